@@ -7,7 +7,7 @@
 
 #include "game/core/controller_test_world.h"
 #include "runner/builtins/ds_builtins.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 
 namespace bw::game::o_depth_draw_objs_test {
 

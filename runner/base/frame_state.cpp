@@ -5,6 +5,7 @@
 
 namespace bw {
 bool g_integerCollisionMode = false;
+int64_t g_phaseCounter = 0;
 Instance_PendingLists g_pendingLists;
 std::vector<CInstance*> g_depthChangeList;
 }  // namespace bw

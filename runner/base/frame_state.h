@@ -10,6 +10,8 @@ class CInstance;
 
 namespace bw {
 extern bool g_integerCollisionMode;        // options flag word bit 27
+// The phase counter: a new instance takes its value as its creation stamp.
+extern int64_t g_phaseCounter;
 }  // namespace bw
 
 // Frame pending lists: the activation-change list and the changed-object list.

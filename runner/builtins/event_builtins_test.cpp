@@ -5,7 +5,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/builtins/misc_test_support.h"
 #include "runner/io/async_request.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 
 namespace bw::event_builtins_test {
 

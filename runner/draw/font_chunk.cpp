@@ -107,7 +107,7 @@ void CFontBw::LoadFromChunkOld(const bw::ChunkView& c, uint32_t r) {
 }
 
 namespace bw {
-void Fonts_LoadChecked(const ChunkView& c, uint8_t formatVersion) {
+void Font_LoadChunk(const ChunkView& c, uint8_t formatVersion) {
   const uint32_t n = c.ListCount();
   std::vector<std::unique_ptr<CFontBw>> fonts(n);
   std::vector<std::string> names(n);
@@ -125,9 +125,3 @@ void Fonts_LoadChecked(const ChunkView& c, uint8_t formatVersion) {
 }
 }  // namespace bw
 
-bool Font_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
-  bw::Fonts_LoadChecked(bw::ChunkView(image, g_GameData.size,
-                                      static_cast<uint32_t>(body - image), length, "FONT"),
-                        g_GameData.version);
-  return true;
-}

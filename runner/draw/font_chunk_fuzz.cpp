@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()),
                             static_cast<uint32_t>(image.size()), 8, body, "FONT");
   try {
-    bw::Fonts_LoadChecked(chunk, version);
+    bw::Font_LoadChunk(chunk, version);
     for (int32_t i = 0; i < Font_Count(); ++i) {
       const CFontBw* font = Font_Get(i);
       if (font == nullptr) continue;

@@ -76,7 +76,7 @@ class FontChunk : public ::testing::Test {
     uint32_t body = 0, length = 0;
     if (!datawin::FindWrittenChunk(file_, "FONT", &body, &length)) return "no chunk";
     try {
-      Fonts_LoadChecked(
+      Font_LoadChunk(
           ChunkView(static_cast<const uint8_t*>(file_.data()), static_cast<uint32_t>(file_.size()),
                     body, length, "FONT"),
           version_);

@@ -175,11 +175,10 @@ CFontBw* Font_GetBuiltin();
 
 // Before a game data load: FreeType started and the table emptied.
 void Font_Init();
+namespace bw {
 // The FONT chunk reader (the game data file's format version chooses the record layout); the
 // table holds its fonts only once the whole chunk has been read.
-bool Font_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
-namespace bw {
-void Fonts_LoadChecked(const ChunkView& chunk, uint8_t formatVersion);
+void Font_LoadChunk(const ChunkView& chunk, uint8_t formatVersion);
 // The table replaced by these slots (null slots stay empty) and their names.
 void FontTable_Replace(std::vector<std::unique_ptr<CFontBw>> fonts, std::vector<std::string> names);
 }  // namespace bw

@@ -91,7 +91,7 @@ int32_t ReadType(const ChunkView& c, uint64_t at) {
 
 namespace pad = bw::particle_assets_detail;
 
-void PartEmitterChunk_Read(const bw::ChunkView& c) {
+void PartEmitters_LoadChunk(const bw::ChunkView& c) {
   const uint32_t count = c.ListCount(pad::kEntryList);
   auto& table = pad::T().emitters;
   table.clear();
@@ -129,7 +129,7 @@ void PartEmitterChunk_Read(const bw::ChunkView& c) {
   }
 }
 
-void PartSystemChunk_Read(const bw::ChunkView& c) {
+void PartSystems_LoadChunk(const bw::ChunkView& c) {
   const uint32_t count = c.ListCount(pad::kEntryList);
   auto& table = pad::T().systems;
   table.clear();

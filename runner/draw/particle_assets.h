@@ -32,8 +32,8 @@ struct PartSystemAsset {
 
 // ---- the chunk readers: every count, offset and text is checked against the file, and damage
 // ends the load with the loader's error ----
-void PartEmitterChunk_Read(const bw::ChunkView& c);
-void PartSystemChunk_Read(const bw::ChunkView& c);
+void PartEmitters_LoadChunk(const bw::ChunkView& c);
+void PartSystems_LoadChunk(const bw::ChunkView& c);
 // Both tables emptied (a new load, or a test).
 void PartSystemAssets_Free();
 

@@ -24,9 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               static_cast<uint32_t>(image.size()), 8, body, tag);
     try {
       if (tag[2] == 'E')
-        PartEmitterChunk_Read(chunk);
+        PartEmitters_LoadChunk(chunk);
       else
-        PartSystemChunk_Read(chunk);
+        PartSystems_LoadChunk(chunk);
     } catch (const bw::GameDataError&) {
     }
   }

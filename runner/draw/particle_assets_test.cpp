@@ -262,9 +262,9 @@ TEST_F(ParticleAssets, DamagedChunksAreRefused) {
     const ChunkView chunk(static_cast<const uint8_t*>(f.data()), static_cast<uint32_t>(f.size()),
                           emitters ? psem : psys, emitters ? psemLength : psysLength, c.tag);
     if (emitters)
-      EXPECT_THROW(PartEmitterChunk_Read(chunk), GameDataError) << c.what;
+      EXPECT_THROW(PartEmitters_LoadChunk(chunk), GameDataError) << c.what;
     else
-      EXPECT_THROW(PartSystemChunk_Read(chunk), GameDataError) << c.what;
+      EXPECT_THROW(PartSystems_LoadChunk(chunk), GameDataError) << c.what;
     PartSystemAssets_Free();
   }
 }

@@ -140,7 +140,7 @@ TEST_F(ParticleDraw, TheDataFilesShapeImageComesFirst) {
   std::memcpy(image + 24, "game_pt_shape_disk", 19);
   const TexturePageEntry entry{0, 0, 64, 64, 0, 0, 64, 64, 64, 64, static_cast<int16_t>(texture)};
   std::memcpy(image + 44, &entry, sizeof entry);
-  ASSERT_TRUE(EmbeddedTextures_Load(ChunkView(image, sizeof image, 8, 16, "EMBI")));
+  ASSERT_TRUE(EmbeddedTextures_LoadChunk(ChunkView(image, sizeof image, 8, 16, "EMBI")));
   Particles_FindShapeTextures();
   EXPECT_NE(ParticleShape_Entry(1), nullptr);
   EXPECT_EQ(ParticleShape_Entry(2), nullptr);

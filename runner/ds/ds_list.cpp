@@ -8,6 +8,7 @@
 #include "runner/ds/ds_growth.h"
 #include "runner/ds/ds_sort.h"
 #include "runner/ds/ds_tables.h"
+#include "runner/value/invariant.h"
 #include "runner/io/random_gen.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
@@ -49,6 +50,7 @@ void CDS_List::AddSlow(const RValue* value) {
     const int32_t step = capacity_ / 8 > 16 ? capacity_ / 8 : 16;
     GrowTo(count_ + step);
   }
+  BW_ASSERT(count_ < capacity_, "an added item lands inside the list's capacity");
   bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[count_], value, true);
   ++count_;
 }
@@ -56,6 +58,7 @@ void CDS_List::AddSlow(const RValue* value) {
 void CDS_List::Insert(int32_t index, const RValue* value) {
   if (index < 0 || index > count_) return;
   if (count_ >= capacity_) GrowTo(count_ + 16);
+  BW_ASSERT(count_ < capacity_, "an inserted item's move stays inside the list's capacity");
   std::memmove(&items_[index + 1], &items_[index], sizeof(RValue) * static_cast<size_t>(count_ - index));
   RValue_InitUnset(&items_[index]);
   items_[index].flags = 0;
@@ -151,6 +154,7 @@ void CDS_List::Copy(const CDS_List* source) {
   }
   if (source->capacity_ != capacity_) GrowTo(source->capacity_);
   count_ = source->count_;
+  BW_ASSERT(count_ <= capacity_, "a copied list's items fit the capacity it took");
   if (proxy_ == nullptr && source->proxy_ != nullptr) bw::DsProxyEnsure(proxy_, DS_KIND_LIST, this);
   bw::DsProxyRoot root(proxy_);
   for (int32_t i = 0; i < capacity_; ++i) RValue_CopyOver(&items_[i], &source->items_[i]);

@@ -115,7 +115,7 @@ std::vector<uint8_t> BuildTable() {
 
 namespace eid = bw::embedded_images_detail;
 
-bool EmbeddedTextures_Load(const bw::ChunkView& c) {
+bool EmbeddedTextures_LoadChunk(const bw::ChunkView& c) {
   if (c.BodyU32(0) != 1) return false;
   const uint32_t n = c.BodyU32(4);
   c.NeedInBody(8, uint64_t{n} * 8, "the embedded image list");

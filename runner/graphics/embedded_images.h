@@ -15,7 +15,7 @@ struct EmbeddedImage {
   const TexturePageEntry* entry = nullptr;
 };
 
-bool EmbeddedTextures_Load(const bw::ChunkView& chunk);
+bool EmbeddedTextures_LoadChunk(const bw::ChunkView& chunk);
 // With substring matching, the first image whose name contains `name`; else an exact match.
 const EmbeddedImage* EmbeddedTexture_Find(const char* name, bool substring);
 

@@ -1,6 +1,7 @@
 #include "runner/graphics/graphics_frame_hooks.h"
 
 #include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/video_player.h"
 #include "runner/base/frame_hooks.h"
@@ -15,6 +16,10 @@ void ResetDisplay() { GR_ResetDisplay(); }
 }  // namespace bw::graphics_frame_hooks_detail
 
 namespace bw {
+void Graphics_FrameStart() { RenderStates().ApplyDirty(); }
+void Graphics_GameInit() { RenderStates().Flush(); }
+void Graphics_GameTeardown() { RenderStates().Reset(); }
+
 void Graphics_FillFrameHooks() {
   FrameHooks& h = Frame_Hooks();
   h.drawBegin = &graphics_frame_hooks_detail::DrawBegin;

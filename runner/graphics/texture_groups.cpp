@@ -33,7 +33,7 @@ std::vector<int32_t> ReadList(const ChunkView& c, uint32_t at) {
 
 namespace tgd = bw::texture_groups_detail;
 
-bool TextureGroups_Load(const bw::ChunkView& c) {
+bool TextureGroups_LoadChunk(const bw::ChunkView& c) {
   if (c.BodyI32(0) > 1) return false;
   const uint32_t n = c.ListCount(4);
   std::vector<TextureGroup> groups;

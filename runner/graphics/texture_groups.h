@@ -22,7 +22,7 @@ struct TextureGroup {
   std::vector<int32_t> sprites, fonts, tilesets;
 };
 
-bool TextureGroups_Load(const bw::ChunkView& chunk);
+bool TextureGroups_LoadChunk(const bw::ChunkView& chunk);
 void TextureGroups_RemapTextures();
 void TextureGroups_MarkEntries();
 TextureGroup* TextureGroup_Find(const char* name, int32_t* index);

@@ -13,7 +13,7 @@
 
 namespace bw {
 
-void Textures_LoadChecked(const ChunkView& c) {
+void Textures_LoadChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();
   std::vector<int32_t> ids(n, -1);
   for (uint32_t i = 0; i < n; ++i) {

@@ -4,5 +4,5 @@
 
 namespace bw {
 class ChunkView;
-void Textures_LoadChecked(const ChunkView& c);
+void Textures_LoadChunk(const ChunkView& c);
 }  // namespace bw

@@ -17,6 +17,7 @@
 #include "runner/graphics/hidden_quads.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/invariant.h"
 
 namespace bw::vertex_batch_detail {
 
@@ -168,6 +169,7 @@ Graphics::DeviceVertexBuffer* ChooseRecord(int32_t bytes, int32_t stride, int32_
   auto* rec = new Graphics::DeviceVertexBuffer();
   int32_t size = std::max(bytes, Graphics::GetMaxBatchBytes());
   size = size / stride * stride;
+  BW_ASSERT(size >= bytes, "a new vertex record holds the whole request");
   rec->usage = 2;
   rec->format = g_batch.format;
   rec->stride = stride;

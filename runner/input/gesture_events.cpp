@@ -9,7 +9,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"
-#include "runner/main/event_phases.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/window_geometry.h"
 #include "runner/value/builtin_variable_state.h"
 

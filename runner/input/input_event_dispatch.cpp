@@ -5,7 +5,7 @@
 #include "runner/input/input_state.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/event_dispatch.h"
-#include "runner/main/event_phases.h"
+#include "runner/instance/event_lists.h"
 #include "runner/main/window_geometry.h"
 
 namespace bw::input_event_dispatch_detail {

@@ -479,6 +479,11 @@ void IO_Clear() {
   IO_ClearMouseDevice(0);
 }
 
+void IO_ResetDevices() {
+  IO_Clear();
+  for (int32_t device = 1; device < d::kDevices; ++device) IO_ClearMouseDevice(device);
+}
+
 std::string IO_GetKeyboardString() {
   int32_t length = 0;
   while (length < d::kTextCells - 1 && d::g_step.text[length] != 0) ++length;

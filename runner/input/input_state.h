@@ -54,6 +54,8 @@ void IO_ClearKeyboard();
 void IO_ClearMouseButton(int32_t button, int32_t device);
 void IO_ClearMouseDevice(int32_t device);
 void IO_Clear();
+// A restart: the keyboard, the typed text and every mouse and touch device let go.
+void IO_ResetDevices();
 
 std::string IO_GetKeyboardString();
 void IO_SetKeyboardString(const char* text);

@@ -1,6 +1,7 @@
 #include "runner/instance/collision_trees.h"
 
 #include <cstddef>
+#include "runner/value/invariant.h"
 
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
@@ -37,6 +38,8 @@ inline CInstance* FromLink(InstanceLink* link, std::ptrdiff_t offset) {
 
 void Unlink(InstanceLink* link) {
   if (link->list == nullptr) return;
+  BW_ASSERT(link->next->prev == link && link->prev->next == link,
+            "a queued instance's neighbours link back to it");
   link->prev->next = link->next;
   link->next->prev = link->prev;
   link->Reset();
@@ -45,6 +48,7 @@ void Unlink(InstanceLink* link) {
 // Queueing an instance already queued moves it to the head.
 void PushHead(InstanceQueue& q, InstanceLink* link) {
   Unlink(link);
+  BW_ASSERT(!link->Linked() && link->list == nullptr, "an unlinked queue link points at itself");
   link->next = q.sentinel.next;
   link->prev = &q.sentinel;
   q.sentinel.next->prev = link;

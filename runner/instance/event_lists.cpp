@@ -6,6 +6,8 @@
 #include "runner/io/platform_support.h"
 #include "runner/base/cevent.h"
 #include "runner/base/game_data_state.h"
+#include "runner/base/frame_state.h"
+#include "runner/instance/instance.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"
@@ -152,3 +154,31 @@ void CollisionPairSet_ForEach(void (*fn)(void* user, int32_t lower, int32_t high
   for (uint64_t key : bw::event_lists_detail::g_pairs)
     fn(user, static_cast<int32_t>(key & 0xFFFFFFFF), static_cast<int32_t>(key >> 32));
 }
+
+namespace bw {
+
+int64_t Phase_TakeStamp() { return g_phaseCounter++; }
+
+bool Phase_Skips(const CInstance* inst, int64_t stamp) {
+  constexpr uint32_t kSkipFlags = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
+  return (inst->instanceFlags & kSkipFlags) != 0 || inst->creationStamp > stamp;
+}
+
+void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
+                         void (*fn)(CInstance* inst, void* user), void* user) {
+  if (type < 0 || type >= EVENT_TYPE_COUNT || number < 0 || number >= EVENT_SUBTYPE_COUNT) return;
+  const int32_t count = EventList_Count(type, number);
+  const int32_t* items = EventList_Items(type, number);
+  for (int32_t k = 0; k < count; ++k) {
+    ObjectAsset* object = ObjectTable_Find(items[k]);
+    if (object == nullptr) continue;
+    // The next node is taken before the event runs; nodes only leave the list at safe points.
+    for (InstanceListNode* n = object->instances.Head(); n != nullptr;) {
+      InstanceListNode* next = n->next;
+      if (!Phase_Skips(n->instance, stamp)) fn(n->instance, user);
+      n = next;
+    }
+  }
+}
+
+}  // namespace bw

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+class CInstance;
+
 constexpr int32_t EVENT_TYPE_COUNT = 15;
 constexpr int32_t EVENT_SUBTYPE_COUNT = 256;
 constexpr uint32_t OBJECT_FLAG_COLLISION_EVENTS = 0x08;
@@ -28,6 +30,17 @@ inline int32_t EventList_Count(int32_t type, int32_t subtype) {
 inline const int32_t* EventList_Items(int32_t type, int32_t subtype) {
   return g_eventObjectLists[type][subtype].items;
 }
+
+// Takes the phase counter's value as a phase stamp and advances the counter.
+int64_t Phase_TakeStamp();
+// True when a phase with this stamp passes the instance over: destroyed, deactivated, waiting
+// for a deferred destroy, or created after the stamp was taken.
+bool Phase_Skips(const CInstance* inst, int64_t stamp);
+
+// Calls fn(inst, user) for every instance of every object listed for (type, number) that the
+// stamp does not skip, in list order and oldest first per object.
+void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
+                         void (*fn)(CInstance* inst, void* user), void* user);
 }  // namespace bw
 
 void EventLists_Build();

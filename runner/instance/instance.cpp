@@ -20,7 +20,6 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/base/frame_state.h"
-#include "runner/main/event_phases.h"
 #include "runner/base/room.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/skeleton_state.h"

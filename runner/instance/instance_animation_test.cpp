@@ -5,7 +5,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_animation.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/frame_clock.h"

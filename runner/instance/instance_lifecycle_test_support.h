@@ -10,7 +10,7 @@
 
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/instance/instance_world_test_support.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/value/object_container.h"
 
 namespace bw::registries_test {

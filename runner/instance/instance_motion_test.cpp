@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "runner/instance/instance.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/instance/instance_test_fixture.h"
 #include "runner/base/room.h"
 

@@ -15,7 +15,6 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/base/frame_state.h"
-#include "runner/main/event_phases.h"
 #include "runner/base/room.h"
 #include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_kit.h"

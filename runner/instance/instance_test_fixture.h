@@ -15,7 +15,6 @@
 #include "runner/instance/path_asset.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/base/frame_state.h"
-#include "runner/main/event_phases.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

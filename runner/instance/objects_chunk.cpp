@@ -91,7 +91,7 @@ void ObjectAsset::LoadFromRecord(const bw::ChunkView& c, uint32_t record) {
   ReadEvents(c, events, o);
 }
 
-void ObjectTable_Load(const bw::ChunkView& c) {
+void Objects_LoadChunk(const bw::ChunkView& c) {
   const uint32_t n = c.ListCount();
   bw::ObjectTable_SetSlotCount(static_cast<int32_t>(n));
   try {
@@ -121,11 +121,6 @@ void ObjectTable_Load(const bw::ChunkView& c) {
   bw::ObjectTable_SetSlotCount(static_cast<int32_t>(n) + 1);
 }
 
-bool Objects_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
-  ObjectTable_Load(bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image),
-                                 length, "OBJT"));
-  return true;
-}
 
 void Objects_Init() {
   ObjectTable_Free();

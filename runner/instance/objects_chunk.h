@@ -11,8 +11,7 @@ class ChunkView;
 
 // Reads the chunk into the (empty) object table. A damaged chunk, a parent chain that loops
 // among them, throws a GameDataError; the table is left empty then.
-void ObjectTable_Load(const bw::ChunkView& c);
-bool Objects_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
+void Objects_LoadChunk(const bw::ChunkView& c);
 // Empties the object table before a load and puts the commit of object changes into the
 // frame's safe point.
 void Objects_Init();

@@ -405,15 +405,10 @@ void Path_FreeAll() {
 // The table holds nothing at start-up; emptying it frees what an earlier launch may have left.
 void Path_ResetTable() { Path_FreeAll(); }
 
-bool Path_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
-  bw::Paths_LoadChecked(
-      bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "PATH"));
-  return true;
-}
 
 namespace bw {
 
-void Paths_LoadChecked(const ChunkView& c) {
+void Path_LoadChunk(const ChunkView& c) {
   namespace d = path_asset_detail;
   constexpr uint32_t kRecordHead = 20;
   const uint32_t n = c.ListCount();

@@ -73,7 +73,6 @@ class PathAsset {
 };
 
 // The path table: slots of paths with a parallel table of names. A slot may be empty.
-bool Path_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
 int32_t Path_Add();
 int32_t Path_Duplicate(int32_t index);
 bool Path_Assign(int32_t target, int32_t source);
@@ -93,7 +92,7 @@ void Path_ResetTable();
 namespace bw {
 class ChunkView;
 // Reads the PATH chunk into the table; a damaged chunk throws GameDataError.
-void Paths_LoadChecked(const ChunkView& c);
+void Path_LoadChunk(const ChunkView& c);
 // Enters a path the caller keeps owning (recomputed on entry); the table grows to hold index.
 void PathTable_Put(int32_t index, PathAsset* path);  // test support
 // Enters a named path that the table owns at index (growing the table).

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bw::ChunkView chunk(static_cast<const uint8_t*>(image.data()), static_cast<uint32_t>(image.size()), 8, body,
                             "PATH");
   try {
-    bw::Paths_LoadChecked(chunk);
+    bw::Path_LoadChunk(chunk);
     // Every loaded path answers positions along its computed curve.
     for (int32_t i = 0; i < PathAsset_Count(); ++i) {
       if (const PathAsset* p = PathAsset_Get(i)) {

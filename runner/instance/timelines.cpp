@@ -120,7 +120,7 @@ void Timelines_InitTables() {
   timelines_detail::g_ownedNames.clear();
 }
 
-void Timelines_LoadChecked(const ChunkView& c) {
+void Timelines_LoadChunk(const ChunkView& c) {
   using namespace timelines_detail;
   const uint32_t n = c.ListCount();
   g_timelines.resize(n);
@@ -140,7 +140,7 @@ void Timelines_LoadChecked(const ChunkView& c) {
 }  // namespace bw
 
 bool Timelines_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
-  bw::Timelines_LoadChecked(
+  bw::Timelines_LoadChunk(
       bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "TMLN"));
   return true;
 }

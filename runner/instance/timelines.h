@@ -10,7 +10,7 @@
 class CEvent;
 namespace bw {
 class ChunkView;
-void Timelines_LoadChecked(const ChunkView& c);
+void Timelines_LoadChunk(const ChunkView& c);
 void Timelines_InitTables();
 }  // namespace bw
 

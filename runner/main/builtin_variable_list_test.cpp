@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runner/io/async_request.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"

@@ -16,7 +16,6 @@
 
 namespace bw::event_phases_detail {
 
-constexpr uint32_t kSkipFlags = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
 constexpr int kProfilerCategory = 6;
 constexpr int kProfileStep = 4, kProfileAlarms = 8, kProfileOther = 10;
 
@@ -228,31 +227,6 @@ void RunTimeline(CInstance* inst) {
 namespace bw {
 
 namespace epd = event_phases_detail;
-
-int64_t g_phaseCounter = 0;
-
-int64_t Phase_TakeStamp() { return g_phaseCounter++; }
-
-bool Phase_Skips(const CInstance* inst, int64_t stamp) {
-  return (inst->instanceFlags & epd::kSkipFlags) != 0 || inst->creationStamp > stamp;
-}
-
-void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
-                         void (*fn)(CInstance* inst, void* user), void* user) {
-  if (type < 0 || type >= EVENT_TYPE_COUNT || number < 0 || number >= EVENT_SUBTYPE_COUNT) return;
-  const int32_t count = EventList_Count(type, number);
-  const int32_t* items = EventList_Items(type, number);
-  for (int32_t k = 0; k < count; ++k) {
-    ObjectAsset* object = ObjectTable_Find(items[k]);
-    if (object == nullptr) continue;
-    // The next node is taken before the event runs; nodes only leave the list at safe points.
-    for (InstanceListNode* n = object->instances.Head(); n != nullptr;) {
-      InstanceListNode* next = n->next;
-      if (!Phase_Skips(n->instance, stamp)) fn(n->instance, user);
-      n = next;
-    }
-  }
-}
 
 bool Timelines_AnyRunning() {
   if (g_currentRoom == nullptr) return false;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runner/base/frame_state.h"
+#include "runner/instance/event_lists.h"
 #include "runner/value/rvalue.h"
 
 class CInstance;
@@ -14,19 +16,6 @@ namespace bw {
 
 // Remembers that the instance was outside the room at its last outside-room test.
 constexpr uint32_t INSTANCE_OUTSIDE_ROOM = 0x2000;
-
-// The phase counter: a new instance takes its value as its creation stamp.
-extern int64_t g_phaseCounter;
-// Takes the counter's value as a phase stamp and advances the counter.
-int64_t Phase_TakeStamp();
-// True when a phase with this stamp passes the instance over: destroyed, deactivated, waiting
-// for a deferred destroy, or created after the stamp was taken.
-bool Phase_Skips(const CInstance* inst, int64_t stamp);
-
-// Calls fn(inst, user) for every instance of every object listed for (type, number) that the
-// stamp does not skip, in list order and oldest first per object.
-void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
-                         void (*fn)(CInstance* inst, void* user), void* user);
 
 // Whether some instance of the current room has a running timeline.
 bool Timelines_AnyRunning();

@@ -4,7 +4,7 @@
 
 #include "runner/io/async_request.h"
 #include "runner/base/command_line.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"

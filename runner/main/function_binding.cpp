@@ -110,13 +110,13 @@ bool Variables_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
 }
 
 bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image) {
-  bw::Functions_BindChecked(bw::function_binding_detail::ViewOf(body, length, image, "FUNC"));
+  bw::Functions_LoadChunk(bw::function_binding_detail::ViewOf(body, length, image, "FUNC"));
   return true;
 }
 
 namespace bw {
 
-void Functions_BindChecked(const ChunkView& c) {
+void Functions_LoadChunk(const ChunkView& c) {
   using namespace function_binding_detail;
   const bool newer = g_GameData.newFormat;
   uint32_t at = 0, count = 0;

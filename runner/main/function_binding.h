@@ -31,7 +31,7 @@ bool Functions_BindChunk(uint8_t* body, uint32_t length, uint8_t* image);
 
 namespace bw {
 
-void Functions_BindChecked(const ChunkView& c);
+void Functions_LoadChunk(const ChunkView& c);
 void CompiledBinding_Create();
 void CompiledBinding_Free();
 void CompiledBinding_EnterGlobals();

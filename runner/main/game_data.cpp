@@ -315,60 +315,88 @@ void ProcessCodeChunk(const ChunkView& c) {
   }
 }
 
-// The main pass's reader for one chunk; false for an unknown tag.
-bool DispatchChunk(const ChunkView& c) {
-  GameDataState& g = g_GameData;
-  const uint8_t* body = c.Body();
-  const uint32_t len = c.Length();
-  const uint8_t* image = c.Image();
-  const char* t = c.Tag();
-  auto is = [&](const char* tag) { return std::memcmp(t, tag, 4) == 0; };
-  if (is("GEN8")) GameData_ReadHeader(body, len, image);
-  else if (is("OPTN")) bw::Options_ReadChecked(c);
-  else if (is("LANG")) bw::Languages_LoadChecked(c);
-  else if (is("EXTN") || is("DAFL") || is("HELP") || is("PSPS") || is("RASP") ||
-           is("STAT") || is("STRG") || is("VARI")) {
-  } else if (is("SOND")) Audio_LoadSounds(c);
-  else if (is("AGRP")) Audio_LoadGroups(c);
-  else if (is("SPRT")) Sprite_LoadChunk(c);
-  else if (is("BGND")) bw::Backgrounds_LoadChecked(c);
-  else if (is("PATH")) Path_LoadChunk(body, len, image);
-  else if (is("SCPT")) {
-    if (!Script_LoadChunk(body, len, image, c.ImageSize())) c.Fail("its script table reaches outside the file");
-  }
-  else if (is("GLOB")) g.globalCodes = WordTable(c, 0, &g.globalCodeCount);
-  else if (is("SHDR")) Shader_LoadChunk(c);
-  else if (is("FONT")) bw::Fonts_LoadChecked(c, g.version);
-  else if (is("TMLN")) bw::Timelines_LoadChecked(c);
-  else if (is("OBJT")) ObjectTable_Load(c);
-  else if (is("ACRV")) bw::AnimCurve_LoadChunk(c);
-  else if (is("SEQN")) bw::Sequence_LoadChunk(c);
-  else if (is("TAGS")) bw::Tags_LoadChecked(c);
-  else if (is("ROOM")) bw::Rooms_LoadChecked(c);
-  else if (is("TPAG")) {
-    g.texturePages = body;
-    g.texturePagesLength = len;
-  } else if (is("TXTR")) bw::Textures_LoadChecked(c);
-  else if (is("CODE")) ProcessCodeChunk(c);
-  else if (is("FUNC")) bw::Functions_BindChecked(c);
-  else if (is("AUDO")) Audio_LoadSoundData(c, 0);
-  else if (is("EMBI")) {
-    EmbeddedTextures_Load(c);
-    Particles_FindShapeTextures();
-  } else if (is("TGIN")) TextureGroups_Load(c);
-  else if (is("FEAT")) {
-    const uint32_t n = c.ListCount();
-    std::free(g.features);
-    g.features = static_cast<const char**>(std::calloc(n ? n : 1, sizeof(char*)));
-    for (uint32_t i = 0; i < n; ++i) g.features[i] = c.String(c.ListEntry(i));
-    g.featureCount = n;
-  } else if (is("FEDS")) Effects_LoadChunk(c);
-  else if (is("PSEM")) PartEmitterChunk_Read(c);
-  else if (is("PSYS")) PartSystemChunk_Read(c);
-  else if (is("NINE")) bw::ErrorConsole_Write("Nine-slice resource type not handled yet\n");
-  else if (is("BwEN")) g.gameEndCodes = WordTable(c, 0, &g.gameEndCount);
-  else return false;
-  return true;
+// The main pass's readers, one per chunk tag; each takes the bounds-checked chunk and throws
+// GameDataError on damaged data. Tags read elsewhere (the pre-scan) or not at all have an empty
+// reader, so the main pass knows them.
+using ChunkReader = void (*)(const ChunkView&);
+struct ChunkEntry {
+  char tag[5];
+  ChunkReader read;
+};
+
+void SkipChunk(const ChunkView&) {}
+
+const ChunkEntry kChunkReaders[] = {
+    {"GEN8", [](const ChunkView& c) { GameData_ReadHeader(c.Body(), c.Length(), c.Image()); }},
+    {"OPTN", &bw::Options_LoadChunk},
+    {"LANG", &bw::Languages_LoadChunk},
+    {"EXTN", &SkipChunk},
+    {"DAFL", &SkipChunk},
+    {"HELP", &SkipChunk},
+    {"PSPS", &SkipChunk},
+    {"RASP", &SkipChunk},
+    {"STAT", &SkipChunk},
+    {"STRG", &SkipChunk},
+    {"VARI", &SkipChunk},
+    {"SOND", [](const ChunkView& c) { Audio_LoadSounds(c); }},
+    {"AGRP", [](const ChunkView& c) { Audio_LoadGroups(c); }},
+    {"SPRT", [](const ChunkView& c) { Sprite_LoadChunk(c); }},
+    {"BGND", &bw::Backgrounds_LoadChunk},
+    {"PATH", &bw::Path_LoadChunk},
+    {"SCPT",
+     [](const ChunkView& c) {
+       if (!Script_LoadChunk(c.Body(), c.Length(), c.Image(), c.ImageSize()))
+         c.Fail("its script table reaches outside the file");
+     }},
+    {"GLOB",
+     [](const ChunkView& c) {
+       g_GameData.globalCodes = WordTable(c, 0, &g_GameData.globalCodeCount);
+     }},
+    {"SHDR", [](const ChunkView& c) { Shader_LoadChunk(c); }},
+    {"FONT", [](const ChunkView& c) { bw::Font_LoadChunk(c, g_GameData.version); }},
+    {"TMLN", &bw::Timelines_LoadChunk},
+    {"OBJT", &Objects_LoadChunk},
+    {"ACRV", &bw::AnimCurve_LoadChunk},
+    {"SEQN", &bw::Sequence_LoadChunk},
+    {"TAGS", &bw::Tags_LoadChunk},
+    {"ROOM", &bw::Rooms_LoadChunk},
+    {"TPAG",
+     [](const ChunkView& c) {
+       g_GameData.texturePages = c.Body();
+       g_GameData.texturePagesLength = c.Length();
+     }},
+    {"TXTR", &bw::Textures_LoadChunk},
+    {"CODE", &ProcessCodeChunk},
+    {"FUNC", &bw::Functions_LoadChunk},
+    {"AUDO", [](const ChunkView& c) { Audio_LoadSoundData(c, 0); }},
+    {"EMBI",
+     [](const ChunkView& c) {
+       EmbeddedTextures_LoadChunk(c);
+       Particles_FindShapeTextures();
+     }},
+    {"TGIN", [](const ChunkView& c) { TextureGroups_LoadChunk(c); }},
+    {"FEAT",
+     [](const ChunkView& c) {
+       GameDataState& g = g_GameData;
+       const uint32_t n = c.ListCount();
+       std::free(g.features);
+       g.features = static_cast<const char**>(std::calloc(n ? n : 1, sizeof(char*)));
+       for (uint32_t i = 0; i < n; ++i) g.features[i] = c.String(c.ListEntry(i));
+       g.featureCount = n;
+     }},
+    {"FEDS", &Effects_LoadChunk},
+    {"PSEM", &PartEmitters_LoadChunk},
+    {"PSYS", &PartSystems_LoadChunk},
+    {"NINE", [](const ChunkView&) { bw::ErrorConsole_Write("Nine-slice resource type not handled yet\n"); }},
+    {"BwEN",
+     [](const ChunkView& c) { g_GameData.gameEndCodes = WordTable(c, 0, &g_GameData.gameEndCount); }},
+};
+
+// The reader for a chunk's tag; null for an unknown tag.
+ChunkReader FindChunkReader(const char* tag) {
+  for (const ChunkEntry& e : kChunkReaders)
+    if (std::memcmp(e.tag, tag, 4) == 0) return e.read;
+  return nullptr;
 }
 
 }  // namespace bw::game_data_detail
@@ -407,7 +435,10 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
             "Process Chunk: %s   %u  (%4.2fMB)\n", c.Tag(), c.Length(),
             static_cast<double>(static_cast<float>(c.Length()) * (1.0f / 1048576.0f)));
         if (c.Length() == 0) return;
-        if (!DispatchChunk(c)) {
+        const ChunkReader read = FindChunkReader(c.Tag());
+        if (read != nullptr) {
+          read(c);
+        } else {
           char line[64];
           std::snprintf(line, sizeof line, "unknown Chunk %s:%d\n", c.Tag(),
                         static_cast<int>(ReadLE32(image + c.BodyOffset() - 8)));

@@ -83,7 +83,7 @@ bool ReadChecked(const ChunkView& c) {
 }
 }  // namespace options_detail
 
-void Options_ReadChecked(const ChunkView& c) { options_detail::ReadChecked(c); }
+void Options_LoadChunk(const ChunkView& c) { options_detail::ReadChecked(c); }
 
 }  // namespace bw
 

@@ -35,7 +35,7 @@ struct GameOptions {
 
 extern GameOptions g_Options;
 
-void Options_ReadChecked(const ChunkView& c);
+void Options_LoadChunk(const ChunkView& c);
 }  // namespace bw
 
 bool Options_Read(const uint8_t* body, uint32_t length, const uint8_t* image);

@@ -18,6 +18,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
+#include "runner/main/frame_wiring.h"
 #include "runner/io/crc32.h"
 #include "runner/main/display_builtins.h"
 #include "runner/base/error_report.h"
@@ -101,20 +102,6 @@ bool g_releaseMode = false;
 
 void Log(const char* text) { Console_StartupLog()->Output("%s", text); }
 
-void ClearFrame() {
-  if (GR_BeginFrame()) Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-  else Window_Clear(0xff000000u);
-}
-void EndFrame(bool present) {
-  // With a device the frame target is copied to the window and presented, paced on the
-  // vertical blank; without one the window shows what was drawn into it.
-  if (!GR_EndFrame(present)) {
-    if (!present) return;
-    Window_Present(Frame_Timing().swapInterval);
-  }
-  if (present) GameChange_NoteFirstPresent();
-}
-
 }  // namespace bw::startup_detail
 
 namespace bw {
@@ -133,9 +120,7 @@ bool Runner_Init() {
   try {
     EmbeddedImages_Register(bw::BuiltinImages_Table());
     bw::TextureLoader_Create();
-    bw::Graphics_FillFrameHooks();
-    bw::RoomDrawing_InstallFrameHooks();
-    bw::Particles_InstallFrameHooks();
+    bw::Runner_WireFrame();
     Platform_InitClock();
     Crc32_InitTable();
     Platform_InitShell();
@@ -185,7 +170,6 @@ void Runner_StartUp() {
       return;
     }
     d::Log("Create Window\n");
-    bw::Window_InstallFrameHooks();
     // Joysticks plugged in or out are looked for again by the gamepads and the joystick events.
     bw::Window_DeviceChangeHandler() = &Input_OnDeviceChange;
     // A game handed over to this one opens where the other game's window was.
@@ -197,8 +181,6 @@ void Runner_StartUp() {
       return;
     }
     bw::FrameHooks& hooks = bw::Frame_Hooks();
-    if (hooks.graphicsBegin == nullptr) hooks.graphicsBegin = &d::ClearFrame;
-    if (hooks.graphicsEnd == nullptr) hooks.graphicsEnd = &d::EndFrame;
     d::Log("Init Graphics\n");
     if (!GameData_InitGraphics()) {
       d::g_startUpFailed = true;

@@ -289,5 +289,5 @@ std::vector<const char*> TagManager::GetAssetsWithTags(const char** texts, int c
 }
 
 namespace bw {
-void Tags_LoadChecked(const ChunkView& c) { TagManager::LoadChecked(c); }
+void Tags_LoadChunk(const ChunkView& c) { TagManager::LoadChecked(c); }
 }  // namespace bw

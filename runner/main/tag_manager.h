@@ -44,5 +44,5 @@ class TagManager {
 };
 
 namespace bw {
-void Tags_LoadChecked(const ChunkView& c);
+void Tags_LoadChunk(const ChunkView& c);
 }

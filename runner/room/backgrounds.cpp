@@ -33,7 +33,7 @@ void Tileset_PutForTests(int index, TilesetAsset tileset) {
   g_tilesetNames[index] = std::make_unique<std::string>();
 }
 
-void Backgrounds_LoadChecked(const ChunkView& c) {
+void Backgrounds_LoadChunk(const ChunkView& c) {
   using namespace backgrounds_detail;
   const uint32_t n = c.ListCount();
   TilemapCells_Forget();
@@ -56,11 +56,6 @@ void Backgrounds_LoadChecked(const ChunkView& c) {
 }
 }  // namespace bw
 
-bool Backgrounds_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image) {
-  bw::Backgrounds_LoadChecked(
-      bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "BGND"));
-  return true;
-}
 void Backgrounds_Free() { bw::Backgrounds_Init(); }
 void Tileset_InitTextures() {
   for (auto& t : bw::backgrounds_detail::g_tilesets) {

@@ -10,10 +10,9 @@
 
 namespace bw {
 class ChunkView;
-void Backgrounds_LoadChecked(const ChunkView& c);
+void Backgrounds_LoadChunk(const ChunkView& c);
 }  // namespace bw
 
-bool Backgrounds_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
 namespace bw {
 void Backgrounds_Init();
 // Test support: the record under that index, with an empty name.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/instance/instance.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/room/view_camera.h"
 #include "runner/value/rvalue_copy.h"

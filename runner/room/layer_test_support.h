@@ -10,7 +10,7 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/base/consoles.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

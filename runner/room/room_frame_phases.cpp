@@ -4,7 +4,7 @@
 #include "runner/instance/instance_animation.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/physics_world.h"
-#include "runner/main/event_phases.h"
+#include "runner/instance/event_lists.h"
 #include "runner/base/room.h"
 #include "runner/base/frame_clock.h"
 

@@ -11,7 +11,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
 #include "runner/io/buffer.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/layers.h"

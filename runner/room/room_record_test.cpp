@@ -19,7 +19,7 @@
 #include "runner/room/room_record.h"
 #include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/room/rooms.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"

@@ -148,7 +148,7 @@ void RoomOrder_Set(const int32_t* order, uint32_t count) {
   if (count) std::memcpy(rooms_detail::g_roomOrder.data(), order, 4 * size_t{count});
 }
 
-void Rooms_LoadChecked(const ChunkView& c) {
+void Rooms_LoadChunk(const ChunkView& c) {
   using namespace rooms_detail;
   const uint32_t n = c.ListCount();
   for (size_t i = n; i < g_rooms.size(); ++i) FreeRoom(g_rooms[i]);
@@ -179,11 +179,6 @@ void Rooms_LoadChecked(const ChunkView& c) {
 
 }  // namespace bw
 
-bool Rooms_LoadChunk(uint8_t* body, uint32_t length, uint8_t* image) {
-  bw::Rooms_LoadChecked(
-      bw::ChunkView(image, g_GameData.size, static_cast<uint32_t>(body - image), length, "ROOM"));
-  return true;
-}
 
 void Rooms_Init() { bw::Rooms_InitTables(); }
 void Rooms_Free() {

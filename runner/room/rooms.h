@@ -9,7 +9,7 @@
 struct CRoom;
 namespace bw {
 class ChunkView;
-void Rooms_LoadChecked(const ChunkView& c);
+void Rooms_LoadChunk(const ChunkView& c);
 void Rooms_InitTables();
 void RoomOrder_Set(const int32_t* order, uint32_t count);
 // Room start and end: the frame's room hooks, the live room table (one room per index while it
@@ -26,7 +26,6 @@ void Rooms_FreeLive();
 
 // The persistent instances still carried between rooms, handed to the collector.
 void PersistentInstances_Free();
-bool Rooms_LoadChunk(uint8_t* body, uint32_t length, uint8_t* image);
 void Rooms_Init();
 void Rooms_Free();
 bool Rooms_Prepare();

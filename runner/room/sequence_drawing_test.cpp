@@ -622,8 +622,8 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
   uint32_t psem = 0, psemLength = 0, psys = 0, psysLength = 0;
   ASSERT_TRUE(datawin::FindWrittenChunk(file_, "PSEM", &psem, &psemLength));
   ASSERT_TRUE(datawin::FindWrittenChunk(file_, "PSYS", &psys, &psysLength));
-  PartEmitterChunk_Read(ChunkView(file_.data(), uint32_t(file_.size()), psem, psemLength, "PSEM"));
-  PartSystemChunk_Read(ChunkView(file_.data(), uint32_t(file_.size()), psys, psysLength, "PSYS"));
+  PartEmitters_LoadChunk(ChunkView(file_.data(), uint32_t(file_.size()), psem, psemLength, "PSEM"));
+  PartSystems_LoadChunk(ChunkView(file_.data(), uint32_t(file_.size()), psys, psysLength, "PSYS"));
 
   std::vector<CTrackKeyBase*> keys;
   for (int32_t asset : {0, 1}) {

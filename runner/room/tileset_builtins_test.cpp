@@ -25,7 +25,7 @@ void LoadTilesets(std::vector<uint8_t>& file) {
     uint32_t length;
     std::memcpy(&length, file.data() + at + 4, 4);
     if (std::memcmp(file.data() + at, "BGND", 4) == 0) {
-      Backgrounds_LoadChecked(ChunkView(file.data(), static_cast<uint32_t>(file.size()),
+      Backgrounds_LoadChunk(ChunkView(file.data(), static_cast<uint32_t>(file.size()),
                                         static_cast<uint32_t>(at + 8), length, "BGND"));
       return;
     }

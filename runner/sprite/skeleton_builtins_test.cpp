@@ -10,7 +10,7 @@
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/game_data_view.h"
 #include "runner/sprite/skeleton_kit.h"

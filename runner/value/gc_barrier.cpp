@@ -7,6 +7,7 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/property_map.h"
 #include "runner/value/gc_state.h"
+#include "runner/value/invariant.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
 #include "runner/value/main_thread.h"
@@ -103,6 +104,8 @@ void GC_ForgetObject(VxObjectBase* object) {
 void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/) {
   bw::GCCollector& gc = bw::g_gc;
   if (!object || (object->flags & VXOBJ_GC_WAITING) || object->markCycle == gc.markCycle) return;
+  BW_ASSERT(gc.markingGeneration >= 0 && gc.markingGeneration <= 5,
+            "the marking generation is a generation, or 5 while nothing is marked");
   if (!force && object->generation > gc.markingGeneration) return;
   object->flags |= VXOBJ_GC_WAITING;
   bw::GCWorkList& w = gc.work;
@@ -114,6 +117,7 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
     w.entries = grown;
     w.capacity = cap;
   }
+  BW_ASSERT(w.count < w.capacity, "the work list has room for the object to mark");
   w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force), 0, 0, 0};
 }
 
