@@ -10,7 +10,7 @@
 #include "runner/base/frame_clock.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_animation.h"
-#include "runner/main/event_test_support.h"
+#include "runner/instance/event_test_support.h"
 #include "runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/sequence_keys.h"
 #include "runner/sequence/sequence_model.h"
