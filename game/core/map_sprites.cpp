@@ -107,12 +107,22 @@ BW_SCRIPT(Map_GenerateRoomSprite) {
     Call(draw_clear_alpha, picture.clearColour, 1);
     // The outer two rows and columns keep the clear colour; a wall or extra ceiling covers the
     // floor drawn before it.
+    // Each draw is opaque, so a pixel ends in the colour of its last draw: a run of pixels of one
+    // final colour is drawn as the pixel sprite stretched over the run, not pixel by pixel (a
+    // floor's worth of single-pixel draws made the map pictures the level build's largest cost).
     for (int y = 2; y < mapH - 2; ++y) {
       const Value outRow = outOfBounds[y], wallRow = wallsUpper[y], ceilingRow = extraCeilings[y];
-      for (int x = 2; x < mapW - 2; ++x) {
-        if (!outRow[x].Truthy()) Call(draw_sprite_ext, pixel, 0, x, y, 1, 1, 0, picture.floorColour, 1);
-        if (wallRow[x].Truthy()) Call(draw_sprite_ext, pixel, 0, x, y, 1, 1, 0, picture.wallColour, 1);
-        if (ceilingRow[x].Truthy()) Call(draw_sprite_ext, pixel, 0, x, y, 1, 1, 0, picture.wallColour, 1);
+      int runStart = 2, runColour = -1;
+      for (int x = 2; x <= mapW - 2; ++x) {
+        int colour = -1;  // -1: the clear colour stays
+        if (x < mapW - 2) {
+          if (!outRow[x].Truthy()) colour = picture.floorColour;
+          if (wallRow[x].Truthy() || ceilingRow[x].Truthy()) colour = picture.wallColour;
+        }
+        if (x < mapW - 2 && colour == runColour) continue;
+        if (runColour != -1) Call(draw_sprite_ext, pixel, 0, runStart, y, x - runStart, 1, 0, runColour, 1);
+        runStart = x;
+        runColour = colour;
       }
     }
     const Value old = Member(record, picture.field);

@@ -202,6 +202,8 @@ TEST_F(MapPictures, RoomPicturesDrawFloorThenWallsInsideATwoPixelBorder) {
       {1, 1, kFullClear, kExploredClear},    {62, 29, kFullClear, kExploredClear},
       {5, 5, kFullClear, kExploredClear},    {6, 5, kFullWall, kExploredWall},
       {7, 5, kFullWall, kExploredWall},
+      // Floor on both sides of the marked cells: a run of one colour ends and starts where it should.
+      {4, 5, kBlack, kExploredFloor},        {8, 5, kBlack, kExploredFloor},
   };
   for (const auto& c : cells) {
     EXPECT_EQ(Pixel(full, c.x, c.y), c.full) << c.x << "," << c.y;

@@ -119,6 +119,10 @@ class PlanCheck {
       return where + ": member GridY puts the room outside the 8 x 8 grid";
     const Value section = Get(room, "Section_ID");
     if (!section.IsUndefined() && !IsNumber(section)) return where + ": member Section_ID not a number";
+    // The level build looks the room's section up in a template's Split_MainSectionIDs and turns it
+    // with the plan: only the ids 0-30 a template can list (0 or less: no section) are meaningful.
+    if (IsNumber(section) && section > 0 && !(IsWhole(section) && section.Real() <= 30))
+      return where + ": member Section_ID not a section id 0-30 that Split_MainSectionIDs can list";
     const Value doors = Get(room, "Doors");
     if (doors.IsUndefined()) return where + ": member Doors missing";
     if (!IsArray(doors)) return "";

@@ -311,6 +311,13 @@ TEST_F(LevelBuilder, ThePlanFileChecksNameFilePlanAndMember) {
       {file(Room(0, 0, 1, 1, Door(12, "Top", 112, 16, 0, 4))), "data_d class 0 plan 0 room 0 door 0: member ConnectedRoomIndex"},
       {file(Room(0, 0, 1, 1, Door(12, "Top", 112, 16, 0, -1), 5)), "data_d class 0 plan 0 room 0 door 0: member ConnectedRoomIndex leads nowhere"},
       {file(R"({"GridX":0})"), "data_d class 0 plan 0 room 0: member GridY missing"},
+      // A section the templates' Split_MainSectionIDs cannot name, and the last one they can.
+      {file(Room(0, 0, 1, 1, "", 0, 31)), "data_d class 0 plan 0 room 0: member Section_ID not a section id 0-30"},
+      {file(Room(0, 0, 1, 1, "", 0, 30)), ""},
+      {file(R"({"GridX":0,"GridY":0,"GridW":1,"GridH":1,"x":0,"y":0,"width":256,"height":256,"Doors":[],)"
+            R"("Section_ID":2.5,"Section_WallType":0,"SpecialObj":0,"SpecialObjSection":0,"Warp_DestRoomIndex":-1,)"
+            R"("WarpDest_WarpRoomIndex":-1})"),
+       "data_d class 0 plan 0 room 0: member Section_ID not a section id 0-30"},
       // A room that may turn secret and the room its first door leads to, with and without the
       // facing door.
       {file(Room(0, 0, 1, 1, Door(3, "Right", 216, 112, 0, 1), 5) + "," +

@@ -42,7 +42,7 @@ inline BW_VAR(TMID_Tiles_Higher);
 
 class DungeonRoomWorld : public ControllerWorld {
  protected:
-  static constexpr int32_t kTilesetRows = 96;
+  static constexpr int32_t kTilesetRows = 100;  // as the game's tsDungeon: the lava rims end at row 99
   static constexpr int32_t kRoomCells = 128;  // each tilemap covers 1024 x 1024 pixels
 
   void SetUp() override {

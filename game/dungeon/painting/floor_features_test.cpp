@@ -103,6 +103,26 @@ TEST_F(PaintedFeatures, PitRimsEdgesThenCornersFromTheLevelOrTheLavaArea) {
     EXPECT_EQ(TileAt("TMID_Pit", c.x, c.y), c.column < 0 ? 0 : T(c.column, c.row)) << c.x << "," << c.y;
 }
 
+// The lava area's rim runs down to tileset row 99: its lower edges and corners must reach the layer.
+TEST_F(PaintedFeatures, ALavaPitsRimIsWrittenDownToTheLavaAreasLastRow) {
+  const std::string lava = R"(,"properties":[{"name":"LavaPit","value":true}])";
+  Room(3, R"("Pit":[{"x":0,"y":0,"width":16,"height":16,"gid":302)" + lava +
+              R"(},{"x":32,"y":0,"width":16,"height":16,"gid":312)" + lava +
+              R"(},{"x":64,"y":0,"width":16,"height":16,"gid":311)" + lava +
+              R"(},{"x":96,"y":0,"width":16,"height":16,"gid":303)" + lava + "}]");
+  Paint("Dungeon_Draw_Pit");
+  const struct {
+    double x, y;
+    int column, row;
+  } cells[] = {
+      {256, 256, 124, 96}, {264, 264, 125, 97},  // bottom edge
+      {288, 256, 118, 98}, {296, 264, 119, 99},  // lower left corner
+      {320, 256, 124, 98}, {328, 264, 125, 99},  // inner corner
+      {352, 256, 122, 96}, {360, 264, 123, 97},  // right edge
+  };
+  for (const auto& c : cells) EXPECT_EQ(TileAt("TMID_Pit", c.x, c.y), T(c.column, c.row)) << c.x << "," << c.y;
+}
+
 TEST_F(PaintedFeatures, HolesAreEmptiedRimmedInsideTheirOutlineAndWalled) {
   Room(1, R"("Holes":[{"x":64,"y":64,"width":32,"height":24}])");
   Paint("Dungeon_Draw_Holes");
