@@ -16,6 +16,8 @@
 
 #include <json-c/json.h>
 
+#include "game/dungeon/templates/template_object_layers.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -331,25 +333,6 @@ json_object* BuildPlan(json_object* src, int number) {
 // ---------------------------------------------------------------------------------------------
 // Room templates
 
-const std::vector<std::vector<std::string>> kObjectLayers = {
-    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsUpper", "Doors", "ExtraCeilings", "OutOfBounds",
-     "SplitConnections"},
-    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsLower", "WallsUpper", "Doors", "LowerFloor", "OutOfBounds",
-     "SplitConnections"},
-    {"Water", "Spikes", "WallsLower", "WallsUpper", "WallsCommon", "Stairs", "Doors", "LowerFloor", "OutOfBounds"},
-    {"Water", "WallsUpper", "Objs", "Doors", "OutOfBounds"},
-    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Doors", "LowerFloor",
-     "ExtraCeilings", "OutOfBounds"},
-    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
-     "LowerFloor", "OutOfBounds"},
-    {"Pit", "Water", "CarpetsFull", "FloorObjs", "WallsLower", "Holes", "Spikes", "WallsUpper", "WallsCommon",
-     "Doors"},
-    {"Pit", "Water", "Spikes", "WallsLower", "Holes", "WallsUpper", "WallsCommon", "Doors", "LowerFloor",
-     "OutOfBounds"},
-    {"Water", "FloorObjs", "WallsLower", "WallsUpper", "Objs", "Doors", "LowerFloor", "OutOfBounds"},
-    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
-     "LowerFloor", "ExtraCeilings", "OutOfBounds"},
-};
 const std::vector<std::string> kSectionLayers = {
     "SectionArea", "Zones",    "Enemies", "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Jails",
     "Altars",      "Vuderedos", "Monuments", "Torches",   "Crystals",          "PotTreasures",  "Treasures", "Pots"};
@@ -480,7 +463,9 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
   // Object layers: every layer of the class, filled from the source's objects and gid lists.
   json_object* layers = Get(src, "layers");
   json_object* gallery = Get(src, "gallery");
-  for (const std::string& layer : kObjectLayers[cls]) {
+  for (const char* name : bw::game::templates::kTemplateObjectLayers[cls]) {
+    if (name == nullptr) break;
+    const std::string layer = name;
     if (layer == "Doors") {
       Put(t, "Doors", doors);
       continue;

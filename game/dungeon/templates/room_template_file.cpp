@@ -5,6 +5,7 @@
 // template and the member.
 
 #include "game/core/routine.h"
+#include "game/dungeon/templates/template_object_layers.h"
 
 namespace bw::game::room_template_file {
 
@@ -82,26 +83,6 @@ namespace {
 
 constexpr int kBufferString = 11;
 
-// Object layers of each template class, in their order.
-const std::initializer_list<const char*> kObjectLayers[10] = {
-    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsUpper", "Doors", "ExtraCeilings", "OutOfBounds",
-     "SplitConnections"},
-    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsLower", "WallsUpper", "Doors", "LowerFloor", "OutOfBounds",
-     "SplitConnections"},
-    {"Water", "Spikes", "WallsLower", "WallsUpper", "WallsCommon", "Stairs", "Doors", "LowerFloor", "OutOfBounds"},
-    {"Water", "WallsUpper", "Objs", "Doors", "OutOfBounds"},
-    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Doors", "LowerFloor",
-     "ExtraCeilings", "OutOfBounds"},
-    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
-     "LowerFloor", "OutOfBounds"},
-    {"Pit", "Water", "CarpetsFull", "FloorObjs", "WallsLower", "Holes", "Spikes", "WallsUpper", "WallsCommon",
-     "Doors"},
-    {"Pit", "Water", "Spikes", "WallsLower", "Holes", "WallsUpper", "WallsCommon", "Doors", "LowerFloor",
-     "OutOfBounds"},
-    {"Water", "FloorObjs", "WallsLower", "WallsUpper", "Objs", "Doors", "LowerFloor", "OutOfBounds"},
-    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
-     "LowerFloor", "ExtraCeilings", "OutOfBounds"},
-};
 
 // Section layers of the classes that have sections (0, 1, 2, 3, 6, 7); empty for the others.
 const std::initializer_list<const char*> kSectionLayers[10] = {
@@ -129,10 +110,17 @@ Value NameArray(std::initializer_list<const char*> names) {
   return a;
 }
 
+// A row of the object-layer table, up to its first null.
+Value NameArray(const char* const* names) {
+  Value a;
+  for (int i = 0; names[i] != nullptr; ++i) a.Set(i, Value(names[i]));
+  return a;
+}
+
 }  // namespace
 
 BW_SCRIPT(RoomTemplates_Load) {
-  for (int k : {0, 1, 2, 3, 6, 7, 8, 9, 4, 5}) Global(RoomTemplateObjTypes)[k] = NameArray(kObjectLayers[k]);
+  for (int k : {0, 1, 2, 3, 6, 7, 8, 9, 4, 5}) Global(RoomTemplateObjTypes)[k] = NameArray(templates::kTemplateObjectLayers[k]);
   for (int k : {0, 1, 2, 3, 6, 7}) Global(RoomTemplateObjTypes_Section)[k] = NameArray(kSectionLayers[k]);
   Global(RoomTransformTypeList) = Call(ds_list_create_sequence, 0, 7);
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "game/core/routine.h"
+#include "game/dungeon/templates/template_object_layers.h"
 
 namespace bw::game::template_file_check {
 
@@ -46,25 +47,6 @@ std::string Num(double d) {
   return text;
 }
 
-const char* const kObjectLayers[10][13] = {
-    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsUpper", "Doors", "ExtraCeilings", "OutOfBounds",
-     "SplitConnections"},
-    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsLower", "WallsUpper", "Doors", "LowerFloor", "OutOfBounds",
-     "SplitConnections"},
-    {"Water", "Spikes", "WallsLower", "WallsUpper", "WallsCommon", "Stairs", "Doors", "LowerFloor", "OutOfBounds"},
-    {"Water", "WallsUpper", "Objs", "Doors", "OutOfBounds"},
-    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Doors", "LowerFloor",
-     "ExtraCeilings", "OutOfBounds"},
-    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
-     "LowerFloor", "OutOfBounds"},
-    {"Pit", "Water", "CarpetsFull", "FloorObjs", "WallsLower", "Holes", "Spikes", "WallsUpper", "WallsCommon",
-     "Doors"},
-    {"Pit", "Water", "Spikes", "WallsLower", "Holes", "WallsUpper", "WallsCommon", "Doors", "LowerFloor",
-     "OutOfBounds"},
-    {"Water", "FloorObjs", "WallsLower", "WallsUpper", "Objs", "Doors", "LowerFloor", "OutOfBounds"},
-    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
-     "LowerFloor", "ExtraCeilings", "OutOfBounds"},
-};
 
 class Checker {
  public:
@@ -179,7 +161,7 @@ class Checker {
     const Value allowed = Get(t, "RoomTransformationsAllowed");
     if (!IsArray(allowed) || Length(allowed) != 8) return Bad("RoomTransformationsAllowed", "is not 8 truth values");
 
-    for (const char* layer : kObjectLayers[cls]) {
+    for (const char* layer : templates::kTemplateObjectLayers[cls]) {
       if (layer == nullptr) break;
       if (!Layer(t, layer)) return false;
     }

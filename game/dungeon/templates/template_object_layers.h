@@ -1,0 +1,31 @@
+#pragma once
+// The object layers each room-template class holds, in their order, each row ending at its first
+// null: the template loader, the template file's check and the build-time template generator all
+// read this one table.
+
+namespace bw::game::templates {
+
+inline constexpr int kTemplateClassCount = 10;
+inline constexpr int kMaxTemplateObjectLayers = 13;
+
+inline constexpr const char* kTemplateObjectLayers[kTemplateClassCount][kMaxTemplateObjectLayers + 1] = {
+    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsUpper", "Doors", "ExtraCeilings", "OutOfBounds",
+     "SplitConnections"},
+    {"Water", "CarpetsFull", "Carpets", "Spikes", "WallsLower", "WallsUpper", "Doors", "LowerFloor", "OutOfBounds",
+     "SplitConnections"},
+    {"Water", "Spikes", "WallsLower", "WallsUpper", "WallsCommon", "Stairs", "Doors", "LowerFloor", "OutOfBounds"},
+    {"Water", "WallsUpper", "Objs", "Doors", "OutOfBounds"},
+    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Doors", "LowerFloor",
+     "ExtraCeilings", "OutOfBounds"},
+    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
+     "LowerFloor", "OutOfBounds"},
+    {"Pit", "Water", "CarpetsFull", "FloorObjs", "WallsLower", "Holes", "Spikes", "WallsUpper", "WallsCommon",
+     "Doors"},
+    {"Pit", "Water", "Spikes", "WallsLower", "Holes", "WallsUpper", "WallsCommon", "Doors", "LowerFloor",
+     "OutOfBounds"},
+    {"Water", "FloorObjs", "WallsLower", "WallsUpper", "Objs", "Doors", "LowerFloor", "OutOfBounds"},
+    {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
+     "LowerFloor", "ExtraCeilings", "OutOfBounds"},
+};
+
+}  // namespace bw::game::templates
