@@ -16,6 +16,7 @@
 #include "runner/io/json_convert.h"
 #include "runner/base/launch.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/gc.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/scripts.h"
 #include "runner/value/shared_string.h"
@@ -71,6 +72,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // Parsed files belong to the collector, which runs only between frames: collect now and then,
+  // so a long run stays within its memory.
+  static unsigned runs = 0;
+  if (++runs % 64 == 0) GC_CollectAll();
   // The file is read as text up to its first NUL byte, as buffer_read reads a string.
   const std::string text(reinterpret_cast<const char*>(data), size);
   RValue parsed;
