@@ -25,7 +25,7 @@ void Instance_AdvanceAnimation(CInstance* inst) {
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
   if (sprite != nullptr && sprite->sequence != nullptr) {
     // The sequences, a floor above, move the head (see Instance_SpriteSequenceHooks).
-    if (Instance_SpriteSequenceHooks().advance != nullptr) Instance_SpriteSequenceHooks().advance(inst);
+    if (Instance_SpriteSequenceHooks().advance != nullptr) Instance_SpriteSequenceHooks().advance(inst, sprite->sequence);
     return;
   }
   if (sprite == nullptr) {

@@ -4,6 +4,7 @@
 // own sequence moves the instance's head along that sequence instead.
 
 class CInstance;
+class CSequence;
 
 // Advances image_index once and wraps it into the sprite's frames, raising animation end.
 // A sprite with its own sequence advances the instance's sequence head instead: first brought
@@ -20,7 +21,8 @@ void Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents);
 // The head's work lives with the sequences, a floor above, which fill these at start-up
 // (SpriteSequence_InstallHooks); unfilled, a sprite's own sequence does not move.
 struct SpriteSequenceHooks {
-  void (*advance)(CInstance* inst) = nullptr;  // the step of Instance_AdvanceAnimation
+  // The step of Instance_AdvanceAnimation, given the sequence of the instance's sprite.
+  void (*advance)(CInstance* inst, const CSequence* sequence) = nullptr;
   void (*setHead)(CInstance* inst, float position, bool noEvents) = nullptr;
 };
 SpriteSequenceHooks& Instance_SpriteSequenceHooks();

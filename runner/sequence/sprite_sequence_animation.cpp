@@ -63,10 +63,8 @@ bool HeadForImageIndex(const CInstance* inst, const IKeyframeStore* frames, floa
   return true;
 }
 
-void SetHead(CInstance* inst, float position, bool noEvents) {
-  const CSprite* sprite = Sprite_Get(inst->spriteIndex);
-  const CSequence* sequence = sprite != nullptr ? sprite->sequence : nullptr;
-  if (sequence == nullptr) return;
+// SetHead along `sequence`, the sequence of the instance's sprite.
+void SetHeadAlong(CInstance* inst, const CSequence* sequence, float position, bool noEvents) {
   const float from = inst->sequenceHead;
   OldHead(inst) = from;
   // The move plays at image_speed times the head's direction; its sign is the way the head went.
@@ -88,20 +86,22 @@ void SetHead(CInstance* inst, float position, bool noEvents) {
   if (wrapped) PerformEventCatching(inst, inst, kOtherEvent, kAnimationEnd);
 }
 
-// An instance whose sprite plays its own sequence, once a step.
-void Advance(CInstance* inst) {
+void SetHead(CInstance* inst, float position, bool noEvents) {
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
-  if (sprite == nullptr || sprite->sequence == nullptr) return;
-  const CSequence* sequence = sprite->sequence;
+  if (sprite != nullptr && sprite->sequence != nullptr) SetHeadAlong(inst, sprite->sequence, position, noEvents);
+}
+
+// An instance whose sprite plays its own sequence, once a step (the caller found the sequence).
+void Advance(CInstance* inst, const CSequence* sequence) {
   // A script that set image_index moved the animation: the head catches up first, silently.
   if (const IKeyframeStore* frames = SpriteFrames(sequence); frames != nullptr && frames->GetKeyframeCount() > 0) {
     const float shown = sequence->tracks->EvaluateSpriteFrame(inst->sequenceHead);
     float head = 0;
     if (std::fabs(shown - inst->imageIndex) > 0.00001f && HeadForImageIndex(inst, frames, &head))
-      SetHead(inst, head, true);
+      SetHeadAlong(inst, sequence, head, true);
   }
   const float step = inst->imageSpeed * HeadDirection(inst) * SequenceStep(sequence);
-  SetHead(inst, inst->sequenceHead + step, false);
+  SetHeadAlong(inst, sequence, inst->sequenceHead + step, false);
 }
 
 }  // namespace bw::sprite_sequence_animation_detail
