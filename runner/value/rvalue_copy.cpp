@@ -143,11 +143,7 @@ void RValue_AssignSlow(RValue* dst, const RValue* src) {
   RValue_CopyOver(dst, &snapshot);
 }
 
-void AssignReal(RValue* v, double value) {
-  RValue_ReleaseIfRef(v);
-  v->real = value;
-  v->kind = KIND_REAL;
-}
+void AssignReal(RValue* v, double value) { RValue_AssignReal(v, value); }
 
 void AssignUndefined(RValue* v) {
   RValue_ReleaseIfRef(v);
