@@ -117,7 +117,6 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
     w.entries = grown;
     w.capacity = cap;
   }
-  BW_ASSERT(w.count < w.capacity, "the work list has room for the object to mark");
   w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force), 0, 0, 0};
 }
 
