@@ -11,6 +11,7 @@
 
 #include "game/compiled_routines.h"
 #include "game/core/routine.h"
+#include "game/game_data_in_process.h"
 #include "game/input/record_call.h"
 #include "runner/input/input_state.h"
 #include "runner/io/builtin_call_test_support.h"
@@ -22,12 +23,7 @@
 #include "runner/value/scripts.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
-#include "tools/datawin/code_chunk.h"
-#include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/header_chunk.h"
-#include "tools/datawin/routine_binding.h"
-#include "tools/datawin/script_chunk.h"
-#include "tools/datawin/word_chunk.h"
+#include "tests/support/game_data_variant.h"
 
 namespace bw::game::input_tick_bench {
 
@@ -48,43 +44,12 @@ class InputWorld {
       return true;
     }();
     (void)hooked;
-    CompiledCodeInfo info;
-    Game_FillCompiledCode(&info);
-    std::vector<std::string> names;
-    for (int32_t i = 0; i < info.routineCount; ++i) names.emplace_back(info.routines[i].name);
-    // The objects and rooms the event and creation routines belong to.
-    std::vector<std::string> objects, rooms;
-    for (const std::string& n : names) {
-      const std::string object = "bws_Object_", room = "bws_Room_", create = "_Create";
-      if (n.starts_with(object)) {
-        const std::string rest = n.substr(object.size());
-        const size_t last = rest.rfind('_');
-        const size_t word = last == std::string::npos || last == 0 ? std::string::npos : rest.rfind('_', last - 1);
-        if (word != std::string::npos) objects.push_back(rest.substr(0, word));
-      } else if (n.starts_with(room) && n.ends_with(create)) {
-        rooms.push_back(n.substr(room.size(), n.size() - room.size() - create.size()));
-      }
-    }
-    datawin::RoutineBinding binding;
+    std::vector<std::string> constructors;
     std::string error;
-    if (!datawin::BindRoutines(names, objects, rooms, {}, &binding, &error))
-      std::fprintf(stderr, "input bench binding: %s\n", error.c_str());
-    datawin::Writer w;
-    datawin::GameHeader h;
-    h.gameName = "InputBench";
-    datawin::WriteHeaderChunk(w, h);
-    std::vector<datawin::CodeEntry> code;
-    for (const std::string& n : names) code.push_back({n, {}, 0, 0});
-    datawin::WriteCodeChunk(w, h.version >= 15, code);
-    std::vector<datawin::ScriptRecord> scripts;
-    for (const datawin::BoundScript& s : binding.scripts)
-      scripts.push_back({s.name, s.code, s.name.starts_with("__input_class_") || s.name == "__input_snap_to_json_parser"});
-    datawin::WriteScriptChunk(w, scripts);
-    std::vector<uint32_t> globals;
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i] == "bws_GlobalScript___Input") globals.push_back(uint32_t(i));
-    datawin::WriteWordChunk(w, "GLOB", globals);
-    file_ = w.Finish();
+    if (!::bw::test::ReadGameConstructors(&constructors, &error)) std::fprintf(stderr, "input bench: %s\n", error.c_str());
+    error.clear();
+    file_ = ::bw::game::test::RoutineTableFile({"__Input"}, nullptr, constructors, &error);
+    if (!error.empty()) std::fprintf(stderr, "input bench binding: %s\n", error.c_str());
 
     GameData_Free();
     CodeTable_Clear();

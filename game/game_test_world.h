@@ -30,6 +30,7 @@
 #include "runner/value/value_compare.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/code_test_fixture.h"
+#include "tests/support/game_data_variant.h"
 #include "tools/datawin/code_chunk.h"
 #include "tools/datawin/routine_binding.h"
 #include "tools/datawin/script_chunk.h"
@@ -41,13 +42,12 @@ namespace bw::game::test {
 
 // The script functions the game's manifest (game/data/game.json) marks as constructors.
 inline const std::vector<std::string>& GameConstructors() {
-  static const std::vector<std::string> names = {
-      "Data_CreateStruct_DoorCoordinate", "__snap_deep_copy",         "Dungeon_CreateStruct_Level",
-      "Dungeon_CreateStruct_Room",        "Dungeon_CreateStruct_Door", "__input_class_verb_state",
-      "__input_class_binding",            "__input_class_source",      "__input_class_player",
-      "__input_class_cursor",             "__input_class_gamepad",     "__input_snap_to_json_parser",
-      "__input_class_chord_definition",   "__input_class_chord_state", "__input_class_combo_definition",
-      "__input_class_combo_state",        "__input_class_icon_category"};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> read;
+    std::string error;
+    if (!bw::test::ReadGameConstructors(&read, &error)) ADD_FAILURE() << error;
+    return read;
+  }();
   return names;
 }
 

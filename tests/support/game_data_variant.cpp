@@ -50,4 +50,21 @@ std::string BuildGameDataVariant(const std::string& overrides, const std::string
   return out;
 }
 
+bool ReadGameConstructors(std::vector<std::string>* names, std::string* error) {
+  const std::string path = std::string(BW_SOURCE_DIR) + "/game/data/game.json";
+  json_object* manifest = json_object_from_file(path.c_str());
+  json_object* list = nullptr;
+  if (manifest == nullptr || !json_object_object_get_ex(manifest, "constructors", &list) ||
+      !json_object_is_type(list, json_type_array)) {
+    if (manifest != nullptr) json_object_put(manifest);
+    *error = "cannot read the constructors list of " + path;
+    return false;
+  }
+  names->clear();
+  for (size_t i = 0; i < json_object_array_length(list); ++i)
+    names->emplace_back(json_object_get_string(json_object_array_get_idx(list, i)));
+  json_object_put(manifest);
+  return true;
+}
+
 }  // namespace bw::test

@@ -7,6 +7,7 @@
 // data/data_r) into a folder of the test's, ready for `brasswick -game`.
 
 #include <string>
+#include <vector>
 
 namespace bw::test {
 
@@ -14,5 +15,9 @@ namespace bw::test {
 // in *error.
 std::string BuildGameDataVariant(const std::string& overrides, const std::string& folder,
                                  std::string* error);
+
+// The script functions game/data/game.json lists as constructors; false with the reason in
+// *error when the manifest cannot be read.
+bool ReadGameConstructors(std::vector<std::string>* names, std::string* error);
 
 }  // namespace bw::test
