@@ -43,6 +43,10 @@ BW_SCRIPT(__input_config_verbs) {
   auto key = [&](int code) { return Call(input_binding_key, code); };
   auto button = [&](int code) { return Call(input_binding_gamepad_button, code); };
   auto axis = [&](int code, bool negative) { return Call(input_binding_gamepad_axis, code, negative); };
+  // A direction on the pad: the left stick's half-axis, then the d-pad button.
+  auto stick = [&](int code, bool negative, int padButton) {
+    return Array({axis(code, negative), button(padButton)});
+  };
 
   const Value keys = NewStruct();
   Member(keys, up) = key(vk_up);
@@ -65,10 +69,10 @@ BW_SCRIPT(__input_config_verbs) {
   Member(keys, hud) = key(vk_f1);
 
   const Value pad = NewStruct();
-  Member(pad, up) = Array({axis(gp_axislv, true), button(gp_padu)});
-  Member(pad, down) = Array({axis(gp_axislv, false), button(gp_padd)});
-  Member(pad, left) = Array({axis(gp_axislh, true), button(gp_padl)});
-  Member(pad, right) = Array({axis(gp_axislh, false), button(gp_padr)});
+  Member(pad, up) = stick(gp_axislv, true, gp_padu);
+  Member(pad, down) = stick(gp_axislv, false, gp_padd);
+  Member(pad, left) = stick(gp_axislh, true, gp_padl);
+  Member(pad, right) = stick(gp_axislh, false, gp_padr);
   Member(pad, sword) = button(gp_face1);
   Member(pad, action) = button(gp_face2);
   Member(pad, item) = button(gp_face3);
@@ -78,10 +82,10 @@ BW_SCRIPT(__input_config_verbs) {
   Member(pad, menu_access) = button(gp_select);
   Member(pad, menu_input) = Array({button(gp_start), button(gp_face1)});
   Member(pad, menu_back) = Array({button(gp_select), button(gp_face2)});
-  Member(pad, menu_up) = Array({axis(gp_axislv, true), button(gp_padu)});
-  Member(pad, menu_down) = Array({axis(gp_axislv, false), button(gp_padd)});
-  Member(pad, menu_left) = Array({axis(gp_axislh, true), button(gp_padl)});
-  Member(pad, menu_right) = Array({axis(gp_axislh, false), button(gp_padr)});
+  Member(pad, menu_up) = stick(gp_axislv, true, gp_padu);
+  Member(pad, menu_down) = stick(gp_axislv, false, gp_padd);
+  Member(pad, menu_left) = stick(gp_axislh, true, gp_padl);
+  Member(pad, menu_right) = stick(gp_axislh, false, gp_padr);
   Member(pad, hud) = button(gp_stickr);
 
   const Value profiles = NewStruct();

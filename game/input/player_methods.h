@@ -11,6 +11,7 @@
 
 #include "game/core/routine.h"
 #include "runner/value/script_calls.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_exception.h"
 #include "runner/value/vx_object.h"
 
@@ -47,12 +48,18 @@ inline Value SelfValue(const RoutineFrame& f) {
 // struct[name] for a name known only when the game runs (a verb or a profile name), as
 // variable_struct_get reads it but without a call through the built-in table: the step reads a
 // few of these per verb and player every frame. Undefined when the struct lacks the field.
-inline Value FieldByName(const Value& record, const Value& name) {
+// A loop that reads one name from several structs resolves it once with FieldId and reads each
+// with FieldById.
+inline int32_t FieldId(const Value& name) {
   const char* text = name.Text();
-  if (record.Kind() != KIND_OBJECT || text == nullptr) return Value();
-  const RValue* slot = VxObjectBase::FindSlotByName(record.Raw()->obj, text);
+  return text != nullptr ? Variable_FindId(text) : -1;
+}
+inline Value FieldById(const Value& record, int32_t id) {
+  if (record.Kind() != KIND_OBJECT || id < 0) return Value();
+  const RValue* slot = record.Raw()->obj->FindMapSlot(id);
   return slot != nullptr ? Value(*slot) : Value();
 }
+inline Value FieldByName(const Value& record, const Value& name) { return FieldById(record, FieldId(name)); }
 
 // The player-index check of the library's public functions: an index below 0, or at or above
 // INPUT_MAX_PLAYERS, stops with the library's error report (`error` is `__input_error`);

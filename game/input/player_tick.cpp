@@ -12,7 +12,9 @@
 namespace bw::game::input_player_tick {
 
 using input_records::CallOn;
+using input_player::FieldById;
 using input_player::FieldByName;
+using input_player::FieldId;
 using input_player::SelfValue;
 
 BW_FUNCTION(__input_error);
@@ -140,9 +142,9 @@ static void TickComplexVerbs(RoutineFrame& f, VariableName& verbArray, VariableN
   const Value active = f.Self(__active);
   const int n = f.Call(array_length, verbs).Int();
   for (int i = 0; i < n; ++i) {
-    const Value name = verbs[i];
-    const Value state = FieldByName(states, name);
-    if (CallOn(FieldByName(definitions, name), __evaluate, states).Truthy()) {
+    const int32_t id = FieldId(verbs[i]);
+    const Value state = FieldById(states, id);
+    if (CallOn(FieldById(definitions, id), __evaluate, states).Truthy()) {
       f.Member(state, __value) = 1.0;
       f.Member(state, __raw) = 1.0;
     }
@@ -201,7 +203,8 @@ BW_SCRIPT(__input_player_tick_sources) {
 
   for (int v = 0; v < verbCount; ++v) {
     const Value verb = verbs[v];
-    const Value state = FieldByName(states, verb);
+    const int32_t verbId = FieldId(verb);
+    const Value state = FieldById(states, verbId);
     Reading r;
     if (inputAllowed) {
       if (!Get(state, __virtual_value).IsUndefined() && !Get(state, __virtual_raw_value).IsUndefined() &&
@@ -224,7 +227,7 @@ BW_SCRIPT(__input_player_tick_sources) {
         Put(state, __force_analogue, Value());
       }
       if (haveProfile) {
-        const Value bindings = FieldByName(profile, verb);
+        const Value bindings = FieldById(profile, verbId);
         for (int s = 0; s < sourceCount; ++s) {
           const Value source = sources[s];
           const int kind = Get(source, __source).Int();
