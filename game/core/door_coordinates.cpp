@@ -3,6 +3,7 @@
 // level like a clock face (12 top centre); 13-24 are the same places on the lower level, 24 pixels
 // further from the wall.
 
+#include "game/core/door_coordinates_table.h"
 #include "game/core/routine.h"
 
 namespace bw::game::door_coordinates {
@@ -15,18 +16,6 @@ BW_BUILTIN_VAR(x);  // struct members named like the instance built-ins keep the
 BW_BUILTIN_VAR(y);
 BW_VAR(Level);
 BW_VAR(Location);
-
-// x, y of positions 1-24 in turn, one row per room size index (1x1, 1x2, 2x1, 2x2 cells).
-constexpr int kDoorXY[4][48] = {
-    {168, 16, 216, 56, 216, 112, 216, 168, 168, 216, 112, 216, 56, 216, 16, 168, 16, 112, 16, 56, 56, 16, 112, 16,
-     152, 40, 192, 72, 192, 112, 192, 152, 152, 192, 112, 192, 72, 192, 40, 152, 40, 112, 40, 72, 72, 40, 112, 40},
-    {168, 16, 216, 112, 216, 240, 216, 368, 168, 472, 112, 472, 56, 472, 16, 368, 16, 240, 16, 112, 56, 16, 112, 16,
-     152, 40, 192, 112, 192, 240, 192, 368, 152, 448, 112, 448, 72, 448, 40, 368, 40, 240, 40, 112, 72, 40, 112, 40},
-    {368, 16, 472, 56, 472, 112, 472, 168, 368, 216, 240, 216, 112, 216, 16, 168, 16, 112, 16, 56, 112, 16, 240, 16,
-     368, 40, 448, 72, 448, 112, 448, 152, 368, 192, 240, 192, 112, 192, 40, 152, 40, 112, 40, 72, 112, 40, 240, 40},
-    {368, 16, 472, 112, 472, 240, 472, 368, 368, 472, 240, 472, 112, 472, 16, 368, 16, 240, 16, 112, 112, 16, 240, 16,
-     368, 40, 448, 112, 448, 240, 448, 368, 368, 448, 240, 448, 112, 448, 40, 368, 40, 240, 40, 112, 112, 40, 240, 40},
-};
 
 BW_SCRIPT(Data_InitDoorCoordinates) {
   Global(DoorCoordinates) = Call(Array_Create2D, 24, 4, Value());

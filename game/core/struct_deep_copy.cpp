@@ -118,8 +118,12 @@ BW_GLOBAL_SCRIPT(__Struct) {
   Global(StructCopy_var) = FunctionValue(StructCopy);
 }
 
-// A deep copy of any value through one copier; the copier is dropped once its copy is taken.
-BW_SCRIPT(StructCopy) { Return(Member(New(__snap_deep_copy, Arg(0)), copy)); }
+// A deep copy of any value: the walk the constructor does, without making a constructor struct
+// only to read its copy (the game calls this once per template object).
+BW_SCRIPT(StructCopy) {
+  Copier copier(*this);
+  Return(copier.Element(Arg(0)));
+}
 
 // Constructor (value).
 BW_SCRIPT(__snap_deep_copy) {

@@ -16,6 +16,7 @@
 
 #include <json-c/json.h>
 
+#include "game/core/door_coordinates_table.h"
 #include "game/dungeon/templates/template_object_layers.h"
 
 #include <algorithm>
@@ -29,18 +30,7 @@
 
 namespace {
 
-// The door places: x, y of positions 1-24 in turn, one row per room size index (1x1, 1x2, 2x1,
-// 2x2 cells). The game's own door coordinates table holds the same points.
-constexpr int kDoorXY[4][48] = {
-    {168, 16, 216, 56, 216, 112, 216, 168, 168, 216, 112, 216, 56, 216, 16, 168, 16, 112, 16, 56, 56, 16, 112, 16,
-     152, 40, 192, 72, 192, 112, 192, 152, 152, 192, 112, 192, 72, 192, 40, 152, 40, 112, 40, 72, 72, 40, 112, 40},
-    {168, 16, 216, 112, 216, 240, 216, 368, 168, 472, 112, 472, 56, 472, 16, 368, 16, 240, 16, 112, 56, 16, 112, 16,
-     152, 40, 192, 112, 192, 240, 192, 368, 152, 448, 112, 448, 72, 448, 40, 368, 40, 240, 40, 112, 72, 40, 112, 40},
-    {368, 16, 472, 56, 472, 112, 472, 168, 368, 216, 240, 216, 112, 216, 16, 168, 16, 112, 16, 56, 112, 16, 240, 16,
-     368, 40, 448, 72, 448, 112, 448, 152, 368, 192, 240, 192, 112, 192, 40, 152, 40, 112, 40, 72, 112, 40, 240, 40},
-    {368, 16, 472, 112, 472, 240, 472, 368, 368, 472, 240, 472, 112, 472, 16, 368, 16, 240, 16, 112, 112, 16, 240, 16,
-     368, 40, 448, 112, 448, 240, 448, 368, 368, 448, 240, 448, 112, 448, 40, 368, 40, 240, 40, 112, 112, 40, 240, 40},
-};
+using bw::game::door_coordinates::kDoorXY;
 
 int DoorX(int size, int position) { return kDoorXY[size][2 * (position - 1)]; }
 int DoorY(int size, int position) { return kDoorXY[size][2 * (position - 1) + 1]; }

@@ -8,6 +8,8 @@
 
 namespace bw::game::door_passage_area {
 
+BW_FUNCTION(Door_LocationToDir);
+
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(sprite_index);
@@ -18,11 +20,9 @@ BW_VAR(PassageArea);
 BW_SCRIPT(Door_SetPassageArea) {
   for (With w(*this, Arg(0)); w.Next();) {
     const Value location = Self(Location);
-    int32_t side = 0;
-    const char* const names[] = {"Top", "Bottom", "Left", "Right"};
-    for (int32_t k = 0; k < 4 && side == 0 && location.Kind() == KIND_STRING; ++k)
-      if (location == Value(names[k])) side = k + 1;
-    if (side == 0) continue;
+    // 1 top, 2 bottom, 3 left, 4 right; a door with no side has no strip.
+    const int32_t side = Call(Door_LocationToDir, location).Int();
+    if (side < 1) continue;
     const Value L = Self(FloorLevel) == 0 ? Value(48) : Value(0);
     const Value px = Self(x), py = Self(y);
     Value area[4];
