@@ -156,15 +156,25 @@ bool Fits(RoutineFrame& f, const Value& level, const Value& room, int r, int cls
   }
   if (cls == 7) *sectionId = 0;
 
-  // Zones: at most one may stay unreached, and only where the room can use it.
+  // A template must hold every section the room and the result are built from (the room's own, the
+  // layout's and the chosen one); one that lacks any of them cannot stand for this room.
   Value zones;
   const Value sections = f.Call(variable_struct_get, t, "Sections");
-  if (sections.Kind() == KIND_ARRAY) zones = f.Member(sections[f.Member(room, Section_ID).Int()], Zones);
+  if (sections.Kind() == KIND_ARRAY) {
+    const Value count = f.Call(array_length, sections);
+    auto inside = [&](const Value& id) { return id >= 0 && id < count; };
+    if (!inside(f.Member(room, Section_ID)) || !inside(layoutSection) || !inside(*sectionId)) return false;
+    zones = f.Member(sections[f.Member(room, Section_ID).Int()], Zones);
+  }
+
+  // Zones: at most one may stay unreached, and only where the room can use it.
   int zoneCount = f.Call(array_length, zones).Int();
   int split = 0;
   if (f.Call(variable_struct_exists, t, "Split_MainSectionIDs").Truthy())
     split = f.Call(array_get_index, f.Member(t, Split_MainSectionIDs), *sectionId).Int();
   if (bossAdjacent) zoneCount = 0;
+  // Zone codes are kept per position in the split list: a section the list lacks has none to read.
+  if (split < 0 && zoneCount > 0) return false;
   int free = zoneCount;
   bool used[64] = {};
   if (zoneCount > 64) zoneCount = 64;

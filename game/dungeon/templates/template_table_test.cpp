@@ -20,6 +20,7 @@ BW_FUNCTION(ds_list_create);
 BW_VAR(Templates_Room);
 BW_VAR(Templates_Room_Count);
 BW_VAR(UnusedRoomTemplatesList);
+BW_VAR(RoomTransformTypeList);
 BW_VAR(Level);
 
 std::string Template(const std::string& name, const std::string& type = "", const std::string& more = "",
@@ -250,6 +251,48 @@ TEST_F(TemplatePicking, ATemplateFitsWhenItsUntransformedCodeOffersEveryNeededDo
       EXPECT_EQ(CallScript("variable_struct_get", {room, "TemplateSubClass"}).Real(), 6);
     } else {
       EXPECT_EQ(picked.Real(), -1) << c.offered << " " << c.needed;
+    }
+  }
+}
+
+// A searched room (class 0) of section 1 with one door at position 1, against one template that
+// allows only the untransformed code: the template fits only when it holds the sections the room is
+// built from and keeps zone codes for the section chosen; otherwise the pick finds none (-1).
+TEST_F(TemplatePicking, ATemplateWithoutTheRoomsSectionOrItsZoneCodesDoesNotFit) {
+  const std::string zoneCodes = R"("ZoneCodes":[[[1],[1]],[[1],[1]],[[1],[1]],[[1],[1]],[[1],[1]],[[1],[1]],[[1],[1]],[[1],[1]]])";
+  const std::string oneZone = R"({"Zones":[{"type":"Any"}]})";
+  const struct {
+    const char* what;
+    int layoutSection;
+    std::string split, sections;
+    bool fits;
+  } cases[] = {
+      {"every section there", 1, "[0,1]", "[" + oneZone + "," + oneZone + "]", true},
+      {"room's section missing", 1, "[0,1]", "[" + oneZone + "]", false},
+      {"no sections at all", 1, "[0,1]", "[]", false},
+      {"layout section outside the list", 0, "[1]", "[" + oneZone + "," + oneZone + "]", false},
+      {"no zones to read", 0, "[1]", R"([{"Zones":[]},{"Zones":[]}])", true},
+  };
+  f.Global(Templates_Room_Count)[0][0] = 1;
+  f.Global(UnusedRoomTemplatesList)[0][0] = f.Call(ds_list_create);
+  f.Global(RoomTransformTypeList) = CallScript("ds_list_create_sequence", {0, 7});
+  for (const auto& c : cases) {
+    f.Global(Templates_Room)[0][0] =
+        Parse(R"([{"name":"T","type":"","properties":[],"width":256,"height":256,)"
+              R"("RoomTransformationsAllowed":[true,false,false,false,false,false,false,false],)"
+              R"("DoorCode":[1,0,0,0,0,0,0,0],"Split_MainSectionIDs":)" +
+              c.split + R"(,"Sections":)" + c.sections + "," + zoneCodes + "}]");
+    f.Global(Level) = Parse(R"({"Index":2,"RoomIndex_BossAdjacent":-1,"RoomIndex_Entrance":-1,)"
+                            R"("DungeonTemplate":{"Rooms":[{"Section_ID":)" +
+                            std::to_string(c.layoutSection) +
+                            R"(}]},"Rooms":[{"TemplateClass":0,"TemplateSubClass":0,"SizeIndex":0,"DoorCode":1,)"
+                            R"("Section_ID":1,"Doors":[{"Status":0,"Position":1}],"BonusTreasure":false,)"
+                            R"("SpecialObject":0,"UnusedZone":-1}]})");
+    const Value picked = CallScript("RoomTemplates_Pick", {0});
+    if (c.fits) {
+      EXPECT_EQ(Text(CallScript("variable_struct_get", {picked, "name"})), "T") << c.what;
+    } else {
+      EXPECT_EQ(picked.Real(), -1) << c.what;
     }
   }
 }
