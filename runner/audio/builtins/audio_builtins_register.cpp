@@ -1,5 +1,5 @@
 // The "Sound.." group's registrar: the audio families in their fixed order.
-#include "runner/audio/audio_builtins.h"
+#include "runner/audio/builtins/audio_builtins.h"
 
 void bw::SoundBuiltins_Register() {
   AudioGroupBuiltins_Register();

@@ -1,7 +1,7 @@
 // The bus and effect built-ins: buses and effect structs made by scripts, and emitters routed to
 // buses.
-#include "runner/audio/audio_builtins.h"
-#include "runner/audio/audio_bus_struct.h"
+#include "runner/audio/builtins/audio_builtins.h"
+#include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"

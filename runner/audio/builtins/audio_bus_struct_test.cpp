@@ -1,12 +1,12 @@
 // The bus and effect structs: parameter clamping, the equaliser's band defaults, live effects
 // per bus slot that follow parameter changes, the "effects" property's rules, and a bus effect's
 // mark on the mixed output.
-#include "runner/audio/audio_bus_struct.h"
+#include "runner/audio/engine/audio_bus_struct.h"
 
 #include <cmath>
 
-#include "runner/audio/sound_engine_test_fixture.h"
-#include "runner/audio/vxal_buses.h"
+#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "runner/audio/library/vxal_buses.h"
 #include "runner/value/script_array.h"
 #include "runner/value/array_access.h"
 #include "runner/value/variable_names.h"

@@ -1,8 +1,8 @@
 // The built-ins of the 3-D sound model (emitters and listeners), the master gain, and the engine
 // settings and decibel conversions.
-#include "runner/audio/audio_builtins.h"
-#include "runner/audio/audio_interface.h"
-#include "runner/audio/audio_wrappers.h"
+#include "runner/audio/builtins/audio_builtins.h"
+#include "runner/audio/engine/audio_interface.h"
+#include "runner/audio/engine/audio_wrappers.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"

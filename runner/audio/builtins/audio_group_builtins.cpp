@@ -1,8 +1,8 @@
 // The audio group built-ins: loading and unloading group files, their state, names and gains.
 #include <cstddef>
 
-#include "runner/audio/audio_builtins.h"
-#include "runner/audio/audio_wrappers.h"
+#include "runner/audio/builtins/audio_builtins.h"
+#include "runner/audio/engine/audio_wrappers.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"

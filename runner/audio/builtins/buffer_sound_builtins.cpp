@@ -1,6 +1,6 @@
 // The built-ins of buffer sounds, play queues, recording and sync groups.
-#include "runner/audio/audio_builtins.h"
-#include "runner/audio/audio_wrappers.h"
+#include "runner/audio/builtins/audio_builtins.h"
+#include "runner/audio/engine/audio_wrappers.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/command_line.h"
 #include "runner/value/arg_readers.h"

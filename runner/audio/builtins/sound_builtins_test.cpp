@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/sound_engine_test_fixture.h"
-#include "runner/audio/vxal_core.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "runner/audio/library/vxal_core.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/main/main_loop.h"

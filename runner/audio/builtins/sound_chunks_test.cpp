@@ -1,6 +1,6 @@
 // The sound chunks written by the data file writer and read back by the runner, and the audio
 // groups loaded from their own files with their events.
-#include "runner/audio/sound_chunks.h"
+#include "runner/audio/engine/sound_chunks.h"
 
 #include <chrono>
 #include <cmath>
@@ -8,11 +8,11 @@
 #include <fstream>
 #include <thread>
 
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/ogg_test_writer.h"
-#include "runner/audio/sound_engine_test_fixture.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_groups.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/mixer/ogg_test_writer.h"
+#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_groups.h"
 
 namespace bw::sound_chunks_test {
 

@@ -2,9 +2,9 @@
 // play request filled from arguments or from a struct.
 #include <cfloat>
 
-#include "runner/audio/audio_builtins.h"
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/sound_play_request.h"
+#include "runner/audio/builtins/audio_builtins.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/sound_play_request.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"

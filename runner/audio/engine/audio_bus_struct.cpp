@@ -1,5 +1,5 @@
 // The bus and effect structs (see audio_bus_struct.h).
-#include "runner/audio/audio_bus_struct.h"
+#include "runner/audio/engine/audio_bus_struct.h"
 
 #include <cfloat>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "runner/audio/audio_guard.h"
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/vxal_buses.h"
+#include "runner/audio/engine/audio_guard.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/vxal_buses.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"

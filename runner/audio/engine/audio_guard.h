@@ -1,7 +1,7 @@
 #pragma once
 // The wrapper guard: a wrapper returns its off value while audio is disabled or the library is
 // not initialised; the warning names the wrapper (its own function name).
-#include "runner/audio/audio_interface.h"
+#include "runner/audio/engine/audio_interface.h"
 
 #define BW_AUDIO_GUARD(...) \
   if (bw::Audio_Blocked(__func__)) return __VA_ARGS__

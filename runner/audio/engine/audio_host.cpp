@@ -1,12 +1,12 @@
 // The runner's services for the audio library (see audio_host.h).
-#include "runner/audio/audio_host.h"
+#include "runner/audio/engine/audio_host.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <new>
 
-#include "runner/audio/audio_interface.h"
-#include "runner/audio/vxal_platform.h"
+#include "runner/audio/engine/audio_interface.h"
+#include "runner/audio/library/vxal_platform.h"
 #include "runner/io/mutex.h"
 #include "runner/io/thread.h"
 #include "runner/value/memory_manager.h"

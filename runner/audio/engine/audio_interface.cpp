@@ -1,18 +1,18 @@
 // The engine audio interface's life cycle and error report (see audio_interface.h).
-#include "runner/audio/audio_interface.h"
+#include "runner/audio/engine/audio_interface.h"
 
 #include <cstdlib>
 #include <unordered_set>
 
-#include "runner/audio/audio_bus_struct.h"
-#include "runner/audio/audio_host.h"
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/playback_event_queue.h"
-#include "runner/audio/sound_chunks.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_groups.h"
-#include "runner/audio/vxal_inputs.h"
-#include "runner/audio/vxal_sounds.h"
+#include "runner/audio/engine/audio_bus_struct.h"
+#include "runner/audio/engine/audio_host.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/engine/sound_chunks.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_groups.h"
+#include "runner/audio/library/vxal_inputs.h"
+#include "runner/audio/library/vxal_sounds.h"
 #include "runner/ds/ds_services.h"
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"

@@ -1,10 +1,10 @@
 // The wrappers of buffer sounds, play queues, recording inputs and sync groups, with the checks
 // the engine makes on script buffers before the library sees their bytes.
-#include "runner/audio/audio_guard.h"
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/vxal_inputs.h"
-#include "runner/audio/vxal_queues.h"
-#include "runner/audio/vxal_sounds.h"
+#include "runner/audio/engine/audio_guard.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/vxal_inputs.h"
+#include "runner/audio/library/vxal_queues.h"
+#include "runner/audio/library/vxal_sounds.h"
 #include "runner/ds/ds_services.h"
 #include "runner/io/async_request.h"
 #include "runner/io/buffer.h"

@@ -1,11 +1,11 @@
 // The wrappers of the emitter, listener and engine entry points (see audio_wrappers.h).
 #include <limits>
 
-#include "runner/audio/audio_guard.h"
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_emitters.h"
-#include "runner/audio/vxal_voices.h"
+#include "runner/audio/engine/audio_guard.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_emitters.h"
+#include "runner/audio/library/vxal_voices.h"
 #include "runner/ds/ds_services.h"
 #include "runner/base/command_line.h"
 

@@ -1,15 +1,15 @@
 // The sound chunk readers and the group file loading (see sound_chunks.h).
-#include "runner/audio/sound_chunks.h"
+#include "runner/audio/engine/sound_chunks.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/audio/audio_guard.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/vxal_groups.h"
-#include "runner/audio/vxal_sounds.h"
+#include "runner/audio/engine/audio_guard.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/vxal_groups.h"
+#include "runner/audio/library/vxal_sounds.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/game_data_view.h"
 #include "runner/value/runtime_hooks.h"

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/audio/audio_group_table.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/sound_chunks.h"
-#include "runner/audio/vxal_sounds.h"
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/engine/sound_chunks.h"
+#include "runner/audio/library/vxal_sounds.h"
 #include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

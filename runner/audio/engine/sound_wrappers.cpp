@@ -1,12 +1,12 @@
 // The wrappers of the sound, voice and group entry points (see audio_wrappers.h).
 #include <cstring>
 
-#include "runner/audio/audio_guard.h"
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/sound_play_request.h"
-#include "runner/audio/vxal_groups.h"
-#include "runner/audio/vxal_sounds.h"
-#include "runner/audio/vxal_voices.h"
+#include "runner/audio/engine/audio_guard.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/sound_play_request.h"
+#include "runner/audio/library/vxal_groups.h"
+#include "runner/audio/library/vxal_sounds.h"
+#include "runner/audio/library/vxal_voices.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/runtime_error.h"
 

@@ -1,9 +1,9 @@
-#include "runner/audio/audio_group_table.h"
+#include "runner/audio/library/audio_group_table.h"
 
 #include <algorithm>
 
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 const char* const AudioGroupStateNames[4] = {"Unloaded", "Loading...", "Loaded", "Unloading..."};
 

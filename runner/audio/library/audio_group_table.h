@@ -11,7 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runner/audio/gain_ramp.h"
+#include "runner/audio/mixer/gain_ramp.h"
 
 struct AudioSound;
 

@@ -1,17 +1,17 @@
-#include "runner/audio/audio_noise.h"
+#include "runner/audio/library/audio_noise.h"
 
 #include <cmath>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_bus.h"
-#include "runner/audio/audio_group_table.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/sound_play_request.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_emitters.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_bus.h"
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/sound_play_request.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_emitters.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace audio_noise {

@@ -3,7 +3,7 @@
 // play starts it from. A voice keeps its source for as long as the library's voice table lives.
 #include <cstdint>
 
-#include "runner/audio/gain_ramp.h"
+#include "runner/audio/mixer/gain_ramp.h"
 
 class AudioBus;
 class AudioEmitter;

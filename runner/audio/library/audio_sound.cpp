@@ -1,13 +1,13 @@
-#include "runner/audio/audio_sound.h"
+#include "runner/audio/library/audio_sound.h"
 
 #include <cstring>
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/compressed_audio_stream.h"
-#include "runner/audio/pcm_buffer.h"
-#include "runner/audio/wav_image.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
+#include "runner/audio/mixer/pcm_buffer.h"
+#include "runner/audio/mixer/wav_image.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 AudioSound::~AudioSound() {
   FreeALBuffer();

@@ -1,16 +1,16 @@
-#include "runner/audio/decoder_pool.h"
+#include "runner/audio/library/decoder_pool.h"
 
 #include <algorithm>
 #include <chrono>
 
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/compressed_audio_stream.h"
-#include "runner/audio/mix_clock.h"
-#include "runner/audio/playback_event_queue.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_hooks.h"
-#include "runner/audio/vxal_voices.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
+#include "runner/audio/mixer/mix_clock.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/library/vxal_voices.h"
 
 namespace bw::decoder_pool {
 constexpr int kWorkers = 4;

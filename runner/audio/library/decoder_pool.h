@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/audio/decoding_task.h"
+#include "runner/audio/library/decoding_task.h"
 
 class DecoderPool;
 

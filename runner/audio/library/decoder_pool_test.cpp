@@ -1,4 +1,4 @@
-#include "runner/audio/decoder_pool.h"
+#include "runner/audio/library/decoder_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +10,13 @@
 #include <thread>
 #include <vector>
 
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/buffer_queue.h"
-#include "runner/audio/compressed_audio_stream.h"
-#include "runner/audio/ogg_test_writer.h"
-#include "runner/audio/playback_event_queue.h"
-#include "runner/audio/vxal_library_test_fixture.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/mixer/buffer_queue.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
+#include "runner/audio/mixer/ogg_test_writer.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/vxal_library_test_fixture.h"
 
 namespace bw {
 namespace {

@@ -1,9 +1,9 @@
-#include "runner/audio/playback_event_queue.h"
+#include "runner/audio/library/playback_event_queue.h"
 
 #include <algorithm>
 
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace playback_event_queue {

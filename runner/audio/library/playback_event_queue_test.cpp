@@ -1,11 +1,11 @@
-#include "runner/audio/playback_event_queue.h"
+#include "runner/audio/library/playback_event_queue.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "runner/audio/audio_test_fixture.h"
-#include "runner/audio/vxal_core.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/library/vxal_core.h"
 
 namespace bw {
 namespace {

@@ -1,17 +1,17 @@
-#include "runner/audio/sync_group.h"
+#include "runner/audio/library/sync_group.h"
 
 #include <cfloat>
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/decoding_task.h"
-#include "runner/audio/playback_event_queue.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_hooks.h"
-#include "runner/audio/vxal_voices.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/decoding_task.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/library/vxal_voices.h"
 
 namespace bw::sync_group {
 constexpr const char* kSyncFile = "VxAL/src/SyncGroup";

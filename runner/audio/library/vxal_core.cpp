@@ -1,30 +1,30 @@
-#include "runner/audio/vxal_core.h"
+#include "runner/audio/library/vxal_core.h"
 
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/al_listener.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_bus.h"
-#include "runner/audio/decoder_pool.h"
-#include "runner/audio/audio_group_table.h"
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/audio_device.h"
-#include "runner/audio/gain_ramp.h"
-#include "runner/audio/mix_clock.h"
-#include "runner/audio/playback_event_queue.h"
-#include "runner/audio/sound_mixer.h"
-#include "runner/audio/sync_group.h"
-#include "runner/audio/vxal_emitters.h"
-#include "runner/audio/vxal_inputs.h"
-#include "runner/audio/vxal_queues.h"
-#include "runner/audio/vxal_voices.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_listener.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_bus.h"
+#include "runner/audio/library/decoder_pool.h"
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/gain_ramp.h"
+#include "runner/audio/mixer/mix_clock.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/mixer/sound_mixer.h"
+#include "runner/audio/library/sync_group.h"
+#include "runner/audio/library/vxal_emitters.h"
+#include "runner/audio/library/vxal_inputs.h"
+#include "runner/audio/library/vxal_queues.h"
+#include "runner/audio/library/vxal_voices.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace vxal_core {

@@ -1,4 +1,4 @@
-#include "runner/audio/vxal_core.h"
+#include "runner/audio/library/vxal_core.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +7,11 @@
 #include <string>
 #include <thread>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_bus.h"
-#include "runner/audio/audio_device.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_bus.h"
+#include "runner/audio/mixer/audio_device.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "runner/audio/vxal_emitters.h"
+#include "runner/audio/library/vxal_emitters.h"
 
 #include <cmath>
 #include <memory>
 #include <vector>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_listener.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_bus.h"
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_voices.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_listener.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_bus.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_voices.h"
 
 namespace bw {
 namespace vxal_emitters {

@@ -1,8 +1,8 @@
-#include "runner/audio/vxal_groups.h"
+#include "runner/audio/library/vxal_groups.h"
 
-#include "runner/audio/audio_group_table.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/vxal_core.h"
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/vxal_core.h"
 
 namespace bw::vxal_groups {
 int32_t GroupMissing() {

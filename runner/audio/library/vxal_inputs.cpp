@@ -1,15 +1,15 @@
-#include "runner/audio/vxal_inputs.h"
+#include "runner/audio/library/vxal_inputs.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/audio_device.h"
-#include "runner/audio/capture_device.h"
-#include "runner/audio/handle_pool.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/capture_device.h"
+#include "runner/audio/library/handle_pool.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 struct AudioInputDevice {
   std::string name;

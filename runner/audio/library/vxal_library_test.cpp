@@ -5,18 +5,18 @@
 #include <thread>
 #include <vector>
 
-#include "runner/audio/audio_group_table.h"
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/handle_pool.h"
-#include "runner/audio/vxal_buses.h"
-#include "runner/audio/vxal_emitters.h"
-#include "runner/audio/vxal_groups.h"
-#include "runner/audio/vxal_inputs.h"
-#include "runner/audio/playback_event_queue.h"
-#include "runner/audio/vxal_library_test_fixture.h"
-#include "runner/audio/vxal_platform.h"
-#include "runner/audio/vxal_queues.h"
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/handle_pool.h"
+#include "runner/audio/library/vxal_buses.h"
+#include "runner/audio/library/vxal_emitters.h"
+#include "runner/audio/library/vxal_groups.h"
+#include "runner/audio/library/vxal_inputs.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/vxal_library_test_fixture.h"
+#include "runner/audio/library/vxal_platform.h"
+#include "runner/audio/library/vxal_queues.h"
 
 namespace bw {
 namespace {

@@ -4,7 +4,7 @@
 // the one in force stays). Set before initialisation.
 #include <cstdint>
 
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 struct VxAL_LogFunction {
   VxAL_Logger log;

@@ -1,18 +1,18 @@
-#include "runner/audio/vxal_queues.h"
+#include "runner/audio/library/vxal_queues.h"
 
 #include <deque>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_group_table.h"
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/sync_group.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_hooks.h"
-#include "runner/audio/vxal_sounds.h"
-#include "runner/audio/vxal_voices.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/sync_group.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/library/vxal_sounds.h"
+#include "runner/audio/library/vxal_voices.h"
 
 namespace bw {
 namespace vxal_queues {

@@ -1,15 +1,15 @@
-#include "runner/audio/vxal_sounds.h"
+#include "runner/audio/library/vxal_sounds.h"
 
 #include <cstdio>
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/al_codes.h"
-#include "runner/audio/compressed_audio_stream.h"
-#include "runner/audio/audio_group_table.h"
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/vxal_voices.h"
-#include "runner/audio/vxal_core.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/vxal_voices.h"
+#include "runner/audio/library/vxal_core.h"
 
 namespace bw {
 namespace vxal_sounds {

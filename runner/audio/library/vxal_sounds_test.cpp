@@ -1,4 +1,4 @@
-#include "runner/audio/vxal_sounds.h"
+#include "runner/audio/library/vxal_sounds.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/audio_test_fixture.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_hooks.h"
-#include "runner/audio/wav_test_writer.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/vxal_hooks.h"
+#include "runner/audio/mixer/wav_test_writer.h"
 
 namespace bw {
 namespace {

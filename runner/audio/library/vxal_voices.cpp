@@ -1,23 +1,23 @@
-#include "runner/audio/vxal_voices.h"
+#include "runner/audio/library/vxal_voices.h"
 
 #include <cfloat>
 #include <cmath>
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_bus.h"
-#include "runner/audio/decoder_pool.h"
-#include "runner/audio/audio_group_table.h"
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/decoding_task.h"
-#include "runner/audio/playback_event_queue.h"
-#include "runner/audio/sound_play_request.h"
-#include "runner/audio/sync_group.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_bus.h"
+#include "runner/audio/library/decoder_pool.h"
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/decoding_task.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/sound_play_request.h"
+#include "runner/audio/library/sync_group.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace vxal_voices {

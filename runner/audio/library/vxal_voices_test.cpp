@@ -1,13 +1,13 @@
-#include "runner/audio/vxal_voices.h"
+#include "runner/audio/library/vxal_voices.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/audio_sound.h"
-#include "runner/audio/playback_event_queue.h"
-#include "runner/audio/vxal_library_test_fixture.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/vxal_library_test_fixture.h"
 
 namespace bw {
 namespace {

@@ -1,12 +1,12 @@
-#include "runner/audio/al_buffer.h"
+#include "runner/audio/mixer/al_buffer.h"
 
-#include "runner/audio/pcm_buffer.h"
+#include "runner/audio/mixer/pcm_buffer.h"
 
 #include <algorithm>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 int FormatChannels(int format) {
   switch (format) {

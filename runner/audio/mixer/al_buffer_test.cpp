@@ -1,12 +1,12 @@
-#include "runner/audio/al_buffer.h"
+#include "runner/audio/mixer/al_buffer.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "runner/audio/audio_test_fixture.h"
-#include "runner/audio/sample_format_table.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/mixer/sample_format_table.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace {

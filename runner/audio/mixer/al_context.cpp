@@ -1,11 +1,11 @@
-#include "runner/audio/al_context.h"
+#include "runner/audio/mixer/al_context.h"
 
 #include <atomic>
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace al_context {

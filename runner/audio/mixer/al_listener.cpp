@@ -1,8 +1,8 @@
-#include "runner/audio/al_listener.h"
+#include "runner/audio/mixer/al_listener.h"
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 void vxalListener3f(int code, float x, float y, float z) {
   ALCcontext* c = vxalcGetCurrentContext();

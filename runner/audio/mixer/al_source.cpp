@@ -1,15 +1,15 @@
-#include "runner/audio/al_source.h"
+#include "runner/audio/mixer/al_source.h"
 
-#include "runner/audio/buffer_queue.h"
-#include "runner/audio/vxal_core.h"
+#include "runner/audio/mixer/buffer_queue.h"
+#include "runner/audio/library/vxal_core.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 

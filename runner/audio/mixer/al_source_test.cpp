@@ -1,11 +1,11 @@
-#include "runner/audio/al_source.h"
+#include "runner/audio/mixer/al_source.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "runner/audio/al_listener.h"
-#include "runner/audio/audio_test_fixture.h"
+#include "runner/audio/mixer/al_listener.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
 
 namespace bw {
 namespace {

@@ -1,9 +1,9 @@
-#include "runner/audio/audio_buffer.h"
+#include "runner/audio/mixer/audio_buffer.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 AudioBuffer::~AudioBuffer() {
   if (data_) bw::Audio_Hooks().allocator.release(data_);

@@ -1,14 +1,14 @@
-#include "runner/audio/audio_bus.h"
+#include "runner/audio/mixer/audio_bus.h"
 
 #include <algorithm>
 #include <atomic>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_device.h"
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace audio_bus {

@@ -7,9 +7,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "runner/audio/audio_buffer.h"
-#include "runner/audio/audio_effect.h"
-#include "runner/audio/gain_effect.h"
+#include "runner/audio/mixer/audio_buffer.h"
+#include "runner/audio/mixer/audio_effect.h"
+#include "runner/audio/mixer/gain_effect.h"
 
 struct AudioNoise;
 class AudioEmitter;

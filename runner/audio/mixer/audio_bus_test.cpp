@@ -1,12 +1,12 @@
-#include "runner/audio/audio_bus.h"
+#include "runner/audio/mixer/audio_bus.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "runner/audio/audio_noise.h"
-#include "runner/audio/audio_test_fixture.h"
-#include "runner/audio/gain_ramp.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/mixer/gain_ramp.h"
 
 namespace bw {
 namespace {

@@ -1,17 +1,17 @@
-#include "runner/audio/audio_device.h"
+#include "runner/audio/mixer/audio_device.h"
 
 #include <atomic>
 #include <cmath>
 #include <cstring>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/capture_device.h"
-#include "runner/audio/mix_clock.h"
-#include "runner/audio/null_audio_device.h"
-#include "runner/audio/sdl_audio_device.h"
-#include "runner/audio/sound_mixer.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/capture_device.h"
+#include "runner/audio/mixer/mix_clock.h"
+#include "runner/audio/mixer/null_audio_device.h"
+#include "runner/audio/mixer/sdl_audio_device.h"
+#include "runner/audio/mixer/sound_mixer.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace audio_device {

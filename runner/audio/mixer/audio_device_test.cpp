@@ -1,4 +1,4 @@
-#include "runner/audio/audio_device.h"
+#include "runner/audio/mixer/audio_device.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <thread>
 #include <vector>
 
-#include "runner/audio/audio_test_fixture.h"
-#include "runner/audio/mix_clock.h"
-#include "runner/audio/null_audio_device.h"
-#include "runner/audio/sdl_audio_device.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/mixer/mix_clock.h"
+#include "runner/audio/mixer/null_audio_device.h"
+#include "runner/audio/mixer/sdl_audio_device.h"
 
 namespace bw {
 namespace {

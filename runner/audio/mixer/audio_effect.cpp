@@ -1,16 +1,16 @@
-#include "runner/audio/audio_effect.h"
+#include "runner/audio/mixer/audio_effect.h"
 
 #include <atomic>
 #include <cfloat>
 #include <cmath>
 
-#include "runner/audio/bitcrusher_effect.h"
-#include "runner/audio/compressor_effect.h"
-#include "runner/audio/tremolo_effect.h"
-#include "runner/audio/delay_effect.h"
-#include "runner/audio/filter_effects.h"
-#include "runner/audio/reverb1_effect.h"
-#include "runner/audio/gain_effect.h"
+#include "runner/audio/mixer/bitcrusher_effect.h"
+#include "runner/audio/mixer/compressor_effect.h"
+#include "runner/audio/mixer/tremolo_effect.h"
+#include "runner/audio/mixer/delay_effect.h"
+#include "runner/audio/mixer/filter_effects.h"
+#include "runner/audio/mixer/reverb1_effect.h"
+#include "runner/audio/mixer/gain_effect.h"
 
 namespace bw {
 namespace audio_effect {

@@ -1,4 +1,4 @@
-#include "runner/audio/audio_effect.h"
+#include "runner/audio/mixer/audio_effect.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/audio/filter_effects.h"
+#include "runner/audio/mixer/filter_effects.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runner/audio/bitcrusher_effect.h"
+#include "runner/audio/mixer/bitcrusher_effect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "runner/audio/buffer_queue.h"
+#include "runner/audio/mixer/buffer_queue.h"
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/vxal_core.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::buffer_queue {
 constexpr const char* kFile = "VxAL/src/BufferQueue";

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/audio/pcm_buffer.h"
+#include "runner/audio/mixer/pcm_buffer.h"
 
 class BufferQueuePool;
 

@@ -1,4 +1,4 @@
-#include "runner/audio/capture_device.h"
+#include "runner/audio/mixer/capture_device.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/sdl_audio_capture.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace capture_device {

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "runner/audio/audio_device.h"
+#include "runner/audio/mixer/audio_device.h"
 
 class CaptureRingBuffer {
  public:

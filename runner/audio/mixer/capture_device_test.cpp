@@ -1,11 +1,11 @@
-#include "runner/audio/capture_device.h"
+#include "runner/audio/mixer/capture_device.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "runner/audio/al_codes.h"
+#include "runner/audio/mixer/al_codes.h"
 
 namespace bw {
 namespace {

@@ -1,12 +1,12 @@
-#include "runner/audio/compressed_audio_stream.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
 
 #include <tremor/ivorbisfile.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "runner/audio/pcm_buffer.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/pcm_buffer.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::compressed_audio_stream {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/audio/compressed_audio_stream.h"
-#include "runner/audio/pcm_buffer.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
+#include "runner/audio/mixer/pcm_buffer.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> image(data, data + size);

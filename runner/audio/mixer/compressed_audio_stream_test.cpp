@@ -1,4 +1,4 @@
-#include "runner/audio/compressed_audio_stream.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/audio/ogg_test_writer.h"
-#include "runner/audio/pcm_buffer.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/ogg_test_writer.h"
+#include "runner/audio/mixer/pcm_buffer.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace {

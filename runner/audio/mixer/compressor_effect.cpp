@@ -1,4 +1,4 @@
-#include "runner/audio/compressor_effect.h"
+#include "runner/audio/mixer/compressor_effect.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,8 +3,8 @@
 // which sets a hard-knee gain reduction.
 #include <atomic>
 
-#include "runner/audio/audio_effect.h"
-#include "runner/audio/gain_effect.h"
+#include "runner/audio/mixer/audio_effect.h"
+#include "runner/audio/mixer/gain_effect.h"
 
 class EnvelopeFollower {
  public:

@@ -1,9 +1,9 @@
-#include "runner/audio/delay_effect.h"
+#include "runner/audio/mixer/delay_effect.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 DelayLine::~DelayLine() {
   if (positions) bw::Audio_Hooks().allocator.release(positions);

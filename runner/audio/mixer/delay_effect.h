@@ -1,8 +1,8 @@
 #pragma once
 // The delay: a line of up to five seconds per channel with feedback, mixed with the dry signal.
-#include "runner/audio/audio_buffer.h"
-#include "runner/audio/audio_effect.h"
-#include "runner/audio/param_ramp.h"
+#include "runner/audio/mixer/audio_buffer.h"
+#include "runner/audio/mixer/audio_effect.h"
+#include "runner/audio/mixer/param_ramp.h"
 
 // A work buffer with one write position per channel.
 class DelayLine : public AudioBuffer {

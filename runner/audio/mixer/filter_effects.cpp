@@ -1,4 +1,4 @@
-#include "runner/audio/filter_effects.h"
+#include "runner/audio/mixer/filter_effects.h"
 
 #include <algorithm>
 #include <cfloat>

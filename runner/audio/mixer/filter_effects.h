@@ -3,8 +3,8 @@
 // cookbook coefficients) and the equaliser that runs up to eight of them in series.
 #include <memory>
 
-#include "runner/audio/audio_buffer.h"
-#include "runner/audio/audio_effect.h"
+#include "runner/audio/mixer/audio_buffer.h"
+#include "runner/audio/mixer/audio_effect.h"
 
 class Biquad2Effect : public AudioEffect {
  public:

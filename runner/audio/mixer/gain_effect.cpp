@@ -1,4 +1,4 @@
-#include "runner/audio/gain_effect.h"
+#include "runner/audio/mixer/gain_effect.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The gain effect, also the gain stage at the end of every bus: a gain smoothed per frame.
-#include "runner/audio/audio_effect.h"
+#include "runner/audio/mixer/audio_effect.h"
 
 // A value that approaches its target by a one-pole step once per frame.
 struct SmoothedValue {

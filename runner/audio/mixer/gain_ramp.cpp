@@ -1,9 +1,9 @@
-#include "runner/audio/gain_ramp.h"
+#include "runner/audio/mixer/gain_ramp.h"
 
 #include <algorithm>
 #include <forward_list>
 
-#include "runner/audio/mix_clock.h"
+#include "runner/audio/mixer/mix_clock.h"
 
 namespace bw {
 namespace gain_ramp {

@@ -1,9 +1,9 @@
-#include "runner/audio/mix_clock.h"
+#include "runner/audio/mixer/mix_clock.h"
 
 #include <atomic>
 #include <chrono>
 
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace mix_clock {

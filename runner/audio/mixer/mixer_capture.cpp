@@ -1,4 +1,4 @@
-#include "runner/audio/mixer_capture.h"
+#include "runner/audio/mixer/mixer_capture.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,9 +1,9 @@
-#include "runner/audio/null_audio_device.h"
+#include "runner/audio/mixer/null_audio_device.h"
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/mix_clock.h"
-#include "runner/audio/sound_mixer.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/mix_clock.h"
+#include "runner/audio/mixer/sound_mixer.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace null_audio_device {

@@ -3,7 +3,7 @@
 // its own, so playing sources advance in real time. It cannot fail.
 #include <atomic>
 
-#include "runner/audio/audio_device.h"
+#include "runner/audio/mixer/audio_device.h"
 
 struct ALCdevice_null : ALCdevice_struct {
   ~ALCdevice_null() override;

@@ -1,7 +1,7 @@
-#include "runner/audio/pcm_buffer.h"
+#include "runner/audio/mixer/pcm_buffer.h"
 
-#include "runner/audio/sample_format_table.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/sample_format_table.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 void PcmBuffer::SetFormat(int32_t sample_rate, int channels, int bytes_per_sample) {
   sample_rate_ = sample_rate;

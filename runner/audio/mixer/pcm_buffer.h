@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/audio/al_buffer.h"
+#include "runner/audio/mixer/al_buffer.h"
 
 // {byte offset, frame}: the samples from that byte offset on start at that frame of the sound.
 using PcmMarker = ALbufferChunk;

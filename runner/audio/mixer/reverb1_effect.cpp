@@ -1,9 +1,9 @@
-#include "runner/audio/reverb1_effect.h"
+#include "runner/audio/mixer/reverb1_effect.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace reverb1_effect {

@@ -1,8 +1,8 @@
 #pragma once
 // The reverb: per channel, eight damped comb filters in parallel and four all-pass filters in
 // series, on fixed line lengths (odd channels slightly longer for stereo spread).
-#include "runner/audio/audio_effect.h"
-#include "runner/audio/param_ramp.h"
+#include "runner/audio/mixer/audio_effect.h"
+#include "runner/audio/mixer/param_ramp.h"
 
 class Reverb1Effect : public AudioEffect {
  public:

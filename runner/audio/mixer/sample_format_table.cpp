@@ -1,8 +1,8 @@
-#include "runner/audio/sample_format_table.h"
+#include "runner/audio/mixer/sample_format_table.h"
 
 #include <unordered_map>
 
-#include "runner/audio/al_codes.h"
+#include "runner/audio/mixer/al_codes.h"
 
 int SampleFormatTable::Lookup(int channels, int bytes_per_sample) {
   // Built once on first use (thread-safe static initialisation); read-only afterwards, so the

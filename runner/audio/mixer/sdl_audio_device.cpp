@@ -1,12 +1,12 @@
-#include "runner/audio/sdl_audio_device.h"
+#include "runner/audio/mixer/sdl_audio_device.h"
 
 #include <cstring>
 
 #include "platform/sdl_audio_output.h"
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/sound_mixer.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/sound_mixer.h"
 
 namespace bw {
 namespace sdl_audio_device {

@@ -4,7 +4,7 @@
 // opens a new device.
 #include <cstdint>
 
-#include "runner/audio/audio_device.h"
+#include "runner/audio/mixer/audio_device.h"
 
 struct ALCdevice_sdl : ALCdevice_struct {
   ~ALCdevice_sdl() override;

@@ -1,20 +1,20 @@
-#include "runner/audio/sound_mixer.h"
+#include "runner/audio/mixer/sound_mixer.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_bus.h"
-#include "runner/audio/audio_device.h"
-#include "runner/audio/mix_clock.h"
-#include "runner/audio/mixer_capture.h"
-#include "runner/audio/source_mix_params.h"
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_bus.h"
+#include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/mix_clock.h"
+#include "runner/audio/mixer/mixer_capture.h"
+#include "runner/audio/mixer/source_mix_params.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace sound_mixer {

@@ -1,4 +1,4 @@
-#include "runner/audio/sound_mixer.h"
+#include "runner/audio/mixer/sound_mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/audio/audio_test_fixture.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
 
 namespace bw {
 namespace {

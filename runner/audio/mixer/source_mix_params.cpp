@@ -1,12 +1,12 @@
-#include "runner/audio/source_mix_params.h"
+#include "runner/audio/mixer/source_mix_params.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_device.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_device.h"
 
 float Normalize3(float* v) {
   const double len = std::sqrt(double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2]);

@@ -1,10 +1,10 @@
-#include "runner/audio/source_mix_params.h"
+#include "runner/audio/mixer/source_mix_params.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "runner/audio/audio_test_fixture.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
 
 namespace bw {
 namespace {

@@ -1,10 +1,10 @@
-#include "runner/audio/tremolo_effect.h"
+#include "runner/audio/mixer/tremolo_effect.h"
 
 #include <algorithm>
 #include <cmath>
 #include <mutex>
 
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace tremolo_effect {

@@ -1,8 +1,8 @@
 #pragma once
 // The tremolo: each channel's level follows a low-frequency oscillator read from one of five
 // shared wavetables; odd channels can run ahead of even ones by an offset.
-#include "runner/audio/audio_effect.h"
-#include "runner/audio/gain_effect.h"
+#include "runner/audio/mixer/audio_effect.h"
+#include "runner/audio/mixer/gain_effect.h"
 
 class Lfo {
  public:

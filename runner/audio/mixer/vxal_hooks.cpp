@@ -1,4 +1,4 @@
-#include "runner/audio/vxal_hooks.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 #include <atomic>
 #include <chrono>

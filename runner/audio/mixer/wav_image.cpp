@@ -1,10 +1,10 @@
-#include "runner/audio/wav_image.h"
+#include "runner/audio/mixer/wav_image.h"
 
 #include <cstring>
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
 
 namespace bw {
 namespace wav_image {

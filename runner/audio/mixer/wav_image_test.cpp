@@ -1,4 +1,4 @@
-#include "runner/audio/wav_image.h"
+#include "runner/audio/mixer/wav_image.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/audio/audio_test_fixture.h"
-#include "runner/audio/wav_test_writer.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/mixer/wav_test_writer.h"
 
 namespace bw {
 namespace {
