@@ -41,17 +41,15 @@ void SourcesStopped(const int32_t*, int) {
   ALCcontext* c = vxalcGetCurrentContext();
   if (PlaybackEventQueue* q = PlaybackEventQueue_Get(); q && c) q->SourcesStopped(c->stopped_ids);
 }
+}  // namespace vxal_core
 
-int32_t CheckListener(int32_t index) {
-  if (!g_listener)
+int32_t Audio_CheckListener(int32_t index) {
+  if (!vxal_core::g_listener)
     return VxAL_SetLastError(VxAL_NotInitialised, "Audio listener has not been initialised\n");
   if (index != 0)
     return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio listener\n");
   return VxAL_Ok;
 }
-}  // namespace vxal_core
-
-int32_t Audio_CheckListener(int32_t index) { return vxal_core::CheckListener(index); }
 ListenerState* Audio_Listener() { return vxal_core::g_listener; }
 const int32_t* Audio_SourceNames(int* count) {
   *count = static_cast<int>(vxal_core::g_source_names.size());
@@ -237,32 +235,32 @@ int32_t VxAL_EngineSetFalloffModel(int32_t model) {
 
 int32_t VxAL_ListenerGetGain(int32_t index, float* out) {
   if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
-  if (int32_t r = CheckListener(index)) return r;
+  if (int32_t r = bw::Audio_CheckListener(index)) return r;
   *out = g_listener->GetGain();
   return VxAL_Ok;
 }
 
 int32_t VxAL_ListenerSetGain(int32_t index, float gain) {
-  if (int32_t r = CheckListener(index)) return r;
+  if (int32_t r = bw::Audio_CheckListener(index)) return r;
   g_listener->SetGain(gain < 0 ? 0 : gain);
   return VxAL_Ok;
 }
 
 int32_t VxAL_ListenerSetPosition(int32_t index, float x, float y, float z) {
-  if (int32_t r = CheckListener(index)) return r;
+  if (int32_t r = bw::Audio_CheckListener(index)) return r;
   g_listener->SetPosition(x, y, z);
   return VxAL_Ok;
 }
 
 int32_t VxAL_ListenerSetVelocity(int32_t index, float x, float y, float z) {
-  if (int32_t r = CheckListener(index)) return r;
+  if (int32_t r = bw::Audio_CheckListener(index)) return r;
   g_listener->SetVelocity(x, y, z);
   return VxAL_Ok;
 }
 
 int32_t VxAL_ListenerSetOrientation(int32_t index, float ax, float ay, float az, float ux,
                                     float uy, float uz) {
-  if (int32_t r = CheckListener(index)) return r;
+  if (int32_t r = bw::Audio_CheckListener(index)) return r;
   g_listener->SetOrientation(ax, ay, az, ux, uy, uz);
   return VxAL_Ok;
 }

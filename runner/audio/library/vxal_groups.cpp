@@ -127,5 +127,3 @@ int32_t VxAL_GroupNextReleasedData(const void** out_data) {
   return VxAL_Ok;
 }
 
-void Audio_GroupPrepareAssets(int32_t group) { AudioGroup_LoadSounds(group); }
-bool Audio_GroupIsSilent(int32_t group) { return AudioGroup_IsIdle(group); }

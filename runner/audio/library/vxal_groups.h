@@ -20,5 +20,3 @@ int32_t VxAL_GroupSetAssetData(int32_t group, int32_t index, const uint8_t* imag
 int32_t VxAL_GroupNextLoaded(int32_t* out_group);
 int32_t VxAL_GroupNextReleasedData(const void** out_data);
 
-void Audio_GroupPrepareAssets(int32_t group);
-bool Audio_GroupIsSilent(int32_t group);

@@ -25,7 +25,7 @@ void MixThread(void* arg) {
     }
     while (due >= int64_t{device->update_size} && !stop()) {
       Mixer_MixToDevice(device, device->scratch, static_cast<int>(device->update_size), true);
-      Mixer_AdvanceSources(device, static_cast<int>(device->update_size));
+      SoundMixer_UpdateSources(device, static_cast<int>(device->update_size));
       due -= device->update_size;
       start += step;
     }

@@ -17,7 +17,7 @@ void Callback(void* user, uint8_t* stream, int bytes) {
   if (frames <= 0) return;
   device->CatchUpAfterSwitch(frames);
   Mixer_MixToDevice(device, stream, frames, true);
-  Mixer_AdvanceSources(device, frames);
+  SoundMixer_UpdateSources(device, frames);
 }
 
 void Removed() { AudioDevice_SignalChanged(); }

@@ -349,7 +349,3 @@ void Mixer_MixToDevice(ALCdevice_struct* device, void* output, int frames, bool 
     Audio_MixerCaptureRecord(0, output, frames, device->channel_count, FormatBytesPerSample(device->format));
   }
 }
-
-void Mixer_AdvanceSources(ALCdevice_struct* device, int frames) {
-  SoundMixer_UpdateSources(device, frames);
-}

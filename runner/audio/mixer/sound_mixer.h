@@ -12,9 +12,9 @@ struct ALbuffer;
 
 void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ramp);
 void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames);
-// The mixing step the output devices call (the same two passes).
+// The mixing step the output devices call (the first pass, with the block kept for the overlay
+// when written); they advance the sources with SoundMixer_UpdateSources.
 void Mixer_MixToDevice(ALCdevice_struct* device, void* output, int frames, bool write);
-void Mixer_AdvanceSources(ALCdevice_struct* device, int frames);
 
 float SoundMixer_ChannelGain(int source_channels, int output_channels, int source_channel,
                              int role);
