@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/pcm_buffer.h"
 #include "runner/audio/mixer/wav_image.h"
-#include "runner/audio/library/vxal_core.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
 AudioSound::~AudioSound() {

@@ -69,16 +69,6 @@ int32_t VxAL_SetLastError(int32_t code, const char* format, ...) {
 
 const char* VxAL_GetLastError() { return g_last_error; }
 
-int VxAL_CheckError(const char* action, const char* file, const char* function, int line) {
-  const int err = vxalGetError();
-  if (err != AL_NO_ERROR)
-    bw::Audio_Hooks().logger(2,
-                             "OpenAL Error: %d (%s)\n    After: %s\n    In file: %s\n    In "
-                             "function: %s\n    On line: %d\n",
-                             err, vxalGetErrorName(err), action, file, function, line);
-  return err;
-}
-
 void Audio_CreateSources(int count) {
   g_source_names.assign(static_cast<size_t>(count > 0 ? count : 0), 0);
   vxalGenSources(count, g_source_names.data());

@@ -19,8 +19,6 @@ enum VxAL_Result : int32_t {
 // Formats the text into the library's last error (1,023 characters at most) and returns code.
 int32_t VxAL_SetLastError(int32_t code, const char* format, ...);
 const char* VxAL_GetLastError();
-// Logs a pending device error after an action; returns its code.
-int VxAL_CheckError(const char* action, const char* file, const char* function, int line);
 
 int32_t VxAL_Init();
 int32_t VxAL_Tick();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_listener.h"
 #include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_bus.h"

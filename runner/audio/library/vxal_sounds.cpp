@@ -4,6 +4,7 @@
 
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_noise.h"

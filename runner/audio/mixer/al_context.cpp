@@ -86,6 +86,16 @@ void vxalcSetListenerMask(int32_t mask) {
 
 int vxalGetError() { return bw::al_context::g_last_error.exchange(0); }
 
+int VxAL_CheckError(const char* action, const char* file, const char* function, int line) {
+  const int err = vxalGetError();
+  if (err != AL_NO_ERROR)
+    bw::Audio_Hooks().logger(2,
+                             "OpenAL Error: %d (%s)\n    After: %s\n    In file: %s\n    In "
+                             "function: %s\n    On line: %d\n",
+                             err, vxalGetErrorName(err), action, file, function, line);
+  return err;
+}
+
 const char* vxalGetErrorName(int code) {
   switch (code) {
     case AL_NO_ERROR: return "No error";

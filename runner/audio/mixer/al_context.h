@@ -61,6 +61,8 @@ void vxalcSetListenerMask(int32_t mask);
 // Error state: the context's field and the process-wide last error.
 int vxalGetError();
 const char* vxalGetErrorName(int code);
+// Logs a pending device error after an action; returns its code.
+int VxAL_CheckError(const char* action, const char* file, const char* function, int line);
 
 namespace bw {
 // Records an error in the current context (when any) and the process-wide last error.

@@ -1,7 +1,6 @@
 #include "runner/audio/mixer/al_source.h"
 
 #include "runner/audio/mixer/buffer_queue.h"
-#include "runner/audio/library/vxal_core.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "runner/audio/mixer/buffer_queue.h"
 
 #include "runner/audio/mixer/al_buffer.h"
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::buffer_queue {
