@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runner/audio/library/audio_emitter.h"
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"

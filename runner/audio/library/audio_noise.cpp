@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "runner/audio/library/audio_emitter.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_source.h"

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "runner/audio/library/audio_emitter.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_listener.h"

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "runner/audio/library/audio_emitter.h"
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_device.h"
-#include "runner/audio/library/audio_noise.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
@@ -88,7 +85,7 @@ void AudioMixer::FreeBus(AudioBus* bus) {
   if (it == buses_.end()) return;
   {
     bw::AudioLock lock(mutex_);
-    for (AudioEmitter* e : bus->GetEmitters()) e->SetBus(main_bus_);
+    for (AudioBusInput* e : bus->GetEmitters()) e->SetBus(main_bus_);
     buses_.erase(it);
   }
   delete bus;
@@ -137,7 +134,7 @@ void AudioMixer::ProcessBuses(float* out, int channels, int frames) {
   for (size_t i = 0; i < n; ++i) out[i] += main[i];
 }
 
-void AudioMixer::SetEmitterBus(AudioEmitter* emitter, AudioBus* bus) {
+void AudioMixer::SetEmitterBus(AudioBusInput* emitter, AudioBus* bus) {
   if (!emitter || emitter->GetBus() == bus) return;
   bw::AudioLock lock(mutex_);
   if (AudioBus* old = emitter->GetBus()) {
@@ -150,51 +147,4 @@ void AudioMixer::SetEmitterBus(AudioEmitter* emitter, AudioBus* bus) {
     if (std::find(list.begin(), list.end(), emitter) == list.end()) list.push_back(emitter);
   }
   emitter->SetBus(bus);
-}
-
-AudioEmitter::AudioEmitter() {
-  Defaults();
-  if (AudioMixer* m = AudioMixer_Get()) m->MoveEmitterToMainBus(this);
-}
-
-void AudioEmitter::Defaults() {
-  for (int i = 0; i < 3; ++i) position[i] = velocity[i] = 0;
-  reference_distance = 100.0f;
-  max_distance = 100000.0f;
-  falloff_factor = 1.0f;
-  gain = 1.0f;
-  pitch = 1.0f;
-  ALCcontext* c = vxalcGetCurrentContext();
-  listener_mask = c ? static_cast<uint32_t>(c->default_listener_mask) : 1;
-  voices.clear();
-}
-
-void AudioEmitter::Reset() {
-  Defaults();
-  if (AudioMixer* m = AudioMixer_Get()) m->MoveEmitterToMainBus(this);
-}
-
-int AudioEmitter::AddVoice(AudioNoise* voice) {
-  for (size_t i = 0; i < voices.size(); ++i)
-    if (!voices[i] || !voices[i]->active) {
-      voices[i] = voice;
-      return static_cast<int>(i);
-    }
-  voices.push_back(voice);
-  return static_cast<int>(voices.size() - 1);
-}
-
-void AudioEmitter::RemoveVoice(AudioNoise* voice) {
-  for (auto& v : voices)
-    if (v == voice) {
-      v = nullptr;
-      break;
-    }
-  if (voice) voice->emitter = nullptr;
-}
-
-void AudioEmitter::SetBus(AudioBus* bus) {
-  bus_ = bus;
-  for (AudioNoise* v : voices)
-    if (v && v->source_index >= 0) vxalSourcePointer(v->source_id, AL_SOURCE_BUS, bus);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Buses: a chain of up to eight effects and a gain stage, run in place on a work buffer. The
 // mixer owns the main bus, the further buses, the scratch mix buffer and the registry of effects.
-// Emitters feed buses; their voices' sources are mixed into the bus they name.
+// Inputs (the library's emitters) feed buses; their voices' sources are mixed into the bus they
+// name.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -11,8 +12,25 @@
 #include "runner/audio/mixer/audio_effect.h"
 #include "runner/audio/mixer/gain_effect.h"
 
-struct AudioNoise;
-class AudioEmitter;
+class AudioBus;
+
+// What feeds a bus: the bus it names. The mixer keeps each bus's inputs and moves them between
+// buses; SetBus is the input's own step on a move, which carries it to whatever the input drives
+// (an emitter's voices' sources).
+class AudioBusInput {
+ public:
+  AudioBus* GetBus() const { return bus_; }
+  virtual void SetBus(AudioBus* bus) { bus_ = bus; }
+
+ protected:
+  AudioBusInput() = default;
+  AudioBusInput(const AudioBusInput&) = default;
+  AudioBusInput& operator=(const AudioBusInput&) = default;
+  ~AudioBusInput() = default;
+
+ private:
+  AudioBus* bus_ = nullptr;
+};
 
 class AudioBus {
  public:
@@ -25,7 +43,7 @@ class AudioBus {
   std::shared_ptr<AudioEffect> GetEffect(int slot) const;
   void SetEffect(int slot, std::shared_ptr<AudioEffect> effect);
   AudioBuffer& GetBuffer() { return buffer_; }
-  std::vector<AudioEmitter*>& GetEmitters() { return emitters_; }
+  std::vector<AudioBusInput*>& GetEmitters() { return emitters_; }
   // Runs the slots in order, then the gain stage, on the work buffer.
   void RunChain(int channels, int frames);
 
@@ -35,7 +53,7 @@ class AudioBus {
   GainEffect gain_stage_;
   std::shared_ptr<AudioEffect> slots_[8];
   AudioBuffer buffer_;
-  std::vector<AudioEmitter*> emitters_;
+  std::vector<AudioBusInput*> emitters_;
 };
 
 class AudioMixer {
@@ -56,8 +74,8 @@ class AudioMixer {
   void PrepareBuffers(int scratch_channels, int bus_channels, int frames);
   AudioBuffer& GetMixBuffer() { return mix_buffer_; }
   void ProcessBuses(float* out, int channels, int frames);
-  void SetEmitterBus(AudioEmitter* emitter, AudioBus* bus);
-  void MoveEmitterToMainBus(AudioEmitter* emitter) { SetEmitterBus(emitter, main_bus_); }
+  void SetEmitterBus(AudioBusInput* emitter, AudioBus* bus);
+  void MoveEmitterToMainBus(AudioBusInput* emitter) { SetEmitterBus(emitter, main_bus_); }
   void* Mutex() { return mutex_; }
 
  private:
@@ -66,31 +84,6 @@ class AudioMixer {
   std::vector<AudioBus*> buses_;
   AudioBuffer mix_buffer_;
   std::unordered_map<int32_t, std::shared_ptr<AudioEffect>> registry_;
-};
-
-class AudioEmitter {
- public:
-  AudioEmitter();
-  void Reset();
-  int AddVoice(AudioNoise* voice);
-  void RemoveVoice(AudioNoise* voice);
-  AudioBus* GetBus() const { return bus_; }
-  void SetBus(AudioBus* bus);
-
-  float position[3] = {0, 0, 0};
-  float velocity[3] = {0, 0, 0};
-  bool in_use = false;
-  float reference_distance = 100.0f;
-  float max_distance = 100000.0f;
-  float falloff_factor = 1.0f;
-  float gain = 1.0f;
-  float pitch = 1.0f;
-  uint32_t listener_mask = 1;
-  std::vector<AudioNoise*> voices;
-
- private:
-  void Defaults();
-  AudioBus* bus_ = nullptr;
 };
 
 // The library's one mixer, null while the library is not initialised.
