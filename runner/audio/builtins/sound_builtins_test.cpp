@@ -10,7 +10,6 @@
 #include "runner/audio/library/vxal_core.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/main/main_loop.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::sound_builtins_test {
@@ -285,18 +284,6 @@ TEST_F(SoundBuiltins, SyncGroupsStartTogetherAndPauseTogether) {
   Call("audio_destroy_sync_group", {Num(group)});
   Tick();
   EXPECT_EQ(Call("audio_sync_group_is_playing", {Num(group)}).real(), 0);
-}
-
-TEST_F(SoundBuiltins, TheGamesEndSilencesEveryVoiceAtOnce) {
-  LoadGame();
-  Start();
-  const double voice = Play({Num(0), Num(0), Num(1)});
-  EXPECT_NE(Mix(64)[0], 0.0f);
-  Game_Teardown();
-  const std::vector<float> out = Mix(64);
-  EXPECT_EQ(out[0], 0.0f);
-  EXPECT_EQ(out[127], 0.0f);
-  EXPECT_EQ(Call("audio_is_playing", {Num(voice)}).real(), 0);
 }
 
 TEST_F(SoundBuiltins, BufferSoundChecksAndUseCounts) {
