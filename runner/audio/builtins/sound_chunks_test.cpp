@@ -8,11 +8,11 @@
 #include <fstream>
 #include <thread>
 
-#include "runner/audio/engine/audio_wrappers.h"
-#include "runner/audio/mixer/ogg_test_writer.h"
 #include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "runner/audio/engine/audio_wrappers.h"
 #include "runner/audio/library/vxal_core.h"
 #include "runner/audio/library/vxal_groups.h"
+#include "runner/audio/mixer/ogg_test_writer.h"
 
 namespace bw::sound_chunks_test {
 

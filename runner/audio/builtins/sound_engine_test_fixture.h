@@ -8,17 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "runner/audio/builtins/audio_builtins.h"
+#include "runner/audio/engine/audio_interface.h"
+#include "runner/audio/engine/sound_chunks.h"
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/vxal_sounds.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
-#include "runner/audio/builtins/audio_builtins.h"
 #include "runner/audio/mixer/audio_device.h"
-#include "runner/audio/engine/audio_interface.h"
-#include "runner/audio/library/audio_sound.h"
 #include "runner/audio/mixer/sound_mixer.h"
 #include "runner/audio/mixer/vxal_hooks.h"
-#include "runner/audio/library/vxal_sounds.h"
-#include "runner/audio/library/audio_group_table.h"
-#include "runner/audio/engine/sound_chunks.h"
 #include "runner/audio/mixer/wav_test_writer.h"
 #include "runner/io/async_request.h"
 #include "runner/io/builtin_call_test_support.h"

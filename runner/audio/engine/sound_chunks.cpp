@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "runner/audio/engine/audio_guard.h"
-#include "runner/audio/library/audio_sound.h"
 #include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/vxal_groups.h"
 #include "runner/audio/library/vxal_sounds.h"
 #include "runner/io/file_sandbox.h"

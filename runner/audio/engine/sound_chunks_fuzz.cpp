@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/audio/engine/sound_chunks.h"
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/engine/sound_chunks.h"
 #include "runner/audio/library/vxal_sounds.h"
 #include "runner/base/game_data_view.h"
 

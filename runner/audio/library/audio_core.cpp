@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <memory>
 
-#include "runner/audio/mixer/buffer_queue.h"
 #include "runner/audio/library/decoder_pool.h"
 #include "runner/audio/library/sync_group.h"
+#include "runner/audio/mixer/buffer_queue.h"
 
 namespace bw::audio_core {
 struct Core {

@@ -3,15 +3,15 @@
 #include <cmath>
 
 #include "runner/audio/library/audio_emitter.h"
-#include "runner/audio/mixer/al_codes.h"
-#include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/al_source.h"
-#include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/sound_play_request.h"
 #include "runner/audio/library/vxal_core.h"
 #include "runner/audio/library/vxal_emitters.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <chrono>
 
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/vxal_voices.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_source.h"
-#include "runner/audio/library/audio_noise.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/mix_clock.h"
-#include "runner/audio/library/playback_event_queue.h"
 #include "runner/audio/mixer/vxal_hooks.h"
-#include "runner/audio/library/vxal_voices.h"
 
 namespace bw::decoder_pool {
 constexpr int kWorkers = 4;

@@ -1,12 +1,12 @@
 #include "runner/audio/library/decoding_task.h"
 
-#include "runner/audio/mixer/al_codes.h"
-#include "runner/audio/mixer/al_source.h"
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/decoder_pool.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/buffer_queue.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
-#include "runner/audio/library/decoder_pool.h"
 
 DecodingTask* DecodingTask::Create(AudioSound* sound, AudioNoise* voice) {
   BufferQueue* queue = AudioCore_TakeBufferQueue();

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "runner/audio/mixer/audio_test_fixture.h"
 #include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
 
 namespace bw {
 namespace {

@@ -2,16 +2,16 @@
 
 #include <cfloat>
 
-#include "runner/audio/mixer/al_buffer.h"
-#include "runner/audio/mixer/al_codes.h"
-#include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/al_source.h"
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/decoding_task.h"
 #include "runner/audio/library/playback_event_queue.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/library/vxal_voices.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw::sync_group {
 constexpr const char* kSyncFile = "VxAL/src/SyncGroup";

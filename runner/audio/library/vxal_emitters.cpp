@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "runner/audio/library/audio_emitter.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_voices.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_listener.h"
 #include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/audio_bus.h"
-#include "runner/audio/library/audio_noise.h"
-#include "runner/audio/library/vxal_core.h"
-#include "runner/audio/library/vxal_voices.h"
 
 namespace bw {
 namespace vxal_emitters {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "runner/audio/mixer/audio_test_fixture.h"
 #include "runner/audio/library/sound_play_request.h"
 #include "runner/audio/library/vxal_core.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/library/vxal_sounds.h"
 #include "runner/audio/library/vxal_voices.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 

@@ -2,17 +2,17 @@
 
 #include <deque>
 
-#include "runner/audio/mixer/al_codes.h"
-#include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/al_source.h"
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/sync_group.h"
 #include "runner/audio/library/vxal_core.h"
-#include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/library/vxal_sounds.h"
 #include "runner/audio/library/vxal_voices.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
 namespace vxal_queues {

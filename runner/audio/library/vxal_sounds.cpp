@@ -2,15 +2,15 @@
 
 #include <cstdio>
 
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_voices.h"
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
-#include "runner/audio/library/audio_group_table.h"
-#include "runner/audio/library/audio_noise.h"
-#include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/vxal_voices.h"
-#include "runner/audio/library/vxal_core.h"
 
 namespace bw {
 namespace vxal_sounds {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/mixer/audio_test_fixture.h"
 #include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/audio_test_fixture.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 #include "runner/audio/mixer/wav_test_writer.h"
 

@@ -4,20 +4,20 @@
 #include <cmath>
 
 #include "runner/audio/library/audio_emitter.h"
-#include "runner/audio/mixer/al_buffer.h"
-#include "runner/audio/mixer/al_codes.h"
-#include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/al_source.h"
-#include "runner/audio/mixer/audio_bus.h"
-#include "runner/audio/library/decoder_pool.h"
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/decoder_pool.h"
 #include "runner/audio/library/decoding_task.h"
 #include "runner/audio/library/playback_event_queue.h"
 #include "runner/audio/library/sound_play_request.h"
 #include "runner/audio/library/sync_group.h"
 #include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {

@@ -6,11 +6,11 @@
 
 #include "runner/audio/mixer/bitcrusher_effect.h"
 #include "runner/audio/mixer/compressor_effect.h"
-#include "runner/audio/mixer/tremolo_effect.h"
 #include "runner/audio/mixer/delay_effect.h"
 #include "runner/audio/mixer/filter_effects.h"
-#include "runner/audio/mixer/reverb1_effect.h"
 #include "runner/audio/mixer/gain_effect.h"
+#include "runner/audio/mixer/reverb1_effect.h"
+#include "runner/audio/mixer/tremolo_effect.h"
 
 namespace bw {
 namespace audio_effect {
