@@ -7,13 +7,14 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/audio/al_buffer.h"
-#include "runner/audio/al_codes.h"
-#include "runner/audio/al_context.h"
-#include "runner/audio/al_source.h"
-#include "runner/audio/audio_bus.h"
-#include "runner/audio/audio_device.h"
-#include "runner/audio/sound_mixer.h"
+#include "runner/audio/library/audio_emitter.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/audio_bus.h"
+#include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/sound_mixer.h"
 
 namespace {
 

@@ -29,8 +29,14 @@ function(bw_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${BW_UNITY} UNITY_BUILD_BATCH_SIZE 12)
 endfunction()
 
+# One test program per folder; a folder split into sub-folders (ARGN) gets one program for all of
+# them, named for the folder.
 function(bw_test_program folder)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*_test.cpp)
+  set(tests)
+  foreach(part ${folder} ${ARGN})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${part}/*_test.cpp)
+    list(APPEND tests ${found})
+  endforeach()
   if(NOT tests)
     return()
   endif()

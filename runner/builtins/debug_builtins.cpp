@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/audio/vxal_emitters.h"
+#include "runner/audio/library/vxal_emitters.h"
 #include "runner/ds/ds_services.h"
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_window.h"

@@ -6,8 +6,8 @@
 
 #include <imgui.h>
 
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/vxal_voices.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/vxal_voices.h"
 
 float BwAudioWindow::minimum = 3.4028235e38f;
 float BwAudioWindow::maximum = 1.1754944e-38f;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/audio/mixer_capture.h"
+#include "runner/audio/mixer/mixer_capture.h"
 #include "runner/debug/debug_window.h"
 #include "runner/debug/overlay_plot.h"
 

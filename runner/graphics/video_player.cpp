@@ -12,8 +12,8 @@ extern "C" {
 #include <memory>
 #include <vector>
 
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/sound_play_request.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/sound_play_request.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_list.h"
 #include "runner/io/async_request.h"

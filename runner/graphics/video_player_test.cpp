@@ -13,8 +13,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/sound_engine_test_fixture.h"
+#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "runner/audio/engine/audio_wrappers.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_map.h"
 #include "runner/value/shared_string.h"

@@ -3,7 +3,7 @@
 // builds it. A slot stays null until its folder fills it; a group with no family built only logs
 // its name. Adding a family fills its slot and moves no other.
 
-#include "runner/audio/audio_builtins.h"
+#include "runner/audio/builtins/audio_builtins.h"
 #include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/math_group_register.h"
 #include "runner/draw/graphics_builtins_register.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sdl_window.h"
-#include "runner/audio/audio_interface.h"
+#include "runner/audio/engine/audio_interface.h"
 #include "runner/ds/ds_tables.h"
 #include "runner/debug/debug_view_model.h"
 #include "runner/graphics/graphics_device.h"

@@ -22,7 +22,7 @@
 #include "runner/main/options.h"
 #include "runner/main/options_ini.h"
 #include "runner/room/rooms.h"
-#include "runner/audio/sound_chunks.h"
+#include "runner/audio/engine/sound_chunks.h"
 #include "runner/debug/bytecode_index.h"
 #include "runner/debug/vm_game_strings.h"
 #include "runner/draw/effects_chunk.h"

@@ -1,5 +1,5 @@
-#include "runner/audio/audio_interface.h"
-#include "runner/audio/audio_wrappers.h"
+#include "runner/audio/engine/audio_interface.h"
+#include "runner/audio/engine/audio_wrappers.h"
 #include "runner/io/wallpaper_link.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"

@@ -1,7 +1,7 @@
 #include "runner/main/game_data.h"
 #include "runner/draw/draw_state.h"
 #include "runner/room/rooms.h"
-#include "runner/audio/audio_interface.h"
+#include "runner/audio/engine/audio_interface.h"
 #include "runner/instance/objects_chunk.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/main/main_loop.h"

@@ -32,7 +32,7 @@
 #include "runner/room/camera_registry.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_views.h"
-#include "runner/audio/audio_interface.h"
+#include "runner/audio/engine/audio_interface.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
 #include "runner/ds/ds_grid_checks.h"

@@ -7,7 +7,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/base/resource_builtins.h"
-#include "runner/audio/audio_sound.h"
+#include "runner/audio/library/audio_sound.h"
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "runner/audio/audio_bus_struct.h"
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/sound_play_request.h"
+#include "runner/audio/engine/audio_bus_struct.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/sound_play_request.h"
 #include "runner/sequence/track_links.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_eval_stack.h"

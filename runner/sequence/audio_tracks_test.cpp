@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/audio/audio_bus_struct.h"
-#include "runner/audio/audio_wrappers.h"
-#include "runner/audio/sound_engine_test_fixture.h"
+#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "runner/audio/engine/audio_bus_struct.h"
+#include "runner/audio/engine/audio_wrappers.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"
 #include "runner/sequence/sequence_instance.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <strings.h>
 
-#include "runner/audio/audio_bus_struct.h"
+#include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_links.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runner/audio/audio_wrappers.h"
+#include "runner/audio/engine/audio_wrappers.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runner/audio/audio_bus_struct.h"
+#include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/gc.h"

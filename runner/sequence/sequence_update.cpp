@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "runner/audio/audio_bus_struct.h"
-#include "runner/audio/audio_wrappers.h"
+#include "runner/audio/engine/audio_bus_struct.h"
+#include "runner/audio/engine/audio_wrappers.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/audio/wav_test_writer.h"
+#include "runner/audio/mixer/wav_test_writer.h"
 #include "runner/base/utf8_text.h"
 #include "tools/datawin/manifest_json.h"
 #include "tools/datawin/placeholder_art.h"

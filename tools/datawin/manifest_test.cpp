@@ -24,7 +24,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/timelines.h"
 #include "runner/instance/path_asset.h"
-#include "runner/audio/wav_image.h"
+#include "runner/audio/mixer/wav_image.h"
 #include "runner/base/cevent.h"
 #include "runner/room/backgrounds.h"
 #include "runner/base/room.h"

@@ -8,6 +8,11 @@ over every `#include "runner/..."` and `#include "platform/..."` line of runner/
   - no include line goes up a floor;
   - no two folders include each other both ways (same floor or not).
 
+A folder may stand in ranked layers, one sub-folder each (SUB_FLOORS below: runner/audio). Inside
+such a folder every file lies in a layer, and the same two rules hold between its layers: a layer
+includes only its own and lower layers, and no two layers include each other both ways. Seen from
+outside, the layers are one folder on the folder's floor.
+
 Test files count like the rest: a folder's tests are built in its own test program, but a test
 that needs a higher floor belongs in that floor's folder (or in tests/).
 
@@ -31,8 +36,8 @@ FLOORS = {
     "runner/base": 3,
     "runner/ds": 3,
     "runner/graphics": 4,
+    "runner/audio": 4,
     "runner/sprite": 5,
-    "runner/audio": 5,
     "runner/input": 5,
     "runner/net": 5,
     "runner/draw": 6,
@@ -42,6 +47,12 @@ FLOORS = {
     "runner/builtins": 9,
     "runner/debug": 9,
     "runner/main": 10,
+}
+
+# Folder -> its layer sub-folders, bottom up. A layer may call its own and lower layers; a call that
+# must go up goes through a hook table (or an interface) that the lower layer owns.
+SUB_FLOORS = {
+    "runner/audio": ["mixer", "library", "engine", "builtins"],
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:runner|platform)/[^"]+)"')
@@ -58,8 +69,23 @@ def folder_of(path):
     return None
 
 
+def layer_of(path):
+    """The layer sub-folder a path of a layered folder lies in: (layer, rank), or None outside one."""
+    folder = folder_of(path)
+    layers = SUB_FLOORS.get(folder)
+    if layers is None:
+        return None
+    rest = path[len(folder) + 1:].split("/")
+    if len(rest) < 2 or rest[0] not in layers:
+        return (folder + "/", -1)  # directly in the folder, or in a sub-folder without a rank
+    return (folder + "/" + rest[0], layers.index(rest[0]))
+
+
 def scan(root):
+    """Include lines across folders, and include lines across the layers of a layered folder."""
     lines = []  # (source file, line number, included path, source folder, target folder)
+    layer_lines = []  # the same, with the source and target layers in place of the folders
+    unranked = set()  # files of a layered folder outside its layers
     for top in ("runner", "platform"):
         for dirpath, _dirs, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
@@ -68,16 +94,31 @@ def scan(root):
                 full = os.path.join(dirpath, name)
                 rel = os.path.relpath(full, root)
                 src = folder_of(rel)
+                src_layer = layer_of(rel)
+                if src_layer and src_layer[1] < 0:
+                    unranked.add(rel)
                 with open(full, encoding="utf-8", errors="replace") as f:
                     for number, text in enumerate(f, 1):
                         m = INCLUDE.match(text)
                         if not m:
                             continue
                         dst = folder_of(m.group(1))
-                        if dst is None or dst == src:
+                        if dst is None:
                             continue
-                        lines.append((rel, number, m.group(1), src, dst))
-    return lines
+                        if dst != src:
+                            lines.append((rel, number, m.group(1), src, dst))
+                            continue
+                        dst_layer = layer_of(m.group(1))
+                        if src_layer and dst_layer and src_layer[0] != dst_layer[0]:
+                            layer_lines.append((rel, number, m.group(1), src_layer[0], dst_layer[0]))
+    return lines, layer_lines, unranked
+
+
+def layer_rank(layer):
+    folder = folder_of(layer + "/x")
+    name = layer[len(folder) + 1:]
+    layers = SUB_FLOORS[folder]
+    return layers.index(name) if name in layers else -1
 
 
 def load_exceptions(path):
@@ -102,31 +143,35 @@ def main():
     args = parser.parse_args()
     root = os.path.normpath(args.root)
 
-    lines = scan(root)
+    lines, layer_lines, unranked = scan(root)
     unknown = sorted({(src, dst) for _f, _n, _p, src, dst in lines
                       if src not in FLOORS or dst not in FLOORS})
-    if unknown:
+    if unknown or unranked:
         for src, dst in unknown:
             print(f"floors: folder without a floor: {src if src not in FLOORS else dst}")
+        for rel in sorted(unranked):
+            print(f"floors: {rel} lies outside the layers of {folder_of(rel)}")
         return 1
 
-    pair_lines = collections.Counter((src, dst) for _f, _n, _p, src, dst in lines)
-    upward = [(f, n, p, src, dst) for f, n, p, src, dst in lines if FLOORS[dst] > FLOORS[src]]
-    two_way = sorted({tuple(sorted((a, b))) for (a, b) in pair_lines if (b, a) in pair_lines})
+    def violations(lines, rank, unit, level):
+        pair_lines = collections.Counter((src, dst) for _f, _n, _p, src, dst in lines)
+        upward = [(f, n, p, src, dst) for f, n, p, src, dst in lines if rank(dst) > rank(src)]
+        two_way = sorted({tuple(sorted((a, b))) for (a, b) in pair_lines if (b, a) in pair_lines})
+        print(f"floors: {len(lines)} include lines across {unit}s, "
+              f"{len(upward)} going up a {level}, {len(two_way)} two-way {unit} pairs")
+        if args.counts or args.verbose:
+            by_pair = collections.Counter((src, dst) for _f, _n, _p, src, dst in upward)
+            for (src, dst), count in sorted(by_pair.items(), key=lambda kv: -kv[1]):
+                print(f"  up   {src} -> {dst}: {count}")
+            for a, b in two_way:
+                print(f"  pair {a} <-> {b}: {pair_lines[(a, b)]}/{pair_lines[(b, a)]}")
+        if args.verbose:
+            for f, n, p, _src, _dst in upward:
+                print(f"  {f}:{n}: {p}")
+        return {("up", f, p) for f, _n, p, _s, _d in upward} | {("pair", a, b) for a, b in two_way}
 
-    print(f"floors: {len(lines)} include lines across folders, "
-          f"{len(upward)} going up a floor, {len(two_way)} two-way folder pairs")
-    if args.counts or args.verbose:
-        by_pair = collections.Counter((src, dst) for _f, _n, _p, src, dst in upward)
-        for (src, dst), count in sorted(by_pair.items(), key=lambda kv: -kv[1]):
-            print(f"  up   {src} -> {dst}: {count}")
-        for a, b in two_way:
-            print(f"  pair {a} <-> {b}: {pair_lines[(a, b)]}/{pair_lines[(b, a)]}")
-    if args.verbose:
-        for f, n, p, _src, _dst in upward:
-            print(f"  {f}:{n}: {p}")
-
-    found = {("up", f, p) for f, _n, p, _s, _d in upward} | {("pair", a, b) for a, b in two_way}
+    found = (violations(lines, FLOORS.get, "folder", "floor")
+             | violations(layer_lines, layer_rank, "layer", "layer"))
     exceptions_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "exceptions.txt")
     if args.write_exceptions:
         with open(exceptions_path, "w", encoding="utf-8") as out:
@@ -144,7 +189,8 @@ def main():
     stale = sorted(allowed - found)
     for entry in new:
         if entry[0] == "up":
-            print(f"floors: {entry[1]} includes {entry[2]}, a higher floor")
+            level = "layer" if folder_of(entry[1]) == folder_of(entry[2]) else "floor"
+            print(f"floors: {entry[1]} includes {entry[2]}, a higher {level}")
         else:
             print(f"floors: {entry[1]} and {entry[2]} include each other")
     for entry in stale:

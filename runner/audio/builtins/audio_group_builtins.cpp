@@ -1,0 +1,73 @@
+// The audio group built-ins: loading and unloading group files, their state, names and gains.
+#include <cstddef>
+
+#include "runner/audio/builtins/audio_builtins.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+
+namespace bw::audio_group_builtins_detail {
+
+void F_audio_group_load(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetBool(result, Audio_GroupLoad(Arg_GetInt32(args, 0)));
+}
+
+void F_audio_group_unload(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetBool(result, Audio_GroupUnload(Arg_GetInt32(args, 0)));
+}
+
+void F_audio_group_is_loaded(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetBool(result, Audio_GroupIsLoaded(Arg_GetInt32(args, 0)));
+}
+
+void F_audio_group_load_progress(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, Audio_GroupGetLoadProgress(Arg_GetInt32(args, 0)));
+}
+
+void F_audio_group_name(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetString(result, Audio_GroupGetName(Arg_GetInt32(args, 0)));
+}
+
+void F_audio_group_stop_all(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Audio_GroupStopAll(Arg_GetInt32(args, 0));
+}
+
+void F_audio_group_set_gain(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t group = Arg_GetInt32(args, 0);
+  const float gain = Arg_GetFloat(args, 1);
+  Audio_GroupSetGain(group, gain, Arg_GetInt32(args, 2));
+}
+
+void F_audio_group_get_gain(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, Audio_GroupGetGain(Arg_GetInt32(args, 0)));
+}
+
+void F_audio_group_get_assets(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const std::vector<int32_t> ids = Audio_GroupGetAssetIds(Arg_GetInt32(args, 0));
+  ScriptArray* array = Result_SetNewArray(result, static_cast<int32_t>(ids.size()));
+  for (size_t i = 0; i < ids.size(); ++i) InitInt32(&array->elements[i], ids[i]);
+}
+
+void F_audio_sound_get_audio_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  RValue_ReleaseIfRef(&result);
+  InitInt32(&result, Audio_SoundGetGroupId(Arg_GetInt32(args, 0)));
+}
+
+}  // namespace bw::audio_group_builtins_detail
+
+void bw::AudioGroupBuiltins_Register() {
+  using namespace audio_group_builtins_detail;
+  Function_Add("audio_group_load", F_audio_group_load, 1);
+  Function_Add("audio_group_unload", F_audio_group_unload, 1);
+  Function_Add("audio_group_is_loaded", F_audio_group_is_loaded, 1);
+  Function_Add("audio_group_load_progress", F_audio_group_load_progress, 1);
+  Function_Add("audio_group_name", F_audio_group_name, 1);
+  Function_Add("audio_group_stop_all", F_audio_group_stop_all, 1);
+  Function_Add("audio_group_set_gain", F_audio_group_set_gain, 3);
+  Function_Add("audio_group_get_gain", F_audio_group_get_gain, 1);
+  Function_Add("audio_group_get_assets", F_audio_group_get_assets, 1);
+  Function_Add("audio_sound_get_audio_group", F_audio_sound_get_audio_group, 1);
+}

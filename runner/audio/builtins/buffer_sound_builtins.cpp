@@ -1,0 +1,126 @@
+// The built-ins of buffer sounds, play queues, recording and sync groups.
+#include "runner/audio/builtins/audio_builtins.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/base/asset_builtin_results.h"
+#include "runner/base/command_line.h"
+#include "runner/value/arg_readers.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::buffer_sound_builtins_detail {
+
+void Int(RValue& result, int32_t value) {
+  RValue_ReleaseIfRef(&result);
+  InitInt32(&result, value);
+}
+
+// Recording is refused in a live wallpaper, but the call still goes on.
+void WallpaperCheck() {
+  if (GameData_LiveWallpaper())
+    Runtime_ReportError("Error :: %s invalid in a Live Wallpaper\n",
+                        BuiltinFunction_Name(CurrentBuiltin()));
+}
+
+void F_audio_create_buffer_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t buffer = Arg_GetInt32(args, 0);
+  const int32_t type = Arg_GetInt32(args, 1);
+  const int32_t rate = Arg_GetInt32(args, 2);
+  const int32_t offset = Arg_GetInt32(args, 3);
+  const int32_t length = Arg_GetInt32(args, 4);
+  const int32_t channels = Arg_GetInt32(args, 5);
+  Result_SetRef(result, kHandleSound,
+                Audio_BufferSoundCreate(buffer, type, rate, offset, length, channels));
+}
+void F_audio_free_buffer_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetBool(result, Audio_BufferSoundFree(Arg_GetInt32(args, 0)));
+}
+void F_audio_create_play_queue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t type = Arg_GetInt32(args, 0);
+  const int32_t rate = Arg_GetInt32(args, 1);
+  Int(result, Audio_QueueCreate(type, rate, Arg_GetInt32(args, 2), true));
+}
+void F_audio_free_play_queue(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetBool(result, Audio_QueueFree(Arg_GetInt32(args, 0)));
+}
+void F_audio_queue_sound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t queue = Arg_GetInt32(args, 0);
+  const int32_t buffer = Arg_GetInt32(args, 1);
+  const int32_t offset = Arg_GetInt32(args, 2);
+  Int(result, Audio_QueueBuffer(queue, buffer, offset, Arg_GetInt32(args, 3)));
+}
+void F_audio_start_recording(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  WallpaperCheck();
+  Int(result, Audio_InputStart(Arg_GetInt32(args, 0)));
+}
+void F_audio_stop_recording(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  WallpaperCheck();
+  Int(result, Audio_InputStop(Arg_GetInt32(args, 0)));
+}
+void F_audio_get_recorder_count(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  Int(result, GameData_LiveWallpaper() ? 0 : Audio_InputGetCount());
+}
+void F_audio_get_recorder_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  WallpaperCheck();
+  Result_SetRef(result, kHandleDsMap, Audio_InputGetInfo(Arg_GetInt32(args, 0)));
+}
+void F_audio_create_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Int(result, Audio_SyncGroupCreate(Arg_GetInt32(args, 0) > 0));
+}
+void F_audio_destroy_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Audio_SyncGroupFree(Arg_GetInt32(args, 0));
+}
+void F_audio_play_in_sync_group(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  const int32_t group = Arg_GetInt32(args, 0);
+  const int32_t sound = Arg_GetHandleChecked(args, 1, kHandleSound, nullptr, true, false);
+  Int(result, Audio_SyncGroupAddSound(group, sound));
+}
+void F_audio_start_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Audio_SyncGroupPlay(Arg_GetInt32(args, 0));
+}
+void F_audio_pause_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Audio_SyncGroupPause(Arg_GetInt32(args, 0));
+}
+void F_audio_resume_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Audio_SyncGroupResume(Arg_GetInt32(args, 0));
+}
+void F_audio_stop_sync_group(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  Audio_SyncGroupStop(Arg_GetInt32(args, 0));
+}
+void F_audio_sync_group_get_track_pos(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetReal(result, Audio_SyncGroupGetPlaybackPosition(Arg_GetInt32(args, 0)));
+}
+void F_audio_sync_group_debug(RValue&, CInstance*, CInstance*, int, RValue*) {}
+void F_audio_sync_group_is_playing(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetBool(result, Audio_SyncGroupIsPlaying(Arg_GetInt32(args, 0)));
+}
+void F_audio_sync_group_is_paused(RValue& result, CInstance*, CInstance*, int, RValue* args) {
+  Result_SetBool(result, Audio_SyncGroupIsPaused(Arg_GetInt32(args, 0)));
+}
+
+}  // namespace bw::buffer_sound_builtins_detail
+
+void bw::BufferSoundBuiltins_Register() {
+  using namespace buffer_sound_builtins_detail;
+  Function_Add("audio_create_buffer_sound", F_audio_create_buffer_sound, 6);
+  Function_Add("audio_free_buffer_sound", F_audio_free_buffer_sound, 1);
+  Function_Add("audio_create_play_queue", F_audio_create_play_queue, 3);
+  Function_Add("audio_free_play_queue", F_audio_free_play_queue, 0);
+  Function_Add("audio_queue_sound", F_audio_queue_sound, 4);
+  Function_Add("audio_start_recording", F_audio_start_recording, 1);
+  Function_Add("audio_stop_recording", F_audio_stop_recording, 1);
+  Function_Add("audio_get_recorder_count", F_audio_get_recorder_count, 0);
+  Function_Add("audio_get_recorder_info", F_audio_get_recorder_info, 1);
+  Function_Add("audio_create_sync_group", F_audio_create_sync_group, 1);
+  Function_Add("audio_destroy_sync_group", F_audio_destroy_sync_group, 1);
+  Function_Add("audio_play_in_sync_group", F_audio_play_in_sync_group, 4);
+  Function_Add("audio_start_sync_group", F_audio_start_sync_group, 1);
+  Function_Add("audio_pause_sync_group", F_audio_pause_sync_group, 1);
+  Function_Add("audio_resume_sync_group", F_audio_resume_sync_group, 1);
+  Function_Add("audio_stop_sync_group", F_audio_stop_sync_group, 1);
+  Function_Add("audio_sync_group_get_track_pos", F_audio_sync_group_get_track_pos, 1);
+  Function_Add("audio_sync_group_debug", F_audio_sync_group_debug, 1);
+  Function_Add("audio_sync_group_is_playing", F_audio_sync_group_is_playing, 1);
+  Function_Add("audio_sync_group_is_paused", F_audio_sync_group_is_paused, 1);
+}

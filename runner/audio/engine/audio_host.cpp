@@ -1,0 +1,103 @@
+// The runner's services for the audio library (see audio_host.h).
+#include "runner/audio/engine/audio_host.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <new>
+
+#include "runner/audio/engine/audio_interface.h"
+#include "runner/audio/library/vxal_platform.h"
+#include "runner/io/mutex.h"
+#include "runner/io/thread.h"
+#include "runner/value/memory_manager.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::audio_host_detail {
+struct StartRecord {
+  void (*entry)(void*);
+  void* userData;
+};
+
+int64_t ThreadEntry(void* argument) {
+  auto* record = static_cast<StartRecord*>(argument);
+  void (*entry)(void*) = record->entry;
+  void* userData = record->userData;
+  MemoryManager::Free(record);
+  entry(userData);
+  return 0;
+}
+}  // namespace bw::audio_host_detail
+
+void* AudioHost_Alloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, true); }
+
+void AudioHost_Free(void* block) { MemoryManager::Free(block); }
+
+void AudioHost_Log(int, const char* format, ...) {
+  // Longer texts are cut at the buffer's end.
+  char text[1024] = {};
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  bw::MainConsole_Printf("%s", text);
+}
+
+void* AudioHost_MutexCreate() { return new Mutex(""); }
+
+void AudioHost_MutexDestroy(void* mutex) { delete static_cast<Mutex*>(mutex); }
+
+void AudioHost_MutexLock(void* mutex) { static_cast<Mutex*>(mutex)->Lock(); }
+
+void AudioHost_MutexUnlock(void* mutex) { static_cast<Mutex*>(mutex)->Unlock(); }
+
+void* AudioHost_ThreadCreate(void (*entry)(void*), void* userData) {
+  using bw::audio_host_detail::StartRecord;
+  auto* record = static_cast<StartRecord*>(AudioHost_Alloc(sizeof(StartRecord)));
+  if (record == nullptr) return nullptr;
+  record->entry = entry;
+  record->userData = userData;
+  auto* thread = new Thread();
+  thread->m_pTermMutex = new Mutex("TermMutex");
+  if (!thread->Start(&bw::audio_host_detail::ThreadEntry, record, "", 1)) {
+    // The thread object stays with the caller, which stops it like a started one.
+    MemoryManager::Free(record);
+  }
+  return thread;
+}
+
+void AudioHost_ThreadDestroy(void* handle) {
+  auto* thread = static_cast<Thread*>(handle);
+  if (thread == nullptr) return;
+  thread->Wake();
+  thread->m_pTermMutex->Lock();
+  thread->m_Terminate = 1;
+  thread->m_pTermMutex->Unlock();
+  thread->Join();
+  Mutex* term = thread->m_pTermMutex;
+  delete thread;
+  delete term;
+}
+
+bool AudioHost_ThreadShouldStop(void* handle) {
+  return handle != nullptr && static_cast<Thread*>(handle)->StopRequested();
+}
+
+void AudioHost_Sleep(int milliseconds) { Thread_SleepMilliseconds(milliseconds); }
+
+namespace bw {
+void AudioHost_Install() {
+  const VxAL_Allocator allocator{&AudioHost_Alloc, &AudioHost_Free};
+  Audio_ReportError(VxAL_SetAllocatorFunctions(&allocator), nullptr);
+  VxAL_FilesystemFunctions files{};
+  VxAL_DefaultFileOps(&files);
+  Audio_ReportError(VxAL_SetFilesystemFunctions(&files), nullptr);
+  const VxAL_LogFunction log{&AudioHost_Log};
+  Audio_ReportError(VxAL_SetLoggingFunctions(&log), nullptr);
+  const VxAL_MutexFunctions mutex{&AudioHost_MutexCreate, &AudioHost_MutexDestroy,
+                                  &AudioHost_MutexLock, &AudioHost_MutexUnlock};
+  Audio_ReportError(VxAL_SetMutexFunctions(&mutex), nullptr);
+  const VxAL_ThreadFunctions thread{&AudioHost_ThreadCreate, &AudioHost_ThreadDestroy,
+                                    &AudioHost_ThreadShouldStop, &AudioHost_Sleep};
+  Audio_ReportError(VxAL_SetThreadFunctions(&thread), nullptr);
+}
+}  // namespace bw

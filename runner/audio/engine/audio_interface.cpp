@@ -1,0 +1,184 @@
+// The engine audio interface's life cycle and error report (see audio_interface.h).
+#include "runner/audio/engine/audio_interface.h"
+
+#include <cstdlib>
+#include <unordered_set>
+
+#include "runner/audio/engine/audio_bus_struct.h"
+#include "runner/audio/engine/audio_host.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/engine/sound_chunks.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_groups.h"
+#include "runner/audio/library/vxal_inputs.h"
+#include "runner/audio/library/vxal_sounds.h"
+#include "runner/ds/ds_services.h"
+#include "runner/io/async_request.h"
+#include "runner/io/buffer.h"
+#include "runner/io/buffer_table.h"
+#include "runner/base/command_line.h"
+#include "runner/base/frame_hooks.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::audio_interface_detail {
+bool g_initialised = false;
+bool g_throwOnError = true;
+std::unordered_set<int32_t>& StreamedSounds() {
+  static std::unordered_set<int32_t> set;
+  return set;
+}
+constexpr const char* kUnknownError = "Unknown vxal error - please report this as a bug!\n";
+}  // namespace bw::audio_interface_detail
+
+namespace bw {
+bool Audio_IsDisabled() { return Switches().audioDisabled; }
+bool Audio_IsInitialised() { return audio_interface_detail::g_initialised; }
+
+bool Audio_Blocked(const char* wrapper) {
+  if (Audio_IsDisabled()) return true;
+  if (!audio_interface_detail::g_initialised) {
+    MainConsole_Printf("Warning: Prevented call into an uninitialised vxal from %s\n", wrapper);
+    return true;
+  }
+  return false;
+}
+
+const char* Audio_ErrorText(int32_t code) {
+  if (code == VxAL_Ok || code == VxAL_NothingPending) return nullptr;
+  if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return VxAL_GetLastError();
+  return audio_interface_detail::kUnknownError;
+}
+
+const char* Audio_AssetName(int32_t id) {
+  int32_t exists = 0;
+  const char* name = nullptr;
+  if (VxAL_AudioExists(id, &exists) != VxAL_Ok || exists == 0) return nullptr;
+  if (VxAL_AudioGetName(id, &name) != VxAL_Ok) return nullptr;
+  return name;
+}
+
+void Audio_SetInitialisedForTests(bool on) { audio_interface_detail::g_initialised = on; }
+
+bool Audio_StreamedSoundKnown(int32_t id) {
+  return audio_interface_detail::StreamedSounds().count(id) != 0;
+}
+void Audio_StreamedSoundAdd(int32_t id) { audio_interface_detail::StreamedSounds().insert(id); }
+void Audio_StreamedSoundRemove(int32_t id) { audio_interface_detail::StreamedSounds().erase(id); }
+}  // namespace bw
+
+int32_t Audio_ReportError(int32_t code, const char*) {
+  const char* text = bw::Audio_ErrorText(code);
+  if (text == nullptr) return code;
+  const bool printOnly = code == VxAL_Failed || code == VxAL_NotInitialised ||
+                         code == VxAL_MissingArgument || code == VxAL_InvalidSoundInstance;
+  if (printOnly || !bw::audio_interface_detail::g_throwOnError)
+    bw::MainConsole_Printf("Error: %s", text);
+  else
+    Runtime_ReportError("%s", text);
+  return code;
+}
+
+void Audio_SetThrowOnError(bool on) { bw::audio_interface_detail::g_throwOnError = on; }
+
+void Audio_Init() {
+  if (bw::Audio_IsDisabled()) return;
+  bw::AudioHost_Install();
+  Audio_ReportError(VxAL_Init(), nullptr);
+  bw::audio_interface_detail::g_initialised = true;
+  AudioBus_CreateMainStruct();
+  bw::FrameHooks& hooks = bw::Frame_Hooks();
+  hooks.audioTick = &Audio_Tick;
+  hooks.audioDeferredWork = &Audio_SubTick;
+}
+
+namespace bw::audio_interface_detail {
+void FreeReleasedGroupData();
+}  // namespace bw::audio_interface_detail
+
+void Audio_Quit() {
+  if (bw::Audio_Blocked("Audio_Quit")) return;
+  Audio_ReportError(VxAL_Quit(), nullptr);
+  bw::audio_interface_detail::g_initialised = false;
+  // The groups still loaded hand their file images back as the library goes: they are the
+  // engine's to free, and no later tick would take them. Load notices no tick took belong to
+  // this run and must not become the next run's events.
+  bw::audio_interface_detail::FreeReleasedGroupData();
+  int32_t group = -1;
+  while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
+  }
+}
+
+void Audio_SubTick() {
+  if (bw::Audio_Blocked("Audio_SubTick")) return;
+  Audio_ReportError(VxAL_SubTick(), nullptr);
+}
+
+void Audio_PostSystemStatus() {
+  const bool available = Audio_EngineIsAvailable();
+  const int32_t map = DsMap_CreateFromTriples(2, "event_type", 0.0, "audio_system_status", "status",
+                                              0.0, available ? "available" : "unavailable");
+  Async_PostEvent(map, 75);
+}
+
+namespace bw::audio_interface_detail {
+void PostPlaybackEnded() {
+  PlaybackEvent event;
+  while (VxAL_GetNextPlaybackEvent(&event) == VxAL_Ok) {
+    const int32_t map = DsMap_CreateFromTriples(
+        3, "sound_id", double(event.sound_instance_id), nullptr, "asset_id",
+        double(event.sound_asset_index), nullptr, "was_stopped", event.was_stopped ? 1.0 : 0.0,
+        nullptr);
+    Async_PostEvent(map, 80);
+  }
+}
+
+void FreeReleasedGroupData() {
+  // Group file images come from the bundle file reader, whose blocks are freed with free.
+  const void* released = nullptr;
+  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) std::free(const_cast<void*>(released));
+}
+
+void PostGroupEvents() {
+  AudioGroupFile_ProcessPending();
+  int32_t group = -1;
+  while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
+    const int32_t map = DsMap_CreateFromTriples(2, "type", 0.0, "audiogroup_load", "group_id",
+                                                double(group), nullptr);
+    Async_PostEvent(map, 72);
+  }
+  FreeReleasedGroupData();
+}
+
+void PostRecordings() {
+  int32_t active = 0;
+  if (VxAL_InputGetNumActive(&active) != VxAL_Ok) return;
+  for (int32_t i = 0; i < active; ++i) {
+    int32_t bytes = 0;
+    if (VxAL_InputGetAvailable(i, &bytes) != VxAL_Ok || bytes <= 0) continue;
+    const int32_t index = Buffer_Create(bytes, 3, 0);
+    IBuffer* buffer = Buffer_Get(index);
+    if (buffer == nullptr || VxAL_InputRead(i, buffer->m_pData, bytes) != VxAL_Ok) {
+      MainConsole_Printf("Error: Failed to fetch data for audio input handle %d\n", i);
+      if (buffer != nullptr) Buffer_Free(index);
+      return;
+    }
+    buffer->m_UsedSize = bytes < buffer->m_Size ? bytes : buffer->m_Size;
+    const int32_t map =
+        DsMap_CreateFromTriples(3, "buffer_id", double(index), nullptr, "channel_index", double(i),
+                                nullptr, "data_len", double(bytes), nullptr);
+    Async_PostEventWithBuffer(map, index, 73);
+  }
+}
+}  // namespace bw::audio_interface_detail
+
+void Audio_Tick() {
+  if (bw::Audio_Blocked("Audio_Tick")) return;
+  Audio_ReportError(VxAL_Tick(), nullptr);
+  bw::audio_interface_detail::PostPlaybackEnded();
+  Audio_GenerateQueueEvents();
+  bw::audio_interface_detail::PostGroupEvents();
+  bw::audio_interface_detail::PostRecordings();
+  bw::AudioStructs_ReleasePending();
+}

@@ -1,0 +1,188 @@
+// The sound chunk readers and the group file loading (see sound_chunks.h).
+#include "runner/audio/engine/sound_chunks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "runner/audio/engine/audio_guard.h"
+#include "runner/audio/engine/audio_wrappers.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/vxal_groups.h"
+#include "runner/audio/library/vxal_sounds.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/base/game_data_view.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::sound_chunks_detail {
+// A group file handed over for loading: read whole (state 2) before it joins the pending list.
+struct AudioGroupFile {
+  AudioGroupFile* next = nullptr;
+  char* fileName = nullptr;
+  int32_t state = 0;
+  uint8_t* image = nullptr;
+  int32_t size = 0;
+  int32_t group = 0;
+};
+
+AudioGroupFile* g_pending = nullptr;
+
+uint32_t Word(const uint8_t* image, int32_t at) {
+  uint32_t v;
+  std::memcpy(&v, image + at, 4);
+  return v;
+}
+
+// The audio data block at an entry: its 32-bit length and the bytes must lie inside the image.
+const uint8_t* DataBlock(const ChunkView& c, uint32_t entry) {
+  if (entry == 0) return nullptr;
+  c.Need(entry, 4, "an audio data block");
+  c.Need(uint64_t{entry} + 4, c.U32(entry), "an audio data block");
+  return c.Image() + entry;
+}
+}  // namespace bw::sound_chunks_detail
+
+bool Audio_LoadSounds(const bw::ChunkView& c) {
+  if (bw::Audio_IsDisabled()) return false;
+  const uint32_t n = c.ListCount();
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t entry = c.ListEntry(i);
+    AudioSoundDesc desc;
+    char path[1024] = {};
+    if (entry == 0) {
+      desc.name = "unused";
+      desc.kind = 102;
+      desc.gain = 1.0f;
+      desc.group_id = -1;
+      desc.index_in_group = -1;
+      desc.duration = -1.0f;
+    } else {
+      c.Need(entry, 40, "a sound entry");
+      desc.name = c.String(c.U32(entry));
+      desc.kind = c.I32(uint64_t{entry} + 4);
+      desc.gain = c.F32(uint64_t{entry} + 20);
+      desc.group_id = c.I32(uint64_t{entry} + 28);
+      desc.index_in_group = c.I32(uint64_t{entry} + 32);
+      desc.duration = c.F32(uint64_t{entry} + 36);
+      if (desc.kind == 100) {
+        const char* file = c.String(c.U32(uint64_t{entry} + 12));
+        LoadSave_ResolveBundlePath(path, sizeof path, file != nullptr ? file : "");
+        desc.file = path;
+      }
+    }
+    int32_t index = -1;
+    Audio_ReportError(VxAL_AudioCreate(&desc, &index), nullptr);
+  }
+  return true;
+}
+
+bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group) {
+  if (bw::Audio_IsDisabled()) return false;
+  const uint32_t n = c.ListCount();
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint8_t* block = bw::sound_chunks_detail::DataBlock(c, c.ListEntry(i));
+    Audio_ReportError(VxAL_GroupSetAssetData(group, int32_t(i), block), nullptr);
+  }
+  return true;
+}
+
+bool Audio_LoadGroups(const bw::ChunkView& c) {
+  if (bw::Audio_IsDisabled()) return false;
+  const uint32_t n = c.ListCount();
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t entry = c.ListEntry(i);
+    const char* name = "unused";
+    if (entry != 0) {
+      c.Need(entry, 4, "an audio group entry");
+      name = c.String(c.U32(entry));
+    }
+    int32_t id = -1;
+    Audio_ReportError(VxAL_GroupCreate(name, &id), nullptr);
+  }
+  return true;
+}
+
+namespace bw {
+bool AudioGroupFile_IsSound(const uint8_t* image, int32_t size) {
+  using sound_chunks_detail::Word;
+  if (image == nullptr || size < 20) return false;
+  if (std::memcmp(image + 8, "AUDO", 4) != 0 || Word(image, 12) == 0) return false;
+  const uint64_t n = Word(image, 16);
+  if (20 + 4 * n > uint64_t(size)) return false;
+  for (uint64_t i = 0; i < n; ++i) {
+    const uint64_t at = Word(image, int32_t(20 + 4 * i));
+    if (at == 0) continue;
+    if (at + 4 > uint64_t(size) || at + 4 + Word(image, int32_t(at)) > uint64_t(size)) return false;
+  }
+  return true;
+}
+}  // namespace bw
+
+void AudioGroupFile_ProcessPending() {
+  using bw::sound_chunks_detail::AudioGroupFile;
+  using bw::sound_chunks_detail::Word;
+  AudioGroupFile** link = &bw::sound_chunks_detail::g_pending;
+  while (AudioGroupFile* file = *link) {
+    if (file->state != 2) {
+      link = &file->next;
+      continue;
+    }
+    const uint8_t* image = file->image;
+    if (bw::AudioGroupFile_IsSound(image, file->size)) {
+      const uint32_t n = Word(image, 16);
+      for (uint32_t i = 0; i < n; ++i) {
+        const uint32_t at = Word(image, int32_t(20 + 4 * i));
+        Audio_ReportError(VxAL_GroupSetAssetData(file->group, int32_t(i), at ? image + at : nullptr),
+                          nullptr);
+      }
+      // The library owns the image from here and hands it back when it lets it go; an image it
+      // refuses is freed here rather than lost.
+      if (Audio_ReportError(VxAL_GroupLoad(file->group, image), nullptr) != 0) std::free(file->image);
+    } else {
+      const uint32_t id = file->size >= 12 ? Word(image, 8) : 0;
+      const uint32_t size = file->size >= 16 ? Word(image, 12) : 0;
+      std::printf("Format error loading %s, id=%08x, size=%08x\n", file->fileName, id, size);
+      std::free(file->image);
+    }
+    *link = file->next;
+    std::free(file->fileName);
+    delete file;
+  }
+}
+
+bool Audio_GroupLoad(int32_t group) {
+  BW_AUDIO_GUARD(false);
+  int32_t count = 0;
+  VxAL_GroupGetCount(&count);
+  if (group == 0 || group >= count) return false;
+  int32_t state = 0;
+  if (Audio_ReportError(VxAL_GroupGetState(group, &state), nullptr) != 0) return false;
+  if (state != 0) {
+    const char* name = "";
+    if (VxAL_GroupGetName(group, &name) != 0 || name == nullptr) name = "";
+    const char* text = state == 1   ? "currently loading"
+                       : state == 2 ? "already loaded"
+                       : state == 3 ? "currently unloading"
+                                    : "in an unknown state";
+    bw::MainConsole_Printf("audio_group_load() -> Group '%s' is %s\n", name, text);
+    return false;
+  }
+  char fileName[128];
+  std::snprintf(fileName, sizeof fileName, "audiogroup%d.dat", group);
+  int32_t size = 0;
+  uint8_t* image = LoadSave_ReadBundleFile(fileName, &size);
+  if (image == nullptr) {
+    std::printf("Failed to load %s\n", fileName);
+    return false;
+  }
+  auto* file = new bw::sound_chunks_detail::AudioGroupFile();
+  file->fileName = strdup(fileName);
+  file->image = image;
+  file->size = size;
+  file->group = group;
+  file->state = 2;
+  file->next = bw::sound_chunks_detail::g_pending;
+  bw::sound_chunks_detail::g_pending = file;
+  AudioGroupFile_ProcessPending();
+  return true;
+}

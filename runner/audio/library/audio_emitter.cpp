@@ -1,0 +1,53 @@
+#include "runner/audio/library/audio_emitter.h"
+
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+
+AudioEmitter::AudioEmitter() {
+  Defaults();
+  if (AudioMixer* m = AudioMixer_Get()) m->MoveEmitterToMainBus(this);
+}
+
+void AudioEmitter::Defaults() {
+  for (int i = 0; i < 3; ++i) position[i] = velocity[i] = 0;
+  reference_distance = 100.0f;
+  max_distance = 100000.0f;
+  falloff_factor = 1.0f;
+  gain = 1.0f;
+  pitch = 1.0f;
+  ALCcontext* c = vxalcGetCurrentContext();
+  listener_mask = c ? static_cast<uint32_t>(c->default_listener_mask) : 1;
+  voices.clear();
+}
+
+void AudioEmitter::Reset() {
+  Defaults();
+  if (AudioMixer* m = AudioMixer_Get()) m->MoveEmitterToMainBus(this);
+}
+
+int AudioEmitter::AddVoice(AudioNoise* voice) {
+  for (size_t i = 0; i < voices.size(); ++i)
+    if (!voices[i] || !voices[i]->active) {
+      voices[i] = voice;
+      return static_cast<int>(i);
+    }
+  voices.push_back(voice);
+  return static_cast<int>(voices.size() - 1);
+}
+
+void AudioEmitter::RemoveVoice(AudioNoise* voice) {
+  for (auto& v : voices)
+    if (v == voice) {
+      v = nullptr;
+      break;
+    }
+  if (voice) voice->emitter = nullptr;
+}
+
+void AudioEmitter::SetBus(AudioBus* bus) {
+  AudioBusInput::SetBus(bus);
+  for (AudioNoise* v : voices)
+    if (v && v->source_index >= 0) vxalSourcePointer(v->source_id, AL_SOURCE_BUS, bus);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Audio groups: sounds loaded and unloaded as a whole, each group preparing its sounds on a
+// loading thread of its own, reporting state and progress, carrying a gain for its voices, and
+// handing its data block back for freeing once unloaded and silent. Group 0 is the default group
+// and counts as loaded at all times.
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "runner/audio/mixer/gain_ramp.h"
+
+struct AudioSound;
+
+extern const char* const AudioGroupStateNames[4];
+
+class AudioGroup {
+ public:
+  AudioGroup(int32_t id, const char* name);
+  ~AudioGroup();
+  AudioGroup(const AudioGroup&) = delete;
+  AudioGroup& operator=(const AudioGroup&) = delete;
+
+  void AddSound(AudioSound* sound);
+  float GetGain() const { return gain_.Value(); }
+  void SetGain(float gain, float ms);
+  void SetState(int32_t state);
+
+  int32_t state = 0;
+  int32_t id;
+  int32_t counter = 0;
+  std::atomic<int32_t> progress{0};
+  bool thread_started = false;
+  std::atomic<bool> done{false};
+  const void* data = nullptr;
+  std::string name;
+  void* thread = nullptr;
+  std::vector<AudioSound*> sounds;
+
+  GainRamp& Gain() { return gain_; }
+  void JoinThread();
+  // Frees the sounds' device buffers and queues the data block for the engine to free.
+  void ReleaseData();
+
+ private:
+  GainRamp gain_;
+};
+
+class AudioGroupTable {
+ public:
+  // The new group, or null when its id is taken.
+  AudioGroup* Create(const char* name);
+  AudioGroup* Find(int32_t id);
+  std::string GetName(int32_t id);
+  double GetProgress(int32_t id);
+  bool IsLoaded(int32_t id);
+  bool Load(int32_t id, const void* data);
+  bool Unload(int32_t id);
+  void Update();
+  int32_t PopLoadedGroup();
+  const void* PopFreedData();
+  size_t Count() const { return groups_.size(); }
+  // Destroys every group (their data blocks join the freed queue).
+  void Clear();
+
+  std::deque<const void*> freed_data;
+  std::deque<int32_t> loaded_ids;
+
+ private:
+  std::unordered_map<int32_t, std::unique_ptr<AudioGroup>> groups_;
+  int32_t next_id_ = 0;
+};
+
+AudioGroupTable& AudioGroups();
+
+// Implemented by the voices: every sound of the group prepared; whether no active voice plays a
+// sound of the group; stopping those voices with a fade.
+void AudioGroup_LoadSounds(int32_t group_id);
+bool AudioGroup_IsIdle(int32_t group_id);
+void AudioGroup_StopVoices(int32_t group_id);

@@ -1,0 +1,121 @@
+#include "runner/audio/library/decoding_task.h"
+
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/decoder_pool.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/buffer_queue.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
+
+DecodingTask* DecodingTask::Create(AudioSound* sound, AudioNoise* voice) {
+  BufferQueue* queue = AudioCore_TakeBufferQueue();
+  if (!queue) return nullptr;
+  auto* task = new DecodingTask();
+  if (sound->streamed && !sound->file_path.empty()) {
+    task->stream_ = std::make_unique<VorbisFileStream>(sound->file_path.c_str());
+  } else {
+    task->stream_ =
+        std::make_unique<VorbisMemoryStream>(sound->compressed_data, sound->compressed_length);
+  }
+  task->queue_ = queue;
+  queue->AddRef();
+  queue->SetName(sound->name.c_str());
+  vxalSourcePointer(voice->source_id, AL_SOURCE_BUFFER_QUEUE, queue);
+  task->instance_id_ = voice->sound_instance_id;
+  const double offset = voice->start_offset != -1.0f ? voice->start_offset : sound->start_position;
+  task->messages_.push_back({kDecodeSetLooping, voice->loop ? 1.0 : 0.0});
+  task->messages_.push_back({kDecodeSetLoopStart, voice->loop_start});
+  task->messages_.push_back({kDecodeSetLoopEnd, voice->loop_end});
+  task->messages_.push_back({kDecodeSeek, offset});
+  return task;
+}
+
+DecodingTask::~DecodingTask() {
+  if (stream_ && stream_->IsOpen()) stream_->Close();
+}
+
+void DecodingTask::Destroy() {
+  if (queue_) queue_->Release();
+  queue_ = nullptr;
+  delete this;
+}
+
+void DecodingTask::Step() {
+  switch (state_) {
+    case 0:
+      state_ = 1;
+      stream_->Open();
+      break;
+    case 1:
+      if (stream_->GetState() == kStreamOpen) state_ = 2;
+      if (stream_->GetState() == kStreamError) state_ = 4;
+      break;
+    case 2:
+      Process();
+      break;
+    default:
+      break;
+  }
+}
+
+void DecodingTask::Process() {
+  while (!messages_.empty() && stream_->IsOpen()) {
+    const DecodingMessage m = messages_.front();
+    messages_.pop_front();
+    switch (m.kind) {
+      case kDecodeSetLooping: stream_->SetLooping(m.value != 0); break;
+      case kDecodeSetLoopStart: stream_->SetLoopStart(m.value); break;
+      case kDecodeSetLoopEnd: stream_->SetLoopEnd(m.value); break;
+      case kDecodeSeek: stream_->Seek(m.value); break;
+      case kDecodeStop: stream_->Close(); break;
+      default: break;
+    }
+  }
+  if (stream_->IsOpen() && queue_->GetRefCount() < 2) stream_->Close();
+  switch (stream_->GetState()) {
+    case kStreamClosed:
+      state_ = 3;
+      break;
+    case kStreamOpen:
+      while (PcmBuffer* buffer = queue_->PopFree()) {
+        stream_->Decode(buffer);
+        const StreamState s = stream_->GetState();
+        if (s == kStreamOpen) {
+          queue_->PushFilled(buffer);
+          continue;
+        }
+        if (s == kStreamEnded) {
+          if (buffer->Used() > 0) {
+            queue_->PushFilled(buffer);
+          } else {
+            queue_->Recycle(buffer);
+          }
+        } else if (s == kStreamError) {
+          queue_->Recycle(buffer);
+          state_ = 4;
+        }
+        break;
+      }
+      break;
+    case kStreamError:
+      state_ = 4;
+      break;
+    default:
+      break;
+  }
+}
+
+namespace bw {
+bool DecodingTask_StartForVoice(AudioNoise* voice, AudioSound* sound) {
+  if (!AudioCore_GetDecoderPool()) return false;
+  DecodingTask* task = DecodingTask::Create(sound, voice);
+  if (!task) return false;
+  AudioCore_AddDecodingTask(task);
+  return true;
+}
+
+void Audio_PostVoiceMessage(AudioNoise* voice, int message, double value) {
+  if (voice && voice->compressed) AudioCore_PostDecodingMessage(voice->sound_instance_id, {message, value});
+}
+}  // namespace bw

@@ -1,0 +1,174 @@
+#include "runner/audio/library/sync_group.h"
+
+#include <cfloat>
+
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/decoding_task.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/vxal_voices.h"
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/vxal_hooks.h"
+
+namespace bw::sync_group {
+constexpr const char* kSyncFile = "VxAL/src/SyncGroup";
+std::vector<std::unique_ptr<SyncGroup>> g_sync_table;
+
+void SyncError(const char* text) { Audio_Hooks().logger(2, "%s", text); }
+void SyncCheck(const char* step, int line) { VxAL_CheckError(step, kSyncFile, "Play", line); }
+void SyncMarkStopped(AudioNoise* v) {
+  if (PlaybackEventQueue* q = PlaybackEventQueue_Get(); q && v) q->MarkStopped(v->source_index);
+}
+}  // namespace bw::sync_group
+
+using namespace bw::sync_group;
+
+SyncGroup::~SyncGroup() {
+  if (state_ != 0) ForceStop();
+}
+
+void SyncGroup::AddAsset(int32_t sound_asset_index) {
+  if (state_ == 1 || state_ == 2) {
+    SyncError("SyncError: Cannot add assets to a sync group that isn't stopped\n");
+    return;
+  }
+  tracks_.push_back({sound_asset_index, nullptr, -1});
+  stop_flags_.push_back(0);
+}
+
+void SyncGroup::Play() {
+  if (state_ == 3) ForceStop();
+  if (state_ == 1 || state_ == 2) return SyncError("SyncError: Cannot play a sync group that isn't stopped\n");
+  if (tracks_.empty()) return SyncError("SyncError: Cannot play a sync group that contains no tracks\n");
+  for (SyncGroupTrack& track : tracks_) {
+    PlaybackConfiguration config;
+    config.ForAsset(track.sound_asset_index, FLT_MAX, loop_);
+    if (config.IsInvalid())
+      return SyncError("SyncError: Failed to play sync group - playback configuration was invalid\n");
+    AudioNoise* voice = Audio_GetSoundSourceToPlay(track.sound_asset_index, FLT_MAX);
+    if (!voice)
+      return SyncError("SyncError: Failed to play sync group - could not acquire voice for channel\n");
+    source_ids_.push_back(voice->source_id);
+    vxalSourcei(voice->source_id, AL_SYNC_MASTER, source_ids_.front());
+    AudioSound* sound = config.sound;
+    voice->compressed = sound->streamed || sound->compressed;
+    voice->Start(config);
+    voice->active = true;
+    track.voice = voice;
+    track.sound_instance_id = voice->sound_instance_id;
+    if (voice->compressed) {
+      bw::DecodingTask_StartForVoice(voice, sound);
+    } else {
+      vxalBufferSetName(sound->device_buffer, sound->name.c_str());
+      SyncCheck("Setting source buffer name", __LINE__);
+    }
+    if (PlaybackEventQueue* q = PlaybackEventQueue_Get())
+      q->Register(voice->source_index, voice->sound_instance_id, track.sound_asset_index);
+  }
+  vxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
+  SyncCheck("Playing sources", __LINE__);
+  state_ = 1;
+}
+
+void SyncGroup::Pause() {
+  if (state_ != 1) return SyncError("SyncError: Cannot pause a sync group that isn't playing\n");
+  vxalSourcePausev(static_cast<int>(source_ids_.size()), source_ids_.data());
+  VxAL_CheckError("Pausing sources", kSyncFile, "Pause", __LINE__);
+  state_ = 2;
+}
+
+void SyncGroup::Resume() {
+  if (state_ != 2) return SyncError("SyncError: Cannot resume a sync group that isn't paused\n");
+  vxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
+  VxAL_CheckError("Playing sources", kSyncFile, "Resume", __LINE__);
+  state_ = 1;
+}
+
+void SyncGroup::Stop() {
+  if (state_ != 1 && state_ != 2) return SyncError("SyncError: Cannot stop a sync group that isn't playing\n");
+  for (SyncGroupTrack& t : tracks_) SyncMarkStopped(t.voice);
+  stop_flags_.assign(tracks_.size(), 0);
+  vxalSourceFadev(static_cast<int>(source_ids_.size()), source_ids_.data(), stop_flags_.data());
+  VxAL_CheckError("Fading sources", kSyncFile, "Stop", __LINE__);
+  bool all = true;
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    if (stop_flags_[i] == 1) {
+      Audio_ReclaimVoice(tracks_[i].voice);
+    } else {
+      all = false;
+    }
+  }
+  if (all) {
+    Reset();
+  } else {
+    state_ = 3;
+  }
+}
+
+void SyncGroup::ForceStop() {
+  if (state_ == 0) return SyncError("SyncError: Cannot force stop a sync group that is already stopped\n");
+  if (state_ == 1 || state_ == 2)
+    for (SyncGroupTrack& t : tracks_) SyncMarkStopped(t.voice);
+  vxalSourceStopv(static_cast<int>(source_ids_.size()), source_ids_.data());
+  VxAL_CheckError("Stopping sources", kSyncFile, "ForceStop", __LINE__);
+  for (SyncGroupTrack& t : tracks_) Audio_ReclaimVoice(t.voice);
+  Reset();
+}
+
+float SyncGroup::GetPlaybackPosition() const {
+  if ((state_ != 1 && state_ != 2) || source_ids_.empty()) return 0;
+  float seconds = 0;
+  vxalGetSourcef(source_ids_.front(), AL_SEC_OFFSET, &seconds);
+  VxAL_CheckError("Getting source offset", kSyncFile, "GetPlaybackPosition", __LINE__);
+  return seconds;
+}
+
+void SyncGroup::Update() {
+  if (state_ == 0) return;
+  for (const SyncGroupTrack& t : tracks_)
+    if (t.voice && t.voice->active && t.voice->sound_instance_id == t.sound_instance_id) return;
+  Reset();
+}
+
+void SyncGroup::Reset() {
+  for (SyncGroupTrack& t : tracks_) {
+    t.voice = nullptr;
+    t.sound_instance_id = -1;
+  }
+  stop_flags_.assign(tracks_.size(), 0);
+  source_ids_.clear();
+  state_ = 0;
+}
+
+int32_t SyncGroup_Create(bool loop) {
+  for (size_t i = 0; i < g_sync_table.size(); ++i)
+    if (!g_sync_table[i]) {
+      g_sync_table[i] = std::make_unique<SyncGroup>(loop);
+      return static_cast<int32_t>(i);
+    }
+  g_sync_table.push_back(std::make_unique<SyncGroup>(loop));
+  return static_cast<int32_t>(g_sync_table.size() - 1);
+}
+
+bool SyncGroup_Free(int32_t index) {
+  if (!SyncGroup_Get(index)) return false;
+  g_sync_table[static_cast<size_t>(index)].reset();
+  return true;
+}
+
+SyncGroup* SyncGroup_Get(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= g_sync_table.size()) return nullptr;
+  return g_sync_table[static_cast<size_t>(index)].get();
+}
+
+std::vector<std::unique_ptr<SyncGroup>>& SyncGroup_Table() { return g_sync_table; }
+
+void SyncGroup_UpdateAll() {
+  for (auto& g : g_sync_table)
+    if (g) g->Update();
+}
+
+void SyncGroup_Clear() { g_sync_table.clear(); }

@@ -1,0 +1,129 @@
+#include "runner/audio/library/vxal_groups.h"
+
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/vxal_core.h"
+
+namespace bw::vxal_groups {
+int32_t GroupMissing() {
+  return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+}
+int32_t NoGroup() {
+  return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio group\n");
+}
+}  // namespace bw::vxal_groups
+
+namespace vg = bw::vxal_groups;
+
+int32_t VxAL_GroupCreate(const char* name, int32_t* out_id) {
+  if (!out_id) return vg::GroupMissing();
+  AudioGroup* g = AudioGroups().Create(name);
+  if (!g) return VxAL_SetLastError(VxAL_Failed, "Failed to create audio group\n");
+  for (auto& s : bw::AudioSounds().assets)
+    if (s && s->group_id == g->id) g->AddSound(s.get());
+  *out_id = g->id;
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupGetCount(int32_t* out_count) {
+  if (!out_count) return vg::GroupMissing();
+  *out_count = static_cast<int32_t>(AudioGroups().Count());
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupGetAssetIds(int32_t group, int32_t* out_ids) {
+  if (!out_ids) return vg::GroupMissing();
+  const auto& assets = bw::AudioSounds().assets;
+  for (size_t i = 0; i < assets.size(); ++i)
+    if (assets[i] && assets[i]->group_id == group) *out_ids++ = static_cast<int32_t>(i);
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupGetNumAssets(int32_t group, int32_t* out_count) {
+  if (!out_count) return vg::GroupMissing();
+  AudioGroup* g = AudioGroups().Find(group);
+  if (!g) return vg::NoGroup();
+  *out_count = static_cast<int32_t>(g->sounds.size());
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupGetGain(int32_t group, float* out_gain) {
+  if (!out_gain) return vg::GroupMissing();
+  AudioGroup* g = AudioGroups().Find(group);
+  if (!g) return vg::NoGroup();
+  *out_gain = g->GetGain();
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupSetGain(int32_t group, double gain, double ms) {
+  AudioGroup* g = AudioGroups().Find(group);
+  if (!g) return vg::NoGroup();
+  g->SetGain(gain >= 0 ? static_cast<float>(gain) : 0.0f, ms > 0 ? static_cast<float>(ms) : 0.0f);
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupGetLoadProgress(int32_t group, double* out_percent) {
+  if (!out_percent) return vg::GroupMissing();
+  *out_percent = AudioGroups().GetProgress(group);
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupGetState(int32_t group, int32_t* out_state) {
+  if (!out_state) return vg::GroupMissing();
+  AudioGroup* g = AudioGroups().Find(group);
+  if (!g) return vg::NoGroup();
+  *out_state = g->state;
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupGetName(int32_t group, const char** out_name) {
+  if (!out_name) return vg::GroupMissing();
+  AudioGroup* g = AudioGroups().Find(group);
+  *out_name = g ? g->name.c_str() : "";
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupLoad(int32_t group, const void* data) {
+  if (!AudioGroups().Load(group, data))
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Failed to load audio group\n");
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupUnload(int32_t group) {
+  if (!AudioGroups().Unload(group))
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Failed to unload audio group\n");
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupStopAll(int32_t group) {
+  AudioGroup_StopVoices(group);
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupSetAssetData(int32_t group, int32_t index, const uint8_t* image) {
+  for (auto& s : bw::AudioSounds().assets)
+    if (s && s->group_id == group && s->index_in_group == index) {
+      s->FreeALBuffer();
+      s->file_image = image;
+      return VxAL_Ok;
+    }
+  return VxAL_SetLastError(
+      VxAL_InvalidHandle,
+      "An audio asset from the given audio group with the given index could not be found\n");
+}
+
+int32_t VxAL_GroupNextLoaded(int32_t* out_group) {
+  if (!out_group) return vg::GroupMissing();
+  const int32_t id = AudioGroups().PopLoadedGroup();
+  if (id < 0) return VxAL_NothingPending;
+  *out_group = id;
+  return VxAL_Ok;
+}
+
+int32_t VxAL_GroupNextReleasedData(const void** out_data) {
+  if (!out_data) return vg::GroupMissing();
+  if (AudioGroups().freed_data.empty()) return VxAL_NothingPending;
+  *out_data = AudioGroups().PopFreedData();
+  return VxAL_Ok;
+}
+

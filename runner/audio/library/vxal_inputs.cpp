@@ -1,0 +1,166 @@
+#include "runner/audio/library/vxal_inputs.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/audio/library/handle_pool.h"
+#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/audio_device.h"
+#include "runner/audio/mixer/capture_device.h"
+#include "runner/audio/mixer/vxal_hooks.h"
+
+struct AudioInputDevice {
+  std::string name;
+  ALCdevice_struct* device = nullptr;
+  bool capturing = false;
+
+  AudioInputDevice() = default;
+  AudioInputDevice(const AudioInputDevice&) = delete;
+  AudioInputDevice& operator=(const AudioInputDevice&) = delete;
+  ~AudioInputDevice() {
+    if (device) {
+      vxalcCaptureCloseDevice(device);
+      delete device;
+    }
+  }
+};
+
+namespace bw {
+namespace vxal_inputs {
+std::vector<std::string> g_input_devices;
+HandlePool<AudioInputDevice> g_input_pool;
+
+int32_t InputMissing() {
+  return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
+}
+int32_t InputNotActive() {
+  return VxAL_SetLastError(VxAL_InvalidHandle, "Handle did not map to an active audio input\n");
+}
+
+// Re-reads the capture device names; the cached list changes only when they differ.
+void InputRefresh() {
+  const char* list = vxalcGetString(nullptr, ALC_CAPTURE_DEVICE_SPECIFIER);
+  std::vector<std::string> names;
+  for (const char* p = list; p && *p; p += std::strlen(p) + 1) names.emplace_back(p);
+  if (names != g_input_devices) g_input_devices = std::move(names);
+}
+
+AudioInputDevice* InputCapturing(int32_t handle) {
+  AudioInputDevice* input = g_input_pool.Find(handle);
+  return input && input->capturing ? input : nullptr;
+}
+}  // namespace vxal_inputs
+
+void Audio_StopAllInputs() {
+  for (auto& [handle, input] : vxal_inputs::g_input_pool.Records()) {
+    if (!input->capturing) {
+      Audio_Hooks().logger(2, "Error: Audio input device '%s' is not currently capturing\n",
+                           input->name.c_str());
+      continue;
+    }
+    vxalcCaptureCloseDevice(input->device);
+    input->capturing = false;
+  }
+  vxal_inputs::g_input_pool.Clear();
+}
+}  // namespace bw
+
+using namespace bw::vxal_inputs;
+
+int32_t VxAL_InputGetCount(int32_t* out_count) {
+  if (!out_count) return InputMissing();
+  InputRefresh();
+  *out_count = static_cast<int32_t>(g_input_devices.size());
+  return VxAL_Ok;
+}
+
+int32_t VxAL_InputGetInfo(int32_t index, const char** out_name) {
+  if (!out_name) return InputMissing();
+  InputRefresh();
+  if (index < 0 || static_cast<size_t>(index) >= g_input_devices.size())
+    return VxAL_SetLastError(VxAL_InvalidHandle,
+                             "Index did not map to an existing audio input device\n");
+  *out_name = g_input_devices[static_cast<size_t>(index)].c_str();
+  return VxAL_Ok;
+}
+
+int32_t VxAL_InputStart(int32_t index, int32_t* out_handle) {
+  if (!out_handle) return InputMissing();
+  InputRefresh();
+  if (index < 0 || static_cast<size_t>(index) >= g_input_devices.size())
+    return VxAL_SetLastError(VxAL_InvalidHandle,
+                             "Index does not map to an existing audio input device\n");
+  const std::string& name = g_input_devices[static_cast<size_t>(index)];
+  int32_t handle = -1;
+  AudioInputDevice* input = nullptr;
+  for (auto& [h, record] : g_input_pool.Records())
+    if (record->name == name) {
+      handle = h;
+      input = record.get();
+      break;
+    }
+  if (!input) {
+    auto record = std::make_unique<AudioInputDevice>();
+    record->name = name;
+    record->device = vxalcCaptureOpenDevice(name.c_str(), 16000, AL_FORMAT_MONO16, 32000);
+    if (!record->device) {
+      bw::Audio_Hooks().logger(2, "Error: Unable to open audio input device '%s'\n", name.c_str());
+      g_input_pool.Release(g_input_pool.Add(std::move(record)));
+      return VxAL_SetLastError(VxAL_Failed, "Failed to open audio input device\n");
+    }
+    handle = g_input_pool.Add(std::move(record));
+    input = g_input_pool.Find(handle);
+  }
+  if (input->capturing)
+    return VxAL_SetLastError(VxAL_InvalidOperation, "Audio input device is already active\n");
+  if (!input->device) {
+    bw::Audio_Hooks().logger(2, "Error: Unable to capture from audio input device '%s'\n",
+                             name.c_str());
+    return VxAL_SetLastError(VxAL_Failed, "Failed to start audio input device\n");
+  }
+  vxalcCaptureStart(input->device);
+  input->capturing = true;
+  *out_handle = handle;
+  return VxAL_Ok;
+}
+
+int32_t VxAL_InputStop(int32_t handle) {
+  AudioInputDevice* input = InputCapturing(handle);
+  if (!input) return InputNotActive();
+  input->device->StopCapture();
+  input->capturing = false;
+  g_input_pool.Release(handle);
+  return VxAL_Ok;
+}
+
+int32_t VxAL_InputGetNumActive(int32_t* out_count) {
+  if (!out_count) return InputMissing();
+  *out_count = static_cast<int32_t>(g_input_pool.Count());
+  return VxAL_Ok;
+}
+
+int32_t VxAL_InputGetAvailable(int32_t handle, int32_t* out_bytes) {
+  if (!out_bytes) return InputMissing();
+  AudioInputDevice* input = InputCapturing(handle);
+  if (!input) return InputNotActive();
+  int32_t samples = 0;
+  vxalcGetIntegerv(input->device, ALC_CAPTURE_SAMPLES, 1, &samples);
+  *out_bytes = samples * 2;
+  return VxAL_Ok;
+}
+
+int32_t VxAL_InputRead(int32_t handle, void* destination, int32_t bytes) {
+  if (!destination) return InputMissing();
+  if (bytes < 0)
+    return VxAL_SetLastError(VxAL_InvalidValue,
+                             "Requested audio input data size cannot be less than 0\n");
+  if (bytes % 2 != 0)
+    return VxAL_SetLastError(VxAL_InvalidValue,
+                             "Requested audio input data size must be a multiple of 2\n");
+  AudioInputDevice* input = InputCapturing(handle);
+  if (!input) return InputNotActive();
+  vxalcCaptureSamples(input->device, destination, bytes / 2);
+  return VxAL_Ok;
+}

@@ -1,0 +1,306 @@
+// The library's queues, sync groups, emitters, buses, audio groups, inputs and platform tables.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_noise.h"
+#include "runner/audio/library/audio_sound.h"
+#include "runner/audio/library/handle_pool.h"
+#include "runner/audio/library/playback_event_queue.h"
+#include "runner/audio/library/vxal_buses.h"
+#include "runner/audio/library/vxal_emitters.h"
+#include "runner/audio/library/vxal_groups.h"
+#include "runner/audio/library/vxal_inputs.h"
+#include "runner/audio/library/vxal_library_test_fixture.h"
+#include "runner/audio/library/vxal_platform.h"
+#include "runner/audio/library/vxal_queues.h"
+
+namespace bw {
+namespace {
+
+using VxalLibrary = VxalLibraryTest;
+
+TEST_F(VxalLibrary, QueueBuffersPlayInOrderAndComeBackAsEvents) {
+  int32_t queue = 0;
+  ASSERT_EQ(VxAL_QueueCreate(2, 48000, 1, 1, &queue), VxAL_Ok);
+  EXPECT_EQ(queue, 200000);
+  int32_t count = -1;
+  EXPECT_EQ(VxAL_QueueGetNumBuffers(queue, &count), VxAL_Ok);
+  EXPECT_EQ(count, 0);
+  // Three buffers of 100 frames at levels 1000, 2000, 3000.
+  std::vector<std::vector<int16_t>> data;
+  for (int b = 0; b < 3; ++b) data.emplace_back(200, int16_t(1000 * (b + 1)));
+  int32_t voice = 0;
+  for (int b = 0; b < 3; ++b)
+    ASSERT_EQ(VxAL_QueueBuffer(queue, data[size_t(b)].data(), 70 + b, 0, 400, &voice), VxAL_Ok);
+  EXPECT_EQ(VxAL_QueueGetNumBuffers(queue, &count), VxAL_Ok);
+  EXPECT_EQ(count, 3);
+  EXPECT_NE(Play(queue), -1);  // a play is a new instance on the queue's voice
+  EXPECT_EQ(Play(queue), -1);  // one instance per queue
+  EXPECT_TRUE(Logged("Warning: Can only play one instance of each audio queue."));
+  std::vector<float> out = Mix(400);
+  // Steady levels of the three buffers follow one another every 100 frames.
+  EXPECT_NEAR(out[2 * 150] / out[2 * 50], 2.0, 1e-3);
+  EXPECT_NEAR(out[2 * 250] / out[2 * 50], 3.0, 1e-3);
+  EXPECT_EQ(out[2 * 350], 0.0f);
+  VxAL_Tick();
+  EXPECT_EQ(VxAL_QueueGetNumEvents(&count), VxAL_Ok);
+  ASSERT_EQ(count, 3);
+  QueueEvent events[3];
+  VxAL_QueueGetEvents(events);
+  for (int b = 0; b < 3; ++b) {
+    EXPECT_EQ(events[b].queue_id, queue);
+    EXPECT_EQ(events[b].buffer_id, 70 + b);
+    EXPECT_EQ(events[b].queue_freed, 0);
+  }
+  PlaybackEvent e;
+  EXPECT_EQ(VxAL_GetNextPlaybackEvent(&e), VxAL_NothingPending);  // queues give none
+  EXPECT_EQ(VxAL_LoopSetStart(queue, 0), VxAL_InvalidHandle);
+  EXPECT_EQ(VxAL_AudioSetPlaybackPosition(queue, 0), VxAL_InvalidHandle);
+}
+
+TEST_F(VxalLibrary, FreeingAQueueReportsItsWaitingBuffers) {
+  int32_t queue = 0, voice = 0, count = 0;
+  ASSERT_EQ(VxAL_QueueCreate(2, 48000, 0, 1, &queue), VxAL_Ok);
+  std::vector<int16_t> data(100, 500);
+  VxAL_QueueBuffer(queue, data.data(), 1, 0, 200, &voice);
+  VxAL_QueueBuffer(queue, data.data(), 2, 0, 200, &voice);
+  ASSERT_EQ(VxAL_QueueFree(queue), VxAL_Ok);
+  VxAL_QueueGetNumEvents(&count);
+  ASSERT_EQ(count, 2);
+  QueueEvent events[2];
+  VxAL_QueueGetEvents(events);
+  EXPECT_EQ(events[0].buffer_id, 1);
+  EXPECT_EQ(events[1].buffer_id, 2);
+  EXPECT_EQ(events[0].queue_freed, 1);
+  EXPECT_EQ(VxAL_QueueFree(queue), VxAL_InvalidHandle);
+  int32_t sounds = 0;
+  VxAL_AudioGetCount(&sounds);
+  EXPECT_EQ(sounds, 0);  // the buffer sounds went with the queue
+}
+
+TEST_F(VxalLibrary, SyncGroupTracksStartInTheSameFrame) {
+  // Left-only and right-only ramps: aligned tracks give equal left and right at every frame.
+  std::vector<int16_t> left(2000), right(2000);
+  for (int i = 0; i < 1000; ++i) left[size_t(i) * 2] = right[size_t(i) * 2 + 1] = int16_t(i * 20);
+  const int32_t a = Sound(left), b = Sound(right);
+  int32_t group = 0, track = 0;
+  ASSERT_EQ(VxAL_SyncGroupCreate(0, &group), VxAL_Ok);
+  EXPECT_EQ(VxAL_SyncGroupAddSound(group, a, &track), VxAL_Ok);
+  EXPECT_EQ(track, 0);
+  Mix(100);  // the first track's voice would be ahead if it started on its own
+  EXPECT_EQ(VxAL_SyncGroupAddSound(group, b, &track), VxAL_Ok);
+  EXPECT_EQ(track, 1);
+  ASSERT_EQ(VxAL_SyncGroupPlay(group), VxAL_Ok);
+  int32_t flag = 0;
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(VxAL_SyncGroupAddSound(group, a, &track), VxAL_Ok);
+  EXPECT_TRUE(Logged("Error: Cannot add assets to a sync group that isn't stopped"));
+  EXPECT_EQ(track, 1);
+  std::vector<float> out = Mix(512);
+  bool heard = false;
+  for (int i = 0; i < 512; ++i) {
+    ASSERT_FLOAT_EQ(out[size_t(i) * 2], out[size_t(i) * 2 + 1]) << i;
+    heard |= out[size_t(i) * 2] != 0;
+  }
+  EXPECT_TRUE(heard);
+  VxAL_SyncGroupPause(group);
+  VxAL_SyncGroupIsPaused(group, &flag);
+  EXPECT_EQ(flag, 1);
+  VxAL_SyncGroupPause(group);
+  EXPECT_TRUE(Logged("Error: Cannot pause a sync group that isn't playing"));
+  ASSERT_EQ(VxAL_SyncGroupStop(group), VxAL_Ok);  // paused sources stop at once
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 0);
+  EXPECT_EQ(VxAL_SyncGroupFree(group), VxAL_Ok);
+  EXPECT_EQ(VxAL_SyncGroupFree(group), VxAL_InvalidHandle);
+}
+
+TEST_F(VxalLibrary, EmittersAreReusedAndCarryGainAndPosition) {
+  int32_t ids[3];
+  for (int32_t& id : ids) ASSERT_EQ(VxAL_EmitterCreate(&id), VxAL_Ok);
+  VxAL_EmitterSetGain(ids[1], 0.5);
+  ASSERT_EQ(VxAL_EmitterFree(ids[1]), VxAL_Ok);
+  EXPECT_EQ(VxAL_EmitterFree(ids[1]), VxAL_InvalidHandle);
+  int32_t again = -1;
+  VxAL_EmitterCreate(&again);
+  EXPECT_EQ(again, 1);
+  float gain = 0;
+  VxAL_EmitterGetGain(again, &gain);
+  EXPECT_EQ(gain, 1.0f);
+
+  SoundPlayRequest r;
+  r.kind = 2;
+  r.sound = Dc(1000, 1000);
+  r.emitter = ids[0];
+  int32_t voice = 0;
+  ASSERT_EQ(VxAL_AudioPlay(&r, &voice), VxAL_Ok);
+  ASSERT_NE(voice, -1);
+  const int32_t source = Audio_FindVoice(voice)->source_id;
+  VxAL_EmitterSetGain(ids[0], -1);
+  EXPECT_EQ(Find(source)->target_gain, 0.0f);
+  VxAL_EmitterSetPosition(ids[0], 10, 20, 30);
+  float x = 0, y = 0, z = 0;
+  VxAL_Tick();
+  ALsource* s = Find(source);
+  EXPECT_EQ(s->position[0], 10.0f);
+  EXPECT_EQ(s->position[2], 30.0f);
+  VxAL_EmitterGetPosition(ids[0], &x, &y, &z);
+  EXPECT_EQ(y, 20.0f);
+
+  r.emitter = 7;
+  EXPECT_EQ(VxAL_AudioPlay(&r, &voice), VxAL_Ok);
+  EXPECT_EQ(voice, -1);
+  EXPECT_TRUE(Logged("Error: No emitter found for index 7"));
+  int32_t highest = 0, slots = 0, in_use = 0;
+  VxAL_EngineGetNumEmitters(&highest, &slots, &in_use);
+  EXPECT_EQ(highest, 2);
+  EXPECT_EQ(slots, 3);
+  EXPECT_EQ(in_use, 3);
+  EXPECT_EQ(VxAL_EngineSetFalloffModel(9), VxAL_InvalidValue);
+  EXPECT_EQ(VxAL_ListenerGetCount(&in_use), VxAL_Ok);
+  EXPECT_EQ(VxAL_ListenerSetPosition(1, 0, 0, 0), VxAL_InvalidHandle);
+}
+
+TEST_F(VxalLibrary, BusEntryPointsGuardHandlesAndSlots) {
+  EXPECT_EQ(VxAL_BusDestroy(0), VxAL_InvalidOperation);
+  EXPECT_EQ(VxAL_BusClearEffect(12345, 8), VxAL_InvalidValue);  // slot before bus
+  int32_t bus = 0, effect = 0;
+  ASSERT_EQ(VxAL_BusCreate(&bus), VxAL_Ok);
+  const double params[2] = {0, 0.5};
+  ASSERT_EQ(VxAL_EffectCreate(kGainEffect, params, &effect), VxAL_Ok);
+  ASSERT_EQ(VxAL_BusSetEffect(bus, 2, effect), VxAL_Ok);
+  int32_t got = 0;
+  VxAL_BusGetEffect(bus, 2, &got);
+  EXPECT_EQ(got, effect);
+  EXPECT_EQ(VxAL_BusClearEffect(bus, 2), VxAL_Ok);
+  EXPECT_EQ(VxAL_BusClearEffect(bus, 2), VxAL_InvalidOperation);
+  VxAL_BusGetEffect(bus, 2, &got);
+  EXPECT_EQ(got, -1);
+  double value = 0;
+  VxAL_BusSetParameter(bus, 0, 0.5);
+  VxAL_BusGetParameter(bus, 0, &value);
+  EXPECT_EQ(value, 1.0);
+  VxAL_BusSetParameter(bus, 0, 0);
+  VxAL_BusGetParameter(bus, 0, &value);
+  EXPECT_EQ(value, 0.0);
+  EXPECT_EQ(VxAL_BusSetParameter(bus, 2, 1), VxAL_InvalidOperation);
+
+  int32_t emitter = 0, count = 0;
+  VxAL_EmitterCreate(&emitter);
+  ASSERT_EQ(VxAL_EmitterSetBus(emitter, bus), VxAL_Ok);
+  VxAL_BusGetNumEmitters(bus, &count);
+  EXPECT_EQ(count, 1);
+  VxAL_EmitterFree(emitter);
+  VxAL_BusGetNumEmitters(bus, &count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(VxAL_BusClearEmitters(mixer_->GetMainBus()->GetId()), VxAL_InvalidOperation);
+  EXPECT_EQ(VxAL_BusDestroy(bus), VxAL_Ok);
+  EXPECT_EQ(VxAL_BusGetNumEmitters(bus, &count), VxAL_InvalidHandle);
+  int32_t rate = 0;
+  EXPECT_EQ(VxAL_EngineGetSampleRate(&rate), VxAL_Ok);
+  EXPECT_EQ(rate, 48000);
+}
+
+TEST_F(VxalLibrary, AudioGroupsLoadUnloadAndReportOnce) {
+  int32_t a = -1, b = -1;
+  ASSERT_EQ(VxAL_GroupCreate("A", &a), VxAL_Ok);
+  ASSERT_EQ(VxAL_GroupCreate("B", &b), VxAL_Ok);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 1);
+  double progress = 0;
+  VxAL_GroupGetLoadProgress(0, &progress);
+  EXPECT_EQ(progress, 100.0);
+  EXPECT_EQ(VxAL_GroupLoad(b, nullptr), VxAL_InvalidOperation);  // no sounds yet
+  int32_t pending = 0;
+  EXPECT_EQ(VxAL_GroupNextLoaded(&pending), VxAL_NothingPending);
+
+  AudioSoundDesc d;
+  d.name = "in_b";
+  d.group_id = b;
+  d.kind = 101;
+  d.duration = 1;
+  int32_t sound = 0;
+  ASSERT_EQ(VxAL_AudioCreate(&d, &sound), VxAL_Ok);
+  EXPECT_EQ(Play(sound), -1);
+  EXPECT_TRUE(Logged("Error: Audio group for in_b (1) is not loaded"));
+  const int block = 0;
+  ASSERT_EQ(VxAL_GroupLoad(b, &block), VxAL_Ok);
+  EXPECT_EQ(VxAL_GroupLoad(b, &block), VxAL_InvalidOperation);
+  int32_t state = 0;
+  for (int i = 0; i < 200 && state != 2; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    VxAL_Tick();
+    VxAL_GroupGetState(b, &state);
+  }
+  EXPECT_EQ(state, 2);
+  EXPECT_EQ(VxAL_GroupNextLoaded(&pending), VxAL_Ok);
+  EXPECT_EQ(pending, b);
+  EXPECT_EQ(VxAL_GroupNextLoaded(&pending), VxAL_NothingPending);
+  ASSERT_EQ(VxAL_GroupUnload(b), VxAL_Ok);
+  VxAL_Tick();
+  const void* data = nullptr;
+  EXPECT_EQ(VxAL_GroupNextReleasedData(&data), VxAL_Ok);
+  EXPECT_EQ(data, &block);
+  EXPECT_EQ(VxAL_GroupNextReleasedData(&data), VxAL_NothingPending);
+  EXPECT_EQ(VxAL_GroupSetGain(b, 0.25, -5), VxAL_Ok);
+  float gain = 0;
+  VxAL_GroupGetGain(b, &gain);
+  EXPECT_EQ(gain, 0.25f);
+  EXPECT_EQ(VxAL_GroupGetGain(9, &gain), VxAL_InvalidHandle);
+}
+
+TEST_F(VxalLibrary, InputsCheckSizesAndHandles) {
+  char buffer[8];
+  EXPECT_EQ(VxAL_InputRead(0, buffer, 3), VxAL_InvalidValue);
+  EXPECT_EQ(VxAL_InputRead(0, buffer, -2), VxAL_InvalidValue);
+  EXPECT_EQ(VxAL_InputRead(0, buffer, 2), VxAL_InvalidHandle);
+  EXPECT_EQ(VxAL_InputStop(0), VxAL_InvalidHandle);
+  int32_t count = -1;
+  ASSERT_EQ(VxAL_InputGetCount(&count), VxAL_Ok);
+  const char* name = nullptr;
+  EXPECT_EQ(VxAL_InputGetInfo(count, &name), VxAL_InvalidHandle);
+  int32_t handle = 0;
+  EXPECT_EQ(VxAL_InputStart(count, &handle), VxAL_InvalidHandle);
+
+  // Handles: the oldest freed one comes back first.
+  HandlePool<int> pool;
+  const int32_t h0 = pool.Add(std::make_unique<int>(0));
+  const int32_t h1 = pool.Add(std::make_unique<int>(1));
+  pool.Release(h0);
+  EXPECT_EQ(pool.Add(std::make_unique<int>(2)), h0);
+  EXPECT_EQ(pool.Add(std::make_unique<int>(3)), h1 + 1);
+}
+
+void* NoAllocate(size_t) { return nullptr; }
+
+TEST(VxalPlatformTables, MissingRoutinesAreRefusedAndNullRestoresTheDefault) {
+  const AudioHooks saved = Audio_Hooks();
+  VxAL_Allocator partial{NoAllocate, nullptr};
+  EXPECT_EQ(VxAL_SetAllocatorFunctions(&partial), VxAL_MissingArgument);
+  EXPECT_STREQ(VxAL_GetLastError(), "Required allocator function was not supplied\n");
+  EXPECT_EQ(Audio_Hooks().allocator.allocate, saved.allocator.allocate);
+  VxAL_FilesystemFunctions files{};
+  EXPECT_EQ(VxAL_SetFilesystemFunctions(&files), VxAL_MissingArgument);
+  VxAL_DefaultFileOps(&files);
+  EXPECT_EQ(VxAL_SetFilesystemFunctions(&files), VxAL_Ok);
+  // A file that cannot be opened answers what the failure callback answers.
+  EXPECT_EQ(Audio_Hooks().files.open("/nonexistent/file", nullptr,
+                                     [](void*, void*) { return 1; }, [](void*) { return 42; }),
+            42);
+  VxAL_MutexFunctions mutex{};
+  EXPECT_EQ(VxAL_SetMutexFunctions(&mutex), VxAL_MissingArgument);
+  EXPECT_STREQ(VxAL_GetLastError(), "Required mutex function was not supplied\n");
+  VxAL_LogFunction log{nullptr};
+  EXPECT_EQ(VxAL_SetLoggingFunctions(&log), VxAL_MissingArgument);
+  EXPECT_EQ(VxAL_SetThreadFunctions(nullptr), VxAL_Ok);
+  EXPECT_EQ(VxAL_SetAllocatorFunctions(nullptr), VxAL_Ok);
+  Audio_SetHooks(saved);
+}
+
+}  // namespace
+}  // namespace bw

@@ -1,0 +1,19 @@
+#pragma once
+// The audio library's platform tables: memory, files, logging, mutexes and threads, each replaced
+// whole by its setter (null restores the default; a table with a routine missing is refused and
+// the one in force stays). Set before initialisation.
+#include <cstdint>
+
+#include "runner/audio/mixer/vxal_hooks.h"
+
+struct VxAL_LogFunction {
+  VxAL_Logger log;
+};
+
+int32_t VxAL_SetAllocatorFunctions(const VxAL_Allocator* table);
+int32_t VxAL_SetFilesystemFunctions(const VxAL_FilesystemFunctions* table);
+int32_t VxAL_SetLoggingFunctions(const VxAL_LogFunction* table);
+int32_t VxAL_SetMutexFunctions(const VxAL_MutexFunctions* table);
+int32_t VxAL_SetThreadFunctions(const VxAL_ThreadFunctions* table);
+// Fills a file table with the engine's routines: paths are UTF-8 and files are read as bytes.
+void VxAL_DefaultFileOps(VxAL_FilesystemFunctions* table);

@@ -1,0 +1,140 @@
+#include "runner/audio/mixer/al_context.h"
+
+#include <atomic>
+
+#include "runner/audio/mixer/al_buffer.h"
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_source.h"
+#include "runner/audio/mixer/vxal_hooks.h"
+
+namespace bw {
+namespace al_context {
+ALCcontext* g_current = nullptr;
+std::atomic<int> g_last_error{0};
+std::atomic<int64_t> g_last_tick_ns{0};
+}  // namespace al_context
+
+void AL_SetError(int code) {
+  if (al_context::g_current) al_context::g_current->last_error = code;
+  al_context::g_last_error.store(code);
+}
+
+int64_t Audio_LastTickNs() { return al_context::g_last_tick_ns.load(); }
+void Audio_SetLastTickNs(int64_t ns) { al_context::g_last_tick_ns.store(ns); }
+
+void Context_AddPlaying(ALCcontext* context, ALsource* source) {
+  if (source->in_playing) return;
+  source->in_playing = true;
+  source->playing_previous = nullptr;
+  source->playing_next = context->first_playing;
+  if (context->first_playing) context->first_playing->playing_previous = source;
+  context->first_playing = source;
+  ++context->playing_count;
+}
+
+void Context_RemovePlaying(ALCcontext* context, ALsource* source) {
+  if (!source->in_playing) return;
+  source->in_playing = false;
+  if (source->playing_previous)
+    source->playing_previous->playing_next = source->playing_next;
+  else
+    context->first_playing = source->playing_next;
+  if (source->playing_next) source->playing_next->playing_previous = source->playing_previous;
+  source->playing_next = source->playing_previous = nullptr;
+  --context->playing_count;
+}
+}  // namespace bw
+
+ALCcontext* vxalcCreateContext(ALCdevice_struct* device, const int*) {
+  auto* context = new ALCcontext();
+  context->mutex = bw::Audio_Hooks().mutex.create();
+  context->device = device;
+  context->stopped_ids.reserve(64);
+  return context;
+}
+
+void vxalcDestroyContext(ALCcontext* context) {
+  if (!context) return;
+  while (ALsource* s = context->free_sources) {
+    context->free_sources = s->list_next;
+    delete s;
+  }
+  // Records still listed belong to the context too; the library deletes them before.
+  while (ALsource* s = context->first_source) {
+    context->first_source = s->list_next;
+    delete s;
+  }
+  if (bw::al_context::g_current == context) bw::al_context::g_current = nullptr;
+  bw::Audio_Hooks().mutex.destroy(context->mutex);
+  delete context;
+}
+
+bool vxalcMakeContextCurrent(ALCcontext* context) {
+  bw::al_context::g_current = context;
+  return true;
+}
+
+ALCcontext* vxalcGetCurrentContext() { return bw::al_context::g_current; }
+
+ALCdevice_struct* vxalcGetContextsDevice(ALCcontext* context) {
+  return context ? context->device : nullptr;
+}
+
+void vxalcSetListenerMask(int32_t mask) {
+  if (bw::al_context::g_current) bw::al_context::g_current->default_listener_mask = mask;
+}
+
+int vxalGetError() { return bw::al_context::g_last_error.exchange(0); }
+
+int VxAL_CheckError(const char* action, const char* file, const char* function, int line) {
+  const int err = vxalGetError();
+  if (err != AL_NO_ERROR)
+    bw::Audio_Hooks().logger(2,
+                             "OpenAL Error: %d (%s)\n    After: %s\n    In file: %s\n    In "
+                             "function: %s\n    On line: %d\n",
+                             err, vxalGetErrorName(err), action, file, function, line);
+  return err;
+}
+
+const char* vxalGetErrorName(int code) {
+  switch (code) {
+    case AL_NO_ERROR: return "No error";
+    case AL_INVALID_NAME: return "Invalid name";
+    case AL_INVALID_ENUM: return "Invalid enum";
+    case AL_INVALID_VALUE: return "Invalid value";
+    case AL_INVALID_OPERATION: return "Invalid operation";
+    case AL_OUT_OF_MEMORY: return "Out of memory";
+    default: return "Unknown error";
+  }
+}
+
+void ALCcontext::StopSource(ALsource* source) {
+  if (source->source_type == AL_STREAMING) {
+    source->buffers_processed = source->buffers_queued;
+    source->ReleaseProcessedBuffers();
+    source->DropBufferQueue();
+  } else {
+    source->current_buffer = nullptr;
+  }
+  source->state = AL_STOPPED;
+  source->pending_state = 0;
+  source->sample_offset = 0;
+  source->offset_fraction = 0;
+  source->source_type = AL_UNDETERMINED;
+  source->bus = nullptr;
+  if (source->sync_master) {
+    auto& members = source->sync_master->sync_members;
+    for (size_t i = 0; i < members.size(); ++i)
+      if (members[i] == source) {
+        members.erase(members.begin() + static_cast<long>(i));
+        break;
+      }
+    source->sync_master = nullptr;
+  }
+  for (ALsource* member : source->sync_members) member->sync_master = nullptr;
+  source->sync_members.clear();
+  bw::Context_RemovePlaying(this, source);
+  stopped_ids.push_back(source->id);
+}
+
+void ALCcontext::SetDevice(ALCdevice_struct* d) { device = d; }

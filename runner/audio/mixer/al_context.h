@@ -1,0 +1,76 @@
+#pragma once
+// The audio context: the listener, every source and buffer record, the bookkeeping the mixer and
+// the source calls share, and the output device it renders to. One context is current at a time.
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+struct ALbuffer;
+struct ALsource;
+struct ALCdevice_struct;
+
+struct ALCcontext {
+  int64_t reserved = 0;
+  int32_t last_error = 0;
+  int32_t distance_model = 0;
+  float listener_position[3] = {0, 0, 0};
+  float listener_velocity[3] = {0, 0, 0};
+  float listener_up[3] = {0, 1, 0};
+  float listener_at[3] = {0, 0, -1};
+  float listener_gain = 1.0f;
+  float doppler_factor = 1.0f;
+  float doppler_velocity = 1.0f;
+  float listener_reserved = 1.0f;
+  float speed_of_sound = 343.3f;
+  int32_t default_listener_mask = 1;
+  void* mutex = nullptr;
+
+  // All sources, oldest first (intrusive links in the records), and their count.
+  ALsource* first_source = nullptr;
+  ALsource* last_source = nullptr;
+  int32_t source_count = 0;
+  int32_t next_source_id = 1;
+  // Deleted source records kept for reuse, last in first out.
+  ALsource* free_sources = nullptr;
+  // The sources the mixer mixes (intrusive links in the records, so joining never allocates).
+  ALsource* first_playing = nullptr;
+  int32_t playing_count = 0;
+  // Ids of stopped sources, drained after each mixed block. Capacity is kept ahead of the source
+  // count so that the mixing thread's appends never allocate.
+  std::vector<int32_t> stopped_ids;
+  // Buffers a source with notifications has finished with, by source id.
+  std::unordered_map<int32_t, std::deque<int32_t>> processed_buffers;
+  ALbuffer* first_buffer = nullptr;
+  ALbuffer* last_buffer = nullptr;
+  int32_t next_buffer_id = 1;
+  ALCdevice_struct* device = nullptr;
+
+  void SetDevice(ALCdevice_struct* d);
+  // Stops a source at once; the caller holds the context mutex.
+  void StopSource(ALsource* source);
+};
+
+ALCcontext* vxalcCreateContext(ALCdevice_struct* device, const int* attributes);
+void vxalcDestroyContext(ALCcontext* context);
+bool vxalcMakeContextCurrent(ALCcontext* context);
+ALCcontext* vxalcGetCurrentContext();
+ALCdevice_struct* vxalcGetContextsDevice(ALCcontext* context);
+void vxalcSetListenerMask(int32_t mask);
+
+// Error state: the context's field and the process-wide last error.
+int vxalGetError();
+const char* vxalGetErrorName(int code);
+// Logs a pending device error after an action; returns its code.
+int VxAL_CheckError(const char* action, const char* file, const char* function, int line);
+
+namespace bw {
+// Records an error in the current context (when any) and the process-wide last error.
+void AL_SetError(int code);
+// Time of the library's last tick (performance clock, nanoseconds); a play stamps sources with it.
+int64_t Audio_LastTickNs();
+void Audio_SetLastTickNs(int64_t ns);
+// Playing-set membership (intrusive; never allocates).
+void Context_AddPlaying(ALCcontext* context, ALsource* source);
+void Context_RemovePlaying(ALCcontext* context, ALsource* source);
+}  // namespace bw

@@ -1,0 +1,242 @@
+#include "runner/audio/mixer/audio_device.h"
+
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "runner/audio/mixer/al_codes.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/capture_device.h"
+#include "runner/audio/mixer/mix_clock.h"
+#include "runner/audio/mixer/null_audio_device.h"
+#include "runner/audio/mixer/sdl_audio_device.h"
+#include "runner/audio/mixer/sound_mixer.h"
+#include "runner/audio/mixer/vxal_hooks.h"
+
+namespace bw {
+namespace audio_device {
+std::atomic<int32_t> g_device_valid{1};
+bool g_no_change_seen = true;
+
+ALCdevice_struct* MakeSdl() { return new ALCdevice_sdl(); }
+OutputDeviceMaker g_output_maker = MakeSdl;
+
+struct Speaker {
+  int channel;
+  float angle;  // radians
+};
+
+float Rad(double degrees) { return static_cast<float>(degrees * 3.14159265358979323846 / 180.0); }
+
+enum Family { kMono, kStereo, kQuad, k51, k61, k71, kOther };
+
+Family FamilyOf(int format) {
+  switch (format) {
+    case AL_FORMAT_MONO8: case AL_FORMAT_MONO16: case AL_FORMAT_MONO_FLOAT32: return kMono;
+    case AL_FORMAT_STEREO8: case AL_FORMAT_STEREO16: case AL_FORMAT_STEREO_FLOAT32:
+      return kStereo;
+    case AL_FORMAT_QUAD8: case AL_FORMAT_QUAD16: case AL_FORMAT_QUAD32: return kQuad;
+    case AL_FORMAT_51CHN8: case AL_FORMAT_51CHN16: case AL_FORMAT_51CHN32: return k51;
+    case AL_FORMAT_61CHN8: case AL_FORMAT_61CHN16: case AL_FORMAT_61CHN32: return k61;
+    case AL_FORMAT_71CHN8: case AL_FORMAT_71CHN16: case AL_FORMAT_71CHN32: return k71;
+    default: return kOther;
+  }
+}
+}  // namespace audio_device
+
+void Audio_SetOutputDeviceMaker(OutputDeviceMaker maker) {
+  audio_device::g_output_maker = maker ? maker : audio_device::MakeSdl;
+}
+}  // namespace bw
+
+using namespace bw::audio_device;
+
+ALCdevice_struct::ALCdevice_struct() {
+  std::memset(channel_matrix, 0, sizeof channel_matrix);
+  std::memset(channel_order, 0, sizeof channel_order);
+  std::memset(panning, 0, sizeof panning);
+  channel_order[0] = kFrontLeft;
+  channel_order[1] = kFrontRight;
+  replaces_earlier_device = !AudioDevice_NoChangeSeen();
+}
+
+void ALCdevice_struct::SetOutputChannelOrder() {
+  static const int quad[] = {kFrontLeft, kFrontRight, kBackLeft, kBackRight};
+  static const int s51[] = {kFrontLeft, kFrontRight, kFrontCenter, kLowFrequency, kBackLeft,
+                            kBackRight};
+  static const int s61[] = {kFrontLeft, kFrontRight, kFrontCenter, kLowFrequency, kBackCenter,
+                            kSideLeft, kSideRight};
+  static const int s71[] = {kFrontLeft, kFrontRight, kFrontCenter, kLowFrequency, kBackLeft,
+                            kBackRight, kSideLeft, kSideRight};
+  const int* order = nullptr;
+  int n = 0;
+  switch (FamilyOf(format)) {
+    case kQuad: order = quad; n = 4; break;
+    case k51: order = s51; n = 6; break;
+    case k61: order = s61; n = 7; break;
+    case k71: order = s71; n = 8; break;
+    default: return;
+  }
+  for (int i = 0; i < n; ++i) channel_order[i] = order[i];
+}
+
+void ALCdevice_struct::SetupSpeakers() {
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j) channel_matrix[i][j] = i == j ? 1.0f : 0.0f;
+  const float h = static_cast<float>(std::sqrt(0.5));
+  auto& m = channel_matrix;
+  Speaker speakers[9] = {};
+  int count = 0;
+  auto add = [&](int ch, double deg) { speakers[count++] = {ch, Rad(deg)}; };
+  duplicate_stereo = false;
+  switch (FamilyOf(format)) {
+    case kMono:
+      for (int c : {kFrontLeft, kFrontRight, kBackLeft, kBackRight, kSideLeft, kSideRight})
+        m[c][kFrontCenter] = h;
+      m[kBackCenter][kFrontCenter] = 1.0f;
+      channel_count = 1;
+      add(kFrontCenter, 0);
+      break;
+    case kStereo:
+      m[kFrontCenter][kFrontLeft] = m[kFrontCenter][kFrontRight] = h;
+      m[kBackCenter][kFrontLeft] = m[kBackCenter][kFrontRight] = h;
+      m[kBackLeft][kFrontLeft] = m[kBackRight][kFrontRight] = 1.0f;
+      m[kSideLeft][kFrontLeft] = m[kSideRight][kFrontRight] = 1.0f;
+      channel_count = 2;
+      add(kFrontLeft, -90); add(kFrontRight, 90);
+      break;
+    case kQuad:
+      m[kFrontCenter][kFrontLeft] = m[kFrontCenter][kFrontRight] = h;
+      m[kSideLeft][kFrontLeft] = m[kSideLeft][kBackLeft] = h;
+      m[kSideRight][kFrontRight] = m[kSideRight][kBackRight] = h;
+      m[kBackCenter][kBackLeft] = m[kBackCenter][kBackRight] = h;
+      channel_count = 4;
+      add(kBackLeft, -135); add(kFrontLeft, -45); add(kFrontRight, 45); add(kBackRight, 135);
+      break;
+    case k51:
+      m[kSideLeft][kFrontLeft] = m[kSideLeft][kBackLeft] = h;
+      m[kSideRight][kFrontRight] = m[kSideRight][kBackRight] = h;
+      m[kBackCenter][kBackLeft] = m[kBackCenter][kBackRight] = h;
+      channel_count = 6;
+      add(kBackLeft, -110); add(kFrontLeft, -30); add(kFrontCenter, 0); add(kFrontRight, 30);
+      add(kBackRight, 110);
+      break;
+    case k61:
+      m[kBackLeft][kBackCenter] = m[kBackLeft][kSideLeft] = h;
+      m[kBackRight][kBackCenter] = m[kBackRight][kSideRight] = h;
+      channel_count = 7;
+      add(kSideLeft, -90); add(kFrontLeft, -30); add(kFrontCenter, 0); add(kFrontRight, 30);
+      add(kSideRight, 90); add(kBackCenter, 180);
+      break;
+    case k71:
+      m[kBackCenter][kBackLeft] = m[kBackCenter][kBackRight] = h;
+      channel_count = 8;
+      add(kBackLeft, -150); add(kSideLeft, -90); add(kFrontLeft, -30); add(kFrontCenter, 0);
+      add(kFrontRight, 30); add(kSideRight, 90); add(kBackRight, 150);
+      break;
+    case kOther: return;
+  }
+  const double pi = 3.14159265358979323846;
+  for (int p = 0; p < 512; ++p) {
+    double theta;
+    if (p < 128) theta = std::atan(double(p) / (128 - p));
+    else if (p < 256) theta = pi / 2 + std::atan(double(p - 128) / (256 - p));
+    else if (p < 384) theta = std::atan(double(p - 256) / (384 - p)) - pi;
+    else theta = std::atan(double(p - 384) / (512 - p)) - pi / 2;
+    float* row = panning[p];
+    for (int k = 0; k < 9; ++k) row[k] = 0.0f;
+    if (count == 1) {
+      row[speakers[0].channel] = 1.0f;
+      continue;
+    }
+    bool done = false;
+    for (int s = 0; s + 1 < count; ++s) {
+      if (speakers[s].angle <= theta && theta < speakers[s + 1].angle) {
+        const double a = (theta - speakers[s].angle) * (pi / 2) /
+                         (speakers[s + 1].angle - speakers[s].angle);
+        row[speakers[s].channel] = static_cast<float>(std::cos(a));
+        row[speakers[s + 1].channel] = static_cast<float>(std::sin(a));
+        done = true;
+        break;
+      }
+    }
+    if (!done) {
+      const Speaker& last = speakers[count - 1];
+      const Speaker& first = speakers[0];
+      if (theta < first.angle) theta += 2 * pi;
+      const double a = (theta - last.angle) * (pi / 2) / (first.angle + 2 * pi - last.angle);
+      row[last.channel] = static_cast<float>(std::cos(a));
+      row[first.channel] = static_cast<float>(std::sin(a));
+    }
+  }
+  SetOutputChannelOrder();
+}
+
+int ALCdevice_struct::CatchUpAfterSwitch(int frames) {
+  if (!replaces_earlier_device) return frames;
+  const int surplus = MixClock_WaitFrames(frames, static_cast<int>(frequency));
+  if (surplus > 0) SoundMixer_UpdateSources(this, surplus);
+  replaces_earlier_device = false;
+  return surplus;
+}
+
+ALCdevice_struct* vxalcOpenDevice(const char* name) {
+  vxalGetError();
+  ALCdevice_struct* device = g_output_maker();
+  if (device) {
+    device->OpenOutput(name);
+    bool ok = vxalGetError() == AL_NO_ERROR;
+    if (ok) { device->SetupSpeakers(); ok = vxalGetError() == AL_NO_ERROR; }
+    if (ok) { device->StartOutput(); ok = vxalGetError() == AL_NO_ERROR; }
+    if (ok) { device->StartMixing(); ok = vxalGetError() == AL_NO_ERROR; }
+    if (ok) return device;
+    delete device;
+  }
+  auto log = bw::Audio_Hooks().logger;
+  log(3, "Warning: Could not initialize audio output device. Falling back to dummy device.\n");
+  log(3, "Note: No audio will be heard.\n");
+  device = new ALCdevice_null();
+  device->OpenOutput(name);
+  device->SetupSpeakers();
+  device->StartOutput();
+  device->StartMixing();
+  return device;
+}
+
+bool vxalcCloseDevice(ALCdevice_struct* device) {
+  if (!device) return true;
+  device->StopMixing();
+  device->StopOutput();
+  delete device;
+  return true;
+}
+
+void vxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t* values) {
+  if (parameter == ALC_CAPTURE_SAMPLES) {
+    if (values && size >= 1 && device) values[0] = device->AvailableCaptureSamples();
+    return;
+  }
+  bw::Audio_Hooks().logger(
+      1, "VxOpenAl vxalcGetIntegerv currently does not support parameter %d\n", parameter);
+}
+
+const char* vxalcGetString(ALCdevice_struct* device, int parameter) {
+  if (parameter == ALC_DEVICE_SPECIFIER) return device ? "VxOpenAL Device" : nullptr;
+  if (parameter == ALC_CAPTURE_DEVICE_SPECIFIER) {
+    if (!device) return CaptureDevices_Enumerate();
+    bw::Audio_Hooks().logger(
+        1, "VxOpenAl vxalcGetString currently does not support getting the name of a device\n");
+    return nullptr;
+  }
+  return nullptr;
+}
+
+bool AudioDevice_NoChangeSeen() { return g_no_change_seen; }
+
+int32_t AudioDevice_SignalChanged() {
+  const int32_t previous = g_device_valid.exchange(0);
+  g_no_change_seen = false;
+  return previous;
+}
+
+bool AudioDevice_TakeChanged() { return g_device_valid.exchange(1) == 0; }

@@ -1,0 +1,21 @@
+#pragma once
+// The bitcrusher: holds each sample for a number of frames and quantises it to fewer bits.
+#include "runner/audio/mixer/audio_effect.h"
+#include "runner/audio/mixer/gain_effect.h"
+#include "runner/audio/mixer/param_ramp.h"
+
+class BitcrusherEffect : public AudioEffect {
+ public:
+  explicit BitcrusherEffect(const double* parameters);
+  void OnDeviceChanged(const AudioDeviceFormat&) override {}
+  void Process(float* data, int channels, int frames) override;
+  void SetParam(int index, double value) override;
+
+ private:
+  SmoothedValue gain_;
+  int32_t factor_ = 20;
+  int32_t resolution_ = 8;
+  ParamRamp mix_;
+  double held_[8] = {};
+  int32_t counter_ = 0;
+};

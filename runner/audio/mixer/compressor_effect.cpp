@@ -1,0 +1,68 @@
+#include "runner/audio/mixer/compressor_effect.h"
+
+#include <algorithm>
+#include <cmath>
+
+EnvelopeFollower::EnvelopeFollower(int sample_rate, double attack, double release)
+    : attack_rate_(sample_rate), release_rate_(sample_rate) {
+  SetAttack(attack);
+  SetRelease(release);
+}
+
+void EnvelopeFollower::SetAttack(double t) {
+  if (t == attack_time_) return;
+  attack_time_ = t;
+  attack_coef_ = std::exp(-1.0 / (attack_rate_ * t));
+}
+
+void EnvelopeFollower::SetRelease(double t) {
+  if (t == release_time_) return;
+  release_time_ = t;
+  release_coef_ = std::exp(-1.0 / (release_rate_ * t));
+}
+
+CompressorEffect::CompressorEffect(const double* p, const AudioDeviceFormat& format)
+    : threshold_(p[2]), ratio_(p[3]), attack_(p[4]), release_(p[5]),
+      follower_(format.sample_rate, 0.05, 0.25) {
+  SetBypass(p[0]);
+  input_gain_.target = input_gain_.current = p[1];
+  output_gain_.target = output_gain_.current = p[6];
+}
+
+void CompressorEffect::Process(float* data, int channels, int frames) {
+  const int n = std::min(channels, 8);
+  double s[8];
+  for (int f = 0; f < frames; ++f, data += n) {
+    const double gi = input_gain_.Next();
+    double peak = 0;
+    for (int k = 0; k < n; ++k) {
+      s[k] = data[k] * gi;
+      peak = std::max(peak, std::fabs(s[k]));
+    }
+    const double over = 20 * std::log10(peak) - 20 * std::log10(threshold_.load());
+    const double x = over > 0 ? over : 0;
+    follower_.SetAttack(attack_.load());
+    follower_.SetRelease(release_.load());
+    envelope_ = follower_.Next(x, envelope_);
+    if (bypass_) continue;
+    const double reduction = std::pow(10.0, (envelope_ / ratio_.load() - envelope_) / 20);
+    const double go = output_gain_.Next();
+    for (int k = 0; k < n; ++k) data[k] = static_cast<float>(reduction * s[k] * go);
+  }
+}
+
+void CompressorEffect::SetParam(int index, double value) {
+  int count = 0;
+  const bw::EffectParamInfo* table = bw::Effect_ParamTable(kCompressorEffect, &count);
+  if (index < 0 || index >= count) return;
+  const double v = bw::Effect_ClampParam(table[index], value);
+  switch (index) {
+    case 0: SetBypass(v); break;
+    case 1: input_gain_.target = v; break;
+    case 2: threshold_ = v; break;
+    case 3: ratio_ = v; break;
+    case 4: attack_ = v; break;
+    case 5: release_ = v; break;
+    case 6: output_gain_.target = v; break;
+  }
+}

@@ -1,0 +1,30 @@
+#include "runner/audio/mixer/gain_effect.h"
+
+#include <cmath>
+
+SmoothedValue::SmoothedValue() : a(std::exp(-0.02617993950843811)) { b = 1.0 - a; }
+
+GainEffect::GainEffect() { gain_.target = gain_.current = 1.0; }
+
+GainEffect::GainEffect(const double* p) {
+  SetBypass(p[0]);
+  gain_.target = gain_.current = p[1];
+}
+
+void GainEffect::Process(float* data, int channels, int frames) {
+  for (int f = 0; f < frames; ++f) {
+    const double g = gain_.Next();
+    if (bypass_) continue;
+    float* frame = data + f * channels;
+    for (int c = 0; c < channels; ++c) frame[c] = static_cast<float>(frame[c] * g);
+  }
+}
+
+void GainEffect::SetParam(int index, double value) {
+  int count = 0;
+  const bw::EffectParamInfo* table = bw::Effect_ParamTable(kGainEffect, &count);
+  if (index < 0 || index >= count) return;
+  const double v = bw::Effect_ClampParam(table[index], value);
+  if (index == 0) SetBypass(v);
+  else gain_.target = gain_.current = v;
+}

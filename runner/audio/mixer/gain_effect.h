@@ -1,0 +1,28 @@
+#pragma once
+// The gain effect, also the gain stage at the end of every bus: a gain smoothed per frame.
+#include "runner/audio/mixer/audio_effect.h"
+
+// A value that approaches its target by a one-pole step once per frame.
+struct SmoothedValue {
+  double target = 0;
+  double b = 0;
+  double a = 0;
+  double current = 0;
+  SmoothedValue();
+  double Next() { return current = b * target + a * current; }
+};
+
+class GainEffect : public AudioEffect {
+ public:
+  GainEffect();  // the bus gain stage: gain 1, not bypassed
+  explicit GainEffect(const double* parameters);
+  void OnDeviceChanged(const AudioDeviceFormat&) override {}
+  void Process(float* data, int channels, int frames) override;
+  void SetParam(int index, double value) override;
+  double Target() const { return gain_.target; }
+  // Sets target and current together: the gain applies at once.
+  void SetGainNow(double gain) { gain_.target = gain_.current = gain; }
+
+ private:
+  SmoothedValue gain_;
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The tremolo: each channel's level follows a low-frequency oscillator read from one of five
+// shared wavetables; odd channels can run ahead of even ones by an offset.
+#include "runner/audio/mixer/audio_effect.h"
+#include "runner/audio/mixer/gain_effect.h"
+
+class Lfo {
+ public:
+  Lfo();
+  void SetSampleRate(int rate);
+  void SetFrequency(double f);
+  void SetShape(int s);
+  void SetOffset(double o);
+  void SetPhase(double p, bool add_offset);
+  double Phase() const { return phase_; }
+  double Next();
+
+ private:
+  int32_t sample_rate_ = 48000;
+  int32_t shape_ = 0;
+  double frequency_ = 1.0;
+  double phase_ = 0;
+  double step_ = 0;
+  double offset_ = 0;
+};
+
+class TremoloEffect : public AudioEffect {
+ public:
+  TremoloEffect(const double* parameters, const AudioDeviceFormat& format);
+  void OnDeviceChanged(const AudioDeviceFormat& format) override;
+  void Process(float* data, int channels, int frames) override;
+  void SetParam(int index, double value) override;
+
+ private:
+  SmoothedValue intensity_;
+  Lfo lfos_[8];
+};
