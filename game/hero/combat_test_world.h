@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <utility>
@@ -34,6 +35,8 @@ inline std::vector<std::string>& StandInCalls() {
 inline std::string StandInText(const Value& v) {
   if (v.Text() != nullptr) return v.Text();
   if (v.IsUndefined()) return "undefined";
+  if (v.Kind() == KIND_ARRAY) return "array";
+  if (v.Kind() == KIND_OBJECT) return "object";
   const double d = v.Real();
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", d);
@@ -54,6 +57,23 @@ inline int CallsOf(const std::string& name) {
   for (const std::string& c : StandInCalls())
     if (c.rfind(name + "(", 0) == 0) ++n;
   return n;
+}
+
+// What the stand-ins answer (each test sets what it needs; SetUp puts back these defaults).
+struct StandInAnswers {
+  bool pendant = false;       // Pendant_Check
+  bool itemGet = true;        // Item_Get
+  bool dialogueClass = true;  // Item_GetDialogueClass
+  bool weaponHit = true;      // Enemy_TavinWeaponHit
+  bool spikeTile = false;     // OnSpikeTile
+  bool onStairs = false;      // OnStairs
+  bool allowed = true;        // Item_Allowed
+  double itemFromObj = -4;    // ItemFromObj
+  std::set<int> owned;        // Inventory_ItemExists: the classes owned
+};
+inline StandInAnswers& Answers() {
+  static StandInAnswers answers;
+  return answers;
 }
 
 struct StandInEntry {
@@ -87,7 +107,7 @@ class CombatWorld : public ControllerWorld {
   static const std::vector<Obj>& Objects() {
     static const std::vector<Obj> objects = {
         {17, "oWizzrobeShot", 260, kBox},   {19, "oBomb", 241, kBox},          {21, "oSkeletonBone", 260, kBox},
-        {24, "oFinalBoss", 130, kBox},      {29, "oThreePartBoss", 130, kBox}, {39, "oDozazid", 130, kBox},
+        {24, "oFinalBoss", 130, kBox},      {29, "oThreePartBoss", -1, kBox}, {39, "oDozazid", 130, kBox},
         {43, "oCamera", -1, -1},            {44, "oCaneShot", -1, kBox},       {47, "oMagicEffect", -1, -1},
         {55, "oCrystalSwitch", -1, kBox},   {57, "oCurtain", -1, kBox},        {70, "oShocker", 130, kBox},
         {72, "oBeamos", 130, kBox},         {73, "oDrainer", 130, kBox},       {77, "oChicken", 130, kBox},
@@ -101,7 +121,7 @@ class CombatWorld : public ControllerWorld {
         {271, "oRodShot", -1, kBox},        {283, "oSpinWeapon", 284, kBox},   {284, "oSoldierWeapon", -1, kBox},
         {287, "oSpikes", -1, kBox},         {292, "oSword", -1, kBox},         {294, "oSwordBeam", -1, kBox},
         {302, "oTorch", -1, kBox},          {337, "oWall", -1, kTile},         {338, "oWallHit", -1, -1},
-        {340, "oWarp", -1, kBox},           {15, "oArrow", -1, kBox},
+        {340, "oWarp", -1, kBox},           {15, "oArrow", -1, kBox},          {209, "oItem_Treasure", 212, kBox},
     };
     return objects;
   }
@@ -111,6 +131,7 @@ class CombatWorld : public ControllerWorld {
   void SetUp() override {
     ControllerWorld::SetUp();
     StandInCalls().clear();
+    Answers() = StandInAnswers();
     // Each stand-in replaces the game's routine of its name, or joins the table when there is none.
     CompiledCodeInfo info;
     Game_FillCompiledCode(&info);
@@ -142,6 +163,15 @@ class CombatWorld : public ControllerWorld {
   // An instance at (x, y) on the named layer (its object's box sprite as its mask).
   CInstance* Make(int32_t object, double x, double y, const char* layer = "Instances") {
     return Spawn(object, float(x), float(y), layers_[layer]);
+  }
+  // A script run with `self` as self; the text of a reported error, or "" when none.
+  static std::string CallAsReporting(CInstance* self, const char* name, std::vector<Value> args = {}) {
+    try {
+      CallScriptAs(self, name, std::move(args));
+    } catch (const VxBWSException& e) {
+      return testing_io::ThrownMessage(e.Value());
+    }
+    return "";
   }
   static Value Id(CInstance* inst) { return inst == nullptr ? Value(-4) : Value(inst->id); }
   static CInstance* Inst(const Value& id) { return InstanceIdMap_Find(id.Int()); }

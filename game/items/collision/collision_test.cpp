@@ -35,14 +35,7 @@ BW_BUILTIN_VAR(bbox_top);
 BW_BUILTIN_VAR(bbox_bottom);
 
 using test::CalledWith;
-using test::RecordStandIn;
 using test::StandInText;
-
-COMBAT_STANDIN(Enemy_TavinWeaponHit) {
-  RecordStandIn("Enemy_TavinWeaponHit", *this);
-  Return(true);
-}
-COMBAT_STANDIN(Curtain_Reveal) { RecordStandIn("Curtain_Reveal", *this); }
 
 class Collision : public test::CombatWorld {
  protected:
