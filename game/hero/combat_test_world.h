@@ -96,6 +96,7 @@ class CombatWorld : public ControllerWorld {
  protected:
   static constexpr int32_t kBox = 900;   // 16 x 16
   static constexpr int32_t kTile = 901;  // 8 x 8: walls are scaled from it
+  static constexpr int32_t kHero = 902;  // 16 x 16 with its origin at the bottom middle, as the hero's
 
   // Objects at the game's indices: (index, name, parent, sprite).
   struct Obj {
@@ -116,7 +117,7 @@ class CombatWorld : public ControllerWorld {
         {141, "oFloorSwitch", -1, kBox},    {157, "oInventory", -1, -1},       {158, "oInventoryFull", -1, -1},
         {160, "oItem_Arrows", 212, kBox},   {172, "oItem_Crystal", 212, kBox}, {184, "oItem_Key", 212, kBox},
         {204, "oItem_Rupee", 212, kBox},    {212, "oItem", -1, kBox},          {217, "oTavinHitBox", -1, kBox},
-        {218, "oTavin", -1, kBox},          {241, "oPickupObj", -1, kBox},     {255, "oPot", 241, kBox},
+        {218, "oTavin", -1, kHero},          {241, "oPickupObj", -1, kBox},     {255, "oPot", 241, kBox},
         {260, "oProjectile", -1, kBox},     {269, "oRock", 260, kBox},         {270, "oRod", -1, kBox},
         {271, "oRodShot", -1, kBox},        {283, "oSpinWeapon", 284, kBox},   {284, "oSoldierWeapon", -1, kBox},
         {287, "oSpikes", -1, kBox},         {292, "oSword", -1, kBox},         {294, "oSwordBeam", -1, kBox},
@@ -147,6 +148,7 @@ class CombatWorld : public ControllerWorld {
     ASSERT_TRUE(Load(GlobalScripts(), [](datawin::Writer& w) { WriteObjects(w); }));
     Sprite(kBox, 16, 16);
     Sprite(kTile, 8, 8);
+    Sprite(kHero, 16, 16, 8, 16);
     for (const char* name : {"Instances", "Objs_Upper", "Objs_Lower", "ObjsHigher_Upper", "ObjsHigher_Lower",
                              "ObjsDoors_Upper", "ObjsDoors_Lower", "ObjsFloor_Upper", "ObjsFloor_Lower",
                              "ObjsHighest", "System"})
@@ -229,10 +231,12 @@ class CombatWorld : public ControllerWorld {
   RoutineFrame frame_{nullptr, nullptr, "test"};
 
  private:
-  void Sprite(int32_t index, int32_t w, int32_t h) {
+  void Sprite(int32_t index, int32_t w, int32_t h, int32_t ox = 0, int32_t oy = 0) {
     auto s = std::make_unique<CSprite>();
     s->width = w;
     s->height = h;
+    s->xOrigin = ox;
+    s->yOrigin = oy;
     s->frameCount = 1;
     s->bbox[0] = 0;
     s->bbox[1] = 0;

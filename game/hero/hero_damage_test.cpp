@@ -343,7 +343,7 @@ TEST_F(HeroDamage, AShieldThatBlocksMakesTheClashInsteadOfTheHit) {
 }
 
 TEST_F(HeroDamage, SpikesAndTheShock) {
-  CInstance* spikes = Make(287, 192, 208);
+  CInstance* spikes = Make(287, 192, 190);
   Var(spikes, Damage) = 2;
   CallScriptAs(hero_, "CheckSpikes");
   EXPECT_EQ(Health(), 8);

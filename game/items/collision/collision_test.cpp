@@ -65,7 +65,7 @@ class Collision : public test::CombatWorld {
 };
 
 TEST_F(Collision, FloorLevelQueriesReportOnlyTheAskedFloor) {
-  CInstance* hero = Mover(asset::oTavin, 100, 100);
+  CInstance* hero = Mover(100, 100, 100);  // the asking mover
   CInstance* lower = Mover(160, 100, 100, 0);
   CInstance* upper = Mover(160, 104, 100, 1);
   CInstance* both = Mover(160, 108, 100, 2);
@@ -115,14 +115,14 @@ TEST_F(Collision, TheHeroSnapsFlushPerAxisOnHisFloor) {
     double wallLevel;
     bool listed;
   } cases[] = {
-      {118, 96, 8, 24, 4, 0, 1, true},    // right: his right edge onto the wall's left
-      {90, 96, 8, 24, -4, 0, 1, true},    // left: his left edge onto the wall's right
-      {96, 118, 24, 8, 0, 4, 1, true},    // down
-      {96, 90, 24, 8, 0, -4, 1, true},    // up
-      {118, 96, 8, 24, 4, 0, 2, true},    // a wall on both floors
-      {118, 96, 8, 24, 4, 0, 0, false},   // a wall on the other floor
-      {118, 90, 8, 4, 4, 0, 1, false},    // a partial wall above his box's reach
-      {118, 108, 8, 4, 4, 0, 1, true},    // a partial wall his box still meets
+      {110, 80, 8, 24, 4, 0, 1, true},    // right: his right edge onto the wall's left
+      {82, 80, 8, 24, -4, 0, 1, true},    // left: his left edge onto the wall's right
+      {88, 102, 24, 8, 0, 4, 1, true},    // down
+      {88, 74, 24, 8, 0, -4, 1, true},    // up
+      {110, 80, 8, 24, 4, 0, 2, true},    // a wall on both floors
+      {110, 80, 8, 24, 4, 0, 0, false},   // a wall on the other floor
+      {110, 74, 8, 4, 4, 0, 1, false},    // a partial wall above his box's reach
+      {110, 92, 8, 4, 4, 0, 1, true},     // a partial wall his box still meets
   };
   for (const Case& c : cases) {
     Var(hero, x) = 100;
@@ -164,7 +164,8 @@ TEST_F(Collision, WhichWallsStopWhichMovers) {
   for (const Case& c : cases) {
     CInstance* m = Mover(c.mover, 300, 300);
     Var(m, ItemHolding) = c.carrying ? 12345 : -4;
-    CInstance* wall = Wall(318, 296, 8, 24);
+    // The hero's box hangs from his origin at its bottom middle; the others' start at theirs.
+    CInstance* wall = c.mover == asset::oTavin ? Wall(310, 280, 8, 24) : Wall(318, 296, 8, 24);
     if (c.wall != kPlain) {
       for (VariableName* f : {&BlockTavin, &BlockTavinCarry, &BlockProjectiles, &BlockItems}) Var(wall, *f) = false;
       Var(wall, BlockEnemies) = c.wall == kHole;
@@ -212,12 +213,12 @@ TEST_F(Collision, OtherMoversCreepUpToTheWallWithinTheirStepBudget) {
 
 TEST_F(Collision, APushBlockInMidSlideOnlyStopsTheHeroAlone) {
   CInstance* hero = Mover(asset::oTavin, 100, 100);
-  CInstance* block = Wall(118, 96, 8, 8);
+  CInstance* block = Wall(110, 80, 8, 8);
   Var(block, Move_Start) = true;
   Walls(hero, 4, 0);
   EXPECT_EQ(Listed(), std::vector<int32_t>{block->id}) << "alone it blocks";
   Var(hero, x) = 100;
-  CInstance* wall = Wall(118, 104, 8, 16);
+  CInstance* wall = Wall(110, 88, 8, 16);
   Walls(hero, 4, 0);
   EXPECT_EQ(Listed(), std::vector<int32_t>{wall->id});
   Var(block, Moved) = true;  // the slide is over: a wall like any other
