@@ -32,9 +32,6 @@ BW_VAR(AutoMoveDirX);
 BW_VAR(AutoMoveDirY);
 BW_VAR(AutoMoveSpeed);
 BW_VAR(AutoMoveFrames);
-BW_VAR(LayerID_ObjsHigher_Upper);
-BW_VAR(LayerID_ObjsHigher_Lower);
-BW_VAR(LayerID_ObjsHighest);
 
 using test::CalledWith;
 using test::CallsOf;
@@ -49,9 +46,6 @@ class Carrying : public test::CombatWorld {
     Var(hero_, State) = 1;
     Var(hero_, ItemHolding) = -4;
     Var(hero_, InDoor) = false;
-    Glob(LayerID_ObjsHigher_Upper) = LayerId("ObjsHigher_Upper");
-    Glob(LayerID_ObjsHigher_Lower) = LayerId("ObjsHigher_Lower");
-    Glob(LayerID_ObjsHighest) = LayerId("ObjsHighest");
   }
   double LayerId(const char* name) { return CallScript("layer_get_id", {name}).Real(); }
   CInstance* Pot(double px, double py, double level = 1) {

@@ -154,6 +154,9 @@ class CombatWorld : public ControllerWorld {
                              "ObjsHighest", "System"})
       layers_[name] = AddLayer(name);
     Glob(Paused) = false;
+    Glob(LayerID_ObjsHigher_Upper) = CallScript("layer_get_id", {"ObjsHigher_Upper"});
+    Glob(LayerID_ObjsHigher_Lower) = CallScript("layer_get_id", {"ObjsHigher_Lower"});
+    Glob(LayerID_ObjsHighest) = CallScript("layer_get_id", {"ObjsHighest"});
   }
   void TearDown() override {
     TestReplacements().clear();
@@ -209,6 +212,9 @@ class CombatWorld : public ControllerWorld {
   }
 
   inline static BW_VAR(Paused);
+  inline static BW_VAR(LayerID_ObjsHigher_Upper);
+  inline static BW_VAR(LayerID_ObjsHigher_Lower);
+  inline static BW_VAR(LayerID_ObjsHighest);
   inline static BW_VAR(FloorLevel);
   inline static BW_VAR(BlockTavin);
   inline static BW_VAR(BlockTavinCarry);
