@@ -79,9 +79,35 @@ COMBAT_STANDIN(Inventory_ItemExists) { Return(Answers().owned.count(Arg(0).Int()
 COMBAT_STANDIN(Item_Allowed) { Return(Answers().allowed); }
 COMBAT_STANDIN(TemplateCheck) { Return(false); }
 COMBAT_STANDIN(Dungeon_RoomActivate) { RecordStandIn("Dungeon_RoomActivate", *this); }
+// Recorded with its colour's three components.
 COMBAT_STANDIN(Lighting_CreateLight) {
-  RecordStandIn("Lighting_CreateLight", *this);
+  std::string text = "Lighting_CreateLight(";
+  for (int i = 0; i < 4; ++i) text += test::StandInText(Arg(i)) + ", ";
+  const Value colour = Arg(4);
+  text += "[" + test::StandInText(colour[0]) + ", " + test::StandInText(colour[1]) + ", " + test::StandInText(colour[2]) + "])";
+  test::StandInCalls().push_back(text);
   Return(3);
 }
+
+// The rod shots' own Create events: their speed, velocity, ground position and height.
+BW_VAR(Speed);
+BW_VAR(vx);
+BW_VAR(vy);
+BW_VAR(y_base);
+BW_VAR(z);
+BW_BUILTIN_VAR(y);
+static void RodShotCreate(CInstance* self, CInstance* other) {
+  RoutineFrame f(self, other, "rod shot create");
+  f.Self(Speed) = 3;
+  f.Self(vx) = 0;
+  f.Self(vy) = 0;
+  f.Self(y_base) = f.Self(y).Get();
+  f.Self(z) = 0;
+}
+static CompiledRoutine AsRoutine(void (*event)(CInstance*, CInstance*)) {
+  return reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(event));
+}
+static const test::TestRoutineRegistration rodShotCreate{"bws_Object_oRodShot_Create_0", AsRoutine(&RodShotCreate)};
+static const test::TestRoutineRegistration caneShotCreate{"bws_Object_oCaneShot_Create_0", AsRoutine(&RodShotCreate)};
 
 }  // namespace bw::game::combat_standins_test

@@ -263,6 +263,12 @@ class CombatWorld : public ControllerWorld {
       r.visible = false;
       empty[size_t(o.index)] = false;
     }
+    // The rod shots' Create events are the tests' own (combat_standins_test.cpp).
+    CompiledCodeInfo info;
+    FillWithTestRoutines(&info);
+    for (auto [index, routine] : {std::pair{271, "bws_Object_oRodShot_Create_0"}, {44, "bws_Object_oCaneShot_Create_0"}})
+      for (int32_t i = 0; i < info.routineCount; ++i)
+        if (std::strcmp(info.routines[i].name, routine) == 0) records[size_t(index)].events.push_back({0, 0, i});
     datawin::WriteObjectsChunk(w, records, 17, empty);
   }
 
