@@ -37,7 +37,7 @@ BW_SCRIPT(HoldUpItem) {
     Call(UpdateState, kHoldingItem, Value());
     Self(ItemHolding) = item;
     Member(item, visible) = true;
-    // A chest bought in a shop is presented on the layer below the shop's counter top.
+    // A treasure chest from a shop (source 4) shows on the upper high-objects layer, all else on the highest.
     Member(item, layer) = Member(item, Class).Get() == 45 && from == 4 ? Global(LayerID_ObjsHigher_Upper).Get()
                                                                         : Global(LayerID_ObjsHighest).Get();
     Member(item, From) = from;
