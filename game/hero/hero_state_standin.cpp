@@ -5,10 +5,6 @@
 
 namespace bw::game::hero_state_standin {
 
-BW_SCRIPT(UpdateState) {}
-BW_SCRIPT(StopStar) {}
 BW_SCRIPT(Tavin_SetAutoMove) {}
-BW_SCRIPT(Tavin_GetInWaterSprite) {}
-BW_SCRIPT(Tavin_SetStartingPos) {}
 
 }  // namespace bw::game::hero_state_standin

@@ -14,6 +14,7 @@
 namespace bw::game::input_player_profiles_test {
 
 using ::testing::HasSubstr;
+using ::testing::AnyOf;
 using input_records::CallOn;
 
 BW_FUNCTION(__input_global);
@@ -286,7 +287,10 @@ TEST_F(Players, PlayerDataRoundTripsAndAFailedImportChangesNothing) {
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Player 0 gyro parameters not found, using defaults"));
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Player 0 cursor inversion not found, defaulting to <false>"));
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Player 0 vibration strength not found, defaulting to 1"));
-  EXPECT_THAT(PlayerText(), HasSubstr("\"32785\":{\"__mini\":0.5,\"__maxi\":0.75}"));
+  // A struct's members come out in the order of their name ids, which new names anywhere move.
+  const std::string text = PlayerText();
+  EXPECT_THAT(text, AnyOf(HasSubstr("\"32785\":{\"__mini\":0.5,\"__maxi\":0.75}"),
+                          HasSubstr("\"32785\":{\"__maxi\":0.75,\"__mini\":0.5}")));
 }
 
 TEST_F(Players, DeviceProfilesRefuseForeignBindingsAndResetsRestoreTheDefaults) {
