@@ -141,8 +141,9 @@ BW_SCRIPT(UpdateState) {
   } else if (state == kSword) {
     const Value sword = Call(instance_create_layer, hx, hy, objs, oSword);
     Member(sword, FloorLevel) = Self(FloorLevel).Get();
+    // Without a sword of his own there is no swing sound to play (the table starts at index 0).
     const Value swordIndex = Member(Member(Global(Inventory), ItemData)[44], Index);
-    Call(audio_play_sound, Global(SwordSound)[swordIndex.Int()], 1, false);
+    if (swordIndex >= 0) Call(audio_play_sound, Global(SwordSound)[swordIndex.Int()], 1, false);
     const bool fullHealth = Member(Member(Global(Inventory), ItemData)[17], Amount).Get() ==
                             Member(Member(Global(Inventory), ItemData)[18], Amount).Get();
     if (Call(SwordLevel, 5).Truthy() && fullHealth && !Call(instance_exists, oSwordBeam).Truthy()) {
