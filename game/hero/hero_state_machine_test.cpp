@@ -58,8 +58,8 @@ class HeroStates : public test::HeroWorld {
     Var(hero_, image_index) = 3;
     for (int a : {1, 2, 4, 5}) Var(hero_, alarm)[a] = 9;
     for (int a : {6, 7, 8}) Var(hero_, alarm)[a] = -1;
-    hero_->x = 200.5;
-    hero_->y = 200.5;
+    Var(hero_, x) = 200.5;
+    Var(hero_, y) = 200.5;
     for (int object : {kSword, kSwordBeam, kBoomerang, kHookshot, kPowder, kDeath, kRod, kMagicEffect})
       CallScript("instance_destroy", {object});
     test::RecordedCalls().clear();

@@ -94,7 +94,7 @@ inline std::vector<std::string> CallsOf(const std::string& prefix) {
   X(Inventory_Update) X(Bow_Set) X(Chicken_SetScared) X(ItemDrop) X(ObjFromItem) X(Tavin_SetAutoMove)           \
   X(Music_Play) X(Music_Fade) X(HUD_DungeonTavinY) X(TavinSprites_Construct) X(Map_UpdateExploredRooms)       \
   X(Dungeon_RoomActivate) X(Dungeon_RoomDeActivate) X(Lighting_UpdateTavinLight) X(CheckPickupItem)           \
-  X(HeroTest_CameraMethod) X(HeroTest_RenderMethod)
+  X(OnStairs) X(HeroTest_CameraMethod) X(HeroTest_RenderMethod)
 BW_HERO_RECORDED_ROUTINES(BW_HERO_RECORDER)
 #undef BW_HERO_RECORDER
 
