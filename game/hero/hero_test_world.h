@@ -9,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/core/asset_ids.h"
 #include "runner/main/asset_ids.h"
 #include "game/hero/hero_test_values.h"
 #include "game/world/dungeon_room_test_world.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
 
 namespace bw::game::test {
 
@@ -94,7 +98,7 @@ inline std::vector<std::string> CallsOf(const std::string& prefix) {
   X(Inventory_Update) X(Bow_Set) X(Chicken_SetScared) X(ItemDrop) X(ObjFromItem) X(Tavin_SetAutoMove)           \
   X(Music_Play) X(Music_Fade) X(HUD_DungeonTavinY) X(TavinSprites_Construct) X(Map_UpdateExploredRooms)       \
   X(Dungeon_RoomActivate) X(Dungeon_RoomDeActivate) X(Lighting_UpdateTavinLight) X(CheckPickupItem)           \
-  X(OnStairs) X(HeroTest_CameraMethod) X(HeroTest_RenderMethod)
+  X(OnStairs) X(Treasure_Open) X(TreasureLarge_Open) X(FromAnyStore) X(HeroTest_CameraMethod) X(HeroTest_RenderMethod)
 BW_HERO_RECORDED_ROUTINES(BW_HERO_RECORDER)
 #undef BW_HERO_RECORDER
 
@@ -106,6 +110,8 @@ class HeroWorld : public DungeonRoomWorld {
                            kDeath = 219, kMovingFloor = 231, kPowder = 257, kRod = 270, kSword = 292,
                            kSwordBeam = 294, kLiftable = 241;
   static constexpr int32_t kHeroBox = 866;  // the world's 16 x 16 sprite, origin at its top left
+  static constexpr int32_t kFeetBox = 880;  // 16 x 16 with the origin at the bottom centre, as the hero's
+  static constexpr int32_t kWideBox = 881;  // 64 x 16, origin at its top left
 
   void SetUp() override {
     RecordedCalls().clear();
@@ -118,6 +124,18 @@ class HeroWorld : public DungeonRoomWorld {
     BW_HERO_RECORDED_ROUTINES(BW_HERO_STAND_IN)
 #undef BW_HERO_STAND_IN
     DungeonRoomWorld::SetUp();
+    for (auto [index, w, ox, oy] : {std::tuple{kFeetBox, 16, 8, 16}, {kWideBox, 64, 0, 0}}) {
+      auto sprite = std::make_unique<CSprite>();
+      sprite->width = w;
+      sprite->height = 16;
+      sprite->frameCount = 1;
+      sprite->xOrigin = ox;
+      sprite->yOrigin = oy;
+      sprite->bbox[2] = float(w - 1);
+      sprite->bbox[3] = 15;
+      SpriteTable_Put(index, sprite.get());
+      sprites_.push_back(std::move(sprite));
+    }
     for (auto [index, name] :
          {std::pair{kGravityBall, "oGravityBall"}, {kBoomerang, "oBoomerang"}, {asset::oCamera, "oCamera"},
           {kMagicEffect, "oMagicEffect"}, {kCastleWallDoor, "oCastleWallDoor"}, {kUpperFloorKeeper, "oUpperFloor"},
@@ -157,6 +175,7 @@ class HeroWorld : public DungeonRoomWorld {
   void TearDown() override {
     TestReplacements().clear();
     DungeonRoomWorld::TearDown();
+    sprites_.clear();
   }
 
   struct Gear {
@@ -207,6 +226,7 @@ class HeroWorld : public DungeonRoomWorld {
 
   CInstance* hero_ = nullptr;
   CInstance* camera_ = nullptr;
+  std::vector<std::unique_ptr<CSprite>> sprites_;
 };
 
 }  // namespace bw::game::test

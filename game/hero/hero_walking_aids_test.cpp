@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "game/hero/hero_test_world.h"
-#include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_table.h"
 
 namespace bw::game::hero_walking_aids_test {
 
@@ -57,26 +55,13 @@ BW_VAR(HoleTileID_IBR);
 
 class HeroWalkingAids : public test::HeroWorld {
  protected:
-  static constexpr int32_t kFeetBox = 880;  // 16 x 16 with the origin at the bottom centre, as the hero's
-
   void SetUp() override {
     HeroWorld::SetUp();
-    feet_ = std::make_unique<CSprite>();
-    feet_->width = feet_->height = 16;
-    feet_->frameCount = 1;
-    feet_->xOrigin = 8;
-    feet_->yOrigin = 16;
-    feet_->bbox[2] = feet_->bbox[3] = 15;
-    SpriteTable_Put(kFeetBox, feet_.get());
     // The rims of level 1 (tile rows 8 and 9), each its own tile.
     VariableName* const rims[] = {&HoleTileID_TL, &HoleTileID_TM, &HoleTileID_TR, &HoleTileID_ML,
                                   &HoleTileID_MR, &HoleTileID_BL, &HoleTileID_BM, &HoleTileID_BR,
                                   &HoleTileID_ITL, &HoleTileID_ITR, &HoleTileID_IBL, &HoleTileID_IBR};
     for (int i = 0; i < 12; ++i) Glob(*rims[i]) = 8 * 156 + 102 + i;
-  }
-  void TearDown() override {
-    HeroWorld::TearDown();
-    feet_.reset();
   }
   void Place(double px, double py) {
     test::GiveHeroCreationValues(hero_);
@@ -99,7 +84,6 @@ class HeroWalkingAids : public test::HeroWorld {
   }
   double Edge(VariableName& v) { return Var(hero_, v).Real(); }
 
-  std::unique_ptr<CSprite> feet_;
   std::vector<CInstance*> walls_;
 };
 
