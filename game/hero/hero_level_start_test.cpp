@@ -244,8 +244,8 @@ TEST_F(HeroLevelStart, ALevelStartResetsWhatBelongsToTheLevelAndLevelZeroStopsAf
     Var(hud, ShowLevelName) = false;
     ASSERT_EQ(CallReporting("Tavin_SetStartingPos"), "");
     const std::vector<std::string> lamp = CallsOf("Lighting_UpdateTavinLight");
-    EXPECT_EQ(lamp, (std::vector<std::string>{std::string("Lighting_UpdateTavinLight([array], ") +
-                                              (c.lamp ? "1.500000" : "0") + ", [array])"}));
+    EXPECT_EQ(lamp, (std::vector<std::string>{"Lighting_UpdateTavinLight([384, 528], " +
+                                              std::string(c.lamp ? "1.500000" : "0") + ", [1, 1, 1])"}));
     EXPECT_EQ(Num(hud, DungeonTavinY), 37);
     EXPECT_EQ(Var(hud, ShowLevelName).Get().Truthy(), !c.save);
     EXPECT_EQ(CallsOf("Map_UpdateExploredRooms").size(), 1u);

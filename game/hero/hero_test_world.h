@@ -49,6 +49,7 @@ inline BW_VAR(Paused);
 inline BW_VAR(StairPause);
 inline BW_VAR(Swordless);
 inline BW_FUNCTION(HeroTest_CameraMethod);
+inline BW_FUNCTION(array_length);
 inline BW_FUNCTION(HeroTest_RenderMethod);
 }  // namespace hero_world
 
@@ -65,7 +66,13 @@ inline std::map<std::string, Value>& RecorderResults() {
 inline std::string ArgText(const Value& v) {
   if (v.Text() != nullptr) return std::string("\"") + v.Text() + "\"";
   if (v.IsUndefined()) return "undefined";
-  if (v.Kind() == KIND_ARRAY) return "[array]";
+  if (v.Kind() == KIND_ARRAY) {
+    std::string text = "[";
+    RoutineFrame frame(nullptr, nullptr, "recorder");
+    const int32_t n = frame.Call(hero_world::array_length, v).Int();
+    for (int32_t i = 0; i < n; ++i) text += (i > 0 ? ", " : "") + ArgText(v[i]);
+    return text + "]";
+  }
   if (v.Kind() == KIND_OBJECT) return "[method]";
   const double d = v.Real();
   if (d == double(int64_t(d))) return std::to_string(int64_t(d));
@@ -98,7 +105,7 @@ inline std::vector<std::string> CallsOf(const std::string& prefix) {
   X(Inventory_Update) X(Bow_Set) X(Chicken_SetScared) X(ItemDrop) X(ObjFromItem) X(Tavin_SetAutoMove)           \
   X(Music_Play) X(Music_Fade) X(HUD_DungeonTavinY) X(TavinSprites_Construct) X(Map_UpdateExploredRooms)       \
   X(Dungeon_RoomActivate) X(Dungeon_RoomDeActivate) X(Lighting_UpdateTavinLight) X(CheckPickupItem)           \
-  X(OnStairs) X(Treasure_Open) X(TreasureLarge_Open) X(FromAnyStore) X(HeroTest_CameraMethod) X(HeroTest_RenderMethod)
+  X(OnStairs) X(PixelRender) X(Treasure_Open) X(TreasureLarge_Open) X(FromAnyStore) X(HeroTest_CameraMethod) X(HeroTest_RenderMethod)
 BW_HERO_RECORDED_ROUTINES(BW_HERO_RECORDER)
 #undef BW_HERO_RECORDER
 
