@@ -61,11 +61,13 @@ inline void FillWithTestRoutines(CompiledCodeInfo* info) {
   Game_FillCompiledCode(info);
   std::vector<CompiledRoutineEntry>& table = TestTable();
   table.assign(info->routines, info->routines + info->routineCount);
+  for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
+    table.push_back(r->Entry());
+  // A replacement wins over the game's routine and over a routine another test registered for a
+  // name the game lacks, so each test runs the stand-in it asked for.
   for (const CompiledRoutineEntry& r : TestReplacements())
     for (CompiledRoutineEntry& e : table)
       if (std::strcmp(e.name, r.name) == 0) e.routine = r.routine;
-  for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
-    table.push_back(r->Entry());
   info->routines = table.data();
   info->routineCount = static_cast<int32_t>(table.size());
 }

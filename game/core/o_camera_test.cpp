@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/controller_test_world.h"
+#include "game/hero/hero_test_values.h"
 
 namespace bw::game::o_camera_test {
 
@@ -23,6 +24,8 @@ BW_VAR(Map_RoomIndex);
 BW_VAR(Secret);
 BW_VAR(Visited);
 BW_VAR(RoomSongIndex);
+BW_VAR(TemplateClass);
+BW_VAR(TemplateSubClass);
 BW_VAR(width);
 BW_VAR(height);
 BW_VAR(X);
@@ -93,6 +96,8 @@ class CameraController : public test::ControllerWorld {
     Glob(MapSurface) = -1;
     Glob(Level) = level;
     hero_ = Spawn(oTavin, 128, 180);
+    test::GiveHeroCreationValues(hero_);
+    test::SetHeroSpriteGlobals();
     Var(hero_, AutoMoveSpeed) = 1;
     Var(hero_, WalkSpeed) = 1;
     Var(hero_, GoingThruClosedDoor) = false;
@@ -116,6 +121,8 @@ class CameraController : public test::ControllerWorld {
     Field(r, Secret) = 0;
     Field(r, Visited) = false;
     Field(r, RoomSongIndex) = 0;
+    Field(r, TemplateClass) = 0;
+    Field(r, TemplateSubClass) = 0;
     Field(r, MapSpr_Visited) = -1;
     Field(r, MapSpr_Doors) = -1;
     Field(r, MapX) = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/core/controller_test_world.h"
+#include "game/hero/hero_test_values.h"
 #include "runner/instance/with_iteration.h"
 
 namespace bw::game::o_game_test {
@@ -66,6 +67,8 @@ class GameController : public test::ControllerWorld {
     render_ = Spawn(oRender);
     Var(render_, FadeIn) = RoutineFrame::FunctionValue(fadeInMethod);
     hero_ = Spawn(oTavin);
+    test::GiveHeroCreationValues(hero_);
+    test::SetHeroSpriteGlobals();
     Var(hero_, State) = 1;
     camera_ = Spawn(oCamera);
     Var(camera_, RoomTransition) = 0;

@@ -34,7 +34,7 @@ BW_VAR(AutoMoveSpeed);
 BW_VAR(AutoMoveFrames);
 
 using test::CalledWith;
-using test::CallsOf;
+using test::StandInCallsOf;
 using test::StandInCalls;
 
 class Carrying : public test::CombatWorld {
@@ -73,7 +73,7 @@ TEST_F(Carrying, TheLiftLooksJustInFrontOfTheHero) {
       const Value found = CallScriptAs(hero_, "CheckPickupItem", {255});
       const bool expected = facing == c.facing;
       EXPECT_EQ(found.Real() == pot->id, expected) << "pot for facing " << c.facing << ", facing " << facing;
-      EXPECT_EQ(CallsOf("UpdateState"), expected ? 1 : 0);
+      EXPECT_EQ(StandInCallsOf("UpdateState"), expected ? 1 : 0);
     }
     CallScript("instance_destroy", {Id(pot)});
     room_->PurgeDestroyedInstances(true);
@@ -86,7 +86,7 @@ TEST_F(Carrying, TheLiftLooksJustInFrontOfTheHero) {
     Var(pot, ShopItem) = shop;
     Var(pot, FloorLevel) = level;
     EXPECT_EQ(CallScriptAs(hero_, "CheckPickupItem", {255}).Int(), pot->id);
-    EXPECT_EQ(CallsOf("UpdateState"), 0);
+    EXPECT_EQ(StandInCallsOf("UpdateState"), 0);
   }
   Var(pot, ShopItem) = false;
   Var(pot, FloorLevel) = 1;

@@ -52,7 +52,7 @@ inline bool CalledWith(const std::string& call) {
     if (c == call) return true;
   return false;
 }
-inline int CallsOf(const std::string& name) {
+inline int StandInCallsOf(const std::string& name) {
   int n = 0;
   for (const std::string& c : StandInCalls())
     if (c.rfind(name + "(", 0) == 0) ++n;
@@ -142,8 +142,8 @@ class CombatWorld : public ControllerWorld {
       bool inGame = false;
       for (int32_t i = 0; i < info.routineCount; ++i)
         if (std::strcmp(info.routines[i].name, s.tableName) == 0) inGame = true;
-      if (inGame) TestReplacements().push_back({s.tableName, s.routine, nullptr});
-      else if (added.insert(s.tableName).second) new TestRoutineRegistration(s.tableName, s.routine);
+      if (!inGame && added.insert(s.tableName).second) new TestRoutineRegistration(s.tableName, s.routine);
+      TestReplacements().push_back({s.tableName, s.routine, nullptr});
     }
     ASSERT_TRUE(Load(GlobalScripts(), [](datawin::Writer& w) { WriteObjects(w); }));
     Sprite(kBox, 16, 16);

@@ -49,7 +49,7 @@ BW_VAR(Facing);
 BW_VAR(SwordCharge);
 
 using test::CalledWith;
-using test::CallsOf;
+using test::StandInCallsOf;
 using test::StandInCalls;
 
 class HeroDamage : public test::CombatWorld {
@@ -85,7 +85,7 @@ class HeroDamage : public test::CombatWorld {
   }
   double Health() { return ItemState(17, Amount).Real(); }
   double Speed() { return std::hypot(Var(hero_, vx).Real(), Var(hero_, vy).Real()); }
-  bool Hurt() { return CallsOf("HealthAdd") > 0; }
+  bool Hurt() { return StandInCallsOf("HealthAdd") > 0; }
   CInstance* Foe(int32_t object, double ex, double ey, double level = 1) {
     CInstance* e = Make(object, ex, ey);
     Var(e, FloorLevel) = level;
@@ -144,8 +144,8 @@ TEST_F(HeroDamage, AHitGetsThroughOnlyOutsideTheStatesThatIgnoreIt) {
   Ready();
   CallScriptAs(hero_, "TavinHit", {0, 2, 12, 10, 8});
   EXPECT_EQ(Health(), 0);
-  EXPECT_EQ(CallsOf("UpdateState"), 0);
-  EXPECT_EQ(CallsOf("MagicUse"), 0);
+  EXPECT_EQ(StandInCallsOf("UpdateState"), 0);
+  EXPECT_EQ(StandInCallsOf("MagicUse"), 0);
   EXPECT_FALSE(Var(hero_, BounceBack).Truthy());
 
   // The magic drain only while the meter holds something.
@@ -155,7 +155,7 @@ TEST_F(HeroDamage, AHitGetsThroughOnlyOutsideTheStatesThatIgnoreIt) {
   Ready();
   ItemState(26, Amount) = 0;
   CallScriptAs(hero_, "TavinHit", {0, 2, 12, 1, 8});
-  EXPECT_EQ(CallsOf("MagicUse"), 0);
+  EXPECT_EQ(StandInCallsOf("MagicUse"), 0);
 }
 
 TEST_F(HeroDamage, TheKnockBackStopsShortOfStairsAndInDoorPassages) {
@@ -206,7 +206,7 @@ TEST_F(HeroDamage, EachEnemyBodyHitsWithItsOwnKnockBack) {
     EXPECT_NEAR(Speed(), c.speed, 1e-6) << c.object;
     if (c.object == 113) EXPECT_NEAR(Var(hero_, vy).Real(), 1.75, 1e-6);
     else EXPECT_NEAR(Var(hero_, vx).Real(), c.speed, 1e-6) << c.object;
-    EXPECT_EQ(CallsOf("MagicUse"), *c.magic ? 1 : 0) << c.object;
+    EXPECT_EQ(StandInCallsOf("MagicUse"), *c.magic ? 1 : 0) << c.object;
     if (*c.magic) EXPECT_TRUE(CalledWith(c.magic)) << c.object;
     Gone(e);
   }
@@ -348,7 +348,7 @@ TEST_F(HeroDamage, SpikesAndTheShock) {
   CallScriptAs(hero_, "CheckSpikes");
   EXPECT_EQ(Health(), 8);
   EXPECT_NEAR(Speed(), 1.25, 1e-6) << "the carrying speed";
-  EXPECT_EQ(CallsOf("Pendant_Check"), 0) << "spike objects hurt whatever the pendant";
+  EXPECT_EQ(StandInCallsOf("Pendant_Check"), 0) << "spike objects hurt whatever the pendant";
   Gone(spikes);
 
   struct Tile {

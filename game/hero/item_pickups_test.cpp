@@ -55,7 +55,7 @@ BW_VAR(Warp_RoomIndex_To);
 BW_VAR(Cursed);
 
 using test::CalledWith;
-using test::CallsOf;
+using test::StandInCallsOf;
 using test::StandInCalls;
 
 class ItemPickups : public test::CombatWorld {
@@ -131,9 +131,9 @@ TEST_F(ItemPickups, ATouchedItemIsGivenWithItsAmountAndMessage) {
     Var(item, ShopItem) = c.shop;
     Var(item, Get_WhenTavinCollides) = c.byTouch;
     CallScriptAs(hero_, "CheckItems");
-    EXPECT_EQ(CallsOf("Item_Get"), *c.get ? 1 : 0) << c.cls << " " << c.amount;
+    EXPECT_EQ(StandInCallsOf("Item_Get"), *c.get ? 1 : 0) << c.cls << " " << c.amount;
     if (*c.get) EXPECT_TRUE(CalledWith(c.get)) << c.get;
-    EXPECT_EQ(CallsOf("Item_GetDialogue"), c.message ? 1 : 0) << c.get << " from " << c.from;
+    EXPECT_EQ(StandInCallsOf("Item_GetDialogue"), c.message ? 1 : 0) << c.get << " from " << c.from;
     EXPECT_EQ(!Alive(item), *c.get != 0) << c.get;
     EXPECT_EQ(Var(hero_, StandingOnMap).Truthy(), c.cls == 28) << "the item processed decides: " << c.get;
     if (Alive(item)) CallScript("instance_destroy", {Id(item)});
@@ -144,13 +144,13 @@ TEST_F(ItemPickups, ATouchedItemIsGivenWithItsAmountAndMessage) {
   CInstance* item = Item(28);
   StandInCalls().clear();
   CallScriptAs(hero_, "CheckItems");
-  EXPECT_EQ(CallsOf("Item_Get"), 0);
+  EXPECT_EQ(StandInCallsOf("Item_Get"), 0);
   CallScript("instance_destroy", {Id(screen)});
   Purge();
   // An open dialogue box stops the loop; the item waits for the next step.
   Glob(DB_Inst) = 100;
   CallScriptAs(hero_, "CheckItems");
-  EXPECT_EQ(CallsOf("Item_Get"), 0);
+  EXPECT_EQ(StandInCallsOf("Item_Get"), 0);
   EXPECT_TRUE(Alive(item));
 }
 
@@ -186,7 +186,7 @@ TEST_F(ItemPickups, TheBossCrystalIsHeldUpAndACarriedObjectWithoutAnItemDropsNot
     CInstance* swept = Make(47, 0, 0);
     EXPECT_EQ(CallAsReporting(hero_, "CheckItems"), "");
     // No item stands for the pot: no drop is asked for a class of -1; one does: it drops as that item.
-    EXPECT_EQ(CallsOf("ItemDrop"), itemForm == -4 ? 0 : 1);
+    EXPECT_EQ(StandInCallsOf("ItemDrop"), itemForm == -4 ? 0 : 1);
     if (itemForm != -4) EXPECT_TRUE(CalledWith("ItemDrop(50, 60, 5, 2, 1, 20)"));
     EXPECT_FALSE(Alive(pot));
     EXPECT_FALSE(Alive(swept));
@@ -198,7 +198,7 @@ TEST_F(ItemPickups, TheBossCrystalIsHeldUpAndACarriedObjectWithoutAnItemDropsNot
     EXPECT_EQ(Var(hero_, alarm)[0].Real(), -1) << "no presentation alarm";
     EXPECT_FALSE(Var(crystal, SpawnAnimation).Truthy());
     EXPECT_TRUE(Var(crystal, SpawnAnimationFinish).Truthy());
-    EXPECT_EQ(CallsOf("Item_Get"), 0) << "not given here";
+    EXPECT_EQ(StandInCallsOf("Item_Get"), 0) << "not given here";
     CallScript("instance_destroy", {Id(crystal)});
     Purge();
   }
@@ -217,18 +217,18 @@ TEST_F(ItemPickups, SpecialPlacesActOnceAndOnHisFloor) {
   CInstance* entrance = Wall(190, 200, 24, 8);
   Var(hero_, Castle_EntranceWallInst) = Id(entrance);
   for (int step = 0; step < 3; ++step) CallScriptAs(hero_, "CheckSpecialItems");
-  EXPECT_EQ(CallsOf("MsgBox"), 1) << "once while he stays on the wall";
+  EXPECT_EQ(StandInCallsOf("MsgBox"), 1) << "once while he stays on the wall";
   Var(hero_, y) = 100;
   CallScriptAs(hero_, "CheckSpecialItems");
   Var(hero_, y) = 200;
   CallScriptAs(hero_, "CheckSpecialItems");
-  EXPECT_EQ(CallsOf("MsgBox"), 2) << "again after he stepped off";
+  EXPECT_EQ(StandInCallsOf("MsgBox"), 2) << "again after he stepped off";
   Field(Glob(Level), Index) = 2;
   Var(hero_, y) = 100;
   CallScriptAs(hero_, "CheckSpecialItems");
   Var(hero_, y) = 200;
   CallScriptAs(hero_, "CheckSpecialItems");
-  EXPECT_EQ(CallsOf("MsgBox"), 2) << "only on the first levels";
+  EXPECT_EQ(StandInCallsOf("MsgBox"), 2) << "only on the first levels";
 
   Glob(CurrentRoomIndex) = 1;
   CInstance* lowerSwitch = Make(141, 192, 190);
@@ -246,7 +246,7 @@ TEST_F(ItemPickups, SpecialPlacesActOnceAndOnHisFloor) {
   Var(warp, RoomIndex) = 1;
   StandInCalls().clear();
   CallScriptAs(hero_, "CheckSpecialItems");
-  EXPECT_EQ(CallsOf("UpdateState"), 0) << "an invisible warp does nothing";
+  EXPECT_EQ(StandInCallsOf("UpdateState"), 0) << "an invisible warp does nothing";
   Var(warp, visible) = true;
   CallScriptAs(hero_, "CheckSpecialItems");
   EXPECT_TRUE(CalledWith("StopStar()"));

@@ -35,7 +35,7 @@ BW_VAR(StarCollisionY);
 BW_VAR(StarCollisionRadius);
 
 using test::CalledWith;
-using test::CallsOf;
+using test::StandInCallsOf;
 using test::StandInCalls;
 
 class ShieldSword : public test::CombatWorld {
@@ -229,7 +229,7 @@ TEST_F(ShieldSword, TheSwordsLevelTouchPokeAndCharge) {
   Var(hero_, SwordCharge) = 0;
   StandInCalls().clear();
   EXPECT_FALSE(CallScriptAs(sword, "Sword_DoSwordPoke").Truthy());
-  EXPECT_EQ(CallsOf("UpdateState"), 0);
+  EXPECT_EQ(StandInCallsOf("UpdateState"), 0);
   Var(hero_, SwordCharge) = 0.2;
   EXPECT_TRUE(CallScriptAs(sword, "Sword_DoSwordPoke").Truthy());
   EXPECT_TRUE(CalledWith("UpdateState(14, undefined)"));

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/world/dungeon_room_test_world.h"
+#include "game/hero/hero_test_values.h"
 #include "runner/instance/with_iteration.h"
 
 namespace bw::game::doors_test {
@@ -83,6 +84,8 @@ class DoorWork : public test::DungeonRoomWorld {
   void SetUp() override {
     DungeonRoomWorld::SetUp();
     game_ = Spawn(oTavin, 0, 0, layers_[6]);  // any instance serves as the builder's self
+    test::GiveHeroCreationValues(game_);
+    test::SetHeroSpriteGlobals();
     Var(game_, House_Inside) = false;
     Glob(SaveLevel) = false;
     Glob(Paused) = false;

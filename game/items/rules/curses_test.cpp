@@ -29,7 +29,7 @@ BW_VAR(EnemyHitsToKill);
 
 using test::Answers;
 using test::CalledWith;
-using test::CallsOf;
+using test::StandInCallsOf;
 using test::StandInCalls;
 using test::StandInText;
 
@@ -121,7 +121,7 @@ TEST_F(Curses, TheDrawLeavesOutWhatCannotWorkAndNeverRepeatsItself) {
       if (d.task == 2) EXPECT_EQ(d.taskText, "Buy " + StandInText(d.count) + (d.count == 1 ? " shop item." : " shop items."));
       last = d;
     }
-    EXPECT_EQ(CallsOf("Tavin_UpdateAttackDefence"), 300);
+    EXPECT_EQ(StandInCallsOf("Tavin_UpdateAttackDefence"), 300);
     EXPECT_FALSE(Glob(Cursed).Truthy()) << "drawing is not cursing";
     if (config.defence == 3) EXPECT_EQ(effectsSeen.count(10), 1u) << "exactly 3 defence points can still lose 3";
     for (CInstance* c : chests) CallScript("instance_destroy", {Id(c)});
@@ -153,7 +153,7 @@ TEST_F(Curses, TheTaskCountsDownAndItsEndLiftsTheCurseWhenTheMessageCloses) {
     StandInCalls().clear();
     EXPECT_EQ(CallScript("Curse_CheckTask", r.args).Truthy(), r.completed) << r.left;
     EXPECT_EQ(Glob(CurseTaskCount).Real(), r.left);
-    EXPECT_EQ(CallsOf("MsgBox"), r.completed ? 1 : 0);
+    EXPECT_EQ(StandInCallsOf("MsgBox"), r.completed ? 1 : 0);
     if (r.completed)
       EXPECT_TRUE(CalledWith("MsgBox(Task completed!\\You are now uncursed., undefined, undefined, object, undefined, undefined)"));
     EXPECT_TRUE(Glob(Cursed).Truthy()) << "lifted only when the message closes";
@@ -162,7 +162,7 @@ TEST_F(Curses, TheTaskCountsDownAndItsEndLiftsTheCurseWhenTheMessageCloses) {
   StandInCalls().clear();
   Var(hero_, State) = 21;
   EXPECT_FALSE(CallScript("Curse_CheckTask", {3, 40, 1}).Truthy());
-  EXPECT_EQ(CallsOf("MsgBox"), 0);
+  EXPECT_EQ(StandInCallsOf("MsgBox"), 0);
   EXPECT_TRUE(Var(hero_, UncurseAfterStar).Truthy());
 
   CallScript("Curse_Done");
@@ -185,7 +185,7 @@ TEST_F(Curses, ThePendantOfImmunityLiftsEveryCurseButThePendantsOwn) {
     Glob(CurseEffect) = c.effect;
     CallScriptAs(hero_, "Curse_GetItemUncurseMsg", {c.cls, c.index});
     EXPECT_EQ(Glob(Cursed).Truthy(), c.cursed && !c.lifted) << c.effect << " " << c.cls << " " << c.index;
-    EXPECT_EQ(CallsOf("MsgBox"), c.lifted ? 1 : 0);
+    EXPECT_EQ(StandInCallsOf("MsgBox"), c.lifted ? 1 : 0);
     if (c.lifted) EXPECT_TRUE(CalledWith("MsgBox(You are now uncursed!, undefined, 53, object, undefined, undefined)"));
   }
 }
@@ -233,7 +233,7 @@ TEST_F(Curses, LiftingTougherEnemiesLowersTheirEnergyIndexNoFurtherThanTheTable)
   Glob(CurseEffect) = 2;
   StandInCalls().clear();
   CallScriptAs(hero_, "Curse_Done");
-  EXPECT_EQ(CallsOf("Enemy_SetEnergy"), 0);
+  EXPECT_EQ(StandInCallsOf("Enemy_SetEnergy"), 0);
   EXPECT_FALSE(Glob(Cursed).Truthy());
 }
 
