@@ -181,6 +181,7 @@ class TavinSprites : public test::ControllerWorld {
     char cwd[4096];
     oldCwd_ = getcwd(cwd, sizeof cwd);
     ASSERT_EQ(chdir(game_.c_str()), 0);
+    if (const char* was = getenv("LOCALAPPDATA")) oldLocalAppData_ = was;
     setenv("LOCALAPPDATA", (root_ + "user").c_str(), 1);
     FileSandbox_SetEnabled(true);
     FileSandbox_SetGame("Game", game_ + "data.win", false);
@@ -203,6 +204,11 @@ class TavinSprites : public test::ControllerWorld {
     SpriteTable_Clear();
     ControllerWorld::TearDown();
     ASSERT_EQ(chdir(oldCwd_.c_str()), 0);
+    if (oldLocalAppData_.empty()) {
+      unsetenv("LOCALAPPDATA");
+    } else {
+      setenv("LOCALAPPDATA", oldLocalAppData_.c_str(), 1);
+    }
     std::string cmd = "rm -rf '" + root_ + "'";
     ASSERT_EQ(system(cmd.c_str()), 0);
   }
@@ -263,7 +269,7 @@ class TavinSprites : public test::ControllerWorld {
   }
 
   RoutineFrame f{nullptr, nullptr, "test"};
-  std::string root_, game_, save_, oldCwd_;
+  std::string root_, game_, save_, oldCwd_, oldLocalAppData_;
 };
 
 TEST_F(TavinSprites, BuiltInCharactersFollowTheDate) {

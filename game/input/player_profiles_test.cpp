@@ -286,7 +286,9 @@ TEST_F(Players, PlayerDataRoundTripsAndAFailedImportChangesNothing) {
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Player 0 gyro parameters not found, using defaults"));
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Player 0 cursor inversion not found, defaulting to <false>"));
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Player 0 vibration strength not found, defaulting to 1"));
-  EXPECT_THAT(PlayerText(), HasSubstr("\"32785\":{\"__mini\":0.5,\"__maxi\":0.75}"));
+  // A struct's members come out in the order of their name ids, which new names elsewhere move.
+  EXPECT_THAT(PlayerText(), testing::AnyOf(HasSubstr("\"32785\":{\"__mini\":0.5,\"__maxi\":0.75}"),
+                                           HasSubstr("\"32785\":{\"__maxi\":0.75,\"__mini\":0.5}")));
 }
 
 TEST_F(Players, DeviceProfilesRefuseForeignBindingsAndResetsRestoreTheDefaults) {
