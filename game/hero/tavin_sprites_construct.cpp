@@ -138,7 +138,7 @@ BW_SCRIPT(TavinSprites_Construct) {
   bool replaced = false;
   for (const Value& old : previous) replaced = replaced || (!old.IsUndefined() && Call(sprite_exists, old).Truthy());
   if (!replaced) return;
-  for (With w(*this, Value(-3)); w.Next();) {
+  for (With w(*this, Value(kTargetAll)); w.Next();) {  // with (all)
     const int shown = Self(sprite_index).Int();
     n = 0;
     for (const layout::Layout* part : layout::kBuildOrder)
