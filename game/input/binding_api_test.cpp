@@ -1,6 +1,8 @@
 // The public binding and verb functions: reading, setting, removing and swapping slots, the slots
 // that hold one input, verb values and consumption, verb groups, colours, and their error texts.
 
+#include <gmock/gmock.h>
+
 #include <algorithm>
 
 #include "game/input/verb_test_world.h"
@@ -45,8 +47,9 @@ TEST_F(BindingApi, SlotsHoldTheRecordsThemselvesAndSwapExchangesThem) {
   const Value copy = CallScript("input_binding_get", {"up", "default", 0, "keyboard"});
   EXPECT_EQ(Name(copy), "arrow up");
   CallScript("input_binding_threshold_set", {copy, 0.1, 0.2});
-  EXPECT_EQ(Json(CallScript("input_binding_threshold_get", {CallScript("input_binding_get", {"up", "default", 0, "keyboard"})})),
-            R"({"mini":null,"maxi":null})")
+  // A struct's members come out in the order of their name ids, which new names elsewhere move.
+  EXPECT_THAT(Json(CallScript("input_binding_threshold_get", {CallScript("input_binding_get", {"up", "default", 0, "keyboard"})})),
+              testing::AnyOf(testing::Eq(R"({"mini":null,"maxi":null})"), testing::Eq(R"({"maxi":null,"mini":null})")))
       << "the default player's binding is handed out as a copy";
 }
 

@@ -1,6 +1,8 @@
 // Bindings: the constructors, labels, text form, export and import (with the older key form, the
 // legacy gamepad codes and corrupted data), copies, and which source accepts which binding.
 
+#include <gmock/gmock.h>
+
 #include "game/input/record_call.h"
 #include "game/input/verb_test_world.h"
 
@@ -133,8 +135,9 @@ TEST_F(Bindings, TextFormNamesTheGamepadAndThresholds) {
   EXPECT_EQ(Text(b), "gamepad face south, threshold=undefined->0.50");
   CallScript("TestBinding_Thresholds", {b, 0.25, 0.75});
   EXPECT_EQ(Text(b), "gamepad face south, threshold=0.25->0.75");
-  EXPECT_EQ(CallScript("TestBinding_Json", {CallScript("input_binding_threshold_get", {b})}).Text(),
-            std::string(R"({"mini":0.25,"maxi":0.75})"));
+  // A struct's members come out in the order of their name ids, which new names elsewhere move.
+  EXPECT_THAT(std::string(CallScript("TestBinding_Json", {CallScript("input_binding_threshold_get", {b})}).Text()),
+              testing::AnyOf(testing::Eq(R"({"mini":0.25,"maxi":0.75})"), testing::Eq(R"({"maxi":0.75,"mini":0.25})")));
   EXPECT_NE(ErrorOf("input_binding_threshold_get", {Value()}).find("Parameter is not a binding (typeof=undefined)"),
             std::string::npos);
 }

@@ -1,6 +1,7 @@
 #include "tools/datawin/manifest_assets.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "runner/audio/mixer/wav_test_writer.h"
@@ -113,6 +114,27 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
     const int32_t scale = static_cast<int32_t>(Int(x, "glyphScale", 1));
     const uint32_t colour = PlaceholderColour(index);
     json_object* solid = Get(x, "solid");
+    json_object* cells = Get(x, "cells");
+    int32_t cellGrid = 0;
+    std::vector<std::array<int32_t, 4>> pieces;
+    if (cells != nullptr) {
+      cellGrid = static_cast<int32_t>(Int(cells, "grid", 16));
+      if (cellGrid < 1 || cellGrid > 4096) {
+        *error = "sprites: " + s.name + " has cells on a grid of " + std::to_string(cellGrid);
+        return false;
+      }
+      json_object* list = Get(cells, "pieces");
+      for (size_t k = 0; k < Length(list); ++k) {
+        json_object* piece = At(list, k);
+        if (Length(piece) != 4) {
+          *error = "sprites: " + s.name + " has a cell piece that is not left, top, width, height";
+          return false;
+        }
+        std::array<int32_t, 4> r{};
+        for (size_t c = 0; c < 4; ++c) r[c] = static_cast<int32_t>(json_object_get_int64(At(piece, c)));
+        pieces.push_back(r);
+      }
+    }
     for (int64_t f = 0; f < frames; ++f) {
       CBitmap32 p;
       if (solid != nullptr) {
@@ -120,6 +142,8 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
         // without its alpha.
         const uint32_t bgr = static_cast<uint32_t>(json_object_get_int64(solid)) & 0xFFFFFFu;
         p = CBitmap32(s.width, s.height, bgr | 0xFF000000u);
+      } else if (cells != nullptr) {
+        p = CellSheet(s.width, s.height, cellGrid, pieces, index);
       } else if (!glyphs.empty() || glyphsFrom >= 0) {
         const char32_t c = !glyphs.empty() ? (static_cast<size_t>(f) < glyphs.size() ? glyphs[static_cast<size_t>(f)] : U' ')
                                            : static_cast<char32_t>(glyphsFrom + f);

@@ -9,7 +9,9 @@
 //                               "glyphs": "text" (frame i draws character i), "glyphsFrom": code
 //                               (frame i draws character code + i), "glyphScale",
 //                               "solid": colour (every pixel that colour, as the engine writes
-//                               colours: blue * 65536 + green * 256 + red) } ] }
+//                               colours: blue * 65536 + green * 256 + red),
+//                               "cells": { "grid", "pieces": [ [left, top, width, height], .. ] }
+//                               (numbered cells whose pixels tell where they lie, CellSheet) } ] }
 //   "backgrounds": [ { ..., "generate": { "columns", "rows" } } ]  (tile size from the entry)
 //   "audioGroups": [ name, .. ]
 //   "sounds": { "count", "fill": { .. named "sound<N>" }, "entries": [ { "index", "name",

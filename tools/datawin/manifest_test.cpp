@@ -183,6 +183,7 @@ class GeneratedManifest : public ::testing::Test {
       "sounds": {"count": 4, "fill": {"seconds": 0.05}, "entries": [{"index": 2, "name": "sndSong", "group": 1}]},
       "sprites": {"count": 5, "fill": {"width": 8, "height": 8}, "entries": [
         {"index": 1, "name": "sFont", "width": 4, "height": 6, "frames": 3, "glyphs": "A.1"},
+        {"index": 2, "name": "sSheet", "width": 32, "height": 24, "cells": {"grid": 16, "pieces": [[0, 8, 8, 8]]}},
         {"index": 3, "name": "sHero", "width": 12, "height": 10, "frames": 4, "origin": [6, 9], "mask": "precise"}]},
       "backgrounds": [{"name": "tsMain", "tileWidth": 8, "tileHeight": 8, "generate": {"columns": 4, "rows": 3}}],
       "globalScripts": ["__B"],
@@ -224,6 +225,8 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_STREQ(Sprite_Get(0)->name, "sprite0");
   EXPECT_EQ(Sprite_Get(4)->width, 8);
   EXPECT_EQ(Sprite_Get(1)->frameCount, 3);
+  EXPECT_EQ(Sprite_Get(2)->width, 32) << "a picture of numbered cells";
+  EXPECT_EQ(Sprite_Get(2)->height, 24);
   const CSprite* hero = Sprite_Get(3);
   EXPECT_STREQ(hero->name, "sHero");
   EXPECT_EQ(hero->frameCount, 4);
@@ -318,6 +321,9 @@ TEST_F(GeneratedManifest, MistakesAreReported) {
       {R"({"extends": "base.json", "sprites": {"count": 1000000000}})", "past 1000000 slots"},
       {R"({"extends": "base.json", "backgrounds": [{"name": "t", "generate": {"columns": 100000}}]})", "up to 8192 pixels"},
       {R"({"extends": "base.json", "sounds": {"entries": [{"seconds": -1}]}})", "up to 600"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"cells": {"grid": 0}}]}})", "cells on a grid of 0"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"cells": {"pieces": [[0, 0, 8]]}}]}})",
+       "not left, top, width, height"},
       {R"({"extends": "base.json", "rooms": [{"name": "rInit"}, {"name": "rPlay", "layers": [{"name": "T", "type": 4, "width": -2, "height": 3}]}]})",
        "would be -2x3 tiles"},
       {R"({"extends": "base.json", "shaders": [{"name": "sh", "vertexFile": "none.vsh"}]})", "cannot read the shader program"},

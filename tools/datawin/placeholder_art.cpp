@@ -125,4 +125,41 @@ CBitmap32 TilesetPicture(int32_t columns, int32_t rows, int32_t tileW, int32_t t
   return p;
 }
 
+namespace {
+
+// One cell of a CellSheet: its pixels as the header describes, its frame and number inked.
+void Cell(CBitmap32& p, int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t number, int32_t seed) {
+  const uint32_t shade = static_cast<uint32_t>((number * 7 + seed * 3) & 15) << 4;
+  const uint32_t which = static_cast<uint32_t>(seed & 7) << 1;
+  auto pixel = [&](int32_t x, int32_t y, bool ink) {
+    return Rgba((static_cast<uint32_t>(x) & 0x7F) | (ink ? 0x80u : 0u), static_cast<uint32_t>(y) & 0xFF,
+                ((static_cast<uint32_t>(y) >> 8) & 1) | which | shade);
+  };
+  for (int32_t y = y0; y < y0 + h; ++y)
+    for (int32_t x = x0; x < x0 + w; ++x)
+      Put(p, x, y, pixel(x, y, x == x0 || y == y0 || x == x0 + w - 1 || y == y0 + h - 1));
+  const std::string label = std::to_string(number);
+  const int32_t labelW = static_cast<int32_t>(label.size()) * 4 - 1;
+  if (labelW + 4 > w || h < 9) return;
+  for (size_t i = 0; i < label.size(); ++i) {
+    const char* const* rows = RowsOf(static_cast<unsigned char>(label[i]));
+    const int32_t cx = x0 + 2 + static_cast<int32_t>(i) * 4;
+    for (int32_t r = 0; r < 5; ++r)
+      for (int32_t k = 0; k < 3; ++k)
+        if (rows[r][k] == '#') Put(p, cx + k, y0 + 2 + r, pixel(cx + k, y0 + 2 + r, true));
+  }
+}
+
+}  // namespace
+
+CBitmap32 CellSheet(int32_t w, int32_t h, int32_t grid, const std::vector<std::array<int32_t, 4>>& pieces,
+                    int32_t seed) {
+  CBitmap32 p(w, h);
+  int32_t number = 0;
+  for (int32_t y = 0; y < h; y += grid)
+    for (int32_t x = 0; x < w; x += grid) Cell(p, x, y, grid, grid, number++, seed);
+  for (const std::array<int32_t, 4>& piece : pieces) Cell(p, piece[0], piece[1], piece[2], piece[3], number++, seed);
+  return p;
+}
+
 }  // namespace bw::datawin

@@ -1,0 +1,179 @@
+// TavinSprites_Destroy: releases the hero's sprite set, called from the hero's Clean Up. The
+// sprites are deleted in a fixed order (by action, each in the facings down, up, right, left);
+// the globals keep their values, naming deleted sprites until the next build.
+
+#include "game/core/routine.h"
+
+namespace bw::game::tavin_sprites_destroy {
+
+BW_FUNCTION(sprite_delete);
+
+BW_VAR(TavinSpr_Stand_Down);
+BW_VAR(TavinSpr_Stand_Up);
+BW_VAR(TavinSpr_Stand_Right);
+BW_VAR(TavinSpr_Stand_Left);
+BW_VAR(TavinSpr_Walk_Down);
+BW_VAR(TavinSpr_Walk_Up);
+BW_VAR(TavinSpr_Walk_Right);
+BW_VAR(TavinSpr_Walk_Left);
+BW_VAR(TavinSpr_Push_Down);
+BW_VAR(TavinSpr_Push_Up);
+BW_VAR(TavinSpr_Push_Right);
+BW_VAR(TavinSpr_Push_Left);
+BW_VAR(TavinSpr_Carrying_Down);
+BW_VAR(TavinSpr_Carrying_Up);
+BW_VAR(TavinSpr_Carrying_Right);
+BW_VAR(TavinSpr_Carrying_Left);
+BW_VAR(TavinSpr_Throwing_Down);
+BW_VAR(TavinSpr_Throwing_Up);
+BW_VAR(TavinSpr_Throwing_Right);
+BW_VAR(TavinSpr_Throwing_Left);
+BW_VAR(TavinSpr_PickUp_Down);
+BW_VAR(TavinSpr_PickUp_Up);
+BW_VAR(TavinSpr_PickUp_Right);
+BW_VAR(TavinSpr_PickUp_Left);
+BW_VAR(TavinSpr_Sword_Down);
+BW_VAR(TavinSpr_Sword_Up);
+BW_VAR(TavinSpr_Sword_Right);
+BW_VAR(TavinSpr_Sword_Left);
+BW_VAR(TavinSpr_SwordPoke_Down);
+BW_VAR(TavinSpr_SwordPoke_Up);
+BW_VAR(TavinSpr_SwordPoke_Right);
+BW_VAR(TavinSpr_SwordPoke_Left);
+BW_VAR(TavinSpr_Boomerang_Down);
+BW_VAR(TavinSpr_Boomerang_Up);
+BW_VAR(TavinSpr_Boomerang_Right);
+BW_VAR(TavinSpr_Boomerang_Left);
+BW_VAR(TavinSpr_Hookshot_Down);
+BW_VAR(TavinSpr_Hookshot_Up);
+BW_VAR(TavinSpr_Hookshot_Right);
+BW_VAR(TavinSpr_Hookshot_Left);
+BW_VAR(TavinSpr_Bow_Down);
+BW_VAR(TavinSpr_Bow_Up);
+BW_VAR(TavinSpr_Bow_Right);
+BW_VAR(TavinSpr_Bow_Left);
+BW_VAR(TavinSpr_Rod_Down);
+BW_VAR(TavinSpr_Rod_Up);
+BW_VAR(TavinSpr_Rod_Right);
+BW_VAR(TavinSpr_Rod_Left);
+BW_VAR(TavinSpr_Powder_Down);
+BW_VAR(TavinSpr_Powder_Up);
+BW_VAR(TavinSpr_Powder_Right);
+BW_VAR(TavinSpr_Powder_Left);
+BW_VAR(TavinSpr_Hurt_Down);
+BW_VAR(TavinSpr_Hurt_Up);
+BW_VAR(TavinSpr_Hurt_Right);
+BW_VAR(TavinSpr_Hurt_Left);
+BW_VAR(TavinSpr_HoldingItem);
+BW_VAR(TavinSpr_HoldingItem2);
+BW_VAR(TavinSpr_Dead);
+BW_VAR(TavinSpr_Falling);
+BW_VAR(TavinSpr_Shock);
+BW_VAR(TavinSpr_Star);
+BW_VAR(TavinSpr_Stand_SwordCharge_Down);
+BW_VAR(TavinSpr_Stand_SwordCharge_Up);
+BW_VAR(TavinSpr_Stand_SwordCharge_Right);
+BW_VAR(TavinSpr_Stand_SwordCharge_Left);
+BW_VAR(TavinSpr_Walk_SwordCharge_Down);
+BW_VAR(TavinSpr_Walk_SwordCharge_Up);
+BW_VAR(TavinSpr_Walk_SwordCharge_Right);
+BW_VAR(TavinSpr_Walk_SwordCharge_Left);
+BW_VAR(TavinSpr_SwordSpin_Down);
+BW_VAR(TavinSpr_SwordSpin_Up);
+BW_VAR(TavinSpr_SwordSpin_Right);
+BW_VAR(TavinSpr_SwordSpin_Left);
+BW_VAR(TavinSpr_Descending_Top1);
+BW_VAR(TavinSpr_Descending_Top2);
+BW_VAR(TavinSpr_Descending_Bottom1);
+BW_VAR(TavinSpr_Descending_Bottom2);
+BW_VAR(TavinSpr_DungeonIcon);
+BW_VAR(TavinSpr_MapIcon);
+
+VariableName* const kReleaseOrder[] = {
+    &TavinSpr_Stand_Down,
+    &TavinSpr_Stand_Up,
+    &TavinSpr_Stand_Right,
+    &TavinSpr_Stand_Left,
+    &TavinSpr_Walk_Down,
+    &TavinSpr_Walk_Up,
+    &TavinSpr_Walk_Right,
+    &TavinSpr_Walk_Left,
+    &TavinSpr_Push_Down,
+    &TavinSpr_Push_Up,
+    &TavinSpr_Push_Right,
+    &TavinSpr_Push_Left,
+    &TavinSpr_Carrying_Down,
+    &TavinSpr_Carrying_Up,
+    &TavinSpr_Carrying_Right,
+    &TavinSpr_Carrying_Left,
+    &TavinSpr_Throwing_Down,
+    &TavinSpr_Throwing_Up,
+    &TavinSpr_Throwing_Right,
+    &TavinSpr_Throwing_Left,
+    &TavinSpr_PickUp_Down,
+    &TavinSpr_PickUp_Up,
+    &TavinSpr_PickUp_Right,
+    &TavinSpr_PickUp_Left,
+    &TavinSpr_Sword_Down,
+    &TavinSpr_Sword_Up,
+    &TavinSpr_Sword_Right,
+    &TavinSpr_Sword_Left,
+    &TavinSpr_SwordPoke_Down,
+    &TavinSpr_SwordPoke_Up,
+    &TavinSpr_SwordPoke_Right,
+    &TavinSpr_SwordPoke_Left,
+    &TavinSpr_Boomerang_Down,
+    &TavinSpr_Boomerang_Up,
+    &TavinSpr_Boomerang_Right,
+    &TavinSpr_Boomerang_Left,
+    &TavinSpr_Hookshot_Down,
+    &TavinSpr_Hookshot_Up,
+    &TavinSpr_Hookshot_Right,
+    &TavinSpr_Hookshot_Left,
+    &TavinSpr_Bow_Down,
+    &TavinSpr_Bow_Up,
+    &TavinSpr_Bow_Right,
+    &TavinSpr_Bow_Left,
+    &TavinSpr_Rod_Down,
+    &TavinSpr_Rod_Up,
+    &TavinSpr_Rod_Right,
+    &TavinSpr_Rod_Left,
+    &TavinSpr_Powder_Down,
+    &TavinSpr_Powder_Up,
+    &TavinSpr_Powder_Right,
+    &TavinSpr_Powder_Left,
+    &TavinSpr_Hurt_Down,
+    &TavinSpr_Hurt_Up,
+    &TavinSpr_Hurt_Right,
+    &TavinSpr_Hurt_Left,
+    &TavinSpr_HoldingItem,
+    &TavinSpr_HoldingItem2,
+    &TavinSpr_Dead,
+    &TavinSpr_Falling,
+    &TavinSpr_Shock,
+    &TavinSpr_Star,
+    &TavinSpr_Stand_SwordCharge_Down,
+    &TavinSpr_Stand_SwordCharge_Up,
+    &TavinSpr_Stand_SwordCharge_Right,
+    &TavinSpr_Stand_SwordCharge_Left,
+    &TavinSpr_Walk_SwordCharge_Down,
+    &TavinSpr_Walk_SwordCharge_Up,
+    &TavinSpr_Walk_SwordCharge_Right,
+    &TavinSpr_Walk_SwordCharge_Left,
+    &TavinSpr_SwordSpin_Down,
+    &TavinSpr_SwordSpin_Up,
+    &TavinSpr_SwordSpin_Right,
+    &TavinSpr_SwordSpin_Left,
+    &TavinSpr_Descending_Top1,
+    &TavinSpr_Descending_Top2,
+    &TavinSpr_Descending_Bottom1,
+    &TavinSpr_Descending_Bottom2,
+    &TavinSpr_DungeonIcon,
+    &TavinSpr_MapIcon,
+};
+
+BW_SCRIPT(TavinSprites_Destroy) {
+  for (VariableName* sprite : kReleaseOrder) Call(sprite_delete, Global(*sprite));
+}
+
+}  // namespace bw::game::tavin_sprites_destroy
