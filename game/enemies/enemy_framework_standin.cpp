@@ -1,5 +1,6 @@
-// Stand-in for the enemy framework (game/enemies builds it): no boss is spawned, and destroying an
-// enemy or its drop does nothing.
+// Stand-in for the enemy framework (game/enemies builds it): no boss is spawned, destroying an
+// enemy or its drop does nothing, an enemy's energy and state stay as they are (its maximum energy
+// is unknown), and no chicken is scared.
 
 #include "game/core/routine.h"
 
@@ -8,5 +9,9 @@ namespace bw::game::enemy_framework_standin {
 BW_SCRIPT(SpawnBoss) {}
 BW_SCRIPT(Enemy_Destroy) {}
 BW_SCRIPT(Enemy_DestroySpawnItem) {}
+BW_SCRIPT(Enemy_GetMaxEnergy) {}
+BW_SCRIPT(Enemy_SetEnergy) {}
+BW_SCRIPT(Enemy_UpdateState) {}
+BW_SCRIPT(Chicken_SetScared) {}
 
 }  // namespace bw::game::enemy_framework_standin
