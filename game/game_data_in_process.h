@@ -52,7 +52,8 @@ inline std::vector<CompiledRoutineEntry>& TestTable() {
   return table;
 }
 // Game routines a test runs in place of the game's own (by table name), for the test's scope: a
-// controller's test can stand a test routine in for a whole subsystem the controller calls.
+// controller's test can stand a test routine in for a whole subsystem the controller calls. A name
+// the game does not have yet joins the table as the test's own routine.
 inline std::vector<CompiledRoutineEntry>& TestReplacements() {
   static std::vector<CompiledRoutineEntry> replacements;
   return replacements;
@@ -61,11 +62,19 @@ inline void FillWithTestRoutines(CompiledCodeInfo* info) {
   Game_FillCompiledCode(info);
   std::vector<CompiledRoutineEntry>& table = TestTable();
   table.assign(info->routines, info->routines + info->routineCount);
-  for (const CompiledRoutineEntry& r : TestReplacements())
+  std::vector<CompiledRoutineEntry> added;
+  for (const CompiledRoutineEntry& r : TestReplacements()) {
+    bool found = false;
     for (CompiledRoutineEntry& e : table)
-      if (std::strcmp(e.name, r.name) == 0) e.routine = r.routine;
+      if (std::strcmp(e.name, r.name) == 0) {
+        e.routine = r.routine;
+        found = true;
+      }
+    if (!found) added.push_back(r);
+  }
   for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
     table.push_back(r->Entry());
+  table.insert(table.end(), added.begin(), added.end());
   info->routines = table.data();
   info->routineCount = static_cast<int32_t>(table.size());
 }
