@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -15,7 +16,10 @@
 #include <vector>
 
 #include "game/core/controller_test_world.h"
+#include "runner/base/cevent.h"
+#include "runner/instance/object_event_map.h"
 #include "runner/instance/with_iteration.h"
+#include "runner/value/code_unit.h"
 
 // Internal to each test file: the names below are declared once per file, as routine files do.
 namespace bw::game::hero_test {
@@ -29,7 +33,11 @@ constexpr int oTavin_HitBox = 217;
 constexpr int oTavin = 218;
 constexpr int oTavinDeath = 219;
 constexpr int oTavinRevive = 220;
+constexpr int oMusic = 233;
+constexpr int oQuit = 262;
 constexpr int oRender = 267;
+constexpr int oPotExplosion = 256;
+constexpr int oSparkle = 285;
 constexpr int oWall = 337;
 
 inline std::vector<std::string>& Calls() {
@@ -175,11 +183,12 @@ class HeroWorld : public test::ControllerWorld {
     r.push_back({"bws_Script_input_check", &VerbHeld, nullptr});
     r.push_back({"bws_Script_input_check_pressed", &VerbPressed, nullptr});
     ControllerWorld::SetUp();
-    ASSERT_NO_FATAL_FAILURE(LoadGame(GlobalScripts()));
-    for (auto [index, name] : {std::pair{oCamera, "oCamera"}, {oDoor, "oDoor"}, {oHUD, "oHUD"}, {oIntro, "oIntro"},
+    ASSERT_TRUE(Load(GlobalScripts(), MoreChunks()));
+    for (auto [index, name] : {std::pair{oSparkle, "oSparkle"}, {oPotExplosion, "oPotExplosion"}, {oCamera, "oCamera"}, {oDoor, "oDoor"}, {oHUD, "oHUD"}, {oIntro, "oIntro"},
                                {oTavin_HitBox, "oTavin_HitBox"}, {oTavin, "oTavin"}, {oTavinDeath, "oTavinDeath"},
-                               {oTavinRevive, "oTavinRevive"}, {oRender, "oRender"}, {oWall, "oWall"}})
-      AddObject(index, name);
+                               {oTavinRevive, "oTavinRevive"}, {oRender, "oRender"}, {oWall, "oWall"}, {oMusic, "oMusic"},
+                               {oQuit, "oQuit"}})
+      assets_[index] = AddObject(index, name);
     upper_ = AddLayer("Objs_Upper");
     lower_ = AddLayer("Objs_Lower");
     AddLayer("ObjsHigher_Upper");
@@ -229,6 +238,7 @@ class HeroWorld : public test::ControllerWorld {
     test::TestReplacements().clear();
   }
   virtual std::vector<std::string> GlobalScripts() { return {}; }
+  virtual std::function<void(datawin::Writer&)> MoreChunks() { return nullptr; }
 
   // The current level record: its number, entrance side and one plain room.
   void SetLevel(int index, int startDir = 2) {
@@ -265,6 +275,26 @@ class HeroWorld : public test::ControllerWorld {
     return nullptr;
   }
 
+  // Makes instances of the object run the game's event routine of that name (type 0 Create).
+  void BindEvent(int object, int type, int subtype, const char* routine) {
+    int32_t count = 0;
+    const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
+    for (int32_t i = 0; i < count; ++i) {
+      if (std::strcmp(table[i].name, routine) != 0) continue;
+      auto event = std::make_unique<CEvent>();
+      event->objectIndex = object;
+      event->code = new CCode(-1, 0);
+      event->code->compiledEntry = &table[i];
+      event->code->scriptForm = false;
+      assets_.at(object)->events.Insert(ObjectEventMap::Key(type, subtype), event.get());
+      events_.push_back(std::move(event));
+      return;
+    }
+    ADD_FAILURE() << "no routine " << routine;
+  }
+
+  std::map<int, ObjectAsset*> assets_;
+  std::vector<std::unique_ptr<CEvent>> events_;
   RoomLayer* upper_ = nullptr;
   RoomLayer* lower_ = nullptr;
   CInstance* camera_ = nullptr;
