@@ -26,6 +26,10 @@ namespace bw::game::hero_test {
 namespace {
 
 constexpr int oCamera = 43;
+constexpr int oCursed = 56;
+constexpr int oDialogueBox = 64;
+constexpr int oEnemy = 130;
+constexpr int oItem = 212;
 constexpr int oDoor = 65;
 constexpr int oHUD = 150;
 constexpr int oIntro = 156;
@@ -73,14 +77,14 @@ inline constexpr const char* kRecorded[] = {
     "TavinEnableFlashing", "Music_Play", "Music_Stop", "Inventory_DeleteItemIndex", "Tavin_UpdateAttackDefence",
     "Enemy_SetEnergy", "User_SaveControls", "input_binding_set", "input_binding_scan_abort", "MsgBox", "TavinHit",
     "Item_Get", "Item_GetDialogue", "Curse_CheckTask", "Curse_GetItemUncurseMsg", "ItemDrop", "TreasureLimiter_Update",
-    "Music_Mute", "GenerateCurse", "Arrow_Create", "StopStar"};
+    "Music_Mute", "GenerateCurse", "Arrow_Create", "StopStar", "Music_Fade", "input_binding_get_icon"};
 // Routines that answer without being noted.
 inline constexpr const char* kQuiet[] = {"Tavin_LoadCharacterIndex", "Shield_InitData", "Tavin_SetStartingItems",
                                          "OnWaterTile", "Dungeon_GetRoomIndex", "Sorvane_TakingItems",
                                          "Inventory_ItemExists", "Curse_Check", "Pendant_Check", "FromAnyStore",
                                          "Item_GetDialogueClass", "Item_DropPos", "Time_PauseStart", "Time_PauseEnd",
                                          "TavinSprites_Destroy", "Dungeon_DestroyUnimportantObjs", "SwordLevel",
-                                         "Sword_ResetCharge", "Tavin_PixelRender", "Shield_Draw"};
+                                         "Sword_ResetCharge", "Tavin_PixelRender", "Shield_Draw", "Curse_Done"};
 
 template <size_t N>
 RValue& Recorded(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
@@ -182,12 +186,17 @@ class HeroWorld : public test::ControllerWorld {
     r.push_back({"bws_Script_UpdateState", &SetState, nullptr});
     r.push_back({"bws_Script_input_check", &VerbHeld, nullptr});
     r.push_back({"bws_Script_input_check_pressed", &VerbPressed, nullptr});
+    for (const CompiledRoutineEntry& e : Replacements()) {
+      std::erase_if(r, [&](const CompiledRoutineEntry& old) { return std::strcmp(old.name, e.name) == 0; });
+      r.push_back(e);
+    }
     ControllerWorld::SetUp();
     ASSERT_TRUE(Load(GlobalScripts(), MoreChunks()));
     for (auto [index, name] : {std::pair{oSparkle, "oSparkle"}, {oPotExplosion, "oPotExplosion"}, {oCamera, "oCamera"}, {oDoor, "oDoor"}, {oHUD, "oHUD"}, {oIntro, "oIntro"},
                                {oTavin_HitBox, "oTavin_HitBox"}, {oTavin, "oTavin"}, {oTavinDeath, "oTavinDeath"},
                                {oTavinRevive, "oTavinRevive"}, {oRender, "oRender"}, {oWall, "oWall"}, {oMusic, "oMusic"},
-                               {oQuit, "oQuit"}})
+                               {oQuit, "oQuit"}, {oCursed, "oCursed"}, {oDialogueBox, "oDialogueBox"},
+                               {oEnemy, "oEnemy"}, {oItem, "oItem"}})
       assets_[index] = AddObject(index, name);
     upper_ = AddLayer("Objs_Upper");
     lower_ = AddLayer("Objs_Lower");
@@ -239,6 +248,8 @@ class HeroWorld : public test::ControllerWorld {
   }
   virtual std::vector<std::string> GlobalScripts() { return {}; }
   virtual std::function<void(datawin::Writer&)> MoreChunks() { return nullptr; }
+  // A suite's own stand-ins, in place of the recorders of the same names.
+  virtual std::vector<CompiledRoutineEntry> Replacements() { return {}; }
 
   // The current level record: its number, entrance side and one plain room.
   void SetLevel(int index, int startDir = 2) {
