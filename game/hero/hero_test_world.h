@@ -32,6 +32,7 @@ constexpr int oEnemy = 130;
 constexpr int oItem = 212;
 constexpr int oDoor = 65;
 constexpr int oHUD = 150;
+constexpr int oInputRemap = 155;
 constexpr int oIntro = 156;
 constexpr int oTavin_HitBox = 217;
 constexpr int oTavin = 218;
@@ -40,6 +41,7 @@ constexpr int oTavinRevive = 220;
 constexpr int oMusic = 233;
 constexpr int oQuit = 262;
 constexpr int oRender = 267;
+constexpr int oMenu = 224;
 constexpr int oPotExplosion = 256;
 constexpr int oSparkle = 285;
 constexpr int oWall = 337;
@@ -196,7 +198,7 @@ class HeroWorld : public test::ControllerWorld {
                                {oTavin_HitBox, "oTavin_HitBox"}, {oTavin, "oTavin"}, {oTavinDeath, "oTavinDeath"},
                                {oTavinRevive, "oTavinRevive"}, {oRender, "oRender"}, {oWall, "oWall"}, {oMusic, "oMusic"},
                                {oQuit, "oQuit"}, {oCursed, "oCursed"}, {oDialogueBox, "oDialogueBox"},
-                               {oEnemy, "oEnemy"}, {oItem, "oItem"}})
+                               {oEnemy, "oEnemy"}, {oItem, "oItem"}, {oMenu, "oMenu"}, {oInputRemap, "oInputRemap"}})
       assets_[index] = AddObject(index, name);
     upper_ = AddLayer("Objs_Upper");
     lower_ = AddLayer("Objs_Lower");
