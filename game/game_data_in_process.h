@@ -46,6 +46,21 @@ class TestRoutineRegistration {
   TestRoutineRegistration* next_;
 };
 
+// A script a test or benchmark supplies while the game has no routine of that name (a subsystem
+// built on another branch); once the game has one, the game's own runs. Call before loading.
+// True when the supplied one is used.
+inline bool ProvideIfMissing(const char* script, CompiledRoutine routine) {
+  const std::string name = std::string("bws_Script_") + script;
+  CompiledCodeInfo info;
+  Game_FillCompiledCode(&info);
+  for (int32_t i = 0; i < info.routineCount; ++i)
+    if (name == info.routines[i].name) return false;
+  for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
+    if (name == r->Entry().name) return true;
+  new TestRoutineRegistration(strdup(name.c_str()), routine);  // lives as long as the program
+  return true;
+}
+
 // The game's routine table, then the test programs' own routines.
 inline std::vector<CompiledRoutineEntry>& TestTable() {
   static std::vector<CompiledRoutineEntry> table;

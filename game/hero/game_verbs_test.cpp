@@ -2,6 +2,7 @@
 // the controls list's icon texts, and the rebinding flow's answer to each way a scan ends.
 
 #include "game/hero/hero_test_world.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::game::game_verbs_test {
 
@@ -19,6 +20,15 @@ BW_VAR(Menu_Active);
 class GameVerbs : public HeroWorld {
  protected:
   std::vector<std::string> GlobalScripts() override { return {"__Input"}; }
+  // The library's start-up reports to the console that the test world keeps no time sources.
+  void SetUp() override {
+    Runtime_Hooks().mainConsoleWrite = [](const char*) {};
+    HeroWorld::SetUp();
+  }
+  void TearDown() override {
+    HeroWorld::TearDown();
+    Runtime_Hooks().mainConsoleWrite = nullptr;
+  }
   static std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : v.IsUndefined() ? "<undefined>" : "<other>"; }
 };
 
