@@ -41,6 +41,8 @@ constexpr int oTavinRevive = 220;
 constexpr int oMusic = 233;
 constexpr int oQuit = 262;
 constexpr int oRender = 267;
+constexpr int oSword = 292;
+constexpr int oVillager_Treeman = 333;
 constexpr int oMenu = 224;
 constexpr int oPotExplosion = 256;
 constexpr int oSparkle = 285;
@@ -79,10 +81,10 @@ inline constexpr const char* kRecorded[] = {
     "TavinEnableFlashing", "Music_Play", "Music_Stop", "Inventory_DeleteItemIndex", "Tavin_UpdateAttackDefence",
     "Enemy_SetEnergy", "User_SaveControls", "input_binding_set", "input_binding_scan_abort", "MsgBox", "TavinHit",
     "Item_Get", "Item_GetDialogue", "Curse_CheckTask", "Curse_GetItemUncurseMsg", "ItemDrop", "TreasureLimiter_Update",
-    "Music_Mute", "GenerateCurse", "Arrow_Create", "StopStar", "Music_Fade", "input_binding_get_icon"};
+    "Music_Mute", "GenerateCurse", "Arrow_Create", "StopStar", "Music_Fade", "input_binding_get_icon",
+    "Tavin_LoadCharacterIndex", "Shield_InitData", "Tavin_SetStartingItems"};
 // Routines that answer without being noted.
-inline constexpr const char* kQuiet[] = {"Tavin_LoadCharacterIndex", "Shield_InitData", "Tavin_SetStartingItems",
-                                         "OnWaterTile", "Dungeon_GetRoomIndex", "Sorvane_TakingItems",
+inline constexpr const char* kQuiet[] = {"OnWaterTile", "Dungeon_GetRoomIndex", "Sorvane_TakingItems",
                                          "Inventory_ItemExists", "Curse_Check", "Pendant_Check", "FromAnyStore",
                                          "Item_GetDialogueClass", "Item_DropPos", "Time_PauseStart", "Time_PauseEnd",
                                          "TavinSprites_Destroy", "Dungeon_DestroyUnimportantObjs", "SwordLevel",
@@ -173,6 +175,16 @@ BW_VAR(height);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 
+// HealthAdd as the item scripts': the amount added to the hero's health, noted by name.
+inline RValue& AddHealth(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+  const Value amount = argc > 0 ? Value(*args[0]) : Value();
+  Calls().push_back("HealthAdd");
+  CallArgs().push_back({amount});
+  const Value item = Value(VariableRef::OfTarget(Value(VariableRef::OfGlobal(Inventory)), ItemData))[17];
+  VariableRef::OfTarget(item, Amount) = Value(VariableRef::OfTarget(item, Amount)) + amount;
+  return result;
+}
+
 class HeroWorld : public test::ControllerWorld {
  protected:
   void SetUp() override {
@@ -198,7 +210,8 @@ class HeroWorld : public test::ControllerWorld {
                                {oTavin_HitBox, "oTavin_HitBox"}, {oTavin, "oTavin"}, {oTavinDeath, "oTavinDeath"},
                                {oTavinRevive, "oTavinRevive"}, {oRender, "oRender"}, {oWall, "oWall"}, {oMusic, "oMusic"},
                                {oQuit, "oQuit"}, {oCursed, "oCursed"}, {oDialogueBox, "oDialogueBox"},
-                               {oEnemy, "oEnemy"}, {oItem, "oItem"}, {oMenu, "oMenu"}, {oInputRemap, "oInputRemap"}})
+                               {oEnemy, "oEnemy"}, {oItem, "oItem"}, {oMenu, "oMenu"}, {oInputRemap, "oInputRemap"},
+                               {oSword, "oSword"}, {oVillager_Treeman, "oVillager_Treeman"}})
       assets_[index] = AddObject(index, name);
     upper_ = AddLayer("Objs_Upper");
     lower_ = AddLayer("Objs_Lower");

@@ -27,17 +27,6 @@ BW_VAR(StarLightIndex);
 BW_VAR(UncurseAfterStar);
 BW_BUILTIN_VAR(alarm);
 
-// HealthAdd as the item scripts': the amount added to the hero's health.
-RValue& AddHealth(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
-  Calls().push_back("HealthAdd");
-  CallArgs().push_back({Value(*args[0])});
-  (void)argc;
-  const Value health = VariableRef::OfTarget(Value(VariableRef::OfTarget(Value(VariableRef::OfGlobal(Inventory)), ItemData)[17]), Amount);
-  VariableRef::OfTarget(Value(VariableRef::OfTarget(Value(VariableRef::OfGlobal(Inventory)), ItemData)[17]), Amount) =
-      health + Value(*args[0]);
-  return result;
-}
-
 class HeroAlarms : public HeroWorld {
  protected:
   std::vector<CompiledRoutineEntry> Replacements() override { return {{"bws_Script_HealthAdd", &AddHealth, nullptr}}; }

@@ -64,6 +64,7 @@ TEST_F(TavinStep, CallsTheControllerInItsFixedOrder) {
       {"knocked back", 3, 1, {"right"}, {}, {}, {"WallCollision"}},
       {"falling is frozen", 22, 1, {"right"}, {"action"}, {}, {}},
       {"dead is frozen", 4, 1, {"right"}, {"action"}, {}, {}},
+      {"holding up something gone is frozen", 9, 1, {"right"}, {"action"}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
