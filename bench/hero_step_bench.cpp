@@ -36,6 +36,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
+#include "runner/value/gc.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/scripts.h"
 #include "runner/value/variable_names.h"
@@ -259,6 +260,9 @@ class HeroFloor {
       return false;
     }
     if (hero_->x == before) Hero(AutoMoveDirX) = Value(0) - Value(Hero(AutoMoveDirX));
+    // The frame's collection step takes the hero's garbage (the light's position and colour
+    // arrays) as the runner's frame does; every 64 frames keeps the heap as small as the game's.
+    if (++frames_ % 64 == 0) GC_Collect(-1);
     return true;
   }
   // The peer: a mover's wall test on both axes, nothing else.
@@ -411,6 +415,7 @@ class HeroFloor {
   std::vector<std::unique_ptr<CSprite>> sprites_;
   CInstance* hero_ = nullptr;
   EventRoutine step_ = nullptr, endStep_ = nullptr;
+  int64_t frames_ = 0;
   RoutineFrame frame_{nullptr, nullptr, "bench"};
 };
 
