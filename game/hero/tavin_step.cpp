@@ -702,13 +702,8 @@ struct Step : RoutineFrame {
     const Value location = Member(door, Location);
     Self(InDoor_Facing) = Self(Facing) == Call(Door_LocationToDir, location);
     const Value wall = Member(door, WallInst);
-    // A door without its wall blocks nothing.
-    bool wallBlocksCarry = false;
-    if (Exists(wall)) {
-      Member(wall, BlockItems) = Self(InDoor_Facing);
-      wallBlocksCarry = Value(Member(wall, BlockTavinCarry)).Truthy();
-    }
-    Self(InDoor_BlockItem) = wallBlocksCarry || Self(InDoor_House).Truthy();
+    Member(wall, BlockItems) = Self(InDoor_Facing);
+    Self(InDoor_BlockItem) = Value(Member(wall, BlockTavinCarry)).Truthy() || Self(InDoor_House).Truthy();
     if (Self(InDoor_Full).Truthy())
       Self(InDoor_Aligned) = Self(InDoor_Facing).Truthy() || Self(Facing) == Call(Door_LocationToOppositeDir, location);
   }
