@@ -41,6 +41,8 @@ constexpr int oTavinRevive = 220;
 constexpr int oMusic = 233;
 constexpr int oQuit = 262;
 constexpr int oRender = 267;
+constexpr int oRollingSpike = 113;
+constexpr int oOrb = 239;
 constexpr int oSword = 292;
 constexpr int oVillager_Treeman = 333;
 constexpr int oMenu = 224;
@@ -82,13 +84,15 @@ inline constexpr const char* kRecorded[] = {
     "Enemy_SetEnergy", "User_SaveControls", "input_binding_set", "input_binding_scan_abort", "MsgBox", "TavinHit",
     "Item_Get", "Item_GetDialogue", "Curse_CheckTask", "Curse_GetItemUncurseMsg", "ItemDrop", "TreasureLimiter_Update",
     "Music_Mute", "GenerateCurse", "Arrow_Create", "StopStar", "Music_Fade", "input_binding_get_icon",
-    "Tavin_LoadCharacterIndex", "Shield_InitData", "Tavin_SetStartingItems"};
+    "Tavin_LoadCharacterIndex", "Shield_InitData", "Tavin_SetStartingItems", "Item_FallInHole", "Item_SetIndex",
+    "Tavin_PickupObjPos"};
 // Routines that answer without being noted.
 inline constexpr const char* kQuiet[] = {"OnWaterTile", "Dungeon_GetRoomIndex", "Sorvane_TakingItems",
                                          "Inventory_ItemExists", "Curse_Check", "Pendant_Check", "FromAnyStore",
                                          "Item_GetDialogueClass", "Item_DropPos", "Time_PauseStart", "Time_PauseEnd",
                                          "TavinSprites_Destroy", "Dungeon_DestroyUnimportantObjs", "SwordLevel",
-                                         "Sword_ResetCharge", "Tavin_PixelRender", "Shield_Draw", "Curse_Done"};
+                                         "Sword_ResetCharge", "Tavin_PixelRender", "Shield_Draw", "Curse_Done", "Item_OverHole",
+                                         "ItemFromObj"};
 
 template <size_t N>
 RValue& Recorded(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
@@ -211,7 +215,8 @@ class HeroWorld : public test::ControllerWorld {
                                {oTavinRevive, "oTavinRevive"}, {oRender, "oRender"}, {oWall, "oWall"}, {oMusic, "oMusic"},
                                {oQuit, "oQuit"}, {oCursed, "oCursed"}, {oDialogueBox, "oDialogueBox"},
                                {oEnemy, "oEnemy"}, {oItem, "oItem"}, {oMenu, "oMenu"}, {oInputRemap, "oInputRemap"},
-                               {oSword, "oSword"}, {oVillager_Treeman, "oVillager_Treeman"}})
+                               {oSword, "oSword"}, {oVillager_Treeman, "oVillager_Treeman"},
+                               {oRollingSpike, "oEnemy_RollingSpike"}, {oOrb, "oOrb"}})
       assets_[index] = AddObject(index, name);
     upper_ = AddLayer("Objs_Upper");
     lower_ = AddLayer("Objs_Lower");
