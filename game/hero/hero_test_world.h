@@ -85,14 +85,15 @@ inline constexpr const char* kRecorded[] = {
     "Item_Get", "Item_GetDialogue", "Curse_CheckTask", "Curse_GetItemUncurseMsg", "ItemDrop", "TreasureLimiter_Update",
     "Music_Mute", "GenerateCurse", "Arrow_Create", "StopStar", "Music_Fade", "input_binding_get_icon",
     "Tavin_LoadCharacterIndex", "Shield_InitData", "Tavin_SetStartingItems", "Item_FallInHole", "Item_SetIndex",
-    "Tavin_PickupObjPos"};
+    "Tavin_PickupObjPos", "oCamera_SetToRoomIndex", "Enemy_Reset", "Map_UpdateExploredRooms",
+    "Dungeon_RoomDeActivate"};
 // Routines that answer without being noted.
 inline constexpr const char* kQuiet[] = {"OnWaterTile", "Dungeon_GetRoomIndex", "Sorvane_TakingItems",
                                          "Inventory_ItemExists", "Curse_Check", "Pendant_Check", "FromAnyStore",
                                          "Item_GetDialogueClass", "Item_DropPos", "Time_PauseStart", "Time_PauseEnd",
                                          "TavinSprites_Destroy", "Dungeon_DestroyUnimportantObjs", "SwordLevel",
                                          "Sword_ResetCharge", "Tavin_PixelRender", "Shield_Draw", "Curse_Done", "Item_OverHole",
-                                         "ItemFromObj"};
+                                         "ItemFromObj", "GetFloorLevelID"};
 
 template <size_t N>
 RValue& Recorded(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {

@@ -1,7 +1,8 @@
 // The hero's state handlers: how an automatic walk ends (standing again, or idle behind a door
 // that closes with the rolling spikes turned his way, or never for an open-ended walk), where the
 // walk into the next room stops on each floor, and putting an item object down (back to an item,
-// or through a hole).
+// or through a hole), and a warp carrying him to its target room once the mosaic has covered the
+// screen.
 
 #include "game/hero/hero_test_world.h"
 
@@ -24,6 +25,19 @@ BW_VAR(Amount);
 BW_VAR(Setup);
 BW_VAR(z);
 BW_BUILTIN_VAR(image_index);
+BW_VAR(Warp_Engage);
+BW_VAR(Warp_RoomIndex_From);
+BW_VAR(Warp_RoomIndex_To);
+BW_VAR(WarpDest_X);
+BW_VAR(WarpDest_Y);
+BW_VAR(Visited);
+BW_VAR(Mosaic_SizeDir);
+BW_VAR(SetToRoomIndex);
+BW_VAR(HitBox);
+BW_VAR(FallSpawnX);
+BW_VAR(FallSpawnY);
+BW_VAR(LampDim);
+FunctionName setRoomMethod{"oCamera_SetToRoomIndex"};
 
 class HeroStates : public HeroWorld {
  protected:
@@ -145,6 +159,50 @@ TEST_F(HeroStates, PuttingDownGivesTheItemBackUnlessItFallsThroughAHole) {
       CallScript("instance_destroy", {oItem});
     }
   }
+}
+
+TEST_F(HeroStates, AWarpArrivesOnceTheMosaicHasCoveredTheScreen) {
+  Value target = Struct();
+  Field(target, WarpDest_X) = 700;
+  Field(target, WarpDest_Y) = 420;
+  Field(target, Visited) = false;
+  Field(Value(Glob(Level)), Rooms) = Array({LevelRoom(), target});
+  Var(camera_, SetToRoomIndex) = RoutineFrame::FunctionValue(setRoomMethod);
+  CInstance* render = First(oRender);
+  Var(hero_, State) = 25;
+  Var(hero_, Warp_Engage) = false;
+  Var(hero_, Warp_RoomIndex_From) = 0;
+  Var(hero_, Warp_RoomIndex_To) = 1;
+  Answers()["GetFloorLevelID"] = 0;
+  // Before the mosaic covers the screen he waits, frozen.
+  Var(render, Mosaic_SizeDir) = 1;
+  Step();
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(Var(hero_, x).Real(), 300);
+  Var(render, Mosaic_SizeDir) = -1;
+  Step();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"UpdateCarryItem", "oCamera_SetToRoomIndex", "Enemy_Reset",
+                                               "Lighting_UpdateTavinLight", "Map_UpdateExploredRooms",
+                                               "Dungeon_RoomDeActivate"}));
+  EXPECT_EQ(Var(hero_, x).Real(), 700);
+  EXPECT_EQ(Var(hero_, y).Real(), 420);
+  CInstance* box = InstanceIdMap_Find(Var(hero_, HitBox).Int());
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->x, 700);
+  EXPECT_EQ(box->y, 420);
+  EXPECT_EQ(Var(hero_, FallSpawnX).Real(), 700);
+  EXPECT_EQ(Var(hero_, FallSpawnY).Real(), 420);
+  EXPECT_EQ(Var(hero_, FloorLevel).Real(), 0);
+  EXPECT_EQ(Var(hero_, LampDim).Real(), 0);
+  EXPECT_TRUE(Field(target, Visited).Truthy());
+  const std::vector<Value>& camera = CallArgs()[1];
+  EXPECT_EQ((std::vector<double>{camera[0].Real(), camera[3].Real(), camera[4].Real()}),
+            (std::vector<double>{1, 572, 292}));
+  EXPECT_EQ(CallArgs()[2][0].Real(), 1);  // the target room's enemies start afresh
+  EXPECT_EQ(CallArgs()[5][0].Real(), 0);  // the room left behind is deactivated
+  // Once engaged he stays frozen until the End Step ends the warp.
+  Step();
+  EXPECT_TRUE(Calls().empty());
 }
 
 }  // namespace bw::game::tavin_states_test
