@@ -18,7 +18,7 @@
 #include "runner/base/game_data_state.h"
 #include "runner/base/launch.h"
 #include "runner/base/room_change.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/net/socket_table.h"
 #include "runner/net/vx_server.h"
 #include "runner/net/vx_socket.h"

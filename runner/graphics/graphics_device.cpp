@@ -17,7 +17,7 @@
 #include "runner/graphics/surface_readback.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "platform/gl_texture.h"
 #include "platform/monotonic_clock.h"
 #include "runner/io/dialogs.h"

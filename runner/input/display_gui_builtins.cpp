@@ -5,7 +5,7 @@
 #include "platform/sdl_window.h"
 #include "runner/graphics/display_state.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/room/gui_matrices.h"
 #include "runner/room/room_draw_state.h"
 #include "runner/value/arg_readers.h"

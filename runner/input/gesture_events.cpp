@@ -10,7 +10,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/room_coords.h"
 #include "runner/value/builtin_variable_state.h"
 
 namespace bw::gesture_events_detail {

@@ -12,7 +12,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/window_to_gui.h"
 #include "runner/instance/event_lists.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/room_coords.h"
 
 namespace bw::gesture_recognizer_detail {
 

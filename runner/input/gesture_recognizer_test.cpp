@@ -11,7 +11,7 @@
 #include "runner/input/input_state.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"

@@ -16,7 +16,7 @@
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/value/builtin_variable_state.h"
 
 namespace bw::gesture_sdl_events_test {

@@ -6,7 +6,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/room_coords.h"
 
 namespace bw::input_event_dispatch_detail {
 

@@ -10,7 +10,7 @@
 #include "runner/base/shared_runner_block.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 
 namespace bw::input_event_dispatch_test {
 

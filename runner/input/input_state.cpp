@@ -11,7 +11,7 @@
 #include "runner/input/virtual_keys.h"
 #include "runner/input/xinput_backend.h"
 #include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/window_mouse.h"
 
 namespace bw::input_state_detail {
 

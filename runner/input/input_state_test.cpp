@@ -10,7 +10,7 @@
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::input_state_test {

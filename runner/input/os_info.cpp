@@ -14,7 +14,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/rvalue.h"
 

@@ -11,7 +11,7 @@
 #include "runner/io/buffer.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 
 namespace bw::virtual_keys_detail {
 

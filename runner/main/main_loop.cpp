@@ -8,7 +8,7 @@
 #include "runner/sequence/sequence_update.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/text_state.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/window_mouse.h"
 #include "runner/room/rooms.h"
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"

@@ -14,7 +14,7 @@
 #include "runner/base/frame_hooks.h"
 #include "runner/main/options.h"
 #include "runner/room/room_draw_state.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/window_mouse.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/base/room_change.h"
 #include "runner/value/launch_exit.h"

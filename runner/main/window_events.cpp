@@ -15,7 +15,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::window_events_detail {

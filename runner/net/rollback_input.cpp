@@ -7,7 +7,7 @@
 
 #include "runner/input/gamepad_record.h"
 #include "runner/input/input_state.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/room_coords.h"
 #include "runner/net/rollback_session.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"

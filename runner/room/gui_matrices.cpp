@@ -10,7 +10,7 @@
 #include "runner/graphics/view_area.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/input/window_to_gui.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 
 namespace bw::gui_matrices_detail {
 

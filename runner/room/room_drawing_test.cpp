@@ -19,7 +19,7 @@
 #include "runner/input/display_gui_builtins.h"
 #include "runner/input/window_to_gui.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/room/layer_test_support.h"

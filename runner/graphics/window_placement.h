@@ -1,7 +1,7 @@
 #pragma once
-// The game window's placement, style, caption, cursor and mouse, and the conversions between the
-// three coordinate spaces scripts meet: window (client pixels), application surface / view port,
-// and room. Sizes, styles, limits and flags live in the shared window-state block; the rest here.
+// The game window's placement, style, caption and colour, the monitors it can sit on, and where
+// the application surface lands in it. Sizes, styles, limits and flags live in the shared
+// window-state block; the rest here.
 
 #include <cstdint>
 #include <string>
@@ -27,8 +27,6 @@ WindowState& Window_State();
 // The shared window-state block (attached on first use).
 SharedRunnerBlock* Window_Block();
 
-// The cursor slot of a cursor kind, -1 for a kind that leaves the shown cursor as it is.
-int32_t Cursor_SlotForKind(int32_t kind);
 // The letterbox bars of the application surface on the back buffer (0 when not letterboxed).
 void Window_LetterboxOffsets(int32_t* ox, int32_t* oy);
 
@@ -44,26 +42,6 @@ std::vector<DisplayRect> Monitors_List();
 
 }  // namespace bw
 
-// One drawn view: where on screen it went.
-struct ViewPortRecord {
-  bool valid = false;
-  int32_t portX = 0, portY = 0, portW = 0, portH = 0;
-  float viewX = 0, viewY = 0, viewW = 0, viewH = 0;
-  float angle = 0;
-  int32_t surface = -1;
-  int32_t camera = -1;
-};
-void ViewPort_ResetAll();
-void ViewPort_Register(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
-                       float viewX, float viewY, float viewW, float viewH, float angle,
-                       int32_t surface, int32_t camera);
-void ViewPort_Clear(int32_t view);
-namespace bw {
-const ViewPortRecord* ViewPort_Get(int32_t view);
-int32_t ViewPort_ValidCount();
-void ViewPort_SetScale(float x, float y);
-}  // namespace bw
-
 // Placement and style.
 int32_t Window_GetClientWidth();
 int32_t Window_GetClientHeight();
@@ -73,15 +51,9 @@ bool Window_IsFullscreen();
 bool Window_HasBorder();
 bool Window_GetBorderlessFullscreenEnabled();
 void Window_SetBorderlessFullscreenEnabled(bool enabled);
-int32_t Window_GetCursor();
 const char* Window_GetCaption();
 uint32_t Window_GetColour();
 void Window_SetColour(uint32_t colour);
-int32_t Window_GetMouseX();
-int32_t Window_GetMouseY();
-int32_t Window_GetMouseDeltaX();
-int32_t Window_GetMouseDeltaY();
-bool Window_GetMouseLocked();
 void Window_SetMinWidth(int32_t width);
 void Window_SetMaxWidth(int32_t width);
 void Window_SetMinHeight(int32_t height);
@@ -96,19 +68,8 @@ void Window_Minimise();
 void Window_Restore();
 void Window_SetCaption(const char* text);
 void Window_ApplyCaption();
-void Window_SetCursor(int32_t kind);
-void Window_SetMouseLocked(bool locked);
-void Window_SetMousePosition(int32_t x, int32_t y);
 std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, double y2);
 void Window_KeepOnScreen();
 
-// Coordinate conversion.
-void Window_ToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY);
-void Window_ToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY);
-int32_t Window_ViewAtPoint(int32_t x, int32_t y);
-int32_t Mouse_GetRoomX(int32_t device);
-int32_t Mouse_GetRoomY(int32_t device);
-int32_t Window_GetViewMouseX(int32_t view);
-int32_t Window_GetViewMouseY(int32_t view);
-void Window_ViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* x, int32_t* y);
+// The application surface's rectangle on the back buffer, letterbox bars left out.
 void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
