@@ -20,9 +20,6 @@
 
 namespace bw::os_info_detail {
 
-// The version the game was made to see (6.x of the system it targets), kept fixed.
-constexpr double kVersionNumber = 655360;
-
 char g_language[16];
 char g_region[16];
 
@@ -99,8 +96,6 @@ void OS_LocaleCodes(const char* locale, std::string* language, std::string* regi
 
 namespace osd = bw::os_info_detail;
 
-double OS_GetType() { return 0.0; }
-double OS_GetVersionNumber() { return osd::kVersionNumber; }
 
 bool OS_IsNetworkConnected() {
   ifaddrs* list = nullptr;

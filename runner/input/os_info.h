@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-double OS_GetType();
-double OS_GetVersionNumber();
+#include "runner/base/os_identity.h"
+
 bool OS_IsNetworkConnected();
 // The machine identifier as 8-4-4-4-12 hex digits, or "NOT SUPPORTED".
 std::string OS_GetMachineId();

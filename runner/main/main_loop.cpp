@@ -29,7 +29,7 @@
 #include "runner/base/frame_hooks.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/frame_markers.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/instance/collision_events.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/debug/debugger_link.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/main/options.h"

@@ -38,7 +38,7 @@
 #include "runner/ds/ds_grid_checks.h"
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_link.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_shapes.h"

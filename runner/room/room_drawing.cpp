@@ -1,6 +1,6 @@
 #include "runner/room/room_drawing.h"
 
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/draw/clears.h"
 #include "runner/base/draw_depth.h"
 #include "runner/draw/shader_builtins.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/bitmap32.h"

@@ -1,4 +1,4 @@
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 
 #include <gtest/gtest.h>
 

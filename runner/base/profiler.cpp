@@ -1,4 +1,4 @@
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 
 #include "platform/monotonic_clock.h"
-#include "runner/input/os_info.h"
+#include "runner/base/os_identity.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
