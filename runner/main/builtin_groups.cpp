@@ -33,7 +33,7 @@
 #include "runner/base/resource_builtins.h"
 #include "runner/main/time_source_builtins.h"
 #include "runner/net/network_builtins.h"
-#include "runner/net/rollback_builtins.h"
+#include "runner/rollback/rollback_builtins.h"
 #include "runner/room/camera_builtins.h"
 #include "runner/room/layer_builtins.h"
 

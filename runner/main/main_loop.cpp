@@ -58,9 +58,6 @@ inline void Call(FrameHook hook) {
 
 namespace bw {
 
-int32_t g_pendingRoomChange = bw::kRoomChangeNone;
-bool GameEndRequested() { return g_pendingRoomChange == kRoomChangeEndGame; }
-
 FrameHooks& Frame_Hooks() {
   static FrameHooks hooks = [] {
     FrameHooks h;
@@ -247,15 +244,6 @@ void MainLoop_UpdateAndDraw() {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   MainLoop_Draw(context);
   MainLoop_CollectStep(context);
-}
-
-void Room_Switch(int32_t index) {
-  const bw::FrameHooks& h = bw::Frame_Hooks();
-  if (h.roomEnd != nullptr) h.roomEnd(false);
-  // The change is taken before the room starts, so one asked for during its start stays pending
-  // for the next frame.
-  bw::g_pendingRoomChange = bw::kRoomChangeNone;
-  if (h.roomStart != nullptr) h.roomStart(index, false);
 }
 
 bool Room_ProcessPendingChange() {

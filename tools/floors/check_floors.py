@@ -41,6 +41,7 @@ FLOORS = {
     "runner/sequence": 8,
     "runner/builtins": 9,
     "runner/debug": 9,
+    "runner/rollback": 9,
     "runner/main": 10,
 }
 

@@ -1,4 +1,4 @@
-#include "runner/net/rollback_listener.h"
+#include "runner/rollback/rollback_listener.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -12,13 +12,13 @@
 #include "runner/io/random_gen.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_context.h"
-#include "runner/main/main_loop.h"
-#include "runner/net/rollback_diff.h"
-#include "runner/net/rollback_frame.h"
-#include "runner/net/rollback_input.h"
-#include "runner/net/rollback_session.h"
-#include "runner/net/rollback_state.h"
-#include "runner/net/rollback_state_format.h"
+#include "runner/base/room_change.h"
+#include "runner/rollback/rollback_diff.h"
+#include "runner/rollback/rollback_frame.h"
+#include "runner/rollback/rollback_input.h"
+#include "runner/rollback/rollback_session.h"
+#include "runner/rollback/rollback_state.h"
+#include "runner/rollback/rollback_state_format.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

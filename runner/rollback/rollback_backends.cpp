@@ -1,4 +1,4 @@
-#include "runner/net/rollback_backends.h"
+#include "runner/rollback/rollback_backends.h"
 
 #include <csignal>
 #include <cstdio>
@@ -7,7 +7,7 @@
 #include <iostream>
 #include <memory>
 
-#include "runner/net/rollback_listener.h"
+#include "runner/rollback/rollback_listener.h"
 
 namespace bw::rollback_backends_detail {
 

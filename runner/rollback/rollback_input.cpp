@@ -1,4 +1,4 @@
-#include "runner/net/rollback_input.h"
+#include "runner/rollback/rollback_input.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,7 +8,7 @@
 #include "runner/input/gamepad_record.h"
 #include "runner/input/input_state.h"
 #include "runner/input/room_coords.h"
-#include "runner/net/rollback_session.h"
+#include "runner/rollback/rollback_session.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/property_map.h"

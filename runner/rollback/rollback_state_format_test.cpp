@@ -10,7 +10,7 @@
 
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/buffer.h"
-#include "runner/net/rollback_state_format.h"
+#include "runner/rollback/rollback_state_format.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/handle_type.h"
 

@@ -1,4 +1,4 @@
-#include "runner/net/rollback_session.h"
+#include "runner/rollback/rollback_session.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,8 +13,8 @@
 #include "runner/io/buffer.h"
 #include "runner/base/consoles.h"
 #include "runner/base/frame_context.h"
-#include "runner/net/rollback_input.h"
-#include "runner/net/rollback_state_format.h"
+#include "runner/rollback/rollback_input.h"
+#include "runner/rollback/rollback_state_format.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"

@@ -1,4 +1,4 @@
-#include "runner/net/rollback_sync.h"
+#include "runner/rollback/rollback_sync.h"
 
 #include <strings.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 #include "platform/message_box.h"
 #include "runner/io/platform_support.h"
-#include "runner/net/rollback_listener.h"
+#include "runner/rollback/rollback_listener.h"
 
 namespace bw::rollback_sync_detail {
 

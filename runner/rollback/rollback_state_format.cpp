@@ -1,4 +1,4 @@
-#include "runner/net/rollback_state_format.h"
+#include "runner/rollback/rollback_state_format.h"
 
 #include <algorithm>
 #include <cstdlib>

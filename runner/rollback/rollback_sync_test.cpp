@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "runner/net/rollback_backends.h"
-#include "runner/net/rollback_listener.h"
-#include "runner/net/rollback_sync.h"
+#include "runner/rollback/rollback_backends.h"
+#include "runner/rollback/rollback_listener.h"
+#include "runner/rollback/rollback_sync.h"
 
 namespace bw::rollback_sync_test {
 

@@ -11,11 +11,11 @@
 #include "runner/io/argument_table.h"
 #include "runner/base/consoles.h"
 #include "runner/base/frame_context.h"
-#include "runner/net/rollback_builtins.h"
+#include "runner/rollback/rollback_builtins.h"
 #include "runner/value/entry_points.h"
-#include "runner/net/rollback_input.h"
-#include "runner/net/rollback_listener.h"
-#include "runner/net/rollback_session.h"
+#include "runner/rollback/rollback_input.h"
+#include "runner/rollback/rollback_listener.h"
+#include "runner/rollback/rollback_session.h"
 #include "runner/value/rollback_running.h"
 
 namespace bw::rollback_builtins_test {

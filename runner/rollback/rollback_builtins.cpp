@@ -1,14 +1,14 @@
-#include "runner/net/rollback_builtins.h"
+#include "runner/rollback/rollback_builtins.h"
 
 #include <string>
 
 #include "runner/instance/instance.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/frame_context.h"
-#include "runner/net/rollback_frame.h"
-#include "runner/net/rollback_input.h"
-#include "runner/net/rollback_listener.h"
-#include "runner/net/rollback_session.h"
+#include "runner/rollback/rollback_frame.h"
+#include "runner/rollback/rollback_input.h"
+#include "runner/rollback/rollback_listener.h"
+#include "runner/rollback/rollback_session.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/builtin_variables.h"

@@ -11,8 +11,8 @@
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/buffer.h"
 #include "runner/base/consoles.h"
-#include "runner/net/rollback_diff.h"
-#include "runner/net/rollback_state_format.h"
+#include "runner/rollback/rollback_diff.h"
+#include "runner/rollback/rollback_state_format.h"
 #include "runner/sequence/anim_curves.h"
 
 namespace bw::rollback_diff_test {

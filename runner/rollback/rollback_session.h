@@ -10,7 +10,7 @@
 #include <string>
 
 #include "runner/io/random_gen.h"
-#include "runner/net/rollback_backends.h"
+#include "runner/rollback/rollback_backends.h"
 #include "runner/value/rvalue.h"
 
 class SessionListener;

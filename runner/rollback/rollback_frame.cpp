@@ -1,4 +1,4 @@
-#include "runner/net/rollback_frame.h"
+#include "runner/rollback/rollback_frame.h"
 
 #include <optional>
 #include <string>
@@ -11,9 +11,9 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/room_change.h"
-#include "runner/net/rollback_input.h"
-#include "runner/net/rollback_session.h"
-#include "runner/net/rollback_state.h"
+#include "runner/rollback/rollback_input.h"
+#include "runner/rollback/rollback_session.h"
+#include "runner/rollback/rollback_state.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"

@@ -1,4 +1,4 @@
-#include "runner/net/rollback_state.h"
+#include "runner/rollback/rollback_state.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "runner/io/buffer.h"
 #include "runner/base/consoles.h"
 #include "runner/base/frame_context.h"
-#include "runner/net/rollback_state_format.h"
+#include "runner/rollback/rollback_state_format.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/value/array_holder.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/instance/instance_world_test_support.h"
-#include "runner/net/rollback_input.h"
+#include "runner/rollback/rollback_input.h"
 #include "runner/value/entry_points.h"
 
 namespace bw::rollback_input_test {

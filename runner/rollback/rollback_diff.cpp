@@ -1,4 +1,4 @@
-#include "runner/net/rollback_diff.h"
+#include "runner/rollback/rollback_diff.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -12,9 +12,9 @@
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"
 #include "runner/base/consoles.h"
-#include "runner/net/rollback_state.h"
+#include "runner/rollback/rollback_state.h"
 #include "runner/sequence/anim_curves.h"
-#include "runner/net/rollback_state_format.h"
+#include "runner/rollback/rollback_state_format.h"
 #include "runner/value/method.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/net/rollback_sync.h"
+#include "runner/rollback/rollback_sync.h"
 
 class SessionListener;
 

@@ -8,8 +8,8 @@
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/io/buffer.h"
 #include "runner/base/consoles.h"
-#include "runner/net/rollback_state.h"
-#include "runner/net/rollback_state_format.h"
+#include "runner/rollback/rollback_state.h"
+#include "runner/rollback/rollback_state_format.h"
 #include "runner/value/handle_type.h"
 
 namespace bw::rollback_state_test {
