@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/monotonic_clock.h"
+#include "runner/input/overlay_capture.h"
 #include "runner/debug/debug_overlay_menu.h"
 #include "runner/debug/debug_text.h"
 #include "runner/debug/debug_window.h"
@@ -164,6 +165,10 @@ DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext
 }  // namespace bw
 
 void DebugOverlay_Init() {
+  bw::OverlayCaptureHooks& capture = bw::Overlay_CaptureHooks();
+  capture.wantsKeyboard = &DebugOverlay_WantsKeyboard;
+  capture.wantsMouse = &DebugOverlay_WantsMouse;
+  capture.addCharacter = &DebugOverlay_AddInputCharacter;
   bw::FrameMarkers_Reset();
   dod::H().frameBegun = false;
   DebugText_CreateTexture();

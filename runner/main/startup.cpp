@@ -49,7 +49,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
-#include "runner/input/gesture_recognizer.h"
+#include "runner/instance/gesture_recognizer.h"
 #include "runner/room/run_state.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_info.h"

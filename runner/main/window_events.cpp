@@ -1,5 +1,4 @@
 #include "runner/main/window_events.h"
-#include "runner/debug/overlay_backend.h"
 
 #include <cstring>
 
@@ -9,8 +8,9 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/options.h"
 #include "runner/graphics/display_state.h"
-#include "runner/input/input_event_dispatch.h"
+#include "runner/instance/input_event_dispatch.h"
 #include "runner/input/input_phase.h"
+#include "runner/input/overlay_capture.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
@@ -73,7 +73,7 @@ void FeedText(const char* text) {
     ++p;
     for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3Fu);
     if (extra > 0) continue;  // a cut sequence gives nothing
-    DebugOverlay_AddInputCharacter(c);
+    Overlay_AddInputCharacter(c);
     if (c >= 0x10000) {
       c -= 0x10000;
       IO_OnChar(0xD800 + (c >> 10));

@@ -1,4 +1,4 @@
-#include "runner/input/gesture_recognizer.h"
+#include "runner/instance/gesture_recognizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "runner/input/input_event_dispatch.h"
+#include "runner/instance/input_event_dispatch.h"
 
 #include <gtest/gtest.h>
 

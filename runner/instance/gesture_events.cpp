@@ -1,4 +1,4 @@
-#include "runner/input/gesture_events.h"
+#include "runner/instance/gesture_events.h"
 
 #include <cstdlib>
 #include <vector>

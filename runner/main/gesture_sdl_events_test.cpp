@@ -9,7 +9,7 @@
 #include "platform/sdl_window.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/input/gesture_recognizer.h"
+#include "runner/instance/gesture_recognizer.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
 #include "runner/instance/event_test_support.h"

@@ -1,7 +1,7 @@
-#include "runner/input/input_event_dispatch.h"
-#include "runner/debug/debug_overlay.h"
+#include "runner/instance/input_event_dispatch.h"
+#include "runner/input/overlay_capture.h"
 
-#include "runner/input/gesture_recognizer.h"
+#include "runner/instance/gesture_recognizer.h"
 #include "runner/input/input_state.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/event_dispatch.h"
@@ -75,7 +75,7 @@ void Events_DispatchEnterLeave() {
 
 void Events_DispatchKeyboard() {
   // The keys still change state; only the instances do not hear of them while the overlay uses them.
-  if (DebugOverlay_WantsKeyboard()) return;
+  if (Overlay_WantsKeyboard()) return;
   const uint8_t* any = bw::Input_AnyKeyFlags();  // pressed, released, held (playback only)
   bool anyHeld = any[2] || any[0];
   bool anyPressed = any[0] != 0;
@@ -105,7 +105,7 @@ void Events_DispatchMouse() {
   Gesture_Update();
   ied::g_roomX = Mouse_GetRoomX(0);
   ied::g_roomY = Mouse_GetRoomY(0);
-  if (DebugOverlay_WantsMouse()) return;
+  if (Overlay_WantsMouse()) return;
   for (int32_t b = 1; b <= 3; ++b) {
     if (IO_MouseButtonPressed(b, 0)) {
       Events_DispatchAtMouse(b + 3);

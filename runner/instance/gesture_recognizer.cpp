@@ -1,4 +1,4 @@
-#include "runner/input/gesture_recognizer.h"
+#include "runner/instance/gesture_recognizer.h"
 
 #include <cmath>
 #include <memory>
@@ -7,7 +7,7 @@
 #include "platform/monotonic_clock.h"
 #include "runner/ds/ds_services.h"
 #include "runner/input/display_gui_builtins.h"
-#include "runner/input/gesture_events.h"
+#include "runner/instance/gesture_events.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
 #include "runner/input/window_to_gui.h"
