@@ -27,7 +27,7 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/draw/colour.h"
+#include "runner/graphics/device_rects.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/room_views.h"

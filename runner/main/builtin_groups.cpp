@@ -31,7 +31,7 @@
 #include "runner/main/display_builtins.h"
 #include "runner/base/launch.h"
 #include "runner/base/resource_builtins.h"
-#include "runner/main/time_source_builtins.h"
+#include "runner/base/time_source_builtins.h"
 #include "runner/net/network_builtins.h"
 #include "runner/rollback/rollback_builtins.h"
 #include "runner/room/camera_builtins.h"

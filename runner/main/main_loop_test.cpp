@@ -13,7 +13,7 @@
 #include "runner/base/frame_context.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/main/options.h"
-#include "runner/room/room_draw_state.h"
+#include "runner/base/room_draw_state.h"
 #include "runner/input/window_mouse.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/base/room_change.h"

@@ -82,8 +82,8 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/instance/event_lists.h"
-#include "runner/main/time_source.h"
-#include "runner/main/time_source_builtins.h"
+#include "runner/base/time_source.h"
+#include "runner/base/time_source_builtins.h"
 #include "platform/gl_device.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
@@ -171,7 +171,10 @@ void Runner_StartUp() {
     }
     d::Log("Create Window\n");
     // Joysticks plugged in or out are looked for again by the gamepads and the joystick events.
-    bw::Window_DeviceChangeHandler() = &Input_OnDeviceChange;
+    bw::Window_DeviceChangeHandler() = [] {
+      Input_OnDeviceChange();
+      Joystick_Redetect();
+    };
     // A game handed over to this one opens where the other game's window was.
     // The header's window size; a header without one opens 640 by 480.
     ::Window_Create(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,

@@ -20,8 +20,8 @@
 
 namespace bw::window_events_detail {
 
-PointerRecord g_pointers[kPointerRecordCount];
-PointerRecord g_previousPointers[kPointerRecordCount];
+PointerRecord (&g_pointers)[kPointerRecordCount] = g_pointerRecords;
+PointerRecord (&g_previousPointers)[kPointerRecordCount] = g_previousPointerRecords;
 DeviceChangeHandler g_deviceChange = nullptr;
 int32_t g_heldButtons = 0;
 
@@ -32,11 +32,6 @@ constexpr int32_t kVkControl = 0x11, kVkAlt = 0x12, kVkReturn = 0x0D, kVkF4 = 0x
 void FreePointers() {
   for (PointerRecord& p : g_pointers) p = PointerRecord{0, 0, 0, 0, -1};
 }
-const bool g_pointersReady = [] {
-  FreePointers();
-  for (PointerRecord& p : g_previousPointers) p = PointerRecord{0, 0, 0, 0, -1};
-  return true;
-}();
 
 int32_t FindPointer(int32_t id) {
   for (int i = 0; i < kPointerRecordCount; ++i) {
@@ -182,8 +177,6 @@ bool PausedWhileInactive() { return g_Options.pauseInBackground && Window_Block(
 
 namespace bw {
 
-PointerRecord* Window_PointerRecords() { return window_events_detail::g_pointers; }
-PointerRecord* Window_PreviousPointerRecords() { return window_events_detail::g_previousPointers; }
 DeviceChangeHandler& Window_DeviceChangeHandler() { return window_events_detail::g_deviceChange; }
 int32_t Window_HeldButtonCount() { return window_events_detail::g_heldButtons; }
 

@@ -16,7 +16,7 @@
 #include "runner/room/layer_builtins.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/room/room_draw_state.h"
+#include "runner/base/room_draw_state.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/method.h"
 #include "runner/value/rvalue_convert.h"

@@ -23,7 +23,7 @@
 #include "runner/room/camera_registry.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/room/layer_test_support.h"
-#include "runner/room/room_draw_state.h"
+#include "runner/base/room_draw_state.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/view_camera.h"
 #include "runner/sprite/sprite.h"

@@ -1,10 +1,10 @@
 #include "runner/value/handle_type.h"
-#include "runner/main/time_source_builtins.h"
+#include "runner/base/time_source_builtins.h"
 
 #include <cstddef>
 #include <vector>
 
-#include "runner/main/time_source.h"
+#include "runner/base/time_source.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
 #include "runner/value/function_registry.h"

@@ -1,4 +1,4 @@
-#include "runner/room/gui_matrices.h"
+#include "runner/input/gui_matrices.h"
 
 #include <algorithm>
 #include <cmath>

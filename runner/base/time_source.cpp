@@ -1,6 +1,6 @@
-#include "runner/main/time_source.h"
+#include "runner/base/time_source.h"
 
-#include "runner/main/main_loop.h"
+#include "runner/base/frame_timing.h"
 #include "runner/value/runtime_hooks.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "runner/room/room_draw_state.h"
+#include "runner/base/room_draw_state.h"
 
 namespace bw {
 
