@@ -53,7 +53,6 @@ DebugEventSwitches& DebugEvent_Switches() {
   return switches;
 }
 
-bool Debug_MessagesOff() { return g_GameData.header != nullptr && g_GameData.header[0] != 0; }
 }  // namespace bw
 
 namespace bw::debug_builtins_detail {

@@ -127,6 +127,10 @@ DebugLinkState& Debug_Link() { return g_link; }
 
 int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort) {
   if (g_link.server != nullptr) return g_link.server->listener != nullptr ? g_link.server->listener->port : -1;
+  DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+  link.packet = &ProcessDebugPacket;
+  link.loggedIn = &Debug_ClientLoggedIn;
+  link.gone = &Debug_ClientGone;
   auto* server = new vxServer(false);
   if (server->Start(kSocketTcp, port, 1, true) != 0) {
     delete server;

@@ -1,8 +1,5 @@
 #include "runner/input/os_info.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -96,18 +93,6 @@ void OS_LocaleCodes(const char* locale, std::string* language, std::string* regi
 
 namespace osd = bw::os_info_detail;
 
-
-bool OS_IsNetworkConnected() {
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return false;
-  bool up = false;
-  for (ifaddrs* a = list; a != nullptr && !up; a = a->ifa_next) {
-    const unsigned flags = a->ifa_flags;
-    up = a->ifa_addr != nullptr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
-  }
-  freeifaddrs(list);
-  return up;
-}
 
 std::string OS_GetMachineId() {
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {

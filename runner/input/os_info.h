@@ -7,7 +7,6 @@
 
 #include "runner/base/os_identity.h"
 
-bool OS_IsNetworkConnected();
 // The machine identifier as 8-4-4-4-12 hex digits, or "NOT SUPPORTED".
 std::string OS_GetMachineId();
 const char* OS_GetLanguageCode();
