@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/base/game_data_state.h"
 #include "runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/base/frame_hooks.h"
 #include "runner/main/main_loop.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/base/game_data_state.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/base/layers.h"

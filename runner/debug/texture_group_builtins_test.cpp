@@ -12,6 +12,7 @@
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/texture_debug.h"
+#include "runner/debug/texture_group_info.h"
 #include "runner/value/script_array.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -1,4 +1,4 @@
-#include "runner/debug/debug_text_font.h"
+#include "runner/graphics/debug_text_font.h"
 
 #include <imgui.h>
 
