@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/draw/fonts.h"
 #include "runner/room/rooms.h"
 #include "runner/sequence/sequence_model.h"

@@ -71,7 +71,7 @@
 #include "runner/main/platform_shell.h"
 #include "runner/builtins/highscore.h"
 #include "runner/room/rooms.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/instance/timelines.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/gc.h"

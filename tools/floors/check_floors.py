@@ -35,6 +35,7 @@ FLOORS = {
     "runner/audio": 5,
     "runner/input": 5,
     "runner/net": 5,
+    "runner/tiles": 5,
     "runner/draw": 6,
     "runner/instance": 7,
     "runner/room": 8,

@@ -1,4 +1,4 @@
-#include "runner/room/tileset_asset.h"
+#include "runner/tiles/tileset_asset.h"
 
 #include <cstddef>
 #include <cstring>

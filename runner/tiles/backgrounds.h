@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/room/tileset_asset.h"
+#include "runner/tiles/tileset_asset.h"
 
 namespace bw {
 class ChunkView;

@@ -1,10 +1,10 @@
 // Tilemap lookups and the pixel-to-cell rule.
-#include "runner/room/tilemaps.h"
+#include "runner/tiles/tilemaps.h"
 
 #include <cmath>
 
 #include "runner/base/room.h"
-#include "runner/room/tilemap_cell_cache.h"
+#include "runner/tiles/tilemap_cell_cache.h"
 
 uint32_t TileGlobalMask = 0x7FFFFFFFu;
 

@@ -1,9 +1,9 @@
 // The checked map records of the cell built-ins: filling and forgetting them.
-#include "runner/room/tilemap_cell_cache.h"
+#include "runner/tiles/tilemap_cell_cache.h"
 
 #include <algorithm>
 
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 
 namespace bw {
 namespace tilemap_cell_cache_detail {

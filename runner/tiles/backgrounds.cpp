@@ -1,10 +1,10 @@
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 
 #include <memory>
 
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
-#include "runner/room/tilemap_cell_cache.h"
+#include "runner/tiles/tilemap_cell_cache.h"
 
 namespace bw::backgrounds_detail {
 std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;

@@ -16,7 +16,7 @@
 #include <climits>
 #include <cstdint>
 
-#include "runner/room/tilemaps.h"
+#include "runner/tiles/tilemaps.h"
 #include "runner/value/rvalue.h"
 
 namespace bw {

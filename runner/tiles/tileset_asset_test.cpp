@@ -1,7 +1,7 @@
 // The tileset record: loading it from a BGND record, the run-time texture and page entry made
 // for an image, the texture it hands out, and drawing a part of it read back from the screen.
 
-#include "runner/room/tileset_asset.h"
+#include "runner/tiles/tileset_asset.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/base/game_data_view.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 
 namespace bw {
 namespace tileset_asset_cases {

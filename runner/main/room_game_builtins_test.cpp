@@ -1,7 +1,7 @@
 // The room and game control built-ins: room order neighbours, room changes as requests, the game
 // end with its exit code, the scheduler resolution, and their place in the game group.
 
-#include "runner/instance/room_game_builtins.h"
+#include "runner/main/room_game_builtins.h"
 
 #include <gtest/gtest.h>
 

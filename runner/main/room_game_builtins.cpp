@@ -2,7 +2,7 @@
 // game commands, the saved-state back end, the game change and the scheduler; room changes and
 // loads take effect at the frame's next safe point, not inside the call.
 
-#include "runner/instance/room_game_builtins.h"
+#include "runner/main/room_game_builtins.h"
 
 #include "runner/instance/game_group_families.h"
 #include "runner/io/platform_support.h"
