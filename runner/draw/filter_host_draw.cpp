@@ -28,7 +28,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/device_rects.h"
-#include "runner/instance/event_dispatch.h"
+#include "runner/base/event_context.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/room_views.h"
 #include "runner/room/view_camera.h"
