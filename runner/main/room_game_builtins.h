@@ -1,9 +1,13 @@
 #pragma once
-// Entry points of the room and game control built-ins that compiled scripts call directly.
+// The room and game control built-ins of the game group: their registrar, and the entry points
+// that compiled scripts call directly.
 
 #include <cstdint>
 
 struct RValue;
+
+// Registers the family in its fixed order, between the planning and the activation families.
+void RoomGameBuiltins_Register();
 
 // game_end with the exit code read from the first of argc values, when there is one.
 void Direct_game_end(int argc, RValue** args);
