@@ -390,7 +390,8 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
     bw::Device_SetScissorRect(0, 0, GraphicsDeviceDetail::g_targetWidth, GraphicsDeviceDetail::g_targetHeight);
   }
   GR_SetViewArea(0, 0, static_cast<float>(GraphicsDeviceDetail::g_targetWidth), static_cast<float>(GraphicsDeviceDetail::g_targetHeight), 0);
-  if (GraphicsDeviceDetail::g_exists && bw::Device_OverlayHooks().init != nullptr) bw::Device_OverlayHooks().init();
+  const bw::DeviceOverlayHooks& overlay = bw::Device_OverlayHooks();
+  if (GraphicsDeviceDetail::g_exists && overlay.init != nullptr) overlay.init();
   return ok;
 }
 

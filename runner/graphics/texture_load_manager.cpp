@@ -416,7 +416,8 @@ SpriteImageRequest::SpriteImageRequest(const char* name, int32_t sprite, int32_t
 SpriteImageRequest::~SpriteImageRequest() {
   std::free(pixels);
   std::free(bytes);
-  if (bw::Texture_SpriteHooks().freeSkeletonRequest != nullptr) bw::Texture_SpriteHooks().freeSkeletonRequest(this);
+  const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
+  if (h.freeSkeletonRequest != nullptr) h.freeSkeletonRequest(this);
 }
 
 bool TextureLoadManager::LoadGroup(int32_t group, bool prefetch, bool asynchronous) {

@@ -236,7 +236,8 @@ void vxServer::ClientGone(vxSocket* client) {
     client->Close();
     client->state = bw::kStateClosed;
     delete client;
-    if (loggedIn && VxServer_DebuggerLinkHooks().gone != nullptr) VxServer_DebuggerLinkHooks().gone();
+    const DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+    if (loggedIn && link.gone != nullptr) link.gone();
     return;
   }
   const int32_t freed = FreeSocket(client);
@@ -299,7 +300,8 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
         client->Send(reply, 12);
       client->state = bw::kStateConnected;
       if (client->debuggerLink) {
-        if (VxServer_DebuggerLinkHooks().loggedIn != nullptr) VxServer_DebuggerLinkHooks().loggedIn();
+        const DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+        if (link.loggedIn != nullptr) link.loggedIn();
       } else {
         Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
       }
@@ -313,7 +315,8 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
     if (client->debuggerLink && length >= 44 && bw::ReadU32LE(bytes) == bw::kPacketMagicB &&
         bw::ReadU32LE(bytes + 4) == 44) {
       if (client->debugBuffer != nullptr) client->debugBuffer->m_Position = 0;
-      if (VxServer_DebuggerLinkHooks().packet != nullptr) VxServer_DebuggerLinkHooks().packet(client, bytes, length);
+      const DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+      if (link.packet != nullptr) link.packet(client, bytes, length);
       return true;
     }
     if (datagram && length >= 12 && bw::ReadU32LE(bytes) == bw::kPacketMagicA && bw::ReadU32LE(bytes + 4) == 12 &&
