@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "runner/main/main_loop.h"
-#include "runner/main/time_source.h"
+#include "runner/base/time_source.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/monotonic_clock.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 
 namespace bw::profiler_bench_detail {
 

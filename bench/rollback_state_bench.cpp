@@ -14,7 +14,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/io/buffer.h"
-#include "runner/net/rollback_state.h"
+#include "runner/rollback/rollback_state.h"
 #include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"

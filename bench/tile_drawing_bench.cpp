@@ -14,7 +14,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/base/layers.h"
 #include "runner/room/tile_drawing.h"
 

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

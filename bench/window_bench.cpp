@@ -8,7 +8,9 @@
 #include "runner/graphics/display_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
+#include "runner/graphics/view_ports.h"
+#include "runner/input/room_coords.h"
 #include "runner/base/room.h"
 
 namespace bw::window_bench_detail {

@@ -79,3 +79,6 @@ struct GameDataState {
 };
 
 extern GameDataState g_GameData;
+
+// True when the pointer lies inside the loaded game data image.
+bool Wad_Contains(const void* pointer);

@@ -32,6 +32,9 @@ void Room_GotoPrevious();
 void Game_Restart();
 // Runs the game-end scripts of the data file once, then asks for the game's end.
 void Game_End();
+// Ends the current room and starts room `index` now, not at the frame's end; the pending change
+// is dropped.
+void Room_Switch(int32_t index);
 struct CRoom;
 void Room_SetCurrent(CRoom* room);
 // Brings the game window to the front (nothing without a window); the debugger link asks for it.

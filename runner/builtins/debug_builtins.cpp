@@ -28,7 +28,7 @@
 #include "runner/io/error_dialog.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
-#include "runner/main/time_source.h"
+#include "runner/base/time_source.h"
 #include "runner/instance/timelines.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/room.h"
@@ -53,7 +53,6 @@ DebugEventSwitches& DebugEvent_Switches() {
   return switches;
 }
 
-bool Debug_MessagesOff() { return g_GameData.header != nullptr && g_GameData.header[0] != 0; }
 }  // namespace bw
 
 namespace bw::debug_builtins_detail {

@@ -38,6 +38,4 @@ struct DebugEventSwitches {
 };
 DebugEventSwitches& DebugEvent_Switches();
 
-// Whether the game data file's header turns off everything queued for the IDE debugger.
-bool Debug_MessagesOff();
 }  // namespace bw

@@ -9,7 +9,7 @@
 #include "runner/ds/ds_stack.h"
 #include "runner/ds/ds_tables.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/main/asset_ids.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/handle_type.h"
 
 bool Handle_IsValid(uint32_t typeCode, int32_t index) {
@@ -26,7 +26,11 @@ bool Handle_IsValid(uint32_t typeCode, int32_t index) {
     default: break;
   }
   switch (typeCode >> 24) {
-    case 0x01: return Asset_GetName(index, static_cast<int32_t>(typeCode & 0xFFFFFF)) != nullptr;
+    case 0x01: {
+      const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+      return hooks.assetGetName != nullptr &&
+             hooks.assetGetName(index, static_cast<int32_t>(typeCode & 0xFFFFFF)) != nullptr;
+    }
     case 0x02: return false;
     default: break;
   }

@@ -7,7 +7,7 @@
 
 #include "runner/debug/vm_exec.h"
 #include "runner/instance/object_table.h"
-#include "runner/main/asset_ids.h"
+#include "runner/value/asset_refs.h"
 #include "runner/base/consoles.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/value/builtin_variables.h"

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/monotonic_clock.h"
+#include "runner/input/overlay_capture.h"
 #include "runner/debug/debug_overlay_menu.h"
 #include "runner/debug/debug_text.h"
 #include "runner/debug/debug_window.h"
@@ -13,6 +14,8 @@
 #include "runner/debug/frame_markers.h"
 #include "runner/debug/overlay_backend.h"
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/debug/texture_group_info.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/value/runtime_hooks.h"
@@ -143,6 +146,19 @@ void DrawWindows() {
 
 namespace dod = bw::debug_overlay_detail;
 
+namespace bw::debug_overlay_detail {
+// The overlay lives on the graphics device, which makes, frames and frees it through its hook
+// table: filled as soon as the overlay's code is part of the program.
+const bool g_deviceHooksFilled = [] {
+  DeviceOverlayHooks& h = Device_OverlayHooks();
+  h.init = &DebugOverlay_Init;
+  h.beginFrame = &DebugOverlay_BeginFrame;
+  h.endFrame = &DebugOverlay_EndFrame;
+  h.shutdown = &DebugOverlay_Shutdown;
+  return true;
+}();
+}  // namespace bw::debug_overlay_detail
+
 namespace bw {
 
 DebugOverlayState& DebugOverlay_State() {
@@ -164,6 +180,10 @@ DebugOverlayContextScope::~DebugOverlayContextScope() { ImGui::SetCurrentContext
 }  // namespace bw
 
 void DebugOverlay_Init() {
+  bw::OverlayCaptureHooks& capture = bw::Overlay_CaptureHooks();
+  capture.wantsKeyboard = &DebugOverlay_WantsKeyboard;
+  capture.wantsMouse = &DebugOverlay_WantsMouse;
+  capture.addCharacter = &DebugOverlay_AddInputCharacter;
   bw::FrameMarkers_Reset();
   dod::H().frameBegun = false;
   DebugText_CreateTexture();

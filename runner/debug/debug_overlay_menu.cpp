@@ -8,7 +8,7 @@
 #include "runner/debug/debug_view_model.h"
 #include "runner/debug/debug_window.h"
 #include "runner/base/game_data_state.h"
-#include "runner/main/options.h"
+#include "runner/base/game_options.h"
 
 namespace bw::debug_overlay_menu_detail {
 

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runner/debug/debug_text_font.h"
+#include "runner/graphics/debug_text_font.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/vertex_batch.h"
 

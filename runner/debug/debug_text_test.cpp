@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/debug/debug_text.h"
-#include "runner/debug/debug_text_font.h"
+#include "runner/graphics/debug_text_font.h"
 #include "runner/debug/overlay_backend.h"
 #include "runner/debug/overlay_test_support.h"
 

@@ -13,7 +13,7 @@
 #include "runner/debug/debug_view_model.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/io/json_convert.h"
-#include "runner/main/event_phases.h"
+#include "runner/io/async_request.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/memory_manager.h"

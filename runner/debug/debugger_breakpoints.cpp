@@ -6,7 +6,7 @@
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_read.h"
 #include "runner/debug/interp_frame.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"

@@ -11,14 +11,14 @@
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_read.h"
 #include "runner/debug/interp_frame.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/debug/source_lines.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/launch.h"
 #include "runner/base/room_change.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/net/socket_table.h"
 #include "runner/net/vx_server.h"
 #include "runner/net/vx_socket.h"
@@ -127,6 +127,10 @@ DebugLinkState& Debug_Link() { return g_link; }
 
 int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort) {
   if (g_link.server != nullptr) return g_link.server->listener != nullptr ? g_link.server->listener->port : -1;
+  DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+  link.packet = &ProcessDebugPacket;
+  link.loggedIn = &Debug_ClientLoggedIn;
+  link.gone = &Debug_ClientGone;
   auto* server = new vxServer(false);
   if (server->Start(kSocketTcp, port, 1, true) != 0) {
     delete server;

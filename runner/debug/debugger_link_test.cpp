@@ -19,7 +19,7 @@
 #include "runner/debug/debugger_messages.h"
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_test_client.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_test_support.h"
 #include "runner/base/command_line.h"

@@ -1,74 +1,23 @@
 #include "runner/debug/debugger_messages.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <string_view>
-
 #include "runner/debug/debugger_packet.h"
-
-namespace bw::debugger_messages_detail {
-std::vector<DebugMessage> g_messages;
-bool g_overflow = false;
-std::string g_capture;
-bool g_captureMade = false;
-}  // namespace bw::debugger_messages_detail
 
 namespace bw {
 
-using namespace debugger_messages_detail;
-
-void Debug_QueueMessage(int32_t category, const char* format, ...) {
-  if (g_messages.size() >= kDebugMessageLimit) {
-    g_overflow = true;
-    return;
-  }
-  char text[kDebugMessageTextLimit + 1];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(text, sizeof text, format, args);
-  va_end(args);
-  g_messages.push_back({uint16_t(category), text});
-}
-
-const std::vector<DebugMessage>& Debug_Messages() { return g_messages; }
-bool Debug_MessagesOverflowed() { return g_overflow; }
-
 void Debug_WriteMessages(DebugReply& reply) {
-  reply.U16(uint16_t(g_messages.size()));
-  for (const DebugMessage& m : g_messages) {
+  const std::vector<DebugMessage>& messages = Debug_Messages();
+  reply.U16(uint16_t(messages.size()));
+  for (const DebugMessage& m : messages) {
     reply.U16(m.category);
     reply.Text(m.text.c_str());
   }
   Debug_ClearQueuedMessages();
 }
 
-std::vector<std::string> Debug_QueuedMessages() {
-  std::vector<std::string> texts;
-  for (const DebugMessage& m : g_messages) texts.push_back(m.text);
-  return texts;
-}
-
-void Debug_ClearQueuedMessages() {
-  g_messages.clear();
-  g_overflow = false;
-}
-
-void Debug_CaptureOutput(const char* text) {
-  if (text == nullptr) return;
-  if (!g_captureMade) {
-    g_capture.reserve(kOutputCaptureBytes);
-    g_captureMade = true;
-  }
-  const std::string_view t(text);
-  if (g_capture.size() + t.size() > kOutputCaptureBytes - 2) return;
-  g_capture.append(t);
-}
-
 void Debug_WriteOutputText(DebugReply& reply) {
-  reply.Text(g_capture.c_str());
-  g_capture.clear();
+  std::string& capture = Debug_CapturedText();
+  reply.Text(capture.c_str());
+  capture.clear();
 }
-
-size_t Debug_CaptureCapacity() { return g_captureMade ? kOutputCaptureBytes : 0; }
 
 }  // namespace bw

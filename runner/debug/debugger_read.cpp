@@ -11,7 +11,7 @@
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_value_writer.h"
 #include "runner/debug/interp_frame.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/instance/instance.h"
 #include "runner/value/builtin_variable_state.h"

@@ -9,7 +9,7 @@
 
 #include "runner/base/error_report.h"
 #include "runner/value/code_unit.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/debug/vm_try.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"

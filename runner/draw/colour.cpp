@@ -3,13 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/graphics/graphics_device.h"
-#include "runner/graphics/vertex_batch.h"
-
 namespace bw::colour_detail {
-
-bw::DeviceRect g_lastViewport = {0, 0, 0, 0};
-bw::DeviceRect g_lastScissor = {0, 0, 0, 0};
 
 float Clamp255(float v) { return std::clamp(v, 0.0f, 255.0f); }
 
@@ -130,39 +124,3 @@ void Colour_PackBytes(uint8_t out[3], uint8_t first, uint8_t second, uint8_t thi
 uint32_t Colour_FromBytes(const uint8_t bytes[3]) {
   return static_cast<uint32_t>(bytes[0]) << 16 | static_cast<uint32_t>(bytes[1]) << 8 | bytes[2];
 }
-
-bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
-                     int32_t* format) {
-  Graphics::FlushBatch();
-  return bw::Device_ReadBackBuffer(x, y, width, height, pixels, format);
-}
-
-bool Surface_IsFormatSupported(int32_t surfaceFormat) {
-  const int32_t deviceFormat = bw::Device_MapSurfaceFormat(surfaceFormat);
-  if (bw::Device_Exists()) {
-    // 2D texture, shader sample, render target and blendable.
-    constexpr uint32_t kNeeded = 0x20u | 0x200u | 0x4000u | 0x8000u;
-    uint32_t bits = 0;
-    return bw::Device_QueryFormatSupport(deviceFormat, &bits) && (bits & kNeeded) == kNeeded;
-  }
-  switch (surfaceFormat) {
-    case 6: case 9: case 10: case 12: case 13: case 14: case 15: return true;
-    default: return false;
-  }
-}
-
-void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
-  bw::colour_detail::g_lastScissor = {x, y, w, h};
-  bw::Device_SetScissorRect(x, y, x + w, y + h);
-}
-
-void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
-  bw::colour_detail::g_lastViewport = {x, y, w, h};
-  bw::Device_SetViewport(x, y, w, h, 0.0f, 1.0f);
-  Graphics_SetScissor(x, y, w, h);
-}
-
-namespace bw {
-DeviceRect Graphics_LastViewport() { return colour_detail::g_lastViewport; }
-DeviceRect Graphics_LastScissor() { return colour_detail::g_lastScissor; }
-}  // namespace bw

@@ -1,5 +1,5 @@
 #pragma once
-// Colour words and conversions, and the device rectangles the drawing code sets.
+// Colour words and conversions.
 //
 // Colour word: red in bits 0-7, green 8-15, blue 16-23, and an alpha byte in bits 24-31 where an
 // alpha travels with the colour (the draw colour, vertex colours). Scripts hold the low 24 bits.
@@ -52,22 +52,3 @@ uint32_t Colour_Multiply(uint32_t colour1, uint32_t colour2);
 void Colour_PackBytes(uint8_t out[3], uint8_t first, uint8_t second, uint8_t third);
 // byte 0 << 16 | byte 1 << 8 | byte 2.
 uint32_t Colour_FromBytes(const uint8_t bytes[3]);
-
-// Flushes the pending vertex batch and reads a rectangle of the back buffer; false (with null
-// pixels) when the device cannot read it. The caller frees the pixels with BW_FREE.
-bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
-                     int32_t* format);
-bool Surface_IsFormatSupported(int32_t surfaceFormat);
-void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h);
-void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h);
-
-namespace bw {
-
-struct DeviceRect {
-  int32_t x, y, w, h;
-};
-// The last viewport and scissor rectangle set, read back by the GPU state code.
-DeviceRect Graphics_LastViewport();
-DeviceRect Graphics_LastScissor();
-
-}  // namespace bw

@@ -1,4 +1,5 @@
 #include "runner/draw/colour.h"
+#include "runner/graphics/device_rects.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "runner/debug/debug_overlay.h"
+#include "runner/input/overlay_capture.h"
 #include "runner/graphics/colour_corners.h"
 #include "runner/draw/draw_state.h"
 #include "runner/base/frame_timing.h"
@@ -74,10 +74,10 @@ void F_shader_enable_corner_id(RValue&, CInstance*, CInstance*, int, RValue* arg
   Draw_SetCornerTags(Arg_GetBool(args, 0));
 }
 void F_is_keyboard_used_debug_overlay(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetBool(result, DebugOverlay_WantsKeyboard());
+  Result_SetBool(result, Overlay_WantsKeyboard());
 }
 void F_is_mouse_over_debug_overlay(RValue& result, CInstance*, CInstance*, int, RValue*) {
-  Result_SetBool(result, DebugOverlay_WantsMouse());
+  Result_SetBool(result, Overlay_WantsMouse());
 }
 
 }  // namespace bw

@@ -2,7 +2,7 @@
 // and the room start and end broadcasts. Filter hosts and script effects answer the same calls.
 
 #include "runner/draw/effects.h"
-#include "runner/instance/event_dispatch.h"
+#include "runner/base/event_context.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/value/method.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/draw/colour.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_systems.h"

@@ -1,7 +1,6 @@
 #include "runner/draw/surface_builtins.h"
 
-#include "runner/builtins/debug_builtins.h"
-#include "runner/debug/debugger_messages.h"
+#include "runner/base/debug_messages.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"

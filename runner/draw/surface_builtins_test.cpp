@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/debug/debugger_messages.h"
+#include "runner/base/debug_messages.h"
 #include "runner/draw/surface_test_support.h"
 #include "runner/draw/surface_draw_builtins.h"
 #include "runner/graphics/graphics_device.h"

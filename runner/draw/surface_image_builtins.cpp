@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "runner/draw/colour.h"
+#include "runner/graphics/device_rects.h"
 #include "runner/draw/surface_draw_builtins.h"
 #include "runner/draw/surface_pixel_value.h"
 #include "runner/graphics/gpu_texture.h"
@@ -15,7 +15,7 @@
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/io/buffer.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/result_setters.h"

@@ -14,7 +14,7 @@
 #include "runner/graphics/general_bitmap.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/surface_screenshot.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/value/script_array.h"
 
 namespace bw::surface_image_builtins_test_detail {

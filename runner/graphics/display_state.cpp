@@ -5,7 +5,7 @@
 #include "platform/sdl_window.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 
 namespace bw {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/debug/debug_text_font.h"
+#include "runner/graphics/debug_text_font.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/image_decode.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/draw/colour.h"
+#include "runner/graphics/device_rects.h"
 #include "runner/base/draw_depth.h"
 #include "runner/graphics/lights.h"
 #include "runner/graphics/matrix_builtins.h"

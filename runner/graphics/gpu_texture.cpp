@@ -23,7 +23,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
 #include "runner/io/dialogs.h"
-#include "runner/room/room_record.h"
+#include "runner/base/game_data_state.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 

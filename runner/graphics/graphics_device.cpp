@@ -8,7 +8,6 @@
 
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
-#include "runner/debug/debug_overlay.h"
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/display_state.h"
@@ -17,7 +16,7 @@
 #include "runner/graphics/surface_readback.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "platform/gl_texture.h"
 #include "platform/monotonic_clock.h"
 #include "runner/io/dialogs.h"
@@ -354,6 +353,13 @@ void RecoverLostDevice() {
 
 }  // namespace Graphics
 
+namespace bw {
+DeviceOverlayHooks& Device_OverlayHooks() {
+  static DeviceOverlayHooks hooks;
+  return hooks;
+}
+}  // namespace bw
+
 bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
   // A request larger than the window's mode takes the mode's size.
   if (bw::Window_Exists()) {
@@ -384,20 +390,21 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
     bw::Device_SetScissorRect(0, 0, GraphicsDeviceDetail::g_targetWidth, GraphicsDeviceDetail::g_targetHeight);
   }
   GR_SetViewArea(0, 0, static_cast<float>(GraphicsDeviceDetail::g_targetWidth), static_cast<float>(GraphicsDeviceDetail::g_targetHeight), 0);
-  if (GraphicsDeviceDetail::g_exists) DebugOverlay_Init();
+  const bw::DeviceOverlayHooks& overlay = bw::Device_OverlayHooks();
+  if (GraphicsDeviceDetail::g_exists && overlay.init != nullptr) overlay.init();
   return ok;
 }
 
 bool GR_BeginFrame() {
   if (!GraphicsDeviceDetail::g_exists) return false;
   Graphics::BeginScene();
-  DebugOverlay_BeginFrame();
+  if (bw::Device_OverlayHooks().beginFrame != nullptr) bw::Device_OverlayHooks().beginFrame();
   return true;
 }
 
 bool GR_EndFrame(bool present) {
   if (!GraphicsDeviceDetail::g_exists) return false;
-  DebugOverlay_EndFrame();
+  if (bw::Device_OverlayHooks().endFrame != nullptr) bw::Device_OverlayHooks().endFrame();
   Graphics::EndScene();
   if (present) Graphics::Present();
   return true;
@@ -406,7 +413,7 @@ bool GR_EndFrame(bool present) {
 void GR_Shutdown() {
   VertexBuffer_ReleaseDeviceBuffers();
   if (GraphicsDeviceDetail::g_exists) {
-    DebugOverlay_Shutdown();
+    if (bw::Device_OverlayHooks().shutdown != nullptr) bw::Device_OverlayHooks().shutdown();
     Graphics::ReleaseDevice();
   }
 }

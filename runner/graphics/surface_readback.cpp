@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "platform/gl_texture.h"
-#include "runner/draw/colour.h"
+#include "runner/graphics/device_rects.h"
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runner/draw/colour.h"
+#include "runner/graphics/device_rects.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/matrix4.h"

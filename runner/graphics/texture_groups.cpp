@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "runner/debug/debug_text.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/base/game_data_view.h"
@@ -148,13 +147,6 @@ const char* InfoStatus(int32_t group) {
 }
 
 }  // namespace bw::texture_groups_detail
-
-void TextureGroup_DrawInfo() {
-  std::vector<bw::TextureGroupInfoText> texts;
-  const auto width = [](const char* text) { return float(DebugText_Width(text, INT32_MAX)); };
-  bw::TextureGroup_InfoTexts(width, float(DebugText_LineHeight()), &texts);
-  for (const bw::TextureGroupInfoText& t : texts) DebugText_DrawOutlined(t.x, t.y, 0xff000000u, 0xffffffffu, "%s", t.text);
-}
 
 namespace bw {
 void TextureGroup_InfoTexts(float (*textWidth)(const char*), float h,

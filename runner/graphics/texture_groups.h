@@ -30,8 +30,6 @@ TextureGroup* TextureGroup_FindByTexture(int32_t textureIndex);
 void TextureGroup_RefreshStatus(int32_t group);
 // -1 no such group, 0 unloaded, 1 loading, 2 loaded, 3 fetched.
 int32_t TextureGroup_GetStatus(int32_t group);
-// The debug overlay's texture group section: every group but the internal ones, with its status.
-void TextureGroup_DrawInfo();
 
 namespace bw {
 int32_t TextureGroups_Count();

@@ -8,7 +8,6 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/graphics/image_decode_jobs.h"
-#include "runner/sprite/skeleton_page_requests.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_lock.h"
@@ -16,8 +15,6 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/async_request.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_table.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::texture_load_manager_detail {
@@ -346,6 +343,7 @@ bool TextureLoadManager::ProcessGroupRequest(GroupRequest* r, bool asynchronous)
 }
 
 bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchronous) {
+  const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
   switch (r->state.load()) {
     case 0:
       r->state = 1;
@@ -355,19 +353,17 @@ bool TextureLoadManager::ProcessImageRequest(SpriteImageRequest* r, bool asynchr
       }
       return true;
     case 2:
-      r->state = SkeletonLoad_ReadPages(r);
+      r->state = h.readSkeletonPages != nullptr ? h.readSkeletonPages(r) : 12;
       return true;
     case 4:
-      r->state = SkeletonLoad_DecodePages(r);
+      r->state = h.decodeSkeletonPages != nullptr ? h.decodeSkeletonPages(r) : 12;
       return true;
     case 6: {
       if (r->spriteDeleted) {
         r->state = 8;
         return true;
       }
-      CSprite* sprite = Sprite_Get(r->spriteIndex);
-      if (sprite == nullptr) r->state = 12;
-      else r->state = sprite->ApplyImageRequest(r) ? 7 : 15;
+      r->state = h.applyImageRequest != nullptr ? h.applyImageRequest(r) : 12;
       return true;
     }
     case 7:
@@ -420,7 +416,8 @@ SpriteImageRequest::SpriteImageRequest(const char* name, int32_t sprite, int32_t
 SpriteImageRequest::~SpriteImageRequest() {
   std::free(pixels);
   std::free(bytes);
-  SkeletonLoad_FreeRequest(this);
+  const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
+  if (h.freeSkeletonRequest != nullptr) h.freeSkeletonRequest(this);
 }
 
 bool TextureLoadManager::LoadGroup(int32_t group, bool prefetch, bool asynchronous) {
@@ -586,6 +583,11 @@ void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_
 TextureLoadManager* TextureLoader_Get() { return tlm::Manager().get(); }
 
 namespace bw {
+TextureSpriteHooks& Texture_SpriteHooks() {
+  static TextureSpriteHooks hooks;
+  return hooks;
+}
+
 void TextureLoader_Create() {
   if (tlm::Manager() == nullptr) {
     tlm::Manager() = std::make_unique<TextureLoadManager>();

@@ -154,6 +154,23 @@ void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_
 // The one manager, null before start-up makes it.
 TextureLoadManager* TextureLoader_Get();
 namespace bw {
+// Sprites, a floor above, own what an image request loads into and the skeleton pages one reads.
+// runner/sprite fills these as its code is linked in (sprite_table.cpp); unfilled, no sprite
+// exists: a request ends as one for a missing sprite and there is no fallback sprite.
+struct TextureSpriteHooks {
+  // The texture of a sprite's first frame in *texture (-1 without frames); false without the sprite.
+  bool (*firstFrameTexture)(int32_t sprite, int32_t* texture) = nullptr;
+  // A loaded request's images handed to its sprite: the request's next state (7 taken, 15
+  // refused, 12 no such sprite). Null: 12.
+  int32_t (*applyImageRequest)(SpriteImageRequest* request) = nullptr;
+  // A skeleton request's page reads and decodes: the request's next state. Null: 12.
+  int32_t (*readSkeletonPages)(SpriteImageRequest* request) = nullptr;
+  int32_t (*decodeSkeletonPages)(SpriteImageRequest* request) = nullptr;
+  // What a skeleton request still holds, freed with the request. Null: nothing.
+  void (*freeSkeletonRequest)(SpriteImageRequest* request) = nullptr;
+};
+TextureSpriteHooks& Texture_SpriteHooks();
+
 void TextureLoader_Create();
 // Test support: drops the manager and every request it holds.
 void TextureLoader_Destroy();

@@ -9,8 +9,6 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
-#include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_table.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::texture_table_detail {
@@ -225,8 +223,9 @@ TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool sy
     return e;
   }
   if (TextureLoadManager* m = TextureLoader_Get(); m != nullptr && m->fallbackSprite >= 0) {
-    if (const CSprite* s = Sprite_Get(m->fallbackSprite)) {
-      const int32_t from = s->frameCount > 0 ? s->GetFrameTexture(0).TextureIndex() : -1;
+    const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
+    int32_t from = -1;
+    if (h.firstFrameTexture != nullptr && h.firstFrameTexture(m->fallbackSprite, &from)) {
       if (from != index && ttd::Borrow(e, from, true)) return e;
     }
   }

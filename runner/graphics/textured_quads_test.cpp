@@ -13,7 +13,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/colour_corners.h"
-#include "runner/draw/colour.h"
+#include "runner/graphics/device_rects.h"
 #include "runner/base/draw_depth.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/gpu_texture.h"

@@ -1,5 +1,5 @@
 #pragma once
-// What the window's device-change notice starts: the gamepad scans of both back ends, then the
-// joystick events' detection.
+// What the window's device-change notice starts in the input devices: the gamepad scans of both
+// back ends (start-up adds the joystick events' detection after it).
 
 void Input_OnDeviceChange();

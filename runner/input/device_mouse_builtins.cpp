@@ -7,7 +7,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/input/window_to_gui.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/room_coords.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"

@@ -5,7 +5,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::display_gui_builtins_test {

@@ -2,7 +2,7 @@
 
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/room_coords.h"
 #include "runner/value/builtin_variable_state.h"
 
 namespace bw {

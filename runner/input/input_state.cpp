@@ -10,8 +10,8 @@
 #include "runner/input/raw_input_file.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/input/xinput_backend.h"
-#include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/pointer_records.h"
+#include "runner/input/window_mouse.h"
 
 namespace bw::input_state_detail {
 

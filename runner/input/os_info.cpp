@@ -1,8 +1,5 @@
 #include "runner/input/os_info.h"
 
-#include <ifaddrs.h>
-#include <net/if.h>
-
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -14,14 +11,11 @@
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/rvalue.h"
 
 namespace bw::os_info_detail {
-
-// The version the game was made to see (6.x of the system it targets), kept fixed.
-constexpr double kVersionNumber = 655360;
 
 char g_language[16];
 char g_region[16];
@@ -99,20 +93,6 @@ void OS_LocaleCodes(const char* locale, std::string* language, std::string* regi
 
 namespace osd = bw::os_info_detail;
 
-double OS_GetType() { return 0.0; }
-double OS_GetVersionNumber() { return osd::kVersionNumber; }
-
-bool OS_IsNetworkConnected() {
-  ifaddrs* list = nullptr;
-  if (getifaddrs(&list) != 0) return false;
-  bool up = false;
-  for (ifaddrs* a = list; a != nullptr && !up; a = a->ifa_next) {
-    const unsigned flags = a->ifa_flags;
-    up = a->ifa_addr != nullptr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
-  }
-  freeifaddrs(list);
-  return up;
-}
 
 std::string OS_GetMachineId() {
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {

@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <string>
 
-double OS_GetType();
-double OS_GetVersionNumber();
-bool OS_IsNetworkConnected();
+#include "runner/base/os_identity.h"
+
 // The machine identifier as 8-4-4-4-12 hex digits, or "NOT SUPPORTED".
 std::string OS_GetMachineId();
 const char* OS_GetLanguageCode();

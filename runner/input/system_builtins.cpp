@@ -1,3 +1,4 @@
+#include "platform/sdl_window.h"
 #include "runner/input/system_builtins.h"
 
 #include "platform/monotonic_clock.h"
@@ -8,7 +9,6 @@
 #include "runner/input/os_pause_state.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/launch.h"
-#include "runner/main/window_geometry.h"
 #include "runner/net/network_interfaces.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"

@@ -10,8 +10,8 @@
 #include "runner/input/window_to_gui.h"
 #include "runner/io/buffer.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/pointer_records.h"
+#include "runner/graphics/window_placement.h"
 
 namespace bw::virtual_keys_detail {
 

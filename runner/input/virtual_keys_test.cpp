@@ -15,7 +15,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/display_state.h"
 

@@ -15,7 +15,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/tilemap_collisions.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/room/tilemaps.h"
+#include "runner/tiles/tilemaps.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

@@ -10,7 +10,7 @@
 #include "runner/instance/event_lists.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rollback_running.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

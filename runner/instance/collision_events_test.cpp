@@ -4,7 +4,7 @@
 
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/event_test_support.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/value/rollback_running.h"
 #include "runner/base/frame_state.h"

@@ -59,16 +59,6 @@ void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t ty
 
 namespace bw {
 
-EventContext EventContext_Get() {
-  return {g_gameVars.eventType, g_gameVars.eventNumber, g_gameVars.eventObject};
-}
-
-void EventContext_Set(const EventContext& context) {
-  g_gameVars.eventType = context.type;
-  g_gameVars.eventNumber = context.number;
-  g_gameVars.eventObject = context.object;
-}
-
 int32_t EventDispatch_Depth() { return event_dispatch_detail::g_depth; }
 
 }  // namespace bw

@@ -6,34 +6,14 @@
 
 #include <cstdint>
 
+#include "runner/base/event_context.h"
+
 class CInstance;
 
 namespace bw {
 
 constexpr int32_t kEventNestingLimit = 32;
 constexpr int32_t kTimelineEventType = 100000;  // event_type inside a timeline moment
-
-// The running event: type, number and the index of the object that owns it (the timeline index
-// during a timeline moment). It lives in the game-state record the built-in variables read.
-struct EventContext {
-  int32_t type;
-  int32_t number;
-  int32_t object;
-};
-EventContext EventContext_Get();
-void EventContext_Set(const EventContext& context);
-
-// Saves the event context on entry and restores it on every way out, exceptions included.
-class EventContextScope {
- public:
-  EventContextScope() : saved_(EventContext_Get()) {}
-  ~EventContextScope() { EventContext_Set(saved_); }
-  EventContextScope(const EventContextScope&) = delete;
-  EventContextScope& operator=(const EventContextScope&) = delete;
-
- private:
-  EventContext saved_;
-};
 
 // The number of PerformEvent calls running now.
 int32_t EventDispatch_Depth();

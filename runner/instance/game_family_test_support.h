@@ -9,6 +9,7 @@
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/motion_grid.h"
 #include "runner/io/builtin_call_test_support.h"
+#include "runner/main/room_game_builtins.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/vx_exception.h"
 

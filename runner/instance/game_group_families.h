@@ -1,10 +1,10 @@
 #pragma once
 // The registrars of the game group's later families, each listing its built-ins in their fixed
 // order: following paths, motion-planning grids (motion_grid.h), straight-line and
-// potential-field planning, room and game control, activation, shape tests and distances.
+// potential-field planning, activation, shape tests and distances (room and game control:
+// runner/main/room_game_builtins.h).
 
 void PathMotionBuiltins_Register();
 void MotionPlanningBuiltins_Register();
-void RoomGameBuiltins_Register();
 void ActivationBuiltins_Register();
 void ShapeBuiltins_Register();

@@ -21,7 +21,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_mask.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 
 namespace bw::instance_bbox_detail {
 

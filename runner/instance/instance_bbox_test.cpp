@@ -10,7 +10,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_mask_test_support.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 
 namespace bw::instance_test {
 

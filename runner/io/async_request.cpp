@@ -166,6 +166,11 @@ void Async_PerformEvent(int32_t subtype) {
     bw::Runtime_Hooks().asyncDispatchToInstances(subtype);
 }
 
+void DeferredCall_Queue(const RValue& method, const char* argumentText) {
+  // Without a text the argument is the real 0.
+  Async_QueueScriptCall(method, argumentText != nullptr ? argumentText : "0");
+}
+
 void Async_QueueScriptCall(const RValue& function, const char* json) {
   auto* node = new ard::DeferredScriptCall{};
   node->function.flags = 0;

@@ -79,6 +79,9 @@ void Async_ProcessRequests();
 void Async_PerformEvent(int32_t subtype);
 // Queues {function, argument parsed from the JSON text} for the next pass (null text: undefined).
 void Async_QueueScriptCall(const RValue& function, const char* json);
+// Queues a call of the method for the next asynchronous pass, with the value parsed from the
+// JSON text as its argument (the real 0 without a text).
+void DeferredCall_Queue(const RValue& method, const char* argumentText);
 
 namespace bw {
 // The id the next record made will carry.

@@ -6,6 +6,7 @@
 
 #include "runner/base/asset_builtin_results.h"
 #include "runner/main/asset_ids.h"
+#include "runner/value/asset_refs.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/main/tag_manager.h"
 #include "runner/value/arg_readers.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/draw/fonts.h"
 #include "runner/room/rooms.h"
 #include "runner/sequence/sequence_model.h"
@@ -62,15 +62,6 @@ const char* Asset_GetName(int32_t index, int32_t assetType) {
     default:
       return nullptr;
   }
-}
-
-bool Asset_GetRefByName(const char* name, RValue* out) {
-  RValue_InitReal(out, -1);
-  int32_t type = -1;
-  const int32_t index = Asset_FindByName(name, &type);
-  if (index < 0) return false;
-  bw::InitRef(out, bw::kHandleAssetGroup | static_cast<uint32_t>(type), index);
-  return true;
 }
 
 int32_t Asset_FindByName(const char* name, int32_t* assetType) {

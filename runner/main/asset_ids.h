@@ -36,9 +36,6 @@ void Asset_ListIds(int32_t assetType, std::vector<int32_t>& out);
 // path, font, timeline, script (its id, 100000 + index), room, shader, sequence, animation curve,
 // particle system; the type code goes to *assetType. -1 when none (*assetType untouched).
 int32_t Asset_FindByName(const char* name, int32_t* assetType);
-// The asset named exactly `name` as a reference value (type code 0x1000000 + its asset type,
-// the index); true. Not found: the real -1, false.
-bool Asset_GetRefByName(const char* name, RValue* out);
 // The name of an existing asset, null when it does not exist or the type has no assets.
 const char* Asset_GetName(int32_t index, int32_t assetType);
 

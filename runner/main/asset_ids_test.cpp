@@ -1,4 +1,5 @@
 #include "runner/main/asset_ids.h"
+#include "runner/value/asset_refs.h"
 
 #include <gtest/gtest.h>
 

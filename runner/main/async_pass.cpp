@@ -33,7 +33,3 @@ void EventPhase_Async() { Async_ProcessRequests(); }
 
 void Async_DispatchEvent(int32_t subtype) { Async_PerformEvent(subtype); }
 
-void DeferredCall_Queue(const RValue& method, const char* argumentText) {
-  // Without a text the argument is the real 0.
-  Async_QueueScriptCall(method, argumentText != nullptr ? argumentText : "0");
-}

@@ -15,6 +15,7 @@
 #include "runner/debug/debug_view_builtins.h"
 #include "runner/instance/collision_builtins.h"
 #include "runner/instance/game_group_families.h"
+#include "runner/main/room_game_builtins.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/instance/motion_grid.h"
 #include "runner/instance/physics_builtins.h"
@@ -31,9 +32,9 @@
 #include "runner/main/display_builtins.h"
 #include "runner/base/launch.h"
 #include "runner/base/resource_builtins.h"
-#include "runner/main/time_source_builtins.h"
+#include "runner/base/time_source_builtins.h"
 #include "runner/net/network_builtins.h"
-#include "runner/net/rollback_builtins.h"
+#include "runner/rollback/rollback_builtins.h"
 #include "runner/room/camera_builtins.h"
 #include "runner/room/layer_builtins.h"
 
@@ -56,7 +57,7 @@ const Group kGroups[] = {
       &PathMotionBuiltins_Register /* runner/instance: following paths */,
       &MotionGridBuiltins_Register /* runner/instance: motion-planning grids */,
       &MotionPlanningBuiltins_Register /* runner/instance: straight-line and potential-field planning */,
-      &RoomGameBuiltins_Register /* runner/instance: room and game control, saved game states */,
+      &RoomGameBuiltins_Register /* runner/main: room and game control, saved game states */,
       &ActivationBuiltins_Register /* runner/instance: activation */,
       &ShapeBuiltins_Register /* runner/instance: shape tests and distances */}},
     {"Math..", {&MathGroup_Register /* runner/builtins: math, strings, arrays, types */}},
@@ -73,7 +74,7 @@ const Group kGroups[] = {
      {&MiscFunctions_Register /* runner/builtins: events, variables, dates, game speed, debug, with
                                  the native-library, window, clipboard and extension runs of runner/io */,
       &DebugViewBuiltins_Register /* runner/debug: debug views, their controls and dbgrefs */}},
-    {"Time..", {&TimeFunctions_Register /* runner/main: time sources */}},
+    {"Time..", {&TimeFunctions_Register /* runner/base: time sources */}},
     {"DS..", {&Ds_RegisterBuiltins /* runner/builtins: data structures */}},
     {"Sound..", {&SoundBuiltins_Register /* runner/audio: audio */}},
     {"Physics..", {&PhysicsBuiltins_Register /* runner/instance: physics */}},
@@ -90,7 +91,7 @@ const Group kGroups[] = {
       &Win8Stubs_Register /* runner/io: inert built-ins of other application models */, &RoomLayers_RegisterBuiltins /* runner/room: layers and tilemaps */,
       &Camera_RegisterBuiltins /* runner/room: cameras, then views */}},
     {"Multiplayer..",
-     {&Rollback_RegisterBuiltins /* runner/net: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
+     {&Rollback_RegisterBuiltins /* runner/rollback: rollback */, &Wallpaper_RegisterFunctions /* runner/io: the wallpaper host */}},
 };
 
 }  // namespace bw::builtin_groups_detail

@@ -24,7 +24,7 @@
 #include "runner/io/wallpaper_link.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/room_change.h"
-#include "runner/net/rollback_builtins.h"
+#include "runner/rollback/rollback_builtins.h"
 #include "runner/room/rooms.h"
 #include "runner/value/runtime_hooks.h"
 #include "platform/monotonic_clock.h"

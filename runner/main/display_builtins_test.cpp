@@ -10,7 +10,8 @@
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
+#include "runner/input/window_mouse.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/script_array.h"
 

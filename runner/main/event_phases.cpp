@@ -10,7 +10,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/instance/timelines.h"
 #include "runner/instance/instance.h"
 

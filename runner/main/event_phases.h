@@ -52,6 +52,3 @@ namespace bw {
 // runtime's hooks).
 void Async_DispatchToInstances(int32_t subtype);
 }  // namespace bw
-// Queues a call of the method for the next asynchronous pass, with the value parsed from the
-// JSON text as its argument (the real 0 without a text).
-void DeferredCall_Queue(const RValue& method, const char* argumentText);

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/io/file_dialog.h"
 #include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/base/cevent.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"

@@ -20,7 +20,7 @@
 #include "runner/input/virtual_keys.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
-#include "runner/room/room_draw_state.h"
+#include "runner/base/room_draw_state.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/builtin_variable_state.h"

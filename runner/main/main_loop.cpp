@@ -3,12 +3,12 @@
 #include "runner/io/wallpaper_link.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"
-#include "runner/room/room_draw_state.h"
+#include "runner/base/room_draw_state.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_update.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/text_state.h"
-#include "runner/main/window_geometry.h"
+#include "runner/input/window_mouse.h"
 #include "runner/room/rooms.h"
 #include "runner/main/options.h"
 #include "runner/main/main_loop.h"
@@ -29,13 +29,13 @@
 #include "runner/base/frame_hooks.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/frame_markers.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/base/command_line.h"
 #include "runner/main/game_data.h"
 #include "runner/instance/collision_events.h"
 #include "runner/room/run_state.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/time_source.h"
+#include "runner/base/time_source.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/launch_exit.h"
@@ -57,9 +57,6 @@ inline void Call(FrameHook hook) {
 }  // namespace bw::main_loop_detail
 
 namespace bw {
-
-int32_t g_pendingRoomChange = bw::kRoomChangeNone;
-bool GameEndRequested() { return g_pendingRoomChange == kRoomChangeEndGame; }
 
 FrameHooks& Frame_Hooks() {
   static FrameHooks hooks = [] {
@@ -247,15 +244,6 @@ void MainLoop_UpdateAndDraw() {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   MainLoop_Draw(context);
   MainLoop_CollectStep(context);
-}
-
-void Room_Switch(int32_t index) {
-  const bw::FrameHooks& h = bw::Frame_Hooks();
-  if (h.roomEnd != nullptr) h.roomEnd(false);
-  // The change is taken before the room starts, so one asked for during its start stays pending
-  // for the next frame.
-  bw::g_pendingRoomChange = bw::kRoomChangeNone;
-  if (h.roomStart != nullptr) h.roomStart(index, false);
 }
 
 bool Room_ProcessPendingChange() {

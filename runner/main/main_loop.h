@@ -39,7 +39,6 @@ void MainLoop_UpdateAndDraw();
 void MainLoop_Update();
 // True when the game ends.
 bool Room_ProcessPendingChange();
-void Room_Switch(int32_t index);
 bool Game_Init();
 void Game_Teardown();
 void Game_RunStart();

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "runner/debug/debugger_link.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/main/options.h"
-#include "runner/room/room_draw_state.h"
-#include "runner/main/window_geometry.h"
+#include "runner/base/room_draw_state.h"
+#include "runner/input/window_mouse.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/base/room_change.h"
 #include "runner/value/launch_exit.h"

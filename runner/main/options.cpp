@@ -9,11 +9,9 @@
 #include "runner/base/game_data_view.h"
 #include "runner/draw/draw_state.h"
 #include "runner/io/platform_support.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 
 namespace bw {
-
-GameOptions g_Options;
 
 namespace options_detail {
 bool Bit(uint64_t flags, int bit) { return (flags >> bit) & 1; }

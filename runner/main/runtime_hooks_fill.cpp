@@ -24,7 +24,7 @@
 #include "runner/io/dialog_builtins.h"
 #include "runner/io/extension_packages.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/value/code_unit.h"
 #include "runner/room/camera_registry.h"
 #include "runner/base/layers.h"

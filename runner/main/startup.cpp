@@ -38,7 +38,7 @@
 #include "runner/ds/ds_grid_checks.h"
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_link.h"
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_shapes.h"
@@ -49,7 +49,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"
-#include "runner/input/gesture_recognizer.h"
+#include "runner/instance/gesture_recognizer.h"
 #include "runner/room/run_state.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_info.h"
@@ -71,7 +71,7 @@
 #include "runner/main/platform_shell.h"
 #include "runner/builtins/highscore.h"
 #include "runner/room/rooms.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/instance/timelines.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/gc.h"
@@ -82,8 +82,8 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/instance/event_lists.h"
-#include "runner/main/time_source.h"
-#include "runner/main/time_source_builtins.h"
+#include "runner/base/time_source.h"
+#include "runner/base/time_source_builtins.h"
 #include "platform/gl_device.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
@@ -171,7 +171,10 @@ void Runner_StartUp() {
     }
     d::Log("Create Window\n");
     // Joysticks plugged in or out are looked for again by the gamepads and the joystick events.
-    bw::Window_DeviceChangeHandler() = &Input_OnDeviceChange;
+    bw::Window_DeviceChangeHandler() = [] {
+      Input_OnDeviceChange();
+      Joystick_Redetect();
+    };
     // A game handed over to this one opens where the other game's window was.
     // The header's window size; a header without one opens 640 by 480.
     ::Window_Create(g_GameData.windowWidth > 0 ? g_GameData.windowWidth : 640,

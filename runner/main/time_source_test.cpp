@@ -1,4 +1,4 @@
-#include "runner/main/time_source.h"
+#include "runner/base/time_source.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/main/main_loop.h"
-#include "runner/main/time_source_builtins.h"
+#include "runner/base/time_source_builtins.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"

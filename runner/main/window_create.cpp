@@ -11,7 +11,9 @@
 #include "runner/graphics/display_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
+#include "runner/graphics/view_ports.h"
+#include "runner/input/window_mouse.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::window_create_detail {

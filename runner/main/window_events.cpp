@@ -1,5 +1,4 @@
 #include "runner/main/window_events.h"
-#include "runner/debug/overlay_backend.h"
 
 #include <cstring>
 
@@ -9,19 +8,20 @@
 #include "runner/main/main_loop.h"
 #include "runner/main/options.h"
 #include "runner/graphics/display_state.h"
-#include "runner/input/input_event_dispatch.h"
+#include "runner/instance/input_event_dispatch.h"
 #include "runner/input/input_phase.h"
+#include "runner/input/overlay_capture.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::window_events_detail {
 
-PointerRecord g_pointers[kPointerRecordCount];
-PointerRecord g_previousPointers[kPointerRecordCount];
+PointerRecord (&g_pointers)[kPointerRecordCount] = g_pointerRecords;
+PointerRecord (&g_previousPointers)[kPointerRecordCount] = g_previousPointerRecords;
 DeviceChangeHandler g_deviceChange = nullptr;
 int32_t g_heldButtons = 0;
 
@@ -32,11 +32,6 @@ constexpr int32_t kVkControl = 0x11, kVkAlt = 0x12, kVkReturn = 0x0D, kVkF4 = 0x
 void FreePointers() {
   for (PointerRecord& p : g_pointers) p = PointerRecord{0, 0, 0, 0, -1};
 }
-const bool g_pointersReady = [] {
-  FreePointers();
-  for (PointerRecord& p : g_previousPointers) p = PointerRecord{0, 0, 0, 0, -1};
-  return true;
-}();
 
 int32_t FindPointer(int32_t id) {
   for (int i = 0; i < kPointerRecordCount; ++i) {
@@ -73,7 +68,7 @@ void FeedText(const char* text) {
     ++p;
     for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3Fu);
     if (extra > 0) continue;  // a cut sequence gives nothing
-    DebugOverlay_AddInputCharacter(c);
+    Overlay_AddInputCharacter(c);
     if (c >= 0x10000) {
       c -= 0x10000;
       IO_OnChar(0xD800 + (c >> 10));
@@ -182,8 +177,6 @@ bool PausedWhileInactive() { return g_Options.pauseInBackground && Window_Block(
 
 namespace bw {
 
-PointerRecord* Window_PointerRecords() { return window_events_detail::g_pointers; }
-PointerRecord* Window_PreviousPointerRecords() { return window_events_detail::g_previousPointers; }
 DeviceChangeHandler& Window_DeviceChangeHandler() { return window_events_detail::g_deviceChange; }
 int32_t Window_HeldButtonCount() { return window_events_detail::g_heldButtons; }
 

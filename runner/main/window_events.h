@@ -4,20 +4,10 @@
 
 #include <cstdint>
 
+#include "runner/input/pointer_records.h"
+
 namespace bw {
 struct PlatformEvent;
-
-// One pointer (touch or pen) record; 128 of them, and a copy from the previous pass.
-struct PointerRecord {
-  uint32_t state;  // 0 free, 0x80000003 pressed this pass, 0x80000002 moved
-  int32_t x, y;    // client pixels
-  int32_t reserved;
-  int32_t id;      // -1 free
-};
-static_assert(sizeof(PointerRecord) == 20, "pointer records are 20 bytes");
-constexpr int kPointerRecordCount = 128;
-PointerRecord* Window_PointerRecords();
-PointerRecord* Window_PreviousPointerRecords();
 
 // Called when a joystick or game controller is added or removed; null does nothing.
 using DeviceChangeHandler = void (*)();

@@ -8,7 +8,8 @@
 #include "runner/input/os_pause_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
+#include "runner/input/window_mouse.h"
 #include "runner/value/builtin_variable_state.h"
 
 namespace bw::window_events_test {

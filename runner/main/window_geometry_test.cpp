@@ -5,7 +5,10 @@
 #include "runner/input/input_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
+#include "runner/graphics/view_ports.h"
+#include "runner/input/window_mouse.h"
+#include "runner/input/room_coords.h"
 #include "runner/base/room.h"
 
 namespace bw::window_geometry_test {

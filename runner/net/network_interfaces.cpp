@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "runner/input/os_info.h"
 #include "runner/net/socket_errors.h"
 
 namespace bw::network_interfaces_detail {
@@ -73,6 +72,18 @@ bool NetworkInterfaces_Refresh() {
   }
   freeifaddrs(list);
   return true;
+}
+
+bool OS_IsNetworkConnected() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool up = false;
+  for (ifaddrs* a = list; a != nullptr && !up; a = a->ifa_next) {
+    const unsigned flags = a->ifa_flags;
+    up = a->ifa_addr != nullptr && (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
+  }
+  freeifaddrs(list);
+  return up;
 }
 
 int32_t Network_IsReachable() { return OS_IsNetworkConnected() ? 2 : 0; }

@@ -19,5 +19,7 @@ const InterfaceSet& NetworkInterfaces_Get();
 bool NetworkInterfaces_Refresh();
 // Marks the set as changed (what a change notice does).
 void NetworkInterfaces_OnChange();
+// Whether an interface other than the loopback one is up and running.
+bool OS_IsNetworkConnected();
 // The connection state: 2 when the system information reports a connection, else 0.
 int32_t Network_IsReachable();

@@ -9,7 +9,6 @@
 #include <string>
 
 #include "platform/monotonic_clock.h"
-#include "runner/debug/debugger_link.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/net/socket_errors.h"
@@ -71,6 +70,11 @@ bool PollSet_IsSet(const PollSet* set, int32_t position, int32_t list) {
 
 vxSocket* PollSet_Get(const PollSet* set, int32_t position) { return set->sockets[size_t(position)]; }
 int32_t PollSet_Count(const PollSet* set) { return static_cast<int32_t>(set->sockets.size()); }
+
+DebuggerLinkHooks& VxServer_DebuggerLinkHooks() {
+  static DebuggerLinkHooks hooks;
+  return hooks;
+}
 
 vxServer::vxServer(bool rawFlag) : raw(rawFlag) {
   receiveBuffer.resize(65536);
@@ -232,7 +236,8 @@ void vxServer::ClientGone(vxSocket* client) {
     client->Close();
     client->state = bw::kStateClosed;
     delete client;
-    if (loggedIn) bw::Debug_ClientGone();
+    const DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+    if (loggedIn && link.gone != nullptr) link.gone();
     return;
   }
   const int32_t freed = FreeSocket(client);
@@ -294,10 +299,12 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
       else
         client->Send(reply, 12);
       client->state = bw::kStateConnected;
-      if (client->debuggerLink)
-        bw::Debug_ClientLoggedIn();
-      else
+      if (client->debuggerLink) {
+        const DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+        if (link.loggedIn != nullptr) link.loggedIn();
+      } else {
         Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
+      }
       return true;
     }
     Console_DebugPrintf("ERROR: login failed\n");
@@ -308,7 +315,8 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
     if (client->debuggerLink && length >= 44 && bw::ReadU32LE(bytes) == bw::kPacketMagicB &&
         bw::ReadU32LE(bytes + 4) == 44) {
       if (client->debugBuffer != nullptr) client->debugBuffer->m_Position = 0;
-      bw::ProcessDebugPacket(client, bytes, length);
+      const DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+      if (link.packet != nullptr) link.packet(client, bytes, length);
       return true;
     }
     if (datagram && length >= 12 && bw::ReadU32LE(bytes) == bw::kPacketMagicA && bw::ReadU32LE(bytes + 4) == 12 &&

@@ -30,6 +30,16 @@ bool PollSet_IsSet(const PollSet* set, int32_t position, int32_t list);
 vxSocket* PollSet_Get(const PollSet* set, int32_t position);
 int32_t PollSet_Count(const PollSet* set);
 
+// A debugger link server (Start with debuggerLink) hands its client to the debugger, floors
+// above, which fills these before it starts one (Debug_StartServer). Unfilled, the client's
+// login, packets and leaving reach nobody.
+struct DebuggerLinkHooks {
+  void (*packet)(vxSocket* client, const uint8_t* bytes, int32_t length) = nullptr;
+  void (*loggedIn)() = nullptr;
+  void (*gone)() = nullptr;
+};
+DebuggerLinkHooks& VxServer_DebuggerLinkHooks();
+
 class vxServer {
  public:
   explicit vxServer(bool raw);

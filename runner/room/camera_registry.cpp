@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/graphics/surface_stack.h"
+#include "runner/input/room_coords.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/room/camera_registry_slots.h"
@@ -294,6 +295,16 @@ int32_t CameraRegistry::StartIndex() { return crd::R().startIndex; }
 
 // The state of a fresh process: no cameras, no default, one slot, the start index at 0.
 void CameraRegistry_Init() {
+  // Window and room coordinates convert through the camera of the port a view was drawn in.
+  bw::RoomCoords_Hooks().cameraMatrices = [](int32_t camera, const float** viewProjection,
+                                             const float** inverseViewProjection) {
+    bw::ViewCamera* cam = bw::CameraRegistry::GetCamera(camera);
+    if (cam == nullptr) return false;
+    if (cam->dirty) cam->RebuildFromRect();
+    *viewProjection = cam->viewProjection.m;
+    *inverseViewProjection = cam->inverseViewProjection.m;
+    return true;
+  };
   bw::CameraRegistry::Clear();
   bw::camera_registry_detail::R().startIndex = 0;
   bw::camera_registry_detail::R().slots.assign(1, bw::camera_registry_detail::Slot{});

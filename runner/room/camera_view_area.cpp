@@ -5,7 +5,7 @@
 
 #include "runner/graphics/view_area.h"
 #include "runner/room/camera_registry.h"
-#include "runner/room/room_draw_state.h"
+#include "runner/base/room_draw_state.h"
 #include "runner/room/view_camera.h"
 #include "runner/value/value_compare.h"
 

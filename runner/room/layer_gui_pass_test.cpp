@@ -5,7 +5,7 @@
 #include "platform/sdl_window.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_device.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/view_ports.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/base/layers.h"

@@ -5,13 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/base/game_data_state.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
 #include "runner/room/room_record.h"
-#include "runner/room/tilemap_cell_cache.h"
+#include "runner/tiles/tilemap_cell_cache.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"

@@ -11,7 +11,7 @@
 #include "runner/base/game_data_view.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/room/tilemap_cell_cache.h"
+#include "runner/tiles/tilemap_cell_cache.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"

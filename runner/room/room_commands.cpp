@@ -1,6 +1,6 @@
 // Room and game commands: each sets the pending room change that the frame acts on at its end.
-#include "runner/debug/debugger_link.h"
-#include "runner/debug/debugger_messages.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/base/debug_messages.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"

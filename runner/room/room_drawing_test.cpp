@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/bitmap32.h"
@@ -19,11 +19,11 @@
 #include "runner/input/display_gui_builtins.h"
 #include "runner/input/window_to_gui.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
 #include "runner/room/camera_registry.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/room/layer_test_support.h"
-#include "runner/room/room_draw_state.h"
+#include "runner/base/room_draw_state.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/view_camera.h"
 #include "runner/sprite/sprite.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "runner/instance/instance.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

@@ -8,7 +8,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_id_map.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"

@@ -114,12 +114,6 @@ void MakePhysicsWorld(CRoom* room) {
 
 }  // namespace bw::room_record_detail
 
-bool Wad_Contains(const void* pointer) {
-  const auto* p = static_cast<const uint8_t*>(pointer);
-  const uint8_t* image = g_GameData.image;
-  return image != nullptr && p >= image && p < image + g_GameData.size;
-}
-
 namespace bw {
 
 uint32_t RoomRecord_Size(int16_t recordVersion) {

@@ -11,9 +11,6 @@
 
 struct CRoom;
 
-// True when the pointer lies inside the loaded game data image.
-bool Wad_Contains(const void* pointer);
-
 namespace bw {
 // Size of a room record of a record version, and of its view and stored instance records.
 uint32_t RoomRecord_Size(int16_t recordVersion);

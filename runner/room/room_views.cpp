@@ -4,7 +4,8 @@
 
 #include "platform/sdl_window.h"
 #include "runner/graphics/display_state.h"
-#include "runner/main/window_geometry.h"
+#include "runner/graphics/window_placement.h"
+#include "runner/graphics/view_ports.h"
 #include "runner/room/view_camera.h"
 #include "runner/room/camera_registry.h"
 #include "runner/base/room.h"

@@ -11,9 +11,9 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/base/layers.h"
-#include "runner/room/tilemaps.h"
+#include "runner/tiles/tilemaps.h"
 #include "runner/sprite/sprite_masks.h"
 
 namespace bw::tile_drawing_detail {

@@ -15,10 +15,10 @@
 #include "runner/draw/draw_state.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/device_test_support.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/layer_test_support.h"
-#include "runner/room/tilemaps.h"
+#include "runner/tiles/tilemaps.h"
 
 namespace bw::layer_test {
 

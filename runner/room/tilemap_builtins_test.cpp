@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/layer_test_support.h"
 #include "runner/room/rooms.h"
-#include "runner/room/tilemap_cell_cache.h"
-#include "runner/room/tilemaps.h"
+#include "runner/tiles/tilemap_cell_cache.h"
+#include "runner/tiles/tilemaps.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

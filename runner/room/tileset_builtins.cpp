@@ -9,7 +9,7 @@
 #include "runner/draw/texture_argument.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_results.h"
 #include "runner/value/entry_points.h"

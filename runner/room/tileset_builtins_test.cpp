@@ -7,7 +7,7 @@
 
 #include "runner/graphics/texture_table.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/room/backgrounds.h"
+#include "runner/tiles/backgrounds.h"
 #include "runner/base/game_data_view.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"

@@ -1,6 +1,6 @@
 #include "runner/sprite/precise_collisions.h"
 
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/sprite/precise_collisions.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_masks.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-#include "runner/debug/profiler.h"
+#include "runner/base/profiler.h"
 #include "runner/draw/draw_state.h"
 #include "runner/base/draw_depth.h"
 #include "runner/graphics/gpu_builtins.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runner/graphics/texture_load_manager.h"
+#include "runner/sprite/skeleton_page_requests.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_chunk.h"
 #include "runner/value/name_map.h"
@@ -240,3 +241,26 @@ void SpriteTable_Put(int32_t index, CSprite* sprite) {
 void SpriteTable_Clear() { Sprite_Init(); }
 
 }  // namespace bw
+
+namespace bw::sprite_table_detail {
+// The texture loader below hands image requests to their sprites and takes the fallback sprite's
+// texture through its hook table: filled as soon as the sprites' code is part of the program.
+const bool g_textureHooksFilled = [] {
+  TextureSpriteHooks& h = Texture_SpriteHooks();
+  h.firstFrameTexture = [](int32_t sprite, int32_t* texture) {
+    const CSprite* s = Sprite_Get(sprite);
+    if (s == nullptr) return false;
+    *texture = s->frameCount > 0 ? s->GetFrameTexture(0).TextureIndex() : -1;
+    return true;
+  };
+  h.applyImageRequest = [](SpriteImageRequest* r) -> int32_t {
+    CSprite* sprite = Sprite_Get(r->spriteIndex);
+    if (sprite == nullptr) return 12;
+    return sprite->ApplyImageRequest(r) ? 7 : 15;
+  };
+  h.readSkeletonPages = &SkeletonLoad_ReadPages;
+  h.decodeSkeletonPages = &SkeletonLoad_DecodePages;
+  h.freeSkeletonRequest = &SkeletonLoad_FreeRequest;
+  return true;
+}();
+}  // namespace bw::sprite_table_detail

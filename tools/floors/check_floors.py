@@ -40,12 +40,14 @@ FLOORS = {
     "runner/sprite": 5,
     "runner/input": 5,
     "runner/net": 5,
+    "runner/tiles": 5,
     "runner/draw": 6,
     "runner/instance": 7,
     "runner/room": 8,
     "runner/sequence": 8,
     "runner/builtins": 9,
     "runner/debug": 9,
+    "runner/rollback": 9,
     "runner/main": 10,
 }
 

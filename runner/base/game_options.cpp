@@ -1,0 +1,5 @@
+#include "runner/base/game_options.h"
+
+namespace bw {
+GameOptions g_Options;
+}  // namespace bw

@@ -1,0 +1,6 @@
+#pragma once
+// The system the game believes it runs on: the type and version number scripts and the
+// profiler's report see, those of the system the game was made for.
+
+double OS_GetType();
+double OS_GetVersionNumber();

@@ -1,0 +1,45 @@
+#include "runner/graphics/device_rects.h"
+
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/vertex_batch.h"
+
+namespace bw::device_rects_detail {
+bw::DeviceRect g_lastViewport = {0, 0, 0, 0};
+bw::DeviceRect g_lastScissor = {0, 0, 0, 0};
+}  // namespace bw::device_rects_detail
+
+bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
+                     int32_t* format) {
+  Graphics::FlushBatch();
+  return bw::Device_ReadBackBuffer(x, y, width, height, pixels, format);
+}
+
+bool Surface_IsFormatSupported(int32_t surfaceFormat) {
+  const int32_t deviceFormat = bw::Device_MapSurfaceFormat(surfaceFormat);
+  if (bw::Device_Exists()) {
+    // 2D texture, shader sample, render target and blendable.
+    constexpr uint32_t kNeeded = 0x20u | 0x200u | 0x4000u | 0x8000u;
+    uint32_t bits = 0;
+    return bw::Device_QueryFormatSupport(deviceFormat, &bits) && (bits & kNeeded) == kNeeded;
+  }
+  switch (surfaceFormat) {
+    case 6: case 9: case 10: case 12: case 13: case 14: case 15: return true;
+    default: return false;
+  }
+}
+
+void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
+  bw::device_rects_detail::g_lastScissor = {x, y, w, h};
+  bw::Device_SetScissorRect(x, y, x + w, y + h);
+}
+
+void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h) {
+  bw::device_rects_detail::g_lastViewport = {x, y, w, h};
+  bw::Device_SetViewport(x, y, w, h, 0.0f, 1.0f);
+  Graphics_SetScissor(x, y, w, h);
+}
+
+namespace bw {
+DeviceRect Graphics_LastViewport() { return device_rects_detail::g_lastViewport; }
+DeviceRect Graphics_LastScissor() { return device_rects_detail::g_lastScissor; }
+}  // namespace bw

@@ -1,0 +1,51 @@
+#include "runner/graphics/view_ports.h"
+
+#include "runner/graphics/display_state.h"
+#include "runner/graphics/window_placement.h"
+
+namespace bw::view_ports_detail {
+ViewPortRecord g_ports[kViewPortCount];
+int32_t g_validPorts = 0;
+}  // namespace bw::view_ports_detail
+
+namespace bw {
+
+const ViewPortRecord* ViewPort_Get(int32_t view) {
+  if (view < 0 || view > 31) return nullptr;
+  return &view_ports_detail::g_ports[view];
+}
+
+const ViewPortRecord* ViewPort_Table() { return view_ports_detail::g_ports; }
+
+int32_t ViewPort_ValidCount() { return view_ports_detail::g_validPorts; }
+
+void ViewPort_SetScale(float x, float y) {
+  Window_State().portScaleX = x;
+  Window_State().portScaleY = y;
+}
+
+}  // namespace bw
+
+void ViewPort_ResetAll() {
+  namespace d = bw::view_ports_detail;
+  for (ViewPortRecord& p : d::g_ports) p = ViewPortRecord{};
+  d::g_validPorts = 0;
+  bw::Display_GetState().appSurfaceEnabled = true;
+}
+
+void ViewPort_Register(int32_t view, int32_t portX, int32_t portY, int32_t portW, int32_t portH,
+                       float viewX, float viewY, float viewW, float viewH, float angle,
+                       int32_t surface, int32_t camera) {
+  namespace d = bw::view_ports_detail;
+  if (view < 0 || view > 31) return;
+  ViewPortRecord& p = d::g_ports[view];
+  if (!p.valid) ++d::g_validPorts;
+  p = ViewPortRecord{true, portX, portY, portW, portH, viewX, viewY, viewW, viewH, angle, surface, camera};
+}
+
+void ViewPort_Clear(int32_t view) {
+  namespace d = bw::view_ports_detail;
+  if (view < 0 || view > 31) return;
+  if (d::g_ports[view].valid) --d::g_validPorts;
+  d::g_ports[view].valid = false;
+}

@@ -1,0 +1,298 @@
+#include "runner/graphics/window_placement.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "runner/graphics/display_state.h"
+#include "runner/base/shared_runner_block.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::window_placement_detail {
+
+// The error Windows gives for a window that does not exist.
+constexpr int kInvalidWindowError = 1400;
+
+// Restyles the window keeping its client area where it is on screen.
+void Restyle(uint32_t style) {
+  DisplayState& ds = Display_GetState();
+  ds.resetCode = 10;
+  int32_t x = 0, y = 0;
+  const bool placed = PlatformWindow_GetPosition(&x, &y);
+  PlatformWindow_SetStyle(style);
+  if (placed) PlatformWindow_SetPosition(x, y);
+}
+
+int64_t Distance(const bw::DisplayRect& m, const bw::DisplayRect& r) {
+  const int64_t dx = std::max<int64_t>({0, int64_t{m.x} - (int64_t{r.x} + r.w), int64_t{r.x} - (int64_t{m.x} + m.w)});
+  const int64_t dy = std::max<int64_t>({0, int64_t{m.y} - (int64_t{r.y} + r.h), int64_t{r.y} - (int64_t{m.y} + m.h)});
+  return dx * dx + dy * dy;
+}
+
+}  // namespace bw::window_placement_detail
+
+namespace bw {
+
+WindowState& Window_State() {
+  static WindowState state;
+  return state;
+}
+
+SharedRunnerBlock* Window_Block() {
+  if (SharedRunnerBlock* b = SharedRunnerBlock_Get(); b != nullptr) return b;
+  SharedRunnerBlock_Attach();
+  return SharedRunnerBlock_Get();
+}
+
+void Window_LetterboxOffsets(int32_t* ox, int32_t* oy) {
+  const DisplayState& ds = Display_GetState();
+  *ox = *oy = 0;
+  if (!ds.keepAspectRatio || !ds.appSurfaceEnabled || ds.appSurfaceWidth <= 0 || ds.appSurfaceHeight <= 0) return;
+  const double w = ds.backBufferWidth, h = ds.backBufferHeight;
+  const double ratio = static_cast<double>(ds.appSurfaceWidth) / ds.appSurfaceHeight;
+  if (h <= w / ratio) *ox = static_cast<int32_t>(std::nearbyint((w - ratio * h) / 2));
+  else *oy = static_cast<int32_t>(std::nearbyint((h - w / ratio) / 2));
+}
+
+std::vector<double> VisibleRects_Compute(const std::vector<bw::DisplayRect>& monitors, double x1,
+                                         double y1, double x2, double y2) {
+  std::vector<double> out(monitors.size() * 8, 0.0);
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const double mx1 = monitors[i].x, my1 = monitors[i].y;
+    const double mx2 = mx1 + monitors[i].w, my2 = my1 + monitors[i].h;
+    double* o = &out[i * 8];
+    if (x2 > mx1 && x1 < mx2 && y2 > my1 && y1 < my2) {
+      o[0] = std::max(x1, mx1);
+      o[1] = std::max(y1, my1);
+      o[2] = std::min(x2, mx2);
+      o[3] = std::min(y2, my2);
+    }
+    o[4] = mx1;
+    o[5] = my1;
+    o[6] = mx2;
+    o[7] = my2;
+  }
+  return out;
+}
+
+int32_t Monitor_FindBest(const std::vector<bw::DisplayRect>& monitors, const bw::DisplayRect& r, bool* overlaps) {
+  int32_t best = -1;
+  int64_t bestArea = 0;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const bw::DisplayRect& m = monitors[i];
+    const int64_t w = std::min<int64_t>(int64_t{r.x} + r.w, int64_t{m.x} + m.w) - std::max(r.x, m.x);
+    const int64_t h = std::min<int64_t>(int64_t{r.y} + r.h, int64_t{m.y} + m.h) - std::max(r.y, m.y);
+    if (w > 0 && h > 0 && w * h > bestArea) {
+      bestArea = w * h;
+      best = static_cast<int32_t>(i);
+    }
+  }
+  *overlaps = best >= 0;
+  if (best >= 0) return best;
+  int64_t bestDistance = INT64_MAX;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const int64_t d = window_placement_detail::Distance(monitors[i], r);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = static_cast<int32_t>(i);
+    }
+  }
+  return best;
+}
+
+std::vector<bw::DisplayRect> Monitors_List() { return Platform_Displays(); }
+
+}  // namespace bw
+
+// --- Placement and style ---
+
+int32_t Window_GetClientWidth() {
+  int32_t w = 0, h = 0;
+  if (!bw::PlatformWindow_GetClientSize(&w, &h)) {
+    bw::MainConsole_Printf("GetClientRect failed (%d)\n", bw::window_placement_detail::kInvalidWindowError);
+    return 0;
+  }
+  return w;
+}
+
+int32_t Window_GetClientHeight() {
+  int32_t w = 0, h = 0;
+  return bw::PlatformWindow_GetClientSize(&w, &h) ? h : 0;
+}
+
+int32_t Window_GetClientX() {
+  int32_t x = 0, y = 0;
+  return bw::PlatformWindow_GetPosition(&x, &y) ? x : 0;
+}
+
+int32_t Window_GetClientY() {
+  int32_t x = 0, y = 0;
+  return bw::PlatformWindow_GetPosition(&x, &y) ? y : 0;
+}
+
+bool Window_IsFullscreen() { return bw::Window_Block()->fullscreen != 0; }
+
+bool Window_HasBorder() {
+  const SharedRunnerBlock* b = bw::Window_Block();
+  return b->currentStyle == b->windowedStyle;
+}
+
+bool Window_GetBorderlessFullscreenEnabled() { return bw::Window_Block()->borderlessFullscreen != 0; }
+void Window_SetBorderlessFullscreenEnabled(bool enabled) {
+  bw::Window_Block()->borderlessFullscreen = enabled ? 1 : 0;
+}
+
+const char* Window_GetCaption() { return bw::Window_State().caption.c_str(); }
+uint32_t Window_GetColour() { return bw::Window_State().colour & 0xffffffu; }
+void Window_SetColour(uint32_t colour) { bw::Window_State().colour = colour | 0xff000000u; }
+
+namespace bw::window_placement_detail {
+void ApplyLimits() {
+  const SharedRunnerBlock* b = Window_Block();
+  PlatformWindow_SetSizeLimits(b->minWidth, b->minHeight, b->maxWidth, b->maxHeight);
+}
+}  // namespace bw::window_placement_detail
+
+void Window_SetMinWidth(int32_t width) {
+  bw::Window_Block()->minWidth = width;
+  bw::window_placement_detail::ApplyLimits();
+}
+void Window_SetMaxWidth(int32_t width) {
+  bw::Window_Block()->maxWidth = width;
+  bw::window_placement_detail::ApplyLimits();
+}
+void Window_SetMinHeight(int32_t height) {
+  bw::Window_Block()->minHeight = height;
+  bw::window_placement_detail::ApplyLimits();
+}
+void Window_SetMaxHeight(int32_t height) {
+  bw::Window_Block()->maxHeight = height;
+  bw::window_placement_detail::ApplyLimits();
+}
+
+void Window_Center() {
+  if (Window_IsFullscreen() || bw::Window_State().wallpaper) return;
+  int32_t w = 0, h = 0;
+  if (!bw::PlatformWindow_GetClientSize(&w, &h)) return;
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+  bw::PlatformWindow_GetFrame(&top, &left, &bottom, &right);
+  const DisplayState& ds = bw::Display_GetState();
+  const int32_t outerLeft = (ds.displayWidth - (w + left + right)) / 2;
+  const int32_t outerTop = (ds.displayHeight - (h + top + bottom)) / 2;
+  bw::PlatformWindow_SetPosition(outerLeft + left, outerTop + top);
+  SharedRunnerBlock* b = bw::Window_Block();
+  b->windowX = outerLeft + left;
+  b->windowY = outerTop + top;
+}
+
+void Window_SetPosition(int32_t x, int32_t y) {
+  if (Window_IsFullscreen() || bw::Window_State().wallpaper) return;
+  // The window system places the client area itself, frame and caption around it.
+  bw::PlatformWindow_SetPosition(x, y);
+  SharedRunnerBlock* b = bw::Window_Block();
+  b->windowX = x;
+  b->windowY = y;
+}
+
+void Window_SetSize(int32_t width, int32_t height) {
+  if (width <= 0 || height <= 0) return;
+  bw::WindowState& st = bw::Window_State();
+  st.requestedWidth = width;
+  st.requestedHeight = height;
+  int32_t w = 0, h = 0;
+  if (!bw::PlatformWindow_GetClientSize(&w, &h)) {
+    bw::MainConsole_Printf("GetClientRect failed (%d)\n", bw::window_placement_detail::kInvalidWindowError);
+    return;
+  }
+  if (w == width && h == height) return;
+  if (Window_IsFullscreen()) return;
+  DisplayState& ds = bw::Display_GetState();
+  if (ds.resetCode != 1) ds.resetCode = 10;
+  ds.windowChanged = true;
+  GR_ApplyWindowSize();
+}
+
+void Window_SetRectangle(int32_t x, int32_t y, int32_t width, int32_t height) {
+  Window_SetPosition(x, y);
+  Window_SetSize(width, height);
+  bw::Display_GetState().windowChanged = true;
+}
+
+void Window_SetShowBorder(bool show) {
+  SharedRunnerBlock* b = bw::Window_Block();
+  const int32_t style = show ? b->windowedStyle : b->fullscreenStyle;
+  if (style == b->currentStyle) return;
+  b->currentStyle = style;
+  if (!Window_IsFullscreen()) bw::window_placement_detail::Restyle(static_cast<uint32_t>(style));
+}
+
+void Window_SetFullscreen(bool fullscreen) {
+  SharedRunnerBlock* b = bw::Window_Block();
+  if ((b->fullscreen != 0) == fullscreen) return;
+  DisplayState& ds = bw::Display_GetState();
+  if (fullscreen) {
+    b->savedWidth = ds.backBufferWidth;
+    b->savedHeight = ds.backBufferHeight;
+  }
+  b->fullscreen = fullscreen ? 1 : 0;
+  if (!b->borderlessFullscreen) {
+    b->exclusiveFullscreen = fullscreen ? 1 : 0;
+    if (ds.resetCode != 1) ds.resetCode = 10;
+  } else {
+    bw::window_placement_detail::Restyle(static_cast<uint32_t>(fullscreen ? b->fullscreenStyle : b->currentStyle));
+  }
+  // The display layer switches the window to or from full screen at its next frame.
+  ds.windowChanged = true;
+}
+
+void Window_Minimise() { bw::PlatformWindow_Minimise(); }
+void Window_Restore() { bw::PlatformWindow_Restore(); }
+
+void Window_SetCaption(const char* text) {
+  bw::Window_State().caption = text != nullptr ? text : "";
+  Window_ApplyCaption();
+}
+
+void Window_ApplyCaption() { bw::PlatformWindow_SetTitle(bw::Window_State().caption.c_str()); }
+
+std::vector<double> Window_GetVisibleRects(double x1, double y1, double x2, double y2) {
+  return bw::VisibleRects_Compute(bw::Monitors_List(), x1, y1, x2, y2);
+}
+
+void Window_KeepOnScreen() {
+  const SharedRunnerBlock* b = bw::Window_Block();
+  const bw::DisplayRect rect{Window_GetClientX(), Window_GetClientY(), b->clientWidth, b->clientHeight};
+  const std::vector<bw::DisplayRect> monitors = bw::Monitors_List();
+  bool overlaps = false;
+  const int32_t best = bw::Monitor_FindBest(monitors, rect, &overlaps);
+  if (overlaps || best < 0) return;
+  const bw::DisplayRect& m = monitors[static_cast<size_t>(best)];
+  int32_t x = rect.x, y = rect.y;
+  if (x < m.x) x = m.x;
+  else if (x >= m.x + m.w) x = m.x + m.w - rect.w;
+  if (y < m.y) y = m.y;
+  else if (y >= m.y + m.h) y = m.y + m.h - rect.h;
+  Window_SetPosition(x, y);
+  Window_SetSize(b->clientWidth, b->clientHeight);
+  bw::Display_GetState().windowChanged = true;
+}
+
+void Window_GetAppSurfaceRect(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
+  const DisplayState& ds = bw::Display_GetState();
+  const int32_t w = ds.backBufferWidth, h = ds.backBufferHeight;
+  *left = 0;
+  *top = 0;
+  *right = w;
+  *bottom = h;
+  if (!ds.keepAspectRatio || !ds.appSurfaceEnabled || ds.appSurfaceWidth <= 0 || ds.appSurfaceHeight <= 0) return;
+  int32_t ox = 0, oy = 0;
+  bw::Window_LetterboxOffsets(&ox, &oy);
+  const double ratio = static_cast<double>(ds.appSurfaceWidth) / ds.appSurfaceHeight;
+  if (h <= w / ratio) {
+    *left = ox;
+    *right = ox + static_cast<int32_t>(std::nearbyint(ratio * h));
+  } else {
+    *top = oy;
+    *bottom = oy + static_cast<int32_t>(std::nearbyint(w / ratio));
+  }
+}

@@ -1,0 +1,173 @@
+#include "runner/input/room_coords.h"
+
+#include <climits>
+#include <cmath>
+
+#include "runner/base/room.h"
+#include "runner/base/shared_runner_block.h"
+#include "runner/graphics/display_state.h"
+#include "runner/graphics/view_ports.h"
+#include "runner/graphics/window_placement.h"
+#include "runner/input/input_state.h"
+
+namespace bw::room_coords_detail {
+
+// A converted coordinate as an integer: truncated, NaN as 0, clamped to the int32 range.
+int32_t ToInt(double v) {
+  if (!(v == v)) return 0;
+  if (v >= 2147483647.0) return INT_MAX;
+  if (v <= -2147483648.0) return INT_MIN;
+  return static_cast<int32_t>(v);
+}
+
+// A scale from one extent onto another; 1 when the target extent is empty, so a collapsed
+// window converts as identity instead of dividing by zero.
+double Scale(double numerator, double denominator) {
+  return denominator > 0 ? numerator / denominator : 1.0;
+}
+
+bool Eligible(const ViewPortRecord* ports, int32_t n) {
+  if (n > 7 || !ports[n].valid || g_currentRoom == nullptr) return false;
+  const RoomView& v = g_currentRoom->views[n];
+  return v.visible && v.surfaceId == -1;
+}
+
+// Step 2 of the view conversion: the application-surface point of a window point.
+void AppSurfacePoint(int32_t x, int32_t y, double* ax, double* ay) {
+  int32_t ox = 0, oy = 0;
+  Window_LetterboxOffsets(&ox, &oy);
+  const SharedRunnerBlock* b = Window_Block();
+  const DisplayState& ds = Display_GetState();
+  const WindowState& st = Window_State();
+  *ax = std::trunc((x - ox) * Scale(ds.appSurfaceWidth, b->clientWidth - 2.0 * ox) /
+                   (st.portScaleX != 0 ? st.portScaleX : 1.0f));
+  *ay = std::trunc((y - oy) * Scale(ds.appSurfaceHeight, b->clientHeight - 2.0 * oy) /
+                   (st.portScaleY != 0 ? st.portScaleY : 1.0f));
+}
+
+bool InPort(const ViewPortRecord& p, double ax, double ay) {
+  return p.portX <= ax && ax < p.portX + p.portW && p.portY <= ay && ay < p.portY + p.portH;
+}
+
+bool CameraMatrices(int32_t camera, const float** viewProjection, const float** inverseViewProjection) {
+  const RoomCoordsHooks& h = RoomCoords_Hooks();
+  return h.cameraMatrices != nullptr && h.cameraMatrices(camera, viewProjection, inverseViewProjection);
+}
+
+// Step 2 of the room conversion: the first eligible view (from the top) whose port holds the
+// point; -1 when there is none. `last` receives the lowest eligible view.
+int32_t ViewHolding(int32_t x, int32_t y, int32_t* last) {
+  *last = -1;
+  if (ViewPort_ValidCount() == 0 || g_currentRoom == nullptr) return -1;
+  const ViewPortRecord* ports = ViewPort_Table();
+  // The surface point does not depend on the view: worked out once.
+  double ax = 0, ay = 0;
+  AppSurfacePoint(x, y, &ax, &ay);
+  for (int32_t n = kViewPortCount - 1; n >= 0; --n) {
+    if (!Eligible(ports, n)) continue;
+    *last = n;
+    if (InPort(ports[n], ax, ay)) return n;
+  }
+  return -1;
+}
+
+}  // namespace bw::room_coords_detail
+
+namespace bw {
+RoomCoordsHooks& RoomCoords_Hooks() {
+  static RoomCoordsHooks hooks;
+  return hooks;
+}
+}  // namespace bw
+
+void Window_ToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
+  namespace d = bw::room_coords_detail;
+  if (view < 0 || view >= bw::kViewPortCount) return;
+  const ViewPortRecord& p = bw::ViewPort_Table()[view];
+  if (!p.valid || p.portW == 0 || p.portH == 0) return;
+  double ax = 0, ay = 0;
+  d::AppSurfacePoint(x, y, &ax, &ay);
+  ax -= p.portX;
+  ay -= p.portY;
+  const float* viewProjection = nullptr;
+  const float* m = nullptr;
+  if (!d::CameraMatrices(p.camera, &viewProjection, &m)) {
+    *roomX = d::ToInt(ax);
+    *roomY = d::ToInt(ay);
+    return;
+  }
+  const double u = ax / p.portW * 2 - 1, v = ay / p.portH * 2 - 1;
+  *roomX = d::ToInt(u * m[0] + v * m[4] + m[12] + 0.5);
+  *roomY = d::ToInt(u * m[1] + v * m[5] + m[13] + 0.5);
+}
+
+void Window_ToRoomCoords(int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
+  namespace d = bw::room_coords_detail;
+  int32_t last = -1;
+  const int32_t holding = d::ViewHolding(x, y, &last);
+  if (last >= 0) {
+    Window_ToViewCoords(holding >= 0 ? holding : last, x, y, roomX, roomY);
+    return;
+  }
+  int32_t ox = 0, oy = 0;
+  bw::Window_LetterboxOffsets(&ox, &oy);
+  const SharedRunnerBlock* b = bw::Window_Block();
+  const CRoom* room = bw::g_currentRoom;
+  const double sx = room ? d::Scale(room->width, b->clientWidth - 2.0 * ox) : 1.0;
+  const double sy = room ? d::Scale(room->height, b->clientHeight - 2.0 * oy) : 1.0;
+  *roomX = d::ToInt((x - ox) * sx);
+  *roomY = d::ToInt((y - oy) * sy);
+}
+
+int32_t Window_ViewAtPoint(int32_t x, int32_t y) {
+  int32_t last = -1;
+  return bw::room_coords_detail::ViewHolding(x, y, &last);
+}
+
+int32_t Mouse_GetRoomX(int32_t device) {
+  if (device < 0 || device > 9) return 0;
+  const int32_t x = bw::Input_PointerX(device), y = bw::Input_PointerY(device);
+  if (bw::g_currentRoom == nullptr) return x;
+  int32_t rx = 0, ry = 0;
+  Window_ToRoomCoords(x, y, &rx, &ry);
+  return rx;
+}
+
+int32_t Mouse_GetRoomY(int32_t device) {
+  if (device < 0 || device > 9) return 0;
+  const int32_t x = bw::Input_PointerX(device), y = bw::Input_PointerY(device);
+  if (bw::g_currentRoom == nullptr) return y;
+  int32_t rx = 0, ry = 0;
+  Window_ToRoomCoords(x, y, &rx, &ry);
+  return ry;
+}
+
+// A view without a usable port answers 0.
+int32_t Window_GetViewMouseX(int32_t view) {
+  int32_t rx = 0, ry = 0;
+  Window_ToViewCoords(view, bw::Input_PointerX(0), bw::Input_PointerY(0), &rx, &ry);
+  return rx;
+}
+
+int32_t Window_GetViewMouseY(int32_t view) {
+  int32_t rx = 0, ry = 0;
+  Window_ToViewCoords(view, bw::Input_PointerX(0), bw::Input_PointerY(0), &rx, &ry);
+  return ry;
+}
+
+void Window_ViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* x, int32_t* y) {
+  namespace d = bw::room_coords_detail;
+  *x = d::ToInt(std::nearbyint(roomX));
+  *y = d::ToInt(std::nearbyint(roomY));
+  if (view < 0 || view >= bw::kViewPortCount) return;
+  const ViewPortRecord& p = bw::ViewPort_Table()[view];
+  if (!p.valid || p.viewW == 0 || p.viewH == 0) return;
+  const float* m = nullptr;
+  const float* inverse = nullptr;
+  if (!d::CameraMatrices(p.camera, &m, &inverse)) return;
+  const double w = m[3] * roomX + m[7] * roomY + m[15];
+  const double cx = (m[0] * roomX + m[4] * roomY + m[12]) / w;
+  const double cy = (m[1] * roomX + m[5] * roomY + m[13]) / w;
+  *x = d::ToInt((cx * 0.5 + 0.5) * p.portW + p.portX);
+  *y = d::ToInt((cy * 0.5 + 0.5) * p.portH + p.portY);
+}

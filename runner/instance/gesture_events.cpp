@@ -1,0 +1,110 @@
+#include "runner/instance/gesture_events.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "runner/ds/ds_services.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/event_lists.h"
+#include "runner/input/room_coords.h"
+#include "runner/value/builtin_variable_state.h"
+
+namespace bw::gesture_events_detail {
+
+std::vector<GestureEvent> g_queue;
+
+struct Collect {
+  float x, y;
+  GestureInstanceList* list;
+  bool append;
+};
+
+void Add(GestureInstanceList& list, int32_t id) {
+  if (list.count == list.capacity) {
+    const int32_t capacity = list.capacity == 0 ? 4 : list.capacity * 2;
+    void* grown = std::realloc(list.ids, sizeof(int32_t) * static_cast<size_t>(capacity));
+    if (grown == nullptr) return;
+    list.ids = static_cast<int32_t*>(grown);
+    list.capacity = capacity;
+  }
+  list.ids[list.count++] = id;
+}
+
+void CollectOne(CInstance* inst, void* user) {
+  Collect* c = static_cast<Collect*>(user);
+  if (!inst->CollidesWithPoint(c->x, c->y, true)) return;
+  if (c->append) {
+    for (int32_t i = 0; i < c->list->count; ++i)
+      if (c->list->ids[i] == inst->id) return;
+  }
+  Add(*c->list, inst->id);
+}
+
+struct Global {
+  int32_t subtype;
+};
+void PerformGlobal(CInstance* inst, void* user) {
+  PerformEventCatching(inst, inst, 13, static_cast<Global*>(user)->subtype);
+}
+
+}  // namespace bw::gesture_events_detail
+
+namespace bw {
+
+namespace ged = gesture_events_detail;
+
+void GestureInstanceList_Free(GestureInstanceList& list) {
+  std::free(list.ids);
+  list = GestureInstanceList{};
+}
+
+void Gesture_CollectInstances(int32_t type, int32_t subtype, int32_t x, int32_t y,
+                              GestureInstanceList& list, bool append) {
+  if (!append) list.count = 0;
+  int32_t rx = 0, ry = 0;
+  Window_ToRoomCoords(x, y, &rx, &ry);
+  ged::Collect c{static_cast<float>(rx), static_cast<float>(ry), &list, append};
+  Phase_ForEachListed(type, subtype, Phase_TakeStamp(), &ged::CollectOne, &c);
+}
+
+void Gesture_QueueEvent(int32_t subtype, int32_t map, const GestureInstanceList* instances) {
+  ged::g_queue.push_back({subtype, map, instances, instances != nullptr ? instances->count : 0});
+}
+
+void Gesture_DispatchEvents() {
+  for (size_t i = 0; i < ged::g_queue.size(); ++i) {
+    const GestureEvent e = ged::g_queue[i];
+    const int64_t stamp = Phase_TakeStamp();
+    g_gameVars.eventDataMap = e.map;
+    if (e.instances != nullptr) {
+      const int32_t count = e.count < e.instances->count ? e.count : e.instances->count;
+      for (int32_t k = 0; k < count; ++k) {
+        const int32_t id = e.instances->ids[k];
+        if (id < 0) continue;
+        CInstance* inst = Instance_FindById(id);
+        if (inst == nullptr || Phase_Skips(inst, stamp)) continue;
+        const ObjectAsset* object = ObjectTable_Find(inst->objectIndex);
+        if (object == nullptr || !object->HasEvent(13, e.subtype)) continue;
+        PerformEventCatching(inst, inst, 13, e.subtype);
+      }
+    }
+    ged::Global g{e.subtype + 64};
+    Phase_ForEachListed(13, e.subtype + 64, stamp, &ged::PerformGlobal, &g);
+    g_gameVars.eventDataMap = -1;
+  }
+}
+
+void Gesture_FreeEvents() {
+  for (const GestureEvent& e : ged::g_queue)
+    if (e.map >= 0) DsMap_Destroy(e.map);
+  ged::g_queue.clear();
+}
+
+int32_t Gesture_QueuedCount() { return static_cast<int32_t>(ged::g_queue.size()); }
+const GestureEvent& Gesture_QueuedEvent(int32_t index) { return ged::g_queue[static_cast<size_t>(index)]; }
+
+}  // namespace bw

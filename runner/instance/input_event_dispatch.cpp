@@ -1,0 +1,133 @@
+#include "runner/instance/input_event_dispatch.h"
+#include "runner/input/overlay_capture.h"
+
+#include "runner/instance/gesture_recognizer.h"
+#include "runner/input/input_state.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/event_lists.h"
+#include "runner/input/room_coords.h"
+
+namespace bw::input_event_dispatch_detail {
+
+struct Event {
+  int32_t type, subtype;
+};
+
+void Perform(CInstance* inst, void* user) {
+  const Event* e = static_cast<const Event*>(user);
+  PerformEventCatching(inst, inst, e->type, e->subtype);
+}
+
+// Where device 0 stands in the room, stored at the start of each mouse phase.
+int32_t g_roomX = 0, g_roomY = 0;
+
+void PerformUnderMouse(CInstance* inst, void* user) {
+  if (!inst->CollidesWithPoint(static_cast<float>(g_roomX), static_cast<float>(g_roomY), true)) return;
+  Perform(inst, user);
+}
+
+// The pointer test of the enter and leave events: once per pass, keeping the old and new state.
+struct EnterLeavePass {
+  int64_t stamp;
+};
+
+void TestPointer(CInstance* inst, void* user) {
+  const int64_t stamp = static_cast<EnterLeavePass*>(user)->stamp;
+  if (inst->pointerStamp >= stamp) return;
+  inst->pointerStamp = stamp;
+  const bool over = inst->CollidesWithPoint(static_cast<float>(g_roomX), static_cast<float>(g_roomY), true);
+  const uint8_t state = over ? 1 : 2;
+  const uint8_t changed = static_cast<uint8_t>((inst->pointerOver & 3) ^ state);
+  inst->pointerOver = static_cast<uint8_t>(changed * 4 + state);
+}
+
+void PerformEntered(CInstance* inst, void*) {
+  if ((inst->pointerOver & 4) && (inst->pointerOver & 1)) PerformEventCatching(inst, inst, 6, 10);
+}
+
+void PerformLeft(CInstance* inst, void*) {
+  if ((inst->pointerOver & 8) && (inst->pointerOver & 2)) PerformEventCatching(inst, inst, 6, 11);
+}
+
+}  // namespace bw::input_event_dispatch_detail
+
+namespace ied = bw::input_event_dispatch_detail;
+
+void Events_DispatchAll(int32_t type, int32_t subtype) {
+  ied::Event e{type, subtype};
+  bw::Phase_ForEachListed(type, subtype, bw::Phase_TakeStamp(), &ied::Perform, &e);
+}
+
+void Events_DispatchAtMouse(int32_t subtype) {
+  ied::Event e{6, subtype};
+  bw::Phase_ForEachListed(6, subtype, bw::Phase_TakeStamp(), &ied::PerformUnderMouse, &e);
+}
+
+void Events_DispatchEnterLeave() {
+  // Instances listed for both events are tested once: the pass stamp marks them.
+  ied::EnterLeavePass pass{bw::Phase_TakeStamp()};
+  bw::Phase_ForEachListed(6, 10, pass.stamp, &ied::TestPointer, &pass);
+  bw::Phase_ForEachListed(6, 11, pass.stamp, &ied::TestPointer, &pass);
+  bw::Phase_ForEachListed(6, 10, bw::Phase_TakeStamp(), &ied::PerformEntered, nullptr);
+  bw::Phase_ForEachListed(6, 11, bw::Phase_TakeStamp(), &ied::PerformLeft, nullptr);
+}
+
+void Events_DispatchKeyboard() {
+  // The keys still change state; only the instances do not hear of them while the overlay uses them.
+  if (Overlay_WantsKeyboard()) return;
+  const uint8_t* any = bw::Input_AnyKeyFlags();  // pressed, released, held (playback only)
+  bool anyHeld = any[2] || any[0];
+  bool anyPressed = any[0] != 0;
+  bool anyReleased = any[1] != 0;
+  // Keys 0 to 7 never raise events of their own.
+  for (int32_t k = 8; k < 256; ++k) {
+    const bool pressed = IO_KeyPressed(k);
+    if (IO_KeyDown(k) || pressed) {
+      Events_DispatchAll(5, k);
+      if (pressed) {
+        Events_DispatchAll(9, k);
+        anyPressed = true;
+      }
+      anyHeld = true;
+    }
+    if (IO_KeyReleased(k)) {
+      Events_DispatchAll(10, k);
+      anyReleased = true;
+    }
+  }
+  Events_DispatchAll(5, anyHeld ? 1 : 0);
+  Events_DispatchAll(9, anyPressed ? 1 : 0);
+  Events_DispatchAll(10, anyReleased ? 1 : 0);
+}
+
+void Events_DispatchMouse() {
+  Gesture_Update();
+  ied::g_roomX = Mouse_GetRoomX(0);
+  ied::g_roomY = Mouse_GetRoomY(0);
+  if (Overlay_WantsMouse()) return;
+  for (int32_t b = 1; b <= 3; ++b) {
+    if (IO_MouseButtonPressed(b, 0)) {
+      Events_DispatchAtMouse(b + 3);
+      Events_DispatchAll(6, b + 52);
+    }
+  }
+  bool anyHeld = false;
+  for (int32_t b = 1; b <= 3; ++b) {
+    if (IO_MouseButtonDown(b, 0) || IO_MouseButtonPressed(b, 0)) {
+      anyHeld = true;
+      Events_DispatchAtMouse(b - 1);
+      Events_DispatchAll(6, b + 49);
+    }
+  }
+  if (!anyHeld) Events_DispatchAtMouse(3);
+  for (int32_t b = 1; b <= 3; ++b) {
+    if (IO_MouseButtonReleased(b, 0)) {
+      Events_DispatchAtMouse(b + 6);
+      Events_DispatchAll(6, b + 55);
+    }
+  }
+  Events_DispatchEnterLeave();
+  if (IO_MouseWheelUp(0)) Events_DispatchAll(6, 60);
+  if (IO_MouseWheelDown(0)) Events_DispatchAll(6, 61);
+}

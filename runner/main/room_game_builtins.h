@@ -1,0 +1,19 @@
+#pragma once
+// The room and game control built-ins of the game group: their registrar, and the entry points
+// that compiled scripts call directly.
+
+#include <cstdint>
+
+struct RValue;
+
+// Registers the family in its fixed order, between the planning and the activation families.
+void RoomGameBuiltins_Register();
+
+// game_end with the exit code read from the first of argc values, when there is one.
+void Direct_game_end(int argc, RValue** args);
+void Direct_room_goto_next();
+
+namespace bw {
+// The exit code game_end stores and prints (0 until one is given).
+int32_t GameEnd_ExitCode();
+}  // namespace bw

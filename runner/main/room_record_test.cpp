@@ -1,0 +1,749 @@
+// Room records read from the data file, the room table's add, duplicate and assign, and room
+// start and end through the frame's hooks.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/base/game_data_state.h"
+#include "runner/io/builtin_call_test_support.h"  // ThrownMessage
+#include "runner/base/frame_hooks.h"
+#include "runner/main/main_loop.h"
+#include "runner/debug/debugger_link.h"
+#include "runner/debug/debugger_messages.h"
+#include "runner/base/room_change.h"
+#include "runner/value/builtin_variables.h"
+#include "runner/main/function_binding.h"
+#include "runner/main/game_data.h"
+#include "runner/room/room_record.h"
+#include "runner/instance/event_lists.h"
+#include "runner/main/event_phases.h"
+#include "runner/instance/event_test_support.h"
+#include "runner/room/rooms.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/object_table.h"
+#include "runner/room/camera_test_support.h"
+#include "runner/room/room_views.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/physics_world.h"
+#include "runner/base/room.h"
+#include "runner/instance/collision_trees.h"
+#include "runner/graphics/view_ports.h"
+#include "runner/input/room_coords.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/object_container.h"
+#include "runner/instance/instance.h"
+#include "runner/value/scripts.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/globals.h"
+#include "runner/value/value_text.h"
+#include "runner/value/vx_exception.h"
+#include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/header_chunk.h"
+#include "tools/datawin/raw_chunk.h"
+#include "tools/datawin/room_chunk.h"
+#include "runner/value/script_array.h"
+
+namespace bw::room_record_test {
+
+// A data file of a header (room order 0) and the rooms, loaded through both passes with the
+// given compiled routine table. The file must outlive the rooms, which use it in place.
+class RoomFile : public ::testing::Test {
+ protected:
+  // The object type a test enters in the object table: it outlives the rooms, which still reach
+  // it while they end in TearDown.
+  ObjectAsset object_;
+
+  void TearDown() override {
+    Rooms_Free();
+    g_currentRoom = nullptr;
+    ObjectTable_Clear();
+    CodeTable_Clear();
+    GameData_Free();
+    CameraRegistry_Init();
+  }
+
+  bool Load(const std::vector<datawin::RoomRecord>& rooms, uint8_t version = 17,
+            CompiledRoutineEntry* routines = nullptr, int32_t routineCount = 0,
+            const std::vector<uint32_t>& globalCodes = {}) {
+    datawin::Writer w;
+    datawin::GameHeader h;
+    h.version = version;
+    h.roomOrder = {0};
+    datawin::WriteHeaderChunk(w, h);
+    datawin::WriteRoomChunk(w, rooms);
+    if (!globalCodes.empty()) {
+      std::vector<uint8_t> glob(4 * (globalCodes.size() + 1));
+      const uint32_t n = static_cast<uint32_t>(globalCodes.size());
+      std::memcpy(glob.data(), &n, 4);
+      std::memcpy(glob.data() + 4, globalCodes.data(), 4 * n);
+      datawin::WriteRawChunk(w, "GLOB", glob);
+    }
+    file_ = w.Finish();
+    GameData_Free();
+    CodeTable_Clear();
+    SetCompiledRoutineTable(routines, routineCount);
+    GameData_PreScan(file_.data(), static_cast<uint32_t>(file_.size()));
+    return GameData_ProcessChunks(file_.data(), static_cast<uint32_t>(file_.size()));
+  }
+
+  // The text of the runtime error that loading raises, empty when none.
+  std::string LoadError(const datawin::RoomRecord& room) {
+    try {
+      Load({room});
+    } catch (const VxBWSException& e) {
+      return bw::testing_io::ThrownMessage(e.Value());
+    }
+    return "";
+  }
+
+  std::vector<uint8_t> file_;
+};
+
+datawin::RoomRecord FullRoom() {
+  datawin::RoomRecord r;
+  r.name = "rHall";
+  r.caption = "The hall";
+  r.width = 800;
+  r.height = 600;
+  r.speed = 45;
+  r.persistent = true;
+  r.colour = 0x123456;
+  r.showColour = false;
+  r.creationCode = 7;
+  r.flags = 1 | 2 | 4;
+  r.views.resize(2);
+  r.views[0] = {true, 10, 20, 300, 200, 1, 2, 600, 400, 32, 16, -1, 4, 100005};
+  r.views[1].follow = 3;
+  r.instances.resize(2);
+  r.instances[0].x = -12;
+  r.instances[0].object = 4;
+  r.instances[0].id = 100010;
+  r.instances[0].creationCode = 3;
+  r.instances[0].xscale = 2.5f;
+  r.instances[1].id = 100011;
+  r.instances[1].preCreationCode = 9;
+  r.physics = true;
+  r.gravityX = 2.7f;
+  r.gravityY = -3.9f;
+  r.pixelsToMetres = 0.25f;
+  return r;
+}
+
+TEST_F(RoomFile, RecordIsReadAsLaidOut) {
+  ASSERT_TRUE(Load({FullRoom()}));
+  const CRoom* r = Room_Get(0);
+  ASSERT_NE(r, nullptr);
+  EXPECT_STREQ(r->name, "rHall");
+  EXPECT_STREQ(r->caption, "The hall");
+  EXPECT_EQ(r->width, 800);
+  EXPECT_EQ(r->height, 600);
+  EXPECT_EQ(r->speed, 45);
+  EXPECT_TRUE(r->persistent);
+  EXPECT_EQ(r->colour, 0x123456u);
+  EXPECT_FALSE(r->showColour);
+  EXPECT_TRUE(r->viewsEnabled);
+  EXPECT_TRUE(r->clearViewportBackground);
+  EXPECT_FALSE(r->clearDisplayBuffer);
+  ASSERT_NE(r->creationCode, nullptr);
+  EXPECT_EQ(Code_Get(r->creationCodeId), r->creationCode);
+  EXPECT_EQ(r->creationCode->index, 7);
+
+  const RoomView& v = r->views[0];
+  EXPECT_TRUE(v.visible);
+  EXPECT_EQ(v.xview, 10.0f);
+  EXPECT_EQ(v.hview, 200.0f);
+  EXPECT_EQ(v.xport, 1);
+  EXPECT_EQ(v.hport, 400);
+  EXPECT_EQ(v.hborder, 32);
+  EXPECT_EQ(v.vborder, 16);
+  EXPECT_EQ(v.hspeed, -1);
+  EXPECT_EQ(v.vspeed, 4);
+  EXPECT_EQ(v.object, 100005);
+  EXPECT_NE(CameraRegistry::GetCamera(v.cameraId), nullptr);
+  EXPECT_EQ(r->views[1].object, 3);
+  EXPECT_NE(CameraRegistry::GetCamera(r->views[1].cameraId), nullptr);
+  EXPECT_NE(r->views[1].cameraId, v.cameraId);
+  EXPECT_EQ(r->views[2].cameraId, -1);
+
+  ASSERT_EQ(r->storedInstances.size(), 2u);
+  const RoomInstanceRecord* a = r->storedInstances[0];
+  EXPECT_TRUE(Wad_Contains(a));  // used in place
+  EXPECT_EQ(a->x, -12);
+  EXPECT_EQ(a->objectIndex, 4);
+  EXPECT_EQ(a->id, 100010);
+  EXPECT_EQ(a->xscale, 2.5f);
+  EXPECT_EQ(a->colour, -1);
+  // The code numbers have code-table slots beside the records (-1 gives an empty slot); the
+  // records in the file keep their numbers.
+  ASSERT_EQ(r->storedCodes.size(), 4u);
+  ASSERT_NE(Code_Get(r->storedCodes[0]), nullptr);
+  EXPECT_EQ(Code_Get(r->storedCodes[0])->index, 3);
+  EXPECT_EQ(Code_Get(r->storedCodes[1]), nullptr);
+  EXPECT_EQ(Code_Get(r->storedCodes[3])->index, 9);
+  EXPECT_EQ(a->creationCode, 3);
+  EXPECT_EQ(r->storedInstances[1]->preCreationCode, 9);
+}
+
+TEST_F(RoomFile, PhysicsFollowsTheBytecodeVersionAndDataTheRecordVersion) {
+  struct Case {
+    uint8_t version;
+    int16_t recordVersion;
+    bool physics, layers, sequences;
+  } cases[] = {{5, 3, false, true, true}, {6, 1, true, false, false}, {17, 2, true, true, false}};
+  for (const Case& k : cases) {
+    datawin::RoomRecord room = FullRoom();
+    room.recordVersion = k.recordVersion;
+    ASSERT_TRUE(Load({room}, k.version));
+    const CRoom* r = Room_Get(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->physics, k.physics) << int(k.version);
+    EXPECT_EQ(r->physicsWorld != nullptr, k.physics) << int(k.version);
+    if (k.physics) {
+      EXPECT_EQ(r->gravityX, 2);   // truncated toward zero
+      EXPECT_EQ(r->gravityY, -3);
+      EXPECT_EQ(r->pixelsToMetres, 0.25f);
+      EXPECT_EQ(r->physicsWorld->scale, 0.25f);
+    } else {
+      EXPECT_EQ(r->gravityX, 0);
+    }
+    EXPECT_EQ(r->layerData != nullptr, k.layers) << k.recordVersion;
+    EXPECT_EQ(r->sequenceData != nullptr, k.sequences) << k.recordVersion;
+  }
+}
+
+TEST_F(RoomFile, ANewRoomHasTheDefaultSizeColourAndViews) {
+  CRoom room;
+  EXPECT_EQ(room.width, 640);
+  EXPECT_EQ(room.height, 480);
+  EXPECT_EQ(room.speed, 30);
+  EXPECT_EQ(room.colour, 0xC0C0C0u);
+  EXPECT_TRUE(room.showColour);
+  EXPECT_FALSE(room.viewsEnabled);
+  EXPECT_FALSE(room.clearDisplayBuffer);
+  for (const RoomView& v : room.views) {
+    EXPECT_FALSE(v.visible);
+    EXPECT_EQ(v.wview, 640.0f);
+    EXPECT_EQ(v.hport, 480);
+    EXPECT_EQ(v.hborder, 32);
+    EXPECT_EQ(v.vspeed, -1);
+    EXPECT_EQ(v.cameraId, -1);
+  }
+}
+
+TEST_F(RoomFile, AnEmptyInstanceListAndAShortViewListLeaveTheDefaults) {
+  datawin::RoomRecord room = FullRoom();
+  room.instances.clear();
+  room.views.resize(1);
+  ASSERT_TRUE(Load({room}));
+  const CRoom* r = Room_Get(0);
+  EXPECT_TRUE(r->storedInstances.empty());
+  uint32_t instancesField;
+  std::memcpy(&instancesField, r->record + 48, 4);
+  EXPECT_NE(instancesField, 0u) << "the record in the data file is left as it is";
+  EXPECT_TRUE(r->views[0].visible);
+  EXPECT_FALSE(r->views[1].visible);
+  EXPECT_EQ(r->views[1].wview, 640.0f);
+  EXPECT_EQ(r->views[1].cameraId, -1);
+}
+
+// View i of the list fills room view i, also when an earlier entry is missing.
+TEST_F(RoomFile, AViewEntryFillsTheViewOfItsPosition) {
+  ASSERT_TRUE(Load({FullRoom()}));
+  std::vector<uint8_t> patched = file_;
+  uint32_t list;
+  std::memcpy(&list, Room_Get(0)->record + 44, 4);
+  std::memset(patched.data() + list + 4, 0, 4);  // entry 0 missing
+  Rooms_Free();
+  GameData_Free();
+  CodeTable_Clear();
+  CameraRegistry_Init();
+  GameData_PreScan(patched.data(), static_cast<uint32_t>(patched.size()));
+  ASSERT_TRUE(GameData_ProcessChunks(patched.data(), static_cast<uint32_t>(patched.size())));
+  const CRoom* r = Room_Get(0);
+  EXPECT_FALSE(r->views[0].visible);
+  EXPECT_EQ(r->views[0].cameraId, -1);
+  EXPECT_EQ(r->views[1].object, 3);
+}
+
+// Layer records of every type are written by datawin and accepted by the reader; a layer whose
+// effect parameters run past the file is refused as a damaged file.
+TEST_F(RoomFile, LayerRecordsAreCheckedAgainstTheFile) {
+  datawin::RoomRecord room = FullRoom();
+  room.recordVersion = 3;
+  room.layers.resize(5);
+  const int32_t types[5] = {1, 2, 3, 4, 6};
+  for (int i = 0; i < 5; ++i) {
+    room.layers[i].name = "layer" + std::to_string(i);
+    room.layers[i].id = 10 + i;
+    room.layers[i].type = types[i];
+    room.layers[i].depth = 100 * i;
+  }
+  room.layers[0].effectType = "_filter_tint";
+  room.layers[0].effectParams = {{1, "g_TintCol", "#FF0000FF"}};
+  room.layers[1].instanceIds = {100010, 100011};
+  room.layers[2].sprites.resize(2);
+  room.layers[3].tileset = 0;
+  room.layers[3].tilesWide = 2;
+  room.layers[3].tilesHigh = 1;
+  room.layers[3].tileData = {1, 2, 3, 4, 5, 6, 7, 8};
+  ASSERT_TRUE(Load({room}));
+  const CRoom* r = Room_Get(0);
+  ASSERT_NE(r->layerData, nullptr);
+  uint32_t count, first;
+  std::memcpy(&count, r->layerData, 4);
+  std::memcpy(&first, r->layerData + 4, 4);
+  EXPECT_EQ(count, 5u);
+  int32_t id, depth;
+  std::memcpy(&id, file_.data() + first + 4, 4);
+  std::memcpy(&depth, file_.data() + size_t{first} + 12, 4);
+  EXPECT_EQ(id, 10);
+  EXPECT_EQ(depth, 0);
+  std::vector<uint8_t> damaged = file_;
+  const uint32_t huge = 0x10000000;
+  std::memcpy(damaged.data() + first + 44, &huge, 4);
+  Rooms_Free();
+  GameData_Free();
+  CodeTable_Clear();
+  GameData_PreScan(damaged.data(), static_cast<uint32_t>(damaged.size()));
+  EXPECT_FALSE(GameData_ProcessChunks(damaged.data(), static_cast<uint32_t>(damaged.size())));
+}
+
+TEST_F(RoomFile, OldBackgroundAndTileListsAreRuntimeErrors) {
+  datawin::RoomRecord backgrounds = FullRoom();
+  backgrounds.oldBackgrounds = 1;
+  EXPECT_EQ(LoadError(backgrounds), "Background found");
+  datawin::RoomRecord tiles = FullRoom();
+  tiles.oldTiles = 2;
+  EXPECT_EQ(LoadError(tiles), "Room tiles found\n");
+  EXPECT_EQ(LoadError(FullRoom()), "");
+}
+
+TEST_F(RoomFile, AddDuplicateAndAssign) {
+  ASSERT_TRUE(Load({FullRoom()}));
+  Instance_LastId = 100100;
+  EXPECT_EQ(Rooms_Add(), 1);
+  EXPECT_EQ(Rooms_Add(), 2);
+  EXPECT_STREQ(Room_GetName(1), "__newroom1");
+  EXPECT_STREQ(Room_GetName(2), "__newroom2");
+  const CRoom* added = Room_Get(1);
+  ASSERT_NE(added, nullptr);
+  EXPECT_TRUE(added->ownsRecord);
+  EXPECT_EQ(added->speed, 30);
+  EXPECT_TRUE(added->storedInstances.empty());
+  EXPECT_EQ(added->views[0].cameraId, -1);
+
+  EXPECT_EQ(Rooms_Duplicate(-1), -1);
+  EXPECT_EQ(Rooms_Duplicate(9), -1);
+  const int dup = Rooms_Duplicate(0);
+  EXPECT_EQ(dup, 3);
+  EXPECT_STREQ(Room_GetName(3), "__newroom3");
+  CRoom* copy = Room_Get(dup);
+  const CRoom* source = Room_Get(0);
+  EXPECT_EQ(copy->width, 800);
+  EXPECT_STREQ(copy->caption, "The hall");
+  EXPECT_NE(copy->caption, source->caption);
+  // The duplicate has its own stored list: editing it leaves the source alone.
+  ASSERT_EQ(copy->storedInstances.size(), 2u);
+  EXPECT_NE(copy->storedInstances[0], source->storedInstances[0]);
+  EXPECT_EQ(copy->storedInstances[0]->xscale, 2.5f);
+  EXPECT_EQ(copy->AddInstanceRecord(-2.7f, 3.9f, 4), 100101);
+  EXPECT_EQ(copy->AddInstanceRecord(0, 0, 4), 100102);
+  const RoomInstanceRecord* added0 = copy->storedInstances[2];
+  EXPECT_EQ(added0->x, -2);
+  EXPECT_EQ(added0->y, 3);
+  EXPECT_EQ(added0->colour, -1);
+  EXPECT_EQ(added0->imageSpeed, 1.0f);
+  EXPECT_EQ(Code_Get(added0->creationCode), nullptr);
+  EXPECT_EQ(source->storedInstances.size(), 2u);
+  copy->ClearInstanceRecords();
+  EXPECT_TRUE(copy->storedInstances.empty());
+  EXPECT_EQ(source->storedInstances.size(), 2u);
+
+  EXPECT_FALSE(Rooms_Assign(1, 77));
+  EXPECT_FALSE(Rooms_Assign(-1, 0));
+  ObjectAsset& object = object_;
+  object.index = 4;
+  ObjectTable_Put(&object);
+  ASSERT_TRUE(Rooms_Assign(1, 0));
+  EXPECT_EQ(Room_Get(1)->width, 800);
+  EXPECT_EQ(Room_Get(1)->storedInstances.size(), 2u);
+  // The assigned asset makes no live instances; entering the room does.
+  EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(Room_Get(1)->firstActive, nullptr);
+  EXPECT_TRUE(object.instances.empty());
+  EXPECT_STREQ(Room_GetName(1), "__newroom1");
+}
+
+// Room start and end with a compiled table: code number 0 is a room creation routine, 1 an
+// instance creation routine; each notes what it saw.
+struct Seen {
+  int roomRuns = 0, instanceRuns = 0;
+  int32_t eventType = 0;
+  std::string roomName;
+  int32_t selfId = 0;
+  CInstance* self = nullptr;
+} g_seen;
+
+void RoomCode(CInstance*, CInstance*) {
+  ++g_seen.roomRuns;
+  g_seen.eventType = g_gameVars.eventType;
+  g_seen.roomName = g_currentRoom && g_currentRoom->name ? g_currentRoom->name : "";
+}
+void InstanceCode(CInstance* self, CInstance*) {
+  ++g_seen.instanceRuns;
+  g_seen.self = self;
+  // Global scripts run this on the global object, which is a plain struct with no id.
+  const auto* asObject = static_cast<const VxObjectBase*>(static_cast<const void*>(self));
+  g_seen.selfId = asObject->objectKind == OBJECT_KIND_INSTANCE ? self->id : -1;
+}
+CompiledRoutineEntry g_routines[] = {
+    {"bws_Room_rHall_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&RoomCode)), nullptr},
+    {"bws_Instance_Create", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&InstanceCode)), nullptr},
+};
+
+TEST_F(RoomFile, PreparingTheScriptsRunsTheGlobalScriptsOnTheGlobalObject) {
+  g_seen = Seen{};
+  ASSERT_TRUE(Load({FullRoom()}, 17, g_routines, 2, {1, 1}));
+  ASSERT_TRUE(Prepare_Scripts());
+  EXPECT_EQ(g_seen.instanceRuns, 2);
+  EXPECT_EQ(g_seen.self, static_cast<CInstance*>(static_cast<void*>(GlobalObject())));
+  g_globalCodeNumbers.clear();
+}
+
+TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
+  ObjectAsset& object = object_;
+  object.index = 4;
+  object.name = "oThing";
+  datawin::RoomRecord room = FullRoom();
+  room.creationCode = 0;
+  room.persistent = false;
+  room.instances[0].creationCode = 1;
+  room.instances[1].object = 9;  // no such object: no instance
+  for (bool persistent : {false, true}) {
+    room.persistent = persistent;
+    ASSERT_TRUE(Load({room}, 17, g_routines, 2));
+    ObjectTable_Put(&object);  // the load empties the object table
+    g_seen = Seen{};
+    g_gameVars.eventType = 5;
+    auto preCreate = event_test::RecordingEvent(4);
+    auto create = event_test::RecordingEvent(4);
+    auto gameStart = event_test::RecordingEvent(4);
+    auto roomStart = event_test::RecordingEvent(4);
+    (&object)->events.Insert(ObjectEventMap::Key(14, 0), preCreate.get());
+    (&object)->events.Insert(ObjectEventMap::Key(0, 0), create.get());
+    (&object)->events.Insert(ObjectEventMap::Key(7, 2), gameStart.get());
+    (&object)->events.Insert(ObjectEventMap::Key(7, 4), roomStart.get());
+    event_test::Records().clear();
+    const int32_t fitsBefore = Room_WindowFitCount();
+    Room_Start(Frame_Hooks().firstRoom(), true);
+    ASSERT_NE(g_currentRoom, nullptr);
+    // The window is fitted to the room.
+    EXPECT_EQ(Room_WindowFitCount(), fitsBefore + 1);
+    EXPECT_EQ(g_seen.roomRuns, 1);
+    EXPECT_EQ(g_seen.eventType, -2);
+    EXPECT_EQ(g_gameVars.eventType, 5);  // restored
+    EXPECT_EQ(g_seen.roomName, "rHall");
+    EXPECT_EQ(g_seen.instanceRuns, 1);
+    EXPECT_EQ(g_seen.selfId, 100010);
+    EXPECT_EQ(g_currentRoom->instanceCount, 1);
+    CInstance* inst = InstanceIdMap_Find(100010);
+    ASSERT_NE(inst, nullptr);
+    EXPECT_TRUE(inst->HasFlag(INSTANCE_CREATED));
+    EXPECT_EQ(inst->x, -12.0f);
+    EXPECT_EQ(InstanceIdMap_Find(100011), nullptr);
+    EXPECT_TRUE(g_currentRoom->creationOrder.empty());
+    // The instance gets pre-create and create, then game start, then room start.
+    ASSERT_EQ(event_test::Records().size(), 4u);
+    EXPECT_EQ(event_test::Records()[0].context.type, 14);
+    EXPECT_EQ(event_test::Records()[1].context.type, 0);
+    EXPECT_EQ(event_test::Records()[1].self, inst);
+    EXPECT_EQ(event_test::Records()[2].context.number, 2);
+    EXPECT_EQ(event_test::Records()[3].context.number, 4);
+    EXPECT_EQ(event_test::Records()[3].self, inst);
+
+    Room_End(false);
+    EXPECT_EQ(g_currentRoom, nullptr);
+    EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+    EXPECT_EQ(Room_GetLive(0) != nullptr, persistent);
+    Room_Start(0, false);
+    // A persistent room comes back with its instance and runs no creation code again.
+    EXPECT_EQ(g_seen.roomRuns, persistent ? 1 : 2) << persistent;
+    EXPECT_EQ(g_seen.instanceRuns, persistent ? 1 : 2) << persistent;
+    EXPECT_NE(InstanceIdMap_Find(100010), nullptr);
+    Room_End(true);
+    EXPECT_EQ(Room_GetLive(0), nullptr);
+    EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  }
+  g_gameVars.eventType = -1;
+}
+
+TEST_F(RoomFile, PersistentInstanceIsCarriedIntoTheNextRoom) {
+  ObjectAsset& object = object_;
+  object.index = 4;
+  object.name = "oHero";
+  datawin::RoomRecord first = FullRoom(), second;
+  first.persistent = false;
+  first.creationCode = -1;
+  first.instances[0].creationCode = 1;
+  second.name = "rNext";
+  ASSERT_TRUE(Load({first, second}, 17, g_routines, 2));
+  ObjectTable_Put(&object);  // the load empties the object table
+  g_seen = Seen{};
+  Room_Start(0, true);
+  CInstance* hero = InstanceIdMap_Find(100010);
+  ASSERT_NE(hero, nullptr);
+  // Live room instances are pinned for the collector by the global object container.
+  ASSERT_NE(g_globalObjectContainer, nullptr);
+  EXPECT_EQ(g_globalObjectContainer->set->Find(hero), hero);
+  hero->SetFlag(INSTANCE_PERSISTENT, true);
+  hero->x = 77;
+  Room_End(false);
+  Room_Start(1, false);
+  ASSERT_NE(g_currentRoom, nullptr);
+  EXPECT_EQ(g_currentRoom->firstActive, hero);
+  EXPECT_EQ(g_currentRoom->instanceCount, 1);
+  EXPECT_EQ(InstanceIdMap_Find(100010), hero);
+  EXPECT_EQ(hero->x, 77.0f);
+  EXPECT_EQ(g_seen.instanceRuns, 1);  // no second creation
+  EXPECT_EQ(Room_FirstActive(), hero);
+  EXPECT_EQ(hero->roomNext, nullptr);
+  Room_End(true);
+  EXPECT_EQ(InstanceIdMap_Find(100010), nullptr);
+  EXPECT_EQ(g_globalObjectContainer->set->Find(hero), nullptr);  // left to the collector
+  EXPECT_EQ(Room_FirstActive(), nullptr);
+}
+
+// Going to the running room starts it again from its records; a persistent room left and
+// entered again keeps its instances as they were.
+TEST_F(RoomFile, RestartRecreatesInstancesAndAPersistentRoomKeepsThem) {
+  ObjectAsset& object = object_;
+  object.index = 4;
+  object.name = "oHero";
+  datawin::RoomRecord first = FullRoom(), second;
+  first.persistent = false;
+  first.creationCode = -1;
+  first.instances[0].creationCode = 1;
+  second.name = "rNext";
+  for (bool persistent : {false, true}) {
+    first.persistent = persistent;
+    ASSERT_TRUE(Load({first, second}, 17, g_routines, 2));
+    ObjectTable_Put(&object);  // the load empties the object table
+    g_seen = Seen{};
+    Room_Start(0, true);
+    CInstance* hero = InstanceIdMap_Find(100010);
+    ASSERT_NE(hero, nullptr);
+    hero->x = 77;
+    if (persistent) {
+      Room_Switch(1);
+      EXPECT_EQ(InstanceIdMap_Find(100010), nullptr) << "kept by the room, out of the map";
+      Room_Switch(0);
+      EXPECT_EQ(InstanceIdMap_Find(100010), hero);
+      EXPECT_EQ(hero->x, 77.0f);
+      EXPECT_EQ(g_seen.instanceRuns, 1);
+    } else {
+      Room_Goto(g_currentRoomIndex);
+      EXPECT_EQ(g_pendingRoomChange, 0) << "the running room is a valid target";
+      Room_Switch(0);
+      CInstance* again = InstanceIdMap_Find(100010);
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(again->x, -12.0f);
+      EXPECT_EQ(g_currentRoom->instanceCount, 1);
+      EXPECT_EQ(g_seen.instanceRuns, 2);
+    }
+    Room_End(true);
+    Rooms_Free();
+  }
+}
+
+TEST_F(RoomFile, NextAndPreviousStopAtTheEndsAndGameEndRunsItsScriptsOnce) {
+  ASSERT_TRUE(Load({FullRoom(), FullRoom()}, 17, g_routines, 2));
+  RoomOrder_Set(std::vector<int32_t>{0, 1}.data(), 2);
+  const auto error = [](void (*command)()) {
+    try {
+      command();
+    } catch (const VxBWSException& e) {
+      return bw::testing_io::ThrownMessage(e.Value());
+    }
+    return std::string();
+  };
+  g_currentRoomIndex = 0;
+  g_pendingRoomChange = -1;
+  EXPECT_EQ(error(&Room_GotoNext), "");
+  EXPECT_EQ(g_pendingRoomChange, 1);
+  EXPECT_EQ(error(&Room_GotoPrevious), "Moving to previous room before the first room.");
+  EXPECT_EQ(g_pendingRoomChange, -400);
+  g_currentRoomIndex = 1;
+  g_pendingRoomChange = -1;
+  EXPECT_EQ(error(&Room_GotoNext), "Moving to next room after the last room.");
+  EXPECT_EQ(g_pendingRoomChange, -400);
+
+  // The debugger hears of a restart only from a game built for debugging (header byte 0 clear).
+  Debug_ClearQueuedMessages();
+  Game_Restart();
+  EXPECT_EQ(g_pendingRoomChange, -200);
+  EXPECT_TRUE(Debug_QueuedMessages().empty());
+  const uint8_t* header = g_GameData.header;
+  const uint8_t debugHeader[1] = {0};
+  g_GameData.header = debugHeader;
+  Game_Restart();
+  g_GameData.header = header;
+  EXPECT_EQ(Debug_QueuedMessages(), std::vector<std::string>{"Game restarted"});
+
+  const uint32_t scripts[] = {1};
+  g_GameData.gameEndCodes = scripts;
+  g_GameData.gameEndCount = 1;
+  g_pendingRoomChange = -1;
+  g_seen = Seen{};
+  Game_End();
+  Game_End();
+  EXPECT_EQ(g_seen.instanceRuns, 1) << "the scripts never run twice";
+  EXPECT_EQ(g_pendingRoomChange, -100);
+  Room_Goto(0);
+  EXPECT_EQ(g_pendingRoomChange, -100) << "no room change once the game ends";
+  g_pendingRoomChange = -1;
+}
+
+// The camera a room view gets when the room starts is the one the view events and the window
+// conversions read: moving it moves what they see.
+TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
+  ObjectAsset& object = object_;
+  object.index = 4;
+  object.name = "oWatcher";
+  datawin::RoomRecord room = FullRoom();
+  room.persistent = false;
+  room.creationCode = -1;
+  room.instances[0].creationCode = -1;
+  room.instances[1].object = 4;
+  room.instances[1].x = 100;  // inside the view rectangle 10, 20, 300 x 200
+  room.instances[1].y = 100;
+  room.instances[1].preCreationCode = -1;
+  ASSERT_TRUE(Load({room}));
+  ObjectTable_Put(&object);  // the load empties the object table
+  ObjectTable_SetSlotCount(5);
+  const int32_t assetCamera = Room_Get(0)->views[0].cameraId;
+  auto outside = event_test::RecordingEvent(4);
+  (&object)->events.Insert(ObjectEventMap::Key(7, 40), outside.get());
+  EventLists_Build();
+  Room_Start(0, true);
+  ASSERT_NE(g_currentRoom, nullptr);
+  const int32_t id = g_currentRoom->views[0].cameraId;
+  ASSERT_NE(CameraRegistry::GetCamera(id), nullptr);
+  EXPECT_NE(id, assetCamera);
+  EXPECT_TRUE(CameraRegistry::GetCamera(id)->roomCopy);
+
+  auto outsideIds = [] {
+    std::vector<int32_t> ids;
+    for (const auto& r : event_test::Records())
+      if (r.context.type == 7 && r.context.number == 40) ids.push_back(r.self->id);
+    return ids;
+  };
+  event_test::Records().clear();
+  EventPhase_Other();
+  EXPECT_EQ(outsideIds(), std::vector<int32_t>{100010});  // the one at (-12, 0)
+  ViewPort_ResetAll();
+  ViewPort_Register(0, 1, 2, 600, 400, 10, 20, 300, 200, 0, -1, id);
+  int32_t x = 0, y = 0;
+  // A quarter room pixel past the view's centre is half a port pixel past the port's centre.
+  Window_ViewToWindowCoords(0, 160.25f, 120.25f, &x, &y);
+  EXPECT_EQ(x, 301);
+  EXPECT_EQ(y, 202);
+
+  ViewCamera* camera = CameraRegistry::GetCamera(id);
+  camera->viewX = -200;
+  camera->viewY = -150;
+  camera->dirty = true;
+  event_test::Records().clear();
+  EventPhase_Other();
+  EXPECT_EQ(outsideIds(), std::vector<int32_t>{100011});  // (100, 100) is now below it
+  Window_ViewToWindowCoords(0, -49.75f, -49.75f, &x, &y);
+  EXPECT_EQ(x, 301);
+  EXPECT_EQ(y, 202);
+  ViewPort_ResetAll();
+
+  // The clone goes with the room; the asset's camera stays.
+  Room_End(false);
+  EXPECT_EQ(CameraRegistry::GetCamera(id), nullptr);
+  EXPECT_NE(CameraRegistry::GetCamera(assetCamera), nullptr);
+  EventLists_Build();
+  ObjectTable_SetSlotCount(0);
+}
+
+TEST_F(RoomFile, StartingARoomThatDoesNotExistLeavesNoRoom) {
+  ASSERT_TRUE(Load({FullRoom()}));
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  Room_Start(5, true);
+  const std::string out = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+  EXPECT_EQ(g_currentRoom, nullptr);
+  EXPECT_NE(out.find("there is no room 5"), std::string::npos) << out;
+}
+
+}  // namespace bw::room_record_test
+
+namespace bw::room_record_test {
+
+// The `room` variable: it reads the room that started, and assigning it asks for a room change
+// that the frame takes at its end, as room_goto does; room_first and room_last follow the order.
+TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
+  datawin::RoomRecord first, second;
+  first.name = "rFirst";
+  second.name = "rSecond";
+  ASSERT_TRUE(Load({first, second}));
+  g_pendingRoomChange = kRoomChangeNone;
+  g_gameVars.transitionKind = 3;
+  VariableTable_Init();
+  const int32_t roomId = BuiltinVariable_Find("room");
+  ASSERT_GE(roomId, 0);
+  const auto read = [](const char* name) {
+    RValue out;
+    out.kind = KIND_UNSET;
+    EXPECT_TRUE(BuiltinVariable_Get(nullptr, BuiltinVariable_Find(name), ARRAY_INDEX_NONE, &out));
+    EXPECT_EQ(uint32_t(uint64_t(out.i64) >> 32), 0x1000003u) << name;
+    return int32_t(out.i64 & 0xffffffff);
+  };
+  const auto assign = [&](double index) {
+    RValue v;
+    v.real = index;
+    v.flags = 0;
+    v.kind = KIND_REAL;
+    return BuiltinVariableTable[roomId].setter(nullptr, ARRAY_INDEX_NONE, &v);
+  };
+
+  Room_Start(1, true);
+  EXPECT_EQ(read("room"), 1);
+  ASSERT_TRUE(assign(0));
+  EXPECT_EQ(g_pendingRoomChange, 0);
+  EXPECT_EQ(g_gameVars.transitionKind, 0);
+  EXPECT_EQ(read("room"), 1);  // still the running room until the frame's end
+  EXPECT_EQ(g_currentRoom, Room_GetLive(1));
+  EXPECT_FALSE(Room_ProcessPendingChange());
+  EXPECT_EQ(g_currentRoom, Room_GetLive(0));
+  EXPECT_EQ(read("room"), 0);
+  EXPECT_EQ(g_pendingRoomChange, kRoomChangeNone);
+
+  const int32_t order[] = {1, 0};
+  RoomOrder_Set(order, 2);
+  EXPECT_EQ(read("room_first"), 1);
+  EXPECT_EQ(read("room_last"), 0);
+
+  // A room that does not exist is an error that ends the game; then changes are refused.
+  std::string error;
+  try {
+    assign(7);
+  } catch (const VxBWSException& e) {
+    error = bw::testing_io::ThrownMessage(e.Value());
+  }
+  EXPECT_EQ(error, "Unexisting room number: 7");
+  EXPECT_EQ(g_pendingRoomChange, kRoomChangeEndAfterError);
+  ASSERT_TRUE(assign(1));
+  EXPECT_EQ(g_pendingRoomChange, kRoomChangeEndAfterError);
+  g_pendingRoomChange = kRoomChangeNone;
+  Room_End(true);
+  BuiltinVariable_ClearTable();
+}
+
+}  // namespace bw::room_record_test

@@ -1,0 +1,253 @@
+#include "runner/rollback/rollback_frame.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "runner/instance/instance.h"
+#include "runner/instance/object_table.h"
+#include "runner/io/platform_support.h"
+#include "runner/io/random_gen.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/base/frame_context.h"
+#include "runner/base/room_change.h"
+#include "runner/rollback/rollback_input.h"
+#include "runner/rollback/rollback_session.h"
+#include "runner/rollback/rollback_state.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
+#include "runner/room/rooms.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/rollback_running.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::rollback_frame_detail {
+
+constexpr int32_t kOtherEvent = 7, kStartEvent = 77, kPreCreate = 14, kCreate = 0;
+
+// The simulation's random state made live for the duration of a scope.
+class SimulationRandom {
+ public:
+  SimulationRandom() {
+    Random_Save(live_);
+    Random_Restore(Rollback_State().simulationRandom);
+    Rollback_InSimulation = true;
+  }
+  ~SimulationRandom() {
+    Rollback_InSimulation = false;
+    Random_Save(Rollback_State().simulationRandom);
+    Random_Restore(live_);
+  }
+  SimulationRandom(const SimulationRandom&) = delete;
+  SimulationRandom& operator=(const SimulationRandom&) = delete;
+
+ private:
+  RandomState live_{};
+};
+
+// Managed objects are read-only while the scope lasts.
+class ManagedLock {
+ public:
+  explicit ManagedLock(const char* reason) : saved_(RollbackReasonText) {
+    ++RollbackReadOnlyCount;
+    RollbackReasonText = reason;
+  }
+  ~ManagedLock() {
+    --RollbackReadOnlyCount;
+    RollbackReasonText = saved_;
+  }
+  ManagedLock(const ManagedLock&) = delete;
+  ManagedLock& operator=(const ManagedLock&) = delete;
+
+ private:
+  const char* saved_;
+};
+
+bool RoomChangePending() { return g_pendingRoomChange != kRoomChangeNone; }
+
+RoomLayer* PlayerLayer() {
+  const RollbackState& s = Rollback_State();
+  const char* name = s.playerLayer.empty() ? "Instances" : s.playerLayer.c_str();
+  return g_currentRoom != nullptr ? RoomLayers_FindLayerByName(g_currentRoom, name) : nullptr;
+}
+
+}  // namespace bw::rollback_frame_detail
+
+namespace rfd = bw::rollback_frame_detail;
+
+void Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
+  RollbackState& s = Rollback_State();
+  RValue v;
+  v.flags = 0;
+  RValue_InitNewStruct(&v);
+  v.obj->className = "___struct___";
+  VxObjectBase* params = v.obj;
+  params->SetReal("num_players", s.playerCount, 0);
+  params->SetReal("player_id", s.localPlayerId, 0);
+  params->SetBool("first_start", firstStart, 0);
+  params->SetBool("late_join", lateJoin, 0);
+  s.eventId = 0;
+  Rollback_SetEventParameters(params);
+  PerformEventAll(rfd::kOtherEvent, rfd::kStartEvent);
+}
+
+void Rollback_CheckRoomReferences() {
+  const std::vector<CInstance*> live = RollbackState_SavedInstances();
+  RollbackRefCheck check(live);
+  for (CInstance* inst : live)
+    if (inst->HasFlag(bw::INSTANCE_PERSISTENT)) check.CheckInstance(inst);
+}
+
+void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
+  RollbackState& s = Rollback_State();
+  Rollback_Console("Creating player object for player %d.\n", playerId);
+  if (s.playerObject == -1) {
+    Rollback_Console(
+        "If player objects are created manually, make sure they are managed or multiplayer may not "
+        "work correctly.\n");
+    return;
+  }
+  if (!ObjectTable_Exists(s.playerObject)) {
+    Rollback_Console("Could not find the provided player object: %d.\n", s.playerObject);
+    return;
+  }
+  if (bw::g_currentRoom == nullptr) return;
+  CInstance* inst = bw::g_currentRoom->CreateInstanceOnLayer(0, 0, layer, s.playerObject);
+  if (inst == nullptr) return;
+  if (!inst->HasFlag(bw::INSTANCE_MANAGED))
+    Runtime_ReportError("Player objects must be managed when running multiplayer games.");
+  s.playerObjects[playerId] = inst->id;
+  auto info = s.players.find(playerId);
+  if (info != s.players.end()) {
+    inst->SetString("player_name", info->second.name.c_str(), 0);
+  } else if (s.playerCount == 1 || s.gameKind == kRollbackSyncTest) {
+    inst->SetString("player_name", ("local player " + std::to_string(playerId)).c_str(), 0);
+  } else {
+    Runtime_ReportError("Failed to get user info for player_id %d.", playerId);
+  }
+  VxObjectBase::SetInt(inst, "player_id", playerId, 0);
+  inst->SetBool("player_local", playerId == s.localPlayerId, 0);
+  if (info != s.players.end()) {
+    inst->SetString("player_avatar_url", info->second.avatarUrl.c_str(), 0);
+    inst->SetReal("player_avatar_sprite", info->second.avatarSprite, 0);
+    inst->SetString("player_type", info->second.guest ? "Guest" : "User", 0);
+    inst->SetString("player_user_id", info->second.userId.c_str(), 0);
+  }
+  RValue prefs;
+  bw::InitUndefined(&prefs);
+  prefs.flags = 0;
+  auto pref = s.preferences.find(playerId);
+  if (pref != s.preferences.end() && pref->second.set) pref->second.ToValue(&prefs);
+  VxObjectBase::SetValue(inst, "player_prefs", &prefs, 0);
+  RValue_ReleaseIfRef(&prefs);
+  PerformEventCatching(inst, inst, rfd::kPreCreate, 0);
+  inst->instanceFlags |= bw::INSTANCE_CREATED;
+  PerformEventCatching(inst, inst, rfd::kCreate, 0);
+}
+
+void Rollback_CreatePlayerObjects() {
+  RollbackState& s = Rollback_State();
+  Rollback_Console("Creating %d player objects in room.\n", static_cast<int32_t>(s.playerObjects.size()));
+  RoomLayer* layer = rfd::PlayerLayer();
+  if (layer == nullptr) {
+    Runtime_ReportError(
+        "Could not get the layer to create players. You should pass layer name to the "
+        "rollback_define_player function or create Instances layer.");
+    return;
+  }
+  std::vector<int32_t> ids;
+  for (const auto& [id, object] : s.playerObjects) ids.push_back(id);
+  for (int32_t id : ids) Rollback_CreatePlayerObject(layer, id);
+}
+
+bool Rollback_RunFrame() {
+  RollbackState& s = Rollback_State();
+  // A session that is ending (a state failed to load) simulates nothing more.
+  if (!s.session || s.resetRequested) return false;
+  MainLoop_FrameContext* context = MainLoop_GetFrameContext();
+  std::vector<uint8_t>& input = Rollback_SynchronisedInput();
+  int32_t disconnected = 0;
+  if (s.session->SynchronizeInput(input.data(), static_cast<int32_t>(input.size()), &disconnected) != RB_OK)
+    return false;
+  Rollback_ShiftInputs();
+  MainLoop_UpdateStep(context);
+  if (s.resetRequested || !s.session) return false;
+  if (rfd::RoomChangePending()) {
+    if (s.session->SyncOnFrame(true) != RB_OK) {
+      Rollback_Console("Failed sync_on_frame: %ld, skip changing rooms to %d and rerun the frame.\n",
+                       static_cast<long>(s.currentFrame), bw::g_pendingRoomChange);
+      bw::g_pendingRoomChange = bw::kRoomChangeNone;
+      return false;
+    }
+    Rollback_Console("Success sync_on_frame: %ld, change room to %d.\n", static_cast<long>(s.currentFrame),
+                     bw::g_pendingRoomChange);
+  }
+  ++s.currentFrame;
+  Rollback_SetFrame(s.currentFrame);
+  Rollback_SetConfirmedFrame(s.session->CurrentFrame());
+  if (rfd::RoomChangePending()) {
+    if (MainLoop_RoomChangeStep(context)) return false;
+    Rollback_CheckRoomReferences();
+    Rollback_CreatePlayerObjects();
+    Rollback_PostStartEvent(false, false);
+  }
+  if (s.session) s.session->AdvanceFrame();
+  return true;
+}
+
+void Rollback_FrameHook(MainLoop_FrameContext* context) {
+  RollbackState& s = Rollback_State();
+  if (s.resetRequested) {
+    Rollback_Console("Resetting the game state\n");
+    RollbackState_Reset();
+    return;
+  }
+  {
+    std::optional<rfd::SimulationRandom> simulation;
+    if (s.session) simulation.emplace();
+    MainLoop_FrameStart(context);
+    if (s.session) s.session->Poll();
+    if (s.timeSyncWait > 0) {
+      if (Platform_TimeMicroseconds() < s.timeSyncWait) {
+        MainLoop_CollectStep(context);
+        return;
+      }
+      s.timeSyncWait = 0;
+    }
+    MainLoop_InputStep(context);
+    if (!s.running) {
+      rfd::ManagedLock lock(bw::kRollbackLockBeforeStart);
+      MainLoop_UpdateStep(context);
+    } else {
+      bool skip = false;
+      if (!s.startEventPosted) {
+        s.startEventPosted = true;
+        Rollback_PostStartEvent(true, s.lateJoin);
+        skip = rfd::RoomChangePending();
+      }
+      if (!skip) {
+        if (s.playerObjectsPending) {
+          s.playerObjectsPending = false;
+          Rollback_CheckRoomReferences();
+          if (!s.lateJoin) Rollback_CreatePlayerObjects();
+        }
+        if (s.localPlayerId == -1) {
+          Rollback_RunFrame();
+        } else if (s.session) {
+          const std::vector<uint8_t>& local = Rollback_CaptureLocalInput();
+          if (s.session->AddLocalInput(s.localPlayerId, local.data(), static_cast<int32_t>(local.size())) == RB_OK)
+            Rollback_RunFrame();
+        }
+      }
+    }
+  }
+  {
+    rfd::ManagedLock lock(bw::kRollbackLockDrawing);
+    MainLoop_Draw(context);
+  }
+  rfd::SimulationRandom simulation;
+  MainLoop_CollectStep(context);
+}

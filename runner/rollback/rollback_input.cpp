@@ -1,0 +1,381 @@
+#include "runner/rollback/rollback_input.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "runner/input/gamepad_record.h"
+#include "runner/input/input_state.h"
+#include "runner/input/room_coords.h"
+#include "runner/rollback/rollback_session.h"
+#include "runner/value/builtin_variable_state.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/property_map.h"
+#include "runner/value/runtime_error.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/vx_object.h"
+
+namespace bw::rollback_input_detail {
+
+int32_t BitLength(uint32_t v) {
+  int32_t n = 0;
+  while (v != 0) {
+    ++n;
+    v >>= 1;
+  }
+  return n;
+}
+const int32_t kButtonValueBits = BitLength(250);
+const int32_t kAxisBits = BitLength(500);
+const int32_t kWindowBits = BitLength(16000);
+
+enum class Source { Mouse, PadButton, PadValue, PadAxis, RoomX, RoomY, WindowX, WindowY, WheelUp, WheelDown, Key };
+
+Source SourceOf(int32_t code) {
+  if (code >= 1 && code <= 5) return Source::Mouse;
+  if ((code >= 32769 && code <= 32774) || (code >= 32777 && code <= 32784)) return Source::PadButton;
+  if (code == 32775 || code == 32776) return Source::PadValue;
+  if (code >= 32785 && code <= 32788) return Source::PadAxis;
+  switch (code) {
+    case 40960: return Source::RoomX;
+    case 40961: return Source::RoomY;
+    case 40962: return Source::WindowX;
+    case 40963: return Source::WindowY;
+    case 40964: return Source::WheelUp;
+    case 40965: return Source::WheelDown;
+    default: return Source::Key;
+  }
+}
+
+struct Inputs {
+  std::vector<InputDefinition> definition;
+  int32_t totalBits = 0;
+  int32_t bytesPerPlayer = 0;
+  std::map<int32_t, std::vector<InputDefinition>> mocks;
+  int32_t playerCount = 0;
+  std::vector<uint8_t> capture, synchronised, previous;
+  std::vector<std::vector<uint8_t>> current, before;
+};
+Inputs& State() {
+  static Inputs s;
+  return s;
+}
+
+bool KeyHeld(int32_t code) { return code >= 0 && code <= 255 && IO_KeyDown(code); }
+
+GamepadRecord* FirstPad() { return Gamepad_Count() > 0 ? Gamepad_Get(0) : nullptr; }
+
+void RoomPoint(int32_t wx, int32_t wy, int32_t* rx, int32_t* ry) { Window_ToRoomCoords(wx, wy, rx, ry); }
+
+// The value a definition's source gives now, as stored in the bits.
+uint32_t Capture(int32_t code) {
+  GamepadRecord* pad = FirstPad();
+  const int32_t wx = bw::Input_PointerX(0), wy = bw::Input_PointerY(0);
+  int32_t rx = 0, ry = 0;
+  switch (SourceOf(code)) {
+    case Source::Mouse: return IO_MouseButtonDown(code, 0) ? 1 : 0;
+    case Source::PadButton: return pad != nullptr && pad->ButtonHeld(code) ? 1 : 0;
+    case Source::PadValue:
+      return pad != nullptr ? static_cast<uint32_t>(static_cast<int32_t>(pad->ButtonValue(code) * 250)) : 0;
+    case Source::PadAxis:
+      return pad != nullptr
+                 ? static_cast<uint32_t>(static_cast<int32_t>((pad->AxisValue(code) + 1) * 500 * 0.5f))
+                 : 0;
+    case Source::RoomX: RoomPoint(wx, 0, &rx, &ry); return static_cast<uint32_t>(rx);
+    case Source::RoomY: RoomPoint(0, wy, &rx, &ry); return static_cast<uint32_t>(ry);
+    case Source::WindowX: return static_cast<uint32_t>(wx);
+    case Source::WindowY: return static_cast<uint32_t>(wy);
+    case Source::WheelUp: return IO_MouseWheelUp(0) ? 1 : 0;
+    case Source::WheelDown: return IO_MouseWheelDown(0) ? 1 : 0;
+    case Source::Key: return KeyHeld(code) ? 1 : 0;
+  }
+  return 0;
+}
+
+// Sets a member unless an earlier definition of the same label already gave it a non-zero value.
+void SetMember(VxObjectBase* s, std::unordered_map<std::string, double>& set, const std::string& name,
+               double value) {
+  auto it = set.find(name);
+  if (it != set.end() && it->second != 0) return;
+  set[name] = value;
+  s->SetReal(name.c_str(), value, 0);
+}
+
+void ResizeZeroed(std::vector<uint8_t>& v, size_t n) {
+  if (v.size() != n) v.assign(n, 0);
+}
+
+}  // namespace bw::rollback_input_detail
+
+namespace rid = bw::rollback_input_detail;
+
+namespace bw {
+
+void RollbackBits_Put(uint8_t* bytes, int32_t position, int32_t width, uint32_t value) {
+  for (int32_t i = 0; i < width; ++i) {
+    const uint32_t bit = (value >> (width - 1 - i)) & 1u;
+    const int32_t p = position + i;
+    if (bit != 0) bytes[p / 8] |= static_cast<uint8_t>(1u << (p % 8));
+    else bytes[p / 8] &= static_cast<uint8_t>(~(1u << (p % 8)));
+  }
+}
+
+uint32_t RollbackBits_Get(const uint8_t* bytes, int32_t position, int32_t width) {
+  uint32_t v = 0;
+  for (int32_t i = 0; i < width; ++i) {
+    const int32_t p = position + i;
+    v = (v << 1) | ((bytes[p / 8] >> (p % 8)) & 1u);
+  }
+  return v;
+}
+
+}  // namespace bw
+
+int32_t Rollback_InputWidth(int32_t code) {
+  switch (rid::SourceOf(code)) {
+    case rid::Source::PadValue: return rid::kButtonValueBits;
+    case rid::Source::PadAxis: return rid::kAxisBits;
+    case rid::Source::RoomX:
+    case rid::Source::RoomY: return 32;
+    case rid::Source::WindowX:
+    case rid::Source::WindowY: return rid::kWindowBits;
+    default: return 1;
+  }
+}
+
+const std::vector<InputDefinition>& Rollback_InputDefinition() { return rid::State().definition; }
+int32_t Rollback_InputBytesPerPlayer() { return rid::State().bytesPerPlayer; }
+
+void Rollback_ParseInputDefinition(VxObjectBase* definition) {
+  auto& s = rid::State();
+  if (definition == nullptr || definition->map == nullptr) {
+    Runtime_ReportError("Empty input definition.");
+    return;
+  }
+  s.definition.clear();
+  s.totalBits = 0;
+  std::unordered_set<int32_t> used;
+  auto push = [&](const char* label, int32_t code) {
+    if (!used.insert(code).second)
+      Runtime_ReportError("Input definition contains constant %d twice which is not allowed.", code);
+    s.totalBits += Rollback_InputWidth(code);
+    Rollback_Console("Pushing '%s' with keycode '%d' to input definition, size %d bits.\n", label, code,
+                     s.totalBits);
+    s.definition.push_back({label, code});
+  };
+  const PropertyMap* map = definition->map;
+  for (int32_t i = 0; i < map->capacity; ++i) {
+    const PropertyMapEntry& e = map->entries[i];
+    if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
+    const char* label = Variable_GetName(e.key);
+    const RValue& v = *e.slot;
+    if (v.Kind() == KIND_REAL) {
+      push(label, bw::TruncateToInt32(v.real));
+    } else if (v.Kind() == KIND_ARRAY && v.arr != nullptr) {
+      for (int32_t k = 0; k < v.arr->length; ++k) {
+        const RValue& el = v.arr->elements[k];
+        if (el.Kind() != KIND_REAL) {
+          Runtime_ReportError("Input definition with label %s is not a real value or array of reals.", label);
+          continue;
+        }
+        push(label, bw::TruncateToInt32(el.real));
+      }
+    } else if (v.Kind() != KIND_ARRAY) {
+      Runtime_ReportError("Input definition with label %s is not a real value or array of reals.", label);
+    }
+  }
+  std::stable_sort(s.definition.begin(), s.definition.end(),
+                   [](const InputDefinition& a, const InputDefinition& b) { return a.keyCode < b.keyCode; });
+  s.bytesPerPlayer = (s.totalBits + 7) / 8;
+}
+
+void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition) {
+  if (definition == nullptr || definition->map == nullptr) {
+    Runtime_ReportError("Empty mock input definition for player_id %d.", playerId);
+    return;
+  }
+  std::vector<InputDefinition> pairs;
+  const PropertyMap* map = definition->map;
+  for (int32_t i = 0; i < map->capacity; ++i) {
+    const PropertyMapEntry& e = map->entries[i];
+    if (e.hash == 0 || e.slot == nullptr || e.slot->Kind() == KIND_UNSET) continue;
+    const char* label = Variable_GetName(e.key);
+    if (e.slot->Kind() != KIND_REAL) Runtime_ReportError("Mock definition contains non-real value.");
+    const int32_t code = bw::TruncateToInt32(RValue_ToReal(e.slot));
+    Rollback_Console("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", label,
+                     code, playerId);
+    pairs.push_back({label, code});
+  }
+  rid::State().mocks[playerId] = std::move(pairs);
+}
+
+void Rollback_EnsureInputDefinition() {
+  auto& s = rid::State();
+  if (!s.definition.empty()) return;
+  static const InputDefinition kDefault[] = {{"w", 87},     {"a", 65},    {"s", 83},    {"d", 68},
+                                             {"z", 90},     {"x", 88},    {"c", 67},    {"space", 32},
+                                             {"up", 38},    {"left", 37}, {"down", 40}, {"right", 39}};
+  s.definition.assign(std::begin(kDefault), std::end(kDefault));
+  std::stable_sort(s.definition.begin(), s.definition.end(),
+                   [](const InputDefinition& a, const InputDefinition& b) { return a.keyCode < b.keyCode; });
+  s.totalBits = 0;
+  for (const InputDefinition& d : s.definition) s.totalBits += Rollback_InputWidth(d.keyCode);
+  s.bytesPerPlayer = (s.totalBits + 7) / 8;
+}
+
+void Rollback_SetupInputBuffers(int32_t playerCount) {
+  auto& s = rid::State();
+  const int32_t n = playerCount > 0 ? playerCount : 0;
+  const size_t b = static_cast<size_t>(s.bytesPerPlayer);
+  s.playerCount = n;
+  rid::ResizeZeroed(s.capture, b);
+  rid::ResizeZeroed(s.previous, b * static_cast<size_t>(n));
+  rid::ResizeZeroed(s.synchronised, b * static_cast<size_t>(n));
+  s.current.resize(static_cast<size_t>(n));
+  s.before.resize(static_cast<size_t>(n));
+  for (auto& block : s.current) rid::ResizeZeroed(block, b);
+  for (auto& block : s.before) rid::ResizeZeroed(block, b);
+}
+
+const std::vector<uint8_t>& Rollback_CaptureLocalInput() {
+  auto& s = rid::State();
+  // A definition wider than the bytes sized at set-up is cut to what the buffer holds.
+  rid::ResizeZeroed(s.capture, static_cast<size_t>(s.bytesPerPlayer));
+  std::fill(s.capture.begin(), s.capture.end(), 0);
+  int32_t p = 0;
+  const int32_t limit = static_cast<int32_t>(s.capture.size()) * 8;
+  for (const InputDefinition& d : s.definition) {
+    const int32_t width = Rollback_InputWidth(d.keyCode);
+    if (p + width > limit) break;
+    bw::RollbackBits_Put(s.capture.data(), p, width, rid::Capture(d.keyCode));
+    p += width;
+  }
+  return s.capture;
+}
+
+std::vector<uint8_t>& Rollback_SynchronisedInput() { return rid::State().synchronised; }
+std::vector<uint8_t>& Rollback_PreviousInput() { return rid::State().previous; }
+
+void Rollback_ShiftInputs() {
+  auto& s = rid::State();
+  const size_t b = static_cast<size_t>(s.bytesPerPlayer);
+  for (int32_t i = 0; i < s.playerCount; ++i) {
+    const size_t at = static_cast<size_t>(i) * b;
+    if (at + b > s.previous.size() || at + b > s.synchronised.size()) break;
+    std::copy_n(s.previous.begin() + static_cast<std::ptrdiff_t>(at), b, s.before[static_cast<size_t>(i)].begin());
+    std::copy_n(s.synchronised.begin() + static_cast<std::ptrdiff_t>(at), b,
+                s.current[static_cast<size_t>(i)].begin());
+  }
+  s.previous = s.synchronised;
+}
+
+void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out) {
+  auto& s = rid::State();
+  RValue_ReleaseIfRef(out);
+  out->flags = 0;
+  RValue_InitNewStruct(out);
+  out->obj->className = "___struct___";
+  if (playerId < 0 || playerId >= s.playerCount) {
+    Runtime_ReportError("Input player_id %d is out of range.", playerId);
+    return;
+  }
+  VxObjectBase* st = out->obj;
+  std::unordered_map<std::string, double> set;
+  const uint8_t* cur = s.current[static_cast<size_t>(playerId)].data();
+  const uint8_t* prev = s.before[static_cast<size_t>(playerId)].data();
+  const int32_t limit = s.bytesPerPlayer * 8;
+  int32_t p = 0;
+  for (const InputDefinition& d : s.definition) {
+    const int32_t width = Rollback_InputWidth(d.keyCode);
+    if (p + width > limit) break;
+    const uint32_t v = bw::RollbackBits_Get(cur, p, width);
+    switch (rid::SourceOf(d.keyCode)) {
+      case rid::Source::PadValue:
+        rid::SetMember(st, set, d.label, static_cast<float>(v) / 250.0f);
+        break;
+      case rid::Source::PadAxis:
+        rid::SetMember(st, set, d.label, static_cast<float>(v) / 500.0f * 2.0f - 1.0f);
+        break;
+      case rid::Source::RoomX:
+      case rid::Source::RoomY:
+        rid::SetMember(st, set, d.label, static_cast<float>(static_cast<int32_t>(v)));
+        break;
+      case rid::Source::WindowX:
+      case rid::Source::WindowY:
+        rid::SetMember(st, set, d.label, static_cast<float>(v));
+        break;
+      default: {
+        const uint32_t was = bw::RollbackBits_Get(prev, p, width);
+        rid::SetMember(st, set, d.label, v);
+        rid::SetMember(st, set, d.label + "_pressed", (v != 0 && was == 0) ? 1 : 0);
+        rid::SetMember(st, set, d.label + "_released", (was != 0 && v == 0) ? 1 : 0);
+        break;
+      }
+    }
+    p += width;
+  }
+  if (!applyMockInputs) return;
+  auto mock = s.mocks.find(playerId);
+  if (mock == s.mocks.end()) return;
+  GamepadRecord* pad = rid::FirstPad();
+  const int32_t wx = bw::Input_PointerX(0), wy = bw::Input_PointerY(0);
+  for (const InputDefinition& d : mock->second) {
+    const char* label = d.label.c_str();
+    const std::string pressed = d.label + "_pressed", released = d.label + "_released";
+    int32_t rx = 0, ry = 0;
+    switch (rid::SourceOf(d.keyCode)) {
+      case rid::Source::Mouse:
+        st->SetBool(label, IO_MouseButtonDown(d.keyCode, 0), 0);
+        st->SetBool(pressed.c_str(), IO_MouseButtonPressed(d.keyCode, 0), 0);
+        st->SetBool(released.c_str(), IO_MouseButtonReleased(d.keyCode, 0), 0);
+        break;
+      case rid::Source::PadButton:
+        if (pad == nullptr) break;
+        st->SetBool(label, pad->ButtonHeld(d.keyCode), 0);
+        st->SetBool(pressed.c_str(), pad->ButtonPressed(d.keyCode), 0);
+        st->SetBool(released.c_str(), pad->ButtonReleased(d.keyCode), 0);
+        break;
+      case rid::Source::PadValue:
+        if (pad != nullptr) st->SetReal(label, pad->ButtonValue(d.keyCode), 0);
+        break;
+      case rid::Source::PadAxis:
+        if (pad != nullptr) st->SetReal(label, pad->AxisValue(d.keyCode), 0);
+        break;
+      case rid::Source::RoomX:
+      case rid::Source::RoomY:
+        rid::RoomPoint(wx, wy, &rx, &ry);
+        st->SetReal(label, rid::SourceOf(d.keyCode) == rid::Source::RoomX ? rx : ry, 0);
+        break;
+      case rid::Source::WindowX: st->SetReal(label, wx, 0); break;
+      case rid::Source::WindowY: st->SetReal(label, wy, 0); break;
+      default:
+        st->SetBool(label, rid::KeyHeld(d.keyCode), 0);
+        st->SetBool(pressed.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && IO_KeyPressed(d.keyCode), 0);
+        st->SetBool(released.c_str(), d.keyCode >= 0 && d.keyCode <= 255 && IO_KeyReleased(d.keyCode), 0);
+        break;
+    }
+  }
+}
+
+void Rollback_ClearInputState() {
+  auto& s = rid::State();
+  s.mocks.clear();
+  s.current.clear();
+  s.before.clear();
+  s.playerCount = 0;
+}
+
+void Rollback_ResetInputDefinition() {
+  Rollback_ClearInputState();
+  auto& s = rid::State();
+  s.definition.clear();
+  s.totalBits = 0;
+  s.bytesPerPlayer = 0;
+  s.capture.clear();
+  s.previous.clear();
+  s.synchronised.clear();
+}

@@ -1,0 +1,314 @@
+#include "runner/instance/collision_builtins.h"
+
+#include "runner/instance/tilemap_collisions.h"
+#include "runner/base/asset_builtin_results.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runner/ds/ds_tables.h"
+#include "runner/instance/collision_world_test_support.h"
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/tiles/backgrounds.h"
+#include "runner/tiles/tilemaps.h"
+#include "runner/sprite/sprite_mask_test_support.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/script_array.h"
+
+namespace bw::instance_test {
+namespace {
+
+using testing_io::Num;
+
+RValue Ref(uint32_t type, int32_t index) {
+  RValue v;
+  InitRef(&v, type, index);
+  return v;
+}
+
+RValue Array(std::vector<RValue> elements) {
+  RValue v;
+  v.flags = 0;
+  ScriptArray* a = Result_SetNewArray(v, static_cast<int32_t>(elements.size()));
+  for (size_t i = 0; i < elements.size(); ++i) a->elements[i] = elements[i];
+  return v;
+}
+
+// The built-ins of the game group, called by name as scripts call them.
+class GameBuiltins : public CollisionWorld {
+ protected:
+  void SetUp() override {
+    CollisionWorld::SetUp();
+    int id;
+    if (!Function_Find("collision_point", &id)) {
+      CollisionBuiltins_Register();
+      MotionBuiltins_Register();
+    }
+    list_ = DsList_Create();
+  }
+  void TearDown() override {
+    DsListDestroyIndex(list_);
+    CollisionWorld::TearDown();
+  }
+  testing_io::CallResult Call(const char* name, CInstance* self, std::vector<RValue> args,
+                              CInstance* other = nullptr) {
+    int id = -1;
+    EXPECT_TRUE(Function_Find(name, &id)) << name;
+    const char* n;
+    BuiltinRoutine routine = nullptr;
+    int argc;
+    Function_GetInfo(id, &n, &routine, &argc);
+    testing_io::CallResult out;
+    out.value.flags = 0;
+    InitUndefined(&out.value);
+    try {
+      routine(out.value, self, other, static_cast<int>(args.size()), args.data());
+    } catch (const VxBWSException& e) {
+      out.error = testing_io::ThrownMessage(e.Value());
+    }
+    return out;
+  }
+  // The payloads now in the test's ds_list.
+  std::vector<int64_t> ListPayloads() {
+    std::vector<int64_t> out;
+    CDS_List* l = DsList_Get(list_);
+    for (int32_t i = 0; i < l->Size(); ++i) out.push_back(l->GetItem(i)->i64);
+    return out;
+  }
+  static int64_t InstRef(const CInstance* i) {
+    return static_cast<int64_t>(uint64_t{kHandleInstance} << 32 | static_cast<uint32_t>(i->id));
+  }
+  static int64_t Payload(const RValue& v) { return v.Kind() == KIND_REF ? v.i64 : -1; }
+
+  int32_t list_ = -1;
+};
+
+TEST_F(GameBuiltins, TargetValuesResolveToNumbersReferencesAndArrays) {
+  ObjectAsset* parent = Obj(1);
+  ObjectAsset* child = Obj(2);
+  child->parent = parent;
+  child->parentIndex = 1;
+  CInstance* a = Add(0, 0, 2);
+  parent->instancesWithChildren.Append(a);
+  CInstance* self = Add(300, 300, 1);
+
+  EXPECT_EQ(Payload(Call("collision_point", self, {Num(5), Num(5), Num(2), Num(0), Num(0)}).value), InstRef(a));
+  EXPECT_EQ(Payload(Call("collision_point", self, {Num(5), Num(5), Ref(kHandleObject, 1), Num(0), Num(0)}).value), InstRef(a));
+  EXPECT_EQ(Payload(Call("collision_point", self, {Num(5), Num(5), Ref(kHandleInstance, a->id), Num(0), Num(0)}).value), InstRef(a));
+  EXPECT_EQ(Call("collision_point", self, {Num(50), Num(5), Num(2), Num(0), Num(0)}).value.real, -4) << "noone";
+  EXPECT_EQ(Call("collision_point", self, {Num(5), Num(5), Array({}), Num(0), Num(0)}).value.real, -4);
+
+  // Another kind of reference is reported with its type code, then used as a number.
+  auto bad = Call("collision_point", self, {Num(5), Num(5), Ref(kHandleSprite, 2), Num(0), Num(0)});
+  EXPECT_EQ(bad.error,
+            "collision_point being called with handle that isn't a tilemap, instance or object 16777217\n");
+  auto badCircle = Call("collision_circle", self, {Num(5), Num(5), Num(2), Ref(kHandleSprite, 2), Num(0), Num(0)});
+  EXPECT_EQ(badCircle.error,
+            "Collision test being called with handle that isn't a tilemap, instance or object 16777217\n");
+
+  // The same instance reached through an object and its parent is listed and counted twice.
+  auto listed = Call("collision_rectangle_list",
+                     self, {Num(0), Num(0), Num(9), Num(9), Array({Num(2), Num(1)}), Num(0), Num(0), Num(list_), Num(0)});
+  EXPECT_EQ(listed.value.real, 2);
+  EXPECT_EQ(ListPayloads(), (std::vector<int64_t>{InstRef(a), InstRef(a)}));
+}
+
+TEST_F(GameBuiltins, ListsAreOrderedFromTheirReferencePointAndAMissingListIsLeftAlone) {
+  Obj(1);
+  CInstance* near = Add(0, 0, 1);
+  CInstance* mid = Add(20, 0, 1);
+  CInstance* far = Add(40, 0, 1);
+  auto r = Call("collision_line_list", nullptr,
+                {Num(45), Num(5), Num(-5), Num(5), Num(1), Num(0), Num(0), Num(list_), Num(1)});
+  EXPECT_EQ(r.value.real, 3);
+  EXPECT_EQ(ListPayloads(), (std::vector<int64_t>{InstRef(far), InstRef(mid), InstRef(near)}))
+      << "sorted from the line's start, not its middle";
+
+  auto missing = Call("collision_point_list", nullptr,
+                      {Num(5), Num(5), Num(1), Num(0), Num(0), Num(list_ + 50), Num(1)});
+  EXPECT_EQ(missing.value.Kind(), static_cast<uint32_t>(KIND_UNDEFINED));
+  EXPECT_EQ(ListPayloads().size(), 3u);
+}
+
+TEST_F(GameBuiltins, NotmeOnlyCountsForAnInstanceSelf) {
+  Obj(1);
+  CInstance* a = Add(0, 0, 1);
+  EXPECT_EQ(Call("collision_point", a, {Num(5), Num(5), Num(1), Num(0), Num(1)}).value.real, -4);
+  // From a struct (not an instance) notme is passed as false.
+  const uint32_t kind = a->objectKind;
+  CInstance* asStruct = Make(0, 0, -1, 100900);
+  asStruct->objectKind = 6;
+  EXPECT_EQ(Payload(Call("collision_point", asStruct, {Num(5), Num(5), Num(1), Num(0), Num(1)}).value), InstRef(a));
+  asStruct->objectKind = kind;
+}
+
+TEST_F(GameBuiltins, PlacementAndPositionFlags) {
+  Obj(1);
+  Obj(2, OBJECT_SOLID);
+  CInstance* self = Add(0, 0, 1);
+  CInstance* other = Add(15, 0, 1);
+  Add(100, 0, 2);
+  EXPECT_EQ(Call("place_meeting", self, {Num(10), Num(0), Num(-2)}, other).value.real, 1)
+      << "-2 is the other instance";
+  EXPECT_EQ(Call("place_meeting", self, {Num(10), Num(0), Num(-2)}).value.real, 0)
+      << "without another instance -2 stays a number";
+  EXPECT_EQ(Call("place_free", self, {Num(10), Num(0)}).value.real, 1);
+  EXPECT_EQ(Call("place_free", self, {Num(95), Num(0)}).value.real, 0);
+  EXPECT_EQ(Call("place_empty", self, {Num(10), Num(0)}).value.real, 0);
+  EXPECT_EQ(Call("place_empty", self, {Num(10), Num(0), Num(2)}).value.real, 1) << "only object 2";
+  EXPECT_EQ(Payload(Call("instance_place", self, {Num(95), Num(0), Num(-3)}).value), InstRef(room_.firstActive->roomNext->roomNext));
+  EXPECT_EQ(Call("position_meeting", self, {Num(20), Num(5), Num(1)}).value.real, 1);
+  EXPECT_EQ(Call("position_empty", self, {Num(60), Num(5)}).value.real, 1);
+  EXPECT_EQ(Payload(Call("instance_position", self, {Num(20), Num(5), Num(1)}).value), InstRef(other));
+
+  struct Snap {
+    double x, y, h, v;
+    double want;
+  };
+  for (const Snap& s : {Snap{32.0005, 48, 16, 16, 1}, Snap{32.002, 48, 16, 16, 0},
+                        Snap{7, 3, 0, 0, 1}, Snap{7, 3, -1, 0, 1}}) {
+    self->x = static_cast<float>(s.x);
+    self->y = static_cast<float>(s.y);
+    EXPECT_EQ(Call("place_snapped", self, {Num(s.h), Num(s.v)}).value.real, s.want) << s.x;
+  }
+}
+
+// A 4 × 2 map of 16 × 16 tiles at (100, 50) on a layer offset by (10, 0): tiles in cells (0, 0),
+// (1, 0) (mirrored) and (3, 1); tile index 2 is animated and blank in frame 1.
+class TilemapTargets : public GameBuiltins {
+ protected:
+  void SetUp() override {
+    GameBuiltins::SetUp();
+    TilesetAsset ts;
+    ts.tileWidth = ts.tileHeight = 16;
+    ts.framesPerTile = 2;
+    ts.tileCount = 4;
+    ts.frames = frames_;
+    ts.maskSprite = 7;
+    Tileset_PutForTests(0, std::move(ts));
+    // The tileset's sprite: 64 × 16 (four tiles in a row), each tile's left half opaque.
+    sprite_ = Sprite(7, 64, 16, 1, 0, 0, 1);
+    std::vector<uint8_t> halves(64 * 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 64; ++x) halves[y * 64 + x] = (x % 16) < 8;
+    Sprite_SetTestMask(sprite_, halves);
+    RoomLayer* layer = RoomLayers_AddForTests(g_currentRoom, 77, "Tiles", 0);
+    layer->xoffset = 10;
+    map_ = ElementPool_TakeTilemap();
+    map_->x = 90;
+    map_->y = 50;
+    map_->width = 4;
+    map_->height = 2;
+    map_->tileset = 0;
+    map_->cells = new uint32_t[8]{1, 1u | 0x10000000u, 0, 0, 0, 0, 0, 3};
+    words_ = map_->cells;
+    kId = RoomLayers_AddElement(g_currentRoom, layer, map_, false);
+  }
+  void TearDown() override {
+    RoomLayers_DestroyAll(g_currentRoom);
+    Backgrounds_Init();
+    TileGlobalMask = 0x7FFFFFFF;
+    GameBuiltins::TearDown();
+  }
+  bool Point(float x, float y) { return Tilemap_PointPlace(x, y, kId, nullptr); }
+  int32_t kId = -1;
+  // index × frames per tile + frame -> tile number in the image
+  uint32_t frames_[8] = {0, 0, 1, 1, 2, 0, 3, 3};
+  uint32_t* words_ = nullptr;  // the map's cells
+  TilemapElement* map_ = nullptr;
+  CSprite* sprite_ = nullptr;
+};
+
+TEST_F(TilemapTargets, PointTestsReadCellsFramesAndMaskPixels) {
+  sprite_->collisionKind = 0;  // cells only
+  EXPECT_TRUE(Point(100, 50)) << "the origin is in cell (0, 0)";
+  EXPECT_FALSE(Point(99.9f, 50));
+  EXPECT_FALSE(Point(164, 66)) << "x at the map's width is outside";
+  EXPECT_TRUE(Point(163.9f, 66));
+  EXPECT_FALSE(Point(140, 55)) << "an empty cell";
+
+  sprite_->collisionKind = 1;  // per-pixel: only each tile's left half
+  EXPECT_TRUE(Point(102, 55));
+  EXPECT_FALSE(Point(110, 55));
+  EXPECT_FALSE(Point(118, 55)) << "mirrored: its left quarter reads the image's right quarter";
+  EXPECT_TRUE(Point(126, 55));
+
+  map_->frame = 1;
+  words_[0] = 2;
+  EXPECT_FALSE(Point(102, 55)) << "frame table gives tile 0 in this frame";
+  map_->frame = 0;
+  EXPECT_TRUE(Point(102, 55));
+  words_[0] = 1u | 0x80000000u;
+  EXPECT_TRUE(Point(102, 55)) << "bit 31 is masked off by the global mask";
+  words_[0] = 1;
+}
+
+TEST_F(TilemapTargets, ShapesAndDamagedTileWords) {
+  EXPECT_TRUE(Tilemap_CollisionRect(95, 45, 100, 50, kId, nullptr, false)) << "a corner pixel";
+  EXPECT_FALSE(Tilemap_CollisionRect(109, 52, 112, 60, kId, nullptr, true)) << "only clear pixels";
+  EXPECT_TRUE(Tilemap_CollisionRect(104, 52, 112, 60, kId, nullptr, true));
+  EXPECT_TRUE(Tilemap_CollisionEllipse(96, 46, 104, 54, kId, nullptr, false));
+  EXPECT_TRUE(Tilemap_CollisionLine(80, 40, 104, 56, kId, nullptr, false));
+  EXPECT_FALSE(Tilemap_CollisionLine(80, 70, 120, 70, kId, nullptr, false));
+
+  // A tile index beyond the tileset's frame table reads as empty, not past the table.
+  words_[0] = 0x7FFF0;
+  EXPECT_FALSE(Point(102, 55));
+  words_[0] = 1;
+
+  // A damaged tileset with no tile size: no cell can be hit, and none is read.
+  TilesetAsset empty;
+  Tileset_PutForTests(0, std::move(empty));
+  EXPECT_FALSE(Point(102, 55));
+  EXPECT_FALSE(Tilemap_CollisionRect(105, 55, 110, 60, kId, nullptr, false));
+  EXPECT_FALSE(Tilemap_CollisionLine(105, 55, 110, 60, kId, nullptr, false));
+}
+
+TEST_F(TilemapTargets, InstancePlaceLeavesTheInstanceUnchanged) {
+  Obj(1);
+  CInstance* self = Add(0, 0, 1);
+  self->ComputeBoundingBox(true);
+  const float box[4] = {self->bboxLeft, self->bboxTop, self->bboxRight, self->bboxBottom};
+  const uint32_t flags = self->instanceFlags;
+  sprite_->collisionKind = 0;
+  EXPECT_TRUE(Tilemap_InstancePlace(self, 95, 45, kId, nullptr, false));
+  EXPECT_FALSE(Tilemap_InstancePlace(self, 89.6f, 40, kId, nullptr, false))
+      << "less than half a pixel of overlap";
+  EXPECT_FALSE(Tilemap_InstancePlace(self, 150, 40, kId, nullptr, false));
+  Backgrounds_Init();  // the tileset is gone: reported, and still restored
+  std::string error;
+  try {
+    Tilemap_InstancePlace(self, 95, 45, kId, nullptr, false);
+  } catch (const VxBWSException& e) {
+    error = testing_io::ThrownMessage(e.Value());
+  }
+  EXPECT_EQ(error, "Tilemap_InstancePlace() - could not find tileset for this map");
+  EXPECT_EQ(self->x, 0);
+  EXPECT_EQ(self->y, 0);
+  const float after[4] = {self->bboxLeft, self->bboxTop, self->bboxRight, self->bboxBottom};
+  EXPECT_EQ(0, memcmp(box, after, sizeof box));
+  EXPECT_EQ(self->instanceFlags, flags);
+}
+
+TEST_F(TilemapTargets, MixedTargetsInBuiltins) {
+  Obj(1);
+  CInstance* a = Add(95, 45, 1);
+  const RValue tilemap = Ref(kHandleTilemap, kId);
+  const int64_t tilemapPayload = tilemap.i64;
+  // The first element of the array that hits wins.
+  EXPECT_EQ(Payload(Call("collision_point", nullptr, {Num(101), Num(51), Array({Num(1), tilemap}), Num(0), Num(0)}).value), InstRef(a));
+  EXPECT_EQ(Payload(Call("collision_point", nullptr, {Num(101), Num(51), Array({tilemap, Num(1)}), Num(0), Num(0)}).value), tilemapPayload);
+  auto r = Call("collision_point_list", nullptr,
+                {Num(101), Num(51), Array({tilemap, Num(1)}), Num(0), Num(0), Num(list_), Num(0)});
+  EXPECT_EQ(r.value.real, 2);
+  EXPECT_EQ(ListPayloads(), (std::vector<int64_t>{tilemapPayload, InstRef(a)}));
+  EXPECT_EQ(Payload(Call("instance_position", nullptr, {Num(101), Num(51), tilemap}).value), tilemapPayload);
+  EXPECT_EQ(Call("instance_position", nullptr, {Num(140), Num(51), tilemap}).value.real, -4);
+  EXPECT_EQ(Call("place_meeting", a, {Num(95), Num(45), tilemap}).value.real, 1);
+}
+
+}  // namespace
+}  // namespace bw::instance_test

@@ -1,0 +1,86 @@
+#include "runner/tiles/backgrounds.h"
+
+#include <memory>
+
+#include "runner/base/game_data_state.h"
+#include "runner/base/game_data_view.h"
+#include "runner/tiles/tilemap_cell_cache.h"
+
+namespace bw::backgrounds_detail {
+std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
+std::vector<std::unique_ptr<std::string>> g_tilesetNames;
+}  // namespace bw::backgrounds_detail
+
+namespace bw {
+void Backgrounds_Init() {
+  TilemapCells_Forget();
+  for (auto& t : backgrounds_detail::g_tilesets) {
+    if (t) t->FreeTexture();
+  }
+  backgrounds_detail::g_tilesets.clear();
+  backgrounds_detail::g_tilesetNames.clear();
+}
+
+void Tileset_PutForTests(int index, TilesetAsset tileset) {
+  using namespace backgrounds_detail;
+  TilemapCells_Forget();
+  if (g_tilesets.size() <= static_cast<size_t>(index)) {
+    g_tilesets.resize(index + 1);
+    g_tilesetNames.resize(index + 1);
+  }
+  if (g_tilesets[index]) g_tilesets[index]->FreeTexture();
+  g_tilesets[index] = std::make_unique<TilesetAsset>(std::move(tileset));
+  g_tilesetNames[index] = std::make_unique<std::string>();
+}
+
+void Backgrounds_LoadChunk(const ChunkView& c) {
+  using namespace backgrounds_detail;
+  const uint32_t n = c.ListCount();
+  TilemapCells_Forget();
+  for (auto& t : g_tilesets) {
+    if (t) t->FreeTexture();
+  }
+  g_tilesets.resize(n);
+  g_tilesetNames.resize(n);
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t record = c.Record(c.ListEntry(i), 24);
+    g_tilesets[i].reset();
+    g_tilesetNames[i].reset();
+    if (record == 0) continue;
+    auto t = std::make_unique<TilesetAsset>();
+    t->LoadFromChunk(c, record);
+    const char* name = c.String(c.U32(record));
+    g_tilesetNames[i] = std::make_unique<std::string>(name ? name : "");
+    g_tilesets[i] = std::move(t);
+  }
+}
+}  // namespace bw
+
+void Backgrounds_Free() { bw::Backgrounds_Init(); }
+void Tileset_InitTextures() {
+  for (auto& t : bw::backgrounds_detail::g_tilesets) {
+    if (!t) continue;
+    t->CreateTexture();
+    t->MakeImageEntry();
+  }
+}
+bool Tileset_Exists(int i) { return Tileset_Get(i) != nullptr; }
+int Tileset_Count() { return static_cast<int>(bw::backgrounds_detail::g_tilesets.size()); }
+const char* Tileset_GetName(int i) {
+  auto& n = bw::backgrounds_detail::g_tilesetNames;
+  if (i < 0 || static_cast<size_t>(i) >= n.size() || !n[i]) return "<undefined>";
+  return n[i]->c_str();
+}
+int Tileset_FindByName(const char* name) {
+  auto& n = bw::backgrounds_detail::g_tilesetNames;
+  for (size_t i = 0; i < n.size(); ++i) {
+    if (Tileset_Exists(static_cast<int>(i)) && *n[i] == name) return static_cast<int>(i);
+  }
+  return -1;
+}
+void Tilesets_CollectIndices(std::vector<int>& out) {
+  auto& t = bw::backgrounds_detail::g_tilesets;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i]) out.push_back(static_cast<int>(i));
+  }
+}

@@ -1,0 +1,63 @@
+// The checked map records of the cell built-ins: filling and forgetting them.
+#include "runner/tiles/tilemap_cell_cache.h"
+
+#include <algorithm>
+
+#include "runner/tiles/backgrounds.h"
+
+namespace bw {
+namespace tilemap_cell_cache_detail {
+// The room of an empty record: no room pointer equals its address.
+const char g_noRoom = 0;
+const CRoom* NoRoom() { return reinterpret_cast<const CRoom*>(&g_noRoom); }
+// An empty record: no id matches it and no cell lies inside it.
+constexpr TilemapCellCache Empty(const CRoom* noRoom) {
+  return {noRoom, kNotTruncated, 0, 0, 0, 0, nullptr, nullptr};
+}
+}  // namespace tilemap_cell_cache_detail
+
+TilemapCellCache g_tilemapCells[kTilemapCellCacheCount] = {
+    tilemap_cell_cache_detail::Empty(tilemap_cell_cache_detail::NoRoom()),
+    tilemap_cell_cache_detail::Empty(tilemap_cell_cache_detail::NoRoom())};
+
+void TilemapCells_Forget() {
+  namespace d = tilemap_cell_cache_detail;
+  for (TilemapCellCache& c : g_tilemapCells) c = d::Empty(d::NoRoom());
+}
+
+void TilemapCells_ForgetMapSlow(const LayerElement* map) {
+  namespace d = tilemap_cell_cache_detail;
+  for (TilemapCellCache& c : g_tilemapCells)
+    if (c.map == map) c = d::Empty(d::NoRoom());
+}
+
+void TilemapCells_Remember(const CRoom* room, TilemapElement* map) {
+  namespace d = tilemap_cell_cache_detail;
+  if (map == nullptr) return;
+  // A map is kept once: its old record goes, whether or not it is kept again.
+  TilemapCells_ForgetMapSlow(map);
+  if (room == nullptr || room != g_currentRoom || LayerTargetRoom != -1 || map->cells == nullptr ||
+      map->id == d::kNotTruncated || map->width < 0 || map->height < 0 ||
+      int64_t{map->width} * map->height > kMaxTilemapCells)
+    return;
+  const TilesetAsset* ts = Tileset_Get(map->tileset);
+  constexpr uint32_t kBit31 = 0x80000000u;
+  // Another kept map with the same id (a room holding two) gives way, so one id names one record.
+  for (TilemapCellCache& c : g_tilemapCells)
+    if (c.id == map->id) c = d::Empty(d::NoRoom());
+  // The newest map takes the first record, which calls test first: a loop over one map, the
+  // common case, then answers on the first test. An empty first record is simply filled;
+  // otherwise its map moves to the second record, in place of the one kept longest.
+  static_assert(kTilemapCellCacheCount == 2);
+  if (g_tilemapCells[0].map != nullptr) g_tilemapCells[1] = g_tilemapCells[0];
+  g_tilemapCells[0] = {room,
+                       map->id,
+                       static_cast<uint64_t>(map->width),
+                       static_cast<uint64_t>(map->height),
+                       (map->mask & TileGlobalMask & kTileIndexMask) | kBit31,
+                       ts != nullptr ? std::min(static_cast<uint32_t>(ts->tileCount), kBit31) : kBit31,
+                       map->cells,
+                       map};
+}
+
+}  // namespace bw
