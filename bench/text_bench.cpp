@@ -16,13 +16,16 @@
 #include "bench/love_peer.h"
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
+#include "runner/draw/font_freetype.h"
 #include "runner/draw/fonts.h"
+#include "runner/draw/glyph_run.h"
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
+#include "runner/io/file_sandbox.h"
 #include "runner/main/main_loop.h"
 
 namespace bw::text_bench_detail {
@@ -42,12 +45,41 @@ std::string Page() {
   return page;
 }
 
-// The runner's font: DejaVu Sans rasterised at run time; 12 points at 96 dpi is the peer's
-// 16 pixels.
-int32_t MakeFont() { return Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127); }
+// The runner's font: DejaVu Sans from the system font folder, rasterised at run time; 12 points
+// at 96 dpi is the peer's 16 pixels. No game is loaded, so there are no game or save folders to
+// look in first: the file sandbox is off while the font is found, or each lookup there would be
+// refused (and reported) before the system folder is searched. -1, with the reason in *error,
+// unless the font opened from the file and has a glyph of its own for every character of the
+// page.
+int32_t MakeFont(std::string* error) {
+  if (!Font_SystemFileExists("DejaVuSans.ttf")) {
+    *error = "DejaVuSans.ttf is not in the system font folder (package fonts-dejavu-core)";
+    return -1;
+  }
+  const bool sandbox = FileSandbox_Enabled();
+  FileSandbox_SetEnabled(false);
+  const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
+  FileSandbox_SetEnabled(sandbox);
+  const CFontBw* f = Font_Get(font);
+  if (f == nullptr || !f->HasGlyphCache()) {
+    *error = "DejaVuSans.ttf did not open as a run-time font";
+    if (f != nullptr) Font_Delete(font);
+    return -1;
+  }
+  for (int32_t c = 33; c < 33 + kGlyphs; ++c) {
+    const FontGlyph* g = Font_FindGlyph(f, uint32_t(c));
+    if (g == nullptr || g->shift <= 0) {
+      *error = "DejaVuSans.ttf has no glyph for character " + std::to_string(c);
+      Font_Delete(font);
+      return -1;
+    }
+  }
+  return font;
+}
 
-double RunnerFrameMs(const std::string& page) {
-  const int32_t font = MakeFont();
+// The frame time, or -1 (the reason in *error) when the font cannot be used.
+double RunnerFrameMs(const std::string& page, std::string* error) {
+  const int32_t font = MakeFont(error);
   if (font < 0) return -1;
   Text_SetFont(font);
   // The peer samples its glyphs bilinearly; so does the runner here.
@@ -77,11 +109,12 @@ void BM_TextPageVersusLove(benchmark::State& state) {
   const std::string page = Page();
   const double glyphs = kLines * kColumns;
   double ours = 0, love = 0;
+  std::string error;
   for (auto _ : state)
     love_peer::BestOfRounds(2, [&] { return LoveFrameMs(); },
-                            [&] { return RunnerFrameMs(page); }, &ours, &love);
+                            [&] { return RunnerFrameMs(page, &error); }, &ours, &love);
   if (ours == 1e30) {
-    state.SkipWithError("DejaVuSans.ttf not found");
+    state.SkipWithError(error.empty() ? "the runner's frames failed" : error.c_str());
     return;
   }
   love_peer::ReportVersusPeer(state, glyphs, "glyphs", ours, love);

@@ -24,7 +24,7 @@ BW_FUNCTION_AS(newObject, "@@NewBWSObject@@");
 
 }  // namespace routine_frame_detail
 
-Value RoutineFrame::CallWith(FunctionName& f, int argc, Value* args) {
+Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
   using namespace routine_frame_detail;
   const int32_t id = f.Id();
   RValue result;

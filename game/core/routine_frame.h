@@ -24,6 +24,7 @@
 #include "game/core/value.h"
 #include "game/core/variable_ref.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/function_registry.h"
 #include "runner/value/stack_trace.h"
 
 class CInstance;
@@ -54,7 +55,21 @@ class RoutineFrame {
     Value values[sizeof...(Args) + 1] = {Value(args)...};
     return CallMethodWith(method, int(sizeof...(Args)), values);
   }
-  Value CallWith(FunctionName& f, int argc, Value* args);
+  // A built-in with a few arguments (most calls a step makes) is called inline, so that the
+  // runtime's direct forms and argument copies see the argument count; scripts, long argument
+  // lists and unknown names take CallSlow.
+  Value CallWith(FunctionName& f, int argc, Value* args) {
+    const int32_t id = f.Id();
+    if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE && argc <= kBuiltinCallInlineArgs) {
+      RValue* pointers[kBuiltinCallInlineArgs];
+      for (int i = 0; i < argc; ++i) pointers[i] = args[i].Raw();
+      RValue result;
+      InitUndefined(&result);
+      Builtin_Call(self, other, result, argc, id, pointers);
+      return Value::Adopt(result);
+    }
+    return CallSlow(f, argc, args);
+  }
   Value CallMethodWith(const Value& method, int argc, Value* args);
 
   // new F(args...): runs constructor F on a new struct and gives the struct.
@@ -76,6 +91,7 @@ class RoutineFrame {
   void SetLine(int32_t line) { trace_.SetLine(line); }
 
  private:
+  Value CallSlow(FunctionName& f, int argc, Value* args);
   static FunctionName& NewObjectFunction();
   StackTraceScope trace_;
 };

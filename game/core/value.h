@@ -13,7 +13,10 @@
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
+#include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/value_arith.h"
+#include "runner/value/value_compare.h"
 
 namespace bw::game {
 
@@ -74,8 +77,9 @@ class Value {
   uint32_t Kind() const { return v_.Kind(); }
   bool IsUndefined() const { return v_.Kind() == KIND_UNDEFINED; }
 
-  double Real() const;
-  int32_t Int() const;
+  // Inline: every routine step reads numbers, and a real answers without a call.
+  double Real() const { return RValue_AsReal(&v_); }
+  int32_t Int() const { return RValue_ToInt32(&v_); }
   bool Truthy() const;
   // The text of a string value; null for any other kind.
   const char* Text() const;
@@ -87,26 +91,52 @@ class Value {
   // (copy on write) and grows to cover the index, new positions reading as 0.
   void Set(int32_t index, const Value& element);
 
-  Value& operator+=(const Value& right);
-  Value& operator-=(const Value& right);
+  Value& operator+=(const Value& right) {
+    RValue_AddAssign(&v_, right.Raw());
+    return *this;
+  }
+  Value& operator-=(const Value& right) {
+    RValue_SubAssign(&v_, right.Raw());
+    return *this;
+  }
   // ++i as the script's i++ statement: the value keeps its kind (an int64 stays an int64).
-  Value& operator++();
+  Value& operator++() {
+    RValue_AddAssignInt(&v_, 1);
+    return *this;
+  }
 
  private:
   RValue v_;
 };
 
-Value operator+(const Value& left, const Value& right);
-Value operator-(const Value& left, const Value& right);
-Value operator*(const Value& left, const Value& right);
-Value operator/(const Value& left, const Value& right);
-Value operator%(const Value& left, const Value& right);
+// The operators are inline so that the runtime's real-real cases (value_arith.h,
+// value_compare.h) stay inline in the routines; other kinds take the runtime's calls. A two-value
+// operator writes a fresh destination; if it raises, the destination is already released, so the
+// result is taken only once it returns.
+#define BW_GAME_BINARY(op, routine)                                 \
+  inline Value operator op(const Value& left, const Value& right) { \
+    RValue out;                                                     \
+    InitUndefined(&out);                                            \
+    routine(&out, left.Raw(), right.Raw());                         \
+    return Value::Adopt(out);                                       \
+  }
+BW_GAME_BINARY(+, RValue_Add)
+BW_GAME_BINARY(-, RValue_Sub)
+BW_GAME_BINARY(*, bw::MulSlow)
+BW_GAME_BINARY(/, RValue_Div)
+BW_GAME_BINARY(%, RValue_Mod)
+#undef BW_GAME_BINARY
 
-bool operator==(const Value& left, const Value& right);
-bool operator!=(const Value& left, const Value& right);
-bool operator<(const Value& left, const Value& right);
-bool operator<=(const Value& left, const Value& right);
-bool operator>(const Value& left, const Value& right);
-bool operator>=(const Value& left, const Value& right);
+inline bool operator==(const Value& left, const Value& right) { return RValue_Equals(left.Raw(), right.Raw()); }
+inline bool operator!=(const Value& left, const Value& right) { return !RValue_Equals(left.Raw(), right.Raw()); }
+inline bool operator<(const Value& left, const Value& right) { return RValue_Less(left.Raw(), right.Raw()); }
+inline bool operator>(const Value& left, const Value& right) { return RValue_Greater(left.Raw(), right.Raw()); }
+inline bool operator>=(const Value& left, const Value& right) {
+  return RValue_GreaterEqual(left.Raw(), right.Raw());
+}
+inline bool operator<=(const Value& left, const Value& right) {
+  const int c = CompareFast(left.Raw(), right.Raw(), true);
+  return c == 0 || c == -1;
+}
 
 }  // namespace bw::game

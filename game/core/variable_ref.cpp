@@ -15,10 +15,6 @@ namespace bw::game {
 
 VariableRef VariableRef::OfGlobal(VariableName& name) { return VariableRef(Scope::Global, nullptr, name); }
 
-VariableRef VariableRef::OfObject(VxObjectBase* object, VariableName& name) {
-  return VariableRef(Scope::Object, object, name);
-}
-
 VariableRef VariableRef::OfTarget(const Value& target, VariableName& name) {
   if (target.Kind() == KIND_OBJECT) return OfObject(target.Raw()->obj, name);
   VariableRef ref(Scope::Target, nullptr, name);
@@ -36,7 +32,7 @@ VariableRef VariableRef::operator[](int32_t index) const {
   return ref;
 }
 
-Value VariableRef::Get() const {
+Value VariableRef::GetSlow() const {
   const int32_t id = name_->Id();
   // A built-in takes its one index itself (alarm[0]); user variables are read whole and indexed.
   const bool builtinIndex = name_->BoundToBuiltin() && depth_ > 0;
@@ -58,11 +54,7 @@ Value VariableRef::Get() const {
       } else {
         Object_GetVariable(object_, id, wholeIndex, &out, false, false);
       }
-      if (out.Kind() == KIND_UNSET) {
-        Runtime_ReportError("Variable %s.%s(%d, %d) not set before reading it.",
-                            Variable_OwnerTypeName(AsInstance(object_), nullptr, kTargetSelf), name_->Name(), id,
-                            wholeIndex);
-      }
+      if (out.Kind() == KIND_UNSET) ReportObjectNotSet(wholeIndex);
       break;
     case Scope::Target:
       Variable_GetFromTargetChecked(*target_.Raw(), id, wholeIndex, &out, false, false);
@@ -71,6 +63,12 @@ Value VariableRef::Get() const {
   Value whole = Value::Adopt(out);
   for (int k = builtinIndex ? 1 : 0; k < depth_; ++k) whole = whole[index_[k]];
   return whole;
+}
+
+void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const {
+  Runtime_ReportError("Variable %s.%s(%d, %d) not set before reading it.",
+                      Variable_OwnerTypeName(AsInstance(object_), nullptr, kTargetSelf), name_->Name(), name_->Id(),
+                      wholeIndex);
 }
 
 RValue* VariableRef::SlotForWrite() const {
@@ -89,7 +87,7 @@ RValue* VariableRef::SlotForWrite() const {
   return slot;
 }
 
-const VariableRef& VariableRef::operator=(const Value& value) const {
+const VariableRef& VariableRef::AssignSlow(const Value& value) const {
   const int32_t id = name_->Id();
   RValue* raw = const_cast<RValue*>(value.Raw());  // the setters take a writable pointer but only copy from it
   if (depth_ >= 2 && !name_->BoundToBuiltin()) {
@@ -118,7 +116,5 @@ const VariableRef& VariableRef::operator=(const Value& value) const {
   return *this;
 }
 
-const VariableRef& VariableRef::operator+=(const Value& value) const { return *this = Get() + value; }
-const VariableRef& VariableRef::operator-=(const Value& value) const { return *this = Get() - value; }
 
 }  // namespace bw::game

@@ -10,6 +10,7 @@ extern "C" {
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runner/audio/engine/audio_wrappers.h"
@@ -22,6 +23,7 @@ extern "C" {
 #include "runner/base/frame_timing.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/base/frame_clock.h"
+#include "platform/video_codecs.h"
 
 // The decoding side of the player: the opened file, the video decoder, the frame taken as the
 // current one and the scaler that turns it into pixels.
@@ -112,6 +114,13 @@ int64_t Ticks(int64_t value, AVRational base) {
 
 // Opens the source; false (player left as it is) on failure, with its message printed.
 bool OpenSource(VideoPlayer& p, const char* path) {
+  std::string libraryError;
+  if (!bw::host::VideoCodecs_Open(&libraryError)) {
+    MainConsole_Printf("Failed to create media file source: the video libraries cannot be loaded (%s).\n",
+                       libraryError.c_str());
+    MainConsole_Printf("Failed to get file video source.\n");
+    return false;
+  }
   auto d = std::make_unique<VideoDecoder>();
   int r = avformat_open_input(&d->format, path, nullptr, nullptr);
   if (r < 0) {

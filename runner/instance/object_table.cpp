@@ -22,6 +22,9 @@ struct Bucket {
 constexpr int32_t kBucketCount = 512;
 constexpr int32_t kBucketMask = kBucketCount - 1;
 Bucket g_buckets[kBucketCount] = {};
+// One bit per bucket that holds a node: walks over the table (one per room reset, tens of
+// thousands at load and shutdown in a large game) visit only the buckets in use, in bucket order.
+uint64_t g_usedBuckets[kBucketCount / 64] = {};
 int32_t g_nodeCount = 0;
 int32_t g_objectCount = 0;
 int32_t g_internalIndex = 0;
@@ -36,6 +39,10 @@ Node* FindNode(int32_t key) {
 void Unlink(Bucket& b, Node* n) {
   (n->prev != nullptr ? n->prev->next : b.head) = n->next;
   (n->next != nullptr ? n->next->prev : b.tail) = n->prev;
+  if (b.head == nullptr) {
+    const auto i = static_cast<uint32_t>(&b - g_buckets);
+    g_usedBuckets[i / 64] &= ~(uint64_t{1} << (i % 64));
+  }
   --g_nodeCount;
   delete n;
 }
@@ -51,6 +58,7 @@ void DropAll(bool deleteRecords) {
     }
     b.head = b.tail = nullptr;
   }
+  std::memset(g_usedBuckets, 0, sizeof g_usedBuckets);
   g_nodeCount = 0;
 }
 
@@ -138,6 +146,8 @@ void ObjectTable_Adopt(ObjectAsset* object, bool owned) {
   auto* n = new d::Node{b.tail, nullptr, object->index, object, owned};
   (b.tail != nullptr ? b.tail->next : b.head) = n;
   b.tail = n;
+  const uint32_t i = static_cast<uint32_t>(object->index) & d::kBucketMask;
+  d::g_usedBuckets[i / 64] |= uint64_t{1} << (i % 64);
   ++d::g_nodeCount;
 }
 
@@ -147,9 +157,14 @@ void ObjectTable_Clear() {
 }
 
 void ObjectTable_ForEach(void (*fn)(void* user, ObjectAsset* object), void* user) {
-  for (const auto& b : object_table_detail::g_buckets)
-    for (auto* n = b.head; n != nullptr; n = n->next)
-      if (n->record != nullptr) fn(user, n->record);
+  namespace d = object_table_detail;
+  for (uint32_t w = 0; w < d::kBucketCount / 64; ++w) {
+    for (uint64_t bits = d::g_usedBuckets[w]; bits != 0; bits &= bits - 1) {
+      const uint32_t i = w * 64 + static_cast<uint32_t>(__builtin_ctzll(bits));
+      for (auto* n = d::g_buckets[i].head; n != nullptr; n = n->next)
+        if (n->record != nullptr) fn(user, n->record);
+    }
+  }
 }
 
 int32_t ObjectTable_NodeCount() { return object_table_detail::g_nodeCount; }

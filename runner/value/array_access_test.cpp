@@ -80,6 +80,42 @@ TEST_F(ArrayAccess, WritingPastTheEndGrowsWithRealZeros) {
   EXPECT_EQ(RValue_ArrayElementForWrite(&b, -1), nullptr);
 }
 
+// An array filled one element at a time moves its block a few times, not at each element (the
+// block at least doubles when it runs out of room), and every element it grows by reads as the
+// real 0, also when a copy's block (which is not cleared past its length) grows in place.
+TEST_F(ArrayAccess, AppendingOneAtATimeMovesTheBlockLogarithmicallyOften) {
+  RValue a = Undefined();
+  const RValue* last = nullptr;
+  int moves = 0;
+  for (int32_t i = 0; i < 4096; ++i) {
+    Set(&a, i, i + 1);
+    if (a.arr->elements != last) ++moves;
+    last = a.arr->elements;
+  }
+  EXPECT_LE(moves, 16);  // one move per element before: 4096
+  for (int32_t i = 0; i < 4096; ++i) ASSERT_EQ(At(&a, i), i + 1.0) << i;
+
+  // Small copies sit in pool blocks with room past their length, which the copy leaves as it was.
+  for (int32_t length = 1; length <= 9; ++length) {
+    ArrayOwnerStamp = 1;
+    RValue small = Undefined();
+    for (int32_t i = 0; i < length; ++i) Set(&small, i, 5);
+    RValue copy;
+    RValue_CopyInit(&copy, &small);
+    ArrayOwnerStamp = 2;
+    Set(&copy, 0, 6);  // the copy's own block
+    ASSERT_NE(copy.arr, small.arr);
+    for (int32_t index = length + 1; index <= length + 7; index += 2) {
+      Set(&copy, index, 7);
+      ASSERT_EQ(copy.arr->length, index + 1);
+      const RValue& skipped = copy.arr->elements[index - 1];
+      EXPECT_EQ(skipped.kind, uint32_t(KIND_REAL)) << length << " " << index;
+      EXPECT_EQ(skipped.flags, 0u) << length << " " << index;
+      EXPECT_EQ(skipped.real, 0.0) << length << " " << index;
+    }
+  }
+}
+
 TEST_F(ArrayAccess, SharedArrayIsCopiedBeforeAWriteAndTheOtherHolderKeepsItsElements) {
   ArrayOwnerStamp = 1;
   RValue a = Undefined();

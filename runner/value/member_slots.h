@@ -74,12 +74,17 @@ inline void Member_Assign(VxObjectBase* object, int32_t id, const RValue* value,
 
 }  // namespace bw
 
-// The object's member slots for compiled code (see above), without a site of their own.
+// The object's member slots for compiled code (see above), without a site of their own: a site
+// made for one access could never match (no map has stamp 0), so the map is probed at once.
 inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
-  bw::MemberSite site;
-  return bw::Member_ForRead(obj, variableId, site);
+  if (const PropertyMap* map = obj->map) {
+    RValue* slot = map->Find(variableId);
+    if (slot != nullptr && bw::Member_ReadsDirectly(slot)) return slot;
+  }
+  return obj->GetVarSlotForRead(variableId);
 }
 inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
-  bw::MemberSite site;
-  return bw::Member_ForWrite(obj, variableId, site);
+  if (const PropertyMap* map = obj->map)
+    if (RValue* slot = map->Find(variableId)) return slot;
+  return obj->GetVarSlotForWrite(variableId);
 }

@@ -291,6 +291,13 @@ int32_t MemoryManager_BucketElementSize(const void* p) {
   return bucket == nullptr ? 0 : bucket->ElementSize();
 }
 
+size_t MemoryManager_BlockSize(const void* p) {
+  using namespace memory_manager_detail;
+  if (p == nullptr) return 0;
+  if (const int32_t element = MemoryManager_BucketElementSize(p)) return static_cast<size_t>(element);
+  return HasHeader(p) ? HeaderOf(p)->size : 0;
+}
+
 void MemoryManagerMutex_Lock() { memory_manager_detail::ManagerMutex().lock(); }
 void MemoryManagerMutex_Unlock() { memory_manager_detail::ManagerMutex().unlock(); }
 

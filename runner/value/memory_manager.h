@@ -78,6 +78,9 @@ MemoryTotals MemoryManager_Totals();
 bool MemoryManager_BucketsOn();
 // The element size of the bucket holding p, or 0 when p is not a bucket element.
 int32_t MemoryManager_BucketElementSize(const void* p);
+// The bytes a block of BW_ALLOC / BW_REALLOC may hold without moving: its bucket element's size,
+// or a heap block's requested size; 0 for null and for aligned blocks.
+size_t MemoryManager_BlockSize(const void* p);
 
 // The recursive lock named "MemoryManagerMutex" (made on first use).
 void MemoryManagerMutex_Lock();

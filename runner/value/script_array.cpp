@@ -1,5 +1,6 @@
 #include "runner/value/script_array.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "runner/value/array_holder.h"
@@ -26,9 +27,26 @@ void ScriptArray_DropReference(ScriptArray* array) {
 
 void ScriptArrayResize(ScriptArray* array, int32_t length) {
   if (length < 0) return;  // no such length; callers check the length they got
+  const int32_t old = array->length;
+  const size_t needed = sizeof(RValue) * size_t(length);
+  if (length > old && array->elements != nullptr) {
+    // Growing keeps the block while it has room, and otherwise at least doubles it: an array
+    // filled one element at a time moves O(log n) times, not once per element. The bytes past
+    // the old length may hold anything (a copy's block is not cleared), so the new elements
+    // are cleared here: they read as the real 0 with flags 0.
+    const size_t room = MemoryManager_BlockSize(array->elements);
+    if (needed > room) {
+      void* grown = BW_REALLOC(array->elements, std::max(needed, 2 * room));
+      // A failed allocation has been reported; if reporting is suppressed the array stays as it was.
+      if (grown == nullptr) return;
+      array->elements = static_cast<RValue*>(grown);
+    }
+    std::memset(static_cast<void*>(&array->elements[old]), 0, sizeof(RValue) * size_t(length - old));
+    array->length = length;
+    return;
+  }
   // The memory manager zero-fills grown bytes: new elements read as the real 0 with flags 0.
-  void* grown = BW_REALLOC(array->elements, sizeof(RValue) * size_t(length));
-  // A failed allocation has been reported; if reporting is suppressed the array stays as it was.
+  void* grown = BW_REALLOC(array->elements, needed);
   if (grown == nullptr && length != 0) return;
   array->elements = static_cast<RValue*>(grown);
   array->length = length;
