@@ -13,6 +13,7 @@
 
 namespace bw::game::input_player_profiles_test {
 
+using ::testing::AnyOf;
 using ::testing::HasSubstr;
 using input_records::CallOn;
 
@@ -286,7 +287,9 @@ TEST_F(Players, PlayerDataRoundTripsAndAFailedImportChangesNothing) {
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Player 0 gyro parameters not found, using defaults"));
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Player 0 cursor inversion not found, defaulting to <false>"));
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Player 0 vibration strength not found, defaulting to 1"));
-  EXPECT_THAT(PlayerText(), HasSubstr("\"32785\":{\"__mini\":0.5,\"__maxi\":0.75}"));
+  // A struct's member order follows the runtime's member slots, not the order written.
+  EXPECT_THAT(PlayerText(), AnyOf(HasSubstr("\"32785\":{\"__mini\":0.5,\"__maxi\":0.75}"),
+                                  HasSubstr("\"32785\":{\"__maxi\":0.75,\"__mini\":0.5}")));
 }
 
 TEST_F(Players, DeviceProfilesRefuseForeignBindingsAndResetsRestoreTheDefaults) {

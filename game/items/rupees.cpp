@@ -9,7 +9,10 @@
 namespace bw::game::rupees {
 
 BW_FUNCTION(choose);
+BW_FUNCTION(Rupee_PickAmount);
 BW_FUNCTION(Rupee_GetIndex);
+BW_FUNCTION(Rupee_Init);
+BW_FUNCTION(RupeePatterns_Init);
 
 BW_VAR(Level);
 BW_VAR(Index);
@@ -17,6 +20,10 @@ BW_VAR(Amount);
 BW_VAR(ShowAmount);
 BW_VAR(RupeePatternSizeID);
 BW_VAR(RupeePatterns);
+BW_VAR_AS(Rupee_PickAmount_var, "Rupee_PickAmount");
+BW_VAR_AS(Rupee_GetIndex_var, "Rupee_GetIndex");
+BW_VAR_AS(Rupee_Init_var, "Rupee_Init");
+BW_VAR_AS(RupeePatterns_Init_var, "RupeePatterns_Init");
 
 namespace {
 
@@ -93,6 +100,13 @@ Value Choose(Frame& f, const Run* runs, int count, const Value* last = nullptr) 
 }
 
 }  // namespace
+
+BW_GLOBAL_SCRIPT(__Rupees) {
+  Global(Rupee_PickAmount_var) = FunctionValue(Rupee_PickAmount);
+  Global(Rupee_GetIndex_var) = FunctionValue(Rupee_GetIndex);
+  Global(Rupee_Init_var) = FunctionValue(Rupee_Init);
+  Global(RupeePatterns_Init_var) = FunctionValue(RupeePatterns_Init);
+}
 
 BW_SCRIPT(Rupee_PickAmount) {
   const Value code = Arg(0);
