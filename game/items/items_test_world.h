@@ -84,6 +84,9 @@ inline void Note(RoutineFrame& f, const char* name, const ScriptFrame& s) {
 
 using namespace items_world;
 
+// Each test file has its own copies: the stand-ins are entered by address, never by symbol.
+namespace {
+
 BW_ITEMS_STANDIN(Curse_Check) { Return(Global(Cursed).Truthy() && Global(CurseEffect).Get() == Arg(0)); }
 BW_ITEMS_STANDIN(Curse_CheckTask) { Note(*this, "Curse_CheckTask", *this); }
 BW_ITEMS_STANDIN(Curse_Done) {}
@@ -140,6 +143,8 @@ inline void ItemCreateForTests(CInstance* self, CInstance* other) {
   ItemCreateForTests_Frame frame(self, other, "bws_Object_oItem_Create_0");
   frame.Body();
 }
+
+}  // namespace
 
 // The item object of each class 0-50, as the game's data file numbers them.
 inline constexpr int32_t kItemObjects[] = {159, 160, 161, 164, 162, 163, 165, 166, 167, 168, 169, 172, 173,
