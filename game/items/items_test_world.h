@@ -44,6 +44,9 @@ inline BW_VAR(ItemData);
 inline BW_VAR(Owns);
 inline BW_VAR(Index_Max);
 inline BW_VAR(Type);
+inline BW_VAR(Spawning);
+inline BW_VAR(SpawnAnimationInit);
+inline BW_VAR(Alpha);
 inline BW_VAR(ChallengeOptions);
 inline BW_VAR(Challenges);
 inline BW_VAR(Swordless);
@@ -137,6 +140,9 @@ struct ItemCreateForTests_Frame : RoutineFrame {
     Self(y_base) = 0;
     Self(InWater) = false;
     Self(FloorLevelStr) = "Upper";
+    Self(Spawning) = false;
+    Self(SpawnAnimationInit) = false;
+    Self(Alpha) = 1;
   }
 };
 inline void ItemCreateForTests(CInstance* self, CInstance* other) {
@@ -176,6 +182,7 @@ class ItemsWorld : public DungeonRoomWorld {
     Stand("GetGemCombo", &items_standin_GetGemCombo);
     StandEvent("bws_Object_oItem_Create_0", &ItemCreateForTests);
     DungeonRoomWorld::SetUp();
+    for (const char* name : {"ObjsHigher_Upper", "ObjsHigher_Lower", "ObjsHighest", "System"}) layers_.push_back(AddLayer(name));
     CallScript("math_set_epsilon", {0.000001});
     CallScript("random_set_seed", {1});
     Glob(TestCalls) = Array({});
@@ -197,7 +204,13 @@ class ItemsWorld : public DungeonRoomWorld {
       Field(level, *counter) = 0;
     Glob(Level) = level;
     CallScript("Items_InitData");
+    // What the item asset's own code makes when the game starts (its font needs the game's sprite).
     SetGlobal("NonDuplicatableItemsThatExist", CallScript("ds_grid_create", {2, 0}));
+    SetGlobal("ItemDropPosTable", Array({Array({-20, 0}), Array({20, 0}), Array({0, -20}), Array({-20, 20}),
+                                         Array({20, 20}), Array({-20, -20}), Array({20, -20}), Array({0, 20})}));
+    for (const char* start : {"WaterTileStart1", "WaterTileStart2", "WaterTileStart3", "WaterTileStart4",
+                              "WaterTileStart5", "WaterTileStart6"})
+      SetGlobal(start, 86);
     MakeInventory();
   }
   void TearDown() override {
