@@ -1,6 +1,7 @@
 // The input library's services that stand without its start-up: the configuration rules, the
 // JSON writer of its exports, its error and trace texts and the unsigned wrap.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,7 +172,9 @@ TEST_F(InputServices, JsonWriterCompactAndIndentedForms) {
   const Value s = CallScript("InputTest_JsonFixture");
   EXPECT_EQ(Json(s, true, true), "{\n    \"a\" : [\n        true,\n        \"x\"\n    ],\n    \"b\" : 1.5\n}");
   EXPECT_EQ(Json(s, false, true), "{\"a\":[true,\"x\"],\"b\":1.5}");
-  EXPECT_EQ(CallScript("__input_snap_to_json", {s}).Text(), std::string("{\"b\":1.5,\"a\":[true,\"x\"]}"));
+  // The library's own writer follows the runtime's member slots, whose order is not the order written.
+  EXPECT_THAT(std::string(CallScript("__input_snap_to_json", {s}).Text()),
+              ::testing::AnyOf("{\"b\":1.5,\"a\":[true,\"x\"]}", "{\"a\":[true,\"x\"],\"b\":1.5}"));
   EXPECT_EQ(Json(RoutineFrame::NewStruct(), true, true), "{}");
   EXPECT_EQ(Json(RoutineFrame::Array({}), true, false), "[]");
   EXPECT_EQ(Json(RoutineFrame::Array({}), false, false), "[]");
