@@ -207,7 +207,9 @@ BW_SCRIPT(Shop_SpaceItems) {
   const Value row = Self(y).Get() + Value(Self(ShopType).Get() == Value(0) ? 42 : 10);
   for (int i = 0; Value(i) < slots; ++i) {
     const Value item = Self(Inventory)[i];
-    if (item == Value(-4)) continue;
+    // An unfilled slot (-4), or one emptied by Shop_DestroyItem (-1, which a `with` would read
+    // as the shop itself), has nothing to place.
+    if (item == Value(-4) || item == Value(-1)) continue;
     const Value centre = left + Value(27 * i + 8);
     for (With w(*this, item); w.Next();) {
       Self(x) = Self(object_index).Get() == Value(oItem_Sword) ? centre + Value(0.5) : centre;
