@@ -160,6 +160,8 @@ inline constexpr int32_t kItemObjects[] = {159, 160, 161, 164, 162, 163, 165, 16
 
 class ItemsWorld : public DungeonRoomWorld {
  protected:
+  static constexpr int32_t kShop = 278;
+
   void SetUp() override {
     TestReplacements().clear();
     Stand("Curse_Check", &items_standin_Curse_Check);
@@ -239,6 +241,8 @@ class ItemsWorld : public DungeonRoomWorld {
         {asset::oFairy_Queen, "oFairy_Queen", -1, -1, {}},
         {asset::oFallEffect, "oFallEffect", -1, -1, {}},
         {asset::oCursed, "oCursed", -1, -1, {}},
+        {asset::oTreasureLarge, "oTreasureLarge", kWallSprite, -1, {}},
+        {kShop, "oShop", -1, -1, {}},
     };
     for (int32_t cls = 0; cls < 51; ++cls) {
       static std::string names[51];

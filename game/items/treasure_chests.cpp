@@ -178,10 +178,10 @@ BW_SCRIPT(Treasure_Open) {
             Global(CurseTaskItem).Get() == Value(kHeartContainer) && Call(Item_Allowed, kHeartContainer).Truthy() &&
             Call(Prob, 0.15).Truthy())
           Self(ContentsObj) = kHeartContainer;
-        const bool lastTask = Global(CurseTask).Get() == Value(1) && Global(CurseTaskCount).Get() == Value(1);
-        if (Call(Curse_Check, 2).Truthy() && Self(ContentsObj).Get() == Value(kHeartContainer) && lastTask)
+        auto lastTask = [&] { return Global(CurseTask).Get() == Value(1) && Global(CurseTaskCount).Get() == Value(1); };
+        if (Call(Curse_Check, 2).Truthy() && Self(ContentsObj).Get() == Value(kHeartContainer) && lastTask())
           Global(CurseTreasure_HeartPiece) = true;
-        if (Call(Curse_Check, 0).Truthy() && Self(ContentsObj).Get() == Value(kRupee) && lastTask)
+        if (Call(Curse_Check, 0).Truthy() && Self(ContentsObj).Get() == Value(kRupee) && lastTask())
           Global(CurseTreasure_Rupees) = true;
       }
       const Value item = Call(ItemSpawn, Self(ContentsObj).Get(), Self(x).Get(), Self(y).Get() - Value(6),
