@@ -7,6 +7,28 @@
 namespace bw::game::asset {
 
 // Objects.
+constexpr int32_t oBomb = 19;
+constexpr int32_t oCursed = 56;
+constexpr int32_t oEnemy_Beamos = 72;
+constexpr int32_t oEnemy_Guru_Bar = 88;
+constexpr int32_t oEnemy_Wallmaster = 123;
+constexpr int32_t oEnemy = 130;
+constexpr int32_t oFairy_Queen = 135;
+constexpr int32_t oGem = 144;
+constexpr int32_t oGemPondWater = 145;
+constexpr int32_t oItem_Orb = 196;
+constexpr int32_t oItem_Gem = 176;
+constexpr int32_t oItem_Bombs = 163;
+constexpr int32_t oItem_Sword = 208;
+constexpr int32_t oItem_Treasure = 209;
+constexpr int32_t oItem_WishStone = 211;
+constexpr int32_t oItem = 212;
+constexpr int32_t oOrb = 239;
+constexpr int32_t oFallEffect = 285;
+constexpr int32_t oTreasureLarge = 303;
+constexpr int32_t oWaterSplash = 343;
+constexpr int32_t oWishStone = 344;
+constexpr int32_t oRazi = 360;
 constexpr int32_t oCamera = 43;
 constexpr int32_t oCape = 45;
 constexpr int32_t oDepthDrawObjs = 61;
@@ -45,6 +67,7 @@ constexpr int32_t oWallHit = 338;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
+constexpr int32_t sFont_ItemValues = 351;  // item amounts: "0123456789O-+"
 constexpr int32_t sFont_Small = 352;    // Font_Small's characters
 constexpr int32_t sFontNumbers = 392;   // FontNumbers' characters
 constexpr int32_t sDoor_H = 128;        // doors in top and bottom walls

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <cstring>
@@ -47,7 +48,8 @@ class DungeonRoomWorld : public ControllerWorld {
 
   void SetUp() override {
     ControllerWorld::SetUp();
-    ASSERT_TRUE(Load(GlobalScripts(), [](datawin::Writer& w) { WriteAssets(w); }, {"__snap_deep_copy"}));
+    const std::vector<TestObject> extra = ExtraObjects();
+    ASSERT_TRUE(Load(GlobalScripts(), [&](datawin::Writer& w) { WriteAssets(w, extra); }, {"__snap_deep_copy"}));
     Sprite(asset::sDoor_H, 32, 24);
     Sprite(asset::sDoor_V, 24, 32);
     Sprite(kWallSprite, 8, 8);
@@ -76,6 +78,18 @@ class DungeonRoomWorld : public ControllerWorld {
   }
 
   virtual std::vector<std::string> GlobalScripts() const { return {}; }
+
+  // An object a suite adds to the world's own: its events are bound to the routines of their
+  // table names ("bws_Object_<name>_<Event>_<subtype>", Event by type 0-3: Create, Destroy, Alarm,
+  // Step).
+  struct TestObject {
+    int32_t index;
+    const char* name;
+    int32_t sprite;
+    int32_t parent;
+    std::vector<std::pair<int32_t, int32_t>> events;  // (type, subtype)
+  };
+  virtual std::vector<TestObject> ExtraObjects() const { return {}; }
 
   // The word of the tile cell under a pixel of a tilemap global, -1 outside it.
   static int64_t TileAt(const char* tilemapGlobal, double x, double y) {
@@ -132,15 +146,8 @@ class DungeonRoomWorld : public ControllerWorld {
       if (name == info.routines[i].name) return i;
     return std::nullopt;
   }
-  static void WriteAssets(datawin::Writer& w) {
-    struct Obj {
-      int32_t index;
-      const char* name;
-      int32_t sprite;
-      int32_t parent;
-      std::vector<std::pair<int32_t, int32_t>> events;  // (type, subtype)
-    };
-    const Obj objects[] = {
+  static void WriteAssets(datawin::Writer& w, const std::vector<TestObject>& extra) {
+    std::vector<TestObject> objects = {
         {asset::oCrystalSwitch, "oCrystalSwitch", -1, -1, {}},
         {asset::oCurtain, "oCurtain", -1, -1, {}},
         {asset::oDoor, "oDoor", asset::sDoor_H, -1, {{0, 0}, {3, 0}, {3, 1}}},
@@ -155,10 +162,13 @@ class DungeonRoomWorld : public ControllerWorld {
         {asset::oTorch, "oTorch", kWallSprite, -1, {}},
         {kWallLight, "oWallLight", kWallSprite, -1, {}},
     };
+    objects.insert(objects.end(), extra.begin(), extra.end());
     const char* const words[] = {"Create", "Destroy", "Alarm", "Step"};
-    std::vector<datawin::ObjectRecord> records(kWallLight + 1);
+    int32_t slots = kWallLight + 1;
+    for (const TestObject& o : objects) slots = std::max(slots, o.index + 1);
+    std::vector<datawin::ObjectRecord> records(static_cast<size_t>(slots));
     std::vector<bool> empty(records.size(), true);
-    for (const Obj& o : objects) {
+    for (const TestObject& o : objects) {
       datawin::ObjectRecord& r = records[size_t(o.index)];
       r.name = o.name;
       r.sprite = o.sprite;

@@ -1,0 +1,188 @@
+// The `__Items` script asset's global code: the item-amount font, the empty record of
+// non-duplicatable items in the level, the table of places tried for a dropped item, and the
+// asset's functions made callable as global functions.
+
+#include "game/core/asset_ids.h"
+#include "game/core/routine.h"
+
+namespace bw::game::items_asset {
+
+BW_FUNCTION(font_add_sprite_ext);
+BW_FUNCTION(ds_grid_create);
+BW_FUNCTION(ItemDataInit);
+BW_FUNCTION(Items_InitData);
+BW_FUNCTION(Item_Name);
+BW_FUNCTION(Item_Info);
+BW_FUNCTION(Item_Price);
+BW_FUNCTION(Item_Price_RoundToNearest);
+BW_FUNCTION(Item_Allowed);
+BW_FUNCTION(Item_Get);
+BW_FUNCTION(Item_GetDialogue);
+BW_FUNCTION(Item_GetDialogueClass);
+BW_FUNCTION(Item_Consume);
+BW_FUNCTION(Item_CanConsume);
+BW_FUNCTION(Item_CanUse);
+BW_FUNCTION(ItemSpawn);
+BW_FUNCTION(ItemExplosion);
+BW_FUNCTION(ItemExplosionInst_CheckWalls);
+BW_FUNCTION(ItemDrop);
+BW_FUNCTION(Item_DropPos);
+BW_FUNCTION(Item_OverHole);
+BW_FUNCTION(Item_FallInHole);
+BW_FUNCTION(Item_CheckPondWater);
+BW_FUNCTION(Item_CheckWater);
+BW_FUNCTION(Item_CheckFloorLevelSwitch);
+BW_FUNCTION(HealthAdd);
+BW_FUNCTION(HealthCheckSound);
+BW_FUNCTION(MagicAdd);
+BW_FUNCTION(MagicUse);
+BW_FUNCTION(HeartPieceAdd);
+BW_FUNCTION(AddInventorySlot);
+BW_FUNCTION(Item_PickAvailableIndex);
+BW_FUNCTION(Probs_RandomItemClass);
+BW_FUNCTION(Probs_RandomItemClass_Pot);
+BW_FUNCTION(Item_IsNonDuplicatableClassType);
+BW_FUNCTION(Item_NonDuplicatableList_Add);
+BW_FUNCTION(Item_NonDuplicatableList_Remove);
+BW_FUNCTION(Item_NonDuplicatableList_Find);
+BW_FUNCTION(Item_SetIndex);
+BW_FUNCTION(TreasureLimiter_Reset);
+BW_FUNCTION(TreasureLimiter_Update);
+BW_FUNCTION(TreasureLimiter_NewLimitCount);
+BW_FUNCTION(FromAnyTreasure);
+BW_FUNCTION(FromAnySmallTreasure);
+BW_FUNCTION(FromAnyLargeTreasure);
+BW_FUNCTION(FromAnyTreasureChest);
+BW_FUNCTION(FromAnyStore);
+BW_FUNCTION(FromAnyVuderedo);
+BW_FUNCTION(Item_HealthBonusStr);
+BW_FUNCTION(ItemClassFromObjIndex);
+BW_FUNCTION(ObjIndexFromItemClass);
+BW_FUNCTION(ObjFromItem);
+BW_FUNCTION(ItemFromObj);
+BW_FUNCTION(ItemClassToInventoryBag);
+BW_FUNCTION(Item_AmountOffsetX);
+BW_FUNCTION(Item_Valid);
+
+BW_VAR(Font_ItemValues);
+BW_VAR(NonDuplicatableItemsThatExist);
+BW_VAR(ItemDropPosTable);
+BW_VAR_AS(ItemDataInit_var, "ItemDataInit");
+BW_VAR_AS(Items_InitData_var, "Items_InitData");
+BW_VAR_AS(Item_Name_var, "Item_Name");
+BW_VAR_AS(Item_Info_var, "Item_Info");
+BW_VAR_AS(Item_Price_var, "Item_Price");
+BW_VAR_AS(Item_Price_RoundToNearest_var, "Item_Price_RoundToNearest");
+BW_VAR_AS(Item_Allowed_var, "Item_Allowed");
+BW_VAR_AS(Item_Get_var, "Item_Get");
+BW_VAR_AS(Item_GetDialogue_var, "Item_GetDialogue");
+BW_VAR_AS(Item_GetDialogueClass_var, "Item_GetDialogueClass");
+BW_VAR_AS(Item_Consume_var, "Item_Consume");
+BW_VAR_AS(Item_CanConsume_var, "Item_CanConsume");
+BW_VAR_AS(Item_CanUse_var, "Item_CanUse");
+BW_VAR_AS(ItemSpawn_var, "ItemSpawn");
+BW_VAR_AS(ItemExplosion_var, "ItemExplosion");
+BW_VAR_AS(ItemExplosionInst_CheckWalls_var, "ItemExplosionInst_CheckWalls");
+BW_VAR_AS(ItemDrop_var, "ItemDrop");
+BW_VAR_AS(Item_DropPos_var, "Item_DropPos");
+BW_VAR_AS(Item_OverHole_var, "Item_OverHole");
+BW_VAR_AS(Item_FallInHole_var, "Item_FallInHole");
+BW_VAR_AS(Item_CheckPondWater_var, "Item_CheckPondWater");
+BW_VAR_AS(Item_CheckWater_var, "Item_CheckWater");
+BW_VAR_AS(Item_CheckFloorLevelSwitch_var, "Item_CheckFloorLevelSwitch");
+BW_VAR_AS(HealthAdd_var, "HealthAdd");
+BW_VAR_AS(HealthCheckSound_var, "HealthCheckSound");
+BW_VAR_AS(MagicAdd_var, "MagicAdd");
+BW_VAR_AS(MagicUse_var, "MagicUse");
+BW_VAR_AS(HeartPieceAdd_var, "HeartPieceAdd");
+BW_VAR_AS(AddInventorySlot_var, "AddInventorySlot");
+BW_VAR_AS(Item_PickAvailableIndex_var, "Item_PickAvailableIndex");
+BW_VAR_AS(Probs_RandomItemClass_var, "Probs_RandomItemClass");
+BW_VAR_AS(Probs_RandomItemClass_Pot_var, "Probs_RandomItemClass_Pot");
+BW_VAR_AS(Item_IsNonDuplicatableClassType_var, "Item_IsNonDuplicatableClassType");
+BW_VAR_AS(Item_NonDuplicatableList_Add_var, "Item_NonDuplicatableList_Add");
+BW_VAR_AS(Item_NonDuplicatableList_Remove_var, "Item_NonDuplicatableList_Remove");
+BW_VAR_AS(Item_NonDuplicatableList_Find_var, "Item_NonDuplicatableList_Find");
+BW_VAR_AS(Item_SetIndex_var, "Item_SetIndex");
+BW_VAR_AS(TreasureLimiter_Reset_var, "TreasureLimiter_Reset");
+BW_VAR_AS(TreasureLimiter_Update_var, "TreasureLimiter_Update");
+BW_VAR_AS(TreasureLimiter_NewLimitCount_var, "TreasureLimiter_NewLimitCount");
+BW_VAR_AS(FromAnyTreasure_var, "FromAnyTreasure");
+BW_VAR_AS(FromAnySmallTreasure_var, "FromAnySmallTreasure");
+BW_VAR_AS(FromAnyLargeTreasure_var, "FromAnyLargeTreasure");
+BW_VAR_AS(FromAnyTreasureChest_var, "FromAnyTreasureChest");
+BW_VAR_AS(FromAnyStore_var, "FromAnyStore");
+BW_VAR_AS(FromAnyVuderedo_var, "FromAnyVuderedo");
+BW_VAR_AS(Item_HealthBonusStr_var, "Item_HealthBonusStr");
+BW_VAR_AS(ItemClassFromObjIndex_var, "ItemClassFromObjIndex");
+BW_VAR_AS(ObjIndexFromItemClass_var, "ObjIndexFromItemClass");
+BW_VAR_AS(ObjFromItem_var, "ObjFromItem");
+BW_VAR_AS(ItemFromObj_var, "ItemFromObj");
+BW_VAR_AS(ItemClassToInventoryBag_var, "ItemClassToInventoryBag");
+BW_VAR_AS(Item_AmountOffsetX_var, "Item_AmountOffsetX");
+BW_VAR_AS(Item_Valid_var, "Item_Valid");
+
+using asset::sFont_ItemValues;
+
+BW_GLOBAL_SCRIPT(__Items) {
+  Global(Font_ItemValues) = Call(font_add_sprite_ext, sFont_ItemValues, "0123456789O-+", true, 0);
+  Global(NonDuplicatableItemsThatExist) = Call(ds_grid_create, 2, 0);
+  Global(ItemDropPosTable) = Array({Array({-20, 0}), Array({20, 0}), Array({0, -20}), Array({-20, 20}),
+                                    Array({20, 20}), Array({-20, -20}), Array({20, -20}), Array({0, 20})});
+  Global(ItemDataInit_var) = FunctionValue(ItemDataInit);
+  Global(Items_InitData_var) = FunctionValue(Items_InitData);
+  Global(Item_Name_var) = FunctionValue(Item_Name);
+  Global(Item_Info_var) = FunctionValue(Item_Info);
+  Global(Item_Price_var) = FunctionValue(Item_Price);
+  Global(Item_Price_RoundToNearest_var) = FunctionValue(Item_Price_RoundToNearest);
+  Global(Item_Allowed_var) = FunctionValue(Item_Allowed);
+  Global(Item_Get_var) = FunctionValue(Item_Get);
+  Global(Item_GetDialogue_var) = FunctionValue(Item_GetDialogue);
+  Global(Item_GetDialogueClass_var) = FunctionValue(Item_GetDialogueClass);
+  Global(Item_Consume_var) = FunctionValue(Item_Consume);
+  Global(Item_CanConsume_var) = FunctionValue(Item_CanConsume);
+  Global(Item_CanUse_var) = FunctionValue(Item_CanUse);
+  Global(ItemSpawn_var) = FunctionValue(ItemSpawn);
+  Global(ItemExplosion_var) = FunctionValue(ItemExplosion);
+  Global(ItemExplosionInst_CheckWalls_var) = FunctionValue(ItemExplosionInst_CheckWalls);
+  Global(ItemDrop_var) = FunctionValue(ItemDrop);
+  Global(Item_DropPos_var) = FunctionValue(Item_DropPos);
+  Global(Item_OverHole_var) = FunctionValue(Item_OverHole);
+  Global(Item_FallInHole_var) = FunctionValue(Item_FallInHole);
+  Global(Item_CheckPondWater_var) = FunctionValue(Item_CheckPondWater);
+  Global(Item_CheckWater_var) = FunctionValue(Item_CheckWater);
+  Global(Item_CheckFloorLevelSwitch_var) = FunctionValue(Item_CheckFloorLevelSwitch);
+  Global(HealthAdd_var) = FunctionValue(HealthAdd);
+  Global(HealthCheckSound_var) = FunctionValue(HealthCheckSound);
+  Global(MagicAdd_var) = FunctionValue(MagicAdd);
+  Global(MagicUse_var) = FunctionValue(MagicUse);
+  Global(HeartPieceAdd_var) = FunctionValue(HeartPieceAdd);
+  Global(AddInventorySlot_var) = FunctionValue(AddInventorySlot);
+  Global(Item_PickAvailableIndex_var) = FunctionValue(Item_PickAvailableIndex);
+  Global(Probs_RandomItemClass_var) = FunctionValue(Probs_RandomItemClass);
+  Global(Probs_RandomItemClass_Pot_var) = FunctionValue(Probs_RandomItemClass_Pot);
+  Global(Item_IsNonDuplicatableClassType_var) = FunctionValue(Item_IsNonDuplicatableClassType);
+  Global(Item_NonDuplicatableList_Add_var) = FunctionValue(Item_NonDuplicatableList_Add);
+  Global(Item_NonDuplicatableList_Remove_var) = FunctionValue(Item_NonDuplicatableList_Remove);
+  Global(Item_NonDuplicatableList_Find_var) = FunctionValue(Item_NonDuplicatableList_Find);
+  Global(Item_SetIndex_var) = FunctionValue(Item_SetIndex);
+  Global(TreasureLimiter_Reset_var) = FunctionValue(TreasureLimiter_Reset);
+  Global(TreasureLimiter_Update_var) = FunctionValue(TreasureLimiter_Update);
+  Global(TreasureLimiter_NewLimitCount_var) = FunctionValue(TreasureLimiter_NewLimitCount);
+  Global(FromAnyTreasure_var) = FunctionValue(FromAnyTreasure);
+  Global(FromAnySmallTreasure_var) = FunctionValue(FromAnySmallTreasure);
+  Global(FromAnyLargeTreasure_var) = FunctionValue(FromAnyLargeTreasure);
+  Global(FromAnyTreasureChest_var) = FunctionValue(FromAnyTreasureChest);
+  Global(FromAnyStore_var) = FunctionValue(FromAnyStore);
+  Global(FromAnyVuderedo_var) = FunctionValue(FromAnyVuderedo);
+  Global(Item_HealthBonusStr_var) = FunctionValue(Item_HealthBonusStr);
+  Global(ItemClassFromObjIndex_var) = FunctionValue(ItemClassFromObjIndex);
+  Global(ObjIndexFromItemClass_var) = FunctionValue(ObjIndexFromItemClass);
+  Global(ObjFromItem_var) = FunctionValue(ObjFromItem);
+  Global(ItemFromObj_var) = FunctionValue(ItemFromObj);
+  Global(ItemClassToInventoryBag_var) = FunctionValue(ItemClassToInventoryBag);
+  Global(Item_AmountOffsetX_var) = FunctionValue(Item_AmountOffsetX);
+  Global(Item_Valid_var) = FunctionValue(Item_Valid);
+}
+
+}  // namespace bw::game::items_asset
