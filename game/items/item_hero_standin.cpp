@@ -1,4 +1,4 @@
-// Stand-in for the item catalogue, the item scripts and the inventory (game/items builds them):
+// Stand-in for the item catalogue and the item scripts (game/items builds them):
 // the hero takes nothing and owns nothing, items show no message and are never allowed, nothing
 // is dropped, consumed, opened, paid or counted, no object stands for an item, and health and the
 // bow do not change.
@@ -29,11 +29,5 @@ BW_SCRIPT(Treasure_Open) {}
 BW_SCRIPT(TreasureLarge_Open) {}
 BW_SCRIPT(TreasureLimiter_Update) {}
 BW_SCRIPT(Bow_Set) {}
-BW_SCRIPT(Inventory_Add) { Return(false); }
-BW_SCRIPT(Inventory_DeleteItemIndex) {}
-BW_SCRIPT(Inventory_ItemExists) { Return(false); }
-// The stack limit of every class without a rule of its own.
-BW_SCRIPT(Inventory_MaxAmount) { Return(99); }
-BW_SCRIPT(Inventory_Update) {}
 
 }  // namespace bw::game::item_hero_standin
