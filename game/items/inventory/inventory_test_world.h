@@ -220,6 +220,7 @@ class InventoryWorld : public ControllerWorld {
   inline static BW_VAR(Paused);
   inline static BW_VAR(Bags);
   inline static BW_VAR(Slots);
+  inline static BW_VAR(SlotCount);
   inline static BW_VAR(ItemClass);
   inline static BW_VAR(ItemIndex);
   inline static BW_VAR(Amount);
