@@ -53,9 +53,9 @@ BW_GLOBAL_SCRIPT(__Inventory) {
   Global(Inventory_InitBag_global) = FunctionValue(Inventory_InitBag);
   Global(Inventory_InitBagSlot_global) = FunctionValue(Inventory_InitBagSlot);
   Global(Inventory_SetPosition_global) = FunctionValue(Inventory_SetPosition);
-  // DRAWPENDING Global(Inventory_DrawBags_global) = FunctionValue(Inventory_DrawBags);
+Global(Inventory_DrawBags_global) = FunctionValue(Inventory_DrawBags);
   Global(Inventory_SetSelector_global) = FunctionValue(Inventory_SetSelector);
-  // DRAWPENDING Global(Inventory_DrawItem_global) = FunctionValue(Inventory_DrawItem);
+Global(Inventory_DrawItem_global) = FunctionValue(Inventory_DrawItem);
   Global(Inventory_Add_global) = FunctionValue(Inventory_Add);
   Global(Inventory_FindAvailableSlot_global) = FunctionValue(Inventory_FindAvailableSlot);
   Global(Inventory_FindItem_global) = FunctionValue(Inventory_FindItem);
