@@ -63,6 +63,9 @@ INVENTORY_STANDIN(ItemDrop) {
   Member(item, Get_ShowDialogue) = true;
   Return(item);
 }
+INVENTORY_STANDIN(input_check_pressed) { Return(InvAnswers().pressed.count(Arg(0).Text()) > 0); }
+INVENTORY_STANDIN(input_check) { Return(InvAnswers().held.count(Arg(0).Text()) > 0); }
+INVENTORY_STANDIN(Tavin_PauseHitFlashingTimer) { RecordInventoryCall("Tavin_PauseHitFlashingTimer", *this); }
 INVENTORY_STANDIN(audio_play_sound_stopall) { RecordInventoryCall("audio_play_sound_stopall", *this); }
 INVENTORY_STANDIN(Item_Name) {
   Return(Value("Name ") + Call(string, Arg(0)) + Value(" ") + Call(string, Arg(1)) + Value(" ") + Call(string, Arg(2)));

@@ -61,6 +61,8 @@ struct InventoryAnswers {
   bool canConsume = false;  // Item_CanConsume
   bool consume = true;      // Item_Consume
   double healthAdded = 1;   // HealthAdd
+  std::set<std::string> pressed;  // input_check_pressed
+  std::set<std::string> held;     // input_check
 };
 inline InventoryAnswers& InvAnswers() {
   static InventoryAnswers answers;
