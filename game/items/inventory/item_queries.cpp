@@ -2,6 +2,8 @@
 // change (stack totals per item index, items per bag), and removing an item wherever it lies.
 // Stacked items (catalogue type 3) count by amount, everything else one per slot.
 
+#include <algorithm>
+
 #include "game/core/routine.h"
 
 namespace bw::game::item_queries {
@@ -18,7 +20,6 @@ BW_VAR(Locked);
 BW_VAR(ItemData);
 BW_VAR(Type);
 
-BW_FUNCTION(min);
 BW_FUNCTION(sprite_get_number);
 BW_FUNCTION(object_get_sprite);
 BW_FUNCTION(ObjIndexFromItemClass);
@@ -49,8 +50,9 @@ BW_SCRIPT(Inventory_FindLockedSlot) {
 BW_SCRIPT(Inventory_CountStackItems) {
   const Value inv = Global(Inventory);
   const Value states = Member(inv, ItemData);
+  const Value catalogue = Global(ItemData);
   for (int c = 0; c < kItemClasses; ++c) {
-    if (Member(Global(ItemData)[c].Get(), Type).Get() != 3) continue;
+    if (Member(catalogue[c], Type).Get() != 3) continue;
     const int n = Call(sprite_get_number, Call(object_get_sprite, Call(ObjIndexFromItemClass, c))).Int();
     const Value state = states[c];
     for (int i = 0; i < n; ++i) Member(state, Amount)[i] = 0;
@@ -65,11 +67,11 @@ BW_SCRIPT(Inventory_CountStackItems) {
       const Value slot = slots[s];
       const Value cls = Member(slot, ItemClass);
       if (cls == -1) continue;
-      if (Member(Global(ItemData)[cls.Int()].Get(), Type).Get() != 3) continue;
+      if (Member(catalogue[cls.Int()], Type).Get() != 3) continue;
       const Value state = states[cls.Int()];
       const int index = Member(slot, ItemIndex).Int();
-      Member(state, Amount)[index] =
-          Call(min, Member(state, Amount)[index].Get() + Member(slot, Amount).Get(), Call(Inventory_MaxAmount, cls));
+      const double total = Member(state, Amount)[index].Real() + Member(slot, Amount).Real();
+      Member(state, Amount)[index] = std::min(total, Call(Inventory_MaxAmount, cls).Real());
     }
   }
 }

@@ -97,8 +97,8 @@ BW_SCRIPT(Inventory_FindEmptySlot) {
   const int count = Member(bag, SlotCount).Int();
   for (int s = 0; s < count; ++s) {
     const Value slot = slots[s];
-    if (Member(slot, Locked).Truthy() || Member(slot, Ignore).Truthy()) continue;
-    if (Member(slot, ItemClass).Get() == -1) return Return(s);
+    if (Member(slot, ItemClass).Get() != -1) continue;
+    if (!Member(slot, Locked).Truthy() && !Member(slot, Ignore).Truthy()) return Return(s);
   }
   Return(-1);
 }

@@ -57,13 +57,14 @@ BW_SCRIPT(Inventory_Defrag) {
     if (!Member(bag, Owns).Truthy()) continue;
     const Value slots = Member(bag, Slots);
     const int count = Member(bag, SlotCount).Int();
+    // The item is looked at first: in a full bag one read per slot settles it.
     auto usable = [&](const Value& slot) { return !Member(slot, Ignore).Truthy() && !Member(slot, Locked).Truthy(); };
     for (int j = 0; j < count - 1; ++j) {
       const Value target = slots[j];
-      if (!usable(target) || Member(target, ItemClass).Get() != -1) continue;
+      if (Member(target, ItemClass).Get() != -1 || !usable(target)) continue;
       for (int k = j + 1; k < count; ++k) {
         const Value from = slots[k];
-        if (!usable(from) || Member(from, ItemClass).Get() == -1) continue;
+        if (Member(from, ItemClass).Get() == -1 || !usable(from)) continue;
         Call(Inventory_MoveSlot, Array({int64_t(b), k}), Array({int64_t(b), j}));
         break;
       }
