@@ -61,11 +61,12 @@ inline void FillWithTestRoutines(CompiledCodeInfo* info) {
   Game_FillCompiledCode(info);
   std::vector<CompiledRoutineEntry>& table = TestTable();
   table.assign(info->routines, info->routines + info->routineCount);
+  for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
+    table.push_back(r->Entry());
+  // A replacement also stands in for a test program's own routine of that name.
   for (const CompiledRoutineEntry& r : TestReplacements())
     for (CompiledRoutineEntry& e : table)
       if (std::strcmp(e.name, r.name) == 0) e.routine = r.routine;
-  for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
-    table.push_back(r->Entry());
   info->routines = table.data();
   info->routineCount = static_cast<int32_t>(table.size());
 }

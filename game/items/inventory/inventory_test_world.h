@@ -120,10 +120,13 @@ class InventoryWorld : public ControllerWorld {
     static std::set<std::string> joined;
     TestReplacements().clear();
     for (const InventoryStandIn& s : InventoryStandIns()) {
-      bool inGame = false;
-      for (int32_t i = 0; i < info.routineCount; ++i) inGame = inGame || std::strcmp(info.routines[i].name, s.tableName) == 0;
-      if (inGame) TestReplacements().push_back({s.tableName, s.routine, nullptr});
-      else if (joined.insert(s.tableName).second) new TestRoutineRegistration(s.tableName, s.routine);
+      // Another test world may have joined a routine of the name already: the replacement wins.
+      bool present = false;
+      for (int32_t i = 0; i < info.routineCount; ++i) present = present || std::strcmp(info.routines[i].name, s.tableName) == 0;
+      for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
+        present = present || std::strcmp(r->Entry().name, s.tableName) == 0;
+      if (!present && joined.insert(s.tableName).second) new TestRoutineRegistration(s.tableName, s.routine);
+      TestReplacements().push_back({s.tableName, s.routine, nullptr});
     }
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Inventory"}));
     for (int c = 0; c < 51; ++c) {
