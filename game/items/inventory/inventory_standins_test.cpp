@@ -67,6 +67,10 @@ INVENTORY_STANDIN(input_check_pressed) { Return(InvAnswers().pressed.count(Arg(0
 INVENTORY_STANDIN(input_check) { Return(InvAnswers().held.count(Arg(0).Text()) > 0); }
 INVENTORY_STANDIN(Tavin_PauseHitFlashingTimer) { RecordInventoryCall("Tavin_PauseHitFlashingTimer", *this); }
 INVENTORY_STANDIN(audio_play_sound_stopall) { RecordInventoryCall("audio_play_sound_stopall", *this); }
+// The palette shader needs a device: the call is recorded with its palette index and alpha.
+INVENTORY_STANDIN(PixelRender) {
+  test::InventoryCalls().push_back("PixelRender(" + test::InventoryCallText(Arg(4)) + ", " + test::InventoryCallText(Arg(8)) + ")");
+}
 INVENTORY_STANDIN(Item_Name) {
   Return(Value("Name ") + Call(string, Arg(0)) + Value(" ") + Call(string, Arg(1)) + Value(" ") + Call(string, Arg(2)));
 }

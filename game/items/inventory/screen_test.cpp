@@ -28,9 +28,16 @@ class InventoryScreen : public test::InventoryWorld {
   inline static BW_VAR(Script);
   inline static BW_VAR(Level);
   inline static BW_VAR(Offset);
+  inline static BW_VAR(Cursed);
+  inline static BW_VAR(CurseEffectStr);
+  inline static BW_VAR(CurseTaskStr);
+  inline static BW_VAR(CurseTaskCount);
+  inline static BW_VAR(Font_ItemValues);
+  inline static BW_VAR(SwitchBlock_ActiveColor);
   inline static BW_VAR(DBScriptFunction_Inventory_ItemInfo);
   inline static BW_VAR(Get_ShowDialogue);
   inline static BW_BUILTIN_VAR(depth);
+  inline static BW_BUILTIN_VAR(sprite_index);
 
   void SetUp() override {
     InventoryWorld::SetUp();
@@ -38,6 +45,7 @@ class InventoryScreen : public test::InventoryWorld {
     Glob(DB_Inst) = -4;
     Value level = Struct();
     Field(level, Index) = 1;
+    Field(level, SwitchBlock_ActiveColor) = 1;
     Glob(Level) = level;
   }
   static void Select(int bag, int slot) { Field(Inv(), SlotSelected) = Array({int64_t(bag), slot}); }
@@ -328,6 +336,39 @@ TEST_F(InventoryScreen, AUseDecidesWhetherTheMenuAndTheScreenStayOpen) {
     TearDown();
   }
   SetUp();
+}
+
+}  // namespace bw::game::screen_test
+
+namespace bw::game::screen_test {
+
+// The Draw event runs through every bag, item and amount without a report, with the curse box.
+TEST_F(InventoryScreen, TheDrawEventRunsOverEveryBagAndItem) {
+  CSprite picture;
+  picture.width = 20;
+  picture.height = 20;
+  picture.frameCount = 6;
+  for (int s : {400, 401, 402, 403, 412, 413, 414, 415, 470}) SpriteTable_Put(s, &picture);
+  Unlock(4);
+  OwnBag(2);
+  Put(2, 0, 5, 0, 4);
+  Put(0, 0, 44, 1);
+  Put(5, 5, 39, 0, 0);
+  Put(5, 6, 31, 0, 1);
+  Select(5, 2);
+  Open();
+  Var(screen_, sprite_index) = 402;
+  Step();
+  Glob(Cursed) = true;
+  Glob(CurseEffectStr) = "Pendants no longer\\work.";
+  Glob(CurseTaskStr) = "Kill 15 enemies.";
+  Glob(CurseTaskCount) = 15;
+  Glob(Font_ItemValues) = -1;
+  InventoryCalls().clear();
+  EXPECT_EQ(RunEvent("bws_Object_oInventory_Draw_0", screen_), "");
+  // Bags in their draw order, the open ones only, faded with the opening central bag.
+  EXPECT_EQ(InventoryCalls(), (std::vector<std::string>{"PixelRender(2, 0.1)", "PixelRender(5, 0.1)"}));
+  SpriteTable_Clear();
 }
 
 }  // namespace bw::game::screen_test
