@@ -43,6 +43,13 @@ BW_SCRIPT(Inventory_TransferItemsToBags) {
     const Value slot = bag5[i];
     const Value cls = Member(slot, ItemClass);
     if (cls == -1) continue;
+    // Only these classes have a bag of their own; the search would keep any other in bag 5, so it
+    // is not run for them.
+    switch (cls == cls.Int() ? cls.Int() : -1) {
+      case 0: case 5: case 13: case 14: case 16: case 23: case 24: case 34: case 35: case 36: case 41: case 44:
+      case 46: case 47: break;
+      default: continue;
+    }
     const Value to = Call(Inventory_FindAvailableSlot, cls, Member(slot, ItemIndex).Get(), Member(slot, Amount).Get());
     // Bag 5: the item stays (a bag item of the icon row, or its own bag not owned or full).
     if (to[0] == 5) continue;
