@@ -139,10 +139,13 @@ class CombatWorld : public ControllerWorld {
     static std::set<std::string> added;
     TestReplacements().clear();
     for (const StandInEntry& s : StandInList()) {
-      bool inGame = false;
+      // Another test world may have joined a routine of the name already: the replacement wins.
+      bool present = false;
       for (int32_t i = 0; i < info.routineCount; ++i)
-        if (std::strcmp(info.routines[i].name, s.tableName) == 0) inGame = true;
-      if (!inGame && added.insert(s.tableName).second) new TestRoutineRegistration(s.tableName, s.routine);
+        if (std::strcmp(info.routines[i].name, s.tableName) == 0) present = true;
+      for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
+        if (std::strcmp(r->Entry().name, s.tableName) == 0) present = true;
+      if (!present && added.insert(s.tableName).second) new TestRoutineRegistration(s.tableName, s.routine);
       TestReplacements().push_back({s.tableName, s.routine, nullptr});
     }
     ASSERT_TRUE(Load(GlobalScripts(), [](datawin::Writer& w) { WriteObjects(w); }));
