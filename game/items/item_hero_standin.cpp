@@ -1,7 +1,7 @@
 // Stand-in for the item catalogue, the item scripts and the inventory (game/items builds them):
 // the hero takes nothing and owns nothing, items show no message and are never allowed, nothing
-// is dropped, consumed, opened, paid or counted, no object stands for an item, and health and the
-// bow do not change.
+// is dropped, consumed, opened, paid or counted, no object stands for an item, and health does not
+// change.
 
 #include "game/core/routine.h"
 
@@ -28,7 +28,6 @@ BW_SCRIPT(Pendant_Check) { Return(false); }
 BW_SCRIPT(Treasure_Open) {}
 BW_SCRIPT(TreasureLarge_Open) {}
 BW_SCRIPT(TreasureLimiter_Update) {}
-BW_SCRIPT(Bow_Set) {}
 BW_SCRIPT(Inventory_Add) { Return(false); }
 BW_SCRIPT(Inventory_DeleteItemIndex) {}
 BW_SCRIPT(Inventory_ItemExists) { Return(false); }
