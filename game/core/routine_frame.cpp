@@ -15,9 +15,9 @@ namespace bw::game {
 static_assert(sizeof(Value) == sizeof(RValue), "a Value array is passed to the runtime as an RValue array");
 
 namespace routine_frame_detail {
-// Calls past this many arguments are not made by the game's scripts (the longest is the water
-// painter's choose over 23 fill fractions).
-constexpr int kMaxCallArgs = 32;
+// Calls past this many arguments are not made by the game's scripts (the longest is the gem
+// draw's choose over 85 weighted kinds).
+constexpr int kMaxCallArgs = 96;
 
 // The runtime's `new`: (constructor, arguments...).
 BW_FUNCTION_AS(newObject, "@@NewBWSObject@@");
