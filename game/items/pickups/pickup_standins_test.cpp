@@ -45,7 +45,7 @@ PICKUP_STANDIN(ItemDrop) {
 // The classes of the objects the tests make; -1 for the rest.
 PICKUP_STANDIN(ItemClassFromObjIndex) {
   static const std::map<int, int> classes = {{160, 1},  {163, 5},  {166, 7},  {167, 8},  {171, 48}, {176, 14},
-                                             {184, 20}, {196, 33}, {200, 36}, {203, 39}, {204, 40}, {205, 41},
+                                             {184, 20}, {196, 33}, {200, 36}, {203, 39}, {204, 40}, {205, 41}, {172, 11}, {173, 12}, {174, 13}, {199, 35}, {206, 42},
                                              {208, 44}, {209, 45}};
   const auto it = classes.find(Arg(0).Int());
   Return(it == classes.end() ? -1 : it->second);
@@ -78,6 +78,14 @@ PICKUP_STANDIN(Rupee_Init) {
   Record("Rupee_Init", *this);
   Self(Amount) = Arg(0);
 }
+PICKUP_STANDIN(Lighting_CreateLight) {
+  Record("Lighting_CreateLight", *this);
+  Return(Answer().lightIndex);
+}
+PICKUP_STANDIN(Lighting_UpdateLight_Pos) { Record("Lighting_UpdateLight_Pos", *this); }
+PICKUP_STANDIN(Lighting_UpdateLight_RGB) { Record("Lighting_UpdateLight_RGB", *this); }
+PICKUP_STANDIN(Lighting_UpdateLight_Radius) { Record("Lighting_UpdateLight_Radius", *this); }
+PICKUP_STANDIN(Lighting_DestroyLight) { Record("Lighting_DestroyLight", *this); }
 // The arrow's own Create gives it a speed, which the spread shot leans.
 PICKUP_EVENT_STANDIN(oArrow, Create, 0) {
   Self(vx) = 3;

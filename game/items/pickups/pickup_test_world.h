@@ -23,6 +23,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/compiled_code.h"
+#include "runner/value/array_results.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::pickup_test {
@@ -35,7 +36,12 @@ inline std::vector<std::string>& Calls() {
 inline std::string Text(const Value& v) {
   if (v.Text() != nullptr) return v.Text();
   if (v.IsUndefined()) return "undefined";
-  if (v.Kind() == KIND_ARRAY) return "array";
+  if (v.Kind() == KIND_ARRAY) {
+    std::string text = "[";
+    const int32_t n = ArrayValue_Length(v.Raw());
+    for (int32_t i = 0; i < n; ++i) text += (i ? ", " : "") + Text(v[i]);
+    return text + "]";
+  }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v.Real());
   return buf;
@@ -68,6 +74,7 @@ struct Answers {
   bool priceCurse = false;   // Curse_Check(7)
   double availableIndex = -1;  // Item_PickAvailableIndex
   double rupeeAmount = 7;      // Rupee_PickAmount
+  double lightIndex = 5;       // Lighting_CreateLight
 };
 inline Answers& Answer() {
   static Answers answers;
@@ -97,6 +104,7 @@ class PickupWorld : public test::ControllerWorld {
  protected:
   static constexpr int32_t kBox = 900;  // 16 x 16, origin top left
   static constexpr int32_t kFrames = 903;  // 16 x 16 with 4 frames, for the kinds that show levels
+  static constexpr int32_t kStar = 904;    // 16 x 16 with 8 frames
 
   struct Obj {
     int32_t index;
@@ -114,13 +122,18 @@ class PickupWorld : public test::ControllerWorld {
         {166, "oItem_Bow", 212, kFrames, {{0, 0}}},
         {167, "oItem_Cane", 212, kBox, {{0, 0}}},
         {171, "oItem_Coupon", 212, kBox, {{0, 0}}},
+        {172, "oItem_Crystal", 212, kBox, {{0, 0}, {3, 0}, {12, 0}}},
+        {173, "oItem_Fairy", 212, kBox, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 0}, {3, 1}, {8, 0}}},
+        {174, "oItem_Food", 212, kBox, {{0, 0}, {3, 1}}},
         {176, "oItem_Gem", 212, kBox, {{0, 0}}},
         {184, "oItem_Key", 212, kBox, {{0, 0}}},
         {196, "oItem_Orb", 212, kBox, {{0, 0}}},
         {200, "oItem_Potion", 212, kBox, {{0, 0}}},
         {203, "oItem_Rod", 212, kBox, {{0, 0}}},
+        {199, "oItem_Pop", 212, kBox, {{0, 0}}},
         {204, "oItem_Rupee", 212, kBox, {{0, 0}, {3, 2}}},
         {205, "oItem_Shield", 212, kFrames, {{0, 0}}},
+        {206, "oItem_Star", 212, kStar, {{0, 0}, {1, 0}, {3, 0}}},
         {208, "oItem_Sword", 212, kFrames, {{0, 0}}},
         {209, "oItem_Treasure", 212, kBox, {{0, 0}, {8, 0}}},
         {212, "oItem", -1, kBox, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {8, 0}}},
@@ -150,6 +163,7 @@ class PickupWorld : public test::ControllerWorld {
     ASSERT_TRUE(Load(GlobalScripts(), [](datawin::Writer& w) { WriteObjects(w); }));
     Sprite(kBox, 1);
     Sprite(kFrames, 4);
+    Sprite(kStar, 8);
     for (const char* name : {"Instances", "Objs_Upper", "Objs_Lower", "ObjsHigher_Upper", "ObjsHigher_Lower",
                              "ObjsHighest", "System"})
       layers_[name] = AddLayer(name);
@@ -286,7 +300,7 @@ class PickupWorld : public test::ControllerWorld {
     return std::nullopt;
   }
   static void WriteObjects(datawin::Writer& w) {
-    const char* const words[] = {"Create", "Destroy", "Alarm", "Step", "", "", "", "", "Draw"};
+    const char* const words[] = {"Create", "Destroy", "Alarm", "Step", "", "", "", "", "Draw", "", "", "", "CleanUp"};
     std::vector<datawin::ObjectRecord> records(341);
     std::vector<bool> empty(records.size(), true);
     for (const Obj& o : Objects()) {
