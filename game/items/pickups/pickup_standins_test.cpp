@@ -86,6 +86,19 @@ PICKUP_STANDIN(Lighting_UpdateLight_Pos) { Record("Lighting_UpdateLight_Pos", *t
 PICKUP_STANDIN(Lighting_UpdateLight_RGB) { Record("Lighting_UpdateLight_RGB", *this); }
 PICKUP_STANDIN(Lighting_UpdateLight_Radius) { Record("Lighting_UpdateLight_Radius", *this); }
 PICKUP_STANDIN(Lighting_DestroyLight) { Record("Lighting_DestroyLight", *this); }
+PICKUP_STANDIN(Vuderedo_PickIndex) { Return(2); }
+PICKUP_STANDIN(Vuderedo_Update) { Record("Vuderedo_Update", *this); }
+PICKUP_STANDIN(VuderedoMain_SetIndex) {
+  Record("VuderedoMain_SetIndex", *this);
+  Self(Index) = Arg(0);
+}
+PICKUP_STANDIN(Treasure_Create) { Record("Treasure_Create", *this); }
+PICKUP_STANDIN(Inventory_ItemExists) {
+  Record("Inventory_ItemExists", *this);
+  Return(Answer().pieceOwned);
+}
+PICKUP_STANDIN(Inventory_FindItem) { Return(Array({1, 2})); }
+PICKUP_STANDIN(Inventory_Add) { Record("Inventory_Add", *this); }
 // The arrow's own Create gives it a speed, which the spread shot leans.
 PICKUP_EVENT_STANDIN(oArrow, Create, 0) {
   Self(vx) = 3;

@@ -75,6 +75,7 @@ struct Answers {
   double availableIndex = -1;  // Item_PickAvailableIndex
   double rupeeAmount = 7;      // Rupee_PickAmount
   double lightIndex = 5;       // Lighting_CreateLight
+  bool pieceOwned = true;      // Inventory_ItemExists
 };
 inline Answers& Answer() {
   static Answers answers;
@@ -127,6 +128,8 @@ class PickupWorld : public test::ControllerWorld {
         {174, "oItem_Food", 212, kBox, {{0, 0}, {3, 1}}},
         {176, "oItem_Gem", 212, kBox, {{0, 0}}},
         {184, "oItem_Key", 212, kBox, {{0, 0}}},
+        {185, "oItem_Vuderedo_Main", -1, kBox, {{0, 0}, {2, 0}, {2, 1}, {2, 2}, {2, 3}, {3, 0}, {8, 0}, {12, 0}}},
+        {186, "oItem_Vuderedo", 212, kBox, {{0, 0}}},
         {196, "oItem_Orb", 212, kBox, {{0, 0}}},
         {200, "oItem_Potion", 212, kBox, {{0, 0}}},
         {203, "oItem_Rod", 212, kBox, {{0, 0}}},
@@ -138,6 +141,8 @@ class PickupWorld : public test::ControllerWorld {
         {209, "oItem_Treasure", 212, kBox, {{0, 0}, {8, 0}}},
         {212, "oItem", -1, kBox, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {8, 0}}},
         {218, "oTavin", -1, kBox, {}},
+        {252, "oPuff", -1, kBox, {}},
+        {285, "oSparkle", -1, kBox, {}},
         {337, "oWall", -1, kBox, {}},
     };
     return objects;
