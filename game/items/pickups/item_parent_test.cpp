@@ -39,6 +39,12 @@ class ItemParent : public pickup_test::PickupWorld {
   inline static BW_VAR(BlockItems);
   inline static BW_VAR(IsHole);
   inline static BW_VAR(CollidedWallList);
+  inline static BW_VAR(CollidedObjList);
+  inline static BW_VAR(InventoryFullInst);
+  inline static BW_VAR(State);
+  inline static BW_VAR(DB_Inst);
+  inline static BW_VAR(ItemData);
+  inline static BW_VAR(Type);
   inline static BW_BUILTIN_VAR(alarm);
   inline static BW_BUILTIN_VAR(image_xscale);
   inline static BW_BUILTIN_VAR(image_yscale);
@@ -238,6 +244,40 @@ TEST_F(ItemParent, DestroyFreesTheWallList) {
   EXPECT_TRUE(CallScript("ds_exists", {list, 2}).Truthy());
   Event(p, 1, 0);
   EXPECT_FALSE(CallScript("ds_exists", {list, 2}).Truthy());
+}
+
+// The hero's item check takes what the parent's variables allow: a resting pickup, a spawning one
+// only once it may be taken, never shop stock or a chest.
+TEST_F(ItemParent, TheHeroCollectsWhatThePickupAllows) {
+  Value catalogue = Array({});
+  for (int c = 0; c < 51; ++c) {
+    Value record = Struct();
+    Field(record, Type) = 0;
+    catalogue.Set(c, record);
+  }
+  Glob(ItemData) = catalogue;
+  Glob(DB_Inst) = -4;
+  CInstance* hero = Make(218, 100, 50);
+  Var(hero, CollidedObjList) = CallScript("ds_list_create");
+  Var(hero, FloorLevel) = 1;
+  Var(hero, State) = 1;
+  Var(hero, InventoryFullInst) = -4;
+  CInstance* resting = Pickup(184, 100, 50);
+  CInstance* early = Pickup(184, 100, 50, 23, 1);
+  Step(early);  // in the air, not yet bounced
+  CInstance* shop = Pickup(184, 100, 50);
+  Var(shop, ShopItem) = true;
+  CInstance* chest = Pickup(209, 100, 50);
+  CallScriptAs(hero, "CheckItems");
+  EXPECT_FALSE(Alive(resting));
+  EXPECT_TRUE(Alive(early));
+  EXPECT_TRUE(Alive(shop));
+  EXPECT_TRUE(Alive(chest));
+  EXPECT_EQ(CallsOf("Item_Get"), 1);
+  EXPECT_TRUE(Called("Item_GetDialogue(20, 0, 1)")) << "its message";
+  for (int s = 0; s < 30 && !Var(early, Get_Allowed).Truthy(); ++s) Step(early);
+  CallScriptAs(hero, "CheckItems");
+  EXPECT_FALSE(Alive(early)) << "taken from its first bounce";
 }
 
 }  // namespace bw::game::item_parent_test

@@ -99,6 +99,7 @@ PICKUP_STANDIN(Inventory_ItemExists) {
 }
 PICKUP_STANDIN(Inventory_FindItem) { Return(Array({1, 2})); }
 PICKUP_STANDIN(Inventory_Add) { Record("Inventory_Add", *this); }
+PICKUP_STANDIN(Item_GetDialogueClass) { Return(true); }
 // The arrow's own Create gives it a speed, which the spread shot leans.
 PICKUP_EVENT_STANDIN(oArrow, Create, 0) {
   Self(vx) = 3;
