@@ -42,7 +42,8 @@ TEST_F(StartupTables, InitGlobalCodePublishesItsFunctionsWithoutRunningInit) {
 }
 
 TEST_F(StartupTables, DataInitGlobalsBuildsTheTablesAsTheGameReadsThem) {
-  ASSERT_TRUE(Load({}, nullptr, {"Data_CreateStruct_DoorCoordinate"}));
+  // The rods' table is set at game start, before the gem-pond prizes copy their charges.
+  ASSERT_TRUE(Load({"__Rods"}, nullptr, {"Data_CreateStruct_DoorCoordinate"}));
   CallScript("Data_InitGlobals");
 
   const Value names = Global("DungeonNames");

@@ -63,7 +63,7 @@ class LevelBuilder : public test::ControllerWorld {
  protected:
   void SetUp() override {
     ControllerWorld::SetUp();
-    ASSERT_TRUE(Load({"__Dungeon"}, nullptr,
+    ASSERT_TRUE(Load({"__Dungeon", "__Rods"}, nullptr,
                      {"Data_CreateStruct_DoorCoordinate", "__snap_deep_copy", "Dungeon_CreateStruct_Level",
                       "Dungeon_CreateStruct_Room", "Dungeon_CreateStruct_Door"}));
     CallScript("math_set_epsilon", {0.000001});
