@@ -62,7 +62,7 @@ bool LoadGame(benchmark::State& state) {
   if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
   bw::Runtime_Hooks().debugConsoleWrite = [](const char*) {};
   std::string error;
-  g_file = test::RoutineTableFile({"__Dungeon"}, nullptr,
+  g_file = test::RoutineTableFile({"__Dungeon", "__Rods"}, nullptr,
                                   {"Data_CreateStruct_DoorCoordinate", "__snap_deep_copy",
                                    "Dungeon_CreateStruct_Level", "Dungeon_CreateStruct_Room",
                                    "Dungeon_CreateStruct_Door"},
