@@ -1,13 +1,15 @@
 // brasswick_dungeonprobe: the game itself, started straight in the dungeon room by a variant of
 // its data file, for the end-to-end tests of the room's controllers and of the level builder. The
 // routine table is the game's, with three routines wrapped:
-// - the dungeon room's creation code: before it, the start-up script INIT and the globals that the
-//   subsystems not built yet would have made (the user's preferences and floor plan order, the
-//   item grid, the level songs), then the random seed of the command line; the creation code's game
-//   controller builds floor 0. After it, the floor asked for on the command line is built (as
-//   often as asked, one seed after another) and each build is dumped: the level record, its rooms
-//   and doors, the door instances with their partners, whether each template has the room's doors,
-//   and a digest of every tile layer per room. Then the room's instances are printed in list order,
+// - the dungeon room's creation code: before it, what the start-up object does (the hero's
+//   characters, the data set-up INIT) and the globals that the subsystems not built yet would have
+//   made (the user's preferences and floor plan order, the title menu's challenges, the starting
+//   gear, the item grid, the level songs, the spike tiles), then the random seed of the command
+//   line; the creation code's game controller builds floor 0. After it, the floor asked for on the
+//   command line is built (as often as asked, one seed after another, each over the one before as
+//   the hero's descent does it) and each build is dumped: the level record, its rooms and doors,
+//   the door instances with their partners, whether each template has the room's doors, and a
+//   digest of every tile layer per room. Then the room's instances are printed in list order,
 //   the hero is placed in the entrance room, the camera is given that room and the render object's
 //   opening iris is started;
 // - the render object's Draw GUI saves the window's picture as "frame.png" after frame 10, prints
@@ -17,6 +19,7 @@
 // -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump),
 // -failrooms (no room's random special objects can be placed).
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -113,11 +116,17 @@ BW_VAR(House_Inside);
 BW_VAR(SetCurrentRoom);
 BW_VAR(FadeIn);
 BW_VAR(TMID_Floor_Upper);
+BW_VAR(ChallengeOptions);
+BW_VAR(Challenges);
+BW_VAR(StartingGear);
+BW_VAR(Xmas);
+BW_VAR(SpikeTileID);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_VAR(width);
 BW_VAR(height);
 BW_FUNCTION_AS(INIT_fn, "INIT");
+BW_FUNCTION(TavinSprites_Load);
 BW_FUNCTION(random_set_seed);
 BW_FUNCTION(Dungeon_InitLevel);
 BW_FUNCTION(Dungeon_InitSaveLevel);
@@ -128,6 +137,8 @@ BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(array_create);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(tilemap_get_at_pixel);
+BW_FUNCTION(GetTileID);
+BW_FUNCTION(instance_activate_all);
 
 struct Options {
   int level = 0;
@@ -180,6 +191,12 @@ void FakeMissingGlobals(RoutineFrame& f) {
   f.Global(StatsToAdd) = f.Call(array_create, 8, 0);
   f.Global(RainSound) = -1;
   f.Global(Music_LevelSongIndex) = f.Call(array_create, 14, 0);
+  // The title menu's challenge choices, none taken, and the inventory's starting gear, none.
+  f.Global(ChallengeOptions) = f.Call(array_create, 9, 0);
+  f.Global(Challenges) = f.Call(array_create, 3, false);
+  f.Global(StartingGear) = 0;
+  // The spike floor tiles of the special objects' script asset.
+  f.Global(SpikeTileID) = RoutineFrame::Array({f.Call(GetTileID, 20, 0), f.Call(GetTileID, 20, 1)});
 }
 
 // The tilemap element behind a TMID entry, or null.
@@ -237,13 +254,20 @@ void Dump(RoutineFrame& f) {
             Num(f.Member(door, ConnectedRoomIndex)) + cover);
     }
   }
-  // The door instances and their partners.
-  for (With w(f, oDoor); w.Next();) {
-    const Value linked = f.Self(LinkedDoor);
+  // The door instances and their partners, newest first as the object's own list holds them,
+  // active or not: placing the hero leaves only the entrance room's instances active.
+  std::vector<CInstance*> doorInstances;
+  for (CInstance* list : {g_currentRoom->firstActive, g_currentRoom->firstDeactivated})
+    for (CInstance* i = list; i != nullptr; i = i->roomNext)
+      if (i->objectIndex == oDoor && !i->HasFlag(INSTANCE_DESTROYED)) doorInstances.push_back(i);
+  std::sort(doorInstances.begin(), doorInstances.end(), [](CInstance* a, CInstance* b) { return a->id > b->id; });
+  for (CInstance* door : doorInstances) {
+    RoutineFrame d(door, door, "probe");
+    const Value linked = d.Self(LinkedDoor);
     std::string partner = "none";
     if (linked.Kind() != KIND_UNDEFINED && linked != -4)
-      partner = Num(f.Member(linked, RoomIndex)) + ":" + Num(f.Member(linked, Position));
-    Print("dump doorinst " + Num(f.Self(RoomIndex)) + ":" + Num(f.Self(Position)) + " status=" + Num(f.Self(Status)) +
+      partner = Num(d.Member(linked, RoomIndex)) + ":" + Num(d.Member(linked, Position));
+    Print("dump doorinst " + Num(d.Self(RoomIndex)) + ":" + Num(d.Self(Position)) + " status=" + Num(d.Self(Status)) +
           " linked=" + partner);
   }
   // Every tile layer: per room the count and a digest of its tiles, and the tiles outside every room.
@@ -284,6 +308,9 @@ void Dump(RoutineFrame& f) {
 }
 
 void Build(RoutineFrame& f, int seed) {
+  // As the hero's descent does before the next floor is built: the floor before it is cleared
+  // whole, the rooms the hero was not in included.
+  f.Call(instance_activate_all);
   f.Call(random_set_seed, seed);
   const auto start = std::chrono::steady_clock::now();
   timespec cpuStart{};
@@ -305,6 +332,10 @@ void Build(RoutineFrame& f, int seed) {
 
 void RoomCreationProbe(CInstance* self, CInstance* other) {
   RoutineFrame f(self, other, "probe");
+  // What the start-up object does: the hero's characters (with the first one's everyday palette),
+  // then the data set-up.
+  f.Global(Xmas) = false;
+  f.Call(TavinSprites_Load);
   f.Call(INIT_fn);
   FakeMissingGlobals(f);
   f.Call(random_set_seed, g_options.seed);
