@@ -1,6 +1,8 @@
 #include "game/compiled_routines.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -26,6 +28,13 @@ struct Tables {
       routines.push_back({r->Name(), r->Routine(), nullptr});
     std::sort(routines.begin(), routines.end(),
               [](const CompiledRoutineEntry& a, const CompiledRoutineEntry& b) { return NameLess(a.name, b.name); });
+    // A table position is a code number: two routines of one name would shift every number after
+    // them and bind calls to the wrong routines, so the program stops before any is bound.
+    for (size_t i = 1; i < routines.size(); ++i)
+      if (std::strcmp(routines[i - 1].name, routines[i].name) == 0) {
+        std::fprintf(stderr, "The game's routine table holds two routines named %s\n", routines[i].name);
+        std::abort();
+      }
 
     std::vector<game::VariableName*> vars;
     for (game::VariableName* v = game::VariableNames_Head(); v != nullptr; v = v->Next()) vars.push_back(v);

@@ -139,8 +139,17 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
       {"oProjectile", asset::oProjectile},
       {"oRender", asset::oRender},
       {"oTorch", asset::oTorch},
-      {"oEnemy", 130},
-      {"oMenu", 224},
+      {"oCape", asset::oCape},
+      {"oCursed", asset::oCursed},
+      {"oTavin_Dust", asset::oTavin_Dust},
+      {"oTavin_HitBox", asset::oTavin_HitBox},
+      {"oTavinDeath", asset::oTavinDeath},
+      {"oTavinRevive", asset::oTavinRevive},
+      {"oIntro", asset::oIntro},
+      {"oQuit", asset::oQuit},
+      {"oInputRemap", asset::oInputRemap},
+      {"oEnemy", asset::oEnemy},
+      {"oMenu", asset::oMenu},
       {"oTitle", 298},
   };
   for (const auto& o : objects) EXPECT_EQ(ObjectTable_FindByName(o.name), o.index) << o.name;
@@ -161,6 +170,16 @@ TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
     EXPECT_EQ(Sprite_Get(f.sprite)->frameCount, f.frames) << f.sprite;
   }
   for (int32_t sprite : {asset::sInWater, asset::sShadow, 900}) EXPECT_NE(Sprite_Get(sprite), nullptr) << sprite;
+  // The frames the hero's objects draw: the bow's 3, each beam's 4, the cursor's 2, the Pendant
+  // of Revival at frame 3.
+  const struct {
+    int32_t sprite, frames;
+  } drawn[] = {{asset::sTavin_Bow, 3},   {asset::sTavinRevive_Beam0, 4}, {asset::sTavinRevive_Beam1, 4},
+               {asset::sMenuCursor, 2},  {asset::sItem_Pendants, 7},     {asset::sCursed, 8}};
+  for (const auto& d : drawn) {
+    ASSERT_NE(Sprite_Get(d.sprite), nullptr) << d.sprite;
+    EXPECT_EQ(Sprite_Get(d.sprite)->frameCount, d.frames) << d.sprite;
+  }
   // The map's one-pixel sprite, tinted by its blend colour.
   ASSERT_NE(Sprite_Get(asset::sPixel), nullptr);
   EXPECT_EQ(Sprite_Get(asset::sPixel)->width, 1);
@@ -190,6 +209,12 @@ TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
   EXPECT_EQ(dungeon->views[1].hport, 896);
 
   EXPECT_TRUE(Sequence_Exists(1)) << "the title's sequence";
+  // The game-over sequence ends (the death controller waits for it) and shows something.
+  const CSequence* gameOver = Sequence_Get(asset::seqGameOver);
+  ASSERT_NE(gameOver, nullptr);
+  EXPECT_EQ(gameOver->name, "seqGameOver");
+  EXPECT_GT(gameOver->length, 0);
+  EXPECT_NE(gameOver->tracks, nullptr);
 
   EXPECT_EQ(Shader_FindByName("shCRT"), asset::shCRT);
   EXPECT_EQ(Shader_FindByName("shMosaic"), asset::shMosaic);

@@ -46,13 +46,29 @@ class TestRoutineRegistration {
   TestRoutineRegistration* next_;
 };
 
+// A script a test or benchmark supplies while the game has no routine of that name (a subsystem
+// built on another branch); once the game has one, the game's own runs. Call before loading.
+// True when the supplied one is used.
+inline bool ProvideIfMissing(const char* script, CompiledRoutine routine) {
+  const std::string name = std::string("bws_Script_") + script;
+  CompiledCodeInfo info;
+  Game_FillCompiledCode(&info);
+  for (int32_t i = 0; i < info.routineCount; ++i)
+    if (name == info.routines[i].name) return false;
+  for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
+    if (name == r->Entry().name) return true;
+  new TestRoutineRegistration(strdup(name.c_str()), routine);  // lives as long as the program
+  return true;
+}
+
 // The game's routine table, then the test programs' own routines.
 inline std::vector<CompiledRoutineEntry>& TestTable() {
   static std::vector<CompiledRoutineEntry> table;
   return table;
 }
 // Game routines a test runs in place of the game's own (by table name), for the test's scope: a
-// controller's test can stand a test routine in for a whole subsystem the controller calls.
+// controller's test can stand a test routine in for a whole subsystem the controller calls. A name
+// the game does not have yet joins the table as the test's own routine.
 inline std::vector<CompiledRoutineEntry>& TestReplacements() {
   static std::vector<CompiledRoutineEntry> replacements;
   return replacements;
@@ -64,10 +80,19 @@ inline void FillWithTestRoutines(CompiledCodeInfo* info) {
   for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
     table.push_back(r->Entry());
   // A replacement wins over the game's routine and over a routine another test registered for a
-  // name the game lacks, so each test runs the stand-in it asked for.
-  for (const CompiledRoutineEntry& r : TestReplacements())
+  // name the game lacks, so each test runs the stand-in it asked for; one for a name nobody has
+  // joins the table.
+  std::vector<CompiledRoutineEntry> added;
+  for (const CompiledRoutineEntry& r : TestReplacements()) {
+    bool found = false;
     for (CompiledRoutineEntry& e : table)
-      if (std::strcmp(e.name, r.name) == 0) e.routine = r.routine;
+      if (std::strcmp(e.name, r.name) == 0) {
+        e.routine = r.routine;
+        found = true;
+      }
+    if (!found) added.push_back(r);
+  }
+  table.insert(table.end(), added.begin(), added.end());
   info->routines = table.data();
   info->routineCount = static_cast<int32_t>(table.size());
 }

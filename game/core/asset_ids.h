@@ -8,25 +8,36 @@ namespace bw::game::asset {
 
 // Objects.
 constexpr int32_t oCamera = 43;
+constexpr int32_t oCape = 45;
 constexpr int32_t oDepthDrawObjs = 61;
 constexpr int32_t oDialogueBox = 64;
 constexpr int32_t oCrystalSwitch = 55;
+constexpr int32_t oCursed = 56;
 constexpr int32_t oCurtain = 57;
 constexpr int32_t oDoor = 65;
 constexpr int32_t oEffects = 68;
+constexpr int32_t oEnemy = 130;
 constexpr int32_t oEnemy_Poe = 110;
 constexpr int32_t oGame = 143;
 constexpr int32_t oHUD = 150;
+constexpr int32_t oInputRemap = 155;
 constexpr int32_t oInit = 154;
+constexpr int32_t oIntro = 156;
 constexpr int32_t oInventory = 157;
 constexpr int32_t oKeyBlock = 213;
+constexpr int32_t oTavin_Dust = 215;
+constexpr int32_t oTavin_HitBox = 217;
 constexpr int32_t oTavin = 218;
+constexpr int32_t oTavinDeath = 219;
+constexpr int32_t oTavinRevive = 220;
 constexpr int32_t oMap = 221;
 constexpr int32_t oMenu_Game = 223;
+constexpr int32_t oMenu = 224;
 constexpr int32_t oMusic = 233;
 constexpr int32_t oPendantAlert = 240;
 constexpr int32_t oPoof = 251;
 constexpr int32_t oProjectile = 260;
+constexpr int32_t oQuit = 262;
 constexpr int32_t oRender = 267;
 constexpr int32_t oTorch = 302;
 constexpr int32_t oWall = 337;
@@ -41,6 +52,17 @@ constexpr int32_t sDoor_V = 129;        // doors in left and right walls
 constexpr int32_t sInWater = 418;       // InWaterSprite
 constexpr int32_t sPixel = 569;         // the map's one-pixel sprite
 constexpr int32_t sShadow = 648;
+constexpr int32_t sTavin_Bow = 870;         // BowSprite: 3 frames
+constexpr int32_t sTavinRevive_Beam0 = 871; // the revival ring's two beam colours, 4 frames each
+constexpr int32_t sTavinRevive_Beam1 = 872;
+constexpr int32_t sMenuCursor = 873;        // the game-over menu's cursor, 2 frames
+constexpr int32_t sItem_Pendants = 874;     // one frame per pendant; 3 is the Pendant of Revival
+constexpr int32_t sCursed = 875;            // the curse animation
+constexpr int32_t sTavin_HitBox = 876;      // the hero's contact box
+constexpr int32_t sGameOver = 877;          // the game-over sequence's picture
+
+// Sequences.
+constexpr int32_t seqGameOver = 2;
 
 // Shaders.
 constexpr int32_t shCRT = 0;

@@ -1,6 +1,7 @@
 // Stand-in until game/input builds the binding icons, combos, virtual buttons, directional
-// values, axis thresholds, ignored keys and the mouse functions: there are no icons, no combos,
-// no on-screen buttons, no mouse input and no direction.
+// values, axis thresholds, ignored keys, the mouse functions and the binding scan's abort and
+// filters: there are no icons, no combos, no on-screen buttons, no mouse input, no direction and
+// no scan to abort or filter.
 
 #include "game/core/routine.h"
 
@@ -20,6 +21,8 @@ BW_FUNCTION(__input_global);
 BW_FUNCTION(__input_trace);
 
 BW_SCRIPT(input_binding_get_icon) {}
+BW_SCRIPT(input_binding_scan_abort) {}
+BW_SCRIPT(input_binding_scan_params_clear) {}
 BW_SCRIPT(input_combo_create) {}
 
 // No direction parameters: the state every combo starts from.

@@ -1,7 +1,7 @@
 // The input library's one global state struct. It lives in the static struct of
 // `__input_global`, is created empty on the first call, and is filled by start-up, which every
 // call runs first (start-up returns at once once it has begun). The `__Input` script asset's
-// global code starts the library when the game's scripts start.
+// global code (game/hero/game_verbs.cpp) starts the library when the game's scripts start.
 
 #include "game/core/routine.h"
 #include "runner/value/vx_object.h"
@@ -26,7 +26,5 @@ BW_SCRIPT(__input_global) {
   }
   Return(Value(*slot));
 }
-
-BW_GLOBAL_SCRIPT(__Input) { Call(__input_initialize); }
 
 }  // namespace bw::game::input_global

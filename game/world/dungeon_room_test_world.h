@@ -105,16 +105,7 @@ class DungeonRoomWorld : public ControllerWorld {
 
   // A script the test supplies while the game has no routine of that name (a subsystem built on
   // another branch); once the game has one, the game's own runs. Call before SetUp loads.
-  static void ProvideIfMissing(const char* script, CompiledRoutine routine) {
-    const std::string name = std::string("bws_Script_") + script;
-    CompiledCodeInfo info;
-    Game_FillCompiledCode(&info);
-    for (int32_t i = 0; i < info.routineCount; ++i)
-      if (name == info.routines[i].name) return;
-    for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
-      if (name == r->Entry().name) return;
-    new TestRoutineRegistration(strdup(name.c_str()), routine);  // lives as long as the program
-  }
+  static void ProvideIfMissing(const char* script, CompiledRoutine routine) { test::ProvideIfMissing(script, routine); }
 
   std::vector<RoomLayer*> layers_;
 
