@@ -6,7 +6,8 @@
 // - He walks through the entrance room's door: the scroll runs and ends, the next room is
 //   activated and he stands in it.
 // - Put before the floor's exit, he walks down the stairs, twice: each time the End Step builds the
-//   next floor (levels 2 and 3) and he stands at its entrance door.
+//   next floor (levels 2 and 3) and he stands at its entrance door; before a save level (after
+//   level 5) the stairs lead to it first, and its own stairs to the next level.
 // - His health runs out (what the health script does, done by the probe): the death sequence plays
 //   and ends in the game-over state, whose picture is black with the banner over it; with a
 //   Pendant of Revival he rises again with his health back and the death controller goes.
@@ -89,7 +90,7 @@ class HeroWalk : public ::testing::Test {
     std::string error;
     const fs::path keys = folder_ / "keys.raw";
     EXPECT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
-    args.insert(args.begin(), {"-game", game_, "-level", "1", "-seed", "7", "-playback", keys.string()});
+    args.insert(args.begin(), {"-game", game_, "-seed", "7", "-playback", keys.string()});
     test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), args);
     EXPECT_EQ(r.Finish(), 0) << r.Output();
     if (const char* keep = std::getenv("BW_HERO_WALK_KEEP")) std::ofstream(keep) << r.Output();
@@ -128,7 +129,7 @@ std::vector<HeroFrame> Arrivals(const std::string& out) {
 TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   test::TemporarySaveHome home;
   const std::string out =
-      Run(ToTheLeftDoor(), {"-walk", "1400", "-exit", "300", "-exit", "550", "-hazard", "800"});
+      Run(ToTheLeftDoor(), {"-level", "1", "-walk", "1400", "-exit", "300", "-exit", "550", "-hazard", "800"});
   const auto frames = Frames(out);
   ASSERT_EQ(frames.count(0), 1u) << out;
 
@@ -200,10 +201,28 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   EXPECT_GT(banner, 0) << "no banner";
 }
 
+// A save level lies between levels 5 and 6: the stairs of level 5 lead to it, carrying the number
+// 5, and its own stairs to level 6.
+TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
+  test::TemporarySaveHome home;
+  std::vector<std::vector<int>> held(1);
+  const std::string out = Run(held, {"-level", "5", "-walk", "500", "-exit", "40", "-exit", "260"});
+  const auto arrivals = Arrivals(out);
+  ASSERT_EQ(arrivals.size(), 2u) << out;
+  EXPECT_EQ(arrivals[0]["level"], "5") << out;
+  EXPECT_EQ(arrivals[0]["save"], "1") << out;
+  EXPECT_EQ(arrivals[1]["level"], "6") << out;
+  EXPECT_EQ(arrivals[1]["save"], "0") << out;
+  for (const HeroFrame& a : arrivals) {
+    EXPECT_EQ(a["room"], a["entrance"]) << out;
+    EXPECT_NE(a["door"], "none") << out;
+  }
+}
+
 TEST_F(HeroWalk, WithThePendantHeRisesAgainWithHisHealthBack) {
   test::TemporarySaveHome home;
   std::vector<std::vector<int>> held(1);
-  const std::string out = Run(held, {"-walk", "1100", "-hazard", "60", "-pendant"});
+  const std::string out = Run(held, {"-level", "1", "-walk", "1100", "-hazard", "60", "-pendant"});
   const auto frames = Frames(out);
   ASSERT_EQ(frames.count(61), 1u) << out;
   EXPECT_EQ(frames.at(61)["state"], "4");
