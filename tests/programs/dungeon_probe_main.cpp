@@ -1,22 +1,33 @@
 // brasswick_dungeonprobe: the game itself, started straight in the dungeon room by a variant of
-// its data file, for the end-to-end tests of the room's controllers and of the level builder. The
-// routine table is the game's, with three routines wrapped:
-// - the dungeon room's creation code: before it, the start-up script INIT and the globals that the
+// its data file, for the end-to-end tests of the room's controllers, the level builder and the
+// hero. The routine table is the game's, with these routines wrapped:
+// - the dungeon room's creation code: before it, what the start-up object does (the fonts, the
+//   hero's characters, the audio groups, the data set-up INIT) and the globals that the
 //   subsystems not built yet would have made (the user's preferences and floor plan order, the
-//   item grid, the level songs), then the random seed of the command line; the creation code's game
-//   controller builds floor 0. After it, the floor asked for on the command line is built (as
-//   often as asked, one seed after another) and each build is dumped: the level record, its rooms
-//   and doors, the door instances with their partners, whether each template has the room's doors,
-//   and a digest of every tile layer per room. Then the room's instances are printed in list order,
-//   the hero is placed in the entrance room, the camera is given that room and the render object's
-//   opening iris is started;
+//   title menu's challenges, the starting gear, the item grid, the level songs, the spike tiles),
+//   then the random seed of the command line; the creation code's game controller builds floor 0.
+//   After it, the floor asked for on the command line is built (as often as asked, one seed after
+//   another, each over the one before as the hero's descent does it) and each build is dumped: the
+//   level record, its rooms and doors, the door instances with their partners, whether each
+//   template has the room's doors, and a digest of every tile layer per room. Then the room's
+//   instances are printed in list order, the hero is placed in the entrance room, the camera is
+//   given that room and the render object's opening iris is started;
 // - the render object's Draw GUI saves the window's picture as "frame.png" after frame 10, prints
 //   the floor tile under the hero and ends the game.
+// With -walk F the hero stays where the level build put him (the entrance room's doors are
+// printed, no dumps), and the Draw GUI prints his state every frame ("probe frame N level= save=
+// room= state= x= y= scroll= death= health="), acts at the frames the command line names and ends
+// the game after frame F; the hero's End Step prints where each level build it made left him
+// ("probe arrived"), and every room activation is printed ("probe activated room R at frame N").
 //
 // Command line, besides the runner's: -level N (default 0), -save (a save level carrying N),
 // -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump),
-// -failrooms (no room's random special objects can be placed).
+// -failrooms (no room's random special objects can be placed), -walk F, and with it -exit N (at
+// frame N the hero is put before the floor's exit and walks into it; repeatable), -hazard N (at
+// frame N his health runs out) and -pendant (a Pendant of Revival is in the bags). The game-over
+// state's picture is saved as "gameover.png" 70 frames after it begins.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -26,10 +37,12 @@
 #include <vector>
 
 #include "game/compiled_routines.h"
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "runner/base/consoles.h"
 #include "runner/base/frame_state.h"
 #include "runner/main/function_binding.h"
+#include "runner/main/asset_ids.h"
 #include "runner/main/game_data.h"
 #include "runner/instance/instance.h"
 #include "runner/base/launch.h"
@@ -45,6 +58,7 @@ constexpr int oCamera = 43;
 constexpr int oDoor = 65;
 constexpr int oTavin = 218;
 constexpr int oRender = 267;
+constexpr int oTavinDeath = 219;
 constexpr int kSavedFrame = 10;
 
 BW_VAR(Level);
@@ -113,11 +127,30 @@ BW_VAR(House_Inside);
 BW_VAR(SetCurrentRoom);
 BW_VAR(FadeIn);
 BW_VAR(TMID_Floor_Upper);
+BW_VAR(ChallengeOptions);
+BW_VAR(Challenges);
+BW_VAR(StartingGear);
+BW_VAR(Xmas);
+BW_VAR(SpikeTileID);
+BW_VAR(Inventory);
+BW_VAR(ItemData);
+BW_VAR(Amount);
+BW_VAR(CurrentRoomIndex);
+BW_VAR(RoomTransition);
+BW_VAR(Entrance);
+BW_VAR(InitNewDungeon);
+BW_VAR(GameOver);
+BW_VAR(RoomSizeIndex);
+BW_VAR(HitBox);
+BW_VAR(LayerID_Objs_Upper);
+BW_VAR(LayerID_Objs_Lower);
+BW_BUILTIN_VAR(layer);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_VAR(width);
 BW_VAR(height);
 BW_FUNCTION_AS(INIT_fn, "INIT");
+BW_FUNCTION(TavinSprites_Load);
 BW_FUNCTION(random_set_seed);
 BW_FUNCTION(Dungeon_InitLevel);
 BW_FUNCTION(Dungeon_InitSaveLevel);
@@ -128,6 +161,20 @@ BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(array_create);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(tilemap_get_at_pixel);
+BW_FUNCTION(GetTileID);
+BW_FUNCTION(audio_group_load);
+BW_FUNCTION(font_add_sprite);
+BW_FUNCTION(font_add_sprite_ext);
+BW_VAR(Font_Blue);
+BW_VAR(Font_Small);
+BW_VAR(FontNumbers);
+BW_FUNCTION(instance_activate_all);
+BW_FUNCTION(instance_exists);
+BW_FUNCTION(UpdateState);
+BW_FUNCTION(Tavin_SetAutoMove);
+BW_FUNCTION(Dungeon_RoomActivate);
+BW_FUNCTION(Dungeon_RoomDeActivate);
+BW_FUNCTION(GetFloorLevelID);
 
 struct Options {
   int level = 0;
@@ -136,12 +183,21 @@ struct Options {
   int builds = 1;
   bool time = false;  // print each build's time; no dumps
   bool failRooms = false;  // every room's random objects fail to be placed
+  bool walk = false;  // the hero as the game places him, a trace every frame, no dumps
+  int frames = 0;  // the frame at which a walk ends
+  std::vector<int> exits;  // frames at which the hero is put before the floor's exit
+  int hazard = -1;  // the frame at which the hero's health runs out
+  bool pendant = false;  // a Pendant of Revival in the bags
 } g_options;
+int g_gameOverAt = -1;
 int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
 EventRoutine g_roomCreation = nullptr;
 EventRoutine g_renderDrawGui = nullptr;
+EventRoutine g_heroEndStep = nullptr;
+CompiledRoutine g_roomActivate = nullptr;
+CompiledRoutine g_itemExists = nullptr;
 
 void Print(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
@@ -180,6 +236,12 @@ void FakeMissingGlobals(RoutineFrame& f) {
   f.Global(StatsToAdd) = f.Call(array_create, 8, 0);
   f.Global(RainSound) = -1;
   f.Global(Music_LevelSongIndex) = f.Call(array_create, 14, 0);
+  // The title menu's challenge choices, none taken, and the inventory's starting gear, none.
+  f.Global(ChallengeOptions) = f.Call(array_create, 9, 0);
+  f.Global(Challenges) = f.Call(array_create, 3, false);
+  f.Global(StartingGear) = 0;
+  // The spike floor tiles of the special objects' script asset.
+  f.Global(SpikeTileID) = RoutineFrame::Array({f.Call(GetTileID, 20, 0), f.Call(GetTileID, 20, 1)});
 }
 
 // The tilemap element behind a TMID entry, or null.
@@ -237,13 +299,20 @@ void Dump(RoutineFrame& f) {
             Num(f.Member(door, ConnectedRoomIndex)) + cover);
     }
   }
-  // The door instances and their partners.
-  for (With w(f, oDoor); w.Next();) {
-    const Value linked = f.Self(LinkedDoor);
+  // The door instances and their partners, newest first as the object's own list holds them,
+  // active or not: placing the hero leaves only the entrance room's instances active.
+  std::vector<CInstance*> doorInstances;
+  for (CInstance* list : {g_currentRoom->firstActive, g_currentRoom->firstDeactivated})
+    for (CInstance* i = list; i != nullptr; i = i->roomNext)
+      if (i->objectIndex == oDoor && !i->HasFlag(INSTANCE_DESTROYED)) doorInstances.push_back(i);
+  std::sort(doorInstances.begin(), doorInstances.end(), [](CInstance* a, CInstance* b) { return a->id > b->id; });
+  for (CInstance* door : doorInstances) {
+    RoutineFrame d(door, door, "probe");
+    const Value linked = d.Self(LinkedDoor);
     std::string partner = "none";
     if (linked.Kind() != KIND_UNDEFINED && linked != -4)
-      partner = Num(f.Member(linked, RoomIndex)) + ":" + Num(f.Member(linked, Position));
-    Print("dump doorinst " + Num(f.Self(RoomIndex)) + ":" + Num(f.Self(Position)) + " status=" + Num(f.Self(Status)) +
+      partner = Num(d.Member(linked, RoomIndex)) + ":" + Num(d.Member(linked, Position));
+    Print("dump doorinst " + Num(d.Self(RoomIndex)) + ":" + Num(d.Self(Position)) + " status=" + Num(d.Self(Status)) +
           " linked=" + partner);
   }
   // Every tile layer: per room the count and a digest of its tiles, and the tiles outside every room.
@@ -284,6 +353,9 @@ void Dump(RoutineFrame& f) {
 }
 
 void Build(RoutineFrame& f, int seed) {
+  // As the hero's descent does before the next floor is built: the floor before it is cleared
+  // whole, the rooms the hero was not in included.
+  f.Call(instance_activate_all);
   f.Call(random_set_seed, seed);
   const auto start = std::chrono::steady_clock::now();
   timespec cpuStart{};
@@ -305,6 +377,17 @@ void Build(RoutineFrame& f, int seed) {
 
 void RoomCreationProbe(CInstance* self, CInstance* other) {
   RoutineFrame f(self, other, "probe");
+  // What the start-up object does: the hero's characters (with the first one's everyday palette),
+  // then the data set-up.
+  f.Global(Font_Blue) = f.Call(font_add_sprite, Value::Asset(ASSET_SPRITE, asset::sFont_Blue), 32, true, 0);
+  f.Global(Font_Small) = f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFont_Small),
+                                " .,!?':;-+*=<>()[]\\/_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, 1);
+  f.Global(FontNumbers) =
+      f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFontNumbers), "0123456789", false, 0);
+  f.Global(Xmas) = false;
+  f.Call(TavinSprites_Load);
+  f.Call(audio_group_load, 2);  // music
+  f.Call(audio_group_load, 1);  // sound effects
   f.Call(INIT_fn);
   FakeMissingGlobals(f);
   f.Call(random_set_seed, g_options.seed);
@@ -314,13 +397,21 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
   for (int k = 0; k < g_options.builds; ++k) {
     // The game controller built floor 0 with the first seed.
     if (k > 0 || g_options.level != 0 || g_options.save) Build(f, g_options.seed + k);
-    if (!g_options.time) Dump(f);
+    if (!g_options.time && !g_options.walk) Dump(f);
     if (g_options.failRooms) Console_Main()->Output("probe special objects tried %d\n", g_specialObjectTries);
   }
 
   for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
     Console_Main()->Output("probe instance %s\n", f.Call(object_get_name, i->objectIndex).Text());
   const Value level = f.Global(Level);
+  if (g_options.walk) {
+    // The level build placed the hero and gave the camera his room: its doors.
+    for (With w(f, oDoor); w.Next();)
+      Print("probe door room=" + Num(f.Self(RoomIndex)) + " at=" + Text(f.Self(Location)) + " x=" + Num(f.Self(x)) +
+            " y=" + Num(f.Self(y)) + " status=" + Num(f.Self(Status)));
+    for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
+    return;
+  }
   const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
   const Value heroX = f.Member(start, x) + 128, heroY = f.Member(start, y) + 120;
   for (With w(f, oTavin); w.Next();) {
@@ -339,8 +430,90 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
   for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
 }
 
+
+// The hero's state, one line a frame.
+void TraceHero(RoutineFrame& f, int frame) {
+  const Value level = f.Global(Level);
+  std::string death = "none";
+  for (With w(f, oTavinDeath); w.Next();) death = f.Self(GameOver).Truthy() ? "gameover" : "dying";
+  const Value health = f.Member(f.Member(f.Global(Inventory), ItemData)[17], Amount);
+  for (With w(f, oTavin); w.Next();)
+    Print("probe frame " + std::to_string(frame) + " level=" + Num(f.Member(level, Index)) + " save=" +
+          std::to_string(f.Global(SaveLevel).Truthy()) + " room=" + Num(f.Global(CurrentRoomIndex)) + " state=" +
+          Num(f.Self(State)) + " x=" + Num(f.Self(x)) + " y=" + Num(f.Self(y)) + " scroll=" +
+          Num(f.Member(oCamera, RoomTransition)) + " death=" + death + " health=" + Num(health));
+}
+
+// Puts the hero in the floor's exit room in front of its exit door (the door of status 4), with
+// that room alone awake, and walks him into the door as the stairs' own automatic walk does. A
+// boss floor has none until its boss falls.
+void ToTheExit(RoutineFrame& f) {
+  const Value level = f.Global(Level);
+  const int roomIndex = f.Member(level, RoomIndex_BossAdjacent).Int();
+  const Value room = f.Member(level, Rooms)[roomIndex];
+  const Value doors = f.Member(room, Doors);
+  for (int k = 0; k < f.Member(room, DoorCount).Int(); ++k) {
+    const Value door = doors[k];
+    if (f.Member(door, Status) != 4) continue;
+    const Value size = f.Global(RoomSizeIndex)[f.Member(room, GridW).Int()][f.Member(room, GridH).Int()];
+    const Value place = f.Global(DoorCoordinates)[size.Int()][f.Member(door, Position).Int()];
+    const Value dx = f.Member(room, x) + f.Member(place, x), dy = f.Member(room, y) + f.Member(place, y);
+    const bool top = Text(f.Member(door, Location)) == "Top";
+    for (With w(f, oTavin); w.Next();) {
+      f.Self(x) = dx + 16;
+      f.Self(y) = dy + (top ? 48 : -24);
+      f.Self(FloorLevel) = f.Call(GetFloorLevelID, dx, dy);
+      f.Self(layer) = f.Self(FloorLevel) == 1 ? f.Global(LayerID_Objs_Upper).Get() : f.Global(LayerID_Objs_Lower).Get();
+      const Value hitBox = f.Self(HitBox);
+      f.Member(hitBox, x) = f.Self(x).Get();
+      f.Member(hitBox, y) = f.Self(y).Get();
+      f.Call(Tavin_SetAutoMove, 0, top ? -1 : 1, 1, 60);
+    }
+    // The rooms wake as the hero's level start wakes them, his new room alone.
+    for (int r = 0; r < f.Member(level, RoomCount).Int(); ++r) f.Call(Dungeon_RoomDeActivate, r);
+    f.CallMethod(f.Member(oCamera, SetCurrentRoom), roomIndex);
+    f.Call(Dungeon_RoomActivate, roomIndex);
+    Print("probe exit level=" + Num(f.Member(level, Index)) + " room=" + std::to_string(roomIndex) + " door=" +
+          Text(f.Member(door, Location)));
+    return;
+  }
+  Print("probe exit level=" + Num(f.Member(level, Index)) + " has no exit door");
+}
+
+// What the health script does when the hero's health runs out: none left, and the Dead state.
+void Hazard(RoutineFrame& f) {
+  f.Member(f.Member(f.Global(Inventory), ItemData)[17], Amount) = 0;
+  for (With w(f, oTavin); w.Next();) f.Call(UpdateState, 4);
+  Print("probe hazard");
+}
+
+void SaveFrame(RoutineFrame& f, const char* name, int frame) {
+  f.Call(screen_save, name);
+  Print(std::string("probe saved ") + name + " at frame " + std::to_string(frame));
+}
+
+void WalkFrame(RoutineFrame& f, int frame) {
+  TraceHero(f, frame);
+  if (frame == 10) SaveFrame(f, "frame.png", frame);
+  for (int at : g_options.exits)
+    if (frame == at) ToTheExit(f);
+  if (frame == g_options.hazard) Hazard(f);
+  if (g_gameOverAt < 0) {
+    for (With w(f, oTavinDeath); w.Next();)
+      if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
+  }
+  // The game-over picture stands still once it has slid in.
+  if (g_gameOverAt >= 0 && frame == g_gameOverAt + 70) SaveFrame(f, "gameover.png", frame);
+  if (frame >= g_options.frames) Game_End();
+}
+
 void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
   g_renderDrawGui(self, other);
+  if (g_options.walk) {
+    RoutineFrame f(self, other, "probe");
+    WalkFrame(f, int(Frame_Timing().frameNumber));
+    return;
+  }
   if (Frame_Timing().frameNumber != kSavedFrame) return;
   RoutineFrame f(self, other, "probe");
   f.Call(screen_save, "frame.png");
@@ -357,6 +530,42 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
 }
 
 std::vector<CompiledRoutineEntry> g_table;
+
+// The hero's End Step; after it, where a level build that it made has left him.
+void HeroEndStepProbe(CInstance* self, CInstance* other) {
+  bool building = false;
+  {
+    RoutineFrame f(self, other, "probe");
+    building = f.Self(InitNewDungeon).Truthy();
+  }
+  g_heroEndStep(self, other);
+  if (!building) return;
+  RoutineFrame f(self, other, "probe");
+  const Value level = f.Global(Level);
+  std::string door = "none";
+  for (With w(f, oDoor); w.Next();)
+    if (f.Self(Entrance).Truthy()) door = Num(f.Self(x)) + "," + Num(f.Self(y));
+  RoutineFrame h(self, self, "probe");
+  Print("probe arrived level=" + Num(f.Member(level, Index)) + " save=" + std::to_string(f.Global(SaveLevel).Truthy()) +
+        " room=" + Num(f.Global(CurrentRoomIndex)) + " entrance=" + Num(f.Member(level, RoomIndex_Entrance)) +
+        " hero=" + Num(h.Self(x)) + "," + Num(h.Self(y)) + " door=" + door);
+}
+
+RValue& RoomActivateProbe(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  g_roomActivate(self, other, result, argc, args);
+  if (g_options.walk && argc > 0)
+    Print("probe activated room " + Num(Value(*args[0])) + " at frame " + std::to_string(Frame_Timing().frameNumber));
+  return result;
+}
+
+// The bags hold a Pendant of Revival (class 34, index 3), whatever the inventory says.
+RValue& PendantInTheBags(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  if (argc >= 2 && Value(*args[0]) == 34 && Value(*args[1]) == 3) {
+    RValue_Assign(&result, Value(true).Raw());
+    return result;
+  }
+  return g_itemExists(self, other, result, argc, args);
+}
 
 // The random special objects of every room fail, as a room where a required object cannot be placed.
 RValue& FailingSpecialObjects(CInstance*, CInstance*, RValue& result, int, RValue**) {
@@ -378,6 +587,17 @@ void FillWithProbe(CompiledCodeInfo* info) {
   g_table.assign(info->routines, info->routines + info->routineCount);
   Wrap("bws_Room_Room_Dungeon_Create", &g_roomCreation, &RoomCreationProbe);
   Wrap("bws_Object_oRender_Draw_64", &g_renderDrawGui, &RenderDrawGuiProbe);
+  Wrap("bws_Object_oTavin_Step_2", &g_heroEndStep, &HeroEndStepProbe);
+  for (CompiledRoutineEntry& e : g_table) {
+    if (std::strcmp(e.name, "bws_Script_Dungeon_RoomActivate") == 0) {
+      g_roomActivate = e.routine;
+      e.routine = &RoomActivateProbe;
+    }
+    if (g_options.pendant && std::strcmp(e.name, "bws_Script_Inventory_ItemExists") == 0) {
+      g_itemExists = e.routine;
+      e.routine = &PendantInTheBags;
+    }
+  }
   if (g_options.failRooms) {
     for (CompiledRoutineEntry& e : g_table)
       if (std::strcmp(e.name, "bws_Script_Dungeon_Draw_SpecialObjs") == 0) e.routine = &FailingSpecialObjects;
@@ -398,6 +618,15 @@ int main(int argc, char** argv) {
       g_options.time = true;
     } else if (a == "-failrooms") {
       g_options.failRooms = true;
+    } else if (a == "-walk" && i + 1 < argc) {
+      g_options.walk = true;
+      g_options.frames = std::atoi(argv[++i]);
+    } else if (a == "-exit" && i + 1 < argc) {
+      g_options.exits.push_back(std::atoi(argv[++i]));
+    } else if (a == "-hazard" && i + 1 < argc) {
+      g_options.hazard = std::atoi(argv[++i]);
+    } else if (a == "-pendant") {
+      g_options.pendant = true;
     } else if ((a == "-level" || a == "-seed" || a == "-builds") && i + 1 < argc) {
       const int n = std::atoi(argv[++i]);
       (a == "-level" ? g_options.level : a == "-seed" ? g_options.seed : g_options.builds) = n;

@@ -48,6 +48,11 @@ const char* Wall(int position) {
 // into each other under every transformation.
 int DoorW(int position) { const std::string w = Wall(position); return (w == "Top" || w == "Bottom") ? 32 : 24; }
 int DoorH(int position) { const std::string w = Wall(position); return (w == "Top" || w == "Bottom") ? 24 : 32; }
+// The outline wall's thickness, five tiles: the level build cuts a doorway into the wall under
+// the point 4 pixels inside a door's corner, which lies 20 pixels from the room's edge on the top
+// and left walls and 36 on the bottom and right ones (a transformed template turns any wall into
+// any other).
+constexpr int kOutline = 40;
 
 // A door position under a transformation (the clock-face rules).
 int TransformedPosition(int position, int t) {
@@ -462,21 +467,22 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
     }
     json_object* arr = json_object_new_array();
     if (layer == "WallsUpper") {
-      // The outline: a corner at each corner and a run along each side, three tiles thick, so the
-      // floor lies inside and the ceiling fill stays outside.
+      // The outline: a corner at each corner and a run along each side, so the floor lies inside
+      // and the ceiling fill stays outside.
       auto piece = [&](int x, int y, int pw, int ph, int gid) {
         json_object* o = Rect(x, y, pw, ph);
         Put(o, "gid", Int(gid));
         json_object_array_add(arr, o);
       };
-      piece(0, 0, 24, 24, 11);
-      piece(w - 24, 0, 24, 24, 12);
-      piece(0, h - 24, 24, 24, 9);
-      piece(w - 24, h - 24, 24, 24, 10);
-      piece(24, 0, w - 48, 24, 32);
-      piece(24, h - 24, w - 48, 24, 29);
-      piece(0, 24, 24, h - 48, 30);
-      piece(w - 24, 24, 24, h - 48, 31);
+      const int k = kOutline;
+      piece(0, 0, k, k, 11);
+      piece(w - k, 0, k, k, 12);
+      piece(0, h - k, k, k, 9);
+      piece(w - k, h - k, k, k, 10);
+      piece(k, 0, w - 2 * k, k, 32);
+      piece(k, h - k, w - 2 * k, k, 29);
+      piece(0, k, k, h - 2 * k, 30);
+      piece(w - k, k, k, h - 2 * k, 31);
     }
     if (json_object* given = layers ? Get(layers, layer.c_str()) : nullptr) {
       for (size_t i = 0; i < json_object_array_length(given); ++i) {

@@ -1,0 +1,241 @@
+// End to end: the hero in the game itself (brasswick_dungeonprobe -walk on a variant of the game's
+// data file that starts in the dungeon room), level 1 built with a fixed seed and the hero placed
+// by the game, the arrow keys played back from a raw frame file. The probe prints the hero's
+// state every frame, each room activation and where each level build the hero's End Step made
+// left him.
+// - He walks through the entrance room's door: the scroll runs and ends, the next room is
+//   activated and he stands in it.
+// - Put before the floor's exit, he walks down the stairs, twice: each time the End Step builds the
+//   next floor (levels 2 and 3) and he stands at its entrance door; before a save level (after
+//   level 5) the stairs lead to it first, and its own stairs to the next level.
+// - His health runs out (what the health script does, done by the probe): the death sequence plays
+//   and ends in the game-over state, whose picture is black with the banner over it; with a
+//   Pendant of Revival he rises again with his health back and the death controller goes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "tests/support/game_data_variant.h"
+#include "tests/support/input_frames.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::hero_walk_test {
+
+namespace fs = std::filesystem;
+
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+
+// One "probe frame N key=value ..." line.
+struct HeroFrame {
+  std::map<std::string, std::string> fields;
+  const std::string& operator[](const std::string& key) const {
+    static const std::string none;
+    const auto it = fields.find(key);
+    return it == fields.end() ? none : it->second;
+  }
+  double Number(const std::string& key) const { return std::stod((*this)[key]); }
+};
+
+std::map<int, HeroFrame> Frames(const std::string& out) {
+  std::map<int, HeroFrame> frames;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("probe frame ", 0) != 0) continue;
+    std::istringstream words(line.substr(12));
+    int n;
+    words >> n;
+    HeroFrame f;
+    for (std::string w; words >> w;) {
+      const size_t eq = w.find('=');
+      if (eq != std::string::npos) f.fields[w.substr(0, eq)] = w.substr(eq + 1);
+    }
+    frames[n] = f;
+  }
+  return frames;
+}
+
+std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+  return lines;
+}
+
+class HeroWalk : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char tmpl[] = "/tmp/bw_hero_walk_XXXXXX";
+    folder_ = mkdtemp(tmpl);
+    std::string error;
+    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
+    ASSERT_FALSE(game_.empty()) << error;
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+  // The probe's output for the keys held in each frame and the probe's further arguments; the run
+  // must end without a reported error.
+  static std::string Run(const std::vector<std::vector<int>>& held, std::vector<std::string> args) {
+    std::string error;
+    const fs::path keys = folder_ / "keys.raw";
+    EXPECT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+    args.insert(args.begin(), {"-game", game_, "-seed", "7", "-playback", keys.string()});
+    test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), args);
+    EXPECT_EQ(r.Finish(), 0) << r.Output();
+    if (const char* keep = std::getenv("BW_HERO_WALK_KEEP")) std::ofstream(keep) << r.Output();
+    EXPECT_EQ(r.Output().find("ERROR in action"), std::string::npos) << r.Output();
+    EXPECT_EQ(r.Output().find("FATAL ERROR"), std::string::npos) << r.Output();
+    return r.Output();
+  }
+
+  static fs::path folder_;
+  static std::string game_;
+};
+fs::path HeroWalk::folder_;
+std::string HeroWalk::game_;
+
+// The keys of the walk through the entrance room's left door (level 1, seed 7): up to the
+// door's row, then left until the scroll has begun; the last record, no key, stays.
+std::vector<std::vector<int>> ToTheLeftDoor() {
+  std::vector<std::vector<int>> held(261);
+  for (int f = 40; f < 100; ++f) held[f] = {kUp};
+  for (int f = 100; f < 260; ++f) held[f] = {kLeft};
+  return held;
+}
+
+// "probe arrived ..." lines as key=value maps.
+std::vector<HeroFrame> Arrivals(const std::string& out) {
+  std::vector<HeroFrame> arrivals;
+  for (const std::string& line : Lines(out, "probe arrived ")) {
+    HeroFrame a;
+    std::istringstream words(line);
+    for (std::string w; words >> w;) a.fields[w.substr(0, w.find('='))] = w.substr(w.find('=') + 1);
+    arrivals.push_back(a);
+  }
+  return arrivals;
+}
+
+TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
+  test::TemporarySaveHome home;
+  const std::string out =
+      Run(ToTheLeftDoor(), {"-level", "1", "-walk", "1400", "-exit", "300", "-exit", "550", "-hazard", "800"});
+  const auto frames = Frames(out);
+  ASSERT_EQ(frames.count(0), 1u) << out;
+
+  // The door: the scroll to the left begins in the entrance room, the room beyond is activated
+  // in the same frame, and once the scroll has ended he stands in that room.
+  int scrollFrom = -1, scrollTo = -1;
+  for (const auto& [n, f] : frames) {
+    if (f["scroll"] == "3" && scrollFrom < 0) scrollFrom = n;
+    if (scrollFrom >= 0 && scrollTo < 0 && f["scroll"] == "0") scrollTo = n;
+  }
+  ASSERT_GT(scrollFrom, 0) << out;
+  ASSERT_GT(scrollTo, scrollFrom) << "the scroll never ended\n" << out;
+  EXPECT_EQ(frames.at(scrollFrom - 1)["room"], "0");
+  EXPECT_EQ(frames.at(scrollTo)["room"], "2") << out;
+  EXPECT_LT(frames.at(scrollTo).Number("x"), 1280) << "he stands left of the entrance room";
+  const std::vector<std::string> activated = Lines(out, "probe activated room ");
+  ASSERT_GE(activated.size(), 2u) << out;
+  EXPECT_EQ(activated[1], "2 at frame " + std::to_string(scrollFrom)) << out;
+
+  // The stairs: two descents, each building the next level, which he enters at its entrance
+  // door (in the door's width, just inside it).
+  const auto arrivals = Arrivals(out);
+  ASSERT_EQ(arrivals.size(), 2u) << out;
+  for (size_t i = 0; i < arrivals.size(); ++i) {
+    const HeroFrame& a = arrivals[i];
+    EXPECT_EQ(a["level"], std::to_string(2 + i)) << out;
+    EXPECT_EQ(a["save"], "0");
+    EXPECT_EQ(a["room"], a["entrance"]);
+    const std::string hero = a["hero"], door = a["door"];
+    ASSERT_NE(door, "none") << out;
+    const double hx = std::stod(hero), hy = std::stod(hero.substr(hero.find(',') + 1));
+    const double dx = std::stod(door), dy = std::stod(door.substr(door.find(',') + 1));
+    EXPECT_EQ(hx, dx + 16) << out;
+    EXPECT_GE(hy, dy + 8) << out;
+    EXPECT_LE(hy, dy + 24) << out;
+  }
+
+  // The hazard: he dies, the death sequence runs and ends in the game-over state; no revival.
+  ASSERT_EQ(frames.count(801), 1u) << out;
+  EXPECT_EQ(frames.at(801)["state"], "4");
+  EXPECT_EQ(frames.at(801)["health"], "0");
+  int gameOver = -1;
+  for (const auto& [n, f] : frames)
+    if (gameOver < 0 && f["death"] == "gameover") gameOver = n;
+  ASSERT_GT(gameOver, 801) << out;
+  for (int n = 801; n < gameOver; ++n) EXPECT_EQ(frames.at(n)["death"], "dying") << n;
+  EXPECT_EQ(frames.rbegin()->second["state"], "4");
+
+  // The game-over picture, 70 frames after the state: the game area (from window x 288, four
+  // window pixels a game pixel) is faded to black, and the game-over banner of the sequence is
+  // drawn over it in the upper half of the view.
+  fs::path saved;
+  for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
+    if (entry.path().filename() == "gameover.png") saved = entry.path();
+  ASSERT_FALSE(saved.empty()) << out;
+  if (const char* keep = std::getenv("BW_HERO_WALK_FRAME")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  std::ifstream in(saved, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CBitmap32 frame;
+  ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+  ASSERT_GE(frame.width, 1000);
+  ASSERT_GE(frame.height, 700);
+  const auto rgb = [&](int gx, int gy) { return frame.Row(gy * 4 + 2)[288 + gx * 4 + 2] & 0xFFFFFFu; };
+  for (const auto& [gx, gy] : {std::pair{20, 150}, std::pair{100, 140}, std::pair{170, 60}, std::pair{60, 120}})
+    EXPECT_EQ(rgb(gx, gy), 0u) << gx << "," << gy;
+  int banner = 0;
+  for (int gy = 0; gy < 120; ++gy)
+    for (int gx = 0; gx < 180; ++gx) banner += rgb(gx, gy) != 0;
+  EXPECT_GT(banner, 0) << "no banner";
+}
+
+// A save level lies between levels 5 and 6: the stairs of level 5 lead to it, carrying the number
+// 5, and its own stairs to level 6.
+TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
+  test::TemporarySaveHome home;
+  std::vector<std::vector<int>> held(1);
+  const std::string out = Run(held, {"-level", "5", "-walk", "500", "-exit", "40", "-exit", "260"});
+  const auto arrivals = Arrivals(out);
+  ASSERT_EQ(arrivals.size(), 2u) << out;
+  EXPECT_EQ(arrivals[0]["level"], "5") << out;
+  EXPECT_EQ(arrivals[0]["save"], "1") << out;
+  EXPECT_EQ(arrivals[1]["level"], "6") << out;
+  EXPECT_EQ(arrivals[1]["save"], "0") << out;
+  for (const HeroFrame& a : arrivals) {
+    EXPECT_EQ(a["room"], a["entrance"]) << out;
+    EXPECT_NE(a["door"], "none") << out;
+  }
+}
+
+TEST_F(HeroWalk, WithThePendantHeRisesAgainWithHisHealthBack) {
+  test::TemporarySaveHome home;
+  std::vector<std::vector<int>> held(1);
+  const std::string out = Run(held, {"-level", "1", "-walk", "1100", "-hazard", "60", "-pendant"});
+  const auto frames = Frames(out);
+  ASSERT_EQ(frames.count(61), 1u) << out;
+  EXPECT_EQ(frames.at(61)["state"], "4");
+  // He dies, never reaches the game-over state, and stands again (state 1) with full health once
+  // the death controller is gone.
+  int back = -1;
+  for (const auto& [n, f] : frames) {
+    EXPECT_NE(f["death"], "gameover") << n;
+    if (n > 61 && back < 0 && f["death"] == "none") back = n;
+  }
+  ASSERT_GT(back, 61) << out;
+  EXPECT_EQ(frames.at(back)["state"], "1") << out;
+  EXPECT_EQ(frames.at(back)["health"], "4") << out;
+}
+
+}  // namespace bw::hero_walk_test
