@@ -14,7 +14,7 @@ using asset::sTavinRevive_Beam0;
 using asset::sTavinRevive_Beam1;
 
 constexpr int oPotExplosion = 256;  // the breaking effect
-constexpr int oSparkle = 285;
+using asset::oSparkle;  // the one-shot sparkle effect
 constexpr int sndPendant = 109;
 constexpr int sndBreak = 111;
 constexpr int sndReviveChime = 112;

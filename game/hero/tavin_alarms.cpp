@@ -16,7 +16,7 @@ using asset::oTavin;
 using asset::oWall;
 
 constexpr int oPushBlock = 261;
-constexpr int oSparkle = 285;
+using asset::oSparkle;  // the one-shot sparkle effect
 constexpr int sndHurt = 105;
 constexpr int sndStairs = 158;
 

@@ -198,6 +198,7 @@ class TavinSprites : public test::ControllerWorld {
     f.Global(Xmas) = false;
   }
   void TearDown() override {
+    f.Call(draw_set_alpha, 1);  // the draw alpha is the runner's, shared with every later test
     Graphics::FlushBatch();
     GR_EndFrame(false);
     Surface_FreeAll();

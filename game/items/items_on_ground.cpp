@@ -54,7 +54,7 @@ BW_BUILTIN_VAR(object_index);
 
 using asset::oCamera;
 using asset::oFairy_Queen;
-using asset::oFallEffect;
+using asset::oSparkle;
 using asset::oGem;
 using asset::oGemPondWater;
 using asset::oInventory;
@@ -77,7 +77,7 @@ BW_SCRIPT(Item_OverHole) {
 }
 
 BW_SCRIPT(Item_FallInHole) {
-  Call(instance_create_layer, Call(ObjCenterX), Call(ObjCenterY), "ObjsHigher_Upper", oFallEffect);
+  Call(instance_create_layer, Call(ObjCenterX), Call(ObjCenterY), "ObjsHigher_Upper", oSparkle);
   Call(audio_play_sound_stopall, Value::Asset(ASSET_SOUND, kFallSound));
   Call(instance_destroy);
 }

@@ -173,7 +173,7 @@ TEST_F(ItemsOnGround, HolesPondsWaterAndTheUpperFloorsEdge) {
   EXPECT_TRUE(CallScriptAs(Inst(over), "Item_OverHole").Truthy()) << "on the upper floor too";
   CallScriptAs(Inst(over), "Item_FallInHole");
   EXPECT_EQ(CallScript("instance_exists", {over}).Real(), 0);
-  EXPECT_EQ(Count(asset::oFallEffect), 1);
+  EXPECT_EQ(Count(asset::oSparkle), 1);
 
   // A gem pond takes gems; the second calls its responder with their combination.
   const Value pond = Create(300, 300, "Objs_Upper", asset::oGemPondWater);

@@ -239,7 +239,7 @@ class ItemsWorld : public DungeonRoomWorld {
         {asset::oWaterSplash, "oWaterSplash", -1, -1, {}},
         {asset::oRazi, "oRazi", -1, -1, {}},
         {asset::oFairy_Queen, "oFairy_Queen", -1, -1, {}},
-        {asset::oFallEffect, "oFallEffect", -1, -1, {}},
+        {asset::oSparkle, "oSparkle", -1, -1, {}},
         {asset::oCursed, "oCursed", -1, -1, {}},
         {asset::oTreasureLarge, "oTreasureLarge", kWallSprite, -1, {}},
         {kShop, "oShop", -1, -1, {}},

@@ -250,6 +250,8 @@ void bw::Effects_ResetForTests() {
   emd::Registry& s = emd::State();
   s.map.Clear();
   s.entries.clear();
+  // A game an earlier test started and never ended leaves the manager set up for its rooms.
+  s.initialised = false;
   bw::EffectTempSurfaces_FreeAll();
   bw::EffectFrames_Reset();
   bw::FilterHost_ForgetPrototype();
