@@ -635,9 +635,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   ++d::g_passCount;
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
-    if (bw::g_gcPhase == bw::GC_SWEEPING && !force && gc.nurseryCount >= bw::kNurseryTrigger) {
-      bw::GC_CollectNursery();
-    }
+    if (!force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
     const int64_t start = d::NowMicros();
     d::FinishCollection(gc, gc.collectingGeneration, frame, force, start,
                         d::DeadlineFrom(start, gc.targetFrameTime));

@@ -122,7 +122,7 @@ bool bw::GC_CollectNursery() {
   GCCollector& gc = g_gc;
   if (!GC_NurseryOpen() || gc.inNursery) return false;
   // A sweep fills the thread's list until it ends, and a busy thread owns it.
-  const bool handOver = gc.multithreaded && g_gcPhase == GC_MARKING && !GC_ThreadBusy();
+  const bool handOver = gc.multithreaded && g_gcPhase != GC_SWEEPING && !GC_ThreadBusy();
   // The thread is idle: strings and arrays it handed back are released before it gets more.
   if (handOver) GC_ProcessDecrefList();
   ++gc.nurseryCollections;

@@ -174,10 +174,14 @@ void GC_ReturnRememberedRoots();
 // the marking loop to this object, stops after the visit's slice of members and records where.
 void GC_MarkMembers(VxObjectBase* object, int32_t from);
 
-// Whether a collection is marking or sweeping, when the objects made meanwhile form the nursery.
-inline bool GC_NurseryOpen() { return g_gcPhase == GC_MARKING || g_gcPhase == GC_SWEEPING; }
+// Whether a collection is under way (marking, sweeping or compacting), when the objects made
+// meanwhile form the nursery.
+inline bool GC_NurseryOpen() {
+  return g_gcPhase == GC_MARKING || g_gcPhase == GC_SWEEPING || g_gcPhase == GC_COMPACTING;
+}
 // Whether the object belongs to the nursery: made (in generation 0) while the collection now
-// marking or sweeping was under way, so outside its range.
+// under way was, so outside its range (the compaction's span while it compacts: what the
+// compaction moves or ages has left the nursery).
 inline bool GC_InNursery(const VxObjectBase* object) {
   return GC_NurseryOpen() && object->generation == 0 && !GC_InCollectedRange(object->gcSlot);
 }
