@@ -343,9 +343,9 @@ void DeleteSweptHolders(GCCollector& gc) {
 // collections into generation 1: most objects die within a few frames, and one that did not is
 // likely to live long. Kept in generation 0, every young collection would mark it (and what
 // refers to it from older objects) again, so that the young collections' work would grow with
-// every long-lived object made since the last wide collection.
-// Promotes the marked generation-0 objects of the 32 slots from base that are old enough; returns
-// the work done, in the sweep's units.
+// every long-lived object made since the last wide collection. Promotes the marked generation-0
+// objects of the 32 slots from base that are old enough; returns the work done, in the sweep's
+// units.
 int32_t PromoteSurvivors(GCCollector& gc, int32_t base, uint32_t marked) {
   uint32_t young = marked & SlotsUpToGeneration(gc.table, base, 0);
   int32_t units = 0;
@@ -584,7 +584,10 @@ namespace bw::gc_collect_detail {
 
 void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
   UpdateStatistics(gc, g, frame, start);
-  if (g >= 1) gc.promotedSinceCollected = 0;
+  if (g >= 1) {
+    gc.promotedSinceCollected = 0;
+    gc.lastWideTouched = gc.touched;
+  }
   gc.statsValid = true;
   g_gcPhase = GC_IDLE;
   gc.rangeFirst = gc.rangeEnd = 0;

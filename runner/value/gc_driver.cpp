@@ -15,7 +15,7 @@ constexpr int64_t kSmallTraversalMicros = 500;
 // Highest generation the driver plans; generation 4 (load-time objects) only by GC_CollectAll.
 constexpr int kHighestPlanned = 3;
 // Promotions into generation 1 since it was last collected after which the next automatic
-// collection covers it: at least this many, and a quarter of the registered objects.
+// collection covers it: at least this many, and half of what that collection found alive.
 constexpr int32_t kPromotedFloor = 10000;
 
 void AbandonCollection(GCCollector& gc) {
@@ -104,8 +104,7 @@ void GC_Collect(int generation) {
       gc.plannedGeneration =
           std::max(gc.plannedGeneration, std::min(gc.droppedGeneration + 1, d::kHighestPlanned));
       gc.droppedGeneration = -1;
-      if (gc.promotedSinceCollected >= d::kPromotedFloor &&
-          gc.promotedSinceCollected * 4 >= gc.table.liveCount) {
+      if (gc.promotedSinceCollected >= std::max(d::kPromotedFloor, gc.lastWideTouched / 2)) {
         gc.plannedGeneration = std::max(gc.plannedGeneration, 1);
       }
     }

@@ -9,11 +9,14 @@
 // nursery objects still waiting in the marking collection's work list. The nursery collection
 // marks with a cycle number and a waiting flag of its own and a work list of its own, so the
 // marking collection's state stays as it was; what it marks of the nursery is of no concern to
-// the marking collection, which treats objects outside its range as live.
+// the marking collection, which treats objects outside its range as live. Objects made while a
+// collection sweeps or compacts belong to the nursery too (outside the range, or the compaction's
+// span); a sweep fills the thread's hand-over list, so a nursery collection then frees here.
 //
+// An unreachable object with a finaliser still to run is marked too, with what it holds: the
+// nursery runs no finalisers, and a later collection that runs it must find the object whole.
 // Survivors old enough move to generation 1 (and so leave the nursery); unmarked objects are
-// released, except those with a finaliser still to run and those the marking collection has
-// queued, which stay until a collection that runs finalisers reaches them.
+// released.
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -27,6 +30,13 @@
 #include "runner/value/vx_object.h"
 
 namespace bw::gc_nursery_detail {
+
+bool HasFinaliserToRun(GCCollector& gc, VxObjectBase* o) {
+  if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
+  if (gc.disposeId < 0 || (o->flags & VXOBJ_FINALISED)) return false;
+  RValue* method = o->GetDisposeMethod();
+  return method != nullptr && method->Kind() != KIND_UNSET;
+}
 
 // Marks the nursery from its roots (see the file comment) until nothing is left to mark.
 void MarkNursery(GCCollector& gc, const GCWorkList& outerWork) {
@@ -53,17 +63,22 @@ void MarkNursery(GCCollector& gc, const GCWorkList& outerWork) {
     if (o != nullptr && GC_InNursery(o)) GC_MarkObject(o, true, nullptr);
   }
   GC_MarkUntilEmpty();
+  // An unreachable object with a finaliser still to run stays, and so does what it refers to: a
+  // later collection runs the finaliser, which may read it.
+  bool any = false;
+  for (int32_t i = 0; i < gc.nurseryCount; ++i) {
+    const int32_t s = gc.nurserySlots[i];
+    VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
+    if (o == nullptr || o->gcSlot != s || !GC_InNursery(o) || o->markCycle == gc.markCycle) continue;
+    if (!HasFinaliserToRun(gc, o)) continue;
+    GC_MarkObject(o, true, nullptr);
+    any = true;
+  }
+  if (any) GC_MarkUntilEmpty();
 }
 
-bool HasFinaliserToRun(GCCollector& gc, VxObjectBase* o) {
-  if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
-  if (gc.disposeId < 0 || (o->flags & VXOBJ_FINALISED)) return false;
-  RValue* method = o->GetDisposeMethod();
-  return method != nullptr && method->Kind() != KIND_UNSET;
-}
-
-// Walks the listed slots once: promotes or keeps (and lists again, once) the marked objects,
-// releases the others unless they must stay. `marked` is the nursery collection's cycle number
+// Walks the listed slots once: promotes or keeps (and lists again, once) the marked objects and
+// releases the others. `marked` is the nursery collection's cycle number
 // and `listed` the one a kept object is stamped with, so a slot listed twice is seen once.
 void SweepNursery(GCCollector& gc, uint32_t marked, uint32_t listed, bool handOver) {
   GCSlotTable& t = gc.table;
@@ -77,7 +92,7 @@ void SweepNursery(GCCollector& gc, uint32_t marked, uint32_t listed, bool handOv
         GC_Promote(o, 1);
         continue;
       }
-    } else if (!(o->flags & VXOBJ_GC_WAITING) && !HasFinaliserToRun(gc, o)) {
+    } else if (!(o->flags & VXOBJ_GC_WAITING)) {
       GC_ReleaseUnreachable(o, s, handOver);
       continue;
     }

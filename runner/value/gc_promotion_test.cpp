@@ -147,7 +147,8 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
 }
 
 // An object made during a long marking that has a finaliser to run is not released by the
-// nursery, which runs none: the next collection that reaches it runs the finaliser, once.
+// nursery, which runs none, nor is what it holds: the next collection that reaches it runs the
+// finaliser, once.
 TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt) {
   g_log = testing_support::FinaliserLog{};
   VxObjectBase* root = NewStruct();
@@ -159,11 +160,14 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   ASSERT_TRUE(GC_IsMarking());
   VxObjectBase* doomed = NewStruct();
   AttachMethod(doomed, disposeId);
+  VxObjectBase* held = NewStruct();
+  StoreObject(doomed, 2, held);
   for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();
   const uint64_t nurseries = g_gc.nurseryCollections;
   GC_RunCollection(1, 1, false);
   ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
   EXPECT_TRUE(IsRegistered(doomed));
+  EXPECT_TRUE(IsRegistered(held));
   EXPECT_EQ(g_log.calls, 0);
   Finish(1);
   GC_SetTargetFrameTime(100);
@@ -172,6 +176,7 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   GC_Collect(1);
   EXPECT_EQ(g_log.calls, 1);
   EXPECT_FALSE(IsRegistered(doomed));
+  EXPECT_FALSE(IsRegistered(held));
 }
 
 // A collection of generation 2 ages the generation-0 objects its compaction passes. A container

@@ -103,8 +103,10 @@ struct GCCollector {
   GCWorkList nurseryWork;
   uint64_t nurseryCollections = 0;
   // Objects promoted into generation 1 since a collection last covered it: dead ones among them
-  // wait for such a collection, which the driver plans once they are many.
+  // wait for such a collection, which the driver plans once they are many against what the last
+  // such collection found alive.
   int32_t promotedSinceCollected = 0;
+  int32_t lastWideTouched = 0;
 
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
