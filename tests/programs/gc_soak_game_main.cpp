@@ -3,9 +3,8 @@
 // creation code 0 makes 10,000 structs held by one struct in a global variable, then asks through
 // a looping `call_later` for a routine every frame that makes 1,000 structs, stores 100 of them
 // into members of the old ones (replacing what those members held) and drops the rest. Every 600
-// frames it prints the frame, the registered objects, how many of them are in each generation and the
-// collections finished. With
-// BW_SOAK_FRAMES set it ends the game after that many frames.
+// frames it prints the frame, the registered objects, how many of them are in each generation and
+// the collections finished. With BW_SOAK_FRAMES set it ends the game after that many frames.
 
 #include <cstdlib>
 
