@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <vector>
 
@@ -93,7 +94,9 @@ BENCHMARK(BM_StructCreateAndCollect);
 // the global object, while each frame also makes short-lived structs and replaces some live ones
 // (old-to-young stores: the argument). Reports the pauses of frames that only marked and of frames
 // that completed a collection, and over all frames the collector's own work (thread CPU time, so
-// that other processes taking the core do not count) against the 100 us budget and 2 ms.
+// that other processes taking the core do not count) against the 100 us budget and 2 ms; and the
+// registered objects against the reachable ones (which the stores leave as they are): the largest
+// count over the frames and its ratio, with a line every 1,000 frames.
 void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   // A game's variable names always include the dispose member, so the finaliser scan runs on
   // every collection as it does in the game.
@@ -149,6 +152,11 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   std::vector<int64_t> marking;     // frames whose pass only marked
   std::vector<int64_t> completing;  // frames whose pass finished a collection
   std::vector<int64_t> work;        // every frame: collector work
+  constexpr int32_t kReachable = 1 + kNodes + kNodes * kLeaves;
+  int32_t liveMax = 0;
+  int64_t frame = 0;
+  const int32_t collectionsBefore = g_gc.stepCounter;
+  const uint64_t nurseriesBefore = g_gc.nurseryCollections;
   for (auto _ : state) {
     state.PauseTiming();
     churn();
@@ -162,6 +170,13 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
                            .count();
     work.push_back(threadMicros() - cpu0);
     (g_gc.stepCounter != stepBefore ? completing : marking).push_back(us);
+    liveMax = std::max(liveMax, GC_LiveObjectCount());
+    if (++frame % 1000 == 0) {
+      std::fprintf(stderr, "  rewired %d, frame %lld: %d registered (%.2f of the reachable), %d collections\n",
+                   kRewired, static_cast<long long>(frame), GC_LiveObjectCount(),
+                   static_cast<double>(GC_LiveObjectCount()) / kReachable,
+                   g_gc.stepCounter - collectionsBefore);
+    }
   }
   auto percentile = [](std::vector<int64_t>& v, double p) -> double {
     if (v.empty()) return 0.0;
@@ -169,6 +184,10 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
     return static_cast<double>(v[std::min(v.size() - 1, static_cast<size_t>(p * v.size()))]);
   };
   state.counters["live"] = GC_LiveObjectCount();
+  state.counters["live_max"] = liveMax;
+  state.counters["live_max_ratio"] = static_cast<double>(liveMax) / kReachable;
+  state.counters["collections"] = g_gc.stepCounter - collectionsBefore;
+  state.counters["nursery_collections"] = static_cast<double>(g_gc.nurseryCollections - nurseriesBefore);
   state.counters["mark_frames"] = static_cast<double>(marking.size());
   state.counters["mark_p50_us"] = percentile(marking, 0.5);
   state.counters["mark_p99_us"] = percentile(marking, 0.99);
@@ -195,7 +214,7 @@ BENCHMARK(BM_CollectorFramePauseMillionLive)
     ->Arg(0)
     ->Arg(10)
     ->Arg(100)
-    ->Iterations(3000)
+    ->Iterations(10000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace bw::object_bench

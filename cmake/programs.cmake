@@ -31,6 +31,12 @@ add_executable(brasswick_drawgame tests/programs/draw_game_main.cpp)
 target_link_libraries(brasswick_drawgame PRIVATE bw_runner)
 bw_warnings(brasswick_drawgame)
 
+# A game that makes and stores structs every frame, for the long collector runs of
+# tests/scripts/gc_soak.sh.
+add_executable(brasswick_gcsoakgame tests/programs/gc_soak_game_main.cpp)
+target_link_libraries(brasswick_gcsoakgame PRIVATE bw_runner)
+bw_warnings(brasswick_gcsoakgame)
+
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick brasswick_sample brasswick_timegame brasswick_startupgame
                    brasswick_eventgame brasswick_roomgame brasswick_soundgame brasswick_drawgame

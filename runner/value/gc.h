@@ -77,12 +77,14 @@ extern int32_t g_gcPhase;
 void WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored);
 }  // namespace bw
 
-// Write barrier and dropped-reference note (see the barrier rule above). Outside marking, a store
-// into a container no older than the stored object needs nothing, which the inline test settles.
+// Write barrier and dropped-reference note (see the barrier rule above). While no collection is
+// under way, a store into a container no older than the stored object needs nothing, which the
+// inline test settles; during one, the nursery's roots and the compaction's ageing (a container
+// it has yet to age is older than it looks) need the slow path.
 inline void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
   if (bw::Runner_IsMainThread() &&
       (container == nullptr || stored == nullptr ||
-       (bw::g_gcPhase != bw::GC_MARKING && container->generation <= stored->generation))) {
+       (bw::g_gcPhase == bw::GC_IDLE && container->generation <= stored->generation))) {
     return;
   }
   bw::WriteBarrierSlow(container, stored);

@@ -50,6 +50,10 @@ void GCRememberedSet_Insert(GCRememberedSet* set, VxObjectBase* object) {
 }
 
 void GCGeneration_Remember(GCGeneration* generation, VxObjectBase* object) {
+  if (generation->number == 0 && !(object->flags & VXOBJ_GC_REMEMBERED) &&
+      bw::GC_InNursery(object)) {
+    bw::GC_NoteNurseryRemembered(object);
+  }
   object->flags |= VXOBJ_GC_REMEMBERED;
   GCRememberedSet_Insert(&generation->rememberedSet, object);
 }
@@ -103,11 +107,23 @@ void GC_ForgetObject(VxObjectBase* object) {
 
 void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/) {
   bw::GCCollector& gc = bw::g_gc;
-  if (!object || (object->flags & VXOBJ_GC_WAITING) || object->markCycle == gc.markCycle) return;
+  if (gc.promotingTo >= 0) {
+    // A member of an object being promoted: what is younger than its new generation is now an
+    // older-to-younger reference.
+    if (object && object->generation < gc.promotingTo) {
+      GCGeneration_Remember(&gc.generations[object->generation], object);
+      for (int k = object->generation + 1; k < gc.promotingTo; ++k) {
+        GCGeneration_Remember(&gc.generations[k], gc.promoting);
+      }
+    }
+    return;
+  }
+  if (!object || (object->flags & gc.waitingFlag) || object->markCycle == gc.markCycle) return;
+  if (gc.inNursery && !bw::GC_InNursery(object)) return;
   BW_ASSERT(gc.markingGeneration >= 0 && gc.markingGeneration <= 5,
             "the marking generation is a generation, or 5 while nothing is marked");
   if (!force && object->generation > gc.markingGeneration) return;
-  object->flags |= VXOBJ_GC_WAITING;
+  object->flags |= gc.waitingFlag;
   bw::GCWorkList& w = gc.work;
   if (w.count == w.capacity) {
     const int32_t cap = w.capacity ? w.capacity * 2 : 1;
@@ -168,13 +184,64 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored) {
     GC_MarkObject(stored, false, container);
     shaded = true;
   }
-  if (container->generation > stored->generation) {
+  if (container->generation == stored->generation && bw::GC_InNursery(stored) &&
+      !bw::GC_InNursery(container)) {
+    // Nothing older refers to the nursery object, but an object the nursery collection does not
+    // walk now does: remembered, it is a root of that collection.
+    GCGeneration_Remember(&gc.generations[0], stored);
+  }
+  // The compaction ages what it passes (below the collected generation less one): a container it
+  // has yet to reach counts as aged already, or a store made now would be an older-to-younger
+  // reference nothing recorded once the compaction passes it.
+  int32_t containerGeneration = container->generation;
+  if (g_gcPhase == GC_COMPACTING && container->gcSlot >= gc.compactNext &&
+      container->gcSlot <= gc.compactEnd && containerGeneration < gc.collectingGeneration - 1) {
+    ++containerGeneration;
+  }
+  if (containerGeneration > stored->generation) {
     GCGeneration_Remember(&gc.generations[stored->generation], stored);
     if (eligible && !shaded) GC_MarkObject(stored, false, container);
-    for (int k = stored->generation + 1; k < container->generation; ++k) {
+    for (int k = stored->generation + 1; k < containerGeneration; ++k) {
       GCGeneration_Remember(&gc.generations[k], container);
     }
   }
+}
+
+void bw::GC_Promote(VxObjectBase* object, int32_t to) {
+  GCCollector& gc = g_gc;
+  const int32_t from = object->generation;
+  if (to <= from) return;
+  object->generation = to;
+  if (to == 1) ++gc.promotedSinceCollected;
+  GC_SetSlotGeneration(gc.table, object->gcSlot, to);
+  GCGeneration_WidenSlotRange(&gc.generations[to], object->gcSlot);
+  // Its own entry goes: what older refers to it, an object of a generation above its new one, is
+  // remembered as the container in the generations between (the barrier's rule), and one of its
+  // new generation needs no entry. Kept, the entry would make it a root of every collection of
+  // its new generation, alive or not, until a wider collection looks at it.
+  if (object->flags & VXOBJ_GC_REMEMBERED) {
+    gc.generations[from].rememberedSet.Remove(object);
+    // Only the set of its own generation holds an object of generation 0.
+    if (from == 0) object->flags &= ~VXOBJ_GC_REMEMBERED;
+  }
+  // The object's own marking walk visits every reference it holds; run again with marking
+  // turned into remembering, it records the younger ones. It was marked in this collection, so
+  // its stamp is cleared for the walk and put back, with the counters the walk moves.
+  const uint32_t stamp = object->markCycle;
+  const int32_t finalised = object->flags & VXOBJ_FINALISED;
+  const int32_t touched = gc.touched;
+  const int32_t markingGeneration = gc.markingGeneration;
+  object->markCycle = 0;  // no cycle is 0
+  gc.markingGeneration = 5;
+  gc.promotingTo = to;
+  gc.promoting = object;
+  object->GCMarkTree(gc.bits, gc.table.size);
+  gc.promotingTo = -1;
+  gc.promoting = nullptr;
+  gc.markingGeneration = markingGeneration;
+  gc.touched = touched;
+  object->markCycle = stamp;
+  object->flags = (object->flags & ~VXOBJ_FINALISED) | finalised;
 }
 
 bool bw::GC_IsMarking() {

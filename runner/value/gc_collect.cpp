@@ -95,7 +95,9 @@ void DropWorkList(GCCollector& gc) {
 }
 
 void StartCollection(GCCollector& gc, int g, int64_t now) {
-  ++gc.markCycle;
+  gc.markCycle = ++gc.cycleCounter;
+  gc.nurseryCount = 0;
+  gc.nurseryRememberedCount = 0;
   gc.collectingGeneration = g;
   GCGeneration& gen = gc.generations[g];
   gen.traversalTime = 0;
@@ -232,7 +234,7 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
                                o->map->changes});
     return 1 + slice;
   }
-  o->flags &= ~VXOBJ_GC_WAITING;
+  o->flags &= ~gc.waitingFlag;
   return 1 + (o->map ? std::min(o->map->count, slice) : 0);
 }
 
@@ -337,6 +339,68 @@ void DeleteSweptHolders(GCCollector& gc) {
   gc.sweptHolderCount = 0;
 }
 
+// A young collection moves the generation-0 objects that have lived through kTenureAge
+// collections into generation 1: most objects die within a few frames, and one that did not is
+// likely to live long. Kept in generation 0, every young collection would mark it (and what
+// refers to it from older objects) again, so that the young collections' work would grow with
+// every long-lived object made since the last wide collection. Promotes the marked generation-0
+// objects of the 32 slots from base that are old enough; returns the work done, in the sweep's
+// units.
+int32_t PromoteSurvivors(GCCollector& gc, int32_t base, uint32_t marked) {
+  uint32_t young = marked & SlotsUpToGeneration(gc.table, base, 0);
+  int32_t units = 0;
+  while (young) {
+    const int32_t s = base + __builtin_ctz(young);
+    young &= young - 1;
+    VxObjectBase* o = gc.table.slots[s];
+    units += kLookUnits;
+    if (!o || o->generation != 0 || gc.cycleCounter - o->creationCycle < kTenureAge) continue;
+    GC_Promote(o, 1);
+    units += kReleaseUnits;
+  }
+  return units;
+}
+
+}  // namespace bw::gc_collect_detail
+
+void bw::GC_ReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
+  GCCollector& gc = g_gc;
+  if (o->flags & VXOBJ_GC_REMEMBERED) {
+    const int top = std::min(o->generation, GC_GENERATION_COUNT - 1);
+    for (int k = 0; k <= top; ++k) GCRememberedSet_Remove(&gc.generations[k], o);
+    o->flags &= ~VXOBJ_GC_REMEMBERED;
+  }
+  if (handOver) {
+    o->PrepareRelease();
+    GC_ReleaseSlot(s);
+    o->gcSlot = -1;
+    DeferredRelease_HandOver(o);
+  } else if (o->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
+    // Unreachable objects are found in slot order, not in reference order: a struct released
+    // after this holder may still hold its array and drop a reference to the record.
+    GC_ReleaseSlot(s);
+    o->gcSlot = -1;
+    o->generation = 0;
+    ArrayHolder_ReleaseKeepingRecord(o);
+    gc_collect_detail::KeepSweptHolder(gc, o);
+  } else {
+    o->FreeImmediately(true);
+  }
+}
+
+void bw::GC_DeleteReleasedHolders() { gc_collect_detail::DeleteSweptHolders(g_gc); }
+
+void bw::GC_MarkUntilEmpty() {
+  GCCollector& gc = g_gc;
+  GCWorkList& work = gc.work;
+  while (work.count > 0) {
+    const GCWorkEntry entry = work.entries[--work.count];
+    if (entry.object) gc_collect_detail::Visit(gc, entry, false);
+  }
+}
+
+namespace bw::gc_collect_detail {
+
 void BeginSweep(GCCollector& gc, bool handOver) {
   gc.sweepHandOver = handOver;
   gc.sweepBase = gc.rangeFirst & ~31;
@@ -367,6 +431,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     // Past this word before any release: a release that throws leaves no word to sweep twice.
     gc.sweepBase = base + 32;
     ++units;
+    if (g <= 1 && marked) units += PromoteSurvivors(gc, base, marked);
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
@@ -379,26 +444,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
         // Release the slot the object really occupies, not the one it believes it has.
         o->gcSlot = s;
       }
-      if (o->flags & VXOBJ_GC_REMEMBERED) {
-        for (int k = 0; k <= g; ++k) GCRememberedSet_Remove(&gc.generations[k], o);
-        o->flags &= ~VXOBJ_GC_REMEMBERED;
-      }
-      if (gc.sweepHandOver) {
-        o->PrepareRelease();
-        GC_ReleaseSlot(s);
-        o->gcSlot = -1;
-        DeferredRelease_HandOver(o);
-      } else if (o->objectKind == OBJECT_KIND_ARRAY_HOLDER) {
-        // Unreachable objects are found in slot order, not in reference order: a struct swept
-        // after this holder may still hold its array and drop a reference to the record.
-        GC_ReleaseSlot(s);
-        o->gcSlot = -1;
-        o->generation = 0;
-        ArrayHolder_ReleaseKeepingRecord(o);
-        KeepSweptHolder(gc, o);
-      } else {
-        o->FreeImmediately(true);
-      }
+      GC_ReleaseUnreachable(o, s, gc.sweepHandOver);
       ++gen.collected;
       units += kReleaseUnits;
     }
@@ -538,6 +584,10 @@ namespace bw::gc_collect_detail {
 
 void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
   UpdateStatistics(gc, g, frame, start);
+  if (g >= 1) {
+    gc.promotedSinceCollected = 0;
+    gc.lastWideTouched = gc.touched;
+  }
   gc.statsValid = true;
   g_gcPhase = GC_IDLE;
   gc.rangeFirst = gc.rangeEnd = 0;
@@ -549,7 +599,10 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
                       int64_t deadline) {
   if (g_gcPhase == GC_SWEEPING) {
     if (!SweepStep(gc, g, !force, deadline)) return;
-    DeleteSweptHolders(gc);
+    GC_DeleteReleasedHolders();
+    // A full nursery is collected before the compaction, which would age its dead objects along
+    // with the living.
+    if (gc.nurseryCount >= kNurseryTrigger) GC_CollectNursery();
     if (gc.sweepHandOver && !GC_SubmitTurn()) GC_DeferredRelease()->collectionTime = 0;
     if (g >= 2) ShiftRememberedSets(gc, g);
     const int32_t width = gc.rangeEnd - gc.rangeFirst;
@@ -585,6 +638,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   ++d::g_passCount;
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
+    if (!force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
     const int64_t start = d::NowMicros();
     d::FinishCollection(gc, gc.collectingGeneration, frame, force, start,
                         d::DeadlineFrom(start, gc.targetFrameTime));
@@ -593,6 +647,9 @@ void GC_RunCollection(int g, int frame, bool force) {
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
   d::ResizeBits(gc, starting);
+  // The nursery first, outside the pass's budget: the marking that follows gets the whole budget
+  // whatever the nursery cost, so a long collection ends within a bounded number of frames.
+  if (!starting && !force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
   const int64_t start = d::NowMicros();
   const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
   if (starting) d::StartCollection(gc, g, start);

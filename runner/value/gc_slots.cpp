@@ -117,6 +117,7 @@ int GC_RegisterObject(VxObjectBase* object) {
   bw::GC_SetSlotGeneration(t, slot, gc.allocGeneration);
   ++t.liveCount;
   t.hint = slot;
+  if (bw::GC_NurseryOpen()) bw::GC_NoteNurserySlot(slot);
   return slot;
 }
 

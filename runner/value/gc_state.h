@@ -56,6 +56,9 @@ struct GCCollector {
   int32_t rangeFirst = 0;
   int32_t rangeEnd = 0;
   uint32_t markCycle = 1;
+  // The latest cycle number handed out (collections and nursery collections each take theirs):
+  // objects are stamped with it when they are made, so that the cycles begun since are their age.
+  uint32_t cycleCounter = 1;
   int32_t touched = 0;
   bool ignoreGenerationOnce = false;
   // Member-granular marking: the object whose member walk may pause (set by the marking loop
@@ -75,6 +78,35 @@ struct GCCollector {
   GCRememberedSet rememberedRoots{16};
   int32_t rootCursor = 16;
   int32_t rootsGeneration = 0;  // the generation whose set the roots came from
+
+  // While an object is promoted (its members walked to find what it refers to), the generation it
+  // moves to: a member younger than that is remembered instead of marked. -1: none is.
+  int32_t promotingTo = -1;
+  VxObjectBase* promoting = nullptr;
+
+  // The nursery collection (gc_nursery.cpp): while a collection marks over many frames, the
+  // objects made since it began lie outside its range and are collected on their own, so that
+  // what dies young does not wait for the wider collection. The slots they were given (a slot may
+  // be listed twice once reused), whether a nursery collection is marking, the flag that marks a
+  // waiting object (the wider collection's work list keeps VXOBJ_GC_WAITING meanwhile), and the
+  // nursery collection's own work list.
+  int32_t* nurserySlots = nullptr;
+  int32_t nurseryCount = 0;
+  int32_t nurseryCapacity = 0;
+  // The slots of the nursery objects remembered in generation 0 (its roots there), so that a
+  // nursery collection does not walk the whole remembered set for them.
+  int32_t* nurseryRemembered = nullptr;
+  int32_t nurseryRememberedCount = 0;
+  int32_t nurseryRememberedCapacity = 0;
+  bool inNursery = false;
+  int32_t waitingFlag = VXOBJ_GC_WAITING;
+  GCWorkList nurseryWork;
+  uint64_t nurseryCollections = 0;
+  // Objects promoted into generation 1 since a collection last covered it: dead ones among them
+  // wait for such a collection, which the driver plans once they are many against what the last
+  // such collection found alive.
+  int32_t promotedSinceCollected = 0;
+  int32_t lastWideTouched = 0;
 
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
@@ -143,6 +175,46 @@ void GC_ReturnRememberedRoots();
 // Marks the members of the object's member table from entry index `from` on. During a visit of
 // the marking loop to this object, stops after the visit's slice of members and records where.
 void GC_MarkMembers(VxObjectBase* object, int32_t from);
+
+// Whether a collection is under way (marking, sweeping or compacting), when the objects made
+// meanwhile form the nursery.
+inline bool GC_NurseryOpen() {
+  return g_gcPhase == GC_MARKING || g_gcPhase == GC_SWEEPING || g_gcPhase == GC_COMPACTING;
+}
+// Whether the object belongs to the nursery: made (in generation 0) while the collection now
+// under way was, so outside its range (the compaction's span while it compacts: what the
+// compaction moves or ages has left the nursery).
+inline bool GC_InNursery(const VxObjectBase* object) {
+  return GC_NurseryOpen() && object->generation == 0 && !GC_InCollectedRange(object->gcSlot);
+}
+// Lists a slot just given to an object made while a collection marks.
+void GC_NoteNurserySlot(int32_t slot);
+// Lists the slot of a nursery object about to be remembered in generation 0 for the first time.
+void GC_NoteNurseryRemembered(VxObjectBase* object);
+// Objects listed in the nursery after which a marking collection's step collects the nursery
+// first.
+constexpr int32_t kNurseryTrigger = 2048;
+// Collects the nursery now, in full: marks what the roots, the remembered objects and the wider
+// collection's work list reach of it, promotes old enough survivors and releases the rest (handed
+// to the collector thread while it is idle and no sweep is filling its list, freed here
+// otherwise). False when no collection is marking or sweeping.
+bool GC_CollectNursery();
+
+// A survivor of this many collections begun since it was made moves from generation 0 to 1.
+constexpr uint32_t kTenureAge = 4;
+
+// Releases an unreachable object found by a sweep (its remembered entries, its slot), handing it
+// to the collector thread or freeing it here; array holders freed here are deleted by
+// GC_DeleteReleasedHolders once every object of the sweep is released.
+void GC_ReleaseUnreachable(VxObjectBase* object, int32_t slot, bool handOver);
+void GC_DeleteReleasedHolders();
+// Marks from the work list until it is empty, without a deadline.
+void GC_MarkUntilEmpty();
+
+// Moves a survivor of a collection up to generation `to`: its slot's generation byte and the
+// generation's slot range; its own remembered entry is dropped, and each younger object it refers
+// to is remembered (the barrier did not record those while the two were of one generation).
+void GC_Promote(VxObjectBase* object, int32_t to);
 
 // Empties the object's slot (free-range push, hint, live count); the table must exist.
 void GC_ReleaseSlot(int32_t slot);

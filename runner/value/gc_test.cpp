@@ -626,44 +626,10 @@ using testing_support::IsRegistered;
 using testing_support::NewStruct;
 using testing_support::StoreObject;
 
-struct FinaliserLog {
-  int calls = 0;
-  VxObjectBase* lastSelf = nullptr;
-  VxObjectBase* reviveInto = nullptr;
-  int32_t disposeSeenMember = -1;  // a member read inside the call: still there?
-};
-FinaliserLog g_log;
-
-RValue& CountingFinaliser(CInstance* self, CInstance*, RValue& result, int, RValue**) {
-  auto* object = reinterpret_cast<VxObjectBase*>(self);
-  ++g_log.calls;
-  g_log.lastSelf = object;
-  if (RValue* m = object->FindMapSlot(1)) g_log.disposeSeenMember = static_cast<int32_t>(m->real);
-  if (g_log.reviveInto) StoreObject(g_log.reviveInto, 7, object);
-  return result;
-}
-
-void AttachMethod(VxObjectBase* object, int32_t id) {
-  RValue method;
-  method.kind = KIND_UNDEFINED;
-  Method_CreateFromRoutine(&method, CountingFinaliser, nullptr);
-  RValue* slot = object->GetVarSlotForWrite(id);
-  *slot = method;
-  GC_WriteBarrier(object, method.obj);
-}
-
-// Dispose methods run only while the game runs: the runner's view says so for these tests.
-class Finalisers : public testing_support::HeapTest {
- protected:
-  void SetUp() override {
-    HeapTest::SetUp();
-    Collector_View().gameRunning = [] { return true; };
-  }
-  void TearDown() override {
-    HeapTest::TearDown();
-    Collector_View().gameRunning = nullptr;
-  }
-};
+using testing_support::AttachMethod;
+using testing_support::FinaliserLog;
+using testing_support::Finalisers;
+using testing_support::g_log;
 
 using WithoutAGame = testing_support::HeapTest;
 

@@ -7,6 +7,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "runner/value/collector_view.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
@@ -113,6 +115,47 @@ class HeapTest : public ::testing::Test {
 
   // Objects registered by the test itself.
   int32_t Live() const { return GC_LiveObjectCount() - baseline; }
+};
+
+// Dispose methods for the finaliser tests: each call is logged; one can store its object into
+// another (reviving it).
+struct FinaliserLog {
+  int calls = 0;
+  VxObjectBase* lastSelf = nullptr;
+  VxObjectBase* reviveInto = nullptr;
+  int32_t disposeSeenMember = -1;  // a member read inside the call: still there?
+};
+inline FinaliserLog g_log;
+
+inline RValue& CountingFinaliser(CInstance* self, CInstance*, RValue& result, int, RValue**) {
+  auto* object = reinterpret_cast<VxObjectBase*>(self);
+  ++g_log.calls;
+  g_log.lastSelf = object;
+  if (RValue* m = object->FindMapSlot(1)) g_log.disposeSeenMember = static_cast<int32_t>(m->real);
+  if (g_log.reviveInto) StoreObject(g_log.reviveInto, 7, object);
+  return result;
+}
+
+inline void AttachMethod(VxObjectBase* object, int32_t id) {
+  RValue method;
+  method.kind = KIND_UNDEFINED;
+  Method_CreateFromRoutine(&method, CountingFinaliser, nullptr);
+  RValue* slot = object->GetVarSlotForWrite(id);
+  *slot = method;
+  GC_WriteBarrier(object, method.obj);
+}
+
+// Dispose methods run only while the game runs: the runner's view says so for these tests.
+class Finalisers : public testing_support::HeapTest {
+ protected:
+  void SetUp() override {
+    HeapTest::SetUp();
+    Collector_View().gameRunning = [] { return true; };
+  }
+  void TearDown() override {
+    HeapTest::TearDown();
+    Collector_View().gameRunning = nullptr;
+  }
 };
 
 }  // namespace bw::testing_support

@@ -36,7 +36,7 @@ inline void SetBit(uint32_t* bits, int32_t bitCount, int32_t slot) {
 }  // namespace bw::vx_object_detail
 
 VxObjectBase::VxObjectBase(uint32_t slotCountArg, uint32_t defaultKindArg)
-    : slotCount(slotCountArg), creationCycle(bw::g_gc.markCycle), defaultKind(defaultKindArg) {}
+    : slotCount(slotCountArg), creationCycle(bw::g_gc.cycleCounter), defaultKind(defaultKindArg) {}
 
 VxObjectBase::~VxObjectBase() {
   if (map) {
@@ -57,7 +57,7 @@ VxObjectBase::~VxObjectBase() {
 void VxObjectBase::RegisterWithCollector() {
   gcSlot = GC_RegisterObject(this);
   generation = GC_GetAllocGeneration();
-  creationCycle = bw::g_gc.markCycle;
+  creationCycle = bw::g_gc.cycleCounter;
   GCGeneration_WidenSlotRange(GC_GetGeneration(generation), gcSlot);
 }
 

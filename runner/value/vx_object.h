@@ -59,6 +59,7 @@ enum VxObjectFlags : int32_t {
   VXOBJ_CONSTRUCTOR = 0x4,  // method objects whose function is a constructor
   VXOBJ_GC_WAITING = 0x10,  // collector: waiting in the work list
   VXOBJ_GC_REMEMBERED = 0x20,  // collector: recorded in a remembered set
+  VXOBJ_GC_NURSERY_WAITING = 0x40,  // collector: waiting in the nursery collection's work list
 };
 
 // Member property attributes, carried in the flags word of the member's RValue.

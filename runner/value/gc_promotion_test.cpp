@@ -1,0 +1,214 @@
+// Promotion of young survivors, the nursery collection during a long marking, and the barrier
+// during a compaction that ages what it passes.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
+#include "runner/value/gc_test_fixture.h"
+#include "runner/value/variable_names.h"
+#include "runner/value/weak_ref.h"
+
+namespace bw::gc_promotion_test {
+
+using testing_support::AttachMethod;
+using testing_support::ExpectReachableRegistered;
+using testing_support::Finalisers;
+using testing_support::g_log;
+using testing_support::IsRegistered;
+using testing_support::LoadObject;
+using testing_support::NewStruct;
+using testing_support::StoreObject;
+
+using Promotion = testing_support::HeapTest;
+
+void YoungCollections(int n) {
+  for (int i = 0; i < n; ++i) GC_Collect(0);
+}
+
+CWeakRef* WeakRefTo(VxObjectBase* target) {
+  auto* w = new CWeakRef();
+  w->SetTarget(target);
+  target->AddWeakRef(w);
+  return w;
+}
+
+// Runs passes of the collection under way until it ends.
+void Finish(int g) {
+  for (int pass = 1; GC_IsMarking(); ++pass) GC_RunCollection(g, pass, false);
+}
+
+// The parent is promoted while the child it alone holds is still too young: what the barrier did
+// not record (a store between two generation-0 objects) is remembered at the promotion, so young
+// collections keep the child; the parent's own entry in generation 0's set is gone.
+TEST_F(Promotion, AnObjectReachableOnlyFromAPromotedOneSurvivesYoungCollections) {
+  VxObjectBase* parent = NewStruct();
+  StoreObject(global, 1, parent);
+  YoungCollections(kTenureAge - 2);
+  VxObjectBase* child = NewStruct();
+  StoreObject(parent, 1, child);
+  YoungCollections(2);
+  ASSERT_EQ(parent->generation, 1);
+  ASSERT_EQ(child->generation, 0);
+  EXPECT_EQ(GC_GetGeneration(0)->rememberedSet.Find(parent), nullptr);
+
+  YoungCollections(kTenureAge);
+  EXPECT_TRUE(IsRegistered(child));
+  EXPECT_EQ(LoadObject(parent, 1), child);
+  EXPECT_EQ(child->generation, 1);
+  GC_Collect(1);
+  ExpectReachableRegistered(global);
+  EXPECT_EQ(Live(), 3) << "global, parent and child";
+}
+
+// A promoted object that dies is no root of anything: the first collection of its generation
+// reclaims it and clears the weak reference to it; young collections leave it alone until then.
+TEST_F(Promotion, AWeakReferenceToAPromotedObjectClearsWhenItDies) {
+  VxObjectBase* target = NewStruct();
+  StoreObject(global, 1, target);
+  CWeakRef* w = WeakRefTo(target);
+  StoreObject(global, 2, w);
+  YoungCollections(kTenureAge);
+  ASSERT_EQ(target->generation, 1);
+
+  StoreObject(global, 1, nullptr);
+  GC_Collect(0);
+  EXPECT_EQ(w->target, target);
+  GC_Collect(1);
+  EXPECT_EQ(w->target, nullptr);
+  EXPECT_FALSE(IsRegistered(target));
+  EXPECT_TRUE(IsRegistered(w));
+}
+
+TEST_F(Finalisers, APromotedObjectsFinaliserRunsOnceWhenItDies) {
+  g_log = testing_support::FinaliserLog{};
+  VxObjectBase* doomed = NewStruct();
+  AttachMethod(doomed, Variable_GetOrAddId("@@Dispose@@"));
+  StoreObject(global, 1, doomed);
+  YoungCollections(kTenureAge);
+  ASSERT_EQ(doomed->generation, 1);
+  StoreObject(global, 1, nullptr);
+  GC_Collect(0);
+  EXPECT_EQ(g_log.calls, 0);
+  GC_Collect(1);
+  EXPECT_EQ(g_log.calls, 1);
+  EXPECT_EQ(g_log.lastSelf, doomed);
+  GC_Collect(1);
+  EXPECT_EQ(g_log.calls, 1);
+  EXPECT_FALSE(IsRegistered(doomed));
+}
+
+// A collection marking a slice a pass (a zero budget); objects made meanwhile fill the nursery,
+// which the next pass collects first: the unreachable ones go, with the weak reference to one of
+// them cleared, and those held by an older object, by an object of the marking collection's range
+// or by another kept nursery object stay. The marking collection then ends as before.
+TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn) {
+  constexpr int kChildren = 3000;
+  VxObjectBase* root = NewStruct();
+  StoreObject(global, 1, root);
+  for (int i = 0; i < kChildren; ++i) StoreObject(root, 10 + i, NewStruct());
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(1, 0, false);
+  ASSERT_TRUE(GC_IsMarking());
+
+  VxObjectBase* inRange = LoadObject(root, 10 + kChildren - 1);
+  ASSERT_TRUE(GC_InCollectedRange(inRange->gcSlot));
+  VxObjectBase* keptByOld = NewStruct();
+  StoreObject(global, 2, keptByOld);
+  VxObjectBase* keptByRange = NewStruct();
+  StoreObject(inRange, 1, keptByRange);
+  VxObjectBase* chained = NewStruct();
+  StoreObject(keptByOld, 1, chained);
+  std::vector<VxObjectBase*> garbage;
+  for (int i = 0; i < kNurseryTrigger; ++i) garbage.push_back(NewStruct());
+  CWeakRef* w = WeakRefTo(garbage.front());
+  StoreObject(global, 3, w);
+  for (VxObjectBase* o : {keptByOld, keptByRange, chained, garbage.back()}) {
+    ASSERT_TRUE(GC_InNursery(o));
+  }
+
+  const uint64_t nurseries = g_gc.nurseryCollections;
+  const int32_t before = Live();
+  GC_RunCollection(1, 1, false);
+  ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
+  EXPECT_TRUE(GC_IsMarking()) << "the marking collection goes on";
+  EXPECT_EQ(Live(), before - kNurseryTrigger);
+  for (VxObjectBase* o : {keptByOld, keptByRange, chained, static_cast<VxObjectBase*>(w)}) {
+    EXPECT_TRUE(IsRegistered(o));
+  }
+  for (VxObjectBase* o : garbage) EXPECT_EQ(o->gcSlot, -1);
+  EXPECT_EQ(w->target, nullptr);
+
+  Finish(1);
+  ExpectReachableRegistered(global);
+  EXPECT_EQ(Live(), 2 + kChildren + 5)
+      << "global, root, children, three kept, the weak reference and its accessor";
+}
+
+// An object made during a long marking that has a finaliser to run is not released by the
+// nursery, which runs none, nor is what it holds: the next collection that reaches it runs the
+// finaliser, once.
+TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt) {
+  g_log = testing_support::FinaliserLog{};
+  VxObjectBase* root = NewStruct();
+  StoreObject(global, 1, root);
+  for (int i = 0; i < 3000; ++i) StoreObject(root, 10 + i, NewStruct());
+  const int32_t disposeId = Variable_GetOrAddId("@@Dispose@@");
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(1, 0, false);
+  ASSERT_TRUE(GC_IsMarking());
+  VxObjectBase* doomed = NewStruct();
+  AttachMethod(doomed, disposeId);
+  VxObjectBase* held = NewStruct();
+  StoreObject(doomed, 2, held);
+  for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();
+  const uint64_t nurseries = g_gc.nurseryCollections;
+  GC_RunCollection(1, 1, false);
+  ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
+  EXPECT_TRUE(IsRegistered(doomed));
+  EXPECT_TRUE(IsRegistered(held));
+  EXPECT_EQ(g_log.calls, 0);
+  Finish(1);
+  GC_SetTargetFrameTime(100);
+  GC_Collect(1);
+  EXPECT_EQ(g_log.calls, 1);
+  GC_Collect(1);
+  EXPECT_EQ(g_log.calls, 1);
+  EXPECT_FALSE(IsRegistered(doomed));
+  EXPECT_FALSE(IsRegistered(held));
+}
+
+// A collection of generation 2 ages the generation-0 objects its compaction passes. A container
+// the compaction has not reached yet gets a new object (a store between two generation-0 objects
+// until then); once aged, the container is older than the object, and the young collection after
+// the compaction must still find the object through it.
+TEST_F(Promotion, AStoreIntoAContainerTheCompactionHasYetToAgeIsRemembered) {
+  std::vector<VxObjectBase*> held;
+  VxObjectBase* root = NewStruct();
+  StoreObject(global, 1, root);
+  for (int i = 0; i < 3000; ++i) {
+    held.push_back(NewStruct());
+    StoreObject(root, 10 + i, held.back());
+  }
+  VxObjectBase* container = held.back();
+  GC_SetTargetFrameTime(0);
+  int pass = 0;
+  GC_RunCollection(2, pass, false);
+  while (g_gcPhase != GC_COMPACTING && GC_IsMarking()) GC_RunCollection(2, ++pass, false);
+  ASSERT_EQ(g_gcPhase, GC_COMPACTING);
+  ASSERT_LT(g_gc.compactNext, container->gcSlot) << "the compaction has yet to reach it";
+  ASSERT_EQ(container->generation, 0);
+
+  VxObjectBase* stored = NewStruct();
+  StoreObject(container, 1, stored);
+  Finish(2);
+  ASSERT_EQ(container->generation, 1);
+  GC_SetTargetFrameTime(100);
+  GC_Collect(0);
+  EXPECT_TRUE(IsRegistered(stored));
+  EXPECT_EQ(LoadObject(container, 1), stored);
+  ExpectReachableRegistered(global);
+}
+
+}  // namespace bw::gc_promotion_test
