@@ -5,9 +5,8 @@
 // same run is the floor of any mover's wall test: the runner's own place_meeting against the walls
 // on both axes, called the same way (through the routine facade's Call).
 //
-// The counter `standins` is the number of the hero's calls that had no routine in this build and
-// were given an empty one: 0 once the whole hero is built. The hero's sprite set is not built
-// here (the character sheets are not loaded), so his set-up and UpdateSprites stand in always.
+// The hero's sprite set is not built here (the character sheets are not loaded), so his set-up
+// and UpdateSprites stand in.
 
 #include <benchmark/benchmark.h>
 
@@ -124,13 +123,6 @@ VariableName* const kTileGlobals[] = {&TMID_Floor_Lower, &TMID_Walls_Lower, &TMI
                                       &TMID_Floor_Upper, &TMID_Walls_Upper, &TMID_Decor_Upper, &TMID_Water_Upper,
                                       &TMID_Tiles_Highest, &TMID_Tiles_Higher};
 
-// The hero's calls that a build may not have yet (built on other branches).
-const char* const kHeroCalls[] = {
-    "Facing_Check", "CheckDoors", "CheckRoomTransition", "CheckHoles", "CheckGravityBall", "CheckEnemies",
-    "CheckMovingFloor", "CheckSpikes", "WallCollision", "CheckMoveAssist", "CheckStairs", "CheckItems",
-    "CheckSpecialItems", "UpdateCarryItem", "Shield_InitData", "Interact", "SwordLevel", "Sword_ResetCharge",
-    "Tavin_SetAutoMove", "UpdateState", "Sorvane_TakingItems", "Lighting_UpdateTavinLight", "Inventory_UseItem"};
-
 RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 
 const CompiledRoutineEntry* Routine(const char* name) {
@@ -163,7 +155,6 @@ class HeroFloor {
     Runner_FillRuntimeHooks();
     Runtime_Hooks().debugConsoleWrite = [](const char*) {};
     Runtime_Hooks().mainConsoleWrite = [](const char*) {};
-    for (const char* name : kHeroCalls) standins += test::ProvideIfMissing(name, &Nothing) ? 1 : 0;
     // No sprite set is built here: the set-up that loads it and the sprite choice stand in.
     test::TestReplacements() = {{"bws_Script_Tavin_LoadCharacterIndex", &Nothing, nullptr},
                                 {"bws_Script_Tavin_SetStartingItems", &Nothing, nullptr},
@@ -274,7 +265,6 @@ class HeroFloor {
   }
 
   std::string error;
-  int standins = 0;
 
  private:
   VariableRef Hero(VariableName& v) { return VariableRef::OfObject(AsObject(hero_), v); }
@@ -429,7 +419,6 @@ void BM_HeroStepAndEndStep(benchmark::State& state) {
     if (!floor.Frame(state)) break;
   state.counters["limit_us"] = 100;
   state.counters["walls"] = kWalls;
-  state.counters["standins"] = floor.standins;
 }
 BENCHMARK(BM_HeroStepAndEndStep)->Unit(benchmark::kMicrosecond);
 
