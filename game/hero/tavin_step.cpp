@@ -238,6 +238,16 @@ BW_FUNCTION(CheckStairs);
 BW_FUNCTION(CheckItems);
 BW_FUNCTION(CheckSpecialItems);
 
+// The verb names the step checks, made once for the run rather than as new texts every step.
+struct VerbNames {
+  Value up{"up"}, down{"down"}, left{"left"}, right{"right"}, sword{"sword"}, action{"action"}, item{"item"},
+      strafe{"strafe"};
+};
+const VerbNames& Verbs() {
+  static const VerbNames* names = new VerbNames;  // kept for the whole run
+  return *names;
+}
+
 // The event's phases as one frame's members, so each reads as its section of the event.
 struct Step : RoutineFrame {
   using RoutineFrame::RoutineFrame;
@@ -357,8 +367,8 @@ struct Step : RoutineFrame {
     }
   }
 
-  bool Held(const char* verb) { return Call(input_check, verb, Value(), Value()).Truthy(); }
-  bool Pressed(const char* verb) { return Call(input_check_pressed, verb, Value(), Value()).Truthy(); }
+  bool Held(const Value& verb) { return Call(input_check, verb, Value(), Value()).Truthy(); }
+  bool Pressed(const Value& verb) { return Call(input_check_pressed, verb, Value(), Value()).Truthy(); }
 
   // Phases 4a to 4f.
   void ReadPlayer() {
@@ -369,10 +379,10 @@ struct Step : RoutineFrame {
     const Value state = Self(State);
     if (!(state == 1 || state == 2 || state == 11 || state == 21) || Self(BounceBack).Truthy()) return;
 
-    Self(keyUp) = Held("up");
-    Self(keyDown) = Held("down");
-    Self(keyLeft) = Held("left");
-    Self(keyRight) = Held("right");
+    Self(keyUp) = Held(Verbs().up);
+    Self(keyDown) = Held(Verbs().down);
+    Self(keyLeft) = Held(Verbs().left);
+    Self(keyRight) = Held(Verbs().right);
     const Value assist = Self(MoveAssistDir);
     Self(Action)[0] = Self(keyUp).Truthy() || assist == 1;
     Self(Action)[1] = Self(keyDown).Truthy() || assist == 2;
@@ -380,12 +390,12 @@ struct Step : RoutineFrame {
     Self(Action)[3] = Self(keyRight).Truthy() || assist == 4;
     // With an arcade screen up, or during the star power, the presses keep their last values.
     if (!Global(ArcadeVP_Show).Truthy() && state != 21) {
-      Self(Action)[4] = Pressed("sword");
-      Self(Action)[5] = Pressed("action");
-      Self(Action)[7] = Pressed("item");
+      Self(Action)[4] = Pressed(Verbs().sword);
+      Self(Action)[5] = Pressed(Verbs().action);
+      Self(Action)[7] = Pressed(Verbs().item);
     }
-    Self(Action)[6] = Held("action");
-    Self(Action)[9] = Held("strafe") || Value(Self(SwordCharge)) > 0;
+    Self(Action)[6] = Held(Verbs().action);
+    Self(Action)[9] = Held(Verbs().strafe) || Value(Self(SwordCharge)) > 0;
     if (Act(0) && Act(1)) {
       Self(Action)[0] = false;
       Self(Action)[1] = false;
@@ -462,7 +472,7 @@ struct Step : RoutineFrame {
   // Phase 7: true when a released full charge starts the spin (the step ends).
   bool SwordChargeStep() {
     if (!(Value(Self(SwordCharge)) > 0)) return false;
-    if (Held("sword")) {
+    if (Held(Verbs().sword)) {
       Self(SwordCharge) += Self(SwordChargeSpeed);
       if (Call(SwordLevel, 2).Truthy()) {
         if (Value(Self(SwordCharge)) > 1) Self(SwordCharge) = 1;
