@@ -7,7 +7,8 @@
 //   activated and he stands in it.
 // - Put before the floor's exit, he walks down the stairs, twice: each time the End Step builds the
 //   next floor (levels 2 and 3) and he stands at its entrance door; before a save level (after
-//   level 5) the stairs lead to it first, and its own stairs to the next level.
+//   level 3, once its boss is beaten, and after level 5) the stairs lead to it first, and its own
+//   stairs to the next level.
 // - His health runs out (what the health script does, done by the probe): the death sequence plays
 //   and ends in the game-over state, whose picture is black with the banner over it; with a
 //   Pendant of Revival he rises again with his health back and the death controller goes.
@@ -201,21 +202,51 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   EXPECT_GT(banner, 0) << "no banner";
 }
 
-// A save level lies between levels 5 and 6: the stairs of level 5 lead to it, carrying the number
-// 5, and its own stairs to level 6.
+// A save level lies before levels 4 and 6: the stairs of the level before lead to it, carrying
+// that level's number, and its own stairs to the next level. Level 3 is a boss level, whose way
+// down opens only once the boss is beaten (the probe stands in for the boss): the hero takes the
+// crystal, holds it up, and his step opens the boss room's top door as the exit he walks into.
 TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
-  test::TemporarySaveHome home;
-  std::vector<std::vector<int>> held(1);
-  const std::string out = Run(held, {"-level", "5", "-walk", "500", "-exit", "40", "-exit", "260"});
-  const auto arrivals = Arrivals(out);
-  ASSERT_EQ(arrivals.size(), 2u) << out;
-  EXPECT_EQ(arrivals[0]["level"], "5") << out;
-  EXPECT_EQ(arrivals[0]["save"], "1") << out;
-  EXPECT_EQ(arrivals[1]["level"], "6") << out;
-  EXPECT_EQ(arrivals[1]["save"], "0") << out;
-  for (const HeroFrame& a : arrivals) {
-    EXPECT_EQ(a["room"], a["entrance"]) << out;
-    EXPECT_NE(a["door"], "none") << out;
+  struct Case {
+    int level;
+    std::vector<std::string> args;
+  };
+  for (const Case& c : {Case{5, {"-walk", "500", "-exit", "40", "-exit", "260"}},
+                        Case{3, {"-walk", "700", "-boss", "40", "-exit", "400"}}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    test::TemporarySaveHome home;
+    std::vector<std::string> args = {"-level", std::to_string(c.level)};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::string out = Run(std::vector<std::vector<int>>(1), args);
+    const auto arrivals = Arrivals(out);
+    ASSERT_EQ(arrivals.size(), 2u) << out;
+    EXPECT_EQ(arrivals[0]["level"], std::to_string(c.level)) << out;
+    EXPECT_EQ(arrivals[0]["save"], "1") << out;
+    EXPECT_EQ(arrivals[1]["level"], std::to_string(c.level + 1)) << out;
+    EXPECT_EQ(arrivals[1]["save"], "0") << out;
+    for (const HeroFrame& a : arrivals) {
+      EXPECT_EQ(a["room"], a["entrance"]) << out;
+      const std::string hero = a["hero"], door = a["door"];
+      ASSERT_NE(door, "none") << out;
+      EXPECT_EQ(std::stod(hero), std::stod(door) + 16) << out;
+    }
+    if (c.level != 3) continue;
+    // The crystal: held up (state 9) in the boss room, then counted as the first boss beaten when
+    // the exit opens; no descent before that.
+    const auto frames = Frames(out);
+    const std::vector<std::string> opened = Lines(out, "probe boss exit open at frame ");
+    ASSERT_EQ(opened.size(), 1u) << out;
+    EXPECT_NE(opened[0].find("crystals=1"), std::string::npos) << out;
+    const int open = std::stoi(opened[0]);
+    bool held = false;
+    for (const auto& [n, f] : frames) {
+      if (n > 40 && n < open) {
+        held |= f["state"] == "9";
+        EXPECT_NE(f["state"], "24") << n;
+        EXPECT_EQ(f["save"], "0") << n;
+      }
+    }
+    EXPECT_TRUE(held) << out;
   }
 }
 
