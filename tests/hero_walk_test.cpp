@@ -10,11 +10,13 @@
 //   level 3, once its boss is beaten, and after level 5) the stairs lead to it first, and its own
 //   stairs to the next level.
 // - His health runs out (what the health script does, done by the probe): the death sequence plays
-//   and ends in the game-over state, whose picture is black with the banner over it; with a
-//   Pendant of Revival he rises again with his health back and the death controller goes.
+//   and ends in the game-over state, whose picture is black with the banner over it where the
+//   sequence has moved it; with a Pendant of Revival he rises again with his health back and the
+//   death controller goes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -180,8 +182,10 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   EXPECT_EQ(frames.rbegin()->second["state"], "4");
 
   // The game-over picture, 70 frames after the state: the game area (from window x 288, four
-  // window pixels a game pixel) is faded to black, and the game-over banner of the sequence is
-  // drawn over it in the upper half of the view.
+  // window pixels a game pixel across; the view's 224 rows fill the window's height) is faded to
+  // black, and the game-over banner (128 x 32, its origin at its centre) is drawn over it where
+  // the sequence's position track has brought it by then: from (128, -16) at frame 0 down to
+  // (128, 96) at frame 60, where it stays. The window shows the view's columns 0 to 183.
   fs::path saved;
   for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
     if (entry.path().filename() == "gameover.png") saved = entry.path();
@@ -193,13 +197,22 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
   ASSERT_GE(frame.width, 1000);
   ASSERT_GE(frame.height, 700);
-  const auto rgb = [&](int gx, int gy) { return frame.Row(gy * 4 + 2)[288 + gx * 4 + 2] & 0xFFFFFFu; };
+  const auto rgb = [&](int gx, int gy) {
+    return frame.Row(int((gy + 0.5) * frame.height / 224))[288 + gx * 4 + 2] & 0xFFFFFFu;
+  };
   for (const auto& [gx, gy] : {std::pair{20, 150}, std::pair{100, 140}, std::pair{170, 60}, std::pair{60, 120}})
     EXPECT_EQ(rgb(gx, gy), 0u) << gx << "," << gy;
-  int banner = 0;
-  for (int gy = 0; gy < 120; ++gy)
-    for (int gx = 0; gx < 180; ++gx) banner += rgb(gx, gy) != 0;
-  EXPECT_GT(banner, 0) << "no banner";
+  // The banner's extent in the upper part of the view (lower down the fallen hero is drawn over
+  // the black).
+  int left = 999, right = -1, top = 999, bottom = -1;
+  for (int gy = 0; gy < 160; ++gy)
+    for (int gx = 0; gx < 184; ++gx)
+      if (rgb(gx, gy) != 0) left = std::min(left, gx), right = std::max(right, gx), top = std::min(top, gy),
+                             bottom = std::max(bottom, gy);
+  EXPECT_EQ(left, 64) << "no banner, or not where the position track puts it";
+  EXPECT_EQ(right, 183);
+  EXPECT_EQ(top, 80);
+  EXPECT_EQ(bottom, 111);
 }
 
 // A save level lies before levels 4 and 6: the stairs of the level before lead to it, carrying
