@@ -241,7 +241,11 @@ TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
       EXPECT_EQ(a["room"], a["entrance"]) << out;
       const std::string hero = a["hero"], door = a["door"];
       ASSERT_NE(door, "none") << out;
+      // In the door's width, just inside it.
+      const double hy = std::stod(hero.substr(hero.find(',') + 1)), dy = std::stod(door.substr(door.find(',') + 1));
       EXPECT_EQ(std::stod(hero), std::stod(door) + 16) << out;
+      EXPECT_GE(hy, dy + 8) << out;
+      EXPECT_LE(hy, dy + 24) << out;
     }
     if (c.level != 3) continue;
     // The crystal: held up (state 9) in the boss room, then counted as the first boss beaten when

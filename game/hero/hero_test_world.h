@@ -1,10 +1,10 @@
 #pragma once
 // Test support for the hero controller: the dungeon room world (tile layers, doors, walls, the
 // hero object) with the further objects the controller makes, finds or reads, a hero made at a
-// known place with the values his Create event gives him and a 16 x 16 collision box from his
-// origin, the camera and music controllers as plain instances, and recorders standing in for the
-// routines of other subsystems the controller calls, so a test sees which calls were made and
-// chooses what they answer. The recorders stand in whether or not the game has those routines.
+// known place by his own Create event (run from the routine table) with a 16 x 16 collision box
+// from his origin, the camera and music controllers as plain instances, and recorders standing in
+// for the routines of other subsystems the controller calls, so a test sees which calls were made
+// and chooses what they answer. The recorders stand in whether or not the game has those routines.
 
 #include <gtest/gtest.h>
 
@@ -147,8 +147,8 @@ class HeroWorld : public DungeonRoomWorld {
          {std::pair{kGravityBall, "oGravityBall"}, {kBoomerang, "oBoomerang"}, {asset::oCamera, "oCamera"},
           {kMagicEffect, "oMagicEffect"}, {kCastleWallDoor, "oCastleWallDoor"}, {kUpperFloorKeeper, "oUpperFloor"},
           {kChicken, "oChicken"}, {kHookshot, "oHookshot"}, {kHouseDoor, "oHouseDoor"}, {asset::oHUD, "oHUD"},
-          {kDust, "oDust"}, {asset::oTavin_HitBox, "oTavin_HitBox"}, {kDeath, "oTavinDeath"}, {kMovingFloor, "oMovingFloor"}, {asset::oMusic, "oMusic"},
-          {kLiftable, "oPickupObj"}, {kPowder, "oPowder"}, {asset::oRender, "oRender"}, {kRod, "oRod"},
+          {kDust, "oDust"}, {asset::oTavin_HitBox, "oTavin_HitBox"}, {kDeath, "oTavinDeath"},
+          {kMovingFloor, "oMovingFloor"}, {asset::oMusic, "oMusic"}, {kLiftable, "oPickupObj"}, {kPowder, "oPowder"}, {asset::oRender, "oRender"}, {kRod, "oRod"},
           {kSword, "oSword"}, {kSwordBeam, "oSwordBeam"}})
       AddObject(index, name);
     for (const char* name : {"ObjsHigher_Upper", "ObjsHigher_Lower", "System"}) layers_.push_back(AddLayer(name));

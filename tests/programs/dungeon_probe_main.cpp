@@ -7,7 +7,8 @@
 //   title menu's challenges, the starting gear, the item grid, the level songs, the spike tiles;
 //   each front-end and special-object stand-in in a function of its own), then the random seed of
 //   the command line; the creation code's game controller builds floor 0.
-//   After it, the floor asked for on the command line is built (as often as asked, one seed after
+//   After it, the HUD it made is given the boss count the HUD's own Create would give, and the
+//   floor asked for on the command line is built (as often as asked, one seed after
 //   another, each over the one before as the hero's descent does it) and each build is dumped: the
 //   level record, its rooms and doors, the door instances with their partners, whether each
 //   template has the room's doors, and a digest of every tile layer per room. Then the room's
@@ -20,6 +21,7 @@
 // room= state= x= y= scroll= death= health="), acts at the frames the command line names and ends
 // the game after frame F; the hero's End Step prints where each level build it made left him
 // ("probe arrived"), and every room activation is printed ("probe activated room R at frame N").
+// With -boss, the level build's door creation is wrapped too (the boss room's missing top door).
 //
 // Command line, besides the runner's: -level N (default 0), -save (a save level carrying N),
 // -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump),
