@@ -90,6 +90,9 @@ class InputWorld {
     }
   }
   ~InputWorld() {
+    // The mouse is let go, so that the next world's press takes pointer device 0 again.
+    IO_OnMouseButtonUp(1, 20, 20);
+    IO_Update();
     Script_Free();
     CodeTable_Clear();
     GameData_Free();
@@ -99,16 +102,19 @@ class InputWorld {
     IO_Update();
     frame_.Call(__input_system_tick);
   }
-  // An on-screen button over the pointer, driving "sword", pressed by the mouse and held from then
-  // on; the player's cursor steps every tick.
+  // An on-screen button over the pointer, driving "sword", pressed by the mouse in the last input
+  // phase: the device state then stays as it is, so every measured tick finds the button held
+  // (and the background button takes the press the held button cannot). The player's cursor steps
+  // every tick.
   void HoldOnScreenButton() {
     const Value b = frame_.Call(input_virtual_create);
     input_records::CallOn(b, rectangle, 0, 0, 200, 200);
     input_records::CallOn(b, button, "sword");
+    Step();
     IO_OnMouseMove(20, 20);
     IO_OnMouseButtonDown(1, 20, 20);
     Step();
-    Step();
+    frame_.Call(__input_system_tick);
     if (!input_records::CallOn(b, check).Truthy()) std::fprintf(stderr, "input bench: the on-screen button is not held\n");
   }
   // The tick as it was before: the cursor's step does nothing and no player owns touch input.
