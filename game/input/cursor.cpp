@@ -188,12 +188,16 @@ BW_CURSOR_METHOD(__tick) {
   const double prevX = x, prevY = y;
   const double invert = Member(player, __cursor_inverted).Truthy() ? -1.0 : 1.0;
   const bool inputAllowed = Member(global, __game_input_allowed).Truthy();
-  const bool mouseEligible = inputAllowed && Member(player, __mouse_enabled).Truthy() &&
-                             CallOn(player, __source_contains, Member(global, __source_mouse).Get()).Truthy();
   const bool pointerMoved = Member(global, __pointer_moved).Truthy();
+  const bool mouseAllowed = Member(global, __mouse_allowed).Truthy();
   bool usingMouse = Self(__using_mouse).Truthy();
+  // Whether the player's mouse may drive the cursor matters only when the pointer moved or the
+  // mouse drives the cursor already; the step asks the player's sources only then.
+  const bool mouseEligible = (pointerMoved || (usingMouse && mouseAllowed)) && inputAllowed &&
+                             Member(player, __mouse_enabled).Truthy() &&
+                             CallOn(player, __source_contains, Member(global, __source_mouse).Get()).Truthy();
 
-  if ((pointerMoved || usingMouse) && mouseEligible && Member(global, __mouse_allowed).Truthy()) {
+  if ((pointerMoved || usingMouse) && mouseEligible && mouseAllowed) {
     usingMouse = true;
     if (Member(global, __mouse_capture).Truthy()) {
       x += Member(global, __pointer_dx).Get()[space].Real();
