@@ -67,3 +67,12 @@ bw_warnings(brasswick_inputprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_inputprobe)
 endif()
+
+# The game on played-back keys and mouse, with a probe that rebinds "sword" through the input
+# library's binding scan and prints the verb and the pointer in the three coordinate spaces.
+add_executable(brasswick_inputlibraryprobe tests/programs/input_library_probe_main.cpp)
+bw_link_game(brasswick_inputlibraryprobe)
+bw_warnings(brasswick_inputlibraryprobe)
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick_inputlibraryprobe)
+endif()

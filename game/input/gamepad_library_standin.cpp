@@ -61,4 +61,41 @@ BW_SCRIPT(__input_steam_handles_changed) { Return(false); }
 // No hardware description is ever matched.
 BW_SCRIPT(__input_string_contains) { Return(false); }
 
+// Vibration events, until the gamepad library builds them: an event keeps its force flag and runs
+// for its length, but with no gamepad to drive both motor outputs stay 0.
+namespace vibration_standin {
+
+BW_VAR(__force);
+BW_VAR(__output_left);
+BW_VAR(__output_right);
+BW_VAR(__time);
+BW_VAR(__duration);
+BW_FUNCTION(__input_vibration_standin_tick);
+
+void Event(ScriptFrame& f, const Value& duration, const Value& force) {
+  f.Self(__force) = force;
+  f.Self(__output_left) = 0;
+  f.Self(__output_right) = 0;
+  f.Self(__time) = 0;
+  f.Self(__duration) = duration;
+  f.Self(__tick) = RoutineFrame::FunctionValue(__input_vibration_standin_tick);
+}
+
+// Arguments: strength, pan, duration, force.
+BW_SCRIPT(__input_class_vibration_constant) { Event(*this, Arg(2), Arg(3)); }
+// Arguments: strength, pan, repeats, duration, force.
+BW_SCRIPT(__input_class_vibration_pulse) { Event(*this, Arg(3), Arg(4)); }
+// Arguments: strength, curve, pan, duration, force.
+BW_SCRIPT(__input_class_vibration_curve) { Event(*this, Arg(3), Arg(4)); }
+// Arguments: strength, sustain level, pan, attack, decay, sustain, release, force.
+BW_SCRIPT(__input_class_vibration_adsr) { Event(*this, Arg(3) + Arg(4) + Arg(5) + Arg(6), Arg(7)); }
+
+// Argument: the step. True while the event goes on.
+BW_SCRIPT(__input_vibration_standin_tick) {
+  Self(__time) += Arg(0);
+  Return(Self(__time).Get() < Self(__duration).Get());
+}
+
+}  // namespace vibration_standin
+
 }  // namespace bw::game::gamepad_library_standin
