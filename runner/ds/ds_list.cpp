@@ -130,16 +130,17 @@ void CDS_List::Sort(bool ascending) {
 }
 
 void CDS_List::Shuffle() {
-  for (int64_t n = int64_t(count_) * 8; n > 0; --n) {
-    const int32_t a = static_cast<int32_t>(Random_IntBelow(count_));
-    const int32_t b = static_cast<int32_t>(Random_IntBelow(count_));
+  // 8 x count swaps of two drawn places, the first place drawn first.
+  Random_PairsBelow(count_, int64_t(count_) * 8, [this](uint32_t ua, uint32_t ub) {
+    const int32_t a = static_cast<int32_t>(ua);
+    const int32_t b = static_cast<int32_t>(ub);
     if (a < 0 || a >= count_) Console_DebugPrintf("ind1=%d", a);
     if (b < 0 || b >= count_) Console_DebugPrintf("ind2=%d", b);
-    if (a < 0 || a >= count_ || b < 0 || b >= count_) continue;
+    if (a < 0 || a >= count_ || b < 0 || b >= count_) return;
     const RValue t = items_[a];
     items_[a] = items_[b];
     items_[b] = t;
-  }
+  });
 }
 
 void CDS_List::Copy(const CDS_List* source) {
