@@ -25,7 +25,8 @@
 // -failrooms (no room's random special objects can be placed), -walk F, and with it -exit N (at
 // frame N the hero is put before the floor's exit and walks into it; repeatable), -hazard N (at
 // frame N his health runs out) and -pendant (a Pendant of Revival is in the bags). The game-over
-// state's picture is saved as "gameover.png" 70 frames after it begins.
+// state's picture is saved as "gameover.png" 70 frames after it begins. -items (with -walk) sets
+// out the items scenario of probe_items_scenario.cpp in the entrance room.
 
 #include <algorithm>
 #include <chrono>
@@ -190,6 +191,11 @@ struct Options {
   bool pendant = false;  // a Pendant of Revival in the bags
 } g_options;
 int g_gameOverAt = -1;
+
+// The items scenario (-items, with -walk): tests/programs/probe_items_scenario.cpp.
+void ItemsProbe_Place(RoutineFrame& f);
+void ItemsProbe_Frame(RoutineFrame& f, int frame);
+bool g_items = false;
 int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
@@ -410,6 +416,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
       Print("probe door room=" + Num(f.Self(RoomIndex)) + " at=" + Text(f.Self(Location)) + " x=" + Num(f.Self(x)) +
             " y=" + Num(f.Self(y)) + " status=" + Num(f.Self(Status)));
     for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
+    if (g_items) ItemsProbe_Place(f);
     return;
   }
   const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
@@ -498,6 +505,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   for (int at : g_options.exits)
     if (frame == at) ToTheExit(f);
   if (frame == g_options.hazard) Hazard(f);
+  if (g_items) ItemsProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -625,6 +633,8 @@ int main(int argc, char** argv) {
       g_options.exits.push_back(std::atoi(argv[++i]));
     } else if (a == "-hazard" && i + 1 < argc) {
       g_options.hazard = std::atoi(argv[++i]);
+    } else if (a == "-items") {
+      bw::game::dungeon_probe::g_items = true;
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if ((a == "-level" || a == "-seed" || a == "-builds") && i + 1 < argc) {
