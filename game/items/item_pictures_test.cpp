@@ -2,7 +2,8 @@
 // class's owned flags and amounts by the frame count of its object's sprite (frame k pictures
 // item index k), so every class whose state is such an array must have exactly one frame per
 // item of the class. The item counts come from the game's own tables (the name arrays the
-// naming routine reads, the named variants, the coupon kinds), not from the data file.
+// naming routine reads, the named variants, the coupon kinds), not from the data file. Those
+// frames are variants, so the sprite does not animate.
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,7 @@ constexpr int kNamedVariants[] = {7, 16, 23, 24};
 
 struct DataFilePictures {
   std::map<int32_t, int32_t> objectFrames;  // object index -> frames of its sprite (-1: none)
+  std::map<int32_t, float> objectSpeeds;    // object index -> its sprite's playback speed
   std::map<int32_t, int32_t> spriteFrames;
 };
 
@@ -61,8 +63,13 @@ bool ReadDataFile(DataFilePictures* out) {
       const CSprite* s = sprite >= 0 ? Sprite_Get(sprite) : nullptr;
       return s != nullptr ? s->frameCount : -1;
     };
-    for (int32_t o = 0; o < ObjectTable_SlotCount(); ++o)
-      if (const ObjectAsset* a = ObjectTable_Find(o)) out->objectFrames[o] = frames(a->spriteIndex);
+    for (int32_t o = 0; o < ObjectTable_SlotCount(); ++o) {
+      const ObjectAsset* a = ObjectTable_Find(o);
+      if (a == nullptr) continue;
+      out->objectFrames[o] = frames(a->spriteIndex);
+      const CSprite* s = a->spriteIndex >= 0 ? Sprite_Get(a->spriteIndex) : nullptr;
+      if (s != nullptr) out->objectSpeeds[o] = s->playbackSpeed;
+    }
     for (int32_t s : {kTunicPicture, kSwordInSlot}) out->spriteFrames[s] = frames(s);
   }
   SequenceTable_Reset();
@@ -77,7 +84,7 @@ bool ReadDataFile(DataFilePictures* out) {
 
 class ItemPictures : public test::GameWorld {};
 
-TEST_F(ItemPictures, EveryArraySizedClassHasAFramePerItemAndEveryItemObjectAPicture) {
+TEST_F(ItemPictures, EveryArraySizedClassHasAStillFramePerItemAndEveryItemObjectAPicture) {
   DataFilePictures file;
   ASSERT_TRUE(ReadDataFile(&file)) << "no readable data.win in the build folder (target game_data)";
 
@@ -104,6 +111,8 @@ TEST_F(ItemPictures, EveryArraySizedClassHasAFramePerItemAndEveryItemObjectAPict
     if (cls == kTunic) items = file.spriteFrames[kTunicPicture];
     EXPECT_GE(items, 1) << "class " << cls;
     EXPECT_EQ(frames, items) << "class " << cls << " (object " << object.Int() << ")";
+    // The frames are variants, not an animation: the pickup shows the one its index selects.
+    EXPECT_EQ(file.objectSpeeds[object.Int()], 0.0f) << "class " << cls << " (object " << object.Int() << ")";
     if (cls == kSword) EXPECT_EQ(file.spriteFrames[kSwordInSlot], items);
     ++checked;
   }
