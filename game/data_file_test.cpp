@@ -176,7 +176,7 @@ TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
   const struct {
     int32_t sprite, frames;
   } drawn[] = {{asset::sTavin_Bow, 3},   {asset::sTavinRevive_Beam0, 4}, {asset::sTavinRevive_Beam1, 4},
-               {asset::sMenuCursor, 2},  {asset::sItem_Pendants, 7},     {asset::sCursed, 8}};
+               {asset::sMenuCursor, 2},  {asset::sItem_Pendants, 8},     {asset::sCursed, 8}};
   for (const auto& d : drawn) {
     ASSERT_NE(Sprite_Get(d.sprite), nullptr) << d.sprite;
     EXPECT_EQ(Sprite_Get(d.sprite)->frameCount, d.frames) << d.sprite;

@@ -30,7 +30,8 @@
 // frame N his health runs out), -pendant (a Pendant of Revival is in the bags) and -boss N (at
 // frame N the boss of a boss floor is beaten: the crystal falls where the hero stands, and once
 // the exit it opens is open he walks into it). The game-over state's picture is saved as
-// "gameover.png" 70 frames after it begins.
+// "gameover.png" 70 frames after it begins. -items (with -walk) sets
+// out the items scenario of probe_items_scenario.cpp in the entrance room.
 
 #include <algorithm>
 #include <chrono>
@@ -201,6 +202,11 @@ struct Options {
   int boss = -1;  // the frame at which the boss of a boss floor is beaten
 } g_options;
 int g_gameOverAt = -1;
+
+// The items scenario (-items, with -walk): tests/programs/probe_items_scenario.cpp.
+void ItemsProbe_Place(RoutineFrame& f);
+void ItemsProbe_Frame(RoutineFrame& f, int frame);
+bool g_items = false;
 int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
@@ -439,6 +445,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
       Print("probe door room=" + Num(f.Self(RoomIndex)) + " at=" + Text(f.Self(Location)) + " x=" + Num(f.Self(x)) +
             " y=" + Num(f.Self(y)) + " status=" + Num(f.Self(Status)));
     for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
+    if (g_items) ItemsProbe_Place(f);
     return;
   }
   const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
@@ -619,6 +626,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (frame == g_options.hazard) Hazard(f);
   if (frame == g_options.boss) BeatenBoss(f);
   if (g_options.boss >= 0 && frame > g_options.boss) WalkOutOfTheBossRoom(f, frame);
+  if (g_items) ItemsProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -753,6 +761,8 @@ int main(int argc, char** argv) {
       g_options.exits.push_back(std::atoi(argv[++i]));
     } else if (a == "-hazard" && i + 1 < argc) {
       g_options.hazard = std::atoi(argv[++i]);
+    } else if (a == "-items") {
+      bw::game::dungeon_probe::g_items = true;
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {
