@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/base/frame_clock.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/sequence/sequence_builders_test_support.h"

@@ -19,7 +19,7 @@
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_types.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/motion_grid.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"

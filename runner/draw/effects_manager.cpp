@@ -10,7 +10,7 @@
 #include "runner/draw/filter_host.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/path_asset.h"
 #include "runner/instance/collision_trees.h"

@@ -1,4 +1,4 @@
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/sequence/sequence_model.h"
 
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 #include "runner/base/frame_clock.h"

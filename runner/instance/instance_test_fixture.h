@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/consoles.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"

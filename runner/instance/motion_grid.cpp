@@ -7,7 +7,7 @@
 
 #include "runner/ds/ds_grid.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/path_asset.h"
 #include "runner/base/frame_state.h"

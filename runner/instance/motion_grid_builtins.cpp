@@ -7,7 +7,7 @@
 #include "runner/ds/ds_tables.h"
 #include "runner/base/draw_depth.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/motion_grid.h"
 #include "runner/instance/path_asset.h"
 #include "runner/base/asset_builtin_results.h"

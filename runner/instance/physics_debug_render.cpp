@@ -5,7 +5,7 @@
 #include "runner/draw/colour.h"
 #include "runner/draw/draw_state.h"
 #include "runner/draw/shapes.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
 

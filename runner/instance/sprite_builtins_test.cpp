@@ -21,7 +21,7 @@
 #include "runner/value/array_access.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/sprite/sprite_builtins_test_support.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/script_array.h"
 #include "runner/value/variable_names.h"
 #include "runner/base/room.h"

@@ -12,7 +12,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/profiler.h"
 #include "runner/instance/timelines.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 
 namespace bw::event_phases_detail {
 

@@ -76,7 +76,7 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/scripts.h"
 #include "runner/instance/path_asset.h"
 #include "runner/base/frame_state.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/room/view_camera.h"

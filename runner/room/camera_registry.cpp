@@ -9,7 +9,7 @@
 
 #include "runner/graphics/surface_stack.h"
 #include "runner/input/room_coords.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/room/camera_registry_slots.h"
 #include "runner/base/room.h"

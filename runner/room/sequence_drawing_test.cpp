@@ -24,7 +24,7 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/view_area.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/game_data_view.h"
 #include "runner/room/layer_test_support.h"
 #include "runner/base/layers.h"

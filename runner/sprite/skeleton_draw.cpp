@@ -11,7 +11,7 @@
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_draw.h"
 #include "runner/sprite/skeleton_kit.h"

@@ -5,7 +5,7 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_kit.h"

@@ -7,7 +7,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"

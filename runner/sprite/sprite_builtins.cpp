@@ -5,7 +5,7 @@
 #include "runner/base/resource_builtins.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/collision_trees.h"
