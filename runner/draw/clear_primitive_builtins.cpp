@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "runner/draw/clears.h"
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/draw/primitive_builder.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/texture_table.h"

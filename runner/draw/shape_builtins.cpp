@@ -1,7 +1,7 @@
 #include "runner/draw/shape_builtins.h"
 
-#include "runner/draw/colour.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/colour.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/instance/path_asset.h"
 #include "runner/value/arg_readers.h"

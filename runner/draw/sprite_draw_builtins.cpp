@@ -1,6 +1,6 @@
 #include "runner/draw/sprite_draw_builtins.h"
 
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
 #include "runner/sprite/skeleton_state.h"

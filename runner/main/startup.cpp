@@ -42,7 +42,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_shapes.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/graphics_device.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/base/profiler.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/device_test_support.h"

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_shapes.h"

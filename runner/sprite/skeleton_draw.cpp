@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "runner/base/draw_depth.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"

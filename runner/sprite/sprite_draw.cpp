@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "runner/base/profiler.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/base/draw_depth.h"
 #include "runner/graphics/gpu_builtins.h"
 #include "runner/graphics/matrix4.h"
