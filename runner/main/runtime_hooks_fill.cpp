@@ -13,6 +13,8 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/instance/builtin_variable_lists.h"
+#include "runner/instance/sprite_hooks_fill.h"
+#include "runner/draw/sprite_hooks_fill.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/base/consoles.h"
@@ -37,6 +39,8 @@ namespace bw {
 void Runner_FillRuntimeHooks() {
   Instance_FillRuntimeHooks();
   SpriteSequence_InstallHooks();
+  Instance_FillSpriteHooks();
+  Draw_FillSpriteHooks();
   VertexBuffers_FillRuntimeHooks();
   Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();

@@ -8,7 +8,7 @@
 #include "runner/base/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/collision_trees.h"
+#include "runner/sprite/sprite_hooks.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -17,15 +17,8 @@
 #include "runner/sequence/sequence_model.h"
 
 void Sprite_MarkInstancesDirty(int32_t sprite) {
-  CRoom* room = bw::g_currentRoom;
-  if (room == nullptr) return;
-  for (CInstance* first : {room->firstActive, room->firstDeactivated}) {
-    for (CInstance* inst = first; inst != nullptr; inst = inst->roomNext) {
-      if (inst->spriteIndex != sprite) continue;
-      inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-      Instance_QueueCollisionUpdate(inst);
-    }
-  }
+  // The instances and their collision queues are a floor above (Sprite_Hooks).
+  if (bw::Sprite_Hooks().markInstancesDirty != nullptr) bw::Sprite_Hooks().markInstancesDirty(sprite);
 }
 
 namespace bw {
