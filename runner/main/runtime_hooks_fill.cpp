@@ -15,6 +15,7 @@
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/instance/sprite_hooks_fill.h"
 #include "runner/draw/sprite_hooks_fill.h"
+#include "runner/sequence/sprite_hooks_fill.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/base/consoles.h"
@@ -41,6 +42,7 @@ void Runner_FillRuntimeHooks() {
   SpriteSequence_InstallHooks();
   Instance_FillSpriteHooks();
   Draw_FillSpriteHooks();
+  Sequence_FillSpriteHooks();
   VertexBuffers_FillRuntimeHooks();
   Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();

@@ -33,7 +33,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "tools/datawin/datawin_writer.h"

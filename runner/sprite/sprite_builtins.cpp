@@ -14,7 +14,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/value/shared_string.h"
-#include "runner/sequence/sequence_model.h"
+#include "runner/base/sequence_record.h"
 
 void Sprite_MarkInstancesDirty(int32_t sprite) {
   // The instances and their collision queues are a floor above (Sprite_Hooks).

@@ -1,12 +1,18 @@
 #pragma once
 // What the sprites must ask of the floors above them: the instances that show a sprite, the
-// event an animated skeleton raises on its instance, and the shapes' plain line. Each entry
+// event an animated skeleton raises on its instance, the shapes' plain line, and the
+// sequence a sprite record carries. Each entry
 // names the folder that fills it at start-up (Runner_FillRuntimeHooks) and what it answers while
 // empty, so the sprites also run alone (their tools and tests).
 
 #include <cstdint>
 
 class CInstance;
+class CSequence;
+
+namespace bw {
+class ChunkView;
+}  // namespace bw
 
 namespace bw {
 
@@ -22,6 +28,12 @@ struct SpriteHooks {
   // runner/draw (Draw_FillSpriteHooks): a line in the draw colour at the drawing depth, drawn as
   // the shapes draw theirs (Draw_Line). Empty: no line.
   void (*drawLine)(float x1, float y1, float x2, float y2) = nullptr;
+  // runner/sequence (Sequence_FillSpriteHooks): a new, empty sequence for a sprite record that
+  // carries one, and the reader that fills it from its record inside the loaded file
+  // (Sequence_Read, which ends the load on a damaged record). Empty: the record's sequence is
+  // passed over and the sprite plays its frames.
+  CSequence* (*newSequence)() = nullptr;
+  void (*readSequence)(CSequence* sequence, const uint8_t* record, const ChunkView* chunk) = nullptr;
 };
 
 SpriteHooks& Sprite_Hooks();
