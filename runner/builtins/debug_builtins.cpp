@@ -23,7 +23,7 @@
 #include "runner/instance/motion_grid.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/error_dialog.h"
 #include "runner/base/command_line.h"

@@ -3,7 +3,7 @@
 #include "runner/base/colour.h"
 #include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"

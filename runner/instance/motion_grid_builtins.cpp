@@ -9,7 +9,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/base/instance.h"
 #include "runner/instance/motion_grid.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"

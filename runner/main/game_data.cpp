@@ -37,7 +37,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textures_chunk.h"
 #include "runner/instance/objects_chunk.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/io/extension_packages.h"
 #include "runner/main/main_loop.h"
 #include "runner/io/dialogs.h"

@@ -78,7 +78,7 @@
 #include "runner/value/gc_thread.h"
 #include "runner/base/instance.h"
 #include "runner/value/scripts.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/instance/event_lists.h"
