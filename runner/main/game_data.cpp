@@ -41,7 +41,7 @@
 #include "runner/io/extension_packages.h"
 #include "runner/main/main_loop.h"
 #include "runner/io/dialogs.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/sequence/sequence_chunks.h"
 #include "runner/sprite/sprite_builtins.h"

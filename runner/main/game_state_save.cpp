@@ -9,7 +9,7 @@
 #include "runner/io/globals_stream.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/room/room_views.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/instance_id_map.h"

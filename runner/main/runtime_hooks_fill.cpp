@@ -29,7 +29,7 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/base/profiler.h"
 #include "runner/value/code_unit.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sequence/sequence_events.h"

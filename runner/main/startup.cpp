@@ -29,7 +29,7 @@
 #include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/resource_builtins.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_views.h"
 #include "runner/audio/engine/audio_interface.h"

@@ -10,7 +10,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 
 namespace bw::camera_follow_detail {
 

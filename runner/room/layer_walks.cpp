@@ -11,7 +11,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/room/element_drawing.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/base/layers.h"

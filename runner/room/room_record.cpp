@@ -5,8 +5,8 @@
 #include <unordered_set>
 
 #include "runner/base/game_data_state.h"
-#include "runner/room/camera_registry.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_world.h"
 #include "runner/base/instance_id_map.h"

@@ -6,8 +6,8 @@
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/graphics/view_ports.h"
-#include "runner/room/view_camera.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/view_camera.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/base/room.h"
 #include "runner/value/builtin_variable_state.h"
 
