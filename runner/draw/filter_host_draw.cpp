@@ -30,7 +30,7 @@
 #include "runner/graphics/device_rects.h"
 #include "runner/base/event_context.h"
 #include "runner/graphics/camera_registry.h"
-#include "runner/room/room_views.h"
+#include "runner/graphics/view_ports.h"
 #include "runner/graphics/view_camera.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"

@@ -16,6 +16,7 @@
 #include "runner/instance/sprite_hooks_fill.h"
 #include "runner/draw/sprite_hooks_fill.h"
 #include "runner/sequence/sprite_hooks_fill.h"
+#include "runner/room/effects_hooks_fill.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/base/consoles.h"
@@ -43,6 +44,7 @@ void Runner_FillRuntimeHooks() {
   Instance_FillSpriteHooks();
   Draw_FillSpriteHooks();
   Sequence_FillSpriteHooks();
+  Rooms_FillEffectsHooks();
   VertexBuffers_FillRuntimeHooks();
   Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();

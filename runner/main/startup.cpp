@@ -32,6 +32,7 @@
 #include "runner/graphics/camera_registry.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_views.h"
+#include "runner/graphics/view_ports.h"
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"

@@ -4,6 +4,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/camera_registry.h"
 #include "runner/room/room_views.h"
+#include "runner/graphics/view_ports.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/graphics/view_camera.h"
 #include "runner/base/layers.h"

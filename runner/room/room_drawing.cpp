@@ -25,6 +25,7 @@
 #include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/room/room_views.h"
+#include "runner/graphics/view_ports.h"
 #include "runner/graphics/view_camera.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

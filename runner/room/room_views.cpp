@@ -19,16 +19,6 @@ constexpr int32_t kPortRecords = 8;  // the pointer mapping's records the views 
 constexpr int32_t kSmallestWindow = 8;
 }  // namespace room_views_detail
 
-void ViewPorts_Reset() { g_gameVars.viewCurrent = 0; }
-
-void ViewPorts_GetPortScale(float* x, float* y) {
-  const WindowState& window = Window_State();
-  *x = window.portScaleX;
-  *y = window.portScaleY;
-}
-
-void ViewPorts_SetPortScale(float x, float y) { ViewPort_SetScale(x, y); }
-
 void Room_UpdateViewCameras(CRoom* room) {
   using namespace room_views_detail;
   if (room == nullptr) return;
