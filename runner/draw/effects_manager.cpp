@@ -217,8 +217,10 @@ void EffectsManager::Init() {
   emd::Registry& s = emd::State();
   if (s.initialised) return;
   if (s.constructorSelf != nullptr) GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
-  s.constructorSelf = new CInstance(0, 0, 0, -1, false);
-  GlobalObjectContainer_Add(bw::AsObject(s.constructorSelf));
+  // The scratch instance the instances make (as for extension calls); none while they are absent.
+  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  s.constructorSelf = hooks.scratchInstance != nullptr ? hooks.scratchInstance() : nullptr;
+  if (s.constructorSelf != nullptr) GlobalObjectContainer_Add(bw::AsObject(s.constructorSelf));
   if (bw::Effects_RoomHooks().forEachRoom != nullptr) {
     bw::Effects_RoomHooks().forEachRoom(false, [](CRoom* room) {
       if (room == nullptr) return;

@@ -108,9 +108,6 @@ void RunRoomCreationCode(CRoom* room) {
 
 namespace bw {
 
-CRoom* g_currentRoom = nullptr;
-int32_t g_currentRoomIndex = 0;
-
 std::vector<CInstance*>& Room_CarriedInstances() {
   static std::vector<CInstance*> carried;
   return carried;
