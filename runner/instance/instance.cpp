@@ -442,16 +442,6 @@ SkeletonState* CInstance::GetCollisionSkeleton() {
   return spr && spr->collisionKind == 3 ? spriteSkeleton : nullptr;
 }
 
-bool CInstance::HasSkeletonCollision() {
-  if (maskIndex >= 0) {
-    CSprite* mask = Sprite_Get(maskIndex);
-    return mask && mask->collisionKind == 3;
-  }
-  CSprite* spr = Sprite_Get(spriteIndex);
-  if (!KeepSpriteSkeletonFor(spr)) return false;
-  return spr->collisionKind == 3;
-}
-
 // ---- physics ----
 
 void CInstance::CreatePhysicsBody(CRoom* room) {

@@ -1,5 +1,6 @@
-// The instance's sprite skeleton and the frame it shows: what the sprites ask of an instance
-// they draw or animate, kept beside the sprites so that they reach nothing above their floor.
+// The instance's sprite skeleton, the frame it shows and whether it collides by its skeleton:
+// what the sprites ask of an instance they draw, animate or test, kept beside the sprites so
+// that they reach nothing above their floor.
 
 #include "runner/base/instance.h"
 #include "runner/sprite/skeleton_state.h"
@@ -48,4 +49,15 @@ SkeletonState* CInstance::GetSkeletonInstance() {
   KeepSpriteSkeletonFor(spr);
   if (spr && spr->kind == 2 && !spriteSkeleton) spriteSkeleton = new SkeletonState(spr->skeleton);
   return spriteSkeleton;
+}
+
+// Kept beside KeepSpriteSkeletonFor: the bounding-box refresh asks this of every instance it meets.
+bool CInstance::HasSkeletonCollision() {
+  if (maskIndex >= 0) {
+    CSprite* mask = Sprite_Get(maskIndex);
+    return mask && mask->collisionKind == 3;
+  }
+  CSprite* spr = Sprite_Get(spriteIndex);
+  if (!KeepSpriteSkeletonFor(spr)) return false;
+  return spr->collisionKind == 3;
 }
