@@ -12,7 +12,7 @@
 #include "game/core/names.h"
 #include "game/core/routine_frame.h"
 #include "game/core/variable_ref.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 
 namespace bw::game::test {
 

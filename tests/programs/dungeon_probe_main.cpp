@@ -50,7 +50,7 @@
 #include "runner/main/function_binding.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/game_data.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/room_change.h"

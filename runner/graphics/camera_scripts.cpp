@@ -1,9 +1,9 @@
 // A camera's script values: storing them (validated, kept alive through the camera's collector
 // proxy) and running one with event_object reading the camera's id.
 
-#include "runner/room/camera_gc_proxy.h"
-#include "runner/room/camera_registry.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/camera_gc_proxy.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/gc.h"
 #include "runner/value/handle_type.h"

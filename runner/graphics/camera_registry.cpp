@@ -1,19 +1,17 @@
 // The camera registry: slots, ids, the default, active and fallback cameras, the view table, and
 // the cameras' life across game data loads, room starts and room ends.
 
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 
 #include <algorithm>
 #include <iterator>
 #include <vector>
 
 #include "runner/graphics/surface_stack.h"
-#include "runner/input/room_coords.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/object_table.h"
-#include "runner/room/camera_registry_slots.h"
+#include "runner/base/instance.h"
+#include "runner/graphics/camera_registry_slots.h"
 #include "runner/base/room.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/record_pool.h"
 
 namespace bw {
@@ -233,13 +231,7 @@ void CameraRegistry::RefreshViewCameras() {
   }
 }
 
-void CameraRegistry::RoomStart() {
-  crd::Registry& r = crd::R();
-  // The runner's internal object at (0, 0), id 0, in no room list.
-  if (r.scriptInstance == nullptr)
-    r.scriptInstance = new CInstance(0, 0, 0, ObjectTable_InternalIndex(), false);
-  RefreshViewCameras();
-}
+void CameraRegistry::SetScriptInstance(CInstance* instance) { crd::R().scriptInstance = instance; }
 
 // The script instance is left to the collector; the room asset cameras below the start index
 // are never room copies.
@@ -295,16 +287,6 @@ int32_t CameraRegistry::StartIndex() { return crd::R().startIndex; }
 
 // The state of a fresh process: no cameras, no default, one slot, the start index at 0.
 void CameraRegistry_Init() {
-  // Window and room coordinates convert through the camera of the port a view was drawn in.
-  bw::RoomCoords_Hooks().cameraMatrices = [](int32_t camera, const float** viewProjection,
-                                             const float** inverseViewProjection) {
-    bw::ViewCamera* cam = bw::CameraRegistry::GetCamera(camera);
-    if (cam == nullptr) return false;
-    if (cam->dirty) cam->RebuildFromRect();
-    *viewProjection = cam->viewProjection.m;
-    *inverseViewProjection = cam->inverseViewProjection.m;
-    return true;
-  };
   bw::CameraRegistry::Clear();
   bw::camera_registry_detail::R().startIndex = 0;
   bw::camera_registry_detail::R().slots.assign(1, bw::camera_registry_detail::Slot{});

@@ -58,8 +58,9 @@ ViewCamera* GetViewTableCamera(int32_t index);
 // Rebuilds the view table from the current room (nothing without one).
 void RefreshViewCameras();
 
-// Room start: the script instance made when there is none, and the view table rebuilt.
-void RoomStart();
+// The instance camera scripts given as script indices run with: made at room start
+// (RoomStart, runner/room/camera_room_start.h), forgotten at room end and by Clear.
+void SetScriptInstance(CInstance* instance);
 // Room end: the script instance forgotten, the room copies not kept by a persistent room
 // destroyed, the view table emptied.
 void RoomEnd();

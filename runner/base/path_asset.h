@@ -1,6 +1,7 @@
 #pragma once
 // Paths: the path record, as the path built-ins, the instance motion and the motion planners
-// reach it, and the path table of slots with their names, filled from the PATH chunk.
+// reach it, and the path table of slots with their names, filled from the PATH chunk. The
+// record stands below the drawing, which defines its Draw (runner/draw/path_draw.cpp).
 
 #include <cstdint>
 #include <vector>

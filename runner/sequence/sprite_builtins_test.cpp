@@ -21,7 +21,7 @@
 #include "runner/value/array_access.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/sprite/sprite_builtins_test_support.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/script_array.h"
 #include "runner/value/variable_names.h"
 #include "runner/base/room.h"
@@ -32,6 +32,7 @@
 #include "runner/sprite/sprite_mask.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/nine_slice.h"
+#include "runner/sequence/sequence_model.h"
 
 namespace bw::sprite_test {
 
@@ -40,6 +41,7 @@ class SpriteBuiltins : public SpriteTest {
   // Sprite 0: a 16 × 8 bitmap sprite of 3 frames with a known geometry.
   void SetUp() override {
     SpriteTest::SetUp();
+    SequenceTable_Reset();
     BitmapSprite(16, 8, {0xFF0000FF, 0xFF00FF00, 0xFFFF0000});
     CSprite* s = Sprite_Get(0);
     s->xOrigin = 4;
@@ -47,6 +49,10 @@ class SpriteBuiltins : public SpriteTest {
     s->bboxMode = 2;
     const float box[4] = {1.5f, 2, 14, 7};
     std::copy(box, box + 4, s->bbox);
+  }
+  void TearDown() override {
+    SequenceTable_Reset();
+    SpriteTest::TearDown();
   }
   // A plain record of the given kind in slot `index`.
   CSprite* KindSprite(int32_t index, int32_t kind) {

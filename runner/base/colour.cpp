@@ -1,4 +1,4 @@
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // A camera's initial state and its release.
 
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 
 #include <initializer_list>
 
-#include "runner/room/camera_gc_proxy.h"
+#include "runner/graphics/camera_gc_proxy.h"
 #include "runner/value/rvalue_copy.h"
 
 namespace bw {

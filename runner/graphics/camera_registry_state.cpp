@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "runner/io/buffer.h"
-#include "runner/room/camera_registry.h"
-#include "runner/room/camera_registry_slots.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/graphics/camera_registry_slots.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -1,8 +1,8 @@
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 
 #include <cstdlib>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 
 namespace bw::instance_id_map_detail {
 

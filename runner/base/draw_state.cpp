@@ -1,8 +1,8 @@
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 
 #include <cmath>
 
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 
 namespace bw::draw_state_detail {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/sequence/sequence_objects.h"
+#include "runner/base/sequence_objects.h"
 
 class CAnimCurve;
 

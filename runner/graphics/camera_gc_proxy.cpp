@@ -1,8 +1,8 @@
 // The collector proxy of a camera's script values.
 
-#include "runner/room/camera_gc_proxy.h"
+#include "runner/graphics/camera_gc_proxy.h"
 
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 

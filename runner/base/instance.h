@@ -6,6 +6,10 @@
 // is kept as declared: the saved state, the built-in variables and the frame all address these
 // fields directly, never by name.
 //
+// The record stands below every folder that reads an instance's fields (the sprites, the draw
+// built-ins); its members are defined in runner/instance, except the sprite skeleton and frame
+// queries, which only ask the sprites (runner/sprite/instance_sprite_skeleton.cpp).
+//
 // Invariants kept by the setters:
 //   - speed/direction and hspeed/vspeed describe the same velocity (instance_motion.cpp);
 //   - INSTANCE_BBOX_DIRTY is set whenever position, sprite, mask, scale or angle changed since the

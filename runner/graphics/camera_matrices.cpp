@@ -5,7 +5,7 @@
 
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 
 namespace bw::camera_matrices_detail {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/sequence/sequence_objects.h"
+#include "runner/base/sequence_objects.h"
 #include "runner/value/id_hash_map.h"
 
 class CTrackKeyBase;
