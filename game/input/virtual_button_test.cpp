@@ -5,7 +5,7 @@
 
 #include "game/input/record_call.h"
 #include "game/input/verb_test_world.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 
 namespace bw::game::input_virtual_button_test {
 
