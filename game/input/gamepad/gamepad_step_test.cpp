@@ -44,6 +44,25 @@ BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(variable_struct_set);
 BW_TEST_SCRIPT(TestGamepadWorld_Get) { Return(Call(variable_struct_get, Arg(0), Arg(1))); }
 BW_TEST_SCRIPT(TestGamepadWorld_Set) { Call(variable_struct_set, Arg(0), Arg(1), Arg(2)); }
+BW_FUNCTION(array_length);
+BW_TEST_SCRIPT(TestGamepadWorld_Length) { Return(Call(array_length, Arg(0))); }
+BW_VAR(__sdl2_database);
+BW_VAR(__raw_type_dictionary);
+BW_VAR(__blacklist_dictionary);
+BW_VAR(by_guid);
+BW_VAR(by_description);
+BW_VAR(by_vendor_product);
+// Empty controller databases, as the library's start-up makes them.
+BW_TEST_SCRIPT(TestGamepadWorld_FreshDatabases) {
+  const Value g = Call(__input_global);
+  const Value database = NewStruct();
+  Member(database, by_guid) = NewStruct();
+  Member(database, by_description) = NewStruct();
+  Member(database, by_vendor_product) = NewStruct();
+  Member(g, __sdl2_database) = database;
+  Member(g, __raw_type_dictionary) = NewStruct();
+  Member(g, __blacklist_dictionary) = NewStruct();
+}
 
 namespace {
 

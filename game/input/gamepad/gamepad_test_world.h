@@ -102,6 +102,9 @@ class GamepadWorld : public VerbWorld {
   static void Set(const Value& record, const char* name, const Value& v) {
     CallScript("TestGamepadWorld_Set", {record, name, v});
   }
+  static int Length(const Value& array) { return CallScript("TestGamepadWorld_Length", {array}).Int(); }
+  static void FreshDatabases() { CallScript("TestGamepadWorld_FreshDatabases"); }
+  static Value Global() { return CallScript("__input_global"); }
   static std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : ""; }
   static double Number(const Value& record, const char* name) { return Get(record, name).Real(); }
   static bool Flag(const Value& record, const char* name) { return Get(record, name).Truthy(); }
