@@ -45,6 +45,7 @@ BW_FUNCTION(variable_struct_set);
 BW_TEST_SCRIPT(TestGamepadWorld_Get) { Return(Call(variable_struct_get, Arg(0), Arg(1))); }
 BW_TEST_SCRIPT(TestGamepadWorld_Set) { Call(variable_struct_set, Arg(0), Arg(1), Arg(2)); }
 BW_FUNCTION(array_length);
+BW_TEST_SCRIPT(TestGamepadWorld_Struct) { Return(NewStruct()); }
 BW_TEST_SCRIPT(TestGamepadWorld_Length) { Return(Call(array_length, Arg(0))); }
 BW_VAR(__sdl2_database);
 BW_VAR(__raw_type_dictionary);
