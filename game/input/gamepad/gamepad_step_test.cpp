@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "game/input/gamepad/gamepad_test_world.h"
+#include "game/input/record_call.h"
 
 namespace bw::game::gamepad_step_test {
 
@@ -46,6 +47,9 @@ BW_TEST_SCRIPT(TestGamepadWorld_Get) { Return(Call(variable_struct_get, Arg(0), 
 BW_TEST_SCRIPT(TestGamepadWorld_Set) { Call(variable_struct_set, Arg(0), Arg(1), Arg(2)); }
 BW_FUNCTION(array_length);
 BW_TEST_SCRIPT(TestGamepadWorld_Struct) { Return(NewStruct()); }
+BW_TEST_SCRIPT(TestGamepadWorld_Array) { Return(Array({})); }
+BW_VAR(__swap_ab);
+BW_TEST_SCRIPT(TestGamepadWorld_SwapAb) { input_records::CallOn(Arg(0), __swap_ab); }
 BW_TEST_SCRIPT(TestGamepadWorld_Length) { Return(Call(array_length, Arg(0))); }
 BW_VAR(__sdl2_database);
 BW_VAR(__raw_type_dictionary);

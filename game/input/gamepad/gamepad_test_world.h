@@ -94,7 +94,11 @@ class GamepadWorld : public VerbWorld {
 
   // Runs an identification routine (by its name) with the struct as self; gamepad_step_test.cpp.
   static void RunOn(const Value& record, const char* routine) {
-    CallScript("TestGamepadWorld_RunOn", {record, routine});
+    try {
+      CallScript("TestGamepadWorld_RunOn", {record, routine});
+    } catch (const VxBWSException& e) {
+      ADD_FAILURE() << routine << ": " << testing_io::ThrownMessage(e.Value());
+    }
   }
 
   // A struct's field by name, and setting one (gamepad_step_test.cpp).
