@@ -49,6 +49,36 @@ BW_FUNCTION(array_length);
 BW_TEST_SCRIPT(TestGamepadWorld_Struct) { Return(NewStruct()); }
 BW_TEST_SCRIPT(TestGamepadWorld_Array) { Return(Array({})); }
 BW_VAR(__swap_ab);
+BW_VAR(__tick);
+BW_VAR(__steam_get_state);
+BW_VAR(__trigger_effect_apply);
+BW_FUNCTION(__input_class_vibration_constant);
+BW_FUNCTION(__input_class_vibration_pulse);
+BW_FUNCTION(__input_class_vibration_curve);
+BW_FUNCTION(__input_class_vibration_adsr);
+BW_FUNCTION(__input_class_trigger_effect_off);
+BW_FUNCTION(__input_class_trigger_effect_feedback);
+BW_FUNCTION(__input_class_trigger_effect_weapon);
+BW_FUNCTION(__input_class_trigger_effect_vibration);
+// new <class>(arguments...) for the envelope and trigger-effect classes.
+BW_TEST_SCRIPT(TestGamepadWorld_New) {
+  const std::string cls = Arg(0).Text();
+  const auto a = [&](int i) { return Arg(i); };
+  if (cls == "__input_class_vibration_constant") return Return(New(__input_class_vibration_constant, a(1), a(2), a(3), a(4)));
+  if (cls == "__input_class_vibration_pulse") return Return(New(__input_class_vibration_pulse, a(1), a(2), a(3), a(4), a(5)));
+  if (cls == "__input_class_vibration_curve") return Return(New(__input_class_vibration_curve, a(1), a(2), a(3), a(4), a(5)));
+  if (cls == "__input_class_vibration_adsr")
+    return Return(New(__input_class_vibration_adsr, a(1), a(2), a(3), a(4), a(5), a(6), a(7), a(8)));
+  if (cls == "__input_class_trigger_effect_off") return Return(New(__input_class_trigger_effect_off));
+  if (cls == "__input_class_trigger_effect_feedback") return Return(New(__input_class_trigger_effect_feedback, a(1), a(2)));
+  if (cls == "__input_class_trigger_effect_weapon")
+    return Return(New(__input_class_trigger_effect_weapon, a(1), a(2), a(3), a(4)));
+  if (cls == "__input_class_trigger_effect_vibration")
+    return Return(New(__input_class_trigger_effect_vibration, a(1), a(2), a(3)));
+}
+BW_TEST_SCRIPT(TestGamepadWorld_Tick) { Return(input_records::CallOn(Arg(0), __tick, Arg(1))); }
+BW_TEST_SCRIPT(TestGamepadWorld_State) { Return(input_records::CallOn(Arg(0), __steam_get_state, Arg(1), Arg(2))); }
+BW_TEST_SCRIPT(TestGamepadWorld_Apply) { Return(input_records::CallOn(Arg(0), __trigger_effect_apply, Arg(1), Arg(2), 1)); }
 BW_TEST_SCRIPT(TestGamepadWorld_SwapAb) { input_records::CallOn(Arg(0), __swap_ab); }
 BW_TEST_SCRIPT(TestGamepadWorld_Length) { Return(Call(array_length, Arg(0))); }
 BW_VAR(__sdl2_database);
