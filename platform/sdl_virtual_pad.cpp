@@ -27,6 +27,13 @@ Pad* Find(int32_t handle) {
   return it == g_pads.end() ? nullptr : &it->second;
 }
 
+// The device's joystick as SDL holds it now: the runner's back ends open and close the same
+// device, so the one this adapter opened first may no longer be the one SDL reads.
+SDL_Joystick* Live(Pad* pad) {
+  SDL_Joystick* j = SDL_JoystickFromInstanceID(pad->instance);
+  return j != nullptr ? j : pad->joystick;
+}
+
 }  // namespace bw::sdl_virtual_pad_detail
 
 namespace bw {
@@ -38,6 +45,8 @@ int32_t VirtualPad_Attach(const VirtualPadDesc& desc, std::string* error) {
     *error = SDL_GetError();
     return -1;
   }
+  // A scripted pad plays whether or not the window has the focus (a headless run never gives it).
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_VirtualJoystickDesc d{};
   d.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
   d.type = SDL_JOYSTICK_TYPE_UNKNOWN;
@@ -75,7 +84,7 @@ void VirtualPad_Detach(int32_t handle) {
 bool VirtualPad_SetButton(int32_t handle, int32_t button, bool down) {
   svp::Pad* pad = svp::Find(handle);
   if (pad == nullptr || button < 0 || button >= pad->buttons) return false;
-  return SDL_JoystickSetVirtualButton(pad->joystick, button, down ? 1 : 0) == 0;
+  return SDL_JoystickSetVirtualButton(svp::Live(pad), button, down ? 1 : 0) == 0;
 }
 
 bool VirtualPad_SetAxis(int32_t handle, int32_t axis, double value) {
@@ -83,13 +92,13 @@ bool VirtualPad_SetAxis(int32_t handle, int32_t axis, double value) {
   if (pad == nullptr || axis < 0 || axis >= pad->axes || !std::isfinite(value)) return false;
   const double v = value < -1 ? -1 : (value > 1 ? 1 : value);
   const Sint16 raw = static_cast<Sint16>(std::lround(v < 0 ? v * 32768.0 : v * 32767.0));
-  return SDL_JoystickSetVirtualAxis(pad->joystick, axis, raw) == 0;
+  return SDL_JoystickSetVirtualAxis(svp::Live(pad), axis, raw) == 0;
 }
 
 bool VirtualPad_SetHat(int32_t handle, int32_t hat, int32_t bits) {
   svp::Pad* pad = svp::Find(handle);
   if (pad == nullptr || hat < 0 || hat >= pad->hats || bits < 0 || bits > 15) return false;
-  return SDL_JoystickSetVirtualHat(pad->joystick, hat, static_cast<Uint8>(bits)) == 0;
+  return SDL_JoystickSetVirtualHat(svp::Live(pad), hat, static_cast<Uint8>(bits)) == 0;
 }
 
 void VirtualPad_DetachAll() {
