@@ -9,6 +9,8 @@
 
 #include "game/input/gamepad/gamepad_constants.h"
 #include "game/core/routine.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/vx_object.h"
 
 namespace bw::game::gamepad_mapping_entry {
 
@@ -108,17 +110,51 @@ BW_SCRIPT(__input_class_gamepad_mapping) {
   Self(__calibrate) = Call(method, me, FunctionValue(__input_gamepad_mapping_calibrate));
 }
 
+// The entry's fields by their slots in the struct: the step reads and writes about twenty of them
+// for every entry of every pad each step, so each is found once and numbers and flags are read and
+// written in place.
+class EntrySlots {
+ public:
+  explicit EntrySlots(CInstance* self) : object_(AsObject(self)) {}
+  RValue* operator()(VariableName& v) const { return object_->FindMapSlot(v.Id()); }
+  static bool Truthy(const RValue* s) {
+    if (s == nullptr) return false;
+    const uint32_t k = s->Kind();
+    if (k == KIND_BOOL || k == KIND_REAL) return s->real > 0.5;
+    return Value(*s).Truthy();
+  }
+  static bool Undefined(const RValue* s) { return s == nullptr || s->Kind() == KIND_UNDEFINED; }
+  static double Real(const RValue* s) { return s == nullptr ? 0 : (s->Kind() == KIND_REAL ? s->real : Value(*s).Real()); }
+  // Writes a number or a flag over a slot that holds no reference; any other slot is assigned.
+  static void Set(RValue* s, double v, bool flag) {
+    if (s == nullptr) return;
+    const uint32_t k = s->Kind();
+    if (k == KIND_REAL || k == KIND_BOOL || k == KIND_UNDEFINED || k == KIND_INT32 || k == KIND_INT64) {
+      s->real = flag ? (v != 0 ? 1.0 : 0.0) : v;
+      s->kind = flag ? KIND_BOOL : KIND_REAL;
+      return;
+    }
+    const Value value = flag ? Value(v != 0) : Value(v);
+    RValue_Assign(s, value.Raw());
+  }
+
+ private:
+  VxObjectBase* object_;
+};
+
 // Arguments: the owning gamepad's runner slot, whether the gamepad is active this step.
 BW_SCRIPT(__input_gamepad_mapping_tick) {
-  const bool heldPrevious = Self(__held).Truthy();
-  Self(__held_previous) = heldPrevious;
-  Value previous = Self(__value_previous);
-  const bool firstRead = previous.IsUndefined();
-  if (!firstRead) previous = Self(__value).Get();
+  const EntrySlots slot(self);
+  RValue* heldSlot = slot(__held);
+  RValue* valueSlot = slot(__value);
+  RValue* previousSlot = slot(__value_previous);
+  const bool heldPrevious = EntrySlots::Truthy(heldSlot);
+  EntrySlots::Set(slot(__held_previous), heldPrevious, true);
+  const bool firstRead = EntrySlots::Undefined(previousSlot);
+  double previous = firstRead ? 0 : EntrySlots::Real(valueSlot);
   const Value pad = Arg(0);
   const bool active = Arg(1).Truthy();
   bool held = false;
-  double value = 0;
   bool read = false;
   if (active) {
     const Value global = Self(__global);
@@ -128,50 +164,51 @@ BW_SCRIPT(__input_gamepad_mapping_tick) {
       read = Call(is_debug_overlay_open).Truthy();
   }
   if (read) {
-    const Value kind = Self(__type);
-    const double k = kind.IsUndefined() ? -1 : kind.Real();
+    const RValue* kindSlot = slot(__type);
+    const double k = EntrySlots::Undefined(kindSlot) ? -1 : EntrySlots::Real(kindSlot);
+    const auto raw = [&](VariableName& v) { const RValue* r = slot(v); return r != nullptr ? Value(*r) : Value(); };
+    double value = 0;
     if (k == 0) {
-      value = Call(gamepad_button_check, pad, Self(__raw).Get()).Real();
+      value = Call(gamepad_button_check, pad, raw(__raw)).Real();
     } else if (k == 1) {
-      value = Call(gamepad_axis_value, pad, Self(__raw).Get()).Real();
+      value = Call(gamepad_axis_value, pad, raw(__raw)).Real();
     } else if (k == 2) {
-      value = HatOn(*this, pad, Self(__raw), Self(__hat_mask)) ? 1 : 0;
+      value = HatOn(*this, pad, raw(__raw), raw(__hat_mask)) ? 1 : 0;
     } else if (k == 3) {
-      value = (HatOn(*this, pad, Self(__raw_positive), Self(__hat_mask_positive)) ? 1 : 0) -
-              (HatOn(*this, pad, Self(__raw_negative), Self(__hat_mask_negative)) ? 1 : 0);
+      value = (HatOn(*this, pad, raw(__raw_positive), raw(__hat_mask_positive)) ? 1 : 0) -
+              (HatOn(*this, pad, raw(__raw_negative), raw(__hat_mask_negative)) ? 1 : 0);
     } else if (k == 4) {
-      value = Call(gamepad_button_check, pad, Self(__raw_positive).Get()).Real() -
-              Call(gamepad_button_check, pad, Self(__raw_negative).Get()).Real();
+      value = Call(gamepad_button_check, pad, raw(__raw_positive)).Real() -
+              Call(gamepad_button_check, pad, raw(__raw_negative)).Real();
     } else if (k == 5) {
-      double positive = Call(gamepad_axis_value, pad, Self(__raw_positive).Get()).Real();
-      double negative = Call(gamepad_axis_value, pad, Self(__raw_negative).Get()).Real();
-      if (Self(__positive_clamp_negative).Truthy()) positive = Clamp(positive, -1, 0);
-      if (Self(__positive_clamp_positive).Truthy()) positive = Clamp(positive, 0, 1);
-      if (Self(__negative_clamp_negative).Truthy()) negative = Clamp(negative, -1, 0);
-      if (Self(__negative_clamp_positive).Truthy()) negative = Clamp(negative, 0, 1);
+      double positive = Call(gamepad_axis_value, pad, raw(__raw_positive)).Real();
+      double negative = Call(gamepad_axis_value, pad, raw(__raw_negative)).Real();
+      if (EntrySlots::Truthy(slot(__positive_clamp_negative))) positive = Clamp(positive, -1, 0);
+      if (EntrySlots::Truthy(slot(__positive_clamp_positive))) positive = Clamp(positive, 0, 1);
+      if (EntrySlots::Truthy(slot(__negative_clamp_negative))) negative = Clamp(negative, -1, 0);
+      if (EntrySlots::Truthy(slot(__negative_clamp_positive))) negative = Clamp(negative, 0, 1);
       value = positive - negative;
     }
-    if (Self(__limited_range).Truthy()) value = 2 * value - 1;
-    if (Self(__extended_range).Truthy()) value = 0.5 + 0.5 * value;
-    if (Self(__reverse).Truthy()) value = -value;
-    if (Self(__clamp_negative).Truthy()) value = Clamp(value, -1, 0);
-    if (Self(__clamp_positive).Truthy()) value = Clamp(value, 0, 1);
-    if (Self(__invert).Truthy()) value = 1 - value;
-    value = Clamp(Self(__scale).Get().Real() * value, -1, 1);
-    const Value now(value);
-    Self(__value) = now;
-    if (firstRead) previous = now;
-    Self(__value_previous) = previous;
-    Self(__value_delta) = now - previous;
+    if (EntrySlots::Truthy(slot(__limited_range))) value = 2 * value - 1;
+    if (EntrySlots::Truthy(slot(__extended_range))) value = 0.5 + 0.5 * value;
+    if (EntrySlots::Truthy(slot(__reverse))) value = -value;
+    if (EntrySlots::Truthy(slot(__clamp_negative))) value = Clamp(value, -1, 0);
+    if (EntrySlots::Truthy(slot(__clamp_positive))) value = Clamp(value, 0, 1);
+    if (EntrySlots::Truthy(slot(__invert))) value = 1 - value;
+    value = Clamp(EntrySlots::Real(slot(__scale)) * value, -1, 1);
+    EntrySlots::Set(valueSlot, value, false);
+    if (firstRead) previous = value;
+    EntrySlots::Set(previousSlot, previous, false);
+    EntrySlots::Set(slot(__value_delta), value - previous, false);
     held = Value(std::fabs(value)) > Value(0.2);
   } else {
-    if (!firstRead) Self(__value_previous) = previous;
-    Self(__value) = 0;
+    if (!firstRead) EntrySlots::Set(previousSlot, previous, false);
+    EntrySlots::Set(valueSlot, 0, false);
   }
-  Self(__held) = held;
+  EntrySlots::Set(heldSlot, held, true);
   const bool edge = active && heldPrevious != held;
-  Self(__press) = edge && held;
-  Self(__release) = edge && !held;
+  EntrySlots::Set(slot(__press), edge && held, true);
+  EntrySlots::Set(slot(__release), edge && !held, true);
 }
 
 // Argument: force. True when this call calibrated the entry.
