@@ -186,6 +186,7 @@ bool PadScript_Parse(std::string_view text, std::vector<PadCommand>* out, std::s
     if (row.empty() || row[0] == '#') continue;
     if (row.find('\0') != std::string_view::npos) {
       *error = "line " + std::to_string(line) + ": a zero byte";
+      out->clear();
       return false;
     }
     PadCommand c;

@@ -53,6 +53,11 @@ TEST(PadScript, CommandsAreReadInStepOrderAndABrokenLineRefusesTheScript) {
     EXPECT_EQ(error, c.fault) << c.line;
     EXPECT_TRUE(commands.empty());
   }
+  // A zero byte after good lines: nothing of the script is kept.
+  const std::string zero("1 button p 1 1\n3 button p\0 1 1\n", 31);
+  EXPECT_FALSE(PadScript_Parse(zero, &commands, &error));
+  EXPECT_EQ(error, "line 2: a zero byte");
+  EXPECT_TRUE(commands.empty());
 }
 
 }  // namespace bw::pad_script_test

@@ -42,6 +42,10 @@ BW_SCRIPT(__input_load_blacklist_csv) {
     const int cells = Call(array_length, row).Int();
     if (cells <= 2) continue;
     const Value sectionName = row[0], kind = row[1];
+    if (!gamepad::StorableKey(sectionName) || !gamepad::StorableKey(kind)) {
+      Call(__input_trace, "Warning! Controller blacklist row \"", sectionName, ",", kind, "\" skipped");
+      continue;
+    }
     Value section = Call(variable_struct_get, dictionary, sectionName);
     if (!Call(is_struct, section).Truthy()) {
       section = NewStruct();
@@ -60,7 +64,14 @@ BW_SCRIPT(__input_load_blacklist_csv) {
         set = NewStruct();
         Call(variable_struct_set, section, kind, set);
       }
-      for (int c = 2; c < cells; ++c, ++count) Call(variable_struct_set, set, row[c], true);
+      for (int c = 2; c < cells; ++c) {
+        if (!gamepad::StorableKey(row[c])) {
+          Call(__input_trace, "Warning! Controller blacklist entry \"", row[c], "\" skipped");
+          continue;
+        }
+        Call(variable_struct_set, set, row[c], true);
+        ++count;
+      }
     }
   }
   Call(__input_trace, count, " controller blacklist definitions found");

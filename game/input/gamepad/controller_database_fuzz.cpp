@@ -100,8 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                          : "__input_load_blacklist_csv";
       Run(loader, {Value(path)});
     }
-  } catch (const VxBWSException&) {
-    std::fprintf(stderr, "a controller-database reader raised an error\n");
+  } catch (const VxBWSException& e) {
+    const RValue* message = e.Value().Kind() == KIND_OBJECT ? VxObjectBase::FindSlotByName(e.Value().obj, "message") : nullptr;
+    std::fprintf(stderr, "a controller-database reader raised an error: %s\n",
+                 message != nullptr && bw::StringText(message) != nullptr ? bw::StringText(message) : "?");
     std::abort();
   }
   static int runs = 0;

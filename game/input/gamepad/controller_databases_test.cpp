@@ -76,6 +76,8 @@ TEST_F(ControllerDatabases, Sdl2LinesAreCountedFilteredByPlatformAndIndexedByThe
        "by_description", "03000000506164216564", nullptr},
       {",,,,\n", "1 controller definitions found, of which 0", nullptr, nullptr, nullptr,
        "Warning! Line without a GUID skipped"},
+      {"@@internal,Pad,platform:Windows", "1 controller definitions found, of which 0", nullptr, nullptr, nullptr,
+       "Warning! Line with an unusable GUID skipped (\"@@internal\")"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(c.text);
@@ -126,7 +128,7 @@ TEST_F(ControllerDatabases, ARepeatedGuidReplacesTheFirstWhileItsListKeepsBoth) 
 
 TEST_F(ControllerDatabases, TheTypeTableAndTheBlacklistFileTheirCells) {
   CallScript("__input_load_type_csv",
-             {Write("types.csv", "PS4Controller,4c05c405,4c05cc09,\nXBoxOneController,5e04e002\n,,\nOnlyName\n"
+             {Write("types.csv", "PS4Controller,4c05c405,4c05cc09,@@x\nXBoxOneController,5e04e002\n,,\nOnlyName\n"
                                  "SwitchProController,4c05c405,7e050920\r\n")
                   .c_str()});
   EXPECT_NE(Traces().find("Input: 5 controller type definitions found"), std::string::npos) << Traces();
@@ -136,11 +138,12 @@ TEST_F(ControllerDatabases, TheTypeTableAndTheBlacklistFileTheirCells) {
   EXPECT_EQ(Text(Get(types, "5e04e002")), "XBoxOneController");
   EXPECT_TRUE(Get(types, "7e050920").IsUndefined());  // the carriage return stays on the cell
   EXPECT_TRUE(Get(types, "OnlyName").IsUndefined());
+  EXPECT_NE(Traces().find("Warning! Controller type key \"@@x\" skipped"), std::string::npos);
 
   CallScript("__input_load_blacklist_csv",
              {Write("black.csv", "section,kind\nwindows,vid+pid,12345678,12345678\nwindows,description contains,"
                                  "wheel,pedal\nwindows,description contains,stick\nwindows,GUID,abc\nlinux,guid,def\n"
-                                 ",,,\n")
+                                 ",,,\n@@s,guid,x\nwindows,vid+pid,@@y\n")
                   .c_str()});
   EXPECT_NE(Traces().find("Input: 7 controller blacklist definitions found"), std::string::npos) << Traces();
   const Value windows = Get(Get(Global(), "__blacklist_dictionary"), "windows");
@@ -151,6 +154,8 @@ TEST_F(ControllerDatabases, TheTypeTableAndTheBlacklistFileTheirCells) {
   EXPECT_TRUE(Get(windows, "guid").IsUndefined());
   EXPECT_TRUE(Flag(Get(windows, "GUID"), "abc"));
   EXPECT_TRUE(Flag(Get(Get(Get(Global(), "__blacklist_dictionary"), "linux"), "guid"), "def"));
+  EXPECT_NE(Traces().find("Warning! Controller blacklist row \"@@s,guid\" skipped"), std::string::npos);
+  EXPECT_NE(Traces().find("Warning! Controller blacklist entry \"@@y\" skipped"), std::string::npos);
 }
 
 TEST_F(ControllerDatabases, AMissingOrEmptyFileIsTracedAndReadAsNothing) {

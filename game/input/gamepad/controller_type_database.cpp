@@ -39,7 +39,12 @@ BW_SCRIPT(__input_load_type_csv) {
     if (cells == 0) continue;
     const Value type = row[0];
     for (int c = 1; c < cells; ++c) {
-      Call(variable_struct_set, dictionary, row[c], type);
+      const Value key = row[c];
+      if (!gamepad::StorableKey(key)) {
+        Call(__input_trace, "Warning! Controller type key \"", key, "\" skipped");
+        continue;
+      }
+      Call(variable_struct_set, dictionary, key, type);
       ++count;
     }
   }

@@ -1,7 +1,8 @@
 #pragma once
 // How the three controller-database loaders read their file: the whole file through a buffer, as
 // text up to the first zero byte. A file that cannot be loaded, and a file of zero bytes, never
-// reach the buffer's read: the loaders skip the one and read the other as empty.
+// reach the buffer's read: the loaders skip the one and read the other as empty. And which of the
+// file's texts can key the loaders' dictionaries.
 
 #include "game/core/routine.h"
 
@@ -30,6 +31,13 @@ inline DatabaseFile ReadDatabaseFile(RoutineFrame& f, FunctionName& bufferLoad, 
   }
   f.Call(bufferDelete, buffer);
   return file;
+}
+
+// Whether a text can name a struct member: names that begin with "@@" are the runtime's own and
+// refused, so a database entry keyed by one is skipped.
+inline bool StorableKey(const Value& key) {
+  const char* t = key.Text();
+  return t != nullptr && t[0] != '\0' && !(t[0] == '@' && t[1] == '@');
 }
 
 }  // namespace bw::game::gamepad

@@ -4,6 +4,7 @@
 // identification routines on a plain struct, and database fixtures written to a scratch folder.
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,8 @@
 // The SDL2 game-controller database text, read at start-up from the data folder's file and then
 // from the environment, into three indexes: by the exact GUID, by the description part of a
 // name-based GUID and by vendor and product. Both sources are outside input: a line that holds no
-// field is traced and skipped, and nothing here stops the start-up.
+// field, or whose GUID cannot key a dictionary, is traced and skipped, and nothing here stops the
+// start-up.
 
 #include <string>
 #include <string_view>
@@ -123,6 +124,11 @@ BW_SCRIPT(__input_load_sdl2_from_string_internal) {
     const Value parsed = Call(__input_gamepad_guid_parse, guid, false, true);
     const Value vendorProduct = Member(parsed, vendor) + Member(parsed, product);
     const Value descriptionKey = Member(parsed, description);
+    if (!gamepad::StorableKey(guid) || (descriptionKey != Value("") && !gamepad::StorableKey(descriptionKey)) ||
+        (vendorProduct != Value("") && !gamepad::StorableKey(vendorProduct))) {
+      Call(__input_trace, "Warning! Line with an unusable GUID skipped (\"", guid, "\")");
+      continue;
+    }
     int platform = -1;
     for (size_t i = fields.size(); i-- > 0;) {
       platform = PlatformCode(fields[i]);
