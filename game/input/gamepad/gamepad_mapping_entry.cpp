@@ -157,11 +157,14 @@ BW_SCRIPT(__input_gamepad_mapping_tick) {
   bool held = false;
   bool read = false;
   if (active) {
-    const Value global = Self(__global);
-    read = Member(global, __game_input_allowed).Truthy();
-    if (!read && Member(global, __allow_gamepad_tester).Truthy() &&
-        Member(Member(global, __gamepad_tester_data), __enabled).Truthy())
-      read = Call(is_debug_overlay_open).Truthy();
+    const RValue* globalSlot = slot(__global);
+    const VxObjectBase* state = globalSlot != nullptr && globalSlot->Kind() == KIND_OBJECT ? globalSlot->obj : nullptr;
+    read = state != nullptr && EntrySlots::Truthy(state->FindMapSlot(__game_input_allowed.Id()));
+    if (!read) {
+      const Value global = Self(__global);
+      if (Member(global, __allow_gamepad_tester).Truthy() && Member(Member(global, __gamepad_tester_data), __enabled).Truthy())
+        read = Call(is_debug_overlay_open).Truthy();
+    }
   }
   if (read) {
     const RValue* kindSlot = slot(__type);

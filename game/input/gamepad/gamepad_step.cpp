@@ -6,6 +6,7 @@
 
 #include "game/core/builtin_global.h"
 #include "game/input/gamepad/gamepad_methods.h"
+#include "runner/value/script_calls.h"
 
 namespace bw::game::gamepad_step {
 
@@ -94,8 +95,21 @@ BW_GAMEPAD_METHOD(__tick) {
   const bool active = connected && BuiltinGlobal(*this, current_time) > Self(__scan_start_time).Get();
   const Value entries = Self(__mapping_array);
   const int n = Call(array_length, entries).Int();
-  const Value activeValue(active);
-  for (int i = 0; i < n; ++i) CallOn(entries[i], __tick, index, activeValue);
+  // Each entry's own step method, found in its slot and called with the entry as self.
+  Value args[2] = {index, Value(active)};
+  for (int i = 0; i < n; ++i) {
+    const Value entry = entries[i];
+    if (entry.Kind() != KIND_OBJECT) continue;
+    const RValue* method = entry.Raw()->obj->FindMapSlot(__tick.Id());
+    if (method == nullptr) {
+      CallOn(entry, __tick, index, Value(active));
+      continue;
+    }
+    RValue result;
+    InitUndefined(&result);
+    Method_Invoke(entry.Raw()->obj, &result, method, 2, args[0].Raw());
+    Value::Adopt(result);
+  }
   if (zoned) Call(gamepad_set_axis_deadzone, index, deadzone);
 
   if (connected && !Self(__axis_calibrated).Truthy()) {
