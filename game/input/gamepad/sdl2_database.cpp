@@ -55,6 +55,11 @@ int PlatformCode(std::string_view field) {
   return -1;
 }
 
+bool MayTrim(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u <= 0x20 || u >= 0x7F;
+}
+
 // A definition's key in a secondary index: appends it to the key's list, made on first use.
 void AddToList(RoutineFrame& f, const Value& index, const Value& key, const Value& definition) {
   const Value list = f.Call(variable_struct_get, index, key);
@@ -102,8 +107,14 @@ BW_SCRIPT(__input_load_sdl2_from_string_internal) {
     const std::string_view piece = text.substr(at, end - at);
     at = end + 1;
     if (piece.empty()) continue;
-    const Value trimmed = Call(string_trim, std::string(piece).c_str());
-    const std::string_view line = trimmed.Text() != nullptr ? trimmed.Text() : "";
+    // Only a line that starts or ends in white space (or in a byte that may begin a wider space
+    // or the byte-order mark) needs the runtime's trim; any other comes out of it unchanged.
+    Value trimmed;
+    std::string_view line = piece;
+    if (MayTrim(piece.front()) || MayTrim(piece.back())) {
+      trimmed = Call(string_trim, std::string(piece).c_str());
+      line = trimmed.Text() != nullptr ? trimmed.Text() : "";
+    }
     if (line.empty() || line[0] == '#') continue;
     ++found;
     fields.clear();
