@@ -76,3 +76,12 @@ bw_warnings(brasswick_inputlibraryprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_inputlibraryprobe)
 endif()
+
+# The game on played-back keys and scripted pads, with a probe that prints player 0's gamepad, the
+# verbs and, once it is opened, the gamepad tester.
+add_executable(brasswick_gamepadprobe tests/programs/gamepad_probe_main.cpp)
+bw_link_game(brasswick_gamepadprobe)
+bw_warnings(brasswick_gamepadprobe)
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick_gamepadprobe)
+endif()

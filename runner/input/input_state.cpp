@@ -7,6 +7,7 @@
 #include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_record.h"
 #include "runner/input/input_recorder.h"
+#include "runner/input/pad_script.h"
 #include "runner/input/raw_input_file.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/input/xinput_backend.h"
@@ -397,6 +398,11 @@ void IO_Update() {
   std::memset(s.wheelDown, 0, sizeof s.wheelDown);
   if (bw::RawInputFile_Playing()) {
     bw::RawInputFile_ReadStep(&s);
+    // Scripted pads are real devices to the back ends: they are polled like any pad.
+    if (bw::PadScript_Active()) {
+      bw::PadScript_Step();
+      XInput_Poll();
+    }
   } else {
     IO_PollWindowState();
     d::MouseMovement();
