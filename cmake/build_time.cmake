@@ -12,12 +12,12 @@ endif()
 
 # A CI build is one cold build followed by one test run, so it keeps only what that run uses:
 # - debug information as line tables (-g1): a crash's backtrace still names files and lines;
-# - the test programs' own code at -O1: the runner and game libraries the tests exercise stay at
-#   the build type's level, and the test bodies, mostly assertion macros, cost half as much;
+# - the test programs' own code unoptimised: the runner and game libraries the tests exercise stay
+#   at the build type's level, and the test bodies, mostly assertion macros, cost a third as much;
 # - precompiled headers, one for the libraries and one that every test program shares.
 # ccache keeps working with it, but the precompiled header names its build folder, so a cache
 # shared between checkouts hits less often: developers' builds leave it off.
-option(BW_CI "Build as CI does: line tables only, tests at -O1, precompiled headers" OFF)
+option(BW_CI "Build as CI does: line tables only, test code unoptimised, precompiled headers" OFF)
 
 # Headers nearly every library file or test file parses; a header here must not depend on a macro
 # its includer defines first.
@@ -57,10 +57,10 @@ function(bw_library_options target)
   endif()
 endfunction()
 
-# A test program: its own code at -O1 and the test programs' shared precompiled header.
+# A test program: its own code unoptimised and the test programs' shared precompiled header.
 function(bw_test_options target)
   if(BW_CI)
-    target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1>)
+    target_compile_options(${target} PRIVATE -O0)
     if(NOT target STREQUAL bw_test_pch)
       target_precompile_headers(${target} REUSE_FROM bw_test_pch)
     endif()
@@ -74,3 +74,22 @@ if(BW_CI)
   bw_test_options(bw_test_pch)
   target_precompile_headers(bw_test_pch PRIVATE <gtest/gtest.h> ${BW_PCH_STANDARD} ${BW_PCH_RUNNER})
 endif()
+
+# How the long test programs run (bw_add_test): the end-to-end tests, which start the real
+# programs, and the game's tests take minutes where every other program takes seconds, so parallel
+# ctest starts them first (COST) rather than leaving one to run alone at the end. The end-to-end
+# tests also run as GoogleTest shards side by side: each of their tests starts its own processes
+# in folders of its own. (The game's tests are not sharded: a few read state that the test before
+# them leaves.)
+function(bw_test_schedule name shards cost)
+  set(count 1)
+  set(first 0)
+  if(name STREQUAL "tests")
+    set(count 4)
+    set(first 100)
+  elseif(name STREQUAL "game")
+    set(first 100)
+  endif()
+  set(${shards} ${count} PARENT_SCOPE)
+  set(${cost} ${first} PARENT_SCOPE)
+endfunction()
