@@ -568,6 +568,43 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   EXPECT_EQ(s->bitmaps[0]->pixels, (std::vector<uint32_t>{0xFF000002, 0xFF000003, 0xFF000005, 0xFF000006}));
 }
 
+TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
+  // The whole surface is read straight into the sprite; a region reaching past the surface reads
+  // transparent black there.
+  const std::vector<uint32_t> words = {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000006};
+  struct Case {
+    int x, y, w, h;
+    std::vector<uint32_t> pixels;
+  };
+  const Case cases[] = {
+      {0, 0, 3, 2, words},
+      {2, 1, 2, 2, {0xFF000006, 0, 0, 0}},
+      {-1, 0, 2, 1, {0, 0xFF000001}},
+  };
+  std::string error;
+  ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;
+  ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
+  ASSERT_TRUE(Surface_WritePixels(7, false, reinterpret_cast<const uint8_t*>(words.data()), 24));
+  std::vector<int32_t> made;
+  for (const Case& c : cases) {
+    RValue surface;
+    surface.flags = 0;
+    InitRef(&surface, 0x8000004, 7);
+    made.push_back(Run(F_sprite_create_from_surface, {surface, Real(c.x), Real(c.y), Real(c.w), Real(c.h), Real(0),
+                                                      Real(0), Real(0), Real(0)})
+                       .refIndex());
+  }
+  Surface_FreeAll();
+  Window_Destroy();
+  for (size_t i = 0; i < made.size(); ++i) {
+    const CSprite* s = Sprite_Get(made[i]);
+    ASSERT_NE(s, nullptr) << i;
+    ASSERT_EQ(s->bitmapCount, 1) << i;
+    EXPECT_EQ(s->width, cases[i].w) << i;
+    EXPECT_EQ(s->bitmaps[0]->pixels, cases[i].pixels) << i;
+  }
+}
+
 TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {
   const CSprite* s = Sprite_Get(0);
   TextureGroup group;

@@ -30,7 +30,11 @@ bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t
   if (!Surface_ReadPixels(surface, false, reinterpret_cast<uint8_t*>(whole.pixels.data()),
                           static_cast<int32_t>(whole.pixels.size() * 4)))
     return false;
-  *out = whole.Crop(x, y, w, h);
+  // The usual region is the whole surface, which the crop would only copy.
+  if (x == 0 && y == 0 && w == info.width && h == info.height)
+    *out = std::move(whole);
+  else
+    *out = whole.Crop(x, y, w, h);
   return true;
 }
 
