@@ -98,8 +98,7 @@ void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, R
   CBitmap32 region;
   if (!sfd::ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
   const bool removeBackground = v[4] > 0;
-  std::unique_ptr<TBitmap> bitmap(region.ToTBitmap());
-  Sprite_Get(index)->CreateFromBitmap(bitmap.get(), true, removeBackground, v[5] > 0, false, v[6],
+  Sprite_Get(index)->CreateFromPixels(std::move(region), true, removeBackground, v[5] > 0, false, v[6],
                                       v[7], !removeBackground);
 }
 
