@@ -1,9 +1,9 @@
 // A sprite made from a whole 256 x 256 surface, as each floor build makes its map pictures:
-// sprite_create_from_surface, whose read goes straight into the sprite's bitmap, beside the peer
-// of the read it replaced (the rectangle read into a block of its own, copied into a zeroed block,
-// that copied into a bitmap of the whole surface, and the bitmap cropped to itself), both ending
-// in the same sprite set-up. Each iteration first writes the surface, so each read has pending
-// device work to wait for, as after drawing.
+// sprite_create_from_surface, whose read goes straight into the sprite's frame, beside the peer
+// of the path it replaced (the rectangle read into a block of its own, copied into a zeroed block,
+// that copied into a bitmap of the whole surface, the bitmap cropped to itself, written into a
+// TBitmap and read back from it as the frame). Each iteration first writes the surface, so each
+// read has pending device work to wait for, as after drawing.
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,7 @@ void BM_SpriteFromWholeSurface(benchmark::State& state) {
 }
 BENCHMARK(BM_SpriteFromWholeSurface)->Unit(benchmark::kMicrosecond);
 
-// The peer: the read as it was, then the same sprite set-up as the built-in's.
+// The peer: the read and the sprite set-up as they were.
 void BM_SpriteFromWholeSurface_CopyingReadPeer(benchmark::State& state) {
   std::vector<uint32_t> pixels;
   if (!OpenSurface(state, &pixels)) return;
