@@ -7,6 +7,7 @@
 #include <memory>
 #include <thread>
 
+#include "runner/graphics/general_bitmap.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/io/async_request.h"
 #include "runner/io/job_manager.h"
@@ -572,6 +573,55 @@ TEST_F(SpriteBuiltins, SurfacePixelsBecomeTheNewSpritesFrame) {
   EXPECT_EQ(s->width, 2);
   EXPECT_EQ(s->height, 2);
   EXPECT_EQ(s->bitmaps[0]->pixels, (std::vector<uint32_t>{0xFF000002, 0xFF000003, 0xFF000005, 0xFF000006}));
+}
+
+TEST_F(SpriteBuiltins, SurfaceRegionsWholeOrOverhangingKeepTheSurfacesPixels) {
+  // The whole surface is read straight into the sprite; a region reaching past the surface reads
+  // transparent black there. With the background removed (smooth or not) the frame is what the
+  // bitmap path makes of the same pixels.
+  const std::vector<uint32_t> words = {0xFF000001, 0x80000002, 0xFF000003, 0xFF000004, 0xFF000005, 0xFF000001};
+  struct Case {
+    int x, y, w, h, removeBackground, smooth;
+    std::vector<uint32_t> pixels;  // as read, before any removal
+  };
+  const Case cases[] = {
+      {0, 0, 3, 2, 0, 0, words},
+      {2, 1, 2, 2, 0, 0, {0xFF000001, 0, 0, 0}},
+      {-1, 0, 2, 1, 0, 0, {0, 0xFF000001}},
+      {0, 0, 3, 2, 1, 0, words},
+      {0, 0, 3, 2, 1, 1, words},
+      {1, 0, 3, 2, 1, 0, {0x80000002, 0xFF000003, 0, 0xFF000005, 0xFF000001, 0}},
+  };
+  std::string error;
+  ASSERT_TRUE(Window_Create(16, 16, "surface", &error)) << error;
+  ASSERT_EQ(Surface_Create(3, 2, 7, 6), 7);
+  ASSERT_TRUE(Surface_WritePixels(7, false, reinterpret_cast<const uint8_t*>(words.data()), 24));
+  std::vector<int32_t> made;
+  for (const Case& c : cases) {
+    RValue surface;
+    surface.flags = 0;
+    InitRef(&surface, 0x8000004, 7);
+    made.push_back(Run(F_sprite_create_from_surface, {surface, Real(c.x), Real(c.y), Real(c.w), Real(c.h),
+                                                      Real(c.removeBackground), Real(c.smooth), Real(0), Real(0)})
+                       .refIndex());
+  }
+  Surface_FreeAll();
+  Window_Destroy();
+  for (size_t i = 0; i < made.size(); ++i) {
+    const CSprite* s = Sprite_Get(made[i]);
+    ASSERT_NE(s, nullptr) << i;
+    ASSERT_EQ(s->bitmapCount, 1) << i;
+    EXPECT_EQ(s->width, cases[i].w) << i;
+    EXPECT_EQ(s->transparent, cases[i].removeBackground != 0) << i;
+    if (cases[i].removeBackground == 0) {
+      EXPECT_EQ(s->bitmaps[0]->pixels, cases[i].pixels) << i;
+      continue;
+    }
+    CBitmap32 read(cases[i].w, cases[i].h);
+    read.pixels = cases[i].pixels;
+    std::unique_ptr<TBitmap> bitmap(read.ToTBitmap());
+    EXPECT_EQ(s->bitmaps[0]->pixels, CBitmap32::CreateFromBitmap(bitmap.get(), true, cases[i].smooth != 0).pixels) << i;
+  }
 }
 
 TEST_F(SpriteBuiltins, PrefetchAndFlushWorkOnEachFramesTexture) {

@@ -46,6 +46,7 @@
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "runner/base/consoles.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/base/frame_state.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/asset_ids.h"
@@ -388,6 +389,10 @@ void Build(RoutineFrame& f, int seed) {
   // As the hero's descent does before the next floor is built: the floor before it is cleared
   // whole, the rooms the hero was not in included.
   f.Call(instance_activate_all);
+  // The descent wakes the floor in the hero's Step and builds the next one in his End Step: the
+  // frame's safe point between them moves the woken instances to the active list and purges what
+  // the build before destroyed, so each build starts from one floor, not from all built so far.
+  Room_ProcessPendingLists();
   f.Call(random_set_seed, seed);
   const auto start = std::chrono::steady_clock::now();
   timespec cpuStart{};
