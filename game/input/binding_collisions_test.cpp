@@ -1,8 +1,8 @@
 // Rebinding without doubling an input up, on the game's keyboard profile (ctrl on sword and on
-// menu_input's second slot, Z on item, enter on inventory and menu_input; menu_input comes before
-// sword and inventory in the library's verb order): the slots that already hold an input, in verb
-// then slot order, and the safe set that moves the verb's old binding into the first slot it
-// collides with.
+// menu_input's second slot, Z on item, enter on inventory and menu_input): the slots that already
+// hold an input, in verb then slot order, and the safe set that moves the verb's old binding into
+// the first slot it collides with. The library's verb order is the order of the names in its verb
+// list, which the runtime's struct order sets, so the expectations read it rather than assume it.
 
 #include "game/input/verb_test_world.h"
 
@@ -16,6 +16,8 @@ BW_FUNCTION(input_binding_get_name);
 BW_FUNCTION(input_binding_test_collisions);
 BW_FUNCTION(input_binding_set_safe);
 BW_FUNCTION(array_length);
+BW_FUNCTION(__input_global);
+BW_VAR(__basic_verb_array);
 
 // Arguments: verb, key. The collisions of that key with the verb, as "verb slot; ...".
 BW_TEST_SCRIPT(TestCollide_List) {
@@ -35,6 +37,14 @@ BW_TEST_SCRIPT(TestCollide_SetSafe) {
 BW_TEST_SCRIPT(TestCollide_Name) { Return(Call(input_binding_get_name, Call(input_binding_get, Arg(0), 0, Arg(1)))); }
 BW_TEST_SCRIPT(TestCollide_KeyName) { Return(Call(input_binding_get_name, Call(input_binding_key, Arg(0)))); }
 
+// Arguments: verb. Its place in the library's verb list, -1 when it is not there.
+BW_TEST_SCRIPT(TestCollide_VerbPlace) {
+  const Value verbs = Member(Call(__input_global), __basic_verb_array);
+  for (int i = 0; i < Call(array_length, verbs).Int(); ++i)
+    if (verbs[i] == Arg(0)) return Return(i);
+  Return(-1);
+}
+
 constexpr int vk_control = 17, vk_enter = 13;
 
 class BindingCollisions : public test::VerbWorld {
@@ -48,22 +58,36 @@ class BindingCollisions : public test::VerbWorld {
   static std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : "(none)"; }
   static std::string Name(const char* verb, int slot) { return Text(CallScript("TestCollide_Name", {verb, slot})); }
   static std::string KeyName(int key) { return Text(CallScript("TestCollide_KeyName", {key})); }
+  static bool Before(const char* a, const char* b) {
+    return CallScript("TestCollide_VerbPlace", {a}).Int() < CallScript("TestCollide_VerbPlace", {b}).Int();
+  }
+  // The two slots as the collision list gives them: in verb order.
+  static std::string InVerbOrder(const char* a, int slotA, const char* b, int slotB) {
+    const std::string first = std::string(a) + " " + std::to_string(slotA) + "; ";
+    const std::string second = std::string(b) + " " + std::to_string(slotB) + "; ";
+    return Before(a, b) ? first + second : second + first;
+  }
 };
 
 TEST_F(BindingCollisions, TheSlotsHoldingAnInputComeInVerbThenSlotOrder) {
-  EXPECT_EQ(Text(CallScript("TestCollide_List", {"sword", vk_control})), "menu_input 1; sword 0; ");
-  EXPECT_EQ(Text(CallScript("TestCollide_List", {"sword", vk_enter})), "menu_input 0; inventory 0; ");
+  ASSERT_GE(CallScript("TestCollide_VerbPlace", {"menu_input"}).Int(), 0);
+  EXPECT_EQ(Text(CallScript("TestCollide_List", {"sword", vk_control})), InVerbOrder("menu_input", 1, "sword", 0));
+  EXPECT_EQ(Text(CallScript("TestCollide_List", {"sword", vk_enter})), InVerbOrder("menu_input", 0, "inventory", 0));
   EXPECT_EQ(Text(CallScript("TestCollide_List", {"sword", 'Q'})), "");
 }
 
 TEST_F(BindingCollisions, TheSafeSetMovesTheVerbsOldBindingIntoTheCollidingSlot) {
   const std::string ctrl = KeyName(vk_control), z = KeyName('Z'), enter = KeyName(vk_enter), empty = Name("sword", 1);
+  // Where a key sits on two slots, the first in verb order is the one the set resolves.
+  const bool menuBeforeSword = Before("menu_input", "sword");
+  const char* enterFirst = Before("menu_input", "inventory") ? "menu_input" : "inventory";
+  const char* enterSecond = enterFirst == std::string("menu_input") ? "inventory" : "menu_input";
   struct Case {
     const char* what;
     const char* verb;
     int key, slot;
     std::vector<std::pair<std::pair<const char*, int>, std::string>> after;
-    const char* trace;
+    std::string trace;
   };
   const Case cases[] = {
       {"another verb's key", "sword", 'Z', 0, {{{"sword", 0}, z}, {{"item", 0}, ctrl}},
@@ -72,10 +96,12 @@ TEST_F(BindingCollisions, TheSafeSetMovesTheVerbsOldBindingIntoTheCollidingSlot)
        "is the same as existing binding for profile=keyboard, verb=item, alternate=0"},
       {"the verb's own key into its other slot", "item", 'Z', 1, {{{"item", 1}, z}, {{"item", 0}, empty}},
        "Collision found in profile=keyboard, verb=item, alternate=0"},
-      {"a key held by an earlier verb too", "sword", vk_control, 0, {{{"sword", 0}, ctrl}, {{"menu_input", 1}, ctrl}},
-       "Collision found in profile=keyboard, verb=menu_input, alternate=1"},
+      {"a key held by the verb and by another verb", "sword", vk_control, 0,
+       {{{"sword", 0}, ctrl}, {{"menu_input", 1}, ctrl}},
+       menuBeforeSword ? "Collision found in profile=keyboard, verb=menu_input, alternate=1"
+                       : "is the same as existing binding for profile=keyboard, verb=sword, alternate=0"},
       {"a key on two verbs", "sword", vk_enter, 0,
-       {{{"sword", 0}, enter}, {{"menu_input", 0}, ctrl}, {{"inventory", 0}, enter}},
+       {{{"sword", 0}, enter}, {{enterFirst, 0}, ctrl}, {{enterSecond, 0}, enter}},
        "Warning! More than one binding collision found, resolution may not be desirable"},
   };
   for (const Case& c : cases) {
