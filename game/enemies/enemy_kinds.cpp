@@ -20,6 +20,7 @@ BW_FUNCTION(Enemy_IsObstacle);
 BW_FUNCTION(Enemy_CanFly);
 BW_FUNCTION(Enemy_GoodForSpecialAttack);
 BW_FUNCTION(PixelRender_Dim);
+BW_FUNCTION(array_create);
 BW_FUNCTION(draw_sprite);
 BW_FUNCTION(shader_reset);
 
@@ -78,7 +79,7 @@ BW_SCRIPT(Enemy_DrawShadow) {
   Value alpha = Arg(1);
   if (sprite.IsUndefined()) sprite = Value::Asset(ASSET_SPRITE, sprShadow);
   if (alpha.IsUndefined()) alpha = 1;
-  Call(PixelRender_Dim, true, false, false, -4, 0, false, Array({}), Value(), alpha);
+  Call(PixelRender_Dim, true, false, false, -4, 0, false, Call(array_create, 0), Value(), alpha);
   Call(draw_sprite, sprite, 0, Self(x).Get(), Self(y_base).Get());
   Call(shader_reset);
 }

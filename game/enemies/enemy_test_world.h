@@ -233,7 +233,9 @@ class EnemyWorld : public ControllerWorld {
         {152, "oShard", -1, kBox},        {206, "oItemStar", -1, kBox},    {207, "oItemWatch", -1, kBox},
         {218, "oTavin", -1, kBox},        {251, "oPuffSmall", -1, kBox},   {252, "oPuffLarge", -1, kBox},
         {260, "oProjectile", -1, kBox},   {285, "oSparkle", -1, kBox},     {337, "oWall", -1, kTile},
-        {338, "oWallHit", -1, kBox},      {25, "oKnightFight", -1, -1},
+        {338, "oWallHit", -1, kBox},      {25, "oKnightFight", -1, -1},   {15, "oArrow", 260, kBox},
+        {21, "oBone", 260, kBox},         {265, "oRedBall", 260, kBox},   {266, "oRedBallTail", -1, kBox},
+        {268, "oRockBreak", -1, kBox},    {269, "oRock", 260, kBox},
     };
     std::vector<datawin::ObjectRecord> records(341);
     std::vector<bool> empty(records.size(), true);
