@@ -16,6 +16,7 @@
 #include "game/compiled_routines.h"
 #include "game/core/asset_ids.h"
 #include "game/core/controller_test_world.h"
+#include "runner/base/event_context.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/compiled_code.h"
@@ -143,6 +144,12 @@ class EnemyWorld : public ControllerWorld {
     return e;
   }
   std::string Step(CInstance* e) { return RunEvent("bws_Object_oEnemy_Step_0", e); }
+  // A child's own event, run as the dispatch runs it (its inherited call climbs to the parent).
+  static std::string RunChildEvent(const char* name, CInstance* self, int32_t type, int32_t number) {
+    EventContextScope scope;
+    EventContext_Set({type, number, self->objectIndex});
+    return RunEvent(name, self);
+  }
   static std::string CallAs(CInstance* self, const char* name, std::vector<Value> args = {}) {
     try {
       CallScriptAs(self, name, std::move(args));
@@ -164,6 +171,7 @@ class EnemyWorld : public ControllerWorld {
     for (VariableName* f : {&BlockTavin, &BlockTavinCarry, &BlockEnemies, &BlockProjectiles, &BlockItems})
       Var(wall, *f) = true;
     for (VariableName* f : {&IsHiddenObj, &IsHole, &Move_Start, &Moved, &IsStairs}) Var(wall, *f) = false;
+    Var(wall, GID) = 0;
     return wall;
   }
 
@@ -195,6 +203,7 @@ class EnemyWorld : public ControllerWorld {
   inline static BW_VAR(Move_Start);
   inline static BW_VAR(Moved);
   inline static BW_VAR(IsStairs);
+  inline static BW_VAR(GID);
   inline static BW_BUILTIN_VAR(image_xscale);
   inline static BW_BUILTIN_VAR(image_yscale);
 
@@ -247,6 +256,18 @@ class EnemyWorld : public ControllerWorld {
       r.visible = false;
       empty[size_t(o.index)] = false;
     }
+    // The parents' events, so that a child's inherited call reaches them.
+    CompiledCodeInfo info;
+    FillWithTestRoutines(&info);
+    struct Bound {
+      int32_t object, type, number;
+      const char* routine;
+    } bound[] = {{260, 0, 0, "bws_Object_oProjectile_Create_0"}, {260, 3, 0, "bws_Object_oProjectile_Step_0"},
+                 {260, 2, 10, "bws_Object_oProjectile_Alarm_10"}, {130, 0, 0, "bws_Object_oEnemy_Create_0"}};
+    for (const Bound& b : bound)
+      for (int32_t i = 0; i < info.routineCount; ++i)
+        if (std::strcmp(info.routines[i].name, b.routine) == 0)
+          records[size_t(b.object)].events.push_back({b.type, b.number, i});
     datawin::WriteObjectsChunk(w, records, 17, empty);
   }
 
