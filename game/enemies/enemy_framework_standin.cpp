@@ -1,5 +1,5 @@
 // Stand-in for the parts of the enemy framework not built yet: an enemy keeps the sprite it has
-// whatever its state, the laser eye has no beam lights to take down, and no chicken is scared.
+// whatever its state, and the laser eye has no beam lights to take down nor a beam to reset.
 
 #include "game/core/routine.h"
 
@@ -8,6 +8,5 @@ namespace bw::game::enemy_framework_standin {
 BW_SCRIPT(Enemy_UpdateSprite) {}
 BW_SCRIPT(Beamos_DestroyLaserLights) {}
 BW_SCRIPT(Beamos_Laser_Reset) {}
-BW_SCRIPT(Chicken_SetScared) {}
 
 }  // namespace bw::game::enemy_framework_standin

@@ -20,15 +20,23 @@ BW_VAR(Reset_StartX);
 BW_VAR(Reset_StartY);
 BW_VAR(SaveVariables);
 BW_VAR(Type);
+BW_VAR(ChangeDirDelayMax);
+BW_VAR(ChangeDirDelayMin);
+BW_VAR(NormalSpeed);
+BW_VAR(ChargeAngle);
 BW_VAR(Energy);
 BW_VAR(ItemHolding);
 BW_VAR(RoomIndex);
 BW_VAR(SectionID);
 BW_VAR(Scared);
+BW_VAR(JumpSpeed);
+BW_VAR(Speed);
 BW_VAR(Angle);
+BW_VAR(Cape);
 BW_VAR(GurusDestroyed);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
+BW_BUILTIN_VAR(alarm);
 BW_FUNCTION(EnemyTest_InView);
 
 ENEMY_STANDIN(EnemyTest_InView) { Return(true); }
@@ -127,6 +135,8 @@ TEST_F(EnemyMoves, TheRoomResetRecreatesItsEnemiesAtTheirStart) {
   Var(other, RoomIndex) = 5;
   Var(chicken, RoomIndex) = 5;
   Var(chicken, Scared) = true;
+  Var(chicken, JumpSpeed) = 1;
+  Var(chicken, Speed) = 0.5;
   Var(hero_, ItemHolding) = -4;
   Var(a, ItemHolding) = 40;
   Var(a, SectionID) = 2;
@@ -179,6 +189,49 @@ TEST_F(EnemyMoves, TheRoomResetRecreatesItsEnemiesAtTheirStart) {
   ASSERT_EQ(CallReporting("Enemy_Reset", {9}), "");
   EXPECT_TRUE(Var(chicken, Scared).Truthy());
   EXPECT_EQ(Var(chicken, test::EnemyWorld::State).Real(), 5);
+}
+
+TEST_F(EnemyMoves, SpeciesTurnsSetDirectionVelocityAndTheirAlarm) {
+  CInstance* e = Enemy(kWalker, 100, 80);
+  ASSERT_EQ(CallAs(e, "Zarav_UpdateDir", {3, 1}), "");
+  EXPECT_EQ(Var(e, Dir).Real(), 3);
+  EXPECT_EQ(Var(e, vx).Real(), -1);
+  EXPECT_EQ(Var(e, vy).Real(), 0);
+  const double a0 = Var(e, alarm)[0].Real();
+  EXPECT_TRUE(a0 >= 40 && a0 <= 100) << a0;
+  Var(e, alarm)[0] = -1;
+  Var(e, Speed) = 0.5;
+  ASSERT_EQ(CallAs(e, "Octorok_UpdateDir", {2}), "");
+  EXPECT_EQ(Var(e, vy).Real(), 0.5);
+  EXPECT_EQ(Var(e, alarm)[0].Real(), -1);
+  // The hoarder heads at a near hero and wanders from a far one (boxes 56 and 57 pixels apart).
+  struct Case {
+    double heroX;
+    bool cape, atHero;
+  } cases[] = {{100 + 16 + 56, false, true}, {100 + 16 + 57, false, false}, {100 + 16 + 56, true, false}};
+  for (const Case& c : cases) {
+    Var(hero_, x) = c.heroX;
+    Var(hero_, y) = 80;
+    Var(hero_, Cape) = c.cape;
+    Var(e, Angle) = 180;
+    Var(e, Speed) = 3;
+    Var(e, NormalSpeed) = 1;
+    Var(e, ChangeDirDelayMin) = 10;
+    Var(e, ChangeDirDelayMax) = 20;
+    ASSERT_EQ(CallAs(e, "Hoarder_UpdateDir"), "");
+    if (c.atHero) {
+      EXPECT_EQ(Var(e, ChargeAngle).Real(), 0) << c.heroX;
+      EXPECT_EQ(Var(e, Speed).Real(), 3);
+    } else {
+      EXPECT_TRUE(Var(e, ChargeAngle).Real() >= 90 && Var(e, ChargeAngle).Real() <= 270) << c.heroX;
+      EXPECT_EQ(Var(e, Speed).Real(), 1);
+    }
+  }
+  // The chicken faces the way it runs, right when it stands still across.
+  for (double v : {0.0, -0.5, 0.5}) {
+    Var(e, vx) = v;
+    EXPECT_EQ(CallScriptAs(e, "Chicken_GetDir").Real(), v < 0 ? -1 : 1) << v;
+  }
 }
 
 }  // namespace bw::game::enemy_movement_test

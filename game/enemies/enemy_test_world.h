@@ -107,6 +107,7 @@ class EnemyWorld : public ControllerWorld {
     Glob(Paused) = false;
     Glob(LayerID_Objs_Upper) = CallScript("layer_get_id", {"Objs_Upper"});
     Glob(LayerID_Objs_Lower) = CallScript("layer_get_id", {"Objs_Lower"});
+    Glob(LayerID_ObjsHighest) = CallScript("layer_get_id", {"ObjsHighest"});
     Glob(CurrentRoomX) = 0;
     Glob(CurrentRoomY) = 0;
     Glob(CurrentRoomW) = 256;
@@ -178,6 +179,7 @@ class EnemyWorld : public ControllerWorld {
   inline static BW_VAR(Paused);
   inline static BW_VAR(LayerID_Objs_Upper);
   inline static BW_VAR(LayerID_Objs_Lower);
+  inline static BW_VAR(LayerID_ObjsHighest);
   inline static BW_VAR(CurrentRoomX);
   inline static BW_VAR(CurrentRoomY);
   inline static BW_VAR(CurrentRoomW);
@@ -244,7 +246,8 @@ class EnemyWorld : public ControllerWorld {
         {260, "oProjectile", -1, kBox},   {285, "oSparkle", -1, kBox},     {337, "oWall", -1, kTile},
         {338, "oWallHit", -1, kBox},      {25, "oKnightFight", -1, -1},   {15, "oArrow", 260, kBox},
         {21, "oBone", 260, kBox},         {265, "oRedBall", 260, kBox},   {266, "oRedBallTail", -1, kBox},
-        {268, "oRockBreak", -1, kBox},    {269, "oRock", 260, kBox},
+        {268, "oRockBreak", -1, kBox},    {269, "oRock", 260, kBox},      {92, "oFreeWalker", 130, kBox},
+        {95, "oFlyer", 130, kBox},        {128, "oDasher", 130, kBox},    {129, "oDropper", 130, kBox},
     };
     std::vector<datawin::ObjectRecord> records(341);
     std::vector<bool> empty(records.size(), true);
