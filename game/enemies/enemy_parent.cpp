@@ -189,14 +189,15 @@ bool MoveAxis(RoutineFrame& f, bool horizontal, bool bounce) {
     else
       v = 0;
   }
-  const Value pos = horizontal ? f.Self(x).Get() : f.Self(y_base).Get();
-  const Value start = f.Global(horizontal ? CurrentRoomX : CurrentRoomY);
-  const Value extent = f.Global(horizontal ? CurrentRoomW : CurrentRoomH);
-  if (f.Member(oCamera, RoomTransition) == 0 && f.Self(ContainInRoom).Truthy() &&
-      (pos + v <= start + 16 || pos + v >= start + extent - 16)) {
-    if (bounce) v = v * -f.Self(WallCollide_Bounce_NewVFactor).Real();
-    else v = 0;
-    collide = true;
+  if (f.Self(ContainInRoom).Truthy() && f.Member(oCamera, RoomTransition) == 0) {
+    const Value pos = horizontal ? f.Self(x).Get() : f.Self(y_base).Get();
+    const Value start = f.Global(horizontal ? CurrentRoomX : CurrentRoomY);
+    const Value extent = f.Global(horizontal ? CurrentRoomW : CurrentRoomH);
+    if (pos + v <= start + 16 || pos + v >= start + extent - 16) {
+      if (bounce) v = v * -f.Self(WallCollide_Bounce_NewVFactor).Real();
+      else v = 0;
+      collide = true;
+    }
   }
   if (horizontal) f.Self(x) = f.Self(x) + v;
   else f.Call(ObjSetY, f.Self(y_base) + v);
