@@ -20,6 +20,10 @@ BW_VAR(Reset_StartX);
 BW_VAR(Reset_StartY);
 BW_VAR(SaveVariables);
 BW_VAR(Type);
+BW_VAR(HeadDir);
+BW_VAR(DirTime);
+BW_VAR(RunSpeed);
+BW_VAR(WalkSpeed);
 BW_VAR(ChangeDirDelayMax);
 BW_VAR(ChangeDirDelayMin);
 BW_VAR(NormalSpeed);
@@ -232,6 +236,40 @@ TEST_F(EnemyMoves, SpeciesTurnsSetDirectionVelocityAndTheirAlarm) {
     Var(e, vx) = v;
     EXPECT_EQ(CallScriptAs(e, "Chicken_GetDir").Real(), v < 0 ? -1 : 1) << v;
   }
+}
+
+TEST_F(EnemyMoves, WalkersTurnAtTheirKindSSpeedWithTheirAlarm) {
+  struct Case {
+    const char* script;
+    double state, dir, vx, vy;
+    int alarmIndex;
+    double alarmMin, alarmMax;
+  } cases[] = {
+      {"Rope_UpdateDir", 3, 4, 1, 0, 0, 30, 120},   {"Rope_UpdateDir", 2, 4, 2, 0, 0, 30, 120},
+      {"Rat_UpdateDir", 0, 1, 0, -1, 0, 30, 120},   {"Eyegore_UpdateDir", 0, 2, 0, 1, 0, 60, 60},
+      {"Goriya_UpdateDir", 0, 3, -3, 0, 3, 30, 120}, {"Buzz_UpdateDir", 0, 9, 0, 0, -1, 0, 0},
+      {"Gibdo_UpdateDir", 0, 3, -1, 0, -1, 0, 0},   {"Skeleton_UpdateDir", 0, 4, 1, 0, -1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    CInstance* e = Enemy(kWalker, 100, 80);
+    Var(e, test::EnemyWorld::State) = c.state;
+    Var(e, WalkSpeed) = 1;
+    Var(e, RunSpeed) = 2;
+    Var(e, Speed) = 3;
+    Var(e, DirTime) = 60;
+    ASSERT_EQ(CallAs(e, c.script, {c.dir}), "") << c.script;
+    EXPECT_EQ(Var(e, Dir).Real(), c.dir) << c.script;
+    EXPECT_EQ(Var(e, vx).Real(), c.vx) << c.script << " " << c.state;
+    EXPECT_EQ(Var(e, vy).Real(), c.vy) << c.script;
+    if (c.alarmIndex >= 0) {
+      const double a = Var(e, alarm)[c.alarmIndex].Real();
+      EXPECT_TRUE(a >= c.alarmMin && a <= c.alarmMax) << c.script << " " << a;
+    }
+  }
+  CInstance* s = Enemy(kWalker, 100, 80);
+  Var(s, WalkSpeed) = 1;
+  ASSERT_EQ(CallAs(s, "Skeleton_UpdateDir", {4}), "");
+  EXPECT_EQ(Var(s, HeadDir).Real(), 4);
 }
 
 }  // namespace bw::game::enemy_movement_test

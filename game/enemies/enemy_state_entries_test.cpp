@@ -26,7 +26,6 @@ BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(alarm);
 
-ENEMY_STANDIN(tilemap_get_at_pixel) { Return(0); }  // no tiles anywhere
 
 class EnemyEntries : public test::EnemyWorld {};
 
