@@ -123,6 +123,10 @@ class CombatWorld : public ControllerWorld {
         {287, "oSpikes", -1, kBox},         {292, "oSword", -1, kBox},         {294, "oSwordBeam", -1, kBox},
         {302, "oTorch", -1, kBox},          {337, "oWall", -1, kTile},         {338, "oWallHit", -1, -1},
         {340, "oWarp", -1, kBox},           {15, "oArrow", -1, kBox},          {209, "oItem_Treasure", 212, kBox},
+        // What the weapons' blasts and arrows reach.
+        {16, "oArrowSwitch", -1, kBox},     {20, "oBombExplosion", 68, kBox},  {42, "oBush", 241, kBox},
+        {48, "oCastleWallDoor", -1, kBox},  {65, "oDoor", -1, kBox},           {68, "oEffects", -1, -1},
+        {133, "oExplosionLight", 68, -1},   {339, "oWallLight", -1, kBox},
     };
     return objects;
   }
