@@ -62,6 +62,10 @@ constexpr int32_t oRender = 267;
 constexpr int32_t oTorch = 302;
 constexpr int32_t oWall = 337;
 constexpr int32_t oWallHit = 338;
+// The sword beam, the arc that shows it and the flash it leaves.
+constexpr int32_t oSwordBeam = 294;
+constexpr int32_t oSwordBeam_Effect = 295;
+constexpr int32_t oSwordBeamHit = 293;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
