@@ -66,6 +66,11 @@ constexpr int32_t oWallHit = 338;
 constexpr int32_t oSwordBeam = 294;
 constexpr int32_t oSwordBeam_Effect = 295;
 constexpr int32_t oSwordBeamHit = 293;
+// The rod held out, the rod beam's trail piece and its burst on a wall.
+constexpr int32_t oRod_Cane = 270;
+constexpr int32_t oRodBeam = 271;
+constexpr int32_t oRodBeamTail = 272;
+constexpr int32_t oRodFireEffect = 274;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters

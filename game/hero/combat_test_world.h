@@ -128,7 +128,8 @@ class CombatWorld : public ControllerWorld {
         {48, "oCastleWallDoor", -1, kBox},  {65, "oDoor", -1, kBox},           {68, "oEffects", -1, -1},
         {133, "oExplosionLight", 68, -1},   {339, "oWallLight", -1, kBox},     {285, "oSparkle", -1, -1},
         {286, "oSparkle_Large", -1, -1},    {296, "oSwordSpinFlash", -1, -1},  {293, "oSwordBeamHit", -1, -1},
-        {295, "oSwordBeam_Effect", -1, -1}, {23, "oBoomerang", -1, kBox},
+        {295, "oSwordBeam_Effect", -1, -1}, {23, "oBoomerang", -1, kBox},     {272, "oRodBeamTail", -1, -1},
+        {274, "oRodFireEffect", -1, -1},
     };
     return objects;
   }
