@@ -71,6 +71,7 @@ constexpr int32_t oRod_Cane = 270;
 constexpr int32_t oRodBeam = 271;
 constexpr int32_t oRodBeamTail = 272;
 constexpr int32_t oRodFireEffect = 274;
+constexpr int32_t oLampFlame = 214;  // a torch catching fire
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
