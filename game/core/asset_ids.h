@@ -62,6 +62,16 @@ constexpr int32_t oRender = 267;
 constexpr int32_t oTorch = 302;
 constexpr int32_t oWall = 337;
 constexpr int32_t oWallHit = 338;
+// The sword beam, the arc that shows it and the flash it leaves.
+constexpr int32_t oSwordBeam = 294;
+constexpr int32_t oSwordBeam_Effect = 295;
+constexpr int32_t oSwordBeamHit = 293;
+// The rod held out, the rod beam's trail piece and its burst on a wall.
+constexpr int32_t oRod_Cane = 270;
+constexpr int32_t oRodBeam = 271;
+constexpr int32_t oRodBeamTail = 272;
+constexpr int32_t oRodFireEffect = 274;
+constexpr int32_t oLampFlame = 214;  // a torch catching fire
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
