@@ -18,3 +18,11 @@ BW_SCRIPT(Enemy_UpdateState) {}
 BW_SCRIPT(Chicken_SetScared) {}
 
 }  // namespace bw::game::enemy_framework_standin
+
+// Stand-in for the enemy rule the liftables ask before revealing a stop watch: with no enemy fit
+// for special attacks in the room, it may not appear.
+namespace bw::game::enemy_stopwatch_standin {
+
+BW_SCRIPT(Enemy_StopWatchItem_Allowed) { Return(false); }
+
+}  // namespace bw::game::enemy_stopwatch_standin
