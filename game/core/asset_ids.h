@@ -62,6 +62,16 @@ constexpr int32_t oRender = 267;
 constexpr int32_t oTorch = 302;
 constexpr int32_t oWall = 337;
 constexpr int32_t oWallHit = 338;
+// The world objects' own: the liftable parent, pots, the switch parent and its plates, push blocks,
+// switch blocks.
+constexpr int32_t oArrowSwitch = 16;
+constexpr int32_t oFloorSwitch = 141;
+constexpr int32_t oPickupObj = 241;
+constexpr int32_t oPot = 255;
+constexpr int32_t oPotExplosion = 256;
+constexpr int32_t oPushBlock = 261;
+constexpr int32_t oSwitchBlock = 291;
+constexpr int32_t oSwitch = 299;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
