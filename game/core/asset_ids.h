@@ -63,7 +63,7 @@ constexpr int32_t oTorch = 302;
 constexpr int32_t oWall = 337;
 constexpr int32_t oWallHit = 338;
 // The world objects' own: the liftable parent, pots, the switch parent and its plates, push blocks,
-// switch blocks.
+// switch blocks, bushes and their debris, gem rocks, the hit burst.
 constexpr int32_t oArrowSwitch = 16;
 constexpr int32_t oFloorSwitch = 141;
 constexpr int32_t oPickupObj = 241;
@@ -72,6 +72,10 @@ constexpr int32_t oPotExplosion = 256;
 constexpr int32_t oPushBlock = 261;
 constexpr int32_t oSwitchBlock = 291;
 constexpr int32_t oSwitch = 299;
+constexpr int32_t oBush = 42;
+constexpr int32_t oBush_Destroy = 41;
+constexpr int32_t oGemRock = 236;
+constexpr int32_t oHitBurst = 252;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters

@@ -52,6 +52,13 @@ BW_VAR(PotStyle);
 BW_VAR(InSection);
 BW_VAR(BlockTavin);
 BW_VAR(BlockProjectiles);
+BW_VAR(W);
+BW_VAR(H);
+BW_VAR(X2);
+BW_VAR(Y2);
+BW_VAR(GID);
+BW_VAR(Palette);
+BW_VAR(TowerObj);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(layer);
@@ -64,6 +71,8 @@ constexpr int32_t kLiftable = 241;
 constexpr int32_t kShatter = 256;
 constexpr int32_t kFloorSwitch = 141;
 constexpr int32_t kStopwatchItem = 207;
+constexpr int32_t kTowerPattern = 138;
+constexpr int32_t kFairyItem = 173;
 
 class Liftables : public test::ItemsWorld {
  protected:
@@ -79,6 +88,13 @@ class Liftables : public test::ItemsWorld {
     objects.push_back({kPot, "oPot", kWallSprite, kLiftable, {{0, 0}, {3, 2}}});
     objects.push_back({kShatter, "oPotExplosion", -1, asset::oEffects, {{0, 0}}});
     objects.push_back({kFloorSwitch, "oFloorSwitch", -1, -1, {}});
+    objects.push_back({asset::oBush, "oBush", kWallSprite, kLiftable, {{0, 0}, {3, 2}}});
+    objects.push_back({asset::oBush_Destroy, "oBush_Destroy", -1, -1, {{0, 0}}});
+    objects.push_back({asset::oGem, "oGem", kWallSprite, kLiftable, {{0, 0}, {3, 0}}});
+    objects.push_back({asset::oGemPondWater, "oGemPondWater", kWallSprite, -1, {{0, 0}}});
+    objects.push_back({asset::oOrb, "oOrb", kWallSprite, kLiftable, {{0, 0}, {3, 2}}});
+    objects.push_back({kTowerPattern, "oFireIceTower", -1, -1, {}});
+    objects.push_back({asset::oHitBurst, "oHitBurst", -1, -1, {}});
     return objects;
   }
   void SetUp() override {
@@ -128,6 +144,10 @@ class Liftables : public test::ItemsWorld {
   // Pots are placed by the level builder, whose instance keeps the last blocker made.
   Value PotCreate(std::vector<Value> args) { return CallScriptAs(builder_, "Pot_Create", std::move(args)); }
   static std::string Step(CInstance* o) { return RunEvent("bws_Object_oPickupObj_Step_0", o); }
+  // An event dispatched as the runner does (type 3: 0 step, 2 end step), so inherited events climb.
+  static std::string Perform(CInstance* o, int type, int number) {
+    return CallAsReporting(o, "event_perform", {type, number});
+  }
   static double Num(CInstance* o, VariableName& v) { return Var(o, v).Get().Real(); }
   static int64_t StateOf(CInstance* o) { return Var(o, test::items_world::State).Get().Int(); }
   static bool Exists(CInstance* o) { return CallScript("instance_exists", {Value(double(o->id))}).Truthy(); }
@@ -407,6 +427,99 @@ TEST_F(Liftables, PotCreateTilesSwitchAndBlocker) {
   Inst(PotCreate({1, 300, 96, 40}));
   EXPECT_TRUE(Glob(Switch_Add).Get().Truthy());
   EXPECT_EQ(Count(kFloorSwitch), 1);
+}
+
+TEST_F(Liftables, BushesBreakOnFirstContactAndLeaveDebris) {
+  CInstance* bush = Make(asset::oBush, 100, 100);
+  Var(bush, ContentsObj) = 40;
+  Var(bush, test::items_world::State) = 3;
+  ASSERT_EQ(Perform(bush, 3, 0), "");
+  int steps = 1;
+  while (StateOf(bush) == 4 && steps < 100) {
+    ASSERT_EQ(Perform(bush, 3, 0), "");
+    ++steps;
+  }
+  EXPECT_EQ(StateOf(bush), 5) << "it never bounces";
+  const int items = Count(asset::oItem);
+  ASSERT_EQ(Perform(bush, 3, 2), "");
+  EXPECT_EQ(Count(asset::oBush), 0);
+  EXPECT_EQ(Count(asset::oItem), items + 1);
+  ASSERT_EQ(Count(asset::oBush_Destroy), 1);
+  const Value debris = CallScript("instance_find", {asset::oBush_Destroy, 0});
+  EXPECT_EQ(Field(debris, layer).Get(), CallScript("layer_get_id", {"ObjsHigher_Upper"})) << "whatever its floor";
+  EXPECT_EQ(Field(debris, test::items_world::FloorLevel).Get().Real(), 0) << "its own floor from its position";
+}
+
+TEST_F(Liftables, LandedGemTurnsBackIntoItsItem) {
+  CInstance* gem = Make(asset::oGem, 100, 100);
+  Var(gem, test::items_world::Index) = 3;
+  Var(gem, test::items_world::From) = 5;
+  Var(gem, test::items_world::State) = 3;
+  const int items = Count(asset::oItem_Gem);
+  int steps = 0;
+  while (Exists(gem) && steps < 200) {
+    ASSERT_EQ(Perform(gem, 3, 0), "");
+    ++steps;
+  }
+  ASSERT_FALSE(Exists(gem));
+  ASSERT_EQ(Count(asset::oItem_Gem), items + 1);
+  const Value item = CallScript("instance_find", {asset::oItem_Gem, items});
+  EXPECT_EQ(Field(item, test::items_world::Index).Get().Real(), 3);
+  EXPECT_EQ(Field(item, test::items_world::From).Get().Real(), 5);
+  EXPECT_EQ(Field(item, test::items_world::FloorLevel).Get().Real(), 0);
+  EXPECT_EQ(Field(item, y).Get().Real(), 99) << "at the gem's ground position";
+  // A pond's rectangle and its look.
+  struct Case {
+    int gid, palette;
+  } ponds[] = {{262, 0}, {314, 1}, {7, 0}};
+  for (const Case& c : ponds) {
+    const Value values = Struct();
+    Field(values, W) = 32;
+    Field(values, H) = 16;
+    Field(values, GID) = c.gid;
+    CInstance* pond = Inst(CallScript("instance_create_layer", {100, 40, "Objs_Lower", asset::oGemPondWater, values}));
+    EXPECT_EQ(Num(pond, X2), 131);
+    EXPECT_EQ(Num(pond, Y2), 55);
+    EXPECT_EQ(Num(pond, Palette), c.palette) << c.gid;
+    EXPECT_EQ(CallScript("array_length", {Var(pond, test::items_world::GemsInWater).Get()}).Real(), 10);
+  }
+}
+
+TEST_F(Liftables, BrokenOrbReleasesWhatItsKindHolds) {
+  struct Case {
+    int kind;
+    int towers;
+    double towerObj;
+    bool fairies;
+  } cases[] = {{0, 1, 140, false}, {1, 1, 153, false}, {2, 0, 0, true}, {3, 0, 0, false}};
+  for (const Case& c : cases) {
+    const int towers = Count(kTowerPattern), bursts = Count(asset::oHitBurst), fairies = Count(kFairyItem);
+    CInstance* orb = Make(asset::oOrb, 100, 100);
+    Var(orb, test::items_world::Index) = c.kind;
+    Var(orb, test::items_world::State) = 4;
+    ASSERT_EQ(Perform(orb, 3, 2), "");
+    EXPECT_TRUE(Exists(orb)) << "flying, it is not touched";
+    Var(orb, test::items_world::State) = 5;
+    ASSERT_EQ(Perform(orb, 3, 2), "");
+    EXPECT_FALSE(Exists(orb));
+    EXPECT_EQ(Count(kTowerPattern), towers + c.towers) << c.kind;
+    EXPECT_EQ(Count(asset::oHitBurst), bursts + 1) << c.kind;
+    if (c.towers > 0) {
+      const Value tower = CallScript("instance_find", {kTowerPattern, towers});
+      EXPECT_EQ(Field(tower, TowerObj).Get().Real(), c.towerObj);
+      EXPECT_EQ(Field(tower, y).Get().Real(), 95);
+      EXPECT_EQ(Field(tower, layer).Get(), CallScript("layer_get_id", {"ObjsHighest"}));
+    }
+    const int released = Count(kFairyItem) - fairies;
+    if (c.fairies) {
+      EXPECT_TRUE(released == 1 || released == 2 || released == 8 || released == 25) << released;
+      const Value fairy = CallScript("instance_find", {kFairyItem, fairies});
+      EXPECT_EQ(Field(fairy, x).Get().Real(), 96);
+      EXPECT_EQ(Field(fairy, layer).Get(), CallScript("layer_get_id", {"Objs_Lower"})) << "the orb's own layer";
+    } else {
+      EXPECT_EQ(released, 0) << c.kind;
+    }
+  }
 }
 
 }  // namespace bw::game::liftables_test
