@@ -76,6 +76,7 @@ constexpr int32_t oBush = 42;
 constexpr int32_t oBush_Destroy = 41;
 constexpr int32_t oGemRock = 236;
 constexpr int32_t oHitBurst = 252;
+constexpr int32_t oBook = 7;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters

@@ -89,7 +89,8 @@ class Switches : public test::DungeonRoomWorld {
             {oCrystalSwitch, "oCrystalSwitch", -1, -1, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {3, 0}}},
             {asset::oSparkle, "oSparkle", -1, -1, {}},
             {kChest, "oItem_Treasure", -1, -1, {}},
-            {kWarp, "oWarp", -1, -1, {}}};
+            {kWarp, "oWarp", -1, -1, {}},
+            {asset::oKeyBlock, "oKeyBlock", kWallSprite, oWall, {{0, 0}, {1, 0}, {2, 0}}}};
   }
   void SetUp() override {
     DungeonRoomWorld::SetUp();
@@ -317,6 +318,22 @@ TEST_F(Switches, SwitchBlocksFollowTheColourOverSixteenSteps) {
   ASSERT_EQ(RunEvent("bws_Object_oSwitchBlock_Step_0", b), "");
   EXPECT_FALSE(Var(b, Toggle).Get().Truthy());
   EXPECT_EQ(Var(b, ImgIndex).Get().Real(), 4);
+}
+
+// The key block, once unlocked, goes when its count runs out and leaves the map's list.
+TEST_F(Switches, UnlockedKeyBlockGoesAndLeavesTheMapList) {
+  const Value list = Glob(LargeMapItems).Get();
+  CInstance* listed = Make(asset::oKeyBlock, 32, 32);
+  CInstance* unlisted = Make(asset::oKeyBlock, 64, 32);
+  EXPECT_TRUE(Var(listed, BlockTavin).Get().Truthy()) << "a wall until it goes";
+  CInstance* other = Make(oSwitch, 0, 0);
+  for (CInstance* i : {other, listed}) CallScript("ds_list_add", {list, Id(i)});
+  ASSERT_EQ(RunEvent("bws_Object_oKeyBlock_Alarm_0", listed), "");
+  EXPECT_FALSE(Exists(listed));
+  ASSERT_EQ(CallScript("ds_list_size", {list}).Real(), 1);
+  EXPECT_EQ(CallScript("ds_list_find_value", {list, 0}).Real(), Id(other).Real());
+  ASSERT_EQ(RunEvent("bws_Object_oKeyBlock_Alarm_0", unlisted), "");
+  EXPECT_EQ(CallScript("ds_list_size", {list}).Real(), 1);
 }
 
 }  // namespace bw::game::switches_test
