@@ -72,6 +72,21 @@ constexpr int32_t oRodBeam = 271;
 constexpr int32_t oRodBeamTail = 272;
 constexpr int32_t oRodFireEffect = 274;
 constexpr int32_t oLampFlame = 214;  // a torch catching fire
+// The world objects' own: the liftable parent, pots, the switch parent and its plates, push blocks,
+// switch blocks, bushes and their debris, gem rocks, and the large puff many things end in.
+constexpr int32_t oArrowSwitch = 16;
+constexpr int32_t oFloorSwitch = 141;
+constexpr int32_t oPickupObj = 241;
+constexpr int32_t oPot = 255;
+constexpr int32_t oPotExplosion = 256;
+constexpr int32_t oPushBlock = 261;
+constexpr int32_t oSwitchBlock = 291;
+constexpr int32_t oSwitch = 299;
+constexpr int32_t oBush = 42;
+constexpr int32_t oBush_Destroy = 41;
+constexpr int32_t oGemRock = 236;
+constexpr int32_t oPoofLarge = 252;
+constexpr int32_t oBook = 7;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
