@@ -59,6 +59,9 @@ BW_VAR(Y2);
 BW_VAR(GID);
 BW_VAR(Palette);
 BW_VAR(TowerObj);
+BW_VAR(Section_ID);
+BW_VAR(StarActive);
+BW_VAR(DungeonTemplate);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(layer);
@@ -117,6 +120,16 @@ class Liftables : public test::ItemsWorld {
       rooms.Set(r, room);
     }
     Field(level, Rooms) = rooms;
+    // Both rooms in section 0 of the floor's template: the enemy rule for a stop watch reads it.
+    const Value dungeonTemplate = Struct();
+    Value templateRooms = Array({});
+    for (int r = 0; r < 2; ++r) {
+      const Value room = Struct();
+      Field(room, Section_ID) = 0;
+      templateRooms.Set(r, room);
+    }
+    Field(dungeonTemplate, Rooms) = templateRooms;
+    Field(level, DungeonTemplate) = dungeonTemplate;
     Value grid;
     for (int row = 7; row >= 0; --row) grid.Set(row, Array({0, 1, 1, 1, 1, 1, 1, 1}));
     Field(level, Map_RoomIndex) = grid;
@@ -128,6 +141,7 @@ class Liftables : public test::ItemsWorld {
     Glob(Switch_Add) = false;
     CallScript("ClearTileBlock", {Global("TMID_Floor_Lower"), 0, 0, 64, 32, 1});
     hero_ = Spawn(asset::oTavin, 100, 100, layers_[0]);
+    Var(hero_, StarActive) = false;
     Var(hero_, test::items_world::FloorLevel) = 0;
     Var(hero_, Facing) = 4;
     Var(hero_, test::items_world::State) = 0;
@@ -258,7 +272,8 @@ TEST_F(Liftables, LiftingRevealsOnceAndStopWatchOnlyWhenAllowed) {
   CallScriptAs(o, "PickupObj_RevealContents");
   EXPECT_EQ(StateOf(o), 2);
   EXPECT_EQ(Count(asset::oItem), items + 1);
-  // A stop watch under a pot while none may appear becomes another pot item.
+  // A stop watch under a pot while none may appear (no enemy in the room fit for it) becomes
+  // another pot item.
   CInstance* p = Make(kLiftable, 60, 60);
   Var(p, ContentsObj) = 43;
   CallScriptAs(p, "PickupObj_RevealContents");
