@@ -1,8 +1,11 @@
 // Converting points between room space (through a camera view, or the whole room), GUI space and
 // back: the view's centre lands on the GUI's centre at any view angle, and a point taken there and
-// back returns to where it started.
+// back returns to where it started. An empty reference rectangle (no window to draw into, a
+// zero-sized view) gives its top-left corner instead of dividing by zero.
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "game/core/builtin_global.h"
 #include "game/core/controller_test_world.h"
@@ -64,6 +67,33 @@ TEST_F(InputTransform, RoomAndGuiMapOntoEachOther) {
   EXPECT_NEAR(p[1].Real(), 70, 1e-9);
   p = Transform(33, 44, 1, 1, camera);
   EXPECT_EQ(p[0].Real(), 33) << "equal spaces pass unchanged";
+}
+
+TEST_F(InputTransform, AnEmptyReferenceRectangleGivesItsCornerNotNaN) {
+  // The test world has no window: the application surface is drawn into an empty rectangle.
+  const Value window = CallScriptAs(nullptr, "application_get_position");
+  ASSERT_EQ(window[2].Real() - window[0].Real(), 0);
+  const Value flat = CallScriptAs(nullptr, "camera_create_view", {100, 50, 0, 0, 0});
+  const Value view = CallScriptAs(nullptr, "camera_create_view", {100, 50, 256, 224, 0});
+  const double guiW = CallScriptAs(nullptr, "display_get_gui_width").Real();
+  const struct {
+    int from, to;
+    Value camera;
+    double x, y;  // expected
+  } kCases[] = {
+      {2, 1, Value(), 0, 0},          // from the empty window: its corner is the GUI's
+      {2, 0, view, 100, 50},          // and the view's
+      {1, 2, Value(), window[0].Real(), window[1].Real()},  // into it: its corner
+      {0, 1, flat, 0, 0},             // from a zero-sized view
+      {1, 0, flat, 100, 50},          // into it: its corner
+  };
+  for (const auto& c : kCases) {
+    const Value p = Transform(guiW / 2, 30, c.from, c.to, c.camera);
+    SCOPED_TRACE(testing::Message() << c.from << " to " << c.to);
+    ASSERT_TRUE(std::isfinite(p[0].Real()) && std::isfinite(p[1].Real())) << p[0].Real() << " " << p[1].Real();
+    EXPECT_DOUBLE_EQ(p[0].Real(), c.x);
+    EXPECT_DOUBLE_EQ(p[1].Real(), c.y);
+  }
 }
 
 }  // namespace bw::game::input_pointer_transform_test
