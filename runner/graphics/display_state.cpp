@@ -6,6 +6,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
+#include "runner/input/window_mouse.h"
 
 namespace bw {
 
@@ -70,6 +71,7 @@ int32_t Display_GetModeHeight() {
 }
 
 bool GetCursorPos(int32_t* x, int32_t* y) {
+  if (bw::Mouse_PlaybackDesktopPosition(x, y)) return true;
   bw::Platform_GetGlobalMouse(x, y);
   return true;
 }
