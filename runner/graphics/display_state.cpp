@@ -6,7 +6,6 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/input/window_mouse.h"
 
 namespace bw {
 
@@ -70,8 +69,14 @@ int32_t Display_GetModeHeight() {
   return bw::Window_Block()->clientHeight;
 }
 
+namespace {
+CursorPositionSource g_cursorSource = nullptr;
+}  // namespace
+
+void Display_SetCursorPositionSource(CursorPositionSource source) { g_cursorSource = source; }
+
 bool GetCursorPos(int32_t* x, int32_t* y) {
-  if (bw::Mouse_PlaybackDesktopPosition(x, y)) return true;
+  if (g_cursorSource != nullptr && g_cursorSource(x, y)) return true;
   bw::Platform_GetGlobalMouse(x, y);
   return true;
 }
