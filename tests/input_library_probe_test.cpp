@@ -109,9 +109,10 @@ TEST(InputLibraryProbe, TheRebindingMovesSwordToTheCapturedKeyAndTheMouseMovesTh
   EXPECT_NE(swordEntry.find("88"), std::string::npos) << swordEntry;
   EXPECT_EQ(swordEntry.find("17"), std::string::npos) << swordEntry;
 
-  // The pointer follows the played-back mouse (record r moves it in step r + 1): in GUI space by
-  // the mouse's own steps, in room space through the view; each space's conversion of the room
-  // point converts back to it, and room space converts to itself.
+  // The pointer follows the played-back mouse (record r moves it in step r + 1): in device space
+  // at the recorded window pixels, in GUI space by the mouse's own steps, in room space through
+  // the view; each space's conversion of the room point converts back to it, and room space
+  // converts to itself.
   std::map<int, Pointer> pointers;
   std::map<int, std::vector<std::vector<double>>> converted;
   std::istringstream in(out);
@@ -126,7 +127,12 @@ TEST(InputLibraryProbe, TheRebindingMovesSwordToTheCapturedKeyAndTheMouseMovesTh
                     &bx, &by) == 6)
       converted[step].push_back({double(space), tx, ty, bx, by});
   }
-  for (int step = 96; step <= 101; ++step) ASSERT_TRUE(pointers.count(step)) << step << "\n" << out;
+  for (int step = 96; step <= 101; ++step) {
+    ASSERT_TRUE(pointers.count(step)) << step << "\n" << out;
+    const test::MousePosition& played = mouse[step - 1];
+    EXPECT_DOUBLE_EQ(pointers[step].device[0], played.x) << step;
+    EXPECT_DOUBLE_EQ(pointers[step].device[1], played.y) << step;
+  }
   for (int step = 97; step <= 100; ++step) {
     EXPECT_DOUBLE_EQ(pointers[step].gui[0] - pointers[step - 1].gui[0], 20) << step;
     EXPECT_DOUBLE_EQ(pointers[step].gui[1], pointers[96].gui[1]) << step;

@@ -3,11 +3,9 @@
 // file) with keyboard and mouse input played back from a raw frame file. The routine table is the
 // game's, with two routines wrapped: the dungeon room's creation code only says the room was
 // entered (the room's controllers need a built level), and the input controller object's Begin
-// Step:
-// - before the library's tick, the played-back mouse position is given to pointer device 0 (the
-//   runner's playback restores the step's keyboard and mouse state, not the pointer devices);
-// - after it, the probe prints the step and what "sword" reads as pressed, held or released, and
-//   the pointer in room, GUI and device space with the room point converted into the three spaces;
+// Step, after the library's tick:
+// - the probe prints the step and what "sword" reads as pressed, held or released, and the
+//   pointer in room, GUI and device space with the room point converted into the three spaces;
 // - at one step it opens the rebinding of "sword" on the keyboard as the controls screen does (the
 //   scan filters, then a scan whose callbacks are the game's own), and at the last step it prints
 //   the exported "keyboard" profile and ends the game.
@@ -74,7 +72,6 @@ void PrintPointer(RoutineFrame& f, int step) {
 
 void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   const InputStepState& played = Input_Step();
-  Input_SetPointer(0, played.mouseX, played.mouseY);
   g_controllerBeginStep(self, other);
   RoutineFrame f(self, other, "probe");
   const int step = IO_StepCount();
