@@ -152,6 +152,23 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
       {"oEnemy", asset::oEnemy},
       {"oMenu", asset::oMenu},
       {"oTitle", 298},
+      // The hero's other tools and what they make.
+      {"oHookshot", asset::oHookshot},
+      {"oCaneBeam", asset::oCaneBeam},
+      {"oCaneBeamHit", asset::oCaneBeamHit},
+      {"oCaneBeamTail", asset::oCaneBeamTail},
+      {"oFireIceTower", asset::oFireIceTower},
+      {"oFireTower_MultiExplosion", asset::oFireTower_MultiExplosion},
+      {"oFireTower", asset::oFireTower},
+      {"oIceShard", asset::oIceShard},
+      {"oIceTower", asset::oIceTower},
+      {"oMedallion", asset::oMedallion},
+      {"oMultiExplosion_Large", asset::oMultiExplosion_Large},
+      {"oExplosion_Large", asset::oExplosion_Large},
+      {"oPowder", asset::oPowder},
+      {"oSword", asset::oSword},
+      {"oItem_Fairy", asset::oItem_Fairy},
+      {"oVillager_Treeman", asset::oVillager_Treeman},
   };
   for (const auto& o : objects) EXPECT_EQ(ObjectTable_FindByName(o.name), o.index) << o.name;
   EXPECT_GE(ObjectTable_FindByName("input_controller_object"), 0);
@@ -176,7 +193,9 @@ TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
   const struct {
     int32_t sprite, frames;
   } drawn[] = {{asset::sTavin_Bow, 3},   {asset::sTavinRevive_Beam0, 4}, {asset::sTavinRevive_Beam1, 4},
-               {asset::sMenuCursor, 2},  {asset::sItem_Pendants, 8},     {asset::sCursed, 8}};
+               {asset::sMenuCursor, 2},  {asset::sItem_Pendants, 8},     {asset::sCursed, 8},
+               // A column's light table has a row per frame; the powder acts from frame 6 on.
+               {941, 14}, {942, 14}, {asset::sHookshot_Chain, 2}, {585, 8}, {586, 8}, {587, 8}};
   for (const auto& d : drawn) {
     ASSERT_NE(Sprite_Get(d.sprite), nullptr) << d.sprite;
     EXPECT_EQ(Sprite_Get(d.sprite)->frameCount, d.frames) << d.sprite;

@@ -30,7 +30,7 @@ constexpr int32_t oWaterSplash = 343;
 constexpr int32_t oWishStone = 344;
 constexpr int32_t oRazi = 360;
 constexpr int32_t oCamera = 43;
-constexpr int32_t oCape = 45;
+constexpr int32_t oCape = 47;
 constexpr int32_t oDepthDrawObjs = 61;
 constexpr int32_t oDialogueBox = 64;
 constexpr int32_t oCrystalSwitch = 55;
@@ -87,6 +87,27 @@ constexpr int32_t oBush_Destroy = 41;
 constexpr int32_t oGemRock = 236;
 constexpr int32_t oPoofLarge = 252;
 constexpr int32_t oBook = 7;
+// The hero's other tools: the hookshot, the cane beam with its tail and flash, the fire and ice
+// columns with the orbs' pattern and the medallion's spiral, the medallion's barrage, the powder,
+// the ice shards, and what they make or act on.
+constexpr int32_t oHookshot = 148;
+constexpr int32_t oCaneBeam = 44;
+constexpr int32_t oCaneBeamHit = 45;
+constexpr int32_t oCaneBeamTail = 46;
+constexpr int32_t oFireIceTower = 138;
+constexpr int32_t oFireTower_MultiExplosion = 139;
+constexpr int32_t oFireTower = 140;
+constexpr int32_t oIceShard = 152;
+constexpr int32_t oIceTower = 153;
+constexpr int32_t oMedallion = 222;
+constexpr int32_t oMultiExplosion_Large = 232;
+constexpr int32_t oExplosion_Large = 132;
+constexpr int32_t oPowder = 257;
+constexpr int32_t oSword = 292;
+constexpr int32_t oItem_Fairy = 173;
+constexpr int32_t oVillager_Treeman = 333;
+constexpr int32_t oEnemy_PowderFairy = 73;   // the kind the powder turns into a fairy
+constexpr int32_t oEnemy_PowderTarget = 75;  // the kind every other powdered enemy becomes
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
@@ -106,6 +127,12 @@ constexpr int32_t sItem_Pendants = 874;     // one frame per pendant; 3 is the P
 constexpr int32_t sCursed = 875;            // the curse animation
 constexpr int32_t sTavin_HitBox = 876;      // the hero's contact box
 constexpr int32_t sGameOver = 877;          // the game-over sequence's picture
+constexpr int32_t sHookshot_Start = 944;    // drawn where the hookshot's chain starts
+constexpr int32_t sHookshot_Chain = 945;    // one piece of its chain, 2 frames
+
+// Sounds.
+constexpr int32_t sndCapeOn = 144;
+constexpr int32_t sndCapeOff = 145;
 
 // Sequences.
 constexpr int32_t seqGameOver = 2;

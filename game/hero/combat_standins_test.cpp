@@ -34,7 +34,7 @@ COMBAT_STANDIN(HealthAdd) {
 }
 COMBAT_STANDIN(MagicUse) {
   RecordStandIn("MagicUse", *this);
-  Return(Arg(0));
+  Return(Answers().magicPays ? Arg(0) : Value(0));
 }
 COMBAT_STANDIN(Mosaic) { RecordStandIn("Mosaic", *this); }
 COMBAT_STANDIN(Pendant_Check) {
@@ -49,6 +49,7 @@ COMBAT_STANDIN(Enemy_TavinWeaponHit) {
   Return(Answers().weaponHit);
 }
 COMBAT_STANDIN(Enemy_UpdateState) { RecordStandIn("Enemy_UpdateState", *this); }
+COMBAT_STANDIN(ItemExplosion) { RecordStandIn("ItemExplosion", *this); }
 COMBAT_STANDIN(Curtain_Reveal) { RecordStandIn("Curtain_Reveal", *this); }
 COMBAT_STANDIN(MsgBox) { RecordStandIn("MsgBox", *this); }
 COMBAT_STANDIN(Tavin_UpdateAttackDefence) { RecordStandIn("Tavin_UpdateAttackDefence", *this); }

@@ -65,6 +65,7 @@ struct StandInAnswers {
   bool itemGet = true;        // Item_Get
   bool dialogueClass = true;  // Item_GetDialogueClass
   bool weaponHit = true;      // Enemy_TavinWeaponHit
+  bool magicPays = true;      // MagicUse: the cost, or nothing
   bool spikeTile = false;     // OnSpikeTile
   bool onStairs = false;      // OnStairs
   bool allowed = true;        // Item_Allowed
@@ -130,6 +131,14 @@ class CombatWorld : public ControllerWorld {
         {286, "oSparkle_Large", -1, -1},    {296, "oSwordSpinFlash", -1, -1},  {293, "oSwordBeamHit", -1, -1},
         {295, "oSwordBeam_Effect", -1, -1}, {23, "oBoomerang", -1, kBox},     {272, "oRodBeamTail", -1, -1},
         {274, "oRodFireEffect", -1, -1},
+        // The hero's other tools, what they make and what they single out.
+        {148, "oHookshot", -1, kBox},       {45, "oCaneBeamHit", -1, -1},      {46, "oCaneBeamTail", -1, -1},
+        {140, "oFireTower", -1, kBox},      {153, "oIceTower", -1, kBox},      {152, "oIceShard", -1, -1},
+        {138, "oFireIceTower", -1, -1},     {139, "oFireTower_MultiExplosion", -1, -1},
+        {232, "oMultiExplosion_Large", -1, -1}, {222, "oMedallion", -1, -1},  {132, "oExplosion_Large", -1, -1},
+        {257, "oPowder", -1, kBox},         {251, "oPoof", -1, -1},            {252, "oPoofLarge", -1, -1},
+        {333, "oVillager_Treeman", -1, kBox}, {123, "oEnemy_Wallmaster", 130, kBox}, {75, "oEnemy_BuzzBlob", 130, kBox},
+        {173, "oItem_Fairy", 212, kBox},
     };
     return objects;
   }
