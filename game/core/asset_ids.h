@@ -13,6 +13,7 @@ constexpr int32_t oEnemy_Beamos = 72;
 constexpr int32_t oEnemy_Guru_Bar = 88;
 constexpr int32_t oEnemy_Wallmaster = 123;
 constexpr int32_t oEnemy = 130;
+constexpr int32_t oEnemyTrap = 131;
 constexpr int32_t oFairy_Queen = 135;
 constexpr int32_t oGem = 144;
 constexpr int32_t oGemPondWater = 145;

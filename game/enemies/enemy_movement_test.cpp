@@ -10,6 +10,10 @@ namespace bw::game::enemy_movement_test {
 using test::EnemyAnswers;
 
 BW_VAR(Dir);
+BW_VAR(Sprite_Left);
+BW_VAR(Sprite_Right);
+BW_VAR(Sprite_Up);
+BW_VAR(Sprite_Down);
 BW_VAR(vx);
 BW_VAR(vy);
 BW_VAR(Sight);
@@ -252,6 +256,8 @@ TEST_F(EnemyMoves, WalkersTurnAtTheirKindSSpeedWithTheirAlarm) {
   };
   for (const Case& c : cases) {
     CInstance* e = Enemy(kWalker, 100, 80);
+    // This object shows its own four sprites when it turns.
+    for (VariableName* own : {&Sprite_Left, &Sprite_Right, &Sprite_Up, &Sprite_Down}) Var(e, *own) = kBox;
     Var(e, test::EnemyWorld::State) = c.state;
     Var(e, WalkSpeed) = 1;
     Var(e, RunSpeed) = 2;

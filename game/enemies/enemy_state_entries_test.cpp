@@ -23,6 +23,7 @@ BW_VAR(SpeedThrow);
 BW_VAR(PickedUp);
 BW_VAR(WalkSpeed);
 BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(mask_index);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(alarm);
 
@@ -72,6 +73,7 @@ TEST_F(EnemyEntries, TheFlyerLandingOverAHoleTakesOffAgain) {
 TEST_F(EnemyEntries, TheZaravWalksOnlyWhereThereIsRoom) {
   CInstance* z = Enemy(92, 100, 80);
   Var(z, WalkSpeed) = 1;
+  Var(z, mask_index) = kBox;  // its walking sprites are not in this world: keep the box mask
   Wall(84, 76, 4, 8);  // 12 pixels to its left
   std::set<double> seen;
   for (int i = 0; i < 30; ++i) {

@@ -82,6 +82,9 @@ class EnemyWorld : public ControllerWorld {
   static constexpr int32_t kTile = 901;  // 8 x 8: walls are scaled from it
   static constexpr int32_t kWalker = 106, kGuru = 89, kRoller = 113, kShocker = 70, kBoss = 39;
 
+  // The script assets whose global code a test needs run at load.
+  virtual std::vector<std::string> GlobalScripts() const { return {}; }
+
   void SetUp() override {
     ControllerWorld::SetUp();
     EnemyAnswers() = EnemyStandIns();
@@ -98,7 +101,7 @@ class EnemyWorld : public ControllerWorld {
       if (!present) new TestRoutineRegistration(s.tableName, s.routine);
       TestReplacements().push_back({s.tableName, s.routine, nullptr});
     }
-    ASSERT_TRUE(Load({}, [](datawin::Writer& w) { WriteObjects(w); }));
+    ASSERT_TRUE(Load(GlobalScripts(), [](datawin::Writer& w) { WriteObjects(w); }));
     MakeSprite(kBox, 16, 16, 8, 8);
     MakeSprite(kTile, 8, 8, 0, 0);
     for (const char* name : {"Instances", "Objs_Upper", "Objs_Lower", "ObjsHigher_Upper", "ObjsHigher_Lower",
@@ -248,8 +251,23 @@ class EnemyWorld : public ControllerWorld {
         {21, "oBone", 260, kBox},         {265, "oRedBall", 260, kBox},   {266, "oRedBallTail", -1, kBox},
         {268, "oRockBreak", -1, kBox},    {269, "oRock", 260, kBox},      {92, "oFreeWalker", 130, kBox},
         {95, "oFlyer", 130, kBox},        {128, "oDasher", 130, kBox},    {129, "oDropper", 130, kBox},
+        // The species, shots and effects of the per-species scripts.
+        {17, "oBeam", 260, kBox},                  {18, "oEnemy_Beamos_LaserHit", -1, kBox},
+        {19, "oBomb", -1, kBox},                   {60, "oDelavantDirt", -1, kBox},
+        {65, "oDoor", -1, kBox},                   {68, "oEffects", -1, -1},
+        {72, "oEnemy_Beamos", 130, kBox},          {82, "oEnemy_Fireball", 260, kBox},
+        {83, "oEnemy_Fireball2", 260, kBox},       {87, "oEnemy_Goriya", 130, kBox},
+        {96, "oEnemy_Kodongo", 130, kBox},         {110, "oEnemy_Poe", 130, kBox},
+        {115, "oEnemy_Rope", 130, kBox},           {116, "oEnemy_Skeleton", 130, kBox},
+        {117, "oEnemy_SnapDragon", 130, kBox},     {118, "oEnemy_Soldier_Advanced", 130, kBox},
+        {120, "oEnemy_Soldier_Simple", 130, kBox}, {124, "oEnemy_Wizzrobe", 130, kBox},
+        {125, "oEnemy_Zazak", 130, kBox},
+        {126, "oEnemy_Vezud_Bomb", 68, kBox},      {127, "oEnemy_Vezud_BombExplosion", 68, kBox},
+        {131, "oEnemyTrap", -1, -1},               {133, "oExplosionLight", 68, -1},
+        {256, "oPotExplosion", 68, kBox},          {284, "oSoldierWeapon", -1, kBox},
+        {359, "oRazi_SplashLarge", -1, kBox},      {361, "oRaziSplash", -1, kBox},
     };
-    std::vector<datawin::ObjectRecord> records(341);
+    std::vector<datawin::ObjectRecord> records(365);
     std::vector<bool> empty(records.size(), true);
     for (const Obj& o : objects) {
       datawin::ObjectRecord& r = records[size_t(o.index)];
@@ -266,7 +284,13 @@ class EnemyWorld : public ControllerWorld {
       int32_t object, type, number;
       const char* routine;
     } bound[] = {{260, 0, 0, "bws_Object_oProjectile_Create_0"}, {260, 3, 0, "bws_Object_oProjectile_Step_0"},
-                 {260, 2, 10, "bws_Object_oProjectile_Alarm_10"}, {130, 0, 0, "bws_Object_oEnemy_Create_0"}};
+                 {260, 2, 10, "bws_Object_oProjectile_Alarm_10"}, {130, 0, 0, "bws_Object_oEnemy_Create_0"},
+                 // What the per-species scripts create runs its own Create (a shooter reads the
+                 // shot's speed right after creating it).
+                 {68, 0, 0, "bws_Object_oEffects_Create_0"},      {82, 0, 0, "bws_Object_oEnemy_Fireball_Create_0"},
+                 {83, 0, 0, "bws_Object_oEnemy_Fireball2_Create_0"}, {17, 0, 0, "bws_Object_oBeam_Create_0"},
+                 {269, 0, 0, "bws_Object_oRock_Create_0"},        {126, 0, 0, "bws_Object_oEnemy_Vezud_Bomb_Create_0"},
+                 {131, 0, 0, "bws_Object_oEnemyTrap_Create_0"},   {131, 12, 0, "bws_Object_oEnemyTrap_CleanUp_0"}};
     for (const Bound& b : bound)
       for (int32_t i = 0; i < info.routineCount; ++i)
         if (std::strcmp(info.routines[i].name, b.routine) == 0)
