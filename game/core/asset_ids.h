@@ -87,6 +87,14 @@ constexpr int32_t oBush_Destroy = 41;
 constexpr int32_t oGemRock = 236;
 constexpr int32_t oPoofLarge = 252;
 constexpr int32_t oBook = 7;
+// The mines' carts and track, moving floors, coal and fires.
+constexpr int32_t oMineCart = 226;
+constexpr int32_t oMineCartAction = 227;
+constexpr int32_t oMineCartDirSwitch = 228;
+constexpr int32_t oMineFire = 229;
+constexpr int32_t oMovingFloor = 231;
+constexpr int32_t oCoal = 51;
+constexpr int32_t oCoalLight = 52;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
