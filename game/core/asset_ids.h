@@ -109,6 +109,14 @@ constexpr int32_t oItem_Fairy = 173;
 constexpr int32_t oVillager_Treeman = 333;
 constexpr int32_t oEnemy_PowderFairy = 73;   // the kind the powder turns into a fairy
 constexpr int32_t oEnemy_PowderTarget = 75;  // the kind every other powdered enemy becomes
+// The mines' carts and track, moving floors, coal and fires.
+constexpr int32_t oMineCart = 226;
+constexpr int32_t oMineCartAction = 227;
+constexpr int32_t oMineCartDirSwitch = 228;
+constexpr int32_t oMineFire = 229;
+constexpr int32_t oMovingFloor = 231;
+constexpr int32_t oCoal = 51;
+constexpr int32_t oCoalLight = 52;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters

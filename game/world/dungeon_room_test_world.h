@@ -55,6 +55,7 @@ class DungeonRoomWorld : public ControllerWorld {
     Sprite(kWallSprite, 8, 8);
     Sprite(kWallHitSprite, 16, 16, 4);
     Sprite(asset::sPixel, 1, 1);
+    for (const TestSprite& t : ExtraSprites()) Sprite(t.index, t.width, t.height, t.frames);
     int depth = 0;
     for (const char* name : {"Objs_Upper", "Objs_Lower", "ObjsDoors_Upper", "ObjsDoors_Lower", "ObjsFloor_Upper",
                              "ObjsFloor_Lower", "Instances"})
@@ -80,8 +81,8 @@ class DungeonRoomWorld : public ControllerWorld {
   virtual std::vector<std::string> GlobalScripts() const { return {}; }
 
   // An object a suite adds to the world's own: its events are bound to the routines of their
-  // table names ("bws_Object_<name>_<Event>_<subtype>", Event by type 0-3: Create, Destroy, Alarm,
-  // Step).
+  // table names ("bws_Object_<name>_<Event>_<subtype>", Event by type 0-8: Create, Destroy, Alarm,
+  // Step, Collision, Keyboard, Mouse, Other, Draw).
   struct TestObject {
     int32_t index;
     const char* name;
@@ -90,6 +91,11 @@ class DungeonRoomWorld : public ControllerWorld {
     std::vector<std::pair<int32_t, int32_t>> events;  // (type, subtype)
   };
   virtual std::vector<TestObject> ExtraObjects() const { return {}; }
+  // A sprite a suite adds: its size and frames, its mask the whole picture, its origin the corner.
+  struct TestSprite {
+    int32_t index, width, height, frames;
+  };
+  virtual std::vector<TestSprite> ExtraSprites() const { return {}; }
 
   // The word of the tile cell under a pixel of a tilemap global, -1 outside it.
   static int64_t TileAt(const char* tilemapGlobal, double x, double y) {
@@ -163,7 +169,7 @@ class DungeonRoomWorld : public ControllerWorld {
         {kWallLight, "oWallLight", kWallSprite, -1, {}},
     };
     objects.insert(objects.end(), extra.begin(), extra.end());
-    const char* const words[] = {"Create", "Destroy", "Alarm", "Step"};
+    const char* const words[] = {"Create", "Destroy", "Alarm", "Step", "Collision", "Keyboard", "Mouse", "Other", "Draw"};
     int32_t slots = kWallLight + 1;
     for (const TestObject& o : objects) slots = std::max(slots, o.index + 1);
     std::vector<datawin::ObjectRecord> records(static_cast<size_t>(slots));
