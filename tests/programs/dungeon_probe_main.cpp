@@ -31,7 +31,8 @@
 // frame N the boss of a boss floor is beaten: the crystal falls where the hero stands, and once
 // the exit it opens is open he walks into it). The game-over state's picture is saved as
 // "gameover.png" 70 frames after it begins. -items (with -walk) sets
-// out the items scenario of probe_items_scenario.cpp in the entrance room.
+// out the items scenario of probe_items_scenario.cpp in the entrance room; -combat (with -walk)
+// the fight of probe_combat_scenario.cpp, and -equip F:C equips item class C at frame F.
 
 #include <algorithm>
 #include <chrono>
@@ -208,6 +209,11 @@ int g_gameOverAt = -1;
 void ItemsProbe_Place(RoutineFrame& f);
 void ItemsProbe_Frame(RoutineFrame& f, int frame);
 bool g_items = false;
+// The combat scenario (-combat, with -walk; -equip F:C): tests/programs/probe_combat_scenario.cpp.
+void CombatProbe_Place(RoutineFrame& f);
+void CombatProbe_Frame(RoutineFrame& f, int frame);
+void CombatProbe_Equip(int frame, int cls);
+bool g_combat = false;
 int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
@@ -451,6 +457,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
             " y=" + Num(f.Self(y)) + " status=" + Num(f.Self(Status)));
     for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
     if (g_items) ItemsProbe_Place(f);
+    if (g_combat) CombatProbe_Place(f);
     return;
   }
   const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
@@ -632,6 +639,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (frame == g_options.boss) BeatenBoss(f);
   if (g_options.boss >= 0 && frame > g_options.boss) WalkOutOfTheBossRoom(f, frame);
   if (g_items) ItemsProbe_Frame(f, frame);
+  if (g_combat) CombatProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -768,6 +776,11 @@ int main(int argc, char** argv) {
       g_options.hazard = std::atoi(argv[++i]);
     } else if (a == "-items") {
       bw::game::dungeon_probe::g_items = true;
+    } else if (a == "-combat") {
+      bw::game::dungeon_probe::g_combat = true;
+    } else if (a == "-equip" && i + 1 < argc) {
+      const std::string at = argv[++i];
+      bw::game::dungeon_probe::CombatProbe_Equip(std::atoi(at.c_str()), std::atoi(at.substr(at.find(':') + 1).c_str()));
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {
