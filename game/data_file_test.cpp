@@ -171,6 +171,17 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
       {"oVillager_Treeman", asset::oVillager_Treeman},
   };
   for (const auto& o : objects) EXPECT_EQ(ObjectTable_FindByName(o.name), o.index) << o.name;
+  // The tools that run their parent's events: the projectiles' wall stop, the effects' removal.
+  const struct {
+    int32_t object, parent;
+  } children[] = {{asset::oHookshot, asset::oProjectile},   {asset::oCaneBeam, asset::oProjectile},
+                  {asset::oCaneBeamHit, asset::oEffects},   {asset::oCaneBeamTail, asset::oEffects},
+                  {asset::oFireTower, asset::oEffects},     {asset::oIceTower, asset::oEffects}};
+  for (const auto& c : children) {
+    const ObjectAsset* o = ObjectTable_Find(c.object);
+    ASSERT_NE(o, nullptr) << c.object;
+    EXPECT_EQ(o->parentIndex, c.parent) << c.object;
+  }
   EXPECT_GE(ObjectTable_FindByName("input_controller_object"), 0);
   EXPECT_GE(ObjectTable_FindByName("oMenuWin"), 0);
 }
