@@ -20,6 +20,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/compiled_code.h"
+#include "tools/datawin/background_chunk.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::test {
@@ -290,12 +291,21 @@ class EnemyWorld : public ControllerWorld {
                  {68, 0, 0, "bws_Object_oEffects_Create_0"},      {82, 0, 0, "bws_Object_oEnemy_Fireball_Create_0"},
                  {83, 0, 0, "bws_Object_oEnemy_Fireball2_Create_0"}, {17, 0, 0, "bws_Object_oBeam_Create_0"},
                  {269, 0, 0, "bws_Object_oRock_Create_0"},        {126, 0, 0, "bws_Object_oEnemy_Vezud_Bomb_Create_0"},
+                 {127, 0, 0, "bws_Object_oEnemy_Vezud_BombExplosion_Create_0"},
                  {131, 0, 0, "bws_Object_oEnemyTrap_Create_0"},   {131, 12, 0, "bws_Object_oEnemyTrap_CleanUp_0"}};
     for (const Bound& b : bound)
       for (int32_t i = 0; i < info.routineCount; ++i)
         if (std::strcmp(info.routines[i].name, b.routine) == 0)
           records[size_t(b.object)].events.push_back({b.type, b.number, i});
     datawin::WriteObjectsChunk(w, records, 17, empty);
+    // An 8-pixel tileset, so that floor tilemaps can be made and read.
+    datawin::BackgroundRecord tiles;
+    tiles.name = "tsDungeon";
+    tiles.hasPage = false;
+    tiles.tileWidth = tiles.tileHeight = 8;
+    tiles.columns = 4;
+    for (uint32_t t = 0; t < 4; ++t) tiles.frames.push_back(t);
+    datawin::WriteBackgroundChunk(w, {tiles});
   }
 
   std::vector<std::unique_ptr<CSprite>> sprites_;
