@@ -157,4 +157,90 @@ TEST_F(WorldInPlay, TheCastleDoorOpensToABombAndLeadsToLevelOne) {
     ASSERT_GE(std::stod(frames.at(f).at("heroy")), 819) << "the closed wall at frame " << f;
 }
 
+TEST_F(WorldInPlay, ASwitchRoomsPotPushBlockAndCrystal) {
+  test::TemporarySaveHome home;
+  std::vector<std::vector<int>> held(361);
+  Hold(held, 45, 70, kUp);  // up against the pot
+  Hold(held, 75, 77, kAlt);  // lift it
+  Hold(held, 110, 112, kAlt);  // throw it
+  Hold(held, 130, 146, kDown);
+  Hold(held, 150, 230, kLeft);  // against the push block, and on pushing
+  Hold(held, 240, 275, kRight);  // before the crystal
+  Hold(held, 280, 282, kCtrl);  // the sword
+  const std::string out = Run(1, held, {"-picture", "276", "-picture", "330"});
+  const auto frames = Frames(out);
+  ASSERT_EQ(frames.count(360), 1u) << out;
+  const auto heroY = [&](int f) { return std::stod(frames.at(f).at("heroy")); };
+
+  // The room's doors shut as he comes in.
+  EXPECT_EQ(frames.at(60).at("doors"), "1,1,1") << out;
+
+  // The pot: at rest until lifted; lifting shows the coins under it; carried, thrown (state 4),
+  // and on landing it breaks: gone, its shatter shown, the coins still there.
+  EXPECT_EQ(frames.at(74).at("potstate"), "0") << out;
+  EXPECT_EQ(frames.at(74).at("contents"), "0") << out;
+  const int lifted = FirstFrame(frames, 75, [](const Fields& f) { return f.count("potstate") && f.at("potstate") == "2"; });
+  ASSERT_GT(lifted, 74) << out;
+  EXPECT_LT(lifted, 90) << out;
+  EXPECT_EQ(frames.at(lifted).at("contents"), "1") << out;
+  const int thrown = FirstFrame(frames, lifted, [](const Fields& f) { return f.count("potstate") && f.at("potstate") == "4"; });
+  ASSERT_GT(thrown, 109) << out;
+  const int broken = FirstFrame(frames, thrown, [](const Fields& f) { return f.at("pot") == "0"; });
+  ASSERT_GT(broken, thrown) << out;
+  EXPECT_LT(std::stod(frames.at(broken - 1).at("poty")), std::stod(frames.at(thrown).at("poty")) - 40) << "it flew up";
+  EXPECT_EQ(frames.at(broken).at("shatter"), "1") << out;
+  EXPECT_EQ(frames.at(broken).at("contents"), "1") << out;
+
+  // The push block: one cell left, onto the floor switch, and then the shut doors open.
+  const int pushed = FirstFrame(frames, 150, [](const Fields& f) { return f.at("moved") == "1"; });
+  ASSERT_GT(pushed, 150) << out;
+  EXPECT_EQ(std::stod(frames.at(pushed - 30).at("blockx")) - std::stod(frames.at(pushed).at("blockx")), 16) << out;
+  EXPECT_EQ(frames.at(pushed - 1).at("doors"), "1,1,1") << out;
+  const int open = FirstFrame(frames, pushed, [](const Fields& f) { return f.at("doors") == "0,0,0"; });
+  ASSERT_GT(open, pushed) << out;
+  EXPECT_LT(open, pushed + 20) << out;
+  EXPECT_EQ(frames.at(360).at("doors"), "0,0,0") << out;
+
+  // The crystal: the sword's strike flips the active colour once; each switch block runs its four
+  // frames the other way: the one of the old colour rises, the other lowers.
+  EXPECT_EQ(frames.at(279).at("active"), "0") << out;
+  EXPECT_EQ(frames.at(279).at("blocks"), "0l,4r") << out;
+  const int struck = FirstFrame(frames, 280, [](const Fields& f) { return f.at("active") == "1"; });
+  ASSERT_GT(struck, 279) << out;
+  EXPECT_EQ(frames.at(360).at("active"), "1") << out;
+  EXPECT_EQ(frames.at(struck + 30).at("blocks"), "4r,0l") << out;
+  EXPECT_EQ(heroY(279), heroY(330)) << "he stands still for both pictures";
+
+  // The pictures before and after: each block's placeholder picture marks its frame i of 5 with a
+  // tick on its second row from the bottom at x = 1 + i * 14 / 5; both ticks' places change.
+  const std::vector<std::string> saved = Lines(out, "probe world saved ");
+  ASSERT_EQ(saved.size(), 2u) << out;
+  EXPECT_EQ(saved[0].substr(saved[0].find(" blocks in view at")), saved[1].substr(saved[1].find(" blocks in view at")))
+      << "the same view\n" << out;
+  EXPECT_EQ(frames.at(276).at("blocks"), "0l,4r") << out;
+  EXPECT_EQ(frames.at(330).at("blocks"), "4r,0l") << out;
+  std::istringstream places(saved[0].substr(saved[0].find(" at ") + 4));
+  const CBitmap32 before = Picture(home.Path(), "blocks-276.png"), after = Picture(home.Path(), "blocks-330.png");
+  ASSERT_GE(before.height, 700);
+  ASSERT_EQ(before.width, after.width);
+  const double rowHeight = before.height / 224.0;
+  const auto rgb = [&](const CBitmap32& p, int gx, int gy) {
+    return p.Row(int((gy + 0.5) * rowHeight))[288 + gx * 4 + 2] & 0xFFFFFFu;
+  };
+  int blocks = 0;
+  for (std::string place; places >> place; ++blocks) {
+    const int bx = std::stoi(place), by = std::stoi(place.substr(place.find(',') + 1));
+    ASSERT_LE(288 + (bx + 16) * 4, before.width) << "the block is in the window";
+    for (int frame : {0, 4}) {
+      const int tx = bx + 1 + frame * 14 / 5, ty = by + 14;
+      EXPECT_NE(rgb(before, tx, ty), rgb(after, tx, ty)) << "block " << blocks << " frame " << frame << "'s tick";
+    }
+    EXPECT_EQ(rgb(before, bx + 6, by + 14), rgb(after, bx + 6, by + 14)) << "block " << blocks << " between the ticks";
+  }
+  EXPECT_EQ(blocks, 2) << out;
+  if (const char* keep = std::getenv("BW_WORLD_E2E_FRAMES"))
+    for (const char* name : {"blocks-276.png", "blocks-330.png"})
+      fs::copy_file(Find(home.Path(), name), std::string(keep) + name, fs::copy_options::overwrite_existing);
+}
+
 }  // namespace bw::world_e2e_test

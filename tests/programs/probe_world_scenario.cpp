@@ -5,8 +5,8 @@
 // On any other floor, at frame 40 the hero is put in the first gallery room of the floor (a tall
 // "Upper gallery") as a switch room: its doors shut as a switch room's entry shuts them, a pot with
 // coins in it above him, a push block to his left that carries the room's door-opening action with
-// a floor switch in the cell it is pushed to, and to his right a crystal switch with two switch
-// blocks, one of each colour. Every frame prints "probe world frame N pot= potstate= shatter=
+// a floor switch in the cell it is pushed to, and to his right a crystal switch, with two switch
+// blocks, one of each colour, up beyond the pot. Every frame prints "probe world frame N pot= potstate= shatter=
 // contents= block= blockx= moved= doors= active= blocks=" (the doors' states, the switch blocks'
 // frames and raised flags). The probe saves "blocks-N.png" when asked (-picture F, repeatable) and
 // prints the switch blocks' place in the view.
@@ -29,6 +29,7 @@ constexpr int kBombs = 5, kCoins = 40;
 constexpr int kBomb = 19, kBombExplosion = 20;
 constexpr int kSetupFrame = 40;
 constexpr int kCastleWallDoor = 48, kCastleDoorGid = 236;
+constexpr int kOpenDoors = 1, kAnyDirection = 5;
 
 BW_VAR(Level);
 BW_VAR(Index);
@@ -69,6 +70,9 @@ BW_VAR(Corner_BR);
 BW_VAR(SwitchBlock_ActiveColor);
 BW_VAR(ActivatedDone);
 BW_VAR(X);
+BW_VAR(TMID);
+BW_VAR(TMID_Walls_Upper);
+BW_VAR(CurrentRoomIndex);
 BW_VAR(Y);
 BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(x);
@@ -99,7 +103,6 @@ std::string Num(const Value& v) {
   if (d == double(int64_t(d))) return std::to_string(int64_t(d));
   return std::to_string(d);
 }
-std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : Num(v); }
 
 void EquipFirst(RoutineFrame& f, int cls) {
   const Value inv = f.Global(Inventory);
@@ -164,12 +167,104 @@ void ToTheCastleDoor(RoutineFrame& f) {
   Say("probe world the castle has no north room");
 }
 
+// A switch block of `colour` over the one 16 x 16 cell at (bx, by), raised unless its colour is
+// the level's active one, with its walls set to match, as the level build gives a block.
+Value SwitchBlock(RoutineFrame& f, const Value& bx, const Value& by, int colour) {
+  const Value block = f.Call(instance_create_layer, bx, by, "Objs_Upper", asset::oSwitchBlock);
+  const bool raised = f.Member(f.Global(Level), SwitchBlock_ActiveColor) != colour;
+  f.Member(block, Color) = colour;
+  f.Member(block, Raised) = raised;
+  f.Member(block, ImgIndex) = raised ? 4 : 0;
+  f.Member(block, X1) = bx;
+  f.Member(block, Y1) = by;
+  f.Member(block, X2) = bx + Value(15);
+  f.Member(block, Y2) = by + Value(15);
+  f.Member(block, Corner_TL) = true;
+  f.Call(SwitchBlock_SetWalls, block);
+  return block;
+}
+
+// The switch room: the floor's first gallery, the hero in its lower half and the furniture round
+// him.
+void SetOutTheSwitchRoom(RoutineFrame& f) {
+  const Value level = f.Global(Level);
+  for (int r = 0; r < f.Member(level, RoomCount).Int() && g_room < 0; ++r)
+    if (f.Member(f.Member(level, Rooms)[r], TemplateName) == Value("Upper gallery")) g_room = r;
+  if (g_room < 0) {
+    Say("probe world the floor has no gallery");
+    return;
+  }
+  const Value room = f.Member(level, Rooms)[g_room];
+  const Value hx = f.Member(room, x) + Value(128), hy = f.Member(room, y) + Value(400);
+  dungeon_probe::PutHeroInRoom(f, g_room, hx, hy, hx, hy);
+  // The pot's 2 x 2 cell above him, with coins in it.
+  g_pot = f.Call(Pot_Create, g_room, hx - Value(8), hy - Value(48), kCoins, false);
+  // The push block left of him, carrying the room's door-opening action, and the floor switch in
+  // the cell it is pushed to.
+  g_block = f.Call(instance_create_layer, hx - Value(40), hy - Value(12), "Objs_Upper", asset::oPushBlock);
+  f.Member(g_block, Action) = kOpenDoors;
+  f.Member(g_block, Moved) = false;
+  f.Member(g_block, AllowedDir) = kAnyDirection;
+  f.Member(g_block, FloorLevel) = 1;
+  f.Member(g_block, TMID) = f.Global(TMID_Walls_Upper).Get();
+  f.Call(instance_create_layer, hx - Value(56), hy - Value(12), "ObjsFloor_Upper", asset::oFloorSwitch);
+  // The crystal to his right and a switch block of each colour above it, in the part of the view
+  // the headless window shows.
+  const Value init = RoutineFrame::NewStruct();
+  f.Member(init, FloorLevel) = 1;
+  g_crystal = f.Call(instance_create_layer, hx + Value(40), hy, "Objs_Upper", asset::oCrystalSwitch, init);
+  g_switchBlocks = {SwitchBlock(f, hx + Value(14), hy - Value(80), 0), SwitchBlock(f, hx + Value(34), hy - Value(80), 1)};
+  Say("probe world switch room " + std::to_string(g_room) + " hero at " + Num(hx) + "," + Num(hy));
+}
+
+// The room's open doors shut, as entering a switch room shuts them.
+void ShutTheDoors(RoutineFrame& f) {
+  for (With w(f, asset::oDoor); w.Next();)
+    if (f.Self(RoomIndex) == g_room && f.Self(Status) == 0) f.Self(Close) = true;
+}
+
+void SwitchRoomFrame(RoutineFrame& f, int frame) {
+  std::string line = "probe world frame " + std::to_string(frame);
+  const bool pot = f.Call(instance_exists, g_pot).Truthy();
+  line += " pot=" + std::to_string(pot);
+  if (pot) line += " potstate=" + Num(f.Member(g_pot, State)) + " potx=" + Num(f.Member(g_pot, x)) + " poty=" + Num(f.Member(g_pot, y));
+  line += " shatter=" + Num(f.Call(instance_number, asset::oPotExplosion)) + " contents=" +
+          Num(f.Call(instance_number, f.Call(ObjIndexFromItemClass, kCoins)));
+  if (f.Call(instance_exists, g_block).Truthy())
+    line += " blockx=" + Num(f.Member(g_block, x)) + " moved=" + std::to_string(f.Member(g_block, Moved).Truthy());
+  std::string doors;
+  for (With w(f, asset::oDoor); w.Next();)
+    if (f.Self(RoomIndex) == g_room) doors += (doors.empty() ? "" : ",") + Num(f.Self(Status));
+  line += " doors=" + doors + " active=" + Num(f.Member(f.Global(Level), SwitchBlock_ActiveColor));
+  std::string blocks;
+  for (const Value& b : g_switchBlocks)
+    blocks += (blocks.empty() ? "" : ",") + Num(f.Member(b, ImgIndex)) + (f.Member(b, Raised).Truthy() ? "r" : "l");
+  line += " blocks=" + blocks;
+  for (With w(f, asset::oTavin); w.Next();)
+    line += " hero=" + Num(f.Self(State)) + " herox=" + Num(f.Self(x)) + " heroy=" + Num(f.Self(y));
+  line += " room=" + Num(f.Global(CurrentRoomIndex));
+  Say(line);
+  for (int at : g_saves) {
+    if (frame != at) continue;
+    const std::string name = "blocks-" + std::to_string(frame) + ".png";
+    f.Call(screen_save, name.c_str());
+    std::string where;
+    const Value camX = f.Member(asset::oCamera, X), camY = f.Member(asset::oCamera, Y);
+    for (const Value& b : g_switchBlocks)
+      where += " " + Num(f.Member(b, X1) - camX) + "," + Num(f.Member(b, Y1) - camY);
+    Say("probe world saved " + name + " blocks in view at" + where);
+  }
+}
+
 void Frame(RoutineFrame& f, int frame) {
   if (g_castleRun && frame == kSetupFrame) ToTheCastleDoor(f);
   if (g_castleRun) {
     CastleFrame(f, frame);
     return;
   }
+  if (frame == kSetupFrame) SetOutTheSwitchRoom(f);
+  if (frame == kSetupFrame + 1) ShutTheDoors(f);
+  if (g_room >= 0) SwitchRoomFrame(f, frame);
 }
 
 }  // namespace bw::game::probe_world
