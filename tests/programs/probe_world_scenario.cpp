@@ -1,15 +1,17 @@
 // brasswick_dungeonprobe -world: the dungeon's furniture in play (with -walk), set out with the
 // game's own create routines, and what the test follows printed every frame.
-// On level 0 (the castle): bombs in the bags, equipped, and every frame the castle wall door's
-// state ("probe world frame N castle=closed|opened hero= herox= heroy= level= bombs= blasts=").
-// On any other floor, at frame 40 the hero is put in the first gallery room of the floor (a tall
-// "Upper gallery") as a switch room: its doors shut as a switch room's entry shuts them, a pot with
-// coins in it above him, a push block to his left that carries the room's door-opening action with
-// a floor switch in the cell it is pushed to, and to his right a crystal switch, with two switch
-// blocks, one of each colour, up beyond the pot. Every frame prints "probe world frame N pot= potstate= shatter=
-// contents= block= blockx= moved= doors= active= blocks=" (the doors' states, the switch blocks'
-// frames and raised flags). The probe saves "blocks-N.png" when asked (-picture F, repeatable) and
-// prints the switch blocks' place in the view.
+// On level 0 (the castle): bombs in the bags, equipped; at frame 40 the castle wall door is made
+// where the North room's template has it and the hero is put below it; every frame prints
+// "probe world frame N level= castle=closed|opened castlex= castley= passage= hero= herox= heroy=
+// bombs= blasts=".
+// On any other floor, at frame 40 the hero is put in the floor's first "Upper gallery" as a switch
+// room: its doors shut (frame 41) as a switch room's entry shuts them, a pot with coins in it
+// above him, a push block to his left that carries the room's door-opening action with a floor
+// switch in the cell it is pushed to, a crystal switch to his right and, up beyond the pot, a
+// switch block of each colour. Every frame prints "probe world frame N pot= potstate= potx= poty=
+// shatter= contents= blockx= moved= doors= active= blocks= hero= herox= heroy= room=" (the doors'
+// states; each switch block's frame, r raised or l lowered). At each frame given with -picture F
+// it saves "blocks-F.png" and prints where the switch blocks lie in the view.
 
 #include <string>
 #include <vector>
