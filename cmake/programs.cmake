@@ -53,7 +53,7 @@ endif()
 
 # The game started in the dungeon room, with probes that print its controllers and save a frame.
 add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp tests/programs/probe_items_scenario.cpp
-  tests/programs/probe_combat_scenario.cpp)
+  tests/programs/probe_combat_scenario.cpp tests/programs/probe_world_scenario.cpp)
 bw_link_game(brasswick_dungeonprobe)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)

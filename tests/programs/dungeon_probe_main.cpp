@@ -32,7 +32,8 @@
 // the exit it opens is open he walks into it). The game-over state's picture is saved as
 // "gameover.png" 70 frames after it begins. -items (with -walk) sets
 // out the items scenario of probe_items_scenario.cpp in the entrance room; -combat (with -walk)
-// the fight of probe_combat_scenario.cpp, and -equip F:C equips item class C at frame F.
+// the fight of probe_combat_scenario.cpp, and -equip F:C equips item class C at frame F; -world
+// (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
 
 #include <algorithm>
 #include <chrono>
@@ -214,6 +215,11 @@ void CombatProbe_Place(RoutineFrame& f);
 void CombatProbe_Frame(RoutineFrame& f, int frame);
 void CombatProbe_Equip(int frame, int cls);
 bool g_combat = false;
+// The world objects' scenario (-world, with -walk; -picture F): tests/programs/probe_world_scenario.cpp.
+void WorldProbe_Place(RoutineFrame& f);
+void WorldProbe_Frame(RoutineFrame& f, int frame);
+void WorldProbe_Save(int frame);
+bool g_world = false;
 int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
@@ -458,6 +464,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
     if (g_items) ItemsProbe_Place(f);
     if (g_combat) CombatProbe_Place(f);
+    if (g_world) WorldProbe_Place(f);
     return;
   }
   const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
@@ -640,6 +647,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_options.boss >= 0 && frame > g_options.boss) WalkOutOfTheBossRoom(f, frame);
   if (g_items) ItemsProbe_Frame(f, frame);
   if (g_combat) CombatProbe_Frame(f, frame);
+  if (g_world) WorldProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -781,6 +789,10 @@ int main(int argc, char** argv) {
     } else if (a == "-equip" && i + 1 < argc) {
       const std::string at = argv[++i];
       bw::game::dungeon_probe::CombatProbe_Equip(std::atoi(at.c_str()), std::atoi(at.substr(at.find(':') + 1).c_str()));
+    } else if (a == "-world") {
+      bw::game::dungeon_probe::g_world = true;
+    } else if (a == "-picture" && i + 1 < argc) {
+      bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {
