@@ -17,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/core/routine.h"
@@ -110,11 +111,38 @@ void BM_TemplateLoad_ParseOnlyPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateLoad_ParseOnlyPeer)->Unit(benchmark::kMillisecond);
 
+// The software device's thread count for the probes started while it lives (the probe inherits
+// the environment), restored after.
+class DeviceThreads {
+ public:
+  explicit DeviceThreads(bool onePerCore) : set_(onePerCore) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    had_ = before != nullptr;
+    if (had_) before_ = before;
+    if (set_) setenv("LP_NUM_THREADS", std::to_string(std::max(1u, std::thread::hardware_concurrency())).c_str(), 1);
+  }
+  ~DeviceThreads() {
+    if (!set_) return;
+    if (had_) setenv("LP_NUM_THREADS", before_.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
+  }
+  DeviceThreads(const DeviceThreads&) = delete;
+  DeviceThreads& operator=(const DeviceThreads&) = delete;
+
+ private:
+  bool set_, had_ = false;
+  std::string before_;
+};
+
 // Floor builds timed inside the game: each iteration is one run of the probe building the floor
 // for `kBuilds` seeds; the counters are the median and 99th percentile of one build over every run.
+// The second argument is the software graphics device's threads: 0 as the probe runs (off screen,
+// where the runner rasterizes on its own thread), 1 with the device's worker threads, one per core,
+// as a windowed run on that device has them (the peer: what the waits for them cost).
 void BM_LevelBuild(benchmark::State& state) {
   constexpr int kBuilds = 50;
   const int level = int(state.range(0));
+  const DeviceThreads threads(state.range(1) != 0);
   bw::test::TemporarySaveHome home;
   const fs::path folder = fs::temp_directory_path() / ("bw_dungeon_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
@@ -152,6 +180,10 @@ void BM_LevelBuild(benchmark::State& state) {
   state.counters["limit_ms"] = 50;
   state.counters["builds"] = double(ms.size());
 }
-BENCHMARK(BM_LevelBuild)->Arg(1)->Arg(3)->Arg(7)->Arg(12)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelBuild)
+    ->ArgNames({"level", "device_threads"})
+    ->ArgsProduct({{1, 3, 7, 12}, {0, 1}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace bw::game::dungeon_build_bench
