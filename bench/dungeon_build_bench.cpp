@@ -111,18 +111,18 @@ void BM_TemplateLoad_ParseOnlyPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateLoad_ParseOnlyPeer)->Unit(benchmark::kMillisecond);
 
-// The software device's thread count for the probes started while it lives (the probe inherits
-// the environment), restored after.
+// The software graphics device's threads for the probes started while it lives (a probe inherits
+// the environment): none, the device rasterizing on the probe's thread, or one per core, as the
+// device has them by default. The variable is restored after.
 class DeviceThreads {
  public:
-  explicit DeviceThreads(bool onePerCore) : set_(onePerCore) {
+  explicit DeviceThreads(bool onePerCore) {
     const char* before = std::getenv("LP_NUM_THREADS");
     had_ = before != nullptr;
     if (had_) before_ = before;
-    if (set_) setenv("LP_NUM_THREADS", std::to_string(std::max(1u, std::thread::hardware_concurrency())).c_str(), 1);
+    setenv("LP_NUM_THREADS", onePerCore ? std::to_string(std::max(1u, std::thread::hardware_concurrency())).c_str() : "0", 1);
   }
   ~DeviceThreads() {
-    if (!set_) return;
     if (had_) setenv("LP_NUM_THREADS", before_.c_str(), 1);
     else unsetenv("LP_NUM_THREADS");
   }
@@ -130,15 +130,16 @@ class DeviceThreads {
   DeviceThreads& operator=(const DeviceThreads&) = delete;
 
  private:
-  bool set_, had_ = false;
+  bool had_ = false;
   std::string before_;
 };
 
 // Floor builds timed inside the game: each iteration is one run of the probe building the floor
 // for `kBuilds` seeds; the counters are the median and 99th percentile of one build over every run.
-// The second argument is the software graphics device's threads: 0 as the probe runs (off screen,
-// where the runner rasterizes on its own thread), 1 with the device's worker threads, one per core,
-// as a windowed run on that device has them (the peer: what the waits for them cost).
+// The second argument is the software graphics device's threads: 0 none (it draws on the probe's
+// thread), 1 one per core, its default. Each flush and read-back wakes the workers, and on a busy
+// machine the build waits for them to be scheduled: the floor's own work is the first figure, the
+// second is what a run on that device with its default pays on top (the peer, in the same run).
 void BM_LevelBuild(benchmark::State& state) {
   constexpr int kBuilds = 50;
   const int level = int(state.range(0));

@@ -1,7 +1,6 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
-#include <cstdlib>
 #include <cstring>
 #include <epoxy/gl.h>
 
@@ -174,12 +173,6 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error) {
     if (error) *error = SDL_GetError();
     return false;
   }
-  // Off screen nothing is shown and frames are small: a software rasterizer's worker threads,
-  // woken for every flush and read-back, cost far more than the drawing they share (a floor build
-  // waited on them for half its time on a busy machine). The context rasterizes on this thread
-  // unless the environment asks for threads; a real display keeps the driver's own choice.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) setenv("LP_NUM_THREADS", "0", 0);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
