@@ -17,6 +17,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/core/routine.h"
@@ -110,11 +111,39 @@ void BM_TemplateLoad_ParseOnlyPeer(benchmark::State& state) {
 }
 BENCHMARK(BM_TemplateLoad_ParseOnlyPeer)->Unit(benchmark::kMillisecond);
 
+// The software graphics device's threads for the probes started while it lives (a probe inherits
+// the environment): none, the device rasterizing on the probe's thread, or one per core, as the
+// device has them by default. The variable is restored after.
+class DeviceThreads {
+ public:
+  explicit DeviceThreads(bool onePerCore) {
+    const char* before = std::getenv("LP_NUM_THREADS");
+    had_ = before != nullptr;
+    if (had_) before_ = before;
+    setenv("LP_NUM_THREADS", onePerCore ? std::to_string(std::max(1u, std::thread::hardware_concurrency())).c_str() : "0", 1);
+  }
+  ~DeviceThreads() {
+    if (had_) setenv("LP_NUM_THREADS", before_.c_str(), 1);
+    else unsetenv("LP_NUM_THREADS");
+  }
+  DeviceThreads(const DeviceThreads&) = delete;
+  DeviceThreads& operator=(const DeviceThreads&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string before_;
+};
+
 // Floor builds timed inside the game: each iteration is one run of the probe building the floor
 // for `kBuilds` seeds; the counters are the median and 99th percentile of one build over every run.
+// The second argument is the software graphics device's threads: 0 none (it draws on the probe's
+// thread), 1 one per core, its default. Each flush and read-back wakes the workers, and on a busy
+// machine the build waits for them to be scheduled: the floor's own work is the first figure, the
+// second is what a run on that device with its default pays on top (the peer, in the same run).
 void BM_LevelBuild(benchmark::State& state) {
   constexpr int kBuilds = 50;
   const int level = int(state.range(0));
+  const DeviceThreads threads(state.range(1) != 0);
   bw::test::TemporarySaveHome home;
   const fs::path folder = fs::temp_directory_path() / ("bw_dungeon_bench_" + std::to_string(getpid()));
   fs::create_directories(folder);
@@ -152,6 +181,10 @@ void BM_LevelBuild(benchmark::State& state) {
   state.counters["limit_ms"] = 50;
   state.counters["builds"] = double(ms.size());
 }
-BENCHMARK(BM_LevelBuild)->Arg(1)->Arg(3)->Arg(7)->Arg(12)->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelBuild)
+    ->ArgNames({"level", "device_threads"})
+    ->ArgsProduct({{1, 3, 7, 12}, {0, 1}})
+    ->Iterations(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace bw::game::dungeon_build_bench

@@ -1,13 +1,12 @@
 // The `__Map` script asset, first half: the dungeon map's pictures. Each room gets two pictures
-// when the level is built (as on the full map, and as once explored), drawn once cell by cell from
-// its template's object grids; the level-wide map and door map are composed from the room
+// when the level is built (as on the full map, and as once explored), composed once cell by cell
+// from its template's object grids (map_picture.h); the level-wide map and door map are composed from the room
 // pictures on one work surface kept for the whole game. One map pixel is one 8 x 8 cell of a room;
 // a 256-pixel room grid cell is 32 map pixels; the level map is 256 x 256.
 
-#include "game/core/asset_ids.h"
+#include "game/core/map_picture.h"
 #include "game/core/routine.h"
 #include "game/core/script_constants.h"
-#include "runner/main/asset_ids.h"
 
 namespace bw::game::map_sprites {
 
@@ -18,7 +17,6 @@ BW_FUNCTION(surface_reset_target);
 BW_FUNCTION(surface_free);
 BW_FUNCTION(draw_clear_alpha);
 BW_FUNCTION(draw_sprite);
-BW_FUNCTION(draw_sprite_ext);
 BW_FUNCTION(sprite_create_from_surface);
 BW_FUNCTION(sprite_exists);
 BW_FUNCTION(sprite_delete);
@@ -96,39 +94,34 @@ BW_SCRIPT(Map_GenerateRoomSprite) {
               extraCeilings = Member(grids, ExtraCeilings);
   const Value full = Call(surface_create, mapW, mapH);
   const Value explored = Call(surface_create, mapW, mapH);
-  // Every map pixel is the one-pixel sprite blended with the pixel's colour.
-  const Value pixel = Value::Asset(ASSET_SPRITE, asset::sPixel);
   const RoomPicture pictures[] = {{2368548, 0, 4210752, MapSpr}, {3939840, 5913600, 8541440, MapSpr_Visited}};
   const Value surfaces[] = {full, explored};
   for (int p = 0; p < 2; ++p) {
     const RoomPicture& picture = pictures[p];
     const Value& surface = surfaces[p];
-    Call(surface_set_target, surface);
-    Call(draw_clear_alpha, picture.clearColour, 1);
+    MapPicture pixels(*this, mapW, mapH);
     // The outer two rows and columns keep the clear colour; a wall or extra ceiling covers the
-    // floor drawn before it.
-    // Each draw is opaque, so a pixel ends in the colour of its last draw: a run of pixels of one
-    // final colour is drawn as the pixel sprite stretched over the run, not pixel by pixel (a
-    // floor's worth of single-pixel draws made the map pictures the level build's largest cost).
+    // floor. Each row is written as runs of one colour, each pixel once.
+    pixels.Fill(0, 0, mapW, 2, picture.clearColour, 1);
+    pixels.Fill(0, mapH - 2, mapW, 2, picture.clearColour, 1);
     for (int y = 2; y < mapH - 2; ++y) {
       const Value outRow = outOfBounds[y], wallRow = wallsUpper[y], ceilingRow = extraCeilings[y];
-      int runStart = 2, runColour = -1;
-      for (int x = 2; x <= mapW - 2; ++x) {
-        int colour = -1;  // -1: the clear colour stays
+      int runStart = 0, runColour = picture.clearColour;
+      for (int x = 2; x <= mapW; ++x) {
+        int colour = picture.clearColour;
         if (x < mapW - 2) {
           if (!outRow[x].Truthy()) colour = picture.floorColour;
           if (wallRow[x].Truthy() || ceilingRow[x].Truthy()) colour = picture.wallColour;
         }
-        if (x < mapW - 2 && colour == runColour) continue;
-        if (runColour != -1) Call(draw_sprite_ext, pixel, 0, runStart, y, x - runStart, 1, 0, runColour, 1);
+        if (x < mapW && colour == runColour) continue;
+        pixels.Fill(runStart, y, x - runStart, 1, runColour, 1);
         runStart = x;
         runColour = colour;
       }
     }
     const Value old = Member(record, picture.field);
     if (Call(sprite_exists, old).Truthy()) Call(sprite_delete, old);
-    Member(record, picture.field) = Call(sprite_create_from_surface, surface, 0, 0, mapW, mapH, false, false, 0, 0);
-    Call(surface_reset_target);
+    Member(record, picture.field) = pixels.MakeSprite(surface, mapW, mapH);
     Call(surface_free, surface);
   }
 }

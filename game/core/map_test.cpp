@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,7 +13,9 @@
 
 #include "game/compiled_routines.h"
 #include "game/core/asset_ids.h"
+#include "game/core/map_picture.h"
 #include "game/core/routine.h"
+#include "runner/main/asset_ids.h"
 #include "game/game_test_world.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/main/function_binding.h"
@@ -33,6 +36,12 @@ BW_FUNCTION(ds_list_size);
 BW_FUNCTION(sprite_exists);
 BW_FUNCTION(surface_exists);
 BW_FUNCTION(surface_free);
+BW_FUNCTION(surface_create);
+BW_FUNCTION(surface_set_target);
+BW_FUNCTION(surface_reset_target);
+BW_FUNCTION(draw_clear_alpha);
+BW_FUNCTION(draw_sprite_ext);
+BW_FUNCTION(sprite_create_from_surface);
 BW_FUNCTION(Map_GenerateRoomSprite);
 BW_FUNCTION(Map_Init);
 BW_FUNCTION(Map_GetCoordinate_Small);
@@ -169,6 +178,35 @@ class MapPictures : public test::GameWorld {
     return s->bitmaps[0]->pixels[size_t(y) * s->bitmaps[0]->width + x];
   }
   bool Exists(const Value& sprite) { return f.Call(sprite_exists, sprite).Truthy(); }
+  // A sprite's size, origin and every pixel, for comparing two sprites whole.
+  static std::string Describe(const Value& sprite) {
+    const CSprite* s = Sprite_Get(RValue_ToInt32(sprite.Raw()));
+    if (s == nullptr || s->bitmapCount < 1) return "no sprite";
+    std::string out = std::to_string(s->width) + "x" + std::to_string(s->height) + " origin " +
+                      std::to_string(s->xOrigin) + "," + std::to_string(s->yOrigin) + ":";
+    char word[12];
+    for (uint32_t p : s->bitmaps[0]->pixels) {
+      std::snprintf(word, sizeof word, " %08x", p);
+      out += word;
+    }
+    return out;
+  }
+  // A rectangle as the device draws it: the one-pixel sprite stretched over it in a colour.
+  struct Rect {
+    int x, y, w, h, colour, alpha;
+  };
+  // The sprite the device makes of a cleared w x h surface with these rectangles drawn on it.
+  Value DrawnOnDevice(int w, int h, int clearColour, int clearAlpha, const std::vector<Rect>& rects) {
+    const Value surface = f.Call(surface_create, w, h);
+    f.Call(surface_set_target, surface);
+    f.Call(draw_clear_alpha, clearColour, clearAlpha);
+    for (const Rect& r : rects)
+      f.Call(draw_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sPixel), 0, r.x, r.y, r.w, r.h, 0, r.colour, r.alpha);
+    f.Call(surface_reset_target);
+    const Value sprite = f.Call(sprite_create_from_surface, surface, 0, 0, w, h, false, false, 0, 0);
+    f.Call(surface_free, surface);
+    return sprite;
+  }
 
   RoutineFrame f{nullptr, nullptr, "test"};
   CompiledRoutineEntry* templateCheck_ = nullptr;
@@ -345,6 +383,80 @@ TEST_F(MapPictures, ClearingDeletesEveryMapSpriteOnceAndEmptiesTheMarks) {
   f.Call(ds_list_add, f.Global(LargeMapItems), 5);
   f.Call(Map_Clear);
   EXPECT_EQ(f.Call(ds_list_size, f.Global(LargeMapItems)).Int(), 0);
+}
+
+// The pictures are composed off the device; each must be the sprite the device drew before.
+TEST_F(MapPictures, AComposedPictureIsTheSpriteTheDeviceDraws) {
+  struct Case {
+    const char* what;
+    int w, h, clearColour, clearAlpha;
+    std::vector<Rect> rects;
+  };
+  const Case cases[] = {
+      {"door marks on a clear picture, one cut by each edge", 32, 32, 0, 0,
+       {{16, -5, 4, 8, 0x6E6E6E, 1}, {16, 29, 4, 8, 0x6E6E6E, 1}, {-5, 12, 8, 4, 0x6E6E6E, 1},
+        {29, 12, 8, 4, 0x6E6E6E, 1}}},
+      {"overlapping runs: the last one wins", 64, 32, 2368548, 1,
+       {{2, 2, 60, 1, 0, 1}, {5, 2, 3, 1, 4210752, 1}, {0, 31, 64, 1, 8541440, 1}, {40, 10, 30, 30, 5913600, 1}}},
+      {"a mark wholly outside", 32, 64, 0, 0, {{40, 3, 4, 8, 0x6E6E6E, 1}, {3, 3, 1, 1, 0x6E6E6E, 1}}},
+  };
+  for (const Case& c : cases) {
+    const Value drawn = DrawnOnDevice(c.w, c.h, c.clearColour, c.clearAlpha, c.rects);
+    const Value surface = f.Call(surface_create, c.w, c.h);
+    Value composed;
+    {
+      MapPicture picture(f, c.w, c.h);
+      picture.Fill(0, 0, c.w, c.h, c.clearColour, c.clearAlpha);
+      for (const Rect& r : c.rects) picture.Fill(r.x, r.y, r.w, r.h, r.colour, r.alpha);
+      composed = picture.MakeSprite(surface, c.w, c.h);
+    }
+    f.Call(surface_free, surface);
+    EXPECT_EQ(Describe(composed), Describe(drawn)) << c.what;
+  }
+}
+
+// A room's two pictures against the device drawing them cell by cell, as they were made before:
+// rooms of each size with walls, ceilings and out-of-bounds cells in and next to the border.
+TEST_F(MapPictures, RoomPicturesMatchTheDeviceDrawingCellByCell) {
+  struct Case {
+    int w, h;
+    std::vector<std::pair<int, int>> out, walls, ceilings;
+  };
+  const Case cases[] = {
+      {1, 1, {{2, 2}, {3, 2}, {29, 29}, {0, 0}}, {{2, 3}, {31, 31}, {29, 2}}, {{4, 4}, {5, 4}}},
+      {2, 1, {{10, 5}, {11, 5}, {12, 5}}, {{11, 5}, {61, 29}, {2, 29}}, {{12, 5}, {13, 5}, {62, 10}}},
+      {1, 2, {{2, 61}, {29, 61}}, {{7, 30}, {7, 31}, {7, 32}}, {{1, 40}, {28, 40}}},
+      {2, 2, {{30, 30}, {31, 30}, {32, 30}, {33, 30}}, {{33, 30}}, {{2, 2}, {61, 61}}},
+  };
+  const struct {
+    int clear, floor, wall;
+  } colours[] = {{2368548, 0, 4210752}, {3939840, 5913600, 8541440}};
+  for (const Case& c : cases) {
+    const Value room = Room(0, 0, c.w, c.h);
+    for (const auto& [x, y] : c.out) Mark(room, OutOfBounds, x, y);
+    for (const auto& [x, y] : c.walls) Mark(room, WallsUpper, x, y);
+    for (const auto& [x, y] : c.ceilings) Mark(room, ExtraCeilings, x, y);
+    MakeLevel(1, false, {room});
+    f.Call(Map_GenerateRoomSprite, 0);
+    const int w = c.w * 32, h = c.h * 32;
+    auto marked = [&](const std::vector<std::pair<int, int>>& cells, int x, int y) {
+      for (const auto& cell : cells)
+        if (cell.first == x && cell.second == y) return true;
+      return false;
+    };
+    const Value pictures[] = {f.Member(room, MapSpr), f.Member(room, MapSpr_Visited)};
+    for (int p = 0; p < 2; ++p) {
+      // Every inner pixel drawn alone, floor first and the wall over it.
+      std::vector<Rect> rects;
+      for (int y = 2; y < h - 2; ++y)
+        for (int x = 2; x < w - 2; ++x) {
+          if (!marked(c.out, x, y)) rects.push_back({x, y, 1, 1, colours[p].floor, 1});
+          if (marked(c.walls, x, y) || marked(c.ceilings, x, y)) rects.push_back({x, y, 1, 1, colours[p].wall, 1});
+        }
+      EXPECT_EQ(Describe(pictures[p]), Describe(DrawnOnDevice(w, h, colours[p].clear, 1, rects)))
+          << c.w << "x" << c.h << " picture " << p;
+    }
+  }
 }
 
 class MapCoordinates : public test::GameWorld {

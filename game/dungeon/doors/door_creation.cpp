@@ -2,7 +2,10 @@
 // wall instances, gets a wall blocker, and (unless secret) a marker on the room's door map sprite.
 // Secret kinds are chosen here; partners and lights come once every room has its doors.
 
+#include <vector>
+
 #include "game/core/asset_ids.h"
+#include "game/core/map_picture.h"
 #include "game/core/routine.h"
 #include "runner/main/asset_ids.h"
 
@@ -44,12 +47,7 @@ BW_VAR(TMID_Walls_Lower);
 BW_VAR_AS(LevelField, "Level");  // a door record's floor level
 
 BW_FUNCTION(surface_create);
-BW_FUNCTION(surface_set_target);
-BW_FUNCTION(surface_reset_target);
 BW_FUNCTION(surface_free);
-BW_FUNCTION(draw_clear_alpha);
-BW_FUNCTION(draw_sprite_ext);
-BW_FUNCTION(sprite_create_from_surface);
 BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(collision_point);
 BW_FUNCTION(ds_list_add);
@@ -95,9 +93,13 @@ BW_SCRIPT(Dungeon_CreateDoors) {
   const Value room = Member(level, Rooms)[roomIndex.Int()];
   const Value roomX = Member(room, x), roomY = Member(room, y);
 
-  const Value surface = Call(surface_create, Member(room, width).Get() / Value(8), Member(room, height).Get() / Value(8));
-  Call(surface_set_target, surface);
-  Call(draw_clear_alpha, 0, 0);
+  const Value surfaceW = Member(room, width).Get() / Value(8), surfaceH = Member(room, height).Get() / Value(8);
+  const Value surface = Call(surface_create, surfaceW, surfaceH);
+  // The door marks, drawn on a clear picture once every door is made.
+  struct Mark {
+    int32_t x, y, w, h;
+  };
+  std::vector<Mark> marks;
 
   const int32_t count = Member(room, DoorCount).Int();
   for (int32_t i = 0; i < count; ++i) {
@@ -186,13 +188,16 @@ BW_SCRIPT(Dungeon_CreateDoors) {
       if (gx == 4 && gy == 4 && (side->code == 2 || side->code == 3)) continue;
       if (gx == 6 && gy == 0 && side->code == 3) continue;
     }
-    const Value mx = (px - roomX) / Value(8), my = (py - roomY) / Value(8);
-    Call(draw_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sPixel), 0, mx + Value(side->markX), my + Value(side->markY),
-         side->markW, side->markH, 0, kMarkerColour, 1);
+    // Door positions lie on the 8-pixel cell grid: a mark starts on a whole map pixel.
+    const int32_t mx = ((px - roomX) / Value(8)).Int(), my = ((py - roomY) / Value(8)).Int();
+    marks.push_back({mx + side->markX, my + side->markY, side->markW, side->markH});
   }
-  Call(surface_reset_target);
-  Member(room, MapSpr_Doors) =
-      Call(sprite_create_from_surface, surface, 0, 0, Member(room, MapW).Get(), Member(room, MapH).Get(), false, false, 0, 0);
+  {
+    MapPicture picture(*this, surfaceW.Int(), surfaceH.Int());
+    picture.Fill(0, 0, surfaceW.Int(), surfaceH.Int(), 0, 0);
+    for (const Mark& m : marks) picture.Fill(m.x, m.y, m.w, m.h, kMarkerColour, 1);
+    Member(room, MapSpr_Doors) = picture.MakeSprite(surface, Member(room, MapW).Get(), Member(room, MapH).Get());
+  }
   Call(surface_free, surface);
 }
 
