@@ -102,11 +102,17 @@ struct GCCollector {
   int32_t waitingFlag = VXOBJ_GC_WAITING;
   GCWorkList nurseryWork;
   uint64_t nurseryCollections = 0;
-  // Objects promoted into generation 1 since a collection last covered it: dead ones among them
-  // wait for such a collection, which the driver plans once they are many against what the last
-  // such collection found alive.
-  int32_t promotedSinceCollected = 0;
-  int32_t lastWideTouched = 0;
+  // Objects that entered each generation (promoted into 1, aged by a compaction into the next)
+  // since a collection covering it last began: dead ones among them wait for such a collection,
+  // which the driver plans once they are many against what the last one found alive there
+  // (touchedWhenCollected: the objects it marked).
+  int32_t enteredSinceCollected[GC_GENERATION_COUNT] = {};
+  int32_t touchedWhenCollected[GC_GENERATION_COUNT] = {};
+  // Objects moved out of generation 0 since the last collection pass: each is work a later
+  // collection of the older generations must do (mark it, or free it once it dies), so a pass
+  // owes work in proportion (see the pacing in gc_collect.cpp) beyond what its time budget
+  // allows, and a collection keeps up with any rate of stores.
+  int32_t promotedSincePass = 0;
 
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
