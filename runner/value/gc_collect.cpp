@@ -82,8 +82,8 @@ int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - bu
 // the last one, done past the deadline if need be, up to a ceiling that keeps the frame under
 // 2 ms. The units are each step's own: marking counts objects and members, the sweep and the
 // compaction count slots, which cost less.
-constexpr int64_t kMarkUnitsPerPromotion = 16;
-constexpr int64_t kSlotUnitsPerPromotion = 64;
+constexpr int64_t kMarkUnitsPerPromotion = 32;
+constexpr int64_t kSlotUnitsPerPromotion = 128;
 constexpr int64_t kPaceCeilingMicros = 1500;
 struct Pace {
   int64_t markUnits = 0;
