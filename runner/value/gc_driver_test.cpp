@@ -10,6 +10,7 @@
 
 namespace bw::gc_driver_test {
 
+using testing_support::LoadObject;
 using testing_support::NewStruct;
 using testing_support::StoreObject;
 
@@ -118,6 +119,20 @@ TEST_F(CollectorDriver, CollectionsKeepUpWithStoresIntoOldObjectsWithoutATimeBud
   EXPECT_LT(liveMax, 4 * kReachable) << "the dead stored objects pile up";
   GC_SetTargetFrameTime(100);
   for (int i = 0; i < kOld; ++i) StoreObject(global, 100000 + i, nullptr);
+}
+
+// Objects a compaction aged into generation 2 and that die there wait for a collection of
+// generation 2 or above: once many entered it since its last collection, the automatic steps
+// plan one, though nothing else (no dropped reference, no statistics) calls for it.
+TEST_F(CollectorDriver, ManyDeadObjectsAgedIntoGenerationTwoAreReclaimedByTheAutomaticSteps) {
+  constexpr int kAged = 12000;
+  for (int i = 0; i < kAged; ++i) StoreObject(global, 100000 + i, NewStruct());
+  GC_Collect(3);
+  GC_Collect(3);
+  ASSERT_EQ(LoadObject(global, 100000)->generation, 2);
+  for (int i = 0; i < kAged; ++i) StoreObject(global, 100000 + i, nullptr);
+  for (int frame = 0; frame < 300 && Live() > 1; ++frame) GC_Collect(-1);
+  EXPECT_EQ(Live(), 1) << "only the global object is left";
 }
 
 }  // namespace bw::gc_driver_test
