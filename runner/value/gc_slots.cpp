@@ -105,7 +105,11 @@ int GC_RegisterObject(VxObjectBase* object) {
   bw::GCCollector& gc = bw::g_gc;
   bw::GCSlotTable& t = gc.table;
   const int32_t width = gc.rangeEnd - gc.rangeFirst;
-  if (t.liveCount >= t.size - width) d::Grow(t, width);
+  // The table grows only when no slot outside the collected range is free. The range holds most
+  // of the live objects, so a test of the live count against the slots outside it would grow the
+  // table (by half again plus the range) at nearly every collection of a long session, where
+  // collections are under way most of the time, and its size would climb without bound.
+  if (t.liveCount >= t.size) d::Grow(t, width);
   int32_t slot = d::FindSlot(t, gc.rangeFirst, gc.rangeEnd, width);
   if (slot < 0) {
     // Every slot outside the collected range is taken: make room rather than fail.
