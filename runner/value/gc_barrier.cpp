@@ -248,7 +248,7 @@ void bw::GC_Promote(VxObjectBase* object, int32_t to) {
   gc.markingGeneration = 5;
   gc.promotingTo = to;
   gc.promoting = object;
-  object->GCMarkTree(gc.bits, gc.table.size);
+  object->GCMarkTree(gc.bits, gc.BitCount());
   gc.promotingTo = -1;
   gc.promoting = nullptr;
   gc.markingGeneration = markingGeneration;

@@ -249,7 +249,7 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
   gc.pausedMemberIndex = -1;
   if (entry.memberIndex == 0) {
     if (entry.force) gc.ignoreGenerationOnce = true;
-    o->GCMarkTree(gc.bits, gc.table.size);
+    o->GCMarkTree(gc.bits, gc.BitCount());
     gc.ignoreGenerationOnce = false;
   } else if (o->map) {
     int32_t from = entry.memberIndex;
