@@ -1,7 +1,7 @@
 // Positions along a path: every path-following instance asks for one each step.
 #include <benchmark/benchmark.h>
 
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 
 namespace assets_world_bench {
 

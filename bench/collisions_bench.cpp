@@ -11,7 +11,7 @@
 
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/rtree.h"

@@ -14,7 +14,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/code_unit.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/room.h"
 
 namespace bw::dispatch_bench_detail {

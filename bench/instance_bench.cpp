@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"

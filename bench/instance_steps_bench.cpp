@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"

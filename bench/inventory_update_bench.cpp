@@ -18,7 +18,7 @@
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
 #include "runner/base/launch.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/runtime_hooks.h"

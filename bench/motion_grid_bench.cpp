@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runner/instance/motion_grid.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 
 namespace motion_grid_bench {
 

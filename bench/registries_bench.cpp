@@ -4,13 +4,13 @@
 
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/name_map.h"
 #include "runner/value/script_array.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/value/variable_access.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 
 namespace {
 

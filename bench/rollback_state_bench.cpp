@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/io/buffer.h"

@@ -10,7 +10,7 @@
 
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_update.h"

@@ -15,7 +15,7 @@
 #include "bench/love_peer.h"
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"

@@ -52,7 +52,7 @@ if(TARGET game_tests)
 endif()
 
 # The game started in the dungeon room, with probes that print its controllers and save a frame.
-add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp)
+add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp tests/programs/probe_items_scenario.cpp)
 bw_link_game(brasswick_dungeonprobe)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
@@ -66,4 +66,22 @@ bw_link_game(brasswick_inputprobe)
 bw_warnings(brasswick_inputprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_inputprobe)
+endif()
+
+# The game on played-back keys and mouse, with a probe that rebinds "sword" through the input
+# library's binding scan and prints the verb and the pointer in the three coordinate spaces.
+add_executable(brasswick_inputlibraryprobe tests/programs/input_library_probe_main.cpp)
+bw_link_game(brasswick_inputlibraryprobe)
+bw_warnings(brasswick_inputlibraryprobe)
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick_inputlibraryprobe)
+endif()
+
+# The game on played-back keys and scripted pads, with a probe that prints player 0's gamepad, the
+# verbs and, once it is opened, the gamepad tester.
+add_executable(brasswick_gamepadprobe tests/programs/gamepad_probe_main.cpp)
+bw_link_game(brasswick_gamepadprobe)
+bw_warnings(brasswick_gamepadprobe)
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick_gamepadprobe)
 endif()

@@ -26,7 +26,28 @@ function(bw_library name)
   endif()
   add_library(${name} STATIC ${sources})
   bw_warnings(${name})
+  bw_library_options(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${BW_UNITY} UNITY_BUILD_BATCH_SIZE 12)
+endfunction()
+
+# The CTest entry of a test program, or, for a program that runs much longer than the others, one
+# entry per GoogleTest shard of its tests, named NAME-IofN (bw_test_schedule).
+function(bw_add_test name program)
+  bw_test_schedule(${name} shards cost)
+  set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BW_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  if(shards LESS 2)
+    add_test(NAME ${name} COMMAND ${program} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${name} PROPERTIES COST ${cost} ENVIRONMENT "${env}")
+    return()
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(index RANGE ${last})
+    math(EXPR number "${index} + 1")
+    set(test ${name}-${number}of${shards})
+    add_test(NAME ${test} COMMAND ${program} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
+    set_tests_properties(${test} PROPERTIES COST ${cost}
+      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+  endforeach()
 endfunction()
 
 # One test program per folder; a folder split into sub-folders (ARGN) gets one program for all of
@@ -44,10 +65,9 @@ function(bw_test_program folder)
   add_executable(${name} ${tests} ${CMAKE_SOURCE_DIR}/tests/support/main.cpp)
   target_link_libraries(${name} PRIVATE bw_testsupport bw_game GTest::gtest)
   bw_warnings(${name})
+  bw_test_options(${name})
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${BW_UNITY} UNITY_BUILD_BATCH_SIZE 12)
-  add_test(NAME ${folder} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(${folder} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BW_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  bw_add_test(${folder} ${name})
 endfunction()
 
 # The game's routines enter the routine table from static registrations in their own files, which
@@ -88,10 +108,9 @@ function(bw_game_test_program)
   target_link_libraries(game_tests PRIVATE bw_testsupport GTest::gtest)
   bw_link_game(game_tests)
   bw_warnings(game_tests)
+  bw_test_options(game_tests)
   set_target_properties(game_tests PROPERTIES UNITY_BUILD ${BW_UNITY} UNITY_BUILD_BATCH_SIZE 12)
-  add_test(NAME game COMMAND game_tests WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-  set_tests_properties(game PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BW_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  bw_add_test(game game_tests)
 endfunction()
 
 function(bw_bench_program)

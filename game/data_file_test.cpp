@@ -25,6 +25,7 @@
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
 #include "runner/sequence/sequence_model.h"
+#include "runner/sequence/track_evaluation.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/code_unit.h"
@@ -175,7 +176,7 @@ TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
   const struct {
     int32_t sprite, frames;
   } drawn[] = {{asset::sTavin_Bow, 3},   {asset::sTavinRevive_Beam0, 4}, {asset::sTavinRevive_Beam1, 4},
-               {asset::sMenuCursor, 2},  {asset::sItem_Pendants, 7},     {asset::sCursed, 8}};
+               {asset::sMenuCursor, 2},  {asset::sItem_Pendants, 8},     {asset::sCursed, 8}};
   for (const auto& d : drawn) {
     ASSERT_NE(Sprite_Get(d.sprite), nullptr) << d.sprite;
     EXPECT_EQ(Sprite_Get(d.sprite)->frameCount, d.frames) << d.sprite;
@@ -224,6 +225,27 @@ TEST_F(GameDataFile, RoomsShadersAndAudioGroupsAreTheOnesTheGameAddresses) {
   // Audio groups 1 and 2 live in files of their own beside the data file.
   for (const char* group : {"audiogroup1.dat", "audiogroup2.dat"})
     EXPECT_TRUE(std::filesystem::exists(BuildDir() + group)) << group;
+}
+
+// The file stores each parameter track's kind beside its name, and the runner drives by the kind:
+// a track whose stored kind is not the one its name gives (as the game-over banner's "position"
+// once was, kind 0) is never followed.
+TEST_F(GameDataFile, EveryParameterTrackStoresTheKindItsNameGives) {
+  std::vector<const CSequenceBaseTrack*> open;
+  for (int32_t s = 0; s < SequenceTable_Capacity(); ++s)
+    if (Sequence_Exists(s)) open.push_back(Sequence_Get(s)->tracks);
+  int parameters = 0;
+  while (!open.empty()) {
+    const CSequenceBaseTrack* t = open.back();
+    open.pop_back();
+    for (; t != nullptr; t = t->next) {
+      if (t->tracks != nullptr) open.push_back(t->tracks);
+      if (!SequenceTrack_IsParameterTrack(t)) continue;
+      ++parameters;
+      EXPECT_EQ(t->subType, SequenceTrack_ParameterKindOfName(t->name.c_str())) << t->name;
+    }
+  }
+  EXPECT_GT(parameters, 0) << "the game-over banner's position track";
 }
 
 // The dungeon room's layer list, read from the room record: names, and for tile layers whether

@@ -16,6 +16,7 @@
 #include "game/game_data_in_process.h"
 #include "game/core/routine.h"
 #include "game/core/value.h"
+#include "runner/io/random_gen.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/room/rooms.h"
@@ -53,6 +54,11 @@ inline const std::vector<std::string>& GameConstructors() {
 
 class GameWorld : public ::testing::Test {
  protected:
+  // The generator is process-wide and many routines draw from it: each test puts it back as it
+  // found it, so no test's draws depend on which tests ran before it.
+  GameWorld() { Random_Save(randomAtStart_); }
+  ~GameWorld() override { Random_Restore(randomAtStart_); }
+
   void TearDown() override {
     Rooms_Free();
     CodeTable_Clear();
@@ -97,6 +103,7 @@ class GameWorld : public ::testing::Test {
 
  private:
   std::vector<uint8_t> file_;
+  RandomState randomAtStart_{};
 };
 
 }  // namespace bw::game::test

@@ -7,13 +7,16 @@
 //   activated and he stands in it.
 // - Put before the floor's exit, he walks down the stairs, twice: each time the End Step builds the
 //   next floor (levels 2 and 3) and he stands at its entrance door; before a save level (after
-//   level 5) the stairs lead to it first, and its own stairs to the next level.
+//   level 3, once its boss is beaten, and after level 5) the stairs lead to it first, and its own
+//   stairs to the next level.
 // - His health runs out (what the health script does, done by the probe): the death sequence plays
-//   and ends in the game-over state, whose picture is black with the banner over it; with a
-//   Pendant of Revival he rises again with his health back and the death controller goes.
+//   and ends in the game-over state, whose picture is black with the banner over it where the
+//   sequence has moved it; with a Pendant of Revival he rises again with his health back and the
+//   death controller goes.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -179,8 +182,10 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   EXPECT_EQ(frames.rbegin()->second["state"], "4");
 
   // The game-over picture, 70 frames after the state: the game area (from window x 288, four
-  // window pixels a game pixel) is faded to black, and the game-over banner of the sequence is
-  // drawn over it in the upper half of the view.
+  // window pixels a game pixel across; the view's 224 rows fill the window's height) is faded to
+  // black, and the game-over banner (128 x 32, its origin at its centre) is drawn over it where
+  // the sequence's position track has brought it by then: from (128, -16) at frame 0 down to
+  // (128, 96) at frame 60, where it stays. The window shows the view's columns 0 to 183.
   fs::path saved;
   for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
     if (entry.path().filename() == "gameover.png") saved = entry.path();
@@ -192,30 +197,73 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
   ASSERT_GE(frame.width, 1000);
   ASSERT_GE(frame.height, 700);
-  const auto rgb = [&](int gx, int gy) { return frame.Row(gy * 4 + 2)[288 + gx * 4 + 2] & 0xFFFFFFu; };
+  const auto rgb = [&](int gx, int gy) {
+    return frame.Row(int((gy + 0.5) * frame.height / 224))[288 + gx * 4 + 2] & 0xFFFFFFu;
+  };
   for (const auto& [gx, gy] : {std::pair{20, 150}, std::pair{100, 140}, std::pair{170, 60}, std::pair{60, 120}})
     EXPECT_EQ(rgb(gx, gy), 0u) << gx << "," << gy;
-  int banner = 0;
-  for (int gy = 0; gy < 120; ++gy)
-    for (int gx = 0; gx < 180; ++gx) banner += rgb(gx, gy) != 0;
-  EXPECT_GT(banner, 0) << "no banner";
+  // The banner's extent in the upper part of the view (lower down the fallen hero is drawn over
+  // the black).
+  int left = 999, right = -1, top = 999, bottom = -1;
+  for (int gy = 0; gy < 160; ++gy)
+    for (int gx = 0; gx < 184; ++gx)
+      if (rgb(gx, gy) != 0) left = std::min(left, gx), right = std::max(right, gx), top = std::min(top, gy),
+                             bottom = std::max(bottom, gy);
+  EXPECT_EQ(left, 64) << "no banner, or not where the position track puts it";
+  EXPECT_EQ(right, 183);
+  EXPECT_EQ(top, 80);
+  EXPECT_EQ(bottom, 111);
 }
 
-// A save level lies between levels 5 and 6: the stairs of level 5 lead to it, carrying the number
-// 5, and its own stairs to level 6.
+// A save level lies before levels 4 and 6: the stairs of the level before lead to it, carrying
+// that level's number, and its own stairs to the next level. Level 3 is a boss level, whose way
+// down opens only once the boss is beaten (the probe stands in for the boss): the hero takes the
+// crystal, holds it up, and his step opens the boss room's top door as the exit he walks into.
 TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
-  test::TemporarySaveHome home;
-  std::vector<std::vector<int>> held(1);
-  const std::string out = Run(held, {"-level", "5", "-walk", "500", "-exit", "40", "-exit", "260"});
-  const auto arrivals = Arrivals(out);
-  ASSERT_EQ(arrivals.size(), 2u) << out;
-  EXPECT_EQ(arrivals[0]["level"], "5") << out;
-  EXPECT_EQ(arrivals[0]["save"], "1") << out;
-  EXPECT_EQ(arrivals[1]["level"], "6") << out;
-  EXPECT_EQ(arrivals[1]["save"], "0") << out;
-  for (const HeroFrame& a : arrivals) {
-    EXPECT_EQ(a["room"], a["entrance"]) << out;
-    EXPECT_NE(a["door"], "none") << out;
+  struct Case {
+    int level;
+    std::vector<std::string> args;
+  };
+  for (const Case& c : {Case{5, {"-walk", "500", "-exit", "40", "-exit", "260"}},
+                        Case{3, {"-walk", "700", "-boss", "40", "-exit", "400"}}}) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    test::TemporarySaveHome home;
+    std::vector<std::string> args = {"-level", std::to_string(c.level)};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const std::string out = Run(std::vector<std::vector<int>>(1), args);
+    const auto arrivals = Arrivals(out);
+    ASSERT_EQ(arrivals.size(), 2u) << out;
+    EXPECT_EQ(arrivals[0]["level"], std::to_string(c.level)) << out;
+    EXPECT_EQ(arrivals[0]["save"], "1") << out;
+    EXPECT_EQ(arrivals[1]["level"], std::to_string(c.level + 1)) << out;
+    EXPECT_EQ(arrivals[1]["save"], "0") << out;
+    for (const HeroFrame& a : arrivals) {
+      EXPECT_EQ(a["room"], a["entrance"]) << out;
+      const std::string hero = a["hero"], door = a["door"];
+      ASSERT_NE(door, "none") << out;
+      // In the door's width, just inside it.
+      const double hy = std::stod(hero.substr(hero.find(',') + 1)), dy = std::stod(door.substr(door.find(',') + 1));
+      EXPECT_EQ(std::stod(hero), std::stod(door) + 16) << out;
+      EXPECT_GE(hy, dy + 8) << out;
+      EXPECT_LE(hy, dy + 24) << out;
+    }
+    if (c.level != 3) continue;
+    // The crystal: held up (state 9) in the boss room, then counted as the first boss beaten when
+    // the exit opens; no descent before that.
+    const auto frames = Frames(out);
+    const std::vector<std::string> opened = Lines(out, "probe boss exit open at frame ");
+    ASSERT_EQ(opened.size(), 1u) << out;
+    EXPECT_NE(opened[0].find("crystals=1"), std::string::npos) << out;
+    const int open = std::stoi(opened[0]);
+    bool held = false;
+    for (const auto& [n, f] : frames) {
+      if (n > 40 && n < open) {
+        held |= f["state"] == "9";
+        EXPECT_NE(f["state"], "24") << n;
+        EXPECT_EQ(f["save"], "0") << n;
+      }
+    }
+    EXPECT_TRUE(held) << out;
   }
 }
 

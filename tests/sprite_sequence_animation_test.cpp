@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "runner/base/frame_clock.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/sequence/sequence_builders_test_support.h"
-#include "runner/sequence/sequence_keys.h"
+#include "runner/base/sequence_keys.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sprite_sequence_animation.h"
 #include "runner/sprite/sprite.h"

@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "tests/programs/routine_calls.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/consoles.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"

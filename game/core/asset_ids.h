@@ -62,6 +62,31 @@ constexpr int32_t oRender = 267;
 constexpr int32_t oTorch = 302;
 constexpr int32_t oWall = 337;
 constexpr int32_t oWallHit = 338;
+// The sword beam, the arc that shows it and the flash it leaves.
+constexpr int32_t oSwordBeam = 294;
+constexpr int32_t oSwordBeam_Effect = 295;
+constexpr int32_t oSwordBeamHit = 293;
+// The rod held out, the rod beam's trail piece and its burst on a wall.
+constexpr int32_t oRod_Cane = 270;
+constexpr int32_t oRodBeam = 271;
+constexpr int32_t oRodBeamTail = 272;
+constexpr int32_t oRodFireEffect = 274;
+constexpr int32_t oLampFlame = 214;  // a torch catching fire
+// The world objects' own: the liftable parent, pots, the switch parent and its plates, push blocks,
+// switch blocks, bushes and their debris, gem rocks, and the large puff many things end in.
+constexpr int32_t oArrowSwitch = 16;
+constexpr int32_t oFloorSwitch = 141;
+constexpr int32_t oPickupObj = 241;
+constexpr int32_t oPot = 255;
+constexpr int32_t oPotExplosion = 256;
+constexpr int32_t oPushBlock = 261;
+constexpr int32_t oSwitchBlock = 291;
+constexpr int32_t oSwitch = 299;
+constexpr int32_t oBush = 42;
+constexpr int32_t oBush_Destroy = 41;
+constexpr int32_t oGemRock = 236;
+constexpr int32_t oPoofLarge = 252;
+constexpr int32_t oBook = 7;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters

@@ -14,6 +14,7 @@ constexpr int oCamera = 43;
 constexpr int oEnemy_Poe = 110;
 constexpr int oHUD = 150;
 constexpr int oTavin = 218;
+constexpr int oTavin_HitBox = 217;
 constexpr int oMusic = 233;
 
 BW_VAR(Level);
@@ -74,13 +75,19 @@ class CameraController : public test::ControllerWorld {
   // Entering a room redraws the explored map on a surface.
   static void SetUpTestSuite() { OpenDevice(); }
   static void TearDownTestSuite() { CloseDevice(); }
+  void TearDown() override {
+    ControllerWorld::TearDown();
+    test::TestReplacements().clear();
+  }
   void SetUp() override {
+    test::TestReplacements() = test::HeroCreateQuietCalls();
     ControllerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadGame({}));
     for (auto [index, name] : {std::pair{oCamera, "oCamera"}, {oEnemy_Poe, "oEnemy_Poe"}, {oHUD, "oHUD"},
-                               {oTavin, "oTavin"}, {oMusic, "oMusic"}})
+                               {oTavin, "oTavin"}, {oMusic, "oMusic"}, {oTavin_HitBox, "oTavin_HitBox"}})
       AddObject(index, name);
     AddLayer("System");
+    AddLayer("ObjsHigher_Upper");
     // Two rooms, one above the other; nothing to their right.
     Value level = Struct();
     Field(level, Index) = 0;
@@ -95,9 +102,10 @@ class CameraController : public test::ControllerWorld {
     Field(level, Map_Sprite_Doors_Explored) = -1;
     Glob(MapSurface) = -1;
     Glob(Level) = level;
-    hero_ = Spawn(oTavin, 128, 180);
-    test::GiveHeroCreationValues(hero_);
     test::SetHeroSpriteGlobals();
+    test::GiveWhatHeroCreateReads();
+    hero_ = Spawn(oTavin, 128, 180);
+    ASSERT_EQ(RunEvent("bws_Object_oTavin_Create_0", hero_), "");
     Var(hero_, AutoMoveSpeed) = 1;
     Var(hero_, WalkSpeed) = 1;
     Var(hero_, GoingThruClosedDoor) = false;

@@ -17,6 +17,7 @@ constexpr int oDialogueBox = 64;
 constexpr int oGame = 143;
 constexpr int oInventory = 157;
 constexpr int oTavin = 218;
+constexpr int oTavin_HitBox = 217;
 constexpr int oMap = 221;
 constexpr int oMenu_Game = 223;
 constexpr int oRender = 267;
@@ -53,22 +54,25 @@ class GameController : public test::ControllerWorld {
  protected:
   void SetUp() override {
     g_builds.clear();
-    test::TestReplacements() = {{"bws_Script_Dungeon_InitLevel", &RecordLevelBuild, nullptr},
-                                {"bws_Script_Dungeon_InitSaveLevel", &RecordSaveLevelBuild, nullptr}};
+    test::TestReplacements() = test::HeroCreateQuietCalls();
+    test::TestReplacements().push_back({"bws_Script_Dungeon_InitLevel", &RecordLevelBuild, nullptr});
+    test::TestReplacements().push_back({"bws_Script_Dungeon_InitSaveLevel", &RecordSaveLevelBuild, nullptr});
     ControllerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Misc"}));
     // Focus checks leave AltTab to the test.
     Glob(AltTabPause) = false;
     for (auto [index, name] : {std::pair{oCamera, "oCamera"}, {oDialogueBox, "oDialogueBox"}, {oGame, "oGame"},
                                {oInventory, "oInventory"}, {oTavin, "oTavin"}, {oMap, "oMap"},
-                               {oMenu_Game, "oMenu_Game"}, {oRender, "oRender"}})
+                               {oMenu_Game, "oMenu_Game"}, {oRender, "oRender"}, {oTavin_HitBox, "oTavin_HitBox"}})
       AddObject(index, name);
     AddLayer("System");
+    AddLayer("ObjsHigher_Upper");
     render_ = Spawn(oRender);
     Var(render_, FadeIn) = RoutineFrame::FunctionValue(fadeInMethod);
-    hero_ = Spawn(oTavin);
-    test::GiveHeroCreationValues(hero_);
     test::SetHeroSpriteGlobals();
+    test::GiveWhatHeroCreateReads();
+    hero_ = Spawn(oTavin);
+    ASSERT_EQ(RunEvent("bws_Object_oTavin_Create_0", hero_), "");
     Var(hero_, State) = 1;
     camera_ = Spawn(oCamera);
     Var(camera_, RoomTransition) = 0;

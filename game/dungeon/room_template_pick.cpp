@@ -233,8 +233,10 @@ Value BuildResult(RoutineFrame& f, const Value& t, int cls, int tr, const Value&
                                 tr, layer, f.Member(copy, width), f.Member(copy, height));
       const Value fresh = f.Call(array_create, 0);
       f.Call(variable_struct_set, target, layer, fresh);
+      // The transformed objects are already copies of their own that nothing else holds: they
+      // go into the section as they are, not copied once more.
       const int m = f.Call(array_length, objs).Int();
-      for (int j = 0; j < m; ++j) f.Call(array_push, fresh, f.Call(StructCopy, objs[j]));
+      for (int j = 0; j < m; ++j) f.Call(array_push, fresh, objs[j]);
     }
   }
   return copy;

@@ -1,20 +1,12 @@
-// Stand-in for the enemy framework (game/enemies builds it): no boss is spawned, destroying an
-// enemy or its drop does nothing, enemies do the hero no damage and no hero weapon affects them,
-// an enemy's energy and state stay as they are (its maximum energy is unknown), and no chicken is
-// scared.
+// Stand-in for the parts of the enemy framework not built yet: an enemy keeps the sprite it has
+// whatever its state, and the laser eye has no beam lights to take down nor a beam to reset.
 
 #include "game/core/routine.h"
 
 namespace bw::game::enemy_framework_standin {
 
-BW_SCRIPT(SpawnBoss) {}
-BW_SCRIPT(Enemy_Destroy) {}
-BW_SCRIPT(Enemy_DestroySpawnItem) {}
-BW_SCRIPT(Enemy_Attack) { Return(0); }
-BW_SCRIPT(Enemy_TavinWeaponHit) { Return(false); }
-BW_SCRIPT(Enemy_GetMaxEnergy) {}
-BW_SCRIPT(Enemy_SetEnergy) {}
-BW_SCRIPT(Enemy_UpdateState) {}
-BW_SCRIPT(Chicken_SetScared) {}
+BW_SCRIPT(Enemy_UpdateSprite) {}
+BW_SCRIPT(Beamos_DestroyLaserLights) {}
+BW_SCRIPT(Beamos_Laser_Reset) {}
 
 }  // namespace bw::game::enemy_framework_standin

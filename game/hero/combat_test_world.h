@@ -123,6 +123,13 @@ class CombatWorld : public ControllerWorld {
         {287, "oSpikes", -1, kBox},         {292, "oSword", -1, kBox},         {294, "oSwordBeam", -1, kBox},
         {302, "oTorch", -1, kBox},          {337, "oWall", -1, kTile},         {338, "oWallHit", -1, -1},
         {340, "oWarp", -1, kBox},           {15, "oArrow", -1, kBox},          {209, "oItem_Treasure", 212, kBox},
+        // What the weapons' blasts and arrows reach.
+        {16, "oArrowSwitch", -1, kBox},     {20, "oBombExplosion", 68, kBox},  {42, "oBush", 241, kBox},
+        {48, "oCastleWallDoor", -1, kBox},  {65, "oDoor", -1, kBox},           {68, "oEffects", -1, -1},
+        {133, "oExplosionLight", 68, -1},   {339, "oWallLight", -1, kBox},     {285, "oSparkle", -1, -1},
+        {286, "oSparkle_Large", -1, -1},    {296, "oSwordSpinFlash", -1, -1},  {293, "oSwordBeamHit", -1, -1},
+        {295, "oSwordBeam_Effect", -1, -1}, {23, "oBoomerang", -1, kBox},     {272, "oRodBeamTail", -1, -1},
+        {274, "oRodFireEffect", -1, -1},
     };
     return objects;
   }

@@ -63,7 +63,7 @@ class HeroActionButton : public test::HeroWorld {
   }
   // The hero at (200, 200) facing up: his box spans x 192-207, y 184-199.
   void Ready(int state = 1) {
-    test::GiveHeroCreationValues(hero_);
+    CreateHero();
     Var(hero_, mask_index) = Value::Asset(ASSET_SPRITE, kFeetBox);
     Var(hero_, x) = 200;
     Var(hero_, y) = 200;

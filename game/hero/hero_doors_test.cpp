@@ -106,7 +106,7 @@ class HeroDoors : public test::HeroWorld {
     Var(Inst(CallScript("instance_find", {asset::oMusic, 0})), SongPlaying_Index) = 3;
   }
   void Place(double px, double py, double mx = 0, double my = 0) {
-    test::GiveHeroCreationValues(hero_);
+    CreateHero();
     Var(hero_, x) = px;  // through the setter, which marks the box moved
     Var(hero_, y) = py;
     Var(hero_, vx) = mx;

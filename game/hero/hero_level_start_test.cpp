@@ -51,6 +51,9 @@ BW_VAR(Facing);
 BW_VAR(FloorLevel);
 BW_VAR(HitBox);
 BW_VAR(LampDim);
+BW_VAR(LampLightR);
+BW_VAR(LampLightG);
+BW_VAR(LampLightB);
 BW_VAR(ItemHolding);
 BW_VAR(MoveAssistDir);
 BW_VAR(RoomIndex);
@@ -131,7 +134,9 @@ class HeroLevelStart : public test::HeroWorld {
     Field(level, Rooms) = rooms;
     Glob(Level) = level;
     Glob(CurrentRoomIndex) = 1;  // as the camera's SetCurrentRoom leaves it
-    test::GiveHeroCreationValues(hero_);
+    CreateHero();
+    // His lamp at full white, as a lit room leaves it.
+    for (VariableName* channel : {&LampLightR, &LampLightG, &LampLightB}) Var(hero_, *channel) = 1;
     Var(hero_, HitBox) = hitBox_->id;
     Var(hero_, ItemHolding) = 55;
     Var(hero_, MoveAssistDir) = 3;

@@ -61,11 +61,11 @@ TEST_F(HeroLook, TheShaderTakesThePaletteRowAndTheStarOrCurseTint) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    test::GiveHeroCreationValues(hero_);
+    CreateHero();
     Var(hero_, State) = c.state;
     Var(hero_, Lighting) = true;
     Var(hero_, PaletteSpr) = c.palette;
-    Var(hero_, StarColorIndex) = 1;
+    Var(hero_, StarColorIndex) = 2;  // green in his star colours
     Glob(Cursed) = c.cursed;
     SetInventory({{46, c.tunic, 0}});
     Field(Glob(Level).Get(), Index) = c.level;

@@ -52,7 +52,7 @@ class HeroStates : public test::HeroWorld {
  protected:
   // The hero as created, mid-walk, with alarms running, carrying nothing, sword 5 at full health.
   void Reset() {
-    test::GiveHeroCreationValues(hero_);
+    CreateHero();
     Var(hero_, State) = 2;
     Var(hero_, Facing) = 2;
     Var(hero_, image_index) = 3;
@@ -422,7 +422,7 @@ TEST_F(HeroStates, TheSpriteFollowsStateFacingChargeAndLoadAndTheFacingFollowsTh
     EXPECT_EQ(seen, expected) << t.facing << " moving " << t.vx << ", " << t.vy;
   }
   for (int hold = 0; hold < 3; ++hold) {
-    test::GiveHeroCreationValues(hero_);
+    CreateHero();
     Var(hero_, Facing) = 3;
     Var(hero_, vx) = 2;
     Var(hero_, vy) = 0;

@@ -1,99 +1,22 @@
 #pragma once
-// Test support for code that changes the hero's state: a hero instance given the values the hero
-// object's Create event leaves him with (and the per-step inputs at rest), and the hero's sprite
-// globals set to known numbers, so that a state change can pick a sprite.
+// Test support for code that changes the hero's state: what the hero's own Create event (which a
+// suite runs from the loaded routine table, "bws_Object_oTavin_Create_0") reads of start-up, the
+// calls it makes into the character sheets and the items answered for suites without those, and
+// the hero's sprite globals set to known numbers, so that a state change can pick a sprite. The
+// Create makes his contact box on "ObjsHigher_Upper": the world needs that layer and the contact
+// box object.
 
 #include <cstdint>
+#include <vector>
 
 #include "game/core/names.h"
 #include "game/core/routine_frame.h"
 #include "game/core/variable_ref.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 
 namespace bw::game::test {
 
 namespace hero_values {
-inline BW_VAR(StarActive);
-inline BW_VAR(Invincible);
-inline BW_VAR(HitFlashingStatus);
-inline BW_VAR(UncurseAfterStar);
-inline BW_VAR(BounceBack);
-inline BW_VAR(StairsAutoMove);
-inline BW_VAR(GoingThruClosedDoor);
-inline BW_VAR(HoldBossCrystal);
-inline BW_VAR(StandingOnMap);
-inline BW_VAR(StandingOnCompass);
-inline BW_VAR(InDoor);
-inline BW_VAR(InDoor_Facing);
-inline BW_VAR(InDoor_House);
-inline BW_VAR(InDoor_BlockItem);
-inline BW_VAR(House_Entering);
-inline BW_VAR(House_Leaving);
-inline BW_VAR(House_Inside);
-inline BW_VAR(Castle_Entering);
-inline BW_VAR(MoveAssist);
-inline BW_VAR(Cape);
-inline BW_VAR(keyUp);
-inline BW_VAR(keyDown);
-inline BW_VAR(keyLeft);
-inline BW_VAR(keyRight);
-inline BW_VAR(InDoor_Aligned);
-inline BW_VAR(SwordChargePlaySound);
-inline BW_VAR(AllowCastleEntranceWallCollide);
-inline BW_VAR(AllowFairy);
-inline BW_VAR(Lighting);
-inline BW_VAR(SwordCharge);
-inline BW_VAR(FloorLevel);
-inline BW_VAR(Facing);
-inline BW_VAR(StarColorDelay);
-inline BW_VAR(StarTimer);
-inline BW_VAR(HitSoundDelay);
-inline BW_VAR(HitFlashingDelay);
-inline BW_VAR(HitFlashingLength);
-inline BW_VAR(CarryingSpeed);
-inline BW_VAR(MoveAssistSpeed);
-inline BW_VAR(StairSpeed);
-inline BW_VAR(LampDim);
-inline BW_VAR(LampDimMin);
-inline BW_VAR(AttackPoints);
-inline BW_VAR(DefensePoints);
-inline BW_VAR(ItemHolding);
-inline BW_VAR(InventoryFullInst);
-inline BW_VAR(ShopItemLook);
-inline BW_VAR(LastDoorID);
-inline BW_VAR(GoingThruClosedDoorID);
-inline BW_VAR(House_DoorInst);
-inline BW_VAR(Castle_EntranceWallInst);
-inline BW_VAR(HitBox);
-inline BW_VAR(InDoorPassage);
-inline BW_VAR(PassageOrientation);
-inline BW_VAR(Warp_RoomIndex_From);
-inline BW_VAR(Warp_RoomIndex_To);
-inline BW_VAR(State);
-inline BW_VAR(vx);
-inline BW_VAR(vy);
-inline BW_VAR(MoveAssistDir);
-inline BW_VAR(RoomIndex);
-inline BW_VAR(WalkSpeed);
-inline BW_VAR(AutoMoveSpeed);
-inline BW_VAR(AutoMoveDirX);
-inline BW_VAR(AutoMoveDirY);
-inline BW_VAR(AutoMoveFrames);
-inline BW_VAR(StarColorIndex);
-inline BW_VAR(PaletteSpr);
-inline BW_VAR(DescendingLocation);
-inline BW_VAR(DescendingPhase);
-inline BW_VAR(StairsFloorLevelDir);
-inline BW_VAR(LampLightR);
-inline BW_VAR(LampLightG);
-inline BW_VAR(LampLightB);
-inline BW_VAR(FallOverEdgeDelay);
-inline BW_VAR(DoorPassage);
-inline BW_VAR(Action);
-inline BW_VAR(StarColors);
-inline BW_VAR(CollidedObjList);
-inline BW_VAR(CollidedShopItemList);
-inline BW_FUNCTION(ds_list_create);
 inline BW_VAR(TavinSpr_Stand_Left);
 inline BW_VAR(TavinSpr_Stand_Right);
 inline BW_VAR(TavinSpr_Stand_Up);
@@ -168,6 +91,16 @@ inline BW_VAR(TavinSpr_Descending_Top1);
 inline BW_VAR(TavinSpr_Descending_Bottom1);
 inline BW_VAR(TavinSpr_Shock);
 inline BW_VAR(TavinSpr_Star);
+inline BW_VAR(TavinCharacterPal);
+inline BW_VAR(TavinCharacterIndex);
+inline BW_VAR(ChallengeOptions);
+inline BW_VAR(StartingGear);
+inline BW_VAR(Inventory);
+inline BW_VAR(ItemData);
+inline BW_VAR(Index);
+inline BW_VAR(Amount);
+inline BW_VAR(Owns);
+inline BW_FUNCTION(variable_global_exists);
 }  // namespace hero_values
 
 // The hero's sprite families in the order of kHeroSpriteFamilies; each family's sprites are
@@ -208,92 +141,40 @@ inline void SetHeroSpriteGlobals() {
     VariableRef::OfGlobal(*singles[s]) = HeroSingleSprite(s);
 }
 
-inline void GiveHeroCreationValues(CInstance* hero) {
+// What the hero's Create event reads of start-up and the title menu, where a suite has not set
+// it: the first character (no palette), no challenge taken, no starting gear, and an inventory of
+// every class with nothing owned for the starting items.
+inline void GiveWhatHeroCreateReads() {
   using namespace hero_values;
-  auto var = [hero](VariableName& name) { return VariableRef::OfObject(AsObject(hero), name); };
-  var(StarActive) = false;
-  var(Invincible) = false;
-  var(HitFlashingStatus) = false;
-  var(UncurseAfterStar) = false;
-  var(BounceBack) = false;
-  var(StairsAutoMove) = false;
-  var(GoingThruClosedDoor) = false;
-  var(HoldBossCrystal) = false;
-  var(StandingOnMap) = false;
-  var(StandingOnCompass) = false;
-  var(InDoor) = false;
-  var(InDoor_Facing) = false;
-  var(InDoor_House) = false;
-  var(InDoor_BlockItem) = false;
-  var(House_Entering) = false;
-  var(House_Leaving) = false;
-  var(House_Inside) = false;
-  var(Castle_Entering) = false;
-  var(MoveAssist) = false;
-  var(Cape) = false;
-  var(keyUp) = false;
-  var(keyDown) = false;
-  var(keyLeft) = false;
-  var(keyRight) = false;
-  var(InDoor_Aligned) = true;
-  var(SwordChargePlaySound) = true;
-  var(AllowCastleEntranceWallCollide) = true;
-  var(AllowFairy) = true;
-  var(Lighting) = true;
-  var(SwordCharge) = 0;
-  var(FloorLevel) = 1;
-  var(Facing) = 1;
-  var(StarColorDelay) = 6;
-  var(StarTimer) = 500;
-  var(HitSoundDelay) = 3;
-  var(HitFlashingDelay) = 3;
-  var(HitFlashingLength) = 80;
-  var(CarryingSpeed) = 1.25;
-  var(MoveAssistSpeed) = 1;
-  var(StairSpeed) = 0.5;
-  var(LampDim) = 1;
-  var(LampDimMin) = 0;
-  var(AttackPoints) = 1;
-  var(DefensePoints) = 0;
-  var(ItemHolding) = -4;
-  var(InventoryFullInst) = -4;
-  var(ShopItemLook) = -4;
-  var(LastDoorID) = -4;
-  var(GoingThruClosedDoorID) = -4;
-  var(House_DoorInst) = -4;
-  var(Castle_EntranceWallInst) = -4;
-  var(HitBox) = -4;
-  var(InDoorPassage) = 0;
-  var(PassageOrientation) = 0;
-  var(Warp_RoomIndex_From) = 0;
-  var(Warp_RoomIndex_To) = 0;
-  var(State) = 1;
-  var(vx) = 0;
-  var(vy) = 0;
-  var(MoveAssistDir) = 0;
-  var(RoomIndex) = 0;
-  var(WalkSpeed) = 1;
-  var(AutoMoveSpeed) = 1;
-  var(AutoMoveDirX) = 0;
-  var(AutoMoveDirY) = 0;
-  var(AutoMoveFrames) = 0;
-  var(StarColorIndex) = 0;
-  var(PaletteSpr) = -4;
-  var(DescendingLocation) = 0;
-  var(DescendingPhase) = 0;
-  var(StairsFloorLevelDir) = 0;
-  var(LampLightR) = 1;
-  var(LampLightG) = 1;
-  var(LampLightB) = 1;
-  var(FallOverEdgeDelay) = 0;
-  var(DoorPassage) = RoutineFrame::Array({0, 0, 0, 0});
-  Value action;
-  for (int32_t i = 9; i >= 0; --i) action.Set(i, false);
-  var(Action) = action;
-  var(StarColors) = RoutineFrame::Array({RoutineFrame::Array({1, 0, 0}), RoutineFrame::Array({0, 1, 0})});
-  RoutineFrame frame(nullptr, nullptr, "hero values");
-  var(CollidedObjList) = frame.Call(ds_list_create);
-  var(CollidedShopItemList) = frame.Call(ds_list_create);
+  RoutineFrame frame(nullptr, nullptr, "hero create");
+  const auto missing = [&](VariableName& name) { return !frame.Call(variable_global_exists, name.Name()).Truthy(); };
+  if (missing(TavinCharacterPal)) VariableRef::OfGlobal(TavinCharacterPal) = RoutineFrame::Array({-4});
+  if (missing(TavinCharacterIndex)) VariableRef::OfGlobal(TavinCharacterIndex) = 0;
+  if (missing(ChallengeOptions)) VariableRef::OfGlobal(ChallengeOptions) = RoutineFrame::Array({0, 0, 0, 0, 0, 0, 0, 0, 0});
+  if (missing(StartingGear)) VariableRef::OfGlobal(StartingGear) = 0;
+  if (missing(Inventory)) {
+    Value data;
+    for (int32_t c = 50; c >= 0; --c) {
+      Value record = RoutineFrame::NewStruct();
+      VariableRef::OfTarget(record, Index) = -1;
+      VariableRef::OfTarget(record, Amount) = 0;
+      VariableRef::OfTarget(record, Owns) = RoutineFrame::Array({false});
+      data.Set(c, record);
+    }
+    Value inventory = RoutineFrame::NewStruct();
+    VariableRef::OfTarget(inventory, ItemData) = data;
+    VariableRef::OfGlobal(Inventory) = inventory;
+  }
+}
+
+// For suites without the character sheets or the item catalogue: the calls the hero's Create
+// makes into them (building the character's sprite set, giving the starting items, refreshing
+// the inventory) answer nothing. Put them in test::TestReplacements() before the game loads.
+inline RValue& HeroCreateQuietCall(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
+inline std::vector<CompiledRoutineEntry> HeroCreateQuietCalls() {
+  return {{"bws_Script_TavinSprites_Construct", &HeroCreateQuietCall, nullptr},
+          {"bws_Script_Item_Get", &HeroCreateQuietCall, nullptr},
+          {"bws_Script_Inventory_Update", &HeroCreateQuietCall, nullptr}};
 }
 
 }  // namespace bw::game::test

@@ -1,10 +1,10 @@
 #pragma once
 // Test support for the hero controller: the dungeon room world (tile layers, doors, walls, the
 // hero object) with the further objects the controller makes, finds or reads, a hero made at a
-// known place with the values his Create event gives him and a 16 x 16 collision box from his
-// origin, the camera and music controllers as plain instances, and recorders standing in for the
-// routines of other subsystems the controller calls, so a test sees which calls were made and
-// chooses what they answer. The recorders stand in whether or not the game has those routines.
+// known place by his own Create event (run from the routine table) with a 16 x 16 collision box
+// from his origin, the camera and music controllers as plain instances, and recorders standing in
+// for the routines of other subsystems the controller calls, so a test sees which calls were made
+// and chooses what they answer. The recorders stand in whether or not the game has those routines.
 
 #include <gtest/gtest.h>
 
@@ -147,16 +147,17 @@ class HeroWorld : public DungeonRoomWorld {
          {std::pair{kGravityBall, "oGravityBall"}, {kBoomerang, "oBoomerang"}, {asset::oCamera, "oCamera"},
           {kMagicEffect, "oMagicEffect"}, {kCastleWallDoor, "oCastleWallDoor"}, {kUpperFloorKeeper, "oUpperFloor"},
           {kChicken, "oChicken"}, {kHookshot, "oHookshot"}, {kHouseDoor, "oHouseDoor"}, {asset::oHUD, "oHUD"},
-          {kDust, "oDust"}, {kDeath, "oTavinDeath"}, {kMovingFloor, "oMovingFloor"}, {asset::oMusic, "oMusic"},
-          {kLiftable, "oPickupObj"}, {kPowder, "oPowder"}, {asset::oRender, "oRender"}, {kRod, "oRod"},
+          {kDust, "oDust"}, {asset::oTavin_HitBox, "oTavin_HitBox"}, {kDeath, "oTavinDeath"},
+          {kMovingFloor, "oMovingFloor"}, {asset::oMusic, "oMusic"}, {kLiftable, "oPickupObj"}, {kPowder, "oPowder"}, {asset::oRender, "oRender"}, {kRod, "oRod"},
           {kSword, "oSword"}, {kSwordBeam, "oSwordBeam"}})
       AddObject(index, name);
     for (const char* name : {"ObjsHigher_Upper", "ObjsHigher_Lower", "System"}) layers_.push_back(AddLayer(name));
     using namespace hero_world;
     SetHeroSpriteGlobals();
+    SetInventory({});
+    GiveWhatHeroCreateReads();
     hero_ = Spawn(asset::oTavin, 200, 200, layers_[0]);
-    GiveHeroCreationValues(hero_);
-    Var(hero_, mask_index) = Value::Asset(ASSET_SPRITE, kHeroBox);
+    CreateHero();
     camera_ = Spawn(asset::oCamera, 0, 0, layers_[6]);
     Var(camera_, RoomTransition) = 0;
     Var(camera_, OpenTransition) = false;
@@ -214,6 +215,17 @@ class HeroWorld : public DungeonRoomWorld {
     Value inventory = Struct();
     Field(inventory, ItemData) = data;
     Glob(Inventory) = inventory;
+  }
+
+  // The hero as his own Create event makes him (run from the routine table, his box and the calls
+  // it made left as the fixture had them). Suites call it again for a hero as new.
+  void CreateHero() {
+    using namespace hero_world;
+    const Value mask = Var(hero_, mask_index);
+    const size_t calls = RecordedCalls().size();
+    EXPECT_EQ(RunEvent("bws_Object_oTavin_Create_0", hero_), "");
+    Var(hero_, mask_index) = mask.IsUndefined() || mask == -1 ? Value::Asset(ASSET_SPRITE, kHeroBox) : mask;
+    RecordedCalls().resize(calls);
   }
 
   // The instances of an object that are alive.

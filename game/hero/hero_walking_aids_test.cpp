@@ -64,7 +64,7 @@ class HeroWalkingAids : public test::HeroWorld {
     for (int i = 0; i < 12; ++i) Glob(*rims[i]) = 8 * 156 + 102 + i;
   }
   void Place(double px, double py) {
-    test::GiveHeroCreationValues(hero_);
+    CreateHero();
     Var(hero_, mask_index) = Value::Asset(ASSET_SPRITE, kFeetBox);
     Var(hero_, x) = px;
     Var(hero_, y) = py;

@@ -10,13 +10,11 @@
 namespace bw::game::input_binding_slots {
 
 using input_records::CallOn;
+using input_records::BasicVerbValid;
 using input_records::PlayerIndexValid;
 
 BW_VAR(__players);
 BW_VAR(__default_player);
-BW_VAR(__chord_verb_dict);
-BW_VAR(__combo_verb_dict);
-BW_VAR(__basic_verb_dict);
 BW_VAR(__basic_verb_array);
 BW_VAR(__binding_get);
 BW_VAR(__binding_set);
@@ -36,7 +34,6 @@ BW_FUNCTION(input_verb_consume);
 BW_FUNCTION(input_binding_get);
 BW_FUNCTION(input_binding_set);
 BW_FUNCTION(input_binding_remove);
-BW_FUNCTION(variable_struct_exists);
 BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(is_string);
 BW_FUNCTION(is_struct);
@@ -54,23 +51,6 @@ bool AlternateValid(RoutineFrame& f, const Value& alternate) {
     f.Call(__input_error, "\"alternate\" argument too large (", alternate, " must be less than ",
            INPUT_MAX_ALTERNATE_BINDINGS,
            ")\nIncrease INPUT_MAX_ALTERNATE_BINDINGS for more alternate binding slots");
-    return false;
-  }
-  return true;
-}
-
-// Only basic verbs have binding slots.
-bool BasicVerbValid(RoutineFrame& f, const Value& global, const Value& verb) {
-  if (f.Call(variable_struct_exists, RoutineFrame::Member(global, __chord_verb_dict), verb).Truthy()) {
-    f.Call(__input_error, "\"", verb, "\" is a chord verb. Verbs passed to this function must be basic verb");
-    return false;
-  }
-  if (f.Call(variable_struct_exists, RoutineFrame::Member(global, __combo_verb_dict), verb).Truthy()) {
-    f.Call(__input_error, "\"", verb, "\" is a combo verb. Verbs passed to this function must be basic verb");
-    return false;
-  }
-  if (!f.Call(variable_struct_exists, RoutineFrame::Member(global, __basic_verb_dict), verb).Truthy()) {
-    f.Call(__input_error, "Verb \"", verb, "\" not recognised");
     return false;
   }
   return true;

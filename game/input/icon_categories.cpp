@@ -97,4 +97,11 @@ BW_SCRIPT(input_icon_empty) { Return(SingleIcon(*this, "empty", Arg(0))); }
 BW_SCRIPT(input_icon_not_a_binding) { Return(SingleIcon(*this, "not a binding", Arg(0))); }
 BW_SCRIPT(input_icon_touch) { Return(SingleIcon(*this, "virtual button", Arg(0))); }
 
+// Withdrawn: the icons are registered per category now.
+BW_SCRIPT(input_icons) {
+  Call(__input_error,
+       "input_icons_gamepad() has been removed. Please use one of the following functions:\n- input_icons_gamepad()\n- "
+       "input_icons_keyboard_and_mouse()\n- input_icon_not_a_binding()\n- input_icon_empty()");
+}
+
 }  // namespace bw::game::input_icon_categories

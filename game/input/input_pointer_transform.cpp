@@ -47,6 +47,15 @@ BW_FUNCTION(window_get_height);
 BW_FUNCTION(dsin);
 BW_FUNCTION(dcos);
 
+namespace {
+
+// A position along a reference extent, 0 at its start and 1 at its end. An empty extent (no
+// window to draw into, a minimised one, a zero-sized view) holds only its start: dividing by it
+// would give an infinite or NaN point that stays in the cursor for good.
+double Along(double offset, double extent) { return extent != 0 ? offset / extent : 0; }
+
+}  // namespace
+
 BW_SCRIPT(__input_transform_coordinate) {
   const Value s = StaticsOf(__input_transform_coordinate);
   if (s.IsUndefined()) return;
@@ -115,21 +124,21 @@ BW_SCRIPT(__input_transform_coordinate) {
     double u = 0, v = 0;
     if (inputSpace == Value(0)) {
       if (angle == 0) {
-        u = (px - left) / width;
-        v = (py - top) / height;
+        u = Along(px - left, width);
+        v = Along(py - top, height);
       } else {
         const double cx = left + width / 2, cy = top + height / 2;
         const double sn = Call(dsin, -angle).Real(), cs = Call(dcos, -angle).Real();
         const double x0 = px - cx, y0 = py - cy;
-        u = (x0 * cs - y0 * sn + width / 2) / width;
-        v = (x0 * sn + y0 * cs + height / 2) / height;
+        u = Along(x0 * cs - y0 * sn + width / 2, width);
+        v = Along(x0 * sn + y0 * cs + height / 2, height);
       }
     } else if (inputSpace == Value(1)) {
-      u = px / Call(display_get_gui_width).Real();
-      v = py / Call(display_get_gui_height).Real();
+      u = Along(px, Call(display_get_gui_width).Real());
+      v = Along(py, Call(display_get_gui_height).Real());
     } else if (inputSpace == Value(2)) {
-      u = (px - Member(s, _appSurfDrawL).Real()) / Member(s, _appSurfDrawW).Real();
-      v = (py - Member(s, _appSurfDrawT).Real()) / Member(s, _appSurfDrawH).Real();
+      u = Along(px - Member(s, _appSurfDrawL).Real(), Member(s, _appSurfDrawW).Real());
+      v = Along(py - Member(s, _appSurfDrawT).Real(), Member(s, _appSurfDrawH).Real());
     } else {
       Call(__input_error, "Unhandled input coordinate system (", inputSpace, ")");
       return;

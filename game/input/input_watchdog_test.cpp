@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/core/controller_test_world.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::game::input_watchdog_test {

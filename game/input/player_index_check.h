@@ -23,4 +23,8 @@ inline bool PlayerIndexValid(RoutineFrame& f, FunctionName& inputError, const Va
   return true;
 }
 
+// True when `verb` names a basic verb of the library's global state `global`; a chord, a combo
+// or an unknown name is reported through the library's error report (basic_verb_check.cpp).
+bool BasicVerbValid(RoutineFrame& f, const Value& global, const Value& verb);
+
 }  // namespace bw::game::input_records

@@ -17,24 +17,45 @@
 
 namespace bw::game::input_player {
 
-class PlayerMethodRegistration {
+// The methods of one kind of record, each registered under its member name by a static object;
+// the record's constructor gives each new record (or its constructor's statics) every method.
+template <typename Record>
+class MethodRegistration {
  public:
-  PlayerMethodRegistration(VariableName& name, CompiledRoutine routine) : name_(name), routine_(routine), next_(Head()) {
+  MethodRegistration(VariableName& name, CompiledRoutine routine) : name_(name), routine_(routine), next_(Head()) {
     Head() = this;
   }
-  static PlayerMethodRegistration*& Head() {
-    static constinit PlayerMethodRegistration* head = nullptr;
+  static MethodRegistration*& Head() {
+    static constinit MethodRegistration* head = nullptr;
     return head;
   }
   VariableName& Name() const { return name_; }
   CompiledRoutine Routine() const { return routine_; }
-  PlayerMethodRegistration* Next() const { return next_; }
+  MethodRegistration* Next() const { return next_; }
 
  private:
   VariableName& name_;
   CompiledRoutine routine_;
-  PlayerMethodRegistration* next_;
+  MethodRegistration* next_;
 };
+
+struct PlayerRecord;
+using PlayerMethodRegistration = MethodRegistration<PlayerRecord>;
+
+// Enters every method registered for `Record` in a constructor's statics, unbound, so that all
+// records of the kind share them and each runs with the record it is called on as self. Only the
+// first construction does the work.
+template <typename Record>
+void InstallSharedMethods(const Value& statics) {
+  const MethodRegistration<Record>* first = MethodRegistration<Record>::Head();
+  if (first == nullptr || statics.Raw()->obj->FindMapSlot(first->Name().Id()) != nullptr) return;
+  for (const MethodRegistration<Record>* m = first; m != nullptr; m = m->Next()) {
+    RValue method;
+    InitUndefined(&method);
+    RValue_InitMethod(&method, m->Routine(), nullptr);
+    RoutineFrame::Member(statics, m->Name()) = Value::Adopt(method);
+  }
+}
 
 // The running struct (a method's or constructor's self) as a value.
 inline Value SelfValue(const RoutineFrame& f) {
@@ -79,15 +100,19 @@ Value BindingRefusal(RoutineFrame& f, const Value& binding, const Value& profile
 // under the member <Name>. The body is a ScriptFrame body whose self is the player.
 // The file declares the member name itself (BW_VAR(Name)), so that it may call the method before
 // defining it.
-#define BW_PLAYER_METHOD(Name)                                                                                    \
-  struct Name##_MethodFrame : ::bw::game::ScriptFrame {                                                           \
-    using ScriptFrame::ScriptFrame;                                                                               \
-    void Body();                                                                                                  \
-  };                                                                                                              \
-  static RValue& Name##_Method(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {      \
-    Name##_MethodFrame frame(self, other, result, argc, args, "__input_class_player." #Name);                     \
-    frame.Body();                                                                                                 \
-    return result;                                                                                                \
-  }                                                                                                               \
-  static const ::bw::game::input_player::PlayerMethodRegistration Name##_method_registration{Name, &Name##_Method}; \
+#define BW_PLAYER_METHOD(Name) \
+  BW_RECORD_METHOD_(::bw::game::input_player::PlayerMethodRegistration, "__input_class_player.", Name)
+
+// A method of a record kind registered with `Registration`, its routine named `Prefix` + Name.
+#define BW_RECORD_METHOD_(Registration, Prefix, Name)                                                        \
+  struct Name##_MethodFrame : ::bw::game::ScriptFrame {                                                       \
+    using ScriptFrame::ScriptFrame;                                                                           \
+    void Body();                                                                                              \
+  };                                                                                                          \
+  static RValue& Name##_Method(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {  \
+    Name##_MethodFrame frame(self, other, result, argc, args, Prefix #Name);                                  \
+    frame.Body();                                                                                             \
+    return result;                                                                                            \
+  }                                                                                                           \
+  static const Registration Name##_method_registration{Name, &Name##_Method};                                 \
   void Name##_MethodFrame::Body()

@@ -38,7 +38,9 @@ class VerbWorld : public GameWorld {
     return {"__input_class_verb_state",      "__input_class_binding",         "__input_class_source",
             "__input_class_player",          "__input_class_cursor",          "__input_class_gamepad",
             "__input_class_chord_definition", "__input_class_chord_state",    "__input_class_combo_definition",
-            "__input_class_combo_state",     "__input_class_icon_category"};
+            "__input_class_combo_state",     "__input_class_icon_category",
+            "__input_class_virtual",         "__input_class_vibration_constant", "__input_class_vibration_pulse",
+            "__input_class_vibration_curve", "__input_class_vibration_adsr"};
   }
 
   static std::string& Traces() {

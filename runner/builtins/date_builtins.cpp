@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"

@@ -2,7 +2,12 @@
 // copies that keep marks, and clearing that destroys the containers marked items own.
 #include "runner/ds/ds_list.h"
 
+#include <utility>
+#include <vector>
+
+
 #include "runner/ds/ds_map.h"
+#include "runner/io/random_gen.h"
 #include "runner/builtins/ds_test_support.h"
 #include "runner/value/gc.h"
 #include "runner/value/script_array.h"
@@ -114,6 +119,35 @@ TEST_F(DsList, ShuffleOfOneItemDrawsSixteenNumbers) {
   l.Shuffle();
   EXPECT_EQ(l.GetItem(0)->real, 7);
   EXPECT_EQ(l.Size(), 1);
+}
+
+// The order a shuffle leaves and the generator's state after it are those of 8 x size swaps of
+// two places drawn one after the other, whatever the size (the draws come in batches).
+TEST_F(DsList, ShuffleSwapsEightTimesPerItemInTheOrderOfItsDraws) {
+  for (int size : {1, 2, 17, 137, 300}) {
+    CDS_List l;
+    std::vector<double> expected;
+    for (int i = 0; i < size; ++i) {
+      const RValue v = Num(i);
+      l.Add(&v);
+      expected.push_back(i);
+    }
+    Random_SetSeed(static_cast<uint32_t>(size));
+    for (int n = 8 * size; n > 0; --n) {
+      const uint32_t a = Random_IntBelow(size);
+      const uint32_t b = Random_IntBelow(size);
+      std::swap(expected[a], expected[b]);
+    }
+    bw::RandomState after;
+    bw::Random_Save(after);
+    Random_SetSeed(static_cast<uint32_t>(size));
+    l.Shuffle();
+    for (int i = 0; i < size; ++i) ASSERT_EQ(l.GetItem(i)->real, expected[size_t(i)]) << size << " at " << i;
+    bw::RandomState end;
+    bw::Random_Save(end);
+    EXPECT_EQ(end.index, after.index) << size;
+    for (int w = 0; w < 16; ++w) EXPECT_EQ(end.words[w], after.words[w]) << size;
+  }
 }
 
 TEST_F(DsList, ACopyKeepsMarksAndClearingItDestroysTheMarkedMap) {

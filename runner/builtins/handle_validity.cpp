@@ -8,7 +8,7 @@
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/handle_type.h"
 

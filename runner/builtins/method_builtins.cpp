@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "runner/base/method_function_index.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"

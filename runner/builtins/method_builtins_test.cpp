@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/builtins/math_group_test_support.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"

@@ -11,8 +11,8 @@
 #include "runner/builtins/misc_group_register.h"
 #include <memory>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"

@@ -13,7 +13,7 @@
 #include "runner/ds/ds_tables.h"
 #include "runner/instance/collision_world_test_support.h"
 #include "runner/instance/game_family_test_support.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 
 namespace bw::motion_grid_test {
 

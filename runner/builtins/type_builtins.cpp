@@ -7,7 +7,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/builtins/handle_validity.h"
 #include "runner/base/utf8_text.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/arg_readers.h"

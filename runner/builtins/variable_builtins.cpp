@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/value/arg_readers.h"

@@ -4,7 +4,7 @@
 
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_value_writer.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/room.h"
 #include "runner/value/array_access.h"
 #include "runner/value/builtin_variables.h"

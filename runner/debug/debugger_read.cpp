@@ -13,7 +13,7 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/base/profiler.h"
 #include "runner/debug/vm_exec.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"

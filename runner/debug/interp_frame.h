@@ -11,7 +11,7 @@
 #include <cstdint>
 
 #include "runner/debug/bytecode_index.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 
 struct RValue;
 class VMBuffer;

@@ -13,7 +13,7 @@
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_family.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/io/extension_packages.h"
 #include "runner/base/command_line.h"
 #include "runner/value/arg_readers.h"

@@ -4,12 +4,12 @@
 #include <cstdint>
 
 #include "runner/draw/clears.h"
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/draw/primitive_builder.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/room/camera_registry.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/result_setters.h"

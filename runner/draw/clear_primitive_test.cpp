@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "runner/base/draw_depth.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/primitive_builder.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/device_test_support.h"

@@ -1,6 +1,6 @@
 #include "runner/draw/clears.h"
 
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/graphics/vertex_batch.h"
 
 void Draw_Clear(uint32_t colour) {

@@ -1,6 +1,6 @@
 #include "runner/draw/colour_builtins.h"
 
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/result_setters.h"

@@ -1,4 +1,4 @@
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/graphics/device_rects.h"
 
 #include <gtest/gtest.h>

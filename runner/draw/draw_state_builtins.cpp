@@ -4,7 +4,7 @@
 
 #include "runner/input/overlay_capture.h"
 #include "runner/graphics/colour_corners.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/base/frame_timing.h"
 #include "runner/sprite/skeleton_draw.h"
 #include "runner/sprite/vector_antialiasing.h"

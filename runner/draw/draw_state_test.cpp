@@ -1,7 +1,7 @@
 // The draw state and its built-ins: colour and alpha, circle precision, the switches and
 // levels, and the registration of the drawing families.
 
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "runner/draw/effects.h"
+#include "runner/draw/effects_room_hooks.h"
 #include "runner/draw/filter_host.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/room/rooms.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
@@ -123,6 +123,13 @@ VxObjectBase* ConstructScriptEffect(int32_t scriptId) {
 
 namespace emd = bw::effects_manager_detail;
 
+namespace bw {
+EffectsRoomHooks& Effects_RoomHooks() {
+  static EffectsRoomHooks hooks;
+  return hooks;
+}
+}  // namespace bw
+
 const EffectDescription* EffectsManager::GetDescription(const char* typeName) {
   if (typeName == nullptr) typeName = "";
   if (const EffectDescription* found = emd::Find(typeName)) return found;
@@ -210,16 +217,19 @@ void EffectsManager::Init() {
   emd::Registry& s = emd::State();
   if (s.initialised) return;
   if (s.constructorSelf != nullptr) GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
-  s.constructorSelf = new CInstance(0, 0, 0, -1, false);
-  GlobalObjectContainer_Add(bw::AsObject(s.constructorSelf));
-  for (int i = 0, n = Room_Count(); i < n; ++i) {
-    CRoom* room = Room_Get(i);
-    if (room == nullptr) continue;
-    for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
-      if (layer->effectInfo == nullptr && emd::IsEffectLayerName(layer->name))
-        GetDescription((std::string("_") + layer->name).c_str());
-      SetupLayerEffect(room, layer);
-    }
+  // The scratch instance the instances make (as for extension calls); none while they are absent.
+  const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
+  s.constructorSelf = hooks.scratchInstance != nullptr ? hooks.scratchInstance() : nullptr;
+  if (s.constructorSelf != nullptr) GlobalObjectContainer_Add(bw::AsObject(s.constructorSelf));
+  if (bw::Effects_RoomHooks().forEachRoom != nullptr) {
+    bw::Effects_RoomHooks().forEachRoom(false, [](CRoom* room) {
+      if (room == nullptr) return;
+      for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
+        if (layer->effectInfo == nullptr && emd::IsEffectLayerName(layer->name))
+          GetDescription((std::string("_") + layer->name).c_str());
+        SetupLayerEffect(room, layer);
+      }
+    });
   }
   s.initialised = true;
 }
@@ -236,8 +246,7 @@ void EffectsManager::Clear() {
     }
     room->ClearEffectLayers();
   };
-  for (int i = 0, n = Room_Count(); i < n; ++i) clearRoom(Room_Get(i));
-  for (CRoom* live : bw::RoomTable()) clearRoom(live);
+  if (bw::Effects_RoomHooks().forEachRoom != nullptr) bw::Effects_RoomHooks().forEachRoom(true, clearRoom);
   if (s.constructorSelf != nullptr) {
     GlobalObjectContainer_Remove(bw::AsObject(s.constructorSelf));
     s.constructorSelf = nullptr;

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/graphics/colour_corners.h"
 #include "runner/base/draw_depth.h"
 #include "runner/draw/fonts.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/function_registry.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/graphics/colour_corners.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_engine.h"

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 #include "runner/base/profiler.h"
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <string>
 
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/base/draw_depth.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 

@@ -1,9 +1,9 @@
 #include "runner/draw/shape_builtins.h"
 
-#include "runner/draw/colour.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/colour.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/base/draw_depth.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_batch.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runner/base/draw_depth.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/shape_builtins.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/io/builtin_call_test_support.h"

@@ -1,7 +1,7 @@
 #include "runner/draw/sprite_draw_builtins.h"
 
-#include "runner/draw/draw_state.h"
-#include "runner/instance/instance.h"
+#include "runner/base/draw_state.h"
+#include "runner/base/instance.h"
 #include "runner/base/room.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"

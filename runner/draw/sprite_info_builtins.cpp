@@ -6,8 +6,8 @@
 
 #include "runner/draw/texture_argument.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/instance/instance.h"
-#include "runner/sequence/sequence_model.h"
+#include "runner/base/instance.h"
+#include "runner/base/sequence_record.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/skeleton_kit_animation.h"
 #include "runner/sprite/skeleton_kit_data.h"

@@ -1,6 +1,6 @@
 #include "runner/draw/surface_draw_builtins.h"
 
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/surface_drawing.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/base/room.h"

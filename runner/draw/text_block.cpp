@@ -1,7 +1,7 @@
 #include "runner/draw/text_block.h"
 
 #include "runner/base/draw_depth.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/string_list.h"
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_layout_element.h"

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/fonts.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/string_list.h"
 #include "runner/draw/text_break_lines.h"
 #include "runner/draw/font_effect_settings.h"

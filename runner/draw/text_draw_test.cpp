@@ -10,7 +10,7 @@
 
 #include "runner/graphics/colour_corners.h"
 #include "runner/draw/fonts.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/string_list.h"
 #include "runner/draw/text_block.h"
 #include "runner/draw/text_builtins.h"

@@ -1,7 +1,7 @@
 #include "runner/draw/text_state.h"
 
 #include "runner/draw/fonts.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 
 namespace bw::text_state_detail {
 struct TextState {

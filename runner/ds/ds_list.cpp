@@ -130,16 +130,14 @@ void CDS_List::Sort(bool ascending) {
 }
 
 void CDS_List::Shuffle() {
-  for (int64_t n = int64_t(count_) * 8; n > 0; --n) {
-    const int32_t a = static_cast<int32_t>(Random_IntBelow(count_));
-    const int32_t b = static_cast<int32_t>(Random_IntBelow(count_));
-    if (a < 0 || a >= count_) Console_DebugPrintf("ind1=%d", a);
-    if (b < 0 || b >= count_) Console_DebugPrintf("ind2=%d", b);
-    if (a < 0 || a >= count_ || b < 0 || b >= count_) continue;
-    const RValue t = items_[a];
-    items_[a] = items_[b];
-    items_[b] = t;
-  }
+  // 8 x count swaps of two drawn places, the first place drawn first. A place is a remainder of
+  // division by the count, so it always lies in the list.
+  RValue* items = items_;
+  Random_PairsBelow(count_, int64_t(count_) * 8, [items](uint32_t a, uint32_t b) {
+    const RValue t = items[a];
+    items[a] = items[b];
+    items[b] = t;
+  });
 }
 
 void CDS_List::Copy(const CDS_List* source) {

@@ -69,7 +69,14 @@ int32_t Display_GetModeHeight() {
   return bw::Window_Block()->clientHeight;
 }
 
+namespace {
+CursorPositionSource g_cursorSource = nullptr;
+}  // namespace
+
+void Display_SetCursorPositionSource(CursorPositionSource source) { g_cursorSource = source; }
+
 bool GetCursorPos(int32_t* x, int32_t* y) {
+  if (g_cursorSource != nullptr && g_cursorSource(x, y)) return true;
   bw::Platform_GetGlobalMouse(x, y);
   return true;
 }

@@ -87,6 +87,12 @@ std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int3
   const srd::Clip c = srd::ClipRect(*t, x, y, w, h);
   if (c.empty || !srd::Unpacked(t)) return {};
   const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));
+  if (c.x0 == x && c.y0 == y && c.cw == w && c.ch == h) {
+    // Wholly on the texture (the usual request): read straight into the block.
+    std::vector<uint8_t> block(static_cast<size_t>(w) * h * b);
+    if (!bw::GlTexture_Read(t->resources->texture, t->format, x, y, w, h, block.data())) return {};
+    return block;
+  }
   std::vector<uint8_t> inside(static_cast<size_t>(c.cw) * c.ch * b);
   if (!bw::GlTexture_Read(t->resources->texture, t->format, c.x0, c.y0, c.cw, c.ch, inside.data()))
     return {};
@@ -96,6 +102,14 @@ std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int3
     std::memcpy(block.data() + ((i + dy) * static_cast<size_t>(w) + dx) * b,
                 inside.data() + static_cast<size_t>(i) * c.cw * b, static_cast<size_t>(c.cw) * b);
   return block;
+}
+
+bool ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h, void* out) {
+  FlushBatch();
+  if (t == nullptr || out == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 || w > t->width - x ||
+      h > t->height - y || !srd::Unpacked(t))
+    return false;
+  return bw::GlTexture_Read(t->resources->texture, t->format, x, y, w, h, out);
 }
 
 std::vector<uint8_t> ReadTextureRect(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32_t h) {

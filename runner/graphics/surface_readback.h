@@ -19,6 +19,10 @@ void DrawCopyRegion(GPUTexture* destination, float x, float y, GPUTexture* sourc
 // device texture.
 std::vector<uint8_t> ReadTextureRegion(GPUTexture* texture, int32_t x, int32_t y, int32_t width,
                                        int32_t height);
+// The same rectangle read into out (width x height pixels in the texture's format), without a
+// block of its own; false unless the rectangle lies wholly on the texture and the read succeeds.
+bool ReadTextureRegionInto(GPUTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height,
+                           void* out);
 std::vector<uint8_t> ReadTextureRect(GPUTexture* texture, int32_t x, int32_t y, int32_t width,
                                      int32_t height);
 std::vector<float> ReadDepthTexture(GPUTexture* texture);

@@ -10,8 +10,8 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/room/camera_registry.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 

@@ -2,6 +2,7 @@
 
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/window_placement.h"
+#include "runner/value/builtin_variable_state.h"
 
 namespace bw::view_ports_detail {
 ViewPortRecord g_ports[kViewPortCount];
@@ -23,6 +24,16 @@ void ViewPort_SetScale(float x, float y) {
   Window_State().portScaleX = x;
   Window_State().portScaleY = y;
 }
+
+void ViewPorts_Reset() { g_gameVars.viewCurrent = 0; }
+
+void ViewPorts_GetPortScale(float* x, float* y) {
+  const WindowState& window = Window_State();
+  *x = window.portScaleX;
+  *y = window.portScaleY;
+}
+
+void ViewPorts_SetPortScale(float x, float y) { ViewPort_SetScale(x, y); }
 
 }  // namespace bw
 

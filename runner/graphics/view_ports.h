@@ -26,4 +26,10 @@ const ViewPortRecord* ViewPort_Get(int32_t view);
 const ViewPortRecord* ViewPort_Table();
 int32_t ViewPort_ValidCount();
 void ViewPort_SetScale(float x, float y);
+// The current view back to 0.
+void ViewPorts_Reset();
+// The factor from view ports to application-surface pixels (1 outside the view pass), which the
+// room's drawing sets for its view pass.
+void ViewPorts_GetPortScale(float* x, float* y);
+void ViewPorts_SetPortScale(float x, float y);
 }  // namespace bw

@@ -5,7 +5,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/window_events.h"
+#include "runner/input/pointer_records.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::device_mouse_builtins_test {
@@ -22,7 +22,8 @@ class DeviceMouse : public ::testing::Test {
   }
   void TearDown() override {
     IO_Shutdown();
-    Window_ResetEventState();
+    // The window's pointer table as the event handling leaves it with no contact.
+    for (PointerRecord& p : g_pointerRecords) p = PointerRecord{0, 0, 0, 0, -1};
     Function_Clear();
   }
   static testing_io::CallResult Call(const char* name, std::vector<RValue> args = {}) {

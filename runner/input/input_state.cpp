@@ -7,6 +7,7 @@
 #include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_record.h"
 #include "runner/input/input_recorder.h"
+#include "runner/input/pad_script.h"
 #include "runner/input/raw_input_file.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/input/xinput_backend.h"
@@ -146,6 +147,33 @@ void MouseMovement() {
   g_window.lockedDx = g_window.lockedDy = 0;
   g_extras.previousX = g_step.mouseX;
   g_extras.previousY = g_step.mouseY;
+}
+
+// The mouse drives the device of the pointer slot its button took, else device 0 unless a touch
+// contact holds that; the device (and the slot) take the step's mouse position. Returns the
+// device, -1 for none; *fellBack when it is device 0 for want of a slot.
+int32_t MouseToPointer(bool* fellBack) {
+  PointerRecord* slots = Window_PointerRecords();
+  int32_t device = -1;
+  *fellBack = false;
+  for (int32_t i = 0; i < kDevices; ++i) {
+    if ((slots[i].state & kActive) && slots[i].id == 0) {
+      device = i;
+      slots[i].state = kActive | 2;
+      slots[i].x = g_step.mouseX;
+      slots[i].y = g_step.mouseY;
+      break;
+    }
+  }
+  if (device < 0 && !((slots[0].state & kActive) && slots[0].id != 0)) {
+    device = 0;
+    *fellBack = true;
+  }
+  if (device >= 0) {
+    g_extras.pointerX[device] = g_step.mouseX;
+    g_extras.pointerY[device] = g_step.mouseY;
+  }
+  return device;
 }
 
 }  // namespace bw::input_state_detail
@@ -342,27 +370,9 @@ void IO_PollWindowState() {
   s.mouseX = w.mouseX;
   s.mouseY = w.mouseY;
 
-  // The mouse drives the device of the pointer slot its button took, else slot 0 unless a touch
-  // contact holds that.
-  bw::PointerRecord* slots = bw::Window_PointerRecords();
-  int32_t device = -1;
   bool fellBack = false;
-  for (int32_t i = 0; i < d::kDevices; ++i) {
-    if ((slots[i].state & d::kActive) && slots[i].id == 0) {
-      device = i;
-      slots[i].state = d::kActive | 2;
-      slots[i].x = s.mouseX;
-      slots[i].y = s.mouseY;
-      break;
-    }
-  }
-  if (device < 0 && !((slots[0].state & d::kActive) && slots[0].id != 0)) {
-    device = 0;
-    fellBack = true;
-  }
+  const int32_t device = d::MouseToPointer(&fellBack);
   if (device >= 0) {
-    d::g_extras.pointerX[device] = s.mouseX;
-    d::g_extras.pointerY[device] = s.mouseY;
     for (int b = 0; b < 5; ++b) {
       if (w.buttonPressed[b]) s.buttonPressed[device * 5 + b] = 1;
       if (w.buttonReleased[b]) s.buttonReleased[device * 5 + b] = 1;
@@ -397,6 +407,18 @@ void IO_Update() {
   std::memset(s.wheelDown, 0, sizeof s.wheelDown);
   if (bw::RawInputFile_Playing()) {
     bw::RawInputFile_ReadStep(&s);
+    // The played-back mouse reaches the pointer devices and the movement as a live one does; its
+    // buttons are in the record already. Motion the window reports while locked is live input,
+    // not the file's.
+    bool fellBack = false;
+    d::MouseToPointer(&fellBack);
+    d::g_window.lockedDx = d::g_window.lockedDy = 0;
+    d::MouseMovement();
+    // Scripted pads are real devices to the back ends: they are polled like any pad.
+    if (bw::PadScript_Active()) {
+      bw::PadScript_Step();
+      XInput_Poll();
+    }
   } else {
     IO_PollWindowState();
     d::MouseMovement();

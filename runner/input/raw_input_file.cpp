@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include "runner/input/input_state.h"
+#include "runner/input/pad_script.h"
+#include "runner/input/window_mouse.h"
+#include "runner/graphics/display_state.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/command_line.h"
 
@@ -62,12 +65,19 @@ void RawInputFile_Open() {
   rif::g_atEnd = false;
   rif::g_file = File_OpenUTF8(s.inputFile.c_str(), s.playback ? "rb" : "w+b");
   if (rif::g_file != nullptr) std::setvbuf(rif::g_file, nullptr, _IONBF, 0);
+  if (rif::g_playback) {
+    PadScript_Open();
+    // The desktop cursor is the played-back one, so device space reads the recorded pointer.
+    Display_SetCursorPositionSource(&Mouse_PlaybackDesktopPosition);
+  }
 }
 
 void RawInputFile_Close() {
   if (rif::g_file != nullptr) std::fclose(rif::g_file);
   rif::g_file = nullptr;
   rif::g_playback = false;
+  PadScript_Close();
+  Display_SetCursorPositionSource(nullptr);
 }
 
 bool RawInputFile_Playing() { return rif::g_file != nullptr && rif::g_playback; }

@@ -1,6 +1,7 @@
 #pragma once
 // The raw frame file of "-record" and "-playback": the whole keyboard and mouse step state of
-// every step, 5,146 bytes a step, back to back.
+// every step, 5,146 bytes a step, back to back. Pads are played back from a script beside it
+// (pad_script.h).
 
 #include <cstdint>
 
@@ -11,7 +12,7 @@ struct InputStepState;
 constexpr int32_t kRawInputRecordSize = 5146;
 
 // Opens the file the command line named ("-playback" wins over "-record"), closing one left
-// open.
+// open; playback also opens the pad script beside it, and closing unplugs its pads.
 void RawInputFile_Open();
 void RawInputFile_Close();
 // True in playback mode, also once the file has run out (the last record then stays).

@@ -5,7 +5,9 @@
 
 #include "runner/base/room.h"
 #include "runner/base/shared_runner_block.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/graphics/display_state.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/graphics/view_ports.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/input/input_state.h"
@@ -49,9 +51,15 @@ bool InPort(const ViewPortRecord& p, double ax, double ay) {
   return p.portX <= ax && ax < p.portX + p.portW && p.portY <= ay && ay < p.portY + p.portH;
 }
 
+// Window and room coordinates convert through the camera of the port a view was drawn in,
+// brought up to date first.
 bool CameraMatrices(int32_t camera, const float** viewProjection, const float** inverseViewProjection) {
-  const RoomCoordsHooks& h = RoomCoords_Hooks();
-  return h.cameraMatrices != nullptr && h.cameraMatrices(camera, viewProjection, inverseViewProjection);
+  ViewCamera* cam = CameraRegistry::GetCamera(camera);
+  if (cam == nullptr) return false;
+  if (cam->dirty) cam->RebuildFromRect();
+  *viewProjection = cam->viewProjection.m;
+  *inverseViewProjection = cam->inverseViewProjection.m;
+  return true;
 }
 
 // Step 2 of the room conversion: the first eligible view (from the top) whose port holds the
@@ -72,13 +80,6 @@ int32_t ViewHolding(int32_t x, int32_t y, int32_t* last) {
 }
 
 }  // namespace bw::room_coords_detail
-
-namespace bw {
-RoomCoordsHooks& RoomCoords_Hooks() {
-  static RoomCoordsHooks hooks;
-  return hooks;
-}
-}  // namespace bw
 
 void Window_ToViewCoords(int32_t view, int32_t x, int32_t y, int32_t* roomX, int32_t* roomY) {
   namespace d = bw::room_coords_detail;

@@ -13,15 +13,3 @@ int32_t Window_GetViewMouseX(int32_t view);
 int32_t Window_GetViewMouseY(int32_t view);
 void Window_ViewToWindowCoords(int32_t view, float roomX, float roomY, int32_t* x, int32_t* y);
 
-namespace bw {
-// A view's camera lives with the rooms, a floor above; the camera registry fills this when it
-// starts (CameraRegistry_Init). Unfilled, no port has a camera and a point converts through its
-// port alone.
-struct RoomCoordsHooks {
-  // The view-projection matrix of a camera and its inverse (16 floats each, column-major), brought
-  // up to date first; false when there is no such camera.
-  bool (*cameraMatrices)(int32_t camera, const float** viewProjection,
-                         const float** inverseViewProjection) = nullptr;
-};
-RoomCoordsHooks& RoomCoords_Hooks();
-}  // namespace bw

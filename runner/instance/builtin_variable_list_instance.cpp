@@ -21,7 +21,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/array_access.h"
 #include "runner/value/variable_names.h"
 

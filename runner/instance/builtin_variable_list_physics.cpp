@@ -16,7 +16,7 @@
 #include "runner/instance/physics_world.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/room.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/array_access.h"
 
 namespace bw::physics_vars_detail {

@@ -12,7 +12,7 @@
 #include "runner/ds/ds_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/tilemap_collisions.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/tiles/tilemaps.h"

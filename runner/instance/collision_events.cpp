@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"

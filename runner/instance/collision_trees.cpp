@@ -3,7 +3,7 @@
 #include <cstddef>
 #include "runner/value/invariant.h"
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"

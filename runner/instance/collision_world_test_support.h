@@ -9,7 +9,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_list.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_test_fixture.h"
 
 namespace bw::instance_test {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/value/runtime_error.h"
 

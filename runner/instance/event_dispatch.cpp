@@ -8,7 +8,7 @@
 #include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/scripts.h"

@@ -7,7 +7,7 @@
 #include "runner/base/cevent.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/frame_state.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"

@@ -1,6 +1,8 @@
 #pragma once
 // Test support for the game group's built-ins: calls a built-in by its registered name with a
-// self and other, registering the game group's families on first use.
+// self and other, registering the game group's families on first use. The room and game family
+// stands a floor above the instances: its test program names it in HigherFamily, which is
+// registered in the family's place in the group.
 
 #include <gtest/gtest.h>
 
@@ -9,11 +11,12 @@
 #include "runner/instance/game_group_families.h"
 #include "runner/instance/motion_grid.h"
 #include "runner/io/builtin_call_test_support.h"
-#include "runner/main/room_game_builtins.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::testing_game {
+
+inline void (*HigherFamily)() = nullptr;
 
 inline BuiltinRoutine Routine(const char* name, int* argc = nullptr) {
   int id = -1;
@@ -21,7 +24,7 @@ inline BuiltinRoutine Routine(const char* name, int* argc = nullptr) {
     PathMotionBuiltins_Register();
     MotionGridBuiltins_Register();
     MotionPlanningBuiltins_Register();
-    RoomGameBuiltins_Register();
+    if (HigherFamily != nullptr) HigherFamily();
     ActivationBuiltins_Register();
     ShapeBuiltins_Register();
     if (!Function_Find(name, &id)) {

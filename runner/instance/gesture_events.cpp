@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "runner/ds/ds_services.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"

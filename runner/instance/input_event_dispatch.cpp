@@ -3,7 +3,7 @@
 
 #include "runner/instance/gesture_recognizer.h"
 #include "runner/input/input_state.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
 #include "runner/input/room_coords.h"

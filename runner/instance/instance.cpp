@@ -2,7 +2,7 @@
 // state setters. Motion lives in instance_motion.cpp, boxes and collisions in instance_bbox.cpp,
 // the saved form in instance_save.cpp.
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +18,7 @@
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_world.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 #include "runner/sprite/skeleton_sprite_data.h"
@@ -382,32 +382,6 @@ void CInstance::UpdatePlainDrawFlag() {
                                        blend == 0xFFFFFF && alpha == 1.0f);
 }
 
-float CInstance::GetImageIndex() {
-  if (spriteSkeleton) {
-    CSprite* spr = Sprite_Get(spriteIndex);
-    if (KeepSpriteSkeletonFor(spr)) {
-      float n = spriteSkeleton->GetTrackFrameCount(spr, 0);
-      if (n > 0 && skeletonFrameCount > 0 && skeletonFrameCount != n) {
-        float ratio = n / skeletonFrameCount;
-        imageIndex *= ratio;
-        spriteSkeleton->frame *= ratio;
-      }
-      skeletonFrameCount = n;
-    }
-  }
-  return imageIndex;
-}
-
-float CInstance::GetImageNumber() {
-  CSprite* spr = Sprite_Get(spriteIndex);
-  if (!spr) return 0;
-  if (spr->kind == 2) {
-    SkeletonState* sk = GetSkeletonInstance();
-    return sk ? sk->GetTrackFrameCount(spr, 0) : 0;
-  }
-  return static_cast<float>(spr->frameCount);
-}
-
 float CInstance::GetDepthOrDefault(const VxObjectBase* obj) {
   if (obj && obj->objectKind == 1) return static_cast<const CInstance*>(obj)->depth;
   return bw::Draw_GetDepth();
@@ -444,24 +418,6 @@ void CInstance::SetTimelineSpeed(float v) { PathState()->timelineSpeed = v; }
 
 // ---- skeletons ----
 
-// A sprite replaced at run time frees the skeleton data its instances' states were made from,
-// so a state is kept only while the sprite still holds that data.
-bool CInstance::KeepSpriteSkeletonFor(const CSprite* spr) {
-  if (spriteSkeleton != nullptr &&
-      (spr == nullptr || spr->kind != 2 || spriteSkeleton->spriteData != spr->skeleton)) {
-    delete spriteSkeleton;
-    spriteSkeleton = nullptr;
-  }
-  return spriteSkeleton != nullptr;
-}
-
-SkeletonState* CInstance::GetSkeletonInstance() {
-  CSprite* spr = Sprite_Get(spriteIndex);
-  KeepSpriteSkeletonFor(spr);
-  if (spr && spr->kind == 2 && !spriteSkeleton) spriteSkeleton = new SkeletonState(spr->skeleton);
-  return spriteSkeleton;
-}
-
 SkeletonState* CInstance::GetMaskSkeleton() {
   CSprite* mask = maskIndex >= 0 ? Sprite_Get(maskIndex) : nullptr;
   bool wanted = mask && mask->collisionKind == 3;
@@ -484,16 +440,6 @@ SkeletonState* CInstance::GetCollisionSkeleton() {
   CSprite* spr = Sprite_Get(spriteIndex);
   KeepSpriteSkeletonFor(spr);
   return spr && spr->collisionKind == 3 ? spriteSkeleton : nullptr;
-}
-
-bool CInstance::HasSkeletonCollision() {
-  if (maskIndex >= 0) {
-    CSprite* mask = Sprite_Get(maskIndex);
-    return mask && mask->collisionKind == 3;
-  }
-  CSprite* spr = Sprite_Get(spriteIndex);
-  if (!KeepSpriteSkeletonFor(spr)) return false;
-  return spr->collisionKind == 3;
 }
 
 // ---- physics ----

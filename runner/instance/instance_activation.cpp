@@ -1,8 +1,8 @@
 #include "runner/instance/instance_activation.h"
 
 #include "runner/instance/game_group_families.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/base/frame_state.h"

@@ -1,6 +1,6 @@
 #include "runner/instance/instance_animation.h"
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

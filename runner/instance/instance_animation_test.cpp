@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/sprite/sprite.h"

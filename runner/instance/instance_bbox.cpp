@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/runtime_error.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/collision_trees.h"

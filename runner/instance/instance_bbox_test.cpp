@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_test_fixture.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/base/frame_state.h"

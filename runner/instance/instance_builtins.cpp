@@ -1,7 +1,7 @@
 #include "runner/instance/instance_builtins.h"
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/instance/object_types.h"

@@ -1,6 +1,6 @@
 #include "runner/instance/instance_lifecycle.h"
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"

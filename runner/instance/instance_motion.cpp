@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/event_dispatch.h"
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/instance/instance_test_fixture.h"
 #include "runner/base/room.h"

@@ -1,9 +1,9 @@
 #include "runner/instance/instance_release.h"
 
 #include "runner/value/gc.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/object_container.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 
 namespace bw {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runner/value/gc_test_fixture.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
 #include "runner/value/object_container.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/io/buffer.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_test_fixture.h"
 #include "runner/value/property_map.h"
 #include "runner/value/script_array.h"

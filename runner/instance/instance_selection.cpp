@@ -1,9 +1,9 @@
 #include "runner/instance/instance_selection.h"
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/variable_access.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 #include "runner/instance/physics_body.h"

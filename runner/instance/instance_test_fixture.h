@@ -7,12 +7,12 @@
 #include <functional>
 #include <string>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/consoles.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_exception.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"

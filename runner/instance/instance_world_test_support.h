@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/registries_test_support.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/instance/collision_builtins.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/io/random_gen.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/room.h"

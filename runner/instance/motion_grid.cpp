@@ -7,9 +7,9 @@
 
 #include "runner/ds/ds_grid.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_iterator.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -11,7 +11,7 @@
 
 #include "runner/instance/collision_world_test_support.h"
 #include "runner/instance/game_family_test_support.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 
 namespace bw::motion_planning_test {
 

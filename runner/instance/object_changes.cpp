@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_state.h"
 

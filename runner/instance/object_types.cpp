@@ -1,6 +1,6 @@
 #include "runner/instance/object_types.h"
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/cevent.h"
 
 ObjectAsset::ObjectAsset(int32_t objectIndex) : index(objectIndex) {}

@@ -7,7 +7,7 @@
 #include "runner/base/resource_builtins.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 
 namespace bw::path_builtins_test {
 

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/base/game_data_view.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

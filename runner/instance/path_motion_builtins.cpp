@@ -1,8 +1,8 @@
 // path_start and path_end: the calling instance starts following a path or leaves its path.
 
 #include "runner/instance/game_group_families.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/instance.h"
+#include "runner/base/path_asset.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

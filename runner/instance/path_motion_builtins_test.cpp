@@ -10,7 +10,7 @@
 #include "runner/instance/game_family_test_support.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/instance_test_fixture.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/base/room.h"
 
 namespace bw::path_motion_builtins_test {

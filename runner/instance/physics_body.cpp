@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/physics_joint.h"
 #include "runner/instance/physics_world.h"
 

@@ -2,7 +2,7 @@
 // What the physics built-in families share: the current world and the calling instance's body
 // with their standard reports, and the walk over a target's usable instances.
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"

@@ -2,10 +2,10 @@
 
 #include "runner/instance/physics_debug_render.h"
 
-#include "runner/draw/colour.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/colour.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
 

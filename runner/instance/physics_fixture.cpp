@@ -4,7 +4,7 @@
 
 #include <unordered_map>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/runtime_error.h"
 

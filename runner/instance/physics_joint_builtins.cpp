@@ -1,7 +1,7 @@
 // The joint built-ins: creation of each kind between two instances' bodies, motors, values and
 // deletion.
 
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_builtins.h"

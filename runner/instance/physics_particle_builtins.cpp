@@ -5,7 +5,7 @@
 
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_services.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/instance/physics_builtins.h"
 #include "runner/instance/physics_builtins_support.h"

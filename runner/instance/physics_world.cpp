@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_body.h"

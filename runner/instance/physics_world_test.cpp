@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/draw/colour.h"
+#include "runner/base/colour.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/instance/physics_body.h"

@@ -1,7 +1,7 @@
 // runner/instance's part of the value runtime's hook table.
 
 #include "runner/instance/builtin_variable_lists.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/instance/with_iteration.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "runner/instance/game_group_families.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/room.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite_draw_test_support.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/graphics/gpu_builtins.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/function_registry.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rollback_running.h"
@@ -17,7 +17,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/array_access.h"
 #include "runner/value/variable_names.h"
 

@@ -5,7 +5,7 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_list.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/tiles/tilemaps.h"
 #include "runner/sprite/precise_collisions.h"

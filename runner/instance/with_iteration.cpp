@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/object_types.h"

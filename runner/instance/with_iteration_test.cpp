@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/room_instances_test_support.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
@@ -11,7 +11,7 @@
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/script_calls.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/frame_state.h"
 
 namespace bw::code_test {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace bw::random_gen_test_detail {
 
 TEST(RandomGen, FirstStateWordsAndDrawsFromASeed) {
@@ -53,6 +55,34 @@ TEST(RandomGen, IntBelowUsesTheMagnitudeAndRealStaysInRange) {
   }
   Random_SetSeed(0);
   EXPECT_DOUBLE_EQ(Random_Real(1.0), 3473694700.0 / 4294967296.0);
+}
+
+TEST(RandomGen, PairsBelowGiveTheDrawsOfIntBelowAndLeaveTheSameState) {
+  const int32_t divisors[] = {0, 1, 2, 3, 6, -6, 7, 137, 1000003, INT32_MAX, INT32_MIN, -INT32_MAX};
+  for (int32_t n : divisors) {
+    Random_SetSeed(static_cast<uint32_t>(n) * 2654435761u + 9);
+    Random_Next();  // an index other than 0
+    bw::RandomState start;
+    bw::Random_Save(start);
+    std::vector<uint32_t> expected(700);
+    for (uint32_t& e : expected) e = Random_IntBelow(n);
+    bw::RandomState after;
+    bw::Random_Save(after);
+    bw::Random_Restore(start);
+    std::vector<uint32_t> got;
+    auto keep = [&got](uint32_t a, uint32_t b) {
+      got.push_back(a);
+      got.push_back(b);
+    };
+    Random_PairsBelow(n, 3, keep);    // fewer than a block of eight
+    Random_PairsBelow(n, 150, keep);  // blocks and a rest
+    Random_PairsBelow(n, 197, keep);
+    ASSERT_EQ(got, expected) << "n " << n;
+    bw::RandomState end;
+    bw::Random_Save(end);
+    EXPECT_EQ(end.index, after.index) << n;
+    for (int w = 0; w < 16; ++w) EXPECT_EQ(end.words[w], after.words[w]) << n;
+  }
 }
 
 }  // namespace bw::random_gen_test_detail

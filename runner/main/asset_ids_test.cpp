@@ -22,7 +22,7 @@
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/shared_string.h"

@@ -9,7 +9,7 @@
 #include "runner/main/event_phases.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/globals.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/rvalue_copy.h"
 
 namespace bw::async_pass_detail {

@@ -37,7 +37,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
 #include "runner/base/room.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/array_access.h"
 #include "runner/base/frame_clock.h"
 

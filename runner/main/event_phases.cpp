@@ -5,14 +5,14 @@
 
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
-#include "runner/room/camera_registry.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/profiler.h"
 #include "runner/instance/timelines.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 
 namespace bw::event_phases_detail {
 

@@ -40,7 +40,7 @@
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/code_chunk.h"
 #include "runner/value/code_unit.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/compiled_code.h"
 #include "runner/base/room_change.h"
 #include "tools/datawin/datawin_writer.h"

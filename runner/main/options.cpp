@@ -7,7 +7,7 @@
 #include "runner/base/command_line.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/game_data_view.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/io/platform_support.h"
 #include "runner/graphics/window_placement.h"
 

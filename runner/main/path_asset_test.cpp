@@ -1,7 +1,7 @@
 // The path record's followed curve and positions, the path table, and the PATH chunk written by
 // datawin and read back by the runner, damaged files included.
 
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 
 #include <gtest/gtest.h>
 

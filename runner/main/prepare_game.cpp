@@ -1,5 +1,5 @@
 #include "runner/main/game_data.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/room/rooms.h"
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/instance/objects_chunk.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/io/random_gen.h"
 #include "runner/base/consoles.h"

@@ -13,7 +13,7 @@
 #include "runner/room/rooms.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
 #include "runner/base/layers.h"
 #include "runner/value/code_unit.h"

@@ -16,6 +16,9 @@
 
 namespace bw::room_game_builtins_test {
 
+// The family joins the game group in its place when the group is registered for a test.
+const bool kRoomGameFamilyNamed = (testing_game::HigherFamily = &RoomGameBuiltins_Register, true);
+
 using testing_game::Call;
 using testing_game::Real;
 using testing_io::Num;

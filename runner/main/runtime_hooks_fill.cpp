@@ -13,6 +13,10 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/instance/builtin_variable_lists.h"
+#include "runner/instance/sprite_hooks_fill.h"
+#include "runner/draw/sprite_hooks_fill.h"
+#include "runner/sequence/sprite_hooks_fill.h"
+#include "runner/room/effects_hooks_fill.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/base/consoles.h"
@@ -26,7 +30,7 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/base/profiler.h"
 #include "runner/value/code_unit.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sequence/sequence_events.h"
@@ -37,6 +41,10 @@ namespace bw {
 void Runner_FillRuntimeHooks() {
   Instance_FillRuntimeHooks();
   SpriteSequence_InstallHooks();
+  Instance_FillSpriteHooks();
+  Draw_FillSpriteHooks();
+  Sequence_FillSpriteHooks();
+  Rooms_FillEffectsHooks();
   VertexBuffers_FillRuntimeHooks();
   Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/frame_context.h"
 #include "runner/rollback/rollback_frame.h"

@@ -8,7 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"
 #include "runner/base/consoles.h"

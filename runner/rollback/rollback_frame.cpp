@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/random_gen.h"

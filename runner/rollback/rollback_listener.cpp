@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/io/argument_table.h"

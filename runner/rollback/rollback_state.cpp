@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/object_table.h"

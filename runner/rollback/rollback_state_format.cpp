@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "runner/base/method_function_index.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"
 #include "runner/sequence/anim_curves.h"

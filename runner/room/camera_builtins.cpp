@@ -3,8 +3,8 @@
 
 #include "runner/room/camera_builtins.h"
 
-#include "runner/room/camera_registry.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_results.h"
 #include "runner/value/handle_type.h"

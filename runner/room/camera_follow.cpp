@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 
 namespace bw::camera_follow_detail {
 

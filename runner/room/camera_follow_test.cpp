@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/room/camera_test_support.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/rvalue_copy.h"
 
 namespace bw::camera_follow_test {

@@ -8,7 +8,7 @@
 #include "runner/graphics/view_area.h"
 #include "runner/room/camera_test_support.h"
 #include "runner/room/camera_view_area.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 
 namespace bw::camera_matrices_test {
 

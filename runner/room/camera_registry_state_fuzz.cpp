@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/io/buffer.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CameraRegistry_Init();

@@ -1,4 +1,5 @@
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/room/camera_room_start.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 #include "runner/room/camera_test_support.h"
 #include "runner/base/room.h"
 #include "runner/room/camera_view_area.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/rvalue_copy.h"
 
 namespace bw::camera_registry_test {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "runner/room/camera_registry.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/graphics/view_camera.h"
 
 namespace bw {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "runner/graphics/view_area.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/base/room_draw_state.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/value/value_compare.h"
 
 namespace bw::camera_view_area_detail {

@@ -8,7 +8,7 @@
 #include "runner/room/element_builtin_rules.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/base/room.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/float_wrap.h"
 #include "runner/sprite/sprite.h"

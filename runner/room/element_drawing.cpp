@@ -13,7 +13,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/sequence_drawing.h"

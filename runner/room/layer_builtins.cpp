@@ -7,8 +7,8 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/frame_state.h"

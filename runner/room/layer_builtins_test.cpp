@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/frame_clock.h"
 #include "runner/room/layer_builtins.h"

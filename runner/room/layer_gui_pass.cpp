@@ -2,10 +2,11 @@
 // the port of the view being drawn, one unit per port pixel, and are put back afterwards.
 
 #include "runner/graphics/graphics_device.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/room/room_views.h"
+#include "runner/graphics/view_ports.h"
 #include "runner/room/camera_view_area.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/value/builtin_variable_state.h"

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

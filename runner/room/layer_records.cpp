@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/base/game_data_state.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_builtins.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
@@ -17,7 +17,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 
 int32_t LayerTargetRoom = -1;
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "runner/draw/particle_assets.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/game_data_view.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

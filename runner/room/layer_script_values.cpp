@@ -1,6 +1,6 @@
 // A layer's script values (begin and end script, effect) and the collector proxy that keeps the
 // objects they hold alive; the shared instance layer scripts run with.
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

@@ -17,6 +17,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 #include "runner/value/pointer_map.h"
+#include "runner/sequence/sequence_model.h"
 
 namespace bw::layer_test {
 
@@ -62,6 +63,9 @@ class LayerWorld : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
+    // No sequence of an earlier test is left in the table: once its test's objects are gone the
+    // collector may free it, and a later search of the table by name would read freed memory.
+    SequenceTable_Reset();
     object_ = AddObject(0);
     ConsoleText().clear();
     Console_SetHostCallback([](const char* text) { ConsoleText() += text; });
@@ -75,6 +79,7 @@ class LayerWorld : public event_test::EventWorld {
     g_pendingLists.activation.clear();
     g_depthChangeList.clear();
     LayerTargetRoom = -1;
+    SequenceTable_Reset();
     EventWorld::TearDown();
   }
   CRoom* Room() { return room_.get(); }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/base/profiler.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/device_test_support.h"
@@ -20,12 +20,12 @@
 #include "runner/input/window_to_gui.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/room/layer_test_support.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/room/room_drawing.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"

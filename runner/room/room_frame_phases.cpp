@@ -1,6 +1,6 @@
 #include "runner/room/room_frame_phases.h"
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/physics_world.h"

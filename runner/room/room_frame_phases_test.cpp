@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/graphics/graphics_frame_hooks.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/base/frame_hooks.h"

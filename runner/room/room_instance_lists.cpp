@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_lifecycle.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_release.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"

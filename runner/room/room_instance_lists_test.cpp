@@ -8,8 +8,8 @@
 
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/io/buffer.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/base/frame_state.h"

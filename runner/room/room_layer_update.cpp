@@ -3,7 +3,7 @@
 // advance their tileset's animation.
 #include <cmath>
 
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"

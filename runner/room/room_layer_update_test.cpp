@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

@@ -17,11 +17,12 @@
 #include "runner/base/frame_state.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
+#include "runner/room/camera_room_start.h"
 #include "runner/room/room_views.h"
-#include "runner/room/view_camera.h"
+#include "runner/graphics/view_camera.h"
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
 #include "runner/base/layers.h"
 #include "runner/room/room_instance_lists.h"
@@ -30,7 +31,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/gc.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_release.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
@@ -106,9 +107,6 @@ void RunRoomCreationCode(CRoom* room) {
 }  // namespace bw::room_start_detail
 
 namespace bw {
-
-CRoom* g_currentRoom = nullptr;
-int32_t g_currentRoomIndex = 0;
 
 std::vector<CInstance*>& Room_CarriedInstances() {
   static std::vector<CInstance*> carried;

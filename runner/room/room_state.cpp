@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/io/buffer.h"
 #include "runner/base/layers.h"
 #include "runner/room/room_instance_lists.h"

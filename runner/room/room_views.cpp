@@ -6,8 +6,8 @@
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/graphics/view_ports.h"
-#include "runner/room/view_camera.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/view_camera.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/base/room.h"
 #include "runner/value/builtin_variable_state.h"
 
@@ -18,16 +18,6 @@ constexpr int32_t kViewCount = 8;
 constexpr int32_t kPortRecords = 8;  // the pointer mapping's records the views fill
 constexpr int32_t kSmallestWindow = 8;
 }  // namespace room_views_detail
-
-void ViewPorts_Reset() { g_gameVars.viewCurrent = 0; }
-
-void ViewPorts_GetPortScale(float* x, float* y) {
-  const WindowState& window = Window_State();
-  *x = window.portScaleX;
-  *y = window.portScaleY;
-}
-
-void ViewPorts_SetPortScale(float x, float y) { ViewPort_SetScale(x, y); }
 
 void Room_UpdateViewCameras(CRoom* room) {
   using namespace room_views_detail;

@@ -1,6 +1,6 @@
 #pragma once
-// A room's views as the frame uses them: the current view and the port scale that the drawing
-// sets, the ports' hand-over to the window's pointer mapping and the cameras' per-frame update
+// A room's views as the frame uses them (the current view and the port scale are in
+// runner/graphics/view_ports.h): the ports' hand-over to the window's pointer mapping and the cameras' per-frame update
 // before the views are drawn, and the window fitted to the room's views.
 
 #include <cstdint>
@@ -8,12 +8,6 @@
 struct CRoom;
 
 namespace bw {
-
-// The current view back to 0.
-void ViewPorts_Reset();
-// The factor from view ports to application-surface pixels (1 outside the view pass).
-void ViewPorts_GetPortScale(float* x, float* y);
-void ViewPorts_SetPortScale(float x, float y);
 
 // Before the views are drawn: each visible view's camera steps (follow, borders, speeds), the
 // visible ports go to the window's pointer mapping, and the port scale becomes the application

@@ -11,7 +11,7 @@
 #include "runner/room/room_record.h"
 #include "runner/base/room.h"
 #include "runner/room/room_sequences.h"
-#include "runner/room/camera_registry.h"
+#include "runner/graphics/camera_registry.h"
 #include "runner/base/layers.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/value/code_unit.h"

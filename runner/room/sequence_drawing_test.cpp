@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_shapes.h"
@@ -24,7 +24,7 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/view_area.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/game_data_view.h"
 #include "runner/room/layer_test_support.h"
 #include "runner/base/layers.h"
@@ -33,7 +33,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite_draw_test_support.h"
 #include "tools/datawin/datawin_writer.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/io/ds_access.h"
 #include "runner/room/layer_test_support.h"
 #include "runner/base/frame_clock.h"

@@ -7,7 +7,7 @@
 
 #include "runner/graphics/colour_corners.h"
 #include "runner/base/draw_depth.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runner/base/draw_depth.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/tiles/backgrounds.h"

@@ -14,7 +14,7 @@
 #include "runner/tiles/tilemap_cell_cache.h"
 #include "runner/tiles/tilemaps.h"
 #include "runner/room/tile_drawing.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include <algorithm>
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"

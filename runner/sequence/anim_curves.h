@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/sequence/sequence_objects.h"
+#include "runner/base/sequence_objects.h"
 
 class CAnimCurveChannel;
 

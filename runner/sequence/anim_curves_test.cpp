@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/gc_test_fixture.h"
 

@@ -2,8 +2,8 @@
 #include <vector>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/keyframe_store.h"
-#include "runner/sequence/sequence_keys.h"
+#include "runner/base/keyframe_store.h"
+#include "runner/base/sequence_keys.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_property_support.h"
 #include "runner/sequence/sequence_script_classes.h"

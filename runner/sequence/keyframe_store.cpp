@@ -1,10 +1,10 @@
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 
 #include <algorithm>
 #include <cfloat>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/sequence_keys.h"
+#include "runner/base/sequence_keys.h"
 #include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"

@@ -1,9 +1,9 @@
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 
 #include <gtest/gtest.h>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/sequence_keys.h"
+#include "runner/base/sequence_keys.h"
 
 #include "runner/value/rvalue_copy_shared.h"
 #include "runner/value/array_access.h"

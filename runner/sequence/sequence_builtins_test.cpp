@@ -3,6 +3,7 @@
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
+#include "runner/sequence/sequence_model.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/sprite/sprite_builtins_test_support.h"
 #include "runner/value/gc.h"
@@ -16,6 +17,14 @@ namespace bw::sprite_test {
 
 class SequenceBuiltins : public SpriteTest {
  protected:
+  void SetUp() override {
+    SpriteTest::SetUp();
+    SequenceTable_Reset();
+  }
+  void TearDown() override {
+    SequenceTable_Reset();
+    SpriteTest::TearDown();
+  }
   static RValue SequenceRef(int32_t index) {
     RValue v;
     v.flags = 0;

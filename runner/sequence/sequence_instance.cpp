@@ -4,8 +4,8 @@
 
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/draw/particle_systems.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_model.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "runner/sequence/path_hash_map.h"
-#include "runner/sequence/sequence_objects.h"
+#include "runner/base/sequence_objects.h"
 #include "runner/sequence/track_particle_map.h"
 
 class CInstanceTrackKey;

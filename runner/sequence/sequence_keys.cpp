@@ -1,4 +1,4 @@
-#include "runner/sequence/sequence_keys.h"
+#include "runner/base/sequence_keys.h"
 
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"

@@ -1,4 +1,4 @@
-#include "runner/sequence/sequence_objects.h"
+#include "runner/base/sequence_objects.h"
 
 int32_t SequenceChangeCounter = 1;
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_property_support.h"
 #include "runner/sequence/sequence_script_classes.h"

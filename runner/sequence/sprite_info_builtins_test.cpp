@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/draw/texture_builtins.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite_draw_test_support.h"

@@ -4,9 +4,9 @@
 
 #include "runner/base/frame_clock.h"
 #include "runner/instance/event_dispatch.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_update.h"

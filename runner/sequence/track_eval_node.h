@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "runner/graphics/matrix4.h"
-#include "runner/sequence/sequence_objects.h"
+#include "runner/base/sequence_objects.h"
 
 class CSequence;
 class CSequenceBaseTrack;

@@ -1,6 +1,6 @@
 #include "runner/sequence/track_links.h"
 
-#include "runner/sequence/keyframe_store.h"
+#include "runner/base/keyframe_store.h"
 #include "runner/sequence/sequence_model.h"
 
 CSequenceBaseTrack* SequenceTrack_GetLinkedTrack(CSequenceBaseTrack* track) {

@@ -8,7 +8,7 @@
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/value/rvalue_convert.h"

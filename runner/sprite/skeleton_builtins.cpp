@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "runner/ds/ds_services.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_id_map.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
 #include "runner/sprite/skeleton_skin.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/skeleton_state.h"

@@ -8,7 +8,7 @@
 
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_services.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/skeleton_state.h"

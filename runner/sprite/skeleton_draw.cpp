@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "runner/base/draw_depth.h"
-#include "runner/draw/draw_state.h"
-#include "runner/draw/shapes.h"
+#include "runner/base/draw_state.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_draw.h"
 #include "runner/sprite/skeleton_kit.h"
@@ -19,6 +18,7 @@
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_hooks.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -61,7 +61,8 @@ bool Skeleton_BlendModesEnabled() { return skeleton_draw_detail::g_blendModes; }
 
 void Skeleton_DrawBoundsLine(float x1, float y1, float x2, float y2) {
   if (bw::Shader_Current() == nullptr) {
-    Draw_Line(x1, y1, x2, y2);
+    // The shapes' own line, a floor above (Sprite_Hooks).
+    if (bw::Sprite_Hooks().drawLine != nullptr) bw::Sprite_Hooks().drawLine(x1, y1, x2, y2);
     return;
   }
   auto* v = static_cast<Graphics::TexturedVertex*>(

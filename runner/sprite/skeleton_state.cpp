@@ -5,14 +5,14 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/instance/instance.h"
-#include "runner/instance/event_dispatch.h"
+#include "runner/base/instance.h"
 #include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_textures.h"
 #include "runner/sprite/skeleton_skin.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_hooks.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/runtime_hooks.h"
@@ -21,7 +21,6 @@
 namespace bw::skeleton_state_detail {
 
 CInstance* g_current = nullptr;
-constexpr int32_t kOtherEvent = 7;
 constexpr int32_t kAnimationUpdate = 58;
 constexpr int32_t kAnimationEvent = 59;
 // Tracks a script may name: enough for any layering, small enough that a bad index cannot ask
@@ -212,8 +211,10 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
     dirty = false;
     result = true;
   }
-  if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE)
-    PerformEventCatching(inst, inst, d::kOtherEvent, d::kAnimationUpdate);
+  // The event runs through the instances, a floor above (Sprite_Hooks).
+  if (inst != nullptr && inst->objectKind == OBJECT_KIND_INSTANCE &&
+      bw::Sprite_Hooks().otherEvent != nullptr)
+    bw::Sprite_Hooks().otherEvent(inst, d::kAnimationUpdate);
   UpdateWorldAndBounds();
   return result;
 }
@@ -365,7 +366,7 @@ void SkeletonState::OnAnimationStateEvent(bw::kit::AnimationState*, bw::kit::Eve
       static_cast<double>(event->intValue), nullptr, "float",
       static_cast<double>(event->floatValue), nullptr, "string", 0.0, text);
   bw::g_gameVars.eventDataMap = map;
-  PerformEventCatching(inst, inst, d::kOtherEvent, d::kAnimationEvent);
+  if (bw::Sprite_Hooks().otherEvent != nullptr) bw::Sprite_Hooks().otherEvent(inst, d::kAnimationEvent);
   {
     bw::DsLock lock;
     const int32_t held = bw::g_gameVars.eventDataMap;

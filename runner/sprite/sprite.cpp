@@ -7,11 +7,11 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
-#include "runner/sequence/sequence_model.h"
+#include "runner/base/sequence_record.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/vector_sprite_bounds.h"
 #include "runner/value/runtime_error.h"

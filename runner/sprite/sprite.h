@@ -154,6 +154,10 @@ struct CSprite {
   void AddFromSurfaceBitmap(TBitmap* bitmap, bool removeBackground, bool smooth, bool raw);
   void CreateFromBitmap(TBitmap* bitmap, bool precise, bool removeBackground, bool smooth,
                         bool preload, int32_t xOrigin, int32_t yOrigin, bool raw);
+  // The same from pixels already held as 32-bit words, taken over without a bitmap in between:
+  // raw keeps their alpha, otherwise they become opaque before the background is removed.
+  void CreateFromPixels(CBitmap32&& pixels, bool precise, bool removeBackground, bool smooth,
+                        bool preload, int32_t xOrigin, int32_t yOrigin, bool raw);
   bool LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
                          bool prefetch, bool fromGameFiles);
 

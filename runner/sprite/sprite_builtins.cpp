@@ -5,27 +5,20 @@
 #include "runner/base/resource_builtins.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/collision_trees.h"
+#include "runner/sprite/sprite_hooks.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/value/shared_string.h"
-#include "runner/sequence/sequence_model.h"
+#include "runner/base/sequence_record.h"
 
 void Sprite_MarkInstancesDirty(int32_t sprite) {
-  CRoom* room = bw::g_currentRoom;
-  if (room == nullptr) return;
-  for (CInstance* first : {room->firstActive, room->firstDeactivated}) {
-    for (CInstance* inst = first; inst != nullptr; inst = inst->roomNext) {
-      if (inst->spriteIndex != sprite) continue;
-      inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-      Instance_QueueCollisionUpdate(inst);
-    }
-  }
+  // The instances and their collision queues are a floor above (Sprite_Hooks).
+  if (bw::Sprite_Hooks().markInstancesDirty != nullptr) bw::Sprite_Hooks().markInstancesDirty(sprite);
 }
 
 namespace bw {

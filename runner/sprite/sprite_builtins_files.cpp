@@ -30,7 +30,11 @@ bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t
   if (!Surface_ReadPixels(surface, false, reinterpret_cast<uint8_t*>(whole.pixels.data()),
                           static_cast<int32_t>(whole.pixels.size() * 4)))
     return false;
-  *out = whole.Crop(x, y, w, h);
+  // The usual region is the whole surface, which the crop would only copy.
+  if (x == 0 && y == 0 && w == info.width && h == info.height)
+    *out = std::move(whole);
+  else
+    *out = whole.Crop(x, y, w, h);
   return true;
 }
 
@@ -94,8 +98,7 @@ void F_sprite_create_from_surface(RValue& result, CInstance*, CInstance*, int, R
   CBitmap32 region;
   if (!sfd::ReadSurfaceRegion(surface, v[0], v[1], v[2], v[3], &region)) return;
   const bool removeBackground = v[4] > 0;
-  std::unique_ptr<TBitmap> bitmap(region.ToTBitmap());
-  Sprite_Get(index)->CreateFromBitmap(bitmap.get(), true, removeBackground, v[5] > 0, false, v[6],
+  Sprite_Get(index)->CreateFromPixels(std::move(region), true, removeBackground, v[5] > 0, false, v[6],
                                       v[7], !removeBackground);
 }
 

@@ -23,7 +23,6 @@
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/sequence/sequence_model.h"
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/base/room.h"
@@ -52,7 +51,6 @@ class SpriteTest : public code_test::CodeTest {
     TextureLoader_Destroy();
     TextureLoader_Create();
     NineSlice_ForgetPrototype();
-    SequenceTable_Reset();
     char tmpl[] = "/tmp/bw_sprite_XXXXXX";
     root_ = mkdtemp(tmpl);
     root_ += '/';
@@ -65,7 +63,6 @@ class SpriteTest : public code_test::CodeTest {
   }
   void TearDown() override {
     SpriteTable_Clear();
-    SequenceTable_Reset();
     g_currentRoom = nullptr;
     std::string cmd = "rm -rf '" + root_ + "'";
     (void)!system(cmd.c_str());

@@ -11,10 +11,10 @@
 
 #include "runner/graphics/texture_table.h"
 #include "runner/base/game_data_view.h"
-#include "runner/sequence/sequence_model.h"
-#include "runner/sequence/sequence_record_reader.h"
+#include "runner/base/sequence_record.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_hooks.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/object_container.h"
@@ -135,10 +135,13 @@ void ReadSkeletonBlock(CSprite* s, const ChunkView& c, uint64_t at, const char* 
 // collector switched on later must not free it under the sprite.
 void ReadSequence(CSprite* s, const ChunkView& c, uint32_t at) {
   c.Record(at, 4);
-  auto* sequence = new CSequence();
+  // The sequences' own work, a floor above (Sprite_Hooks).
+  const SpriteHooks& hooks = Sprite_Hooks();
+  if (hooks.newSequence == nullptr || hooks.readSequence == nullptr) return;
+  CSequence* sequence = hooks.newSequence();
   GlobalObjectContainer_Add(sequence);
   s->sequence = sequence;
-  Sequence_Read(sequence, c.Image() + at + 4, &c);
+  hooks.readSequence(sequence, c.Image() + at + 4, &c);
   s->xOrigin = TruncateToInt32(sequence->xorigin);
   s->yOrigin = TruncateToInt32(sequence->yorigin);
 }

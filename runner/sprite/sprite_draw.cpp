@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "runner/base/profiler.h"
-#include "runner/draw/draw_state.h"
+#include "runner/base/draw_state.h"
 #include "runner/base/draw_depth.h"
 #include "runner/graphics/gpu_builtins.h"
 #include "runner/graphics/matrix4.h"
@@ -15,7 +15,7 @@
 #include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/skeleton_state.h"

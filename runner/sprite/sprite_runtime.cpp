@@ -398,30 +398,61 @@ void CSprite::AddFromSurfaceBitmap(TBitmap* b, bool removeBackground, bool smoot
   }
 }
 
+namespace bw::sprite_runtime_detail {
+
+// Empties the sprite, which keeps its table slot and name.
+void EmptyKeepingSlot(CSprite* s) {
+  const int32_t keepIndex = s->index;
+  const char* keepName = s->name;
+  s->Free();
+  s->index = keepIndex;
+  s->name = keepName;
+}
+
+// The emptied sprite becomes one frame of width x height holding frame's pixels.
+void TakeOneFrame(CSprite* s, int32_t width, int32_t height, CBitmap32&& frame, bool precise,
+                  bool removeBackground, bool smooth, bool preload, int32_t xo, int32_t yo) {
+  s->frameCount = 1;
+  s->width = width;
+  s->height = height;
+  s->bboxMode = 0;
+  s->transparent = removeBackground;
+  s->smooth = smooth;
+  s->preload = preload;
+  s->collisionKind = precise ? 1 : 0;
+  s->xOrigin = xo;
+  s->yOrigin = yo;
+  s->SetBitmapCount(1);
+  s->bitmaps[0] = new CBitmap32(std::move(frame));
+  s->MakeTexturesFromBitmaps(false);
+  s->MakeFrameEntriesFromBitmaps();
+  bw::Sprite_RefreshBoxAndMasks(s);
+}
+
+}  // namespace bw::sprite_runtime_detail
+
 void CSprite::CreateFromBitmap(TBitmap* b, bool precise, bool removeBackground, bool smoothArg,
                                bool preloadArg, int32_t xo, int32_t yo, bool raw) {
-  const int32_t keepIndex = index;
-  const char* keepName = name;
-  Free();
-  index = keepIndex;
-  name = keepName;
+  namespace d = bw::sprite_runtime_detail;
+  d::EmptyKeepingSlot(this);
   if (b == nullptr) return;
-  frameCount = 1;
-  width = b->GetWidth();
-  height = b->GetHeight();
-  bboxMode = 0;
-  transparent = removeBackground;
-  smooth = smoothArg;
-  preload = preloadArg;
-  collisionKind = precise ? 1 : 0;
-  xOrigin = xo;
-  yOrigin = yo;
-  SetBitmapCount(1);
-  bitmaps[0] = new CBitmap32(raw ? CBitmap32::CreateFrom32BitBitmap(b, transparent, smooth)
-                                 : CBitmap32::CreateFromBitmap(b, transparent, smooth));
-  MakeTexturesFromBitmaps(false);
-  MakeFrameEntriesFromBitmaps();
-  bw::Sprite_RefreshBoxAndMasks(this);
+  d::TakeOneFrame(this, b->GetWidth(), b->GetHeight(),
+                  raw ? CBitmap32::CreateFrom32BitBitmap(b, removeBackground, smoothArg)
+                      : CBitmap32::CreateFromBitmap(b, removeBackground, smoothArg),
+                  precise, removeBackground, smoothArg, preloadArg, xo, yo);
+}
+
+void CSprite::CreateFromPixels(CBitmap32&& pixels, bool precise, bool removeBackground, bool smoothArg,
+                               bool preloadArg, int32_t xo, int32_t yo, bool raw) {
+  namespace d = bw::sprite_runtime_detail;
+  d::EmptyKeepingSlot(this);
+  if (pixels.Empty()) return;
+  // What reading them from a 32-bit bitmap would make of them.
+  if (!raw)
+    for (uint32_t& p : pixels.pixels) p |= 0xFF000000u;
+  if (removeBackground) pixels.RemoveBackground(smoothArg);
+  const int32_t w = pixels.width, h = pixels.height;
+  d::TakeOneFrame(this, w, h, std::move(pixels), precise, removeBackground, smoothArg, preloadArg, xo, yo);
 }
 
 int32_t Sprite_MakePlaceholder(int32_t index, uint32_t colour) {

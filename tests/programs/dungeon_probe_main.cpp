@@ -4,9 +4,11 @@
 // - the dungeon room's creation code: before it, what the start-up object does (the fonts, the
 //   hero's characters, the audio groups, the data set-up INIT) and the globals that the
 //   subsystems not built yet would have made (the user's preferences and floor plan order, the
-//   title menu's challenges, the starting gear, the item grid, the level songs, the spike tiles),
-//   then the random seed of the command line; the creation code's game controller builds floor 0.
-//   After it, the floor asked for on the command line is built (as often as asked, one seed after
+//   title menu's challenges, the starting gear, the item grid, the level songs, the spike tiles;
+//   each front-end and special-object stand-in in a function of its own), then the random seed of
+//   the command line; the creation code's game controller builds floor 0.
+//   After it, the HUD it made is given the boss count the HUD's own Create would give, and the
+//   floor asked for on the command line is built (as often as asked, one seed after
 //   another, each over the one before as the hero's descent does it) and each build is dumped: the
 //   level record, its rooms and doors, the door instances with their partners, whether each
 //   template has the room's doors, and a digest of every tile layer per room. Then the room's
@@ -19,13 +21,17 @@
 // room= state= x= y= scroll= death= health="), acts at the frames the command line names and ends
 // the game after frame F; the hero's End Step prints where each level build it made left him
 // ("probe arrived"), and every room activation is printed ("probe activated room R at frame N").
+// With -boss, the level build's door creation is wrapped too (the boss room's missing top door).
 //
 // Command line, besides the runner's: -level N (default 0), -save (a save level carrying N),
 // -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump),
 // -failrooms (no room's random special objects can be placed), -walk F, and with it -exit N (at
 // frame N the hero is put before the floor's exit and walks into it; repeatable), -hazard N (at
-// frame N his health runs out) and -pendant (a Pendant of Revival is in the bags). The game-over
-// state's picture is saved as "gameover.png" 70 frames after it begins.
+// frame N his health runs out), -pendant (a Pendant of Revival is in the bags) and -boss N (at
+// frame N the boss of a boss floor is beaten: the crystal falls where the hero stands, and once
+// the exit it opens is open he walks into it). The game-over state's picture is saved as
+// "gameover.png" 70 frames after it begins. -items (with -walk) sets
+// out the items scenario of probe_items_scenario.cpp in the entrance room.
 
 #include <algorithm>
 #include <chrono>
@@ -40,11 +46,12 @@
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "runner/base/consoles.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/base/frame_state.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/game_data.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/room_change.h"
@@ -59,6 +66,7 @@ constexpr int oDoor = 65;
 constexpr int oTavin = 218;
 constexpr int oRender = 267;
 constexpr int oTavinDeath = 219;
+constexpr int oHUD = 150;
 constexpr int kSavedFrame = 10;
 
 BW_VAR(Level);
@@ -175,6 +183,10 @@ BW_FUNCTION(Tavin_SetAutoMove);
 BW_FUNCTION(Dungeon_RoomActivate);
 BW_FUNCTION(Dungeon_RoomDeActivate);
 BW_FUNCTION(GetFloorLevelID);
+BW_FUNCTION(Dungeon_CreateStruct_Door);
+BW_FUNCTION(RoomTemplates_GetDoorLevel);
+BW_FUNCTION(ItemSpawn);
+BW_VAR(BossesDefeated);
 
 struct Options {
   int level = 0;
@@ -188,8 +200,14 @@ struct Options {
   std::vector<int> exits;  // frames at which the hero is put before the floor's exit
   int hazard = -1;  // the frame at which the hero's health runs out
   bool pendant = false;  // a Pendant of Revival in the bags
+  int boss = -1;  // the frame at which the boss of a boss floor is beaten
 } g_options;
 int g_gameOverAt = -1;
+
+// The items scenario (-items, with -walk): tests/programs/probe_items_scenario.cpp.
+void ItemsProbe_Place(RoutineFrame& f);
+void ItemsProbe_Frame(RoutineFrame& f, int frame);
+bool g_items = false;
 int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
@@ -236,12 +254,27 @@ void FakeMissingGlobals(RoutineFrame& f) {
   f.Global(StatsToAdd) = f.Call(array_create, 8, 0);
   f.Global(RainSound) = -1;
   f.Global(Music_LevelSongIndex) = f.Call(array_create, 14, 0);
-  // The title menu's challenge choices, none taken, and the inventory's starting gear, none.
+}
+
+// Stand-ins for the front end, which is not built: what the title menu leaves for a new run
+// begun with no challenge taken and no starting gear chosen. Nothing else in the probe sets these.
+void TitleMenuStandIns(RoutineFrame& f) {
   f.Global(ChallengeOptions) = f.Call(array_create, 9, 0);
   f.Global(Challenges) = f.Call(array_create, 3, false);
   f.Global(StartingGear) = 0;
-  // The spike floor tiles of the special objects' script asset.
+}
+
+// Stand-in for the special objects' script asset, which is not built: its spike floor tiles.
+// Nothing else in the probe sets it.
+void SpecialObjectsStandIns(RoutineFrame& f) {
   f.Global(SpikeTileID) = RoutineFrame::Array({f.Call(GetTileID, 20, 0), f.Call(GetTileID, 20, 1)});
+}
+
+// Stand-in for the HUD's Create event (front end, not built), run once the dungeon room's creation
+// code has made the HUD: no boss beaten yet, which the hero counts up when he holds up a boss's
+// crystal.
+void HudStandIns(RoutineFrame& f) {
+  for (With w(f, oHUD); w.Next();) f.Self(BossesDefeated) = 0;
 }
 
 // The tilemap element behind a TMID entry, or null.
@@ -356,6 +389,10 @@ void Build(RoutineFrame& f, int seed) {
   // As the hero's descent does before the next floor is built: the floor before it is cleared
   // whole, the rooms the hero was not in included.
   f.Call(instance_activate_all);
+  // The descent wakes the floor in the hero's Step and builds the next one in his End Step: the
+  // frame's safe point between them moves the woken instances to the active list and purges what
+  // the build before destroyed, so each build starts from one floor, not from all built so far.
+  Room_ProcessPendingLists();
   f.Call(random_set_seed, seed);
   const auto start = std::chrono::steady_clock::now();
   timespec cpuStart{};
@@ -390,9 +427,12 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
   f.Call(audio_group_load, 1);  // sound effects
   f.Call(INIT_fn);
   FakeMissingGlobals(f);
+  TitleMenuStandIns(f);
+  SpecialObjectsStandIns(f);
   f.Call(random_set_seed, g_options.seed);
 
   g_roomCreation(self, other);
+  HudStandIns(f);
 
   for (int k = 0; k < g_options.builds; ++k) {
     // The game controller built floor 0 with the first seed.
@@ -410,6 +450,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
       Print("probe door room=" + Num(f.Self(RoomIndex)) + " at=" + Text(f.Self(Location)) + " x=" + Num(f.Self(x)) +
             " y=" + Num(f.Self(y)) + " status=" + Num(f.Self(Status)));
     for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
+    if (g_items) ItemsProbe_Place(f);
     return;
   }
   const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
@@ -444,6 +485,32 @@ void TraceHero(RoutineFrame& f, int frame) {
           Num(f.Member(oCamera, RoomTransition)) + " death=" + death + " health=" + Num(health));
 }
 
+// Puts the hero at (hx, hy) in the room on the floor level of (fx, fy), with that room alone awake
+// as the hero's level start wakes them.
+void PutHeroInRoom(RoutineFrame& f, int roomIndex, const Value& hx, const Value& hy, const Value& fx,
+                   const Value& fy) {
+  for (With w(f, oTavin); w.Next();) {
+    f.Self(x) = hx;
+    f.Self(y) = hy;
+    f.Self(FloorLevel) = f.Call(GetFloorLevelID, fx, fy);
+    f.Self(layer) = f.Self(FloorLevel) == 1 ? f.Global(LayerID_Objs_Upper).Get() : f.Global(LayerID_Objs_Lower).Get();
+    const Value hitBox = f.Self(HitBox);
+    f.Member(hitBox, x) = f.Self(x).Get();
+    f.Member(hitBox, y) = f.Self(y).Get();
+  }
+  const Value level = f.Global(Level);
+  for (int r = 0; r < f.Member(level, RoomCount).Int(); ++r) f.Call(Dungeon_RoomDeActivate, r);
+  f.CallMethod(f.Member(oCamera, SetCurrentRoom), roomIndex);
+  f.Call(Dungeon_RoomActivate, roomIndex);
+}
+
+// Puts the hero in front of the door at (dx, dy), a top or a bottom one, and walks him into it as
+// the stairs' own automatic walk does.
+void WalkIntoDoor(RoutineFrame& f, int roomIndex, const Value& dx, const Value& dy, bool top) {
+  PutHeroInRoom(f, roomIndex, dx + 16, dy + (top ? 48 : -24), dx, dy);
+  for (With w(f, oTavin); w.Next();) f.Call(Tavin_SetAutoMove, 0, top ? -1 : 1, 1, 60);
+}
+
 // Puts the hero in the floor's exit room in front of its exit door (the door of status 4), with
 // that room alone awake, and walks him into the door as the stairs' own automatic walk does. A
 // boss floor has none until its boss falls.
@@ -458,21 +525,7 @@ void ToTheExit(RoutineFrame& f) {
     const Value size = f.Global(RoomSizeIndex)[f.Member(room, GridW).Int()][f.Member(room, GridH).Int()];
     const Value place = f.Global(DoorCoordinates)[size.Int()][f.Member(door, Position).Int()];
     const Value dx = f.Member(room, x) + f.Member(place, x), dy = f.Member(room, y) + f.Member(place, y);
-    const bool top = Text(f.Member(door, Location)) == "Top";
-    for (With w(f, oTavin); w.Next();) {
-      f.Self(x) = dx + 16;
-      f.Self(y) = dy + (top ? 48 : -24);
-      f.Self(FloorLevel) = f.Call(GetFloorLevelID, dx, dy);
-      f.Self(layer) = f.Self(FloorLevel) == 1 ? f.Global(LayerID_Objs_Upper).Get() : f.Global(LayerID_Objs_Lower).Get();
-      const Value hitBox = f.Self(HitBox);
-      f.Member(hitBox, x) = f.Self(x).Get();
-      f.Member(hitBox, y) = f.Self(y).Get();
-      f.Call(Tavin_SetAutoMove, 0, top ? -1 : 1, 1, 60);
-    }
-    // The rooms wake as the hero's level start wakes them, his new room alone.
-    for (int r = 0; r < f.Member(level, RoomCount).Int(); ++r) f.Call(Dungeon_RoomDeActivate, r);
-    f.CallMethod(f.Member(oCamera, SetCurrentRoom), roomIndex);
-    f.Call(Dungeon_RoomActivate, roomIndex);
+    WalkIntoDoor(f, roomIndex, dx, dy, Text(f.Member(door, Location)) == "Top");
     Print("probe exit level=" + Num(f.Member(level, Index)) + " room=" + std::to_string(roomIndex) + " door=" +
           Text(f.Member(door, Location)));
     return;
@@ -487,6 +540,84 @@ void Hazard(RoutineFrame& f) {
   Print("probe hazard");
 }
 
+// The beaten boss of a boss floor, stood in for while the bosses are not built (-boss N). The
+// floor data written at build time leaves the boss room only its door to the room below, so the
+// probe gives the boss room's record the "Top" door that the boss crystal opens, just before the
+// level build makes the room's door instances. At frame N the hero stands where the crystal
+// falls, in the boss room alone awake, and the crystal comes as the boss's heart crystal sends it:
+// the fight leaves nothing else that the way down needs. The rest is the game's own: he takes the
+// crystal and holds it up, his step then opens that door as the exit; once it is open the probe
+// walks him into it as -exit does.
+constexpr int kCrystalClass = 11, kBossReward = 15, kFallingIn = 5, kUpperFloor = 1;
+bool g_bossExitTaken = false;
+CompiledRoutine g_createDoors = nullptr;
+
+void GiveBossRoomTopDoor(RoutineFrame& f, int roomIndex) {
+  const Value level = f.Global(Level);
+  if (f.Global(SaveLevel).Truthy() || !f.Member(level, IsBossLevel).Truthy() ||
+      f.Member(level, RoomIndex_Boss) != roomIndex)
+    return;
+  const Value room = f.Member(level, Rooms)[roomIndex];
+  const int count = f.Member(room, DoorCount).Int();
+  for (int k = 0; k < count; ++k)
+    if (Text(f.Member(f.Member(room, Doors)[k], Location)) == "Top") return;
+  // The middle of the top wall of a one-cell room, leading nowhere, shut as the boss room's doors
+  // are made.
+  constexpr int kTopMiddle = 12;
+  const Value place = f.Global(DoorCoordinates)[f.Member(room, SizeIndex).Int()][kTopMiddle];
+  const Value door = f.New(Dungeon_CreateStruct_Door);
+  f.Member(door, Position) = kTopMiddle;
+  f.Member(door, Location) = "Top";
+  f.Member(door, ConnectedRoomIndex) = -1;
+  f.Member(door, x) = f.Member(place, x).Get();
+  f.Member(door, y) = f.Member(place, y).Get();
+  f.Member(door, Level) = f.Call(RoomTemplates_GetDoorLevel, f.Member(door, x), f.Member(door, y));
+  f.Member(door, Status) = 0;
+  f.Member(room, Doors)[count] = door;
+  f.Member(room, DoorCount) = count + 1;
+  f.Member(room, DoorCode) = int64_t(f.Member(room, DoorCode).Real()) | (int64_t{1} << (kTopMiddle - 1));
+  Print("probe boss room " + std::to_string(roomIndex) + " given its top door");
+}
+
+RValue& BossRoomDoorsProbe(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  if (argc > 0) {
+    RoutineFrame f(self, other, "probe");
+    GiveBossRoomTopDoor(f, Value(*args[0]).Int());
+  }
+  return g_createDoors(self, other, result, argc, args);
+}
+
+void BeatenBoss(RoutineFrame& f) {
+  const Value level = f.Global(Level);
+  const int roomIndex = f.Member(level, RoomIndex_Boss).Int();
+  if (!f.Member(level, IsBossLevel).Truthy() || roomIndex < 0) {
+    Print("probe boss level=" + Num(f.Member(level, Index)) + " has no boss");
+    return;
+  }
+  const Value room = f.Member(level, Rooms)[roomIndex];
+  const Value cx = f.Member(room, x) + 128, cy = f.Member(room, y) + 128;
+  PutHeroInRoom(f, roomIndex, cx, cy, cx, cy);
+  f.Call(ItemSpawn, kCrystalClass, -100, -100, kBossReward, kFallingIn, kUpperFloor);
+  Print("probe boss level=" + Num(f.Member(level, Index)) + " room=" + std::to_string(roomIndex) + " crystal falls");
+}
+
+// Once the hero's step has opened the boss room's top door as the exit, he walks into it.
+void WalkOutOfTheBossRoom(RoutineFrame& f, int frame) {
+  if (g_bossExitTaken || f.Global(SaveLevel).Truthy()) return;
+  const Value level = f.Global(Level);
+  for (With w(f, oDoor); w.Next();) {
+    if (f.Self(RoomIndex) != f.Member(level, RoomIndex_Boss) || Text(f.Self(Location)) != "Top" ||
+        f.Self(Status) != 4)
+      continue;
+    g_bossExitTaken = true;
+    const Value dx = f.Self(x), dy = f.Self(y);
+    Print("probe boss exit open at frame " + std::to_string(frame) + " crystals=" +
+          Num(f.Member(oHUD, BossesDefeated)));
+    WalkIntoDoor(f, f.Member(level, RoomIndex_Boss).Int(), dx, dy, true);
+    return;
+  }
+}
+
 void SaveFrame(RoutineFrame& f, const char* name, int frame) {
   f.Call(screen_save, name);
   Print(std::string("probe saved ") + name + " at frame " + std::to_string(frame));
@@ -498,6 +629,9 @@ void WalkFrame(RoutineFrame& f, int frame) {
   for (int at : g_options.exits)
     if (frame == at) ToTheExit(f);
   if (frame == g_options.hazard) Hazard(f);
+  if (frame == g_options.boss) BeatenBoss(f);
+  if (g_options.boss >= 0 && frame > g_options.boss) WalkOutOfTheBossRoom(f, frame);
+  if (g_items) ItemsProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -598,6 +732,13 @@ void FillWithProbe(CompiledCodeInfo* info) {
       e.routine = &PendantInTheBags;
     }
   }
+  if (g_options.boss >= 0) {
+    for (CompiledRoutineEntry& e : g_table) {
+      if (std::strcmp(e.name, "bws_Script_Dungeon_CreateDoors") != 0) continue;
+      g_createDoors = e.routine;
+      e.routine = &BossRoomDoorsProbe;
+    }
+  }
   if (g_options.failRooms) {
     for (CompiledRoutineEntry& e : g_table)
       if (std::strcmp(e.name, "bws_Script_Dungeon_Draw_SpecialObjs") == 0) e.routine = &FailingSpecialObjects;
@@ -625,8 +766,12 @@ int main(int argc, char** argv) {
       g_options.exits.push_back(std::atoi(argv[++i]));
     } else if (a == "-hazard" && i + 1 < argc) {
       g_options.hazard = std::atoi(argv[++i]);
+    } else if (a == "-items") {
+      bw::game::dungeon_probe::g_items = true;
     } else if (a == "-pendant") {
       g_options.pendant = true;
+    } else if (a == "-boss" && i + 1 < argc) {
+      g_options.boss = std::atoi(argv[++i]);
     } else if ((a == "-level" || a == "-seed" || a == "-builds") && i + 1 < argc) {
       const int n = std::atoi(argv[++i]);
       (a == "-level" ? g_options.level : a == "-seed" ? g_options.seed : g_options.builds) = n;

@@ -20,7 +20,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/instance/with_iteration.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/rvalue_copy.h"

@@ -9,7 +9,7 @@
 #include <initializer_list>
 
 #include "tests/programs/routine_calls.h"
-#include "runner/instance/instance.h"
+#include "runner/base/instance.h"
 #include "runner/base/consoles.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/room_change.h"

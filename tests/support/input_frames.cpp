@@ -12,6 +12,11 @@
 namespace bw::test {
 
 bool WriteInputFrames(const std::string& path, const std::vector<std::vector<int>>& held, std::string* error) {
+  return WriteInputFrames(path, held, {}, error);
+}
+
+bool WriteInputFrames(const std::string& path, const std::vector<std::vector<int>>& held,
+                      const std::vector<MousePosition>& mouse, std::string* error) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) {
     *error = "cannot write " + path;
@@ -21,7 +26,12 @@ bool WriteInputFrames(const std::string& path, const std::vector<std::vector<int
   std::memset(state.get(), 0, sizeof *state);
   std::vector<uint8_t> record(kRawInputRecordSize);
   std::vector<int> order;  // held keys, the latest pressed last
-  for (const std::vector<int>& step : held) {
+  for (size_t s = 0; s < held.size(); ++s) {
+    const std::vector<int>& step = held[s];
+    if (s < mouse.size()) {
+      state->mouseX = mouse[s].x;
+      state->mouseY = mouse[s].y;
+    }
     uint8_t now[256] = {};
     for (int key : step)
       if (key >= 0 && key < 256) now[key] = 1;

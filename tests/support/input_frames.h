@@ -13,4 +13,12 @@ namespace bw::test {
 // cannot be written.
 bool WriteInputFrames(const std::string& path, const std::vector<std::vector<int>>& held, std::string* error);
 
+// The same with the mouse: mouse[s] is the pointer's position in window pixels during step s
+// (steps past the end of `mouse` keep the last position; (0, 0) before the first).
+struct MousePosition {
+  int x = 0, y = 0;
+};
+bool WriteInputFrames(const std::string& path, const std::vector<std::vector<int>>& held,
+                      const std::vector<MousePosition>& mouse, std::string* error);
+
 }  // namespace bw::test

@@ -23,7 +23,7 @@
 #include "runner/main/tag_manager.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/timelines.h"
-#include "runner/instance/path_asset.h"
+#include "runner/base/path_asset.h"
 #include "runner/audio/mixer/wav_image.h"
 #include "runner/base/cevent.h"
 #include "runner/tiles/backgrounds.h"

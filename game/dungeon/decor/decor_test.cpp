@@ -123,6 +123,9 @@ class Decor : public test::DungeonRoomWorld {
     Glob(Gore) = true;
     Glob(LargeMapItems) = CallScript("ds_list_create");
     NewLevel(3);
+    // Coins and chances (a fountain's mirroring, a light's roll) draw from the process-wide
+    // generator: start every test from one known sequence, not from what earlier tests left.
+    CallScript("random_set_seed", {1});
   }
   void TearDown() override {
     DungeonRoomWorld::TearDown();

@@ -81,11 +81,19 @@ class DoorWork : public test::DungeonRoomWorld {
   static void SetUpTestSuite() { OpenDevice(); }
   static void TearDownTestSuite() { CloseDevice(); }
   std::vector<std::string> GlobalScripts() const override { return {"__Tiles", "__WallObjs"}; }
+  void TearDown() override {
+    DungeonRoomWorld::TearDown();
+    test::TestReplacements().clear();
+  }
   void SetUp() override {
+    test::TestReplacements() = test::HeroCreateQuietCalls();
     DungeonRoomWorld::SetUp();
-    game_ = Spawn(oTavin, 0, 0, layers_[6]);  // any instance serves as the builder's self
-    test::GiveHeroCreationValues(game_);
+    AddObject(217, "oTavin_HitBox");  // the hero's contact box, which his Create makes
+    AddLayer("ObjsHigher_Upper");
     test::SetHeroSpriteGlobals();
+    test::GiveWhatHeroCreateReads();
+    game_ = Spawn(oTavin, 0, 0, layers_[6]);  // any instance serves as the builder's self
+    ASSERT_EQ(RunEvent("bws_Object_oTavin_Create_0", game_), "");
     Var(game_, House_Inside) = false;
     Glob(SaveLevel) = false;
     Glob(Paused) = false;

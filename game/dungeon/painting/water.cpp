@@ -2,6 +2,9 @@
 // the open water painted into the water tilemap of the floor level under each water rectangle, and
 // the rim each pool then gets from which of its cells' neighbours hold water.
 
+#include <cstdint>
+#include <vector>
+
 #include "game/core/routine.h"
 
 namespace bw::game::water {
@@ -10,6 +13,7 @@ BW_FUNCTION(Prob);
 BW_FUNCTION(choose);
 BW_FUNCTION(TemplateCheck);
 BW_FUNCTION(ObstacleClassCheck);
+BW_FUNCTION(GetFloorLevelID);
 BW_FUNCTION(GetFloorLevelTMID);
 BW_FUNCTION(OnWaterTile);
 BW_FUNCTION(DrawTileBlock);
@@ -46,6 +50,26 @@ int StyleColumn(RoutineFrame& f, const Value& room, const Value& level) {
   if (level == 12) return 98;
   return 86;
 }
+
+// A cell's water tilemap: GetFloorLevelTMID("Tiles_Water", px, py), the tilemap of the floor
+// level at the cell's top-left pixel. The level is read per cell; the tilemap of each level is
+// looked up by its name once per call (nothing here adds or removes layers), not once per cell.
+class WaterTilemaps {
+ public:
+  explicit WaterTilemaps(RoutineFrame& f) : f_(f) {}
+  // The tilemap, and in *level the floor level (0 or 1) it belongs to.
+  Value At(const Value& px, const Value& py, int* level = nullptr) {
+    const int l = f_.Call(GetFloorLevelID, px, py).Int() != 0 ? 1 : 0;
+    if (level != nullptr) *level = l;
+    Value& tm = byLevel_[l];
+    if (tm.IsUndefined()) tm = f_.Call(GetFloorLevelTMID, "Tiles_Water", px, py);
+    return tm;
+  }
+
+ private:
+  RoutineFrame& f_;
+  Value byLevel_[2];
+};
 
 }  // namespace
 
@@ -109,11 +133,23 @@ BW_SCRIPT(Dungeon_Draw_Water_Borders) {
   const Value grid = Call(ds_grid_create, W, H);
   Call(ds_grid_clear, grid, 0);
   const Value rx = Member(r, x), ry = Member(r, y);
+  WaterTilemaps tilemaps(*this);
+  // Whether a cell position (the room's cells and the ring around them) holds water in the
+  // tilemap of a floor level: pass 1 changes no tile, so each is asked of OnWaterTile once per
+  // call, not again for each of the up to nine cells that test it.
+  const int ringW = W + 2;
+  std::vector<int8_t> held[2];
+  for (std::vector<int8_t>& h : held) h.assign(size_t(W + 2) * size_t(H + 2), -1);
   for (int j = 0; j < H; ++j) {
     for (int i = 0; i < W; ++i) {
       const Value px = rx + 8 * i, py = ry + 8 * j;
-      const Value tm = Call(GetFloorLevelTMID, "Tiles_Water", px, py);
-      auto water = [&](int dx, int dy) { return Call(OnWaterTile, tm, px + 8 * dx, py + 8 * dy).Truthy(); };
+      int level = 0;
+      const Value tm = tilemaps.At(px, py, &level);
+      auto water = [&](int dx, int dy) {
+        int8_t& h = held[level][size_t(j + dy + 1) * size_t(ringW) + size_t(i + dx + 1)];
+        if (h < 0) h = Call(OnWaterTile, tm, px + 8 * dx, py + 8 * dy).Truthy() ? 1 : 0;
+        return h != 0;
+      };
       if (!water(0, 0)) continue;
       const bool TL = water(-1, -1), T = water(0, -1), TR = water(1, -1), L = water(-1, 0), R = water(1, 0),
                  BL = water(-1, 1), B = water(0, 1), BR = water(1, 1);
@@ -133,7 +169,7 @@ BW_SCRIPT(Dungeon_Draw_Water_Borders) {
       const int code = Call(ds_grid_get, grid, i, j).Int();
       if (code == 0) continue;
       const Value px = rx + 8 * i, py = ry + 8 * j;
-      const Value tm = Call(GetFloorLevelTMID, "Tiles_Water", px, py);
+      const Value tm = tilemaps.At(px, py);
       Call(tilemap_set_at_pixel, tm, 0, px, py);
       if (code >= 1 && code <= 12)
         Call(DrawTileBlock, tm, px, py, style + kPieces[code][0], kPieces[code][1], 1, 1);

@@ -1,0 +1,183 @@
+// The enemy parent's Step per instance, as every enemy runs it each frame: gravity, the move on
+// both axes with wall collision (enemies walking into and bouncing off walls), the hit lock, the
+// one-step flags and hit resolution with no hit pending. 100 and 1,000 enemies in one room; run
+// beside BM_EnemyStepWithFacade (game_routine_bench.cpp), the façade's representative step, for
+// the per-instance ratio. The frame budget for 1,000 enemies is 2 ms.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/core/routine.h"
+#include "game/game_data_in_process.h"
+#include "runner/base/launch.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/variable_names.h"
+#include "tools/datawin/objects_chunk.h"
+
+namespace bw::game::enemy_parent_step_bench {
+
+BW_VAR(Paused);
+BW_VAR(Cursed);
+BW_VAR(LayerID_Objs_Upper);
+BW_VAR(LayerID_Objs_Lower);
+BW_VAR(FloorLevel);
+BW_VAR(ItemHolding);
+BW_VAR(RoomIndex);
+BW_VAR(SectionID);
+BW_VAR(WallCollide_Bounce);
+BW_VAR(BlockEnemies);
+BW_VAR(BlockTavin);
+BW_VAR(BlockTavinCarry);
+BW_VAR(BlockProjectiles);
+BW_VAR(BlockItems);
+BW_VAR(IsHiddenObj);
+BW_VAR(IsHole);
+BW_VAR(Move_Start);
+BW_VAR(Moved);
+BW_VAR(IsStairs);
+BW_VAR(vx);
+BW_VAR(vy);
+BW_VAR(Destroyed);
+BW_BUILTIN_VAR(image_xscale);
+BW_BUILTIN_VAR(image_yscale);
+BW_FUNCTION(Enemies_InitData);
+
+constexpr int32_t kWalker = 106, kEnemy = 130, kWall = 337, kBox = 900, kTile = 901;
+
+static int32_t Code(const char* name) {
+  CompiledCodeInfo info;
+  test::FillWithTestRoutines(&info);
+  for (int32_t i = 0; i < info.routineCount; ++i)
+    if (std::string(name) == info.routines[i].name) return i;
+  std::abort();
+}
+
+class World {
+ public:
+  explicit World(int n) {
+    Runner_FillRuntimeHooks();
+    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
+    InstanceIdMap_TakeAll();
+    EventContext_Set({-1, -1, -1});
+    room_.width = 2048;
+    room_.height = 2048;
+    g_currentRoom = &room_;
+    std::string error;
+    file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
+    if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
+    Sprite(kBox, 16, 16, 8, 8);
+    Sprite(kTile, 8, 8, 0, 0);
+    layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
+    RoutineFrame g(nullptr, nullptr, "bench");
+    g.Call(Enemies_InitData);
+    RoutineFrame::Global(Paused) = false;
+    RoutineFrame::Global(Cursed) = false;
+    RoutineFrame::Global(LayerID_Objs_Upper) = int64_t(layer_->id);
+    RoutineFrame::Global(LayerID_Objs_Lower) = int64_t(layer_->id);
+    // A grid of 32-pixel cells, each with a wall pillar its enemy walks into and bounces off.
+    const int side = 40;
+    for (int i = 0; i < n; ++i) {
+      const float cx = float((i % side) * 32), cy = float((i / side) * 32);
+      CInstance* wall = Make(kWall, cx + 24, cy);
+      RoutineFrame w(wall, wall, "bench");
+      w.Self(image_xscale) = 1;
+      w.Self(image_yscale) = 4;
+      w.Self(FloorLevel) = 1;
+      for (VariableName* f : {&BlockTavin, &BlockTavinCarry, &BlockEnemies, &BlockProjectiles, &BlockItems})
+        w.Self(*f) = true;
+      for (VariableName* f : {&IsHiddenObj, &IsHole, &Move_Start, &Moved, &IsStairs}) w.Self(*f) = false;
+      CInstance* e = Make(kWalker, cx + 8, cy + 16);
+      RoutineFrame f(e, e, "bench");
+      f.Self(FloorLevel) = 1;
+      f.Self(ItemHolding) = -1;
+      f.Self(RoomIndex) = 0;
+      f.Self(SectionID) = 0;
+      PerformEvent(e, e, kWalker, 0, 0);
+      f.Self(WallCollide_Bounce) = true;
+      f.Self(vx) = 1;
+      enemies_.push_back(e);
+    }
+  }
+  ~World() {
+    room_.RemoveAllActiveInstances();
+    RoomLayers_DestroyAll(&room_);
+    InstanceIdMap_TakeAll();
+    SpriteTable_Clear();
+    g_currentRoom = nullptr;
+  }
+  const std::vector<CInstance*>& Enemies() const { return enemies_; }
+
+ private:
+  CInstance* Make(int32_t object, float x, float y) {
+    CInstance* inst = room_.CreateInstanceOnLayer(x, y, layer_, object);
+    InstanceIdMap_Add(inst->id, inst);
+    inst->instanceFlags |= INSTANCE_CREATED;
+    room_.ApplyActivationChanges();
+    return inst;
+  }
+  void Sprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
+    auto s = std::make_unique<CSprite>();
+    s->width = w;
+    s->height = h;
+    s->xOrigin = ox;
+    s->yOrigin = oy;
+    s->frameCount = 1;
+    s->bbox[0] = 0;
+    s->bbox[1] = 0;
+    s->bbox[2] = float(w - 1);
+    s->bbox[3] = float(h - 1);
+    s->collisionKind = 0;
+    SpriteTable_Put(index, s.get());
+    sprites_.push_back(std::move(s));
+  }
+  static void WriteObjects(datawin::Writer& w) {
+    std::vector<datawin::ObjectRecord> records(kWall + 1);
+    std::vector<bool> empty(records.size(), true);
+    records[kEnemy].name = "oEnemy";
+    records[kEnemy].sprite = kBox;
+    records[kEnemy].events = {{0, 0, Code("bws_Object_oEnemy_Create_0")}, {3, 0, Code("bws_Object_oEnemy_Step_0")}};
+    records[kWalker].name = "oEnemy_Octorok";
+    records[kWalker].sprite = kBox;
+    records[kWalker].parent = kEnemy;
+    records[kWall].name = "oWall";
+    records[kWall].sprite = kTile;
+    for (int32_t i : {kEnemy, kWalker, kWall}) {
+      records[size_t(i)].visible = false;
+      empty[size_t(i)] = false;
+    }
+    datawin::WriteObjectsChunk(w, records, 17, empty);
+  }
+
+  std::vector<uint8_t> file_;
+  CRoom room_;
+  RoomLayer* layer_ = nullptr;
+  std::vector<CInstance*> enemies_;
+  std::vector<std::unique_ptr<CSprite>> sprites_;
+};
+
+void BM_EnemyParentStepWithWalls(benchmark::State& state) {
+  World world(int(state.range(0)));
+  for (auto _ : state)
+    for (CInstance* e : world.Enemies()) PerformEvent(e, e, kWalker, 3, 0);
+  // Every enemy is still there and walking: the walls turned it, none was removed.
+  for (CInstance* e : world.Enemies()) {
+    RoutineFrame f(e, e, "bench");
+    if (f.Self(Destroyed).Truthy() || f.Self(vx).Real() == 0) state.SkipWithError("an enemy stopped or was removed");
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EnemyParentStepWithWalls)->Arg(100)->Arg(1000);
+
+}  // namespace bw::game::enemy_parent_step_bench

@@ -1,0 +1,643 @@
+// The enemy framework in process: state entries and the frozen gate, the weapon-effect choice
+// written into the hit record and resolved by the enemy's next step, damage by weapon and attack
+// points, the reactions, death with its drop and burst, energy and the kind predicates, the stop
+// watch rule and the boss placement.
+
+#include "game/enemies/enemy_test_world.h"
+
+namespace bw::game::enemy_framework_test {
+
+using test::EnemyAnswers;
+using test::EnemyCallsOf;
+using test::LastEnemyCallOf;
+using test::RecordEnemyCall;
+
+BW_VAR(State);
+BW_VAR(Energy);
+BW_VAR(EnergyMax);
+BW_VAR(EnergyIndex);
+BW_VAR(EnemyData);
+BW_VAR(TavinWeaponEffects);
+BW_VAR(Hit);
+BW_VAR(Hit_Allowed);
+BW_VAR(Hit_AllowedTimer);
+BW_VAR(Hit_TavinWeaponEffect);
+BW_VAR(Hit_TavinWeaponClass);
+BW_VAR(Hit_DirX);
+BW_VAR(Hit_DirY);
+BW_VAR(KnockBackTime);
+BW_VAR(KnockBackEnabled);
+BW_VAR(Hit_Stun);
+BW_VAR(StopWatch);
+BW_VAR(StunCounter);
+BW_VAR(StunTime);
+BW_VAR(UnStunWhenHit);
+BW_VAR(OnFireCounter);
+BW_VAR(OnFireInst);
+BW_VAR(PushbackTime);
+BW_VAR(PushbackTimeLen);
+BW_VAR(PushbackV);
+BW_VAR(ShockCounter);
+BW_VAR(Type);
+BW_VAR(Dir);
+BW_VAR(W);
+BW_VAR(Size);
+BW_VAR(ItemHolding);
+BW_VAR(vx);
+BW_VAR(vy);
+BW_VAR(Stoned);
+BW_VAR(SpawnItem);
+BW_VAR(Level);
+BW_VAR(Rooms);
+BW_VAR(TemplateClass);
+BW_VAR(DungeonTemplate);
+BW_VAR(Section_ID);
+BW_VAR(IsBossLevel);
+BW_VAR(RoomIndex_Boss);
+BW_VAR(Index);
+BW_VAR(StatsToAdd);
+BW_VAR(LastZidov_Inst);
+BW_VAR(y_base);
+BW_VAR(EnemyHitsToKill);
+BW_VAR(TavinSwordDamage);
+BW_VAR(CanShock);
+BW_VAR(StunDone);
+BW_VAR(PushbackDone);
+BW_VAR(ShockDone);
+BW_VAR(KnockBackDone);
+BW_VAR(WallCollide_Bounce);
+BW_VAR(WallCollide_X);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
+BW_BUILTIN_VAR(image_index);
+
+ENEMY_STANDIN(ItemExplosion) { RecordEnemyCall("ItemExplosion", *this); }
+ENEMY_STANDIN(Curse_CheckTask) { RecordEnemyCall("Curse_CheckTask", *this); }
+ENEMY_STANDIN(ShockTavin) { RecordEnemyCall("ShockTavin", *this); }
+ENEMY_STANDIN(audio_play_sound_stopall) { RecordEnemyCall("audio_play_sound_stopall", *this); }
+ENEMY_STANDIN(ATTACK) { Return(EnemyAnswers().attack); }
+ENEMY_STANDIN(Probs_RandomItemClass_Pot) { Return(EnemyAnswers().potItem); }
+ENEMY_STANDIN(Curse_Check) { Return(Arg(0) == 12 && EnemyAnswers().curse12); }
+ENEMY_STANDIN(Prob) { Return(EnemyAnswers().prob); }
+ENEMY_STANDIN(Item_Allowed) { Return(true); }
+ENEMY_STANDIN(SwordLevel) { Return(Arg(0) <= 2); }  // the hero's sword is at level 2
+
+class EnemyFramework : public test::EnemyWorld {
+ protected:
+  void SetUp() override {
+    EnemyWorld::SetUp();
+    // One room of template class 0 in section 0.
+    Value room = Struct();
+    Field(room, TemplateClass) = 0;
+    Field(room, Section_ID) = 0;
+    Value tmpl = Struct();
+    Field(tmpl, Rooms) = Array({room});
+    Value level = Struct();
+    Field(level, Rooms) = Array({room});
+    Field(level, DungeonTemplate) = tmpl;
+    Glob(Level) = level;
+  }
+  // The walker's weapon column `cls` holds `effect`.
+  static void SetEffect(int object, int cls, const Value& effect) {
+    const Value effects = Field(Glob(EnemyData)[object].Get(), TavinWeaponEffects).Get();
+    Value copy = effects;
+    copy.Set(cls, effect);
+    Field(Glob(EnemyData)[object].Get(), TavinWeaponEffects) = copy;
+  }
+  static std::string WeaponHit(CInstance* e, int cls, double direction = 0, int index = 0) {
+    return CallAs(e, "Enemy_TavinWeaponHit", {cls, index, e->id, Var(e, x).Get(), Var(e, y).Get(), direction});
+  }
+  static bool HitResult(CInstance* e, int cls) {
+    return CallScriptAs(e, "Enemy_TavinWeaponHit", {cls, 0, e->id, 0, 0, 0}).Truthy();
+  }
+};
+
+TEST_F(EnemyFramework, CreateGivesEnergyFromTheTableAndTheLayerByFloor) {
+  CInstance* e = Enemy(kWalker, 50, 60);
+  const double index = Field(Glob(EnemyData)[kWalker].Get(), EnergyIndex).Real();
+  EXPECT_EQ(Var(e, EnergyIndex).Real(), index);
+  EXPECT_EQ(Var(e, Energy).Real(), Glob(EnemyHitsToKill)[0][int(index)].Real());
+  EXPECT_EQ(Var(e, State).Real(), 0);
+  EXPECT_EQ(Var(e, y_base).Real(), 60);
+  // A kind without a record keeps one point of energy.
+  CInstance* g = Enemy(kGuru, 10, 10);
+  Glob(EnemyData)[kGuru] = 0;
+  EXPECT_EQ(RunEvent("bws_Object_oEnemy_Create_0", g), "");
+  EXPECT_EQ(Var(g, Energy).Real(), 1);
+  EXPECT_EQ(Var(g, EnergyMax).Real(), 1);
+}
+
+TEST_F(EnemyFramework, EnergyFollowsTheToughEnemiesCurse) {
+  CInstance* e = Enemy(kWalker, 50, 60);
+  struct Case {
+    bool curse;
+    double asked, index;
+  } cases[] = {{false, 4, 4}, {true, 4, 5}, {true, 12, 13}, {true, 13, 13}, {true, 14, 14}, {false, 3.9, 3.9}};
+  for (const Case& c : cases) {
+    EnemyAnswers().curse12 = c.curse;
+    ASSERT_EQ(CallAs(e, "Enemy_SetEnergy", {c.asked}), "");
+    EXPECT_EQ(Var(e, EnergyIndex).Real(), c.index) << c.asked;
+    EXPECT_EQ(Var(e, Energy).Real(), Glob(EnemyHitsToKill)[0][int(c.index)].Real()) << c.asked;
+  }
+}
+
+TEST_F(EnemyFramework, StatusEntriesAndTheFrozenGate) {
+  CInstance* e = Enemy(kWalker, 50, 60);
+  ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {13}), "");
+  EXPECT_EQ(Var(e, StunCounter).Real(), Var(e, StunTime).Real());
+  EXPECT_TRUE(Var(e, UnStunWhenHit).Truthy());
+
+  Var(e, vx) = 2;
+  ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {15}), "");
+  EXPECT_EQ(Var(e, vx).Real(), 0);
+  EXPECT_TRUE(Var(e, StopWatch).Truthy());
+  EXPECT_EQ(Count(252), 1);
+  // While frozen only knock-back, death, fire and 12 or 19 get through.
+  struct Case {
+    int asked, stays;
+  } cases[] = {{3, 15}, {15, 15}, {13, 15}, {12, 12}};
+  for (const Case& c : cases) {
+    Var(e, State) = 15;
+    ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {c.asked}), "");
+    EXPECT_EQ(Var(e, State).Real(), c.stays) << c.asked;
+  }
+  EXPECT_EQ(Count(252), 1);  // no second puff
+  // A second enemy freezing while the large puff is still there gets the small one.
+  CInstance* f = Enemy(kWalker, 90, 60);
+  ASSERT_EQ(CallAs(f, "Enemy_UpdateState", {15}), "");
+  EXPECT_EQ(Count(251), 1);
+
+  Var(e, State) = 15;
+  ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {16}), "");
+  EXPECT_EQ(Var(e, State).Real(), 16);
+  EXPECT_TRUE(Var(e, StopWatch).Truthy());
+  EXPECT_EQ(Count(137), 1);
+  // The guru gets no burning set-up.
+  CInstance* g = Enemy(kGuru, 20, 20);
+  Var(g, vx) = 1;
+  ASSERT_EQ(CallAs(g, "Enemy_UpdateState", {16}), "");
+  EXPECT_EQ(Var(g, State).Real(), 16);
+  EXPECT_EQ(Var(g, vx).Real(), 1);
+  EXPECT_EQ(Count(137), 1);
+}
+
+TEST_F(EnemyFramework, DyingDropsThenBurstsByCause) {
+  struct Case {
+    int cause, object;
+    double size;
+    int explosions;
+  } cases[] = {{0, kWalker, 2, 1}, {7, kWalker, 2, 1}, {4, kWalker, 3, 2}, {5, kWalker, 0, 2}, {5, 77, 0, 2}};
+  for (const Case& c : cases) {
+    EnemyAnswers().calls.clear();
+    CInstance* e = Enemy(c.object, 50, 60);
+    Var(e, Size) = c.size;
+    Var(e, ItemHolding) = 40;
+    Var(e, FloorLevel) = 2;
+    ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {18, c.cause}), "");
+    EXPECT_FALSE(Alive(e)) << c.cause;
+    EXPECT_EQ(EnemyCallsOf("ItemExplosion"), c.explosions) << c.cause;
+    // The ordinary drop comes first, from the flying enemy's upper floor.
+    ASSERT_FALSE(EnemyAnswers().calls.empty());
+    const std::string first = [] {
+      for (const std::string& s : EnemyAnswers().calls)
+        if (s.rfind("ItemExplosion(", 0) == 0) return s;
+      return std::string();
+    }();
+    EXPECT_EQ(first.substr(0, 22), "ItemExplosion(50, 60, ") << first;
+    EXPECT_NE(first.find(", 40, 4)"), std::string::npos) << first;
+    if (c.cause == 5) {
+      const std::string burst = LastEnemyCallOf("ItemExplosion");
+      int value = 0;
+      std::sscanf(burst.c_str(), "ItemExplosion(50, 60, 1, 15, %d", &value);
+      if (c.object == 77) EXPECT_TRUE(value >= 3 && value <= 10) << burst;
+      else EXPECT_TRUE(value >= 1 && value <= 5) << burst;
+    }
+  }
+  EXPECT_EQ(Glob(StatsToAdd)[3].Real(), 5);
+}
+
+TEST_F(EnemyFramework, WeaponHitChoosesTheEffectAndWritesTheRecord) {
+  CInstance* e = Enemy(kWalker, 50, 60);
+  SetEffect(kWalker, 0, -10);
+  SetEffect(kWalker, 2, Array({1.5, -1}));
+  SetEffect(kWalker, 7, -7);
+  SetEffect(kWalker, 9, Array({-2, 0}));
+  struct Case {
+    double state;
+    int cls;
+    double heroState;
+    bool recorded;
+    double effect;
+  } cases[] = {
+      {3, 0, 0, true, -10}, {15, 7, 0, false, 0}, {15, 0, 0, true, 100}, {15, 10, 0, true, -9},
+      {13, 2, 0, true, 1.5}, {17, 9, 0, false, 0}, {17, 2, 0, true, 1.5}, {15, 0, 21, true, 100},
+      {3, 2, 0, true, 1.5},  // a pair for a kind without its own rule takes the first element
+  };
+  for (const Case& c : cases) {
+    Var(e, State) = c.state;
+    Var(e, Hit) = false;
+    Var(hero_, State) = c.heroState;
+    EXPECT_EQ(HitResult(e, c.cls), c.recorded) << c.state << "/" << c.cls;
+    EXPECT_EQ(Var(e, Hit).Truthy(), c.recorded) << c.state << "/" << c.cls;
+    if (c.recorded) EXPECT_EQ(Var(e, Hit_TavinWeaponEffect).Real(), c.effect) << c.state << "/" << c.cls;
+  }
+  EXPECT_EQ(Var(e, Energy).Real(), 1);  // the star rule
+  Var(hero_, State) = 0;
+  Var(e, State) = 3;
+  ASSERT_EQ(WeaponHit(e, 0, 90), "");
+  EXPECT_NEAR(Var(e, Hit_DirX).Real(), 0, 1e-6);
+  EXPECT_NEAR(Var(e, Hit_DirY).Real(), -1, 1e-6);
+  // A kind without a record is not hit.
+  CInstance* boss = Enemy(kBoss, 10, 10);
+  Glob(EnemyData)[kBoss] = 0;
+  EXPECT_FALSE(HitResult(boss, 0));
+}
+
+TEST_F(EnemyFramework, PairRulesByKind) {
+  CInstance* s = Enemy(kShocker, 50, 60);
+  CInstance* g = Enemy(kGuru, 90, 60);
+  CInstance* f = Enemy(91, 120, 60);
+  for (int obj : {kShocker, kGuru, 91})
+    for (int cls = 0; cls <= 10; ++cls) SetEffect(obj, cls, Array({1, -5}));
+  struct Case {
+    CInstance* e;
+    double type, dir;
+    bool canShock;
+    int cls;
+    bool recorded;
+    double effect;
+  } cases[] = {
+      {s, 0, 2, true, 0, true, -5},  {s, 0, 2, false, 0, true, 1}, {g, 0, 2, false, 7, true, 1},
+      {g, 0, 2, false, 6, true, -5}, {g, 1, 2, false, 6, true, 1}, {g, 2, 2, false, 6, false, 0},
+      {f, 0, 1, false, 0, true, -5},  // the hero faces down: facing up, it faces him
+      {f, 0, 2, false, 0, true, 1},
+  };
+  for (const Case& c : cases) {
+    Var(c.e, Type) = c.type;
+    Var(c.e, Dir) = c.dir;
+    Var(c.e, test::EnemyWorld::State) = 3;
+    Var(c.e, CanShock) = c.canShock;
+    EXPECT_EQ(HitResult(c.e, c.cls), c.recorded) << c.e->objectIndex << "/" << c.cls;
+    if (c.recorded) EXPECT_EQ(Var(c.e, Hit_TavinWeaponEffect).Real(), c.effect) << c.e->objectIndex << "/" << c.cls;
+  }
+  EXPECT_EQ(Count(338), 1);  // the spark of the one hit on the front
+}
+
+TEST_F(EnemyFramework, ResolutionDamageByWeaponAndAttack) {
+  struct Case {
+    int cls;
+    double effect, attack, heroState, loss;
+  } cases[] = {
+      {2, 1.5, 5, 0, 3.5}, {2, 1.5, 4, 0, 2.5}, {5, 100, 2, 0, 4}, {3, 2, 0, 0, 2}, {3, 2, 3, 0, 2.5},
+  };
+  for (const Case& c : cases) {
+    CInstance* e = Enemy(kWalker, 50, 60);
+    Var(e, Energy) = 50;
+    Var(e, Hit) = true;
+    Var(e, Hit_TavinWeaponClass) = c.cls;
+    Var(e, Hit_TavinWeaponEffect) = c.effect;
+    EnemyAnswers().attack = c.attack;
+    Var(hero_, State) = c.heroState;
+    ASSERT_EQ(CallAs(e, "Enemy_CheckHit"), "");
+    EXPECT_NEAR(50 - Var(e, Energy).Real(), c.loss, 1e-9) << c.cls << "/" << c.effect << "/" << c.attack;
+    EXPECT_EQ(Var(e, State).Real(), 10);
+    EXPECT_FALSE(Var(e, Hit).Truthy());
+  }
+  // The sword reads the damage table, doubled in a spin, one and a half times on a boss.
+  struct Sword {
+    int object, cls;
+    double attack, heroState, factor;
+    int row;
+  } swords[] = {{kWalker, 0, 3, 0, 1, 3}, {kWalker, 0, 3, 13, 2, 3}, {kBoss, 0, 3, 13, 1.5, 3},
+                {kWalker, 8, 2, 0, 1, 1}, {kWalker, 8, 5, 0, 1, 3}};
+  for (const Sword& c : swords) {
+    CInstance* e = Enemy(c.object, 50, 60);
+    Var(e, Energy) = 50;
+    Var(e, Hit) = true;
+    Var(e, Hit_TavinWeaponClass) = c.cls;
+    Var(e, Hit_TavinWeaponEffect) = -10;
+    EnemyAnswers().attack = c.attack;
+    Var(hero_, State) = c.heroState;
+    ASSERT_EQ(CallAs(e, "Enemy_CheckHit"), "");
+    const double table = Glob(TavinSwordDamage)[c.row][Var(e, EnergyIndex).Int()].Real();
+    EXPECT_NEAR(50 - Var(e, Energy).Real(), table * c.factor, 1e-9) << c.object << "/" << c.cls;
+  }
+}
+
+TEST_F(EnemyFramework, ResolutionDropsBlockedHitsAndProtects) {
+  CInstance* e = Enemy(kWalker, 50, 60);
+  struct Case {
+    double effect;
+    bool allowedAfter;
+    double timer;
+    double state;
+  } cases[] = {{0.5, false, 30, 0}, {0, true, 0, 0}, {-1, false, 20, 0}, {-7, true, 0, 15}};
+  for (const Case& c : cases) {
+    Var(e, State) = 0;
+    Var(e, Hit_Allowed) = true;
+    Var(e, Hit_AllowedTimer) = 0;
+    Var(e, Hit) = true;
+    Var(e, Hit_TavinWeaponClass) = 3;
+    Var(e, Hit_TavinWeaponEffect) = c.effect;
+    ASSERT_EQ(CallAs(e, "Enemy_CheckHit"), "");
+    EXPECT_EQ(Var(e, Hit_Allowed).Truthy(), c.allowedAfter) << c.effect;
+    EXPECT_EQ(Var(e, Hit_AllowedTimer).Real(), c.timer) << c.effect;
+    EXPECT_EQ(Var(e, State).Real(), c.state) << c.effect;
+  }
+  EXPECT_EQ(Count(338), 1);  // the deflection's spark
+  // During a knock-back a sword hit is dropped and an arrow lands.
+  Var(e, State) = 10;
+  Var(e, Energy) = 5;
+  Var(e, Hit_Allowed) = false;
+  Var(e, Hit) = true;
+  Var(e, Hit_TavinWeaponClass) = 0;
+  Var(e, Hit_TavinWeaponEffect) = -10;
+  ASSERT_EQ(CallAs(e, "Enemy_CheckHit"), "");
+  EXPECT_FALSE(Var(e, Hit).Truthy());
+  EXPECT_EQ(Var(e, Energy).Real(), 5);
+  Var(e, Hit) = true;
+  Var(e, Hit_TavinWeaponClass) = 2;
+  Var(e, Hit_TavinWeaponEffect) = 1;
+  EnemyAnswers().attack = 0;
+  ASSERT_EQ(CallAs(e, "Enemy_CheckHit"), "");
+  EXPECT_EQ(Var(e, Energy).Real(), 4);
+}
+
+TEST_F(EnemyFramework, EnemyAttackOnTheHero) {
+  struct Case {
+    double attack, defence;
+    bool curse;
+    double damage;
+  } cases[] = {{2, 4, false, 1}, {1, 8, false, 0.125}, {1, 0, true, 1.5}, {0, 0, true, 0}};
+  for (const Case& c : cases) {
+    Var(hero_, DefensePoints) = c.defence;
+    EnemyAnswers().curse12 = c.curse;
+    EXPECT_DOUBLE_EQ(CallScript("Enemy_Attack", {c.attack}).Real(), c.damage) << c.attack;
+  }
+}
+
+TEST_F(EnemyFramework, SwordHitsKillAfterTheTableSNumberOfHits) {
+  // Recorded by the weapon, resolved by the enemy's next step, the knock-back run out between hits.
+  CInstance* e = Enemy(kWalker, 100, 80);
+  SetEffect(kWalker, 0, -10);
+  EnemyAnswers().attack = 2;
+  const int hits = Glob(EnemyHitsToKill)[2][Var(e, EnergyIndex).Int()].Int();
+  Var(e, ItemHolding) = 40;
+  for (int h = 1; h <= hits; ++h) {
+    ASSERT_EQ(WeaponHit(e, 0, 0), "");
+    ASSERT_EQ(Step(e), "");
+    EXPECT_EQ(Var(e, State).Real(), 10) << h;
+    EXPECT_GT(Var(e, vx).Real(), 0) << h;  // knocked away from the hit, to the right
+    for (int s = 0; s < 20 && h < hits; ++s) ASSERT_EQ(Step(e), "");
+  }
+  EXPECT_LE(Var(e, Energy).Real(), 0.05);
+  // Lethal: the death sound at 15 steps left, still at 10, the effect at 0, the body gone at -8
+  // (the step that resolved the hit counted the first).
+  for (int s = 0; s < 18; ++s) ASSERT_EQ(Step(e), "");
+  EXPECT_EQ(EnemyCallsOf("audio_play_sound_stopall"), 1);
+  EXPECT_EQ(Var(e, vx).Real(), 0);
+  EXPECT_EQ(Count(80), 0);
+  ASSERT_EQ(Step(e), "");
+  EXPECT_EQ(Count(80), 1);
+  for (int s = 0; s < 7; ++s) ASSERT_EQ(Step(e), "");
+  EXPECT_TRUE(Alive(e));
+  ASSERT_EQ(Step(e), "");
+  EXPECT_FALSE(Alive(e));
+  // The effect drops the item when its animation reaches its fifth frame, once.
+  const Value fx = CallScript("instance_find", {80, 0});
+  CInstance* effect = InstanceIdMap_Find(fx.Int());
+  ASSERT_NE(effect, nullptr);
+  Var(effect, RoomIndex) = 0;  // as the effect parent's Create gives it
+  EXPECT_EQ(Var(effect, SpawnItem).Real(), 40);
+  EnemyAnswers().calls.clear();
+  for (double frame : {3.0, 4.0, 4.5, 0.0, 4.0}) {
+    Var(effect, image_index) = frame;
+    ASSERT_EQ(RunEvent("bws_Object_oEnemy_Destroy_Step_0", effect), "");
+  }
+  EXPECT_EQ(EnemyCallsOf("ItemExplosion"), 1);
+}
+
+TEST_F(EnemyFramework, StatusTimersRaiseTheirOneStepFlags) {
+  // Each timed state, entered as the hit handling enters it, ends after its length.
+  struct Case {
+    const char* what;
+    int steps;
+  } cases[] = {{"stun", 240}, {"push", 12}, {"shock", 90}, {"knock", 20}};
+  for (const Case& c : cases) {
+    CInstance* e = Enemy(std::string(c.what) == "shock" ? kShocker : kWalker, 100, 80);
+    VariableName* flag = nullptr;
+    if (std::string(c.what) == "stun") {
+      ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {13}), "");
+      flag = &StunDone;
+    } else if (std::string(c.what) == "push") {
+      ASSERT_EQ(CallAs(e, "Enemy_Hit_PushBack", {3}), "");
+      flag = &PushbackDone;
+    } else if (std::string(c.what) == "shock") {
+      ASSERT_EQ(CallAs(e, "Enemy_Hit_ShockTavin"), "");
+      EXPECT_EQ(EnemyCallsOf("ShockTavin"), 1);
+      flag = &ShockDone;
+    } else {
+      Var(e, Energy) = 5;
+      ASSERT_EQ(CallAs(e, "Enemy_Hit_KnockBack", {false, 1}), "");
+      flag = &KnockBackDone;
+    }
+    for (int s = 1; s < c.steps; ++s) {
+      ASSERT_EQ(Step(e), "");
+      ASSERT_FALSE(Var(e, *flag).Truthy()) << c.what << " " << s;
+    }
+    ASSERT_EQ(Step(e), "");
+    EXPECT_TRUE(Var(e, *flag).Truthy()) << c.what;
+    // Only a push-back that is not left raises its flag again.
+    ASSERT_EQ(Step(e), "");
+    if (flag != &PushbackDone) EXPECT_FALSE(Var(e, *flag).Truthy()) << c.what;
+  }
+  // A second push-back by another weapon keeps the bomb's length of 15, at speed 3.
+  CInstance* e = Enemy(kWalker, 100, 80);
+  ASSERT_EQ(CallAs(e, "Enemy_Hit_PushBack", {5}), "");
+  EXPECT_EQ(Var(e, PushbackTime).Real(), 12);
+  EXPECT_EQ(Var(e, PushbackV).Real(), 4);
+  ASSERT_EQ(CallAs(e, "Enemy_Hit_PushBack", {3}), "");
+  EXPECT_EQ(Var(e, PushbackTime).Real(), 15);
+  EXPECT_EQ(Var(e, PushbackV).Real(), 3);
+  // Burning out removes the enemy with its item dropped, without a death effect.
+  CInstance* b = Enemy(kWalker, 100, 80);
+  Var(b, ItemHolding) = 17;
+  ASSERT_EQ(CallAs(b, "Enemy_UpdateState", {16}), "");
+  EnemyAnswers().calls.clear();
+  for (int s = 0; s < 79; ++s) ASSERT_EQ(Step(b), "");
+  EXPECT_TRUE(Alive(b));
+  ASSERT_EQ(Step(b), "");
+  EXPECT_FALSE(Alive(b));
+  EXPECT_EQ(EnemyCallsOf("ItemExplosion"), 1);
+  EXPECT_EQ(Count(80), 0);
+}
+
+TEST_F(EnemyFramework, KnockBackEndsInTheFollowUpState) {
+  struct Case {
+    bool stopWatch, stoned, stun;
+    double state;
+  } cases[] = {{true, false, false, 15}, {false, true, false, 17}, {false, false, true, 13}, {false, false, false, 10}};
+  for (const Case& c : cases) {
+    CInstance* e = Enemy(kWalker, 100, 80);
+    Var(e, Energy) = 5;
+    ASSERT_EQ(CallAs(e, "Enemy_Hit_KnockBack", {c.stun, 0}), "");
+    Var(e, StopWatch) = c.stopWatch;
+    Var(e, Stoned) = c.stoned;
+    for (int s = 0; s < 20; ++s) ASSERT_EQ(Step(e), "");
+    EXPECT_EQ(Var(e, State).Real(), c.state);
+  }
+}
+
+TEST_F(EnemyFramework, AFrozenEnemyShattersIntoPiecesByItsSize) {
+  struct Case {
+    int object;
+    double dir, w;
+    int minPieces, maxPieces, puffs;
+  } cases[] = {{kWalker, 2, 0, 10, 10, 1}, {kGuru, 2, 0, 0, 0, 0}, {kRoller, 2, 40, 9, 15, 3}, {kRoller, 2, 0, 0, 0, 0}};
+  for (const Case& c : cases) {
+    CallScript("instance_destroy", {152});
+    CallScript("instance_destroy", {251});
+    room_->ApplyActivationChanges();
+    CInstance* e = Enemy(c.object, 100, 80);
+    Var(e, Dir) = c.dir;
+    Var(e, W) = c.w;
+    Var(e, ItemHolding) = 26;
+    Var(e, State) = 15;
+    EnemyAnswers().calls.clear();
+    ASSERT_EQ(CallAs(e, "Enemy_Hit_KnockBack", {false, 1}), "");
+    EXPECT_FALSE(Alive(e)) << c.object;
+    EXPECT_GE(Count(152), c.minPieces) << c.object;
+    EXPECT_LE(Count(152), c.maxPieces) << c.object;
+    EXPECT_EQ(Count(251), c.puffs) << c.object;
+    EXPECT_EQ(LastEnemyCallOf("audio_play_sound_stopall").empty(), false);
+    EXPECT_EQ(EnemyCallsOf("ItemExplosion"), 1) << c.object;
+  }
+}
+
+TEST_F(EnemyFramework, WallsStopOrBounceTheMove) {
+  Wall(120, 70, 16, 32);
+  struct Case {
+    bool bounce;
+    double state, vxAfter;
+  } cases[] = {{false, 0, 0}, {true, 0, -2}, {true, 10, 0}};
+  for (const Case& c : cases) {
+    CInstance* e = Enemy(kWalker, 100, 80);
+        Var(e, WallCollide_Bounce) = c.bounce;
+    Var(e, State) = c.state;
+    Var(e, KnockBackTime) = 100;
+    Var(e, vx) = 2;
+    bool met = false;
+    for (int s = 0; s < 20 && !met; ++s) {
+      ASSERT_EQ(Step(e), "");
+      met = Var(e, WallCollide_X).Truthy();
+    }
+    EXPECT_TRUE(met) << c.bounce << "/" << c.state;
+    EXPECT_EQ(Var(e, vx).Real(), c.vxAfter) << c.bounce << "/" << c.state;
+    EXPECT_LT(Var(e, x).Real(), 113);  // up to contact, never into the wall
+    CallScript("instance_destroy", {e->id});
+    room_->ApplyActivationChanges();
+  }
+}
+
+TEST_F(EnemyFramework, DropRulesBySizeItemAndRoom) {
+  CInstance* e = Enemy(kWalker, 50, 60);
+  struct Case {
+    double item, size;
+    bool prob;
+    std::string expect;  // the call's tail: coins, small, second, item, spawn type
+  } cases[] = {
+      {27, 0, true, ", 16, 0, 0, 0, 5, 1)"},  // a small enemy drops a pot item instead
+      {40, 1, true, ", 17, 0, 0, 0, 40, 1)"},  // no extra for size 1
+      {40, 2, false, ", 18, 0, 0, 0, 40, 1)"},
+  };
+  for (const Case& c : cases) {
+    EnemyAnswers().calls.clear();
+    EnemyAnswers().prob = c.prob;
+    ASSERT_EQ(CallAs(e, "Enemy_DestroySpawnItem", {c.item, c.size}), "");
+    const std::string call = LastEnemyCallOf("ItemExplosion");
+    EXPECT_EQ(call.substr(call.size() - c.expect.size()), c.expect) << call;
+  }
+  // Coins from a big enemy with the chance won.
+  EnemyAnswers().prob = true;
+  ASSERT_EQ(CallAs(e, "Enemy_DestroySpawnItem", {40, 3}), "");
+  int coins = -1;
+  std::sscanf(LastEnemyCallOf("ItemExplosion").c_str(), "ItemExplosion(50, 60, 1, 19, %d", &coins);
+  EXPECT_TRUE(coins >= 5 && coins <= 25) << LastEnemyCallOf("ItemExplosion");
+  // Upper floor of a template-class-2 room: no extra.
+  Field(Field(Glob(Level), Rooms)[0].Get(), TemplateClass) = 2;
+  ASSERT_EQ(CallAs(e, "Enemy_DestroySpawnItem", {40, 3, 0, Value()}), "");
+  EXPECT_EQ(LastEnemyCallOf("ItemExplosion"), "ItemExplosion(50, 60, 1, 19, 0, 0, 0, 40, 0)");
+  // No item, no drop.
+  EnemyAnswers().calls.clear();
+  for (double none : {-1.0, -4.0}) ASSERT_EQ(CallAs(e, "Enemy_DestroySpawnItem", {none, 3}), "");
+  EXPECT_EQ(EnemyCallsOf("ItemExplosion"), 0);
+}
+
+TEST_F(EnemyFramework, StopWatchNeedsTwoFitEnemies) {
+  CInstance* a = Enemy(kWalker, 50, 60);
+  EXPECT_FALSE(CallScriptAs(a, "Enemy_StopWatchItem_Allowed").Truthy());
+  CInstance* b = Enemy(kWalker, 90, 60);
+  EXPECT_TRUE(CallScriptAs(a, "Enemy_StopWatchItem_Allowed").Truthy());
+  Var(b, State) = 15;
+  EXPECT_FALSE(CallScriptAs(a, "Enemy_StopWatchItem_Allowed").Truthy());
+  Var(b, State) = 0;
+  Var(b, Size) = 0;
+  EXPECT_FALSE(CallScriptAs(a, "Enemy_StopWatchItem_Allowed").Truthy());
+  Var(b, Size) = 2;
+  Enemy(88, 10, 10);
+  EXPECT_FALSE(CallScriptAs(a, "Enemy_StopWatchItem_Allowed").Truthy());
+}
+
+TEST_F(EnemyFramework, KindPredicatesAndDropOrigin) {
+  struct Case {
+    const char* name;
+    int obj;
+    bool answer;
+  } cases[] = {{"Enemy_GoodForSpecialAttack", 101, false}, {"Enemy_GoodForSpecialAttack", 129, false},
+               {"Enemy_GoodForSpecialAttack", 72, false},  {"Enemy_GoodForSpecialAttack", 106, true},
+               {"Enemy_GoodForTrap", 112, false},          {"Enemy_GoodForTrap", 95, false},
+               {"Enemy_GoodForTrap", 106, true},           {"Enemy_IsBoss", 24, false},
+               {"Enemy_IsBoss", 39, true},                 {"Enemy_IsObstacle", 113, true}};
+  for (const Case& c : cases) EXPECT_EQ(CallScript(c.name, {c.obj}).Truthy(), c.answer) << c.name << " " << c.obj;
+  EXPECT_EQ(CallScript("ItemFromEnemySize", {2}).Real(), 18);
+  EXPECT_TRUE(CallScript("ItemFromEnemySize", {4}).IsUndefined());
+}
+
+TEST_F(EnemyFramework, BossSpawningByLevel) {
+  struct Case {
+    double index;
+    bool bossLevel;
+    int room, object;
+    double x, y;
+  } cases[] = {{3, true, 1, 25, 120, 220}, {11, true, 1, 39, 228, 280}, {5, true, 1, -1, 0, 0},
+               {3, false, 1, -1, 0, 0},    {3, true, 0, -1, 0, 0}};
+  for (const Case& c : cases) {
+    CallScript("instance_destroy", {25});
+    CallScript("instance_destroy", {39});
+    room_->ApplyActivationChanges();
+    Value r0 = Struct(), r1 = Struct();
+    Field(r0, x) = 0;
+    Field(r0, y) = 0;
+    Field(r1, x) = 100;
+    Field(r1, y) = 200;
+    Value level = Struct();
+    Field(level, Rooms) = Array({r0, r1});
+    Field(level, IsBossLevel) = c.bossLevel;
+    Field(level, RoomIndex_Boss) = 1;
+    Field(level, Index) = c.index;
+    Glob(Level) = level;
+    ASSERT_EQ(CallReporting("SpawnBoss", {c.room}), "");
+    room_->ApplyActivationChanges();
+    const int made = Count(25) + Count(39);
+    EXPECT_EQ(made, c.object < 0 ? 0 : 1) << c.index;
+    if (c.object < 0) continue;
+    CInstance* boss = InstanceIdMap_Find(CallScript("instance_find", {c.object, 0}).Int());
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(Var(boss, x).Real(), c.x);
+    EXPECT_EQ(Var(boss, y).Real(), c.y);
+    EXPECT_EQ(Var(boss, ItemHolding).Real(), -1);
+    EXPECT_EQ(Var(boss, RoomIndex).Real(), 1);
+  }
+}
+
+}  // namespace bw::game::enemy_framework_test

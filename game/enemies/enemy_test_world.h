@@ -1,0 +1,280 @@
+#pragma once
+// Test support for the enemy framework: the game's enemy routines with the objects they name at
+// the game's indices (the enemy parent with a few children, the effects, walls and the hero), box
+// sprites for their masks, the dungeon room's layers, the balance tables, and recording stand-ins
+// for what other subsystems do with a drop, a curse task, a shock or the hero's attack points.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/compiled_routines.h"
+#include "game/core/asset_ids.h"
+#include "game/core/controller_test_world.h"
+#include "runner/base/event_context.h"
+#include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_table.h"
+#include "runner/value/compiled_code.h"
+#include "tools/datawin/objects_chunk.h"
+
+namespace bw::game::test {
+
+// The calls the enemy stand-ins saw, as "Name(arg, arg)", and what they answer.
+struct EnemyStandIns {
+  std::vector<std::string> calls;
+  double attack = 2;           // ATTACK
+  double potItem = 5;          // Probs_RandomItemClass_Pot
+  bool curse12 = false;        // Curse_Check(12)
+  bool prob = false;           // Prob
+};
+inline EnemyStandIns& EnemyAnswers() {
+  static EnemyStandIns answers;
+  return answers;
+}
+inline std::string EnemyArgText(const Value& v) {
+  if (v.Text() != nullptr) return v.Text();
+  if (v.IsUndefined()) return "undefined";
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v.Real());
+  return buf;
+}
+inline void RecordEnemyCall(const char* name, ScriptFrame& f) {
+  std::string text = std::string(name) + "(";
+  for (int i = 0; i < f.ArgCount(); ++i) text += (i ? ", " : "") + EnemyArgText(f.Arg(i));
+  EnemyAnswers().calls.push_back(text + ")");
+}
+inline int EnemyCallsOf(const std::string& name) {
+  int n = 0;
+  for (const std::string& c : EnemyAnswers().calls)
+    if (c.rfind(name + "(", 0) == 0) ++n;
+  return n;
+}
+inline std::string LastEnemyCallOf(const std::string& name) {
+  for (auto it = EnemyAnswers().calls.rbegin(); it != EnemyAnswers().calls.rend(); ++it)
+    if (it->rfind(name + "(", 0) == 0) return *it;
+  return "";
+}
+
+struct EnemyStandInEntry {
+  const char* tableName;
+  CompiledRoutine routine;
+};
+inline std::vector<EnemyStandInEntry>& EnemyStandInList() {
+  static std::vector<EnemyStandInEntry> list;
+  return list;
+}
+struct EnemyStandInRegistration {
+  EnemyStandInRegistration(const char* tableName, CompiledRoutine routine) {
+    EnemyStandInList().push_back({tableName, routine});
+  }
+};
+#define ENEMY_STANDIN(Name) \
+  BW_GAME_SCRIPT_ROUTINE_(enemy_standin_##Name, "bws_Script_" #Name, ::bw::game::test::EnemyStandInRegistration)
+
+class EnemyWorld : public ControllerWorld {
+ protected:
+  static constexpr int32_t kBox = 900;  // 16 x 16, origin at its centre
+  static constexpr int32_t kTile = 901;  // 8 x 8: walls are scaled from it
+  static constexpr int32_t kWalker = 106, kGuru = 89, kRoller = 113, kShocker = 70, kBoss = 39;
+
+  void SetUp() override {
+    ControllerWorld::SetUp();
+    EnemyAnswers() = EnemyStandIns();
+    CompiledCodeInfo info;
+    Game_FillCompiledCode(&info);
+    static std::vector<std::string> added;
+    TestReplacements().clear();
+    for (const EnemyStandInEntry& s : EnemyStandInList()) {
+      bool present = false;
+      for (int32_t i = 0; i < info.routineCount; ++i)
+        if (std::strcmp(info.routines[i].name, s.tableName) == 0) present = true;
+      for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
+        if (std::strcmp(r->Entry().name, s.tableName) == 0) present = true;
+      if (!present) new TestRoutineRegistration(s.tableName, s.routine);
+      TestReplacements().push_back({s.tableName, s.routine, nullptr});
+    }
+    ASSERT_TRUE(Load({}, [](datawin::Writer& w) { WriteObjects(w); }));
+    MakeSprite(kBox, 16, 16, 8, 8);
+    MakeSprite(kTile, 8, 8, 0, 0);
+    for (const char* name : {"Instances", "Objs_Upper", "Objs_Lower", "ObjsHigher_Upper", "ObjsHigher_Lower",
+                             "ObjsHighest", "System"})
+      layers_[name] = AddLayer(name);
+    Glob(Paused) = false;
+    Glob(LayerID_Objs_Upper) = CallScript("layer_get_id", {"Objs_Upper"});
+    Glob(LayerID_Objs_Lower) = CallScript("layer_get_id", {"Objs_Lower"});
+    Glob(LayerID_ObjsHighest) = CallScript("layer_get_id", {"ObjsHighest"});
+    Glob(CurrentRoomX) = 0;
+    Glob(CurrentRoomY) = 0;
+    Glob(CurrentRoomW) = 256;
+    Glob(CurrentRoomH) = 176;
+    Value stats = Zeros(8);
+    Glob(StatsToAdd) = stats;
+    CallScript("Enemies_InitData");
+    camera_ = Make(43, 0, 0, "System");
+    Var(camera_, RoomTransition) = 0;
+    hero_ = Make(asset::oTavin, 200, 150, "Objs_Upper");
+    Var(hero_, State) = 0;
+    Var(hero_, Cape) = false;
+    Var(hero_, Facing) = 2;
+    Var(hero_, DefensePoints) = 0;
+    Var(hero_, StarActive) = false;
+  }
+  void TearDown() override {
+    TestReplacements().clear();
+    SpriteTable_Clear();
+    sprites_.clear();
+    ControllerWorld::TearDown();
+  }
+
+  CInstance* Make(int32_t object, double x, double y, const char* layer = "Instances") {
+    return Spawn(object, float(x), float(y), layers_[layer]);
+  }
+  // An enemy of `object` at (x, y) on the upper floor after the parent's Create event.
+  CInstance* Enemy(int32_t object, double x, double y) {
+    CInstance* e = Make(object, x, y, "Objs_Upper");
+    Var(e, FloorLevel) = 1;
+    Var(e, ItemHolding) = -1;
+    Var(e, RoomIndex) = 0;
+    Var(e, SectionID) = 0;
+    EXPECT_EQ(RunEvent("bws_Object_oEnemy_Create_0", e), "");
+    return e;
+  }
+  std::string Step(CInstance* e) { return RunEvent("bws_Object_oEnemy_Step_0", e); }
+  // A child's own event, run as the dispatch runs it (its inherited call climbs to the parent).
+  static std::string RunChildEvent(const char* name, CInstance* self, int32_t type, int32_t number) {
+    EventContextScope scope;
+    EventContext_Set({type, number, self->objectIndex});
+    return RunEvent(name, self);
+  }
+  static std::string CallAs(CInstance* self, const char* name, std::vector<Value> args = {}) {
+    try {
+      CallScriptAs(self, name, std::move(args));
+    } catch (const VxBWSException& e) {
+      return testing_io::ThrownMessage(e.Value());
+    }
+    return "";
+  }
+  static bool Alive(CInstance* inst) {
+    return InstanceIdMap_Find(inst->id) != nullptr && (inst->instanceFlags & INSTANCE_DESTROYED) == 0;
+  }
+  int Count(int32_t object) { return CallScript("instance_number", {object}).Int(); }
+  // A wall blocker of w x h pixels at (x, y) that blocks enemies on both floors.
+  CInstance* Wall(double x, double y, double w, double h) {
+    CInstance* wall = Make(asset::oWall, x, y);
+    Var(wall, image_xscale) = w / 8;
+    Var(wall, image_yscale) = h / 8;
+    Var(wall, FloorLevel) = 2;
+    for (VariableName* f : {&BlockTavin, &BlockTavinCarry, &BlockEnemies, &BlockProjectiles, &BlockItems})
+      Var(wall, *f) = true;
+    for (VariableName* f : {&IsHiddenObj, &IsHole, &Move_Start, &Moved, &IsStairs}) Var(wall, *f) = false;
+    Var(wall, GID) = 0;
+    return wall;
+  }
+
+  inline static BW_VAR(Paused);
+  inline static BW_VAR(LayerID_Objs_Upper);
+  inline static BW_VAR(LayerID_Objs_Lower);
+  inline static BW_VAR(LayerID_ObjsHighest);
+  inline static BW_VAR(CurrentRoomX);
+  inline static BW_VAR(CurrentRoomY);
+  inline static BW_VAR(CurrentRoomW);
+  inline static BW_VAR(CurrentRoomH);
+  inline static BW_VAR(StatsToAdd);
+  inline static BW_VAR(RoomTransition);
+  inline static BW_VAR(State);
+  inline static BW_VAR(Cape);
+  inline static BW_VAR(Facing);
+  inline static BW_VAR(DefensePoints);
+  inline static BW_VAR(StarActive);
+  inline static BW_VAR(FloorLevel);
+  inline static BW_VAR(ItemHolding);
+  inline static BW_VAR(RoomIndex);
+  inline static BW_VAR(SectionID);
+  inline static BW_VAR(BlockTavin);
+  inline static BW_VAR(BlockTavinCarry);
+  inline static BW_VAR(BlockEnemies);
+  inline static BW_VAR(BlockProjectiles);
+  inline static BW_VAR(BlockItems);
+  inline static BW_VAR(IsHiddenObj);
+  inline static BW_VAR(IsHole);
+  inline static BW_VAR(Move_Start);
+  inline static BW_VAR(Moved);
+  inline static BW_VAR(IsStairs);
+  inline static BW_VAR(GID);
+  inline static BW_BUILTIN_VAR(image_xscale);
+  inline static BW_BUILTIN_VAR(image_yscale);
+
+  std::map<std::string, RoomLayer*> layers_;
+  CInstance* camera_ = nullptr;
+  CInstance* hero_ = nullptr;
+
+ private:
+  void MakeSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
+    auto s = std::make_unique<CSprite>();
+    s->width = w;
+    s->height = h;
+    s->xOrigin = ox;
+    s->yOrigin = oy;
+    s->frameCount = 1;
+    s->bbox[0] = 0;
+    s->bbox[1] = 0;
+    s->bbox[2] = float(w - 1);
+    s->bbox[3] = float(h - 1);
+    s->collisionKind = 0;
+    SpriteTable_Put(index, s.get());
+    sprites_.push_back(std::move(s));
+  }
+  static void WriteObjects(datawin::Writer& w) {
+    struct Obj {
+      int32_t index;
+      const char* name;
+      int32_t parent;
+      int32_t sprite;
+    };
+    static const Obj objects[] = {
+        {39, "oBossBody", 130, kBox},     {43, "oCamera", -1, -1},         {70, "oShocker", 130, kBox},
+        {77, "oChicken", 130, kBox},      {80, "oDeathEffect", -1, kBox},  {88, "oGuruBar", 130, kBox},
+        {89, "oGuru", 130, kBox},         {91, "oFacing", 130, kBox},      {106, "oWalker", 130, kBox},
+        {113, "oRoller", 130, kBox},      {130, "oEnemy", -1, kBox},       {137, "oFireEffect", -1, kBox},
+        {152, "oShard", -1, kBox},        {206, "oItemStar", -1, kBox},    {207, "oItemWatch", -1, kBox},
+        {218, "oTavin", -1, kBox},        {251, "oPuffSmall", -1, kBox},   {252, "oPuffLarge", -1, kBox},
+        {260, "oProjectile", -1, kBox},   {285, "oSparkle", -1, kBox},     {337, "oWall", -1, kTile},
+        {338, "oWallHit", -1, kBox},      {25, "oKnightFight", -1, -1},   {15, "oArrow", 260, kBox},
+        {21, "oBone", 260, kBox},         {265, "oRedBall", 260, kBox},   {266, "oRedBallTail", -1, kBox},
+        {268, "oRockBreak", -1, kBox},    {269, "oRock", 260, kBox},      {92, "oFreeWalker", 130, kBox},
+        {95, "oFlyer", 130, kBox},        {128, "oDasher", 130, kBox},    {129, "oDropper", 130, kBox},
+    };
+    std::vector<datawin::ObjectRecord> records(341);
+    std::vector<bool> empty(records.size(), true);
+    for (const Obj& o : objects) {
+      datawin::ObjectRecord& r = records[size_t(o.index)];
+      r.name = o.name;
+      r.sprite = o.sprite;
+      r.parent = o.parent;
+      r.visible = false;
+      empty[size_t(o.index)] = false;
+    }
+    // The parents' events, so that a child's inherited call reaches them.
+    CompiledCodeInfo info;
+    FillWithTestRoutines(&info);
+    struct Bound {
+      int32_t object, type, number;
+      const char* routine;
+    } bound[] = {{260, 0, 0, "bws_Object_oProjectile_Create_0"}, {260, 3, 0, "bws_Object_oProjectile_Step_0"},
+                 {260, 2, 10, "bws_Object_oProjectile_Alarm_10"}, {130, 0, 0, "bws_Object_oEnemy_Create_0"}};
+    for (const Bound& b : bound)
+      for (int32_t i = 0; i < info.routineCount; ++i)
+        if (std::strcmp(info.routines[i].name, b.routine) == 0)
+          records[size_t(b.object)].events.push_back({b.type, b.number, i});
+    datawin::WriteObjectsChunk(w, records, 17, empty);
+  }
+
+  std::vector<std::unique_ptr<CSprite>> sprites_;
+};
+
+}  // namespace bw::game::test

@@ -1,0 +1,117 @@
+#include "runner/base/instance_id_map.h"
+
+#include <cstdlib>
+
+#include "runner/base/instance.h"
+
+namespace bw::instance_id_map_detail {
+
+struct Node {
+  Node* next;
+  int32_t id;
+  CInstance* instance;
+};
+struct Bucket {
+  Node* head;
+  Node* tail;
+};
+
+constexpr int32_t kInitialBuckets = 1024;
+
+Bucket* g_buckets = nullptr;
+int32_t g_mask = 0;
+int32_t g_count = 0;
+
+void Append(Bucket* buckets, int32_t mask, Node* n) {
+  Bucket& b = buckets[n->id & mask];
+  n->next = nullptr;
+  (b.tail != nullptr ? b.tail->next : b.head) = n;
+  b.tail = n;
+}
+
+// Doubles the buckets, keeping each chain's order.
+void Grow() {
+  const int32_t oldCount = g_buckets != nullptr ? g_mask + 1 : 0;
+  const int32_t count = oldCount == 0 ? kInitialBuckets : oldCount * 2;
+  auto* buckets = static_cast<Bucket*>(std::calloc(static_cast<size_t>(count), sizeof(Bucket)));
+  for (int32_t i = 0; i < oldCount; ++i) {
+    for (Node* n = g_buckets[i].head; n != nullptr;) {
+      Node* next = n->next;
+      Append(buckets, count - 1, n);
+      n = next;
+    }
+  }
+  std::free(g_buckets);
+  g_buckets = buckets;
+  g_mask = count - 1;
+}
+
+}  // namespace bw::instance_id_map_detail
+
+int32_t Instance_LastId = 100000;
+
+void InstanceIdMap_Add(int32_t id, CInstance* inst) {
+  namespace d = bw::instance_id_map_detail;
+  if (d::g_buckets == nullptr || d::g_count >= 2 * (d::g_mask + 1)) d::Grow();
+  // An id enters once: filing an instance again (a carried or restored one) replaces the node's
+  // instance, so no stale node can outlive it.
+  for (d::Node* n = d::g_buckets[id & d::g_mask].head; n != nullptr; n = n->next) {
+    if (n->id == id) {
+      n->instance = inst;
+      return;
+    }
+  }
+  d::Append(d::g_buckets, d::g_mask, new d::Node{nullptr, id, inst});
+  ++d::g_count;
+}
+
+CInstance* InstanceIdMap_Find(int32_t id) {
+  namespace d = bw::instance_id_map_detail;
+  if (d::g_buckets == nullptr) return nullptr;
+  for (d::Node* n = d::g_buckets[id & d::g_mask].head; n != nullptr; n = n->next)
+    if (n->id == id) return n->instance;
+  return nullptr;
+}
+
+void InstanceIdMap_Remove(int32_t id) {
+  namespace d = bw::instance_id_map_detail;
+  if (d::g_buckets == nullptr) return;
+  d::Bucket& b = d::g_buckets[id & d::g_mask];
+  for (d::Node *n = b.head, *prev = nullptr; n != nullptr; prev = n, n = n->next) {
+    if (n->id != id) continue;
+    (prev != nullptr ? prev->next : b.head) = n->next;
+    if (b.tail == n) b.tail = prev;
+    delete n;
+    --d::g_count;
+    return;
+  }
+}
+
+CInstance* Instance_FindById(int32_t id) { return id < 0 ? nullptr : InstanceIdMap_Find(id); }
+
+namespace bw {
+
+std::vector<CInstance*> InstanceIdMap_TakeAll() {
+  namespace d = instance_id_map_detail;
+  std::vector<CInstance*> all;
+  if (d::g_buckets == nullptr) return all;
+  all.reserve(static_cast<size_t>(d::g_count));
+  for (int32_t i = 0; i <= d::g_mask; ++i) {
+    for (d::Node* n = d::g_buckets[i].head; n != nullptr;) {
+      d::Node* next = n->next;
+      all.push_back(n->instance);
+      delete n;
+      n = next;
+    }
+    d::g_buckets[i] = {nullptr, nullptr};
+  }
+  d::g_count = 0;
+  return all;
+}
+
+int32_t InstanceIdMap_Count() { return instance_id_map_detail::g_count; }
+
+}  // namespace bw
+
+void InstanceIdMap::Insert(CInstance* inst) { InstanceIdMap_Add(inst->id, inst); }
+void InstanceIdMap::Remove(const CInstance* inst) { InstanceIdMap_Remove(inst->id); }

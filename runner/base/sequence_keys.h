@@ -1,0 +1,125 @@
+#pragma once
+// Track keys (object kind 16): the value one channel of a keyframe holds for its track type — a
+// sprite, a sound, a number or colour with an optional driving curve, a text, broadcast messages,
+// a moment's function. Each key class is bound to its own script class when it is made.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runner/base/sequence_objects.h"
+
+class CAnimCurve;
+
+class CTrackKeyBase : public CSequenceBaseClass {
+ public:
+  explicit CTrackKeyBase(int32_t type);
+  // Binds the key to the script class of its key type (the moment key keeps the base class).
+  void InitScriptAccessors();
+
+  int32_t keyType;  // the track type number the key belongs to (15 messages, 16 moments)
+  int32_t channel = -1;
+};
+
+// The curve reference shared by the real, colour and audio-effect keys: an embedded curve (in no
+// table) or the index of a curve in the curve table.
+class CCurveDrivenKey : public CTrackKeyBase {
+ public:
+  using CTrackKeyBase::CTrackKeyBase;
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  // The driving curve: the embedded one, else the table's curve at curveIndex; null for none.
+  CAnimCurve* DrivingCurve() const;
+  // Drops any curve reference.
+  void ClearCurve();
+
+  int32_t hasEmbeddedCurve = 0;
+  int32_t curveIndex = -1;
+  CAnimCurve* embeddedCurve = nullptr;
+};
+
+class CGraphicTrackKey : public CTrackKeyBase {
+ public:
+  CGraphicTrackKey();
+  int32_t spriteIndex = -1;
+};
+class CAudioTrackKey : public CTrackKeyBase {
+ public:
+  CAudioTrackKey();
+  int32_t soundIndex = -1, emitterIndex = -1, playbackMode = 0;
+};
+class CRealTrackKey : public CCurveDrivenKey {
+ public:
+  CRealTrackKey();
+  float value = 0;
+};
+class CColorTrackKey : public CCurveDrivenKey {
+ public:
+  CColorTrackKey();
+  uint32_t colour = 0xFFFFFFFF;  // bytes from the lowest: red, green, blue, alpha
+};
+class CAudioEffectTrackKey : public CCurveDrivenKey {
+ public:
+  CAudioEffectTrackKey();
+  float value = 0;
+};
+class CBoolTrackKey : public CTrackKeyBase {
+ public:
+  CBoolTrackKey();
+  bool value = false;
+};
+class CStringTrackKey : public CTrackKeyBase {
+ public:
+  CStringTrackKey();
+  std::string value;
+};
+class CSequenceTrackKey : public CTrackKeyBase {
+ public:
+  CSequenceTrackKey();
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  int32_t sequence = -1;  // index in the sequence table
+};
+class CSpriteFramesTrackKey : public CTrackKeyBase {
+ public:
+  CSpriteFramesTrackKey();
+  int32_t imageIndex = 0;
+};
+class CInstanceTrackKey : public CTrackKeyBase {
+ public:
+  CInstanceTrackKey();
+  int32_t objectIndex = -1;
+};
+class CMessageEventKey : public CTrackKeyBase {
+ public:
+  CMessageEventKey();
+  std::vector<std::string> messages;
+};
+class CMomentEventKey : public CTrackKeyBase {
+ public:
+  // Also gives the key its plain member "event", the real -1 until a function is bound to it.
+  CMomentEventKey();
+  std::string eventName;  // from loading until the function is bound; empty for none
+};
+class CTextTrackKey : public CTrackKeyBase {
+ public:
+  CTextTrackKey();
+  std::string text;
+  int32_t fontIndex = -1;
+  int32_t alignment = 0;  // horizontal in bits 0-7, vertical in bits 8 and up
+  bool wrap = false;
+};
+class CParticleTrackKey : public CTrackKeyBase {
+ public:
+  CParticleTrackKey();
+  int32_t particleSystemIndex = -1;
+};
+
+// The key as its class when it is of that type number, else null: a store may hold keys of any
+// type, since scripts write keyframes of one track type into another's store.
+template <class K, class Base>
+K* TrackKey_As(Base* key, int32_t type) {
+  return key != nullptr && key->keyType == type ? static_cast<K*>(key) : nullptr;
+}
+
+// The key of a type number (15 messages, 16 moments) with its defaults; null for a type without
+// a key class.
+CTrackKeyBase* SequenceTrackKey_Create(int32_t type);

@@ -1,0 +1,10 @@
+#include "runner/draw/sprite_hooks_fill.h"
+
+#include "runner/draw/shapes.h"
+#include "runner/sprite/sprite_hooks.h"
+
+namespace bw {
+
+void Draw_FillSpriteHooks() { Sprite_Hooks().drawLine = &Draw_Line; }
+
+}  // namespace bw

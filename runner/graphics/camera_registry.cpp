@@ -1,0 +1,295 @@
+// The camera registry: slots, ids, the default, active and fallback cameras, the view table, and
+// the cameras' life across game data loads, room starts and room ends.
+
+#include "runner/graphics/camera_registry.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include "runner/graphics/surface_stack.h"
+#include "runner/base/instance.h"
+#include "runner/graphics/camera_registry_slots.h"
+#include "runner/base/room.h"
+#include "runner/graphics/view_camera.h"
+#include "runner/value/record_pool.h"
+
+namespace bw {
+int32_t DefaultCameraId = -1;
+}
+
+namespace bw::camera_registry_detail {
+
+// Every room asset's view has a camera id, so a large game holds tens of thousands of cameras:
+// they come from one pool, not one heap block each.
+RecordPool<ViewCamera>& Pool() {
+  static RecordPool<ViewCamera> pool;
+  return pool;
+}
+
+struct Registry {
+  ViewCamera* active = nullptr;
+  CInstance* scriptInstance = nullptr;
+  // The table's capacity, which doubles when full; the vector may hold more slots (all empty past
+  // the capacity) when a load reserved room for every view camera it will make, so that growing
+  // is counting rather than moving and clearing the table at each doubling.
+  std::vector<Slot> slots = std::vector<Slot>(1);
+  size_t capacity = 1;
+  ViewCamera* viewTable[9] = {};
+  int32_t startIndex = 0;
+  int32_t lastFound = -1;
+  ViewCamera* fallback = nullptr;
+  // Every slot from the start index below searchFrom holds a camera, and none from top up: the
+  // free-slot search and the room end's sweep skip what they need not look at.
+  int32_t searchFrom = 0;
+  int32_t top = 0;
+};
+
+Registry& R() {
+  static Registry registry;
+  return registry;
+}
+
+Slot* SlotAt(int32_t id) {
+  Registry& r = R();
+  if (id < 0 || static_cast<size_t>(id) >= r.capacity) return nullptr;
+  return &r.slots[static_cast<size_t>(id)];
+}
+
+void MakeFromPending(ViewCamera* c, const Slot& s, int32_t id) {
+  c->id = id;
+  c->viewX = s.x;
+  c->viewY = s.y;
+  c->viewW = s.w;
+  c->viewH = s.h;
+  c->speedX = s.speedX;
+  c->speedY = s.speedY;
+  c->borderX = s.borderX;
+  c->borderY = s.borderY;
+  c->angle = 0;
+  c->target = s.target;
+  c->BuildOrtho(s.x + s.w / 2, s.y + s.h / 2);
+}
+
+void FreeCamera(ViewCamera* camera) { Pool().Drop(camera); }
+
+// The capacity becomes `capacity`; the slots up to it exist (empty) afterwards.
+void Grow(size_t capacity) {
+  Registry& r = R();
+  r.capacity = capacity;
+  if (r.slots.size() < capacity) r.slots.resize(std::max(capacity, r.slots.capacity()));
+}
+
+// The first free slot from the start index, the capacity doubled when there is none.
+int32_t FreeSlot() {
+  Registry& r = R();
+  const auto capacity = static_cast<int32_t>(r.capacity);
+  int32_t i = std::max(r.startIndex, r.searchFrom);
+  while (i < std::min(r.top, capacity) && !r.slots[static_cast<size_t>(i)].Empty()) ++i;
+  if (i >= capacity) {
+    i = capacity;
+    Grow(2 * r.capacity);
+  }
+  r.searchFrom = i + 1;
+  r.top = std::max(r.top, i + 1);
+  r.lastFound = i;
+  return i;
+}
+
+ViewCamera* Materialise(Slot& slot, int32_t id) {
+  ViewCamera* camera = Pool().Make();
+  MakeFromPending(camera, slot, id);
+  slot.camera = camera;
+  slot.pending = false;
+  return camera;
+}
+
+}  // namespace bw::camera_registry_detail
+
+namespace bw {
+
+namespace crd = camera_registry_detail;
+
+ViewCamera* CameraRegistry::MakeCamera() { return crd::Pool().Make(); }
+
+ViewCamera* CameraRegistry::CreateCamera() {
+  ViewCamera* camera = crd::Pool().Make();
+  const int32_t id = crd::FreeSlot();
+  camera->id = id;
+  crd::R().slots[static_cast<size_t>(id)].camera = camera;
+  return camera;
+}
+
+void CameraRegistry::InsertCamera(ViewCamera* camera, int32_t index) {
+  crd::Registry& r = crd::R();
+  if (index == -1) {
+    index = crd::FreeSlot();
+  } else if (index < 0) {
+    crd::FreeCamera(camera);
+    return;
+  } else {
+    if (static_cast<size_t>(index) >= r.capacity) {
+      size_t capacity = 2 * r.capacity;
+      if (capacity <= static_cast<size_t>(index)) capacity = static_cast<size_t>(index) + 16;
+      crd::Grow(capacity);
+    }
+    if (!r.slots[static_cast<size_t>(index)].Empty()) DestroyCamera(index);
+    r.top = std::max(r.top, index + 1);
+  }
+  camera->id = index;
+  r.slots[static_cast<size_t>(index)].camera = camera;
+}
+
+// An id is its slot, so the slot answers at once; the cache of the camera found last is kept as
+// the slot search would keep it, since the game data load takes its start index from it.
+ViewCamera* CameraRegistry::GetCamera(int32_t id) {
+  crd::Slot* slot = crd::SlotAt(id);
+  if (slot == nullptr || slot->Empty()) return nullptr;
+  crd::Registry& r = crd::R();
+  ViewCamera* camera = slot->pending ? crd::Materialise(*slot, id) : slot->camera;
+  if (r.lastFound != id && std::find(std::begin(r.viewTable), std::end(r.viewTable), camera) ==
+                               std::end(r.viewTable))
+    r.lastFound = id;
+  return camera;
+}
+
+int32_t CameraRegistry::FindSlot(int32_t id) {
+  const crd::Slot* slot = crd::SlotAt(id);
+  if (slot == nullptr || slot->Empty()) return -1;
+  crd::R().lastFound = id;
+  return id;
+}
+
+void CameraRegistry::DestroyCamera(int32_t id) {
+  crd::Slot* slot = crd::SlotAt(id);
+  if (slot == nullptr || slot->Empty()) return;
+  crd::Registry& r = crd::R();
+  ViewCamera* camera = slot->camera;
+  if (camera != nullptr) {
+    if (r.active == camera) r.active = nullptr;
+    if (r.fallback == camera) r.fallback = nullptr;
+  }
+  SurfaceStack_ForgetCamera(id);
+  crd::FreeCamera(camera);
+  *slot = crd::Slot{};
+  r.lastFound = -1;
+  if (id >= r.startIndex) r.searchFrom = std::min(r.searchFrom, id);
+  RefreshViewCameras();
+}
+
+ViewCamera* CameraRegistry::CloneCamera(int32_t id) {
+  const ViewCamera* source = GetCamera(id);
+  if (source == nullptr) return nullptr;
+  ViewCamera* clone = CreateCamera();
+  clone->CopyViewFrom(*source);
+  clone->target = source->target;
+  clone->CopyScriptsFrom(*source);
+  clone->roomCopy = true;
+  clone->persistentRoom = source->persistentRoom;
+  return clone;
+}
+
+int32_t CameraRegistry::CreateCameraFromView(const RoomView& view) {
+  const int32_t id = crd::FreeSlot();
+  crd::Slot& slot = crd::R().slots[static_cast<size_t>(id)];
+  slot.pending = true;
+  slot.x = view.xview;
+  slot.y = view.yview;
+  slot.w = view.wview;
+  slot.h = view.hview;
+  slot.speedX = static_cast<float>(view.hspeed);
+  slot.speedY = static_cast<float>(view.vspeed);
+  slot.borderX = static_cast<float>(view.hborder);
+  slot.borderY = static_cast<float>(view.vborder);
+  slot.target = view.object;
+  return id;
+}
+
+ViewCamera* CameraRegistry::GetActiveCamera() { return crd::R().active; }
+
+void CameraRegistry::SetActiveCamera(int32_t id) { crd::R().active = GetCamera(id); }
+
+ViewCamera* CameraRegistry::GetFallbackCamera() {
+  crd::Registry& r = crd::R();
+  if (r.fallback == nullptr) r.fallback = CreateCamera();
+  return r.fallback;
+}
+
+ViewCamera* CameraRegistry::GetViewTableCamera(int32_t index) {
+  if (index < 0 || index > 8) return nullptr;
+  return crd::R().viewTable[index];
+}
+
+void CameraRegistry::RefreshViewCameras() {
+  const CRoom* room = g_currentRoom;
+  if (room == nullptr) return;
+  crd::Registry& r = crd::R();
+  r.viewTable[0] = GetCamera(DefaultCameraId);
+  for (int32_t i = 0; i < 8; ++i) {
+    const int32_t id = room->views[i].cameraId;
+    r.viewTable[1 + i] = id == -1 ? nullptr : GetCamera(id);
+  }
+}
+
+void CameraRegistry::SetScriptInstance(CInstance* instance) { crd::R().scriptInstance = instance; }
+
+// The script instance is left to the collector; the room asset cameras below the start index
+// are never room copies.
+void CameraRegistry::RoomEnd() {
+  crd::Registry& r = crd::R();
+  r.scriptInstance = nullptr;
+  for (int32_t i = std::max(r.startIndex, 0); i < r.top; ++i) {
+    const ViewCamera* camera = r.slots[static_cast<size_t>(i)].camera;
+    if (camera != nullptr && camera->roomCopy && !camera->persistentRoom) DestroyCamera(i);
+  }
+  std::fill(std::begin(r.viewTable), std::end(r.viewTable), nullptr);
+}
+
+void CameraRegistry::Clear() {
+  crd::Registry& r = crd::R();
+  for (int32_t i = 0; i < r.top; ++i) {
+    crd::Slot& slot = r.slots[static_cast<size_t>(i)];
+    if (slot.camera != nullptr) crd::FreeCamera(slot.camera);
+    slot = crd::Slot{};
+  }
+  r.active = nullptr;
+  r.scriptInstance = nullptr;
+  r.lastFound = -1;
+  r.fallback = nullptr;
+  std::fill(std::begin(r.viewTable), std::end(r.viewTable), nullptr);
+  r.searchFrom = 0;
+  r.top = 0;
+}
+
+void CameraRegistry::SetStartIndexToLastFound() {
+  crd::Registry& r = crd::R();
+  r.startIndex = r.lastFound;
+  r.searchFrom = std::max(r.lastFound, 0);
+}
+
+void CameraRegistry::ReserveSlots(int64_t more) {
+  if (more > 0) crd::R().slots.reserve(crd::R().slots.size() + static_cast<size_t>(more) + 16);
+}
+
+CInstance* CameraRegistry::ScriptInstance() { return crd::R().scriptInstance; }
+
+int CameraRegistry::CollectorRoots(VxObjectBase** out) {
+  CInstance* instance = crd::R().scriptInstance;
+  if (instance == nullptr) return 0;
+  out[0] = instance;
+  return 1;
+}
+
+int32_t CameraRegistry::Capacity() { return static_cast<int32_t>(crd::R().capacity); }
+int32_t CameraRegistry::StartIndex() { return crd::R().startIndex; }
+
+}  // namespace bw
+
+// The state of a fresh process: no cameras, no default, one slot, the start index at 0.
+void CameraRegistry_Init() {
+  bw::CameraRegistry::Clear();
+  bw::camera_registry_detail::R().startIndex = 0;
+  bw::camera_registry_detail::R().slots.assign(1, bw::camera_registry_detail::Slot{});
+  bw::camera_registry_detail::R().capacity = 1;
+  bw::DefaultCameraId = -1;
+}

@@ -1,0 +1,36 @@
+#include "runner/instance/sprite_hooks_fill.h"
+
+#include "runner/base/instance.h"
+#include "runner/base/room.h"
+#include "runner/instance/collision_trees.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/sprite/sprite_hooks.h"
+
+namespace bw::instance_sprite_hooks_detail {
+
+constexpr int kOtherEvent = 7;
+
+void MarkInstancesDirty(int32_t sprite) {
+  CRoom* room = bw::g_currentRoom;
+  if (room == nullptr) return;
+  for (CInstance* first : {room->firstActive, room->firstDeactivated}) {
+    for (CInstance* inst = first; inst != nullptr; inst = inst->roomNext) {
+      if (inst->spriteIndex != sprite) continue;
+      inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+      Instance_QueueCollisionUpdate(inst);
+    }
+  }
+}
+
+void OtherEvent(CInstance* inst, int32_t subtype) { PerformEventCatching(inst, inst, kOtherEvent, subtype); }
+
+}  // namespace bw::instance_sprite_hooks_detail
+
+namespace bw {
+
+void Instance_FillSpriteHooks() {
+  Sprite_Hooks().markInstancesDirty = &instance_sprite_hooks_detail::MarkInstancesDirty;
+  Sprite_Hooks().otherEvent = &instance_sprite_hooks_detail::OtherEvent;
+}
+
+}  // namespace bw

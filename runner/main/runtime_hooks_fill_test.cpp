@@ -1,0 +1,37 @@
+// The hook tables that lower folders own for calls up to the instances, the shapes, the sequences
+// and the rooms: filled by Runner_FillRuntimeHooks, which the process entry and every test
+// program call, so that no entry is left at its null answer in the running program.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "runner/draw/effects_room_hooks.h"
+#include "runner/base/launch.h"
+#include "runner/sprite/sprite_hooks.h"
+
+namespace bw::runtime_hooks_fill_test {
+
+TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
+  const SpriteHooks savedSprite = Sprite_Hooks();
+  const EffectsRoomHooks savedEffects = Effects_RoomHooks();
+  Sprite_Hooks() = SpriteHooks{};
+  Effects_RoomHooks() = EffectsRoomHooks{};
+  Runner_FillRuntimeHooks();
+  const SpriteHooks& s = Sprite_Hooks();
+  const std::vector<std::pair<std::string, bool>> entries = {
+      {"Sprite_Hooks().markInstancesDirty", s.markInstancesDirty != nullptr},
+      {"Sprite_Hooks().otherEvent", s.otherEvent != nullptr},
+      {"Sprite_Hooks().drawLine", s.drawLine != nullptr},
+      {"Sprite_Hooks().newSequence", s.newSequence != nullptr},
+      {"Sprite_Hooks().readSequence", s.readSequence != nullptr},
+      {"Effects_RoomHooks().forEachRoom", Effects_RoomHooks().forEachRoom != nullptr},
+  };
+  for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
+  Sprite_Hooks() = savedSprite;
+  Effects_RoomHooks() = savedEffects;
+}
+
+}  // namespace bw::runtime_hooks_fill_test

@@ -1,0 +1,14 @@
+#include "runner/sequence/sprite_hooks_fill.h"
+
+#include "runner/sequence/sequence_model.h"
+#include "runner/sequence/sequence_record_reader.h"
+#include "runner/sprite/sprite_hooks.h"
+
+namespace bw {
+
+void Sequence_FillSpriteHooks() {
+  Sprite_Hooks().newSequence = [] { return new CSequence(); };
+  Sprite_Hooks().readSequence = &Sequence_Read;
+}
+
+}  // namespace bw

@@ -1,0 +1,10 @@
+#include "runner/sprite/sprite_hooks.h"
+
+namespace bw {
+
+SpriteHooks& Sprite_Hooks() {
+  static SpriteHooks hooks;
+  return hooks;
+}
+
+}  // namespace bw

@@ -1,0 +1,196 @@
+// End to end: the dungeon's items in the game itself (brasswick_dungeonprobe -walk -items on a
+// variant of the game's data file that starts in the dungeon room), level 1 built with a fixed
+// seed, the keys played back from a raw frame file. The probe sets a chest with a boomerang above
+// the hero, three coins to his right and, at frame 50, an item dropped over a hole, all with the
+// game's own create routines, and prints what the test follows every frame.
+// - The dropped item falls into the hole: it is gone before it lands and the fall's sparkle shows.
+// - Up against the chest, then the action key: the chest opens, the boomerang rises out of it and
+//   is held up over it while the hero stands opening it, and then it is in his bag.
+// - Walking right over the coins raises the wallet.
+// - The inventory key opens the screen; its saved picture shows the boomerang's placeholder
+//   picture (frame colour on its edge, the darker fill inside) where the screen draws that slot.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "tests/support/game_data_variant.h"
+#include "tests/support/input_frames.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+#include "tools/datawin/placeholder_art.h"
+
+namespace bw::items_e2e_test {
+
+namespace fs = std::filesystem;
+
+constexpr int kEnter = 13, kAlt = 18, kUp = 38, kRight = 39;  // the default keys of the verbs
+constexpr int kBoomerang = 6;
+
+// "key=value" words after a prefix.
+using Fields = std::map<std::string, std::string>;
+Fields Words(const std::string& text) {
+  Fields fields;
+  std::istringstream words(text);
+  for (std::string w; words >> w;) {
+    const size_t eq = w.find('=');
+    if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
+  }
+  return fields;
+}
+
+// Each frame's "probe <what> frame N ..." fields, by frame.
+std::map<int, Fields> Frames(const std::string& out, const std::string& what) {
+  std::map<int, Fields> frames;
+  const std::string prefix = "probe " + what + "frame ";
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    const std::string rest = line.substr(prefix.size());
+    frames[std::stoi(rest)] = Words(rest);
+  }
+  return frames;
+}
+
+std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+  return lines;
+}
+
+// The first frame from `from` on for which `pred` holds, or -1.
+template <class Pred>
+int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
+  for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
+    if (pred(it->second)) return it->first;
+  return -1;
+}
+
+class ItemsInPlay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char tmpl[] = "/tmp/bw_items_e2e_XXXXXX";
+    folder_ = mkdtemp(tmpl);
+    std::string error;
+    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
+    ASSERT_FALSE(game_.empty()) << error;
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+  static fs::path folder_;
+  static std::string game_;
+};
+fs::path ItemsInPlay::folder_;
+std::string ItemsInPlay::game_;
+
+TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
+  test::TemporarySaveHome home;
+  std::vector<std::vector<int>> held(401);
+  for (int f = 45; f < 85; ++f) held[f] = {kUp};  // up against the chest's wall
+  held[90] = {kAlt};
+  for (int f = 200; f < 260; ++f) held[f] = {kRight};  // over the coins
+  held[300] = {kEnter};
+  held[318] = {kRight};  // the cursor off the first slot
+  std::string error;
+  const fs::path keys = folder_ / "keys.raw";
+  ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+  test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
+                          {"-game", game_, "-seed", "7", "-playback", keys.string(), "-level", "1", "-walk", "400",
+                           "-items"});
+  ASSERT_EQ(run.Finish(), 0) << run.Output();
+  const std::string out = run.Output();
+  if (const char* keep = std::getenv("BW_ITEMS_E2E_KEEP")) std::ofstream(keep) << out;
+  EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
+  EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
+  const auto items = Frames(out, "items ");
+  const auto hero = Frames(out, "");
+  ASSERT_EQ(items.count(400), 1u) << out;
+
+  // The hole: the item is there from its drop and gone, with the sparkle of its fall, within a
+  // second (it comes down from 16 pixels up).
+  ASSERT_EQ(Lines(out, "probe items dropped at ").size(), 1u) << out;
+  EXPECT_NE(Lines(out, "probe items dropped at ")[0].find("floor tile 0"), std::string::npos) << out;
+  EXPECT_EQ(items.at(50).at("dropped"), "1") << out;
+  EXPECT_EQ(items.at(49).at("sparkle"), "0") << out;
+  const int fell = FirstFrame(items, 51, [](const Fields& f) { return f.at("dropped") == "0"; });
+  EXPECT_GT(fell, 50) << out;
+  EXPECT_LT(fell, 110) << out;
+  EXPECT_EQ(items.at(fell).at("sparkle"), "1") << out;
+
+  // The chest: after the action key the hero stands opening it while the boomerang rises out of
+  // it and is held up 8 pixels high; then it is in his bag, the pickup gone and the hero free.
+  EXPECT_EQ(items.at(89).at("boomerang"), "0");
+  EXPECT_EQ(items.at(89).at("risen"), "none");
+  const int held8 = FirstFrame(items, 90, [](const Fields& f) { return f.at("risen") == "8"; });
+  ASSERT_GT(held8, 90) << out;
+  EXPECT_EQ(hero.at(held8).at("state"), "8") << out;
+  EXPECT_EQ(items.at(held8).at("boomerang"), "0") << out;
+  const int bagged = FirstFrame(items, 90, [](const Fields& f) { return f.at("boomerang") == "1"; });
+  ASSERT_GT(bagged, held8 + 30) << "held up for a while\n" << out;
+  EXPECT_EQ(items.at(bagged).at("risen"), "none") << out;
+  EXPECT_EQ(hero.at(bagged + 1).at("state"), "1") << out;
+  EXPECT_LT(bagged, 200) << "the presentation ends before the walk to the coins";
+
+  // The coins: the wallet is empty before the walk and holds something after it.
+  EXPECT_EQ(items.at(199).at("wallet"), "0") << out;
+  EXPECT_GT(std::stod(items.at(299).at("wallet")), 0) << out;
+
+  // The inventory key opens the screen.
+  EXPECT_EQ(items.at(299).at("inventory"), "0") << out;
+  const int open = FirstFrame(items, 300, [](const Fields& f) { return f.at("open") == "1"; });
+  ASSERT_GT(open, 300) << out;
+  ASSERT_LT(open, 318) << out;
+
+  // Its picture: the boomerang's slot shows the placeholder of its object's sprite, the frame's
+  // colour on the picture's left edge and the darker fill below its label, and the cursor is on
+  // another slot.
+  std::string slot, at, sprite;
+  for (const std::string& line : Lines(out, "probe items slot ")) {
+    const Fields f = Words(line);
+    if (f.at("class") != std::to_string(kBoomerang)) continue;
+    slot = line.substr(0, line.find(' '));
+    at = f.at("at");
+    sprite = f.at("sprite");
+  }
+  ASSERT_FALSE(at.empty()) << "the boomerang is in no slot of the central bag\n" << out;
+  const std::vector<std::string> cursor = Lines(out, "probe items cursor ");
+  ASSERT_EQ(cursor.size(), 1u) << out;
+  EXPECT_NE(cursor[0], "bag=5 slot=" + slot) << "the cursor hides the slot\n" << out;
+
+  fs::path saved;
+  for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
+    if (entry.path().filename() == "inventory.png") saved = entry.path();
+  ASSERT_FALSE(saved.empty()) << out;
+  if (const char* keep = std::getenv("BW_ITEMS_E2E_FRAME")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  std::ifstream in(saved, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CBitmap32 frame;
+  ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+  ASSERT_GE(frame.width, 1000);
+  ASSERT_GE(frame.height, 700);
+  // The view's game pixel (gx, gy): 4 window pixels wide from window x 288, the window's height
+  // over the view's 224 rows high; read in the middle of its block.
+  const double rowHeight = frame.height / 224.0;
+  const auto rgb = [&](int gx, int gy) {
+    return frame.Row(int((gy + 0.5) * rowHeight))[288 + gx * 4 + 2] & 0xFFFFFFu;
+  };
+  const int left = std::stoi(at), top = std::stoi(at.substr(at.find(',') + 1));
+  const uint32_t colour = datawin::PlaceholderColour(std::stoi(sprite)) & 0xFFFFFFu;
+  const uint32_t fill = ((colour & 0xFF) / 3) | ((((colour >> 8) & 0xFF) / 3) << 8) | ((((colour >> 16) & 0xFF) / 3) << 16);
+  for (int row : {1, 8, 14}) EXPECT_EQ(rgb(left, top + row), colour) << "edge row " << row;
+  for (const auto& [dx, dy] : {std::pair{4, 10}, std::pair{8, 12}, std::pair{12, 9}})
+    EXPECT_EQ(rgb(left + dx, top + dy), fill) << dx << "," << dy;
+}
+
+}  // namespace bw::items_e2e_test
