@@ -187,12 +187,12 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored) {
                   "on a thread");
   if (!container || !stored) return;
   bw::GCCollector& gc = bw::g_gc;
-  const bool eligible = g_gcPhase == GC_MARKING && bw::GC_InCollectedRange(stored->gcSlot) &&
+  const bool eligible = g_gcPhase == GC_MARKING && bw::GC_InCollectedSet(stored->gcSlot) &&
                         stored->markCycle < gc.markCycle &&
                         stored->generation <= gc.markingGeneration;
   bool shaded = false;
   if (eligible &&
-      (container->markCycle == gc.markCycle || !bw::GC_InCollectedRange(container->gcSlot))) {
+      (container->markCycle == gc.markCycle || !bw::GC_InCollectedSet(container->gcSlot))) {
     GC_MarkObject(stored, false, container);
     shaded = true;
   }

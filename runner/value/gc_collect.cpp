@@ -126,8 +126,17 @@ void DropWorkList(GCCollector& gc) {
   gc.work.scan = 0;
 }
 
+// What the nursery held becomes an object as any other: collected by this collection, or moved
+// and aged by this compaction.
+void ClearFresh(GCCollector& gc) {
+  if (gc.table.fresh) {
+    std::memset(gc.table.fresh, 0, sizeof(uint32_t) * ((gc.table.size + 31) / 32));
+  }
+}
+
 void StartCollection(GCCollector& gc, int g, int64_t now) {
   gc.markCycle = ++gc.cycleCounter;
+  ClearFresh(gc);
   gc.nurseryCount = 0;
   gc.nurseryRememberedCount = 0;
   gc.collectingGeneration = g;
@@ -302,7 +311,7 @@ void PrefetchWaiting(const GCWorkList& work) {
 // them whenever it grows). Progress between clock reads counts the entries traversed weighted by
 // the members they marked; an object's members are marked a slice per visit, so one object with
 // thousands of members cannot stretch the interval between two reads. The deadline holds on
-// every pass (objects made during a collection are never in its range, so it always ends).
+// every pass (objects made during a collection are not its to mark, so it always ends).
 bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   int64_t units = 0;
   int64_t nextCheck = kTimeCheckInterval;
@@ -345,7 +354,8 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   int32_t units = 0;
   int32_t nextCheck = kStepCheckInterval;
   for (int32_t base = gc.finaliserBase; base < end; base += 32) {
-    uint32_t candidates = gc.table.occupied[base >> 5] & ~gc.bits[base >> 5];
+    uint32_t candidates =
+        gc.table.occupied[base >> 5] & ~gc.bits[base >> 5] & ~gc.table.fresh[base >> 5];
     if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
     // Past this word before any finaliser runs: one that throws leaves no word to scan twice.
     gc.finaliserBase = base + 32;
@@ -480,7 +490,9 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     uint32_t inRange = 0xFFFFFFFFu;
     if (base < gc.rangeFirst) inRange &= 0xFFFFFFFFu << (gc.rangeFirst - base);
     if (base + 32 > end) inRange &= 0xFFFFFFFFu >> (base + 32 - end);
-    const uint32_t occupied = gc.table.occupied[base >> 5] & inRange;
+    // Objects made since the collection began are the nursery's.
+    const uint32_t occupied =
+        gc.table.occupied[base >> 5] & inRange & ~gc.table.fresh[base >> 5];
     const uint32_t marked = gc.bits[base >> 5] & occupied;
     gc.sweepOccupiedSeen += __builtin_popcount(occupied);
     gc.sweepMarkedSeen += __builtin_popcount(marked);
@@ -561,6 +573,7 @@ void BeginCompaction(GCCollector& gc, int g) {
     gc.rangeFirst = lo;
     gc.rangeEnd = hi + 1;
   }
+  ClearFresh(gc);
   g_gcPhase = GC_COMPACTING;
 }
 
@@ -578,7 +591,9 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     ++units;
     const int32_t s = gc.compactNext;
     VxObjectBase* o = t.slots[s];
-    if (!o) continue;
+    // Made since the compaction began: it stays, in the nursery (its generation's range took
+    // its slot when it was made).
+    if (!o || GC_IsFresh(t, s)) continue;
     int32_t target = gc.compactLastPlaced + 1;
     while (target < s && t.slots[target]) ++target;
     int32_t generation = t.generations[s];
@@ -682,7 +697,8 @@ bool bw::GC_IsCondemned(const VxObjectBase* object) {
   if (g_gcPhase != GC_SWEEPING || object == nullptr) return false;
   const int32_t s = object->gcSlot;
   if (s < gc.rangeFirst || s >= gc.rangeEnd || s < gc.sweepBase ||
-      object->generation > gc.collectingGeneration || (s >> 5) >= gc.bitWords) {
+      object->generation > gc.collectingGeneration || (s >> 5) >= gc.bitWords ||
+      GC_IsFresh(gc.table, s)) {
     return false;
   }
   return (gc.bits[s >> 5] & (1u << (s & 31))) == 0;

@@ -1,7 +1,7 @@
 // The nursery collection: while a collection marks a large heap a slice a frame, the objects made
 // meanwhile are collected on their own, in full, whenever enough of them have been made.
 //
-// They lie outside the marking collection's range (it never sweeps them) and are in generation
+// Their slots are fresh (the marking collection never sweeps them) and they are in generation
 // 0, so they are told apart by generation and slot alone. Their roots are those of any
 // collection (the runtime's roots and running interpreter stacks), the remembered objects of
 // generation 0 (the barrier also remembers a nursery object stored into an object the nursery
@@ -9,9 +9,8 @@
 // nursery objects still waiting in the marking collection's work list. The nursery collection
 // marks with a cycle number and a waiting flag of its own and a work list of its own, so the
 // marking collection's state stays as it was; what it marks of the nursery is of no concern to
-// the marking collection, which treats objects outside its range as live. Objects made while a
-// collection sweeps or compacts belong to the nursery too (outside the range, or the compaction's
-// span); during a sweep that hands its dead to the thread, the nursery's dead join its list.
+// the marking collection, which treats fresh objects as live. Objects made while a collection
+// sweeps or compacts belong to the nursery too (fresh, or outside the compaction's span); during a sweep that hands its dead to the thread, the nursery's dead join its list.
 //
 // An unreachable object with a finaliser still to run is marked too, with what it holds: the
 // nursery runs no finalisers, and a later collection that runs it must find the object whole.
