@@ -10,7 +10,9 @@
 // marks with a cycle number and a waiting flag of its own and a work list of its own, so the
 // marking collection's state stays as it was; what it marks of the nursery is of no concern to
 // the marking collection, which treats fresh objects as live. Objects made while a collection
-// sweeps or compacts belong to the nursery too (fresh, or outside the compaction's span); during a sweep that hands its dead to the thread, the nursery's dead join its list.
+// sweeps or compacts belong to the nursery too (fresh as well; a compaction's start clears the
+// bits of those made before it, which it moves and ages as any others); during a sweep that
+// hands its dead to the thread, the nursery's dead join its list.
 //
 // An unreachable object with a finaliser still to run is marked too, with what it holds: the
 // nursery runs no finalisers, and a later collection that runs it must find the object whole.
