@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 #include <vector>
 
 #include "runner/value/gc.h"
@@ -195,6 +196,10 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   state.counters["done_frames"] = static_cast<double>(completing.size());
   state.counters["done_p50_us"] = percentile(completing, 0.5);
   state.counters["done_max_us"] = percentile(completing, 1.0);
+  state.counters["work_mean_us"] =
+      work.empty() ? 0.0
+                   : static_cast<double>(std::accumulate(work.begin(), work.end(), int64_t{0})) /
+                         static_cast<double>(work.size());
   state.counters["work_p50_us"] = percentile(work, 0.5);
   state.counters["work_p99_us"] = percentile(work, 0.99);
   state.counters["work_max_us"] = percentile(work, 1.0);

@@ -16,8 +16,9 @@
 //    remembered set of its own generation and the container in those strictly between, so a
 //    young collection finds it without scanning old objects.
 //
-// Objects made during an incremental collection never get a slot inside the collected range,
-// so the sweep only ever sees objects that existed when the collection started.
+// Objects made during an incremental collection may take free slots inside the collected range,
+// marked fresh there: the sweep only ever reclaims objects that existed when the collection
+// started (the nursery collection takes care of the fresh ones).
 
 #include <cstdint>
 

@@ -124,6 +124,8 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
             "the marking generation is a generation, or 5 while nothing is marked");
   if (!force && object->generation > gc.markingGeneration) return;
   object->flags |= gc.waitingFlag;
+  // Its member table is read when the object is visited, a few entries later (see Mark).
+  __builtin_prefetch(object->map);
   bw::GCWorkList& w = gc.work;
   if (w.count == w.capacity) {
     const int32_t cap = w.capacity ? w.capacity * 2 : 1;
@@ -141,7 +143,17 @@ void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
   const PropertyMap* map = object->map;
   const PropertyMapEntry* e = map->entries;
   int32_t left = object == gc.sliceObject ? gc.memberSlice : 2147483647;
+  // Marking is bound by memory latency: each member's value cell and the object it refers to
+  // lie anywhere in the heap. The cells a few entries ahead are fetched while this one is
+  // marked, and the objects of the cells fetched earlier, so the misses overlap.
+  constexpr int32_t kCellAhead = 8;
+  constexpr int32_t kObjectAhead = 4;
   for (int32_t i = from, n = map->capacity; i < n; ++i) {
+    if (i + kCellAhead < n && e[i + kCellAhead].hash > 0) __builtin_prefetch(e[i + kCellAhead].slot);
+    if (i + kObjectAhead < n && e[i + kObjectAhead].hash > 0) {
+      const RValue* ahead = e[i + kObjectAhead].slot;
+      if (ahead->Kind() == KIND_OBJECT) __builtin_prefetch(ahead->obj);
+    }
     if (e[i].hash <= 0) continue;
     if (left-- == 0) {
       gc.pausedMemberIndex = i;
@@ -175,12 +187,12 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored) {
                   "on a thread");
   if (!container || !stored) return;
   bw::GCCollector& gc = bw::g_gc;
-  const bool eligible = g_gcPhase == GC_MARKING && bw::GC_InCollectedRange(stored->gcSlot) &&
+  const bool eligible = g_gcPhase == GC_MARKING && bw::GC_InCollectedSet(stored->gcSlot) &&
                         stored->markCycle < gc.markCycle &&
                         stored->generation <= gc.markingGeneration;
   bool shaded = false;
   if (eligible &&
-      (container->markCycle == gc.markCycle || !bw::GC_InCollectedRange(container->gcSlot))) {
+      (container->markCycle == gc.markCycle || !bw::GC_InCollectedSet(container->gcSlot))) {
     GC_MarkObject(stored, false, container);
     shaded = true;
   }
@@ -212,7 +224,8 @@ void bw::GC_Promote(VxObjectBase* object, int32_t to) {
   const int32_t from = object->generation;
   if (to <= from) return;
   object->generation = to;
-  if (to == 1) ++gc.promotedSinceCollected;
+  ++gc.enteredSinceCollected[to];
+  if (from == 0) ++gc.promotedSincePass;
   GC_SetSlotGeneration(gc.table, object->gcSlot, to);
   GCGeneration_WidenSlotRange(&gc.generations[to], object->gcSlot);
   // Its own entry goes: what older refers to it, an object of a generation above its new one, is

@@ -74,6 +74,38 @@ int64_t NowMicros() {
 // (ending the pass, the driver) must fit in the budget too.
 int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - budget / 10; }
 
+// Pacing. Objects leaving generation 0 are what a collection of the older generations must
+// get through: marked while they live, freed once they die. A pass under the time budget alone
+// does a fixed amount of work a frame, so at a high enough rate of stores into old objects the
+// collection falls behind, never finishes, and the live count (and the process's memory) grows
+// without bound. Each pass therefore owes work units in proportion to the objects promoted since
+// the last one, done past the deadline if need be, up to a ceiling that keeps the frame under
+// 2 ms. The units are each step's own: marking counts objects and members, the sweep and the
+// compaction count slots, which cost less.
+constexpr int64_t kMarkUnitsPerPromotion = 32;
+constexpr int64_t kSlotUnitsPerPromotion = 128;
+constexpr int64_t kPaceCeilingMicros = 1500;
+struct Pace {
+  int64_t markUnits = 0;
+  int64_t slotUnits = 0;
+  int64_t ceiling = 0;  // clock time past which no owed work is done
+};
+Pace g_pace;
+
+void SetPace(GCCollector& gc, int64_t start) {
+  const int64_t promoted = gc.promotedSincePass;
+  gc.promotedSincePass = 0;
+  g_pace.markUnits = promoted * kMarkUnitsPerPromotion;
+  g_pace.slotUnits = promoted * kSlotUnitsPerPromotion;
+  g_pace.ceiling = start + kPaceCeilingMicros;
+}
+
+// Whether a step that has done `units` of work (with `owed` owed this pass) stops now.
+bool OutOfTime(int64_t units, int64_t owed, int64_t deadline) {
+  const int64_t now = NowMicros();
+  return now > deadline && (units >= owed || now > g_pace.ceiling);
+}
+
 void ResizeBits(GCCollector& gc, bool clearAll) {
   const int32_t words = (gc.table.size + 31) / 32;
   if (words > gc.bitWords) {
@@ -94,11 +126,21 @@ void DropWorkList(GCCollector& gc) {
   gc.work.scan = 0;
 }
 
+// What the nursery held becomes an object as any other: collected by this collection, or moved
+// and aged by this compaction.
+void ClearFresh(GCCollector& gc) {
+  if (gc.table.fresh) {
+    std::memset(gc.table.fresh, 0, sizeof(uint32_t) * ((gc.table.size + 31) / 32));
+  }
+}
+
 void StartCollection(GCCollector& gc, int g, int64_t now) {
   gc.markCycle = ++gc.cycleCounter;
+  ClearFresh(gc);
   gc.nurseryCount = 0;
   gc.nurseryRememberedCount = 0;
   gc.collectingGeneration = g;
+  for (int k = 0; k <= g; ++k) gc.enteredSinceCollected[k] = 0;
   GCGeneration& gen = gc.generations[g];
   gen.traversalTime = 0;
   gen.collected = 0;
@@ -238,13 +280,38 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
   return 1 + (o->map ? std::min(o->map->count, slice) : 0);
 }
 
+// The objects waiting just below the top of the list are visited next: their member tables
+// were fetched when they were admitted (GC_MarkObject), so their entry arrays are fetched now,
+// and for the entries of a small table fetched a step earlier, the value cells they point at.
+// Each visit then finds its object's members in cache instead of waiting on three misses in a
+// row.
+constexpr int32_t kEntriesAhead = 4;
+constexpr int32_t kCellsAhead = 2;
+constexpr int32_t kSmallTable = 16;
+void PrefetchWaiting(const GCWorkList& work) {
+  if (work.count > kEntriesAhead) {
+    const VxObjectBase* o = work.entries[work.count - 1 - kEntriesAhead].object;
+    if (o && o->map) __builtin_prefetch(o->map->entries);
+  }
+  if (work.count > kCellsAhead) {
+    const VxObjectBase* o = work.entries[work.count - 1 - kCellsAhead].object;
+    const PropertyMap* map = o ? o->map : nullptr;
+    if (map && map->capacity <= kSmallTable) {
+      const PropertyMapEntry* e = map->entries;
+      for (int32_t i = 0; i < map->capacity; ++i) {
+        if (e[i].hash > 0) __builtin_prefetch(e[i].slot);
+      }
+    }
+  }
+}
+
 // Marks until the work list is empty (true) or the deadline passes (false). The list is a stack:
 // taking the newest entry first keeps it as short as the deepest path's pending members, where
 // taking the oldest first would hold a whole level of the heap (a million entries, and copies of
 // them whenever it grows). Progress between clock reads counts the entries traversed weighted by
 // the members they marked; an object's members are marked a slice per visit, so one object with
 // thousands of members cannot stretch the interval between two reads. The deadline holds on
-// every pass (objects made during a collection are never in its range, so it always ends).
+// every pass (objects made during a collection are not its to mark, so it always ends).
 bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   int64_t units = 0;
   int64_t nextCheck = kTimeCheckInterval;
@@ -257,15 +324,15 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
       units += kRootsPerTake;
       if (work.count > 0) continue;
     } else {
+      PrefetchWaiting(work);
       // Taken by value: marking its members may grow (move) the list.
       const GCWorkEntry entry = work.entries[--work.count];
       units += entry.object ? Visit(gc, entry, !force) : 1;
     }
     if (!force && units >= nextCheck) {
       nextCheck = units + kTimeCheckInterval;
-      const int64_t now = NowMicros();
-      if (now > deadline) {
-        gc.generations[g].traversalTime += now - start;
+      if (OutOfTime(units, g_pace.markUnits, deadline)) {
+        gc.generations[g].traversalTime += NowMicros() - start;
         return false;
       }
     }
@@ -287,7 +354,8 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   int32_t units = 0;
   int32_t nextCheck = kStepCheckInterval;
   for (int32_t base = gc.finaliserBase; base < end; base += 32) {
-    uint32_t candidates = gc.table.occupied[base >> 5] & ~gc.bits[base >> 5];
+    uint32_t candidates =
+        gc.table.occupied[base >> 5] & ~gc.bits[base >> 5] & ~gc.table.fresh[base >> 5];
     if (candidates) candidates &= SlotsUpToGeneration(gc.table, base, g);
     // Past this word before any finaliser runs: one that throws leaves no word to scan twice.
     gc.finaliserBase = base + 32;
@@ -314,7 +382,7 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     }
     if (limited && units >= nextCheck) {
       nextCheck = units + kStepCheckInterval;
-      if (NowMicros() > deadline) return false;
+      if (OutOfTime(units, g_pace.slotUnits, deadline)) return false;
     }
   }
   gc.finaliserBase = std::max(gc.finaliserBase, end);
@@ -422,7 +490,9 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     uint32_t inRange = 0xFFFFFFFFu;
     if (base < gc.rangeFirst) inRange &= 0xFFFFFFFFu << (gc.rangeFirst - base);
     if (base + 32 > end) inRange &= 0xFFFFFFFFu >> (base + 32 - end);
-    const uint32_t occupied = gc.table.occupied[base >> 5] & inRange;
+    // Objects made since the collection began are the nursery's.
+    const uint32_t occupied =
+        gc.table.occupied[base >> 5] & inRange & ~gc.table.fresh[base >> 5];
     const uint32_t marked = gc.bits[base >> 5] & occupied;
     gc.sweepOccupiedSeen += __builtin_popcount(occupied);
     gc.sweepMarkedSeen += __builtin_popcount(marked);
@@ -451,7 +521,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     if (gc.sweepOccupiedSeen >= gc.sweepLiveAtStart) break;
     if (limited && units >= nextCheck) {
       nextCheck = units + kStepCheckInterval;
-      if (NowMicros() > deadline) return false;
+      if (OutOfTime(units, g_pace.slotUnits, deadline)) return false;
     }
   }
   gc.sweepBase = end;
@@ -503,6 +573,7 @@ void BeginCompaction(GCCollector& gc, int g) {
     gc.rangeFirst = lo;
     gc.rangeEnd = hi + 1;
   }
+  ClearFresh(gc);
   g_gcPhase = GC_COMPACTING;
 }
 
@@ -510,22 +581,25 @@ void BeginCompaction(GCCollector& gc, int g) {
 // the span is done (true) or, when limited, the deadline passes (false).
 bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCSlotTable& t = gc.table;
-  int32_t units = 0;
+  int64_t units = 0;
+  int64_t nextCheck = kCompactCheckInterval;
   for (; gc.compactNext <= gc.compactEnd; ++gc.compactNext) {
-    if (limited && units >= kCompactCheckInterval) {
-      units = 0;
-      if (NowMicros() > deadline) return false;
+    if (limited && units >= nextCheck) {
+      nextCheck = units + kCompactCheckInterval;
+      if (OutOfTime(units, g_pace.slotUnits, deadline)) return false;
     }
     ++units;
     const int32_t s = gc.compactNext;
     VxObjectBase* o = t.slots[s];
-    if (!o) continue;
+    // Made since the compaction began: it stays, in the nursery (its generation's range took
+    // its slot when it was made).
+    if (!o || GC_IsFresh(t, s)) continue;
     int32_t target = gc.compactLastPlaced + 1;
     while (target < s && t.slots[target]) ++target;
     int32_t generation = t.generations[s];
     if (target < s || generation < g - 1) {
       units += kCompactTouchUnits;
-      if (o->generation < g - 1) ++o->generation;
+      if (o->generation < g - 1) ++gc.enteredSinceCollected[++o->generation];
       generation = std::min(o->generation, GC_GENERATION_COUNT - 1);
       if (target < s) {
         t.slots[target] = o;
@@ -584,10 +658,7 @@ namespace bw::gc_collect_detail {
 
 void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
   UpdateStatistics(gc, g, frame, start);
-  if (g >= 1) {
-    gc.promotedSinceCollected = 0;
-    gc.lastWideTouched = gc.touched;
-  }
+  for (int k = 1; k <= g; ++k) gc.touchedWhenCollected[k] = gc.touched;
   gc.statsValid = true;
   g_gcPhase = GC_IDLE;
   gc.rangeFirst = gc.rangeEnd = 0;
@@ -626,7 +697,8 @@ bool bw::GC_IsCondemned(const VxObjectBase* object) {
   if (g_gcPhase != GC_SWEEPING || object == nullptr) return false;
   const int32_t s = object->gcSlot;
   if (s < gc.rangeFirst || s >= gc.rangeEnd || s < gc.sweepBase ||
-      object->generation > gc.collectingGeneration || (s >> 5) >= gc.bitWords) {
+      object->generation > gc.collectingGeneration || (s >> 5) >= gc.bitWords ||
+      GC_IsFresh(gc.table, s)) {
     return false;
   }
   return (gc.bits[s >> 5] & (1u << (s & 31))) == 0;
@@ -640,6 +712,7 @@ void GC_RunCollection(int g, int frame, bool force) {
     d::ResizeBits(gc, false);
     if (!force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
     const int64_t start = d::NowMicros();
+    d::SetPace(gc, start);
     d::FinishCollection(gc, gc.collectingGeneration, frame, force, start,
                         d::DeadlineFrom(start, gc.targetFrameTime));
     return;
@@ -652,6 +725,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   if (!starting && !force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
   const int64_t start = d::NowMicros();
   const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
+  d::SetPace(gc, start);
   if (starting) d::StartCollection(gc, g, start);
   g = gc.collectingGeneration;
 

@@ -14,9 +14,11 @@ constexpr int32_t kSmallTouched = 200;
 constexpr int64_t kSmallTraversalMicros = 500;
 // Highest generation the driver plans; generation 4 (load-time objects) only by GC_CollectAll.
 constexpr int kHighestPlanned = 3;
-// Promotions into generation 1 since it was last collected after which the next automatic
-// collection covers it: at least this many, and half of what that collection found alive.
-constexpr int32_t kPromotedFloor = 10000;
+// Objects that entered a generation since it was last collected after which the next automatic
+// collection covers it: at least this many, and half of what that collection found alive. Dead
+// objects of generations 1 and up wait for such a collection, so this bounds how many there are
+// against the living.
+constexpr int32_t kEnteredFloor = 10000;
 
 void AbandonCollection(GCCollector& gc) {
   // A collection whose marking is done is finished, not dropped: its sweep has begun.
@@ -104,8 +106,11 @@ void GC_Collect(int generation) {
       gc.plannedGeneration =
           std::max(gc.plannedGeneration, std::min(gc.droppedGeneration + 1, d::kHighestPlanned));
       gc.droppedGeneration = -1;
-      if (gc.promotedSinceCollected >= std::max(d::kPromotedFloor, gc.lastWideTouched / 2)) {
-        gc.plannedGeneration = std::max(gc.plannedGeneration, 1);
+      for (int k = d::kHighestPlanned; k >= 1; --k) {
+        if (gc.enteredSinceCollected[k] >= std::max(d::kEnteredFloor, gc.touchedWhenCollected[k] / 2)) {
+          gc.plannedGeneration = std::max(gc.plannedGeneration, k);
+          break;
+        }
       }
     }
     d::ShrinkRememberedSets(gc, gc.plannedGeneration);

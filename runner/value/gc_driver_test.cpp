@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_test_fixture.h"
 
 namespace bw::gc_driver_test {
 
+using testing_support::LoadObject;
 using testing_support::NewStruct;
 using testing_support::StoreObject;
 
@@ -82,6 +86,53 @@ TEST_F(CollectorDriver, AnEscalationBeyondGenerationThreeResetsItsReferenceCount
   EXPECT_EQ(g_gc.plannedGeneration, 3);
   EXPECT_EQ(oldest->baselineTouched, oldest->touched);
   for (int i = 0; i < 3000; ++i) StoreObject(global, 100000 + i, nullptr);
+}
+
+// Stores into old objects make survivors that leave generation 0 every frame, and the objects
+// they replace die in the older generations. With no time budget at all, the work each pass owes
+// for the promotions carries the collections through: they finish, and the dead among the stored
+// objects do not pile up.
+TEST_F(CollectorDriver, CollectionsKeepUpWithStoresIntoOldObjectsWithoutATimeBudget) {
+  constexpr int kOld = 2000;
+  constexpr int kMembers = 4;
+  std::vector<VxObjectBase*> old;
+  for (int i = 0; i < kOld; ++i) {
+    old.push_back(NewStruct());
+    StoreObject(global, 100000 + i, old.back());
+  }
+  for (int g : {2, 3, 3}) GC_Collect(g);
+  GC_SetTargetFrameTime(0);
+  const int32_t collections = g_gc.stepCounter;
+  uint32_t rng = 1;
+  int32_t liveMax = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    for (int i = 0; i < 200; ++i) {
+      rng = rng * 1664525u + 1013904223u;
+      StoreObject(old[(rng >> 8) % kOld], 1 + static_cast<int32_t>((rng >> 4) % kMembers),
+                  NewStruct());
+    }
+    GC_Collect(-1);
+    if (frame >= 300) liveMax = std::max(liveMax, Live());
+  }
+  constexpr int32_t kReachable = 1 + kOld + kOld * kMembers;
+  EXPECT_GE(g_gc.stepCounter - collections, 10);
+  EXPECT_LT(liveMax, 4 * kReachable) << "the dead stored objects pile up";
+  GC_SetTargetFrameTime(100);
+  for (int i = 0; i < kOld; ++i) StoreObject(global, 100000 + i, nullptr);
+}
+
+// Objects a compaction aged into generation 2 and that die there wait for a collection of
+// generation 2 or above: once many entered it since its last collection, the automatic steps
+// plan one, though nothing else (no dropped reference, no statistics) calls for it.
+TEST_F(CollectorDriver, ManyDeadObjectsAgedIntoGenerationTwoAreReclaimedByTheAutomaticSteps) {
+  constexpr int kAged = 12000;
+  for (int i = 0; i < kAged; ++i) StoreObject(global, 100000 + i, NewStruct());
+  GC_Collect(3);
+  GC_Collect(3);
+  ASSERT_EQ(LoadObject(global, 100000)->generation, 2);
+  for (int i = 0; i < kAged; ++i) StoreObject(global, 100000 + i, nullptr);
+  for (int frame = 0; frame < 300 && Live() > 1; ++frame) GC_Collect(-1);
+  EXPECT_EQ(Live(), 1) << "only the global object is left";
 }
 
 }  // namespace bw::gc_driver_test

@@ -1,7 +1,7 @@
 // The nursery collection: while a collection marks a large heap a slice a frame, the objects made
 // meanwhile are collected on their own, in full, whenever enough of them have been made.
 //
-// They lie outside the marking collection's range (it never sweeps them) and are in generation
+// Their slots are fresh (the marking collection never sweeps them) and they are in generation
 // 0, so they are told apart by generation and slot alone. Their roots are those of any
 // collection (the runtime's roots and running interpreter stacks), the remembered objects of
 // generation 0 (the barrier also remembers a nursery object stored into an object the nursery
@@ -9,9 +9,10 @@
 // nursery objects still waiting in the marking collection's work list. The nursery collection
 // marks with a cycle number and a waiting flag of its own and a work list of its own, so the
 // marking collection's state stays as it was; what it marks of the nursery is of no concern to
-// the marking collection, which treats objects outside its range as live. Objects made while a
-// collection sweeps or compacts belong to the nursery too (outside the range, or the compaction's
-// span); a sweep fills the thread's hand-over list, so a nursery collection then frees here.
+// the marking collection, which treats fresh objects as live. Objects made while a collection
+// sweeps or compacts belong to the nursery too (fresh as well; a compaction's start clears the
+// bits of those made before it, which it moves and ages as any others); during a sweep that
+// hands its dead to the thread, the nursery's dead join its list.
 //
 // An unreachable object with a finaliser still to run is marked too, with what it holds: the
 // nursery runs no finalisers, and a later collection that runs it must find the object whole.
@@ -78,9 +79,9 @@ void MarkNursery(GCCollector& gc, const GCWorkList& outerWork) {
 }
 
 // Walks the listed slots once: promotes or keeps (and lists again, once) the marked objects and
-// releases the others. `marked` is the nursery collection's cycle number
+// releases the others (handed over to the thread, its turn submitted when `submit`). `marked` is the nursery collection's cycle number
 // and `listed` the one a kept object is stamped with, so a slot listed twice is seen once.
-void SweepNursery(GCCollector& gc, uint32_t marked, uint32_t listed, bool handOver) {
+void SweepNursery(GCCollector& gc, uint32_t marked, uint32_t listed, bool handOver, bool submit) {
   GCSlotTable& t = gc.table;
   int32_t kept = 0;
   for (int32_t i = 0; i < gc.nurseryCount; ++i) {
@@ -101,7 +102,7 @@ void SweepNursery(GCCollector& gc, uint32_t marked, uint32_t listed, bool handOv
   }
   gc.nurseryCount = kept;
   GC_DeleteReleasedHolders();
-  if (handOver) GC_SubmitTurn();
+  if (handOver && submit) GC_SubmitTurn();
 }
 
 }  // namespace bw::gc_nursery_detail
@@ -136,10 +137,12 @@ bool bw::GC_CollectNursery() {
   namespace d = gc_nursery_detail;
   GCCollector& gc = g_gc;
   if (!GC_NurseryOpen() || gc.inNursery) return false;
-  // A sweep fills the thread's list until it ends, and a busy thread owns it.
-  const bool handOver = gc.multithreaded && g_gcPhase != GC_SWEEPING && !GC_ThreadBusy();
+  // A busy thread owns its list. A sweep that hands its dead over fills the list until it ends,
+  // with the thread idle: the nursery's dead join it and go with the sweep's turn.
+  const bool sweeping = g_gcPhase == GC_SWEEPING;
+  const bool handOver = sweeping ? gc.sweepHandOver : gc.multithreaded && !GC_ThreadBusy();
   // The thread is idle: strings and arrays it handed back are released before it gets more.
-  if (handOver) GC_ProcessDecrefList();
+  if (handOver && !sweeping) GC_ProcessDecrefList();
   ++gc.nurseryCollections;
 
   const uint32_t outerCycle = gc.markCycle;
@@ -166,6 +169,6 @@ bool bw::GC_CollectNursery() {
   gc.touched = outerTouched;
   gc.markingGeneration = outerMarkingGeneration;
 
-  d::SweepNursery(gc, marked, listed, handOver);
+  d::SweepNursery(gc, marked, listed, handOver, !sweeping);
   return true;
 }

@@ -37,9 +37,9 @@ void PushFreeRange(GCSlotTable& t, int32_t first, int32_t last, bool mayDrop) {
   t.freeRanges[t.freeRangeInts++] = last;
 }
 
-void Grow(GCSlotTable& t, int32_t width) {
+void Grow(GCSlotTable& t) {
   const int32_t oldSize = t.size;
-  int32_t newSize = (t.size + width) * 3 / 2;
+  int32_t newSize = t.size * 3 / 2;
   if (newSize <= oldSize) newSize = oldSize + 16;  // an empty table must grow too
   auto* grown = static_cast<VxObjectBase**>(BW_REALLOC(t.slots, sizeof(VxObjectBase*) * newSize));
   if (!grown) throw std::bad_alloc();
@@ -57,11 +57,15 @@ void Grow(GCSlotTable& t, int32_t width) {
   std::memset(generations + static_cast<size_t>(oldWords) * 32, 0,
               static_cast<size_t>(newWords - oldWords) * 32);
   t.generations = generations;
+  auto* fresh = static_cast<uint32_t*>(BW_REALLOC(t.fresh, sizeof(uint32_t) * newWords));
+  if (!fresh) throw std::bad_alloc();
+  std::memset(fresh + oldWords, 0, sizeof(uint32_t) * (newWords - oldWords));
+  t.fresh = fresh;
   t.size = newSize;
   PushFreeRange(t, oldSize, newSize - 1, false);
 }
 
-int32_t FindSlot(GCSlotTable& t, int32_t rangeFirst, int32_t rangeEnd, int32_t width) {
+int32_t FindSlot(GCSlotTable& t) {
   // The free-range stack first.
   while (t.freeRangeInts >= 2) {
     int32_t& first = t.freeRanges[t.freeRangeInts - 2];
@@ -72,25 +76,14 @@ int32_t FindSlot(GCSlotTable& t, int32_t rangeFirst, int32_t rangeEnd, int32_t w
     } else {
       ++first;
     }
-    const bool inRange = candidate >= rangeFirst && candidate < rangeEnd;
-    if (!inRange && candidate < t.size && !t.slots[candidate]) return candidate;
+    if (candidate < t.size && !t.slots[candidate]) return candidate;
   }
-  // Then scans around the hint, never inside the collected range.
-  const int32_t lowEnd = std::min(t.size, rangeFirst);
-  for (int32_t i = t.hint; i < lowEnd; ++i) {
+  // Then scans from the hint, round to it.
+  for (int32_t i = t.hint; i < t.size; ++i) {
     if (!t.slots[i]) return i;
   }
-  const int32_t start = std::max(rangeEnd, t.hint);
-  const int64_t budget = static_cast<int64_t>(t.size) + rangeEnd - start - width;
-  int32_t i = start;
-  for (int64_t n = 0; n < budget; ++n) {
-    if (i >= t.size) i = 0;
-    if (!(i >= rangeFirst && i < rangeEnd) && !t.slots[i]) return i;
-    ++i;
-  }
-  const int32_t highEnd = std::min(t.size, t.hint);
-  for (int32_t j = rangeEnd; j < highEnd; ++j) {
-    if (!t.slots[j]) return j;
+  for (int32_t i = 0; i < t.hint && i < t.size; ++i) {
+    if (!t.slots[i]) return i;
   }
   return -1;
 }
@@ -104,20 +97,26 @@ int GC_RegisterObject(VxObjectBase* object) {
       "object\\array into a data structure (i.e. a ds_map) on a thread");
   bw::GCCollector& gc = bw::g_gc;
   bw::GCSlotTable& t = gc.table;
-  const int32_t width = gc.rangeEnd - gc.rangeFirst;
-  if (t.liveCount >= t.size - width) d::Grow(t, width);
-  int32_t slot = d::FindSlot(t, gc.rangeFirst, gc.rangeEnd, width);
+  // A new object takes any free slot, inside the range of a collection under way too: the
+  // slot's fresh bit keeps the sweep and the compaction off the object (a store into it before
+  // the compaction passes its slot counts it as aged, so no reference is missed). Were the range
+  // closed, a long session (a collection under way most of the time, its range most of the
+  // table) would find its free slots inside the range and grow the table at every collection.
+  if (t.liveCount >= t.size) d::Grow(t);
+  int32_t slot = d::FindSlot(t);
   if (slot < 0) {
-    // Every slot outside the collected range is taken: make room rather than fail.
-    d::Grow(t, width);
-    slot = d::FindSlot(t, gc.rangeFirst, gc.rangeEnd, width);
+    d::Grow(t);
+    slot = d::FindSlot(t);
   }
   t.slots[slot] = object;
   bw::GC_SetOccupied(t, slot);
   bw::GC_SetSlotGeneration(t, slot, gc.allocGeneration);
   ++t.liveCount;
   t.hint = slot;
-  if (bw::GC_NurseryOpen()) bw::GC_NoteNurserySlot(slot);
+  if (bw::GC_NurseryOpen()) {
+    t.fresh[slot >> 5] |= 1u << (slot & 31);
+    bw::GC_NoteNurserySlot(slot);
+  }
   return slot;
 }
 
@@ -126,6 +125,9 @@ void bw::GC_ReleaseSlot(int32_t slot) {
   if (slot < 0 || slot >= t.size || !t.slots[slot]) return;
   t.slots[slot] = nullptr;
   GC_ClearOccupied(t, slot);
+  // Not left set for whatever the slot holds next: an older object the compaction moves here
+  // would count as the nursery's, which collects it without walking what refers to it.
+  t.fresh[slot >> 5] &= ~(1u << (slot & 31));
   gc_slots_detail::PushFreeRange(t, slot, slot, true);
   if (slot < t.hint) t.hint = slot;
   --t.liveCount;

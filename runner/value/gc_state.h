@@ -21,6 +21,12 @@ struct GCSlotTable {
   // a byte above the collected generation lets the sweep, the finaliser scan and the compaction
   // pass an older object without touching it.
   uint8_t* generations = nullptr;
+  // One bit per slot (words as the occupied bitset), set when a slot is given to an object while
+  // a collection is under way: such an object may take a free slot inside the collected range,
+  // and existed for none of the marking, so the sweep, the finaliser scan and the compaction
+  // pass it (the nursery collection owns it). Cleared when a collection starts and when its
+  // compaction begins (which moves and ages the objects made before as any others).
+  uint32_t* fresh = nullptr;
   int32_t* freeRanges = nullptr;  // pairs {first, last}, a stack from its end
   int32_t freeRangeInts = 0;
   int32_t freeRangeCapacity = 0;  // in ints
@@ -72,8 +78,9 @@ struct GCCollector {
   int32_t bitWords = 0;
   // The bits the bitset holds: what marking passes to GCMarkTree as its bit count. The slot
   // table may have grown since the bitset was last sized (objects made between passes, or by a
-  // finaliser or dispose call within one); those objects lie outside the collected range, so
-  // their bits matter to no sweep, and a bit count of the table's size would write past the end.
+  // finaliser or dispose call within one); those objects are fresh or outside the collected
+  // range, so their bits matter to no sweep, and a bit count of the table's size would write
+  // past the end.
   int32_t BitCount() const { return bitWords * 32; }
 
   // The collected generation's remembered set as it stood when the collection started (its
@@ -90,7 +97,7 @@ struct GCCollector {
   VxObjectBase* promoting = nullptr;
 
   // The nursery collection (gc_nursery.cpp): while a collection marks over many frames, the
-  // objects made since it began lie outside its range and are collected on their own, so that
+  // objects made since it began (fresh slots) are collected on their own, so that
   // what dies young does not wait for the wider collection. The slots they were given (a slot may
   // be listed twice once reused), whether a nursery collection is marking, the flag that marks a
   // waiting object (the wider collection's work list keeps VXOBJ_GC_WAITING meanwhile), and the
@@ -107,11 +114,17 @@ struct GCCollector {
   int32_t waitingFlag = VXOBJ_GC_WAITING;
   GCWorkList nurseryWork;
   uint64_t nurseryCollections = 0;
-  // Objects promoted into generation 1 since a collection last covered it: dead ones among them
-  // wait for such a collection, which the driver plans once they are many against what the last
-  // such collection found alive.
-  int32_t promotedSinceCollected = 0;
-  int32_t lastWideTouched = 0;
+  // Objects that entered each generation (promoted into 1, aged by a compaction into the next)
+  // since a collection covering it last began: dead ones among them wait for such a collection,
+  // which the driver plans once they are many against what the last one found alive there
+  // (touchedWhenCollected: the objects it marked).
+  int32_t enteredSinceCollected[GC_GENERATION_COUNT] = {};
+  int32_t touchedWhenCollected[GC_GENERATION_COUNT] = {};
+  // Objects moved out of generation 0 since the last collection pass: each is work a later
+  // collection of the older generations must do (mark it, or free it once it dies), so a pass
+  // owes work in proportion (see the pacing in gc_collect.cpp) beyond what its time budget
+  // allows, and a collection keeps up with any rate of stores.
+  int32_t promotedSincePass = 0;
 
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
@@ -172,6 +185,14 @@ inline void GC_SetSlotGeneration(GCSlotTable& t, int32_t slot, int32_t generatio
 inline bool GC_InCollectedRange(int32_t slot) {
   return slot >= g_gc.rangeFirst && slot < g_gc.rangeEnd;
 }
+inline bool GC_IsFresh(const GCSlotTable& t, int32_t slot) {
+  return slot >= 0 && slot < t.size && (t.fresh[slot >> 5] >> (slot & 31) & 1u) != 0;
+}
+// Whether the collection under way owns the object in this slot: inside its range and made
+// before it began (an object made since takes any free slot while it marks or sweeps).
+inline bool GC_InCollectedSet(int32_t slot) {
+  return GC_InCollectedRange(slot) && !GC_IsFresh(g_gc.table, slot);
+}
 
 inline bool GC_RememberedRootsPending() { return g_gc.rootCursor < g_gc.rememberedRoots.capacity; }
 // Puts the roots not yet taken back into their generation's set and ends the walk.
@@ -187,10 +208,10 @@ inline bool GC_NurseryOpen() {
   return g_gcPhase == GC_MARKING || g_gcPhase == GC_SWEEPING || g_gcPhase == GC_COMPACTING;
 }
 // Whether the object belongs to the nursery: made (in generation 0) while the collection now
-// under way was, so outside its range (the compaction's span while it compacts: what the
-// compaction moves or ages has left the nursery).
+// under way was, so its slot is fresh; while it compacts, made since the compaction began (what
+// the compaction moves or ages has left the nursery).
 inline bool GC_InNursery(const VxObjectBase* object) {
-  return GC_NurseryOpen() && object->generation == 0 && !GC_InCollectedRange(object->gcSlot);
+  return GC_NurseryOpen() && object->generation == 0 && GC_IsFresh(g_gc.table, object->gcSlot);
 }
 // Lists a slot just given to an object made while a collection marks.
 void GC_NoteNurserySlot(int32_t slot);

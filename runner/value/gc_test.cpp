@@ -152,7 +152,7 @@ TEST_F(Collector, IncrementalMarkingResumesAndNeverSweepsObjectsMadeMeanwhile) {
   ASSERT_TRUE(GC_IsMarking()) << "a zero budget stops after the first clock check";
   int passes = 1;
   VxObjectBase* madeMeanwhile = NewStruct();  // unreachable, but younger than the collection
-  EXPECT_FALSE(GC_InCollectedRange(madeMeanwhile->gcSlot));
+  EXPECT_FALSE(GC_InCollectedSet(madeMeanwhile->gcSlot));
   while (GC_IsMarking()) {
     GC_RunCollection(0, passes, false);
     ++passes;

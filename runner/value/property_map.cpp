@@ -30,6 +30,14 @@ PropertyMap::PropertyMap(int32_t initialCapacity)
 
 PropertyMap::~PropertyMap() { BW_FREE(entries); }
 
+void* PropertyMap::operator new(size_t size) {
+  void* map = BW_ALLOC(size);
+  if (!map) throw std::bad_alloc();
+  return map;
+}
+
+void PropertyMap::operator delete(void* map) { BW_FREE(map); }
+
 void PropertyMap::RenewBindingStamp() {
   bindingStamp = bw::property_map_detail::g_lastBindingStamp.fetch_add(1, std::memory_order_relaxed) + 1;
 }

@@ -22,6 +22,7 @@
 // site may therefore keep (stamp, id, slot) and reuse the slot while the object's map still shows
 // that stamp.
 
+#include <cstddef>
 #include <cstdint>
 
 struct RValue;
@@ -41,6 +42,10 @@ struct PropertyMap {
   PropertyMapEntry* entries;
   uint32_t changes = 0;
   uint64_t bindingStamp;
+
+  // Made and freed with their objects: from the memory manager's buckets, as objects are.
+  static void* operator new(size_t size);
+  static void operator delete(void* map);
 
   PropertyMap();  // empty, capacity 8
   explicit PropertyMap(int32_t initialCapacity);

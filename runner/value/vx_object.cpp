@@ -35,6 +35,14 @@ inline void SetBit(uint32_t* bits, int32_t bitCount, int32_t slot) {
 
 }  // namespace bw::vx_object_detail
 
+void* VxObjectBase::operator new(size_t size) {
+  void* object = BW_ALLOC(size);
+  if (!object) throw std::bad_alloc();
+  return object;
+}
+
+void VxObjectBase::operator delete(void* object) { BW_FREE(object); }
+
 VxObjectBase::VxObjectBase(uint32_t slotCountArg, uint32_t defaultKindArg)
     : slotCount(slotCountArg), creationCycle(bw::g_gc.cycleCounter), defaultKind(defaultKindArg) {}
 

@@ -15,6 +15,7 @@
 // Every store of an object reference into another object must be followed by GC_WriteBarrier
 // (gc.h), with the storing object on top of the owner stack while values are copied into it.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
@@ -115,6 +116,13 @@ class VxObjectBase : public CInstanceBase {
   int32_t gcSlot = -1;
   int32_t objectKind = OBJECT_KIND_STRUCT;
   uint32_t defaultKind = KIND_UNSET;
+
+  // Script objects come and go by the thousand a frame: the memory manager's fixed-size buckets
+  // hold them (subclasses above its bucket sizes get heap blocks), reused element for element,
+  // where the C library's heap would split and merge its free blocks between them and the
+  // runner's other allocations and let the resident size creep over a long session.
+  static void* operator new(size_t size);
+  static void operator delete(void* object);
 
   // Unregistered: subclass constructors set objectKind and call RegisterWithCollector().
   VxObjectBase(uint32_t slotCountArg, uint32_t defaultKindArg);

@@ -4,7 +4,7 @@
 // a looping `call_later` for a routine every frame that makes 1,000 structs, stores 100 of them
 // into members of the old ones (replacing what those members held) and drops the rest. Every 600
 // frames it prints the frame, the registered objects, how many of them are in each generation and
-// the collections finished. With BW_SOAK_FRAMES set it ends the game after that many frames.
+// the collections finished, with the collector's phase and its remembered sets. With BW_SOAK_FRAMES set it ends the game after that many frames.
 
 #include <cstdlib>
 
@@ -12,6 +12,7 @@
 #include "runner/base/consoles.h"
 #include "runner/base/room_change.h"
 #include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
 #include "runner/value/globals.h"
 #include "runner/value/vx_object.h"
 
@@ -66,9 +67,15 @@ RValue& EveryFrame(CInstance*, CInstance*, RValue& result, int, RValue**) {
   if (g_frames % 600 == 0) {
     const GCStats stats = GC_GetStats();
     const int32_t* n = stats.objectsInGeneration;
-    Console_Main()->Output("frame %lld: %d objects, by generation %d %d %d %d %d, collections %d\n",
-                           static_cast<long long>(g_frames), GC_LiveObjectCount(), n[0], n[1],
-                           n[2], n[3], n[4], stats.gcFrame);
+    const GCCollector& gc = g_gc;
+    Console_Main()->Output(
+        "frame %lld: %d objects, by generation %d %d %d %d %d, collections %d, nursery %llu, "
+        "phase %d of generation %d, remembered %d %d %d %d\n",
+        static_cast<long long>(g_frames), GC_LiveObjectCount(), n[0], n[1], n[2], n[3], n[4],
+        stats.gcFrame, static_cast<unsigned long long>(gc.nurseryCollections), g_gcPhase,
+        gc.collectingGeneration, gc.generations[0].rememberedSet.count,
+        gc.generations[1].rememberedSet.count, gc.generations[2].rememberedSet.count,
+        gc.generations[3].rememberedSet.count);
   }
   if (g_endAfter >= 0 && g_frames >= g_endAfter) Game_End();
   return result;
