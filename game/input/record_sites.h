@@ -1,0 +1,72 @@
+#pragma once
+// Fields of the library's records read and written through member sites that belong to one record.
+//
+// Every declared name keeps one inline slot cache (VariableName::Site), which hits while one record
+// is read through that name. The player's step reads the same dozen names from each of its verb
+// states, bindings and sources in turn, so through the names' own caches every read probes the
+// record's map again. A loop that visits the same records each step keeps a MemberSite per record
+// and field instead: a site names its map's binding stamp, so a site that meets another record or
+// a rebuilt map only misses, and the read probes as before.
+//
+// A field that is missing (or held by an accessor) takes the facade's full path, so a read reports
+// what the script would and a write creates the member as the script does.
+
+#include "game/core/routine_frame.h"
+#include "runner/value/member_slots.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/script_array.h"
+
+namespace bw::game::input_records {
+
+// record.name, where record is a struct (its own member answered through site) or anything else
+// the facade reads.
+inline Value ReadField(const Value& record, VariableName& name, MemberSite& site) {
+  if (record.Kind() == KIND_OBJECT && !name.BoundToBuiltin()) {
+    const RValue* slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
+    if (slot != nullptr && Member_ReadsDirectly(slot) && slot->Kind() != KIND_UNSET) return Value(*slot);
+  }
+  return RoutineFrame::Member(record, name).Get();
+}
+
+// The own slot of a struct's field, for reads that need no copy; null when the facade must answer.
+inline const RValue* FieldSlot(const Value& record, VariableName& name, MemberSite& site) {
+  if (record.Kind() != KIND_OBJECT || name.BoundToBuiltin()) return nullptr;
+  const RValue* slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
+  return slot != nullptr && Member_ReadsDirectly(slot) && slot->Kind() != KIND_UNSET ? slot : nullptr;
+}
+
+inline bool FieldTruthy(const Value& record, VariableName& name, MemberSite& site) {
+  if (const RValue* slot = FieldSlot(record, name, site)) return RValue_ToBool(slot);
+  return ReadField(record, name, site).Truthy();
+}
+
+inline void WriteField(const Value& record, VariableName& name, MemberSite& site, const Value& value) {
+  if (record.Kind() == KIND_OBJECT && !name.BoundToBuiltin()) {
+    Member_Assign(record.Raw()->obj, name.Id(), value.Raw(), site);
+    return;
+  }
+  RoutineFrame::Member(record, name) = value;
+}
+
+// struct[id] for an id resolved once (a verb name's), through a site kept for that id; undefined
+// when the struct lacks the field, as input_player::FieldById answers.
+inline Value FieldAt(const Value& record, int32_t id, MemberSite& site) {
+  if (record.Kind() != KIND_OBJECT || id < 0) return Value();
+  const RValue* slot = Member_FindOwn(record.Raw()->obj, id, site);
+  return slot != nullptr ? Value(*slot) : Value();
+}
+
+// The elements of an array value, read in place: its length (-1 for a value that is not an
+// array, which the caller hands to the facade to report) and element i (null outside it).
+inline int32_t ArrayLengthOf(const Value& array) {
+  if (array.Kind() != KIND_ARRAY) return -1;
+  const ScriptArray* a = array.Raw()->arr;
+  return a != nullptr ? a->length : 0;
+}
+inline const RValue* ElementAt(const Value& array, int32_t i) {
+  if (array.Kind() != KIND_ARRAY) return nullptr;
+  const ScriptArray* a = array.Raw()->arr;
+  return a != nullptr && i >= 0 && i < a->length ? &a->elements[i] : nullptr;
+}
+
+}  // namespace bw::game::input_records
