@@ -288,6 +288,38 @@ static void Put(const Value& record, VariableName& name, MemberSite& site, const
   Member_Assign(record.Raw()->obj, name.Id(), value.Raw(), site);
 }
 
+// A keyboard or mouse binding read where it is stored, without copies of the binding or its
+// texts: true when it was read so; false sends it to the general reading (a binding not stored as
+// a plain struct with a text type, a type this reading does not take, and every report).
+bool ReadKeyboardMouseBinding(RoutineFrame& f, const Value& bindings, int slot, int kind, VerbEntry& e, Reading* r) {
+  const RValue* b = input_records::ElementAt(bindings, slot);
+  if (b == nullptr || b->Kind() != KIND_OBJECT || b->obj == nullptr) return false;
+  const RValue* type = Member_FindOwn(b->obj, __type.Id(), e.bindingType[slot]);
+  if (type == nullptr) return false;
+  if (type->Kind() == KIND_UNDEFINED) return true;  // an empty slot reads nothing
+  const char* t = StringText(type);
+  if (t == nullptr) return false;
+  const std::string_view kindText = t;
+  const bool key = kindText == "key" && kind == 0;
+  if (key || kindText == "mouse button") {
+    const RValue* value = Member_FindOwn(b->obj, __value.Id(), e.bindingValue[slot]);
+    if (value == nullptr || !input_records::ReadsAsStored(value) || value->Kind() == KIND_UNSET) return false;
+    const bool down = key ? f.Call(keyboard_check, RValue_AsReal(value)).Truthy()
+                          : f.Call(input_mouse_check, Value(*value)).Truthy();
+    if (down) r->Digital();
+    return true;
+  }
+  if (kindText == "mouse wheel up") {
+    if (f.Call(mouse_wheel_up).Truthy()) r->Digital();
+    return true;
+  }
+  if (kindText == "mouse wheel down") {
+    if (f.Call(mouse_wheel_down).Truthy()) r->Digital();
+    return true;
+  }
+  return false;
+}
+
 void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps) {
   using input_verb_state::VerbStateField;
   const Value global = f.Member(player, __global);
@@ -356,6 +388,7 @@ void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps) {
             gamepad = gamepads[gamepadIndex.Int()];
           }
           for (int slot = 0; slot < kAlternates; ++slot) {
+            if (kind != 2 && ReadKeyboardMouseBinding(f, bindings, slot, kind, e, &r)) continue;
             const Value binding = bindings[slot];
             const Value type = Get(binding, __type, e.bindingType[slot]);
             if (type.IsUndefined()) continue;

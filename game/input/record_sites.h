@@ -18,12 +18,19 @@
 
 namespace bw::game::input_records {
 
+// A slot read as it stands: anything but an accessor, whose getter answers instead. (The
+// runtime's inline test sends every struct-valued slot to the full path; the library's records
+// hold structs in many fields.)
+inline bool ReadsAsStored(const RValue* slot) {
+  return slot->kind != KIND_OBJECT || slot->obj == nullptr || slot->obj->objectKind != OBJECT_KIND_ACCESSOR;
+}
+
 // record.name, where record is a struct (its own member answered through site) or anything else
 // the facade reads.
 inline Value ReadField(const Value& record, VariableName& name, MemberSite& site) {
   if (record.Kind() == KIND_OBJECT && !name.BoundToBuiltin()) {
     const RValue* slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
-    if (slot != nullptr && Member_ReadsDirectly(slot) && slot->Kind() != KIND_UNSET) return Value(*slot);
+    if (slot != nullptr && ReadsAsStored(slot) && slot->Kind() != KIND_UNSET) return Value(*slot);
   }
   return RoutineFrame::Member(record, name).Get();
 }
@@ -32,7 +39,7 @@ inline Value ReadField(const Value& record, VariableName& name, MemberSite& site
 inline const RValue* FieldSlot(const Value& record, VariableName& name, MemberSite& site) {
   if (record.Kind() != KIND_OBJECT || name.BoundToBuiltin()) return nullptr;
   const RValue* slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
-  return slot != nullptr && Member_ReadsDirectly(slot) && slot->Kind() != KIND_UNSET ? slot : nullptr;
+  return slot != nullptr && ReadsAsStored(slot) && slot->Kind() != KIND_UNSET ? slot : nullptr;
 }
 
 inline bool FieldTruthy(const Value& record, VariableName& name, MemberSite& site) {
