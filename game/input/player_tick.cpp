@@ -101,6 +101,7 @@ constexpr int kAlternates = 2;  // INPUT_MAX_ALTERNATE_BINDINGS
 // records' maps again. The id is checked against the name each step; the sites check themselves.
 struct VerbEntry {
   int32_t id = -1;
+  uint64_t checkedIn = 0;  // the step whose check found the id (PlayerSteps::step)
   MemberSite inStates;
   MemberSite inProfile;
   MemberSite inDefinitions;
@@ -115,10 +116,11 @@ class VerbEntries {
  public:
   // The entry of element i of `verbs` (a verb name), its id found again when the name there is
   // not the one it was found for; -1 when the name is no variable (the field then reads as
-  // undefined, as a lookup by name answers).
-  VerbEntry& At(const Value& verbs, int i) {
+  // undefined, as a lookup by name answers). Within one step (`step`) a name is checked once.
+  VerbEntry& At(const Value& verbs, int i, uint64_t step) {
     if (i >= int(entries_.size())) entries_.resize(i + 1);
     VerbEntry& e = entries_[i];
+    if (e.checkedIn == step) return e;
     const RValue* element = input_records::ElementAt(verbs, i);
     const char* text = element != nullptr && element->Kind() == KIND_STRING ? StringText(element) : nullptr;
     if (text == nullptr) {
@@ -127,6 +129,7 @@ class VerbEntries {
     }
     const char* known = e.id >= 0 ? Variable_GetName(e.id) : nullptr;
     if (known == nullptr || std::strcmp(known, text) != 0) e.id = Variable_FindId(text);
+    e.checkedIn = step;
     return e;
   }
 
@@ -141,6 +144,10 @@ struct SourceReading {
 };
 
 struct PlayerSteps {
+  // Counts the player's steps and the calls of its passes from elsewhere: the verb arrays are
+  // taken as unchanged only within one.
+  uint64_t step = 0;
+  uint64_t NextStep() { return ++step; }
   VerbEntries all, basic, chord, combo;
   MemberSite sourceKind, sourceGamepad;
   std::vector<SourceReading> sources;  // reused: no allocation once it has grown
@@ -158,13 +165,13 @@ int LengthOf(RoutineFrame& f, const Value& array) {
   return n >= 0 ? n : f.Call(array_length, array).Int();
 }
 
-void TickBasicVerbs(RoutineFrame& f, PlayerSteps& steps) {
+void TickBasicVerbs(RoutineFrame& f, PlayerSteps& steps, uint64_t step) {
   const Value verbs = f.Member(f.Self(__global), __basic_verb_array);
   const Value states = f.Self(__verb_state_dict);
   const bool active = f.Self(__active).Truthy();
   const int n = LengthOf(f, verbs);
   for (int i = 0; i < n; ++i) {
-    VerbEntry& e = steps.basic.At(verbs, i);
+    VerbEntry& e = steps.basic.At(verbs, i, step);
     const Value state = input_records::FieldAt(states, e.id, e.inStates);
     if (state.Kind() == KIND_OBJECT) {
       input_verb_state::VerbState_Tick(f, state, e.state, active);
@@ -175,7 +182,8 @@ void TickBasicVerbs(RoutineFrame& f, PlayerSteps& steps) {
 }
 
 // The chord and combo passes: a satisfied definition reads exactly 1 this frame.
-void TickComplexVerbs(RoutineFrame& f, VariableName& verbArray, VariableName& definitionDict, VerbEntries& entries) {
+void TickComplexVerbs(RoutineFrame& f, VariableName& verbArray, VariableName& definitionDict, VerbEntries& entries,
+                      uint64_t step) {
   const Value verbs = f.Member(f.Self(__global), verbArray);
   const int n = LengthOf(f, verbs);
   if (n == 0) return;
@@ -184,7 +192,7 @@ void TickComplexVerbs(RoutineFrame& f, VariableName& verbArray, VariableName& de
   const Value groups = f.Self(__verb_group_state_dict);
   const Value active = f.Self(__active);
   for (int i = 0; i < n; ++i) {
-    VerbEntry& e = entries.At(verbs, i);
+    VerbEntry& e = entries.At(verbs, i, step);
     const Value state = input_records::FieldAt(states, e.id, e.inStates);
     if (CallOn(input_records::FieldAt(definitions, e.id, e.inDefinitions), __evaluate, states).Truthy()) {
       input_records::WriteField(state, __value, e.state[input_verb_state::kValue], 1.0);
@@ -198,7 +206,7 @@ void TickComplexVerbs(RoutineFrame& f, VariableName& verbArray, VariableName& de
   }
 }
 
-void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps);
+void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps, uint64_t step);
 
 BW_PLAYER_METHOD(__tick) {
   const Value self = SelfValue(*this);
@@ -222,12 +230,13 @@ BW_PLAYER_METHOD(__tick) {
   if (Self(__rebind_state).Get() > Value(0)) CallOn(self, __tick_binding_scan);
 
   PlayerSteps& steps = StepsOf(Self(__index));
+  const uint64_t step = steps.NextStep();
   const Value global = Self(__global);
   const Value all = Member(global, __all_verb_array);
   const Value states = Self(__verb_state_dict);
   const int n = LengthOf(*this, all);
   for (int i = 0; i < n; ++i) {
-    VerbEntry& e = steps.all.At(all, i);
+    VerbEntry& e = steps.all.At(all, i, step);
     const Value state = input_records::FieldAt(states, e.id, e.inStates);
     if (state.Kind() == KIND_OBJECT) {
       input_verb_state::VerbState_Clear(state, e.state);
@@ -236,21 +245,26 @@ BW_PLAYER_METHOD(__tick) {
     }
   }
 
-  ReadSources(*this, self, steps);
-  TickBasicVerbs(*this, steps);
-  TickComplexVerbs(*this, __chord_verb_array, __chord_state_dict, steps.chord);
-  TickComplexVerbs(*this, __combo_verb_array, __combo_state_dict, steps.combo);
+  ReadSources(*this, self, steps, step);
+  TickBasicVerbs(*this, steps, step);
+  TickComplexVerbs(*this, __chord_verb_array, __chord_state_dict, steps.chord, step);
+  TickComplexVerbs(*this, __combo_verb_array, __combo_state_dict, steps.combo, step);
   CallOn(Self(__cursor), __tick);
   CallOn(self, __tick_vibration);
   if (!Self(__connected).Truthy()) Self(__post_disconnection_tick) = true;
 }
 
-BW_PLAYER_METHOD(__tick_basic_verbs) { TickBasicVerbs(*this, StepsOf(Self(__index))); }
+BW_PLAYER_METHOD(__tick_basic_verbs) {
+  PlayerSteps& steps = StepsOf(Self(__index));
+  TickBasicVerbs(*this, steps, steps.NextStep());
+}
 BW_PLAYER_METHOD(__tick_chord_verbs) {
-  TickComplexVerbs(*this, __chord_verb_array, __chord_state_dict, StepsOf(Self(__index)).chord);
+  PlayerSteps& steps = StepsOf(Self(__index));
+  TickComplexVerbs(*this, __chord_verb_array, __chord_state_dict, steps.chord, steps.NextStep());
 }
 BW_PLAYER_METHOD(__tick_combo_verbs) {
-  TickComplexVerbs(*this, __combo_verb_array, __combo_state_dict, StepsOf(Self(__index)).combo);
+  PlayerSteps& steps = StepsOf(Self(__index));
+  TickComplexVerbs(*this, __combo_verb_array, __combo_state_dict, steps.combo, steps.NextStep());
 }
 
 // The six level values of one verb in one step, as they are gathered from its sources.
@@ -320,7 +334,7 @@ bool ReadKeyboardMouseBinding(RoutineFrame& f, const Value& bindings, int slot, 
   return false;
 }
 
-void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps) {
+void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps, uint64_t step) {
   using input_verb_state::VerbStateField;
   const Value global = f.Member(player, __global);
   const Value profileName = f.Member(player, __profile_name);
@@ -349,7 +363,7 @@ void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps) {
   }
 
   for (int v = 0; v < verbCount; ++v) {
-    VerbEntry& e = steps.basic.At(verbs, v);
+    VerbEntry& e = steps.basic.At(verbs, v, step);
     const Value state = input_records::FieldAt(states, e.id, e.inStates);
     auto site = [&e](VerbStateField field) -> MemberSite& { return e.state[field]; };
     Reading r;
@@ -453,6 +467,9 @@ void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps) {
   }
 }
 
-BW_SCRIPT(__input_player_tick_sources) { ReadSources(*this, Arg(0), StepsOf(Member(Arg(0), __index))); }
+BW_SCRIPT(__input_player_tick_sources) {
+  PlayerSteps& steps = StepsOf(Member(Arg(0), __index));
+  ReadSources(*this, Arg(0), steps, steps.NextStep());
+}
 
 }  // namespace bw::game::input_player_tick

@@ -25,9 +25,21 @@ inline bool ReadsAsStored(const RValue* slot) {
   return slot->kind != KIND_OBJECT || slot->obj == nullptr || slot->obj->objectKind != OBJECT_KIND_ACCESSOR;
 }
 
+// The slot a site found before, while the record's map still shows the site's binding stamp. A
+// site here serves one field name, and stamps are never shared between maps, so the stamp alone
+// proves the slot: the name's id is not loaded again.
+inline RValue* KnownSlot(const VxObjectBase* object, const MemberSite& site) {
+  const PropertyMap* map = object->map;
+  return map != nullptr && map->bindingStamp == site.stamp ? site.slot : nullptr;
+}
+
 // record.name, where record is a struct (its own member answered through site) or anything else
 // the facade reads.
 inline Value ReadField(const Value& record, VariableName& name, MemberSite& site) {
+  if (record.Kind() == KIND_OBJECT) {
+    const RValue* known = KnownSlot(record.Raw()->obj, site);
+    if (known != nullptr && ReadsAsStored(known) && known->Kind() != KIND_UNSET) return Value(*known);
+  }
   if (record.Kind() == KIND_OBJECT && !name.BoundToBuiltin()) {
     const RValue* slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
     if (slot != nullptr && ReadsAsStored(slot) && slot->Kind() != KIND_UNSET) return Value(*slot);
@@ -37,8 +49,12 @@ inline Value ReadField(const Value& record, VariableName& name, MemberSite& site
 
 // The own slot of a struct's field, for reads that need no copy; null when the facade must answer.
 inline const RValue* FieldSlot(const Value& record, VariableName& name, MemberSite& site) {
-  if (record.Kind() != KIND_OBJECT || name.BoundToBuiltin()) return nullptr;
-  const RValue* slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
+  if (record.Kind() != KIND_OBJECT) return nullptr;
+  const RValue* slot = KnownSlot(record.Raw()->obj, site);
+  if (slot == nullptr) {
+    if (name.BoundToBuiltin()) return nullptr;
+    slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
+  }
   return slot != nullptr && ReadsAsStored(slot) && slot->Kind() != KIND_UNSET ? slot : nullptr;
 }
 
@@ -48,6 +64,14 @@ inline bool FieldTruthy(const Value& record, VariableName& name, MemberSite& sit
 }
 
 inline void WriteField(const Value& record, VariableName& name, MemberSite& site, const Value& value) {
+  if (record.Kind() == KIND_OBJECT) {
+    if (RValue* known = KnownSlot(record.Raw()->obj, site)) {
+      if (KindsCopyPlain(known->kind, value.Raw()->kind)) {
+        CopyPlain(known, value.Raw());
+        return;
+      }
+    }
+  }
   if (record.Kind() == KIND_OBJECT && !name.BoundToBuiltin()) {
     Member_Assign(record.Raw()->obj, name.Id(), value.Raw(), site);
     return;
