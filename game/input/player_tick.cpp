@@ -170,11 +170,12 @@ void TickBasicVerbs(RoutineFrame& f, PlayerSteps& steps, uint64_t step) {
   const Value states = f.Self(__verb_state_dict);
   const bool active = f.Self(__active).Truthy();
   const int n = LengthOf(f, verbs);
+  input_verb_state::VerbStepShared shared;
   for (int i = 0; i < n; ++i) {
     VerbEntry& e = steps.basic.At(verbs, i, step);
     const Value state = input_records::FieldAt(states, e.id, e.inStates);
     if (state.Kind() == KIND_OBJECT) {
-      input_verb_state::VerbState_Tick(f, state, e.state, active);
+      input_verb_state::VerbState_Tick(f, state, e.state, active, &shared);
     } else {
       CallOn(state, __tick, f.Self(__verb_group_state_dict).Get(), active);  // reports as the method call would
     }

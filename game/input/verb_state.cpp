@@ -202,18 +202,27 @@ void VerbState_Clear(const Value& state, VerbStateSites& sites) {
 
 // Runs for every verb of every player each step, so each field is read once and only changed
 // fields are written.
-void VerbState_Tick(RoutineFrame& f, const Value& state, VerbStateSites& sites, bool active) {
+void VerbState_Tick(RoutineFrame& f, const Value& state, VerbStateSites& sites, bool active, VerbStepShared* shared) {
   const StateFields s(state, sites);
   const Value global = s.Get(kGlobal);
-  // The library clock: the step counter, unless the library counts milliseconds.
-  const Value time = INPUT_TIMER_MILLISECONDS ? f.Call(__input_get_time) : f.Member(global, __frame).Get();
+  VerbStepShared own;
+  VerbStepShared& g = shared != nullptr ? *shared : own;
+  const void* globalRecord = global.Kind() == KIND_OBJECT ? static_cast<const void*>(global.Raw()->obj) : nullptr;
+  if (g.global == nullptr || g.global != globalRecord) {
+    // The library clock: the step counter, unless the library counts milliseconds.
+    g.time = INPUT_TIMER_MILLISECONDS ? f.Call(__input_get_time) : f.Member(global, __frame).Get();
+    g.toggleMomentary = f.Member(global, __toggle_momentary_state).Truthy();
+    g.cooldown = f.Member(global, __cooldown_state).Truthy();
+    g.global = globalRecord;
+  }
+  const Value& time = g.time;
   bool resetHistory = false;
   const bool basic = s.Get(kType) == Value(0);
 
   // Toggle: the verb flips on each rising edge of its source value and holds the flipped state.
   Value value = s.Get(kValue);
   s.Set(kToggleValue, value);
-  if (basic && f.Member(global, __toggle_momentary_state).Truthy() &&
+  if (basic && g.toggleMomentary &&
       f.Call(variable_struct_exists, f.Member(global, __toggle_momentary_dict), s.Get(kName)).Truthy()) {
     if (s.Get(kTogglePrevValue) < Value(0.1) && value > Value(0.1)) s.Set(kToggleState, !s.Is(kToggleState));
     value = s.Get(kToggleState);
@@ -222,7 +231,7 @@ void VerbState_Tick(RoutineFrame& f, const Value& state, VerbStateSites& sites, 
   }
 
   // Cooldown: no new hold for half a second of steps after each release.
-  if (basic && f.Member(global, __cooldown_state).Truthy() &&
+  if (basic && g.cooldown &&
       f.Call(variable_struct_exists, f.Member(global, __cooldown_dict), s.Get(kName)).Truthy() &&
       time < s.Get(kReleaseTime) + Value(0.5) * f.Call(game_get_speed, 0)) {
     value = 0;

@@ -70,9 +70,19 @@ struct VerbStateSites {
 // Begins a step: the previous values move back and the one-step flags drop.
 void VerbState_Clear(const Value& state, VerbStateSites& sites);
 
+// What every state of one pass reads alike from the library's global struct, read once by the
+// first state of the pass; a state that names another global struct reads its own.
+struct VerbStepShared {
+  const void* global = nullptr;
+  Value time;
+  bool toggleMomentary = false;
+  bool cooldown = false;
+};
+
 // Steps the state from the value its sources gave: edges, times, gestures, toggle, cooldown and
 // inactivity. `f` makes the step's calls (they read nothing of its self); `active` is the player's
-// active flag.
-void VerbState_Tick(RoutineFrame& f, const Value& state, VerbStateSites& sites, bool active);
+// active flag; `shared` (may be null) carries the global reads from one state to the next.
+void VerbState_Tick(RoutineFrame& f, const Value& state, VerbStateSites& sites, bool active,
+                    VerbStepShared* shared = nullptr);
 
 }  // namespace bw::game::input_verb_state
