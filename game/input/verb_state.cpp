@@ -139,29 +139,14 @@ namespace {
 
 // The field names in the order of VerbStateField.
 VariableName* const kFieldNames[kVerbStateFieldCount] = {
-    &__global,           &__name,
-    &__type,             &__player,
-    &__inactive,         &__group_inactive,
-    &__consumed,         &__previous_value,
-    &__previous_raw_analogue, &__value,
-    &__raw,              &__max_value,
-    &__analogue,         &__raw_analogue,
-    &__min_threshold,    &__max_threshold,
-    &__force_value,      &__force_analogue,
-    &__previous_held,    &__press,
-    &__held,             &__release,
-    &__press_time,       &__held_time,
-    &__release_time,     &__double_press,
-    &__double_held,      &__double_release,
-    &__double_press_time, &__double_held_time,
-    &__double_release_time, &__long_press,
-    &__long_held,        &__long_release,
-    &__long_press_time,  &__long_held_time,
-    &__long_release_time, &__quick_press,
-    &__quick_press_time, &__toggle_prev_value,
-    &__toggle_value,     &__toggle_state,
-    &__raw_history_array, &__virtual_value,
-    &__virtual_raw_value, &__virtual_analogue,
+    &__global, &__name, &__type, &__player, &__inactive, &__group_inactive, &__consumed, &__previous_value,
+    &__previous_raw_analogue, &__value, &__raw, &__max_value, &__analogue, &__raw_analogue, &__min_threshold,
+    &__max_threshold, &__force_value, &__force_analogue, &__previous_held, &__press, &__held, &__release,
+    &__press_time, &__held_time, &__release_time, &__double_press, &__double_held, &__double_release,
+    &__double_press_time, &__double_held_time, &__double_release_time, &__long_press, &__long_held,
+    &__long_release, &__long_press_time, &__long_held_time, &__long_release_time, &__quick_press,
+    &__quick_press_time, &__toggle_prev_value, &__toggle_value, &__toggle_state, &__raw_history_array,
+    &__virtual_value, &__virtual_raw_value, &__virtual_analogue,
 };
 
 // One state's fields through its sites.
