@@ -21,49 +21,68 @@ namespace bw::game::input_records {
 // A slot read as it stands: anything but an accessor, whose getter answers instead. (The
 // runtime's inline test sends every struct-valued slot to the full path; the library's records
 // hold structs in many fields.)
-inline bool ReadsAsStored(const RValue* slot) {
+[[gnu::always_inline]] inline bool ReadsAsStored(const RValue* slot) {
   return slot->kind != KIND_OBJECT || slot->obj == nullptr || slot->obj->objectKind != OBJECT_KIND_ACCESSOR;
 }
 
 // The slot a site found before, while the record's map still shows the site's binding stamp. A
 // site here serves one field name, and stamps are never shared between maps, so the stamp alone
 // proves the slot: the name's id is not loaded again.
-inline RValue* KnownSlot(const VxObjectBase* object, const MemberSite& site) {
+[[gnu::always_inline]] inline RValue* KnownSlot(const VxObjectBase* object, const MemberSite& site) {
   const PropertyMap* map = object->map;
   return map != nullptr && map->bindingStamp == site.stamp ? site.slot : nullptr;
 }
 
-// record.name, where record is a struct (its own member answered through site) or anything else
-// the facade reads.
-inline Value ReadField(const Value& record, VariableName& name, MemberSite& site) {
-  if (record.Kind() == KIND_OBJECT) {
-    const RValue* known = KnownSlot(record.Raw()->obj, site);
-    if (known != nullptr && ReadsAsStored(known) && known->Kind() != KIND_UNSET) return Value(*known);
-  }
-  if (record.Kind() == KIND_OBJECT && !name.BoundToBuiltin()) {
-    const RValue* slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
-    if (slot != nullptr && ReadsAsStored(slot) && slot->Kind() != KIND_UNSET) return Value(*slot);
-  }
-  return RoutineFrame::Member(record, name).Get();
-}
-
-// The own slot of a struct's field, for reads that need no copy; null when the facade must answer.
-inline const RValue* FieldSlot(const Value& record, VariableName& name, MemberSite& site) {
+// The known slot of a struct's field when it can be read as it stands, else null.
+[[gnu::always_inline]] inline const RValue* KnownReadable(const Value& record, const MemberSite& site) {
   if (record.Kind() != KIND_OBJECT) return nullptr;
   const RValue* slot = KnownSlot(record.Raw()->obj, site);
-  if (slot == nullptr) {
-    if (name.BoundToBuiltin()) return nullptr;
-    slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
-  }
   return slot != nullptr && ReadsAsStored(slot) && slot->Kind() != KIND_UNSET ? slot : nullptr;
 }
 
-inline bool FieldTruthy(const Value& record, VariableName& name, MemberSite& site) {
-  if (const RValue* slot = FieldSlot(record, name, site)) return RValue_ToBool(slot);
+// The paths for a site that does not know the record yet (it probes the map and learns it), for a
+// missing member and for what is not a struct.
+[[gnu::noinline]] inline const RValue* ProbeReadable(const Value& record, VariableName& name, MemberSite& site) {
+  if (record.Kind() != KIND_OBJECT || name.BoundToBuiltin()) return nullptr;
+  const RValue* slot = Member_FindOwn(record.Raw()->obj, name.Id(), site);
+  return slot != nullptr && ReadsAsStored(slot) && slot->Kind() != KIND_UNSET ? slot : nullptr;
+}
+[[gnu::noinline]] inline Value ReadFieldSlow(const Value& record, VariableName& name, MemberSite& site) {
+  if (const RValue* slot = ProbeReadable(record, name, site)) return Value(*slot);
+  return RoutineFrame::Member(record, name).Get();
+}
+[[gnu::noinline]] inline void WriteFieldSlow(const Value& record, VariableName& name, MemberSite& site,
+                                             const Value& value) {
+  if (record.Kind() == KIND_OBJECT && !name.BoundToBuiltin()) {
+    Member_Assign(record.Raw()->obj, name.Id(), value.Raw(), site);
+    return;
+  }
+  RoutineFrame::Member(record, name) = value;
+}
+
+// record.name, where record is a struct (its own member answered through site) or anything else
+// the facade reads.
+[[gnu::always_inline]] inline Value ReadField(const Value& record, VariableName& name, MemberSite& site) {
+  if (const RValue* known = KnownReadable(record, site)) return Value(*known);
+  return ReadFieldSlow(record, name, site);
+}
+
+// The own slot of a struct's field, for reads that need no copy; null when the facade must answer.
+[[gnu::always_inline]] inline const RValue* FieldSlot(const Value& record, VariableName& name, MemberSite& site) {
+  if (const RValue* known = KnownReadable(record, site)) return known;
+  return ProbeReadable(record, name, site);
+}
+
+[[gnu::always_inline]] inline bool FieldTruthy(const Value& record, VariableName& name, MemberSite& site) {
+  if (const RValue* slot = FieldSlot(record, name, site)) {
+    if (slot->Kind() == KIND_BOOL || slot->Kind() == KIND_REAL) return slot->real > 0.5;
+    return RValue_ToBool(slot);
+  }
   return ReadField(record, name, site).Truthy();
 }
 
-inline void WriteField(const Value& record, VariableName& name, MemberSite& site, const Value& value) {
+[[gnu::always_inline]] inline void WriteField(const Value& record, VariableName& name, MemberSite& site,
+                                              const Value& value) {
   if (record.Kind() == KIND_OBJECT) {
     if (RValue* known = KnownSlot(record.Raw()->obj, site)) {
       if (KindsCopyPlain(known->kind, value.Raw()->kind)) {
@@ -72,11 +91,7 @@ inline void WriteField(const Value& record, VariableName& name, MemberSite& site
       }
     }
   }
-  if (record.Kind() == KIND_OBJECT && !name.BoundToBuiltin()) {
-    Member_Assign(record.Raw()->obj, name.Id(), value.Raw(), site);
-    return;
-  }
-  RoutineFrame::Member(record, name) = value;
+  WriteFieldSlow(record, name, site, value);
 }
 
 // struct[id] for an id resolved once (a verb name's), through a site kept for that id; undefined
