@@ -153,9 +153,15 @@ VariableName* const kFieldNames[kVerbStateFieldCount] = {
 class StateFields {
  public:
   StateFields(const Value& state, VerbStateSites& sites) : state_(state), sites_(sites) {}
-  Value Get(VerbStateField f) const { return input_records::ReadField(state_, *kFieldNames[f], sites_[f]); }
-  bool Is(VerbStateField f) const { return input_records::FieldTruthy(state_, *kFieldNames[f], sites_[f]); }
-  void Set(VerbStateField f, const Value& v) const { input_records::WriteField(state_, *kFieldNames[f], sites_[f], v); }
+  [[gnu::always_inline]] Value Get(VerbStateField f) const {
+    return input_records::ReadField(state_, *kFieldNames[f], sites_[f]);
+  }
+  [[gnu::always_inline]] bool Is(VerbStateField f) const {
+    return input_records::FieldTruthy(state_, *kFieldNames[f], sites_[f]);
+  }
+  [[gnu::always_inline]] void Set(VerbStateField f, const Value& v) const {
+    input_records::WriteField(state_, *kFieldNames[f], sites_[f], v);
+  }
 
  private:
   const Value& state_;
