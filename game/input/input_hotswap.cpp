@@ -6,6 +6,7 @@
 
 #include "game/core/routine.h"
 #include "game/input/record_call.h"
+#include "game/input/record_sites.h"
 #include "game/input/input_config.h"
 #include "runner/value/value_compare.h"
 
@@ -119,10 +120,13 @@ BW_SCRIPT(__input_hotswap_tick_input) {
     if (Member(g, __frame).Real() - Member(g, __window_focus_frame).Real() >= 2) {
       // Without the platform layer's ordering the highest slot is the newest pad: scan downwards.
       const int sortOrder = Member(g, __using_steamworks).Truthy() ? 1 : -1;
-      const int count = Call(array_length, sources).Int();
+      const int sourceCount = input_records::ArrayLengthOf(sources);
+      const int count = sourceCount >= 0 ? sourceCount : Call(array_length, sources).Int();
       for (int k = 0; k < count; ++k) {
         const int i = sortOrder > 0 ? k : count - 1 - k;
-        if (i == own || !native[i].Truthy() || !Call(is_struct, pads[i]).Truthy()) continue;
+        const RValue* live = input_records::ElementAt(native, i);
+        if (i == own || !(live != nullptr ? RValue_ToBool(live) : native[i].Truthy()) || !Call(is_struct, pads[i]).Truthy())
+          continue;
         const Value pad = pads[i];
         if (!Member(pad, __disconnection_frame).Get().IsUndefined()) continue;
         const char* how = nullptr;

@@ -9,6 +9,8 @@
 #include "game/core/routine.h"
 #include "game/input/record_call.h"
 #include "game/input/input_config.h"
+#include "game/input/record_sites.h"
+#include "runner/value/value_compare.h"
 #include "runner/value/script_array.h"
 
 namespace bw::game::input_system_tick {
@@ -147,6 +149,11 @@ namespace {
 
 constexpr int kCaptureSettleSteps = 10;
 
+int LengthOf(RoutineFrame& f, const Value& array) {
+  const int n = input_records::ArrayLengthOf(array);
+  return n >= 0 ? n : f.Call(array_length, array).Int();
+}
+
 // The pointer's position in coordinate space s (0 room, 1 GUI, 2 window).
 void ReadPointer(RoutineFrame& f, const Value& device, int s, double* x, double* y) {
   if (s == 0) {
@@ -263,12 +270,22 @@ void GamepadSlots(RoutineFrame& f, const Value& g, bool steamHandlesChanged) {
   const Value pads = f.Member(g, __gamepads);
   const Value native = f.Member(g, __gamepad_connections_native);
   const Value internal = f.Member(g, __gamepad_connections_internal);
-  const int n = f.Call(array_length, pads).Int();
+  const int n = LengthOf(f, pads);
   for (int slot = 0; slot < n; ++slot) {
     const Value live = f.Call(gamepad_is_connected, slot);
     // Written only when they change: the same arrays, the same contents as writing every step.
-    if (native[slot] != live) f.Member(g, __gamepad_connections_native)[slot] = live;
+    const RValue* knownLive = input_records::ElementAt(native, slot);
+    if (knownLive != nullptr ? !RValue_Equals(knownLive, live.Raw()) : native[slot] != live)
+      f.Member(g, __gamepad_connections_native)[slot] = live;
     bool verdict = false;
+    const RValue* padSlot = input_records::ElementAt(pads, slot);
+    if (padSlot != nullptr && padSlot->Kind() != KIND_OBJECT && !live.Truthy()) {
+      // No record and nothing connected: nothing to do but keep the verdict.
+      const RValue* known = input_records::ElementAt(internal, slot);
+      if (known != nullptr ? RValue_ToBool(known) : internal[slot].Truthy())
+        f.Member(g, __gamepad_connections_internal)[slot] = false;
+      continue;
+    }
     const Value pad = pads[slot];
     if (pad.Kind() == KIND_OBJECT) {
       if (live.Truthy() && steamHandlesChanged) {
@@ -346,15 +363,17 @@ void StatusTables(RoutineFrame& f, const Value& g) {
   const Value pads = f.Member(g, __gamepads_status);
   EmptyChanges(f, pads);
   any = false;
-  const int m = f.Call(array_length, f.Member(g, __gamepad_connections_native)).Int();
+  const int m = LengthOf(f, f.Member(g, __gamepad_connections_native));
   const Value internal = f.Member(g, __gamepad_connections_internal);
-  if (f.Call(array_length, f.Member(pads, __gamepads)).Int() != m) f.Call(array_resize, f.Member(pads, __gamepads), m);
+  if (LengthOf(f, f.Member(pads, __gamepads)) != m) f.Call(array_resize, f.Member(pads, __gamepads), m);
   const Value codes = f.Member(pads, __gamepads);
   for (int slot = 0; slot < m; ++slot) {
     bool arrived = false, left = false;
     // The library's verdict of this step, as input_gamepad_is_connected gives it for a slot in range.
-    const bool connected = internal[slot].Truthy();
-    const int old = codes[slot].Int();
+    const RValue* verdict = input_records::ElementAt(internal, slot);
+    const RValue* oldCode = input_records::ElementAt(codes, slot);
+    const bool connected = verdict != nullptr ? RValue_ToBool(verdict) : internal[slot].Truthy();
+    const int old = oldCode != nullptr ? RValue_ToInt32(oldCode) : codes[slot].Int();
     const int code = NextStatus(old, connected, &arrived, &left);
     if (code != old) f.Member(pads, __gamepads)[slot] = code;
     if (arrived) f.Call(array_push, f.Member(pads, __new_connections), slot);

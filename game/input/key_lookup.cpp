@@ -4,6 +4,8 @@
 
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "runner/value/property_map.h"
+#include "runner/value/vx_object.h"
 
 namespace bw::game::input_key_lookup {
 
@@ -49,8 +51,16 @@ BW_SCRIPT(__input_key_name_set) {
   Call(variable_struct_set, Member(Call(__input_global), __key_name_dict), Call(string, Arg(0)), Call(string, Arg(1)));
 }
 
+// Asked every step while a key is down: a dictionary with no keys answers without the key's text.
 BW_SCRIPT(__input_key_is_ignored) {
-  Return(Call(variable_struct_exists, Member(Call(__input_global), __ignore_key_dict), Call(string, Arg(0))));
+  const Value dict = Member(Call(__input_global), __ignore_key_dict);
+  if (dict.Kind() == KIND_OBJECT) {
+    const VxObjectBase* o = dict.Raw()->obj;
+    if (o != nullptr && o->objectKind == OBJECT_KIND_STRUCT && o->prototype == nullptr &&
+        (o->map == nullptr || o->map->count == 0))
+      return Return(false);
+  }
+  Return(Call(variable_struct_exists, dict, Call(string, Arg(0))));
 }
 
 BW_SCRIPT(__input_keyboard_key) {

@@ -144,6 +144,18 @@ BW_PLAYER_METHOD(__source_contains) {
     return;
   }
   if (swap.Truthy()) source = Translated(*this, global, source);
+  // The record itself is in the list (the usual question): it equals itself when its kind is one
+  // of the four, without a call of its comparison.
+  if (source.Kind() == KIND_OBJECT) {
+    const Value kind = Member(source, __source);
+    if (kind == Value(0) || kind == Value(1) || kind == Value(2) || kind == Value(3)) {
+      for (int i = 0; i < n; ++i)
+        if (Same(sources[i], source)) {
+          Return(true);
+          return;
+        }
+    }
+  }
   for (int i = 0; i < n; ++i)
     if (CallOn(sources[i], __equal_to, source).Truthy()) {
       Return(true);
@@ -157,6 +169,8 @@ BW_PLAYER_METHOD(__source_get_gamepad) {
   const int n = Call(array_length, sources).Int();
   for (int i = 0; i < n; ++i) {
     const Value gamepad = Member(sources[i], __gamepad);
+    // No slot below 0 (the other kinds' undefined) is ever connected.
+    if (gamepad.IsUndefined() || gamepad < Value(0)) continue;
     if (Call(input_gamepad_is_connected, gamepad).Truthy()) {
       Return(gamepad);
       return;

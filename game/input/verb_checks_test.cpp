@@ -2,17 +2,29 @@
 // default profile, and through a binding the player set; press, hold, release, repeat and
 // consumption step by step; buffers, the cleared flag, arrays of verbs and the error texts.
 
+#include "game/input/record_call.h"
 #include "game/input/verb_test_world.h"
 
 namespace bw::game::input_verb_checks_test {
 
 BW_VAR(__source_keyboard);
+BW_VAR(__players);
+BW_VAR(__verb_state_dict);
+BW_VAR(__verb_ensure);
 BW_FUNCTION(__input_global);
 BW_FUNCTION(input_source_set);
+BW_FUNCTION(variable_struct_set);
 
 // The test world's way to give player 0 the keyboard (verb_test_world.h).
 BW_TEST_SCRIPT(TestVerbWorld_UseKeyboard) {
   Call(input_source_set, Member(Call(__input_global), __source_keyboard), 0, true);
+}
+
+// Argument: a verb. Player 0 gets a new state for it, made as the player makes its states.
+BW_TEST_SCRIPT(TestVerbChecks_RenewState) {
+  const Value player = Member(Call(__input_global), __players).Get()[0];
+  Call(variable_struct_set, Member(player, __verb_state_dict).Get(), Arg(0), Value());
+  input_records::CallOn(player, __verb_ensure, "keyboard", Arg(0));
 }
 
 constexpr int vk_control = 17, vk_alt = 18, vk_left = 37, vk_right = 39;
@@ -63,6 +75,26 @@ TEST_F(VerbChecks, PressHoldAndReleaseFollowTheKeyStepByStep) {
       {"input_check_released", "....1..1"},
   };
   for (const Case& c : cases) EXPECT_EQ(Drive(vk_control, keys, c.check, "sword"), c.expected) << c.check;
+}
+
+// The step keeps what it found of each verb's state from one step to the next; a state made anew
+// mid-hold is the one that reads the key from then on (a fresh press, as it has never been held).
+TEST_F(VerbChecks, AVerbStateMadeAnewMidHoldReadsTheKeyFromTheNextStep) {
+  struct Case {
+    const char* check;
+    bool expected;
+  };
+  const Case cases[] = {{"input_check", true}, {"input_check_pressed", true}, {"input_check_released", false}};
+  Press(vk_control);
+  for (int i = 0; i < 3; ++i) Step();
+  ASSERT_FALSE(Check("input_check_pressed", "sword"));
+  CallScript("TestVerbChecks_RenewState", {"sword"});
+  ASSERT_FALSE(Check("input_check", "sword")) << "a new state has read nothing yet";
+  Step();
+  for (const Case& c : cases) EXPECT_EQ(Check(c.check, "sword"), c.expected) << c.check;
+  Step();
+  EXPECT_FALSE(Check("input_check_pressed", "sword")) << "held on";
+  EXPECT_TRUE(Check("input_check", "sword"));
 }
 
 TEST_F(VerbChecks, ABindingSetByThePlayerDrivesItsVerbOnceEveryInputWasLetGo) {

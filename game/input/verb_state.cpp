@@ -8,6 +8,9 @@
 
 #include "game/core/routine.h"
 #include "game/input/input_config.h"
+#include "game/input/player_methods.h"
+#include "game/input/record_sites.h"
+#include "game/input/verb_state_step.h"
 
 namespace bw::game::input_verb_state {
 
@@ -132,141 +135,195 @@ BW_SCRIPT(__input_class_verb_state) {
   Self(__tick) = Call(method, me, FunctionValue(__input_verb_state_tick));
 }
 
-// Begins a step: the previous values move back and the one-step flags drop.
-BW_SCRIPT(__input_verb_state_clear) {
-  Self(__previous_value) = Self(__value);
-  Self(__previous_raw_analogue) = Self(__raw_analogue);
-  Self(__value) = 0;
-  Self(__raw) = 0;
-  Self(__press) = false;
-  Self(__held) = false;
-  Self(__release) = false;
-  Self(__double_press) = false;
-  Self(__double_release) = false;
-  Self(__long_press) = false;
-  Self(__long_release) = false;
-  Self(__quick_press) = false;
-  Self(__toggle_prev_value) = Self(__toggle_value);
-  Self(__toggle_value) = 0;
+namespace {
+
+// The field names in the order of VerbStateField.
+VariableName* const kFieldNames[kVerbStateFieldCount] = {
+    &__global, &__name, &__type, &__player, &__inactive, &__group_inactive, &__consumed, &__previous_value,
+    &__previous_raw_analogue, &__value, &__raw, &__max_value, &__analogue, &__raw_analogue, &__min_threshold,
+    &__max_threshold, &__force_value, &__force_analogue, &__previous_held, &__press, &__held, &__release,
+    &__press_time, &__held_time, &__release_time, &__double_press, &__double_held, &__double_release,
+    &__double_press_time, &__double_held_time, &__double_release_time, &__long_press, &__long_held,
+    &__long_release, &__long_press_time, &__long_held_time, &__long_release_time, &__quick_press,
+    &__quick_press_time, &__toggle_prev_value, &__toggle_value, &__toggle_state, &__raw_history_array,
+    &__virtual_value, &__virtual_raw_value, &__virtual_analogue,
+};
+
+// One state's fields through its sites.
+class StateFields {
+ public:
+  StateFields(const Value& state, VerbStateSites& sites) : state_(state), sites_(sites) {}
+  [[gnu::always_inline]] Value Get(VerbStateField f) const {
+    return input_records::ReadField(state_, *kFieldNames[f], sites_[f]);
+  }
+  [[gnu::always_inline]] bool Is(VerbStateField f) const {
+    return input_records::FieldTruthy(state_, *kFieldNames[f], sites_[f]);
+  }
+  [[gnu::always_inline]] void Set(VerbStateField f, const Value& v) const {
+    input_records::WriteField(state_, *kFieldNames[f], sites_[f], v);
+  }
+
+ private:
+  const Value& state_;
+  VerbStateSites& sites_;
+};
+
+// The sites of the methods' calls, which meet states of every player and verb.
+VerbStateSites g_methodSites;
+
+}  // namespace
+
+void VerbState_Clear(const Value& state, VerbStateSites& sites) {
+  const StateFields s(state, sites);
+  s.Set(kPreviousValue, s.Get(kValue));
+  s.Set(kPreviousRawAnalogue, s.Get(kRawAnalogue));
+  s.Set(kValue, 0);
+  s.Set(kRaw, 0);
+  s.Set(kPress, false);
+  s.Set(kHeld, false);
+  s.Set(kRelease, false);
+  s.Set(kDoublePress, false);
+  s.Set(kDoubleRelease, false);
+  s.Set(kLongPress, false);
+  s.Set(kLongRelease, false);
+  s.Set(kQuickPress, false);
+  s.Set(kTogglePrevValue, s.Get(kToggleValue));
+  s.Set(kToggleValue, 0);
 }
 
-// Arguments: the player's verb group states (not read), the player's active flag. Runs for every
-// verb of every player each step, so each field is read once and only changed fields are written.
-BW_SCRIPT(__input_verb_state_tick) {
-  const Value global = Self(__global);
-  // The library clock: the step counter, unless the library counts milliseconds.
-  const Value time = INPUT_TIMER_MILLISECONDS ? Call(__input_get_time) : Member(global, __frame).Get();
-  const bool active = Arg(1).Truthy();
+// Runs for every verb of every player each step, so each field is read once and only changed
+// fields are written.
+void VerbState_Tick(RoutineFrame& f, const Value& state, VerbStateSites& sites, bool active, VerbStepShared* shared) {
+  const StateFields s(state, sites);
+  const Value global = s.Get(kGlobal);
+  VerbStepShared own;
+  VerbStepShared& g = shared != nullptr ? *shared : own;
+  const void* globalRecord = global.Kind() == KIND_OBJECT ? static_cast<const void*>(global.Raw()->obj) : nullptr;
+  if (g.global == nullptr || g.global != globalRecord) {
+    // The library clock: the step counter, unless the library counts milliseconds.
+    g.time = INPUT_TIMER_MILLISECONDS ? f.Call(__input_get_time) : f.Member(global, __frame).Get();
+    g.toggleMomentary = f.Member(global, __toggle_momentary_state).Truthy();
+    g.cooldown = f.Member(global, __cooldown_state).Truthy();
+    g.global = globalRecord;
+  }
+  const Value& time = g.time;
   bool resetHistory = false;
-  const bool basic = Self(__type).Get() == Value(0);
+  const bool basic = s.Get(kType) == Value(0);
 
   // Toggle: the verb flips on each rising edge of its source value and holds the flipped state.
-  Value value = Self(__value);
-  Self(__toggle_value) = value;
-  if (basic && Member(global, __toggle_momentary_state).Truthy() &&
-      Call(variable_struct_exists, Member(global, __toggle_momentary_dict), Self(__name)).Truthy()) {
-    if (Self(__toggle_prev_value).Get() < Value(0.1) && value > Value(0.1))
-      Self(__toggle_state) = !Self(__toggle_state).Truthy();
-    value = Self(__toggle_state);
-    Self(__value) = value;
-    Self(__raw) = value;
+  Value value = s.Get(kValue);
+  s.Set(kToggleValue, value);
+  if (basic && g.toggleMomentary &&
+      f.Call(variable_struct_exists, f.Member(global, __toggle_momentary_dict), s.Get(kName)).Truthy()) {
+    if (s.Get(kTogglePrevValue) < Value(0.1) && value > Value(0.1)) s.Set(kToggleState, !s.Is(kToggleState));
+    value = s.Get(kToggleState);
+    s.Set(kValue, value);
+    s.Set(kRaw, value);
   }
 
   // Cooldown: no new hold for half a second of steps after each release.
-  if (basic && Member(global, __cooldown_state).Truthy() &&
-      Call(variable_struct_exists, Member(global, __cooldown_dict), Self(__name)).Truthy() &&
-      time < Self(__release_time) + Value(0.5) * Call(game_get_speed, 0)) {
+  if (basic && g.cooldown &&
+      f.Call(variable_struct_exists, f.Member(global, __cooldown_dict), s.Get(kName)).Truthy() &&
+      time < s.Get(kReleaseTime) + Value(0.5) * f.Call(game_get_speed, 0)) {
     value = 0;
-    Self(__value) = 0;
-    Self(__raw) = 0;
+    s.Set(kValue, 0);
+    s.Set(kRaw, 0);
   }
 
-  const Value previousValue = Self(__previous_value);
+  const Value previousValue = s.Get(kPreviousValue);
   const bool held = value > Value(0);
   if (held) {
-    if (value > previousValue) Member(Self(__player), __last_input_time) = Member(global, __current_time);
-    Self(__held) = true;
-    Self(__held_time) = time;
-    const Value maxValue = Self(__max_value);
-    if (value > maxValue) Self(__max_value) = value;
+    if (value > previousValue) f.Member(s.Get(kPlayer), __last_input_time) = f.Member(global, __current_time);
+    s.Set(kHeld, true);
+    s.Set(kHeldTime, time);
+    const Value maxValue = s.Get(kMaxValue);
+    if (value > maxValue) s.Set(kMaxValue, value);
   }
 
-  Value pressTime = Self(__press_time);
-  bool doubleHeld = Self(__double_held).Truthy();
-  if (held != Self(__previous_held).Truthy()) {
+  Value pressTime = s.Get(kPressTime);
+  bool doubleHeld = s.Is(kDoubleHeld);
+  if (held != s.Is(kPreviousHeld)) {
     if (held) {
-      Self(__consumed) = false;
+      s.Set(kConsumed, false);
       if (time - pressTime < Value(INPUT_DOUBLE_DELAY)) {
-        Self(__double_press) = true;
-        Self(__double_press_time) = time;
-        Self(__double_held) = true;
+        s.Set(kDoublePress, true);
+        s.Set(kDoublePressTime, time);
+        s.Set(kDoubleHeld, true);
         doubleHeld = true;
       }
-      Self(__press) = true;
-      Self(__press_time) = time;
+      s.Set(kPress, true);
+      s.Set(kPressTime, time);
       pressTime = time;
     } else {
-      Self(__release) = true;
-      Self(__release_time) = time;
-      Self(__max_value) = 0;
+      s.Set(kRelease, true);
+      s.Set(kReleaseTime, time);
+      s.Set(kMaxValue, 0);
       if (doubleHeld) {
-        Self(__double_held) = false;
+        s.Set(kDoubleHeld, false);
         doubleHeld = false;
-        Self(__double_release) = true;
-        Self(__double_release_time) = time;
+        s.Set(kDoubleRelease, true);
+        s.Set(kDoubleReleaseTime, time);
       }
     }
-    Self(__previous_held) = held;
+    s.Set(kPreviousHeld, held);
   }
 
-  bool longHeld = Self(__long_held).Truthy();
+  bool longHeld = s.Is(kLongHeld);
   if (held) {
     if (time - pressTime > Value(INPUT_LONG_DELAY)) {
       if (!longHeld) {
-        Self(__long_press) = true;
-        Self(__long_press_time) = time;
-        Self(__long_held) = true;
+        s.Set(kLongPress, true);
+        s.Set(kLongPressTime, time);
+        s.Set(kLongHeld, true);
         longHeld = true;
       }
     }
   } else if (longHeld) {
-    Self(__long_release) = true;
-    Self(__long_release_time) = time;
-    Self(__long_held) = false;
+    s.Set(kLongRelease, true);
+    s.Set(kLongReleaseTime, time);
+    s.Set(kLongHeld, false);
     longHeld = false;
   }
 
-  if (doubleHeld) Self(__double_held_time) = time;
-  if (longHeld) Self(__long_held_time) = time;
+  if (doubleHeld) s.Set(kDoubleHeldTime, time);
+  if (longHeld) s.Set(kLongHeldTime, time);
 
-  const bool rawAnalogue = Self(__raw_analogue).Truthy();
-  const bool wasInactive = Self(__inactive).Truthy();
-  const bool inactive = Self(__group_inactive).Truthy() || Self(__consumed).Truthy() || !active;
+  const bool rawAnalogue = s.Is(kRawAnalogue);
+  const bool wasInactive = s.Is(kInactive);
+  const bool inactive = s.Is(kGroupInactive) || s.Is(kConsumed) || !active;
   if (inactive && !wasInactive) {
     resetHistory = true;
   } else if (rawAnalogue) {
     // Quick press: the value crossed the upper threshold this step having been at or below the
     // lower threshold within the last few raw readings.
-    Value history = Self(__raw_history_array);
-    Call(array_insert, history, 0, Self(__raw));
-    Call(array_pop, history);
-    const Value maxThreshold = Self(__max_threshold);
+    Value history = s.Get(kRawHistoryArray);
+    f.Call(array_insert, history, 0, s.Get(kRaw));
+    f.Call(array_pop, history);
+    const Value maxThreshold = s.Get(kMaxThreshold);
     if (previousValue < maxThreshold && value >= maxThreshold) {
-      const Value minThreshold = Self(__min_threshold);
+      const Value minThreshold = s.Get(kMinThreshold);
       for (int i = 1; i <= INPUT_QUICK_BUFFER; ++i) {
         if (history[i] <= minThreshold) {
-          Self(__quick_press) = true;
-          Self(__quick_press_time) = time;
+          s.Set(kQuickPress, true);
+          s.Set(kQuickPressTime, time);
           break;
         }
       }
     }
-  } else if (Self(__previous_raw_analogue).Truthy()) {
+  } else if (s.Is(kPreviousRawAnalogue)) {
     resetHistory = true;
   }
 
-  if (inactive != wasInactive) Self(__inactive) = inactive;
-  if (resetHistory) Self(__raw_history_array) = Call(array_create, INPUT_QUICK_BUFFER + 1, 0);
+  if (inactive != wasInactive) s.Set(kInactive, inactive);
+  if (resetHistory) s.Set(kRawHistoryArray, f.Call(array_create, INPUT_QUICK_BUFFER + 1, 0));
+}
+
+// Begins a step: the previous values move back and the one-step flags drop.
+BW_SCRIPT(__input_verb_state_clear) { VerbState_Clear(input_player::SelfValue(*this), g_methodSites); }
+
+// Arguments: the player's verb group states (not read), the player's active flag.
+BW_SCRIPT(__input_verb_state_tick) {
+  VerbState_Tick(*this, input_player::SelfValue(*this), g_methodSites, Arg(1).Truthy());
 }
 
 }  // namespace bw::game::input_verb_state
