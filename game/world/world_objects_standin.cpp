@@ -1,11 +1,10 @@
-// Stand-in for the world object scripts the level build calls (game/world builds them): there are
-// no prisoners to refill and no sign is made.
+// Stand-in for the world object script the level build calls (game/world builds it): there are
+// no prisoners to refill.
 
 #include "game/core/routine.h"
 
 namespace bw::game::world_objects_standin {
 
 BW_SCRIPT(ResetUnusedPrisonerList) {}
-BW_SCRIPT(SignCreate) {}
 
 }  // namespace bw::game::world_objects_standin
