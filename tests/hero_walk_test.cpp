@@ -108,7 +108,7 @@ class HeroWalk : public ::testing::Test {
 fs::path HeroWalk::folder_;
 std::string HeroWalk::game_;
 
-// The keys of the walk through the entrance room's left door (level 1, seed 7): up to the
+// The keys of the walk through the entrance room's left door (level 1, seed 1): up to the
 // door's row, then left until the scroll has begun; the last record, no key, stays.
 std::vector<std::vector<int>> ToTheLeftDoor() {
   std::vector<std::vector<int>> held(261);
@@ -132,7 +132,7 @@ std::vector<HeroFrame> Arrivals(const std::string& out) {
 TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   test::TemporarySaveHome home;
   const std::string out =
-      Run(ToTheLeftDoor(), {"-level", "1", "-walk", "1400", "-exit", "300", "-exit", "550", "-hazard", "800"});
+      Run(ToTheLeftDoor(), {"-level", "1", "-seed", "1", "-walk", "1400", "-exit", "300", "-exit", "550", "-hazard", "800"});
   const auto frames = Frames(out);
   ASSERT_EQ(frames.count(0), 1u) << out;
 

@@ -117,6 +117,25 @@ constexpr int32_t oMineFire = 229;
 constexpr int32_t oMovingFloor = 231;
 constexpr int32_t oCoal = 51;
 constexpr int32_t oCoalLight = 52;
+// Lights of their own: wall lights, an explosion's flash, a flame.
+constexpr int32_t oWallLight = 339;
+constexpr int32_t oExplosionLight = 133;
+constexpr int32_t oFireEffect = 137;
+// Warps, signs, the save tent and the room's other furniture and weather.
+constexpr int32_t oWarp = 340;
+constexpr int32_t oSign = 281;
+constexpr int32_t oStoreSign = 289;
+constexpr int32_t oSaveTent = 276;
+constexpr int32_t oSaveTentFire = 277;
+constexpr int32_t oSpikeBlock = 287;
+constexpr int32_t oStarfield = 288;
+constexpr int32_t oTombSkeleton = 300;
+constexpr int32_t oWaterfall_Base = 341;
+constexpr int32_t oWaterfall = 342;
+constexpr int32_t oRainDrop = 263;
+constexpr int32_t oRainSplash = 264;
+constexpr int32_t oLeaf_Inside = 225;
+constexpr int32_t oLeaf_Outside = 216;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters

@@ -81,14 +81,15 @@ class DungeonRoomWorld : public ControllerWorld {
   virtual std::vector<std::string> GlobalScripts() const { return {}; }
 
   // An object a suite adds to the world's own: its events are bound to the routines of their
-  // table names ("bws_Object_<name>_<Event>_<subtype>", Event by type 0-8: Create, Destroy, Alarm,
-  // Step, Collision, Keyboard, Mouse, Other, Draw).
+  // table names ("bws_Object_<name>_<Event>_<subtype>", Event by type 0-12: Create, Destroy,
+  // Alarm, Step, Collision, Keyboard, Mouse, Other, Draw, KeyPress, KeyRelease, Trigger, CleanUp).
   struct TestObject {
     int32_t index;
     const char* name;
     int32_t sprite;
     int32_t parent;
     std::vector<std::pair<int32_t, int32_t>> events;  // (type, subtype)
+    bool visible = false;
   };
   virtual std::vector<TestObject> ExtraObjects() const { return {}; }
   // A sprite a suite adds: its size and frames, its mask the whole picture, its origin the corner.
@@ -169,7 +170,8 @@ class DungeonRoomWorld : public ControllerWorld {
         {kWallLight, "oWallLight", kWallSprite, -1, {}},
     };
     objects.insert(objects.end(), extra.begin(), extra.end());
-    const char* const words[] = {"Create", "Destroy", "Alarm", "Step", "Collision", "Keyboard", "Mouse", "Other", "Draw"};
+    const char* const words[] = {"Create", "Destroy",  "Alarm",      "Step",    "Collision",
+                                 "Keyboard", "Mouse", "Other", "Draw", "KeyPress", "KeyRelease", "Trigger", "CleanUp"};
     int32_t slots = kWallLight + 1;
     for (const TestObject& o : objects) slots = std::max(slots, o.index + 1);
     std::vector<datawin::ObjectRecord> records(static_cast<size_t>(slots));
@@ -179,7 +181,7 @@ class DungeonRoomWorld : public ControllerWorld {
       r.name = o.name;
       r.sprite = o.sprite;
       r.parent = o.parent;
-      r.visible = false;
+      r.visible = o.visible;
       for (auto [type, subtype] : o.events) {
         const std::string routine =
             std::string("bws_Object_") + o.name + "_" + words[type] + "_" + std::to_string(subtype);
