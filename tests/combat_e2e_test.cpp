@@ -128,7 +128,7 @@ TEST_F(CombatInPlay, TheSwordKillsTheArrowStopsAndTheBombOpensTheSecretDoor) {
   const fs::path keys = folder_ / "keys.raw";
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
-                          {"-game", game_, "-seed", "7", "-playback", keys.string(), "-level", "1", "-walk",
+                          {"-game", game_, "-seed", "1", "-playback", keys.string(), "-level", "1", "-walk",
                            std::to_string(kFrames), "-combat", "-equip", "300:7", "-equip", "508:5"});
   ASSERT_EQ(run.Finish(), 0) << run.Output();
   const std::string out = run.Output();

@@ -79,6 +79,7 @@ BW_VAR(Y);
 BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
+BW_VAR(height);
 BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(instance_number);
@@ -197,7 +198,9 @@ void SetOutTheSwitchRoom(RoutineFrame& f) {
     return;
   }
   const Value room = f.Member(level, Rooms)[g_room];
-  const Value hx = f.Member(room, x) + Value(128), hy = f.Member(room, y) + Value(400);
+  // 112 pixels above the room's bottom edge: a gallery turned on its side is one cell tall, and the
+  // hero must stand inside the room that alone is awake.
+  const Value hx = f.Member(room, x) + Value(128), hy = f.Member(room, y) + f.Member(room, height) - Value(112);
   dungeon_probe::PutHeroInRoom(f, g_room, hx, hy, hx, hy);
   // The pot's 2 x 2 cell above him, with coins in it.
   g_pot = f.Call(Pot_Create, g_room, hx - Value(8), hy - Value(48), kCoins, false);
