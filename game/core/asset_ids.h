@@ -88,6 +88,7 @@ constexpr int32_t oBush_Destroy = 41;
 constexpr int32_t oGemRock = 236;
 constexpr int32_t oPoofLarge = 252;
 constexpr int32_t oBook = 7;
+constexpr int32_t oPoolTable = 304;
 // The hero's other tools: the hookshot, the cane beam with its tail and flash, the fire and ice
 // columns with the orbs' pattern and the medallion's spiral, the medallion's barrage, the powder,
 // the ice shards, and what they make or act on.
