@@ -178,6 +178,6 @@ void BM_EnemyParentStepWithWalls(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EnemyParentStepWithWalls)->Arg(100)->Arg(1000);
+BENCHMARK(BM_EnemyParentStepWithWalls)->Arg(10)->Arg(100)->Arg(1000);
 
 }  // namespace bw::game::enemy_parent_step_bench
