@@ -47,7 +47,6 @@
     void Body();                                                                                          \
   };                                                                                                      \
   static void cname(CInstance* self, CInstance* other) {                                                  \
-    ::bw::game::WarmMemberTable(self);                                                                    \
     cname##_Frame frame(self, other, tableName);                                                          \
     frame.Body();                                                                                         \
   }                                                                                                       \

@@ -6,7 +6,6 @@
 #include "runner/main/asset_ids.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/method.h"
-#include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_calls.h"
 #include "runner/value/scripts.h"
@@ -24,18 +23,6 @@ constexpr int kMaxCallArgs = 128;
 BW_FUNCTION_AS(newObject, "@@NewBWSObject@@");
 
 }  // namespace routine_frame_detail
-
-void WarmMemberTable(CInstance* self) {
-  const VxObjectBase* object = AsObject(self);
-  if (object == nullptr || object->map == nullptr) return;
-  const PropertyMap* map = object->map;
-  const char* entries = reinterpret_cast<const char*>(map->entries);
-  // A table past 8 KiB (an object of some 300 members) is not requested whole: that many lines
-  // would cost more than the misses they save.
-  const size_t bytes = size_t(map->capacity) * sizeof(PropertyMapEntry);
-  if (bytes > 8192) return;
-  for (size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(entries + offset);
-}
 
 Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
   using namespace routine_frame_detail;

@@ -96,12 +96,6 @@ class RoutineFrame {
   StackTraceScope trace_;
 };
 
-// An object event reads many of its instance's members, and with many instances each read is a
-// probe into a member table no cache has held since that instance's last event. The table's lines
-// are requested together as the event starts, so those misses overlap instead of following one
-// another. Nothing is read or changed.
-void WarmMemberTable(CInstance* self);
-
 class ScriptFrame : public RoutineFrame {
  public:
   ScriptFrame(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args, const char* name)

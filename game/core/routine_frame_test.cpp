@@ -122,13 +122,19 @@ TEST_F(Facade, MemberReadsAndWritesAnswerAsTheWholeValueWould) {
       const VariableRef ref = RoutineFrame::Member(s, hp);
       const std::string wholeTruth = code_test::ReportedError([&] { ref.Get().Truthy(); });
       EXPECT_EQ(code_test::ReportedError([&] { ref.Truthy(); }), wholeTruth);
-      if (wholeTruth == "<none>") EXPECT_EQ(ref.Truthy(), ref.Get().Truthy());
+      if (wholeTruth == "<none>") {
+        EXPECT_EQ(ref.Truthy(), ref.Get().Truthy());
+      }
       const std::string wholeReal = code_test::ReportedError([&] { ref.Get().Real(); });
       EXPECT_EQ(code_test::ReportedError([&] { ref.Real(); }), wholeReal);
-      if (wholeReal == "<none>" && stored.Kind() != KIND_UNDEFINED) EXPECT_EQ(ref.Real(), ref.Get().Real());
+      if (wholeReal == "<none>" && stored.Kind() != KIND_UNDEFINED) {
+        EXPECT_EQ(ref.Real(), ref.Get().Real());
+      }
       const std::string wholeInt = code_test::ReportedError([&] { ref.Get().Int(); });
       EXPECT_EQ(code_test::ReportedError([&] { ref.Int(); }), wholeInt);
-      if (wholeInt == "<none>") EXPECT_EQ(ref.Int(), ref.Get().Int());
+      if (wholeInt == "<none>") {
+        EXPECT_EQ(ref.Int(), ref.Get().Int());
+      }
       RoutineFrame::Member(s, hp) = 3;
       EXPECT_EQ(RoutineFrame::Member(s, hp).Real(), 3);
     }
