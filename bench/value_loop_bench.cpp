@@ -12,13 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
-#include "runner/value/property_map.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
@@ -448,79 +446,3 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   state.counters["luajit_joff_over_locals"] = luajitOff / locals;
 }
 BENCHMARK(BM_ValueLoopAgainstLua)->Arg(2000000)->Iterations(5)->Unit(benchmark::kSecond);
-
-namespace bw::value_loop_bench_detail {
-
-// The member probe as it was before its home test was split from the rest of the run: the peer of
-// PropertyMap::Find.
-RValue* FindWholeLoop(const PropertyMap& map, int32_t id) {
-  const int32_t h = PropertyMap::HashOf(id);
-  int32_t i = h & map.mask;
-  for (int32_t d = 0;; ++d) {
-    const PropertyMapEntry& e = map.entries[i];
-    if (e.hash == h) return e.slot;
-    if (e.hash == 0 || ((map.capacity + i - (e.hash & map.mask)) & map.mask) < d) return nullptr;
-    i = (i + 1) & map.mask;
-  }
-}
-
-// The release gate as it was (the exact release-set test): the peer of RValue_ReleaseIfRef.
-inline void ReleaseIfRefExact(RValue* v) {
-  if (v->kind != KIND_REAL && KindIsReleased(v->kind)) RValue_Release(v);
-}
-
-}  // namespace bw::value_loop_bench_detail
-
-// The loop's member reads: 0 the whole-loop probe, 1 PropertyMap::Find, over the loop's struct
-// (x, y, hsp, vsp, hp) and ids of other members that share its home entries.
-static void BM_ValueLoopMemberFind(benchmark::State& state) {
-  namespace d = bw::value_loop_bench_detail;
-  d::Setup();
-  RValue s;
-  s.flags = 0;
-  RValue_InitNewStruct(&s);
-  PropertyMap& map = *s.obj->map;
-  std::vector<int32_t> ids = {d::g_ids.x, d::g_ids.y, d::g_ids.hsp, d::g_ids.vsp, d::g_ids.hp};
-  for (int32_t id : ids) s.obj->SetRealById(id, 1.0, 0);
-  for (int32_t k = 1; k <= 3; ++k) {  // displaced entries and misses past a home entry
-    ids.push_back(d::g_ids.x + k * map.capacity);
-    ids.push_back(d::g_ids.hp + 1000 + k);
-  }
-  const bool whole = state.range(0) == 0;
-  int64_t found = 0;
-  for (auto _ : state)
-    for (int32_t id : ids) {
-      RValue* slot = whole ? d::FindWholeLoop(map, id) : map.Find(id);
-      benchmark::DoNotOptimize(slot);
-      found += slot != nullptr;
-    }
-  state.counters["found_per_pass"] = double(found) / double(state.iterations());
-  state.SetItemsProcessed(state.iterations() * int64_t(ids.size()));
-  RValue_ReleaseIfRef(&s);
-  GC_CollectAll();
-}
-BENCHMARK(BM_ValueLoopMemberFind)->Arg(0)->Arg(1);
-
-// The loop's releases of its scratch values (undefined, reals, a string): 0 the exact gate,
-// 1 RValue_ReleaseIfRef.
-static void BM_ValueLoopReleaseGate(benchmark::State& state) {
-  namespace d = bw::value_loop_bench_detail;
-  d::Setup();
-  const bool exact = state.range(0) == 0;
-  for (auto _ : state) {
-    RValue values[8] = {d::Undefined(), d::Real(1), d::Undefined(), d::Real(2), d::Undefined(), d::Undefined(), d::Real(3), d::Undefined()};
-    RValue text;
-    text.flags = 0;
-    RValue_CopyInit(&text, &d::g_litA);
-    benchmark::DoNotOptimize(values);
-    for (RValue& v : values) {
-      if (exact) d::ReleaseIfRefExact(&v);
-      else RValue_ReleaseIfRef(&v);
-    }
-    if (exact) d::ReleaseIfRefExact(&text);
-    else RValue_ReleaseIfRef(&text);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations() * 9);
-}
-BENCHMARK(BM_ValueLoopReleaseGate)->Arg(0)->Arg(1);

@@ -81,17 +81,6 @@ void PropertyMap::Insert(int32_t id, RValue* slot) {
   }
 }
 
-RValue* PropertyMap::FindPastHome(int32_t h) const {
-  int32_t i = h & mask;
-  if (entries[i].hash == 0) return nullptr;
-  for (int32_t d = 1;; ++d) {
-    i = (i + 1) & mask;
-    const PropertyMapEntry& e = entries[i];
-    if (e.hash == h) return e.slot;
-    if (e.hash == 0 || ((capacity + i - (e.hash & mask)) & mask) < d) return nullptr;
-  }
-}
-
 int32_t PropertyMap::IndexOf(int32_t id) const {
   const int32_t h = HashOf(id);
   int32_t i = h & mask;

@@ -50,16 +50,17 @@ struct PropertyMap {
 
   static int32_t HashOf(int32_t id) { return (id + 1) & 0x7FFFFFFF; }
 
-  // The slot of id, or null. Inline: this is the member read of every script. Most ids sit at
-  // their home entry, so that test is the inline part; the rest of the probe is one call.
+  // The slot of id, or null. Inline: this is the member read of every script.
   RValue* Find(int32_t id) const {
     const int32_t h = HashOf(id);
-    const PropertyMapEntry& e = entries[h & mask];
-    if (e.hash == h) return e.slot;
-    return FindPastHome(h);
+    int32_t i = h & mask;
+    for (int32_t d = 0;; ++d) {
+      const PropertyMapEntry& e = entries[i];
+      if (e.hash == h) return e.slot;
+      if (e.hash == 0 || ((capacity + i - (e.hash & mask)) & mask) < d) return nullptr;
+      i = (i + 1) & mask;
+    }
   }
-  // Find's probe from the entry after id's home (hash h), where the home entry held another id.
-  RValue* FindPastHome(int32_t h) const;
 
   // Inserts id (callers insert only ids they found absent; a present id has its slot replaced
   // without the old slot being released).

@@ -76,11 +76,9 @@ inline RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
 
 // Drops the reference v holds. The kind stays; the payload is cleared for strings only.
 void RValue_Release(RValue* v);
-// RValue_Release for the release set (string, array, struct); nothing for other kinds. The gate
-// is a real test and one bit test: the wider KindMayBeReleased lets through only kind words that
-// RValue_Release leaves alone.
+// RValue_Release for the release set (string, array, struct); nothing for other kinds.
 inline void RValue_ReleaseIfRef(RValue* v) {
-  if (v->kind != KIND_REAL && bw::KindMayBeReleased(v->kind)) RValue_Release(v);
+  if (v->kind != KIND_REAL && bw::KindIsReleased(v->kind)) RValue_Release(v);
 }
 // The form used on unwinding paths: never lets an exception out.
 void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept;
