@@ -80,12 +80,7 @@ class Value {
   // Inline: every routine step reads numbers, and a real answers without a call.
   double Real() const { return RValue_AsReal(&v_); }
   int32_t Int() const { return RValue_ToInt32(&v_); }
-  bool Truthy() const { return TruthyOf(&v_); }
-  // A real or a boolean answers inline; every other kind (and its error report) takes the call.
-  static bool TruthyOf(const RValue* v) {
-    if (v->kind == KIND_REAL || v->kind == KIND_BOOL) return v->real > 0.5;
-    return RValue_ToBool(v);
-  }
+  bool Truthy() const;
   // The text of a string value; null for any other kind.
   const char* Text() const;
 

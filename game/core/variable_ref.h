@@ -18,7 +18,6 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/member_slots.h"
 #include "runner/value/script_array.h"
-#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
 class CInstance;
@@ -41,63 +40,46 @@ class VariableRef {
   VariableRef operator[](int32_t index) const;
 
   // A user member of an object, read or written whole, is the common case: it is answered inline
-  // from the name's slot cache (a miss probes the object's map in one shared call); everything
-  // else (built-ins, a member not set, indices, globals, targets) takes the full path.
+  // from the name's slot cache; everything else (and a member not set) takes the full path.
+  // An instance's own built-in (x, hspeed, ...) read whole goes straight to its getter.
   Value Get() const {
-    if (const RValue* slot = OwnReadSlot()) return Value(*slot);
-    return GetOther();
+    if (scope_ == Scope::Object && depth_ == 0) {
+      const int32_t id = name_->Id();
+      if (!name_->BoundToBuiltin()) {
+        const RValue* slot = Member_FindOwn(object_, id, name_->Site());
+        if (slot != nullptr && Member_ReadsDirectly(slot) && slot->Kind() != KIND_UNSET) return Value(*slot);
+      } else if (id < InstanceBuiltinCount && object_->objectKind == OBJECT_KIND_INSTANCE) {
+        RValue out;
+        out.flags = 0;
+        RValue_InitUnset(&out);
+        BuiltinVariableTable[id].getter(AsInstance(object_), ARRAY_INDEX_NONE, &out);
+        if (out.Kind() == KIND_UNSET) [[unlikely]]
+          ReportObjectNotSet(ARRAY_INDEX_NONE);
+        return Value::Adopt(out);
+      }
+    }
+    return GetSlow();
   }
   operator Value() const { return Get(); }
   const VariableRef& operator=(const Value& value) const {
-    if (scope_ == Scope::Object && depth_ == 0) {
-      const int32_t id = name_->Id();
-      if (id >= VARIABLE_ID_USER_BASE) {
-        RValue* slot = Member_FindOwnCompact(object_, id, name_->Site());
-        if (slot != nullptr && KindsCopyPlain(slot->kind, value.Raw()->kind)) {
-          CopyPlain(slot, value.Raw());
-          return *this;
-        }
-      }
+    if (IsOwnMember()) {
+      Member_Assign(object_, name_->Id(), value.Raw(), name_->Site());
+      return *this;
     }
-    return AssignOther(value);
+    return AssignSlow(value);
   }
   const VariableRef& operator=(const VariableRef& other) const { return *this = other.Get(); }
   const VariableRef& operator+=(const Value& value) const { return *this = Get() + value; }
   const VariableRef& operator-=(const Value& value) const { return *this = Get() - value; }
 
-  // Numbers and truth straight from the slot, without a Value in between.
-  double Real() const {
-    if (const RValue* slot = OwnReadSlot()) return RValue_AsReal(slot);
-    return GetOther().Real();
-  }
-  int32_t Int() const {
-    if (const RValue* slot = OwnReadSlot()) return RValue_ToInt32(slot);
-    return GetOther().Int();
-  }
-  bool Truthy() const {
-    if (const RValue* slot = OwnReadSlot()) return Value::TruthyOf(slot);
-    return GetOther().Truthy();
-  }
+  double Real() const { return Get().Real(); }
+  int32_t Int() const { return Get().Int(); }
+  bool Truthy() const { return Get().Truthy(); }
 
  private:
   enum class Scope : uint8_t { Global, Object, Target };
   VariableRef(Scope scope, VxObjectBase* object, VariableName& name) : scope_(scope), object_(object), name_(&name) {}
 
-  // The slot of a user member of the object read whole, when it holds a value that reads
-  // directly (not an accessor) and is set; null otherwise.
-  [[gnu::always_inline]] const RValue* OwnReadSlot() const {
-    if (scope_ != Scope::Object || depth_ != 0) return nullptr;
-    const int32_t id = name_->Id();
-    if (id < VARIABLE_ID_USER_BASE) return nullptr;
-    const RValue* slot = Member_FindOwnCompact(object_, id, name_->Site());
-    if (slot == nullptr || !Member_ReadsDirectly(slot) || slot->Kind() == KIND_UNSET) return nullptr;
-    return slot;
-  }
-  // Reads that OwnReadSlot does not answer: an instance's own built-in read whole goes straight to
-  // its getter, the rest to GetSlow.
-  Value GetOther() const;
-  // Writes that the inline form does not take: references, accessors, members not there yet.
-  const VariableRef& AssignOther(const Value& value) const;
   bool IsOwnMember() const { return scope_ == Scope::Object && depth_ == 0 && !name_->BoundToBuiltin(); }
   Value GetSlow() const;
   // "Variable <owner>.<name>(...) not set before reading it."

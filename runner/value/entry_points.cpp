@@ -283,10 +283,6 @@ void ScriptArgs_Free(ScriptArgs* args) {
   args->count = 0;
 }
 
-RValue* bw::Member_ProbeOwnCold(const PropertyMap* map, int32_t id, MemberSite& site) {
-  return Member_ProbeOwn(map, id, site);
-}
-
 void bw::Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value) {
   GCRoots_Push(object);
   try {

@@ -47,17 +47,6 @@ inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& s
   return Member_ProbeOwn(map, id, site);
 }
 
-// Member_FindOwn with the probe out of line, for access sites repeated across many routines (the
-// game's): the site check stays inline at each of them, the probe loop is one shared call.
-RValue* Member_ProbeOwnCold(const PropertyMap* map, int32_t id, MemberSite& site);
-[[gnu::always_inline]] inline RValue* Member_FindOwnCompact(const VxObjectBase* object, int32_t id,
-                                                            MemberSite& site) {
-  const PropertyMap* map = object->map;
-  if (map == nullptr) return nullptr;
-  if (map->bindingStamp == site.stamp && site.id == id) return site.slot;
-  return Member_ProbeOwnCold(map, id, site);
-}
-
 // A slot that holds an accessor object (kind word exactly 6) is read through its getter.
 inline bool Member_ReadsDirectly(const RValue* slot) { return slot->kind != KIND_OBJECT; }
 
