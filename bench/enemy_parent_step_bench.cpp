@@ -1,6 +1,7 @@
 // The enemy parent's Step per instance, as every enemy runs it each frame: gravity, the move on
 // both axes with wall collision (enemies walking into and bouncing off walls), the hit lock, the
-// one-step flags and hit resolution with no hit pending. 100 and 1,000 enemies in one room; run
+// one-step flags and hit resolution with no hit pending. 100 and 1,000 enemies in one room (and 10,
+// whose instances all stay in the caches: the per-instance cost without a full room's misses); run
 // beside BM_EnemyStepWithFacade (game_routine_bench.cpp), the façade's representative step, for
 // the per-instance ratio. The frame budget for 1,000 enemies is 2 ms.
 
@@ -178,6 +179,6 @@ void BM_EnemyParentStepWithWalls(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_EnemyParentStepWithWalls)->Arg(100)->Arg(1000);
+BENCHMARK(BM_EnemyParentStepWithWalls)->Arg(10)->Arg(100)->Arg(1000);
 
 }  // namespace bw::game::enemy_parent_step_bench

@@ -102,6 +102,53 @@ TEST_F(Facade, ReadingWhatWasNeverSetIsReported) {
   EXPECT_NE(code_test::ReportedError([&] { f.Global(FacadeTable)[3].Get(); }), "<none>");
 }
 
+// A member read straight as a number or a truth answers what reading it whole and converting
+// answers, errors included; writes of every kind pair land, a reference replacing a number and a
+// number replacing a reference alike. Each case runs on a fresh struct and on one whose site was
+// last used on another struct.
+TEST_F(Facade, MemberReadsAndWritesAnswerAsTheWholeValueWould) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const Value cases[] = {Value(2.5), Value(0.4), Value(true), Value(false), Value(int64_t{7}), Value("1"),
+                         Value("word"), RoutineFrame::Array({Value(1)}), Value()};
+  const Value other = RoutineFrame::NewStruct();
+  for (const Value& stored : cases) {
+    for (bool sharedSite : {false, true}) {
+      SCOPED_TRACE(std::to_string(stored.Kind()) + (sharedSite ? " after another struct" : ""));
+      const Value s = RoutineFrame::NewStruct();
+      if (sharedSite) RoutineFrame::Member(other, hp) = 1;
+      RoutineFrame::Member(s, hp) = 9;  // a number first, so the next write replaces one
+      RoutineFrame::Member(s, hp) = stored;
+      EXPECT_TRUE(RValue_Equals(RoutineFrame::Member(s, hp).Get().Raw(), stored.Raw()));
+      const VariableRef ref = RoutineFrame::Member(s, hp);
+      const std::string wholeTruth = code_test::ReportedError([&] { ref.Get().Truthy(); });
+      EXPECT_EQ(code_test::ReportedError([&] { ref.Truthy(); }), wholeTruth);
+      if (wholeTruth == "<none>") {
+        EXPECT_EQ(ref.Truthy(), ref.Get().Truthy());
+      }
+      const std::string wholeReal = code_test::ReportedError([&] { ref.Get().Real(); });
+      EXPECT_EQ(code_test::ReportedError([&] { ref.Real(); }), wholeReal);
+      if (wholeReal == "<none>" && stored.Kind() != KIND_UNDEFINED) {
+        EXPECT_EQ(ref.Real(), ref.Get().Real());
+      }
+      const std::string wholeInt = code_test::ReportedError([&] { ref.Get().Int(); });
+      EXPECT_EQ(code_test::ReportedError([&] { ref.Int(); }), wholeInt);
+      if (wholeInt == "<none>") {
+        EXPECT_EQ(ref.Int(), ref.Get().Int());
+      }
+      RoutineFrame::Member(s, hp) = 3;
+      EXPECT_EQ(RoutineFrame::Member(s, hp).Real(), 3);
+    }
+  }
+  // A member never set is reported the same way whichever form reads it.
+  const Value s = RoutineFrame::NewStruct();
+  const VariableRef never = RoutineFrame::Member(s, FacadeNeverSet);
+  const std::string whole = code_test::ReportedError([&] { never.Get(); });
+  EXPECT_NE(whole, "<none>");
+  EXPECT_EQ(code_test::ReportedError([&] { never.Truthy(); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { never.Real(); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { never.Int(); }), whole);
+}
+
 TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) {
   RoutineFrame f(nullptr, nullptr, "test");
   EXPECT_STREQ(f.Call(string_upper, "abc").Text(), "ABC");

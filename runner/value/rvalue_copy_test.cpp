@@ -176,6 +176,24 @@ TEST(RValueCopy, OwnedPointerIsDeletedOnReleaseAndPlainPointerIsNot) {
   EXPECT_EQ(deleted, 1);
 }
 
+// Only strings, arrays and structs are released by the gated form: a pointer it owns stays, and
+// kind words whose low bits look like a released kind (the gate's over-answers) keep their payload.
+TEST(RValueCopy, ReleaseIfRefLeavesEverythingOutsideTheReleaseSet) {
+  int deleted = 0;
+  DeleteCounter owned(&deleted);
+  for (uint32_t word : {uint32_t(KIND_PTR), 0x01000003u, 33u, 34u, 38u, 0x41u, uint32_t(KIND_UNSET), uint32_t(KIND_REAL)}) {
+    SCOPED_TRACE(word);
+    RValue v;
+    v.ptr = &owned;
+    v.flags = RVALUE_FLAG_OWNED_POINTER;
+    v.kind = word;
+    RValue_ReleaseIfRef(&v);
+    EXPECT_EQ(v.ptr, static_cast<void*>(&owned));
+    EXPECT_EQ(v.kind, word);
+  }
+  EXPECT_EQ(deleted, 0);
+}
+
 TEST(RValueCopy, InitialisersAndIntegerAssignments) {
   RValue v;
   v.flags = 0;

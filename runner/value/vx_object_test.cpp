@@ -73,6 +73,12 @@ TEST(PropertyMap, RandomInsertsAndRemovesAgreeWithAReferenceMap) {
       ASSERT_EQ(map.count, static_cast<int32_t>(reference.size()));
       for (auto& [k, v] : reference) ASSERT_EQ(map.Find(k), v) << "id " << k;
       ASSERT_EQ(map.Find(100000), nullptr);
+      // Absent ids whose home entry another id holds end their probe with no slot.
+      for (int32_t id = 0; id < 64 * 16; ++id) {
+        if (reference.count(id) == 0) {
+          ASSERT_EQ(map.Find(id), nullptr) << "absent id " << id;
+        }
+      }
     }
   }
   for (auto& [k, v] : reference) ValueSlot_Free(v, nullptr);

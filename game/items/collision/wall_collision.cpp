@@ -55,7 +55,8 @@ constexpr int32_t kDozazid = 39;
 BW_SCRIPT(WallCollision) {
   const Value list = Arg(0), dx = Arg(1), dy = Arg(2), obj = Arg(3);
   Self(Success) = true;
-  const bool hero = Self(object_index).Get() == asset::oTavin;
+  const Value objectIndex = Self(object_index);
+  const bool hero = objectIndex == asset::oTavin;
   const Value v = hero ? Self(y).Get() : Self(y_base).Get();
   Call(ds_list_clear, list);
   int32_t n = Call(instance_place_list, Self(x).Get() + dx, v + dy, obj, list, false).Int();
@@ -74,8 +75,8 @@ BW_SCRIPT(WallCollision) {
   }
 
   const Value level = Self(FloorLevel);
-  const Value parent = hero ? Value(-1) : Call(object_get_parent, Self(object_index).Get());
-  const Value own = hero ? Value(asset::oTavin) : Self(object_index).Get();
+  const Value parent = hero ? Value(-1) : Call(object_get_parent, objectIndex);
+  const Value own = hero ? Value(asset::oTavin) : objectIndex;
   const bool carrying = hero && Self(ItemHolding).Get() != -4;
   int32_t kept = 0;
   for (int32_t i = 0; i < n; ++i) {
