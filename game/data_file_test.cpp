@@ -182,6 +182,14 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
     ASSERT_NE(o, nullptr) << c.object;
     EXPECT_EQ(o->parentIndex, c.parent) << c.object;
   }
+  // Effects that nothing else removes: the parent destroys them when their animation ends, so
+  // each needs a picture of more than one frame, or it would stay for good.
+  for (const char* name : {"oPoof", "oSparkle", "oRedBallTail", "oRock_Explosion", "oPotExplosion", "oEnemy_Destroy"}) {
+    const ObjectAsset* o = ObjectTable_Find(ObjectTable_FindByName(name));
+    ASSERT_NE(o, nullptr) << name;
+    EXPECT_EQ(o->parentIndex, asset::oEffects) << name;
+    EXPECT_GT(Sprite_GetFrameCount(o->spriteIndex), 1) << name;
+  }
   EXPECT_GE(ObjectTable_FindByName("input_controller_object"), 0);
   EXPECT_GE(ObjectTable_FindByName("oMenuWin"), 0);
 }
