@@ -14,6 +14,7 @@
 
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
+#include "runner/sprite/box_sprite_test_support.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"
@@ -150,19 +151,7 @@ class World {
     return inst;
   }
   void Sprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
-    auto s = std::make_unique<CSprite>();
-    s->width = w;
-    s->height = h;
-    s->xOrigin = ox;
-    s->yOrigin = oy;
-    s->frameCount = 14;
-    s->bbox[0] = 0;
-    s->bbox[1] = 0;
-    s->bbox[2] = float(w - 1);
-    s->bbox[3] = float(h - 1);
-    s->collisionKind = 0;
-    SpriteTable_Put(index, s.get());
-    sprites_.push_back(std::move(s));
+    Sprite_PutTestBox(sprites_, index, w, h, ox, oy, 14);
   }
   static void WriteObjects(datawin::Writer& w) {
     std::vector<datawin::ObjectRecord> records(kFireTower + 1);

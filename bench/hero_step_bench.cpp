@@ -21,6 +21,7 @@
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
+#include "runner/sprite/box_sprite_test_support.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
@@ -347,19 +348,7 @@ class HeroFloor {
     VariableRef::OfObject(o, GID) = 0;
   }
   void Sprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
-    auto s = std::make_unique<CSprite>();
-    s->width = w;
-    s->height = h;
-    s->xOrigin = ox;
-    s->yOrigin = oy;
-    s->frameCount = 1;
-    s->bbox[0] = 0;
-    s->bbox[1] = 0;
-    s->bbox[2] = w - 1;
-    s->bbox[3] = h - 1;
-    s->collisionKind = 0;
-    SpriteTable_Put(index, s.get());
-    sprites_.push_back(std::move(s));
+    Sprite_PutTestBox(sprites_, index, w, h, ox, oy);
   }
   static std::optional<int32_t> Code(const std::string& name) {
     CompiledCodeInfo info;

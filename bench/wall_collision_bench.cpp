@@ -14,6 +14,7 @@
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
+#include "runner/sprite/box_sprite_test_support.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
@@ -125,15 +126,7 @@ class World {
     return inst;
   }
   void Sprite(int32_t index, int32_t w, int32_t h) {
-    auto s = std::make_unique<CSprite>();
-    s->width = w;
-    s->height = h;
-    s->frameCount = 1;
-    s->bbox[2] = float(w - 1);
-    s->bbox[3] = float(h - 1);
-    s->collisionKind = 0;
-    SpriteTable_Put(index, s.get());
-    sprites_.push_back(std::move(s));
+    Sprite_PutTestBox(sprites_, index, w, h);
   }
   static void WriteObjects(datawin::Writer& w) {
     std::vector<datawin::ObjectRecord> records(asset::oWall + 1);

@@ -16,6 +16,7 @@
 #include "game/compiled_routines.h"
 #include "game/core/asset_ids.h"
 #include "game/core/controller_test_world.h"
+#include "runner/sprite/box_sprite_test_support.h"
 #include "runner/base/event_context.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -219,19 +220,7 @@ class EnemyWorld : public ControllerWorld {
 
  private:
   void MakeSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
-    auto s = std::make_unique<CSprite>();
-    s->width = w;
-    s->height = h;
-    s->xOrigin = ox;
-    s->yOrigin = oy;
-    s->frameCount = 1;
-    s->bbox[0] = 0;
-    s->bbox[1] = 0;
-    s->bbox[2] = float(w - 1);
-    s->bbox[3] = float(h - 1);
-    s->collisionKind = 0;
-    SpriteTable_Put(index, s.get());
-    sprites_.push_back(std::move(s));
+    Sprite_PutTestBox(sprites_, index, w, h, ox, oy);
   }
   static void WriteObjects(datawin::Writer& w) {
     struct Obj {

@@ -17,6 +17,7 @@
 #include "game/compiled_routines.h"
 #include "game/core/asset_ids.h"
 #include "game/core/controller_test_world.h"
+#include "runner/sprite/box_sprite_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/compiled_code.h"
@@ -132,17 +133,7 @@ class DungeonRoomWorld : public ControllerWorld {
 
  private:
   void Sprite(int32_t index, int32_t w, int32_t h, int32_t frames = 1) {
-    auto s = std::make_unique<CSprite>();
-    s->width = w;
-    s->height = h;
-    s->frameCount = frames;
-    s->bbox[0] = 0;
-    s->bbox[1] = 0;
-    s->bbox[2] = w - 1;
-    s->bbox[3] = h - 1;
-    s->collisionKind = 0;
-    SpriteTable_Put(index, s.get());
-    sprites_.push_back(std::move(s));
+    Sprite_PutTestBox(sprites_, index, w, h, 0, 0, frames);
   }
 
   // The code number of an event routine: its place in the table the world loads.

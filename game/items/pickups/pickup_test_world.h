@@ -19,6 +19,7 @@
 #include "game/compiled_routines.h"
 #include "game/core/asset_ids.h"
 #include "game/core/controller_test_world.h"
+#include "runner/sprite/box_sprite_test_support.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -284,17 +285,7 @@ class PickupWorld : public test::ControllerWorld {
 
  private:
   void Sprite(int32_t index, int32_t frames) {
-    auto s = std::make_unique<CSprite>();
-    s->width = 16;
-    s->height = 16;
-    s->frameCount = frames;
-    s->bbox[0] = 0;
-    s->bbox[1] = 0;
-    s->bbox[2] = 15;
-    s->bbox[3] = 15;
-    s->collisionKind = 0;
-    SpriteTable_Put(index, s.get());
-    sprites_.push_back(std::move(s));
+    Sprite_PutTestBox(sprites_, index, 16, 16, 0, 0, frames);
   }
   static std::optional<int32_t> Code(const std::string& name) {
     CompiledCodeInfo info;
