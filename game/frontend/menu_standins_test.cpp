@@ -57,6 +57,7 @@ MENU_BUILTIN_STANDIN(file_delete);
 MENU_BUILTIN_STANDIN(buffer_read);
 MENU_BUILTIN_STANDIN(buffer_delete);
 MENU_BUILTIN_STANDIN(instance_create_layer);
+MENU_BUILTIN_STANDIN(instance_destroy);
 MENU_BUILTIN_STANDIN(surface_create);
 MENU_BUILTIN_STANDIN(surface_set_target);
 MENU_BUILTIN_STANDIN(surface_reset_target);

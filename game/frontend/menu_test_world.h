@@ -44,7 +44,7 @@ inline std::string MenuText(const Value& v) {
   if (v.Kind() == KIND_ARRAY) return "array";
   if (v.Kind() == KIND_OBJECT) return "struct";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v.Real());
+  std::snprintf(buf, sizeof buf, "%.10g", v.Real());
   return buf;
 }
 inline Value MenuStandInCall(const char* name, const std::vector<Value>& args) {
@@ -161,6 +161,9 @@ class MenuWorld : public ControllerWorld {
       return;
     }
     ADD_FAILURE() << "no routine " << name;
+  }
+  static bool Alive(CInstance* inst) {
+    return InstanceIdMap_Find(inst->id) != nullptr && (inst->instanceFlags & INSTANCE_DESTROYED) == 0;
   }
   static CInstance* Window(int32_t id) { return InstanceIdMap_Find(id); }
   static void Answer(const std::string& name, MenuAnswer answer) { MenuCalls().answers[name] = std::move(answer); }

@@ -99,12 +99,13 @@ TEST_F(UserMenuDraw, TheUserListShowsNamesBesideTheSlotsButNotBesideExit) {
 }
 
 TEST_F(UserMenuDraw, AnOpenMessageBoxLeavesOnlyTheFrames) {
-  Var(menu_, ErrorMsgInst) = Spawn(asset::oDialogueBox, 0, 0, layer_)->id;
+  CInstance* box = Spawn(asset::oDialogueBox, 0, 0, layer_);
+  Var(menu_, ErrorMsgInst) = box->id;
   EXPECT_TRUE(Draw().empty());
   Calls().clear();
   RunEvent("bws_Object_oMenuWin_Draw_0", Window(kMainWin));
   EXPECT_EQ(Calls(), std::vector<std::string>{"draw_sprite_stretched(513, 0, 144, 40, 120, 144)"});
-  CallScript("instance_destroy", {Var(menu_, ErrorMsgInst).Get()});
+  box->instanceFlags |= INSTANCE_DESTROYED;
   EXPECT_FALSE(Draw().empty()) << "the texts come back once the box is gone";
 }
 
