@@ -322,4 +322,37 @@ TEST_F(GameDataFile, TheDungeonRoomHasEveryLayerTheGameLooksUpAndTilemapsOnItsTi
                                                    "Starfield"}));
 }
 
+// The user menu's room: its Create addresses the four window frames, so they are made before the
+// menu; the name entry's message box and the remap screen go on the layers "System" and "Menu".
+TEST_F(GameDataFile, TheMenuRoomMakesItsWindowsBeforeTheMenuOnTheLayersItUses) {
+  const CRoom* menuRoom = Room_Get(2);
+  std::vector<int32_t> order;
+  for (const RoomInstanceRecord* r : menuRoom->storedInstances) order.push_back(r->objectIndex);
+  ASSERT_FALSE(order.empty());
+  EXPECT_EQ(order.back(), asset::oMenu) << "the menu comes after its windows";
+  ASSERT_NE(menuRoom->layerData, nullptr);
+  auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, image_.data() + at, 4);
+    return v;
+  };
+  const size_t list = static_cast<size_t>(menuRoom->layerData - image_.data());
+  std::set<std::string> layers;
+  for (uint32_t i = 0; i < u32(list); ++i)
+    layers.insert(reinterpret_cast<const char*>(image_.data() + u32(u32(list + 4 + 4 * i))));
+  for (const char* name : {"System", "Menu"}) EXPECT_EQ(layers.count(name), 1u) << name;
+
+  // The frames, fonts and marks the menus draw by number, with the frames they draw.
+  const struct {
+    int32_t sprite, frames;
+  } drawn[] = {{349, 96}, {350, 96}, {509, 2}, {510, 2}, {512, 1}, {513, 1}, {95, 10}, {96, 1}, {97, 1}, {98, 2},
+               {482, 1},  {511, 1}};
+  for (const auto& d : drawn) {
+    ASSERT_NE(Sprite_Get(d.sprite), nullptr) << d.sprite;
+    EXPECT_GE(Sprite_Get(d.sprite)->frameCount, d.frames) << d.sprite;
+  }
+  EXPECT_EQ(ObjectTable_Find(ObjectTable_FindByName("oMenuWin"))->spriteIndex, 513);
+  EXPECT_GE(ObjectTable_Find(asset::oMenu_Game)->spriteIndex, 0) << "the pause menu's frame";
+}
+
 }  // namespace bw::game::data_file_test
