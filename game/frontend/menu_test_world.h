@@ -110,15 +110,16 @@ class MenuWorld : public ControllerWorld {
       if (s.script != nullptr) TestReplacements().push_back({s.name, s.script, nullptr});
     ASSERT_TRUE(Load({}));
     for (const MenuStandInEntry& s : MenuStandInList()) {
-      if (s.builtin == nullptr) continue;
+      if (s.builtin == nullptr || !Recorded(s.name)) continue;
       int id = -1;
       ASSERT_TRUE(Function_Find(s.name, &id)) << s.name;
       saved_.push_back({s.name, g_builtinFunctions.entries[id].routine});
       Function_Replace(s.name, s.builtin);
     }
-    // The menu asset's global code, with its fonts made by the stand-in.
+    // The menu asset's global code, with its fonts made by the stand-in (a suite with the
+    // runner's own fonts runs it once its sprites are there).
     Answer("font_add_sprite", [](const std::vector<Value>& a) { return Value(a[0].Int() == 349 ? 11 : 12); });
-    RunGlobalScript("bws_GlobalScript___Menu");
+    if (Recorded("font_add_sprite")) RunGlobalScript("bws_GlobalScript___Menu");
     for (auto [index, name] : std::vector<std::pair<int32_t, const char*>>{
              {asset::oMenu, "oMenu"}, {363, "oMenuWin"}, {asset::oMenu_Game, "oMenu_Game"},
              {asset::oInputRemap, "oInputRemap"}, {asset::oQuit, "oQuit"}, {asset::oCamera, "oCamera"},
@@ -162,6 +163,9 @@ class MenuWorld : public ControllerWorld {
     }
     ADD_FAILURE() << "no routine " << name;
   }
+  // Whether the built-in of the name is stood in for (a suite that draws on a device keeps the
+  // runner's own drawing).
+  virtual bool Recorded(const std::string& /*builtin*/) const { return true; }
   static bool Alive(CInstance* inst) {
     return InstanceIdMap_Find(inst->id) != nullptr && (inst->instanceFlags & INSTANCE_DESTROYED) == 0;
   }
