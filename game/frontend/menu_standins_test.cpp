@@ -54,6 +54,7 @@ MENU_BUILTIN_STANDIN(io_clear);
 MENU_BUILTIN_STANDIN(file_exists);
 MENU_BUILTIN_STANDIN(file_rename);
 MENU_BUILTIN_STANDIN(file_delete);
+MENU_BUILTIN_STANDIN(file_copy);
 MENU_BUILTIN_STANDIN(buffer_read);
 MENU_BUILTIN_STANDIN(buffer_delete);
 MENU_BUILTIN_STANDIN(instance_create_layer);

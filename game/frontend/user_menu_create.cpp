@@ -5,6 +5,7 @@
 // A Users file whose user data cannot be read is not simply replaced: it is kept aside under
 // kDamagedFile, so the users and high scores in it can still be recovered by hand, and the
 // message says so. The high scores of the damaged file are carried over when they still read.
+// A readable file with damaged slots keeps its good users; the damaged slots are reset.
 
 #include "game/core/routine.h"
 #include "runner/main/asset_ids.h"
@@ -29,6 +30,7 @@ BW_VAR(MenuWin_Options_MenuIndex);
 BW_VAR(MenuWin_Options_Active);
 BW_VAR(ErrorMsgInst);
 BW_VAR(Users);
+BW_VAR(Name);
 BW_VAR(MaxUsers);
 BW_VAR(HighScores);
 BW_VAR(TavinCharacterIndex);
@@ -67,6 +69,11 @@ BW_FUNCTION(buffer_read);
 BW_FUNCTION(buffer_delete);
 BW_FUNCTION(json_parse);
 BW_FUNCTION(is_array);
+BW_FUNCTION(is_struct);
+BW_FUNCTION(is_string);
+BW_FUNCTION(array_length);
+BW_FUNCTION(variable_struct_exists);
+BW_FUNCTION(file_copy);
 BW_FUNCTION(array_push);
 BW_FUNCTION(array_create);
 BW_FUNCTION(MsgBox);
@@ -106,6 +113,26 @@ Value ReadUsers(RoutineFrame& f) {
   return f.Call(is_array, users).Truthy() ? users : Value();
 }
 
+// The first MaxUsers slots made fit for the menu, which shows every slot's name: a slot that is
+// missing or not a record gets a fresh user, a record without a text name becomes a free slot.
+// True when anything was mended.
+bool MendSlots(RoutineFrame& f, Value& users) {
+  bool mended = false;
+  const int count = f.Call(array_length, users).Int();
+  for (int i = 0; i < f.Global(MaxUsers).Int(); ++i) {
+    const Value user = i < count ? users[i] : Value();
+    if (!f.Call(is_struct, user).Truthy()) {
+      users.Set(i, f.Call(User_Create));
+      mended = true;
+    } else if (!f.Call(variable_struct_exists, user, "Name").Truthy() ||
+               !f.Call(is_string, f.Member(user, Name)).Truthy()) {
+      f.Member(user, Name) = "";
+      mended = true;
+    }
+  }
+  return mended;
+}
+
 // The high scores still readable in the file about to be set aside, or -1.
 Value SavedHighScores(RoutineFrame& f) { return f.Call(packlet_read, kUsersFile, "AHS"); }
 
@@ -124,7 +151,7 @@ BW_OBJECT_EVENT(oMenu, Create, 0) {
   bool buildAnew = false;
   Value keptHighScores = -1;
   if (Call(file_exists, kUsersFile).Truthy()) {
-    const Value users = ReadUsers(*this);
+    Value users = ReadUsers(*this);
     if (users.IsUndefined()) {
       keptHighScores = SavedHighScores(*this);
       if (Call(file_exists, kDamagedFile).Truthy()) Call(file_delete, kDamagedFile);
@@ -136,6 +163,16 @@ BW_OBJECT_EVENT(oMenu, Create, 0) {
                                 kDefault, kDefault, kDefault, 80);
       buildAnew = true;
     } else {
+      // The damaged records are mended in memory; the file as it was is kept aside, since the
+      // next save writes over it.
+      if (MendSlots(*this, users)) {
+        if (Call(file_exists, kDamagedFile).Truthy()) Call(file_delete, kDamagedFile);
+        Call(file_copy, kUsersFile, kDamagedFile);
+        Self(ErrorMsgInst) = Call(MsgBox,
+                                  "Error reading User file, damaged users were reset.\\The old file is kept as "
+                                  "Users_Damaged.",
+                                  kDefault, kDefault, kDefault, 80);
+      }
       Global(Users) = users;
     }
   } else {

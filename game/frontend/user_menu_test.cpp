@@ -181,6 +181,41 @@ TEST_F(UserMenu, AnUnreadableArchiveIsKeptAsideAndRebuiltWithItsHighScores) {
   }
 }
 
+// A readable file keeps its good users; slots that are missing, not records, or without a text
+// name are reset, and the file as it was is kept aside before a save writes over it.
+TEST_F(UserMenu, DamagedSlotsOfAReadableArchiveAreResetAndTheFileKeptAside) {
+  const struct {
+    const char* what;
+    const char* text;
+    std::vector<const char*> names;  // the five slots' names afterwards
+    bool mended;
+  } cases[] = {
+      {"five good users", R"([{"Name":"Ann"},{"Name":""},{"Name":"Cy"},{"Name":""},{"Name":"Ed"}])",
+       {"Ann", "", "Cy", "", "Ed"}, false},
+      {"an empty array", "[]", {"", "", "", "", ""}, true},
+      {"a number, a nameless record and a number for a name",
+       R"([{"Name":"Ann"},3,{"Stats":[1]},{"Name":4},{"Name":"Ed"},{"Name":"Fi"}])", {"Ann", "", "", "", "Ed"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Calls().clear();
+    Archive(true, 40, c.text);
+    CInstance* menu = Create();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(test::MenuText(Field(Glob(Users)[i].Get(), Name).Get()), c.names[i]) << i;
+    EXPECT_EQ(Called("file_copy(Users, Users_Damaged)"), c.mended);
+    EXPECT_EQ(CallsOf("MsgBox").size(), c.mended ? 1u : 0u);
+    if (c.mended) {
+      EXPECT_EQ(CallsOf("MsgBox")[0],
+                "MsgBox(Error reading User file, damaged users were reset.\\The old file is kept as Users_Damaged., "
+                "undefined, undefined, undefined, 80)");
+      EXPECT_TRUE(CallScript("instance_exists", {Var(menu, ErrorMsgInst).Get()}).Truthy());
+    }
+    EXPECT_TRUE(CallsOf("packlet_create").empty()) << "the good users are not rebuilt";
+    EXPECT_TRUE(CallsOf("file_rename").empty());
+  }
+  EXPECT_EQ(Field(Glob(Users)[2].Get(), Stats)[0].Real(), 1) << "a nameless record keeps the rest";
+}
+
 TEST_F(UserMenu, AnArchiveThatCannotBeSetAsideIsStillRebuiltWithTheDefaults) {
   Archive(true, -1, kUsersText, -1);
   Answer("file_rename", Value(false));
