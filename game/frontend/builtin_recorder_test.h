@@ -23,7 +23,7 @@ inline std::string RecordedArgText(const Value& v) {
   if (v.Text() != nullptr) return std::string("\"") + v.Text() + "\"";
   if (v.IsUndefined()) return "undefined";
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v.Real());
+  std::snprintf(buf, sizeof buf, "%.10g", v.Real());
   return buf;
 }
 
