@@ -19,6 +19,7 @@ BW_FUNCTION(Intro_ShowTavin);
 BW_FUNCTION(Tavin_SetAutoMove);
 BW_FUNCTION(Music_Play);
 BW_FUNCTION(audio_sound_gain);
+BW_FUNCTION(audio_is_playing);
 
 BW_GLOBAL_SCRIPT(__Intro) {
   Global(RainSound) = noone;
@@ -32,7 +33,9 @@ BW_SCRIPT(Intro_ShowTavin) {
   }
   Member(Value(asset::oHUD), ShowLevelName) = true;
   Call(Music_Play, Global(Music_LevelSongIndex)[0].Get(), 10);
-  Call(audio_sound_gain, Global(RainSound).Get(), 0.7, 200);
+  // Before the intro starts its rain, or when the rain could not start, there is no rain sound and
+  // no sound's gain changes (the audio layer reports a gain change of no sound as an error).
+  if (Call(audio_is_playing, Global(RainSound).Get()).Truthy()) Call(audio_sound_gain, Global(RainSound).Get(), 0.7, 200);
   Self(State) = int64_t{2};
 }
 

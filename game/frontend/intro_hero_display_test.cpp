@@ -40,7 +40,7 @@ class IntroHeroDisplay : public test::ControllerWorld {
     test::TestReplacements() = {{"bws_Script_Tavin_SetAutoMove", &RecordAutoMove, nullptr}};
     ControllerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Music", "__Intro"}));
-    ASSERT_NO_FATAL_FAILURE(test::RecordBuiltins({"audio_sound_gain"}));
+    ASSERT_NO_FATAL_FAILURE(test::RecordBuiltins({"audio_sound_gain", "audio_is_playing"}));
     for (auto [index, name] : {std::pair{oHUD, "oHUD"}, {oTavin, "oTavin"}, {oMusic, "oMusic"}, {oIntro, "oIntro"}})
       AddObject(index, name);
     ASSERT_EQ(CallReporting("Music_InitData"), "");
@@ -70,16 +70,20 @@ TEST_F(IntroHeroDisplay, TheHeroWalksInTheLevelIsNamedAndTheFirstSongIsChosen) {
   EXPECT_TRUE(Var(hud_, ShowLevelName).Truthy());
   EXPECT_EQ(Var(music_, SongPlaying_Index).Real(), 1);
   EXPECT_EQ(Var(music_, alarm)[0].Real(), 10);
-  EXPECT_EQ(test::Recorder().calls, std::vector<std::string>{"audio_sound_gain(-4, 0.7, 200)"});
+  EXPECT_TRUE(test::Recorder().Of("audio_sound_gain").empty()) << "no rain yet: no sound changes";
   EXPECT_EQ(Var(intro_, State).Get().Kind(), uint32_t(KIND_INT64));
   EXPECT_EQ(Var(intro_, State).Real(), 2);
 
-  // Again: the hero moves down and walks again; song 1 is already chosen.
+  // Again, with the rain playing: the hero moves down and walks again, the rain settles, and song 1
+  // is already chosen.
+  Glob(RainSound) = 12;
+  test::Recorder().AnswerReal("audio_is_playing", 1);
   Var(music_, alarm)[0] = 3;
   CallScriptAs(intro_, "Intro_ShowTavin");
   EXPECT_EQ(Var(hero, y).Real(), 180);
   EXPECT_EQ(g_walks.size(), 2u);
   EXPECT_EQ(Var(music_, alarm)[0].Real(), 3);
+  EXPECT_EQ(test::Recorder().Of("audio_sound_gain"), std::vector<std::string>{"audio_sound_gain(12, 0.7, 200)"});
 }
 
 TEST_F(IntroHeroDisplay, WithoutAHeroTheRestStillHappens) {

@@ -29,6 +29,7 @@ BW_BUILTIN_VAR(alarm);
 
 BW_FUNCTION(audio_stop_sound);
 BW_FUNCTION(audio_sound_gain);
+BW_FUNCTION(audio_is_playing);
 BW_FUNCTION(clamp);
 
 
@@ -76,7 +77,10 @@ BW_SCRIPT(_Music_SetGain) {
   const Value kMusic = asset::oMusic;
   const Value time = Arg(1, 0);
   Member(kMusic, SongPlaying_Gain) = Call(clamp, Arg(0), 0, 1);
-  Call(audio_sound_gain, Member(kMusic, SongPlaying_Inst).Get(), Member(kMusic, SongPlaying_Gain).Get(), time);
+  // With no song playing (none chosen, or one that could not start) the gain is kept for the next
+  // and no sound changes (the audio layer reports a gain change of no sound as an error).
+  const Value playing = Member(kMusic, SongPlaying_Inst).Get();
+  if (Call(audio_is_playing, playing).Truthy()) Call(audio_sound_gain, playing, Member(kMusic, SongPlaying_Gain).Get(), time);
 }
 
 BW_SCRIPT(Music_Mute) {

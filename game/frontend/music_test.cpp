@@ -164,6 +164,11 @@ TEST_F(Music, AChosenSongFreezesAFadeUntilItStarts) {
 }
 
 TEST_F(Music, GainsAreClampedAndMutesApplyOnTheNextStep) {
+  playing_ = false;
+  CallScript("_Music_SetGain", {0.5});
+  EXPECT_EQ(Gain(), 0.5);
+  EXPECT_TRUE(test::Recorder().Of("audio_sound_gain").empty()) << "nothing plays: no sound to change";
+  playing_ = true;
   Playing(2);
   for (auto [asked, kept] : {std::pair{1.7, 1.0}, {-0.2, 0.0}, {0.4, 0.4}}) {
     CallScript("_Music_SetGain", {asked});
