@@ -179,7 +179,8 @@ TEST_F(DungeonLevels, ARoomThatNeverGetsItsObjectsEndsTheBuildWithTheReport) {
 TEST_F(DungeonLevels, TheFrameShowsTheStartRoomsFloorInItsRowsColour) {
   test::TemporarySaveHome home;
   for (const char* level : {"0", "1", "6"}) {
-    const std::string out = Run({"-level", level, "-seed", "3"}, home);
+    // Level 0's intro lays its night over the floor: the floor is looked at without it.
+    const std::string out = Run({"-level", level, "-seed", "3", "-nointro"}, home);
     const size_t at = out.find("probe floor sample ");
     ASSERT_NE(at, std::string::npos) << out;
     std::istringstream words(out.substr(at + 19));

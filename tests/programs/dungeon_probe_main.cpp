@@ -25,7 +25,9 @@
 //
 // Command line, besides the runner's: -level N (default 0), -save (a save level carrying N),
 // -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump),
-// -failrooms (no room's random special objects can be placed), -walk F, and with it -exit N (at
+// -failrooms (no room's random special objects can be placed), -nointro (a level 0 build's intro
+// ends at once and the hero stands where the level put him, without the night or the walk-in),
+// -walk F, and with it -exit N (at
 // frame N the hero is put before the floor's exit and walks into it; repeatable), -hazard N (at
 // frame N his health runs out), -pendant (a Pendant of Revival is in the bags) and -boss N (at
 // frame N the boss of a boss floor is beaten: the crystal falls where the hero stands, and once
@@ -188,6 +190,7 @@ BW_FUNCTION(GetFloorLevelID);
 BW_FUNCTION(Dungeon_CreateStruct_Door);
 BW_FUNCTION(RoomTemplates_GetDoorLevel);
 BW_FUNCTION(ItemSpawn);
+BW_FUNCTION(instance_destroy);
 BW_VAR(BossesDefeated);
 
 struct Options {
@@ -197,6 +200,7 @@ struct Options {
   int builds = 1;
   bool time = false;  // print each build's time; no dumps
   bool failRooms = false;  // every room's random objects fail to be placed
+  bool noIntro = false;  // a level 0 build's intro and the hero's walk-in are ended at once
   bool walk = false;  // the hero as the game places him, a trace every frame, no dumps
   int frames = 0;  // the frame at which a walk ends
   std::vector<int> exits;  // frames at which the hero is put before the floor's exit
@@ -397,10 +401,24 @@ void Dump(RoutineFrame& f) {
   Print("dump end");
 }
 
+// Ends a level 0 build's intro at once, its hand-over undone: the hero stands where the level put
+// him, and the lighting is the player's again.
+void EndIntro(RoutineFrame& f) {
+  if (!f.Call(instance_exists, 156).Truthy()) return;
+  f.Call(instance_destroy, 156);
+  for (With w(f, oTavin); w.Next();) {
+    f.Self(y) = f.Self(y).Get() - Value(40);
+    f.Call(UpdateState, 1);
+  }
+}
+
 void Build(RoutineFrame& f, int seed) {
   // As the hero's descent does before the next floor is built: the floor before it is cleared
   // whole, the rooms the hero was not in included.
   f.Call(instance_activate_all);
+  // The hero ends the intro when he enters the castle, before the next floor is built; the
+  // probe's floor replaces the intro's the same way (a level 0 build starts a new intro).
+  f.Call(instance_destroy, 156);
   // The descent wakes the floor in the hero's Step and builds the next one in his End Step: the
   // frame's safe point between them moves the woken instances to the active list and purges what
   // the build before destroyed, so each build starts from one floor, not from all built so far.
@@ -449,6 +467,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
   for (int k = 0; k < g_options.builds; ++k) {
     // The game controller built floor 0 with the first seed.
     if (k > 0 || g_options.level != 0 || g_options.save) Build(f, g_options.seed + k);
+    if (g_options.noIntro) EndIntro(f);
     if (!g_options.time && !g_options.walk) Dump(f);
     if (g_options.failRooms) Console_Main()->Output("probe special objects tried %d\n", g_specialObjectTries);
   }
@@ -775,6 +794,8 @@ int main(int argc, char** argv) {
       g_options.time = true;
     } else if (a == "-failrooms") {
       g_options.failRooms = true;
+    } else if (a == "-nointro") {
+      g_options.noIntro = true;
     } else if (a == "-walk" && i + 1 < argc) {
       g_options.walk = true;
       g_options.frames = std::atoi(argv[++i]);
