@@ -240,6 +240,7 @@ class World {
 void BM_SpecialObjectPass(benchmark::State& state) {
   World world;
   world.NewLevel();
+  g_made = 0;
   RoutineFrame f(nullptr, nullptr, "bench");
   int64_t rooms = 0, passes = 0, enemies = 0;
   int seed = 1;
