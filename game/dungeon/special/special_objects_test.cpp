@@ -586,6 +586,13 @@ TEST_F(SpecialObjects, PlatformsKeepClearOfDoorsAndRecordTheirMargins) {
   EXPECT_FALSE(Read(a, "StickL").Truthy());
   EXPECT_TRUE(Read(a, "StickR").Truthy());
   EXPECT_EQ(Read(a, "x").Real() + Read(a, "w").Real() - 1, 256 + 199);
+
+  // A door box wider than its cut is found again after the cut and would cut at the same place
+  // for ever: the search ends there and keeps the narrowed candidate.
+  RoomWith(R"("Altars":[)" + Spot(0, 64, 200, 16) + "]");
+  CallScript("variable_instance_set", {door->id, "image_xscale", 2});
+  ASSERT_TRUE(CallScript("PlatformVerify", {0, false, -1}).Truthy());
+  EXPECT_EQ(Read(Value(Glob(AltarData)), "x").Real() + Read(Value(Glob(AltarData)), "w").Real() - 1, 256 + 199);
 }
 
 TEST_F(SpecialObjects, EnemyGroupsSpendTheirBudgetOnTheLevelsKinds) {
