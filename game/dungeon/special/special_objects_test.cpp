@@ -96,7 +96,7 @@ class SpecialObjects : public test::PaintingWorld {
             {110, "oEnemy_Hover", -1, 130, {}},   {131, "oEnemyTrap", -1, -1, {}},
             {184, "oItem_Key", -1, -1, {}},       {206, "oItem_Star", -1, -1, {}},
             {147, "oHeartGuy", -1, -1, {}},       {151, "oHungryGuy", -1, -1, {}},
-            {58, "oDeadGuy", -1, -1, {}}};
+            {58, "oDeadGuy", -1, -1, {}},         {91, "oEnemy_Class2Barred", kWallSprite, 130, {}}};
   }
   void SetUp() override {
     test::TestReplacements() = {{"bws_Script_Pot_Create", &PotRecorder, nullptr},
@@ -696,6 +696,41 @@ TEST_F(SpecialObjects, TrapRoomsCloseTheirDoorsOnlyWhenATrapFitEnemyStands) {
   EXPECT_EQ(Var(Nth(110, 0), "y").Real(), 256 + 64);
   EXPECT_EQ(Var(Nth(110, 0), "FloorLevel").Real(), 2);
   EXPECT_TRUE(Space().empty());
+}
+
+TEST_F(SpecialObjects, TheRoomsClassAndTheRollingSpikesLimitTheKinds) {
+  const std::string rects = R"("Enemies":[{"x":32,"y":32,"width":190,"height":190}])";
+  struct Case {
+    int kind, templateClass;
+    bool placed;
+  } cases[] = {{91, 0, true}, {91, 2, false}, {77, 2, true}};
+  for (const Case& c : cases) {
+    Glob(EnemyData) = Zeros(140);
+    for (int wallBound : {72, 76, 103}) Enemy(wallBound, 0, {});
+    Enemy(c.kind, 1, {0, 0, 2});
+    RoomWith(rects, R"("SpecialObject":0,"StarEnemyCount":0,"TemplateClass":)" + std::to_string(c.templateClass));
+    EXPECT_EQ(Run("SpawnEnemies", {0}).Truthy(), c.placed) << c.kind << " in class " << c.templateClass;
+    while (Count(c.kind) > 0) CallScript("instance_destroy", {Nth(c.kind, 0)});
+  }
+
+  // A wall enemy comes first now and then, never in a room with rolling spikes.
+  Glob(EnemyData) = Zeros(140);
+  for (int wallBound : {72, 103}) Enemy(wallBound, 0, {});
+  Enemy(76, 0, {0, 0, 5});
+  Enemy(77, 1, {0, 0, 2});
+  for (bool spikes : {false, true}) {
+    int walls = 0;
+    for (int seed = 1; seed <= 24; ++seed) {
+      Glob(SpawnedRollingSpikes) = spikes;
+      RoomWith(rects, R"("SpecialObject":0,"StarEnemyCount":0)");
+      CallScript("random_set_seed", {seed});
+      Run("SpawnEnemies", {0});
+      walls += Count(76);
+      while (Count(130) > 0) CallScript("instance_destroy", {Nth(130, 0)});
+    }
+    if (spikes) EXPECT_EQ(walls, 0);
+    else EXPECT_GT(walls, 0);
+  }
 }
 
 }  // namespace bw::game::special_objects_test
