@@ -144,6 +144,7 @@ struct SpawnerDoubleRegistration {
 
 class SpawnerWorld : public DungeonRoomWorld {
  protected:
+  CInstance *builder_ = nullptr;
   static constexpr int32_t kGuruBar = 88, kMovingSpikeBlock = 105, kRollingSpike = 113, kVuderedoPiece = 185,
                            kStar = 206, kPushBlock = 261, kRodCharger = 273, kShop = 278, kSwitchBlock = 291,
                            kFloorSwitch = 141;
@@ -197,12 +198,24 @@ class SpawnerWorld : public DungeonRoomWorld {
     CallScript("variable_global_set", {"SpawnedCarpetStyle", 0});
     CallScript("variable_global_set", {"SpawnedStarInst", -4});
     CallScript("variable_global_set", {"TorchGroupIndex", 0});
+    // The level build runs the spawners as the game controller; the walls they make are kept in
+    // its WallInst.
+    builder_ = Spawn(asset::oTavin, 0, 0, layers_[6]);
     NewLevel(4);
     CallScript("random_set_seed", {7});
   }
   void TearDown() override {
     DungeonRoomWorld::TearDown();
     TestReplacements().clear();
+  }
+  // A routine run as the level build runs it.
+  Value Run(const char *routine, std::vector<Value> args = {}) {
+    return CallScriptAs(builder_, routine, std::move(args));
+  }
+  // A fresh world for the next case of a table.
+  void Restart() {
+    TearDown();
+    SetUp();
   }
 
   // An enemy data record whose kind has `tickets` on every level.
@@ -325,7 +338,7 @@ class SpawnerWorld : public DungeonRoomWorld {
   CInstance *Door(double dx, double dy) { return Inst(Create(dx, dy, "ObjsDoors_Upper", asset::oDoor)); }
   // An 8 x 8 wall scaled to sw x sh tiles.
   CInstance *WallAt(double wx, double wy, double sw = 1, double sh = 1) {
-    const Value wall = CallScript("WallObj_Create", {"Objs_Lower", wx, wy, sw, sh});
+    const Value wall = Run("WallObj_Create", {"Objs_Lower", wx, wy, sw, sh});
     return Inst(wall);
   }
   static double Real(CInstance *inst, VariableName &v) { return Value(Var(inst, v)).Real(); }
@@ -333,6 +346,21 @@ class SpawnerWorld : public DungeonRoomWorld {
   // The draws of the global generator after `seed`: `random(1)` values, for
   // replaying a routine's order of draws in the test.
   static void Seed(int seed) { CallScript("random_set_seed", {seed}); }
+  // Seeds the generator with the first seed whose first `random(1)` lies below p, so that a
+  // routine's first chance passes; the seed is returned.
+  static int SeedPassing(double p) {
+    for (int s = 1;; ++s) {
+      Seed(s);
+      if (CallScript("random", {1}).Real() < p - 0.001) {
+        Seed(s);
+        return s;
+      }
+    }
+  }
+  // The tileset index of the tile under a pixel of a tilemap global, mirroring left aside.
+  static int32_t TileIndex(const char *tilemapGlobal, double px, double py) {
+    return CallScript("tile_get_index", {double(TileAt(tilemapGlobal, px, py))}).Int();
+  }
 };
 
 }  // namespace bw::game::test

@@ -32,7 +32,7 @@ TEST_F(TorchesAndWarps, TorchAttemptsAreDrawnFromTheSwitchFloorToFour) {
       Seed(seed);
       test::Doubles().calls.clear();
       test::Doubles().spawnObj = {true};
-      EXPECT_TRUE(CallScript("SpawnTorches", {1}).Truthy());
+      EXPECT_TRUE(Run("SpawnTorches", {1}).Truthy());
       const std::vector<std::string> calls = test::CallsOf("SpawnObj");
       EXPECT_EQ(int(calls.size()), expected) << c.spots << " " << seed;
       for (const std::string &call : calls) EXPECT_EQ(call, "SpawnObj(1, 3, false, -1, -1, undefined)");
@@ -44,10 +44,10 @@ TEST_F(TorchesAndWarps, TorchAttemptsAreDrawnFromTheSwitchFloorToFour) {
 TEST_F(TorchesAndWarps, NoTorchInTheDarkOrWithoutSpotsAndTheGroupNumberMovesOnlyAfterATorch) {
   Glob(TorchGroupIndex) = 4;
   // No spots.
-  EXPECT_FALSE(CallScript("SpawnTorches", {1}).Truthy());
+  EXPECT_FALSE(Run("SpawnTorches", {1}).Truthy());
   SetSpots("Torches", {Spot(0, 0, 16, 16)});
   // Every attempt fails.
-  EXPECT_FALSE(CallScript("SpawnTorches", {1}).Truthy());
+  EXPECT_FALSE(Run("SpawnTorches", {1}).Truthy());
   EXPECT_EQ(Value(Glob(TorchGroupIndex)).Real(), 4);
   // Darkness at its third level: no draw at all.
   Value options = Zeros(9);
@@ -57,35 +57,35 @@ TEST_F(TorchesAndWarps, NoTorchInTheDarkOrWithoutSpotsAndTheGroupNumberMovesOnly
   const double before = CallScript("random", {1}).Real();
   Seed(3);
   test::Doubles().calls.clear();
-  EXPECT_FALSE(CallScript("SpawnTorches", {1}).Truthy());
+  EXPECT_FALSE(Run("SpawnTorches", {1}).Truthy());
   EXPECT_TRUE(test::CallsOf("SpawnObj").empty());
   EXPECT_EQ(CallScript("random", {1}).Real(), before);
   // Two calls that place torches: consecutive groups.
   Glob(ChallengeOptions) = Zeros(9);
   for (int n = 0; n < 2; ++n) {
     test::Doubles().spawnObj = {true};
-    EXPECT_TRUE(CallScript("SpawnTorches", {1}).Truthy());
+    EXPECT_TRUE(Run("SpawnTorches", {1}).Truthy());
   }
   EXPECT_EQ(Value(Glob(TorchGroupIndex)).Real(), 6);
 }
 
 TEST_F(TorchesAndWarps, TheWarpAsksForItsSideOfTheSectionAndTheArrivalIsRemembered) {
   // A room without a warp asks nothing.
-  EXPECT_FALSE(CallScript("SpawnWarp", {1}).Truthy());
+  EXPECT_FALSE(Run("SpawnWarp", {1}).Truthy());
   EXPECT_TRUE(test::CallsOf("SpawnObj").empty());
   Field(Room(), Warp_DestRoomIndex) = 0;
   Field(Room(), SpecialObject_InSection) = true;
   test::Doubles().spawnObj = {true};
-  EXPECT_TRUE(CallScript("SpawnWarp", {1}).Truthy());
+  EXPECT_TRUE(Run("SpawnWarp", {1}).Truthy());
   EXPECT_EQ(test::CallsOf("SpawnObj").back(), "SpawnObj(1, 6, true, -1, -1, undefined)");
 
   // The destination: outside the section, and a second call overwrites the
   // first answer.
   test::Doubles().spawnObj = {true, false};
-  EXPECT_TRUE(CallScript("SpawnWarpDest", {1}).Truthy());
+  EXPECT_TRUE(Run("SpawnWarpDest", {1}).Truthy());
   EXPECT_TRUE(Value(Field(Room(), WarpDest_Created)).Truthy());
   EXPECT_EQ(test::CallsOf("SpawnObj").back(), "SpawnObj(1, 7, false, -1, -1, undefined)");
-  EXPECT_FALSE(CallScript("SpawnWarpDest", {1}).Truthy());
+  EXPECT_FALSE(Run("SpawnWarpDest", {1}).Truthy());
   EXPECT_FALSE(Value(Field(Room(), WarpDest_Created)).Truthy());
 }
 
