@@ -58,8 +58,8 @@ TEST_F(FloorSwitches, APotSwitchTakesTheHiddenObjectAndTheTorchesAreNotTriedTwic
   EXPECT_EQ(SpawnSwitch({2, 1, false, -99}).Real(), 1);
   EXPECT_EQ(Value(Var(plate, HiddenObjInst)).Real(), chest->id);
   EXPECT_EQ(Value(Field(Switch(), Type)).Real(), 2);
-  EXPECT_EQ(test::CallsOf("SpawnPots"), std::vector<std::string>{"SpawnPots(1, false, -2)"});
-  EXPECT_EQ(test::CallsOf("SpawnObj").size(), 1u);  // the chest only: no torch was asked for
+  EXPECT_EQ(test::DoubleCallsOf("SpawnPots"), std::vector<std::string>{"SpawnPots(1, false, -2)"});
+  EXPECT_EQ(test::DoubleCallsOf("SpawnObj").size(), 1u);  // the chest only: no torch was asked for
   EXPECT_FALSE(Value(Glob(Switch_Add)).Truthy());
 }
 
@@ -106,10 +106,10 @@ TEST_F(FloorSwitches, OpeningTheDoorsPlacesNoHiddenObjectAndTriesPotsThenTorches
   EXPECT_EQ(Value(Field(Switch(), Action)).Real(), 1);
   EXPECT_EQ(Value(Field(Switch(), Type)).Real(), 4);
   // Pots were tried first or not at all; the torches were the form that worked.
-  const std::vector<std::string> pots = test::CallsOf("SpawnPots");
+  const std::vector<std::string> pots = test::DoubleCallsOf("SpawnPots");
   EXPECT_LE(pots.size(), 1u);
   EXPECT_TRUE(Value(Glob(SpawnedTorches)).Truthy());
-  for (const std::string& call : test::CallsOf("SpawnObj")) EXPECT_EQ(call.substr(0, 13), "SpawnObj(1, 3");
+  for (const std::string& call : test::DoubleCallsOf("SpawnObj")) EXPECT_EQ(call.substr(0, 13), "SpawnObj(1, 3");
 }
 
 }  // namespace bw::game::special_floor_switches_test

@@ -21,7 +21,7 @@ class Jails : public test::SpawnerWorld {
     CallScript("ds_list_add", {Glob(LargeMapItems), double(d->id)});
     return d;
   }
-  static std::vector<std::string> Drawn() { return test::CallsOf("Dungeon_Draw_Jail"); }
+  static std::vector<std::string> Drawn() { return test::DoubleCallsOf("Dungeon_Draw_Jail"); }
 };
 
 TEST_F(Jails, TheFormFollowsTheDoorsAboveThePrisonerRuleAndTheSection) {

@@ -85,7 +85,7 @@ TEST_F(Monuments, TheTileBlockIsTheStylesColumnsInTheLevelsBandOfRows) {
     // Drawn mirrored or not: the corner holds the block's first or last column of its top row.
     const int32_t corner = TileIndex("TMID_Walls_Lower", 256 + 64, 512 + 64);
     EXPECT_TRUE(corner == c.row * 156 + c.column || corner == c.row * 156 + c.column + 3) << c.level;
-    EXPECT_EQ(test::CallsOf("Decor_MonumentItems").size(), 1u);
+    EXPECT_EQ(test::DoubleCallsOf("Decor_MonumentItems").size(), 1u);
     Restart();
   }
 }
@@ -118,7 +118,7 @@ TEST_F(Monuments, TheCellBelowHidesWhatTheContentsAsk) {
   Restart();
   SetSpots("Monuments", {Spot(100, 200, 32, 32)}, 0);
   EXPECT_TRUE(Spawn(-99).Truthy());
-  const std::vector<std::string> rows = test::CallsOf("SpawnTreasureRow");
+  const std::vector<std::string> rows = test::DoubleCallsOf("SpawnTreasureRow");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_TRUE(rows[0] == "SpawnTreasureRow(0, 108, 744, false, -99, 1)" ||
               rows[0] == "SpawnTreasureRow(0, 100, 744, false, -99, 2)")
@@ -132,7 +132,7 @@ TEST_F(Monuments, TheSpecialItemIsReportedHiddenOnlyWhenItsPotsWereMade) {
     SetSpots("Monuments", {Spot(100, 200, 32, 32)}, 0);
     Seed(seed);
     EXPECT_TRUE(Spawn(20).Truthy());
-    const std::vector<std::string> pots = test::CallsOf("Pot_Create");
+    const std::vector<std::string> pots = test::DoubleCallsOf("Pot_Create");
     const bool claimed = Value(Glob(SpawnedMonumentSpecialObj)).Truthy();
     EXPECT_EQ(claimed, pots.size() == 2u) << seed;
     if (claimed) {
@@ -148,7 +148,7 @@ TEST_F(Monuments, NothingIsHiddenOnTheWrongSideOfTheSectionAndSomeRoomsTakeNone)
   SetSpots("Monuments", {Spot(100, 200, 32, 32)}, 0);
   EXPECT_TRUE(Spawn(11, Value(), true).Truthy());
   EXPECT_FALSE(Value(Glob(SpawnedMonumentSpecialObj)).Truthy());
-  EXPECT_TRUE(test::CallsOf("Crystal_Create").empty());
+  EXPECT_TRUE(test::DoubleCallsOf("Crystal_Create").empty());
   // A small trap room with lower doors, and a section without spots: false, nothing drawn.
   Restart();
   Field(Room(0), SpecialObject) = 10;

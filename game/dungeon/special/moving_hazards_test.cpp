@@ -75,8 +75,8 @@ TEST_F(MovingHazards, ARollingBarsTrackRunsToTheNearestWallOnEachSide) {
     EXPECT_EQ(Real(block, W), vertical ? 12 : 48);
     EXPECT_EQ(Real(block, H), vertical ? 32 : 12);
     EXPECT_EQ(Real(block, ItemHolding), -4);
-    EXPECT_EQ(test::CallsOf("RollingSpikes_SetMaskSprite").size(), 1u);
-    EXPECT_EQ(test::CallsOf("AddUsedSpace").back().substr(0, 16), "AddUsedSpace(1, ");
+    EXPECT_EQ(test::DoubleCallsOf("RollingSpikes_SetMaskSprite").size(), 1u);
+    EXPECT_EQ(test::DoubleCallsOf("AddUsedSpace").back().substr(0, 16), "AddUsedSpace(1, ");
     EXPECT_EQ(Value(Field(LevelRecord(), MaxRollingSpikes)).Real(), 1);
     Restart();
   }
@@ -205,7 +205,7 @@ TEST_F(MovingHazards, MovingSpikeBlocksFillTheDrawnNumberOfFreeSpots) {
     EXPECT_TRUE(Run("SpawnMovingSpikeBlocks", {1}).Truthy());
     EXPECT_LE(Count(kMovingSpikeBlock), tries);
     EXPECT_GE(Count(kMovingSpikeBlock), tries - 1);
-    EXPECT_EQ(test::CallsOf("UsedSpaceConflict").size(), size_t(tries));
+    EXPECT_EQ(test::DoubleCallsOf("UsedSpaceConflict").size(), size_t(tries));
   }
   // The entrance and a level without the kind draw nothing.
   Restart();

@@ -48,8 +48,9 @@ TEST_F(Platforms, AnAltarIsFramedWithAnOpeningBelowAndCarriesItsTreasureRow) {
   Platform(296, 560, 96, 48);
   CallScript("tilemap_set_at_pixel", {Global("TMID_Water_Upper"), 5, 300, 570});
   EXPECT_TRUE(Run("SpawnAltar", {1, true, -1, 20}).Truthy());
-  EXPECT_EQ(test::CallsOf("PlatformVerify"), std::vector<std::string>{"PlatformVerify(1, true, -1, undefined)"});
-  EXPECT_EQ(test::CallsOf("SpawnTreasureRow"), std::vector<std::string>{"SpawnTreasureRow(1, 320, 568, true, 20, 3)"});
+  EXPECT_EQ(test::DoubleCallsOf("PlatformVerify"), std::vector<std::string>{"PlatformVerify(1, true, -1, undefined)"});
+  EXPECT_EQ(test::DoubleCallsOf("SpawnTreasureRow"),
+            std::vector<std::string>{"SpawnTreasureRow(1, 320, 568, true, 20, 3)"});
   const int b = 10;
   const struct {
     const char* tilemap;
@@ -97,7 +98,7 @@ TEST_F(Platforms, TheTreasureRowIsSizedByTheAltarsWidthAndRaisedByItsHeight) {
     EXPECT_TRUE(Run("SpawnAltar", {1, false, 3, -99}).Truthy());
     char want[96];
     std::snprintf(want, sizeof want, "SpawnTreasureRow(1, %d, %d, false, -99, %d)", 296 + c.dx, 560 + c.dy, c.length);
-    EXPECT_EQ(test::CallsOf("SpawnTreasureRow"), std::vector<std::string>{want}) << c.tw << "x" << c.th;
+    EXPECT_EQ(test::DoubleCallsOf("SpawnTreasureRow"), std::vector<std::string>{want}) << c.tw << "x" << c.th;
     EXPECT_EQ(Value(Field(Room(), UnusedZone)).Real(), -1);
     Restart();
   }
@@ -115,7 +116,7 @@ TEST_F(Platforms, AShopPavesItsFrameAndTiesItsCounterToTheShop) {
   CallScript("tilemap_set_at_pixel", {Global("TMID_Water_Lower"), 5, 350, 610});
   CallScript("tilemap_set_at_pixel", {Global("TMID_Water_Lower"), 5, 400, 610});
   EXPECT_TRUE(Run("SpawnShop", {1, false, 1}).Truthy());
-  EXPECT_EQ(test::CallsOf("PlatformVerify"), std::vector<std::string>{"PlatformVerify(1, false, 1, 20)"});
+  EXPECT_EQ(test::DoubleCallsOf("PlatformVerify"), std::vector<std::string>{"PlatformVerify(1, false, 1, 20)"});
   const struct {
     double px, py;
     int32_t tile;

@@ -119,7 +119,7 @@ inline void RecordDouble(const char *routine, ScriptFrame &f) {
   for (int i = 0; i < f.ArgCount(); ++i) text += (i ? ", " : "") + DoubleArgText(f.Arg(i));
   Doubles().calls.push_back(text + ")");
 }
-inline std::vector<std::string> CallsOf(const std::string &routine) {
+inline std::vector<std::string> DoubleCallsOf(const std::string &routine) {
   std::vector<std::string> out;
   for (const std::string &c : Doubles().calls)
     if (c.rfind(routine + "(", 0) == 0) out.push_back(c);

@@ -178,7 +178,8 @@ TEST_F(Vuderedos, APieceStandsOnItsPedestalWithWallsSignAndSpace) {
   EXPECT_EQ(std::vector<double>(
                 {Real(pieces[0], x), Real(pieces[0], y), Real(pieces[0], PieceIndex), Real(pieces[0], RoomIndex)}),
             std::vector<double>({416, 314, 2, 1}));
-  EXPECT_EQ(test::CallsOf("SignCreate"), std::vector<std::string>{"SignCreate(416, 332, the piece's sign, true)"});
+  EXPECT_EQ(test::DoubleCallsOf("SignCreate"),
+            std::vector<std::string>{"SignCreate(416, 332, the piece's sign, true)"});
   EXPECT_EQ(test::Doubles().used, (std::vector<test::SpawnerDoubles::Used>{{384, 284, 447, 363, 0, false}}));
   EXPECT_EQ(CallScript("ds_list_find_value", {Glob(LargeMapItems), 0}).Real(), pieces[0]->id);
 }
@@ -193,7 +194,8 @@ TEST_F(Vuderedos, TheLevelsOneRodChargerEndsItsSpaceHigherAndIsNotDrawnForAgain)
     if (!found) Restart(), SetSpots("Vuderedos", {Spot(400, 300, 16, 16)});
   }
   ASSERT_TRUE(found);
-  EXPECT_EQ(test::CallsOf("SignCreate"), std::vector<std::string>{"SignCreate(416, 332, the charger's sign, true)"});
+  EXPECT_EQ(test::DoubleCallsOf("SignCreate"),
+            std::vector<std::string>{"SignCreate(416, 332, the charger's sign, true)"});
   EXPECT_EQ(TileIndex("TMID_Walls_Lower", 400, 300), 36);
   EXPECT_EQ(test::Doubles().used, (std::vector<test::SpawnerDoubles::Used>{{384, 284, 447, 347, 0, false}}));
   EXPECT_TRUE(Value(Field(LevelRecord(), RodCharger)).Truthy());

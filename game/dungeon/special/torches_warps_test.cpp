@@ -33,7 +33,7 @@ TEST_F(TorchesAndWarps, TorchAttemptsAreDrawnFromTheSwitchFloorToFour) {
       test::Doubles().calls.clear();
       test::Doubles().spawnObj = {true};
       EXPECT_TRUE(Run("SpawnTorches", {1}).Truthy());
-      const std::vector<std::string> calls = test::CallsOf("SpawnObj");
+      const std::vector<std::string> calls = test::DoubleCallsOf("SpawnObj");
       EXPECT_EQ(int(calls.size()), expected) << c.spots << " " << seed;
       for (const std::string &call : calls) EXPECT_EQ(call, "SpawnObj(1, 3, false, -1, -1, undefined)");
       EXPECT_EQ(Value(Glob(TorchGroupIndex)).Real(), 1);
@@ -58,7 +58,7 @@ TEST_F(TorchesAndWarps, NoTorchInTheDarkOrWithoutSpotsAndTheGroupNumberMovesOnly
   Seed(3);
   test::Doubles().calls.clear();
   EXPECT_FALSE(Run("SpawnTorches", {1}).Truthy());
-  EXPECT_TRUE(test::CallsOf("SpawnObj").empty());
+  EXPECT_TRUE(test::DoubleCallsOf("SpawnObj").empty());
   EXPECT_EQ(CallScript("random", {1}).Real(), before);
   // Two calls that place torches: consecutive groups.
   Glob(ChallengeOptions) = Zeros(9);
@@ -72,19 +72,19 @@ TEST_F(TorchesAndWarps, NoTorchInTheDarkOrWithoutSpotsAndTheGroupNumberMovesOnly
 TEST_F(TorchesAndWarps, TheWarpAsksForItsSideOfTheSectionAndTheArrivalIsRemembered) {
   // A room without a warp asks nothing.
   EXPECT_FALSE(Run("SpawnWarp", {1}).Truthy());
-  EXPECT_TRUE(test::CallsOf("SpawnObj").empty());
+  EXPECT_TRUE(test::DoubleCallsOf("SpawnObj").empty());
   Field(Room(), Warp_DestRoomIndex) = 0;
   Field(Room(), SpecialObject_InSection) = true;
   test::Doubles().spawnObj = {true};
   EXPECT_TRUE(Run("SpawnWarp", {1}).Truthy());
-  EXPECT_EQ(test::CallsOf("SpawnObj").back(), "SpawnObj(1, 6, true, -1, -1, undefined)");
+  EXPECT_EQ(test::DoubleCallsOf("SpawnObj").back(), "SpawnObj(1, 6, true, -1, -1, undefined)");
 
   // The destination: outside the section, and a second call overwrites the
   // first answer.
   test::Doubles().spawnObj = {true, false};
   EXPECT_TRUE(Run("SpawnWarpDest", {1}).Truthy());
   EXPECT_TRUE(Value(Field(Room(), WarpDest_Created)).Truthy());
-  EXPECT_EQ(test::CallsOf("SpawnObj").back(), "SpawnObj(1, 7, false, -1, -1, undefined)");
+  EXPECT_EQ(test::DoubleCallsOf("SpawnObj").back(), "SpawnObj(1, 7, false, -1, -1, undefined)");
   EXPECT_FALSE(Run("SpawnWarpDest", {1}).Truthy());
   EXPECT_FALSE(Value(Field(Room(), WarpDest_Created)).Truthy());
 }
