@@ -122,7 +122,8 @@ BW_VAR(House_OldY);
 BW_VAR(Exiting);
 BW_VAR(ExitFade);
 
-BW_FUNCTION(instance_exists);
+BW_FUNCTION(instance_find);
+BW_FUNCTION(variable_instance_exists);
 BW_FUNCTION(draw_set_colour);
 BW_FUNCTION(draw_set_alpha);
 BW_FUNCTION(draw_set_font);
@@ -157,10 +158,14 @@ constexpr int kTypeCharged = 4;
 
 BW_OBJECT_EVENT(oHUD, Draw, 0) {
   const Value level = Global(Level).Get();
-  // The intro's darkness dims the HUD on level 0; before the intro is made (or after it has
-  // gone) there is none to follow, and the HUD keeps its alpha rather than failing every frame.
-  if (Member(level, Index) == 0 && Call(instance_exists, oIntro).Truthy())
-    Self(MainAlpha) = Value(1) - Member(oIntro, DarkScreenAlpha).Get();
+  // The intro's darkness dims the HUD on level 0; with no intro darkening the screen (before the
+  // intro is made, after it has gone) there is none to follow, and the HUD keeps its alpha rather
+  // than failing every frame.
+  if (Member(level, Index) == 0) {
+    const Value intro = Call(instance_find, oIntro, 0);
+    if (intro != noone && Call(variable_instance_exists, intro, "DarkScreenAlpha").Truthy())
+      Self(MainAlpha) = Value(1) - Member(intro, DarkScreenAlpha).Get();
+  }
   Call(draw_set_colour, c_white);
   Call(draw_set_alpha, Self(MainAlpha).Get());
   if (Self(ShowLevelName).Truthy()) {
