@@ -221,24 +221,38 @@ TEST_F(DialogueBox, APageRevealsLineByLineWaitsForAConfirmAndClosesWithItsExitCo
   }
 }
 
+// A four-line page turns like this for every text row; a question offers its answers only on
+// the last page.
 TEST_F(DialogueBox, FourLinesScrollAPageInSixMovesAndTheLastPageGoesOn) {
-  CInstance* box = Open(Grid({{0, "one\\two\\three\\four", 1}, {7, 0}}));
-  StepUntilWaiting(box);
-  ASSERT_EQ(StepBox(box, {"sword"}), "");  // the press starts the scroll
-  R().stepsOfSound[0].clear();
-  R().stepsOfSound[1].clear();
-  const int start = R().step;
-  while (Var(box, Status).Get() != 1 && R().step - start < 60) ASSERT_EQ(StepBox(box), "");
-  std::vector<int> ticks;
-  for (int s : R().stepsOfSound[0]) ticks.push_back(s - start);
-  EXPECT_EQ(ticks, (std::vector<int>{0, 5, 10, 15, 20, 25}));
-  ASSERT_EQ(R().stepsOfSound[1].size(), 1u);
-  EXPECT_EQ(R().stepsOfSound[1][0] - start, 25);
-  EXPECT_EQ(Var(box, SurfaceY).Get().Real(), -48);
-  EXPECT_EQ(Var(box, LinesLeft).Get().Real(), 1);
-  ASSERT_EQ(StepBox(box, {"sword"}), "");
-  ASSERT_EQ(StepBox(box), "");
-  EXPECT_FALSE(Exists(double(box->id)));
+  for (int code : {0, 1}) {
+    SCOPED_TRACE(code);
+    R() = Record();
+    CInstance* box = Open(Grid({{code, "one\\two\\three\\four", 1, 2}, {7, 0}, {7, 1}}));
+    StepUntilWaiting(box);
+    ASSERT_EQ(StepBox(box), "");
+    ASSERT_EQ(Var(box, Status).Get().Real(), 1) << "the first page waits for a press";
+    ASSERT_EQ(StepBox(box, {"sword"}), "");  // the press starts the scroll
+    R().stepsOfSound[0].clear();
+    R().stepsOfSound[1].clear();
+    const int start = R().step;
+    while (Var(box, Status).Get() != 1 && R().step - start < 60) ASSERT_EQ(StepBox(box), "");
+    std::vector<int> ticks;
+    for (int s : R().stepsOfSound[0]) ticks.push_back(s - start);
+    EXPECT_EQ(ticks, (std::vector<int>{0, 5, 10, 15, 20, 25}));
+    ASSERT_EQ(R().stepsOfSound[1].size(), 1u);
+    EXPECT_EQ(R().stepsOfSound[1][0] - start, 25);
+    EXPECT_EQ(Var(box, SurfaceY).Get().Real(), -48);
+    EXPECT_EQ(Var(box, LinesLeft).Get().Real(), 1);
+    if (code == 1) {
+      ASSERT_EQ(StepBox(box), "");
+      ASSERT_EQ(Var(box, Status).Get().Real(), 4) << "the last page offers the answers";
+      ASSERT_EQ(StepBox(box, {"right"}), "");
+    }
+    ASSERT_EQ(StepBox(box, {"sword"}), "");
+    ASSERT_EQ(StepBox(box), "");
+    EXPECT_FALSE(Exists(double(box->id)));
+    EXPECT_EQ(Glob(DB_ExitCode).Get().Real(), code);
+  }
 }
 
 TEST_F(DialogueBox, AnswersWrapAroundAndChooseTheirRow) {
