@@ -537,7 +537,9 @@ TEST_F(Hud, HeartsShowTheHealthLessWhatIsStillCounted) {
     EXPECT_EQ(empty, c.empty);
     EXPECT_EQ(full, c.full);
     EXPECT_EQ(partial, c.partialFrame);
-    if (c.partialFrame >= 0) EXPECT_EQ(partialAt, std::to_string(int(Real(hud_, HeartsX, c.full))));
+    if (c.partialFrame >= 0) {
+      EXPECT_EQ(partialAt, std::to_string(int(Real(hud_, HeartsX, c.full))));
+    }
   }
 }
 
