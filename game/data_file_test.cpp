@@ -124,6 +124,8 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
       {"oCamera", asset::oCamera},
       {"oDepthDrawObjs", asset::oDepthDrawObjs},
       {"oDialogueBox", asset::oDialogueBox},
+      {"oDialogueBox_Msg", asset::oDialogueBox_Msg},
+      {"oDialogueBox_Chess", asset::oDialogueBox_Chess},
       {"oDoor", asset::oDoor},
       {"oEffects", asset::oEffects},
       {"oEnemy_Poe", asset::oEnemy_Poe},
