@@ -1,0 +1,54 @@
+// Set pieces other subsystems run: the arcade cabinet named by the object's type, tied to its
+// room, and a jail handed to the jail builder in one of its two styles.
+
+#include "game/dungeon/handlers/placed_object_values.h"
+
+namespace bw::game::cabinets_jails {
+
+using placed_objects::PlacedObject;
+
+BW_VAR(RoomIndex);
+BW_FUNCTION(instance_create_layer);
+BW_FUNCTION(choose);
+BW_FUNCTION(Dungeon_Draw_Jail);
+BW_FUNCTION(ForcedObj_ArcadeCabinet);
+BW_FUNCTION(ForcedObj_Jail);
+
+struct CabinetRow {
+  const char* type;
+  int32_t object;
+  bool atCorner;  // stands at the object's corner rather than 12 right of and 40 below it
+};
+constexpr CabinetRow kCabinets[] = {
+    {"Pitfall", 9, false},    {"Zedazid", 12, false}, {"PopMachine", 254, true}, {"ClawMachine", 50, true},
+    {"Poker", 10, false},     {"Vespira", 8, false},  {"ShredderTV", 11, false},
+};
+constexpr int32_t kOtherCabinet = 7;
+
+// (room, values)
+BW_SCRIPT(ForcedObj_ArcadeCabinet) {
+  const Value room = Arg(0);
+  const PlacedObject o(Arg(1));
+  double x = o.PosX + 12, y = o.PosY + 40;
+  int32_t object = kOtherCabinet;
+  for (const CabinetRow& r : kCabinets) {
+    if (o.ObjType == Value(r.type)) {
+      object = r.object;
+      if (r.atCorner) x = o.PosX, y = o.PosY;
+      break;
+    }
+  }
+  Value preset = NewStruct();
+  Member(preset, RoomIndex) = room;
+  Call(instance_create_layer, x, y, o.ObjsLayer(), object, preset);
+}
+
+// (room, values)
+BW_SCRIPT(ForcedObj_Jail) {
+  const Value room = Arg(0);
+  const PlacedObject o(Arg(1));
+  const Value style = Call(choose, 0, 1, 1);
+  Call(Dungeon_Draw_Jail, room, o.PosX, o.PosY, o.TilesW, o.TilesH, style);
+}
+
+}  // namespace bw::game::cabinets_jails
