@@ -11,8 +11,7 @@ BW_VAR(RoomIndex);
 BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(choose);
 BW_FUNCTION(Dungeon_Draw_Jail);
-BW_FUNCTION(ForcedObj_ArcadeCabinet);
-BW_FUNCTION(ForcedObj_Jail);
+BW_FUNCTION(ForcedObj_CabinetOrJail);
 
 struct CabinetRow {
   const char* type;
@@ -25,10 +24,7 @@ constexpr CabinetRow kCabinets[] = {
 };
 constexpr int32_t kOtherCabinet = 7;
 
-// (room, values)
-BW_SCRIPT(ForcedObj_ArcadeCabinet) {
-  const Value room = Arg(0);
-  const PlacedObject o(Arg(1));
+void Cabinet(RoutineFrame& f, const Value& room, const PlacedObject& o) {
   double x = o.PosX + 12, y = o.PosY + 40;
   int32_t object = kOtherCabinet;
   for (const CabinetRow& r : kCabinets) {
@@ -38,17 +34,23 @@ BW_SCRIPT(ForcedObj_ArcadeCabinet) {
       break;
     }
   }
-  Value preset = NewStruct();
-  Member(preset, RoomIndex) = room;
-  Call(instance_create_layer, x, y, o.ObjsLayer(), object, preset);
+  Value preset = f.NewStruct();
+  f.Member(preset, RoomIndex) = room;
+  f.Call(instance_create_layer, x, y, o.ObjsLayer(), object, preset);
 }
 
-// (room, values)
-BW_SCRIPT(ForcedObj_Jail) {
-  const Value room = Arg(0);
+void Jail(RoutineFrame& f, const Value& room, const PlacedObject& o) {
+  const Value style = f.Call(choose, 0, 1, 1);
+  f.Call(Dungeon_Draw_Jail, room, o.PosX, o.PosY, o.TilesW, o.TilesH, style);
+}
+
+// (room, values); gid 182 is the cabinet, 84 the jail.
+BW_SCRIPT(ForcedObj_CabinetOrJail) {
   const PlacedObject o(Arg(1));
-  const Value style = Call(choose, 0, 1, 1);
-  Call(Dungeon_Draw_Jail, room, o.PosX, o.PosY, o.TilesW, o.TilesH, style);
+  if (o.Gid == 182)
+    Cabinet(*this, Arg(0), o);
+  else if (o.Gid == 84)
+    Jail(*this, Arg(0), o);
 }
 
 }  // namespace bw::game::cabinets_jails

@@ -32,75 +32,79 @@ BW_FUNCTION(Item_SetIndex);
 BW_FUNCTION(choose);
 BW_FUNCTION(Prob);
 BW_FUNCTION(ForcedObj_Container);
-BW_FUNCTION(ForcedObj_FixedItem);
-BW_FUNCTION(ForcedObj_RandomItem);
 
 constexpr int32_t kContainer = asset::oBush;
 constexpr int32_t kFixedItem = 174;  // the food item
 constexpr int32_t kGem = asset::oItem_Gem;
 constexpr int32_t kVuderedo = 186;  // the vuderedo piece
 
-Value FromPlacement(RoutineFrame& f) {
-  (void)f;
+Value FromPlacement() {
   Value preset = RoutineFrame::NewStruct();
   RoutineFrame::Member(preset, From) = int64_t(2);
   return preset;
 }
 
-// (room, values)
-BW_SCRIPT(ForcedObj_Container) {
-  const PlacedObject o(Arg(1));
-  Placing p{*this};
-  const Value box = Call(instance_create_layer, o.PosX + 8, o.PosY + 15, Value("ObjsDoors_") + o.FloorStr, kContainer);
+void Container(RoutineFrame& f, const PlacedObject& o) {
+  Placing p{f};
+  const Value box = f.Call(instance_create_layer, o.PosX + 8, o.PosY + 15, Value("ObjsDoors_") + o.FloorStr, kContainer);
   bool settled = false;
   const Value item = p.Property(o.Props, "Item");
   if (item != -1) {
-    const Value asset = Call(asset_get_index, item);
+    const Value asset = f.Call(asset_get_index, item);
     if (asset != -1) {
-      Member(box, ContentsObj) = Call(ItemClassFromObjIndex, asset);
+      f.Member(box, ContentsObj) = f.Call(ItemClassFromObjIndex, asset);
       settled = true;
     }
   }
-  if (!settled) Member(box, ContentsObj) = Call(Probs_RandomItemClass_Pot, false, true);
+  if (!settled) f.Member(box, ContentsObj) = f.Call(Probs_RandomItemClass_Pot, false, true);
   if (p.Has(o.Props, "Purple")) {
     p.Stamp(o.TmWater, 7, 2, 2, 2, o.PosX, o.PosY);
-    Member(box, ItemIndex) = 1;
+    f.Member(box, ItemIndex) = 1;
   } else {
     p.Stamp(o.TmWater, 7, 0, 2, 2, o.PosX, o.PosY);
   }
-  Member(box, image_index) = Member(box, ItemIndex).Get();
+  f.Member(box, image_index) = f.Member(box, ItemIndex).Get();
   const Value wall = p.Blocker(Value("ObjsFloor_") + o.FloorStr, o.PosX, o.PosY, 2, 2);
-  Member(wall, BlockItems) = false;
-  Member(wall, BlockProjectiles) = false;
-  Member(box, WallObj) = wall;
+  f.Member(wall, BlockItems) = false;
+  f.Member(wall, BlockProjectiles) = false;
+  f.Member(box, WallObj) = wall;
 }
 
-// (room, values)
-BW_SCRIPT(ForcedObj_FixedItem) {
-  const PlacedObject o(Arg(1));
-  const Value item = Call(instance_create_layer, o.PosX + 8, o.PosY + 16, "Objs_Lower", kFixedItem, FromPlacement(*this));
-  for (With w(*this, item); w.Next();) {
-    Call(Item_SetIndex, 43);
-    Self(ShadowOffsetY) = Self(ShadowOffsetY).Get() - Value(2);
+void FixedItem(RoutineFrame& f, const PlacedObject& o) {
+  const Value item = f.Call(instance_create_layer, o.PosX + 8, o.PosY + 16, "Objs_Lower", kFixedItem, FromPlacement());
+  for (With w(f, item); w.Next();) {
+    f.Call(Item_SetIndex, 43);
+    f.Self(ShadowOffsetY) = f.Self(ShadowOffsetY).Get() - Value(2);
   }
 }
 
-// (room, values)
-BW_SCRIPT(ForcedObj_RandomItem) {
-  const Value room = Arg(0);
-  const PlacedObject o(Arg(1));
-  const Value kind = Member(Global(Level), LevelNumber).Get() == 10 ? Value(kGem) : Call(choose, kGem, kGem, kVuderedo);
-  const Value item = Call(instance_create_layer, o.PosX + 8, o.PosY + 16, o.ObjsLayer(), kind, FromPlacement(*this));
-  if (!Call(Prob, 1).Truthy()) return;
-  Value k = Member(item, ItemIndex).Get();
+void RandomItem(RoutineFrame& f, const Value& room, const PlacedObject& o) {
+  const Value kind =
+      f.Member(f.Global(Level), LevelNumber).Get() == 10 ? Value(kGem) : f.Call(choose, kGem, kGem, kVuderedo);
+  const Value item = f.Call(instance_create_layer, o.PosX + 8, o.PosY + 16, o.ObjsLayer(), kind, FromPlacement());
+  if (!f.Call(Prob, 1).Truthy()) return;
+  // One pass in instance order, not a search for a free index: an item met before k reached its
+  // index is not looked at again.
+  Value k = f.Member(item, ItemIndex).Get();
   const int m = kind == kGem ? 10 : 4;
-  const Value itemId = Member(item, id).Get();
-  for (With w(*this, Member(item, object_index).Get()); w.Next();) {
-    if (Self(RoomIndex).Get() != room) continue;
-    if (Self(id).Get() == itemId) continue;
-    if (Self(ItemIndex).Get() == k) k = Value((k.Int() + 1) % m);
+  const Value itemId = f.Member(item, id).Get();
+  for (With w(f, f.Member(item, object_index).Get()); w.Next();) {
+    if (f.Self(RoomIndex).Get() != room) continue;
+    if (f.Self(id).Get() == itemId) continue;
+    if (f.Self(ItemIndex).Get() == k) k = Value((k.Int() + 1) % m);
   }
-  for (With w(*this, item); w.Next();) Call(Item_SetIndex, k);
+  for (With w(f, item); w.Next();) f.Call(Item_SetIndex, k);
+}
+
+// (room, values); gid 237 is the container, 260 the fixed item, 266 the item of two kinds.
+BW_SCRIPT(ForcedObj_Container) {
+  const PlacedObject o(Arg(1));
+  if (o.Gid == 237)
+    Container(*this, o);
+  else if (o.Gid == 260)
+    FixedItem(*this, o);
+  else if (o.Gid == 266)
+    RandomItem(*this, Arg(0), o);
 }
 
 }  // namespace bw::game::containers_items

@@ -22,7 +22,6 @@ BW_VAR(PaletteIndex);
 BW_VAR(Lit);
 BW_VAR_AS(LevelNumber, "Index");
 BW_FUNCTION(instance_create_layer);
-BW_FUNCTION(ForcedObj_WallLight);
 BW_FUNCTION(ForcedObj_Light);
 
 constexpr int32_t kWallLight = 339;
@@ -42,41 +41,44 @@ constexpr WallLightRow kWallLights[] = {
     {225, 4, 0, 0, 139, 0, 3, 4},
 };
 
-// (room, values); the wall is chosen by the values' Gid.
-BW_SCRIPT(ForcedObj_WallLight) {
-  const Value room = Arg(0);
-  const PlacedObject o(Arg(1));
-  Placing p{*this};
+void WallLight(RoutineFrame& f, const Value& room, const PlacedObject& o) {
+  Placing p{f};
   const WallLightRow* w = nullptr;
   for (const WallLightRow& r : kWallLights)
     if (o.Gid == r.gid) w = &r;
   if (w == nullptr) return;
   if (o.ObjType == Value("Light")) {
     bool lit = true;
-    if (Global(ChallengeOptions).Get()[3] == kNoLightsNoLamps) lit = p.Has(o.Props, "AlwaysLit");
-    Value preset = NewStruct();
-    Member(preset, RoomIndex) = room;
-    Member(preset, Location) = w->location;
-    Member(preset, Status) = lit;
-    const Value light = Call(instance_create_layer, o.PosX + w->dx, o.PosY + w->dy, "ObjsDoors_Upper", kWallLight, preset);
-    const Value theme = Member(Member(Global(Level), Rooms).Get()[room.Int()], ForcedTheme).Get();
-    if (theme != -1) Member(light, PaletteIndex) = theme + Value(1);
+    if (f.Global(ChallengeOptions).Get()[3] == kNoLightsNoLamps) lit = p.Has(o.Props, "AlwaysLit");
+    Value preset = f.NewStruct();
+    f.Member(preset, RoomIndex) = room;
+    f.Member(preset, Location) = w->location;
+    f.Member(preset, Status) = lit;
+    const Value light = f.Call(instance_create_layer, o.PosX + w->dx, o.PosY + w->dy, "ObjsDoors_Upper", kWallLight, preset);
+    const Value theme = f.Member(f.Member(f.Global(Level), Rooms).Get()[room.Int()], ForcedTheme).Get();
+    if (theme != -1) f.Member(light, PaletteIndex) = theme + Value(1);
   } else {
-    const double R = 4 + 6 * (Member(Global(Level), LevelNumber).Get().Real() - 1);
+    const double R = 4 + 6 * (f.Member(f.Global(Level), LevelNumber).Get().Real() - 1);
     p.Stamp(o.TmDecor, w->column, R + w->row, w->w, w->h, o.PosX, o.PosY);
   }
 }
 
-// (room, values)
+void StandingLight(RoutineFrame& f, const Value& room, const PlacedObject& o) {
+  Placing p{f};
+  if (f.Global(ChallengeOptions).Get()[3] == kNoLightsNoLamps) return;
+  Value preset = f.NewStruct();
+  f.Member(preset, RoomIndex) = room;
+  f.Member(preset, Lit) = p.Has(o.Props, "Lit");
+  f.Call(instance_create_layer, o.PosX, o.PosY, o.ObjsLayer(), kTorch, preset);
+}
+
+// (room, values); gid 265 is the free-standing light, the others wall lights.
 BW_SCRIPT(ForcedObj_Light) {
-  const Value room = Arg(0);
   const PlacedObject o(Arg(1));
-  Placing p{*this};
-  if (Global(ChallengeOptions).Get()[3] == kNoLightsNoLamps) return;
-  Value preset = NewStruct();
-  Member(preset, RoomIndex) = room;
-  Member(preset, Lit) = p.Has(o.Props, "Lit");
-  Call(instance_create_layer, o.PosX, o.PosY, o.ObjsLayer(), kTorch, preset);
+  if (o.Gid == 265)
+    StandingLight(*this, Arg(0), o);
+  else
+    WallLight(*this, Arg(0), o);
 }
 
 }  // namespace bw::game::placed_lights

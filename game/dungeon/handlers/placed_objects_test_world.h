@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the hand-placed objects' handlers: the painters' room of one cell at (256, 256)
 // with the objects the handlers create (without behaviour, but for the items and the container,
-// whose Create gives them their default index as the game's do), the higher object layer of the
+// whose Create gives them a default index, shadow offset and room as the game's do), the higher object layer of the
 // lower level, and the values the room's object pass hands a handler, worked out from a template
 // object given as JSON.
 
@@ -16,12 +16,20 @@ namespace bw::game::test {
 
 namespace placed_objects_world {
 inline BW_VAR_AS(DefaultIndex, "Index");
-inline void DefaultIndexCreate(CInstance* self, CInstance*) { VariableRef::OfObject(AsObject(self), DefaultIndex) = 0; }
-inline const TestRoutineRegistration kContainerCreate{
-    "bws_Object_oPlacedContainer_Create_0",
-    reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&DefaultIndexCreate))};
-inline const TestRoutineRegistration kItemCreate{
-    "bws_Object_oPlacedItem_Create_0", reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&DefaultIndexCreate))};
+inline BW_VAR(ShadowOffsetY);
+inline BW_VAR(RoomIndex);
+inline void DefaultIndexCreate(CInstance* self, CInstance*) {
+  VariableRef::OfObject(AsObject(self), DefaultIndex) = 0;
+  VariableRef::OfObject(AsObject(self), ShadowOffsetY) = 5;
+  VariableRef::OfObject(AsObject(self), RoomIndex) = 0;  // the room the tests place in
+}
+inline CompiledRoutine DefaultIndexRoutine() {
+  return reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&DefaultIndexCreate));
+}
+inline const TestRoutineRegistration kContainerCreate{"bws_Object_oPlacedContainer_Create_0", DefaultIndexRoutine()};
+inline const TestRoutineRegistration kFoodCreate{"bws_Object_oPlacedFood_Create_0", DefaultIndexRoutine()};
+inline const TestRoutineRegistration kGemCreate{"bws_Object_oPlacedGem_Create_0", DefaultIndexRoutine()};
+inline const TestRoutineRegistration kVuderedoCreate{"bws_Object_oPlacedVuderedo_Create_0", DefaultIndexRoutine()};
 }  // namespace placed_objects_world
 
 // A blocker as the tests compare it: place, scales in tiles, layer and whether it stops projectiles.
@@ -47,9 +55,9 @@ class PlacedObjectsWorld : public PaintingWorld {
         {kBridgeArea, "oBridgeArea", kWallSprite, -1, {}},
         {kLowerEnemy, "oLowerEnemy", -1, -1, {}},
         {kContainer, "oPlacedContainer", -1, -1, {{0, 0}}},
-        {kFood, "oPlacedItem", -1, -1, {{0, 0}}},
-        {kGem, "oPlacedItem", -1, -1, {{0, 0}}},
-        {kVuderedo, "oPlacedItem", -1, -1, {{0, 0}}},
+        {kFood, "oPlacedFood", -1, -1, {{0, 0}}},
+        {kGem, "oPlacedGem", -1, -1, {{0, 0}}},
+        {kVuderedo, "oPlacedVuderedo", -1, -1, {{0, 0}}},
         {kMineCartAction, "oMineCartAction", -1, -1, {}},
     };
     for (int32_t cabinet : {7, 8, 9, 10, 11, 12, 50, 254}) objects.push_back({cabinet, "oCabinet", -1, -1, {}});
