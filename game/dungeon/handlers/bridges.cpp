@@ -2,6 +2,7 @@
 // side, and the bridge area over the whole object, inside which a hero on the upper level does not
 // fall through the holes under the deck.
 
+#include "game/core/asset_ids.h"
 #include "game/dungeon/handlers/placed_object_values.h"
 
 namespace bw::game::bridges {
@@ -13,8 +14,6 @@ BW_BUILTIN_VAR(image_xscale);
 BW_BUILTIN_VAR(image_yscale);
 BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(ForcedObj_Bridge);
-
-constexpr int32_t kBridgeArea = 66;
 
 // (room, values); gid 300 runs left to right, gid 301 top to bottom.
 BW_SCRIPT(ForcedObj_Bridge) {
@@ -32,7 +31,7 @@ BW_SCRIPT(ForcedObj_Bridge) {
   } else {
     return;
   }
-  const Value area = Call(instance_create_layer, o.PosX, o.PosY, layer, kBridgeArea);
+  const Value area = Call(instance_create_layer, o.PosX, o.PosY, layer, asset::oBridgeArea);
   Member(area, image_xscale) = o.TilesW;
   Member(area, image_yscale) = o.TilesH;
 }

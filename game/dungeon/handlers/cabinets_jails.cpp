@@ -1,6 +1,7 @@
 // Set pieces other subsystems run: the arcade cabinet named by the object's type, tied to its
 // room, and a jail handed to the jail builder in one of its two styles.
 
+#include "game/core/asset_ids.h"
 #include "game/dungeon/handlers/placed_object_values.h"
 
 namespace bw::game::cabinets_jails {
@@ -19,9 +20,12 @@ struct CabinetRow {
   bool atCorner;  // stands at the object's corner rather than 12 right of and 40 below it
 };
 constexpr CabinetRow kCabinets[] = {
-    {"Pitfall", 9, false},    {"Zedazid", 12, false}, {"PopMachine", 254, true}, {"ClawMachine", 50, true},
-    {"Poker", 10, false},     {"Vespira", 8, false},  {"ShredderTV", 11, false},
+    {"Pitfall", asset::oArcade_Pitfall, false},       {"Zedazid", asset::oArcade_Zedazid, false},
+    {"PopMachine", 254, true},                        {"ClawMachine", asset::oClawMachine, true},
+    {"Poker", asset::oArcade_Poker, false},           {"Vespira", asset::oArcade_Vespira, false},
+    {"ShredderTV", asset::oArcade_ShredderTV, false},
 };
+// Any other machine: the data file's object 7.
 constexpr int32_t kOtherCabinet = 7;
 
 void Cabinet(RoutineFrame& f, const Value& room, const PlacedObject& o) {

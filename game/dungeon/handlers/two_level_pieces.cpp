@@ -2,6 +2,7 @@
 // corner: they stamp into the fixed upper and lower tilemaps and the two shared top layers, with
 // their blockers on a fixed level; one places the enemy that lives in its lower-level water.
 
+#include "game/core/asset_ids.h"
 #include "game/dungeon/handlers/placed_object_values.h"
 
 namespace bw::game::two_level_pieces {
@@ -22,8 +23,6 @@ BW_VAR(SectionID);
 BW_VAR(RoomIndex);
 BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(ForcedObj_TwoLevelPiece);
-
-constexpr int32_t kLowerLevelEnemy = 84;
 
 // (room, values); the piece is chosen by the values' Gid.
 BW_SCRIPT(ForcedObj_TwoLevelPiece) {
@@ -84,7 +83,7 @@ BW_SCRIPT(ForcedObj_TwoLevelPiece) {
       Member(preset, ItemHolding) = -1;
       Member(preset, SectionID) = 0;
       Member(preset, RoomIndex) = room;
-      Call(instance_create_layer, x + 15, y, "ObjsHigher_Lower", kLowerLevelEnemy, preset);
+      Call(instance_create_layer, x + 15, y, "ObjsHigher_Lower", asset::oEnemy_LowerLevel, preset);
       break;
     }
     case 252:

@@ -126,6 +126,40 @@ TEST_F(TemplateTable, AFaultyFileGivesOneReportNamingFileTemplateAndMember) {
   }
 }
 
+TEST_F(TemplateTable, HandPlacedObjectsNeedANumberTypeAndNoLevelBandOnLevelZero) {
+  const auto objs = [](const std::string& list) { return R"(,"Objs":[)" + list + "]"; };
+  const auto cls3 = [&](const std::string& list) {
+    return std::map<int, std::string>{{3, "[[" + Template("Bad", "", objs(list)) + "]]"}};
+  };
+  // Level 0 builds its rooms from the start templates.
+  const auto start = [&](const std::string& list) {
+    return std::map<int, std::string>{{9, "[[" + Template("Default", "Boss") + "," + Template("Dozazid", "Boss") + "],[" +
+                                              Template("South", "Start", objs(list)) + "," + Template("North", "Start") +
+                                              "]]"}};
+  };
+  const std::string box = R"("x":0,"y":0,"width":16,"height":24)";
+  const struct {
+    std::map<int, std::string> classes;
+    const char* fault;  // "" when the file passes
+  } cases[] = {
+      {cls3("{" + box + R"(,"gid":186,"type":"2"})"), ""},
+      {cls3("{" + box + R"(,"gid":159,"type":"1.5"},{)" + box + R"(,"gid":158,"type":"x"})"), "Objs[1].type is not a number"},
+      {cls3("{" + box + R"(,"gid":189})"), "Objs[0].type is not a number"},
+      {cls3("{" + box + R"(,"gid":165,"type":""})"), "Objs[0].type is not a number"},
+      {cls3("{" + box + R"(,"gid":272},{)" + box + R"(,"gid":226,"type":"Fitting"})"), ""},
+      {start("{" + box + R"(,"gid":224,"type":"Light"},{)" + box + R"(,"gid":236})"), ""},
+      {start("{" + box + R"(,"gid":269})"), "(\"South\"): member Objs[0] stamps from the level band"},
+      {start("{" + box + R"(,"gid":236},{)" + box + R"(,"gid":223,"type":"light"})"), "member Objs[1] stamps from the level band"},
+  };
+  for (const auto& c : cases) {
+    const std::string fault = Check(File(c.classes));
+    if (*c.fault == '\0')
+      EXPECT_EQ(fault, "");
+    else
+      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+  }
+}
+
 TEST_F(TemplateTable, DoorCodesAreTheDoorPositionsOfEachAllowedCode) {
   const Value t = Parse(R"({"SizeIndex":0,"RoomTransformationsAllowed":[true,true,false,false,false,false,false,false],
     "Doors":[{"x":168,"y":16,"width":32,"height":8},{"x":152,"y":40,"width":32,"height":8},{"x":3,"y":3,"width":8,"height":8}],
