@@ -490,6 +490,10 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
         json_object* obj = Rect(GetInt(o, "x", 0), GetInt(o, "y", 0), GetInt(o, "width", 8), GetInt(o, "height", 8));
         if (Get(o, "gid")) Put(obj, "gid", Int(GetInt(o, "gid", -1)));
         if (Get(o, "name")) Put(obj, "name", Str(GetStr(o, "name")));
+        // The hand-placed objects' handlers read the type (a machine, a variant number, "Light")
+        // and turn some pieces by the rotation.
+        if (Get(o, "type")) Put(obj, "type", Str(GetStr(o, "type")));
+        if (Get(o, "rotation")) Put(obj, "rotation", Int(GetInt(o, "rotation", 0)));
         if (json_object* p = Get(o, "properties")) {
           json_object* list = json_object_new_array();
           json_object_object_foreach(p, key, val) {
