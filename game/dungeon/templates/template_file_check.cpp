@@ -92,6 +92,23 @@ class Checker {
   }
 
  private:
+  // Every section's layers (its area, zones and the places its spawners take) hold objects with a
+  // rectangle, as the spawners read them.
+  bool SectionLayers(const Value& sections) {
+    for (int s = 0; s < Length(sections); ++s) {
+      const Value section = sections[s];
+      if (!IsStruct(section)) continue;
+      for (const char* layer : templates::kTemplateSectionLayers) {
+        if (!Has(section, layer)) continue;
+        const Value list = Get(section, layer);
+        const std::string member = "Sections[" + std::to_string(s) + "]." + layer;
+        if (!IsArray(list)) return Bad(member, "is not an array of objects");
+        for (int i = 0; i < Length(list); ++i)
+          if (!Object(list[i], member + "[" + std::to_string(i) + "]")) return false;
+      }
+    }
+    return true;
+  }
   // Hand-placed objects whose handler reads a number from the object's type, or stamps from the
   // level's band of the tileset (above the tileset on level 0, whose rooms are the start rooms).
   bool HandPlaced(const Value& objs) {
@@ -268,6 +285,7 @@ class Checker {
           if (!Object(zones[z], zm + "[" + std::to_string(z) + "]")) return false;
       }
     }
+    if (hasSections && !SectionLayers(sections)) return false;
     if (Has(t, "Doors") && Length(Get(t, "Doors")) > 0) {
       const Value zc = Get(t, "ZoneCodes");
       if (!IsArray(zc) || Length(zc) != 8) return Bad("ZoneCodes", "is not 8 arrays of zone sets");

@@ -1,7 +1,7 @@
 #pragma once
 // The object layers each room-template class holds, in their order, each row ending at its first
-// null: the template loader, the template file's check and the build-time template generator all
-// read this one table.
+// null, and those of a section: the template loader, the template file's check and the build-time
+// template generator all read these tables.
 
 namespace bw::game::templates {
 
@@ -27,5 +27,11 @@ inline constexpr const char* kTemplateObjectLayers[kTemplateClassCount][kMaxTemp
     {"Pit", "Holes", "Water", "FloorObjs", "WallsLower", "WallsUpper", "WallsCommon", "Objs", "Stairs", "Doors",
      "LowerFloor", "ExtraCeilings", "OutOfBounds"},
 };
+
+// The object layers of a template's section, each an array of objects with a rectangle: the
+// section's area and zones, and the places its spawners and special objects may take.
+inline constexpr const char* kTemplateSectionLayers[] = {
+    "SectionArea", "Zones",    "Enemies",   "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Jails",
+    "Altars",      "Vuderedos", "Monuments", "Torches",      "Crystals",          "PotTreasures",  "Treasures", "Pots"};
 
 }  // namespace bw::game::templates
