@@ -387,6 +387,8 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
   json_object* t = json_object_new_object();
   Put(t, "name", Str(name));
   Put(t, "type", Str(GetStr(src, "type")));
+  // A house's interior is found by this id, which the house object's "House" property names.
+  if (json_object* id = Get(src, "id")) Put(t, "id", json_object_get(id));
   json_object* props = json_object_new_array();
   if (json_object* p = Get(src, "properties")) {
     json_object_object_foreach(p, key, val) {
