@@ -446,7 +446,9 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
   json_object* sections = json_object_new_array();
   for (int s = 0; s < sectionCount; ++s) {
     json_object* section = json_object_new_object();
-    for (const std::string layer : bw::game::templates::kTemplateSectionLayers) {
+    // Every section layer there is (class 0's row), whatever the class: the loader reads its class's.
+    for (const char* const* name = bw::game::templates::kTemplateSectionLayers[0]; *name != nullptr; ++name) {
+      const std::string layer = *name;
       json_object* arr = json_object_new_array();
       json_object* given = s == 0 && sectionSrc ? Get(sectionSrc, layer.c_str()) : nullptr;
       if (layer == "Zones") {

@@ -92,13 +92,14 @@ class Checker {
   }
 
  private:
-  // Every section's layers (its area, zones and the places its spawners take) hold objects with a
-  // rectangle, as the spawners read them.
-  bool SectionLayers(const Value& sections) {
+  // Every section's layers of its class (its area, zones and the places its spawners take) hold
+  // objects with a rectangle, as the spawners read them.
+  bool SectionLayers(const Value& sections, int cls) {
     for (int s = 0; s < Length(sections); ++s) {
       const Value section = sections[s];
       if (!IsStruct(section)) continue;
-      for (const char* layer : templates::kTemplateSectionLayers) {
+      for (const char* const* name = templates::kTemplateSectionLayers[cls]; *name != nullptr; ++name) {
+        const char* layer = *name;
         if (!Has(section, layer)) continue;
         const Value list = Get(section, layer);
         const std::string member = "Sections[" + std::to_string(s) + "]." + layer;
@@ -285,7 +286,7 @@ class Checker {
           if (!Object(zones[z], zm + "[" + std::to_string(z) + "]")) return false;
       }
     }
-    if (hasSections && !SectionLayers(sections)) return false;
+    if (hasSections && !SectionLayers(sections, cls)) return false;
     if (Has(t, "Doors") && Length(Get(t, "Doors")) > 0) {
       const Value zc = Get(t, "ZoneCodes");
       if (!IsArray(zc) || Length(zc) != 8) return Bad("ZoneCodes", "is not 8 arrays of zone sets");

@@ -28,10 +28,25 @@ inline constexpr const char* kTemplateObjectLayers[kTemplateClassCount][kMaxTemp
      "LowerFloor", "ExtraCeilings", "OutOfBounds"},
 };
 
-// The object layers of a template's section, each an array of objects with a rectangle: the
-// section's area and zones, and the places its spawners and special objects may take.
-inline constexpr const char* kTemplateSectionLayers[] = {
-    "SectionArea", "Zones",    "Enemies",   "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Jails",
-    "Altars",      "Vuderedos", "Monuments", "Torches",      "Crystals",          "PotTreasures",  "Treasures", "Pots"};
+// The object layers of a template's sections in the classes that have sections (0, 1, 2, 3, 6, 7),
+// each row ending at its first null; the others have none. Class 0's row holds every one of them.
+inline constexpr int kMaxTemplateSectionLayers = 16;
+inline constexpr const char* kTemplateSectionLayers[kTemplateClassCount][kMaxTemplateSectionLayers + 1] = {
+    {"SectionArea", "Zones", "Enemies", "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Jails",
+     "Altars", "Vuderedos", "Monuments", "Torches", "Crystals", "PotTreasures", "Treasures", "Pots"},
+    {"Zones", "Enemies", "MovingSpikeBlocks", "GuruBars", "Altars", "Vuderedos", "Monuments", "Torches", "Crystals",
+     "PotTreasures", "Treasures", "Pots"},
+    {"Zones", "Enemies", "MovingSpikeBlocks", "Altars", "Vuderedos", "Monuments", "Torches", "Crystals",
+     "PotTreasures", "Treasures", "Pots"},
+    {"Zones", "Enemies", "Jails", "Altars", "Vuderedos", "Monuments", "Torches", "PotTreasures", "Treasures", "Pots"},
+    {},
+    {},
+    {"Zones", "Enemies", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Altars", "Vuderedos", "Monuments",
+     "Torches", "Crystals", "PotTreasures", "Treasures", "Pots"},
+    {"SectionArea", "Enemies", "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Altars", "Vuderedos",
+     "Monuments", "Torches", "Crystals", "PotTreasures", "Treasures", "Pots"},
+    {},
+    {},
+};
 
 }  // namespace bw::game::templates

@@ -106,7 +106,7 @@ TEST_F(TemplateTable, AFaultyFileGivesOneReportNamingFileTemplateAndMember) {
       {cls3(R"(,"WallsUpper":[{"x":"a","y":0,"width":8,"height":8}])"), 10, "template 0", "WallsUpper[0].x"},
       {cls3(R"(,"Objs":[{"x":0,"y":0,"width":8,"height":8,"rotation":45}])"), 10, "template 0", "Objs[0].rotation"},
       {cls3(R"(,"Sections":[{"Enemies":[{"x":0,"y":0,"width":8}]}])"), 10, "template 0", "Sections[0].Enemies[0].height"},
-      {cls3(R"(,"Sections":[{},{"RollingSpikes":{}}])"), 10, "template 0", "Sections[1].RollingSpikes is not an array"},
+      {cls3(R"(,"Sections":[{},{"Jails":{}}])"), 10, "template 0", "Sections[1].Jails is not an array"},
       {cls3("", R"({"name":"ForceFloorTheme_Upper","value":1})"), 10, "template 0",
        "properties.ForceFloorTheme_Upper is given without ForceFloorTheme"},
       {cls3("", R"({"name":"ForceFloorTheme","value":16})"), 10, "template 0", "properties.ForceFloorTheme"},
