@@ -286,21 +286,28 @@ TEST_F(InstanceHandlers, RandomItemsMoveTheirIndexPastTheRoomsInOnePass) {
     EXPECT_EQ(Var(item, "Index").Real(), c.expected);
     EXPECT_EQ(Var(item, "image_index").Real(), c.expected);
   }
-  // Elsewhere one draw picks the kind, two in three the gem; a vuderedo piece wraps at 4.
+  // Elsewhere one draw picks the kind, two in three the gem; a vuderedo piece's index wraps at 4:
+  // met 0, 1, 2, 3 (made in reverse), a new piece of index 0 moves past each and wraps to 0.
   LevelWithRoom(2, R"("Objs":[])");
-  for (int seed = 1; seed <= 6; ++seed) {
+  int vuderedos = 0;
+  for (int seed = 1; seed <= 12; ++seed) {
     CallScript("instance_destroy", {kGem});
     CallScript("instance_destroy", {kVuderedo});
-    const Value other = Create(0, 0, "Objs_Lower", kVuderedo);
-    CallScript("variable_instance_set", {other, "RoomIndex", 0});
-    CallScript("variable_instance_set", {other, "Index", 0});
+    for (int index : {3, 2, 1, 0}) {
+      const Value other = Create(0, 0, "Objs_Lower", kVuderedo);
+      CallScript("variable_instance_set", {other, "RoomIndex", 0});
+      CallScript("variable_instance_set", {other, "Index", index});
+    }
     CallScript("random_set_seed", {seed});
     const int32_t kind = CallScript("choose", {kGem, kGem, kVuderedo}).Int();
     CallScript("random_set_seed", {seed});
     PlaceReporting("ForcedObj_Container", R"({"gid":266,"x":0,"y":0,"width":16,"height":16})");
-    ASSERT_EQ(Count(kind), kind == kVuderedo ? 2 : 1) << seed;
-    if (kind == kVuderedo) EXPECT_EQ(Var(Nth(kVuderedo, 1), "Index").Real(), 1);
+    ASSERT_EQ(Count(kind), kind == kVuderedo ? 5 : 1) << seed;
+    if (kind != kVuderedo) continue;
+    ++vuderedos;
+    EXPECT_EQ(Var(Nth(kVuderedo, 4), "Index").Real(), 0) << seed;
   }
+  EXPECT_GT(vuderedos, 0);
 }
 
 TEST_F(InstanceHandlers, ArcadeCabinetsByTypeTiedToTheirRoom) {
