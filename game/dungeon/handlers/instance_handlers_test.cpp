@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -350,6 +353,79 @@ TEST_F(InstanceHandlers, JailsPassTheirRectangleAndAStyleOfOneDraw) {
     EXPECT_EQ(j.style, style);
     EXPECT_NE(j.style, 2);
   }
+}
+
+}  // namespace bw::game::instance_handlers_test
+
+namespace bw::game::instance_handlers_test {
+
+// The gallery template of the build's room template file, run through these handlers as the
+// object pass dispatches them (the pass itself is tested with its own table): every piece places
+// without a reported error and leaves tiles in its rectangle, an instance, or a jail.
+TEST_F(InstanceHandlers, EveryPieceOfTheGalleryPlaces) {
+  std::ifstream in("data/data_r", std::ios::binary);
+  ASSERT_TRUE(in) << "run from the build folder";
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const Value file = Parse(text.c_str());
+  Value gallery;
+  for (int i = 0; i < CallScript("array_length", {file[9][4]}).Int(); ++i)
+    if (ToText(CallScript("variable_struct_get", {file[9][4][i], "name"})) == "Gallery") gallery = file[9][4][i];
+  ASSERT_EQ(gallery.Kind(), KIND_OBJECT);
+  const std::vector<std::pair<const char*, std::vector<int>>> handlers = {
+      {"ForcedObj_RailedWalkway", {96}},
+      {"ForcedObj_SizeDrivenPiece", {268, 151, 152, 208, 135, 136, 137, 138, 210, 211}},
+      {"ForcedObj_HotCoalEnclosure", {273}},
+      {"ForcedObj_TileStampPiece", {180, 181, 178, 179, 173, 177, 174, 175, 176, 172, 192, 186, 183, 185, 139, 143,
+                                    204, 205, 197, 198, 203, 206, 202, 199, 200, 201, 153, 154, 140, 155}},
+      {"ForcedObj_SceneryPiece", {213, 149, 150, 215, 162, 163, 158, 159, 160, 161, 164, 165, 166, 168, 169, 167,
+                                  148, 189, 194, 188, 156, 170, 191, 195, 196, 272, 269, 270, 271, 297, 299}},
+      {"ForcedObj_TwoLevelPiece", {231, 228, 229, 230, 232, 233, 235, 250, 251, 252, 253, 255, 256, 257, 258}},
+      {"ForcedObj_Bridge", {300, 301}},
+      {"ForcedObj_Light", {226, 223, 224, 225, 265}},
+      {"ForcedObj_Door", {4, 1, 2, 3}},
+      {"ForcedObj_Container", {237, 260, 266}},
+      {"ForcedObj_CabinetOrJail", {182, 84}},
+  };
+  const auto handlerOf = [&](int gid) -> const char* {
+    for (const auto& [name, gids] : handlers)
+      for (int g : gids)
+        if (g == gid) return name;
+    return nullptr;
+  };
+  const char* const tilemaps[] = {"TMID_Walls_Lower", "TMID_Decor_Lower", "TMID_Water_Lower", "TMID_Walls_Upper",
+                                  "TMID_Decor_Upper", "TMID_Tiles_Higher", "TMID_Tiles_Highest"};
+  const auto instances = [] {
+    int n = 0;
+    for (int32_t o : {kCoal, kBridgeArea, kLowerEnemy, kContainer, kFood, kGem, kVuderedo, kMineCartAction, 7, 8, 9, 10,
+                      11, 12, 50, 254, asset::oTorch, kWallLight, asset::oDoor})
+      n += Count(o);
+    return n;
+  };
+  const Value objs = CallScript("variable_struct_get", {gallery, "Objs"});
+  std::set<int> placed;
+  for (int i = 0; i < CallScript("array_length", {objs}).Int(); ++i) {
+    const std::string object = ToText(CallScript("json_stringify", {objs[i]}));
+    SCOPED_TRACE(object);
+    const Value gid = CallScript("variable_struct_get", {objs[i], "gid"});
+    const char* handler = gid.IsUndefined() ? "ForcedObj_MineCartAction" : handlerOf(gid.Int());
+    if (handler == nullptr) continue;  // a piece of another handler
+    const int before = instances();
+    const size_t jails = g_jails.size();
+    PlaceReporting(handler, object);
+    bool tiles = false;
+    const double x = 256 + CallScript("variable_struct_get", {objs[i], "x"}).Real();
+    const double y = 256 + CallScript("variable_struct_get", {objs[i], "y"}).Real();
+    const double w = CallScript("variable_struct_get", {objs[i], "width"}).Real();
+    const double h = CallScript("variable_struct_get", {objs[i], "height"}).Real();
+    for (const char* tm : tilemaps)
+      for (double cy = y; cy < y + h && !tiles; cy += 8)
+        for (double cx = x; cx < x + w && !tiles; cx += 8) tiles = TileAt(tm, cx, cy) > 0;
+    EXPECT_TRUE(tiles || instances() > before || g_jails.size() > jails);
+    if (!gid.IsUndefined()) placed.insert(gid.Int());
+  }
+  std::set<int> all;
+  for (const auto& [name, gids] : handlers) all.insert(gids.begin(), gids.end());
+  EXPECT_EQ(placed, all);
 }
 
 }  // namespace bw::game::instance_handlers_test
