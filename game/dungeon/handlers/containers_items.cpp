@@ -38,6 +38,8 @@ constexpr int32_t kFixedItem = 174;  // the food item
 constexpr int32_t kGem = asset::oItem_Gem;
 constexpr int32_t kVuderedo = 186;  // the vuderedo piece
 
+// The preset of a placed item: it came from the room's template (`From` 2, a 64-bit integer, as the
+// items compare it).
 Value FromPlacement() {
   Value preset = RoutineFrame::NewStruct();
   RoutineFrame::Member(preset, From) = int64_t(2);
