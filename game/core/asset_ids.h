@@ -126,6 +126,16 @@ constexpr int32_t oMineFire = 229;
 constexpr int32_t oMovingFloor = 231;
 constexpr int32_t oCoal = 51;
 constexpr int32_t oCoalLight = 52;
+// What the hand-placed objects create: the arcade cabinets, the bridge area and the enemy of the
+// lower-level water piece.
+constexpr int32_t oArcade_Vespira = 8;
+constexpr int32_t oArcade_Pitfall = 9;
+constexpr int32_t oArcade_Poker = 10;
+constexpr int32_t oArcade_ShredderTV = 11;
+constexpr int32_t oArcade_Zedazid = 12;
+constexpr int32_t oClawMachine = 50;
+constexpr int32_t oBridgeArea = 66;
+constexpr int32_t oEnemy_LowerLevel = 84;
 // Lights of their own: wall lights, an explosion's flash, a flame.
 constexpr int32_t oWallLight = 339;
 constexpr int32_t oExplosionLight = 133;

@@ -20,6 +20,7 @@
 #include "game/dungeon/templates/template_object_layers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -328,9 +329,6 @@ json_object* BuildPlan(json_object* src, int number) {
 // ---------------------------------------------------------------------------------------------
 // Room templates
 
-const std::vector<std::string> kSectionLayers = {
-    "SectionArea", "Zones",    "Enemies", "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Jails",
-    "Altars",      "Vuderedos", "Monuments", "Torches",   "Crystals",          "PotTreasures",  "Treasures", "Pots"};
 
 json_object* Rect(int x, int y, int w, int h) {
   json_object* o = json_object_new_object();
@@ -347,6 +345,27 @@ json_object* Rect(int x, int y, int w, int h) {
 
 bool Overlap(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
   return ax <= bx + bw && bx <= ax + aw && ay <= by + bh && by <= ay + ah;
+}
+
+// An object written in a source: its rectangle, and the gid, name, type, rotation and properties
+// it gives (the hand-placed objects' handlers read the type and turn some pieces by the rotation).
+json_object* SourceObject(json_object* o) {
+  json_object* obj = Rect(GetInt(o, "x", 0), GetInt(o, "y", 0), GetInt(o, "width", 8), GetInt(o, "height", 8));
+  if (Get(o, "gid")) Put(obj, "gid", Int(GetInt(o, "gid", -1)));
+  if (Get(o, "name")) Put(obj, "name", Str(GetStr(o, "name")));
+  if (Get(o, "type")) Put(obj, "type", Str(GetStr(o, "type")));
+  if (Get(o, "rotation")) Put(obj, "rotation", Int(GetInt(o, "rotation", 0)));
+  if (json_object* p = Get(o, "properties")) {
+    json_object* list = json_object_new_array();
+    json_object_object_foreach(p, key, val) {
+      json_object* e = json_object_new_object();
+      Put(e, "name", Str(key));
+      Put(e, "value", json_object_get(val));
+      json_object_array_add(list, e);
+    }
+    Put(obj, "properties", list);
+  }
+  return obj;
 }
 
 // "9-33,43" -> 9, 10, ..., 33, 43
@@ -368,6 +387,8 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
   json_object* t = json_object_new_object();
   Put(t, "name", Str(name));
   Put(t, "type", Str(GetStr(src, "type")));
+  // A house's interior is found by this id, which the house object's "House" property names.
+  if (json_object* id = Get(src, "id")) Put(t, "id", json_object_get(id));
   json_object* props = json_object_new_array();
   if (json_object* p = Get(src, "properties")) {
     json_object_object_foreach(p, key, val) {
@@ -405,19 +426,41 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
     json_object_array_add(doors, d);
   }
 
-  // Sections: one zone over the whole room; a class-7 template's section stands at its own id too.
+  // Sections: one zone over the whole room unless the source gives the first section's zones; the
+  // source's "section" fills the first section's layers (its area, zones, spawn places). A class-7
+  // template's section stands at its own id too.
+  json_object* sectionSrc = Get(src, "section");
+  std::vector<std::array<int, 4>> zoneRects;
+  if (json_object* given = sectionSrc ? Get(sectionSrc, "Zones") : nullptr) {
+    if (json_object_array_length(given) > 4) Fail(where + ": a section holds at most four zones");
+    for (size_t i = 0; i < json_object_array_length(given); ++i) {
+      json_object* z = json_object_array_get_idx(given, i);
+      zoneRects.push_back({GetInt(z, "x", 0), GetInt(z, "y", 0), GetInt(z, "width", w), GetInt(z, "height", h)});
+    }
+  } else {
+    zoneRects.push_back({0, 0, w, h});
+  }
   const int builtIn = GetInt(src, "builtInSection", 0);
   // A class-7 template serves every id of its family, which transformations reach: ids up to 30.
   const int sectionCount = builtIn > 0 ? 31 : 1;
   json_object* sections = json_object_new_array();
   for (int s = 0; s < sectionCount; ++s) {
     json_object* section = json_object_new_object();
-    for (const std::string& layer : kSectionLayers) {
+    // Every section layer there is (class 0's row), whatever the class: the loader reads its class's.
+    for (const char* const* name = bw::game::templates::kTemplateSectionLayers[0]; *name != nullptr; ++name) {
+      const std::string layer = *name;
       json_object* arr = json_object_new_array();
+      json_object* given = s == 0 && sectionSrc ? Get(sectionSrc, layer.c_str()) : nullptr;
       if (layer == "Zones") {
-        json_object* zone = Rect(0, 0, w, h);
-        json_object_object_add(zone, "type", Str("Open"));
-        json_object_array_add(arr, zone);
+        for (size_t z = 0; z < zoneRects.size(); ++z) {
+          json_object* zone = given ? SourceObject(json_object_array_get_idx(given, z))
+                                    : Rect(zoneRects[z][0], zoneRects[z][1], zoneRects[z][2], zoneRects[z][3]);
+          if (!given || !Get(json_object_array_get_idx(given, z), "type")) json_object_object_add(zone, "type", Str("Open"));
+          json_object_array_add(arr, zone);
+        }
+      } else if (given) {
+        for (size_t i = 0; i < json_object_array_length(given); ++i)
+          json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
       }
       Put(section, layer.c_str(), arr);
     }
@@ -432,8 +475,11 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       if (!allows[k]) continue;
       const int q = TransformedPosition(p, k);
       codes[k] |= int64_t{1} << (q - 1);
-      // The one zone covers the whole room, so every door reaches it.
-      if (Overlap(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p), 0, 0, w, h)) zoneCodes[k][0] |= int64_t{1} << (q - 1);
+      // A door reaches each zone its rectangle touches.
+      for (size_t z = 0; z < zoneRects.size(); ++z)
+        if (Overlap(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p), zoneRects[z][0], zoneRects[z][1], zoneRects[z][2],
+                    zoneRects[z][3]))
+          zoneCodes[k][z] |= int64_t{1} << (q - 1);
     }
   }
   json_object* dc = json_object_new_array();
@@ -485,23 +531,8 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       piece(w - k, k, k, h - 2 * k, 31);
     }
     if (json_object* given = layers ? Get(layers, layer.c_str()) : nullptr) {
-      for (size_t i = 0; i < json_object_array_length(given); ++i) {
-        json_object* o = json_object_array_get_idx(given, i);
-        json_object* obj = Rect(GetInt(o, "x", 0), GetInt(o, "y", 0), GetInt(o, "width", 8), GetInt(o, "height", 8));
-        if (Get(o, "gid")) Put(obj, "gid", Int(GetInt(o, "gid", -1)));
-        if (Get(o, "name")) Put(obj, "name", Str(GetStr(o, "name")));
-        if (json_object* p = Get(o, "properties")) {
-          json_object* list = json_object_new_array();
-          json_object_object_foreach(p, key, val) {
-            json_object* e = json_object_new_object();
-            Put(e, "name", Str(key));
-            Put(e, "value", json_object_get(val));
-            json_object_array_add(list, e);
-          }
-          Put(obj, "properties", list);
-        }
-        json_object_array_add(arr, obj);
-      }
+      for (size_t i = 0; i < json_object_array_length(given); ++i)
+        json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
     }
     if (json_object* gids = gallery ? Get(gallery, layer.c_str()) : nullptr) {
       // One 16-pixel tile object per gid, in rows inside the walls.

@@ -84,33 +84,7 @@ namespace {
 constexpr int kBufferString = 11;
 
 
-// Section layers of the classes that have sections (0, 1, 2, 3, 6, 7); empty for the others.
-const std::initializer_list<const char*> kSectionLayers[10] = {
-    {"SectionArea", "Zones", "Enemies", "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Jails",
-     "Altars", "Vuderedos", "Monuments", "Torches", "Crystals", "PotTreasures", "Treasures", "Pots"},
-    {"Zones", "Enemies", "MovingSpikeBlocks", "GuruBars", "Altars", "Vuderedos", "Monuments", "Torches", "Crystals",
-     "PotTreasures", "Treasures", "Pots"},
-    {"Zones", "Enemies", "MovingSpikeBlocks", "Altars", "Vuderedos", "Monuments", "Torches", "Crystals",
-     "PotTreasures", "Treasures", "Pots"},
-    {"Zones", "Enemies", "Jails", "Altars", "Vuderedos", "Monuments", "Torches", "PotTreasures", "Treasures", "Pots"},
-    {},
-    {},
-    {"Zones", "Enemies", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Altars", "Vuderedos", "Monuments",
-     "Torches", "Crystals", "PotTreasures", "Treasures", "Pots"},
-    {"SectionArea", "Enemies", "SectionWalls", "MovingSpikeBlocks", "RollingSpikes", "GuruBars", "Altars", "Vuderedos",
-     "Monuments", "Torches", "Crystals", "PotTreasures", "Treasures", "Pots"},
-    {},
-    {},
-};
-
-Value NameArray(std::initializer_list<const char*> names) {
-  Value a;
-  int i = 0;
-  for (const char* n : names) a.Set(i++, Value(n));
-  return a;
-}
-
-// A row of the object-layer table, up to its first null.
+// A row of a layer table, up to its first null.
 Value NameArray(const char* const* names) {
   Value a;
   for (int i = 0; names[i] != nullptr; ++i) a.Set(i, Value(names[i]));
@@ -121,7 +95,7 @@ Value NameArray(const char* const* names) {
 
 BW_SCRIPT(RoomTemplates_Load) {
   for (int k : {0, 1, 2, 3, 6, 7, 8, 9, 4, 5}) Global(RoomTemplateObjTypes)[k] = NameArray(templates::kTemplateObjectLayers[k]);
-  for (int k : {0, 1, 2, 3, 6, 7}) Global(RoomTemplateObjTypes_Section)[k] = NameArray(kSectionLayers[k]);
+  for (int k : {0, 1, 2, 3, 6, 7}) Global(RoomTemplateObjTypes_Section)[k] = NameArray(templates::kTemplateSectionLayers[k]);
   Global(RoomTransformTypeList) = Call(ds_list_create_sequence, 0, 7);
 
   const Value buffer = Call(buffer_load, "data\\data_r");

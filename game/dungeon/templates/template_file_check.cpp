@@ -10,6 +10,7 @@
 // class 7; object layers of objects with a rectangle; forced themes inside the tileset's bands.
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "game/core/routine.h"
@@ -65,6 +66,7 @@ class Checker {
         if (!IsArray(list)) return Fault(sub, "is not an array of templates");
         for (int i = 0; i < Length(list); ++i) {
           where_ = sub + ", template " + std::to_string(i);
+          levelZero_ = k == 9 && s == 1;
           if (!Template(k, list[i])) return fault_;
           ++templates;
         }
@@ -90,6 +92,55 @@ class Checker {
   }
 
  private:
+  // Every section's layers of its class (its area, zones and the places its spawners take) hold
+  // objects with a rectangle, as the spawners read them.
+  bool SectionLayers(const Value& sections, int cls) {
+    for (int s = 0; s < Length(sections); ++s) {
+      const Value section = sections[s];
+      if (!IsStruct(section)) continue;
+      for (const char* const* name = templates::kTemplateSectionLayers[cls]; *name != nullptr; ++name) {
+        const char* layer = *name;
+        if (!Has(section, layer)) continue;
+        const Value list = Get(section, layer);
+        const std::string member = "Sections[" + std::to_string(s) + "]." + layer;
+        if (!IsArray(list)) return Bad(member, "is not an array of objects");
+        for (int i = 0; i < Length(list); ++i)
+          if (!Object(list[i], member + "[" + std::to_string(i) + "]")) return false;
+      }
+    }
+    return true;
+  }
+  // Hand-placed objects whose handler reads a number from the object's type, or stamps from the
+  // level's band of the tileset (above the tileset on level 0, whose rooms are the start rooms).
+  bool HandPlaced(const Value& objs) {
+    static constexpr int kNumberTypes[] = {186, 159, 158, 160, 165, 166, 168, 169, 189};
+    static constexpr int kLevelBandPieces[] = {272, 269, 270, 271};
+    static constexpr int kWallFittings[] = {226, 223, 224, 225};
+    const auto in = [](const Value& gid, const auto& list) {
+      for (int g : list)
+        if (gid == g) return true;
+      return false;
+    };
+    for (int i = 0; i < Length(objs); ++i) {
+      const Value o = objs[i];
+      if (!Has(o, "gid")) continue;
+      const Value gid = Get(o, "gid"), type = Get(o, "type");
+      const std::string member = "Objs[" + std::to_string(i) + "]";
+      if (in(gid, kNumberTypes) && !SpellsNumber(type)) return Bad(member + ".type", "is not a number");
+      if (levelZero_ && (in(gid, kLevelBandPieces) || (in(gid, kWallFittings) && !(type == "Light"))))
+        return Bad(member, "stamps from the level band, which level 0 does not have");
+    }
+    return true;
+  }
+  static bool SpellsNumber(const Value& v) {
+    if (IsNumber(v)) return true;
+    const char* text = v.Text();
+    if (text == nullptr || *text == '\0') return false;
+    char* end = nullptr;
+    std::strtod(text, &end);
+    return *end == '\0';
+  }
+
   int Length(const Value& v) { return f_.Call(array_length, v).Int(); }
   bool Has(const Value& s, const char* member) { return f_.Call(variable_struct_exists, s, member).Truthy(); }
   Value Get(const Value& s, const char* member) { return f_.Call(variable_struct_get, s, member); }
@@ -165,6 +216,7 @@ class Checker {
       if (layer == nullptr) break;
       if (!Layer(t, layer)) return false;
     }
+    if (Has(t, "Objs") && IsArray(Get(t, "Objs")) && !HandPlaced(Get(t, "Objs"))) return false;
     if (!Doors(t, sizeIndex, allowed)) return false;
     if (!Sections(t, cls)) return false;
     if (!SpecialObjectSpots(t, cls)) return false;
@@ -235,6 +287,7 @@ class Checker {
           if (!Object(zones[z], zm + "[" + std::to_string(z) + "]")) return false;
       }
     }
+    if (hasSections && !SectionLayers(sections, cls)) return false;
     if (Has(t, "Doors") && Length(Get(t, "Doors")) > 0) {
       const Value zc = Get(t, "ZoneCodes");
       if (!IsArray(zc) || Length(zc) != 8) return Bad("ZoneCodes", "is not 8 arrays of zone sets");
@@ -289,6 +342,7 @@ class Checker {
   std::string file_;
   std::string where_;
   std::string name_;
+  bool levelZero_ = false;
   std::string fault_;
 };
 

@@ -107,6 +107,8 @@ TEST_F(TemplateTable, AFaultyFileGivesOneReportNamingFileTemplateAndMember) {
       {cls3(R"(,"Split_MainSectionIDs":[0,3],"Sections":[{},{}])"), 10, "template 0", "Split_MainSectionIDs[1]"},
       {cls3(R"(,"WallsUpper":[{"x":"a","y":0,"width":8,"height":8}])"), 10, "template 0", "WallsUpper[0].x"},
       {cls3(R"(,"Objs":[{"x":0,"y":0,"width":8,"height":8,"rotation":45}])"), 10, "template 0", "Objs[0].rotation"},
+      {cls3(R"(,"Sections":[{"Enemies":[{"x":0,"y":0,"width":8}]}])"), 10, "template 0", "Sections[0].Enemies[0].height"},
+      {cls3(R"(,"Sections":[{},{"Jails":{}}])"), 10, "template 0", "Sections[1].Jails is not an array"},
       {cls3("", R"({"name":"ForceFloorTheme_Upper","value":1})"), 10, "template 0",
        "properties.ForceFloorTheme_Upper is given without ForceFloorTheme"},
       {cls3("", R"({"name":"ForceFloorTheme","value":16})"), 10, "template 0", "properties.ForceFloorTheme"},
@@ -125,6 +127,40 @@ TEST_F(TemplateTable, AFaultyFileGivesOneReportNamingFileTemplateAndMember) {
     EXPECT_EQ(fault.rfind("data_r:", 0), 0u) << fault;
     EXPECT_NE(fault.find(c.where), std::string::npos) << fault;
     EXPECT_NE(fault.find(c.member), std::string::npos) << fault;
+  }
+}
+
+TEST_F(TemplateTable, HandPlacedObjectsNeedANumberTypeAndNoLevelBandOnLevelZero) {
+  const auto objs = [](const std::string& list) { return R"(,"Objs":[)" + list + "]"; };
+  const auto cls3 = [&](const std::string& list) {
+    return std::map<int, std::string>{{3, "[[" + Template("Bad", "", objs(list)) + "]]"}};
+  };
+  // Level 0 builds its rooms from the start templates.
+  const auto start = [&](const std::string& list) {
+    return std::map<int, std::string>{{9, "[[" + Template("Default", "Boss") + "," + Template("Dozazid", "Boss") + "],[" +
+                                              Template("South", "Start", objs(list)) + "," + Template("North", "Start") +
+                                              "]]"}};
+  };
+  const std::string box = R"("x":0,"y":0,"width":16,"height":24)";
+  const struct {
+    std::map<int, std::string> classes;
+    const char* fault;  // "" when the file passes
+  } cases[] = {
+      {cls3("{" + box + R"(,"gid":186,"type":"2"})"), ""},
+      {cls3("{" + box + R"(,"gid":159,"type":"1.5"},{)" + box + R"(,"gid":158,"type":"x"})"), "Objs[1].type is not a number"},
+      {cls3("{" + box + R"(,"gid":189})"), "Objs[0].type is not a number"},
+      {cls3("{" + box + R"(,"gid":165,"type":""})"), "Objs[0].type is not a number"},
+      {cls3("{" + box + R"(,"gid":272},{)" + box + R"(,"gid":226,"type":"Fitting"})"), ""},
+      {start("{" + box + R"(,"gid":224,"type":"Light"},{)" + box + R"(,"gid":236})"), ""},
+      {start("{" + box + R"(,"gid":269})"), "(\"South\"): member Objs[0] stamps from the level band"},
+      {start("{" + box + R"(,"gid":236},{)" + box + R"(,"gid":223,"type":"light"})"), "member Objs[1] stamps from the level band"},
+  };
+  for (const auto& c : cases) {
+    const std::string fault = Check(File(c.classes));
+    if (*c.fault == '\0')
+      EXPECT_EQ(fault, "");
+    else
+      EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
   }
 }
 

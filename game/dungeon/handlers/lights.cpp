@@ -1,0 +1,84 @@
+// Light fittings. A wall light of type "Light" is a working light on the doors layer of the upper
+// level, lit unless the darkness option takes the lights away (then only those marked "AlwaysLit"
+// stay lit) and coloured by the room's forced theme; of any other type it is only the fitting's
+// tiles, from the level's band. The free-standing light is left out altogether when the darkness
+// option takes the lights away.
+
+#include "game/dungeon/handlers/placed_object_values.h"
+
+namespace bw::game::placed_lights {
+
+using placed_objects::Placing;
+using placed_objects::PlacedObject;
+
+BW_VAR(Level);
+BW_VAR(Rooms);
+BW_VAR(ForcedTheme);
+BW_VAR(ChallengeOptions);
+BW_VAR(RoomIndex);
+BW_VAR(Location);
+BW_VAR(Status);
+BW_VAR(PaletteIndex);
+BW_VAR(Lit);
+BW_VAR_AS(LevelNumber, "Index");
+BW_FUNCTION(instance_create_layer);
+BW_FUNCTION(ForcedObj_Light);
+
+constexpr int32_t kWallLight = 339;
+constexpr int32_t kTorch = 302;
+constexpr int kNoLightsNoLamps = 3;
+
+struct WallLightRow {
+  int gid, location;
+  double dx, dy;    // the light instance's place from the object's corner
+  int column, row;  // the fitting, its row counted from the level band's first
+  int w, h;
+};
+constexpr WallLightRow kWallLights[] = {
+    {226, 1, 0, 8, 132, 0, 4, 3},
+    {223, 2, 0, 0, 132, 3, 4, 3},
+    {224, 3, 8, 0, 136, 0, 3, 4},
+    {225, 4, 0, 0, 139, 0, 3, 4},
+};
+
+void WallLight(RoutineFrame& f, const Value& room, const PlacedObject& o) {
+  Placing p{f};
+  const WallLightRow* w = nullptr;
+  for (const WallLightRow& r : kWallLights)
+    if (o.Gid == r.gid) w = &r;
+  if (w == nullptr) return;
+  if (o.ObjType == Value("Light")) {
+    bool lit = true;
+    if (f.Global(ChallengeOptions).Get()[3] == kNoLightsNoLamps) lit = p.Has(o.Props, "AlwaysLit");
+    Value preset = f.NewStruct();
+    f.Member(preset, RoomIndex) = room;
+    f.Member(preset, Location) = w->location;
+    f.Member(preset, Status) = lit;
+    const Value light = f.Call(instance_create_layer, o.PosX + w->dx, o.PosY + w->dy, "ObjsDoors_Upper", kWallLight, preset);
+    const Value theme = f.Member(f.Member(f.Global(Level), Rooms).Get()[room.Int()], ForcedTheme).Get();
+    if (theme != -1) f.Member(light, PaletteIndex) = theme + Value(1);
+  } else {
+    const double R = 4 + 6 * (f.Member(f.Global(Level), LevelNumber).Get().Real() - 1);
+    p.Stamp(o.TmDecor, w->column, R + w->row, w->w, w->h, o.PosX, o.PosY);
+  }
+}
+
+void StandingLight(RoutineFrame& f, const Value& room, const PlacedObject& o) {
+  Placing p{f};
+  if (f.Global(ChallengeOptions).Get()[3] == kNoLightsNoLamps) return;
+  Value preset = f.NewStruct();
+  f.Member(preset, RoomIndex) = room;
+  f.Member(preset, Lit) = p.Has(o.Props, "Lit");
+  f.Call(instance_create_layer, o.PosX, o.PosY, o.ObjsLayer(), kTorch, preset);
+}
+
+// (room, values); gid 265 is the free-standing light, the others wall lights.
+BW_SCRIPT(ForcedObj_Light) {
+  const PlacedObject o(Arg(1));
+  if (o.Gid == 265)
+    StandingLight(*this, Arg(0), o);
+  else
+    WallLight(*this, Arg(0), o);
+}
+
+}  // namespace bw::game::placed_lights
