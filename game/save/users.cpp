@@ -164,6 +164,25 @@ const SaveField kSaveFields[] = {
     {"GameVersion", [] { return Value(""); }},
 };
 
+// The HUD has places for sixteen heart containers: a saved game from a damaged file with more
+// (or with more health than that) is held to them, as the HUD would index past its places.
+constexpr int kHeartPlaces = 16;
+constexpr int kHealthClass = 17, kHeartContainerClass = 18;
+
+void HoldHeartsToTheHud(RoutineFrame& f, const Value& save) {
+  if (!Has(f, save, "Inventory", is_struct)) return;
+  const Value inventory = f.Call(variable_struct_get, save, "Inventory");
+  if (!Has(f, inventory, "ItemData", is_array)) return;
+  const Value states = f.Call(variable_struct_get, inventory, "ItemData");
+  if (f.Call(array_length, states).Int() <= kHeartContainerClass) return;
+  for (int c : {kHealthClass, kHeartContainerClass}) {
+    const Value state = states[c];
+    if (!f.Call(is_struct, state).Truthy() || !Has(f, state, "Amount", is_numeric)) continue;
+    if (f.Call(variable_struct_get, state, "Amount") > Value(kHeartPlaces))
+      f.Call(variable_struct_set, state, "Amount", kHeartPlaces);
+  }
+}
+
 BW_SCRIPT(User_VerifyIntegrity) {
   const Value u = Global(Users)[Global(UserIndex).Int()];
   int r = 0;
@@ -195,6 +214,7 @@ BW_SCRIPT(User_VerifyIntegrity) {
     for (const SaveField& field : kSaveFields) {
       if (!Call(variable_struct_exists, save, field.name).Truthy()) Call(variable_struct_set, save, field.name, field.value());
     }
+    HoldHeartsToTheHud(*this, save);
   } else if (const Value none = Member(u, SaveData); !(Call(is_numeric, none).Truthy() && none == Value(-1))) {
     // Neither a saved game nor none: the menu would offer to continue something that is not there.
     Member(u, SaveData) = -1;

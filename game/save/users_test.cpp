@@ -209,6 +209,29 @@ TEST_F(UserRecords, ASavedGameGainsItsMissingFieldsAndEveryGroupGetsAnOrderOfIts
   EXPECT_EQ(Json(RoutineFrame::Member(User(0), DungeonSeqIndex)), "[0,2,0,0,0,0]");
 }
 
+TEST_F(UserRecords, ASavedGameWithMoreHeartsThanTheHudHasPlacesIsHeldToThem) {
+  Start();
+  struct Case {
+    const char* health;
+    const char* containers;
+    const char* expected;  // the two amounts after the repair
+  } cases[] = {{"40", "99", "[16,16]"}, {"3", "5", "[3,5]"}, {"16", "16", "[16,16]"}, {"\"x\"", "17", "[\"x\",16]"}};
+  for (const Case& c : cases) {
+    std::string states;
+    for (int i = 0; i < 17; ++i) states += "{},";
+    const std::string record = std::string(R"({"SaveData":{"Inventory":{"ItemData":[)") + states + R"({"Amount":)" +
+                               c.health + R"(},{"Amount":)" + c.containers + "}]}}}";
+    RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
+    f.Call(User_VerifyIntegrity);
+    const Value items = f.Call(variable_struct_get,
+                               f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData).Get(), "Inventory"),
+                               "ItemData");
+    const std::string amounts = "[" + Json(f.Call(variable_struct_get, items[17], "Amount")) + "," +
+                                Json(f.Call(variable_struct_get, items[18], "Amount")) + "]";
+    EXPECT_EQ(amounts, c.expected) << c.health << " " << c.containers;
+  }
+}
+
 TEST_F(UserRecords, DeletingAUserFreesOnlyHisSlot) {
   Start();
   for (int i = 0; i < 5; ++i) RoutineFrame::Member(User(i), Name) = std::to_string(i).c_str();

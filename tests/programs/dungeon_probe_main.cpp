@@ -116,6 +116,8 @@ BW_VAR(ArcadeVP_Show);
 BW_VAR(Users);
 BW_VAR(UserIndex);
 BW_VAR(Name);
+BW_VAR(MusicVol);
+BW_VAR(SFXVol);
 BW_FUNCTION(User_Create);
 BW_VAR(Prefs);
 BW_VAR(DungeonSeq);
@@ -245,6 +247,8 @@ void FakeMissingGlobals(RoutineFrame& f) {
   // The start-up object's options, at their defaults but for the lighting effect.
   f.Global(GlobalLighting) = false;
   f.Global(Gore) = true;
+  f.Global(MusicVol) = 0.7;
+  f.Global(SFXVol) = 1;
   f.Global(Continue) = false;
   f.Global(ArcadeVP_Show) = false;
   // One registered user among the five slots, shaped as the user layer makes records; item
