@@ -86,3 +86,12 @@ bw_warnings(brasswick_gamepadprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_gamepadprobe)
 endif()
+
+# The game with a probe that saves its users in a loop (for the test that kills it there) or reads
+# the Users file back and says what it holds.
+add_executable(brasswick_usersaveprobe tests/programs/user_save_probe_main.cpp)
+bw_link_game(brasswick_usersaveprobe)
+bw_warnings(brasswick_usersaveprobe)
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick_usersaveprobe)
+endif()

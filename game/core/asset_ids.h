@@ -7,6 +7,7 @@
 namespace bw::game::asset {
 
 // Objects.
+constexpr int32_t oSorvane_End = 1;
 constexpr int32_t oBomb = 19;
 constexpr int32_t oCursed = 56;
 constexpr int32_t oDeadGuy = 58;
@@ -68,6 +69,7 @@ constexpr int32_t oPoof = 251;
 constexpr int32_t oProjectile = 260;
 constexpr int32_t oQuit = 262;
 constexpr int32_t oRender = 267;
+constexpr int32_t oSave = 275;
 constexpr int32_t oTorch = 302;
 constexpr int32_t oWall = 337;
 constexpr int32_t oWallHit = 338;

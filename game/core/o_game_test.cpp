@@ -50,6 +50,18 @@ RValue& RecordSaveLevelBuild(CInstance*, CInstance*, RValue& result, int argc, R
   return result;
 }
 
+// The saved game's restore and drop, recorded in the same list (the user layer has tests of its
+// own): "load save", "drop save".
+RValue& RecordLoadGame(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  g_builds.push_back("load save");
+  return result;
+}
+RValue& RecordDelSaveData(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  g_builds.push_back("drop save");
+  return result;
+}
+RValue& QuietUserCall(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
+
 class GameController : public test::ControllerWorld {
  protected:
   void SetUp() override {
@@ -57,6 +69,9 @@ class GameController : public test::ControllerWorld {
     test::TestReplacements() = test::HeroCreateQuietCalls();
     test::TestReplacements().push_back({"bws_Script_Dungeon_InitLevel", &RecordLevelBuild, nullptr});
     test::TestReplacements().push_back({"bws_Script_Dungeon_InitSaveLevel", &RecordSaveLevelBuild, nullptr});
+    test::TestReplacements().push_back({"bws_Script_User_LoadGame", &RecordLoadGame, nullptr});
+    test::TestReplacements().push_back({"bws_Script_User_DelSaveData", &RecordDelSaveData, nullptr});
+    test::TestReplacements().push_back({"bws_Script_User_UpdateMusicSFX", &QuietUserCall, nullptr});
     ControllerWorld::SetUp();
     ASSERT_NO_FATAL_FAILURE(LoadGame({"__Misc"}));
     // Focus checks leave AltTab to the test.
@@ -110,7 +125,8 @@ TEST_F(GameController, ANewRunClearsTheRunFlagsAndAContinuedOneFadesIn) {
   ASSERT_EQ(RunEvent("bws_Object_oGame_Create_0", game_), "");
   EXPECT_TRUE(Value(Glob(SaveLevel)).Truthy());
   EXPECT_TRUE(Value(Glob(FadeIn)).Truthy()) << "the render object's fade-in";
-  EXPECT_EQ(g_builds, (std::vector<std::string>{"level 0", "save level 3"}));
+  EXPECT_EQ(g_builds,
+            (std::vector<std::string>{"level 0", "drop save", "load save", "save level 3", "drop save"}));
 }
 
 // Focus lost with the pause option: the game menu opens when an overlay may.

@@ -117,6 +117,10 @@ BW_VAR(Continue);
 BW_VAR(ArcadeVP_Show);
 BW_VAR(Users);
 BW_VAR(UserIndex);
+BW_VAR(Name);
+BW_VAR(MusicVol);
+BW_VAR(SFXVol);
+BW_FUNCTION(User_Create);
 BW_VAR(Prefs);
 BW_VAR(DungeonSeq);
 BW_VAR(DungeonSeqIndex);
@@ -247,10 +251,15 @@ void FakeMissingGlobals(RoutineFrame& f) {
   // The start-up object's options, at their defaults but for the lighting effect.
   f.Global(GlobalLighting) = false;
   f.Global(Gore) = true;
+  f.Global(MusicVol) = 0.7;
+  f.Global(SFXVol) = 1;
   f.Global(Continue) = false;
   f.Global(ArcadeVP_Show) = false;
-  Value user = RoutineFrame::NewStruct();
-  f.Member(user, Prefs) = RoutineFrame::Array({1, 1, 1, 0, 0, 0, 0, 0});
+  // One registered user among the five slots, shaped as the user layer makes records; item
+  // messages are off, so no message box waits in the probe's runs.
+  Value user = f.New(User_Create);
+  f.Member(user, Name) = "Probe";
+  f.Member(user, Prefs) = RoutineFrame::Array({true, true, true, false, false, false, false, false});
   // Each class's plans in file order, none used yet.
   Value seq = RoutineFrame::Array({});
   for (int c = 0; c < 6; ++c) {
@@ -261,7 +270,8 @@ void FakeMissingGlobals(RoutineFrame& f) {
   }
   f.Member(user, DungeonSeq) = seq;
   f.Member(user, DungeonSeqIndex) = f.Call(array_create, 6, 0);
-  f.Global(Users) = RoutineFrame::Array({user});
+  f.Global(Users) = RoutineFrame::Array({user, f.New(User_Create), f.New(User_Create), f.New(User_Create),
+                                          f.New(User_Create)});
   f.Global(UserIndex) = 0;
   f.Global(DB_Inst) = -4;
   f.Global(TavinDead) = false;

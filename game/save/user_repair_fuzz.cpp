@@ -1,0 +1,111 @@
+// Fuzzes the repair of a user record with any JSON text, as a damaged "UserData" may hold: a
+// record that parses as a struct is repaired without an error into one whose fields the game
+// reads have their kinds, every floor-plan group has an order, and the other users stay as they
+// were.
+
+#include <string>
+
+#include "game/core/routine.h"
+#include "game/save/fuzz_game_loader.h"
+#include "runner/value/gc.h"
+
+namespace bw::game::user_repair_fuzz {
+
+BW_FUNCTION(User_Create);
+BW_FUNCTION(User_VerifyIntegrity);
+BW_FUNCTION(json_parse);
+BW_FUNCTION(json_stringify);
+BW_FUNCTION(array_create);
+BW_FUNCTION(array_length);
+BW_FUNCTION(variable_struct_exists);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(is_struct);
+BW_FUNCTION(is_array);
+BW_FUNCTION(is_string);
+BW_FUNCTION(is_numeric);
+BW_VAR(Users);
+BW_VAR(UserIndex);
+BW_VAR(Templates_Dungeon);
+
+void Fail(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+RoutineFrame& Frame() {
+  static RoutineFrame f(nullptr, nullptr, "fuzz");
+  return f;
+}
+
+Value FieldOf(const Value& record, const char* field) {
+  RoutineFrame& f = Frame();
+  return f.Call(variable_struct_exists, record, field).Truthy() ? f.Call(variable_struct_get, record, field) : Value();
+}
+
+bool ArrayOfAtLeast(const Value& v, int n) {
+  RoutineFrame& f = Frame();
+  return f.Call(is_array, v).Truthy() && f.Call(array_length, v).Int() >= n;
+}
+
+}  // namespace bw::game::user_repair_fuzz
+
+using namespace bw::game::user_repair_fuzz;
+using bw::game::RoutineFrame;
+using bw::game::Value;
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  bw::game::save_fuzz::LoadGameData();
+  RoutineFrame& f = Frame();
+  // Plan groups of a few plans each, as the floor plans give them.
+  Value groups = f.Call(array_create, 0);
+  for (int g = 0; g < 6; ++g) groups.Set(g, RoutineFrame::Array({f.Call(array_create, g + 2, 0)}));
+  RoutineFrame::Global(Templates_Dungeon) = groups;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 14)) return 0;
+  RoutineFrame& f = Frame();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  Value record;
+  try {
+    record = f.Call(json_parse, text.c_str());
+  } catch (const VxBWSException&) {
+    return 0;  // not JSON: the user menu refuses the whole text before any record is repaired
+  }
+  if (!f.Call(is_struct, record).Truthy()) return 0;
+  Value users = f.Call(array_create, 0);
+  for (int i = 0; i < 5; ++i) users.Set(i, f.New(User_Create));
+  users.Set(2, record);
+  RoutineFrame::Global(Users) = users;
+  RoutineFrame::Global(UserIndex) = 2;
+  const std::string others = std::string(f.Call(json_stringify, users[0]).Text()) + f.Call(json_stringify, users[4]).Text();
+  int result = -1;
+  try {
+    result = f.Call(User_VerifyIntegrity).Int();
+  } catch (const VxBWSException&) {
+    Fail("the repair reported an error");
+  }
+  if (result < 0 || result > 2) Fail("the repair's answer is not 0, 1 or 2");
+  const Value u = RoutineFrame::Global(Users)[2];
+  if (!f.Call(is_string, FieldOf(u, "Name")).Truthy()) Fail("Name is not text");
+  if (!ArrayOfAtLeast(FieldOf(u, "Prefs"), 8) || !ArrayOfAtLeast(FieldOf(u, "Stats"), 8)) Fail("short Prefs or Stats");
+  const Value save = FieldOf(u, "SaveData");
+  if (!f.Call(is_struct, save).Truthy() && !(f.Call(is_numeric, save).Truthy() && save == Value(-1)))
+    Fail("SaveData is neither a saved game nor -1");
+  const Value seq = FieldOf(u, "DungeonSeq"), index = FieldOf(u, "DungeonSeqIndex");
+  if (!ArrayOfAtLeast(seq, 6) || !ArrayOfAtLeast(index, 6)) Fail("short plan orders");
+  for (int g = 0; g < 6; ++g)
+    if (!ArrayOfAtLeast(seq[g], 1) || !f.Call(is_numeric, index[g]).Truthy()) Fail("a group without an order");
+  for (const char* list : {"UsedFortuneTellerReadings", "UsedCatacombGraveHeadings"})
+    if (!ArrayOfAtLeast(FieldOf(u, list), 0)) Fail("a seen list is not an array");
+  for (const char* profile : {"InputProfile_Gamepad", "InputProfile_Keyboard"})
+    if (FieldOf(u, profile).IsUndefined()) Fail("a profile is missing");
+  if (std::string(f.Call(json_stringify, RoutineFrame::Global(Users)[0]).Text()) +
+          f.Call(json_stringify, RoutineFrame::Global(Users)[4]).Text() !=
+      others)
+    Fail("another user changed");
+  static int runs = 0;
+  if (++runs % 64 == 0) GC_CollectAll();
+  return 0;
+}

@@ -1,0 +1,259 @@
+// The users asset: up to five user records in the global `Users`, kept as JSON in the entry
+// "UserData" of the archive "Users". A record holds a name, preferences, lifetime statistics, at
+// most one saved game, the user's bindings, his order of floor plans per group and the once-only
+// texts he has seen.
+//
+// The file is never without a complete copy: a save writes the new entry into the copy
+// "Users_Temp" and then renames the copy over "Users" in one step. Start-up takes back a copy
+// that an interrupted save left behind when "Users" itself is missing.
+
+#include "game/core/routine.h"
+
+namespace bw::game::users {
+
+BW_FUNCTION(array_create);
+BW_FUNCTION(array_length);
+BW_FUNCTION(array_push);
+BW_FUNCTION(array_delete);
+BW_FUNCTION(array_insert);
+BW_FUNCTION(array_shuffle_ext);
+BW_FUNCTION(array_create_sequence_shuffled);
+BW_FUNCTION(is_array);
+BW_FUNCTION(is_struct);
+BW_FUNCTION(is_string);
+BW_FUNCTION(is_numeric);
+BW_FUNCTION(variable_struct_exists);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(variable_struct_set);
+BW_FUNCTION(input_profile_export);
+BW_FUNCTION(input_profile_verify);
+BW_FUNCTION(EncodeDataToBuffer);
+BW_FUNCTION(file_exists);
+BW_FUNCTION(file_delete);
+BW_FUNCTION(file_copy);
+BW_FUNCTION(file_rename);
+BW_FUNCTION(buffer_exists);
+BW_FUNCTION(buffer_delete);
+BW_FUNCTION(packlet_write);
+BW_FUNCTION(packlet_read);
+BW_FUNCTION(User_Create);
+BW_FUNCTION(User_DefaultPref);
+BW_FUNCTION(User_Save);
+
+BW_VAR(StatCount);
+BW_VAR(PrefCount);
+BW_VAR(MaxUsers);
+BW_VAR(UserIndex);
+BW_VAR(StatsToAdd);
+BW_VAR(Users);
+BW_VAR(Templates_Dungeon);
+BW_VAR(Name);
+BW_VAR(Prefs);
+BW_VAR(Stats);
+BW_VAR(SaveData);
+BW_VAR(DungeonSeq);
+BW_VAR(DungeonSeqIndex);
+BW_VAR(InputProfile_Gamepad);
+BW_VAR(InputProfile_Keyboard);
+BW_VAR(UsedFortuneTellerReadings);
+BW_VAR(UsedCatacombGraveHeadings);
+
+BW_GLOBAL_SCRIPT(__Users) {
+  Global(StatCount) = 8;
+  Global(PrefCount) = 8;
+  Global(MaxUsers) = 5;
+  Global(UserIndex) = 0;
+  Global(StatsToAdd) = Call(array_create, Global(StatCount), 0);
+  // A save cut off after the old file went and before the copy took its name leaves only the
+  // copy; it holds the last complete save when its entry still reads back.
+  if (!Call(file_exists, "Users").Truthy() && Call(file_exists, "Users_Temp").Truthy()) {
+    const Value data = Call(packlet_read, "Users_Temp", "UserData");
+    if (Call(buffer_exists, data).Truthy()) {
+      Call(buffer_delete, data);
+      Call(file_rename, "Users_Temp", "Users");
+    }
+  }
+}
+
+BW_SCRIPT(User_Create) {
+  Self(Name) = "";
+  Self(Prefs) = Call(User_DefaultPref);
+  Self(Stats) = Call(array_create, Global(StatCount));
+  Self(SaveData) = -1;
+  Self(DungeonSeq) = Call(array_create, 6);
+  Self(DungeonSeqIndex) = Call(array_create, 6);
+  Self(InputProfile_Gamepad) = Call(input_profile_export, "gamepad", Value(), false, Value());
+  Self(InputProfile_Keyboard) = Call(input_profile_export, "keyboard", Value(), false, Value());
+  Self(UsedFortuneTellerReadings) = Array({});
+  Self(UsedCatacombGraveHeadings) = Array({});
+}
+
+BW_SCRIPT(User_DefaultPref) { Return(Array({true, true, true, false, true, false, false, false})); }
+
+// A slot's order of floor plans for group g: the group's plans in random order, none used yet.
+void FreshOrder(RoutineFrame& f, const Value& user, int g) {
+  const int n = f.Call(array_length, RoutineFrame::Global(Templates_Dungeon)[g][0]).Int();
+  RoutineFrame::Member(user, DungeonSeq)[g] = f.Call(array_create_sequence_shuffled, 0, n - 1);
+  RoutineFrame::Member(user, DungeonSeqIndex)[g] = 0;
+}
+
+BW_SCRIPT(DungeonSeq_Init) {
+  const Value user = Global(Users)[Arg(0).Int()];
+  for (int g = 0; g <= 5; ++g) FreshOrder(*this, user, g);
+}
+
+BW_SCRIPT(DungeonSeq_Randomize) {
+  const Value order = Member(Global(Users)[Global(UserIndex).Int()], DungeonSeq)[Arg(0).Int()];
+  const int len = Call(array_length, order).Int();
+  const int first = (len + 1) / 2;
+  const int rest = len - first;
+  const int band = (len / 12) * 2;
+  const int half = (band + 1) / 2;
+  Call(array_shuffle_ext, order, 0, first);
+  Call(array_shuffle_ext, order, first, rest);
+  Call(array_shuffle_ext, order, first - half, band);
+  Call(User_Save);
+}
+
+BW_SCRIPT(User_Delete) {
+  const int slot = Global(UserIndex).Int();
+  Call(array_delete, Global(Users), slot, 1);
+  Call(array_insert, Global(Users), slot, New(User_Create));
+  Call(User_Save);
+}
+
+// The field's value when the record has it with the kind the game reads from it (`kind` one of
+// the is_ built-ins); a field of another kind, as a damaged or hand-edited file may hold, counts
+// as missing and gets the default.
+bool Has(RoutineFrame& f, const Value& u, const char* field, FunctionName& kind) {
+  return f.Call(variable_struct_exists, u, field).Truthy() && f.Call(kind, f.Call(variable_struct_get, u, field)).Truthy();
+}
+
+// An array field padded to `length` with `fill`; a longer one stays as it is.
+void PadTo(RoutineFrame& f, const Value& array, int length, const Value& fill) {
+  while (f.Call(array_length, array).Int() < length) f.Call(array_push, array, fill);
+}
+
+// The saved game's fields that a record from an older file may lack, with what they get.
+struct SaveField {
+  const char* name;
+  Value (*value)();
+};
+const SaveField kSaveFields[] = {
+    {"Level", [] { return Value(0); }},
+    {"TavinCharacterIndex", [] { return Value(0); }},
+    {"ItemData", [] { return Value(0); }},
+    {"Inventory", [] { return Value(0); }},
+    {"ChallengeOptions", [] { return Value(0); }},
+    {"Challenges", [] { return Value(0); }},
+    {"Cursed", [] { return Value(false); }},
+    {"CurseEffect", [] { return Value(0); }},
+    {"CurseEffectStr", [] { return Value(""); }},
+    {"CurseTask", [] { return Value(0); }},
+    {"CurseTaskStr", [] { return Value(""); }},
+    {"CurseTaskItem", [] { return Value(-1); }},
+    {"CurseTaskCount", [] { return Value(0); }},
+    {"CurseLastEffect", [] { return Value(0); }},
+    {"CurseLastTask", [] { return Value(0); }},
+    {"CurseLastTaskItem", [] { return Value(0); }},
+    {"CurseHealthDrainAlarm", [] { return Value(-1); }},
+    {"BossesDefeated", [] { return Value(0); }},
+    {"TimePlayed", [] { return Value(0); }},
+    {"Swordless", [] { return Value(0); }},
+    {"BonusItem", [] { return Value(0); }},
+    {"GameVersion", [] { return Value(""); }},
+};
+
+// The HUD has places for sixteen heart containers: a saved game from a damaged file with more
+// (or with more health than that) is held to them, as the HUD would index past its places.
+constexpr int kHeartPlaces = 16;
+constexpr int kHealthClass = 17, kHeartContainerClass = 18;
+
+void HoldHeartsToTheHud(RoutineFrame& f, const Value& save) {
+  if (!Has(f, save, "Inventory", is_struct)) return;
+  const Value inventory = f.Call(variable_struct_get, save, "Inventory");
+  if (!Has(f, inventory, "ItemData", is_array)) return;
+  const Value states = f.Call(variable_struct_get, inventory, "ItemData");
+  if (f.Call(array_length, states).Int() <= kHeartContainerClass) return;
+  for (int c : {kHealthClass, kHeartContainerClass}) {
+    const Value state = states[c];
+    if (!f.Call(is_struct, state).Truthy() || !Has(f, state, "Amount", is_numeric)) continue;
+    if (f.Call(variable_struct_get, state, "Amount") > Value(kHeartPlaces))
+      f.Call(variable_struct_set, state, "Amount", kHeartPlaces);
+  }
+}
+
+BW_SCRIPT(User_VerifyIntegrity) {
+  const Value u = Global(Users)[Global(UserIndex).Int()];
+  int r = 0;
+  if (!Has(*this, u, "Name", is_string)) Member(u, Name) = "";
+  if (Call(variable_struct_exists, u, "InputProfile_Keyboard").Truthy() &&
+      !Call(input_profile_verify, Member(u, InputProfile_Keyboard), "keyboard", Value()).Truthy()) {
+    Member(u, InputProfile_Keyboard) = Call(input_profile_export, "keyboard", Value(), false, Value());
+    r = 1;
+  }
+  if (Call(variable_struct_exists, u, "InputProfile_Gamepad").Truthy() &&
+      !Call(input_profile_verify, Member(u, InputProfile_Gamepad), "gamepad", Value()).Truthy()) {
+    Member(u, InputProfile_Gamepad) = Call(input_profile_export, "gamepad", Value(), false, Value());
+    r = 2;
+  }
+  if (Has(*this, u, "Prefs", is_array)) {
+    PadTo(*this, Member(u, Prefs), Global(PrefCount).Int(), false);
+  } else {
+    Member(u, Prefs) = Call(User_DefaultPref);
+  }
+  if (Has(*this, u, "Stats", is_array)) {
+    PadTo(*this, Member(u, Stats), Global(StatCount).Int(), 0);
+  } else {
+    Member(u, Stats) = Call(array_create, Global(StatCount));
+  }
+  if (!Call(variable_struct_exists, u, "SaveData").Truthy()) {
+    Member(u, SaveData) = -1;
+  } else if (Call(is_struct, Member(u, SaveData)).Truthy()) {
+    const Value save = Member(u, SaveData);
+    for (const SaveField& field : kSaveFields) {
+      if (!Call(variable_struct_exists, save, field.name).Truthy()) Call(variable_struct_set, save, field.name, field.value());
+    }
+    HoldHeartsToTheHud(*this, save);
+  } else if (const Value none = Member(u, SaveData); !(Call(is_numeric, none).Truthy() && none == Value(-1))) {
+    // Neither a saved game nor none: the menu would offer to continue something that is not there.
+    Member(u, SaveData) = -1;
+  }
+  if (!Has(*this, u, "DungeonSeqIndex", is_array)) Member(u, DungeonSeqIndex) = Call(array_create, 6);
+  PadTo(*this, Member(u, DungeonSeqIndex), 6, 0);
+  // A group without an order of its plans gets a fresh one: the level pick indexes each as an
+  // array of plan numbers.
+  if (!Has(*this, u, "DungeonSeq", is_array)) Member(u, DungeonSeq) = Call(array_create, 6);
+  PadTo(*this, Member(u, DungeonSeq), 6, 0);
+  for (int g = 0; g <= 5; ++g) {
+    const Value order = Member(u, DungeonSeq)[g];
+    if (!Call(is_array, order).Truthy() || Call(array_length, order).Int() == 0) FreshOrder(*this, u, g);
+    if (!Call(is_numeric, Member(u, DungeonSeqIndex)[g].Get()).Truthy()) Member(u, DungeonSeqIndex)[g] = 0;
+  }
+  if (!Call(variable_struct_exists, u, "InputProfile_Gamepad").Truthy())
+    Member(u, InputProfile_Gamepad) = Call(input_profile_export, "gamepad", Value(), false, Value());
+  if (!Call(variable_struct_exists, u, "InputProfile_Keyboard").Truthy())
+    Member(u, InputProfile_Keyboard) = Call(input_profile_export, "keyboard", Value(), false, Value());
+  if (!Has(*this, u, "UsedFortuneTellerReadings", is_array)) Member(u, UsedFortuneTellerReadings) = Array({});
+  if (!Has(*this, u, "UsedCatacombGraveHeadings", is_array)) Member(u, UsedCatacombGraveHeadings) = Array({});
+  Call(User_Save);
+  Return(r);
+}
+
+BW_SCRIPT(User_Save) {
+  const Value buffer = Call(EncodeDataToBuffer, Global(Users));
+  if (Call(file_exists, "Users_Temp").Truthy()) Call(file_delete, "Users_Temp");
+  if (Call(file_exists, "Users").Truthy()) {
+    Call(file_copy, "Users", "Users_Temp");
+    if (Call(packlet_write, "Users_Temp", buffer, "UserData").Truthy()) {
+      // The copy takes the old file's name in one step: "Users" is never missing, and a cut
+      // before the rename leaves the old file whole.
+      Call(file_rename, "Users_Temp", "Users");
+    } else {
+      Call(file_delete, "Users_Temp");
+    }
+  }
+  Call(buffer_delete, buffer);
+}
+
+}  // namespace bw::game::users

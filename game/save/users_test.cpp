@@ -1,0 +1,330 @@
+// User records and the Users file: a fresh record, the repair of records from older or damaged
+// files, deleting a user, the orders of floor plans, and the save that never leaves the file
+// missing or half written.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "game/save/packlet_test_world.h"
+#include "runner/input/input_state.h"
+#include "runner/value/vx_exception.h"
+
+namespace bw::game::users_test {
+
+BW_FUNCTION(packlet_create);
+BW_FUNCTION(packlet_write);
+BW_FUNCTION(packlet_read);
+BW_FUNCTION(packlet_set_readonly);
+BW_FUNCTION(buffer_create);
+BW_FUNCTION(buffer_write);
+BW_FUNCTION(buffer_read);
+BW_FUNCTION(buffer_get_size);
+BW_FUNCTION(buffer_peek);
+BW_FUNCTION(buffer_exists);
+BW_FUNCTION(buffer_delete);
+BW_FUNCTION(json_parse);
+BW_FUNCTION(json_stringify);
+BW_FUNCTION(array_create);
+BW_FUNCTION(array_length);
+BW_FUNCTION(array_sort);
+BW_FUNCTION(is_array);
+BW_FUNCTION(is_struct);
+BW_FUNCTION(variable_struct_get_names);
+BW_FUNCTION(variable_struct_exists);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(User_Create);
+BW_FUNCTION(User_VerifyIntegrity);
+BW_FUNCTION(User_Delete);
+BW_FUNCTION(User_Save);
+BW_FUNCTION(DungeonSeq_Init);
+BW_FUNCTION(DungeonSeq_Randomize);
+BW_FUNCTION(input_profile_export);
+
+BW_VAR(Users);
+BW_VAR(UserIndex);
+BW_VAR(MaxUsers);
+BW_VAR(Templates_Dungeon);
+BW_VAR(Name);
+BW_VAR(Prefs);
+BW_VAR(Stats);
+BW_VAR(SaveData);
+BW_VAR(DungeonSeq);
+BW_VAR(DungeonSeqIndex);
+BW_VAR(InputProfile_Keyboard);
+BW_VAR(InputProfile_Gamepad);
+
+// The number of plans in each of the six groups of the test's floor plans.
+constexpr int kGroupSizes[6] = {3, 1, 4, 2, 5, 30};
+
+class UserRecords : public test::SaveAreaWorld {
+ protected:
+  void TearDown() override {
+    IO_Clear();
+    SaveAreaWorld::TearDown();
+  }
+  // The game's start-up of the input library and the user layer; files the test wants at
+  // start-up are written before.
+  void Start() {
+    IO_Init();
+    try {
+      ASSERT_TRUE(Load({"__Input", "__Packlet", "__FileTree", "__Users"}));
+    } catch (const VxBWSException&) {
+      FAIL() << "start-up reported an error";
+    }
+    Value groups = f.Call(array_create, 0);
+    for (int g = 0; g < 6; ++g) {
+      Value plans = f.Call(array_create, kGroupSizes[g], 0);
+      groups.Set(g, RoutineFrame::Array({plans}));
+    }
+    RoutineFrame::Global(Templates_Dungeon) = groups;
+    Value users = f.Call(array_create, 0);
+    for (int i = 0; i < 5; ++i) users.Set(i, f.New(User_Create));
+    RoutineFrame::Global(Users) = users;
+    RoutineFrame::Global(UserIndex) = 0;
+  }
+  Value User(int slot) { return RoutineFrame::Global(Users)[slot]; }
+  std::string Json(const Value& v) { return test::WholeNumbers(f.Call(json_stringify, v).Text()); }
+  std::vector<std::string> Keys(const Value& s) {
+    const Value names = f.Call(variable_struct_get_names, s);
+    std::vector<std::string> out;
+    for (int i = 0, n = f.Call(array_length, names).Int(); i < n; ++i) out.push_back(names[i].Text());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  // The "UserData" bytes of an archive file, as text up to their NUL; "-1" when unreadable.
+  std::string UserData(const char* file, int* nuls = nullptr) {
+    const Value b = f.Call(packlet_read, file, "UserData");
+    if (!f.Call(buffer_exists, b).Truthy()) return "-1";
+    if (nuls != nullptr) {
+      *nuls = 0;
+      for (int i = 0, n = f.Call(buffer_get_size, b).Int(); i < n; ++i) *nuls += f.Call(buffer_peek, b, i, 1).Int() == 0;
+    }
+    const std::string text = f.Call(buffer_read, b, 11).Text();
+    f.Call(buffer_delete, b);
+    return text;
+  }
+  // A Users file as the user menu makes it: the high scores, then the users.
+  void MakeUsersFile() {
+    f.Call(packlet_create, "Users", "UserData");
+    const Value b = f.Call(buffer_create, 8, 1, 1);
+    f.Call(buffer_write, b, 11, "[5000,3000,100,0,0,0,0,0]");
+    f.Call(packlet_write, "Users", b, "AHS");
+    f.Call(buffer_delete, b);
+    f.Call(User_Save);
+  }
+
+  RoutineFrame f{nullptr, nullptr, "test"};
+};
+
+TEST_F(UserRecords, AFreshRecordHasItsTenFieldsWithTheirDefaults) {
+  Start();
+  const Value u = User(0);
+  EXPECT_EQ(Keys(u), (std::vector<std::string>{"DungeonSeq", "DungeonSeqIndex", "InputProfile_Gamepad",
+                                                "InputProfile_Keyboard", "Name", "Prefs", "SaveData", "Stats",
+                                                "UsedCatacombGraveHeadings", "UsedFortuneTellerReadings"}));
+  EXPECT_EQ(Json(RoutineFrame::Member(u, Prefs)), "[true,true,true,false,true,false,false,false]");
+  EXPECT_EQ(Json(RoutineFrame::Member(u, Stats)), "[0,0,0,0,0,0,0,0]");
+  EXPECT_EQ(RoutineFrame::Member(u, SaveData).Int(), -1);
+  EXPECT_EQ(std::string(RoutineFrame::Member(u, Name).Get().Text()), "");
+  EXPECT_TRUE(f.Call(is_struct, RoutineFrame::Member(u, InputProfile_Keyboard)).Truthy());
+}
+
+TEST_F(UserRecords, ARecordFromAnOlderOrDamagedFileIsRepairedInPlace) {
+  Start();
+  const std::string kb = Json(f.Call(input_profile_export, "keyboard", Value(), false, Value()));
+  const std::string pad = Json(f.Call(input_profile_export, "gamepad", Value(), false, Value()));
+  struct Case {
+    const char* what;
+    std::string record;  // JSON of the record as read from the file
+    int result;
+    const char* field;
+    const char* expected;  // the field's JSON after the repair
+  } cases[] = {
+      {"short prefs", R"({"Prefs":[true,false,true,false,true]})", 0, "Prefs",
+       "[true,false,true,false,true,false,false,false]"},
+      {"long prefs", R"({"Prefs":[1,1,1,1,1,1,1,1,1,1]})", 0, "Prefs", "[1,1,1,1,1,1,1,1,1,1]"},
+      {"prefs not an array", R"({"Prefs":"on"})", 0, "Prefs", "[true,true,true,false,true,false,false,false]"},
+      {"no stats", "{}", 0, "Stats", "[0,0,0,0,0,0,0,0]"},
+      {"seven stats", R"({"Stats":[1,2,3,4,5,6,7]})", 0, "Stats", "[1,2,3,4,5,6,7,0]"},
+      {"no name", "{}", 0, "Name", R"("")"},
+      {"name a number", R"({"Name":12})", 0, "Name", R"("")"},
+      {"no saved game", "{}", 0, "SaveData", "-1"},
+      {"none saved", R"({"SaveData":-1})", 0, "SaveData", "-1"},
+      {"saved game of another kind", R"({"SaveData":"x"})", 0, "SaveData", "-1"},
+      {"no seen lists", "{}", 0, "UsedFortuneTellerReadings", "[]"},
+      {"no plan positions", "{}", 0, "DungeonSeqIndex", "[0,0,0,0,0,0]"},
+      {"no profiles", "{}", 0, "InputProfile_Keyboard", nullptr},
+      {"bad keyboard profile", R"({"InputProfile_Keyboard":{"nothing":1},"InputProfile_Gamepad":)" + pad + "}", 1,
+       "InputProfile_Keyboard", nullptr},
+      {"both profiles bad", R"({"InputProfile_Keyboard":"x","InputProfile_Gamepad":"y"})", 2, "InputProfile_Gamepad",
+       nullptr},
+  };
+  for (const Case& c : cases) {
+    RoutineFrame::Global(UserIndex) = 3;
+    RoutineFrame::Global(Users)[3] = f.Call(json_parse, c.record.c_str());
+    const std::string other = Json(User(2));
+    EXPECT_EQ(f.Call(User_VerifyIntegrity).Int(), c.result) << c.what;
+    const Value u = User(3);
+    const Value value = f.Call(variable_struct_get, u, c.field);
+    if (c.expected != nullptr) {
+      EXPECT_EQ(Json(value), c.expected) << c.what;
+    } else {
+      EXPECT_EQ(Json(value), std::string(c.field) == "InputProfile_Keyboard" ? kb : pad) << c.what;
+    }
+    EXPECT_EQ(Keys(u).size(), 10u) << c.what << ": every field is there";
+    EXPECT_EQ(Json(User(2)), other) << c.what << ": only the current user is touched";
+  }
+}
+
+TEST_F(UserRecords, ASavedGameGainsItsMissingFieldsAndEveryGroupGetsAnOrderOfItsPlans) {
+  Start();
+  RoutineFrame::Global(Users)[0] = f.Call(json_parse, R"({"SaveData":{"Level":4,"Inventory":{"a":1}},
+                                                            "DungeonSeq":[0,[1,0,2],0,"x",0,0],
+                                                            "DungeonSeqIndex":[0,2,0,0,0]})");
+  f.Call(User_VerifyIntegrity);
+  const Value save = RoutineFrame::Member(User(0), SaveData);
+  struct Field {
+    const char* name;
+    const char* json;
+  } fields[] = {{"Level", "4"},          {"Inventory", R"({"a":1})"}, {"ItemData", "0"},
+                {"Cursed", "false"},     {"CurseTaskItem", "-1"},     {"CurseLastEffect", "0"},
+                {"CurseHealthDrainAlarm", "-1"}, {"BossesDefeated", "0"}, {"TimePlayed", "0"},
+                {"Swordless", "0"},      {"BonusItem", "0"},          {"GameVersion", R"("")"},
+                {"CurseEffectStr", R"("")"}};
+  for (const Field& field : fields) EXPECT_EQ(Json(f.Call(variable_struct_get, save, field.name)), field.json) << field.name;
+  EXPECT_EQ(Keys(save).size(), 22u);
+  const Value seq = RoutineFrame::Member(User(0), DungeonSeq);
+  EXPECT_EQ(Json(seq[1]), "[1,0,2]") << "an order the record has is kept";
+  for (int g : {0, 2, 3, 4, 5}) {
+    Value order = seq[g];
+    ASSERT_TRUE(f.Call(is_array, order).Truthy()) << g;
+    f.Call(array_sort, order, true);
+    Value expected = f.Call(array_create, 0);
+    for (int i = 0; i < kGroupSizes[g]; ++i) expected.Set(i, i);
+    EXPECT_EQ(Json(order), Json(expected)) << "group " << g << " holds each of its plans once";
+  }
+  EXPECT_EQ(Json(RoutineFrame::Member(User(0), DungeonSeqIndex)), "[0,2,0,0,0,0]");
+}
+
+TEST_F(UserRecords, ASavedGameWithMoreHeartsThanTheHudHasPlacesIsHeldToThem) {
+  Start();
+  struct Case {
+    const char* health;
+    const char* containers;
+    const char* expected;  // the two amounts after the repair
+  } cases[] = {{"40", "99", "[16,16]"}, {"3", "5", "[3,5]"}, {"16", "16", "[16,16]"}, {"\"x\"", "17", "[\"x\",16]"}};
+  for (const Case& c : cases) {
+    std::string states;
+    for (int i = 0; i < 17; ++i) states += "{},";
+    const std::string record = std::string(R"({"SaveData":{"Inventory":{"ItemData":[)") + states + R"({"Amount":)" +
+                               c.health + R"(},{"Amount":)" + c.containers + "}]}}}";
+    RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
+    f.Call(User_VerifyIntegrity);
+    const Value items = f.Call(variable_struct_get,
+                               f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData).Get(), "Inventory"),
+                               "ItemData");
+    const std::string amounts = "[" + Json(f.Call(variable_struct_get, items[17], "Amount")) + "," +
+                                Json(f.Call(variable_struct_get, items[18], "Amount")) + "]";
+    EXPECT_EQ(amounts, c.expected) << c.health << " " << c.containers;
+  }
+}
+
+TEST_F(UserRecords, DeletingAUserFreesOnlyHisSlot) {
+  Start();
+  for (int i = 0; i < 5; ++i) RoutineFrame::Member(User(i), Name) = std::to_string(i).c_str();
+  RoutineFrame::Member(User(2), Stats)[0] = 9;
+  RoutineFrame::Global(UserIndex) = 2;
+  f.Call(User_Delete);
+  EXPECT_EQ(f.Call(array_length, RoutineFrame::Global(Users)).Int(), 5);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(std::string(RoutineFrame::Member(User(i), Name).Get().Text()), i == 2 ? "" : std::to_string(i));
+  EXPECT_EQ(Json(RoutineFrame::Member(User(2), Stats)), "[0,0,0,0,0,0,0,0]");
+}
+
+TEST_F(UserRecords, ReshufflingAnOrderMixesItsHalvesOnlyThroughTheMiddleBand) {
+  Start();
+  struct Case {
+    int length;
+    int firstEnd, lastStart;  // positions before firstEnd keep the first half's plans, from
+                              // lastStart on the second half's
+  } cases[] = {{30, 13, 17}, {11, 6, 6}, {1, 1, 1}};
+  for (const Case& c : cases) {
+    Value order = f.Call(array_create, 0);
+    for (int i = 0; i < c.length; ++i) order.Set(i, i);
+    RoutineFrame::Member(User(0), DungeonSeq)[0] = order;
+    f.Call(DungeonSeq_Randomize, 0);
+    const Value after = RoutineFrame::Member(User(0), DungeonSeq)[0];
+    const int first = (c.length + 1) / 2;
+    std::vector<int> seen;
+    for (int i = 0; i < c.length; ++i) {
+      const int v = after[i].Int();
+      seen.push_back(v);
+      if (i < c.firstEnd) EXPECT_LT(v, first) << c.length << " at " << i;
+      if (i >= c.lastStart) EXPECT_GE(v, first) << c.length << " at " << i;
+    }
+    std::sort(seen.begin(), seen.end());
+    for (int i = 0; i < c.length; ++i) EXPECT_EQ(seen[i], i) << c.length << ": each plan once";
+  }
+}
+
+TEST_F(UserRecords, ASaveWritesEveryUserAndKeepsTheHighScores) {
+  Start();
+  RoutineFrame::Member(User(1), Name) = "Ada";
+  MakeUsersFile();
+  int nuls = 0;
+  const std::string text = UserData("Users", &nuls);
+  EXPECT_TRUE(text == std::string(f.Call(json_stringify, RoutineFrame::Global(Users)).Text())) << "the users' JSON";
+  EXPECT_EQ(nuls, 1) << "the text and one NUL";
+  EXPECT_FALSE(Exists("Users_Temp"));
+  const Value b = f.Call(packlet_read, "Users", "AHS");
+  EXPECT_EQ(std::string(f.Call(buffer_read, b, 11).Text()), "[5000,3000,100,0,0,0,0,0]");
+  f.Call(buffer_delete, b);
+  // The high scores came first: AHS is entry 0 and the users entry 1.
+  EXPECT_NE(FileText("Users").find("0=\"AHS\"\r\n1=\"UserData\"\r\n"), std::string::npos);
+}
+
+TEST_F(UserRecords, AFailedSaveLeavesTheFileAsItWasAndNoCopy) {
+  Start();
+  MakeUsersFile();
+  f.Call(packlet_set_readonly, "Users", true, "UserData");
+  const std::string before = FileText("Users");
+  RoutineFrame::Member(User(0), Name) = "Changed";
+  f.Call(User_Save);
+  EXPECT_EQ(FileText("Users"), before);
+  EXPECT_FALSE(Exists("Users_Temp"));
+  // Without a Users file there is nothing to save into, and nothing is made.
+  std::filesystem::remove(SavePath("Users"));
+  f.Call(User_Save);
+  EXPECT_FALSE(Exists("Users"));
+  EXPECT_FALSE(Exists("Users_Temp"));
+}
+
+TEST_F(UserRecords, StartUpTakesBackTheCopyOfASaveCutOffBeforeItsRename) {
+  // The copy an interrupted save left: a complete archive, a damaged one, or one beside the file.
+  struct Case {
+    const char* what;
+    bool users;
+    bool completeCopy;
+    bool recovered;
+  } cases[] = {{"complete copy alone", false, true, true},
+               {"damaged copy alone", false, false, false},
+               {"copy beside the file", true, true, false}};
+  const std::string archive =
+      "[?]\r\n?=\"Packlet by TORVANE\"\r\n0=\"UserData\"\r\n[UserData]\r\nindex=\"0\"\r\n"
+      "data=\"eJzLSM3JyWcAAAhBAhU=\"\r\npath=\"\"\r\nreadonly=\"false\"\r\n";
+  for (const Case& c : cases) {
+    std::filesystem::remove(SavePath("Users"));
+    if (c.users) WriteFile("Users", "old");
+    WriteFile("Users_Temp", c.completeCopy ? archive : archive.substr(0, archive.size() - 40));
+    Start();
+    EXPECT_EQ(Exists("Users"), c.users || c.recovered) << c.what;
+    if (c.recovered) EXPECT_EQ(FileText("Users"), archive) << c.what;
+    if (c.users) EXPECT_EQ(FileText("Users"), "old") << c.what;
+    TearDown();
+  }
+}
+
+}  // namespace bw::game::users_test
