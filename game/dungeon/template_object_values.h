@@ -4,6 +4,8 @@
 // object, beside the values that live for the whole room (the monument style, the tall pieces'
 // variant). Every handler is called as (room index, that struct) and reads the struct once.
 
+#include <string>
+
 #include "game/core/routine.h"
 
 namespace bw::game::template_objects {
@@ -37,8 +39,13 @@ inline BW_FUNCTION(ClearTileBlock);
 inline BW_FUNCTION(WallObj_Create);
 inline BW_FUNCTION(GetPropertyValue);
 inline BW_FUNCTION(instance_create_layer);
+inline BW_FUNCTION(Error);
+inline BW_FUNCTION(string);
+inline BW_FUNCTION(variable_struct_get);
 inline BW_VAR(Level);
 inline BW_VAR(Index);
+inline BW_VAR(Rooms);
+inline BW_VAR(Template);
 
 // One template object as its handler sees it.
 struct ObjectValues {
@@ -74,6 +81,15 @@ struct ObjectValues {
   bool Has(const char* name) const { return !(Property(name) == -1); }
   // The first tileset row of the current level's band.
   Value LevelBandRow() const { return Value(4) + (f.Member(f.Global(Level), Index).Get() - 1) * 6; }
+
+  // Reports an object the handler cannot place, naming its room's template and the object; the
+  // template check refuses such objects when the templates load, so this only guards the pass.
+  void Report(const std::string& what) const {
+    const Value tmpl = f.Member(f.Member(f.Global(Level), Rooms).Get()[room.Int()], Template);
+    const Value message = Value("Room template ") + f.Call(string, f.Call(variable_struct_get, tmpl, "name")) + ", object at (" +
+                          f.Call(string, PosX) + ", " + f.Call(string, PosY) + "): " + what.c_str();
+    f.Call(Error, message, false);
+  }
 
   // The shared placement steps.
   void Stamp(const Value& tilemap, const Value& x, const Value& y, const Value& column, const Value& row,

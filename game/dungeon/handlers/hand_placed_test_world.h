@@ -46,6 +46,9 @@ class HandPlacedWorld : public PaintingWorld {
     // The wall-like counter is a wall; the sign's own events make its blocker and dialogue grid.
     objects[19].parent = asset::oWall;
     objects[20].events = {{0, 0}};
+    // The house door's own Create event gives it its passage; a test may stand one in for the shop's.
+    objects[7].events = {{0, 0}};
+    objects[17].events = {{0, 0}};
     return objects;
   }
 
