@@ -3,6 +3,7 @@
 // on its map (the shop of various goods). The blocker is the shop counter, which points to its
 // shop and lets projectiles pass.
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/dungeon/template_object_values.h"
 
@@ -27,7 +28,7 @@ BW_VAR(TMID_Water_Upper);
 BW_VAR(TMID_Water_Lower);
 
 constexpr int32_t kShop = 278;
-constexpr int32_t kShopCounter = 280;
+constexpr int32_t kShopCounter = asset::oShopCounter;
 
 // (room, pass): gid 85
 BW_SCRIPT(ForcedObj_Shop) {

@@ -2,6 +2,7 @@
 // chest whose contents the template may name, and single instances, some with a preset and some
 // with a blocker beside them.
 
+#include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/dungeon/template_object_values.h"
 
@@ -70,7 +71,7 @@ BW_SCRIPT(ForcedObj_Instance) {
       break;
     }
     case 217: {
-      o.Create(o.PosX, o.PosY, "Objs_Upper", 253);
+      o.Create(o.PosX, o.PosY, "Objs_Upper", asset::oPlacedUpper);
       const Value wall = o.Blocker("Objs_Upper", o.PosX, o.PosY, o.TilesW, o.TilesH);
       Member(wall, BlockProjectiles) = false;
       break;
@@ -85,7 +86,7 @@ BW_SCRIPT(ForcedObj_Instance) {
       break;
     }
     case 222:
-      o.Create(o.PosX, o.PosY, own, 22);
+      o.Create(o.PosX, o.PosY, own, asset::oPlacedDecor);
       break;
     case 236:
       o.Create(o.PosX, o.PosY, "ObjsDoors_Upper", 48);
@@ -105,7 +106,7 @@ BW_SCRIPT(ForcedObj_Instance) {
     case 296: {
       const Value preset = NewStruct();
       Call(variable_struct_set, preset, "image_index", Call(irandom, 9));
-      o.Create(o.PosX + 8, o.PosY + 16, o.Layer("ObjsFloor_"), 146, preset);
+      o.Create(o.PosX + 8, o.PosY + 16, o.Layer("ObjsFloor_"), asset::oFrameDecor, preset);
       break;
     }
     case 316:
@@ -113,7 +114,7 @@ BW_SCRIPT(ForcedObj_Instance) {
       o.Blocker(own, o.PosX, o.PosY + 8, 4, 3);
       break;
     case 317:
-      o.Create(o.PosX, o.PosY, own, 282);
+      o.Create(o.PosX, o.PosY, own, asset::oSimonFrogs);
       o.Blocker(own, o.PosX, o.PosY, o.TilesW, 1);
       break;
     default:
