@@ -157,6 +157,11 @@ constexpr int32_t oRainDrop = 263;
 constexpr int32_t oRainSplash = 264;
 constexpr int32_t oLeaf_Inside = 225;
 constexpr int32_t oLeaf_Outside = 216;
+// Objects the hand-placed template objects create whose behaviour comes with their own parts.
+constexpr int32_t oPlacedDecor = 22;
+constexpr int32_t oFrameDecor = 146;
+constexpr int32_t oPlacedUpper = 253;
+constexpr int32_t oSimonFrogs = 282;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters

@@ -22,6 +22,7 @@ BW_FUNCTION(variable_struct_exists);
 BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(array_length);
 BW_FUNCTION(GetTransformedDoorPosition);
+BW_FUNCTION(RoomTemplates_CheckHandPlaced);
 
 BW_VAR(DoorCoordinates);
 BW_VAR(Location);
@@ -353,7 +354,8 @@ BW_SCRIPT(RoomTemplates_CheckFile) {
   const Value file = Arg(1);
   Checker checker(*this, file.Text() != nullptr ? file.Text() : "data_r");
   const std::string fault = checker.Run(Arg(0));
-  Return(fault.c_str());
+  if (!fault.empty()) return Return(fault.c_str());
+  Return(Call(RoomTemplates_CheckHandPlaced, Arg(0), file));
 }
 
 }  // namespace bw::game::template_file_check

@@ -83,6 +83,16 @@ class TemplateTable : public test::GameWorld {
 
 TEST_F(TemplateTable, TheSmallestCompleteFilePasses) { EXPECT_EQ(Check(File()), ""); }
 
+TEST_F(TemplateTable, AHandPlacedObjectThePassCannotPlaceIsRefusedOnceTheFilePassesItsOwnChecks) {
+  const auto withObjs = [](const std::string& objs) {
+    return File({{3, "[[" + Template("Hall", "", kDoorAt1 + R"(,"Objs":[)" + objs + "]") + "]]"}});
+  };
+  EXPECT_EQ(Check(withObjs(R"({"gid":86,"x":0,"y":0,"width":16,"height":16,"rotation":0,"properties":[]})")), "");
+  EXPECT_EQ(Check(withObjs(R"({"gid":86,"x":0,"y":0,"width":48,"height":48,"rotation":0,"properties":[]})")),
+            "data_r: class 3, subclass 0, template 0 (\"Hall\"): member Objs[0] (gid 86) is 3 x 3 coin cells, a size "
+            "with no coin layout (1 x 1, 5 x 5 or 3 x 7)");
+}
+
 TEST_F(TemplateTable, AFaultyFileGivesOneReportNamingFileTemplateAndMember) {
   auto cls3 = [](const std::string& more, const std::string& properties = "") {
     return std::map<int, std::string>{{3, "[[" + Template("Bad", "", more, properties) + "]]"}};
