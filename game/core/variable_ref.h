@@ -47,7 +47,7 @@ class VariableRef {
       const int32_t id = name_->Id();
       if (!name_->BoundToBuiltin()) {
         const RValue* slot = Member_FindOwn(object_, id, name_->Site());
-        if (slot != nullptr && Member_ReadsDirectly(slot) && slot->Kind() != KIND_UNSET) return Value(*slot);
+        if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
       } else if (id < InstanceBuiltinCount && object_->objectKind == OBJECT_KIND_INSTANCE) {
         RValue out;
         out.flags = 0;

@@ -101,6 +101,7 @@ constexpr int kAlternates = 2;  // INPUT_MAX_ALTERNATE_BINDINGS
 // records' maps again. The id is checked against the name each step; the sites check themselves.
 struct VerbEntry {
   int32_t id = -1;
+  Value name;              // the string record the id was last checked against
   uint64_t checkedIn = 0;  // the step whose check found the id (PlayerSteps::step)
   MemberSite inStates;
   MemberSite inProfile;
@@ -127,8 +128,12 @@ class VerbEntries {
       e.id = FieldId(verbs[i]);
       return e;
     }
-    const char* known = e.id >= 0 ? Variable_GetName(e.id) : nullptr;
-    if (known == nullptr || std::strcmp(known, text) != 0) e.id = Variable_FindId(text);
+    // Strings never change: the record the id was checked against still names it.
+    if (e.id < 0 || e.name.Raw()->Kind() != KIND_STRING || e.name.Raw()->str != element->str) {
+      const char* known = e.id >= 0 ? Variable_GetName(e.id) : nullptr;
+      if (known == nullptr || std::strcmp(known, text) != 0) e.id = Variable_FindId(text);
+      e.name = Value(*element);
+    }
     e.checkedIn = step;
     return e;
   }

@@ -50,9 +50,15 @@ inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& s
 // A slot that holds an accessor object (kind word exactly 6) is read through its getter.
 inline bool Member_ReadsDirectly(const RValue* slot) { return slot->kind != KIND_OBJECT; }
 
+// The exact form of that test for a reader that copies the slot out: only an accessor takes the
+// getter, every other object (structs, arrays of methods, instances) is copied as it stands.
+inline bool Member_CopiesOut(const RValue* slot) {
+  return Member_ReadsDirectly(slot) || slot->obj == nullptr || slot->obj->objectKind != OBJECT_KIND_ACCESSOR;
+}
+
 inline RValue* Member_ForRead(VxObjectBase* object, int32_t id, MemberSite& site) {
   RValue* slot = Member_FindOwn(object, id, site);
-  if (slot != nullptr && Member_ReadsDirectly(slot)) return slot;
+  if (slot != nullptr && Member_CopiesOut(slot)) return slot;
   return object->GetVarSlotForRead(id);
 }
 
