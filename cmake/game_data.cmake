@@ -39,6 +39,8 @@ endforeach()
 # Test support builds variants of the game's manifest, which it finds in the source tree; the
 # end-to-end tests read their reference dumps there.
 target_compile_definitions(bw_testsupport PRIVATE BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-if(TARGET test_tests)
-  target_compile_definitions(test_tests PRIVATE BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-endif()
+foreach(t game_tests test_tests)
+  if(TARGET ${t})
+    target_compile_definitions(${t} PRIVATE BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+endforeach()

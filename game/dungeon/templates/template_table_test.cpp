@@ -6,12 +6,16 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 
 #include "game/game_test_world.h"
 #include "runner/io/json_convert.h"
+#include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::template_table_test {
 
@@ -151,7 +155,7 @@ TEST_F(TemplateTable, HandPlacedObjectsNeedANumberTypeAndNoLevelBandOnLevelZero)
                                               Template("South", "Start", objs(list)) + "," + Template("North", "Start") +
                                               "]]"}};
   };
-  const std::string box = R"("x":0,"y":0,"width":16,"height":24)";
+  const std::string box = R"("x":0,"y":0,"width":16,"height":24,"rotation":0,"properties":[])";
   const struct {
     std::map<int, std::string> classes;
     const char* fault;  // "" when the file passes
@@ -389,7 +393,14 @@ namespace bw::game::template_table_test {
 class GeneratedTemplates : public TemplateTable {
  protected:
   void SetUp() override {
-    TemplateTable::SetUp();
+    // The check resolves the characters' object names, so this world has the game's objects.
+    ASSERT_TRUE(Load({}, [](datawin::Writer& w) {
+                       std::vector<bool> empty;
+                       const std::vector<datawin::ObjectRecord> objects = GameObjects(&empty);
+                       datawin::WriteObjectsChunk(w, objects, 17, empty);
+                     },
+                     {"Data_CreateStruct_DoorCoordinate"}));
+    f.Call(Data_InitDoorCoordinates);
     const char* build = std::getenv("BW_BUILD_DIR");
     previous_ = std::filesystem::current_path();
     if (build != nullptr) std::filesystem::current_path(build);
@@ -398,6 +409,20 @@ class GeneratedTemplates : public TemplateTable {
   void TearDown() override {
     std::filesystem::current_path(previous_);
     TemplateTable::TearDown();
+  }
+  // Every named object of the game's object table, in its slot; the gaps stay empty.
+  static std::vector<datawin::ObjectRecord> GameObjects(std::vector<bool>* empty) {
+    std::ifstream in(std::filesystem::path(BW_SOURCE_DIR) / "game/data/objects.json");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<datawin::ObjectRecord> records;
+    const std::regex entry(R"re("index": (\d+), "name": "(\w+)")re");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), entry); it != std::sregex_iterator(); ++it) {
+      const size_t index = std::stoul((*it)[1]);
+      if (records.size() <= index) records.resize(index + 1), empty->resize(index + 1, true);
+      records[index].name = (*it)[2];
+      (*empty)[index] = false;
+    }
+    return records;
   }
   std::filesystem::path previous_;
 };
