@@ -169,6 +169,10 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
       {"oSword", asset::oSword},
       {"oItem_Fairy", asset::oItem_Fairy},
       {"oVillager_Treeman", asset::oVillager_Treeman},
+      // What a room's special objects make.
+      {"oDeadGuy", asset::oDeadGuy},
+      {"oShopCounter", asset::oShopCounter},
+      {"oMonumentOrnament", asset::oMonumentOrnament},
   };
   for (const auto& o : objects) EXPECT_EQ(ObjectTable_FindByName(o.name), o.index) << o.name;
   // The tools that run their parent's events: the projectiles' wall stop, the effects' removal.

@@ -9,7 +9,9 @@ namespace bw::game::asset {
 // Objects.
 constexpr int32_t oBomb = 19;
 constexpr int32_t oCursed = 56;
+constexpr int32_t oDeadGuy = 58;
 constexpr int32_t oEnemy_Beamos = 72;
+constexpr int32_t oEnemy_Wall = 76;
 constexpr int32_t oEnemy_Guru_Bar = 88;
 constexpr int32_t oEnemy_Wallmaster = 123;
 constexpr int32_t oEnemy = 130;
@@ -28,6 +30,11 @@ constexpr int32_t oOrb = 239;
 constexpr int32_t oSparkle = 285;
 constexpr int32_t oTreasureLarge = 303;
 constexpr int32_t oWaterSplash = 343;
+// What the special objects of a room make besides enemies and world objects: the dead guy below a
+// monument, the shop's counter wall and the ornament a monument may stand with.
+constexpr int32_t oDeadGuy = 58;
+constexpr int32_t oShopCounter = 280;
+constexpr int32_t oMonumentOrnament = 301;
 constexpr int32_t oWishStone = 344;
 constexpr int32_t oRazi = 360;
 constexpr int32_t oCamera = 43;

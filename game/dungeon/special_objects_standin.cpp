@@ -1,14 +1,10 @@
-// Stand-in for the random special objects and the hand-placed template objects (game/dungeon
-// builds them): every room is done with nothing placed, nothing is forced into it, no space is
-// taken and no point lies in a section area.
+// Stand-in until game/dungeon builds the hand-placed template objects: nothing is forced into a
+// room.
 
 #include "game/core/routine.h"
 
 namespace bw::game::special_objects_standin {
 
-BW_SCRIPT(Dungeon_Draw_SpecialObjs) { Return(true); }
 BW_SCRIPT(Dungeon_Draw_SpecialObjs_Forced) {}
-BW_SCRIPT(AddUsedSpace) {}
-BW_SCRIPT(InSectionArea) { Return(false); }
 
 }  // namespace bw::game::special_objects_standin

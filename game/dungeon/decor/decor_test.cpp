@@ -24,6 +24,9 @@ BW_VAR(TemplateSubClass);
 BW_VAR(WallsUpper);
 BW_VAR(WallData);
 BW_VAR(Section_ID);
+BW_VAR(Sections);
+BW_VAR(SectionArea);
+BW_VAR(UsedSpace);
 BW_VAR(WetBandits);
 BW_VAR(CatacombGrave);
 BW_VAR(JailMonumentItem_DeadFemale);
@@ -151,7 +154,12 @@ class Decor : public test::DungeonRoomWorld {
     Field(room, Switch) = Struct();
     Value tmpl = Struct();  // a template without water or walls: the water painter finds nothing to do
     Field(tmpl, WallsUpper) = Array({});
+    // One section without an area: every point lies outside it.
+    Value section = Struct();
+    Field(section, SectionArea) = Array({});
+    Field(tmpl, Sections) = Array({section});
     Field(room, Template) = tmpl;
+    Field(room, UsedSpace) = Array({});
     Field(room, TemplateClass) = 0;
     Field(room, TemplateSubClass) = 0;
     Field(room, Lights_Pos) = Zeros(144);

@@ -167,6 +167,7 @@ class Checker {
     }
     if (!Doors(t, sizeIndex, allowed)) return false;
     if (!Sections(t, cls)) return false;
+    if (!SpecialObjectSpots(t, cls)) return false;
     return Themes(Get(t, "properties"));
   }
 
@@ -246,6 +247,26 @@ class Checker {
     }
     if (cls == 7 && !IsWhole(Property(Get(t, "properties"), "BuiltInSection"), 1, 30))
       return Bad("properties.BuiltInSection", "is not a section id 1-30");
+    return true;
+  }
+
+  // The special objects' spots that the spawners read without a fallback: a class-6 room fills
+  // its spike rectangles when its obstacles include spikes, and a rolling spike block rolls along
+  // the axis its tile id gives.
+  bool SpecialObjectSpots(const Value& t, int cls) {
+    if (cls == 6 && !IsArray(Get(t, "Spikes"))) return Bad("Spikes", "is missing: a class-6 room's spike floors are its rectangles");
+    if (!Has(t, "Sections") || !IsArray(Get(t, "Sections"))) return true;
+    const Value sections = Get(t, "Sections");
+    for (int s = 0; s < Length(sections); ++s) {
+      if (!IsStruct(sections[s]) || !Has(sections[s], "RollingSpikes")) continue;
+      const Value spikes = Get(sections[s], "RollingSpikes");
+      for (int i = 0; i < Length(spikes); ++i) {
+        const Value tile = IsStruct(spikes[i]) ? Get(spikes[i], "gid") : Value();
+        if (!(tile == 218) && !(tile == 219))
+          return Bad("Sections[" + std::to_string(s) + "].RollingSpikes[" + std::to_string(i) + "].gid",
+                     "is not a rolling spike block's tile id, 218 or 219");
+      }
+    }
     return true;
   }
 

@@ -49,6 +49,8 @@ std::string File(const std::map<int, std::string>& classes = {}, int count = 10)
       out += "[";
       for (int s = 0; s < 8; ++s) out += std::string(s ? "," : "") + "[" + Template("Special") + "]";
       out += "]";
+    } else if (k == 6) {
+      out += "[[" + Template("A6", "", kDoorAt1 + R"(,"Spikes":[])") + "]]";
     } else if (k == 9) {
       out += "[[" + Template("Default", "Boss") + "," + Template("Dozazid", "Boss") + "],[" +
              Template("South", "Start") + "," + Template("North", "Start") + "],[" + Template("TMNT") + "]]";
@@ -377,6 +379,30 @@ TEST_F(GeneratedTemplates, LoadFillsTheTablesFromTheBuildsFile) {
   const Value list = Global("RoomTransformTypeList");
   for (int i = 0; i < 8; ++i) EXPECT_EQ(CallScript("ds_list_find_value", {list, i}).Real(), i);
   EXPECT_EQ(CallScript("ds_list_size", {list}).Real(), 8);
+}
+
+// The spots the special-object spawners read with no fallback: a class-6 template's spike list
+// and the tile ids of rolling spike blocks.
+TEST_F(TemplateTable, SpecialObjectSpotsTheSpawnersCannotUseAreRefused) {
+  const std::string rolling = R"(,"Sections":[{"RollingSpikes":[{"x":0,"y":0,"width":16,"height":32,"gid":)";
+  const struct {
+    std::map<int, std::string> classes;
+    const char* fault;
+  } cases[] = {
+      {{{6, "[[" + Template("NoSpikes", "", kDoorAt1) + "]]"}},
+       "data_r: class 6, subclass 0, template 0 (\"NoSpikes\"): member Spikes is missing"},
+      {{{0, "[[" + Template("Roll", "", kDoorAt1 + rolling + "217}]}]") + "]]"}},
+       "data_r: class 0, subclass 0, template 0 (\"Roll\"): member Sections[0].RollingSpikes[0].gid is not"},
+      {{{0, "[[" + Template("Roll", "", kDoorAt1 + rolling + "219}]}]") + "]]"}}, ""},
+      {{{6, "[[" + Template("Roll", "", kDoorAt1 + R"(,"Spikes":[])" + rolling + "218}]}]") + "]]"}}, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string fault = Check(File(c.classes));
+    if (std::string(c.fault).empty())
+      EXPECT_EQ(fault, "");
+    else
+      EXPECT_EQ(fault.rfind(c.fault, 0), 0u) << fault;
+  }
 }
 
 }  // namespace bw::game::template_table_test
