@@ -120,6 +120,7 @@ BW_VAR(UserIndex);
 BW_VAR(Prefs);
 BW_VAR(DungeonSeq);
 BW_VAR(DungeonSeqIndex);
+BW_VAR(UsedCatacombGraveHeadings);
 BW_VAR(DB_Inst);
 BW_VAR(TavinDead);
 BW_VAR(AltTabPause);
@@ -265,6 +266,8 @@ void FakeMissingGlobals(RoutineFrame& f) {
   }
   f.Member(user, DungeonSeq) = seq;
   f.Member(user, DungeonSeqIndex) = f.Call(array_create, 6, 0);
+  // A new user has seen no catacomb grave heading yet.
+  f.Member(user, UsedCatacombGraveHeadings) = RoutineFrame::Array({});
   f.Global(Users) = RoutineFrame::Array({user});
   f.Global(UserIndex) = 0;
   f.Global(DB_Inst) = -4;

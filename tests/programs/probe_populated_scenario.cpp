@@ -2,14 +2,16 @@
 // command line, and what their rooms were filled with, for the end-to-end test of populated
 // floors. Floor 0, which the dungeon room's creation code builds, is reported first.
 // Each call of the special-object pass for a room prints, tagged with the floor and the room:
-//   "probe populated pass level= room= ok= required= has= by=" (the room's required special
-//   object, whether it is there after the call and what holds it), then every instance the call
+//   "probe populated pass level= room= ok= required= has= by= bossadjacent=" (the room's required
+//   special object, whether it is there after the call and what holds it, and whether the room
+//   is the one before a boss floor's boss room, which the pass leaves to its switch blocks), then every instance the call
 //   made and kept: "probe populated object level= room= name= box=x1,y1,x2,y2".
 // Each enemy group prints "probe populated enemies level= room= budget= spent= kinds= trap=": the
 // most pack points the room's size, class and floor allow, the points its enemies cost, and how
 // many kinds it drew (a wall-bound enemy, which costs nothing, not counted).
-// Once a floor is built, per room: "probe populated space level= room= box= type= section=" for
-// every used-space rectangle and "probe populated door level= room= box=" for every door
+// Once a floor is built, per room: "probe populated space level= room= box= type= asked= section="
+// for every used-space rectangle in the order recorded (asked: the kind its space test asked for
+// before it was recorded, -1 for none) and "probe populated door level= room= box=" for every door
 // instance; per floor: "probe populated shops level= count= max= instances=" and, for floor 0,
 // "probe populated castle level=0 template= doors=" (the castle doors the templates place by hand
 // and the castle door instances there are). The last line is "probe populated end".
@@ -43,6 +45,8 @@ BW_VAR(Level);
 BW_VAR(Index);
 BW_VAR(Rooms);
 BW_VAR(RoomCount);
+BW_VAR(IsBossLevel);
+BW_VAR(RoomIndex_BossAdjacent);
 BW_VAR(RoomIndex);
 BW_VAR(SpecialObject);
 BW_VAR(UsedSpace);
@@ -52,6 +56,7 @@ BW_VAR(x2);
 BW_VAR(y2);
 BW_VAR(SpaceType);
 BW_VAR(IsInSection);
+BW_VAR(ProbeAsked);
 BW_VAR(ShopCount);
 BW_VAR(MaxShops);
 BW_VAR(GridW);
@@ -92,6 +97,12 @@ BW_FUNCTION(instance_activate_all);
 bool g_on = false;
 CompiledRoutine g_pass = nullptr;
 CompiledRoutine g_enemies = nullptr;
+CompiledRoutine g_conflict = nullptr;
+CompiledRoutine g_addSpace = nullptr;
+// The last space test asked: its room, rectangle and kind.
+struct Asked {
+  double room = -1, x1 = 0, y1 = 0, x2 = 0, y2 = 0, kind = -1;
+} g_asked;
 
 void Print(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
@@ -167,8 +178,11 @@ RValue& PassProbe(CInstance* self, CInstance* other, RValue& result, int argc, R
   const int code = f.Member(room, SpecialObject).Get().Int();
   const bool asks = code == 1 || code == 2 || code == 3 || code == 4 || code == 9;
   const std::string by = asks ? HeldBy(f, code) : "none";
+  const Value level = f.Global(Level);
+  const bool bossAdjacent = f.Member(level, IsBossLevel).Get().Truthy() && roomIndex == f.Member(level, RoomIndex_BossAdjacent).Get();
   Print("probe populated pass " + Where(f, roomIndex) + " ok=" + std::to_string(ok) + " required=" +
-        std::to_string(code) + " has=" + std::to_string(asks && by != "none") + " by=" + by);
+        std::to_string(code) + " has=" + std::to_string(asks && by != "none") + " by=" + by +
+        " bossadjacent=" + std::to_string(bossAdjacent));
   for (const Made& m : MadeSince(f, before, room)) {
     for (With w(f, Value(m.id)); w.Next();)
       Print("probe populated object " + Where(f, roomIndex) + " name=" + f.Call(object_get_name, m.object).Text() +
@@ -222,6 +236,30 @@ RValue& EnemiesProbe(CInstance* self, CInstance* other, RValue& result, int argc
   return result;
 }
 
+// The space test: what it was asked, kept for the rectangle recorded next.
+RValue& ConflictProbe(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  if (argc >= 6) {
+    g_asked = {Value(*args[0]).Real(), Value(*args[1]).Real(), Value(*args[2]).Real(),
+               Value(*args[3]).Real(), Value(*args[4]).Real(), Value(*args[5]).Real()};
+  }
+  return g_conflict(self, other, result, argc, args);
+}
+
+// A recorded rectangle notes the kind its space test asked for, when that test was asked for this
+// very rectangle just before; -1 when it was recorded without one.
+RValue& AddSpaceProbe(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  g_addSpace(self, other, result, argc, args);
+  if (argc < 5) return result;
+  RoutineFrame f(self, other, "probe");
+  const Value a[5] = {Value(*args[0]), Value(*args[1]), Value(*args[2]), Value(*args[3]), Value(*args[4])};
+  const bool same = g_asked.room == a[0].Real() && g_asked.x1 == a[1].Real() && g_asked.y1 == a[2].Real() &&
+                    g_asked.x2 == a[3].Real() && g_asked.y2 == a[4].Real();
+  const Value space = f.Member(f.Member(f.Global(Level), Rooms)[a[0].Int()], UsedSpace);
+  const int n = f.Call(array_length, space).Int();
+  if (n > 0) f.Member(space[n - 1], ProbeAsked) = same ? g_asked.kind : -1.0;
+  return result;
+}
+
 // The floor as built: used space and doors per room, its shops, and floor 0's castle doors.
 void Report(RoutineFrame& f) {
   f.Call(instance_activate_all);
@@ -234,7 +272,8 @@ void Report(RoutineFrame& f) {
       const Value e = space[k];
       Print("probe populated space " + Where(f, r) + " box=" +
             Box(f.Member(e, x1), f.Member(e, y1), f.Member(e, x2), f.Member(e, y2)) + " type=" +
-            Num(f.Member(e, SpaceType)) + " section=" + Num(f.Member(e, IsInSection)));
+            Num(f.Member(e, SpaceType)) + " asked=" + Num(f.Member(e, ProbeAsked)) + " section=" +
+            Num(f.Member(e, IsInSection)));
     }
   }
   for (With w(f, Value(oDoor)); w.Next();)
@@ -274,6 +313,12 @@ void PopulatedProbe_Wrap(std::vector<CompiledRoutineEntry>& table) {
     } else if (std::strcmp(e.name, "bws_Script_SpawnEnemies") == 0) {
       probe_populated::g_enemies = e.routine;
       e.routine = &probe_populated::EnemiesProbe;
+    } else if (std::strcmp(e.name, "bws_Script_UsedSpaceConflict") == 0) {
+      probe_populated::g_conflict = e.routine;
+      e.routine = &probe_populated::ConflictProbe;
+    } else if (std::strcmp(e.name, "bws_Script_AddUsedSpace") == 0) {
+      probe_populated::g_addSpace = e.routine;
+      e.routine = &probe_populated::AddSpaceProbe;
     }
   }
 }
