@@ -36,6 +36,8 @@
 // out the items scenario of probe_items_scenario.cpp in the entrance room; -combat (with -walk)
 // the fight of probe_combat_scenario.cpp, and -equip F:C equips item class C at frame F; -world
 // (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
+// -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
+// (probe_populated_scenario.cpp), then ends the game.
 
 #include <algorithm>
 #include <chrono>
@@ -124,6 +126,7 @@ BW_FUNCTION(User_Create);
 BW_VAR(Prefs);
 BW_VAR(DungeonSeq);
 BW_VAR(DungeonSeqIndex);
+BW_VAR(UsedCatacombGraveHeadings);
 BW_VAR(DB_Inst);
 BW_VAR(TavinDead);
 BW_VAR(AltTabPause);
@@ -228,6 +231,12 @@ void WorldProbe_Place(RoutineFrame& f);
 void WorldProbe_Frame(RoutineFrame& f, int frame);
 void WorldProbe_Save(int frame);
 bool g_world = false;
+// The populated floors (-populated): tests/programs/probe_populated_scenario.cpp.
+void PopulatedProbe_Enable();
+bool PopulatedProbe_Enabled();
+void PopulatedProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
+void PopulatedProbe_Run(RoutineFrame& f, int seed);
+void SetProbeLevel(int level);
 int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
@@ -473,6 +482,11 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
 
   g_roomCreation(self, other);
   HudStandIns(f);
+  if (PopulatedProbe_Enabled()) {
+    PopulatedProbe_Run(f, g_options.seed);
+    Game_End();
+    return;
+  }
 
   for (int k = 0; k < g_options.builds; ++k) {
     // The game controller built floor 0 with the first seed.
@@ -788,8 +802,11 @@ void FillWithProbe(CompiledCodeInfo* info) {
     for (CompiledRoutineEntry& e : g_table)
       if (std::strcmp(e.name, "bws_Script_Dungeon_Draw_SpecialObjs") == 0) e.routine = &FailingSpecialObjects;
   }
+  if (PopulatedProbe_Enabled()) PopulatedProbe_Wrap(g_table);
   info->routines = g_table.data();
 }
+
+void SetProbeLevel(int level) { g_options.level = level; }
 
 }  // namespace bw::game::dungeon_probe
 
@@ -824,6 +841,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_world = true;
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
+    } else if (a == "-populated") {
+      bw::game::dungeon_probe::PopulatedProbe_Enable();
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {

@@ -1,0 +1,335 @@
+// End to end: floors 1 to 12 built and filled in the game itself (brasswick_dungeonprobe
+// -populated on a variant of the game's data file that starts in the dungeon room), for a table of
+// seeds. The probe prints what the special-object pass placed in every room; the test checks, on
+// every floor of every seed:
+// - every room that asks for a special object (a treasure, a crystal, a switch, a warp) has it,
+//   but the room before a boss floor's boss room, which gets none;
+// - no used-space rectangle of a room lies on an earlier one that its space test should have
+//   refused (exclusive space against anything, shared space against shared space, on one side
+//   of a section's boundary);
+// - no object the pass made stands in a door passage;
+// - each enemy group spends no more pack points than its room allows, with at most three kinds;
+// - a floor has no more shops than its limit;
+// - nothing reports an error.
+// The floors run twice: on the build's own floor data, and on a fixture written from it in which
+// every room template's first section has spawn places for enemies, pots, treasures, crystals
+// and altars, and some rooms of every floor plan ask for a treasure or a crystal, so
+// that the spawners have something to choose from and the rules something to hold against.
+// Floor 0's castle door, which the castle's template places by hand, is checked once the
+// template object pass has replaced its stand-in.
+
+#include <gtest/gtest.h>
+#include <json-c/json.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "tests/support/game_data_variant.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::populated_floors_e2e_test {
+
+namespace fs = std::filesystem;
+
+// Seeds picked to spread over the plans of each floor; each run builds all twelve floors.
+constexpr int kSeeds[] = {1, 2, 7, 19, 64, 311, 2027, 40961};
+
+using Fields = std::map<std::string, std::string>;
+Fields Words(const std::string& text) {
+  Fields fields;
+  std::istringstream words(text);
+  for (std::string w; words >> w;) {
+    const size_t eq = w.find('=');
+    if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
+  }
+  return fields;
+}
+
+// The fields of each "probe populated <what> ..." line, in output order.
+std::vector<Fields> Lines(const std::string& out, const std::string& what) {
+  std::vector<Fields> lines;
+  const std::string prefix = "probe populated " + what + " ";
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(Words(line.substr(prefix.size())));
+  return lines;
+}
+
+struct Box {
+  double x1, y1, x2, y2;
+};
+Box ParseBox(const std::string& text) {
+  Box b{};
+  char c = 0;
+  std::istringstream in(text);
+  in >> b.x1 >> c >> b.y1 >> c >> b.x2 >> c >> b.y2;
+  if (b.x2 < b.x1) std::swap(b.x1, b.x2);
+  if (b.y2 < b.y1) std::swap(b.y1, b.y2);
+  return b;
+}
+// Closed rectangles: a shared border row or column counts, as in the game's own space test.
+bool Touch(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && a.y1 <= b.y2 && b.y1 <= a.y2; }
+// Inside each other by at least a pixel.
+bool Inside(const Box& a, const Box& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
+
+json_object* Place(int x, int y, int w, int h) {
+  json_object* o = json_object_new_object();
+  json_object_object_add(o, "x", json_object_new_int(x));
+  json_object_object_add(o, "y", json_object_new_int(y));
+  json_object_object_add(o, "width", json_object_new_int(w));
+  json_object_object_add(o, "height", json_object_new_int(h));
+  json_object_object_add(o, "rotation", json_object_new_int(0));
+  json_object_object_add(o, "name", json_object_new_string(""));
+  json_object_object_add(o, "type", json_object_new_string(""));
+  json_object_object_add(o, "properties", json_object_new_array());
+  return o;
+}
+
+int IntField(json_object* o, const char* key) {
+  json_object* v = nullptr;
+  return json_object_object_get_ex(o, key, &v) ? json_object_get_int(v) : 0;
+}
+
+// Spawn places in the first section of every room template, inside the room's walls: a band of
+// enemy ground across the middle, and pot, treasure, crystal and altar spots in each quarter.
+// (No monument spots: a catacomb grave monument asks the dialogue routines, still a stand-in that
+// answers no heading, for its sign's text.) The places of one kind keep apart from each other, but the kinds share the
+// quarters, as hand-made templates do, so the used-space rules decide between them.
+bool WriteSpawnPlaces(const fs::path& file, std::string* error) {
+  json_object* all = json_object_from_file(file.c_str());
+  if (all == nullptr || !json_object_is_type(all, json_type_array)) {
+    *error = "cannot read " + file.string();
+    return false;
+  }
+  for (size_t c = 0; c < json_object_array_length(all); ++c) {
+    json_object* cls = json_object_array_get_idx(all, c);
+    for (size_t s = 0; s < json_object_array_length(cls); ++s) {
+      json_object* sub = json_object_array_get_idx(cls, s);
+      for (size_t t = 0; t < json_object_array_length(sub); ++t) {
+        json_object* tmpl = json_object_array_get_idx(sub, t);
+        json_object* sections = nullptr;
+        if (!json_object_object_get_ex(tmpl, "Sections", &sections) || json_object_array_length(sections) == 0) continue;
+        json_object* section = json_object_array_get_idx(sections, 0);
+        const int w = IntField(tmpl, "width"), h = IntField(tmpl, "height");
+        auto layer = [&](const char* name) {
+          json_object* arr = nullptr;
+          if (!json_object_object_get_ex(section, name, &arr)) {
+            arr = json_object_new_array();
+            json_object_object_add(section, name, arr);
+          }
+          return arr;
+        };
+        json_object_array_add(layer("Enemies"), Place(48, h / 2 - 40, w - 96, 80));
+        for (const auto& [qx, qy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+          const int x = 48 + qx * (w / 2 - 32), y = 48 + qy * (h / 2 - 32);
+          json_object_array_add(layer("Pots"), Place(x, y, 32, 16));
+          json_object_array_add(layer("Treasures"), Place(x + 40, y, 16, 16));
+          json_object_array_add(layer("PotTreasures"), Place(x, y + 24, 16, 16));
+          json_object_array_add(layer("Crystals"), Place(x + 24, y + 24, 16, 16));
+          json_object_array_add(layer("Altars"), Place(x, y + 48, 32, 16));
+        }
+      }
+    }
+  }
+  const bool ok = json_object_to_file_ext(file.c_str(), all, JSON_C_TO_STRING_PLAIN) == 0;
+  json_object_put(all);
+  if (!ok) *error = "cannot write " + file.string();
+  return ok;
+}
+
+// Some rooms of every floor plan ask for a special object: a treasure or a crystal, by turns, in
+// rooms that ask for nothing yet.
+bool WriteRequiredObjects(const fs::path& file, std::string* error) {
+  json_object* all = json_object_from_file(file.c_str());
+  if (all == nullptr || !json_object_is_type(all, json_type_array)) {
+    *error = "cannot read " + file.string();
+    return false;
+  }
+  for (size_t c = 0; c < json_object_array_length(all); ++c) {
+    json_object* plans = json_object_array_get_idx(all, c);
+    for (size_t p = 0; p < json_object_array_length(plans); ++p) {
+      json_object* rooms = nullptr;
+      if (!json_object_object_get_ex(json_object_array_get_idx(plans, p), "Rooms", &rooms)) continue;
+      int turn = 0;
+      for (size_t r = 1; r < json_object_array_length(rooms); r += 2) {
+        json_object* room = json_object_array_get_idx(rooms, r);
+        if (IntField(room, "SpecialObj") != 0) continue;
+        json_object_object_add(room, "SpecialObj", json_object_new_int(turn++ % 2 == 0 ? 1 : 2));
+      }
+    }
+  }
+  const bool ok = json_object_to_file_ext(file.c_str(), all, JSON_C_TO_STRING_PLAIN) == 0;
+  json_object_put(all);
+  if (!ok) *error = "cannot write " + file.string();
+  return ok;
+}
+
+using RoomKey = std::pair<std::string, std::string>;  // floor, room
+RoomKey Key(const Fields& f) { return {f.at("level"), f.at("room")}; }
+
+enum Floors { kBuilt, kWithSpawnPlaces };
+
+class PopulatedFloors : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char tmpl[] = "/tmp/bw_populated_e2e_XXXXXX";
+    folder_ = mkdtemp(tmpl);
+    for (const Floors floors : {kBuilt, kWithSpawnPlaces}) {
+      const fs::path at = folder_ / (floors == kBuilt ? "built" : "spawns");
+      fs::create_directories(at);
+      std::string error;
+      games_[floors] = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", at.string(), &error);
+      ASSERT_FALSE(games_[floors].empty()) << error;
+      if (floors == kWithSpawnPlaces) {
+        ASSERT_TRUE(WriteSpawnPlaces(at / "data" / "data_r", &error)) << error;
+        ASSERT_TRUE(WriteRequiredObjects(at / "data" / "data_d", &error)) << error;
+      }
+    }
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+  // The probe's output for the floors and a seed, run once per suite.
+  static const std::string& Run(Floors floors, int seed) {
+    const std::pair<Floors, int> key{floors, seed};
+    auto found = outputs_.find(key);
+    if (found != outputs_.end()) return found->second;
+    test::TemporarySaveHome home;
+    test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
+                            {"-game", games_[floors], "-seed", std::to_string(seed), "-populated"});
+    const int code = run.Finish();
+    std::string out = run.Output();
+    if (code != 0) out += "\nprobe exit code " + std::to_string(code) + "\n";
+    if (const char* keep = std::getenv("BW_POPULATED_E2E_KEEP"))
+      std::ofstream(std::string(keep) + "." + std::to_string(floors) + "." + std::to_string(seed)) << out;
+    return outputs_[key] = out;
+  }
+
+  static fs::path folder_;
+  static std::map<Floors, std::string> games_;
+  static std::map<std::pair<Floors, int>, std::string> outputs_;
+};
+fs::path PopulatedFloors::folder_;
+std::map<Floors, std::string> PopulatedFloors::games_;
+std::map<std::pair<Floors, int>, std::string> PopulatedFloors::outputs_;
+
+// What every floor of one run must hold.
+void CheckFloors(const std::string& out) {
+  ASSERT_NE(out.find("probe populated end"), std::string::npos) << out;
+  EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
+  EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Cannot generate level"), std::string::npos) << out;
+  EXPECT_EQ(out.find("probe exit code"), std::string::npos) << out;
+
+  // The last pass of each room is the one that stands; earlier ones were rebuilt.
+  // An object line belongs to the pass of its room printed before it.
+  std::map<RoomKey, Fields> passes;
+  std::map<RoomKey, std::vector<Fields>> objects;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("probe populated pass ", 0) == 0) {
+      const Fields pass = Words(line);
+      passes[Key(pass)] = pass;
+      objects[Key(pass)].clear();
+    } else if (line.rfind("probe populated object ", 0) == 0) {
+      const Fields object = Words(line);
+      objects[Key(object)].push_back(object);
+    }
+  }
+  std::map<std::string, int> floors;
+  for (const auto& [key, pass] : passes) {
+    ++floors[key.first];
+    EXPECT_EQ(pass.at("ok"), "1") << "floor " << key.first << " room " << key.second;
+    const std::string required = pass.at("required");
+    // The room before a boss floor's boss room gets no special object, whatever it asks for.
+    const bool asks = required == "1" || required == "2" || required == "3" || required == "4" || required == "9";
+    if (asks && pass.at("bossadjacent") == "0") {
+      EXPECT_EQ(pass.at("has"), "1") << "floor " << key.first << " room " << key.second << " asks for " << required;
+    }
+  }
+  for (int floor = 1; floor <= 12; ++floor)
+    EXPECT_GT(floors[std::to_string(floor)], 0) << "floor " << floor << " has no filled room";
+
+  // Used space: no rectangle lies on an earlier one that its space test should have refused:
+  // exclusive space (kind 0) refuses everything, a kind-1 request is also refused by kind 1, a
+  // kind-2 request (the star's, which comes last) only by kind 0; never across a section's
+  // boundary. A rectangle recorded without a test of its own is held to its own kind.
+  struct Space {
+    Box box;
+    std::string kind, asked, section;
+  };
+  std::map<RoomKey, std::vector<Space>> space;
+  for (const Fields& line : Lines(out, "space"))
+    space[Key(line)].push_back({ParseBox(line.at("box")), line.at("type"), line.at("asked"), line.at("section")});
+  for (const auto& [key, rects] : space) {
+    for (size_t j = 0; j < rects.size(); ++j) {
+      const std::string asked = rects[j].asked == "-1" ? rects[j].kind : rects[j].asked;
+      for (size_t i = 0; i < j; ++i) {
+        if (rects[i].section != rects[j].section || !Touch(rects[i].box, rects[j].box)) continue;
+        const bool refused = rects[i].kind == "0" || asked == "0" || (asked == "1" && rects[i].kind == "1");
+        EXPECT_FALSE(refused) << "floor " << key.first << " room " << key.second << ": space " << j << " (asked "
+                              << rects[j].asked << ", kind " << rects[j].kind << ") lies on space " << i << " (kind "
+                              << rects[i].kind << ")";
+      }
+    }
+  }
+
+  // Door passages: clear of what the pass made. (A reservation around an object may reach into
+  // a door's box; the object itself may not.)
+  for (const Fields& door : Lines(out, "door")) {
+    const Box d = ParseBox(door.at("box"));
+    const RoomKey key = Key(door);
+    for (const Fields& object : objects[key])
+      EXPECT_FALSE(Inside(ParseBox(object.at("box")), d))
+          << "floor " << key.first << " room " << key.second << ": " << object.at("name") << " in the door at "
+          << door.at("box");
+  }
+
+  // Enemy groups keep to their budget and their kinds.
+  for (const Fields& group : Lines(out, "enemies")) {
+    EXPECT_LE(std::stod(group.at("spent")), std::stod(group.at("budget")))
+        << "floor " << group.at("level") << " room " << group.at("room");
+    EXPECT_LE(std::stoi(group.at("kinds")), 3) << "floor " << group.at("level") << " room " << group.at("room");
+  }
+
+  // Shops keep to the floor's limit.
+  const std::vector<Fields> shops = Lines(out, "shops");
+  EXPECT_EQ(shops.size(), 13u) << out;
+  for (const Fields& floor : shops) {
+    EXPECT_LE(std::stoi(floor.at("count")), std::stoi(floor.at("max"))) << "floor " << floor.at("level");
+    EXPECT_EQ(floor.at("instances"), floor.at("count")) << "floor " << floor.at("level");
+  }
+}
+
+TEST_F(PopulatedFloors, EveryRoomOfTheBuiltFloorsIsFilledByTheRules) {
+  for (const int seed : kSeeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    CheckFloors(Run(kBuilt, seed));
+  }
+}
+
+TEST_F(PopulatedFloors, EveryRoomIsFilledByTheRulesWhereTemplatesHaveSpawnPlaces) {
+  for (const int seed : kSeeds) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    CheckFloors(Run(kWithSpawnPlaces, seed));
+  }
+}
+
+// The castle's North room places its castle door (template object 236, object 48) by hand.
+TEST_F(PopulatedFloors, FloorZeroHasItsCastleDoor) {
+  const std::string& out = Run(kBuilt, kSeeds[0]);
+  const std::vector<Fields> castle = Lines(out, "castle");
+  ASSERT_EQ(castle.size(), 1u) << out;
+  EXPECT_GE(std::stoi(castle[0].at("template")), 1) << out;
+  EXPECT_EQ(castle[0].at("doors"), castle[0].at("template")) << out;
+}
+
+}  // namespace bw::populated_floors_e2e_test
