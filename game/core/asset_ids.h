@@ -10,6 +10,7 @@ namespace bw::game::asset {
 constexpr int32_t oSorvane_End = 1;
 constexpr int32_t oBomb = 19;
 constexpr int32_t oCursed = 56;
+constexpr int32_t oDeadGuy = 58;
 constexpr int32_t oEnemy_Beamos = 72;
 constexpr int32_t oEnemy_Wall = 76;
 constexpr int32_t oEnemy_Guru_Bar = 88;
