@@ -2,13 +2,14 @@
 // front end: the title, the user menu, the name entry, a new or continued game in the dungeon
 // room, the pause menu and the save screen, all on keys played back from a raw frame file. The
 // routine table is the game's, with three routines wrapped:
-// - the dungeon room's creation code starts the random state from -seed first;
+// - the dungeon room's creation code starts the random state from -seed first (and sets the one
+//   global of a subsystem not built yet that the room reads);
 // - the input controller object's Begin Step (it runs every step in every room): after the input
 //   library's tick it prints "probe step N room R menu M" whenever the room or the user menu's
 //   active menu changes ("pause 1" while the pause menu is open, "save 1" while the save screen
 //   is). On the first step in the dungeon room after its creation it prints what the game
 //   holds: "probe game level= saveLevel= character= boomerang= inventory=" (the inventory as
-//   JSON). At the step -save names it puts a boomerang in the hero's bag, sets the level's number
+//   the class, level and amount of each item in its bags). At the step -save names it puts a boomerang in the hero's bag, sets the level's number
 //   to -savelevel and the hero's character to -character, prints the same line and opens the
 //   save screen, which saves the game. At the step -end names it ends the game;
 // - the render object's Draw GUI saves the window's picture as "hud.png" at the step -picture
@@ -42,11 +43,17 @@ BW_VAR(Index);
 BW_VAR(SaveLevel);
 BW_VAR(TavinCharacterIndex);
 BW_VAR(Inventory);
+BW_VAR(ArcadeVP_Show);
+BW_VAR(Bags);
+BW_VAR(Slots);
+BW_VAR(ItemClass);
+BW_VAR(ItemIndex);
+BW_VAR(Amount);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(Inventory_Add);
 BW_FUNCTION(Inventory_FindItem);
-BW_FUNCTION(json_stringify);
+BW_FUNCTION(array_length);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(random_set_seed);
 
@@ -67,10 +74,21 @@ bool Exists(RoutineFrame& f, int object) { return f.Call(instance_exists, object
 void PrintGame(RoutineFrame& f, const char* what) {
   const Value found = f.Call(Inventory_FindItem, kBoomerang);
   const bool boomerang = found[0] != -1 && found[1] != -1;
-  const Value inventory = f.Call(json_stringify, f.Global(Inventory));
+  // The inventory as the items in its bags' slots, "class:index:amount" each.
+  std::string inventory;
+  const Value bags = f.Member(f.Global(Inventory), Bags);
+  for (int b = 0; b < f.Call(array_length, bags).Int(); ++b) {
+    const Value slots = f.Member(bags[b], Slots);
+    for (int i = 0; i < f.Call(array_length, slots).Int(); ++i) {
+      const Value slot = slots[i];
+      if (f.Member(slot, ItemClass) == -1) continue;
+      inventory += (inventory.empty() ? "" : ",") + std::to_string(f.Member(slot, ItemClass).Int()) + ":" +
+                   std::to_string(f.Member(slot, ItemIndex).Int()) + ":" + std::to_string(f.Member(slot, Amount).Int());
+    }
+  }
   Console_Main()->Output("probe %s level=%d saveLevel=%d character=%d boomerang=%d inventory=%s\n", what,
                          f.Member(f.Global(Level), Index).Int(), f.Global(SaveLevel).Truthy() ? 1 : 0,
-                         f.Global(TavinCharacterIndex).Int(), boomerang ? 1 : 0, inventory.Text());
+                         f.Global(TavinCharacterIndex).Int(), boomerang ? 1 : 0, inventory.c_str());
 }
 
 void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
@@ -103,10 +121,12 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
 }
 
 // The level build draws from the random state after the room's creation code starts it; the seed
-// of the command line makes every run build the same floor.
+// of the command line makes every run build the same floor. Before it, the global that the arcade
+// cabinets' framework, which is not built, would have made: no cabinet screen is shown.
 void DungeonCreationProbe(CInstance* self, CInstance* other) {
   {
     RoutineFrame f(self, other, "probe");
+    f.Global(ArcadeVP_Show) = false;
     f.Call(random_set_seed, g_options.seed);
   }
   g_dungeonCreation(self, other);
