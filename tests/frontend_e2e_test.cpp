@@ -2,8 +2,8 @@
 // file, from the start-up room), the keys played back from a raw frame file, the level build's
 // seed fixed.
 // - A first run goes from the title to the user menu, registers a new user through the name
-//   entry, starts a new game and is in the dungeon on level 0 with the intro; a saved frame shows
-//   the HUD. The pause menu's "Quit to Title" brings back the title; from there the same user
+//   entry, starts a new game and is in the dungeon on level 0 with the intro, the HUD drawing
+//   every frame without an error and a saved frame showing the floor in the view. The pause menu's "Quit to Title" brings back the title; from there the same user
 //   starts a second game, in which the probe opens the save screen: the game is saved into the
 //   "Users" file and the save screen's "Quit to Title" goes back to the title.
 // - A second run in the same save home chooses that user, whose menu now offers "Continue": the
@@ -120,8 +120,9 @@ TEST(FrontEnd, ANewUserPlaysPausesQuitsSavesAndContinues) {
       << out;
   EXPECT_TRUE(fs::exists(saveFolder / "Users")) << out;
 
-  // The frame during the first game: the view's port, from window x 288, shows the floor.
-  const fs::path saved = saveFolder / "hud.png";
+  // The frame during the first game: the view's port, from window x 288, shows the floor. (The
+  // HUD draws in the room left of x 0, a strip that no view of the dungeon room shows yet.)
+  const fs::path saved = saveFolder / "frame.png";
   ASSERT_TRUE(fs::exists(saved)) << out;
   std::ifstream in(saved, std::ios::binary);
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

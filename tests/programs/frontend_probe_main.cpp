@@ -9,10 +9,11 @@
 //   active menu changes ("pause 1" while the pause menu is open, "save 1" while the save screen
 //   is). On the first step in the dungeon room after its creation it prints what the game
 //   holds: "probe game level= saveLevel= character= boomerang= inventory=" (the inventory as
-//   the class, level and amount of each item in its bags). At the step -save names it puts a boomerang in the hero's bag, sets the level's number
-//   to -savelevel and the hero's character to -character, prints the same line and opens the
-//   save screen, which saves the game. At the step -end names it ends the game;
-// - the render object's Draw GUI saves the window's picture as "hud.png" at the step -picture
+//   the class, level and amount of each item in its bags). At the step -save names it puts a
+//   boomerang in the hero's bag, sets the level's number to -savelevel and the hero's character
+//   to -character, prints the same line and opens the save screen, which saves the game. At the
+//   step -end names it ends the game;
+// - the render object's Draw GUI saves the window's picture as "frame.png" at the step -picture
 //   names.
 
 #include <cstdlib>
@@ -136,7 +137,7 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
   g_renderDrawGui(self, other);
   if (IO_StepCount() != g_options.pictureAt) return;
   RoutineFrame f(self, other, "probe");
-  f.Call(screen_save, "hud.png");
+  f.Call(screen_save, "frame.png");
   Console_Main()->Output("probe saved the picture at step %d\n", IO_StepCount());
 }
 
