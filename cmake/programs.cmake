@@ -97,3 +97,13 @@ bw_warnings(brasswick_usersaveprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_usersaveprobe)
 endif()
+
+# The game from start-up through the title, the user menu and the name entry into the dungeon
+# room on played-back keys, with a probe that prints the rooms and menus it passes, opens the save
+# screen and saves a frame.
+add_executable(brasswick_frontendprobe tests/programs/frontend_probe_main.cpp)
+bw_link_game(brasswick_frontendprobe)
+bw_warnings(brasswick_frontendprobe)
+if(TARGET test_tests)
+  add_dependencies(test_tests brasswick_frontendprobe)
+endif()

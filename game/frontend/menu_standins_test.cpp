@@ -3,11 +3,26 @@
 // room, file, surface and draw built-ins. Each records its call and answers what the test set.
 
 #include "game/frontend/menu_test_world.h"
+#include "game/input/player_methods.h"
 
 namespace bw::game::menu_standins_test {
 
 MENU_SCRIPT_STANDIN(MsgBox)
-MENU_SCRIPT_STANDIN(User_Create)
+// The user record's constructor: the game makes records with `new`, so the answer's fields are
+// set on the new struct (a stand-in that only returned its answer would leave every record
+// empty).
+BW_FUNCTION(is_struct);
+BW_FUNCTION(variable_struct_get_names);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(variable_struct_set);
+BW_FUNCTION(array_length);
+BW_GAME_SCRIPT_ROUTINE_(menu_standin_User_Create, "bws_Script_User_Create", ::bw::game::test::MenuScriptRegistration) {
+  const Value answer = ::bw::game::test::MenuStandInCall("User_Create", {});
+  if (!Call(is_struct, answer).Truthy()) return;
+  const Value names = Call(variable_struct_get_names, answer);
+  for (int i = 0; i < Call(array_length, names).Int(); ++i)
+    Call(variable_struct_set, input_player::SelfValue(*this), names[i], Call(variable_struct_get, answer, names[i]));
+}
 MENU_SCRIPT_STANDIN(User_Save)
 MENU_SCRIPT_STANDIN(User_VerifyIntegrity)
 MENU_SCRIPT_STANDIN(User_Delete)

@@ -122,7 +122,7 @@ bool MendSlots(RoutineFrame& f, Value& users) {
   for (int i = 0; i < f.Global(MaxUsers).Int(); ++i) {
     const Value user = i < count ? users[i] : Value();
     if (!f.Call(is_struct, user).Truthy()) {
-      users.Set(i, f.Call(User_Create));
+      users.Set(i, f.New(User_Create));
       mended = true;
     } else if (!f.Call(variable_struct_exists, user, "Name").Truthy() ||
                !f.Call(is_string, f.Member(user, Name)).Truthy()) {
@@ -181,7 +181,7 @@ BW_OBJECT_EVENT(oMenu, Create, 0) {
 
   if (buildAnew) {
     Global(Users) = Array({});
-    for (int i = 0; i < Global(MaxUsers).Int(); ++i) Call(array_push, Global(Users), Call(User_Create));
+    for (int i = 0; i < Global(MaxUsers).Int(); ++i) Call(array_push, Global(Users), New(User_Create));
     Call(packlet_create, kUsersFile, "UserData");
     Value buffer = keptHighScores;
     if (buffer == -1) {

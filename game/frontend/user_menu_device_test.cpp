@@ -79,16 +79,17 @@ class MenusOnADevice : public test::MenuWorld {
     Glob(Font_Small) = CallScript("font_add_sprite", {Value::Asset(ASSET_SPRITE, 352), 32, true, 0});
     Glob(Font_ItemValues) = Glob(Font_Small).Get();
     Answer("camera_get_view_width", Value(400));
-    Answer("User_Create", [](const std::vector<Value>&) {
-      Value u = Struct();
-      Field(u, Name) = "Ann";
-      Field(u, SaveData) = -1;
-      Field(u, Stats) = Zeros(8);
-      Field(u, Prefs) = Array({true, true, true, true, true, false, false, false});
-      Field(u, InputProfile_Gamepad) = "{}";
-      Field(u, InputProfile_Keyboard) = "{}";
-      return u;
-    });
+    Answer("User_Create", [](const std::vector<Value>&) { return Ann(); });
+  }
+  static Value Ann() {
+    Value u = Struct();
+    Field(u, Name) = "Ann";
+    Field(u, SaveData) = -1;
+    Field(u, Stats) = Zeros(8);
+    Field(u, Prefs) = Array({true, true, true, true, true, false, false, false});
+    Field(u, InputProfile_Gamepad) = "{}";
+    Field(u, InputProfile_Keyboard) = "{}";
+    return u;
   }
   void TearDown() override {
     SpriteTable_Clear();
@@ -159,7 +160,7 @@ TEST_F(MenusOnADevice, ThePauseMenuDrawsEachWindowWithoutAnError) {
   Var(camera, X) = 0;
   Var(camera, Y) = 0;
   Var(Spawn(asset::oTavin, 0, 0, layer_), LowHealthSound) = -1;
-  Glob(Users) = Array({CallScript("User_Create")});
+  Glob(Users) = Array({Ann()});
   Glob(UserIndex) = 0;
   CInstance* menu = Spawn(asset::oMenu_Game, 0, 0, layer_);
   Var(menu, sprite_index) = Value::Asset(ASSET_SPRITE, 511);  // the frame the game data gives it

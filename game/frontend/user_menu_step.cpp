@@ -194,7 +194,7 @@ bool NameEntry(RoutineFrame& f) {
         if (f.Self(NameEntry_Rename).Truthy()) {
           f.Member(CurrentUser(f), Name) = name;
         } else {
-          f.Global(Users)[f.Global(UserIndex).Int()] = f.Call(User_Create);
+          f.Global(Users)[f.Global(UserIndex).Int()] = f.New(User_Create);
           f.Member(CurrentUser(f), Name) = name;
           f.Call(DungeonSeq_Init, f.Global(UserIndex));
         }

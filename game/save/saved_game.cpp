@@ -124,10 +124,11 @@ BW_SCRIPT(User_LoadGame) {
   Global(ItemData) = Call(StructCopy, Member(save, ItemData));
   Global(Inventory) = Call(StructCopy, Member(save, Inventory));
   Global(StartingGear) = Member(save, BonusItem);
-  // With the quiver owned, arrows are counted as its contents.
+  // With the quiver owned, arrows are counted as its contents. The quiver's ownership is kept per
+  // level like every item's (`Owns[index]`); it has one level.
   // A repaired record may hold no inventory (0): it owns nothing then.
   if (Call(is_struct, Global(Inventory)).Truthy() &&
-      Member(Member(Global(Inventory), ItemData)[0].Get(), Owns).Truthy())
+      Member(Member(Global(Inventory), ItemData)[0].Get(), Owns)[0].Truthy())
     Member(Global(ItemData)[1].Get(), Type) = 0;
   Global(ChallengeOptions) = Call(StructCopy, Member(save, ChallengeOptions));
   Global(Challenges) = Call(StructCopy, Member(save, Challenges));

@@ -225,7 +225,7 @@ class SavedGame : public UserSession {
     Field(arrows, Type) = 3;
     Glob(ItemData) = Array({RoutineFrame::NewStruct(), arrows});
     Value quiver = RoutineFrame::NewStruct();
-    Field(quiver, Owns) = true;
+    Field(quiver, Owns) = Array({true});  // per level, as the inventory keeps it
     Field(quiver, Amount) = Array({1, 2});
     Value inventory = RoutineFrame::NewStruct();
     Field(inventory, ItemData) = Array({quiver});
@@ -302,6 +302,10 @@ TEST_F(SavedGame, RestoringGivesBackTheStateAndTheDrainTimerOnlyForTheDrainCurse
     Field(Value(Glob(ItemData))[1], Type) = 6;
     EXPECT_EQ(Json(Field(Value(Field(Field(User(), SaveData).Get(), ItemData))[1], Type)), "3");
   }
+  // Without the quiver the arrows keep their kind.
+  Field(Value(Field(Field(Field(User(), SaveData).Get(), Inventory).Get(), ItemData)[0]), Owns) = Array({false});
+  CallScript("User_LoadGame");
+  EXPECT_EQ(Json(Field(Value(Glob(ItemData))[1], Type)), "3") << "no quiver: the arrows stay as saved";
   // Used once: dropped after the level is built, in memory only.
   CallScript("User_DelSaveData");
   EXPECT_EQ(Value(Field(User(), SaveData)).Int(), -1);

@@ -1,0 +1,148 @@
+// End to end: the front end in the game itself (brasswick_frontendprobe on the game's own data
+// file, from the start-up room), the keys played back from a raw frame file, the level build's
+// seed fixed.
+// - A first run goes from the title to the user menu, registers a new user through the name
+//   entry, starts a new game and is in the dungeon on level 0 with the intro, the HUD drawing
+//   every frame without an error and a saved frame showing the floor in the view. The pause menu's "Quit to Title" brings back the title; from there the same user
+//   starts a second game, in which the probe opens the save screen: the game is saved into the
+//   "Users" file and the save screen's "Quit to Title" goes back to the title.
+// - A second run in the same save home chooses that user, whose menu now offers "Continue": the
+//   game goes on on the save level of the saved level number, with the saved hero and inventory.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "tests/support/input_frames.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::frontend_e2e_test {
+
+namespace fs = std::filesystem;
+
+constexpr int kEnter = 13, kEscape = 27, kDown = 40;  // the default keys of the menu verbs
+// Any key: the input library takes the first key press as the choice of the keyboard, not as a verb.
+constexpr int kShift = 16;
+
+// Keys held at single steps, and keys held over ranges of steps.
+struct KeyAt {
+  int step, key, steps = 1;
+};
+
+bool WriteKeys(const fs::path& path, const std::vector<KeyAt>& keys, int steps, std::string* error) {
+  std::vector<std::vector<int>> held(steps);
+  for (const KeyAt& k : keys)
+    for (int s = k.step; s < k.step + k.steps && s < steps; ++s) held[s].push_back(k.key);
+  return test::WriteInputFrames(path.string(), held, error);
+}
+
+std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+  return lines;
+}
+
+// The states the probe passed through ("room 2 menu 5", ...), in order, without their steps.
+std::vector<std::string> States(const std::string& out) {
+  std::vector<std::string> states;
+  for (const std::string& line : Lines(out, "probe step ")) states.push_back(line.substr(line.find(' ') + 1));
+  return states;
+}
+
+std::string RunProbe(const std::vector<std::string>& options, const fs::path& keys) {
+  std::vector<std::string> all = {"-game", test::BuildProgramPath("data.win"), "-playback", keys.string()};
+  all.insert(all.end(), options.begin(), options.end());
+  test::ProcessRunner run(test::BuildProgramPath("brasswick_frontendprobe"), all);
+  const int code = run.Finish();
+  std::string out = run.Output();
+  if (code != 0) out += "\nexit code " + std::to_string(code);
+  return out;
+}
+
+// The game's options file in the save folder: the headless window never has the focus, which
+// with the default preference pauses the game as soon as the dungeon starts.
+bool WriteOptions(const fs::path& saveFolder) {
+  fs::create_directories(saveFolder);
+  std::ofstream out(saveFolder / "options.ini");
+  out << "[Preferences]\nAltTabPause=0\n";
+  return bool(out);
+}
+
+TEST(FrontEnd, ANewUserPlaysPausesQuitsSavesAndContinues) {
+  test::TemporarySaveHome home;
+  const fs::path saveFolder = home.Path() / "Brasswick";
+  ASSERT_TRUE(WriteOptions(saveFolder));
+  char tmpl[] = "/tmp/bw_frontend_e2e_XXXXXX";
+  const fs::path folder = mkdtemp(tmpl);
+  std::string error;
+
+  // Title; the user list's first slot, empty: the name entry. "A" at the grid's first cell, then
+  // down to the last row's OK; the user, then "New Game" and "Start". In the dungeon the pause
+  // menu: three down to "Quit to Title", OK. From the title again the same user, a new game,
+  // and at step 1500 the save screen, whose first item is "Quit to Title".
+  const fs::path first = folder / "first.raw";
+  ASSERT_TRUE(WriteKeys(first,
+                        {{10, kShift},   {30, kEnter},  {90, kEnter},   {150, kEnter},  {170, kDown, 90},
+                         {280, kEnter},  {340, kEnter}, {400, kEnter},  {460, kEnter},  {900, kEscape},
+                         {920, kDown},   {925, kDown},  {930, kDown},   {940, kEnter},  {950, kDown},
+                         {960, kEnter},  {1100, kEnter}, {1160, kEnter}, {1220, kEnter}, {1280, kEnter},
+                         {1560, kEnter}},
+                        1700, &error))
+      << error;
+  const std::string out = RunProbe({"-picture", "890", "-save", "1500", "-end", "1700"}, first);
+  if (const char* keep = std::getenv("BW_FRONTEND_E2E_KEEP")) std::ofstream(keep) << out;
+  EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
+  EXPECT_EQ(out.find("exit code"), std::string::npos) << out;
+  const std::vector<std::string> expected = {
+      "room 0",          "room 1",          "room 2 menu 0", "room 2 menu 5", "room 2 menu 0", "room 2 menu 1",
+      "room 2 menu 3",   "room 3",          "room 3 pause 1", "room 1",       "room 2 menu 0", "room 2 menu 1",
+      "room 2 menu 3",   "room 3",          "room 3 save 1",  "room 1"};
+  EXPECT_EQ(States(out), expected) << out;
+  // Both games begin on level 0 with the starting gear only; the save holds what the probe set.
+  const std::string gear = "inventory=44:0:0,46:0:0,24:0:0";
+  EXPECT_EQ(Lines(out, "probe game "),
+            (std::vector<std::string>{"level=0 saveLevel=0 character=0 boomerang=0 " + gear,
+                                      "level=0 saveLevel=0 character=0 boomerang=0 " + gear}))
+      << out;
+  ASSERT_EQ(Lines(out, "probe saves "), (std::vector<std::string>{"level=3 saveLevel=0 character=4 boomerang=1 " + gear + ",6:0:0"}))
+      << out;
+  EXPECT_TRUE(fs::exists(saveFolder / "Users")) << out;
+
+  // The frame during the first game: the view's port, from window x 288, shows the floor. (The
+  // HUD draws in the room left of x 0, a strip that no view of the dungeon room shows yet.)
+  const fs::path saved = saveFolder / "frame.png";
+  ASSERT_TRUE(fs::exists(saved)) << out;
+  std::ifstream in(saved, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  CBitmap32 frame;
+  ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+  ASSERT_GE(frame.width, 1000);
+  ASSERT_GE(frame.height, 700);
+  EXPECT_NE(frame.Row(400)[700] & 0xFFFFFFu, 0u) << "the floor inside the view";
+
+  // The second run: the title, the user (whose menu now begins with "Continue"), "Continue".
+  const fs::path second = folder / "second.raw";
+  ASSERT_TRUE(WriteKeys(second, {{10, kShift}, {30, kEnter}, {90, kEnter}, {150, kEnter}}, 300, &error)) << error;
+  const std::string again = RunProbe({"-end", "300"}, second);
+  EXPECT_EQ(again.find("ERROR in action"), std::string::npos) << again;
+  EXPECT_EQ(States(again), (std::vector<std::string>{"room 0", "room 1", "room 2 menu 0", "room 2 menu 2", "room 3"}))
+      << again;
+  EXPECT_EQ(Lines(again, "probe game "),
+            (std::vector<std::string>{"level=3 saveLevel=1 character=4 boomerang=1 " + gear + ",6:0:0"}))
+      << again;
+  if (std::getenv("BW_FRONTEND_E2E_KEEP") == nullptr) fs::remove_all(folder);
+}
+
+}  // namespace bw::frontend_e2e_test
