@@ -96,6 +96,14 @@ struct ObjectValues {
              const Value& w = 1, const Value& h = 1, bool mirror = false) const {
     f.Call(DrawTileBlock, tilemap, x, y, column, row, w, h, mirror);
   }
+  // The stamp in DrawTileBlock's short form: the mirror argument is passed only when it is set.
+  void StampBare(const Value& tilemap, double x, double y, double column, double row, double w, double h,
+                 bool mirror = false) const {
+    if (mirror)
+      f.Call(DrawTileBlock, tilemap, x, y, column, row, w, h, true);
+    else
+      f.Call(DrawTileBlock, tilemap, x, y, column, row, w, h);
+  }
   Value Blocker(const Value& layer, const Value& x, const Value& y, const Value& w, const Value& h) const {
     return f.Call(WallObj_Create, layer, x, y, w, h);
   }

@@ -3,12 +3,11 @@
 // fall through the holes under the deck.
 
 #include "game/core/asset_ids.h"
-#include "game/dungeon/handlers/placed_object_values.h"
+#include "game/dungeon/template_object_values.h"
 
 namespace bw::game::bridges {
 
-using placed_objects::Placing;
-using placed_objects::PlacedObject;
+using template_objects::ObjectValues;
 
 BW_BUILTIN_VAR(image_xscale);
 BW_BUILTIN_VAR(image_yscale);
@@ -17,23 +16,24 @@ BW_FUNCTION(ForcedObj_Bridge);
 
 // (room, values); gid 300 runs left to right, gid 301 top to bottom.
 BW_SCRIPT(ForcedObj_Bridge) {
-  const PlacedObject o(Arg(1));
-  Placing p{*this};
-  const Value layer = o.ObjsLayer();
+  const ObjectValues o(*this, Arg(0), Arg(1));
+  const Value layer = o.Layer("Objs_");
   if (o.Gid == 300) {
-    for (int i = 0; i < o.TilesW; ++i) p.Stamp(o.TmDecor, 134, 94, 1, 4, o.PosX + 8 * i, o.PosY);
-    p.Blocker(layer, o.PosX, o.PosY - 12, o.TilesW, 1);
-    p.Blocker(layer, o.PosX, o.BottomY, o.TilesW, 1);
+    for (int i = 0; i < o.TilesW.Real(); ++i)
+      o.StampBare(o.TmDecor, o.PosX.Real() + 8 * i, o.PosY.Real(), 134, 94, 1, 4);
+    o.Blocker(layer, o.PosX.Real(), o.PosY.Real() - 12, o.TilesW.Real(), 1);
+    o.Blocker(layer, o.PosX.Real(), o.BottomY.Real(), o.TilesW.Real(), 1);
   } else if (o.Gid == 301) {
-    for (int j = 0; j < o.TilesH; ++j) p.Stamp(o.TmDecor, 130, 98, 4, 1, o.PosX, o.PosY + 8 * j);
-    p.Blocker(layer, o.PosX - 5, o.PosY, 1, o.TilesH);
-    p.Blocker(layer, o.RightX + 5, o.PosY, 1, o.TilesH);
+    for (int j = 0; j < o.TilesH.Real(); ++j)
+      o.StampBare(o.TmDecor, o.PosX.Real(), o.PosY.Real() + 8 * j, 130, 98, 4, 1);
+    o.Blocker(layer, o.PosX.Real() - 5, o.PosY.Real(), 1, o.TilesH.Real());
+    o.Blocker(layer, o.RightX.Real() + 5, o.PosY.Real(), 1, o.TilesH.Real());
   } else {
     return;
   }
-  const Value area = Call(instance_create_layer, o.PosX, o.PosY, layer, asset::oBridgeArea);
-  Member(area, image_xscale) = o.TilesW;
-  Member(area, image_yscale) = o.TilesH;
+  const Value area = Call(instance_create_layer, o.PosX.Real(), o.PosY.Real(), layer, asset::oBridgeArea);
+  Member(area, image_xscale) = o.TilesW.Real();
+  Member(area, image_yscale) = o.TilesH.Real();
 }
 
 }  // namespace bw::game::bridges

@@ -2,11 +2,11 @@
 // room, and a jail handed to the jail builder in one of its two styles.
 
 #include "game/core/asset_ids.h"
-#include "game/dungeon/handlers/placed_object_values.h"
+#include "game/dungeon/template_object_values.h"
 
 namespace bw::game::cabinets_jails {
 
-using placed_objects::PlacedObject;
+using template_objects::ObjectValues;
 
 BW_VAR(RoomIndex);
 BW_FUNCTION(instance_create_layer);
@@ -28,29 +28,29 @@ constexpr CabinetRow kCabinets[] = {
 // Any other machine: the data file's object 7.
 constexpr int32_t kOtherCabinet = 7;
 
-void Cabinet(RoutineFrame& f, const Value& room, const PlacedObject& o) {
-  double x = o.PosX + 12, y = o.PosY + 40;
+void Cabinet(RoutineFrame& f, const Value& room, const ObjectValues& o) {
+  double x = o.PosX.Real() + 12, y = o.PosY.Real() + 40;
   int32_t object = kOtherCabinet;
   for (const CabinetRow& r : kCabinets) {
     if (o.ObjType == Value(r.type)) {
       object = r.object;
-      if (r.atCorner) x = o.PosX, y = o.PosY;
+      if (r.atCorner) x = o.PosX.Real(), y = o.PosY.Real();
       break;
     }
   }
   Value preset = f.NewStruct();
   f.Member(preset, RoomIndex) = room;
-  f.Call(instance_create_layer, x, y, o.ObjsLayer(), object, preset);
+  f.Call(instance_create_layer, x, y, o.Layer("Objs_"), object, preset);
 }
 
-void Jail(RoutineFrame& f, const Value& room, const PlacedObject& o) {
+void Jail(RoutineFrame& f, const Value& room, const ObjectValues& o) {
   const Value style = f.Call(choose, 0, 1, 1);
-  f.Call(Dungeon_Draw_Jail, room, o.PosX, o.PosY, o.TilesW, o.TilesH, style);
+  f.Call(Dungeon_Draw_Jail, room, o.PosX.Real(), o.PosY.Real(), o.TilesW.Real(), o.TilesH.Real(), style);
 }
 
 // (room, values); gid 182 is the cabinet, 84 the jail.
 BW_SCRIPT(ForcedObj_CabinetOrJail) {
-  const PlacedObject o(Arg(1));
+  const ObjectValues o(*this, Arg(0), Arg(1));
   if (o.Gid == 182)
     Cabinet(*this, Arg(0), o);
   else if (o.Gid == 84)

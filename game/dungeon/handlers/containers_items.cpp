@@ -4,12 +4,11 @@
 // of its kind, past the indices it meets.
 
 #include "game/core/asset_ids.h"
-#include "game/dungeon/handlers/placed_object_values.h"
+#include "game/dungeon/template_object_values.h"
 
 namespace bw::game::containers_items {
 
-using placed_objects::Placing;
-using placed_objects::PlacedObject;
+using template_objects::ObjectValues;
 
 BW_VAR(Level);
 BW_VAR_AS(LevelNumber, "Index");
@@ -46,11 +45,11 @@ Value FromPlacement() {
   return preset;
 }
 
-void Container(RoutineFrame& f, const PlacedObject& o) {
-  Placing p{f};
-  const Value box = f.Call(instance_create_layer, o.PosX + 8, o.PosY + 15, Value("ObjsDoors_") + o.FloorStr, kContainer);
+void Container(RoutineFrame& f, const ObjectValues& o) {
+  const Value box = f.Call(instance_create_layer, o.PosX.Real() + 8, o.PosY.Real() + 15,
+                           Value("ObjsDoors_") + o.FloorStr, kContainer);
   bool settled = false;
-  const Value item = p.Property(o.Props, "Item");
+  const Value item = o.Property("Item");
   if (item != -1) {
     const Value asset = f.Call(asset_get_index, item);
     if (asset != -1) {
@@ -59,31 +58,33 @@ void Container(RoutineFrame& f, const PlacedObject& o) {
     }
   }
   if (!settled) f.Member(box, ContentsObj) = f.Call(Probs_RandomItemClass_Pot, false, true);
-  if (p.Has(o.Props, "Purple")) {
-    p.Stamp(o.TmWater, 7, 2, 2, 2, o.PosX, o.PosY);
+  if (o.Has("Purple")) {
+    o.StampBare(o.TmWater, o.PosX.Real(), o.PosY.Real(), 7, 2, 2, 2);
     f.Member(box, ItemIndex) = 1;
   } else {
-    p.Stamp(o.TmWater, 7, 0, 2, 2, o.PosX, o.PosY);
+    o.StampBare(o.TmWater, o.PosX.Real(), o.PosY.Real(), 7, 0, 2, 2);
   }
   f.Member(box, image_index) = f.Member(box, ItemIndex).Get();
-  const Value wall = p.Blocker(Value("ObjsFloor_") + o.FloorStr, o.PosX, o.PosY, 2, 2);
+  const Value wall = o.Blocker(Value("ObjsFloor_") + o.FloorStr, o.PosX.Real(), o.PosY.Real(), 2, 2);
   f.Member(wall, BlockItems) = false;
   f.Member(wall, BlockProjectiles) = false;
   f.Member(box, WallObj) = wall;
 }
 
-void FixedItem(RoutineFrame& f, const PlacedObject& o) {
-  const Value item = f.Call(instance_create_layer, o.PosX + 8, o.PosY + 16, "Objs_Lower", kFixedItem, FromPlacement());
+void FixedItem(RoutineFrame& f, const ObjectValues& o) {
+  const Value item =
+      f.Call(instance_create_layer, o.PosX.Real() + 8, o.PosY.Real() + 16, "Objs_Lower", kFixedItem, FromPlacement());
   for (With w(f, item); w.Next();) {
     f.Call(Item_SetIndex, 43);
     f.Self(ShadowOffsetY) = f.Self(ShadowOffsetY).Get() - Value(2);
   }
 }
 
-void RandomItem(RoutineFrame& f, const Value& room, const PlacedObject& o) {
+void RandomItem(RoutineFrame& f, const Value& room, const ObjectValues& o) {
   const Value kind =
       f.Member(f.Global(Level), LevelNumber).Get() == 10 ? Value(kGem) : f.Call(choose, kGem, kGem, kVuderedo);
-  const Value item = f.Call(instance_create_layer, o.PosX + 8, o.PosY + 16, o.ObjsLayer(), kind, FromPlacement());
+  const Value item =
+      f.Call(instance_create_layer, o.PosX.Real() + 8, o.PosY.Real() + 16, o.Layer("Objs_"), kind, FromPlacement());
   if (!f.Call(Prob, 1).Truthy()) return;
   // One pass in instance order, not a search for a free index: an item met before k reached its
   // index is not looked at again.
@@ -100,7 +101,7 @@ void RandomItem(RoutineFrame& f, const Value& room, const PlacedObject& o) {
 
 // (room, values); gid 237 is the container, 260 the fixed item, 266 the item of two kinds.
 BW_SCRIPT(ForcedObj_Container) {
-  const PlacedObject o(Arg(1));
+  const ObjectValues o(*this, Arg(0), Arg(1));
   if (o.Gid == 237)
     Container(*this, o);
   else if (o.Gid == 260)

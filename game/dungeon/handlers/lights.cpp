@@ -4,12 +4,11 @@
 // tiles, from the level's band. The free-standing light is left out altogether when the darkness
 // option takes the lights away.
 
-#include "game/dungeon/handlers/placed_object_values.h"
+#include "game/dungeon/template_object_values.h"
 
 namespace bw::game::placed_lights {
 
-using placed_objects::Placing;
-using placed_objects::PlacedObject;
+using template_objects::ObjectValues;
 
 BW_VAR(Level);
 BW_VAR(Rooms);
@@ -41,40 +40,39 @@ constexpr WallLightRow kWallLights[] = {
     {225, 4, 0, 0, 139, 0, 3, 4},
 };
 
-void WallLight(RoutineFrame& f, const Value& room, const PlacedObject& o) {
-  Placing p{f};
+void WallLight(RoutineFrame& f, const Value& room, const ObjectValues& o) {
   const WallLightRow* w = nullptr;
   for (const WallLightRow& r : kWallLights)
     if (o.Gid == r.gid) w = &r;
   if (w == nullptr) return;
   if (o.ObjType == Value("Light")) {
     bool lit = true;
-    if (f.Global(ChallengeOptions).Get()[3] == kNoLightsNoLamps) lit = p.Has(o.Props, "AlwaysLit");
+    if (f.Global(ChallengeOptions).Get()[3] == kNoLightsNoLamps) lit = o.Has("AlwaysLit");
     Value preset = f.NewStruct();
     f.Member(preset, RoomIndex) = room;
     f.Member(preset, Location) = w->location;
     f.Member(preset, Status) = lit;
-    const Value light = f.Call(instance_create_layer, o.PosX + w->dx, o.PosY + w->dy, "ObjsDoors_Upper", kWallLight, preset);
+    const Value light = f.Call(instance_create_layer, o.PosX.Real() + w->dx, o.PosY.Real() + w->dy, "ObjsDoors_Upper",
+                               kWallLight, preset);
     const Value theme = f.Member(f.Member(f.Global(Level), Rooms).Get()[room.Int()], ForcedTheme).Get();
     if (theme != -1) f.Member(light, PaletteIndex) = theme + Value(1);
   } else {
     const double R = 4 + 6 * (f.Member(f.Global(Level), LevelNumber).Get().Real() - 1);
-    p.Stamp(o.TmDecor, w->column, R + w->row, w->w, w->h, o.PosX, o.PosY);
+    o.StampBare(o.TmDecor, o.PosX.Real(), o.PosY.Real(), w->column, R + w->row, w->w, w->h);
   }
 }
 
-void StandingLight(RoutineFrame& f, const Value& room, const PlacedObject& o) {
-  Placing p{f};
+void StandingLight(RoutineFrame& f, const Value& room, const ObjectValues& o) {
   if (f.Global(ChallengeOptions).Get()[3] == kNoLightsNoLamps) return;
   Value preset = f.NewStruct();
   f.Member(preset, RoomIndex) = room;
-  f.Member(preset, Lit) = p.Has(o.Props, "Lit");
-  f.Call(instance_create_layer, o.PosX, o.PosY, o.ObjsLayer(), kTorch, preset);
+  f.Member(preset, Lit) = o.Has("Lit");
+  f.Call(instance_create_layer, o.PosX.Real(), o.PosY.Real(), o.Layer("Objs_"), kTorch, preset);
 }
 
 // (room, values); gid 265 is the free-standing light, the others wall lights.
 BW_SCRIPT(ForcedObj_Light) {
-  const PlacedObject o(Arg(1));
+  const ObjectValues o(*this, Arg(0), Arg(1));
   if (o.Gid == 265)
     StandingLight(*this, Arg(0), o);
   else

@@ -4,12 +4,11 @@
 // mine-cart action triggers, made from any object of that name.
 
 #include "game/core/asset_ids.h"
-#include "game/dungeon/handlers/placed_object_values.h"
+#include "game/dungeon/template_object_values.h"
 
 namespace bw::game::placed_doors {
 
-using placed_objects::Placing;
-using placed_objects::PlacedObject;
+using template_objects::ObjectValues;
 
 BW_VAR(FloorLevel);
 BW_VAR(Location);
@@ -41,40 +40,39 @@ constexpr DoorRow kDoors[] = {
 
 // (room, values); the side is chosen by the values' Gid.
 BW_SCRIPT(ForcedObj_Door) {
-  const PlacedObject o(Arg(1));
-  Placing p{*this};
+  const ObjectValues o(*this, Arg(0), Arg(1));
   const DoorRow* d = nullptr;
   for (const DoorRow& r : kDoors)
     if (o.Gid == r.gid) d = &r;
   if (d == nullptr) return;
-  Call(ClearTileBlock, o.TmWalls, o.PosX + d->clearX, o.PosY + d->clearY, 2, 2);
-  const Value wall = Call(collision_point, o.PosX, o.PosY, asset::oWall, false, true);
+  Call(ClearTileBlock, o.TmWalls, o.PosX.Real() + d->clearX, o.PosY.Real() + d->clearY, 2, 2);
+  const Value wall = Call(collision_point, o.PosX.Real(), o.PosY.Real(), asset::oWall, false, true);
   if (wall != -4) {
     if (d->horizontal)
-      Call(WallObj_Cutout_H, wall, o.PosX + 8, o.PosX + 23);
+      Call(WallObj_Cutout_H, wall, o.PosX.Real() + 8, o.PosX.Real() + 23);
     else
-      Call(WallObj_Cutout_V, wall, o.PosY + 8, o.PosY + 23);
+      Call(WallObj_Cutout_V, wall, o.PosY.Real() + 8, o.PosY.Real() + 23);
   }
-  const Value door = Call(instance_create_layer, o.PosX, o.PosY, Value("ObjsDoors_") + o.FloorStr, asset::oDoor);
+  const Value door =
+      Call(instance_create_layer, o.PosX.Real(), o.PosY.Real(), Value("ObjsDoors_") + o.FloorStr, asset::oDoor);
   Member(door, FloorLevel) = o.FloorID;
   Member(door, Location) = d->location;
-  Member(door, AddTracks) = p.Has(o.Props, "AddTrack");
+  Member(door, AddTracks) = o.Has("AddTrack");
   Call(Door_SetPassageArea, door);
 }
 
 // (room, values): the pass runs it for every object after its gid handler; only an object named
 // "MineCartAction" becomes a trigger.
 BW_SCRIPT(ForcedObj_MineCartAction) {
-  const PlacedObject o(Arg(1));
-  Placing p{*this};
+  const ObjectValues o(*this, Arg(0), Arg(1));
   if (o.ObjName != Value("MineCartAction")) return;
-  const Value v1 = p.Property(o.Props, "Val1");
-  const Value v2 = p.Property(o.Props, "Val2");
+  const Value v1 = o.Property("Val1");
+  const Value v2 = o.Property("Val2");
   Value preset = NewStruct();
   Member(preset, Action) = o.ObjType;
   Member(preset, Value1) = v1;
   Member(preset, Value2) = v2;
-  Call(instance_create_layer, o.PosX, o.PosY, o.ObjsLayer(), asset::oMineCartAction, preset);
+  Call(instance_create_layer, o.PosX.Real(), o.PosY.Real(), o.Layer("Objs_"), asset::oMineCartAction, preset);
 }
 
 }  // namespace bw::game::placed_doors

@@ -5,95 +5,97 @@
 
 #include <cmath>
 
-#include "game/dungeon/handlers/placed_object_values.h"
+#include "game/dungeon/template_object_values.h"
 
 namespace bw::game::size_driven_pieces {
 
-using placed_objects::Placing;
-using placed_objects::PlacedObject;
+using template_objects::ObjectValues;
 
 BW_VAR(TMID_Tiles_Higher);
 BW_VAR(BlockProjectiles);
 BW_FUNCTION(ForcedObj_SizeDrivenPiece);
 
 // One block repeated floor(TilesW / w) x floor(TilesH / h) times, rows outer, at steps of its size.
-void Grid(Placing& p, const PlacedObject& o, int column, int row, int w, int h) {
-  for (int j = 0; j < std::floor(o.TilesH / h); ++j)
-    for (int i = 0; i < std::floor(o.TilesW / w); ++i)
-      p.Stamp(o.TmWalls, column, row, w, h, o.PosX + 8.0 * w * i, o.PosY + 8.0 * h * j);
+void Grid(const ObjectValues& o, int column, int row, int w, int h) {
+  for (int j = 0; j < std::floor(o.TilesH.Real() / h); ++j)
+    for (int i = 0; i < std::floor(o.TilesW.Real() / w); ++i)
+      o.StampBare(o.TmWalls, o.PosX.Real() + 8.0 * w * i, o.PosY.Real() + 8.0 * h * j, column, row, w, h);
 }
 
 // (room, values); the piece is chosen by the values' Gid.
 BW_SCRIPT(ForcedObj_SizeDrivenPiece) {
-  const PlacedObject o(Arg(1));
-  Placing p{*this};
-  const Value layer = o.ObjsLayer();
+  const ObjectValues o(*this, Arg(0), Arg(1));
+  const Value layer = o.Layer("Objs_");
   const Value higher = Global(TMID_Tiles_Higher);
   switch (o.Gid.Int()) {
     case 268:
-      for (int j = 0; j < o.TilesH; ++j)
-        for (int i = 0; i < o.TilesW; ++i) p.Stamp(higher, 37, 81, 1, 1, o.PosX + 8 * i, o.PosY + 8 * j);
+      for (int j = 0; j < o.TilesH.Real(); ++j)
+        for (int i = 0; i < o.TilesW.Real(); ++i)
+          o.StampBare(higher, o.PosX.Real() + 8 * i, o.PosY.Real() + 8 * j, 37, 81, 1, 1);
       break;
     case 151:
-      p.Stamp(higher, 19, 76, 6, 3, o.PosX, o.PosY);
-      for (int i = 0; i < o.TilesW; ++i) p.Stamp(higher, 36, 81, 1, 1, o.PosX + 8 * i, o.PosY + 32);
+      o.StampBare(higher, o.PosX.Real(), o.PosY.Real(), 19, 76, 6, 3);
+      for (int i = 0; i < o.TilesW.Real(); ++i)
+        o.StampBare(higher, o.PosX.Real() + 8 * i, o.PosY.Real() + 32, 36, 81, 1, 1);
       break;
     case 152:
-      for (int i = 0; i < o.TilesW; ++i) {
-        const double x = o.PosX + 8 * i;
-        p.Stamp(higher, 18, 76, 1, 1, x, o.PosY);
-        for (int j = 0; j < o.TilesH - 2; ++j) p.Stamp(higher, 18, 77, 1, 1, x, o.PosY + 8 + 8 * j);
-        p.Stamp(o.TmWalls, 18, 78, 1, 1, x, o.BottomY);
+      for (int i = 0; i < o.TilesW.Real(); ++i) {
+        const double x = o.PosX.Real() + 8 * i;
+        o.StampBare(higher, x, o.PosY.Real(), 18, 76, 1, 1);
+        for (int j = 0; j < o.TilesH.Real() - 2; ++j) o.StampBare(higher, x, o.PosY.Real() + 8 + 8 * j, 18, 77, 1, 1);
+        o.StampBare(o.TmWalls, x, o.BottomY.Real(), 18, 78, 1, 1);
       }
       // One pixel above the bottom row, as the piece's walkable edge is drawn.
-      p.Blocker(layer, o.PosX, o.BottomY - 1, o.TilesW, 1);
+      o.Blocker(layer, o.PosX.Real(), o.BottomY.Real() - 1, o.TilesW.Real(), 1);
       break;
     case 208: {
-      p.Stamp(higher, 30, 86, 4, 3, o.PosX, o.PosY);
-      p.Stamp(higher, 30, 86, 4, 3, o.RightX - 24, o.PosY, true);
-      for (int i = 0; i < (o.TilesW - 8) / 2; ++i) {
-        p.Stamp(higher, 34 + i % 2, 86, 1, 3, o.PosX + 32 + 8 * i, o.PosY);
-        p.Stamp(higher, 34 + i % 2, 86, 1, 3, o.RightX - 32 - 8 * i, o.PosY, true);
+      o.StampBare(higher, o.PosX.Real(), o.PosY.Real(), 30, 86, 4, 3);
+      o.StampBare(higher, o.RightX.Real() - 24, o.PosY.Real(), 30, 86, 4, 3, true);
+      for (int i = 0; i < (o.TilesW.Real() - 8) / 2; ++i) {
+        o.StampBare(higher, o.PosX.Real() + 32 + 8 * i, o.PosY.Real(), 34 + i % 2, 86, 1, 3);
+        o.StampBare(higher, o.RightX.Real() - 32 - 8 * i, o.PosY.Real(), 34 + i % 2, 86, 1, 3, true);
       }
-      p.Stamp(o.TmWalls, 30, 89, 4, 4, o.PosX, o.PosY + 24);
-      p.Stamp(o.TmWalls, 30, 89, 4, 4, o.RightX - 24, o.PosY + 24);
-      for (int i = 0; i < o.TilesW - 8; ++i) p.Stamp(higher, 35, 79, 1, 2, o.PosX + 32 + 8 * i, o.PosY + 40);
-      p.Blocker(layer, o.PosX, o.PosY + 24, 4, 4);
-      p.Blocker(layer, o.RightX - 24, o.PosY + 24, 4, 4);
+      o.StampBare(o.TmWalls, o.PosX.Real(), o.PosY.Real() + 24, 30, 89, 4, 4);
+      o.StampBare(o.TmWalls, o.RightX.Real() - 24, o.PosY.Real() + 24, 30, 89, 4, 4);
+      for (int i = 0; i < o.TilesW.Real() - 8; ++i)
+        o.StampBare(higher, o.PosX.Real() + 32 + 8 * i, o.PosY.Real() + 40, 35, 79, 1, 2);
+      o.Blocker(layer, o.PosX.Real(), o.PosY.Real() + 24, 4, 4);
+      o.Blocker(layer, o.RightX.Real() - 24, o.PosY.Real() + 24, 4, 4);
       break;
     }
     case 135:
-      Grid(p, o, p.Has(o.Props, "Pink") ? 38 : 34, 82, 4, 4);
-      p.Blocker(layer, o.PosX, o.PosY, o.TilesW, o.TilesH);
+      Grid(o, o.Has("Pink") ? 38 : 34, 82, 4, 4);
+      o.Blocker(layer, o.PosX.Real(), o.PosY.Real(), o.TilesW.Real(), o.TilesH.Real());
       break;
     case 136:
-      Grid(p, o, 47, 76, 3, 4);
-      p.Blocker(layer, o.PosX, o.PosY, o.TilesW, o.TilesH);
+      Grid(o, 47, 76, 3, 4);
+      o.Blocker(layer, o.PosX.Real(), o.PosY.Real(), o.TilesW.Real(), o.TilesH.Real());
       break;
     case 137:
-      Grid(p, o, 45, 76, 2, 3);
-      p.Blocker(layer, o.PosX, o.PosY, o.TilesW, o.TilesH);
+      Grid(o, 45, 76, 2, 3);
+      o.Blocker(layer, o.PosX.Real(), o.PosY.Real(), o.TilesW.Real(), o.TilesH.Real());
       break;
     case 138:
-      Grid(p, o, 45, 79, 2, 3);
-      p.Blocker(layer, o.PosX, o.PosY, o.TilesW, o.TilesH);
+      Grid(o, 45, 79, 2, 3);
+      o.Blocker(layer, o.PosX.Real(), o.PosY.Real(), o.TilesW.Real(), o.TilesH.Real());
       break;
     case 210: {
-      for (int i = 0; i < o.TilesW; ++i) {
-        const double x = o.PosX + 8 * i;
+      for (int i = 0; i < o.TilesW.Real(); ++i) {
+        const double x = o.PosX.Real() + 8 * i;
         if (i % 2 == 0)
-          p.Stamp(o.TmWalls, 26, 84, 1, 2, x, o.PosY);
+          o.StampBare(o.TmWalls, x, o.PosY.Real(), 26, 84, 1, 2);
         else
-          p.Stamp(o.TmWalls, 27, 84, 1, 1, x, o.PosY);
+          o.StampBare(o.TmWalls, x, o.PosY.Real(), 27, 84, 1, 1);
       }
-      const Value wall = p.Blocker(layer, o.PosX, o.PosY, o.TilesW, o.TilesH);
+      const Value wall = o.Blocker(layer, o.PosX.Real(), o.PosY.Real(), o.TilesW.Real(), o.TilesH.Real());
       Member(wall, BlockProjectiles) = false;
       break;
     }
     case 211: {
-      for (int j = 0; j < std::floor(o.TilesH / 2); ++j) p.Stamp(o.TmWalls, 29, 84, 1, 2, o.PosX, o.PosY + 16 * j);
-      p.Stamp(o.TmWalls, 26, 84, 1, 2, o.PosX, o.BottomY - 8);
-      const Value wall = p.Blocker(layer, o.PosX, o.PosY, o.TilesW, o.TilesH);
+      for (int j = 0; j < std::floor(o.TilesH.Real() / 2); ++j)
+        o.StampBare(o.TmWalls, o.PosX.Real(), o.PosY.Real() + 16 * j, 29, 84, 1, 2);
+      o.StampBare(o.TmWalls, o.PosX.Real(), o.BottomY.Real() - 8, 26, 84, 1, 2);
+      const Value wall = o.Blocker(layer, o.PosX.Real(), o.PosY.Real(), o.TilesW.Real(), o.TilesH.Real());
       Member(wall, BlockProjectiles) = false;
       break;
     }
