@@ -55,6 +55,8 @@ endif()
 add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp tests/programs/probe_items_scenario.cpp
   tests/programs/probe_combat_scenario.cpp tests/programs/probe_world_scenario.cpp)
 bw_link_game(brasswick_dungeonprobe)
+# The gallery scenario: the large room given a gallery template, and what the object pass placed.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)
