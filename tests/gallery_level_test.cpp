@@ -1,6 +1,6 @@
 // End to end: the gallery templates in a built floor (brasswick_dungeonprobe -gallery NAME, the
 // game itself on a variant of its data file that starts in the dungeon room, headless, fixed
-// seed). Level 12's large hall is given "Gallery", then "Gallery 2", which between them hold a
+// seed). Level 10's large room is given "Gallery", then "Gallery 2", which between them hold a
 // hand-placed object of every tile id the template object pass handles.
 // - What the pass placed for each object (its handler, the instances and walls it made and the
 //   tiles it stamped) matches the reviewed dump in tests/data/gallery_level.txt.
@@ -42,14 +42,17 @@ class GalleryLevel : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 
-  // The probe's output for the gallery `name` on level 12, seed 1; the run ends without a
+  // The probe's output for the gallery `name` on level 10 (the mine, whose houses have their
+  // interior rooms), seed 2 (its pedestal holds a vuderedo piece); the run ends without a
   // reported error.
   static std::string Run(const std::string& name) {
     test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
-                          {"-game", game_, "-level", "12", "-seed", "1", "-gallery", name});
+                          {"-game", game_, "-level", "10", "-seed", "2", "-gallery", name});
     EXPECT_EQ(r.Finish(), 0) << r.Output();
     EXPECT_EQ(r.Output().find("ERROR in action"), std::string::npos) << r.Output();
     EXPECT_EQ(r.Output().find("FATAL ERROR"), std::string::npos) << r.Output();
+    // The pass reports a piece it cannot place (a house without its interior room, say).
+    EXPECT_EQ(r.Output().find("Room template "), std::string::npos) << r.Output();
     return r.Output();
   }
 
