@@ -73,9 +73,9 @@ namespace {
 
 constexpr int kLargeRoom = 3;  // the size index of a room of two by two cells
 constexpr int kRoomPixels = 512;
-constexpr int kWallsUpper = 12;
+constexpr int kWallsUpper = 12;  // the upper walls' place in TMID
 constexpr int32_t kShop = 278;
-constexpr int32_t kCamera = 43;  // the upper walls' place in TMID
+constexpr int32_t kCamera = 43;
 
 // The tile layers in TMID's order, bottom to top; empty names are places never written.
 const char* const kLayerNames[] = {"Tiles_Lava",  "Tiles_Pit",       "Tiles_Floor_Lower",      "",
@@ -207,6 +207,7 @@ struct Watched {
   CompiledRoutine routine = nullptr;
 };
 Watched g_handlers[kMaxHandlers];
+std::vector<std::string> g_unwatched;
 CompiledRoutine g_pick = nullptr, g_pass = nullptr, g_wall = nullptr, g_drawTiles = nullptr, g_clearTiles = nullptr;
 bool g_inShop = false;  // the shop handler runs
 
@@ -254,14 +255,13 @@ RValue& WatchedHandler(CInstance* self, CInstance* other, RValue& result, int ar
   const auto before = RoomTiles(f, Corner(f));
   g_blockers.clear();
   const size_t head = g_lines.size();
-  g_lines.emplace_back();
   g_inShop = std::strcmp(g_handlers[N].handler, "ForcedObj_Shop") == 0;
   ++g_depth;
   g_handlers[N].routine(self, other, result, argc, args);
   --g_depth;
   g_inShop = false;
   // The object's own line goes before what a stand-in said during the call.
-  std::vector<std::string> said(g_lines.begin() + long(head) + 1, g_lines.end());
+  std::vector<std::string> said(g_lines.begin() + long(head), g_lines.end());
   g_lines.resize(head);
   Record(f, g_handlers[N].handler, pass, lastId, before);
   g_lines.insert(g_lines.begin() + long(head) + 1, said.begin(), said.end());
@@ -316,7 +316,12 @@ void Wrap(std::vector<CompiledRoutineEntry>& table) {
   int n = 0;
   for (CompiledRoutineEntry& e : table) {
     constexpr const char* kHandler = "bws_Script_ForcedObj_";
-    if (std::strncmp(e.name, kHandler, std::strlen(kHandler)) == 0 && n < kMaxHandlers) {
+    if (std::strncmp(e.name, kHandler, std::strlen(kHandler)) == 0) {
+      // A handler left unwatched shows in the dump, which then no longer matches its review.
+      if (n == kMaxHandlers) {
+        g_unwatched.push_back(std::string("gallery unwatched ") + e.name);
+        continue;
+      }
       g_handlers[n] = {e.name + std::strlen("bws_Script_"), e.routine};
       e.routine = HandlerTrampoline(n++, std::make_integer_sequence<int, kMaxHandlers>{});
     } else if (std::strcmp(e.name, "bws_Script_RoomTemplates_Pick") == 0) {
@@ -340,6 +345,7 @@ void Wrap(std::vector<CompiledRoutineEntry>& table) {
 
 void Report() {
   Say("gallery template \"" + g_template + "\" room=" + std::to_string(g_room));
+  for (const std::string& line : g_unwatched) Say(line);
   for (const std::string& line : g_lines) Say(line);
   Say("gallery end");
 }
