@@ -57,6 +57,8 @@ add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp test
 bw_link_game(brasswick_dungeonprobe)
 # Its populated floors' scenario (-populated).
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_scenario.cpp)
+# The gallery scenario: the large room given a gallery template, and what the object pass placed.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)

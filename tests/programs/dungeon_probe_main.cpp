@@ -38,6 +38,8 @@
 // (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
+// -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
+// object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
 
 #include <algorithm>
 #include <chrono>
@@ -237,6 +239,13 @@ bool PopulatedProbe_Enabled();
 void PopulatedProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
 void PopulatedProbe_Run(RoutineFrame& f, int seed);
 void SetProbeLevel(int level);
+// The gallery scenario (-gallery NAME): tests/programs/probe_gallery_scenario.cpp.
+void GalleryProbe_Ask(const char* name);
+bool GalleryProbe_Asked();
+void GalleryProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
+void GalleryProbe_Report();
+void GalleryProbe_Place(RoutineFrame& f);
+void GalleryProbe_Saved(RoutineFrame& f);
 int g_specialObjectTries = 0;
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
@@ -493,6 +502,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     if (k > 0 || g_options.level != 0 || g_options.save) Build(f, g_options.seed + k);
     if (g_options.noIntro) EndIntro(f);
     if (!g_options.time && !g_options.walk) Dump(f);
+    if (GalleryProbe_Asked()) GalleryProbe_Report();
     if (g_options.failRooms) Console_Main()->Output("probe special objects tried %d\n", g_specialObjectTries);
   }
 
@@ -525,6 +535,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     f.Self(House_Inside) = false;
   }
   for (With w(f, oCamera); w.Next();) f.CallMethod(f.Self(SetCurrentRoom), f.Member(level, RoomIndex_Entrance));
+  if (GalleryProbe_Asked()) GalleryProbe_Place(f);
   for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
 }
 
@@ -710,6 +721,7 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
   if (Frame_Timing().frameNumber != kSavedFrame) return;
   RoutineFrame f(self, other, "probe");
   f.Call(screen_save, "frame.png");
+  if (GalleryProbe_Asked()) GalleryProbe_Saved(f);
   // The centre of the upper floor tile under the opening iris's centre (1 left of and 8 above the
   // hero), as an offset in game pixels from that centre, and the tile there.
   for (With w(f, oTavin); w.Next();) {
@@ -798,6 +810,7 @@ void FillWithProbe(CompiledCodeInfo* info) {
       e.routine = &BossRoomDoorsProbe;
     }
   }
+  if (GalleryProbe_Asked()) GalleryProbe_Wrap(g_table);
   if (g_options.failRooms) {
     for (CompiledRoutineEntry& e : g_table)
       if (std::strcmp(e.name, "bws_Script_Dungeon_Draw_SpecialObjs") == 0) e.routine = &FailingSpecialObjects;
@@ -843,6 +856,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-populated") {
       bw::game::dungeon_probe::PopulatedProbe_Enable();
+    } else if (a == "-gallery" && i + 1 < argc) {
+      bw::game::dungeon_probe::GalleryProbe_Ask(argv[++i]);
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {

@@ -1,0 +1,142 @@
+// End to end: the gallery templates in a built floor (brasswick_dungeonprobe -gallery NAME, the
+// game itself on a variant of its data file that starts in the dungeon room, headless, fixed
+// seed). Level 10's large room is given "Gallery", then "Gallery 2", which between them hold a
+// hand-placed object of every tile id the template object pass handles.
+// - What the pass placed for each object (its handler, the instances and walls it made and the
+//   tiles it stamped) matches the reviewed dump in tests/data/gallery_level.txt.
+// - The frame saved with the hero in the gallery shows, beside him, an upper wall tile the pass
+//   stamped, in its placeholder colour.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "tests/support/game_data_variant.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+#include "tools/datawin/placeholder_art.h"
+
+namespace bw::gallery_level_test {
+
+namespace fs = std::filesystem;
+
+const fs::path kReference = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "gallery_level.txt";
+const char* const kGalleries[] = {"Gallery", "Gallery 2"};
+
+class GalleryLevel : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char tmpl[] = "/tmp/bw_gallery_XXXXXX";
+    folder_ = mkdtemp(tmpl);
+    std::string error;
+    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
+    ASSERT_FALSE(game_.empty()) << error;
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+  // The probe's output for the gallery `name` on level 10 (the mine, whose houses have their
+  // interior rooms), seed 2 (its pedestal holds a vuderedo piece); the run ends without a
+  // reported error.
+  static std::string Run(const std::string& name) {
+    test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
+                          {"-game", game_, "-level", "10", "-seed", "2", "-gallery", name});
+    EXPECT_EQ(r.Finish(), 0) << r.Output();
+    EXPECT_EQ(r.Output().find("ERROR in action"), std::string::npos) << r.Output();
+    EXPECT_EQ(r.Output().find("FATAL ERROR"), std::string::npos) << r.Output();
+    // The pass reports a piece it cannot place (a house without its interior room, say).
+    EXPECT_EQ(r.Output().find("Room template "), std::string::npos) << r.Output();
+    return r.Output();
+  }
+
+  static fs::path folder_;
+  static std::string game_;
+};
+fs::path GalleryLevel::folder_;
+std::string GalleryLevel::game_;
+
+// The lines of `out` that begin with `prefix`.
+std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+TEST_F(GalleryLevel, ThePassPlacesWhatTheReviewedDumpHolds) {
+  test::TemporarySaveHome home;
+  std::string all;
+  for (const char* name : kGalleries) {
+    const std::string out = Run(name);
+    const auto lines = Lines(out, "gallery ");
+    ASSERT_FALSE(lines.empty()) << out;
+    EXPECT_NE(lines.front().find("room="), std::string::npos);
+    EXPECT_EQ(lines.front().find("room=-1"), std::string::npos) << "the floor has a large room\n" << out;
+    for (const std::string& line : lines)
+      if (line.rfind("gallery sample", 0) != 0) all += line + "\n";
+  }
+  if (const char* keep = std::getenv("BW_GALLERY_LEVEL_KEEP")) std::ofstream(keep) << all;
+  std::ifstream in(kReference);
+  const std::string reference((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(reference.empty()) << kReference;
+  EXPECT_EQ(all, reference) << "set BW_GALLERY_LEVEL_KEEP to write the new dump for review";
+}
+
+TEST_F(GalleryLevel, TheFrameShowsAStampedWallTileBesideTheHero) {
+  for (const char* name : kGalleries) {
+    SCOPED_TRACE(name);
+    test::TemporarySaveHome home;
+    const std::string out = Run(name);
+    const auto samples = Lines(out, "gallery sample at=");
+    ASSERT_EQ(samples.size(), 1u) << "a stamped wall the camera can centre on\n" << out;
+    const std::string view = samples[0].substr(samples[0].find(" view=") + 6);
+    const int vx = std::stoi(view), vy = std::stoi(view.substr(view.find(',') + 1));
+    const int64_t tile = std::stoll(samples[0].substr(samples[0].find(" tile ") + 6));
+    ASSERT_GT(tile, 0) << samples[0];
+    const int index = int(tile & 0x7FFFF), row = index / 156, column = index % 156;
+
+    fs::path saved;
+    for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
+      if (entry.path().filename() == "frame.png") saved = entry.path();
+    ASSERT_FALSE(saved.empty()) << out;
+    std::ifstream in(saved, std::ios::binary);
+    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    CBitmap32 frame;
+    ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+    if (const char* keep = std::getenv("BW_GALLERY_LEVEL_FRAME"))
+      fs::copy_file(saved, std::string(keep) + name + ".png", fs::copy_options::overwrite_existing);
+    // The 256 game pixels of the view's width are 4 window pixels each, beginning 288 pixels in;
+    // its 224 rows fill the window's height. The tileset's placeholder fills a tile with its row's
+    // colour, shaded by its column; the render pass scales the picture's brightness as a whole.
+    ASSERT_GE(frame.height, 700);
+    ASSERT_GE(vx, 0) << samples[0];
+    ASSERT_LT(vx, 256) << samples[0];
+    ASSERT_GE(vy, 0) << samples[0];
+    ASSERT_LT(vy, 224) << samples[0];
+    ASSERT_LT(288 + vx * 4 + 2, frame.width) << "the headless window shows the cell\n" << samples[0];
+    const uint32_t got = frame.Row(int((vy + 0.5) * frame.height / 224.0))[288 + vx * 4 + 2];
+    const uint32_t base = datawin::PlaceholderColour(row);
+    const uint32_t shade = uint32_t(column % 4) + 3;
+    int want[3], have[3];
+    for (int channel = 0; channel < 3; ++channel) {
+      want[channel] = int(((base >> (8 * channel)) & 0xFF) * shade / 8);
+      have[channel] = int((got >> (8 * channel)) & 0xFF);
+    }
+    const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
+    const double k = double(have[brightest]) / want[brightest];
+    EXPECT_GT(k, 0.75) << samples[0];
+    EXPECT_LT(k, 1.05) << samples[0];
+    for (int channel = 0; channel < 3; ++channel)
+      EXPECT_NEAR(have[channel], k * want[channel], 4) << samples[0] << " channel " << channel;
+  }
+}
+
+}  // namespace bw::gallery_level_test
