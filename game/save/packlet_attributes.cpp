@@ -6,6 +6,7 @@
 namespace bw::game::packlet_attributes {
 
 using packlet::ArchiveExists;
+using packlet::BeginReport;
 using packlet::EntryArguments;
 using packlet::EntryName;
 using packlet::kMissingKey;
@@ -21,7 +22,6 @@ BW_FUNCTION(string);
 BW_FUNCTION(string_copy);
 BW_FUNCTION(string_length);
 BW_FUNCTION(string_replace);
-BW_FUNCTION(filename_name);
 BW_FUNCTION(is_array);
 BW_FUNCTION(array_length);
 BW_FUNCTION(ds_list_add);
@@ -84,10 +84,8 @@ BW_SCRIPT(packlet_set_readonly) {
 BW_SCRIPT(packlet_move) {
   const Value file = Arg(0), folder = Arg(1);
   bool result = true;
-  const Value report = Call(packlet_get_report);
-  Call(ds_list_clear, report);
-  if (!ArchiveExists(*this, file)) {
-    Call(ds_list_add, report, Call(filename_name, file));
+  Value report;
+  if (!BeginReport(*this, file, &report)) {
     Return(false);
     return;
   }

@@ -9,6 +9,7 @@
 namespace bw::game::packlet_creation {
 
 using packlet::ArchiveExists;
+using packlet::BeginReport;
 using packlet::EntryArguments;
 using packlet::EntryName;
 using packlet::kMissingKey;
@@ -35,7 +36,6 @@ BW_FUNCTION(array_length);
 BW_FUNCTION(array_push);
 BW_FUNCTION(ds_list_create);
 BW_FUNCTION(ds_list_add);
-BW_FUNCTION(ds_list_clear);
 BW_FUNCTION(ds_list_size);
 BW_FUNCTION(ds_list_find_value);
 BW_FUNCTION(ds_list_destroy);
@@ -106,10 +106,8 @@ BW_SCRIPT(packlet_create) {
 BW_SCRIPT(packlet_add) {
   const Value archive = Arg(0);
   int next = std::max(0, Call(packlet_count, archive).Int());
-  const Value report = Call(packlet_get_report);
-  Call(ds_list_clear, report);
-  if (!ArchiveExists(*this, archive)) {
-    Call(ds_list_add, report, Call(filename_name, archive));
+  Value report;
+  if (!BeginReport(*this, archive, &report)) {
     Return(false);
     return;
   }
@@ -182,10 +180,8 @@ BW_SCRIPT(packlet_add) {
 BW_SCRIPT(packlet_extract) {
   const Value archive = Arg(0), destination = Arg(1);
   bool result = true;
-  const Value report = Call(packlet_get_report);
-  Call(ds_list_clear, report);
-  if (!ArchiveExists(*this, archive)) {
-    Call(ds_list_add, report, Call(filename_name, archive));
+  Value report;
+  if (!BeginReport(*this, archive, &report)) {
     Return(false);
     return;
   }
@@ -230,10 +226,8 @@ BW_SCRIPT(packlet_extract) {
 BW_SCRIPT(packlet_delete) {
   const Value archive = Arg(0);
   bool result = true;
-  const Value report = Call(packlet_get_report);
-  Call(ds_list_clear, report);
-  if (!ArchiveExists(*this, archive)) {
-    Call(ds_list_add, report, Call(filename_name, archive));
+  Value report;
+  if (!BeginReport(*this, archive, &report)) {
     Return(false);
     return;
   }

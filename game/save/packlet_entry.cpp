@@ -12,8 +12,19 @@ BW_FUNCTION(filename_name);
 BW_FUNCTION(ini_read_string);
 BW_FUNCTION(packlet_list);
 BW_FUNCTION(array_push);
+BW_FUNCTION(packlet_get_report);
+BW_FUNCTION(ds_list_clear);
+BW_FUNCTION(ds_list_add);
 
 bool ArchiveExists(RoutineFrame& f, const Value& file) { return f.Call(file_exists, file).Truthy(); }
+
+bool BeginReport(RoutineFrame& f, const Value& file, Value* report) {
+  *report = f.Call(packlet_get_report);
+  f.Call(ds_list_clear, *report);
+  if (ArchiveExists(f, file)) return true;
+  f.Call(ds_list_add, *report, f.Call(filename_name, file));
+  return false;
+}
 
 Value EntryName(RoutineFrame& f, const Value& designator) {
   if (f.Call(is_real, designator).Truthy()) return f.Call(ini_read_string, "?", f.Call(string, designator), kMissingKey);

@@ -14,6 +14,10 @@ inline constexpr const char* kMissingKey = "7Y30NZ38EPK25FQ.ERR";
 // Whether the archive file exists (the save area or the game's folder).
 bool ArchiveExists(RoutineFrame& f, const Value& file);
 
+// How an operation on an existing archive begins: the report list is emptied, and a missing
+// archive is reported by its file name, which answers false. `report` receives the list.
+bool BeginReport(RoutineFrame& f, const Value& file, Value* report);
+
 // The entry name a designator stands for, with the archive open: a number is an index looked up
 // in the index list (the missing-key marker when there is none), anything else a path whose file
 // name is the entry's.
