@@ -123,7 +123,6 @@ BW_VAR(Exiting);
 BW_VAR(ExitFade);
 
 BW_FUNCTION(instance_find);
-BW_FUNCTION(variable_instance_exists);
 BW_FUNCTION(draw_set_colour);
 BW_FUNCTION(draw_set_alpha);
 BW_FUNCTION(draw_set_font);
@@ -158,13 +157,12 @@ constexpr int kTypeCharged = 4;
 
 BW_OBJECT_EVENT(oHUD, Draw, 0) {
   const Value level = Global(Level).Get();
-  // The intro's darkness dims the HUD on level 0; with no intro darkening the screen (before the
-  // intro is made, after it has gone) there is none to follow, and the HUD keeps its alpha rather
-  // than failing every frame.
+  // The intro's darkness dims the HUD on level 0; with no intro (before it is made, after it has
+  // gone) there is none to follow, and the HUD keeps its alpha. The intro sets its darkness when
+  // it is made.
   if (Member(level, Index) == 0) {
     const Value intro = Call(instance_find, oIntro, 0);
-    if (intro != noone && Call(variable_instance_exists, intro, "DarkScreenAlpha").Truthy())
-      Self(MainAlpha) = Value(1) - Member(intro, DarkScreenAlpha).Get();
+    if (intro != noone) Self(MainAlpha) = Value(1) - Member(intro, DarkScreenAlpha).Get();
   }
   Call(draw_set_colour, c_white);
   Call(draw_set_alpha, Self(MainAlpha).Get());
