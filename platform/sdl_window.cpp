@@ -159,6 +159,16 @@ bool Translate(const SDL_Event& e, PlatformEvent* out) {
   }
 }
 
+// The offscreen driver (headless runs) has no monitor; its one display is a fixed 1024 x 768,
+// smaller than a game's windows commonly are, which would shrink the window and scale every view
+// port. Headless runs report a common desktop's 1920 x 1080 instead, so a game's window, its
+// application surface and its ports keep the sizes it asks for.
+constexpr int kHeadlessDisplayW = 1920, kHeadlessDisplayH = 1080;
+bool Headless() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+}
+
 }  // namespace bw::sdl_window_detail
 
 namespace bw {
@@ -406,6 +416,7 @@ std::vector<DisplayRect> Platform_Displays() {
   sdl_window_detail::VideoScope video;
   std::vector<DisplayRect> out;
   if (!video.up) return out;
+  if (sdl_window_detail::Headless()) return {DisplayRect{0, 0, sdl_window_detail::kHeadlessDisplayW, sdl_window_detail::kHeadlessDisplayH}};
   const int n = SDL_GetNumVideoDisplays();
   for (int i = 0; i < n; ++i) {
     SDL_Rect r{};
@@ -417,6 +428,11 @@ std::vector<DisplayRect> Platform_Displays() {
 bool Platform_CurrentDisplaySize(int32_t* width, int32_t* height) {
   sdl_window_detail::VideoScope video;
   if (!video.up) return false;
+  if (sdl_window_detail::Headless()) {
+    *width = sdl_window_detail::kHeadlessDisplayW;
+    *height = sdl_window_detail::kHeadlessDisplayH;
+    return true;
+  }
   SDL_Window* w = sdl_window_detail::g_window;
   int display = w != nullptr ? SDL_GetWindowDisplayIndex(w) : 0;
   if (display < 0) display = 0;

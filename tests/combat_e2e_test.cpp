@@ -25,6 +25,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/process_runner.h"
@@ -224,16 +225,11 @@ TEST_F(CombatInPlay, TheSwordKillsTheArrowStopsAndTheBombOpensTheSecretDoor) {
   ASSERT_GE(hidden.height, 700);
   ASSERT_EQ(hidden.width, secret.width);
   ASSERT_EQ(hidden.height, secret.height);
-  // The view's game pixel (gx, gy): 4 window pixels wide from window x 288, the window's height
-  // over the view's 224 rows high.
-  const double rowHeight = hidden.height / 224.0;
+  const test::DungeonFrame before{hidden}, after{secret};
   const auto changed = [&](int left, int top, int w, int h) {
     int n = 0;
     for (int gy = top; gy < top + h; ++gy)
-      for (int gx = left; gx < left + w; ++gx) {
-        const int px = 288 + gx * 4 + 2, py = int((gy + 0.5) * rowHeight);
-        n += (hidden.Row(py)[px] & 0xFFFFFFu) != (secret.Row(py)[px] & 0xFFFFFFu);
-      }
+      for (int gx = left; gx < left + w; ++gx) n += before.Game(gx, gy) != after.Game(gx, gy);
     return n;
   };
   // The door's box is 32 x 24; the hero stands against its right end in the first picture.

@@ -15,6 +15,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -64,16 +65,15 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
   CBitmap32 frame;
   ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
   if (const char* keep = std::getenv("BW_DUNGEON_KEEP")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
-  // The window is as large as the headless display allows (the game asks for 1600 x 900); the
-  // application surface shows in it unscaled from its top-left corner.
+  // The window is as large as the headless display allows (the game asks for 1600 x 900).
   ASSERT_GE(frame.width, 1000);
   ASSERT_GE(frame.height, 700);
   // The hero stands at game pixel (128, 120) of a view at (0, 0): the iris is centred 1 pixel
-  // left of and 8 above him, at window (288 + 127 x 4, 112 x 4).
-  const auto red = [&](int px, int py) { return frame.Row(py)[px] & 0xFFFFFFu; };
-  EXPECT_NE(red(796, 448), 0u) << "inside the iris: the floor";
-  EXPECT_EQ(red(300, 10), 0u) << "the game area outside the iris is masked";
-  EXPECT_NE(red(100, 448), red(796, 448)) << "left of the game area, which the view does not cover";
+  // left of and 8 above him, at game pixel (127, 112).
+  const test::DungeonFrame at{frame};
+  EXPECT_NE(at.Game(127, 112), 0u) << "inside the iris: the floor";
+  EXPECT_EQ(at.Game(3, 2), 0u) << "the game area outside the iris is masked";
+  EXPECT_EQ(at.Hud(-399, 150), 0u) << "left of the game area: the HUD strip's margin, where nothing draws";
   fs::remove_all(folder);
 }
 

@@ -22,6 +22,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -200,8 +201,8 @@ TEST_F(DungeonLevels, TheFrameShowsTheStartRoomsFloorInItsRowsColour) {
     CBitmap32 frame;
     ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
     fs::remove(saved);
-    // The iris is centred at window (288 + 127 x 4, 112 x 4); game pixels are 4 window pixels.
-    const uint32_t got = frame.Row(448 + dy * 4)[796 + dx * 4];
+    // The iris is centred at game pixel (127, 112).
+    const uint32_t got = test::DungeonFrame{frame}.Game(127 + dx, 112 + dy);
     // Inside a tile the tileset's placeholder fills with the row's colour, shaded by the column;
     // the render object's pass scales the picture's brightness as a whole, so the channels keep
     // the colour's proportions.

@@ -2,8 +2,9 @@
 // file, from the start-up room), the keys played back from a raw frame file, the level build's
 // seed fixed.
 // - A first run goes from the title to the user menu, registers a new user through the name
-//   entry, starts a new game and is in the dungeon on level 0 with the intro, the HUD drawing
-//   every frame without an error and a saved frame showing the floor in the view. The pause menu's "Quit to Title" brings back the title; from there the same user
+//   entry, starts a new game and is in the dungeon on level 0 with the intro; a saved frame
+//   shows the floor in the game's view and the HUD in the strip around it. The pause menu's
+//   "Quit to Title" brings back the title; from there the same user
 //   starts a second game, in which the probe opens the save screen: the game is saved into the
 //   "Users" file and the save screen's "Quit to Title" goes back to the title.
 // - A second run in the same save home chooses that user, whose menu now offers "Continue": the
@@ -22,6 +23,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/dungeon_frame.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -120,8 +122,9 @@ TEST(FrontEnd, ANewUserPlaysPausesQuitsSavesAndContinues) {
       << out;
   EXPECT_TRUE(fs::exists(saveFolder / "Users")) << out;
 
-  // The frame during the first game: the view's port, from window x 288, shows the floor. (The
-  // HUD draws in the room left of x 0, a strip that no view of the dungeon room shows yet.)
+  // The frame during the first game: the game's view shows the floor, and the HUD's strip around
+  // it shows the HUD: its hearts, its rupee counter and its small map are drawn, and the strip's
+  // margin, where the HUD draws nothing, is cleared.
   const fs::path saved = saveFolder / "frame.png";
   ASSERT_TRUE(fs::exists(saved)) << out;
   std::ifstream in(saved, std::ios::binary);
@@ -130,7 +133,23 @@ TEST(FrontEnd, ANewUserPlaysPausesQuitsSavesAndContinues) {
   ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
   ASSERT_GE(frame.width, 1000);
   ASSERT_GE(frame.height, 700);
-  EXPECT_NE(frame.Row(400)[700] & 0xFFFFFFu, 0u) << "the floor inside the view";
+  const test::DungeonFrame at{frame};
+  EXPECT_NE(at.Game(100, 112), 0u) << "the floor inside the view";
+  // Pixels drawn inside a rectangle of the HUD strip's room coordinates.
+  auto drawnIn = [&](int x0, int y0, int w, int h) {
+    int drawn = 0;
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x) drawn += at.Hud(x, y) != 0;
+    return drawn;
+  };
+  struct HudPart {
+    const char* what;
+    int x, y, w, h;
+  };
+  for (const HudPart& part : {HudPart{"the hearts", -395, 12, 64, 8}, HudPart{"the rupee counter", -362, 67, 24, 8},
+                              HudPart{"the small map", -68, 4, 64, 60}})
+    EXPECT_GT(drawnIn(part.x, part.y, part.w, part.h), 0) << part.what << " on the HUD's strip";
+  EXPECT_EQ(drawnIn(-400, 150, 2, 60), 0) << "the strip's left margin is cleared";
 
   // The second run: the title, the user (whose menu now begins with "Continue"), "Continue".
   const fs::path second = folder / "second.raw";

@@ -19,6 +19,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -113,16 +114,14 @@ TEST_F(GalleryLevel, TheFrameShowsAStampedWallTileBesideTheHero) {
     ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
     if (const char* keep = std::getenv("BW_GALLERY_LEVEL_FRAME"))
       fs::copy_file(saved, std::string(keep) + name + ".png", fs::copy_options::overwrite_existing);
-    // The 256 game pixels of the view's width are 4 window pixels each, beginning 288 pixels in;
-    // its 224 rows fill the window's height. The tileset's placeholder fills a tile with its row's
-    // colour, shaded by its column; the render pass scales the picture's brightness as a whole.
+    // The tileset's placeholder fills a tile with its row's colour, shaded by its column; the
+    // render pass scales the picture's brightness as a whole.
     ASSERT_GE(frame.height, 700);
     ASSERT_GE(vx, 0) << samples[0];
     ASSERT_LT(vx, 256) << samples[0];
     ASSERT_GE(vy, 0) << samples[0];
     ASSERT_LT(vy, 224) << samples[0];
-    ASSERT_LT(288 + vx * 4 + 2, frame.width) << "the headless window shows the cell\n" << samples[0];
-    const uint32_t got = frame.Row(int((vy + 0.5) * frame.height / 224.0))[288 + vx * 4 + 2];
+    const uint32_t got = test::DungeonFrame{frame}.Game(vx, vy);
     const uint32_t base = datawin::PlaceholderColour(row);
     const uint32_t shade = uint32_t(column % 4) + 3;
     int want[3], have[3];

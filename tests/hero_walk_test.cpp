@@ -28,6 +28,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/process_runner.h"
@@ -181,11 +182,9 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   for (int n = 801; n < gameOver; ++n) EXPECT_EQ(frames.at(n)["death"], "dying") << n;
   EXPECT_EQ(frames.rbegin()->second["state"], "4");
 
-  // The game-over picture, 70 frames after the state: the game area (from window x 288, four
-  // window pixels a game pixel across; the view's 224 rows fill the window's height) is faded to
-  // black, and the game-over banner (128 x 32, its origin at its centre) is drawn over it where
+  // The game-over picture, 70 frames after the state: the game area is faded to black, and the game-over banner (128 x 32, its origin at its centre) is drawn over it where
   // the sequence's position track has brought it by then: from (128, -16) at frame 0 down to
-  // (128, 96) at frame 60, where it stays. The window shows the view's columns 0 to 183.
+  // (128, 96) at frame 60, where it stays.
   fs::path saved;
   for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
     if (entry.path().filename() == "gameover.png") saved = entry.path();
@@ -197,20 +196,19 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
   ASSERT_GE(frame.width, 1000);
   ASSERT_GE(frame.height, 700);
-  const auto rgb = [&](int gx, int gy) {
-    return frame.Row(int((gy + 0.5) * frame.height / 224))[288 + gx * 4 + 2] & 0xFFFFFFu;
-  };
+  const test::DungeonFrame at{frame};
+  const auto rgb = [&](int gx, int gy) { return at.Game(gx, gy); };
   for (const auto& [gx, gy] : {std::pair{20, 150}, std::pair{100, 140}, std::pair{170, 60}, std::pair{60, 120}})
     EXPECT_EQ(rgb(gx, gy), 0u) << gx << "," << gy;
   // The banner's extent in the upper part of the view (lower down the fallen hero is drawn over
   // the black).
   int left = 999, right = -1, top = 999, bottom = -1;
   for (int gy = 0; gy < 160; ++gy)
-    for (int gx = 0; gx < 184; ++gx)
+    for (int gx = 0; gx < 256; ++gx)
       if (rgb(gx, gy) != 0) left = std::min(left, gx), right = std::max(right, gx), top = std::min(top, gy),
                              bottom = std::max(bottom, gy);
   EXPECT_EQ(left, 64) << "no banner, or not where the position track puts it";
-  EXPECT_EQ(right, 183);
+  EXPECT_EQ(right, 191);
   EXPECT_EQ(top, 80);
   EXPECT_EQ(bottom, 111);
 }

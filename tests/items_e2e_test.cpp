@@ -23,6 +23,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/process_runner.h"
@@ -179,12 +180,8 @@ TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
   ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
   ASSERT_GE(frame.width, 1000);
   ASSERT_GE(frame.height, 700);
-  // The view's game pixel (gx, gy): 4 window pixels wide from window x 288, the window's height
-  // over the view's 224 rows high; read in the middle of its block.
-  const double rowHeight = frame.height / 224.0;
-  const auto rgb = [&](int gx, int gy) {
-    return frame.Row(int((gy + 0.5) * rowHeight))[288 + gx * 4 + 2] & 0xFFFFFFu;
-  };
+  const test::DungeonFrame view{frame};
+  const auto rgb = [&](int gx, int gy) { return view.Game(gx, gy); };
   const int left = std::stoi(at), top = std::stoi(at.substr(at.find(',') + 1));
   const uint32_t colour = datawin::PlaceholderColour(std::stoi(sprite)) & 0xFFFFFFu;
   const uint32_t fill = ((colour & 0xFF) / 3) | ((((colour >> 8) & 0xFF) / 3) << 8) | ((((colour >> 16) & 0xFF) / 3) << 16);

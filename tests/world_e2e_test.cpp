@@ -22,6 +22,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/process_runner.h"
@@ -223,14 +224,11 @@ TEST_F(WorldInPlay, ASwitchRoomsPotPushBlockAndCrystal) {
   const CBitmap32 before = Picture(home.Path(), "blocks-276.png"), after = Picture(home.Path(), "blocks-330.png");
   ASSERT_GE(before.height, 700);
   ASSERT_EQ(before.width, after.width);
-  const double rowHeight = before.height / 224.0;
-  const auto rgb = [&](const CBitmap32& p, int gx, int gy) {
-    return p.Row(int((gy + 0.5) * rowHeight))[288 + gx * 4 + 2] & 0xFFFFFFu;
-  };
+  const auto rgb = [&](const CBitmap32& p, int gx, int gy) { return test::DungeonFrame{p}.Game(gx, gy); };
   int blocks = 0;
   for (std::string place; places >> place; ++blocks) {
     const int bx = std::stoi(place), by = std::stoi(place.substr(place.find(',') + 1));
-    ASSERT_LE(288 + (bx + 16) * 4, before.width) << "the block is in the window";
+    ASSERT_LE(bx + 16, 256) << "the block is in the view";
     for (int frame : {0, 4}) {
       const int tx = bx + 1 + frame * 14 / 5, ty = by + 14;
       EXPECT_NE(rgb(before, tx, ty), rgb(after, tx, ty)) << "block " << blocks << " frame " << frame << "'s tick";

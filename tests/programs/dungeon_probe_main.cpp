@@ -722,11 +722,12 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
   RoutineFrame f(self, other, "probe");
   f.Call(screen_save, "frame.png");
   if (GalleryProbe_Asked()) GalleryProbe_Saved(f);
-  // The centre of the upper floor tile under the opening iris's centre (1 left of and 8 above the
-  // hero), as an offset in game pixels from that centre, and the tile there.
+  // The centre of an upper floor tile inside the opening iris, three tiles left of its centre (1
+  // left of and 8 above the hero) so that the hero's own picture does not cover it, as an offset
+  // in game pixels from that centre, and the tile there.
   for (With w(f, oTavin); w.Next();) {
     const int cx = f.Self(x).Int() - 1, cy = f.Self(y).Int() - 8;
-    const int px = cx / 8 * 8 + 4, py = cy / 8 * 8 + 4;
+    const int px = (cx - 24) / 8 * 8 + 4, py = cy / 8 * 8 + 4;
     Print("probe floor sample " + std::to_string(px - cx) + " " + std::to_string(py - cy) + " tile " +
           Num(f.Call(tilemap_get_at_pixel, f.Global(TMID_Floor_Upper), px, py)));
   }
