@@ -253,6 +253,7 @@ void GalleryProbe_Saved(RoutineFrame& f);
 int g_specialObjectTries = 0;
 // The special-object pass timed per room (-passtimes), below.
 extern bool g_passTimes;
+void PassTimes_Clear();
 void PassTimes_Report(RoutineFrame& f);
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
@@ -458,6 +459,8 @@ void Build(RoutineFrame& f, int seed) {
   // frame's safe point between them moves the woken instances to the active list and purges what
   // the build before destroyed, so each build starts from one floor, not from all built so far.
   Room_ProcessPendingLists();
+  // Only this build's pass calls count (not those of floor 0, which the creation code built).
+  PassTimes_Clear();
   f.Call(random_set_seed, seed);
   const auto start = std::chrono::steady_clock::now();
   timespec cpuStart{};
@@ -820,6 +823,8 @@ RValue& TimedSpecialObjects(CInstance* self, CInstance* other, RValue& result, i
   }
   return result;
 }
+
+void PassTimes_Clear() { g_passTimesByRoom.clear(); }
 
 void PassTimes_Report(RoutineFrame& f) {
   const Value level = f.Member(f.Global(Level), Index);
