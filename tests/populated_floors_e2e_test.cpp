@@ -19,7 +19,6 @@
 // template object pass has replaced its stand-in.
 
 #include <gtest/gtest.h>
-#include <json-c/json.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +33,7 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/spawn_places_variant.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::populated_floors_e2e_test {
@@ -81,98 +81,6 @@ bool Touch(const Box& a, const Box& b) { return a.x1 <= b.x2 && b.x1 <= a.x2 && 
 // Inside each other by at least a pixel.
 bool Inside(const Box& a, const Box& b) { return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2; }
 
-json_object* Place(int x, int y, int w, int h) {
-  json_object* o = json_object_new_object();
-  json_object_object_add(o, "x", json_object_new_int(x));
-  json_object_object_add(o, "y", json_object_new_int(y));
-  json_object_object_add(o, "width", json_object_new_int(w));
-  json_object_object_add(o, "height", json_object_new_int(h));
-  json_object_object_add(o, "rotation", json_object_new_int(0));
-  json_object_object_add(o, "name", json_object_new_string(""));
-  json_object_object_add(o, "type", json_object_new_string(""));
-  json_object_object_add(o, "properties", json_object_new_array());
-  return o;
-}
-
-int IntField(json_object* o, const char* key) {
-  json_object* v = nullptr;
-  return json_object_object_get_ex(o, key, &v) ? json_object_get_int(v) : 0;
-}
-
-// Spawn places in the first section of every room template, inside the room's walls: a band of
-// enemy ground across the middle, and pot, treasure, crystal and altar spots in each quarter.
-// (No monument spots: a catacomb grave monument asks the dialogue routines, still a stand-in that
-// answers no heading, for its sign's text.) The places of one kind keep apart from each other, but the kinds share the
-// quarters, as hand-made templates do, so the used-space rules decide between them.
-bool WriteSpawnPlaces(const fs::path& file, std::string* error) {
-  json_object* all = json_object_from_file(file.c_str());
-  if (all == nullptr || !json_object_is_type(all, json_type_array)) {
-    *error = "cannot read " + file.string();
-    return false;
-  }
-  for (size_t c = 0; c < json_object_array_length(all); ++c) {
-    json_object* cls = json_object_array_get_idx(all, c);
-    for (size_t s = 0; s < json_object_array_length(cls); ++s) {
-      json_object* sub = json_object_array_get_idx(cls, s);
-      for (size_t t = 0; t < json_object_array_length(sub); ++t) {
-        json_object* tmpl = json_object_array_get_idx(sub, t);
-        json_object* sections = nullptr;
-        if (!json_object_object_get_ex(tmpl, "Sections", &sections) || json_object_array_length(sections) == 0) continue;
-        json_object* section = json_object_array_get_idx(sections, 0);
-        const int w = IntField(tmpl, "width"), h = IntField(tmpl, "height");
-        auto layer = [&](const char* name) {
-          json_object* arr = nullptr;
-          if (!json_object_object_get_ex(section, name, &arr)) {
-            arr = json_object_new_array();
-            json_object_object_add(section, name, arr);
-          }
-          return arr;
-        };
-        json_object_array_add(layer("Enemies"), Place(48, h / 2 - 40, w - 96, 80));
-        for (const auto& [qx, qy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
-          const int x = 48 + qx * (w / 2 - 32), y = 48 + qy * (h / 2 - 32);
-          json_object_array_add(layer("Pots"), Place(x, y, 32, 16));
-          json_object_array_add(layer("Treasures"), Place(x + 40, y, 16, 16));
-          json_object_array_add(layer("PotTreasures"), Place(x, y + 24, 16, 16));
-          json_object_array_add(layer("Crystals"), Place(x + 24, y + 24, 16, 16));
-          json_object_array_add(layer("Altars"), Place(x, y + 48, 32, 16));
-        }
-      }
-    }
-  }
-  const bool ok = json_object_to_file_ext(file.c_str(), all, JSON_C_TO_STRING_PLAIN) == 0;
-  json_object_put(all);
-  if (!ok) *error = "cannot write " + file.string();
-  return ok;
-}
-
-// Some rooms of every floor plan ask for a special object: a treasure or a crystal, by turns, in
-// rooms that ask for nothing yet.
-bool WriteRequiredObjects(const fs::path& file, std::string* error) {
-  json_object* all = json_object_from_file(file.c_str());
-  if (all == nullptr || !json_object_is_type(all, json_type_array)) {
-    *error = "cannot read " + file.string();
-    return false;
-  }
-  for (size_t c = 0; c < json_object_array_length(all); ++c) {
-    json_object* plans = json_object_array_get_idx(all, c);
-    for (size_t p = 0; p < json_object_array_length(plans); ++p) {
-      json_object* rooms = nullptr;
-      if (!json_object_object_get_ex(json_object_array_get_idx(plans, p), "Rooms", &rooms)) continue;
-      int turn = 0;
-      for (size_t r = 1; r < json_object_array_length(rooms); r += 2) {
-        json_object* room = json_object_array_get_idx(rooms, r);
-        if (IntField(room, "SpecialObj") != 0) continue;
-        json_object_object_add(room, "SpecialObj", json_object_new_int(turn++ % 2 == 0 ? 1 : 2));
-      }
-    }
-  }
-  const bool ok = json_object_to_file_ext(file.c_str(), all, JSON_C_TO_STRING_PLAIN) == 0;
-  json_object_put(all);
-  if (!ok) *error = "cannot write " + file.string();
-  return ok;
-}
-
 using RoomKey = std::pair<std::string, std::string>;  // floor, room
 RoomKey Key(const Fields& f) { return {f.at("level"), f.at("room")}; }
 
@@ -190,8 +98,8 @@ class PopulatedFloors : public ::testing::Test {
       games_[floors] = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", at.string(), &error);
       ASSERT_FALSE(games_[floors].empty()) << error;
       if (floors == kWithSpawnPlaces) {
-        ASSERT_TRUE(WriteSpawnPlaces(at / "data" / "data_r", &error)) << error;
-        ASSERT_TRUE(WriteRequiredObjects(at / "data" / "data_d", &error)) << error;
+        ASSERT_TRUE(test::WriteSpawnPlaces(at / "data" / "data_r", &error)) << error;
+        ASSERT_TRUE(test::WriteRequiredObjects(at / "data" / "data_d", &error)) << error;
       }
     }
   }

@@ -68,13 +68,15 @@ BW_SCRIPT(DrawTileBlock) {
   const Value tilemap = Arg(0);
   const double x = Arg(1).Real(), y = Arg(2).Real();
   const int64_t base = int64_t(Arg(4).Real() * kTilesetColumns + Arg(3).Real());
-  const int32_t w = Arg(5).Int(), h = Arg(6).Int();
+  // The sizes stay real: a size that is not a whole number of tiles (an object's width / 8) covers
+  // one more column or row, as the counters run while below it.
+  const double w = Arg(5).Real(), h = Arg(6).Real();
   const bool mirror = FlagOf(Arg(7)), flip = FlagOf(Arg(8)), rotate = FlagOf(Arg(9));
   const int64_t flags = (mirror ? kMirrorBit : 0) | (flip ? kFlipBit : 0) | (rotate ? kRotateBit : 0);
   for (int32_t j = 0; j < h; ++j) {
     for (int32_t i = 0; i < w; ++i) {
       const int64_t word = ((base + int64_t(j) * kTilesetColumns + i) & ~(kMirrorBit | kFlipBit | kRotateBit)) | flags;
-      int32_t cx, cy;
+      double cx, cy;
       if (!rotate) {
         cx = mirror ? w - 1 - i : i;
         cy = flip ? h - 1 - j : j;

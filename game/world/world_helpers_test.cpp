@@ -115,6 +115,25 @@ TEST_F(WorldHelpers, TileBlocksLandWhereTheirTransformationPutsThem) {
   EXPECT_EQ(TileAt("TMID_Walls_Upper", 0, 0), 0x10000005) << "a whole word, flags included";
 }
 
+// An object's size in tiles is its pixel size / 8, unrounded: a part tile gets a whole column or
+// row of its own.
+TEST_F(WorldHelpers, TileBlocksOfPartTileSizesCoverTheirLastPartTile) {
+  const struct {
+    double w, h;
+    int columns, rows;
+  } cases[] = {{2.5, 1, 3, 1}, {1, 1.5, 1, 2}, {0.5, 0.5, 1, 1}, {2.25, 2.75, 3, 3}, {3, 2, 3, 2}};
+  const int64_t base = 4 * 156 + 10;
+  for (const auto& c : cases) {
+    CallScript("ClearTileBlock", {Walls(), 0, 0, 5, 5});
+    CallScript("DrawTileBlock", {Walls(), 8, 8, 10, 4, c.w, c.h});
+    for (int row = 0; row <= c.rows; ++row)
+      for (int col = 0; col <= c.columns; ++col)
+        EXPECT_EQ(TileAt("TMID_Walls_Upper", 8 + 8 * col, 8 + 8 * row),
+                  col < c.columns && row < c.rows ? base + row * 156 + col : 0)
+            << c.w << " x " << c.h << " at column " << col << ", row " << row;
+  }
+}
+
 TEST_F(WorldHelpers, TileTestsMatchTheirRangesAndNoTransformedTile) {
   Glob(SpikeTileID) = Array({20, 176});
   VariableName* water[] = {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3,

@@ -40,6 +40,10 @@
 // (probe_populated_scenario.cpp), then ends the game.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
 // object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
+// -passtimes times every call of the special-object pass and prints, after each build, one line
+// per room that ran it: "probe pass level= room= calls= ms= cpu=" (calls: the pass and its retries,
+// each after the room was built again; ms and cpu: the wall and main-thread processor time of
+// those calls together).
 
 #include <algorithm>
 #include <chrono>
@@ -247,6 +251,10 @@ void GalleryProbe_Report();
 void GalleryProbe_Place(RoutineFrame& f);
 void GalleryProbe_Saved(RoutineFrame& f);
 int g_specialObjectTries = 0;
+// The special-object pass timed per room (-passtimes), below.
+extern bool g_passTimes;
+void PassTimes_Clear();
+void PassTimes_Report(RoutineFrame& f);
 
 using EventRoutine = void (*)(CInstance*, CInstance*);
 EventRoutine g_roomCreation = nullptr;
@@ -451,6 +459,8 @@ void Build(RoutineFrame& f, int seed) {
   // frame's safe point between them moves the woken instances to the active list and purges what
   // the build before destroyed, so each build starts from one floor, not from all built so far.
   Room_ProcessPendingLists();
+  // Only this build's pass calls count (not those of floor 0, which the creation code built).
+  PassTimes_Clear();
   f.Call(random_set_seed, seed);
   const auto start = std::chrono::steady_clock::now();
   timespec cpuStart{};
@@ -504,6 +514,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     if (!g_options.time && !g_options.walk) Dump(f);
     if (GalleryProbe_Asked()) GalleryProbe_Report();
     if (g_options.failRooms) Console_Main()->Output("probe special objects tried %d\n", g_specialObjectTries);
+    if (g_passTimes) PassTimes_Report(f);
   }
 
   for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
@@ -780,6 +791,61 @@ RValue& FailingSpecialObjects(CInstance*, CInstance*, RValue& result, int, RValu
   return result;
 }
 
+// The special-object pass timed per room (-passtimes). A room's retries follow its first call
+// directly (the level build builds the room again and calls the pass once more), so the times
+// add up by room index within one build.
+bool g_passTimes = false;
+CompiledRoutine g_specialObjects = nullptr;
+struct PassTime {
+  int calls = 0;
+  double ms = 0, cpu = 0;
+};
+std::vector<PassTime> g_passTimesByRoom;
+
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+RValue& TimedSpecialObjects(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  const int room = argc > 0 ? Value(*args[0]).Int() : -1;
+  const auto start = std::chrono::steady_clock::now();
+  const double cpuStart = ThreadCpuMs();
+  g_specialObjects(self, other, result, argc, args);
+  const double cpu = ThreadCpuMs() - cpuStart;
+  const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+  if (room >= 0) {
+    if (size_t(room) >= g_passTimesByRoom.size()) g_passTimesByRoom.resize(size_t(room) + 1);
+    PassTime& t = g_passTimesByRoom[size_t(room)];
+    ++t.calls;
+    t.ms += took.count();
+    t.cpu += cpu;
+  }
+  return result;
+}
+
+void PassTimes_Clear() { g_passTimesByRoom.clear(); }
+
+void PassTimes_Report(RoutineFrame& f) {
+  const Value level = f.Member(f.Global(Level), Index);
+  for (size_t room = 0; room < g_passTimesByRoom.size(); ++room) {
+    const PassTime& t = g_passTimesByRoom[room];
+    if (t.calls > 0)
+      Console_Main()->Output("probe pass level=%s room=%zu calls=%d ms=%.4f cpu=%.4f\n", Num(level).c_str(), room,
+                             t.calls, t.ms, t.cpu);
+  }
+  g_passTimesByRoom.clear();
+}
+
+void PassTimes_Wrap() {
+  for (CompiledRoutineEntry& e : g_table)
+    if (std::strcmp(e.name, "bws_Script_Dungeon_Draw_SpecialObjs") == 0) {
+      g_specialObjects = e.routine;
+      e.routine = &TimedSpecialObjects;
+    }
+}
+
 void Wrap(const char* name, EventRoutine* original, EventRoutine probe) {
   for (CompiledRoutineEntry& e : g_table) {
     if (std::strcmp(e.name, name) != 0) continue;
@@ -817,6 +883,7 @@ void FillWithProbe(CompiledCodeInfo* info) {
       if (std::strcmp(e.name, "bws_Script_Dungeon_Draw_SpecialObjs") == 0) e.routine = &FailingSpecialObjects;
   }
   if (PopulatedProbe_Enabled()) PopulatedProbe_Wrap(g_table);
+  if (g_passTimes) PassTimes_Wrap();
   info->routines = g_table.data();
 }
 
@@ -855,6 +922,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_world = true;
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
+    } else if (a == "-passtimes") {
+      bw::game::dungeon_probe::g_passTimes = true;
     } else if (a == "-populated") {
       bw::game::dungeon_probe::PopulatedProbe_Enable();
     } else if (a == "-gallery" && i + 1 < argc) {
