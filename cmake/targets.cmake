@@ -132,6 +132,11 @@ function(bw_bench_program)
   target_link_libraries(brasswick_bunnymark PRIVATE bw_runner)
   bw_warnings(brasswick_bunnymark)
   add_dependencies(bw_bench brasswick_bunnymark)
+  # The start-up benchmark preloads it into the programs it starts, to end each at its first frame.
+  add_library(bw_first_frame_exit MODULE ${CMAKE_SOURCE_DIR}/bench/programs/first_frame_exit.cpp)
+  target_link_libraries(bw_first_frame_exit PRIVATE ${CMAKE_DL_LIBS})
+  set_target_properties(bw_first_frame_exit PROPERTIES PREFIX "lib")
+  add_dependencies(bw_bench bw_first_frame_exit brasswick brasswick_sample sample_data game_data)
 endfunction()
 
 # libFuzzer targets: every *_fuzz.cpp becomes its own program (configure with CXX=clang++).

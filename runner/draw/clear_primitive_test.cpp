@@ -53,6 +53,27 @@ TEST_F(ClearsAndPrimitives, ClearsSetColourAndAlphaAndDrawWhatWasQueuedFirst) {
   EXPECT_EQ(Pixel(10, 10), 0x33FF0000u);
 }
 
+TEST_F(ClearsAndPrimitives, AClearOfPartOfTheTargetCoversItsViewportOnly) {
+  struct Case {
+    int32_t w, h;           // the viewport from (8, 8)
+    uint32_t inside, outside;  // pixels (10, 10) and (2, 2) afterwards
+  };
+  const Case cases[] = {
+      {8, 8, 0xFF0000FFu, 0xFFFFFFFFu},  // the quad clears its viewport only
+      {0, 8, 0xFFFFFFFFu, 0xFFFFFFFFu},  // an empty viewport clears nothing
+      {8, 0, 0xFFFFFFFFu, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    Direct_draw_rectangle(0, 0, kSize - 1, kSize - 1, false);  // queued: drawn before the clear
+    Device_SetViewport(8, 8, c.w, c.h, 0, 1);
+    Graphics::Clear(0xFF0000FFu, 1.0f, 0, 1);
+    EXPECT_EQ(PendingCount(), 0) << c.w << " x " << c.h;
+    Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+    EXPECT_EQ(Pixel(10, 10), c.inside) << c.w << " x " << c.h;
+    EXPECT_EQ(Pixel(2, 2), c.outside) << c.w << " x " << c.h;
+  }
+}
+
 TEST_F(ClearsAndPrimitives, ClearExtClearsOnlyWhatIsPresent) {
   Call(F_draw_clear, {Num(0x00FF00)});
   EXPECT_EQ(Call(F_draw_clear_ext, {}).error, "");

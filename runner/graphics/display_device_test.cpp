@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -227,6 +229,36 @@ TEST_F(DisplayDevice, PresentSwapsWithTheVsyncSetting) {
   EXPECT_EQ(Frame_Pacing().framesPresented, before);
   Frame_Timing().resizeCountdown = 0;
   Display_SetVsync(false);
+}
+
+// Vertical-blank pacing holds a frame back until its period has passed since the one before; the
+// first paced frame has none before it and goes at once.
+TEST_F(DisplayDevice, TheFirstPacedFrameIsNotHeldBack) {
+  FramePacing& p = Frame_Pacing();
+  FrameTiming& t = Frame_Timing();
+  const FrameTiming savedTiming = t;
+  t.timingMethod = 1;
+  t.swapInterval = 1;
+  t.targetFps = 30;  // a period of 33 ms
+  p.lastFrameTime = -1;
+  p.drift = 0;
+  struct Case {
+    const char* frame;
+    bool answered;
+    int64_t atLeastMicros, belowMicros;
+  };
+  for (const Case& c : {Case{"first", true, 0, 15000}, Case{"second", false, 25000, 1000000}}) {
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(Graphics::WaitForVsync(), c.answered) << c.frame;
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+    EXPECT_GE(waited, c.atLeastMicros) << c.frame;
+    EXPECT_LT(waited, c.belowMicros) << c.frame;
+  }
+  t = savedTiming;
+  p.lastFrameTime = -1;
+  p.drift = 0;
+  FramePacing_Reset();
 }
 
 // After the window changes size the display reset gives back buffer, render area and frame

@@ -65,7 +65,8 @@ bool WaitForVsync() {
   bool answer = false;
   if (t.resizeCountdown != 1) {
     const int64_t elapsed = now - p.lastFrameTime;
-    if (t.swapInterval < 1 || elapsed - p.drift >= framePeriod) {
+    // The first paced frame has no frame before it to keep time with: it is shown at once.
+    if (t.swapInterval < 1 || previous == -1 || elapsed - p.drift >= framePeriod) {
       answer = true;
     } else {
       const int64_t sleep = std::clamp<int64_t>(framePeriod - 1500 - elapsed + p.drift, 0, 1000000);

@@ -64,10 +64,16 @@ uint32_t Word(const uint8_t* p) {
 }
 
 // The source data's pixels decoded now (empty when the data is unknown or damaged).
+// A decoded picture keeps the decoder's own pixel words rather than a copy of them as bytes.
 struct Decoded {
   std::vector<uint8_t> bytes;
+  std::vector<uint32_t> pixels;
   int32_t width = 0, height = 0;
   bool ok = false;
+  const uint8_t* Data() const {
+    return pixels.empty() ? bytes.data() : reinterpret_cast<const uint8_t*>(pixels.data());
+  }
+  size_t Size() const { return pixels.empty() ? bytes.size() : pixels.size() * 4; }
 };
 
 Decoded DecodeSource(const GPUTexture& t) {
@@ -103,8 +109,7 @@ Decoded DecodeSource(const GPUTexture& t) {
   }
   d.width = bmp.width;
   d.height = bmp.height;
-  d.bytes.resize(bmp.pixels.size() * 4);
-  std::memcpy(d.bytes.data(), bmp.pixels.data(), d.bytes.size());
+  d.pixels = std::move(bmp.pixels);
   d.ok = true;
   return d;
 }
@@ -183,7 +188,7 @@ GPUTexture::GPUTexture(int32_t w, int32_t h, int32_t mips) : width(w), height(h)
 void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t pw, int32_t ph) {
   if (t == nullptr) return;
   // 1. The pixel source.
-  std::vector<uint8_t> decoded;
+  gtx::Decoded decoded;
   const uint8_t* data = nullptr;
   int32_t w = t->width, h = t->height;
   int32_t format = t->format;
@@ -193,12 +198,11 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
       w = pw;
       h = ph;
     } else {
-      gtx::Decoded d = gtx::DecodeSource(*t);
-      if (d.ok) {
-        decoded = std::move(d.bytes);
-        data = decoded.data();
-        w = d.width;
-        h = d.height;
+      decoded = gtx::DecodeSource(*t);
+      if (decoded.ok) {
+        data = decoded.Data();
+        w = decoded.width;
+        h = decoded.height;
       }
     }
     if (data == nullptr) {
@@ -260,7 +264,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
       const uint8_t* p = data;
       int32_t lw = w, lh = h;
       size_t offset = 0;
-      const size_t available = decoded.empty() ? static_cast<size_t>(-1) : decoded.size();
+      const size_t available = decoded.Size() == 0 ? static_cast<size_t>(-1) : decoded.Size();
       for (int32_t l = 1; l < levels; ++l) {
         offset += static_cast<size_t>(gtx::BlockBytes(lw, lh));
         lw = std::max(1, (lw + 1) / 2);

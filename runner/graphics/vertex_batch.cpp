@@ -116,9 +116,13 @@ Matrix4 g_matrices[5] = {
 // Each built-in program three times: [0] whole, [1] without fog and alpha test, drawn while both
 // are off (the same result, and a much cheaper pixel program for the rasteriser), [2] as [1] with
 // the quads' drawing order as their depth.
+// Each is made the first time a draw needs it, so start-up compiles none; a failed one is not
+// tried again until the device is made anew.
 constexpr int32_t kVariants = 3;
 uint32_t g_programs[kVariants][kBuiltinProgramCount] = {};
-bool g_orderPrograms = false;  // whether every ordered variant was made
+bool g_programTried[kVariants][kBuiltinProgramCount] = {};
+// Whether every ordered variant was made: -1 until the first batch that could be ordered asks.
+int32_t g_orderPrograms = -1;
 int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1};
 uint32_t g_targetBlock = 0;
 uint32_t g_boundBuffer = 0;
@@ -420,6 +424,53 @@ void DrawVisibleQuads(int32_t firstVertex, int32_t quads, int32_t firstCover) {
   if (count > 0) bw::GlDevice_DrawIndexed(firstVertex, g_visibleIndices.data(), count);
 }
 
+// The device program of a built-in program's variant, made at its first use (0 when it failed).
+uint32_t Program(int32_t variant, int32_t p) {
+  uint32_t& name = g_programs[variant][p];
+  if (name != 0 || g_programTried[variant][p]) return name;
+  g_programTried[variant][p] = true;
+  const BuiltinProgramText& text = BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
+  std::string vertex = text.vertex, fragment = text.fragment;
+  if (variant >= 1) {
+    // After the version line, which must come first.
+    const char* defines = variant == 2 ? "#define BW_PLAIN 1\n#define BW_DEPTH_ORDER 1\n" : "#define BW_PLAIN 1\n";
+    vertex.insert(vertex.find('\n') + 1, defines);
+    fragment.insert(fragment.find('\n') + 1, "#define BW_PLAIN 1\n");
+  }
+  std::string error;
+  const uint32_t made = bw::GlDevice_CreateProgram(vertex.c_str(), fragment.c_str(), &error, nullptr);
+  if (made == 0) {
+    bw::MainConsole_Printf("Built-in program %d failed: %s\n", p, error.c_str());
+    return 0;
+  }
+  bw::GlDevice_BindBlock(made, "ModelViewProjectionConstantBuffer", kBindingMatrices);
+  bw::GlDevice_BindBlock(made, "MaterialConstantBuffer", kBindingVertexMaterial);
+  bw::GlDevice_BindBlock(made, "LightingConstantBuffer", kBindingLights);
+  bw::GlDevice_BindBlock(made, "PixelMaterialConstantBuffer", kBindingPixelMaterial);
+  bw::GlDevice_BindBlock(made, "DeviceTarget", kBindingTarget);
+  bw::GlDevice_SetSamplerUnit(made, "simpleTexture", 0);
+  name = made;
+  if (variant == 2) g_orderLocations[p] = bw::GlDevice_UniformLocation(made, "bw_DepthOrder");
+  return name;
+}
+
+// The depth-order uniform of a built-in program's ordered variant (-1 when it has none).
+int32_t OrderLocation(int32_t p) {
+  Program(2, p);
+  return g_orderLocations[p];
+}
+
+// Whether every ordered variant can be made (each is made to find out, once).
+bool OrderPrograms() {
+  if (g_orderPrograms < 0) {
+    g_orderPrograms = 1;
+    for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
+      if (OrderLocation(p) < 0) g_orderPrograms = 0;
+    }
+  }
+  return g_orderPrograms == 1;
+}
+
 void UploadTargetBlock() {
   const float flip[4] = {g_flipped ? -1.0f : 1.0f, 0, 0, 0};
   if (g_targetBlock == 0) g_targetBlock = bw::GlDevice_CreateBuffer(1, 16, false, flip);
@@ -551,7 +602,7 @@ void Flush(bool mayHold) {
     rec->used = offset + written;
     const bool opaque = OpaqueBatch(b, b.count);
     int32_t order = -1;
-    if (quads > 0 && opaque && g_orderPrograms && StateManager::OpaqueQuadsReplacePixels()) {
+    if (quads > 0 && opaque && OrderPrograms() && StateManager::OpaqueQuadsReplacePixels()) {
       // Orders starting afresh clear the depth: what waits must be drawn before that.
       if (bw::DepthOrder_Restarts(quads)) DrawHeld();
       order = bw::DepthOrder_Reserve(quads);
@@ -657,10 +708,12 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     VertexBatchDetail::g_boundProgram = static_cast<uint32_t>(program);
   }
   const D3DStateDesc& desc = D3DState_Desc();
-  const int32_t order = VertexBatchDetail::g_orderLocations[program] >= 0 ? VertexBatchDetail::g_orderedDraw : -1;
+  const int32_t order = VertexBatchDetail::g_orderedDraw >= 0 && VertexBatchDetail::OrderLocation(program) >= 0
+                            ? VertexBatchDetail::g_orderedDraw
+                            : -1;
   if (order < 0) bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
   const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
-  bw::GlDevice_UseProgram(VertexBatchDetail::g_programs[variant][program]);
+  bw::GlDevice_UseProgram(VertexBatchDetail::Program(variant, program));
   if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
   StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
   StateManager::SetDepthOrdered(order >= 0);
@@ -723,6 +776,11 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
     bw::GlDevice_Clear(flags, rgba, depth, stencil);
     D3DState_Restore();
     if (flags & 2) bw::DepthOrder_DepthCleared(depth);
+    return;
+  }
+  if (vp.w <= 0 || vp.h <= 0) {
+    // An empty viewport holds no pixel to clear: what was queued is drawn, as before a clear.
+    FlushBatch();
     return;
   }
   // Part of the target: a quad over the viewport with the states of a clear.
@@ -820,36 +878,6 @@ void EndFrameBatch() {
 void InitVertexBuilder() {
   ShutdownVertexBuilder();
   bw::DepthOrder_Reset();
-  for (int32_t variant = 0; variant < VertexBatchDetail::kVariants; ++variant) {
-    for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
-      const BuiltinProgramText& text = BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
-      std::string vertex = text.vertex, fragment = text.fragment;
-      if (variant >= 1) {
-        // After the version line, which must come first.
-        const char* defines = variant == 2 ? "#define BW_PLAIN 1\n#define BW_DEPTH_ORDER 1\n" : "#define BW_PLAIN 1\n";
-        vertex.insert(vertex.find('\n') + 1, defines);
-        fragment.insert(fragment.find('\n') + 1, "#define BW_PLAIN 1\n");
-      }
-      std::string error;
-      const uint32_t name = bw::GlDevice_CreateProgram(vertex.c_str(), fragment.c_str(), &error, nullptr);
-      if (name == 0) {
-        bw::MainConsole_Printf("Built-in program %d failed: %s\n", p, error.c_str());
-        continue;
-      }
-      bw::GlDevice_BindBlock(name, "ModelViewProjectionConstantBuffer", kBindingMatrices);
-      bw::GlDevice_BindBlock(name, "MaterialConstantBuffer", kBindingVertexMaterial);
-      bw::GlDevice_BindBlock(name, "LightingConstantBuffer", kBindingLights);
-      bw::GlDevice_BindBlock(name, "PixelMaterialConstantBuffer", kBindingPixelMaterial);
-      bw::GlDevice_BindBlock(name, "DeviceTarget", kBindingTarget);
-      bw::GlDevice_SetSamplerUnit(name, "simpleTexture", 0);
-      VertexBatchDetail::g_programs[variant][p] = name;
-      if (variant == 2) VertexBatchDetail::g_orderLocations[p] = bw::GlDevice_UniformLocation(name, "bw_DepthOrder");
-    }
-  }
-  VertexBatchDetail::g_orderPrograms = true;
-  for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
-    if (VertexBatchDetail::g_orderLocations[p] < 0) VertexBatchDetail::g_orderPrograms = false;
-  }
   VertexBatchDetail::UploadTargetBlock();
 }
 
@@ -864,7 +892,7 @@ void ShutdownVertexBuilder() {
   r = VertexBatchDetail::Ring{};
   VertexBatchDetail::ReleaseFences();
   VertexBatchDetail::g_held.clear();
-  VertexBatchDetail::g_orderPrograms = false;
+  VertexBatchDetail::g_orderPrograms = -1;
   for (int32_t& location : VertexBatchDetail::g_orderLocations) location = -1;
   for (auto& variant : VertexBatchDetail::g_programs) {
     for (uint32_t& p : variant) {
@@ -872,6 +900,7 @@ void ShutdownVertexBuilder() {
       p = 0;
     }
   }
+  for (auto& variant : VertexBatchDetail::g_programTried) std::fill(std::begin(variant), std::end(variant), false);
   bw::GlDevice_DeleteBuffer(VertexBatchDetail::g_targetBlock);
   VertexBatchDetail::g_targetBlock = 0;
   VertexBatchDetail::g_boundBuffer = 0;

@@ -1,6 +1,8 @@
 #include "runner/value/function_registry.h"
 
 #include <cstring>
+#include <string_view>
+#include <unordered_map>
 
 #include "runner/value/memory_manager.h"
 #include "runner/value/scripts.h"
@@ -15,11 +17,17 @@ namespace function_registry_detail {
 // About 2,800 built-ins are registered at start-up; growing 500 at a time keeps that to six moves.
 constexpr int32_t kGrowStep = 500;
 
+// Each name's first entry, kept as entries are added: a game's data binds thousands of names at
+// load, and each would otherwise compare against every built-in in turn.
+std::unordered_map<std::string_view, int32_t>& FirstIndexByName() {
+  static std::unordered_map<std::string_view, int32_t> index;
+  return index;
+}
+
 int FindBuiltinIndex(const char* name) {
-  for (int32_t i = 0; i < g_builtinFunctions.count; ++i) {
-    if (std::strcmp(g_builtinFunctions.entries[i].name, name) == 0) return i;
-  }
-  return -1;
+  const auto& index = FirstIndexByName();
+  const auto found = index.find(name);
+  return found == index.end() ? -1 : found->second;
 }
 
 }  // namespace function_registry_detail
@@ -43,6 +51,7 @@ void Function_Add(const char* name, BuiltinRoutine routine, int argc, int /*hint
     g_builtinFunctions.capacity = capacity;
   }
   for (bw::BuiltinDirectForm* table : g_builtinFunctions.directForms) table[g_builtinFunctions.count] = nullptr;
+  if (name != nullptr) bw::function_registry_detail::FirstIndexByName().emplace(name, g_builtinFunctions.count);
   g_builtinFunctions.entries[g_builtinFunctions.count++] = {name, routine, argc};
 }
 
@@ -98,4 +107,5 @@ void Function_Clear() {
   BW_FREE(bw::g_builtinFunctions.entries);
   for (bw::BuiltinDirectForm* table : bw::g_builtinFunctions.directForms) BW_FREE(table);
   bw::g_builtinFunctions = {nullptr, 0, 0, {}};
+  bw::function_registry_detail::FirstIndexByName().clear();
 }

@@ -67,6 +67,23 @@ TEST_F(FunctionRegistry, DuplicateNameFindsAndReplacesOnlyTheFirstEntry) {
   EXPECT_EQ(bw::g_builtinFunctions.count, 3);
 }
 
+TEST_F(FunctionRegistry, ClearForgetsEveryNameAndLaterEntriesTakeFreshIndices) {
+  Function_Add("first", &RegistryRoutineA, 0);
+  Function_Add("second", &RegistryRoutineA, 0);
+  Function_Clear();
+  Function_Add("second", &RegistryRoutineB, 0);
+  struct Case {
+    const char* name;
+    int id;
+  };
+  for (const Case& c : {Case{"first", -1}, Case{"second", 0}}) {
+    int id = 7;
+    EXPECT_EQ(Function_Find(c.name, &id), c.id >= 0) << c.name;
+    EXPECT_EQ(id, c.id) << c.name;
+  }
+  EXPECT_EQ(Function_Replace("first", &RegistryRoutineA), -1);
+}
+
 TEST_F(FunctionRegistry, GetInfoOutsideTheTableLeavesOutputsUntouched) {
   Function_Add("only", &RegistryRoutineA, 3);
   for (int index : {-1, 1, 1000}) {

@@ -1,0 +1,1 @@
+-- An empty game: nothing loaded, updated or drawn; the start-up benchmark times its first frame.

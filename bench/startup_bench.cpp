@@ -1,0 +1,104 @@
+// Start-up, from exec to the first frame on screen: the sample game, the game's own data file,
+// and LOVE running an empty game (bench/love/empty), interleaved in the same rounds. Each
+// program is started with bw_first_frame_exit preloaded, which ends it right after its first
+// presented frame, so its wall time and its processor time (user and system) stop there.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/love_peer.h"
+
+namespace bw::startup_bench {
+
+std::string BuildFolder() {
+  char self[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string p(self, n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t cut = p.rfind('/');
+  return cut == std::string::npos ? std::string(".") : p.substr(0, cut);
+}
+
+struct Timing {
+  double wallMs = -1, cpuMs = -1;
+};
+
+// Runs argv with the first-frame module preloaded and output discarded; a failed start or an
+// exit code other than 0 gives a negative wall time.
+Timing RunToFirstFrame(const std::vector<std::string>& argv, const std::string& preload) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("LD_PRELOAD", preload.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  Timing t;
+  if (pid < 0) return t;
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid) return t;
+  const auto t1 = std::chrono::steady_clock::now();
+  auto ms = [](const timeval& v) { return v.tv_sec * 1000.0 + v.tv_usec / 1000.0; };
+  t.cpuMs = ms(use.ru_utime) + ms(use.ru_stime);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+    t.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+  return t;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+}  // namespace bw::startup_bench
+
+static void BM_StartUpToFirstFrame(benchmark::State& state) {
+  namespace s = bw::startup_bench;
+  const std::string dir = s::BuildFolder();
+  const std::string preload = dir + "/libbw_first_frame_exit.so";
+  const std::vector<std::string> sample = {dir + "/brasswick_sample", "-game", dir + "/sample/data.win"};
+  const std::vector<std::string> game = {dir + "/brasswick", "-game", dir + "/data.win"};
+  const std::vector<std::string> peer = {"love", bw::love_peer::KitDir("BW_LOVE_EMPTY", "empty")};
+  std::vector<double> wall[3], cpu[3];
+  for (auto _ : state) {
+    const s::Timing t[3] = {s::RunToFirstFrame(peer, preload), s::RunToFirstFrame(sample, preload),
+                            s::RunToFirstFrame(game, preload)};
+    for (int i = 0; i < 3; ++i) {
+      if (t[i].wallMs < 0) {
+        state.SkipWithError(i == 0 ? "love did not reach its first frame"
+                                   : "brasswick_sample or brasswick did not reach its first frame");
+        return;
+      }
+      wall[i].push_back(t[i].wallMs);
+      cpu[i].push_back(t[i].cpuMs);
+    }
+  }
+  std::vector<double> sampleRatio, gameRatio;
+  for (size_t r = 0; r < wall[0].size(); ++r) {
+    sampleRatio.push_back(wall[1][r] / wall[0][r]);
+    gameRatio.push_back(wall[2][r] / wall[0][r]);
+  }
+  state.counters["love_ms"] = s::Median(wall[0]);
+  state.counters["sample_ms"] = s::Median(wall[1]);
+  state.counters["game_ms"] = s::Median(wall[2]);
+  state.counters["love_cpu_ms"] = s::Median(cpu[0]);
+  state.counters["sample_cpu_ms"] = s::Median(cpu[1]);
+  state.counters["game_cpu_ms"] = s::Median(cpu[2]);
+  state.counters["sample_over_love"] = s::Median(sampleRatio);
+  state.counters["game_over_love"] = s::Median(gameRatio);
+}
+BENCHMARK(BM_StartUpToFirstFrame)->Iterations(9)->Unit(benchmark::kSecond);
