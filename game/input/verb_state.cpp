@@ -149,14 +149,9 @@ VariableName* const kFieldNames[kVerbStateFieldCount] = {
     &__virtual_value, &__virtual_raw_value, &__virtual_analogue,
 };
 
-// The slots of all the state's fields while its map shows the stamp they were found under
-// (found again when it does not); null when the state is no struct or lacks a field.
-RValue* const* BoundSlots(const Value& state, VerbStateSites& sites) {
-  if (state.Kind() != KIND_OBJECT || sites.shared) return nullptr;
-  VxObjectBase* object = state.Raw()->obj;
-  const PropertyMap* map = object->map;
-  if (map == nullptr) return nullptr;
-  if (map->bindingStamp == sites.boundStamp) return sites.slots;
+// Finds the slots of all the state's fields under its map's current stamp; null when the state
+// lacks a field.
+[[gnu::noinline]] RValue* const* BindSlots(VxObjectBase* object, VerbStateSites& sites) {
   sites.boundStamp = 0;
   for (int f = 0; f < kVerbStateFieldCount; ++f) {
     VariableName& name = *kFieldNames[f];
@@ -164,8 +159,19 @@ RValue* const* BoundSlots(const Value& state, VerbStateSites& sites) {
     if (slot == nullptr) return nullptr;
     sites.slots[f] = slot;
   }
-  sites.boundStamp = map->bindingStamp;
+  sites.boundStamp = object->map->bindingStamp;
   return sites.slots;
+}
+
+// The slots of all the state's fields while its map shows the stamp they were found under
+// (found again when it does not); null when the state is no struct or lacks a field.
+[[gnu::always_inline]] inline RValue* const* BoundSlots(const Value& state, VerbStateSites& sites) {
+  if (state.Kind() != KIND_OBJECT || sites.shared) return nullptr;
+  VxObjectBase* object = state.Raw()->obj;
+  const PropertyMap* map = object->map;
+  if (map == nullptr) return nullptr;
+  if (map->bindingStamp == sites.boundStamp) return sites.slots;
+  return BindSlots(object, sites);
 }
 
 // One state's fields: through the slots found together while the state's map still shows their
@@ -234,13 +240,15 @@ constexpr VerbStateField kClearFields[] = {kPreviousValue, kValue,       kPrevio
 bool ClearInPlace(const Value& state, VerbStateSites& sites) {
   RValue* const* slots = BoundSlots(state, sites);
   if (slots == nullptr) return false;
-  uint32_t kinds = 0;
+  // Every kind below 32 and none of them one that needs more than a plain move.
+  uint32_t kinds = 0, high = 0;
+#pragma GCC unroll 16
   for (VerbStateField f : kClearFields) {
     const uint32_t kind = slots[f]->kind & KIND_MASK;
-    if (kind >= 32) return false;
-    kinds |= 1u << kind;
+    high |= kind;
+    kinds |= 1u << (kind & 31u);
   }
-  if ((kinds & SLOW_COPY_KIND_BITS) != 0) return false;
+  if (high >= 32 || (kinds & SLOW_COPY_KIND_BITS) != 0) return false;
   const Value zero(0), no(false);
   CopyPlain(slots[kPreviousValue], slots[kValue]);
   CopyPlain(slots[kPreviousRawAnalogue], slots[kRawAnalogue]);
