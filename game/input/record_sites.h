@@ -103,9 +103,9 @@ inline Value FieldAt(const Value& record, int32_t id, MemberSite& site) {
 }
 
 // FieldAt for a field that holds a struct the step only reads and writes through while the record
-// keeps it (a verb state in the player's dictionary): the struct is
-// taken as it stands, without the collector's barrier for a held copy, since the record keeps it
-// reachable for as long as the step uses it. Any other value is copied as FieldAt copies it.
+// keeps it (a verb state in the player's dictionary): the struct is taken as it stands, without
+// the collector's barrier for a held copy, since the record keeps it reachable for as long as the
+// step uses it. Any other value is copied as FieldAt copies it.
 inline Value HeldFieldAt(const Value& record, int32_t id, MemberSite& site) {
   if (record.Kind() != KIND_OBJECT || id < 0) return Value();
   const RValue* slot = Member_FindOwn(record.Raw()->obj, id, site);
