@@ -28,7 +28,7 @@ Value Value::Asset(int32_t assetType, int32_t index) {
   return v;
 }
 
-bool Value::Truthy() const { return RValue_ToBool(&v_); }
+bool Value::TruthySlow() const { return RValue_ToBool(&v_); }
 const char* Value::Text() const { return v_.Kind() == KIND_STRING ? StringText(&v_) : nullptr; }
 
 Value Value::operator[](int32_t index) const {

@@ -58,8 +58,10 @@ class Value {
   }
   Value& operator=(Value&& other) noexcept;
   ~Value() {
-    // Most values hold numbers: only a kind that can own a reference takes the call.
-    if (KindMayBeReleased(v_.kind)) RValue_ReleaseIfRefNoThrow(&v_);
+    // Most values hold numbers or structs: only strings and arrays own a count that a release
+    // drops (a struct is kept by the collector, and its release does nothing), so only they take
+    // the call.
+    if (((kCountedKindBits >> (v_.kind & 31u)) & 1u) != 0) RValue_ReleaseIfRefNoThrow(&v_);
   }
 
   // Takes over a raw value that already holds its own reference (a call's result).
@@ -80,7 +82,12 @@ class Value {
   // Inline: every routine step reads numbers, and a real answers without a call.
   double Real() const { return RValue_AsReal(&v_); }
   int32_t Int() const { return RValue_ToInt32(&v_); }
-  bool Truthy() const;
+  // Inline for reals and booleans, the kinds flags and counters hold.
+  bool Truthy() const {
+    const uint32_t k = v_.Kind();
+    if (k == KIND_REAL || k == KIND_BOOL) return v_.real > 0.5;
+    return TruthySlow();
+  }
   // The text of a string value; null for any other kind.
   const char* Text() const;
 
@@ -106,6 +113,10 @@ class Value {
   }
 
  private:
+  // The kinds whose release drops a count (RValue_Release); a kind word whose low five bits name
+  // one of them answers too, and the release call tests the exact kind.
+  static constexpr uint32_t kCountedKindBits = (1u << KIND_STRING) | (1u << KIND_ARRAY);
+  bool TruthySlow() const;
   RValue v_;
 };
 

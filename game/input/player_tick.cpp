@@ -178,7 +178,7 @@ void TickBasicVerbs(RoutineFrame& f, PlayerSteps& steps, uint64_t step) {
   input_verb_state::VerbStepShared shared;
   for (int i = 0; i < n; ++i) {
     VerbEntry& e = steps.basic.At(verbs, i, step);
-    const Value state = input_records::FieldAt(states, e.id, e.inStates);
+    const Value state = input_records::HeldFieldAt(states, e.id, e.inStates);
     if (state.Kind() == KIND_OBJECT) {
       input_verb_state::VerbState_Tick(f, state, e.state, active, &shared);
     } else {
@@ -199,7 +199,7 @@ void TickComplexVerbs(RoutineFrame& f, VariableName& verbArray, VariableName& de
   const Value active = f.Self(__active);
   for (int i = 0; i < n; ++i) {
     VerbEntry& e = entries.At(verbs, i, step);
-    const Value state = input_records::FieldAt(states, e.id, e.inStates);
+    const Value state = input_records::HeldFieldAt(states, e.id, e.inStates);
     if (CallOn(input_records::FieldAt(definitions, e.id, e.inDefinitions), __evaluate, states).Truthy()) {
       input_records::WriteField(state, __value, e.state[input_verb_state::kValue], 1.0);
       input_records::WriteField(state, __raw, e.state[input_verb_state::kRaw], 1.0);
@@ -243,7 +243,7 @@ BW_PLAYER_METHOD(__tick) {
   const int n = LengthOf(*this, all);
   for (int i = 0; i < n; ++i) {
     VerbEntry& e = steps.all.At(all, i, step);
-    const Value state = input_records::FieldAt(states, e.id, e.inStates);
+    const Value state = input_records::HeldFieldAt(states, e.id, e.inStates);
     if (state.Kind() == KIND_OBJECT) {
       input_verb_state::VerbState_Clear(state, e.state);
     } else {
@@ -370,30 +370,45 @@ void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps, uint6
 
   for (int v = 0; v < verbCount; ++v) {
     VerbEntry& e = steps.basic.At(verbs, v, step);
-    const Value state = input_records::FieldAt(states, e.id, e.inStates);
+    const Value state = input_records::HeldFieldAt(states, e.id, e.inStates);
     auto site = [&e](VerbStateField field) -> MemberSite& { return e.state[field]; };
+    const input_verb_state::BoundVerbState bound(state, e.state);
+    // The state's fields through its slots found together while they hold, else through each
+    // field's site, as Defined and Put read and write.
+    auto defined = [&](VariableName& name, VerbStateField field) __attribute__((always_inline)) {
+      if (const RValue* slot = bound.Slot(field); slot != nullptr && Member_CopiesOut(slot))
+        return slot->Kind() != KIND_UNDEFINED;
+      return Defined(state, name, site(field));
+    };
+    auto put = [&](VariableName& name, VerbStateField field, const Value& value) __attribute__((always_inline)) {
+      if (RValue* slot = bound.Slot(field); slot != nullptr && KindsCopyPlain(slot->kind, value.Raw()->kind)) {
+        CopyPlain(slot, value.Raw());
+        return;
+      }
+      Put(state, name, site(field), value);
+    };
     Reading r;
     if (inputAllowed) {
-      if (Defined(state, __virtual_value, site(input_verb_state::kVirtualValue)) &&
-          Defined(state, __virtual_raw_value, site(input_verb_state::kVirtualRawValue)) &&
-          Defined(state, __virtual_analogue, site(input_verb_state::kVirtualAnalogue))) {
+      if (defined(__virtual_value, input_verb_state::kVirtualValue) &&
+          defined(__virtual_raw_value, input_verb_state::kVirtualRawValue) &&
+          defined(__virtual_analogue, input_verb_state::kVirtualAnalogue)) {
         r.raw = Get(state, __virtual_raw_value, site(input_verb_state::kVirtualRawValue));
         r.value = Get(state, __virtual_value, site(input_verb_state::kVirtualValue));
         r.analogue = r.rawAnalogue = Get(state, __virtual_analogue, site(input_verb_state::kVirtualAnalogue));
         r.minThreshold = 0.0;
         r.maxThreshold = 1.0;
-        Put(state, __virtual_value, site(input_verb_state::kVirtualValue), Value());
-        Put(state, __virtual_raw_value, site(input_verb_state::kVirtualRawValue), Value());
-        Put(state, __virtual_analogue, site(input_verb_state::kVirtualAnalogue), Value());
+        put(__virtual_value, input_verb_state::kVirtualValue, Value());
+        put(__virtual_raw_value, input_verb_state::kVirtualRawValue, Value());
+        put(__virtual_analogue, input_verb_state::kVirtualAnalogue, Value());
       }
-      if (Defined(state, __force_value, site(input_verb_state::kForceValue)) &&
-          Defined(state, __force_analogue, site(input_verb_state::kForceAnalogue))) {
+      if (defined(__force_value, input_verb_state::kForceValue) &&
+          defined(__force_analogue, input_verb_state::kForceAnalogue)) {
         r.raw = r.value = Get(state, __force_value, site(input_verb_state::kForceValue));
         r.analogue = r.rawAnalogue = Get(state, __force_analogue, site(input_verb_state::kForceAnalogue));
         r.minThreshold = 0.0;
         r.maxThreshold = 1.0;
-        Put(state, __force_value, site(input_verb_state::kForceValue), Value());
-        Put(state, __force_analogue, site(input_verb_state::kForceAnalogue), Value());
+        put(__force_value, input_verb_state::kForceValue, Value());
+        put(__force_analogue, input_verb_state::kForceAnalogue, Value());
       }
       if (haveProfile) {
         const Value bindings = input_records::FieldAt(profile, e.id, e.inProfile);
@@ -464,12 +479,12 @@ void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps, uint6
         }
       }
     }
-    Put(state, __value, site(input_verb_state::kValue), r.value);
-    Put(state, __raw, site(input_verb_state::kRaw), r.raw);
-    if (!r.rawAnalogue.IsUndefined()) Put(state, __raw_analogue, site(input_verb_state::kRawAnalogue), r.rawAnalogue);
-    if (!r.analogue.IsUndefined()) Put(state, __analogue, site(input_verb_state::kAnalogue), r.analogue);
-    Put(state, __min_threshold, site(input_verb_state::kMinThreshold), r.minThreshold);
-    Put(state, __max_threshold, site(input_verb_state::kMaxThreshold), r.maxThreshold);
+    put(__value, input_verb_state::kValue, r.value);
+    put(__raw, input_verb_state::kRaw, r.raw);
+    if (!r.rawAnalogue.IsUndefined()) put(__raw_analogue, input_verb_state::kRawAnalogue, r.rawAnalogue);
+    if (!r.analogue.IsUndefined()) put(__analogue, input_verb_state::kAnalogue, r.analogue);
+    put(__min_threshold, input_verb_state::kMinThreshold, r.minThreshold);
+    put(__max_threshold, input_verb_state::kMaxThreshold, r.maxThreshold);
   }
 }
 

@@ -160,7 +160,11 @@ BW_PLAYER_METHOD(__verb_set) {
 BW_PLAYER_METHOD(__verb_set_from_virtual) {
   const Value verb = Arg(0);
   if (!Call(is_string, verb).Truthy()) return;
-  const Value state = Call(variable_struct_get, Self(__verb_state_dict), verb);
+  // The state read from the dictionary in place, as variable_struct_get reads a struct's member
+  // (a button feeds its verb every step); anything else is left to the built-in to report.
+  const Value states = Self(__verb_state_dict);
+  const Value state = states.Kind() == KIND_OBJECT ? input_player::FieldByName(states, verb)
+                                                   : Call(variable_struct_get, states, verb);
   if (!Call(is_struct, state).Truthy()) return;
   Value pending = Member(state, __virtual_value);
   if (pending.IsUndefined()) pending = -std::numeric_limits<double>::infinity();

@@ -102,6 +102,20 @@ inline Value FieldAt(const Value& record, int32_t id, MemberSite& site) {
   return slot != nullptr ? Value(*slot) : Value();
 }
 
+// FieldAt for a field that holds a struct the step only reads and writes through while the record
+// keeps it (a verb state in the player's dictionary): the struct is taken as it stands, without
+// the collector's barrier for a held copy, since the record keeps it reachable for as long as the
+// step uses it. Any other value is copied as FieldAt copies it.
+inline Value HeldFieldAt(const Value& record, int32_t id, MemberSite& site) {
+  if (record.Kind() != KIND_OBJECT || id < 0) return Value();
+  const RValue* slot = Member_FindOwn(record.Raw()->obj, id, site);
+  if (slot == nullptr) return Value();
+  if (slot->Kind() != KIND_OBJECT) return Value(*slot);
+  Value held;
+  CopyPlain(held.Raw(), slot);
+  return held;
+}
+
 // The elements of an array value, read in place: its length (-1 for a value that is not an
 // array, which the caller hands to the facade to report) and element i (null outside it).
 inline int32_t ArrayLengthOf(const Value& array) {

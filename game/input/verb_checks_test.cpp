@@ -14,6 +14,8 @@ BW_VAR(__verb_ensure);
 BW_FUNCTION(__input_global);
 BW_FUNCTION(input_source_set);
 BW_FUNCTION(variable_struct_set);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(variable_struct_remove);
 
 // The test world's way to give player 0 the keyboard (verb_test_world.h).
 BW_TEST_SCRIPT(TestVerbWorld_UseKeyboard) {
@@ -25,6 +27,20 @@ BW_TEST_SCRIPT(TestVerbChecks_RenewState) {
   const Value player = Member(Call(__input_global), __players).Get()[0];
   Call(variable_struct_set, Member(player, __verb_state_dict).Get(), Arg(0), Value());
   input_records::CallOn(player, __verb_ensure, "keyboard", Arg(0));
+}
+
+// Arguments: a verb, a change. Player 0's state for the verb gets a text in a field the step's
+// clear moves (0) or loses a field the clear writes (1).
+BW_TEST_SCRIPT(TestVerbChecks_ChangeState) {
+  const Value player = Member(Call(__input_global), __players).Get()[0];
+  const Value state = Call(variable_struct_get, Member(player, __verb_state_dict).Get(), Arg(0));
+  if (Arg(1) == Value(0)) Call(variable_struct_set, state, "__toggle_value", "x");
+  if (Arg(1) == Value(1)) Call(variable_struct_remove, state, "__long_release");
+}
+// Arguments: a verb, a field name. The field of player 0's state for the verb.
+BW_TEST_SCRIPT(TestVerbChecks_StateField) {
+  const Value player = Member(Call(__input_global), __players).Get()[0];
+  Return(Call(variable_struct_get, Call(variable_struct_get, Member(player, __verb_state_dict).Get(), Arg(0)), Arg(1)));
 }
 
 constexpr int vk_control = 17, vk_alt = 18, vk_left = 37, vk_right = 39;
@@ -95,6 +111,23 @@ TEST_F(VerbChecks, AVerbStateMadeAnewMidHoldReadsTheKeyFromTheNextStep) {
   Step();
   EXPECT_FALSE(Check("input_check_pressed", "sword")) << "held on";
   EXPECT_TRUE(Check("input_check", "sword"));
+}
+
+// The step moves a state's plain fields in place; a state holding another kind of value in one of
+// them, or lacking one, steps as every state does.
+TEST_F(VerbChecks, AVerbStateWithATextOrAMissingFieldStepsAsAnyOther) {
+  for (int change : {0, 1}) {
+    CallScript("TestVerbChecks_ChangeState", {"sword", change});
+    Step();
+    if (change == 0) {
+      const Value moved = CallScript("TestVerbChecks_StateField", {"sword", "__toggle_prev_value"});
+      EXPECT_TRUE(moved.Text() != nullptr && std::string(moved.Text()) == "x") << "a text moves back as it stands";
+    }
+    EXPECT_EQ(Drive(vk_control, "11..", "input_check", "sword"), "11..") << change;
+    EXPECT_EQ(Drive(vk_control, "1.", "input_check_pressed", "sword"), "1.") << change;
+    EXPECT_EQ(Drive(vk_control, "1.", "input_check_released", "sword"), ".1") << change;
+    EXPECT_FALSE(CallScript("TestVerbChecks_StateField", {"sword", "__long_release"}).Truthy()) << change;
+  }
 }
 
 TEST_F(VerbChecks, ABindingSetByThePlayerDrivesItsVerbOnceEveryInputWasLetGo) {

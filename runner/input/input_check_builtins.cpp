@@ -9,15 +9,16 @@
 namespace bw::input_check_builtins_detail {
 
 using KeyTest = bool (*)(int32_t);
+using AnyKeyTest = bool (*)();
 using ButtonTest = bool (*)(int32_t, int32_t);
 
 bool g_doubleClick = false;
 
 // Codes are compared as unsigned numbers: negatives are never in any state.
-bool KeyRule(KeyTest test, int32_t key) {
+// Key 1 asks whether any key answers the test, key 0 whether none does.
+bool KeyRule(KeyTest test, AnyKeyTest anyTest, int32_t key) {
   if (key == 0 || key == 1) {
-    bool any = false;
-    for (int32_t k = 0; k < 256 && !any; ++k) any = test(k);
+    const bool any = anyTest();
     return key == 0 ? !any : any;
   }
   return static_cast<uint32_t>(key) <= 255 && test(key);
@@ -32,11 +33,17 @@ bool ButtonRule(ButtonTest test, int32_t button, int32_t device) {
   return test(button, device);
 }
 
-void Key(RValue& r, RValue* args, KeyTest test) { AssignReal(&r, KeyRule(test, Arg_GetInt32(args, 0)) ? 1 : 0); }
+void Key(RValue& r, RValue* args, KeyTest test, AnyKeyTest anyTest) {
+  AssignReal(&r, KeyRule(test, anyTest, Arg_GetInt32(args, 0)) ? 1 : 0);
+}
 
-void F_KeyboardCheck(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, IO_KeyDown); }
-void F_KeyboardCheckPressed(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, IO_KeyPressed); }
-void F_KeyboardCheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, IO_KeyReleased); }
+void F_KeyboardCheck(RValue& r, CInstance*, CInstance*, int, RValue* args) { Key(r, args, IO_KeyDown, IO_AnyKeyDown); }
+void F_KeyboardCheckPressed(RValue& r, CInstance*, CInstance*, int, RValue* args) {
+  Key(r, args, IO_KeyPressed, IO_AnyKeyPressed);
+}
+void F_KeyboardCheckReleased(RValue& r, CInstance*, CInstance*, int, RValue* args) {
+  Key(r, args, IO_KeyReleased, IO_AnyKeyReleased);
+}
 
 void F_KeyboardSetMap(RValue&, CInstance*, CInstance*, int, RValue* args) {
   IO_SetKeyMap(Arg_GetInt32(args, 0), Arg_GetInt32(args, 1));
@@ -91,7 +98,7 @@ void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 namespace icb = bw::input_check_builtins_detail;
 
-bool Direct_keyboard_check(int32_t key) { return icb::KeyRule(IO_KeyDown, key); }
+bool Direct_keyboard_check(int32_t key) { return icb::KeyRule(IO_KeyDown, IO_AnyKeyDown, key); }
 
 void MouseButton_Check(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
   bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonDown, button, device) ? 1 : 0);

@@ -433,6 +433,22 @@ bool IO_KeyDown(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyHel
 bool IO_KeyPressed(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyPressed[key]; }
 bool IO_KeyReleased(int32_t key) { return key >= 0 && key <= 255 && d::g_step.keyReleased[key]; }
 
+namespace {
+bool AnyFlagSet(const uint8_t (&flags)[256]) {
+  uint64_t any = 0;
+  for (int i = 0; i < 256; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, flags + i, 8);
+    any |= word;
+  }
+  return any != 0;
+}
+}  // namespace
+
+bool IO_AnyKeyDown() { return AnyFlagSet(d::g_step.keyHeld); }
+bool IO_AnyKeyPressed() { return AnyFlagSet(d::g_step.keyPressed); }
+bool IO_AnyKeyReleased() { return AnyFlagSet(d::g_step.keyReleased); }
+
 bool IO_MouseButtonDown(int32_t button, int32_t device) {
   return d::ValidButton(button, device) && d::g_step.buttonHeld[device * 5 + button - 1];
 }

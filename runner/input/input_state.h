@@ -39,6 +39,11 @@ int32_t IO_StepCount();
 bool IO_KeyDown(int32_t key);
 bool IO_KeyPressed(int32_t key);
 bool IO_KeyReleased(int32_t key);
+// Whether any of the 256 keys answers the test above (the any-key checks), in one pass over the
+// flags instead of a test per key.
+bool IO_AnyKeyDown();
+bool IO_AnyKeyPressed();
+bool IO_AnyKeyReleased();
 bool IO_MouseButtonDown(int32_t button, int32_t device);
 bool IO_MouseButtonPressed(int32_t button, int32_t device);
 bool IO_MouseButtonReleased(int32_t button, int32_t device);
