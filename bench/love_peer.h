@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/gl_device.h"
 #include "platform/heap_reuse.h"
@@ -45,8 +48,9 @@ inline bool OpenDevice(int32_t width, int32_t height) {
 
 // Mean milliseconds per frame that a benchmark program run by `command` prints, read from the
 // first output line that `format` matches (an int, then the milliseconds as a double); -1 when
-// it cannot run or prints none.
-inline double CommandFrameMs(const std::string& command, const char* format) {
+// it cannot run or prints none. With `error`, the first line holding ": error: " (a kit that
+// failed, such as a font it could not open) is kept there, its line end removed.
+inline double CommandFrameMs(const std::string& command, const char* format, std::string* error = nullptr) {
   FILE* p = popen(command.c_str(), "r");
   if (p == nullptr) return -1;
   char line[256];
@@ -55,6 +59,10 @@ inline double CommandFrameMs(const std::string& command, const char* format) {
     int count = 0;
     double frameMs = 0;
     if (ms < 0 && std::sscanf(line, format, &count, &frameMs) == 2) ms = frameMs;
+    if (error != nullptr && error->empty() && std::strstr(line, ": error: ") != nullptr) {
+      *error = line;
+      while (!error->empty() && (error->back() == '\n' || error->back() == '\r')) error->pop_back();
+    }
   }
   pclose(p);
   return ms;
@@ -63,9 +71,17 @@ inline double CommandFrameMs(const std::string& command, const char* format) {
 // Mean milliseconds per frame of LOVE running the kit folder with the environment settings
 // ("NAME=value ..."), as CommandFrameMs reads it. -1 when LOVE cannot run or BW_BENCH_PEER=none
 // times the runner alone.
-inline double KitFrameMs(const std::string& kit, const std::string& settings, const char* format) {
+// A kit folder without its main.lua is not run: LOVE would wait on its no-game screen for good.
+inline double KitFrameMs(const std::string& kit, const std::string& settings, const char* format,
+                         std::string* error = nullptr) {
   if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
-  return CommandFrameMs("SDL_VIDEODRIVER=offscreen " + settings + " love " + kit + " 2>/dev/null", format);
+  if (FILE* main = std::fopen((kit + "/main.lua").c_str(), "r")) {
+    std::fclose(main);
+  } else {
+    if (error != nullptr && error->empty()) *error = "no LOVE kit at " + kit;
+    return -1;
+  }
+  return CommandFrameMs("SDL_VIDEODRIVER=offscreen " + settings + " love " + kit + " 2>/dev/null", format, error);
 }
 
 // LOVE's frame time on the shared bunnymark kit (BW_LOVE_BUNNYMARK names another folder): n
@@ -127,11 +143,21 @@ inline void ReportVersusPeer(benchmark::State& state, double work, const char* u
 }
 
 // A kit folder: the one the environment variable names, else bench/love/<name> beside the
-// benchmarks.
+// benchmarks. The compiler may name this file relative to the build folder, where the benchmark
+// program is made: such a path is taken from the program's folder, not from wherever it is run.
 inline std::string KitDir(const char* variable, const char* name) {
   if (const char* kit = std::getenv(variable)) return kit;
   std::string here = __FILE__;
-  return here.substr(0, here.find_last_of('/')) + "/love/" + name;
+  std::string dir = here.substr(0, here.find_last_of('/') + 1);
+  if (dir.empty() || dir[0] != '/') {
+    char self[4096];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) {
+      const std::string exe(self, static_cast<size_t>(n));
+      dir = exe.substr(0, exe.find_last_of('/') + 1) + dir;
+    }
+  }
+  return dir + "love/" + name;
 }
 
 }  // namespace bw::love_peer

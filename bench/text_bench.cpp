@@ -3,7 +3,8 @@
 // bench/love/text) in the same run. Reports glyphs per millisecond of both and their ratio.
 //
 // Both draw DejaVu Sans rendered at run time into a glyph texture. Both sides are bound by the
-// software rasteriser's fill, not by laying out or batching glyphs.
+// software rasteriser's fill, not by laying out or batching glyphs. A font either side cannot
+// open fails the benchmark.
 
 #include <benchmark/benchmark.h>
 
@@ -94,11 +95,13 @@ double RunnerFrameMs(const std::string& page, std::string* error) {
   return frameMs;
 }
 
-double LoveFrameMs() {
+// The peer's frame time; -1 when LOVE is not there, and -1 with the kit's report in *error when
+// the kit failed (its font did not open, say).
+double LoveFrameMs(std::string* error) {
   return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_TEXT", "text"),
                                "LINES=" + std::to_string(kLines) + " COLUMNS=" + std::to_string(kColumns) +
                                    " FRAMES=" + std::to_string(kFrames),
-                               "love text: %d glyphs, %lf ms/frame");
+                               "love text: %d glyphs, %lf ms/frame", error);
 }
 
 void BM_TextPageVersusLove(benchmark::State& state) {
@@ -109,12 +112,17 @@ void BM_TextPageVersusLove(benchmark::State& state) {
   const std::string page = Page();
   const double glyphs = kLines * kColumns;
   double ours = 0, love = 0;
-  std::string error;
+  std::string error, peerError;
   for (auto _ : state)
-    love_peer::BestOfRounds(2, [&] { return LoveFrameMs(); },
+    love_peer::BestOfRounds(2, [&] { return LoveFrameMs(&peerError); },
                             [&] { return RunnerFrameMs(page, &error); }, &ours, &love);
   if (ours == 1e30) {
     state.SkipWithError(error.empty() ? "the runner's frames failed" : error.c_str());
+    return;
+  }
+  // A peer that ran but could not draw its page is a failed comparison, not a missing peer.
+  if (!peerError.empty()) {
+    state.SkipWithError(peerError.c_str());
     return;
   }
   love_peer::ReportVersusPeer(state, glyphs, "glyphs", ours, love);

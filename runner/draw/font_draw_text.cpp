@@ -10,6 +10,7 @@
 #include "runner/base/draw_depth.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
+#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
@@ -197,6 +198,44 @@ struct QuadFrame {
   }
 };
 
+bool g_directTexelSampling = true;
+
+// While a line of run-time glyphs is drawn unscaled from a whole pixel onto whole pixels, every
+// pixel centre falls on a texel centre of the glyph texture (whole offsets and advances, a
+// texture of power-of-two sides, one level): there an interpolating filter takes that texel
+// alone, so the line is drawn with the direct filter, which the software rasteriser runs at a
+// fraction of the cost. The stage's filters are put back when the line is done; the next line
+// setting them again leaves the batch unbroken.
+class DirectTexelSampling {
+ public:
+  DirectTexelSampling(const QuadFrame& q, float x, float top, float sx, float sy) {
+    if (!g_directTexelSampling || q.cache == nullptr || !q.wholePixels || sx != 1.0f || sy != 1.0f ||
+        x != std::floor(x) || top != std::floor(top) || !QuadFrame::PowerOfTwo(q.t.texelW) ||
+        !QuadFrame::PowerOfTwo(q.t.texelH) || q.t.texture->resources == nullptr ||
+        q.t.texture->resources->levels != 1)
+      return;
+    RenderStateManager& m = RenderStates();
+    mag_ = m.GetSamplerState(0, kSsMagFilter);
+    min_ = m.GetSamplerState(0, kSsMinFilter);
+    if (mag_ == 0 && min_ == 0) return;
+    set_ = true;
+    m.SetSamplerState(0, kSsMagFilter, 0);
+    m.SetSamplerState(0, kSsMinFilter, 0);
+  }
+  ~DirectTexelSampling() {
+    if (!set_) return;
+    RenderStateManager& m = RenderStates();
+    m.SetSamplerState(0, kSsMagFilter, mag_);
+    m.SetSamplerState(0, kSsMinFilter, min_);
+  }
+  DirectTexelSampling(const DirectTexelSampling&) = delete;
+  DirectTexelSampling& operator=(const DirectTexelSampling&) = delete;
+
+ private:
+  bool set_ = false;
+  int32_t mag_ = 0, min_ = 0;
+};
+
 // The gradient forms draw each glyph's image part through the device's part routines: the page
 // entry's at the font's scale, or the run-time texture's at the given scale.
 void DrawPart(const CFontBw* font, const FontGlyph* g, float x, float y, float xs, float ys,
@@ -218,6 +257,8 @@ float Along(float p, float w) { return w != 0.0f ? p / w : 0.0f; }
 
 }  // namespace bw::font_draw_text_detail
 
+bool& Font_DirectTexelSampling() { return bw::font_draw_text_detail::g_directTexelSampling; }
+
 void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, float alpha) {
   namespace d = bw::font_draw_text_detail;
   if (text == nullptr) return;
@@ -225,6 +266,7 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
     const d::QuadFrame q(this);
     if (q.t.texture == nullptr) return;
     const float top0 = y - static_cast<float>(ascenderOffset) * scaleY;
+    const d::DirectTexelSampling direct(q, x, top0, scaleX, scaleY);
     const d::QuadCorners corners(colour, alpha);
     float pen = x;
     const FontGlyph* previous = nullptr;

@@ -170,6 +170,10 @@ bool Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
 bool Font_Delete(int32_t index);
 // Destroys every font, the built-in one included, and empties the table.
 void Fonts_Clear();
+// Whether run-time glyphs drawn unscaled on whole pixels sample their texels directly rather
+// than through the interpolating filter, which gives the same pixels there at a lower cost
+// (test support: off, the filter in use samples them, the reference picture).
+bool& Font_DirectTexelSampling();
 // The built-in default font, made at its first use; drawn whenever no valid font is selected.
 CFontBw* Font_GetBuiltin();
 

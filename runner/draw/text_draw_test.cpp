@@ -424,6 +424,70 @@ TEST_F(TextDraw, RunTimeGlyphQuadsNarrowedToTheirInkDrawTheSamePixels) {
   Discard();
 }
 
+// Run-time glyphs drawn unscaled on whole pixels sample their texels directly while the
+// interpolating filter is on, with the pixels that filter gives; anywhere else (off the pixel
+// grid, scaled) the filter in use samples them. Every printable character is drawn each way.
+TEST_F(TextDraw, RunTimeGlyphsOnWholePixelsSampleTheirTexelsDirectlyWithTheSamePixels) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 16, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  struct Case {
+    const char* name;
+    float x, y, worldDx, worldScale, fontScale;
+    bool direct;
+  };
+  const Case cases[] = {
+      {"whole pixels", 1, 2, 0, 1, 1, true},
+      {"whole pixels under a world moved a ten-thousandth", 1, 2, 0.0001f, 1, 1, true},
+      {"off the pixel grid", 3.3f, 1.6f, 0, 1, 1, false},
+      {"on pixel edges", 0.5f, 2.5f, 0, 1, 1, false},
+      {"under a world moved half a pixel", 1, 2, 0.5f, 1, 1, false},
+      {"under a world scaled 2", 1, 2, 0, 2, 1, false},
+      {"font scale 2", 1, 2, 0, 1, 2, false},
+  };
+  GR_SetTextureInterpolation(true);
+  Draw_SetColour(0xFF40C0FFu);
+  for (const Case& c : cases) {
+    for (int32_t first = 33; first < 127; first += 12) {
+      std::string text;
+      for (int32_t k = first; k < std::min(first + 12, 127); ++k) {
+        if (k > first && (k - first) % 4 == 0) text += '\n';
+        text += char(k);
+      }
+      SCOPED_TRACE(std::string(c.name) + ": " + text);
+      Font_Get(font)->scaleX = Font_Get(font)->scaleY = c.fontScale;
+      // The world stays until the pixels are read: setting it sends the batch.
+      auto world = [](float dx, float scale) {
+        Matrix4 m;
+        Matrix_Identity(&m);
+        m.m[0] = m.m[5] = scale;
+        m.m[12] = m.m[13] = dx;
+        Graphics::SetMatrix(kMatrixWorld, &m);
+      };
+      Font_DirectTexelSampling() = false;
+      world(c.worldDx, c.worldScale);
+      Call("draw_text", {Num(c.x), Num(c.y), Str(text.c_str())});
+      const std::vector<uint32_t> filtered = Screen();
+      Discard();
+      Font_DirectTexelSampling() = true;
+      Graphics::FlushBatch();
+      Call("draw_text", {Num(c.x), Num(c.y), Str(text.c_str())});
+      // The glyphs wait in the batch under the filters the stage had when they were added.
+      EXPECT_EQ(RenderStates().GetAppliedSamplerState(0, kSsMagFilter), c.direct ? 0 : 1);
+      EXPECT_TRUE(GR_IsTextureInterpolating());
+      const std::vector<uint32_t> got = Screen();
+      Discard();
+      world(0, 1);
+      EXPECT_GT(std::count_if(got.begin(), got.end(), [](uint32_t p) { return (p & 0xffffff) != 0; }), 30);
+      for (size_t i = 0; i < got.size(); ++i) {
+        ASSERT_EQ(got[i], filtered[i]) << "pixel " << i % sprite_draw_test::kScreen << ", "
+                                       << i / sprite_draw_test::kScreen;
+      }
+    }
+  }
+  Font_Get(font)->scaleX = Font_Get(font)->scaleY = 1;
+}
+
 // Where transparent pixels do reach the target (blending off), the whole image is drawn: the
 // rows above a lower-case letter take the text colour.
 TEST_F(TextDraw, RunTimeGlyphsDrawTheirWholeImageWhenBlendingIsOff) {
