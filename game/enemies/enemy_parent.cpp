@@ -178,11 +178,11 @@ bool MoveAxis(RoutineFrame& f, bool horizontal, bool bounce) {
   VariableRef v = f.Self(horizontal ? vx : vy);
   VariableRef collide = f.Self(horizontal ? WallCollide_X : WallCollide_Y);
   bool moved = true;
+  const Value walls = f.Self(CollidedWallList);
   if (!f.Self(IgnoreWalls).Truthy())
-    moved = f.Call(WallCollision, f.Self(CollidedWallList).Get(), horizontal ? v.Get() : Value(0),
-                   horizontal ? Value(0) : v.Get(), asset::oWall)
+    moved = f.Call(WallCollision, walls, horizontal ? v.Get() : Value(0), horizontal ? Value(0) : v.Get(), asset::oWall)
                 .Truthy();
-  collide = f.Call(ds_list_size, f.Self(CollidedWallList).Get()) > 0;
+  collide = f.Call(ds_list_size, walls) > 0;
   if (collide.Truthy()) {
     if (f.Self(State) != kKnockedBack && f.Self(WallCollide_Bounce).Truthy())
       v = v * -f.Self(WallCollide_Bounce_NewVFactor).Real();

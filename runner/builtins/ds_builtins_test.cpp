@@ -2,10 +2,16 @@
 // registration table.
 #include "runner/builtins/ds_builtins.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
 #include "runner/builtins/ds_test_support.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/script_array.h"
 #include "runner/value/builtin_variable_state.h"
@@ -177,6 +183,103 @@ TEST_F(DsBuiltins, RegistrationFollowsTheTable) {
   DsGrid_SelectAccessors(true);
   Function_GetInfo(id, &name, &routine, &argc);
   EXPECT_EQ(routine, &ds_grid_get);
+  Function_Clear();
+}
+
+// Compiled code calls ds_list_size, ds_list_clear and ds_list_find_value by id, where direct
+// forms answer what they can: every case answers by id exactly as the routine does (result,
+// report and the lists afterwards), on the same lists made afresh.
+TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
+  Function_Clear();
+  Ds_RegisterBuiltins();
+  int sizeId = -1, clearId = -1, findId = -1;
+  ASSERT_TRUE(Function_Find("ds_list_size", &sizeId));
+  ASSERT_TRUE(Function_Find("ds_list_clear", &clearId));
+  ASSERT_TRUE(Function_Find("ds_list_find_value", &findId));
+  ASSERT_NE(g_builtinFunctions.directForms[1][sizeId], nullptr);
+  ASSERT_NE(g_builtinFunctions.directForms[1][clearId], nullptr);
+  ASSERT_NE(g_builtinFunctions.directForms[2][findId], nullptr);
+  // Lists 0 (a text, a number, list 1 marked as a list), 1 (one number), 2 (empty) and 3 (freed).
+  enum Target { kFull, kNested, kEmpty, kFreed, kFullByNumber, kEmptyByNumber, kAsMap, kOutOfRange, kText, kUndefined };
+  auto target = [](Target t) {
+    switch (t) {
+      case kFull: return Ref(DS_TYPE_LIST, 0);
+      case kNested: return Ref(DS_TYPE_LIST, 1);
+      case kEmpty: return Ref(DS_TYPE_LIST, 2);
+      case kFreed: return Ref(DS_TYPE_LIST, 3);
+      case kFullByNumber: return Num(0.75);
+      case kEmptyByNumber: return Num(2);
+      case kAsMap: return Ref(DS_TYPE_MAP, 0);
+      case kOutOfRange: return Num(4e9);
+      case kText: return Str("0");
+      case kUndefined: return Undef();
+    }
+    return Undef();
+  };
+  const double nan = std::nan("");
+  struct Case {
+    int id;
+    Target list;
+    std::vector<RValue> rest;
+  } cases[] = {
+      {sizeId, kFull, {}},          {sizeId, kFullByNumber, {}},  {sizeId, kEmpty, {}},
+      {sizeId, kFreed, {}},         {sizeId, kAsMap, {}},         {sizeId, kOutOfRange, {}},
+      {sizeId, kText, {}},          {sizeId, kUndefined, {}},     {clearId, kEmpty, {}},
+      {clearId, kEmptyByNumber, {}}, {clearId, kFull, {}},        {clearId, kNested, {}},
+      {clearId, kFreed, {}},        {clearId, kAsMap, {}},        {findId, kFull, {Num(0)}},
+      {findId, kFull, {Num(1.9)}},  {findId, kFull, {Num(2)}},    {findId, kFull, {Num(3)}},
+      {findId, kFull, {Num(-1)}},   {findId, kFull, {Num(nan)}},  {findId, kFull, {Num(1e10)}},
+      {findId, kFull, {Str("1")}},  {findId, kFullByNumber, {Num(0)}}, {findId, kEmpty, {Num(0)}},
+      {findId, kFreed, {Num(0)}},   {findId, kText, {Num(0)}},
+  };
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    std::string answers[2];
+    for (int byId = 0; byId < 2; ++byId) {
+      Ds_FreeAll();
+      for (int k = 0; k < 4; ++k) Invoke(ds_list_create, {});
+      Invoke(ds_list_add, {Ref(DS_TYPE_LIST, 0), Str("text"), Num(7), Num(1)});
+      Invoke(ds_list_mark_as_list, {Ref(DS_TYPE_LIST, 0), Num(2)});
+      Invoke(ds_list_add, {Ref(DS_TYPE_LIST, 1), Num(5)});
+      Invoke(ds_list_destroy, {Ref(DS_TYPE_LIST, 3)});
+      std::vector<RValue> args{target(c.list)};
+      for (const RValue& a : c.rest) {
+        args.emplace_back();
+        RValue_CopyInit(&args.back(), &a);
+      }
+      std::vector<RValue*> pointers;
+      for (RValue& a : args) pointers.push_back(&a);
+      RValue result;
+      result.flags = 0;
+      InitUndefined(&result);
+      std::string error;
+      try {
+        const int argc = static_cast<int>(args.size());
+        if (byId == 1) {
+          Builtin_Call(nullptr, nullptr, result, argc, c.id, pointers.data());
+        } else {
+          const char* name = nullptr;
+          BuiltinRoutine routine = nullptr;
+          int registered = 0;
+          Function_GetInfo(c.id, &name, &routine, &registered);
+          CurrentBuiltinScope current(&g_builtinFunctions.entries[c.id]);
+          routine(result, nullptr, nullptr, argc, args.data());
+        }
+      } catch (const VxBWSException& e) {
+        error = testing_io::ThrownMessage(e.Value());
+      }
+      char line[96];
+      std::snprintf(line, sizeof line, "%u %u %.17g|", result.kind, result.flags, result.real);
+      answers[byId] = line + (result.Kind() == KIND_STRING ? Text(result) : "") + "|" + error + "|";
+      for (int k = 0; k < 3; ++k)
+        answers[byId] += DsListTable().Get(k) != nullptr ? std::to_string(DsListTable().Get(k)->Size()) + "," : "gone,";
+      RValue_ReleaseIfRef(&result);
+      for (RValue& a : args) RValue_ReleaseIfRef(&a);
+    }
+    EXPECT_EQ(answers[1], answers[0]) << "case " << i;
+  }
+  for (Case& c : cases)
+    for (RValue& a : c.rest) RValue_ReleaseIfRef(&a);
   Function_Clear();
 }
 

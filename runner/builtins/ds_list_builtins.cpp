@@ -4,6 +4,7 @@
 #include "runner/ds/ds_builtin_args.h"
 #include "runner/builtins/ds_builtins.h"
 #include "runner/ds/ds_list.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 
@@ -33,9 +34,55 @@ void IsMarked(RValue& result, RValue* args, uint32_t mark) {
   if (item != nullptr) DsResultBool(result, (item->kind & mark) != 0);
 }
 
+// The list a direct form answers for: a list reference, or a number in the readers' fast range,
+// naming a live list. Anything else is left to the built-in, which reports it.
+CDS_List* DirectList(const RValue* v) {
+  int32_t h;
+  const uint32_t kind = v->kind & KIND_MASK;
+  if (kind == KIND_REF) {
+    if (bw::RefTypeCode(v->i64) != DS_TYPE_LIST) return nullptr;
+    h = bw::RefIndex(v->i64);
+  } else if (kind == KIND_REAL && v->real > -2147483649.0 && v->real < 2147483648.0) {
+    h = static_cast<int32_t>(v->real);
+  } else {
+    return nullptr;
+  }
+  return bw::DsListTable().Get(h);
+}
+
 }  // namespace bw::ds_list_builtins_detail
 
+using bw::ds_list_builtins_detail::DirectList;
 using bw::ds_list_builtins_detail::ListArg;
+
+// Movers size, empty and read their collision lists every step; these answer those calls
+// without the general call's argument copies (function_registry.h).
+bool DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
+  const CDS_List* l = DirectList(list);
+  if (l == nullptr) return false;
+  bw::AssignReal(&result, l->Size());
+  return true;
+}
+
+// Only a list with nothing to release: a clear with work to do takes the built-in.
+bool DsListClear_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
+  const CDS_List* l = DirectList(list);
+  if (l == nullptr || !l->IsEmpty() || l->Proxy() != nullptr) return false;
+  bw::InitUndefined(&result);
+  return true;
+}
+
+bool DsListFindValue_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
+                            const RValue*) {
+  const CDS_List* l = DirectList(list);
+  if (l == nullptr || (index->kind & KIND_MASK) != KIND_REAL || !(index->real > -2147483649.0) ||
+      !(index->real < 2147483648.0))
+    return false;
+  const RValue* item = l->GetItem(static_cast<int32_t>(index->real));
+  bw::InitUndefined(&result);
+  if (item != nullptr) bw::DsResultCopyPlain(result, item);
+  return true;
+}
 
 void ds_list_create(RValue& result, CInstance*, CInstance*, int, RValue*) {
   bw::DsLock hold;

@@ -189,4 +189,38 @@ TEST_F(DsList, ProxyFollowsManagedValues) {
   RValue_ReleaseIfRef(&array);
 }
 
+// A clear resets only the slots in use; with the rest already the real 0, a list that grows
+// back after a clear shows 0 in every new slot. An empty list that still tracks values drops
+// the tracking when cleared.
+TEST_F(DsList, AClearedListGrowsBackWithZerosAndDropsItsTracking) {
+  CDS_List l;
+  RValue text = Str("t"), num = Num(9);
+  for (int i = 0; i < 20; ++i) l.Add(i % 2 == 0 ? &text : &num);
+  l.Delete(3);
+  l.Insert(1, &num);
+  l.Clear();
+  l.Set(24, &num, nullptr);
+  ASSERT_EQ(l.Size(), 25);
+  for (int i = 0; i < 24; ++i) {
+    EXPECT_EQ(l.GetItem(i)->kind, uint32_t(KIND_REAL)) << i;
+    EXPECT_EQ(l.GetItem(i)->i64, 0) << i;
+  }
+  RValue_ReleaseIfRef(&text);
+
+  CDS_List tracked;
+  RValue array;
+  array.flags = 0;
+  array.kind = KIND_ARRAY;
+  array.arr = ScriptArray_Create();
+  tracked.Add(&array);
+  tracked.Delete(0);
+  ASSERT_EQ(tracked.Size(), 0);
+  DS_GCProxy* proxy = tracked.Proxy();
+  ASSERT_NE(proxy, nullptr);
+  tracked.Clear();
+  EXPECT_EQ(tracked.Proxy(), nullptr);
+  EXPECT_EQ(proxy->containerKind, DS_KIND_DETACHED);
+  RValue_ReleaseIfRef(&array);
+}
+
 }  // namespace bw::ds_list_test

@@ -159,6 +159,9 @@ void CDS_List::Copy(const CDS_List* source) {
 }
 
 void CDS_List::Clear() {
+  // Lists that movers empty before every query are mostly empty already: nothing to release,
+  // no slot to reset and no tracking to drop.
+  if (count_ == 0 && proxy_ == nullptr) return;
   bw::DsLock hold;
   // A marked item naming this list (directly or through other containers) must not destroy it.
   const bool wasClearing = clearing;
@@ -174,7 +177,8 @@ void CDS_List::Clear() {
     RValue_ReleaseIfRef(item);
     bw::InitUndefined(item);
   }
-  if (items_ != nullptr) std::memset(items_, 0, sizeof(RValue) * static_cast<size_t>(capacity_));
+  // The slots past the count hold the real 0 already.
+  if (items_ != nullptr) std::memset(items_, 0, sizeof(RValue) * static_cast<size_t>(count_));
   count_ = 0;
   bw::DsProxyDetach(proxy_);
   clearing = wasClearing;

@@ -143,15 +143,48 @@ void Single(RValue& result, const Query& q, const RValue& target, const char* ba
   if (hit != -1) SetRefPayload(result, hit);
 }
 
+// The list a list query gathers its hits into before they reach the caller's list in the
+// caller's form. Movers make these queries every step, so one list is kept, and emptied after
+// each query, in place of a list made and freed per call; a query started while another is
+// gathering gets a list of its own.
+class GatherList {
+ public:
+  GatherList() : shared_(!inUse_) {
+    if (shared_) inUse_ = true;
+    else own_ = new CDS_List;
+  }
+  ~GatherList() {
+    if (shared_) {
+      Shared().Clear();
+      inUse_ = false;
+    } else {
+      delete own_;
+    }
+  }
+  GatherList(const GatherList&) = delete;
+  GatherList& operator=(const GatherList&) = delete;
+  CDS_List* operator->() { return Get(); }
+  CDS_List* Get() { return shared_ ? &Shared() : own_; }
+
+ private:
+  static CDS_List& Shared() {
+    static CDS_List list;
+    return list;
+  }
+  static inline bool inUse_ = false;
+  bool shared_;
+  CDS_List* own_ = nullptr;
+};
+
 void List(RValue& result, const Query& q, const RValue& target, const RValue* args, int listArg,
           float refX, float refY, const char* badHandleText) {
   CDS_List* dest = DsList_Get(Arg_GetInt32(args, listArg));
   if (dest == nullptr) return;
   const bool ordered = Arg_GetBool(args, listArg + 1);
-  CDS_List found;
-  Run(q, target, &found, true, badHandleText);
-  Result_SetReal(result, found.Size());
-  CollisionList_Transfer(&found, dest, refX, refY, ordered);
+  GatherList found;
+  Run(q, target, found.Get(), true, badHandleText);
+  Result_SetReal(result, found->Size());
+  CollisionList_Transfer(found.Get(), dest, refX, refY, ordered);
 }
 
 Query Make(Shape shape, CInstance* self, float x1, float y1, float x2, float y2, bool precise,
@@ -349,11 +382,11 @@ RValue Collision_EllipseTarget(CInstance* self, float x1, float y1, float x2, fl
 int32_t Collision_EllipseTargetList(CInstance* self, float x1, float y1, float x2, float y2,
                                     const RValue& target, bool precise, bool notme,
                                     CDS_List* dest, bool ordered, float refX, float refY) {
-  CDS_List found;
-  cbd::Run(cbd::Make(cbd::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme), target, &found,
+  cbd::GatherList found;
+  cbd::Run(cbd::Make(cbd::Shape::Ellipse, self, x1, y1, x2, y2, precise, notme), target, found.Get(),
            true, cbd::kCollisionTestText);
-  const int32_t count = found.Size();
-  CollisionList_Transfer(&found, dest, refX, refY, ordered);
+  const int32_t count = found->Size();
+  CollisionList_Transfer(found.Get(), dest, refX, refY, ordered);
   return count;
 }
 

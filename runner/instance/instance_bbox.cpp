@@ -205,8 +205,7 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   if (maskSkeleton) {
     float frame = boxSprite && boxSprite->collisionKind != 3 ? imageIndex : 0.0f;
     skeletonBox(maskSkeleton, frame);
-  } else if (maskIndex < 0 && KeepSpriteSkeletonFor(Sprite_Get(spriteIndex)) &&
-             Sprite_Get(spriteIndex)->collisionKind == 3) {
+  } else if (maskIndex < 0 && KeepSpriteSkeletonFor(boxSprite) && boxSprite->collisionKind == 3) {
     float frame = imageIndex + frameDelta;
     frameDelta = 0;
     SkeletonInstanceScope current(this);

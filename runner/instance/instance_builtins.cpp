@@ -190,6 +190,18 @@ void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int, R
   }
 }
 
+// Steps ask instance_exists of held instance ids, most of them noone, every frame: a number that
+// is noone or an instance id is answered here; self, other, all and objects take the built-in.
+bool InstanceExists_Direct(RValue& result, const RValue* target, const RValue*, const RValue*, const RValue*) {
+  if ((target->kind & KIND_MASK) != KIND_REAL || !(target->real > -2147483649.0) || !(target->real < 2147483648.0))
+    return false;
+  const int32_t id = static_cast<int32_t>(target->real);
+  if (id != ibd::kNoone && id < 100000) return false;
+  const CInstance* inst = id >= 100000 ? Instance_FindById(id) : nullptr;
+  Result_SetReal(result, inst != nullptr && bw::IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0);
+  return true;
+}
+
 void F_instance_number(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   Result_SetReal(result, 0);
   Result_SetReal(result, Direct_instance_number(self, other, Arg_GetInt32(args, 0)));
@@ -263,6 +275,7 @@ void InstanceBuiltins_Register() {
   Function_Add("instance_change", F_instance_change, 2);
   Function_Add("instance_destroy", F_instance_destroy, -1);
   Function_Add("instance_exists", F_instance_exists, 1);
+  Function_SetDirectForm("instance_exists", 1, &InstanceExists_Direct);
   Function_Add("instance_number", F_instance_number, 1);
   Function_Add("instance_find", F_instance_find, 2);
   Function_Add("instance_nearest", F_instance_nearest, 3);

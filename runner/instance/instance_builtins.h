@@ -28,6 +28,8 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance* other, int argc
 void F_instance_change(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_destroy(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+// Its direct form (function_registry.h).
+bool InstanceExists_Direct(RValue& result, const RValue* target, const RValue*, const RValue*, const RValue*);
 void F_instance_number(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_find(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_instance_nearest(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

@@ -3,6 +3,7 @@
 
 #include "runner/instance/instance_builtins.h"
 
+#include <iterator>
 #include <string>
 
 #include "runner/instance/instance_iterator.h"
@@ -145,6 +146,35 @@ TEST_F(InstanceBuiltins, ExistsNumberAndFindSeeOnlyLiveInstances) {
   EXPECT_EQ(Call(F_instance_id_get, {Real(0)}).real, 100001);
   EXPECT_EQ(Call(F_instance_id_get, {Real(2)}).real, -4);
   EXPECT_EQ(Call(F_instance_id_get, {Real(-1)}).real, -4);
+}
+
+// Where the direct form answers (noone and instance ids as numbers) it answers as the routine;
+// self, other, all, objects and references it leaves to the routine.
+TEST_F(InstanceBuiltins, ExistsDirectFormAnswersAsTheRoutineOrDeclines) {
+  b_->instanceFlags |= INSTANCE_DESTROYED;
+  CInstance* off = Live(thing_, 100003);
+  off->instanceFlags |= INSTANCE_DEACTIVATED;
+  RValue ref;
+  InitRef(&ref, kHandleInstance, 100001);
+  const struct {
+    RValue target;
+    bool answered;
+  } cases[] = {{Real(-4), true},     {Real(-4.5), true},   {Real(100001), true}, {Real(100001.9), true},
+               {Real(100002), true}, {Real(100003), true}, {Real(100099), true}, {Real(1), false},
+               {Real(-1), false},    {Real(-3), false},    {Real(-5), false},    {Real(99999), false},
+               {Real(3e9), false},   {ref, false}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    RValue direct;
+    direct.flags = 7;
+    InitUndefined(&direct);
+    const bool answered = InstanceExists_Direct(direct, &cases[i].target, nullptr, nullptr, nullptr);
+    EXPECT_EQ(answered, cases[i].answered) << "case " << i;
+    if (!answered) continue;
+    const RValue routine = Call(F_instance_exists, {cases[i].target}, a_);
+    EXPECT_EQ(direct.kind, routine.kind) << "case " << i;
+    EXPECT_EQ(direct.real, routine.real) << "case " << i;
+    EXPECT_EQ(direct.flags, 0u) << "case " << i;
+  }
 }
 
 TEST_F(InstanceBuiltins, NearestAndFurthestGiveReferencesOrNoone) {

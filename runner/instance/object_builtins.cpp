@@ -58,6 +58,23 @@ void F_object_get_parent(RValue& result, CInstance*, CInstance*, int, RValue* ar
   const ObjectAsset* o = obd::ObjectOf(args, 0);
   Result_SetRef(result, bw::kHandleObject, o != nullptr ? o->parentIndex : -1);
 }
+// Wall tests ask for the mover's parent on every call.
+bool ObjectGetParent_Direct(RValue& result, const RValue* object, const RValue*, const RValue*, const RValue*) {
+  int32_t h;
+  const uint32_t kind = object->kind & KIND_MASK;
+  if (kind == KIND_REF) {
+    if (RefTypeCode(object->i64) != kHandleObject) return false;
+    h = RefIndex(object->i64);
+  } else if (kind == KIND_REAL && object->real > -2147483649.0 && object->real < 2147483648.0) {
+    h = static_cast<int32_t>(object->real);
+  } else {
+    return false;
+  }
+  if (h < 0 || h >= ObjectTable_SlotCount()) return false;
+  const ObjectAsset* o = ObjectTable_Find(h);
+  Result_SetRef(result, kHandleObject, o != nullptr ? o->parentIndex : -1);
+  return true;
+}
 void F_object_get_solid(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   obd::FlagGetter(result, args, 1);
 }

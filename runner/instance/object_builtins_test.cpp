@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -63,6 +64,34 @@ TEST_F(ObjectBuiltins, ParentIsAnObjectReferenceEvenWithoutParent) {
   EXPECT_EQ(RefTypeCode(none.value.i64), 0x1000000u);
   EXPECT_EQ(RefIndex(none.value.i64), -1);
   EXPECT_EQ(RefIndex(Call(F_object_get_parent, {Num(2)}).value.i64), 1);
+}
+
+// Where the direct form answers it answers as the routine; what the routine reports (a slot
+// outside the table, a value of another kind) it leaves to the routine.
+TEST_F(ObjectBuiltins, ParentDirectFormAnswersAsTheRoutineOrDeclines) {
+  RValue object, sprite;
+  object.flags = sprite.flags = 0;
+  InitRef(&object, kHandleObject, 2);
+  InitRef(&sprite, kHandleSprite, 2);
+  const struct {
+    RValue value;
+    bool answered;
+  } cases[] = {{Num(0), true},  {Num(2), true},  {Num(2.9), true}, {Num(3), true},
+               {object, true},  {Num(4), false}, {Num(-1), false}, {Num(3e9), false},
+               {sprite, false}, {testing_io::Str("1"), false}, {testing_io::Undef(), false}};
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    RValue direct;
+    direct.flags = 7;
+    InitUndefined(&direct);
+    const bool answered = ObjectGetParent_Direct(direct, &cases[i].value, nullptr, nullptr, nullptr);
+    EXPECT_EQ(answered, cases[i].answered) << "case " << i;
+    const auto routine = Call(F_object_get_parent, {cases[i].value});
+    if (!answered) continue;
+    EXPECT_EQ(routine.error, "") << "case " << i;
+    EXPECT_EQ(direct.kind, routine.value.kind) << "case " << i;
+    EXPECT_EQ(direct.i64, routine.value.i64) << "case " << i;
+    EXPECT_EQ(direct.flags, routine.value.flags) << "case " << i;
+  }
 }
 
 TEST_F(ObjectBuiltins, ExistenceNamesAndMissingObjects) {

@@ -54,6 +54,9 @@ constexpr int32_t kDozazid = 39;
 // (list, dx, dy, obj): the blocking obstacles in list; true unless a creeping approach ran out of steps.
 BW_SCRIPT(WallCollision) {
   const Value list = Arg(0), dx = Arg(1), dy = Arg(2), obj = Arg(3);
+  // Only this script writes Success while it runs, so its value is kept here too and returned
+  // without reading the member back.
+  bool success = true;
   Self(Success) = true;
   const Value objectIndex = Self(object_index);
   const bool hero = objectIndex == asset::oTavin;
@@ -116,6 +119,7 @@ BW_SCRIPT(WallCollision) {
           Self(x) = Self(x).Get() + s;
           if (++steps > 100) {
             Self(Success) = false;
+            success = false;
             break;
           }
         }
@@ -126,6 +130,7 @@ BW_SCRIPT(WallCollision) {
           Call(ObjSetY, Self(y_base).Get() + s);
           if (++steps > 100) {
             Self(Success) = false;
+            success = false;
             break;
           }
         }
@@ -135,7 +140,7 @@ BW_SCRIPT(WallCollision) {
     ++kept;
   }
   for (int32_t i = n - 1; i >= kept; --i) Call(ds_list_delete, list, i);
-  Return(Self(Success));
+  Return(success);
 }
 
 }  // namespace bw::game::wall_collision
