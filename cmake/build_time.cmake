@@ -51,14 +51,12 @@ function(bw_pch_owner name)
 endfunction()
 
 # A runner or game library: compiled with the libraries' shared precompiled header. In a CI build
-# the game library is compiled at -O1, which takes half the compile time of -O2: the tests spend
-# their time in the runner, the C library and the software renderer, not in the game's routines.
+# the libraries are compiled at -O1, which takes about half the compile time of -O2: the tests
+# spend their time in the C library and the software renderer, not in the libraries' own code.
 # Developers' builds, the benchmarks and the game as shipped keep the build type's level.
 function(bw_library_options target)
-  if(BW_CI AND target STREQUAL "bw_game")
+  if(BW_CI)
     target_compile_options(${target} PRIVATE -O1)
-    target_precompile_headers(${target} REUSE_FROM bw_game_pch)
-  elseif(BW_CI)
     target_precompile_headers(${target} REUSE_FROM bw_library_pch)
   endif()
 endfunction()
@@ -75,11 +73,8 @@ endfunction()
 
 if(BW_CI)
   bw_pch_owner(bw_library_pch bw_deps)
+  target_compile_options(bw_library_pch PRIVATE -O1)
   target_precompile_headers(bw_library_pch PRIVATE ${BW_PCH_STANDARD} ${BW_PCH_RUNNER})
-  # The game library's own copy, made at the game library's level.
-  bw_pch_owner(bw_game_pch bw_deps)
-  target_compile_options(bw_game_pch PRIVATE -O1)
-  target_precompile_headers(bw_game_pch PRIVATE ${BW_PCH_STANDARD} ${BW_PCH_RUNNER})
   bw_pch_owner(bw_test_pch bw_testsupport bw_game GTest::gtest)
   bw_test_options(bw_test_pch)
   target_precompile_headers(bw_test_pch PRIVATE <gtest/gtest.h> ${BW_PCH_STANDARD} ${BW_PCH_RUNNER})
