@@ -50,9 +50,13 @@ function(bw_pch_owner name)
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
 
-# A runner or game library: compiled with the libraries' shared precompiled header.
+# A runner or game library: compiled with the libraries' shared precompiled header. In a CI build
+# the libraries are compiled at -O1, which takes about half the compile time of -O2: the tests
+# spend their time in the C library and the software renderer, not in the libraries' own code.
+# Developers' builds, the benchmarks and the game as shipped keep the build type's level.
 function(bw_library_options target)
   if(BW_CI)
+    target_compile_options(${target} PRIVATE -O1)
     target_precompile_headers(${target} REUSE_FROM bw_library_pch)
   endif()
 endfunction()
@@ -69,6 +73,7 @@ endfunction()
 
 if(BW_CI)
   bw_pch_owner(bw_library_pch bw_deps)
+  target_compile_options(bw_library_pch PRIVATE -O1)
   target_precompile_headers(bw_library_pch PRIVATE ${BW_PCH_STANDARD} ${BW_PCH_RUNNER})
   bw_pch_owner(bw_test_pch bw_testsupport bw_game GTest::gtest)
   bw_test_options(bw_test_pch)
@@ -88,7 +93,9 @@ function(bw_test_schedule name shards cost)
     set(count 4)
     set(first 100)
   elseif(name STREQUAL "game")
-    set(first 100)
+    # The game's tests, one program, are the longest entry: started first on one core, they run
+    # beside the end-to-end shards rather than after them.
+    set(first 200)
   endif()
   set(${shards} ${count} PARENT_SCOPE)
   set(${cost} ${first} PARENT_SCOPE)
