@@ -9,7 +9,7 @@
 //
 // Layouts form a tree: the root is the empty map, and a layout's children each add one id. Nodes
 // live for the whole process. A map that loses or replaces a member (or is emptied by its owner)
-// drops to None, the layout no site ever keeps, until it is empty again; so does a map whose next
+// drops to None, the layout no site ever keeps, and stays there; so does a map whose next
 // step the tree would not take (too many layouts overall, or too many children of one node: maps
 // used as dictionaries with keys in every order). None and the root are never kept by a site.
 

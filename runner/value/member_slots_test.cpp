@@ -15,6 +15,14 @@ using testing_support::HeapTest;
 using testing_support::NewStruct;
 using MemberSites = HeapTest;
 
+// A struct whose map keeps its members' order, as an instance's does.
+VxObjectBase* NewLaidOutStruct() {
+  VxObjectBase* obj = NewStruct();
+  if (obj->map == nullptr) obj->map = new PropertyMap();
+  if (obj->map->count == 0) obj->map->layout = MemberLayout::Root();
+  return obj;
+}
+
 // What a member site must never do: answer with a cell its object no longer binds to the id.
 // Each case changes the object between two accesses through the same site.
 TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
@@ -38,7 +46,7 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
       {"pooled object released and reused with its map",
        [](VxObjectBase* obj) {
          obj->FreeImmediately(true);
-         VxObjectBase* next = NewStruct();
+         VxObjectBase* next = NewLaidOutStruct();
          next->SetRealById(4, -1.0, 0);
          next->SetRealById(3, 20.0, 0);
          return next;
@@ -63,14 +71,14 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
        }},
       {"another object of the same shape",
        [](VxObjectBase*) {
-         VxObjectBase* other = NewStruct();
+         VxObjectBase* other = NewLaidOutStruct();
          other->SetRealById(3, 20.0, 0);
          return other;
        }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    VxObjectBase* obj = NewStruct();
+    VxObjectBase* obj = NewLaidOutStruct();
     obj->SetRealById(3, 10.0, 0);
     MemberSite site;
     RValue* first = Member_ForRead(obj, 3, site);
@@ -159,14 +167,14 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
   };
   std::vector<std::pair<VxObjectBase*, double>> objects;  // with the value of member 3
   for (const Case& c : cases) {
-    VxObjectBase* obj = NewStruct();
+    VxObjectBase* obj = NewLaidOutStruct();
     const double base = 100.0 * double(objects.size() + 1);
     for (int32_t id : c.ids) obj->SetRealById(id, base + id, 0);
     c.after(obj);
     objects.emplace_back(obj, base + 3);
   }
   for (int32_t first = 200; first < 220; ++first) {
-    VxObjectBase* obj = NewStruct();
+    VxObjectBase* obj = NewLaidOutStruct();
     const double base = 100.0 * double(objects.size() + 1);
     obj->SetRealById(first, 0.0, 0);
     obj->SetRealById(3, base + 3, 0);

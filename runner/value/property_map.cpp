@@ -24,9 +24,8 @@ PropertyMap::PropertyMap() : PropertyMap(8) {}
 
 PropertyMap::PropertyMap(int32_t initialCapacity)
     : capacity(initialCapacity), count(0), mask(0), growThreshold(0), entries(nullptr),
-      bindingStamp(0), layout(MemberLayout::Root()) {
+      bindingStamp(0), layout(MemberLayout::None()) {
   Rehash();
-  layout = MemberLayout::Root();
 }
 
 PropertyMap::~PropertyMap() {
@@ -56,8 +55,6 @@ void PropertyMap::Rehash() {
 }
 
 void PropertyMap::Insert(int32_t id, RValue* slot) {
-  // An empty map binds nothing, whatever happened to it before.
-  if (count == 0) layout = MemberLayout::Root();
   const MemberLayout* from = layout;
   Place(id, slot);
   if (layout != from || from == MemberLayout::None()) return;  // a replaced slot dropped the layout

@@ -25,8 +25,8 @@
 // Beside the table the map keeps its slots in the order their ids were added (`ordered`, valid for
 // the first `count` positions while `layout` is not MemberLayout::None()), and the layout that
 // order follows (member_layout.h): a site may keep (layout, position) and answer for every map of
-// that layout. Every change that unbinds a slot drops the map to None; an empty map starts again
-// at the root on its next insertion.
+// that layout. A map starts at None (no order kept); its owner sets the root on a new map to keep
+// one (instances do). Every change that unbinds a slot drops the map to None for good.
 
 #include <cstddef>
 #include <cstdint>
