@@ -22,14 +22,9 @@ inline void Member_Prefetch(const VxObjectBase* object) {
   const PropertyMap* map = object->map;
   if (map == nullptr || map->layout == MemberLayout::None()) return;
   const int32_t n = map->count < kMemberPrefetchLimit ? map->count : kMemberPrefetchLimit;
+  // Cells added together lie together, four to a cache line: every fourth names each line once.
   RValue* const* ordered = map->ordered;
-  uintptr_t lastLine = 0;
-  for (int32_t k = 0; k < n; ++k) {
-    const uintptr_t line = reinterpret_cast<uintptr_t>(ordered[k]) >> 6;
-    if (line == lastLine) continue;  // cells added together lie together
-    __builtin_prefetch(ordered[k]);
-    lastLine = line;
-  }
+  for (int32_t k = 0; k < n; k += 4) __builtin_prefetch(ordered[k]);
 }
 
 }  // namespace bw
