@@ -3,7 +3,8 @@
 // one-step flags and hit resolution with no hit pending. 100 and 1,000 enemies in one room (and 10,
 // whose instances all stay in the caches: the per-instance cost without a full room's misses); run
 // beside BM_EnemyStepWithFacade (game_routine_bench.cpp), the façade's representative step, for
-// the per-instance ratio. The frame budget for 1,000 enemies is 2 ms.
+// the per-instance ratio. The frame budget for 1,000 enemies is 2 ms. The phase form runs the same
+// step through the frame's step phase, which walks the object's instances in their list.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,8 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/instance/event_dispatch.h"
+#include "runner/instance/event_lists.h"
+#include "runner/main/event_phases.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/sprite/sprite.h"
@@ -169,5 +172,19 @@ void BM_EnemyParentStepWithWalls(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EnemyParentStepWithWalls)->Arg(10)->Arg(100)->Arg(1000);
+
+// The same step run as the frame runs it: the step phase, over the object's instance list.
+void BM_EnemyParentStepPhaseWithWalls(benchmark::State& state) {
+  World world(int(state.range(0)));
+  EventLists_Build();
+  // The phase visits every enemy (and nothing else: the walls have no step).
+  int64_t visited = 0;
+  Phase_ForEachListed(3, 0, Phase_TakeStamp(), [](CInstance*, void* n) { ++*static_cast<int64_t*>(n); }, &visited);
+  if (visited != state.range(0)) state.SkipWithError("the step phase does not visit every enemy");
+  for (auto _ : state) EventPhase_Step(0);
+  EventLists_Free();
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_EnemyParentStepPhaseWithWalls)->Arg(10)->Arg(1000);
 
 }  // namespace bw::game::enemy_parent_step_bench

@@ -11,6 +11,8 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/member_prefetch.h"
 #include "runner/value/memory_manager.h"
 
 namespace bw {
@@ -175,6 +177,8 @@ void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
     // The next node is taken before the event runs; nodes only leave the list at safe points.
     for (InstanceListNode* n = object->instances.Head(); n != nullptr;) {
       InstanceListNode* next = n->next;
+      // The next instance reads the members this one does: ask for them while this one runs.
+      if (next != nullptr) Member_Prefetch(AsObject(next->instance));
       if (!Phase_Skips(n->instance, stamp)) fn(n->instance, user);
       n = next;
     }

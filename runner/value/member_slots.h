@@ -5,6 +5,9 @@
 // slots. A member access site may keep a MemberSite, an inline cache from its variable id to the
 // member's slot: while the object's map shows the binding stamp the site saw (property_map.h),
 // the id is still bound to the same slot, so a repeated access is two comparisons and no probe.
+// The site also keeps the id's position in the layouts of the last two maps it probed
+// (member_layout.h): on another object whose map has one of those layouts (an instance of the same
+// object, made by the same Create) the slot is the map's ordered[position], again without a probe.
 
 #include <cstdint>
 
@@ -18,8 +21,26 @@ namespace bw {
 struct MemberSite {
   uint64_t stamp = 0;  // binding stamp of the map the slot was found in; 0 matches no map
   RValue* slot = nullptr;
+  // Layouts in which id was found, newest first, with its position in each; null matches no map
+  // (every map has a layout: the root, None or a node).
+  const MemberLayout* layout[2] = {nullptr, nullptr};
   int32_t id = -1;
+  int32_t position[2] = {0, 0};
 };
+
+// Remembers where slot, id's slot in map, sits in map's layout.
+[[gnu::noinline]] inline void Member_LearnPosition(const PropertyMap* map, const RValue* slot, MemberSite& site) {
+  const MemberLayout* layout = map->layout;
+  if (layout == MemberLayout::None() || layout == site.layout[0]) return;
+  for (int32_t k = map->count - 1; k >= 0; --k) {
+    if (map->ordered[k] != slot) continue;
+    site.layout[1] = site.layout[0];
+    site.position[1] = site.position[0];
+    site.layout[0] = layout;
+    site.position[0] = k;
+    return;
+  }
+}
 
 // Probes the map for id; a hit is remembered in site.
 inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& site) {
@@ -29,9 +50,11 @@ inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& s
   for (int32_t d = 0;; ++d) {
     const PropertyMapEntry& e = entries[i];
     if (e.hash == h) {
+      if (site.id != id) site.layout[0] = site.layout[1] = nullptr;  // positions of another id
       site.stamp = map->bindingStamp;
       site.slot = e.slot;
       site.id = id;
+      Member_LearnPosition(map, e.slot, site);
       return e.slot;
     }
     if (e.hash == 0 || ((map->capacity + i - (e.hash & map->mask)) & map->mask) < d) return nullptr;
@@ -43,7 +66,11 @@ inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& s
 [[gnu::always_inline]] inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
   if (map == nullptr) return nullptr;
-  if (map->bindingStamp == site.stamp && site.id == id) return site.slot;
+  if (site.id == id) {
+    if (map->bindingStamp == site.stamp) return site.slot;
+    if (map->layout == site.layout[0]) return map->ordered[site.position[0]];
+    if (map->layout == site.layout[1]) return map->ordered[site.position[1]];
+  }
   return Member_ProbeOwn(map, id, site);
 }
 

@@ -24,11 +24,14 @@ PropertyMap::PropertyMap() : PropertyMap(8) {}
 
 PropertyMap::PropertyMap(int32_t initialCapacity)
     : capacity(initialCapacity), count(0), mask(0), growThreshold(0), entries(nullptr),
-      bindingStamp(0) {
+      bindingStamp(0), layout(MemberLayout::None()) {
   Rehash();
 }
 
-PropertyMap::~PropertyMap() { BW_FREE(entries); }
+PropertyMap::~PropertyMap() {
+  BW_FREE(entries);
+  BW_FREE(ordered);
+}
 
 void* PropertyMap::operator new(size_t size) {
   void* map = BW_ALLOC(size);
@@ -40,6 +43,7 @@ void PropertyMap::operator delete(void* map) { BW_FREE(map); }
 
 void PropertyMap::RenewBindingStamp() {
   bindingStamp = bw::property_map_detail::g_lastBindingStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  layout = MemberLayout::None();
 }
 
 void PropertyMap::Rehash() {
@@ -51,15 +55,36 @@ void PropertyMap::Rehash() {
 }
 
 void PropertyMap::Insert(int32_t id, RValue* slot) {
+  const MemberLayout* from = layout;
+  Place(id, slot);
+  if (layout != from || from == MemberLayout::None()) return;  // a replaced slot dropped the layout
+  const MemberLayout* to = from->Next(id);
+  if (to != MemberLayout::None()) {
+    const int32_t position = count - 1;
+    if (position >= orderedCapacity) {
+      const int32_t grown = orderedCapacity == 0 ? 8 : orderedCapacity * 2;
+      auto* moved = static_cast<RValue**>(BW_REALLOC(ordered, sizeof(RValue*) * static_cast<size_t>(grown)));
+      if (!moved) throw std::bad_alloc();
+      ordered = moved;
+      orderedCapacity = grown;
+    }
+    ordered[position] = slot;
+  }
+  layout = to;
+}
+
+void PropertyMap::Place(int32_t id, RValue* slot) {
   ++changes;
   if (count > growThreshold) {
     PropertyMapEntry* old = entries;
     const int32_t oldCapacity = capacity;
+    const MemberLayout* kept = layout;  // growing moves entries, not slots: the order still holds
     capacity *= 2;
     Rehash();
     for (int32_t i = 0; i < oldCapacity; ++i) {
-      if (old[i].hash > 0) Insert(old[i].key, old[i].slot);
+      if (old[i].hash > 0) Place(old[i].key, old[i].slot);
     }
+    layout = kept;
     BW_FREE(old);
   }
   ++count;

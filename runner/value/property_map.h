@@ -21,9 +21,17 @@
 // Adding an id or growing leaves every existing binding (and the stamp) as it is. A member access
 // site may therefore keep (stamp, id, slot) and reuse the slot while the object's map still shows
 // that stamp.
+//
+// Beside the table the map keeps its slots in the order their ids were added (`ordered`, valid for
+// the first `count` positions while `layout` is not MemberLayout::None()), and the layout that
+// order follows (member_layout.h): a site may keep (layout, position) and answer for every map of
+// that layout. A map starts at None (no order kept); its owner sets the root on a new map to keep
+// one (instances do). Every change that unbinds a slot drops the map to None for good.
 
 #include <cstddef>
 #include <cstdint>
+
+#include "runner/value/member_layout.h"
 
 struct RValue;
 
@@ -42,6 +50,9 @@ struct PropertyMap {
   PropertyMapEntry* entries;
   uint32_t changes = 0;
   uint64_t bindingStamp;
+  const MemberLayout* layout;
+  RValue** ordered = nullptr;
+  int32_t orderedCapacity = 0;
 
   // Made and freed with their objects: from the memory manager's buckets, as objects are.
   static void* operator new(size_t size);
@@ -79,8 +90,12 @@ struct PropertyMap {
   // Entry index of id, or -1.
   int32_t IndexOf(int32_t id) const;
 
-  // A fresh binding stamp (above): for owners that unbind slots without Remove.
+  // A fresh binding stamp (above), and the layout None: for owners that unbind slots without Remove.
   void RenewBindingStamp();
+
+ private:
+  // Inserts into the table only (growing it as needed); the order and layout are Insert's.
+  void Place(int32_t id, RValue* slot);
 };
 
 namespace bw {

@@ -29,6 +29,15 @@ void FreeMemberCell(RValue* cell, GCDeferredRelease* list) {
   ValueSlot_Free(cell, list);
 }
 
+// Instances keep their members' order (property_map.h): their objects' events add the same
+// members in the same order, so member sites hit across them. Structs keep none: making one
+// costs no order and no layout step.
+PropertyMap* NewMemberMap(int32_t objectKind) {
+  auto* map = new PropertyMap();
+  if (objectKind == OBJECT_KIND_INSTANCE) map->layout = MemberLayout::Root();
+  return map;
+}
+
 inline void SetBit(uint32_t* bits, int32_t bitCount, int32_t slot) {
   if (slot >= 0 && slot < bitCount) bits[slot >> 5] |= 1u << (slot & 31);
 }
@@ -80,7 +89,7 @@ RValue* VxObjectBase::FindOrCreateOwnSlot(int32_t id) {
 }
 
 RValue* VxObjectBase::GetVarSlotForRead(int32_t id) {
-  if (!map) map = new PropertyMap();
+  if (!map) map = bw::vx_object_detail::NewMemberMap(objectKind);
   RValue* slot = map->Find(id);
   if (!slot) {
     for (VxObjectBase* p = prototype; p; p = p->prototype) {
@@ -103,7 +112,7 @@ RValue* VxObjectBase::GetVarSlotForRead(int32_t id) {
 RValue* VxObjectBase::GetVarSlotForWrite(int32_t id) { return GetOwnSlot(id); }
 
 RValue* VxObjectBase::GetOwnSlot(int32_t id) {
-  if (!map) map = new PropertyMap();
+  if (!map) map = bw::vx_object_detail::NewMemberMap(objectKind);
   return FindOrCreateOwnSlot(id);
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Member_Prefetch: asks the caches for an object's member cells before its code runs.
+//
+// A loop that runs one event for every instance of an object (the step) meets a room's worth of
+// instances, whose member cells are long out of the caches by the next frame; each member read
+// then waits for memory. Instances of one object read the same members, and a map that keeps its
+// layout (property_map.h) holds its slots in order, so the loop can name the next instance's cells
+// while the current one runs. A map without a layout is left alone: finding its cells would take
+// the probes the prefetch is meant to spare.
+
+#include <cstdint>
+
+#include "runner/value/property_map.h"
+#include "runner/value/vx_object.h"
+
+namespace bw {
+
+// Enough for the members an object's own events set; a map beyond it is a table, not an instance.
+constexpr int32_t kMemberPrefetchLimit = 256;
+
+inline void Member_Prefetch(const VxObjectBase* object) {
+  const PropertyMap* map = object->map;
+  if (map == nullptr || map->layout == MemberLayout::None()) return;
+  const int32_t n = map->count < kMemberPrefetchLimit ? map->count : kMemberPrefetchLimit;
+  // Cells added together lie together, four to a cache line: every fourth names each line once.
+  RValue* const* ordered = map->ordered;
+  for (int32_t k = 0; k < n; k += 4) __builtin_prefetch(ordered[k]);
+}
+
+}  // namespace bw
