@@ -261,7 +261,9 @@ void CheckFloors(const std::string& out) {
   // Used space: no rectangle lies on an earlier one that its space test should have refused:
   // exclusive space (kind 0) refuses everything, a kind-1 request is also refused by kind 1, a
   // kind-2 request (the star's, which comes last) only by kind 0; never across a section's
-  // boundary. A rectangle recorded without a test of its own is held to its own kind.
+  // boundary. A rectangle recorded without a test of its own is held to its own kind. A container
+  // (a monument, an altar) records its contents and itself one right after the other, one of the
+  // two without a test of its own; those two are one placement and may lie on each other.
   struct Space {
     Box box;
     std::string kind, asked, section;
@@ -274,6 +276,7 @@ void CheckFloors(const std::string& out) {
       const std::string asked = rects[j].asked == "-1" ? rects[j].kind : rects[j].asked;
       for (size_t i = 0; i < j; ++i) {
         if (rects[i].section != rects[j].section || !Touch(rects[i].box, rects[j].box)) continue;
+        if (i + 1 == j && (rects[i].asked == "-1" || rects[j].asked == "-1")) continue;
         const bool refused = rects[i].kind == "0" || asked == "0" || (asked == "1" && rects[i].kind == "1");
         EXPECT_FALSE(refused) << "floor " << key.first << " room " << key.second << ": space " << j << " (asked "
                               << rects[j].asked << ", kind " << rects[j].kind << ") lies on space " << i << " (kind "
