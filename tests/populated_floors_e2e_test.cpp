@@ -11,10 +11,14 @@
 // - each enemy group spends no more pack points than its room allows, with at most three kinds;
 // - a floor has no more shops than its limit;
 // - nothing reports an error.
-// The floors run twice: on the build's own floor data, and on a fixture written from it in which
-// every room template's first section has spawn places for enemies, pots, treasures, crystals
-// and altars, and some rooms of every floor plan ask for a treasure or a crystal, so
-// that the spawners have something to choose from and the rules something to hold against.
+// The floors run twice: on the build's own floor data, whose normal room templates have spawn
+// places and whose plans ask for the special item, switch crystals, door switches and warps, and on
+// a fixture written from it that adds a second set of spawn places to every room template's first
+// section and asks for a treasure or a crystal in more rooms of every plan, so that the spawners
+// crowd each other and the rules have more to hold against.
+// On the build's own data the seeds together must also show every kind of required object held
+// and each optional object the data allows placed somewhere, so a data change that leaves the
+// pass nothing to place fails here.
 // Floor 0's castle door, which the castle's template places by hand, is checked once the
 // template object pass has replaced its stand-in.
 
@@ -324,6 +328,24 @@ TEST_F(PopulatedFloors, EveryRoomIsFilledByTheRulesWhereTemplatesHaveSpawnPlaces
     SCOPED_TRACE("seed " + std::to_string(seed));
     CheckFloors(Run(kWithSpawnPlaces, seed));
   }
+}
+
+// Over all seeds, the build's own floors hold each required object by some container, and each
+// optional object the templates give places for stands in some room.
+TEST_F(PopulatedFloors, TheBuiltFloorsHoldEveryKindTheirDataAllows) {
+  std::map<std::string, int> held, made;
+  for (const int seed : kSeeds) {
+    const std::string& out = Run(kBuilt, seed);
+    for (const Fields& pass : Lines(out, "pass"))
+      if (pass.at("has") == "1") ++held[pass.at("required")];
+    for (const Fields& object : Lines(out, "object")) ++made[object.at("name")];
+  }
+  // The required objects: the special item, a switch crystal, a door switch, a warp.
+  for (const char* code : {"1", "2", "3", "4"}) EXPECT_GT(held[code], 0) << "required object " << code;
+  // The optional objects, each by an instance only it makes (a jail by its prisoner).
+  for (const char* name : {"oPot", "oItem_Treasure", "oTorch", "oShop", "oWarp", "oCrystalSwitch", "oFloorSwitch",
+                           "oEnemy_Guru_Bar", "oEnemy_MovingSpikeBlock", "oPrisoner", "oItem_Star", "oItem_Key"})
+    EXPECT_GT(made[name], 0) << name;
 }
 
 // The castle's North room places its castle door (template object 236, object 48) by hand.

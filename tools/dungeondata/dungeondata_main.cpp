@@ -397,7 +397,8 @@ std::vector<int> Ranges(const std::string& text) {
 //   - torches in the four inner corners, monuments beside the middle band;
 //   - a platform along the top wall for an altar or a shop;
 //   - a moving spike block in the middle, and a guru bar turning about the middle (a bar's place
-//     is as long as the bar, its pivot at the place's middle).
+//     is as long as the bar, its pivot at the place's middle);
+//   - a jail in the top left corner.
 struct SpawnPlace {
   const char* layer;
   int x, y, w, h, gid;
@@ -418,7 +419,15 @@ std::vector<SpawnPlace> StandardSpawnPlaces(int w, int h) {
   p.push_back({"Altars", 48, 48, w - 96, 16, 0});
   p.push_back({"MovingSpikeBlocks", w / 2 - 16, h / 2 - 16, 32, 32, 0});
   p.push_back({"GuruBars", w / 2 - 64, h / 2 - 8, 128, 16, 0});
+  // Ten tiles wide, as both kinds of jail need, in the top left corner.
+  p.push_back({"Jails", 48, 48, 80, 40, 0});
   return p;
+}
+
+// The spike floors of a room with spawn places (the template's own "Spikes" layer): two strips
+// below the middle band, one each side.
+std::vector<SpawnPlace> StandardSpikeFloors(int w, int h) {
+  return {{"Spikes", 64, h / 2 + 48, 32, 16, 0}, {"Spikes", w - 96, h / 2 + 48, 32, 16, 0}};
 }
 
 json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
@@ -583,6 +592,9 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       piece(0, k, k, h - 2 * k, 30);
       piece(w - k, k, k, h - 2 * k, 31);
     }
+    if (spawns)
+      for (const SpawnPlace& place : StandardSpikeFloors(w, h))
+        if (layer == place.layer) json_object_array_add(arr, Rect(place.x, place.y, place.w, place.h));
     if (json_object* given = layers ? Get(layers, layer.c_str()) : nullptr) {
       for (size_t i = 0; i < json_object_array_length(given); ++i)
         json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
