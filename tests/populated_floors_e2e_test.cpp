@@ -344,7 +344,8 @@ TEST_F(PopulatedFloors, TheBuiltFloorsHoldEveryKindTheirDataAllows) {
   for (const char* code : {"1", "2", "3", "4"}) EXPECT_GT(held[code], 0) << "required object " << code;
   // The optional objects, each by an instance only it makes (a jail by its prisoner).
   for (const char* name : {"oPot", "oItem_Treasure", "oTorch", "oShop", "oWarp", "oCrystalSwitch", "oFloorSwitch",
-                           "oEnemy_Guru_Bar", "oEnemy_MovingSpikeBlock", "oPrisoner", "oItem_Star", "oItem_Key"})
+                           "oEnemy_Guru_Bar", "oEnemy_MovingSpikeBlock", "oPrisoner", "oItem_Star", "oItem_Key",
+                           "oSwitchBlock"})
     EXPECT_GT(made[name], 0) << name;
 }
 

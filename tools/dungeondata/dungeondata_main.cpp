@@ -111,7 +111,7 @@ struct PlanDoor {
 struct PlanRoom {
   char letter;
   int gx = 8, gy = 8, gx2 = -1, gy2 = -1;  // covered cells, inclusive
-  int special = 0, specialSection = 0, section = 0, wallType = 0;
+  int special = 0, specialSection = 0, section = 0, wallType = 0, sectionColor = 0;
   int warpTo = -1, warpFrom = -1;  // the room a warp here leads to, the room whose warp leads here
   std::vector<PlanDoor> doors;
   int W() const { return gx2 - gx + 1; }
@@ -254,6 +254,7 @@ json_object* BuildPlan(json_object* src, int number) {
       r.specialSection = GetInt(val, "specialSection", 0);
       r.section = GetInt(val, "section", 0);
       r.wallType = GetInt(val, "wallType", 0);
+      r.sectionColor = GetInt(val, "sectionColor", 0);
       if (json_object* to = Get(val, "warp")) {
         auto dest = index.find(json_object_get_string(to)[0]);
         if (dest == index.end()) Fail(plan + ": room " + key + " warps to an unknown room");
@@ -325,6 +326,8 @@ json_object* BuildPlan(json_object* src, int number) {
     Put(room, "Doors", doors);
     Put(room, "Section_ID", Int(r.section));
     Put(room, "Section_WallType", Int(r.wallType));
+    // The colour of a section whose walls are switch blocks.
+    Put(room, "Section_Color", Int(r.sectionColor));
     Put(room, "SpecialObj", Int(r.special));
     Put(room, "SpecialObjSection", Int(r.specialSection));
     Put(room, "Warp_DestRoomIndex", Int(r.warpTo));
