@@ -12,7 +12,8 @@
 // A room template is written whole: its doors stand on every door place of the floor levels it
 // serves (so it fits any room of its class and subclass under every transformation), its door
 // and zone codes are worked out here by the rules the game's own template code uses, and its
-// object layers are those of its class, filled where the source gives objects.
+// object layers are those of its class, filled where the source gives objects. A template marked
+// "spawns" also gets one regular layout of spawn places and spike floors (StandardSpawnPlaces).
 
 #include <json-c/json.h>
 
@@ -404,33 +405,33 @@ std::vector<int> Ranges(const std::string& text) {
 //   - a jail in the top left corner.
 struct SpawnPlace {
   const char* layer;
-  int x, y, w, h, gid;
+  int x, y, w, h;
 };
 std::vector<SpawnPlace> StandardSpawnPlaces(int w, int h) {
-  std::vector<SpawnPlace> p = {{"Enemies", 48, h / 2 - 40, w - 96, 80, 0}};
+  std::vector<SpawnPlace> p = {{"Enemies", 48, h / 2 - 40, w - 96, 80}};
   for (const auto& [qx, qy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
     const int x = 48 + qx * (w / 2 - 32), y = 48 + qy * (h / 2 - 32);
-    p.push_back({"Pots", x, y, 32, 16, 0});
-    p.push_back({"Treasures", x + 40, y, 16, 16, 0});
-    p.push_back({"PotTreasures", x, y + 24, 16, 16, 0});
-    p.push_back({"Crystals", x + 24, y + 24, 16, 16, 0});
+    p.push_back({"Pots", x, y, 32, 16});
+    p.push_back({"Treasures", x + 40, y, 16, 16});
+    p.push_back({"PotTreasures", x, y + 24, 16, 16});
+    p.push_back({"Crystals", x + 24, y + 24, 16, 16});
   }
   for (const auto& [x, y] : {std::pair{48, 48}, std::pair{w - 64, 48}, std::pair{48, h - 64}, std::pair{w - 64, h - 64}})
-    p.push_back({"Torches", x, y, 16, 16, 0});
-  p.push_back({"Monuments", 56, h / 2 - 16, 32, 32, 0});
-  p.push_back({"Monuments", w - 88, h / 2 - 16, 32, 32, 0});
-  p.push_back({"Altars", 48, 48, w - 96, 16, 0});
-  p.push_back({"MovingSpikeBlocks", w / 2 - 16, h / 2 - 16, 32, 32, 0});
-  p.push_back({"GuruBars", w / 2 - 64, h / 2 - 8, 128, 16, 0});
+    p.push_back({"Torches", x, y, 16, 16});
+  p.push_back({"Monuments", 56, h / 2 - 16, 32, 32});
+  p.push_back({"Monuments", w - 88, h / 2 - 16, 32, 32});
+  p.push_back({"Altars", 48, 48, w - 96, 16});
+  p.push_back({"MovingSpikeBlocks", w / 2 - 16, h / 2 - 16, 32, 32});
+  p.push_back({"GuruBars", w / 2 - 64, h / 2 - 8, 128, 16});
   // Ten tiles wide, as both kinds of jail need, in the top left corner.
-  p.push_back({"Jails", 48, 48, 80, 40, 0});
+  p.push_back({"Jails", 48, 48, 80, 40});
   return p;
 }
 
 // The spike floors of a room with spawn places (the template's own "Spikes" layer): two strips
 // below the middle band, one each side.
 std::vector<SpawnPlace> StandardSpikeFloors(int w, int h) {
-  return {{"Spikes", 64, h / 2 + 48, 32, 16, 0}, {"Spikes", w - 96, h / 2 + 48, 32, 16, 0}};
+  return {{"Spikes", 64, h / 2 + 48, 32, 16}, {"Spikes", w - 96, h / 2 + 48, 32, 16}};
 }
 
 json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
@@ -522,11 +523,7 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       }
       if (s == 0 && spawns)
         for (const SpawnPlace& place : StandardSpawnPlaces(w, h))
-          if (layer == place.layer) {
-            json_object* o = Rect(place.x, place.y, place.w, place.h);
-            if (place.gid != 0) Put(o, "gid", Int(place.gid));
-            json_object_array_add(arr, o);
-          }
+          if (layer == place.layer) json_object_array_add(arr, Rect(place.x, place.y, place.w, place.h));
       Put(section, layer.c_str(), arr);
     }
     json_object_array_add(sections, section);
