@@ -398,7 +398,8 @@ std::vector<int> Ranges(const std::string& text) {
 // between them when the room is filled.
 //   - enemy ground: a band across the middle;
 //   - in each quarter: a pot row, a chest, a pot chest and a crystal;
-//   - torches in the four inner corners, monuments beside the middle band;
+//   - torches in the four inner corners, monuments on the diagonal between the corners and the
+//     middle, off the straight way in from any door;
 //   - a platform along the top wall for an altar or a shop;
 //   - a moving spike block in the middle, and a guru bar turning about the middle (a bar's place
 //     is as long as the bar, its pivot at the place's middle);
@@ -418,8 +419,8 @@ std::vector<SpawnPlace> StandardSpawnPlaces(int w, int h) {
   }
   for (const auto& [x, y] : {std::pair{48, 48}, std::pair{w - 64, 48}, std::pair{48, h - 64}, std::pair{w - 64, h - 64}})
     p.push_back({"Torches", x, y, 16, 16});
-  p.push_back({"Monuments", 56, h / 2 - 16, 32, 32});
-  p.push_back({"Monuments", w - 88, h / 2 - 16, 32, 32});
+  p.push_back({"Monuments", 72, 72, 32, 32});
+  p.push_back({"Monuments", w - 104, h - 120, 32, 32});
   p.push_back({"Altars", 48, 48, w - 96, 16});
   p.push_back({"MovingSpikeBlocks", w / 2 - 16, h / 2 - 16, 32, 32});
   p.push_back({"GuruBars", w / 2 - 64, h / 2 - 8, 128, 16});
