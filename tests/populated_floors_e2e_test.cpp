@@ -11,10 +11,14 @@
 // - each enemy group spends no more pack points than its room allows, with at most three kinds;
 // - a floor has no more shops than its limit;
 // - nothing reports an error.
-// The floors run twice: on the build's own floor data, and on a fixture written from it in which
-// every room template's first section has spawn places for enemies, pots, treasures, crystals
-// and altars, and some rooms of every floor plan ask for a treasure or a crystal, so
-// that the spawners have something to choose from and the rules something to hold against.
+// The floors run twice: on the build's own floor data, whose normal room templates have spawn
+// places and whose plans ask for the special item, switch crystals, door switches and warps, and on
+// a fixture written from it that adds a second set of spawn places to every room template's first
+// section and asks for a treasure or a crystal in more rooms of every plan, so that the spawners
+// crowd each other and the rules have more to hold against.
+// On the build's own data the seeds together must also show every kind of required object held
+// and each optional object the data allows placed somewhere, so a data change that leaves the
+// pass nothing to place fails here.
 // Floor 0's castle door, which the castle's template places by hand, is checked once the
 // template object pass has replaced its stand-in.
 
@@ -169,7 +173,9 @@ void CheckFloors(const std::string& out) {
   // Used space: no rectangle lies on an earlier one that its space test should have refused:
   // exclusive space (kind 0) refuses everything, a kind-1 request is also refused by kind 1, a
   // kind-2 request (the star's, which comes last) only by kind 0; never across a section's
-  // boundary. A rectangle recorded without a test of its own is held to its own kind.
+  // boundary. A rectangle recorded without a test of its own is held to its own kind. A container
+  // (a monument, an altar) records its contents and itself one right after the other, one of the
+  // two without a test of its own; those two are one placement and may lie on each other.
   struct Space {
     Box box;
     std::string kind, asked, section;
@@ -182,6 +188,7 @@ void CheckFloors(const std::string& out) {
       const std::string asked = rects[j].asked == "-1" ? rects[j].kind : rects[j].asked;
       for (size_t i = 0; i < j; ++i) {
         if (rects[i].section != rects[j].section || !Touch(rects[i].box, rects[j].box)) continue;
+        if (i + 1 == j && (rects[i].asked == "-1" || rects[j].asked == "-1")) continue;
         const bool refused = rects[i].kind == "0" || asked == "0" || (asked == "1" && rects[i].kind == "1");
         EXPECT_FALSE(refused) << "floor " << key.first << " room " << key.second << ": space " << j << " (asked "
                               << rects[j].asked << ", kind " << rects[j].kind << ") lies on space " << i << " (kind "
@@ -229,6 +236,25 @@ TEST_F(PopulatedFloors, EveryRoomIsFilledByTheRulesWhereTemplatesHaveSpawnPlaces
     SCOPED_TRACE("seed " + std::to_string(seed));
     CheckFloors(Run(kWithSpawnPlaces, seed));
   }
+}
+
+// Over all seeds, the build's own floors hold each required object by some container, and each
+// optional object the templates give places for stands in some room.
+TEST_F(PopulatedFloors, TheBuiltFloorsHoldEveryKindTheirDataAllows) {
+  std::map<std::string, int> held, made;
+  for (const int seed : kSeeds) {
+    const std::string& out = Run(kBuilt, seed);
+    for (const Fields& pass : Lines(out, "pass"))
+      if (pass.at("has") == "1") ++held[pass.at("required")];
+    for (const Fields& object : Lines(out, "object")) ++made[object.at("name")];
+  }
+  // The required objects: the special item, a switch crystal, a door switch, a warp.
+  for (const char* code : {"1", "2", "3", "4"}) EXPECT_GT(held[code], 0) << "required object " << code;
+  // The optional objects, each by an instance only it makes (a jail by its prisoner).
+  for (const char* name : {"oPot", "oItem_Treasure", "oTorch", "oShop", "oWarp", "oCrystalSwitch", "oFloorSwitch",
+                           "oEnemy_Guru_Bar", "oEnemy_MovingSpikeBlock", "oPrisoner", "oItem_Star", "oItem_Key",
+                           "oSwitchBlock"})
+    EXPECT_GT(made[name], 0) << name;
 }
 
 // The castle's North room places its castle door (template object 236, object 48) by hand.

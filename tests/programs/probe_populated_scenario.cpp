@@ -89,6 +89,7 @@ BW_BUILTIN_VAR(bbox_bottom);
 BW_VAR(width);
 BW_VAR(height);
 BW_FUNCTION(array_length);
+BW_FUNCTION(variable_global_exists);
 BW_FUNCTION(is_struct);
 BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(object_get_name);
@@ -159,7 +160,8 @@ std::string HeldBy(RoutineFrame& f, int code) {
     if (flag(SpawnedCrystal)) return "crystal";
     if (flag(SpawnedMonument)) return "monument";
   } else if (code == 4) {
-    if (flag(SpawnedWarp)) return "warp";
+    // The pass sets no start value for the warp flag: a room whose monument came first has none.
+    if (f.Call(variable_global_exists, "SpawnedWarp").Truthy() && flag(SpawnedWarp)) return "warp";
     if (flag(SpawnedMonument)) return "monument";
   } else if (code == 3) {
     if (f.Global(Switch_Spawned).Get() == 1) return "switch";

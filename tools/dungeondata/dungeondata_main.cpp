@@ -12,7 +12,8 @@
 // A room template is written whole: its doors stand on every door place of the floor levels it
 // serves (so it fits any room of its class and subclass under every transformation), its door
 // and zone codes are worked out here by the rules the game's own template code uses, and its
-// object layers are those of its class, filled where the source gives objects.
+// object layers are those of its class, filled where the source gives objects. A template marked
+// "spawns" also gets one regular layout of spawn places and spike floors (StandardSpawnPlaces).
 
 #include <json-c/json.h>
 
@@ -27,6 +28,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,7 +112,8 @@ struct PlanDoor {
 struct PlanRoom {
   char letter;
   int gx = 8, gy = 8, gx2 = -1, gy2 = -1;  // covered cells, inclusive
-  int special = 0, specialSection = 0, section = 0, wallType = 0;
+  int special = 0, specialSection = 0, section = 0, wallType = 0, sectionColor = 0;
+  int warpTo = -1, warpFrom = -1;  // the room a warp here leads to, the room whose warp leads here
   std::vector<PlanDoor> doors;
   int W() const { return gx2 - gx + 1; }
   int H() const { return gy2 - gy + 1; }
@@ -252,6 +255,14 @@ json_object* BuildPlan(json_object* src, int number) {
       r.specialSection = GetInt(val, "specialSection", 0);
       r.section = GetInt(val, "section", 0);
       r.wallType = GetInt(val, "wallType", 0);
+      r.sectionColor = GetInt(val, "sectionColor", 0);
+      if (json_object* to = Get(val, "warp")) {
+        auto dest = index.find(json_object_get_string(to)[0]);
+        if (dest == index.end()) Fail(plan + ": room " + key + " warps to an unknown room");
+        if (rooms[dest->second].warpFrom != -1) Fail(plan + ": two warps lead to room " + json_object_get_string(to));
+        r.warpTo = dest->second;
+        rooms[dest->second].warpFrom = it->second;
+      }
     }
   }
   // Outer doors first, so that the paired doors take the places left.
@@ -316,10 +327,12 @@ json_object* BuildPlan(json_object* src, int number) {
     Put(room, "Doors", doors);
     Put(room, "Section_ID", Int(r.section));
     Put(room, "Section_WallType", Int(r.wallType));
+    // The colour of a section whose walls are switch blocks.
+    Put(room, "Section_Color", Int(r.sectionColor));
     Put(room, "SpecialObj", Int(r.special));
     Put(room, "SpecialObjSection", Int(r.specialSection));
-    Put(room, "Warp_DestRoomIndex", Int(-1));
-    Put(room, "WarpDest_WarpRoomIndex", Int(-1));
+    Put(room, "Warp_DestRoomIndex", Int(r.warpTo));
+    Put(room, "WarpDest_WarpRoomIndex", Int(r.warpFrom));
     json_object_array_add(list, room);
   }
   Put(out, "Rooms", list);
@@ -377,6 +390,49 @@ std::vector<int> Ranges(const std::string& text) {
     for (int v = a; v <= b; ++v) out.push_back(v);
   }
   return out;
+}
+
+// The spawn places of a room with `"spawns": true`, in its first section: the same regular
+// layout for every size, inside the five-tile outline and clear of the middle of each wall, where
+// the doors stand. The kinds share places, as hand-made rooms do; the used-space rules decide
+// between them when the room is filled.
+//   - enemy ground: a band across the middle;
+//   - in each quarter: a pot row, a chest, a pot chest and a crystal;
+//   - torches in the four inner corners, monuments on the diagonal between the corners and the
+//     middle, off the straight way in from any door;
+//   - a platform along the top wall for an altar or a shop;
+//   - a moving spike block in the middle, and a guru bar turning about the middle (a bar's place
+//     is as long as the bar, its pivot at the place's middle);
+//   - a jail in the top left corner.
+struct SpawnPlace {
+  const char* layer;
+  int x, y, w, h;
+};
+std::vector<SpawnPlace> StandardSpawnPlaces(int w, int h) {
+  std::vector<SpawnPlace> p = {{"Enemies", 48, h / 2 - 40, w - 96, 80}};
+  for (const auto& [qx, qy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
+    const int x = 48 + qx * (w / 2 - 32), y = 48 + qy * (h / 2 - 32);
+    p.push_back({"Pots", x, y, 32, 16});
+    p.push_back({"Treasures", x + 40, y, 16, 16});
+    p.push_back({"PotTreasures", x, y + 24, 16, 16});
+    p.push_back({"Crystals", x + 24, y + 24, 16, 16});
+  }
+  for (const auto& [x, y] : {std::pair{48, 48}, std::pair{w - 64, 48}, std::pair{48, h - 64}, std::pair{w - 64, h - 64}})
+    p.push_back({"Torches", x, y, 16, 16});
+  p.push_back({"Monuments", 72, 72, 32, 32});
+  p.push_back({"Monuments", w - 104, h - 120, 32, 32});
+  p.push_back({"Altars", 48, 48, w - 96, 16});
+  p.push_back({"MovingSpikeBlocks", w / 2 - 16, h / 2 - 16, 32, 32});
+  p.push_back({"GuruBars", w / 2 - 64, h / 2 - 8, 128, 16});
+  // Ten tiles wide, as both kinds of jail need, in the top left corner.
+  p.push_back({"Jails", 48, 48, 80, 40});
+  return p;
+}
+
+// The spike floors of a room with spawn places (the template's own "Spikes" layer): two strips
+// below the middle band, one each side.
+std::vector<SpawnPlace> StandardSpikeFloors(int w, int h) {
+  return {{"Spikes", 64, h / 2 + 48, 32, 16}, {"Spikes", w - 96, h / 2 + 48, 32, 16}};
 }
 
 json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
@@ -443,6 +499,10 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
   const int builtIn = GetInt(src, "builtInSection", 0);
   // A class-7 template serves every id of its family, which transformations reach: ids up to 30.
   const int sectionCount = builtIn > 0 ? 31 : 1;
+  json_object* spawnsFlag = Get(src, "spawns");
+  const bool spawns = spawnsFlag != nullptr && json_object_get_boolean(spawnsFlag);
+  if (spawns && bw::game::templates::kTemplateSectionLayers[cls][0] == nullptr)
+    Fail(where + ": a class without sections has no spawn places");
   json_object* sections = json_object_new_array();
   for (int s = 0; s < sectionCount; ++s) {
     json_object* section = json_object_new_object();
@@ -462,6 +522,9 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
         for (size_t i = 0; i < json_object_array_length(given); ++i)
           json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
       }
+      if (s == 0 && spawns)
+        for (const SpawnPlace& place : StandardSpawnPlaces(w, h))
+          if (layer == place.layer) json_object_array_add(arr, Rect(place.x, place.y, place.w, place.h));
       Put(section, layer.c_str(), arr);
     }
     json_object_array_add(sections, section);
@@ -530,6 +593,9 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       piece(0, k, k, h - 2 * k, 30);
       piece(w - k, k, k, h - 2 * k, 31);
     }
+    if (spawns)
+      for (const SpawnPlace& place : StandardSpikeFloors(w, h))
+        if (layer == place.layer) json_object_array_add(arr, Rect(place.x, place.y, place.w, place.h));
     if (json_object* given = layers ? Get(layers, layer.c_str()) : nullptr) {
       for (size_t i = 0; i < json_object_array_length(given); ++i)
         json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
