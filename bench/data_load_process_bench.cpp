@@ -14,20 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process.h"
+
 namespace bw::data_bench_detail {
 const std::string& LargeFile();
 }  // namespace bw::data_bench_detail
 
 namespace bw::data_load_process_bench {
-
-// The folder of this program: the runner programs are built beside it.
-std::string BuildFolder() {
-  char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string p(self, n > 0 ? static_cast<size_t>(n) : 0);
-  const size_t cut = p.rfind('/');
-  return cut == std::string::npos ? std::string(".") : p.substr(0, cut);
-}
 
 // User plus system time of the finished children so far, in milliseconds.
 double ChildrenCpuMillis() {
@@ -49,17 +42,12 @@ double RunMillis(const std::string& command, double* cpu = nullptr) {
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 }  // namespace bw::data_load_process_bench
 
 static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
   namespace d = bw::data_load_process_bench;
   const std::string& file = bw::data_bench_detail::LargeFile();
-  const std::string dir = d::BuildFolder();
+  const std::string dir = bw::bench_process::ProgramFolder();
   const std::string env = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ";
   const std::string cat = "cat " + file;
   const std::string big = env + dir + "/brasswick -game " + file + " -headless";
@@ -82,10 +70,10 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
     catCpus.push_back(cc);
     loadCpus.push_back(bc - sc);
   }
-  state.counters["cat_ms"] = d::Median(cats);
-  state.counters["load_ms"] = d::Median(loads);
-  state.counters["load_over_cat"] = d::Median(ratios);
-  state.counters["cat_cpu_ms"] = d::Median(catCpus);
-  state.counters["load_cpu_ms"] = d::Median(loadCpus);
+  state.counters["cat_ms"] = bw::bench_process::Median(cats);
+  state.counters["load_ms"] = bw::bench_process::Median(loads);
+  state.counters["load_over_cat"] = bw::bench_process::Median(ratios);
+  state.counters["cat_cpu_ms"] = bw::bench_process::Median(catCpus);
+  state.counters["load_cpu_ms"] = bw::bench_process::Median(loadCpus);
 }
 BENCHMARK(BM_LoadWholeProcessAgainstCat)->Iterations(9)->Unit(benchmark::kSecond);

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "bench/bench_process.h"
 #include "platform/gl_device.h"
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
@@ -150,12 +151,7 @@ inline std::string KitDir(const char* variable, const char* name) {
   std::string here = __FILE__;
   std::string dir = here.substr(0, here.find_last_of('/') + 1);
   if (dir.empty() || dir[0] != '/') {
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) {
-      const std::string exe(self, static_cast<size_t>(n));
-      dir = exe.substr(0, exe.find_last_of('/') + 1) + dir;
-    }
+    dir = bench_process::ProgramFolder() + "/" + dir;
   }
   return dir + "love/" + name;
 }

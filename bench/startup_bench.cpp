@@ -14,17 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "bench/love_peer.h"
 
 namespace bw::startup_bench {
-
-std::string BuildFolder() {
-  char self[PATH_MAX] = {};
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string p(self, n > 0 ? static_cast<size_t>(n) : 0);
-  const size_t cut = p.rfind('/');
-  return cut == std::string::npos ? std::string(".") : p.substr(0, cut);
-}
 
 struct Timing {
   double wallMs = -1, cpuMs = -1;
@@ -59,16 +52,11 @@ Timing RunToFirstFrame(const std::vector<std::string>& argv, const std::string& 
   return t;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
-}
-
 }  // namespace bw::startup_bench
 
 static void BM_StartUpToFirstFrame(benchmark::State& state) {
   namespace s = bw::startup_bench;
-  const std::string dir = s::BuildFolder();
+  const std::string dir = bw::bench_process::ProgramFolder();
   const std::string preload = dir + "/libbw_first_frame_exit.so";
   const std::vector<std::string> sample = {dir + "/brasswick_sample", "-game", dir + "/sample/data.win"};
   const std::vector<std::string> game = {dir + "/brasswick", "-game", dir + "/data.win"};
@@ -92,13 +80,13 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
     sampleRatio.push_back(wall[1][r] / wall[0][r]);
     gameRatio.push_back(wall[2][r] / wall[0][r]);
   }
-  state.counters["love_ms"] = s::Median(wall[0]);
-  state.counters["sample_ms"] = s::Median(wall[1]);
-  state.counters["game_ms"] = s::Median(wall[2]);
-  state.counters["love_cpu_ms"] = s::Median(cpu[0]);
-  state.counters["sample_cpu_ms"] = s::Median(cpu[1]);
-  state.counters["game_cpu_ms"] = s::Median(cpu[2]);
-  state.counters["sample_over_love"] = s::Median(sampleRatio);
-  state.counters["game_over_love"] = s::Median(gameRatio);
+  state.counters["love_ms"] = bw::bench_process::Median(wall[0]);
+  state.counters["sample_ms"] = bw::bench_process::Median(wall[1]);
+  state.counters["game_ms"] = bw::bench_process::Median(wall[2]);
+  state.counters["love_cpu_ms"] = bw::bench_process::Median(cpu[0]);
+  state.counters["sample_cpu_ms"] = bw::bench_process::Median(cpu[1]);
+  state.counters["game_cpu_ms"] = bw::bench_process::Median(cpu[2]);
+  state.counters["sample_over_love"] = bw::bench_process::Median(sampleRatio);
+  state.counters["game_over_love"] = bw::bench_process::Median(gameRatio);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Iterations(9)->Unit(benchmark::kSecond);

@@ -1,0 +1,29 @@
+#pragma once
+// Helpers of the benchmarks that run whole programs: where the benchmark program lives (the
+// runner programs and the peers' kits are found from there, not from wherever it is run) and
+// the median of a run's samples.
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+namespace bw::bench_process {
+
+// The folder of this program, without a trailing '/'; "." when it cannot be read.
+inline std::string ProgramFolder() {
+  char self[PATH_MAX] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string p(self, n > 0 ? static_cast<size_t>(n) : 0);
+  const size_t cut = p.rfind('/');
+  return cut == std::string::npos ? std::string(".") : p.substr(0, cut);
+}
+
+inline double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+}  // namespace bw::bench_process
