@@ -188,6 +188,10 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
     ASSERT_NE(o, nullptr) << c.object;
     EXPECT_EQ(o->parentIndex, c.parent) << c.object;
   }
+  // The vuderedo piece is a pickup; the fixed half a room holds runs no parent event, so it has
+  // no parent: the pickup parent's Destroy would free a wall list its Create never made.
+  EXPECT_EQ(ObjectTable_Find(186)->parentIndex, asset::oItem) << "oItem_Vuderedo";
+  EXPECT_EQ(ObjectTable_Find(185)->parentIndex, -1) << "oItem_Vuderedo_Main";
   // Effects that nothing else removes: the parent destroys them when their animation ends, so
   // each needs a picture of more than one frame, or it would stay for good.
   for (const char* name : {"oPoof", "oSparkle", "oRedBallTail", "oRock_Explosion", "oPotExplosion", "oEnemy_Destroy"}) {
