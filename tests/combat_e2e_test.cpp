@@ -83,10 +83,8 @@ fs::path Find(const fs::path& root, const std::string& name) {
 }
 
 CBitmap32 Picture(const fs::path& root, const std::string& name) {
-  std::ifstream in(Find(root, name), std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CBitmap32 picture;
-  EXPECT_TRUE(Image_Decode(bytes.data(), bytes.size(), &picture)) << name;
+  EXPECT_TRUE(test::ReadSavedFrame(Find(root, name), &picture)) << name;
   return picture;
 }
 

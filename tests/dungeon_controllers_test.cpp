@@ -60,10 +60,8 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
 
   const fs::path saved = FindFile(saveHome.Path(), "frame.png");
   ASSERT_FALSE(saved.empty()) << out;
-  std::ifstream in(saved, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CBitmap32 frame;
-  ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+  ASSERT_TRUE(test::ReadSavedFrame(saved, &frame));
   if (const char* keep = std::getenv("BW_DUNGEON_KEEP")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
   // The window is as large as the headless display allows (the game asks for 1600 x 900).
   ASSERT_GE(frame.width, 1000);

@@ -196,10 +196,8 @@ TEST_F(DungeonLevels, TheFrameShowsTheStartRoomsFloorInItsRowsColour) {
     for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
       if (entry.path().filename() == "frame.png") saved = entry.path();
     ASSERT_FALSE(saved.empty());
-    std::ifstream in(saved, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CBitmap32 frame;
-    ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+    ASSERT_TRUE(test::ReadSavedFrame(saved, &frame));
     fs::remove(saved);
     // The iris is centred at game pixel (127, 112).
     const uint32_t got = test::DungeonFrame{frame}.Game(127 + dx, 112 + dy);

@@ -127,10 +127,8 @@ TEST(FrontEnd, ANewUserPlaysPausesQuitsSavesAndContinues) {
   // margin, where the HUD draws nothing, is cleared.
   const fs::path saved = saveFolder / "frame.png";
   ASSERT_TRUE(fs::exists(saved)) << out;
-  std::ifstream in(saved, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CBitmap32 frame;
-  ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+  ASSERT_TRUE(test::ReadSavedFrame(saved, &frame));
   ASSERT_GE(frame.width, 1000);
   ASSERT_GE(frame.height, 700);
   const test::DungeonFrame at{frame};

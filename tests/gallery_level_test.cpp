@@ -108,10 +108,8 @@ TEST_F(GalleryLevel, TheFrameShowsAStampedWallTileBesideTheHero) {
     for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
       if (entry.path().filename() == "frame.png") saved = entry.path();
     ASSERT_FALSE(saved.empty()) << out;
-    std::ifstream in(saved, std::ios::binary);
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     CBitmap32 frame;
-    ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+    ASSERT_TRUE(test::ReadSavedFrame(saved, &frame));
     if (const char* keep = std::getenv("BW_GALLERY_LEVEL_FRAME"))
       fs::copy_file(saved, std::string(keep) + name + ".png", fs::copy_options::overwrite_existing);
     // The tileset's placeholder fills a tile with its row's colour, shaded by its column; the

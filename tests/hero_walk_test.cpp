@@ -190,10 +190,8 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
     if (entry.path().filename() == "gameover.png") saved = entry.path();
   ASSERT_FALSE(saved.empty()) << out;
   if (const char* keep = std::getenv("BW_HERO_WALK_FRAME")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
-  std::ifstream in(saved, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CBitmap32 frame;
-  ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+  ASSERT_TRUE(test::ReadSavedFrame(saved, &frame));
   ASSERT_GE(frame.width, 1000);
   ASSERT_GE(frame.height, 700);
   const test::DungeonFrame at{frame};

@@ -174,10 +174,8 @@ TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
     if (entry.path().filename() == "inventory.png") saved = entry.path();
   ASSERT_FALSE(saved.empty()) << out;
   if (const char* keep = std::getenv("BW_ITEMS_E2E_FRAME")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
-  std::ifstream in(saved, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   CBitmap32 frame;
-  ASSERT_TRUE(Image_Decode(bytes.data(), bytes.size(), &frame));
+  ASSERT_TRUE(test::ReadSavedFrame(saved, &frame));
   ASSERT_GE(frame.width, 1000);
   ASSERT_GE(frame.height, 700);
   const test::DungeonFrame view{frame};

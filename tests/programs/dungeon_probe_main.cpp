@@ -70,6 +70,7 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/value/array_access.h"
+#include "tests/programs/routine_wrap.h"
 
 namespace bw::game::dungeon_probe {
 
@@ -256,7 +257,7 @@ extern bool g_passTimes;
 void PassTimes_Clear();
 void PassTimes_Report(RoutineFrame& f);
 
-using EventRoutine = void (*)(CInstance*, CInstance*);
+using test_probe::EventRoutine;
 EventRoutine g_roomCreation = nullptr;
 EventRoutine g_renderDrawGui = nullptr;
 EventRoutine g_heroEndStep = nullptr;
@@ -847,11 +848,7 @@ void PassTimes_Wrap() {
 }
 
 void Wrap(const char* name, EventRoutine* original, EventRoutine probe) {
-  for (CompiledRoutineEntry& e : g_table) {
-    if (std::strcmp(e.name, name) != 0) continue;
-    *original = reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(e.routine));
-    e.routine = reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(probe));
-  }
+  test_probe::WrapRoutine(g_table, name, original, probe);
 }
 
 void FillWithProbe(CompiledCodeInfo* info) {

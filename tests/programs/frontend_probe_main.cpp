@@ -31,6 +31,7 @@
 #include "runner/input/input_state.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
+#include "tests/programs/routine_wrap.h"
 
 namespace bw::game::frontend_probe {
 
@@ -58,7 +59,7 @@ BW_FUNCTION(array_length);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(random_set_seed);
 
-using EventRoutine = void (*)(CInstance*, CInstance*);
+using test_probe::EventRoutine;
 EventRoutine g_controllerBeginStep = nullptr;
 EventRoutine g_renderDrawGui = nullptr;
 EventRoutine g_dungeonCreation = nullptr;
@@ -144,11 +145,7 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
 std::vector<CompiledRoutineEntry> g_table;
 
 void Wrap(const char* name, EventRoutine* original, EventRoutine probe) {
-  for (CompiledRoutineEntry& e : g_table) {
-    if (std::strcmp(e.name, name) != 0) continue;
-    *original = reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(e.routine));
-    e.routine = reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(probe));
-  }
+  test_probe::WrapRoutine(g_table, name, original, probe);
 }
 
 void FillWithProbe(CompiledCodeInfo* info) {

@@ -21,6 +21,7 @@
 #include "runner/input/input_state.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
+#include "tests/programs/routine_wrap.h"
 
 namespace bw::game::gamepad_probe {
 
@@ -43,7 +44,7 @@ BW_VAR(__input_values);
 BW_VAR(__view_pointer);
 BW_FUNCTION(variable_struct_get);
 
-using EventRoutine = void (*)(CInstance*, CInstance*);
+using test_probe::EventRoutine;
 EventRoutine g_controllerBeginStep = nullptr;
 int g_testerAt = 0;
 int g_endAt = 0;
@@ -88,11 +89,7 @@ void DungeonCreationProbe(CInstance*, CInstance*) { Console_Main()->Output("prob
 std::vector<CompiledRoutineEntry> g_table;
 
 void Wrap(const char* name, EventRoutine* original, EventRoutine probe) {
-  for (CompiledRoutineEntry& e : g_table) {
-    if (std::strcmp(e.name, name) != 0) continue;
-    *original = reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(e.routine));
-    e.routine = reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(probe));
-  }
+  test_probe::WrapRoutine(g_table, name, original, probe);
 }
 
 void FillWithProbe(CompiledCodeInfo* info) {

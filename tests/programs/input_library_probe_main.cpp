@@ -22,6 +22,7 @@
 #include "runner/base/room_change.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
+#include "tests/programs/routine_wrap.h"
 
 namespace bw::game::input_library_probe {
 
@@ -42,7 +43,7 @@ BW_FUNCTION(input_mouse_x);
 BW_FUNCTION(input_mouse_y);
 BW_FUNCTION(__input_transform_coordinate);
 
-using EventRoutine = void (*)(CInstance*, CInstance*);
+using test_probe::EventRoutine;
 EventRoutine g_controllerBeginStep = nullptr;
 int g_rebindAt = 0;
 int g_endAt = 0;
@@ -106,11 +107,7 @@ std::vector<CompiledRoutineEntry> g_table;
 EventRoutine g_dungeonCreation = nullptr;
 
 void Wrap(const char* name, EventRoutine* original, EventRoutine probe) {
-  for (CompiledRoutineEntry& e : g_table) {
-    if (std::strcmp(e.name, name) != 0) continue;
-    *original = reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(e.routine));
-    e.routine = reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(probe));
-  }
+  test_probe::WrapRoutine(g_table, name, original, probe);
 }
 
 void FillWithProbe(CompiledCodeInfo* info) {

@@ -23,6 +23,7 @@
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"
 #include "runner/base/room_change.h"
+#include "tests/programs/routine_wrap.h"
 
 namespace bw::game::input_probe {
 
@@ -38,7 +39,7 @@ BW_FUNCTION(input_check_pressed);
 BW_FUNCTION(input_check_released);
 BW_FUNCTION(instance_destroy);
 
-using EventRoutine = void (*)(CInstance*, CInstance*);
+using test_probe::EventRoutine;
 EventRoutine g_controllerBeginStep = nullptr;
 EventRoutine g_dungeonCreation = nullptr;
 int g_destroyAt = 0;
@@ -66,11 +67,7 @@ void DungeonCreationProbe(CInstance*, CInstance*) { Console_Main()->Output("prob
 std::vector<CompiledRoutineEntry> g_table;
 
 void Wrap(const char* name, EventRoutine* original, EventRoutine probe) {
-  for (CompiledRoutineEntry& e : g_table) {
-    if (std::strcmp(e.name, name) != 0) continue;
-    *original = reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(e.routine));
-    e.routine = reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(probe));
-  }
+  test_probe::WrapRoutine(g_table, name, original, probe);
 }
 
 void FillWithProbe(CompiledCodeInfo* info) {

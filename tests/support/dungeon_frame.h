@@ -1,5 +1,5 @@
 #pragma once
-// Where a pixel of the dungeon room lands in a frame the game saved (`screen_save`).
+// Reading a frame the game saved (`screen_save`), and where a pixel of the dungeon room lands in it.
 //
 // The dungeon room has two views: view 0 shows the HUD's strip, room (-400, 0) to (0, 225), in
 // port (0, 0, 1600, 900); view 1, the game's, shows its 256 x 224 camera in port
@@ -9,10 +9,22 @@
 // four frame pixels).
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
 
 namespace bw::test {
+
+// Reads a picture the game saved into *frame; false when the file is missing or does not decode.
+inline bool ReadSavedFrame(const std::filesystem::path& file, CBitmap32* frame) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Image_Decode(bytes.data(), bytes.size(), frame);
+}
 
 struct DungeonFrame {
   const CBitmap32& frame;
