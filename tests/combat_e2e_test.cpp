@@ -60,14 +60,6 @@ std::map<int, Fields> Frames(const std::string& out) {
   return frames;
 }
 
-std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
-  return lines;
-}
-
 // The first frame from `from` on for which `pred` holds, or -1.
 template <class Pred>
 int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
@@ -140,7 +132,7 @@ TEST_F(CombatInPlay, TheSwordKillsTheArrowStopsAndTheBombOpensTheSecretDoor) {
 
   // The enemy's balance: energy index 4 at attack 1 takes five hits of one point each, as the
   // hits-to-kill table has it (attack 1: 1, 2, 3, 4, 5 ... hits for indices 0, 1, 2, 3, 4 ...).
-  const std::vector<std::string> balance = Lines(out, "probe combat enemy ");
+  const std::vector<std::string> balance = test::OutputLines(out, "probe combat enemy ");
   ASSERT_EQ(balance.size(), 1u) << out;
   const Fields enemy = Words(balance[0]);
   ASSERT_EQ(enemy.at("energyindex"), "4") << out;
@@ -184,7 +176,7 @@ TEST_F(CombatInPlay, TheSwordKillsTheArrowStopsAndTheBombOpensTheSecretDoor) {
 
   // The arrow: shot right, it flies 7 pixels a step, stops at the room's right wall (which begins
   // 32 pixels in from the room's edge), stays there still for a while and is then removed.
-  const std::vector<std::string> room = Lines(out, "probe combat room at ");
+  const std::vector<std::string> room = test::OutputLines(out, "probe combat room at ");
   ASSERT_EQ(room.size(), 1u) << out;
   const double roomRight = std::stod(room[0]) + 256;
   const int shot = FirstFrame(frames, 300, [](const Fields& f) { return f.at("arrows") == "1"; });
@@ -213,7 +205,7 @@ TEST_F(CombatInPlay, TheSwordKillsTheArrowStopsAndTheBombOpensTheSecretDoor) {
 
   // Its pictures: where the door stands the room's picture changes from the closed wall to the
   // doorway, while the wall above it stays as it was.
-  const std::vector<std::string> saved = Lines(out, "probe combat saved ");
+  const std::vector<std::string> saved = test::OutputLines(out, "probe combat saved ");
   ASSERT_EQ(saved.size(), 2u) << out;
   EXPECT_EQ(saved[0].substr(0, 11), "hidden.png ") << out;
   const std::string at = saved[0].substr(saved[0].find("view at ") + 8);

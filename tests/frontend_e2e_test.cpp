@@ -48,18 +48,10 @@ bool WriteKeys(const fs::path& path, const std::vector<KeyAt>& keys, int steps, 
   return test::WriteInputFrames(path.string(), held, error);
 }
 
-std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
-  return lines;
-}
-
 // The states the probe passed through ("room 2 menu 5", ...), in order, without their steps.
 std::vector<std::string> States(const std::string& out) {
   std::vector<std::string> states;
-  for (const std::string& line : Lines(out, "probe step ")) states.push_back(line.substr(line.find(' ') + 1));
+  for (const std::string& line : test::OutputLines(out, "probe step ")) states.push_back(line.substr(line.find(' ') + 1));
   return states;
 }
 
@@ -114,11 +106,11 @@ TEST(FrontEnd, ANewUserPlaysPausesQuitsSavesAndContinues) {
   EXPECT_EQ(States(out), expected) << out;
   // Both games begin on level 0 with the starting gear only; the save holds what the probe set.
   const std::string gear = "inventory=44:0:0,46:0:0,24:0:0";
-  EXPECT_EQ(Lines(out, "probe game "),
+  EXPECT_EQ(test::OutputLines(out, "probe game "),
             (std::vector<std::string>{"level=0 saveLevel=0 character=0 boomerang=0 " + gear,
                                       "level=0 saveLevel=0 character=0 boomerang=0 " + gear}))
       << out;
-  ASSERT_EQ(Lines(out, "probe saves "), (std::vector<std::string>{"level=3 saveLevel=0 character=4 boomerang=1 " + gear + ",6:0:0"}))
+  ASSERT_EQ(test::OutputLines(out, "probe saves "), (std::vector<std::string>{"level=3 saveLevel=0 character=4 boomerang=1 " + gear + ",6:0:0"}))
       << out;
   EXPECT_TRUE(fs::exists(saveFolder / "Users")) << out;
 
@@ -156,7 +148,7 @@ TEST(FrontEnd, ANewUserPlaysPausesQuitsSavesAndContinues) {
   EXPECT_EQ(again.find("ERROR in action"), std::string::npos) << again;
   EXPECT_EQ(States(again), (std::vector<std::string>{"room 0", "room 1", "room 2 menu 0", "room 2 menu 2", "room 3"}))
       << again;
-  EXPECT_EQ(Lines(again, "probe game "),
+  EXPECT_EQ(test::OutputLines(again, "probe game "),
             (std::vector<std::string>{"level=3 saveLevel=1 character=4 boomerang=1 " + gear + ",6:0:0"}))
       << again;
   if (std::getenv("BW_FRONTEND_E2E_KEEP") == nullptr) fs::remove_all(folder);

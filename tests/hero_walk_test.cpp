@@ -69,14 +69,6 @@ std::map<int, HeroFrame> Frames(const std::string& out) {
   return frames;
 }
 
-std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
-  return lines;
-}
-
 class HeroWalk : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -121,7 +113,7 @@ std::vector<std::vector<int>> ToTheLeftDoor() {
 // "probe arrived ..." lines as key=value maps.
 std::vector<HeroFrame> Arrivals(const std::string& out) {
   std::vector<HeroFrame> arrivals;
-  for (const std::string& line : Lines(out, "probe arrived ")) {
+  for (const std::string& line : test::OutputLines(out, "probe arrived ")) {
     HeroFrame a;
     std::istringstream words(line);
     for (std::string w; words >> w;) a.fields[w.substr(0, w.find('='))] = w.substr(w.find('=') + 1);
@@ -149,7 +141,7 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   EXPECT_EQ(frames.at(scrollFrom - 1)["room"], "0");
   EXPECT_EQ(frames.at(scrollTo)["room"], "2") << out;
   EXPECT_LT(frames.at(scrollTo).Number("x"), 1280) << "he stands left of the entrance room";
-  const std::vector<std::string> activated = Lines(out, "probe activated room ");
+  const std::vector<std::string> activated = test::OutputLines(out, "probe activated room ");
   ASSERT_GE(activated.size(), 2u) << out;
   EXPECT_EQ(activated[1], "2 at frame " + std::to_string(scrollFrom)) << out;
 
@@ -247,7 +239,7 @@ TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
     // The crystal: held up (state 9) in the boss room, then counted as the first boss beaten when
     // the exit opens; no descent before that.
     const auto frames = Frames(out);
-    const std::vector<std::string> opened = Lines(out, "probe boss exit open at frame ");
+    const std::vector<std::string> opened = test::OutputLines(out, "probe boss exit open at frame ");
     ASSERT_EQ(opened.size(), 1u) << out;
     EXPECT_NE(opened[0].find("crystals=1"), std::string::npos) << out;
     const int open = std::stoi(opened[0]);

@@ -62,14 +62,6 @@ std::map<int, Fields> Frames(const std::string& out, const std::string& what) {
   return frames;
 }
 
-std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
-  return lines;
-}
-
 // The first frame from `from` on for which `pred` holds, or -1.
 template <class Pred>
 int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
@@ -120,8 +112,8 @@ TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
 
   // The hole: the item is there from its drop and gone, with the sparkle of its fall, within a
   // second (it comes down from 16 pixels up).
-  ASSERT_EQ(Lines(out, "probe items dropped at ").size(), 1u) << out;
-  EXPECT_NE(Lines(out, "probe items dropped at ")[0].find("floor tile 0"), std::string::npos) << out;
+  ASSERT_EQ(test::OutputLines(out, "probe items dropped at ").size(), 1u) << out;
+  EXPECT_NE(test::OutputLines(out, "probe items dropped at ")[0].find("floor tile 0"), std::string::npos) << out;
   EXPECT_EQ(items.at(50).at("dropped"), "1") << out;
   EXPECT_EQ(items.at(49).at("sparkle"), "0") << out;
   const int fell = FirstFrame(items, 51, [](const Fields& f) { return f.at("dropped") == "0"; });
@@ -157,7 +149,7 @@ TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
   // colour on the picture's left edge and the darker fill below its label, and the cursor is on
   // another slot.
   std::string slot, at, sprite;
-  for (const std::string& line : Lines(out, "probe items slot ")) {
+  for (const std::string& line : test::OutputLines(out, "probe items slot ")) {
     const Fields f = Words(line);
     if (f.at("class") != std::to_string(kBoomerang)) continue;
     slot = line.substr(0, line.find(' '));
@@ -165,7 +157,7 @@ TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
     sprite = f.at("sprite");
   }
   ASSERT_FALSE(at.empty()) << "the boomerang is in no slot of the central bag\n" << out;
-  const std::vector<std::string> cursor = Lines(out, "probe items cursor ");
+  const std::vector<std::string> cursor = test::OutputLines(out, "probe items cursor ");
   ASSERT_EQ(cursor.size(), 1u) << out;
   EXPECT_NE(cursor[0], "bag=5 slot=" + slot) << "the cursor hides the slot\n" << out;
 

@@ -57,14 +57,6 @@ std::map<int, Fields> Frames(const std::string& out) {
   return frames;
 }
 
-std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
-  return lines;
-}
-
 // The first frame from `from` on for which `pred` holds, or -1.
 template <class Pred>
 int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
@@ -212,7 +204,7 @@ TEST_F(WorldInPlay, ASwitchRoomsPotPushBlockAndCrystal) {
 
   // The pictures before and after: each block's placeholder picture marks its frame i of 5 with a
   // tick on its second row from the bottom at x = 1 + i * 14 / 5; both ticks' places change.
-  const std::vector<std::string> saved = Lines(out, "probe world saved ");
+  const std::vector<std::string> saved = test::OutputLines(out, "probe world saved ");
   ASSERT_EQ(saved.size(), 2u) << out;
   EXPECT_EQ(saved[0].substr(saved[0].find(" blocks in view at")), saved[1].substr(saved[1].find(" blocks in view at")))
       << "the same view\n" << out;

@@ -1,5 +1,7 @@
 #include "tests/support/process_runner.h"
 
+#include <sstream>
+
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -77,6 +79,15 @@ int ProcessRunner::Count(const std::string& text) const {
   int n = 0;
   for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++n;
   return n;
+}
+
+
+std::vector<std::string> OutputLines(const std::string& output, const std::string& prefix) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(prefix, 0) == 0) lines.push_back(line.substr(prefix.size()));
+  return lines;
 }
 
 }  // namespace bw::test

@@ -11,6 +11,9 @@ namespace bw::test {
 // The path of a program in the build folder (BW_BUILD_DIR, else the working folder).
 std::string BuildProgramPath(const std::string& name);
 
+// The lines of a program's output that begin with `prefix`, each without the prefix.
+std::vector<std::string> OutputLines(const std::string& output, const std::string& prefix);
+
 class ProcessRunner {
  public:
   ProcessRunner(const std::string& program, const std::vector<std::string>& options);
