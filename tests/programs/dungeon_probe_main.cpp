@@ -40,6 +40,8 @@
 // (probe_populated_scenario.cpp), then ends the game.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
 // object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
+// -shop F (with -walk and -gallery NAME) sets out a purchase in the gallery's shop and saves a
+// picture at frame F (probe_npcs_scenario.cpp).
 // -passtimes times every call of the special-object pass and prints, after each build, one line
 // per room that ran it: "probe pass level= room= calls= ms= cpu=" (calls: the pass and its retries,
 // each after the room was built again; ms and cpu: the wall and main-thread processor time of
@@ -251,6 +253,11 @@ void GalleryProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
 void GalleryProbe_Report();
 void GalleryProbe_Place(RoutineFrame& f);
 void GalleryProbe_Saved(RoutineFrame& f);
+
+// The shop purchase scenario (-shop F, with -walk and -gallery NAME): tests/programs/probe_npcs_scenario.cpp.
+void ShopProbe_Ask(int pictureFrame);
+bool ShopProbe_Asked();
+void ShopProbe_Frame(RoutineFrame& f, int frame);
 int g_specialObjectTries = 0;
 // The special-object pass timed per room (-passtimes), below.
 extern bool g_passTimes;
@@ -714,6 +721,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_items) ItemsProbe_Frame(f, frame);
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
+  if (ShopProbe_Asked()) ShopProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -925,6 +933,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::PopulatedProbe_Enable();
     } else if (a == "-gallery" && i + 1 < argc) {
       bw::game::dungeon_probe::GalleryProbe_Ask(argv[++i]);
+    } else if (a == "-shop" && i + 1 < argc) {
+      bw::game::dungeon_probe::ShopProbe_Ask(std::atoi(argv[++i]));
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {
