@@ -155,8 +155,10 @@ TEST_F(ShopInPlay, TheHeroBuysAnItemHoldsItUpAndKeepsIt) {
   EXPECT_EQ(std::stoi(after.at("items")), std::stoi(before.at("items")) - 1) << out;
 
   // The box on the picture saved while it waits: its frame's fill in its placeholder colour.
+  const fs::path saved = Find(home.Path(), "shop-" + std::to_string(kPicture) + ".png");
+  if (const char* keep = std::getenv("BW_NPCS_E2E_KEEP")) fs::copy_file(saved, std::string(keep) + ".png", fs::copy_options::overwrite_existing);
   CBitmap32 picture;
-  ASSERT_TRUE(test::ReadSavedFrame(Find(home.Path(), "shop-" + std::to_string(kPicture) + ".png"), &picture)) << out;
+  ASSERT_TRUE(test::ReadSavedFrame(saved, &picture)) << out;
   std::istringstream at(out.substr(out.find("box in view at ") + 15));
   int bx = 0, by = 0;
   char comma = 0;
