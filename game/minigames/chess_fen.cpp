@@ -20,8 +20,10 @@ BW_SCRIPT(BoardToFen) {
   // The full-move number counts from 1 and goes up after each Black move of the game.
   const Value moves = Self(moved_arr).Get();
   const int played = Call(is_array, moves).Truthy() ? Call(array_length, moves).Int() : 0;
+  int blackMoves = 0;
+  for (int i = 0; i < played; ++i) blackMoves += moves[i][0].Real() < 0;
   const Value halfMove = Call(string, Self(HalfMove).Get());
-  Return(Value(chess::WriteFen(p, halfMove.Text() ? halfMove.Text() : "0", 1 + played / 2).c_str()));
+  Return(Value(chess::WriteFen(p, halfMove.Text() ? halfMove.Text() : "0", 1 + blackMoves).c_str()));
 }
 
 BW_SCRIPT(FenToBoard) {

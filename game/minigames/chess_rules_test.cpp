@@ -121,13 +121,13 @@ TEST_F(ChessRules, MovesCarryTheirSideEffects) {
     const char* after;
   } cases[] = {
       {"r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 3 1", Sq(4, 0), Sq(6, 0), "", "r3k2r/8/8/8/8/8/8/R4RK1 b kq - 4 1"},
-      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 1", Sq(4, 7), Sq(2, 7), "", "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 4 1"},
+      {"r3k2r/8/8/8/8/8/8/R3K2R b KQkq - 3 1", Sq(4, 7), Sq(2, 7), "", "2kr3r/8/8/8/8/8/8/R3K2R w KQ - 4 2"},
       {"4k3/8/8/3pP3/8/8/8/4K3 w - d6 0 1", Sq(4, 4), Sq(3, 5), "", "4k3/8/3P4/8/8/8/8/4K3 b - - 0 1"},
       {"4k3/P7/8/8/8/8/8/4K3 w - - 5 1", Sq(0, 6), Sq(0, 7), "", "Q3k3/8/8/8/8/8/8/4K3 b - - 0 1"},
       {"4k3/P7/8/8/8/8/8/4K3 w - - 5 1", Sq(0, 6), Sq(0, 7), "n", "N3k3/8/8/8/8/8/8/4K3 b - - 0 1"},
-      {"4k3/8/8/8/8/8/p7/4K3 b - - 0 1", Sq(0, 1), Sq(0, 0), "", "4k3/8/8/8/8/8/8/q3K3 w - - 0 1"},
+      {"4k3/8/8/8/8/8/p7/4K3 b - - 0 1", Sq(0, 1), Sq(0, 0), "", "4k3/8/8/8/8/8/8/q3K3 w - - 0 2"},
       // A capture on a rook's home square clears that rook's right.
-      {"r3k2r/8/8/8/8/8/8/R3K1bR b KQkq - 0 1", Sq(6, 0), Sq(7, 0), "", "r3k2r/8/8/8/8/8/8/R3K2b w Qkq - 0 1"},
+      {"r3k2r/8/8/8/8/8/8/R3K1bR b KQkq - 0 1", Sq(6, 0), Sq(7, 0), "", "r3k2r/8/8/8/8/8/8/R3K2b w Qkq - 0 2"},
   };
   for (const Case& c : cases) {
     Run("Board_Reset", {c.fen});
