@@ -30,6 +30,12 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data/data_d ${CMAKE_BINARY_DIR}/da
   COMMENT "Writing the floor plans and room templates"
   VERBATIM)
 add_custom_target(game_data ALL DEPENDS ${CMAKE_BINARY_DIR}/data.win ${CMAKE_BINARY_DIR}/data/data_d)
+# The data file's process-execution package loads this library from beside it; the game's tests
+# reach its test-only program switch directly.
+add_dependencies(game_data bw_process_execute)
+if(TARGET game_tests)
+  target_link_libraries(game_tests PRIVATE bw_process_execute)
+endif()
 # The game's tests and the end-to-end tests read the file.
 foreach(t game_tests test_tests)
   if(TARGET ${t})

@@ -60,6 +60,8 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_sce
 # The gallery scenario: the large room given a gallery template, and what the object pass placed.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_npcs_scenario.cpp)
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_chess_scenario.cpp)
+target_link_libraries(brasswick_dungeonprobe PRIVATE bw_process_execute)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)

@@ -207,4 +207,21 @@ constexpr int32_t shPixelRender = 2;
 constexpr int32_t agSFX = 1;
 constexpr int32_t agMusic = 2;
 
+// The chess board: the object, its sprites (the board picture, the last-move mark, the pieces in
+// the order of "kqbnrp PRNBQK", the cursor, the selection mark, the message window and its icon)
+// and its sounds.
+constexpr int32_t oChessBoard = 49;
+constexpr int32_t sChessBoard = 700;
+constexpr int32_t sChessLastMove = 701;
+constexpr int32_t sChessPieces = 702;
+constexpr int32_t sChessCursor = 703;
+constexpr int32_t sChessSelected = 704;
+constexpr int32_t sChessWindow = 705;
+constexpr int32_t sChessWindowIcon = 706;
+constexpr int32_t sndChessMove = 176;
+constexpr int32_t sndChessCapture = 177;
+constexpr int32_t sndChessCheck = 178;
+constexpr int32_t sndChessGameOver = 179;
+constexpr int32_t sndChessRefuse = 180;
+
 }  // namespace bw::game::asset

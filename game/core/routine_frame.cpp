@@ -1,5 +1,7 @@
 #include "game/core/routine_frame.h"
 
+#include "runner/io/extension_packages.h"
+
 #include "runner/value/array_access.h"
 #include "runner/value/array_results.h"
 #include "runner/value/compiled_code.h"
@@ -38,6 +40,14 @@ Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
     for (int i = 0; i < argc; ++i) pointers[i] = args[i].Raw();
     Builtin_Call(self, other, result, argc, id, pointers);
     return Value::Adopt(result);
+  }
+  // A function of an extension package (bound by its name when the game data loaded).
+  if (id >= FUNCTION_ID_EXTENSION_BASE) {
+    if (Extension_Call(self, other, id - FUNCTION_ID_EXTENSION_BASE, argc, reinterpret_cast<RValue*>(args), &result))
+      return Value::Adopt(result);
+    RValue_ReleaseIfRef(&result);
+    Runtime_ReportError("unknown function %s", f.Name());
+    return Value();
   }
   if (id < 0 || !Script_Run(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) {
     RValue_ReleaseIfRef(&result);

@@ -240,6 +240,10 @@ void WorldProbe_Place(RoutineFrame& f);
 void WorldProbe_Frame(RoutineFrame& f, int frame);
 void WorldProbe_Save(int frame);
 bool g_world = false;
+// The chess board's scenario (-chess, with -walk; -chess-no-engine): tests/programs/probe_chess_scenario.cpp.
+void ChessProbe_NoEngine();
+void ChessProbe_Frame(RoutineFrame& f, int frame);
+bool g_chess = false;
 // The populated floors (-populated): tests/programs/probe_populated_scenario.cpp.
 void PopulatedProbe_Enable();
 bool PopulatedProbe_Enabled();
@@ -722,6 +726,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
   if (ShopProbe_Asked()) ShopProbe_Frame(f, frame);
+  if (g_chess) ChessProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -925,6 +930,10 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::CombatProbe_Equip(std::atoi(at.c_str()), std::atoi(at.substr(at.find(':') + 1).c_str()));
     } else if (a == "-world") {
       bw::game::dungeon_probe::g_world = true;
+    } else if (a == "-chess") {
+      bw::game::dungeon_probe::g_chess = true;
+    } else if (a == "-chess-no-engine") {
+      bw::game::dungeon_probe::ChessProbe_NoEngine();
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-passtimes") {

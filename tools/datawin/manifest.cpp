@@ -18,6 +18,7 @@
 #include "tools/datawin/code_chunk.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/effects_chunk.h"
+#include "tools/datawin/extension_chunk.h"
 #include "tools/datawin/feature_chunk.h"
 #include "tools/datawin/font_chunk.h"
 #include "tools/datawin/header_chunk.h"
@@ -34,6 +35,7 @@
 #include "tools/datawin/path_chunk.h"
 #include "tools/datawin/timeline_chunk.h"
 #include "tools/datawin/word_chunk.h"
+#include "runner/io/base64.h"
 #include "tools/datawin/manifest_assets.h"
 #include "tools/datawin/manifest_json.h"
 #include "tools/datawin/routine_binding.h"
@@ -84,6 +86,59 @@ void Languages(Writer& w, json_object* l) {
     c.languages.push_back({Str(x, "name"), Str(x, "second"), Strings(Get(x, "values"))});
   }
   WriteLanguageChunk(w, c);
+}
+
+// Extension packages: each package's files with the functions they offer (numbered in one id
+// space for all packages, in order, unless a function gives its "id") and its options, whose
+// values are written as base64 text.
+void Extensions(Writer& w, json_object* arr) {
+  ExtensionChunk c;
+  int32_t nextId = 0;
+  for (size_t i = 0; i < Length(arr); ++i) {
+    json_object* x = json_object_array_get_idx(arr, i);
+    c.emptySlots.push_back(x == nullptr);
+    ExtensionPackage p;
+    if (x != nullptr) {
+      p.name = Str(x, "name");
+      p.folder = Str(x, "folder", p.name);
+      p.version = Str(x, "version", "1.0.0");
+      p.className = Str(x, "className");
+      json_object* files = Get(x, "files");
+      for (size_t k = 0; k < Length(files); ++k) {
+        json_object* fx = json_object_array_get_idx(files, k);
+        ExtensionFile f;
+        f.fileName = Str(fx, "fileName");
+        f.initName = Str(fx, "init");
+        f.finalName = Str(fx, "final");
+        f.kind = static_cast<int32_t>(Int(fx, "kind", f.kind));
+        json_object* functions = Get(fx, "functions");
+        for (size_t n = 0; n < Length(functions); ++n) {
+          json_object* gx = json_object_array_get_idx(functions, n);
+          ExtensionFunction g;
+          g.name = Str(gx, "name");
+          g.externalName = Str(gx, "externalName", g.name);
+          g.id = static_cast<int32_t>(Int(gx, "id", nextId));
+          nextId = std::max(nextId, g.id + 1);
+          g.kind = static_cast<int32_t>(Int(gx, "kind", g.kind));
+          g.returnKind = static_cast<int32_t>(Int(gx, "returnKind", g.returnKind));
+          g.argKinds = Ints<int32_t>(Get(gx, "argKinds"));
+          f.functions.push_back(std::move(g));
+        }
+        p.files.push_back(std::move(f));
+      }
+      json_object* options = Get(x, "options");
+      for (size_t k = 0; k < Length(options); ++k) {
+        json_object* ox = json_object_array_get_idx(options, k);
+        const std::string value = Str(ox, "value");
+        std::vector<char> encoded(4 * (value.size() / 3 + 1) + 1, 0);
+        Base64_Encode(reinterpret_cast<const uint8_t*>(value.data()), static_cast<int32_t>(value.size()),
+                      encoded.data(), static_cast<int32_t>(encoded.size()));
+        p.options.push_back({Str(ox, "name"), encoded.data(), static_cast<int32_t>(Int(ox, "type", 2))});
+      }
+    }
+    c.packages.push_back(std::move(p));
+  }
+  WriteExtensionChunk(w, c);
 }
 
 void Timelines(Writer& w, json_object* arr) {
@@ -763,6 +818,7 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
   }
   if (json_object* o = Get(root, "options")) Options(w, o);
   if (json_object* o = Get(root, "languages")) Languages(w, o);
+  if (json_object* o = Get(root, "extensions")) Extensions(w, o);
   if (Get(root, "sounds") != nullptr) WriteSoundChunk(w, sounds.records, sounds.empty);
   if (!groups.empty()) WriteAudioGroupChunk(w, groups);
   if (bound) {

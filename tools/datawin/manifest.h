@@ -28,6 +28,10 @@
 //     "particleEmitters": [ { every field of ParticleEmitterRecord by its name } ],
 //     "particleSystems":  [ { "name", "originX", "originY", "drawOrder", "globalSpace",
 //                             "emitters": [..] } ],
+//     "extensions": [ { "name", "folder", "version", "className", "files": [ { "fileName",
+//                       "kind", "init", "final", "functions": [ { "name", "externalName", "id",
+//                       "kind", "returnKind", "argKinds": [..] } ] } ], "options": [ { "name",
+//                       "value" (plain text), "type" } ] } ]
 //     "features":   [..] }
 //
 // A room, timeline, shader, curve, sequence, particle emitter or system given as null leaves an

@@ -17,6 +17,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
+#include "runner/io/extension_packages.h"
 #include "runner/main/game_data.h"
 #include "runner/main/options.h"
 #include "runner/room/rooms.h"
@@ -32,7 +33,9 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/rvalue_copy.h"
 #include "runner/value/scripts.h"
+#include "runner/value/shared_string.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
 
@@ -335,6 +338,60 @@ TEST_F(GeneratedManifest, MistakesAreReported) {
     EXPECT_FALSE(Build("bad.json", &error)) << c.manifest;
     EXPECT_NE(error.find(c.message), std::string::npos) << error;
   }
+}
+
+TEST(DatawinManifest, ExtensionPackagesRoundTrip) {
+  const std::string dir = testing::TempDir();
+  const std::string manifest = dir + "datawin_ext.json", out = dir + "datawin_ext.win";
+  std::ofstream(manifest) << R"({
+    "header": {"name": "Ext"},
+    "extensions": [
+      {"name": "Runner", "version": "2.0.1", "files": [
+        {"fileName": "runner_calls.bws", "init": "RunnerInit", "functions": [
+          {"name": "Start", "externalName": "start_native", "returnKind": 2, "argKinds": [1]},
+          {"name": "Read", "returnKind": 1, "argKinds": [2, 2]}]}],
+       "options": [{"name": "Mode", "value": "fast", "type": 2}, {"name": "On", "value": "True", "type": 0}]},
+      null,
+      {"name": "Other", "files": [{"fileName": "other.bws", "functions": [{"name": "Late", "id": 40}]}]}]
+  })";
+  std::string error;
+  ASSERT_TRUE(BuildFromManifest(manifest, out, &error)) << error;
+  std::vector<uint8_t> file = ReadAll(out);
+  std::remove(manifest.c_str());
+  std::remove(out.c_str());
+  ASSERT_TRUE(Load(file));
+  const auto& packages = bw::Extension_Packages();
+  ASSERT_EQ(packages.size(), 3u);
+  ASSERT_TRUE(packages[0]);
+  EXPECT_FALSE(packages[1]);
+  EXPECT_EQ(packages[0]->version, "2.0.1");
+  EXPECT_EQ(packages[0]->folder, "Runner");
+  ASSERT_EQ(packages[0]->files.size(), 1u);
+  const CExtensionFile& f = *packages[0]->files[0];
+  EXPECT_EQ(f.fileName, "runner_calls.bws");
+  EXPECT_EQ(f.initName, "RunnerInit");
+  ASSERT_EQ(f.functions.size(), 2u);
+  EXPECT_EQ(f.functions[0]->externalName, "start_native");
+  EXPECT_EQ(f.functions[0]->argCount, 1);
+  EXPECT_EQ(f.functions[0]->ArgKind(0), 1);
+  EXPECT_EQ(f.functions[1]->externalName, "Read") << "the external name defaults to the name";
+  EXPECT_EQ(f.functions[1]->returnKind, 1);
+  EXPECT_EQ(Extension_FindFunctionId("Start"), 0);
+  EXPECT_EQ(Extension_FindFunctionId("Read"), 1);
+  EXPECT_EQ(Extension_FindFunctionId("Late"), 40);
+  RValue mode;
+  mode.flags = 0;
+  Extension_GetOptionValue(0, "Mode", &mode);
+  ASSERT_EQ(mode.Kind(), KIND_STRING);
+  EXPECT_STREQ(bw::StringText(&mode), "fast");
+  RValue_Release(&mode);
+  RValue on;
+  on.flags = 0;
+  Extension_GetOptionValue(0, "On", &on);
+  EXPECT_EQ(on.Kind(), KIND_BOOL);
+  EXPECT_EQ(on.real, 1);
+  bw::Extension_Clear();
+  GameData_Free();
 }
 
 TEST(DatawinManifest, UnreadableManifestIsAnError) {

@@ -1,0 +1,157 @@
+// End to end: the chess board in the game itself (brasswick_dungeonprobe -walk -chess on a variant
+// of the game's data file that starts in the dungeon room), with a fixed seed and the keys played
+// back from a raw frame file. The probe opens the board before the hero; the player selects the
+// pawn on e2, moves the cursor up twice and plays e2-e4; the installed engine answers with one of
+// Black's legal replies within its time limit. With the engine absent the player is told through
+// the dialogue box, the board closes and the frames keep coming.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "tests/support/dungeon_frame.h"
+#include "tests/support/game_data_variant.h"
+#include "tests/support/input_frames.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::chess_e2e_test {
+
+namespace fs = std::filesystem;
+
+constexpr int kAlt = 18, kUp = 38;  // the default keys of "action" and "up"
+constexpr int kFrames = 200;
+
+using Fields = std::map<std::string, std::string>;
+std::map<int, Fields> Frames(const std::string& out) {
+  std::map<int, Fields> frames;
+  const std::string prefix = "probe chess frame ";
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::istringstream words(line.substr(prefix.size()));
+    int frame = 0;
+    words >> frame;
+    Fields& fields = frames[frame];
+    for (std::string w; words >> w;)
+      if (const size_t eq = w.find('='); eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
+  }
+  return frames;
+}
+
+template <class Pred>
+int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
+  for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
+    if (pred(it->second)) return it->first;
+  return -1;
+}
+
+fs::path Find(const fs::path& root, const std::string& name) {
+  for (const auto& entry : fs::recursive_directory_iterator(root))
+    if (entry.path().filename() == name) return entry.path();
+  return {};
+}
+
+// The share of pixels that differ between two pictures of one size within the middle fifth of
+// the view each way, where the board stands.
+double MiddleChange(const CBitmap32& a, const CBitmap32& b) {
+  int changed = 0, all = 0;
+  for (int32_t y = a.height * 2 / 5; y < a.height * 3 / 5; ++y)
+    for (int32_t x = a.width * 2 / 5; x < a.width * 3 / 5; ++x, ++all) changed += a.Row(y)[x] != b.Row(y)[x];
+  return all > 0 ? double(changed) / all : 0;
+}
+
+class ChessInPlay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char tmpl[] = "/tmp/bw_chess_e2e_XXXXXX";
+    folder_ = mkdtemp(tmpl);
+    std::string error;
+    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
+    ASSERT_FALSE(game_.empty()) << error;
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+  // The player's e2-e4: select the pawn, the cursor up two rows, confirm.
+  static std::vector<std::vector<int>> E2E4() {
+    std::vector<std::vector<int>> held(kFrames + 1);
+    for (int f : {50, 51}) held[f] = {kAlt};
+    for (int f : {56, 57, 62, 63}) held[f] = {kUp};
+    for (int f : {68, 69}) held[f] = {kAlt};
+    return held;
+  }
+
+  std::string Run(std::vector<std::string> more = {}) {
+    std::string error;
+    const fs::path keys = folder_ / "keys.raw";
+    EXPECT_TRUE(test::WriteInputFrames(keys.string(), E2E4(), &error)) << error;
+    std::vector<std::string> args = {"-game", game_, "-seed", "7", "-playback", keys.string(), "-level", "1",
+                                     "-walk", std::to_string(kFrames), "-chess"};
+    args.insert(args.end(), more.begin(), more.end());
+    test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"), args);
+    EXPECT_EQ(run.Finish(), 0) << run.Output();
+    const std::string out = run.Output();
+    EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
+    EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
+    return out;
+  }
+
+  static fs::path folder_;
+  static std::string game_;
+};
+fs::path ChessInPlay::folder_;
+std::string ChessInPlay::game_;
+
+TEST_F(ChessInPlay, ThePlayersPawnMoveIsAnsweredByALegalBlackMove) {
+  if (access("/usr/games/stockfish", X_OK) != 0) GTEST_SKIP() << "no engine installed";
+  test::TemporarySaveHome home;
+  const std::string out = Run();
+  const auto frames = Frames(out);
+  ASSERT_TRUE(frames.count(41)) << out;
+  EXPECT_EQ(frames.at(41).at("board"), "1");
+  EXPECT_EQ(frames.at(41).at("hero"), "28") << "the board holds the hero";
+  EXPECT_EQ(frames.at(41).at("fen"), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR_w_KQkq_-_0_1");
+  const int played = FirstFrame(frames, 41, [](const Fields& f) { return f.count("last") && f.at("last") == "e2e4"; });
+  ASSERT_GT(played, 0) << out;
+  EXPECT_EQ(frames.at(played).at("fen"), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR_b_KQkq_e3_0_1");
+  const int answered = FirstFrame(frames, played, [](const Fields& f) { return f.count("player") && f.at("player") == "1"; });
+  ASSERT_GT(answered, 0) << out;
+  // The engine is asked 45 frames after the player's move and answers within that step.
+  EXPECT_LE(answered - played, 47);
+  const std::set<std::string> replies = {"a7a6", "a7a5", "b7b6", "b7b5", "c7c6", "c7c5", "d7d6", "d7d5", "e7e6", "e7e5",
+                                         "f7f6", "f7f5", "g7g6", "g7g5", "h7h6", "h7h5", "b8a6", "b8c6", "g8f6", "g8h6"};
+  EXPECT_TRUE(replies.count(frames.at(answered).at("last"))) << frames.at(answered).at("last");
+  EXPECT_EQ(frames.at(answered).at("board"), "1");
+  EXPECT_EQ(frames.at(answered).at("status"), "0");
+  EXPECT_LT(std::stoll(frames.at(answered).at("us")), 10'000'000) << "the exchange's step";
+  EXPECT_TRUE(frames.count(kFrames - 1)) << "frames go on";
+  // The board is drawn over the middle of the view.
+  CBitmap32 before, open;
+  ASSERT_TRUE(test::ReadSavedFrame(Find(home.Path(), "chess-before.png"), &before));
+  ASSERT_TRUE(test::ReadSavedFrame(Find(home.Path(), "chess-open.png"), &open));
+  ASSERT_EQ(before.width, open.width);
+  ASSERT_EQ(before.height, open.height);
+  EXPECT_GT(MiddleChange(before, open), 0.5);
+}
+
+TEST_F(ChessInPlay, WithoutTheEngineThePlayerIsToldAndTheGameGoesOn) {
+  test::TemporarySaveHome home;
+  const std::string out = Run({"-chess-no-engine"});
+  const auto frames = Frames(out);
+  const int played = FirstFrame(frames, 41, [](const Fields& f) { return f.count("last") && f.at("last") == "e2e4"; });
+  ASSERT_GT(played, 0) << out;
+  const int closed = FirstFrame(frames, played, [](const Fields& f) { return f.at("board") == "0"; });
+  ASSERT_GT(closed, 0) << out;
+  EXPECT_LE(closed - played, 48);
+  EXPECT_EQ(frames.at(closed).at("boxes"), "1") << "the message is shown";
+  EXPECT_TRUE(frames.count(kFrames - 1)) << "frames go on";
+}
+
+}  // namespace bw::chess_e2e_test
