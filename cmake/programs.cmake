@@ -60,6 +60,8 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_sce
 # The gallery scenario: the large room given a gallery template, and what the object pass placed.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_arcade_scenario.cpp)
+# The platformer cabinet in play.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_pitfall_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)

@@ -38,6 +38,7 @@
 // (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
 // -arcade (with -walk) the slot machine of probe_arcade_scenario.cpp, and -arcadepicture F saves a
 // picture at frame F.
+// -pitfall (with -walk) the platformer cabinet of probe_pitfall_scenario.cpp.
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
@@ -238,6 +239,9 @@ bool g_combat = false;
 void ArcadeProbe_Frame(RoutineFrame& f, int frame);
 void ArcadeProbe_Save(int frame);
 bool g_arcade = false;
+// The platformer cabinet's scenario (-pitfall, with -walk): tests/programs/probe_pitfall_scenario.cpp.
+void PitfallProbe_Frame(RoutineFrame& f, int frame);
+bool g_pitfall = false;
 // The world objects' scenario (-world, with -walk; -picture F): tests/programs/probe_world_scenario.cpp.
 void WorldProbe_Place(RoutineFrame& f);
 void WorldProbe_Frame(RoutineFrame& f, int frame);
@@ -719,6 +723,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
   if (g_arcade) ArcadeProbe_Frame(f, frame);
+  if (g_pitfall) PitfallProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -928,6 +933,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_arcade = true;
     } else if (a == "-arcadepicture" && i + 1 < argc) {
       bw::game::dungeon_probe::ArcadeProbe_Save(std::atoi(argv[++i]));
+    } else if (a == "-pitfall") {
+      bw::game::dungeon_probe::g_pitfall = true;
     } else if (a == "-passtimes") {
       bw::game::dungeon_probe::g_passTimes = true;
     } else if (a == "-populated") {
