@@ -62,6 +62,9 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scena
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_npcs_scenario.cpp)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_chess_scenario.cpp)
 target_link_libraries(brasswick_dungeonprobe PRIVATE bw_process_execute)
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_arcade_scenario.cpp)
+# The platformer cabinet in play.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_pitfall_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)

@@ -182,7 +182,11 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
     int32_t object, parent;
   } children[] = {{asset::oHookshot, asset::oProjectile},   {asset::oCaneBeam, asset::oProjectile},
                   {asset::oCaneBeamHit, asset::oEffects},   {asset::oCaneBeamTail, asset::oEffects},
-                  {asset::oFireTower, asset::oEffects},     {asset::oIceTower, asset::oEffects}};
+                  {asset::oFireTower, asset::oEffects},     {asset::oIceTower, asset::oEffects},
+                  // The platformer's creatures and treasures run their parents' events.
+                  {asset::oPitfall_Bat, asset::oPitfall_Enemy}, {asset::oPitfall_Eagle, asset::oPitfall_Enemy},
+                  {asset::oPitfall_Frog, asset::oPitfall_Enemy}, {asset::oPitfall_Scorpion, asset::oPitfall_Enemy},
+                  {asset::oPitfall_Gold, asset::oPitfall_Treasure}, {asset::oPitfall_Ring, asset::oPitfall_Treasure}};
   for (const auto& c : children) {
     const ObjectAsset* o = ObjectTable_Find(c.object);
     ASSERT_NE(o, nullptr) << c.object;
@@ -224,7 +228,11 @@ TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
   } drawn[] = {{asset::sTavin_Bow, 3},   {asset::sTavinRevive_Beam0, 4}, {asset::sTavinRevive_Beam1, 4},
                {asset::sMenuCursor, 2},  {asset::sItem_Pendants, 8},     {asset::sCursed, 8},
                // A column's light table has a row per frame; the powder acts from frame 6 on.
-               {941, 14}, {942, 14}, {asset::sHookshot_Chain, 2}, {585, 8}, {586, 8}, {587, 8}};
+               {941, 14}, {942, 14}, {asset::sHookshot_Chain, 2}, {585, 8}, {586, 8}, {587, 8},
+               // The frog's rest and leap, the claw shut and open, the prize pile full to empty,
+               // the singing frog at rest and its two singing frames.
+               {asset::sPitfall_Frog, 2}, {asset::sClawMachine_Claw, 2}, {asset::sClawMachine_Pile, 6},
+               {asset::sSimonFrogs_Frog, 3}};
   for (const auto& d : drawn) {
     ASSERT_NE(Sprite_Get(d.sprite), nullptr) << d.sprite;
     EXPECT_EQ(Sprite_Get(d.sprite)->frameCount, d.frames) << d.sprite;

@@ -97,7 +97,7 @@ constexpr int32_t oBush = 42;
 constexpr int32_t oBush_Destroy = 41;
 constexpr int32_t oGemRock = 236;
 constexpr int32_t oPoofLarge = 252;
-constexpr int32_t oBook = 7;
+constexpr int32_t oBook = 336;
 constexpr int32_t oPoolTable = 304;
 // The hero's other tools: the hookshot, the cane beam with its tail and flash, the fire and ice
 // columns with the orbs' pattern and the medallion's spiral, the medallion's barrage, the powder,
@@ -170,6 +170,51 @@ constexpr int32_t oPopMachine = 254;
 constexpr int32_t oShop = 278;
 constexpr int32_t oShopKeeper = 279;
 
+// The platformer cabinet's creatures, treasures and hero (the parents first), its pictures and
+// sounds; the claw machine's and the singing frogs' pictures and sounds.
+constexpr int32_t oPitfall_Bat = 242;
+constexpr int32_t oPitfall_Eagle = 243;
+constexpr int32_t oPitfall_Enemy = 244;      // parent of the four creatures
+constexpr int32_t oPitfall_Frog = 245;
+constexpr int32_t oPitfall_Gold = 246;
+constexpr int32_t oPitfall_Harry = 247;
+constexpr int32_t oPitfall_Ring = 248;
+constexpr int32_t oPitfall_Scorpion = 249;
+constexpr int32_t oPitfall_Treasure = 250;   // parent of the two treasures
+constexpr int32_t sPitfall_Strip = 559;      // the strip's background, 488 x 140
+constexpr int32_t sPitfall_HarryAir = 563;
+constexpr int32_t sPitfall_HarryRun = 564;
+constexpr int32_t sPitfall_HarryStand = 565;
+constexpr int32_t sPitfall_Life = 566;       // a spare life's icon
+constexpr int32_t sPitfall_Bat = 650;
+constexpr int32_t sPitfall_Eagle = 651;
+constexpr int32_t sPitfall_Frog = 652;       // frame 0 resting, 1 leaping; faces left
+constexpr int32_t sPitfall_Scorpion = 653;
+constexpr int32_t sPitfall_Gold = 654;
+constexpr int32_t sPitfall_Ring = 655;
+constexpr int32_t sClawMachine = 656;        // the cabinet
+constexpr int32_t sClawMachine_Claw = 657;   // frame 0 closed, 1 open
+constexpr int32_t sClawMachine_Ball = 658;   // the prize ball
+constexpr int32_t sClawMachine_Pile = 659;   // frame 0 full to 5 empty
+constexpr int32_t sSimonFrogs_Base = 660;
+constexpr int32_t sSimonFrogs_Frog = 661;    // frame 0 at rest, 1 and 2 singing
+constexpr int32_t sSimonFrogs_Palette = 662; // one palette per frog
+constexpr int32_t sSimonFrogs_Mask = 663;    // one pixel, scaled over the row of frogs
+constexpr int32_t sndPitfall_Jingle = 39;
+constexpr int32_t sndPitfall_Music = 40;
+constexpr int32_t sndPitfall_Jump = 41;
+constexpr int32_t sndPitfall_Death = 42;
+constexpr int32_t sndPitfall_Pickup = 43;
+constexpr int32_t sndClawMachine_Music = 44;
+constexpr int32_t sndClawMachine_Motor = 45;
+constexpr int32_t sndClawMachine_Drop = 46;
+constexpr int32_t sndClawMachine_Bottom = 48;
+constexpr int32_t sndClawMachine_Lift = 68;
+constexpr int32_t sndClawMachine_Win = 69;
+constexpr int32_t sndClawMachine_Lose = 70;
+constexpr int32_t sndClawMachine_Release = 71;
+constexpr int32_t sndSimonFrogs_Note0 = 161;  // the four notes, frog 0 to 3
+
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters
 constexpr int32_t sFont_ItemValues = 351;  // item amounts: "0123456789O-+"
@@ -190,6 +235,16 @@ constexpr int32_t sTavin_HitBox = 876;      // the hero's contact box
 constexpr int32_t sGameOver = 877;          // the game-over sequence's picture
 constexpr int32_t sHookshot_Start = 944;    // drawn where the hookshot's chain starts
 constexpr int32_t sHookshot_Chain = 945;    // one piece of its chain, 2 frames
+
+// The arcade cabinets: the world cabinet every cabinet derives from, the coin-credit base, the
+// occupied cabinet (the cabinet table's "any other type"), and the sprites they find by name.
+constexpr int32_t oArcade_Fake = 7;
+constexpr int32_t oArcades = 334;
+constexpr int32_t oArcade = 335;
+constexpr int32_t sArcade_Screen_Vespira = 260;  // "sArcade_Screen_" + game name, 3 frames each
+constexpr int32_t sArcadeScreen0 = 265;          // "sArcadeScreen" + 0..3, the occupied cabinets' pictures
+constexpr int32_t sArcadePlayer0 = 269;          // "sArcadePlayer" + 0..13, three poses each
+constexpr int32_t sArcadePlayerTMNT = 283;
 
 // Sounds.
 constexpr int32_t sndCapeOn = 144;
