@@ -97,7 +97,7 @@ constexpr int32_t oBush = 42;
 constexpr int32_t oBush_Destroy = 41;
 constexpr int32_t oGemRock = 236;
 constexpr int32_t oPoofLarge = 252;
-constexpr int32_t oBook = 7;
+constexpr int32_t oBook = 336;
 constexpr int32_t oPoolTable = 304;
 // The hero's other tools: the hookshot, the cane beam with its tail and flash, the fire and ice
 // columns with the orbs' pattern and the medallion's spiral, the medallion's barrage, the powder,
@@ -226,6 +226,15 @@ constexpr int32_t sndZedazid_HeroShot = 177;     // also the invaders ship's sho
 constexpr int32_t sndZedazid_RobotShot = 178;
 constexpr int32_t sndZedazid_Explosion = 179;    // also the invaders ship's destruction
 constexpr int32_t sndZedazid_RobotPhrase0 = 180;  // the ten robot phrases are 180 to 189
+// The arcade cabinets: the world cabinet every cabinet derives from, the coin-credit base, the
+// occupied cabinet (the cabinet table's "any other type"), and the sprites they find by name.
+constexpr int32_t oArcade_Fake = 7;
+constexpr int32_t oArcades = 334;
+constexpr int32_t oArcade = 335;
+constexpr int32_t sArcade_Screen_Vespira = 260;  // "sArcade_Screen_" + game name, 3 frames each
+constexpr int32_t sArcadeScreen0 = 265;          // "sArcadeScreen" + 0..3, the occupied cabinets' pictures
+constexpr int32_t sArcadePlayer0 = 269;          // "sArcadePlayer" + 0..13, three poses each
+constexpr int32_t sArcadePlayerTMNT = 283;
 
 // Sounds.
 constexpr int32_t sndCapeOn = 144;

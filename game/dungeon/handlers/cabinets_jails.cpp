@@ -25,8 +25,8 @@ constexpr CabinetRow kCabinets[] = {
     {"Poker", asset::oArcade_Poker, false},           {"Vespira", asset::oArcade_Vespira, false},
     {"ShredderTV", asset::oArcade_ShredderTV, false},
 };
-// Any other machine: the data file's object 7.
-constexpr int32_t kOtherCabinet = 7;
+// Any other machine: a cabinet somebody is already playing.
+constexpr int32_t kOtherCabinet = asset::oArcade_Fake;
 
 void Cabinet(RoutineFrame& f, const Value& room, const ObjectValues& o) {
   double x = o.PosX.Real() + 12, y = o.PosY.Real() + 40;
