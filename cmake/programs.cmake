@@ -59,6 +59,8 @@ bw_link_game(brasswick_dungeonprobe)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_scenario.cpp)
 # The gallery scenario: the large room given a gallery template, and what the object pass placed.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
+# The maze-shooter cabinet's scenario: a game played to its end and its score in the table.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_maze_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)
