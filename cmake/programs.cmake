@@ -61,6 +61,7 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_sce
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
 # The maze-shooter cabinet's scenario: a game played to its end and its score in the table.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_maze_scenario.cpp)
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_arcade_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)

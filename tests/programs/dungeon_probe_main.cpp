@@ -38,6 +38,8 @@
 // (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
 // -maze (with -walk) plays the maze-shooter cabinet of probe_maze_scenario.cpp (-mazewin F,
 // -mazepicture F).
+// -arcade (with -walk) the slot machine of probe_arcade_scenario.cpp, and -arcadepicture F saves a
+// picture at frame F.
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
@@ -125,7 +127,6 @@ BW_VAR(SaveLevel);
 BW_VAR(GlobalLighting);
 BW_VAR(Gore);
 BW_VAR(Continue);
-BW_VAR(ArcadeVP_Show);
 BW_VAR(Users);
 BW_VAR(UserIndex);
 BW_VAR(Name);
@@ -235,6 +236,10 @@ void CombatProbe_Place(RoutineFrame& f);
 void CombatProbe_Frame(RoutineFrame& f, int frame);
 void CombatProbe_Equip(int frame, int cls);
 bool g_combat = false;
+// The slot machine's scenario (-arcade, with -walk; -arcadepicture F): tests/programs/probe_arcade_scenario.cpp.
+void ArcadeProbe_Frame(RoutineFrame& f, int frame);
+void ArcadeProbe_Save(int frame);
+bool g_arcade = false;
 // The world objects' scenario (-world, with -walk; -picture F): tests/programs/probe_world_scenario.cpp.
 void WorldProbe_Place(RoutineFrame& f);
 void WorldProbe_Frame(RoutineFrame& f, int frame);
@@ -290,7 +295,6 @@ void FakeMissingGlobals(RoutineFrame& f) {
   f.Global(MusicVol) = 0.7;
   f.Global(SFXVol) = 1;
   f.Global(Continue) = false;
-  f.Global(ArcadeVP_Show) = false;
   // One registered user among the five slots, shaped as the user layer makes records; item
   // messages are off, so no message box waits in the probe's runs.
   Value user = f.New(User_Create);
@@ -725,6 +729,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
   if (g_maze) MazeProbe_Frame(f, frame);
+  if (g_arcade) ArcadeProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -936,6 +941,10 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::MazeProbe_WinAt(std::atoi(argv[++i]));
     } else if (a == "-mazepicture" && i + 1 < argc) {
       bw::game::dungeon_probe::MazeProbe_Save(std::atoi(argv[++i]));
+    } else if (a == "-arcade") {
+      bw::game::dungeon_probe::g_arcade = true;
+    } else if (a == "-arcadepicture" && i + 1 < argc) {
+      bw::game::dungeon_probe::ArcadeProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-passtimes") {
       bw::game::dungeon_probe::g_passTimes = true;
     } else if (a == "-populated") {
