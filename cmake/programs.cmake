@@ -62,6 +62,8 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scena
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_npcs_scenario.cpp)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_chess_scenario.cpp)
 target_link_libraries(brasswick_dungeonprobe PRIVATE bw_process_execute)
+# The maze-shooter cabinet's scenario: a game played to its end and its score in the table.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_maze_scenario.cpp)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_arcade_scenario.cpp)
 # The platformer cabinet in play.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_pitfall_scenario.cpp)

@@ -36,6 +36,8 @@
 // out the items scenario of probe_items_scenario.cpp in the entrance room; -combat (with -walk)
 // the fight of probe_combat_scenario.cpp, and -equip F:C equips item class C at frame F; -world
 // (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
+// -maze (with -walk) plays the maze-shooter cabinet of probe_maze_scenario.cpp (-mazewin F,
+// -mazepicture F).
 // -arcade (with -walk) the slot machine of probe_arcade_scenario.cpp, and -arcadepicture F saves a
 // picture at frame F.
 // -pitfall (with -walk) the platformer cabinet of probe_pitfall_scenario.cpp.
@@ -253,6 +255,13 @@ bool g_world = false;
 void ChessProbe_NoEngine();
 void ChessProbe_Frame(RoutineFrame& f, int frame);
 bool g_chess = false;
+// The maze-shooter cabinet's scenario (-maze, with -walk; -mazewin F, -mazepicture F):
+// tests/programs/probe_maze_scenario.cpp.
+void MazeProbe_Place(RoutineFrame& f);
+void MazeProbe_Frame(RoutineFrame& f, int frame);
+void MazeProbe_WinAt(int frame);
+void MazeProbe_Save(int frame);
+bool g_maze = false;
 // The populated floors (-populated): tests/programs/probe_populated_scenario.cpp.
 void PopulatedProbe_Enable();
 bool PopulatedProbe_Enabled();
@@ -549,6 +558,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     if (g_items) ItemsProbe_Place(f);
     if (g_combat) CombatProbe_Place(f);
     if (g_world) WorldProbe_Place(f);
+    if (g_maze) MazeProbe_Place(f);
     return;
   }
   const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
@@ -735,6 +745,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_world) WorldProbe_Frame(f, frame);
   if (ShopProbe_Asked()) ShopProbe_Frame(f, frame);
   if (g_chess) ChessProbe_Frame(f, frame);
+  if (g_maze) MazeProbe_Frame(f, frame);
   if (g_arcade) ArcadeProbe_Frame(f, frame);
   if (g_pitfall) PitfallProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
@@ -946,6 +957,12 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::ChessProbe_NoEngine();
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
+    } else if (a == "-maze") {
+      bw::game::dungeon_probe::g_maze = true;
+    } else if (a == "-mazewin" && i + 1 < argc) {
+      bw::game::dungeon_probe::MazeProbe_WinAt(std::atoi(argv[++i]));
+    } else if (a == "-mazepicture" && i + 1 < argc) {
+      bw::game::dungeon_probe::MazeProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-arcade") {
       bw::game::dungeon_probe::g_arcade = true;
     } else if (a == "-arcadepicture" && i + 1 < argc) {
