@@ -184,16 +184,18 @@ inline void ItemCreate(CInstance* self, CInstance*) {
   VariableRef::OfObject(AsObject(self), Index) = Figures().itemIndex;
 }
 
+// A sound given as a number or as an asset reference.
+inline int SoundOf(const RValue& v) { return v.Kind() == KIND_REF ? int(v.i64 & 0xffffffff) : int(v.real); }
 inline void PlaySound(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  const int sound = int(args[0].real);
+  const int sound = SoundOf(args[0]);
   if (sound != 169 && sound != 170) Figures().calls.push_back("sound " + std::to_string(sound));
   RValue_InitReal(&result, 1);
 }
 inline void StopSound(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Figures().calls.push_back("stop " + std::to_string(int(args[0].real)));
+  Figures().calls.push_back("stop " + std::to_string(SoundOf(args[0])));
 }
 inline void SoundGain(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  Figures().calls.push_back("gain " + std::to_string(int(args[0].real)) + " to " + ArgText(args[1]) + " in " +
+  Figures().calls.push_back("gain " + std::to_string(SoundOf(args[0])) + " to " + ArgText(args[1]) + " in " +
                             ArgText(args[2]));
   if (args[2].real == 0) Figures().gain = args[1].real;
 }
