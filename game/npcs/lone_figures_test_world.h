@@ -61,8 +61,8 @@ inline BW_VAR(AddHealth);
 inline BW_VAR(Y);
 inline BW_BUILTIN_VAR(x);
 inline BW_BUILTIN_VAR(y);
-inline BW_BUILTIN_VAR(width);
-inline BW_BUILTIN_VAR(height);
+inline BW_VAR(width);
+inline BW_VAR(height);
 inline BW_FUNCTION(LoneFiguresTest_InView);
 }  // namespace lone_figures_world
 
