@@ -36,6 +36,7 @@
 // out the items scenario of probe_items_scenario.cpp in the entrance room; -combat (with -walk)
 // the fight of probe_combat_scenario.cpp, and -equip F:C equips item class C at frame F; -world
 // (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
+// -fairy (with -walk) a health fairy healing the hero (probe_fairy_scenario.cpp).
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
@@ -238,6 +239,9 @@ void WorldProbe_Place(RoutineFrame& f);
 void WorldProbe_Frame(RoutineFrame& f, int frame);
 void WorldProbe_Save(int frame);
 bool g_world = false;
+// The health fairy's scenario (-fairy, with -walk): tests/programs/probe_fairy_scenario.cpp.
+void FairyProbe_Frame(RoutineFrame& f, int frame);
+bool g_fairy = false;
 // The populated floors (-populated): tests/programs/probe_populated_scenario.cpp.
 void PopulatedProbe_Enable();
 bool PopulatedProbe_Enabled();
@@ -714,6 +718,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_items) ItemsProbe_Frame(f, frame);
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
+  if (g_fairy) FairyProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -917,6 +922,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::CombatProbe_Equip(std::atoi(at.c_str()), std::atoi(at.substr(at.find(':') + 1).c_str()));
     } else if (a == "-world") {
       bw::game::dungeon_probe::g_world = true;
+    } else if (a == "-fairy") {
+      bw::game::dungeon_probe::g_fairy = true;
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-passtimes") {
