@@ -96,7 +96,9 @@ TEST_F(DeadExplorer, ASearchGivesAnItemACurseOrNothingAndEmptiesTheBody) {
       EXPECT_EQ(Var(curse, y).Get().Real(), 96 - 18);
     }
     EXPECT_EQ(FigureCalls("MsgBox"), *c.message ? 1 : 0);
-    if (*c.message) EXPECT_EQ(FigureCalls(std::string("MsgBox(") + c.message + ")"), 1);
+    if (*c.message) {
+      EXPECT_EQ(FigureCalls(std::string("MsgBox(") + c.message + ")"), 1);
+    }
     EXPECT_EQ(Var(body, ItemHolding).Get().Real(), c.holdingAfter);
     // Only a Yes to a body with loot pauses the game again for what follows.
     EXPECT_EQ(Glob(Paused).Get().Truthy(), c.exitCode == 1);

@@ -37,16 +37,6 @@ class DwarfWorker : public LoneFiguresWorld {
     for (int i = 0; i < Count(asset::oWallHit); ++i) out.push_back(Inst(CallScript("instance_find", {asset::oWallHit, i})));
     return out;
   }
-  // The runner's alarm phase for one instance: each running alarm counts down, and one that reaches
-  // 0 runs its event.
-  static void Alarms(CInstance* inst, const std::string& object) {
-    for (int i = 0; i < 12; ++i) {
-      const double a = Value(Var(inst, alarm)[i]).Real();
-      if (a <= 0) continue;
-      Var(inst, alarm)[i] = a - 1;
-      if (a - 1 == 0) ASSERT_EQ(RunEvent(("bws_Object_" + object + "_Alarm_" + std::to_string(i)).c_str(), inst), "");
-    }
-  }
 };
 
 TEST_F(DwarfWorker, TheSwingSparksBesideItOnceBetweenFramesThreeAndFiveAndRestsFromFrameSix) {

@@ -45,17 +45,6 @@ constexpr const char* kFairyLine = "I will sooth your wounds and comfort your we
 
 class Fairies : public LoneFiguresWorld {
  protected:
-  // The runner's alarm phase for one instance, then its Step, as one frame.
-  void Frame(CInstance* inst, const std::string& object) {
-    for (int i = 0; i < 12; ++i) {
-      const double a = Value(Var(inst, alarm)[i]).Real();
-      if (a <= 0) continue;
-      Var(inst, alarm)[i] = a - 1;
-      if (a - 1 == 0) ASSERT_EQ(RunEvent(("bws_Object_" + object + "_Alarm_" + std::to_string(i)).c_str(), inst), "");
-      if (!Exists(double(inst->id))) return;
-    }
-    ASSERT_EQ(RunEvent(("bws_Object_" + object + "_Step_0").c_str(), inst), "");
-  }
   CInstance* Fairy() {
     CInstance* f = Inst(Create(100, 120, "Objs_Lower", asset::oFairy_Health));
     EXPECT_NE(f, nullptr);

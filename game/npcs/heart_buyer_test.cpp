@@ -44,15 +44,6 @@ class HeartBuyer : public LoneFiguresWorld {
     EXPECT_NE(b, nullptr);
     return b;
   }
-  // The alarm phase and the Step, one frame.
-  void Frame(CInstance* b) {
-    const double a = Value(Var(b, alarm)[0]).Real();
-    if (a > 0) {
-      Var(b, alarm)[0] = a - 1;
-      if (a - 1 == 0) ASSERT_EQ(RunEvent("bws_Object_oHeartGuy_Alarm_0", b), "");
-    }
-    if (Exists(double(b->id))) ASSERT_EQ(RunEvent(kStep, b), "");
-  }
 };
 
 TEST_F(HeartBuyer, TheBuyerTradesACoinForThreeQuartersOfTheHealthOrAllTheMagic) {
@@ -108,11 +99,11 @@ TEST_F(HeartBuyer, TheBuyerTradesACoinForThreeQuartersOfTheHealthOrAllTheMagic) 
     EXPECT_EQ(Var(hero_, State).Get().Real(), 8);
     EXPECT_TRUE(Glob(Paused).Get().Truthy());
     SetItemAmount(kHealth, c.healthAtSale);
-    for (int s = 0; s < 29; ++s) Frame(buyer);
+    for (int s = 0; s < 29; ++s) Frame(buyer, "oHeartGuy");
     ASSERT_TRUE(Exists(id));
     EXPECT_EQ(Var(buyer, z).Get().Real(), height) << "no hovering once vanished";
     EXPECT_EQ(Figures().spawns.size(), 0u);
-    Frame(buyer);
+    Frame(buyer, "oHeartGuy");
     EXPECT_FALSE(Exists(id));
     EXPECT_DOUBLE_EQ(ItemAmount(kHealth), c.healthLeft);
     EXPECT_DOUBLE_EQ(ItemAmount(kMagic), c.magicLeft);

@@ -117,7 +117,9 @@ TEST_F(HungryTraveller, TheMealTakesTheCheapestItemHeEatsAndPaysACoinAboveTheHer
     EXPECT_EQ(talk.pages, c.pages);
     const bool fed = *c.taken != 0;
     EXPECT_EQ(talk.exitCode, fed ? 1 : 0);
-    if (fed) EXPECT_EQ(FigureCalls(c.taken), 1);
+    if (fed) {
+      EXPECT_EQ(FigureCalls(c.taken), 1);
+    }
     EXPECT_EQ(FigureCalls("Inventory_Add"), fed ? 1 : 0);
     EXPECT_EQ(Var(traveller, ReceivedFood).Get().Truthy(), fed);
     ASSERT_EQ(Figures().spawns.size(), fed ? 1u : 0u);
@@ -131,7 +133,9 @@ TEST_F(HungryTraveller, TheMealTakesTheCheapestItemHeEatsAndPaysACoinAboveTheHer
       // Only the golden egg's coin has its value fixed, at 500.
       CInstance* paid = Inst(CallScript("instance_find", {kCoin, 0}));
       EXPECT_EQ(FigureCalls("Rupee_Init(500) as " + std::to_string(kCoin)), c.coinSource == 8 ? 1 : 0);
-      if (c.coinSource == 8) EXPECT_FALSE(Var(paid, CoinSetup).Get().Truthy());
+      if (c.coinSource == 8) {
+        EXPECT_FALSE(Var(paid, CoinSetup).Get().Truthy());
+      }
       EXPECT_EQ(FigureCalls("sound 108"), 1);
       EXPECT_EQ(Var(hero_, State).Get().Real(), 8);
       EXPECT_TRUE(Glob(Paused).Get().Truthy());

@@ -61,6 +61,7 @@ inline BW_VAR(AddHealth);
 inline BW_VAR(Y);
 inline BW_BUILTIN_VAR(x);
 inline BW_BUILTIN_VAR(y);
+inline BW_BUILTIN_VAR(alarm);
 inline BW_VAR(width);
 inline BW_VAR(height);
 inline BW_FUNCTION(LoneFiguresTest_InView);
@@ -107,9 +108,8 @@ inline RValue& MsgBox(CInstance*, CInstance*, RValue& result, int, RValue** args
   Figures().calls.push_back("MsgBox(" + ArgText(*args[0]) + ")");
   return result;
 }
-inline RValue& HoldUpItem(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+inline RValue& HoldUpItem(CInstance*, CInstance*, RValue& result, int argc, RValue**) {
   Figures().calls.push_back("HoldUpItem(" + std::to_string(argc) + " argument)");
-  (void)args;
   return result;
 }
 inline RValue& Prob(CInstance*, CInstance*, RValue& result, int, RValue** args) {
@@ -144,11 +144,10 @@ inline RValue& ItemSpawn(CInstance*, CInstance*, RValue& result, int argc, RValu
   Script_Run(id, nullptr, nullptr, int(create.size()), &result, create.front().Raw());
   return result;
 }
-inline RValue& Recorded(const char* name, CInstance* self, RValue& result, int argc, RValue** args) {
-  std::string text = std::string(name) + "(";
+inline RValue& MusicFade(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
+  std::string text = "Music_Fade(";
   for (int i = 0; i < argc; ++i) text += (i ? ", " : "") + ArgText(*args[i]);
   Figures().calls.push_back(text + ")");
-  (void)self;
   return result;
 }
 // Noted with the object it runs as.
@@ -156,16 +155,14 @@ inline RValue& RupeeInit(CInstance* s, CInstance*, RValue& r, int, RValue** a) {
   Figures().calls.push_back("Rupee_Init(" + ArgText(*a[0]) + ") as " + std::to_string(s != nullptr ? s->objectIndex : -1));
   return r;
 }
-inline RValue& InventoryAdd(CInstance* s, CInstance* o, RValue& r, int n, RValue** a) {
+inline RValue& InventoryAdd(CInstance*, CInstance*, RValue& r, int, RValue** a) {
   // [bag, slot] written out
   std::string text = "Inventory_Add(" + ArgText(*a[0]) + ", " + ArgText(*a[1]) + ", " + ArgText(*a[2]) + ", [";
   const Value at(*a[3]);
   text += std::to_string(at[0].Int()) + ", " + std::to_string(at[1].Int()) + "])";
   Figures().calls.push_back(text);
-  (void)s, (void)o, (void)n;
   return r;
 }
-inline RValue& MusicFade(CInstance* s, CInstance* o, RValue& r, int n, RValue** a) { return Recorded("Music_Fade", s, r, n, a); }
 // The camera's view test: every place is in view.
 inline RValue& InViewTrue(CInstance*, CInstance*, RValue& result, int, RValue**) {
   RValue_InitBool(&result, true);
@@ -339,6 +336,26 @@ class LoneFiguresWorld : public DungeonRoomWorld {
         .Real();
   }
   static bool Exists(const Value& id) { return CallScript("instance_exists", {id}).Truthy(); }
+  // The runner's alarm phase for one instance of `object`: each running alarm counts down in turn,
+  // and one that reaches 0 runs its event.
+  static void Alarms(CInstance* inst, const std::string& object) {
+    for (int i = 0; i < 12; ++i) {
+      const double a = Value(Var(inst, lone_figures_world::alarm)[i]).Real();
+      if (a <= 0) continue;
+      Var(inst, lone_figures_world::alarm)[i] = a - 1;
+      if (a - 1 == 0) {
+        ASSERT_EQ(RunEvent(("bws_Object_" + object + "_Alarm_" + std::to_string(i)).c_str(), inst), "");
+      }
+      if (!Exists(double(inst->id))) return;
+    }
+  }
+  // One frame of an instance: the alarm phase, then its Step.
+  static void Frame(CInstance* inst, const std::string& object) {
+    Alarms(inst, object);
+    if (Exists(double(inst->id))) {
+      ASSERT_EQ(RunEvent(("bws_Object_" + object + "_Step_0").c_str(), inst), "");
+    }
+  }
   static int Count(int32_t object) { return CallScript("instance_number", {object}).Int(); }
 
   // One conversation with a figure, stepped as the game does (the figure's Step, then the box's
@@ -379,7 +396,9 @@ class LoneFiguresWorld : public DungeonRoomWorld {
         }
       }
       pressedLast = !Figures().pressed.empty();
-      if (Exists(double(figure->id))) EXPECT_EQ(RunEvent(stepEvent.c_str(), figure), "");
+      if (Exists(double(figure->id))) {
+        EXPECT_EQ(RunEvent(stepEvent.c_str(), figure), "");
+      }
       EXPECT_EQ(RunEvent("bws_Object_oDialogueBox_Step_2", b), "");
     }
     EXPECT_FALSE(Exists(box)) << "the conversation ends";
