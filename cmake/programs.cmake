@@ -55,6 +55,8 @@ endif()
 add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp tests/programs/probe_items_scenario.cpp
   tests/programs/probe_combat_scenario.cpp tests/programs/probe_world_scenario.cpp)
 bw_link_game(brasswick_dungeonprobe)
+# Its health fairy's scenario (-fairy).
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_fairy_scenario.cpp)
 # Its populated floors' scenario (-populated).
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_scenario.cpp)
 # The gallery scenario: the large room given a gallery template, and what the object pass placed.

@@ -373,4 +373,32 @@ TEST_F(GameDataFile, TheMenuRoomMakesItsWindowsBeforeTheMenuOnTheLayersItUses) {
   EXPECT_GE(ObjectTable_Find(asset::oMenu_Game)->spriteIndex, 0) << "the pause menu's frame";
 }
 
+// The dungeon's lone figures: the dead explorer and the traveller under the talking parent the
+// hero's action button looks for, and the pictures their scripts find by name or count frames of.
+TEST_F(GameDataFile, TheLoneFiguresSitAtTheirSlotsWithThePicturesTheirScriptsUse) {
+  const struct {
+    const char* name;
+    int32_t index, parent, sprite, frames;
+  } figures[] = {
+      {"oDeadGuy", asset::oDeadGuy, asset::oTalker, asset::sDeadGuy, 4},
+      {"oHungryGuy", asset::oHungryGuy, asset::oTalker, asset::sHungryGuy, 4},
+      {"oTalker", asset::oTalker, -1, -1, 0},
+      {"oDwarfWorker", asset::oDwarfWorker, -1, asset::sDwarfWorker, 8},
+      {"oFrog", asset::oFrog, -1, asset::sFrog, 2},
+      {"oFairy_Health", asset::oFairy_Health, -1, asset::sFairy_Health, 4},
+      {"oFairy_Queen", asset::oFairy_Queen, -1, asset::sFairy_Queen, 4},
+      {"oHeartGuy", asset::oHeartGuy, -1, asset::sHeartGuy1, 4},
+  };
+  for (const auto& f : figures) {
+    EXPECT_EQ(ObjectTable_FindByName(f.name), f.index) << f.name;
+    const ObjectAsset* o = ObjectTable_Find(f.index);
+    ASSERT_NE(o, nullptr) << f.name;
+    EXPECT_EQ(o->parentIndex, f.parent) << f.name;
+    EXPECT_EQ(o->spriteIndex, f.sprite) << f.name;
+    if (f.sprite != -1) EXPECT_EQ(Sprite_Get(f.sprite)->frameCount, f.frames) << f.name;
+  }
+  EXPECT_EQ(Sprite_FindByName("sHeartGuy1"), asset::sHeartGuy1);
+  EXPECT_EQ(Sprite_FindByName("sHeartGuy2"), asset::sHeartGuy2);
+}
+
 }  // namespace bw::game::data_file_test

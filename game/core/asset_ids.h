@@ -142,6 +142,15 @@ constexpr int32_t oEnemy_LowerLevel = 84;
 constexpr int32_t oWallLight = 339;
 constexpr int32_t oExplosionLight = 133;
 constexpr int32_t oFireEffect = 137;
+// The dungeon's lone figures: the dead explorer (oDeadGuy above) and the hungry traveller, whom
+// the hero talks to through their parent, the heart and magic buyer, the two fairies, the dwarf
+// worker and the frog.
+constexpr int32_t oTalker = 59;
+constexpr int32_t oDwarfWorker = 67;
+constexpr int32_t oFairy_Health = 134;
+constexpr int32_t oHeartGuy = 147;
+constexpr int32_t oHungryGuy = 151;
+constexpr int32_t oFrog = 328;
 // Warps, signs, the save tent and the room's other furniture and weather.
 constexpr int32_t oWarp = 340;
 constexpr int32_t oSign = 281;
@@ -225,6 +234,15 @@ constexpr int32_t sDoor_V = 129;        // doors in left and right walls
 constexpr int32_t sInWater = 418;       // InWaterSprite
 constexpr int32_t sPixel = 569;         // the map's one-pixel sprite
 constexpr int32_t sShadow = 648;
+// The lone figures': four poses, a swing of eight frames, the buyers found by name, two idle frames.
+constexpr int32_t sDeadGuy = 230;
+constexpr int32_t sDwarfWorker = 231;
+constexpr int32_t sFairy_Health = 232;
+constexpr int32_t sFairy_Queen = 233;
+constexpr int32_t sHeartGuy1 = 234;
+constexpr int32_t sHeartGuy2 = 235;
+constexpr int32_t sHungryGuy = 236;
+constexpr int32_t sFrog = 237;
 constexpr int32_t sTavin_Bow = 870;         // BowSprite: 3 frames
 constexpr int32_t sTavinRevive_Beam0 = 871; // the revival ring's two beam colours, 4 frames each
 constexpr int32_t sTavinRevive_Beam1 = 872;

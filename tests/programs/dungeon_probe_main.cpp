@@ -41,6 +41,7 @@
 // -arcade (with -walk) the slot machine of probe_arcade_scenario.cpp, and -arcadepicture F saves a
 // picture at frame F.
 // -pitfall (with -walk) the platformer cabinet of probe_pitfall_scenario.cpp.
+// -fairy (with -walk) a health fairy healing the hero (probe_fairy_scenario.cpp).
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
@@ -262,6 +263,9 @@ void MazeProbe_Frame(RoutineFrame& f, int frame);
 void MazeProbe_WinAt(int frame);
 void MazeProbe_Save(int frame);
 bool g_maze = false;
+// The health fairy's scenario (-fairy, with -walk): tests/programs/probe_fairy_scenario.cpp.
+void FairyProbe_Frame(RoutineFrame& f, int frame);
+bool g_fairy = false;
 // The populated floors (-populated): tests/programs/probe_populated_scenario.cpp.
 void PopulatedProbe_Enable();
 bool PopulatedProbe_Enabled();
@@ -748,6 +752,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_maze) MazeProbe_Frame(f, frame);
   if (g_arcade) ArcadeProbe_Frame(f, frame);
   if (g_pitfall) PitfallProbe_Frame(f, frame);
+  if (g_fairy) FairyProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -955,6 +960,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_chess = true;
     } else if (a == "-chess-no-engine") {
       bw::game::dungeon_probe::ChessProbe_NoEngine();
+    } else if (a == "-fairy") {
+      bw::game::dungeon_probe::g_fairy = true;
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-maze") {
