@@ -140,6 +140,7 @@ class ArcadeWorld : public ControllerWorld {
       Result_SetReal(out, nextSurface_++);
     };
     r.answers["surface_free"] = [this](RValue&, int, RValue* a) { surfaces_.erase(Value(a[0]).Int()); };
+    r.AnswerReal("surface_set_target", 1);
     r.AnswerReal("view_get_wport", 1200);
     r.AnswerReal("view_get_hport", 675);
     r.AnswerReal("audio_play_sound", 40);

@@ -85,6 +85,14 @@ TEST_F(SlotMachine, TheStripPictureHasEachSymbolInTheBandOfItsPosition) {
             std::vector<std::string>{"sprite_create_from_surface(" + surface + ", 0, 0, 48, 832, 0, 0, 0, 0)"});
   EXPECT_EQ(Recorder().Of("surface_free"), std::vector<std::string>{"surface_free(" + surface + ")"});
   EXPECT_TRUE(surfaces_.empty()) << "the drawing surface is freed";
+  // Without a graphics device no target can be set: nothing is drawn, the strip stays -4.
+  Recorder().AnswerReal("surface_set_target", 0);
+  Recorder().calls.clear();
+  Glob(VespiraSlot_ReelSprite) = -4;
+  CallScript("VespiraSlot_CreateReel");
+  EXPECT_EQ(Glob(VespiraSlot_ReelSprite).Real(), -4);
+  EXPECT_TRUE(Recorder().Of("draw_sprite").empty());
+  EXPECT_TRUE(surfaces_.empty());
 }
 
 TEST_F(SlotMachine, OneDrawDecidesTheOutcomeAndALosingSpinNeverShowsThreeEqualPictures) {

@@ -45,10 +45,13 @@ BW_GLOBAL_SCRIPT(__VespiraSlot) {
 BW_SCRIPT(VespiraSlot_CreateReel) {
   const Value height = Global(VespiraSlot_ReelH);
   const Value surface = Call(surface_create, kStripW, height);
-  // Without a graphics device (the headless tools that load the game) there is no picture to
-  // make: the strip sprite stays -4, as before it is built.
+  // Without a graphics device (the headless tools that load the game) no surface can be drawn
+  // to: the strip sprite stays -4, as before it is built.
   if (!Call(surface_exists, surface).Truthy()) return;
-  Call(surface_set_target, surface);
+  if (!Call(surface_set_target, surface).Truthy()) {
+    Call(surface_free, surface);
+    return;
+  }
   Call(draw_clear_alpha, 0, 0);
   const Value symbols = Global(VespiraSlot_ReelSymbols);
   const int count = Global(VespiraSlot_ReelSymbolCount).Int();
