@@ -38,6 +38,8 @@
 // (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
+// -village (with -walk and -gallery Village) talks and trades with the village's mirror lady
+// (probe_village_scenario.cpp); -villagepicture F saves a picture at frame F.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
 // object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
 // -passtimes times every call of the special-object pass and prints, after each build, one line
@@ -252,6 +254,11 @@ void GalleryProbe_Report();
 void GalleryProbe_Place(RoutineFrame& f);
 void GalleryProbe_Saved(RoutineFrame& f);
 int g_specialObjectTries = 0;
+// The village scenario (-village, with -walk and -gallery Village; -villagepicture F):
+// tests/programs/probe_village_scenario.cpp.
+void VillageProbe_Frame(RoutineFrame& f, int frame);
+void VillageProbe_Save(int frame);
+bool g_village = false;
 // The special-object pass timed per room (-passtimes), below.
 extern bool g_passTimes;
 void PassTimes_Clear();
@@ -714,6 +721,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_items) ItemsProbe_Frame(f, frame);
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
+  if (g_village) VillageProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -919,6 +927,10 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_world = true;
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
+    } else if (a == "-village") {
+      bw::game::dungeon_probe::g_village = true;
+    } else if (a == "-villagepicture" && i + 1 < argc) {
+      bw::game::dungeon_probe::VillageProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-passtimes") {
       bw::game::dungeon_probe::g_passTimes = true;
     } else if (a == "-populated") {
