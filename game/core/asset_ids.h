@@ -162,6 +162,13 @@ constexpr int32_t oPlacedDecor = 22;
 constexpr int32_t oFrameDecor = 146;
 constexpr int32_t oPlacedUpper = 253;
 constexpr int32_t oSimonFrogs = 282;
+// The characters the hero talks to, the shops with their keepers, and the pop machine.
+constexpr int32_t oNPC = 238;
+constexpr int32_t oNPC_Sitting = 305;
+constexpr int32_t oNPC_Walking = 306;
+constexpr int32_t oPopMachine = 254;
+constexpr int32_t oShop = 278;
+constexpr int32_t oShopKeeper = 279;
 
 // Sprites.
 constexpr int32_t sFont_Blue = 348;     // Font_Blue's characters

@@ -7,14 +7,14 @@
 
 #include <string>
 
-#include "game/npcs/npc_test_world.h"
+#include "game/npcs/villager_test_world.h"
 
 namespace bw::game::letter_quest_test {
 
-using test::LastNpcCallOf;
-using test::NpcCallsOf;
+using test::LastVillagerCallOf;
+using test::VillagerCallsOf;
 
-class LetterQuest : public test::NpcWorld {
+class LetterQuest : public test::VillagerWorld {
  protected:
   inline static BW_VAR(Index);
   inline static BW_VAR(GaveLetter);
@@ -112,14 +112,14 @@ TEST_F(LetterQuest, TheLetterGoesFromTheJailToTheOldLady) {
   // The letter leaves the bag and the reward is made at the hero and held up from source 3.
   EXPECT_FALSE(Carries(25));
   EXPECT_TRUE(Var(lady, DeliveredLetter).Truthy());
-  EXPECT_EQ(LastNpcCallOf("ItemSpawn"), "ItemSpawn(40, 120, 140, 3, 0, 1)");
+  EXPECT_EQ(LastVillagerCallOf("ItemSpawn"), "ItemSpawn(40, 120, 140, 3, 0, 1)");
   EXPECT_EQ(HeldObject(), kItemObjects + 40);
-  EXPECT_EQ(LastNpcCallOf("HoldUpItem").substr(LastNpcCallOf("HoldUpItem").rfind(',')), ", 3)");
+  EXPECT_EQ(LastVillagerCallOf("HoldUpItem").substr(LastVillagerCallOf("HoldUpItem").rfind(',')), ", 3)");
   EXPECT_EQ(Var(lady, alarm)[1].Int(), 90);
   EXPECT_EQ(Var(lady, alarm)[2].Int(), 200);
   // Ninety steps on the letter is read, to the music fading to song 11.
   EXPECT_EQ(Event(lady, "Alarm", 1), "");
-  EXPECT_EQ(LastNpcCallOf("Music_Fade"), "Music_Fade(0, 90, 11)");
+  EXPECT_EQ(LastVillagerCallOf("Music_Fade"), "Music_Fade(0, 90, 11)");
   EXPECT_EQ(TalkToHer(lady, 0), Var(lady, DB_Script_Letter).Get());
   EXPECT_EQ(Var(lady, alarm)[3].Int(), 60);
   EXPECT_EQ(Var(hero_, Facing).Int(), 3);
@@ -144,7 +144,7 @@ TEST_F(LetterQuest, WithoutTheLetterSheSleepsAgain) {
   EXPECT_FALSE(Var(lady, Wake_Init).Truthy());
   EXPECT_EQ(Var(lady, image_index).Int(), 1);
   EXPECT_EQ(Var(lady, alarm)[2].Int(), 30);
-  EXPECT_EQ(NpcCallsOf("ItemSpawn"), 0);
+  EXPECT_EQ(VillagerCallsOf("ItemSpawn"), 0);
   // She can be woken again at once.
   Wake(lady);
 }
@@ -155,7 +155,7 @@ TEST_F(LetterQuest, PrisonerOnePaysAfterHisThirdLineAndNeverAgain) {
     TalkToPrisoner(p, 0);
     EXPECT_EQ(Count(kRupeeObject), talk >= 3 ? 1 : 0) << "talk " << talk;
   }
-  EXPECT_EQ(LastNpcCallOf("HoldUpItem").substr(LastNpcCallOf("HoldUpItem").rfind(',')), ", 5)");
+  EXPECT_EQ(LastVillagerCallOf("HoldUpItem").substr(LastVillagerCallOf("HoldUpItem").rfind(',')), ", 5)");
 }
 
 TEST_F(LetterQuest, TheirScriptGridsGoWithThem) {

@@ -8,14 +8,14 @@
 #include <functional>
 #include <string>
 
-#include "game/npcs/npc_test_world.h"
+#include "game/npcs/villager_test_world.h"
 
 namespace bw::game::razi_trade_test {
 
-using test::LastNpcCallOf;
-using test::NpcAnswers;
+using test::LastVillagerCallOf;
+using test::VillagerAnswers;
 
-class RaziTrade : public test::NpcWorld {
+class RaziTrade : public test::VillagerWorld {
  protected:
   inline static BW_VAR(GemCombo);
   inline static BW_VAR(GemPrize);
@@ -38,12 +38,12 @@ class RaziTrade : public test::NpcWorld {
   inline static BW_BUILTIN_VAR(layer);
 
   void SetUp() override {
-    NpcWorld::SetUp();
+    VillagerWorld::SetUp();
     Fresh();
   }
   // A new run: no challenges, an empty inventory.
   void Fresh() {
-    NpcAnswers().maxDefence = 0;
+    VillagerAnswers().maxDefence = 0;
     ASSERT_EQ(CallReporting("Inventory_InitData"), "");
     Glob(ChallengeOptions) = Zeros(9);
     Glob(Challenges) = Array({false, false});
@@ -98,10 +98,10 @@ TEST_F(RaziTrade, APrizeTheHeroCannotTakeBecomesCoins) {
       {"immunity pendant, cursed run", 34, 6, [](RaziTrade*) { Glob(ChallengeOptions)[8] = 1; }, true},
       {"another pendant, both challenges", 34, 5, [](RaziTrade*) { Glob(Challenges)[0] = true; Glob(ChallengeOptions)[8] = 1; }, false},
       {"a sword in a swordless run", 44, 0, [](RaziTrade*) { Glob(Swordless) = true; State(44, Index_Max) = 9; }, true},
-      {"a shield at the defence limit", 41, 0, [](RaziTrade*) { NpcAnswers().maxDefence = 12; State(41, Index_Max) = 9; }, true},
-      {"a tunic below it", 46, 0, [](RaziTrade*) { NpcAnswers().maxDefence = 11; State(46, Index_Max) = 9; }, false},
-      {"first gloves at the limit", 16, 0, [](RaziTrade*) { NpcAnswers().maxDefence = 12; State(16, Index) = -1; State(16, Index_Max) = 9; }, true},
-      {"better gloves at the limit", 16, 0, [](RaziTrade*) { NpcAnswers().maxDefence = 12; State(16, Index) = 0; State(16, Index_Max) = 9; }, false},
+      {"a shield at the defence limit", 41, 0, [](RaziTrade*) { VillagerAnswers().maxDefence = 12; State(41, Index_Max) = 9; }, true},
+      {"a tunic below it", 46, 0, [](RaziTrade*) { VillagerAnswers().maxDefence = 11; State(46, Index_Max) = 9; }, false},
+      {"first gloves at the limit", 16, 0, [](RaziTrade*) { VillagerAnswers().maxDefence = 12; State(16, Index) = -1; State(16, Index_Max) = 9; }, true},
+      {"better gloves at the limit", 16, 0, [](RaziTrade*) { VillagerAnswers().maxDefence = 12; State(16, Index) = 0; State(16, Index_Max) = 9; }, false},
       {"food, no-food run", 13, 1, [](RaziTrade*) { Glob(Challenges)[1] = true; }, true},
       {"pop, no-food run", 35, 0, [](RaziTrade*) { Glob(Challenges)[1] = true; }, true},
       {"milk, no-food run", 36, 4, [](RaziTrade*) { Glob(Challenges)[1] = true; }, true},
@@ -114,7 +114,7 @@ TEST_F(RaziTrade, APrizeTheHeroCannotTakeBecomesCoins) {
     CInstance* razi = Choose(2, 1, Record(c.cls, c.index, 1));
     EXPECT_TRUE(Var(razi, Talking).Truthy());
     EXPECT_EQ(PrizeClassOf(razi), c.coins ? 40 : c.cls);
-    EXPECT_EQ(LastNpcCallOf("MsgBox"), "MsgBox(Thank you for the gems.\\Here's an item.)");
+    EXPECT_EQ(LastVillagerCallOf("MsgBox"), "MsgBox(Thank you for the gems.\\Here's an item.)");
   }
 }
 
@@ -158,7 +158,7 @@ TEST_F(RaziTrade, TheItemLeftOnTheGroundCarriesThePrize) {
     EXPECT_EQ(Event(razi, "Alarm", 4), "");
     CInstance* item = First(kItemObjects + c.cls);
     ASSERT_NE(item, nullptr);
-    EXPECT_EQ(LastNpcCallOf("ItemSpawn"), "ItemSpawn(" + std::to_string(c.cls) + ", 200, 160, 21, 8, 1, 0)");
+    EXPECT_EQ(LastVillagerCallOf("ItemSpawn"), "ItemSpawn(" + std::to_string(c.cls) + ", 200, 160, 21, 8, 1, 0)");
     EXPECT_EQ(Var(item, layer).Real(), CallScript("layer_get_id", {"Objs_Upper"}).Real());
     const int purse = Field(Var(razi, GemPrize).Get(), Amount).Int();
     if (c.index_after == -1) {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "game/npcs/npc_test_world.h"
+#include "game/npcs/villager_test_world.h"
 
 namespace bw::game::trade_chain_test {
 
-using test::NpcCallsOf;
+using test::VillagerCallsOf;
 
-class TradeChain : public test::NpcWorld {
+class TradeChain : public test::VillagerWorld {
  protected:
   inline static BW_VAR(Transformed);
   inline static BW_VAR(Revealed);
@@ -24,6 +24,9 @@ class TradeChain : public test::NpcWorld {
   inline static BW_VAR(DoorInst);
   inline static BW_VAR(Status);
   inline static BW_BUILTIN_VAR(alarm);
+  inline static BW_BUILTIN_VAR(image_index);
+  inline static BW_VAR(TransformInit);
+  inline static BW_VAR(TransformFlash_Color);
 
  public:
   void Transform(CInstance* npc) { Var(npc, Transformed) = true; }
@@ -124,6 +127,45 @@ TEST_F(TradeChain, TheTreemanAsksOnceHeOwnsPowderAgain) {
   Carry(37);
   EXPECT_EQ(Talk(tree, 1), 1);
   EXPECT_EQ(Var(tree, ResponseIndex).Int(), 2);
+}
+
+TEST_F(TradeChain, ThePowderTurnsTheTreeIntoAManWhoThenSpeaks) {
+  CInstance* tree = Npc(asset::oVillager_Treeman);
+  Var(tree, TransformInit) = true;
+  Var(hero_, State) = 4;  // busy: the request waits for him to stand idle
+  EXPECT_EQ(Event(tree, "Step"), "");
+  EXPECT_EQ(Var(tree, alarm)[2].Int(), -1);
+  Var(hero_, State) = 0;
+  EXPECT_EQ(Event(tree, "Step"), "");
+  EXPECT_EQ(Var(tree, alarm)[2].Int(), 40);
+  EXPECT_FALSE(Var(tree, TransformInit).Truthy());
+  // The flash: one colour a step from where the index stood, green first, never reset.
+  EXPECT_EQ(Event(tree, "Alarm", 2), "");
+  EXPECT_EQ(Var(tree, alarm)[3].Int(), 60);
+  std::vector<int> colours;
+  for (int step = 0; step < 7; ++step) {
+    EXPECT_EQ(Event(tree, "Step"), "");
+    colours.push_back(Var(tree, TransformFlash_Color).Int());
+  }
+  EXPECT_EQ(colours, (std::vector<int>{1, 2, 3, 4, 0, 1, 2}));
+  // The beam sound repeats until the flash ends, then stops.
+  EXPECT_EQ(Event(tree, "Alarm", 6), "");
+  EXPECT_EQ(Var(tree, alarm)[6].Int(), 14);
+  EXPECT_EQ(Event(tree, "Alarm", 3), "");
+  Var(tree, alarm)[6] = -1;
+  EXPECT_EQ(Event(tree, "Alarm", 6), "");
+  EXPECT_EQ(Var(tree, alarm)[6].Int(), -1);
+  // The change plays to his sprite's last frame; 45 steps later he starts talking.
+  EXPECT_EQ(Var(tree, alarm)[4].Int(), 40);
+  EXPECT_EQ(Event(tree, "Alarm", 4), "");
+  // Here he has no sprite, so its last frame is reached at the first Step.
+  EXPECT_EQ(Event(tree, "Step"), "");
+  EXPECT_TRUE(Var(tree, Transformed).Truthy());
+  EXPECT_EQ(Var(tree, alarm)[5].Int(), 45);
+  EXPECT_EQ(Event(tree, "Alarm", 5), "");
+  EXPECT_TRUE(Var(tree, DB_Init).Truthy());
+  // Now he speaks his answers: the first talk shows Response 0.
+  EXPECT_EQ(Talk(tree, 0), 0);
 }
 
 TEST_F(TradeChain, TheElderGivesHisStoneOnceAndSpeaksAgainOnHisOwn) {
