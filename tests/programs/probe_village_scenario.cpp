@@ -23,6 +23,10 @@ namespace bw::game::probe_village {
 constexpr int kSetupFrame = 40, kMirrorFrame = 200;
 constexpr int kMirror = 30, kMushroom = 32;
 
+BW_VAR(Level);
+BW_VAR(Rooms);
+BW_VAR(RoomCount);
+BW_VAR(TemplateName);
 BW_VAR(Facing);
 BW_VAR(State);
 BW_VAR(ItemHolding);
@@ -44,7 +48,6 @@ BW_FUNCTION(object_get_name);
 BW_FUNCTION(array_length);
 BW_FUNCTION(is_array);
 BW_FUNCTION(is_string);
-BW_FUNCTION(Dungeon_GetRoomIndex);
 BW_FUNCTION(Inventory_ItemExists);
 BW_FUNCTION(Item_Get);
 BW_FUNCTION(screen_save);
@@ -70,15 +73,25 @@ std::string Words(std::string text) {
 // The hero below the mirror lady, facing up, so that the point his action tests (5 pixels above
 // his box) lies in hers.
 void ToTheMirrorLady(RoutineFrame& f) {
+  // The village room first (its characters sleep with it while another room is awake).
+  const Value level = f.Global(Level);
+  int room = -1;
+  for (int r = 0; r < f.Member(level, RoomCount).Int() && room < 0; ++r)
+    if (f.Member(f.Member(level, Rooms)[r], TemplateName) == Value("Village")) room = r;
+  if (room < 0) {
+    Say("probe village no village room");
+    return;
+  }
+  const Value corner = f.Member(level, Rooms)[room];
+  dungeon_probe::PutHeroInRoom(f, room, f.Member(corner, x) + Value(128), f.Member(corner, y) + Value(128),
+                               f.Member(corner, x) + Value(128), f.Member(corner, y) + Value(128));
   g_lady = f.Call(instance_find, f.Call(asset_get_index, "oVillager_MirrorLady"), 0);
   if (g_lady == -4) {
     Say("probe village no mirror lady");
     return;
   }
   const Value lx = f.Member(g_lady, x), ly = f.Member(g_lady, y);
-  const int room = f.Call(Dungeon_GetRoomIndex, lx, ly).Int();
   const Value hx = lx + Value(8);
-  dungeon_probe::PutHeroInRoom(f, room, hx, ly + Value(40), hx, ly + Value(40));
   for (With w(f, asset::oTavin); w.Next();) {
     const Value hy = f.Member(g_lady, bbox_bottom) + Value(1) + (f.Self(y) - f.Self(bbox_top));
     dungeon_probe::PutHeroInRoom(f, room, hx, hy, hx, hy);
