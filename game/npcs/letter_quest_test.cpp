@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "game/npcs/villager_test_world.h"
@@ -28,6 +29,9 @@ class LetterQuest : public test::VillagerWorld {
   inline static BW_VAR(ScriptFunction_OldLady_DialogueAwake);
   inline static BW_VAR(ScriptFunction_OldLady_DialogueFarewell);
   inline static BW_VAR(Wake_Init);
+  inline static BW_VAR(Users);
+  inline static BW_VAR(UserIndex);
+  inline static BW_VAR(UsedFortuneTellerReadings);
   inline static BW_VAR(DeliveredLetter);
   inline static BW_VAR(TurningGrey);
   inline static BW_VAR(Dialogue_Intro);
@@ -156,6 +160,29 @@ TEST_F(LetterQuest, PrisonerOnePaysAfterHisThirdLineAndNeverAgain) {
     EXPECT_EQ(Count(kRupeeObject), talk >= 3 ? 1 : 0) << "talk " << talk;
   }
   EXPECT_EQ(LastVillagerCallOf("HoldUpItem").substr(LastVillagerCallOf("HoldUpItem").rfind(',')), ", 5)");
+}
+
+TEST_F(LetterQuest, TheFortuneTellerTellsEachUserEveryFortuneOnceOneATalk) {
+  Value user = Struct();
+  Field(user, UsedFortuneTellerReadings) = Array({});
+  Glob(Users) = Array({user});
+  Glob(UserIndex) = 0;
+  const Value fortunes = Global("Dialogue_Prisoner")[9];
+  const int n = CallScript("array_length", {fortunes}).Int();
+  std::set<std::string> told;
+  for (int k = 0; k < n; ++k) {
+    CInstance* teller = Prisoner(9);
+    const std::string first = CallMethodOf(teller, ScriptFunction_Dialogue_Prisoner).Text();
+    ASSERT_EQ(first.rfind("Here is your fortune: ", 0), 0u) << first;
+    told.insert(first);
+    // One fortune an instance: the next talk says so.
+    EXPECT_EQ(CallMethodOf(teller, ScriptFunction_Dialogue_Prisoner), Global("Dialogue_Prisoner_GotFortune"));
+  }
+  EXPECT_EQ(int(told.size()), n) << "no fortune twice before all were told";
+  EXPECT_GE(VillagerCallsOf("User_Save"), n);
+  // Then the list starts over.
+  CInstance* again = Prisoner(9);
+  EXPECT_EQ(told.count(CallMethodOf(again, ScriptFunction_Dialogue_Prisoner).Text()), 1u);
 }
 
 TEST_F(LetterQuest, TheirScriptGridsGoWithThem) {
