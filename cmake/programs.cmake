@@ -59,6 +59,7 @@ bw_link_game(brasswick_dungeonprobe)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_scenario.cpp)
 # The gallery scenario: the large room given a gallery template, and what the object pass placed.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_npcs_scenario.cpp)
 # The village scenario: a talk with a Yes/No question and one trade of the chain.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_village_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)

@@ -73,8 +73,8 @@ Value WaitAtNode(RoutineFrame& f) { return f.Call(irandom_range, 45, 75); }
 BW_OBJECT_EVENT(oNPC_Sitting, Create, 0) {
   Call(event_inherited);
   if (Self(AddWall).Truthy())
-    Call(WallObj_Create, Value("Objs_") + Call(GetFloorLevelString, Self(x), Self(y)), Self(bbox_left),
-         Self(bbox_top) + Value(8), 2, 1);
+    Self(WallInst) = Call(WallObj_Create, Value("Objs_") + Call(GetFloorLevelString, Self(x), Self(y)),
+                          Self(bbox_left), Self(bbox_top) + Value(8), 2, 1);
   Self(MainDir) = 2;
   Self(LookDist) = 16;
   Self(LookAtTavin) = false;

@@ -43,7 +43,7 @@ inline BW_VAR(Lighting);
 struct TalkRecord {
   std::set<std::string> pressed;  // verbs input_check_pressed answers true for this step
   std::vector<int> sounds;        // sounds played, typing sounds left out
-  std::vector<std::string> shown; // each page of text the box has put up, its lines joined by "|"
+  std::vector<std::string> shown; // each page of text the box has put up, its lines joined by " "
 };
 inline TalkRecord& Talk() {
   static TalkRecord r;
@@ -206,7 +206,7 @@ class NpcWorld : public test::DungeonRoomWorld {
     const int n = CallScript("array_length", {a}).Int();
     if (n == 0) return;
     std::string page;
-    for (int i = 0; i < n; ++i) page += (i ? "|" : "") + std::string(a[i].Text());
+    for (int i = 0; i < n; ++i) page += (i ? " " : "") + std::string(a[i].Text());
     if (Talk().shown.empty() || Talk().shown.back() != page) Talk().shown.push_back(page);
   }
 

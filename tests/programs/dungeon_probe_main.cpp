@@ -42,6 +42,8 @@
 // (probe_village_scenario.cpp); -villagepicture F saves a picture at frame F.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
 // object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
+// -shop F (with -walk and -gallery NAME) sets out a purchase in the gallery's shop and saves a
+// picture at frame F (probe_npcs_scenario.cpp).
 // -passtimes times every call of the special-object pass and prints, after each build, one line
 // per room that ran it: "probe pass level= room= calls= ms= cpu=" (calls: the pass and its retries,
 // each after the room was built again; ms and cpu: the wall and main-thread processor time of
@@ -253,6 +255,11 @@ void GalleryProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
 void GalleryProbe_Report();
 void GalleryProbe_Place(RoutineFrame& f);
 void GalleryProbe_Saved(RoutineFrame& f);
+
+// The shop purchase scenario (-shop F, with -walk and -gallery NAME): tests/programs/probe_npcs_scenario.cpp.
+void ShopProbe_Ask(int pictureFrame);
+bool ShopProbe_Asked();
+void ShopProbe_Frame(RoutineFrame& f, int frame);
 int g_specialObjectTries = 0;
 // The village scenario (-village, with -walk and -gallery Village; -villagepicture F):
 // tests/programs/probe_village_scenario.cpp.
@@ -721,6 +728,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_items) ItemsProbe_Frame(f, frame);
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
+  if (ShopProbe_Asked()) ShopProbe_Frame(f, frame);
   if (g_village) VillageProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
@@ -937,6 +945,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::PopulatedProbe_Enable();
     } else if (a == "-gallery" && i + 1 < argc) {
       bw::game::dungeon_probe::GalleryProbe_Ask(argv[++i]);
+    } else if (a == "-shop" && i + 1 < argc) {
+      bw::game::dungeon_probe::ShopProbe_Ask(std::atoi(argv[++i]));
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {
