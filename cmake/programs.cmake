@@ -69,6 +69,8 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_maze_scenario
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_arcade_scenario.cpp)
 # The platformer cabinet in play.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_pitfall_scenario.cpp)
+# The village scenario: a talk with a Yes/No question and one trade of the chain.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_village_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)

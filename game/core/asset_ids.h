@@ -305,6 +305,33 @@ constexpr int32_t sArcade_Screen_Vespira = 260;  // "sArcade_Screen_" + game nam
 constexpr int32_t sArcadeScreen0 = 265;          // "sArcadeScreen" + 0..3, the occupied cabinets' pictures
 constexpr int32_t sArcadePlayer0 = 269;          // "sArcadePlayer" + 0..13, three poses each
 constexpr int32_t sArcadePlayerTMNT = 283;
+// The villagers and quest characters (objects found by name in the room templates).
+constexpr int32_t oPrisoner = 258;
+constexpr int32_t oNPC_OldLady = 235;
+constexpr int32_t oVillager_King = 310;
+constexpr int32_t oVillager_ChessPlayer = 311;
+constexpr int32_t oVillager_Elder = 312;
+constexpr int32_t oVillager_TreasureBoy = 313;
+constexpr int32_t oVillager_Librarian = 314;
+constexpr int32_t oVillager_MirrorLady = 315;
+constexpr int32_t oVillager_ShopKeeper_Potions = 316;
+constexpr int32_t oVillager_Orvessa = 317;
+constexpr int32_t oVillager_ArcadeKid1 = 318;
+constexpr int32_t oVillager_BarGirl = 319;
+constexpr int32_t oVillager_Brad = 320;
+constexpr int32_t oVillager_Creep = 321;
+constexpr int32_t oVillager_Farmer = 322;
+constexpr int32_t oVillager_Gambler = 323;
+constexpr int32_t oVillager_Cowboy = 324;
+constexpr int32_t oVillager_DesertMan = 325;
+constexpr int32_t oVillager_SwordMan = 326;
+constexpr int32_t oVillager_Woman = 327;
+constexpr int32_t sPrisoner0 = 170;        // sPrisoner0 to sPrisoner14, 4 frames each
+constexpr int32_t sVillager_King_Down = 185;  // then one "_Down" sprite per villager above, in order, to 203
+constexpr int32_t sVillager_Treeman_Down = 203;  // the tree, then his change, 6 frames
+constexpr int32_t sNPC_OldLady = 204;      // asleep, awake, waking, grey: 4 frames
+constexpr int32_t sRaziSplash = 205;        // a drop of the ring in flight
+constexpr int32_t sRazi_SplashLarge = 206;  // the splash at the centre
 
 // Sounds.
 constexpr int32_t sndCapeOn = 144;

@@ -44,6 +44,8 @@
 // -fairy (with -walk) a health fairy healing the hero (probe_fairy_scenario.cpp).
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
+// -village (with -walk and -gallery Village) talks and trades with the village's mirror lady
+// (probe_village_scenario.cpp); -villagepicture F saves a picture at frame F.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
 // object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
 // -shop F (with -walk and -gallery NAME) sets out a purchase in the gallery's shop and saves a
@@ -285,6 +287,11 @@ void ShopProbe_Ask(int pictureFrame);
 bool ShopProbe_Asked();
 void ShopProbe_Frame(RoutineFrame& f, int frame);
 int g_specialObjectTries = 0;
+// The village scenario (-village, with -walk and -gallery Village; -villagepicture F):
+// tests/programs/probe_village_scenario.cpp.
+void VillageProbe_Frame(RoutineFrame& f, int frame);
+void VillageProbe_Save(int frame);
+bool g_village = false;
 // The special-object pass timed per room (-passtimes), below.
 extern bool g_passTimes;
 void PassTimes_Clear();
@@ -753,6 +760,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_arcade) ArcadeProbe_Frame(f, frame);
   if (g_pitfall) PitfallProbe_Frame(f, frame);
   if (g_fairy) FairyProbe_Frame(f, frame);
+  if (g_village) VillageProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -976,6 +984,10 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::ArcadeProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-pitfall") {
       bw::game::dungeon_probe::g_pitfall = true;
+    } else if (a == "-village") {
+      bw::game::dungeon_probe::g_village = true;
+    } else if (a == "-villagepicture" && i + 1 < argc) {
+      bw::game::dungeon_probe::VillageProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-passtimes") {
       bw::game::dungeon_probe::g_passTimes = true;
     } else if (a == "-populated") {
