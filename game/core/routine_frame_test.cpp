@@ -102,6 +102,20 @@ TEST_F(Facade, ReadingWhatWasNeverSetIsReported) {
   EXPECT_NE(code_test::ReportedError([&] { f.Global(FacadeTable)[3].Get(); }), "<none>");
 }
 
+// What op answers with ref on the left and what it answers with ref's whole value there: the same
+// result of the same kind, or the same error.
+template <typename Op>
+void ExpectLeftMemberAnswersAsWhole(const VariableRef& ref, const Value& right, Op op, const char* name) {
+  SCOPED_TRACE(name);
+  Value byRef, byWhole;
+  const std::string refError = code_test::ReportedError([&] { byRef = Value(op(ref, right)); });
+  const std::string wholeError = code_test::ReportedError([&] { byWhole = Value(op(ref.Get(), right)); });
+  EXPECT_EQ(refError, wholeError);
+  if (refError != "<none>") return;
+  EXPECT_EQ(byRef.Kind(), byWhole.Kind());
+  if (byWhole.Kind() != KIND_UNDEFINED) EXPECT_TRUE(RValue_Equals(byRef.Raw(), byWhole.Raw()));
+}
+
 // A member read straight as a number or a truth answers what reading it whole and converting
 // answers, errors included; writes of every kind pair land, a reference replacing a number and a
 // number replacing a reference alike. Each case runs on a fresh struct and on one whose site was
@@ -135,6 +149,17 @@ TEST_F(Facade, MemberReadsAndWritesAnswerAsTheWholeValueWould) {
       if (wholeInt == "<none>") {
         EXPECT_EQ(ref.Int(), ref.Get().Int());
       }
+      // A comparison or a sum with the member on the left, against a right side of each kind.
+      for (const Value& right : {Value(2.5), Value(0.4000001), Value(int64_t{7}), Value("1"), Value()}) {
+        ExpectLeftMemberAnswersAsWhole(ref, right, [](const auto& l, const Value& r) { return l == r; }, "==");
+        ExpectLeftMemberAnswersAsWhole(ref, right, [](const auto& l, const Value& r) { return l != r; }, "!=");
+        ExpectLeftMemberAnswersAsWhole(ref, right, [](const auto& l, const Value& r) { return l < r; }, "<");
+        ExpectLeftMemberAnswersAsWhole(ref, right, [](const auto& l, const Value& r) { return l > r; }, ">");
+        ExpectLeftMemberAnswersAsWhole(ref, right, [](const auto& l, const Value& r) { return l <= r; }, "<=");
+        ExpectLeftMemberAnswersAsWhole(ref, right, [](const auto& l, const Value& r) { return l >= r; }, ">=");
+        ExpectLeftMemberAnswersAsWhole(ref, right, [](const auto& l, const Value& r) { return l + r; }, "+");
+        ExpectLeftMemberAnswersAsWhole(ref, right, [](const auto& l, const Value& r) { return l - r; }, "-");
+      }
       RoutineFrame::Member(s, hp) = 3;
       EXPECT_EQ(RoutineFrame::Member(s, hp).Real(), 3);
     }
@@ -147,6 +172,8 @@ TEST_F(Facade, MemberReadsAndWritesAnswerAsTheWholeValueWould) {
   EXPECT_EQ(code_test::ReportedError([&] { never.Truthy(); }), whole);
   EXPECT_EQ(code_test::ReportedError([&] { never.Real(); }), whole);
   EXPECT_EQ(code_test::ReportedError([&] { never.Int(); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { (void)(never == Value(1)); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { never + Value(1); }), whole);
 }
 
 TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) {

@@ -18,9 +18,11 @@ VariableRef VariableRef::OfGlobal(VariableName& name) { return VariableRef(Scope
 VariableRef VariableRef::OfTarget(const Value& target, VariableName& name) {
   if (target.Kind() == KIND_OBJECT) return OfObject(target.Raw()->obj, name);
   VariableRef ref(Scope::Target, nullptr, name);
-  ref.target_ = target;
+  RValue_CopyInit(&ref.target_, target.Raw());
   return ref;
 }
+
+void VariableRef::ReleaseTarget() { RValue_ReleaseIfRefNoThrow(&target_); }
 
 VariableRef VariableRef::operator[](int32_t index) const {
   VariableRef ref = *this;
@@ -57,7 +59,7 @@ Value VariableRef::GetSlow() const {
       if (out.Kind() == KIND_UNSET) ReportObjectNotSet(wholeIndex);
       break;
     case Scope::Target:
-      Variable_GetFromTargetChecked(*target_.Raw(), id, wholeIndex, &out, false, false);
+      Variable_GetFromTargetChecked(target_, id, wholeIndex, &out, false, false);
       break;
   }
   Value whole = Value::Adopt(out);
@@ -75,7 +77,7 @@ RValue* VariableRef::SlotForWrite() const {
   VxObjectBase* base = object_;
   if (scope_ == Scope::Global) base = GlobalObject();
   if (scope_ == Scope::Target) {
-    const int32_t target = Variable_TargetIdFromValue(*target_.Raw());
+    const int32_t target = Variable_TargetIdFromValue(target_);
     base = AsObject(Instance_FirstOfTarget(target));
     if (base == nullptr) {
       Runtime_ReportError("Unable to find any instance for object index '%d'", target);
@@ -110,7 +112,7 @@ const VariableRef& VariableRef::AssignSlow(const Value& value) const {
       }
       break;
     case Scope::Target:
-      Variable_SetOnTarget(*target_.Raw(), id, index, raw);
+      Variable_SetOnTarget(target_, id, index, raw);
       break;
   }
   return *this;

@@ -36,7 +36,14 @@ class VariableRef {
   // index's variable goes to its first instance.
   static VariableRef OfTarget(const Value& target, VariableName& name);
 
-  VariableRef(const VariableRef&) = default;
+  VariableRef(const VariableRef& other)
+      : scope_(other.scope_), depth_(other.depth_), object_(other.object_), name_(other.name_) {
+    for (int k = 0; k < 3; ++k) index_[k] = other.index_[k];
+    if (scope_ == Scope::Target) RValue_CopyInit(&target_, &other.target_);
+  }
+  ~VariableRef() {
+    if (scope_ == Scope::Target) ReleaseTarget();
+  }
   VariableRef operator[](int32_t index) const;
 
   // A user member of an object, read or written whole, is the common case: it is answered inline
@@ -72,15 +79,44 @@ class VariableRef {
   const VariableRef& operator+=(const Value& value) const { return *this = Get() + value; }
   const VariableRef& operator-=(const Value& value) const { return *this = Get() - value; }
 
-  double Real() const { return Get().Real(); }
-  int32_t Int() const { return Get().Int(); }
-  bool Truthy() const { return Get().Truthy(); }
+  // A number or truth of self's own member is read where it lies, with no copy: the answer a
+  // copy would give. Everything else reads whole through Get.
+  double Real() const {
+    if (const RValue* slot = PlainOwnSlot()) return RValue_AsReal(slot);
+    return Get().Real();
+  }
+  int32_t Int() const {
+    if (const RValue* slot = PlainOwnSlot()) return RValue_ToInt32(slot);
+    return Get().Int();
+  }
+  bool Truthy() const {
+    if (const RValue* slot = PlainOwnSlot()) return slot->real > 0.5;
+    return Get().Truthy();
+  }
 
  private:
   enum class Scope : uint8_t { Global, Object, Target };
   VariableRef(Scope scope, VxObjectBase* object, VariableName& name) : scope_(scope), object_(object), name_(&name) {}
 
   bool IsOwnMember() const { return scope_ == Scope::Object && depth_ == 0 && !name_->BoundToBuiltin(); }
+  // Self's own user member when its slot holds a real or a boolean (kinds without a count), so a
+  // reader may use the slot as the value; null otherwise (not an own member, not set, another kind).
+  const RValue* PlainOwnSlot() const {
+    if (!IsOwnMember()) return nullptr;
+    const RValue* slot = Member_FindOwn(object_, name_->Id(), name_->Site());
+    if (slot == nullptr) return nullptr;
+    const uint32_t kind = slot->Kind();
+    return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
+  }
+  friend bool operator==(const VariableRef& left, const Value& right);
+  friend bool operator!=(const VariableRef& left, const Value& right);
+  friend bool operator<(const VariableRef& left, const Value& right);
+  friend bool operator>(const VariableRef& left, const Value& right);
+  friend bool operator<=(const VariableRef& left, const Value& right);
+  friend bool operator>=(const VariableRef& left, const Value& right);
+  friend Value operator+(const VariableRef& left, const Value& right);
+  friend Value operator-(const VariableRef& left, const Value& right);
+  void ReleaseTarget();
   Value GetSlow() const;
   // "Variable <owner>.<name>(...) not set before reading it."
   void ReportObjectNotSet(int32_t wholeIndex) const;
@@ -91,8 +127,49 @@ class VariableRef {
   int8_t depth_ = 0;
   VxObjectBase* object_;
   VariableName* name_;
-  Value target_;
+  // The target value of a Target reference, which holds a reference to it; unset in every other
+  // scope, so that the references a routine makes most (self and its members) construct and
+  // destroy nothing but their fields.
+  RValue target_;
   int32_t index_[3] = {0, 0, 0};
 };
+
+// A variable on the left of a comparison or a sum: a number of self's own member is compared or
+// added where it lies (the same runtime routine the two values would meet); anything else is read
+// whole first. Only the left side is taken by reference, so `Self(a) == Self(b)` picks these too.
+#define BW_GAME_VARIABLE_COMPARE(op, test)                               \
+  inline bool operator op(const VariableRef& left, const Value& right) { \
+    if (const RValue* a = left.PlainOwnSlot()) {                         \
+      const RValue* b = right.Raw();                                     \
+      return test;                                                       \
+    }                                                                    \
+    return left.Get() op right;                                          \
+  }
+BW_GAME_VARIABLE_COMPARE(==, RValue_Equals(a, b))
+BW_GAME_VARIABLE_COMPARE(!=, !RValue_Equals(a, b))
+BW_GAME_VARIABLE_COMPARE(<, RValue_Less(a, b))
+BW_GAME_VARIABLE_COMPARE(>, RValue_Greater(a, b))
+BW_GAME_VARIABLE_COMPARE(>=, RValue_GreaterEqual(a, b))
+BW_GAME_VARIABLE_COMPARE(<=, [](int c) { return c == 0 || c == -1; }(CompareFast(a, b, true)))
+#undef BW_GAME_VARIABLE_COMPARE
+
+inline Value operator+(const VariableRef& left, const Value& right) {
+  if (const RValue* slot = left.PlainOwnSlot()) {
+    RValue out;
+    InitUndefined(&out);
+    RValue_Add(&out, slot, right.Raw());
+    return Value::Adopt(out);
+  }
+  return left.Get() + right;
+}
+inline Value operator-(const VariableRef& left, const Value& right) {
+  if (const RValue* slot = left.PlainOwnSlot()) {
+    RValue out;
+    InitUndefined(&out);
+    RValue_Sub(&out, slot, right.Raw());
+    return Value::Adopt(out);
+  }
+  return left.Get() - right;
+}
 
 }  // namespace bw::game

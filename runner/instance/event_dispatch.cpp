@@ -8,6 +8,7 @@
 #include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/member_prefetch.h"
 #include "runner/base/instance.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
@@ -74,6 +75,10 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
   }
   if (bw::g_currentRoom == nullptr) return;
   if (!d::PassesRoomChangeGate(self, type)) return;
+  // The instance's member cells are likely out of the caches (a room's worth of instances runs
+  // each step): naming them all before its event starts lets their misses overlap instead of
+  // following one another through the event's reads.
+  bw::Member_Prefetch(bw::AsObject(self));
   d::Dispatch(self, other, objectIndex, type, number);
 }
 

@@ -18,7 +18,15 @@ namespace bw {
 // Enough for the members an object's own events set; a map beyond it is a table, not an instance.
 constexpr int32_t kMemberPrefetchLimit = 256;
 
+// The last two objects named, newest first: the step phase names each instance while the one
+// before it runs, so when that instance's event starts and asks again its cells are already on
+// their way (the newest is the instance after it), and the repeat is left out.
+inline const VxObjectBase* g_memberPrefetched[2] = {nullptr, nullptr};
+
 inline void Member_Prefetch(const VxObjectBase* object) {
+  if (object == g_memberPrefetched[0] || object == g_memberPrefetched[1]) return;
+  g_memberPrefetched[1] = g_memberPrefetched[0];
+  g_memberPrefetched[0] = object;
   const PropertyMap* map = object->map;
   if (map == nullptr || map->layout == MemberLayout::None()) return;
   const int32_t n = map->count < kMemberPrefetchLimit ? map->count : kMemberPrefetchLimit;
