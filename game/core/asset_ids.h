@@ -326,6 +326,9 @@ constexpr int32_t oVillager_Cowboy = 324;
 constexpr int32_t oVillager_DesertMan = 325;
 constexpr int32_t oVillager_SwordMan = 326;
 constexpr int32_t oVillager_Woman = 327;
+constexpr int32_t oTMNT_Don = 307;
+constexpr int32_t oTMNT_Mic = 308;
+constexpr int32_t oVillager_Walking_0 = 329;
 constexpr int32_t sPrisoner0 = 170;        // sPrisoner0 to sPrisoner14, 4 frames each
 constexpr int32_t sVillager_King_Down = 185;  // then one "_Down" sprite per villager above, in order, to 203
 constexpr int32_t sVillager_Treeman_Down = 203;  // the tree, then his change, 6 frames
@@ -360,10 +363,10 @@ constexpr int32_t sChessCursor = 703;
 constexpr int32_t sChessSelected = 704;
 constexpr int32_t sChessWindow = 705;
 constexpr int32_t sChessWindowIcon = 706;
-constexpr int32_t sndChessMove = 176;
-constexpr int32_t sndChessCapture = 177;
-constexpr int32_t sndChessCheck = 178;
-constexpr int32_t sndChessGameOver = 179;
-constexpr int32_t sndChessRefuse = 180;
+constexpr int32_t sndChessMove = 190;
+constexpr int32_t sndChessCapture = 191;
+constexpr int32_t sndChessCheck = 192;
+constexpr int32_t sndChessGameOver = 193;
+constexpr int32_t sndChessRefuse = 194;
 
 }  // namespace bw::game::asset

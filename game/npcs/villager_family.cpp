@@ -7,6 +7,7 @@
 
 namespace bw::game::villager_family {
 
+BW_VAR(Dialogue);
 BW_VAR(MainDir);
 BW_VAR(LookDist);
 BW_VAR(PathX);
@@ -42,9 +43,12 @@ struct Node {
   int dx, dy;
 };
 
+constexpr int kRandomWait = 0;  // the first wait drawn from 1 to 60 steps
+
 // The path as offsets from where the villager was made, walked in `order` and round again; the
-// first wait before it sets off is 1 to 60 steps.
-void Walking(RoutineFrame& f, std::initializer_list<Node> nodes, std::initializer_list<int> order) {
+// first wait before it sets off is `firstWait` steps, or 1 to 60.
+void Walking(RoutineFrame& f, std::initializer_list<Node> nodes, std::initializer_list<int> order,
+             int firstWait = kRandomWait) {
   f.Call(event_inherited);
   int i = 0;
   for (const Node& n : nodes) {
@@ -59,7 +63,7 @@ void Walking(RoutineFrame& f, std::initializer_list<Node> nodes, std::initialize
   f.Self(PathNodes) = f.Call(array_length, f.Self(Path));
   f.Call(NPC_SetNextPathIndex);
   f.Call(NPC_UpdateState, 0);
-  f.Self(alarm)[0] = f.Call(irandom_range, 1, 60);
+  f.Self(alarm)[0] = firstWait != kRandomWait ? Value(firstWait) : f.Call(irandom_range, 1, 60);
 }
 }  // namespace
 
@@ -69,6 +73,8 @@ BW_OBJECT_EVENT(oVillager_Brad, Create, 0) { Sitting(*this, 3, 8); }
 BW_OBJECT_EVENT(oVillager_Creep, Create, 0) { Sitting(*this, 4, 8); }
 BW_OBJECT_EVENT(oVillager_Farmer, Create, 0) { Sitting(*this, 4, kKeep); }
 BW_OBJECT_EVENT(oVillager_Gambler, Create, 0) { Sitting(*this, 1, 4); }
+BW_OBJECT_EVENT(oTMNT_Don, Create, 0) { Sitting(*this, kKeep, 24); }
+BW_OBJECT_EVENT(oTMNT_Mic, Create, 0) { Sitting(*this, 2, 128); }
 BW_OBJECT_EVENT(oVillager_Orvessa, Create, 0) { Sitting(*this, 4, kKeep); }
 
 BW_OBJECT_EVENT(oVillager_Orvessa, Step, 0) {
@@ -88,5 +94,13 @@ BW_OBJECT_EVENT(oVillager_DesertMan, Create, 0) {
 }
 BW_OBJECT_EVENT(oVillager_SwordMan, Create, 0) { Walking(*this, {{0, 0}, {80, 0}, {-80, 0}}, {0, 1, 0, 2}); }
 BW_OBJECT_EVENT(oVillager_Woman, Create, 0) { Walking(*this, {{0, 0}, {168, 0}, {0, 168}}, {0, 1, 0, 2}); }
+// A test villager: its first three lines are fixed whatever the template gave, set before the
+// kind's Create reads them, and its first wait is always 60 steps.
+BW_OBJECT_EVENT(oVillager_Walking_0, Create, 0) {
+  Self(Dialogue)[0] = "Test 123";
+  Self(Dialogue)[1] = "Test 456";
+  Self(Dialogue)[2] = "Test 789";
+  Walking(*this, {{0, 0}, {64, 0}, {64, 32}}, {0, 1, 2, 1}, 60);
+}
 
 }  // namespace bw::game::villager_family
