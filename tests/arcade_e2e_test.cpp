@@ -19,6 +19,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -28,38 +29,10 @@ namespace fs = std::filesystem;
 
 constexpr int kCtrl = 17, kZ = 90;  // "sword" and "item" by default
 
-using Fields = std::map<std::string, std::string>;
-
-std::map<int, Fields> Frames(const std::string& out) {
-  std::map<int, Fields> frames;
-  const std::string prefix = "probe arcade frame ";
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const std::string rest = line.substr(prefix.size());
-    Fields fields;
-    std::istringstream words(rest);
-    for (std::string w; words >> w;) {
-      const size_t eq = w.find('=');
-      if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-    }
-    frames[std::stoi(rest)] = fields;
-  }
-  return frames;
-}
-
-template <class Pred>
-int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
-  for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
-    if (pred(it->second)) return it->first;
-  return -1;
-}
-
-fs::path Find(const fs::path& root, const std::string& name) {
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().filename() == name) return entry.path();
-  return {};
-}
+using Fields = test::ProbeFields;
+std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe arcade frame "); }
+using test::FirstFrame;
+using test::FindFile;
 
 // Mean red, green and blue over a rectangle of port pixels (1600 x 900 ports).
 struct Mean {
@@ -157,8 +130,8 @@ TEST_F(ArcadeInPlay, TheHeroStakesCoinsSpinsTheReelsAndIsPaidWhileTheCrtPictureS
   // before the CRT's scanlines and noise), while before the visit the same place showed the game.
   ASSERT_EQ(frames.at(120).at("vp"), "400,150,800,600") << out;
   CBitmap32 before, during;
-  ASSERT_TRUE(test::ReadSavedFrame(Find(home.Path(), "arcade-38.png"), &before)) << out;
-  ASSERT_TRUE(test::ReadSavedFrame(Find(home.Path(), "arcade-120.png"), &during)) << out;
+  ASSERT_TRUE(test::ReadSavedFrame(FindFile(home.Path(), "arcade-38.png"), &before)) << out;
+  ASSERT_TRUE(test::ReadSavedFrame(FindFile(home.Path(), "arcade-120.png"), &during)) << out;
   // The band between the pay table and the reel frames, across the picture.
   const Mean blue = MeanOver(during, 400 + 4 * 10, 150 + 4 * 34, 4 * 180, 4 * 18);
   EXPECT_GT(blue.b, blue.r + 60) << blue.r << " " << blue.g << " " << blue.b;

@@ -19,6 +19,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -29,35 +30,10 @@ namespace fs = std::filesystem;
 constexpr int kAlt = 18, kUp = 38;  // the default keys of "action" and "up"
 constexpr int kFrames = 200;
 
-using Fields = std::map<std::string, std::string>;
-std::map<int, Fields> Frames(const std::string& out) {
-  std::map<int, Fields> frames;
-  const std::string prefix = "probe chess frame ";
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    std::istringstream words(line.substr(prefix.size()));
-    int frame = 0;
-    words >> frame;
-    Fields& fields = frames[frame];
-    for (std::string w; words >> w;)
-      if (const size_t eq = w.find('='); eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-  }
-  return frames;
-}
-
-template <class Pred>
-int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
-  for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
-    if (pred(it->second)) return it->first;
-  return -1;
-}
-
-fs::path Find(const fs::path& root, const std::string& name) {
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().filename() == name) return entry.path();
-  return {};
-}
+using Fields = test::ProbeFields;
+std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe chess frame "); }
+using test::FirstFrame;
+using test::FindFile;
 
 // The share of pixels that differ between two pictures of one size within the middle fifth of
 // the view each way, where the board stands.
@@ -134,8 +110,8 @@ TEST_F(ChessInPlay, ThePlayersPawnMoveIsAnsweredByALegalBlackMove) {
   EXPECT_TRUE(frames.count(kFrames - 1)) << "frames go on";
   // The board is drawn over the middle of the view.
   CBitmap32 before, open;
-  ASSERT_TRUE(test::ReadSavedFrame(Find(home.Path(), "chess-before.png"), &before));
-  ASSERT_TRUE(test::ReadSavedFrame(Find(home.Path(), "chess-open.png"), &open));
+  ASSERT_TRUE(test::ReadSavedFrame(FindFile(home.Path(), "chess-before.png"), &before));
+  ASSERT_TRUE(test::ReadSavedFrame(FindFile(home.Path(), "chess-open.png"), &open));
   ASSERT_EQ(before.width, open.width);
   ASSERT_EQ(before.height, open.height);
   EXPECT_GT(MiddleChange(before, open), 0.5);

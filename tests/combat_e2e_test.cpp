@@ -28,6 +28,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -37,46 +38,14 @@ namespace fs = std::filesystem;
 
 constexpr int kCtrl = 17, kUp = 38, kLeft = 37, kRight = 39, kDown = 40, kZ = 90;  // the verbs' default keys
 
-using Fields = std::map<std::string, std::string>;
-Fields Words(const std::string& text) {
-  Fields fields;
-  std::istringstream words(text);
-  for (std::string w; words >> w;) {
-    const size_t eq = w.find('=');
-    if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-  }
-  return fields;
-}
-
-std::map<int, Fields> Frames(const std::string& out) {
-  std::map<int, Fields> frames;
-  const std::string prefix = "probe combat frame ";
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const std::string rest = line.substr(prefix.size());
-    frames[std::stoi(rest)] = Words(rest);
-  }
-  return frames;
-}
-
-// The first frame from `from` on for which `pred` holds, or -1.
-template <class Pred>
-int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
-  for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
-    if (pred(it->second)) return it->first;
-  return -1;
-}
-
-fs::path Find(const fs::path& root, const std::string& name) {
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().filename() == name) return entry.path();
-  return {};
-}
+using Fields = test::ProbeFields;
+std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe combat frame "); }
+using test::FirstFrame;
+using test::FindFile;
 
 CBitmap32 Picture(const fs::path& root, const std::string& name) {
   CBitmap32 picture;
-  EXPECT_TRUE(test::ReadSavedFrame(Find(root, name), &picture)) << name;
+  EXPECT_TRUE(test::ReadSavedFrame(FindFile(root, name), &picture)) << name;
   return picture;
 }
 
@@ -134,7 +103,7 @@ TEST_F(CombatInPlay, TheSwordKillsTheArrowStopsAndTheBombOpensTheSecretDoor) {
   // hits-to-kill table has it (attack 1: 1, 2, 3, 4, 5 ... hits for indices 0, 1, 2, 3, 4 ...).
   const std::vector<std::string> balance = test::OutputLines(out, "probe combat enemy ");
   ASSERT_EQ(balance.size(), 1u) << out;
-  const Fields enemy = Words(balance[0]);
+  const Fields enemy = test::ProbeWords(balance[0]);
   ASSERT_EQ(enemy.at("energyindex"), "4") << out;
   ASSERT_EQ(enemy.at("attack"), "1") << out;
   EXPECT_EQ(enemy.at("energymax"), "5") << out;
@@ -227,7 +196,7 @@ TEST_F(CombatInPlay, TheSwordKillsTheArrowStopsAndTheBombOpensTheSecretDoor) {
   EXPECT_EQ(changed(doorX, doorY - 48, 20, 24), 0) << "the wall above it";
   if (const char* keep = std::getenv("BW_COMBAT_E2E_FRAMES"))
     for (const char* name : {"hidden.png", "secret.png"})
-      fs::copy_file(Find(home.Path(), name), std::string(keep) + name, fs::copy_options::overwrite_existing);
+      fs::copy_file(FindFile(home.Path(), name), std::string(keep) + name, fs::copy_options::overwrite_existing);
 }
 
 }  // namespace bw::combat_e2e_test

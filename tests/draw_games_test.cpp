@@ -15,6 +15,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/background_chunk.h"
@@ -31,6 +32,8 @@
 namespace bw::draw_games_test {
 
 namespace fs = std::filesystem;
+
+using test::FindFile;
 
 constexpr int32_t kRoomW = 96, kRoomH = 64;
 constexpr uint32_t kMirror = 1u << 28, kFlip = 1u << 29, kRotate = 1u << 30;
@@ -180,13 +183,6 @@ CBitmap32 ReadPng(const fs::path& path) {
   CBitmap32 image;
   if (!Image_Decode(bytes.data(), bytes.size(), &image)) image = CBitmap32();
   return image;
-}
-
-fs::path FindFile(const fs::path& root, const std::string& name) {
-  std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(root, error))
-    if (entry.path().filename() == name) return entry.path();
-  return {};
 }
 
 int32_t ChannelDifference(uint32_t a, uint32_t b) {

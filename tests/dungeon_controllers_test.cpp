@@ -17,6 +17,7 @@
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -24,12 +25,7 @@ namespace bw::dungeon_controllers_test {
 
 namespace fs = std::filesystem;
 
-fs::path FindFile(const fs::path& root, const std::string& name) {
-  std::error_code error;
-  for (const auto& entry : fs::recursive_directory_iterator(root, error))
-    if (entry.path().filename() == name) return entry.path();
-  return {};
-}
+using test::FindFile;
 
 TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresentsTheFrame) {
   test::TemporarySaveHome saveHome;

@@ -16,6 +16,7 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -25,24 +26,8 @@ namespace fs = std::filesystem;
 
 constexpr int kAlt = 18;  // the action verb's default key
 
-using Fields = std::map<std::string, std::string>;
-
-std::map<int, Fields> Frames(const std::string& out) {
-  std::map<int, Fields> frames;
-  const std::string prefix = "probe fairy frame ";
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    std::istringstream words(line.substr(prefix.size()));
-    int frame = -1;
-    words >> frame;
-    for (std::string w; words >> w;) {
-      const size_t eq = w.find('=');
-      if (eq != std::string::npos) frames[frame][w.substr(0, eq)] = w.substr(eq + 1);
-    }
-  }
-  return frames;
-}
+using Fields = test::ProbeFields;
+std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe fairy frame "); }
 
 TEST(FairyInPlay, AHealthFairyFillsTheHerosHealthAndLeavesTheLevel) {
   char tmpl[] = "/tmp/bw_fairy_e2e_XXXXXX";

@@ -26,6 +26,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/placeholder_art.h"
@@ -38,37 +39,12 @@ constexpr int kEnter = 13, kAlt = 18, kUp = 38, kRight = 39;  // the default key
 constexpr int kBoomerang = 6;
 
 // "key=value" words after a prefix.
-using Fields = std::map<std::string, std::string>;
-Fields Words(const std::string& text) {
-  Fields fields;
-  std::istringstream words(text);
-  for (std::string w; words >> w;) {
-    const size_t eq = w.find('=');
-    if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-  }
-  return fields;
-}
-
+using Fields = test::ProbeFields;
 // Each frame's "probe <what> frame N ..." fields, by frame.
 std::map<int, Fields> Frames(const std::string& out, const std::string& what) {
-  std::map<int, Fields> frames;
-  const std::string prefix = "probe " + what + "frame ";
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const std::string rest = line.substr(prefix.size());
-    frames[std::stoi(rest)] = Words(rest);
-  }
-  return frames;
+  return test::ProbeFrames(out, "probe " + what + "frame ");
 }
-
-// The first frame from `from` on for which `pred` holds, or -1.
-template <class Pred>
-int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
-  for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
-    if (pred(it->second)) return it->first;
-  return -1;
-}
+using test::FirstFrame;
 
 class ItemsInPlay : public ::testing::Test {
  protected:
@@ -150,7 +126,7 @@ TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
   // another slot.
   std::string slot, at, sprite;
   for (const std::string& line : test::OutputLines(out, "probe items slot ")) {
-    const Fields f = Words(line);
+    const Fields f = test::ProbeWords(line);
     if (f.at("class") != std::to_string(kBoomerang)) continue;
     slot = line.substr(0, line.find(' '));
     at = f.at("at");

@@ -20,6 +20,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -29,34 +30,10 @@ namespace fs = std::filesystem;
 
 constexpr int kEnter = 13, kUp = 38, kZ = 90;  // the "inventory", "up" and "item" verbs' default keys
 
-using Fields = std::map<std::string, std::string>;
-
-std::map<int, Fields> Frames(const std::string& out) {
-  std::map<int, Fields> frames;
-  for (const std::string& rest : test::OutputLines(out, "probe maze frame ")) {
-    Fields fields;
-    std::istringstream words(rest);
-    for (std::string w; words >> w;) {
-      const size_t eq = w.find('=');
-      if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-    }
-    frames[std::stoi(rest)] = fields;
-  }
-  return frames;
-}
-
-template <class Pred>
-int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
-  for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
-    if (pred(it->second)) return it->first;
-  return -1;
-}
-
-fs::path Find(const fs::path& root, const std::string& name) {
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().filename() == name) return entry.path();
-  return {};
-}
+using Fields = test::ProbeFields;
+std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe maze frame "); }
+using test::FirstFrame;
+using test::FindFile;
 
 class MazeInPlay : public ::testing::Test {
  protected:
@@ -128,7 +105,7 @@ TEST_F(MazeInPlay, AGameOverScoreAboveTheTableIsSavedAndReadBackByTheNextRun) {
   // The arcade screen is shown: the dimmed dungeon with the maze's dark picture over its middle.
   const CBitmap32 picture = [&] {
     CBitmap32 p;
-    EXPECT_TRUE(test::ReadSavedFrame(Find(home.Path(), "maze-120.png"), &p));
+    EXPECT_TRUE(test::ReadSavedFrame(FindFile(home.Path(), "maze-120.png"), &p));
     return p;
   }();
   ASSERT_GT(picture.width, 0);
@@ -143,7 +120,7 @@ TEST_F(MazeInPlay, AGameOverScoreAboveTheTableIsSavedAndReadBackByTheNextRun) {
   EXPECT_GT(dark, 200) << "the maze's background";
   EXPECT_GT(bright, 0) << "its walls or its figures";
   if (const char* keep = std::getenv("BW_MAZE_E2E_FRAMES"))
-    fs::copy_file(Find(home.Path(), "maze-120.png"), std::string(keep) + "maze-120.png",
+    fs::copy_file(FindFile(home.Path(), "maze-120.png"), std::string(keep) + "maze-120.png",
                   fs::copy_options::overwrite_existing);
 
   // He walks up into a wall and dies; 150 frames on, the game is over with the new best.

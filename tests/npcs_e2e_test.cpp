@@ -21,6 +21,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/placeholder_art.h"
@@ -34,47 +35,16 @@ constexpr int kWallet = 500;
 constexpr int kPicture = 110;
 constexpr int kDialogueBoxSprite = 398;
 
-using Fields = std::map<std::string, std::string>;
-Fields Words(const std::string& text) {
-  Fields fields;
-  std::istringstream words(text);
-  for (std::string w; words >> w;) {
-    const size_t eq = w.find('=');
-    if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-  }
-  return fields;
-}
-
-std::map<int, Fields> Frames(const std::string& out) {
-  std::map<int, Fields> frames;
-  const std::string prefix = "probe shop frame ";
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const std::string rest = line.substr(prefix.size());
-    frames[std::stoi(rest)] = Words(rest);
-  }
-  return frames;
-}
+using Fields = test::ProbeFields;
+std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe shop frame "); }
+using test::FirstFrame;
+using test::FindFile;
 
 // The words after `prefix` on the first line that starts with it.
 Fields LineAfter(const std::string& out, const std::string& prefix) {
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) return Words(line.substr(prefix.size()));
-  return {};
-}
-
-template <class Pred>
-int FirstFrame(const std::map<int, Fields>& frames, int from, Pred pred) {
-  for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
-    if (pred(it->second)) return it->first;
-  return -1;
-}
-
-fs::path Find(const fs::path& root, const std::string& name) {
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().filename() == name) return entry.path();
+    if (line.rfind(prefix, 0) == 0) return test::ProbeWords(line.substr(prefix.size()));
   return {};
 }
 
@@ -155,7 +125,7 @@ TEST_F(ShopInPlay, TheHeroBuysAnItemHoldsItUpAndKeepsIt) {
   EXPECT_EQ(std::stoi(after.at("items")), std::stoi(before.at("items")) - 1) << out;
 
   // The box on the picture saved while it waits: its frame's fill in its placeholder colour.
-  const fs::path saved = Find(home.Path(), "shop-" + std::to_string(kPicture) + ".png");
+  const fs::path saved = FindFile(home.Path(), "shop-" + std::to_string(kPicture) + ".png");
   if (const char* keep = std::getenv("BW_NPCS_E2E_KEEP")) fs::copy_file(saved, std::string(keep) + ".png", fs::copy_options::overwrite_existing);
   CBitmap32 picture;
   ASSERT_TRUE(test::ReadSavedFrame(saved, &picture)) << out;

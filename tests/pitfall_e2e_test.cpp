@@ -17,6 +17,7 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -26,25 +27,8 @@ namespace fs = std::filesystem;
 
 constexpr int kEnter = 13, kRight = 39, kZ = 90;  // "inventory", "right" and "item" by default
 
-using Fields = std::map<std::string, std::string>;
-
-std::map<int, Fields> Frames(const std::string& out) {
-  std::map<int, Fields> frames;
-  const std::string prefix = "probe pitfall frame ";
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind(prefix, 0) != 0) continue;
-    const std::string rest = line.substr(prefix.size());
-    Fields fields;
-    std::istringstream words(rest);
-    for (std::string w; words >> w;) {
-      const size_t eq = w.find('=');
-      if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-    }
-    frames[std::stoi(rest)] = fields;
-  }
-  return frames;
-}
+using Fields = test::ProbeFields;
+std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe pitfall frame "); }
 
 double Real(const Fields& f, const char* key) { return f.count(key) ? std::stod(f.at(key)) : -1; }
 

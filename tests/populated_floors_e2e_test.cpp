@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "tests/support/game_data_variant.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/spawn_places_variant.h"
 #include "tests/support/temporary_save_home.h"
@@ -47,24 +48,14 @@ namespace fs = std::filesystem;
 // Seeds picked to spread over the plans of each floor; each run builds all twelve floors.
 constexpr int kSeeds[] = {1, 2, 7, 19, 64, 311, 2027, 40961};
 
-using Fields = std::map<std::string, std::string>;
-Fields Words(const std::string& text) {
-  Fields fields;
-  std::istringstream words(text);
-  for (std::string w; words >> w;) {
-    const size_t eq = w.find('=');
-    if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-  }
-  return fields;
-}
-
+using Fields = test::ProbeFields;
 // The fields of each "probe populated <what> ..." line, in output order.
 std::vector<Fields> Lines(const std::string& out, const std::string& what) {
   std::vector<Fields> lines;
   const std::string prefix = "probe populated " + what + " ";
   std::istringstream in(out);
   for (std::string line; std::getline(in, line);)
-    if (line.rfind(prefix, 0) == 0) lines.push_back(Words(line.substr(prefix.size())));
+    if (line.rfind(prefix, 0) == 0) lines.push_back(test::ProbeWords(line.substr(prefix.size())));
   return lines;
 }
 
@@ -148,11 +139,11 @@ void CheckFloors(const std::string& out) {
   std::istringstream lines(out);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("probe populated pass ", 0) == 0) {
-      const Fields pass = Words(line);
+      const Fields pass = test::ProbeWords(line);
       passes[Key(pass)] = pass;
       objects[Key(pass)].clear();
     } else if (line.rfind("probe populated object ", 0) == 0) {
-      const Fields object = Words(line);
+      const Fields object = test::ProbeWords(line);
       objects[Key(object)].push_back(object);
     }
   }

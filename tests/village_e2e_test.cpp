@@ -22,6 +22,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -31,34 +32,15 @@ namespace fs = std::filesystem;
 
 constexpr int kAction = 18;  // the action verb's default key
 
-using Fields = std::map<std::string, std::string>;
-
-// The probe's village lines by frame.
-std::map<int, Fields> Frames(const std::string& out) {
-  std::map<int, Fields> frames;
-  for (const std::string& rest : test::OutputLines(out, "probe village frame ")) {
-    Fields fields;
-    std::istringstream words(rest);
-    for (std::string w; words >> w;) {
-      const size_t eq = w.find('=');
-      if (eq != std::string::npos) fields[w.substr(0, eq)] = w.substr(eq + 1);
-    }
-    frames[std::stoi(rest)] = fields;
-  }
-  return frames;
-}
+using Fields = test::ProbeFields;
+std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe village frame "); }
+using test::FindFile;
 
 // The first frame from `from` on whose field `key` reads `value`, or -1.
 int FirstFrame(const std::map<int, Fields>& frames, int from, const std::string& key, const std::string& value) {
   for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
     if (it->second.count(key) && it->second.at(key) == value) return it->first;
   return -1;
-}
-
-fs::path Find(const fs::path& root, const std::string& name) {
-  for (const auto& entry : fs::recursive_directory_iterator(root))
-    if (entry.path().filename() == name) return entry.path();
-  return {};
 }
 
 class VillageInPlay : public ::testing::Test {
@@ -155,8 +137,8 @@ TEST_F(VillageInPlay, TalksThroughHerLinesAndTradesTheMirrorForTheMushroom) {
   ASSERT_EQ(frames.at(kBefore).at("box"), "0") << out;
   ASSERT_EQ(frames.at(kPicture).at("box"), "1") << out;
   CBitmap32 before, during;
-  ASSERT_TRUE(test::ReadSavedFrame(Find(home.Path(), "village-" + std::to_string(kBefore) + ".png"), &before));
-  ASSERT_TRUE(test::ReadSavedFrame(Find(home.Path(), "village-" + std::to_string(kPicture) + ".png"), &during));
+  ASSERT_TRUE(test::ReadSavedFrame(FindFile(home.Path(), "village-" + std::to_string(kBefore) + ".png"), &before));
+  ASSERT_TRUE(test::ReadSavedFrame(FindFile(home.Path(), "village-" + std::to_string(kPicture) + ".png"), &during));
   const test::DungeonFrame a{before}, b{during};
   int boxChanged = 0, roomChanged = 0;
   constexpr int kFrom = 24, kTo = 232;

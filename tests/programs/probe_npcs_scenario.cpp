@@ -60,6 +60,8 @@ Value g_class = -1;
 void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
   if (v.IsUndefined()) return "undefined";
+  // Some classes keep one amount per index (an array): what the player has is told by "has=".
+  if (v.Kind() == KIND_ARRAY) return "array";
   const double d = v.Real();
   if (d == double(int64_t(d))) return std::to_string(int64_t(d));
   return std::to_string(d);
