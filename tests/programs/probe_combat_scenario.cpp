@@ -29,7 +29,7 @@ namespace bw::game::probe_combat {
 constexpr int kWalker = 106;  // the rock spitter, a walking kind
 constexpr int kCoins = 40;
 constexpr int kBow = 7, kArrows = 1, kBombs = 5;
-constexpr int kBoxSprite = 700;  // one of the data file's plain 16 x 16 placeholders
+constexpr int kBoxSprite = 940;  // one of the data file's plain 16 x 16 placeholders, named by no entry
 constexpr int kArrow = 15, kBomb = 19, kBombExplosion = 20;
 constexpr int kHiddenSecretDoor = 8, kOpenSecretDoor = 9;
 constexpr int kEnemyFrame = 40;  // once the hero's walk in through the entrance has ended
