@@ -8,13 +8,13 @@
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/core/script_constants.h"
+#include "game/minigames/arcade/arcade_visit.h"
 #include "runner/main/asset_ids.h"
 
 namespace bw::game::zedazid_cabinet {
 
 using asset::oArcade_Zedazid;
 
-BW_VAR(Arcade_ActiveInst);
 BW_VAR(ArcadeVP_Surface);
 BW_VAR(ArcadeFont);
 BW_VAR(ArcadeFont2);
@@ -57,16 +57,12 @@ BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 
 BW_FUNCTION(event_inherited);
-BW_FUNCTION(Arcade_SetCam);
 BW_FUNCTION(Arcade_Hiscore_Load);
 BW_FUNCTION(Arcade_Hiscore_Check);
 BW_FUNCTION(Zedazid_Level_Reset);
 BW_FUNCTION(Zedazid_Level_Destroy);
 BW_FUNCTION(Zedazid_InLevel);
 BW_FUNCTION(input_check_pressed);
-BW_FUNCTION(surface_create);
-BW_FUNCTION(surface_exists);
-BW_FUNCTION(surface_free);
 BW_FUNCTION(surface_set_target);
 BW_FUNCTION(surface_reset_target);
 BW_FUNCTION(surface_copy_part);
@@ -149,10 +145,7 @@ BW_OBJECT_EVENT(oArcade_Zedazid, Step, 0) {
   Call(event_inherited);
   const Value state = Self(State);
   if (state == 1) {
-    Global(Arcade_ActiveInst) = Self(id).Get();
-    Call(Arcade_SetCam, Self(CamW).Get(), Self(CamH).Get());
-    if (Call(surface_exists, Self(GameSurface).Get()).Truthy()) Call(surface_free, Self(GameSurface).Get());
-    Self(GameSurface) = Call(surface_create, Self(RoomW).Get(), Self(RoomH).Get());
+    arcade::OpenVisit(*this);
     Self(Level) = 0;
     Self(Lives) = 2;
     Self(Score) = 0;

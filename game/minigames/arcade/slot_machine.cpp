@@ -7,6 +7,7 @@
 #include "game/core/script_constants.h"
 #include "game/minigames/arcade/arcade_coins.h"
 #include "game/minigames/arcade/arcade_states.h"
+#include "game/minigames/arcade/arcade_visit.h"
 #include "runner/main/asset_ids.h"
 
 namespace bw::game::slot_machine {
@@ -46,8 +47,6 @@ BW_VAR(WinSound);
 BW_VAR(StopSounds);
 BW_VAR(WinSounds);
 BW_VAR(State);
-BW_VAR(GameSurface);
-BW_VAR(Arcade_ActiveInst);
 BW_VAR(VespiraSlot_ReelSymbols);
 BW_VAR(VespiraSlot_ReelIndexes);
 BW_VAR(VespiraSlot_ReelH);
@@ -61,10 +60,6 @@ BW_FUNCTION(choose);
 BW_FUNCTION(floor);
 BW_FUNCTION(audio_play_sound);
 BW_FUNCTION(audio_stop_sound);
-BW_FUNCTION(surface_exists);
-BW_FUNCTION(surface_free);
-BW_FUNCTION(surface_create);
-BW_FUNCTION(Arcade_SetCam);
 BW_FUNCTION(Arcade_Slot_KeyCheck_Start);
 
 constexpr int kReels = 3;
@@ -206,11 +201,7 @@ BW_OBJECT_EVENT(oArcade_Vespira, Step, 0) {
     Call(Arcade_Slot_KeyCheck_Start);
   const Value state = Self(State);
   if (state == arcade::kActivate) {
-    Global(Arcade_ActiveInst) = Self(id).Get();
-    Call(Arcade_SetCam, Self(CamW).Get(), Self(CamH).Get());
-    // The idle Begin Step may have made one already; a visit leaves no surface behind.
-    if (Call(surface_exists, Self(GameSurface).Get()).Truthy()) Call(surface_free, Self(GameSurface).Get());
-    Self(GameSurface) = Call(surface_create, Self(RoomW).Get(), Self(RoomH).Get());
+    arcade::OpenVisit(*this);
     Self(State) = arcade::kReady;
   } else if (state == arcade::kStart) {
     SpinStart(*this);

@@ -5,6 +5,7 @@
 
 #include "game/core/routine.h"
 #include "game/minigames/arcade/arcade_states.h"
+#include "game/minigames/arcade/arcade_visit.h"
 
 namespace bw::game::television_set {
 
@@ -25,7 +26,6 @@ BW_VAR(AnimationFrame_Mask);
 BW_VAR(AnimationDelay);
 BW_VAR(State);
 BW_VAR(GameSurface);
-BW_VAR(Arcade_ActiveInst);
 BW_VAR(ArcadeVP_Surface);
 BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(y);
@@ -36,10 +36,6 @@ BW_BUILTIN_VAR(alarm);
 BW_FUNCTION(event_inherited);
 BW_FUNCTION(instance_destroy);
 BW_FUNCTION(WallObj_Create);
-BW_FUNCTION(Arcade_SetCam);
-BW_FUNCTION(surface_exists);
-BW_FUNCTION(surface_free);
-BW_FUNCTION(surface_create);
 BW_FUNCTION(surface_set_target);
 BW_FUNCTION(surface_reset_target);
 BW_FUNCTION(surface_copy_part);
@@ -82,11 +78,7 @@ BW_OBJECT_EVENT(oArcade_ShredderTV, Alarm, 1) {
 BW_OBJECT_EVENT(oArcade_ShredderTV, Step, 0) {
   Call(event_inherited);
   if (Self(State) == arcade::kActivate) {
-    Global(Arcade_ActiveInst) = Self(id).Get();
-    Call(Arcade_SetCam, Self(CamW).Get(), Self(CamH).Get());
-    // The idle Begin Step keeps a surface of this size: it is replaced, not left behind.
-    if (Call(surface_exists, Self(GameSurface).Get()).Truthy()) Call(surface_free, Self(GameSurface).Get());
-    Self(GameSurface) = Call(surface_create, Self(RoomW).Get(), Self(RoomH).Get());
+    arcade::OpenVisit(*this);
     Self(State) = arcade::kReady;
   }
 }

@@ -7,6 +7,7 @@
 #include "game/core/script_constants.h"
 #include "game/minigames/arcade/arcade_coins.h"
 #include "game/minigames/arcade/arcade_states.h"
+#include "game/minigames/arcade/arcade_visit.h"
 #include "runner/main/asset_ids.h"
 
 namespace bw::game::video_poker {
@@ -35,8 +36,6 @@ BW_VAR(DealDelay);
 BW_VAR(CurrentHand);
 BW_VAR(CurrentHandStr);
 BW_VAR(State);
-BW_VAR(GameSurface);
-BW_VAR(Arcade_ActiveInst);
 BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(alarm);
 
@@ -46,10 +45,6 @@ BW_FUNCTION(ds_list_create);
 BW_FUNCTION(audio_play_sound);
 BW_FUNCTION(audio_stop_sound);
 BW_FUNCTION(input_check_pressed);
-BW_FUNCTION(surface_exists);
-BW_FUNCTION(surface_free);
-BW_FUNCTION(surface_create);
-BW_FUNCTION(Arcade_SetCam);
 BW_FUNCTION(Arcade_Slot_KeyCheck_Start);
 BW_FUNCTION(Poker_InitDeck);
 BW_FUNCTION(Poker_PickCard);
@@ -149,11 +144,7 @@ BW_OBJECT_EVENT(oArcade_Poker, Step, 0) {
     Call(Arcade_Slot_KeyCheck_Start);
   const Value state = Self(State);
   if (state == arcade::kActivate) {
-    Global(Arcade_ActiveInst) = Self(id).Get();
-    Call(Arcade_SetCam, Self(CamW).Get(), Self(CamH).Get());
-    // The idle Begin Step may have made one already; a visit leaves no surface behind.
-    if (Call(surface_exists, Self(GameSurface).Get()).Truthy()) Call(surface_free, Self(GameSurface).Get());
-    Self(GameSurface) = Call(surface_create, Self(RoomW).Get(), Self(RoomH).Get());
+    arcade::OpenVisit(*this);
     Self(State) = arcade::kReady;
   } else if (state == arcade::kStart) {
     NewHand(*this);
