@@ -19,6 +19,7 @@
 #include "runner/graphics/qoif_image.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/texture_debug.h"
+#include "runner/graphics/texture_decode_ahead.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
@@ -104,8 +105,10 @@ Decoded DecodeSource(const GPUTexture& t) {
     // Transparent texels take their neighbours' colour, so filtering keeps shapes' edges clean.
     bmp.pixels = ReadGIF(data, size, &bmp.width, &bmp.height, true);
     if (bmp.pixels.empty()) return d;
-  } else if (!Image_Decode(data, size, &bmp)) {
-    return d;
+  } else {
+    bool ok = false;
+    if (!TextureDecodeAhead_Take(data, size, &bmp, &ok)) ok = Image_Decode(data, size, &bmp);
+    if (!ok) return d;
   }
   d.width = bmp.width;
   d.height = bmp.height;
