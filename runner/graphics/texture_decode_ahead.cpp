@@ -12,8 +12,10 @@
 
 namespace bw::texture_decode_ahead_detail {
 
-// Decoded bytes that may be held ahead at once: the pages a game draws in its first frames.
+// Bytes (decoded pixels and the copies of their files) and pages that may be held ahead at
+// once: the pages a game draws in its first frames, one thread each.
 constexpr uint64_t kBudget = uint64_t{96} << 20;
+constexpr size_t kMostPages = 16;
 
 struct Decode {
   std::vector<uint8_t> source;
@@ -48,10 +50,10 @@ void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size) {
   if (data == nullptr || Image_DetectFormat(data, size) != ImageFormat::Png) return;
   int32_t w = 0, h = 0;
   if (!ReadPNGHeader(data, size, &w, &h) || w <= 0 || h <= 0) return;
-  const uint64_t bytes = uint64_t(uint32_t(w)) * uint32_t(h) * 4;
+  const uint64_t bytes = uint64_t(uint32_t(w)) * uint32_t(h) * 4 + size;
   tda::Pending& p = tda::P();
   std::lock_guard<std::mutex> hold(p.lock);
-  if (p.held + bytes > tda::kBudget) return;
+  if (p.held + bytes > tda::kBudget || p.decodes.size() >= tda::kMostPages) return;
   p.held += bytes;
   tda::Decode& d = p.decodes.emplace_back();
   d.source.assign(data, data + size);

@@ -14,8 +14,8 @@ class CBitmap32;
 namespace bw {
 
 // Starts decoding a PNG page (other data is left to the first draw). Pages beyond a budget of
-// decoded bytes are left to the first draw too, so a game of many pages holds no more memory
-// ahead than a few would.
+// bytes held (96 MiB) or of pages (16) are left to the first draw too, so a game of many pages
+// holds no more memory and threads ahead than a few would.
 void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size);
 
 // When a decode of these very bytes was started: waits for it, moves its pixels into *out and

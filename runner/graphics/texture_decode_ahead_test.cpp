@@ -55,13 +55,24 @@ TEST(TextureDecodeAhead, APageIsTakenOnceByItsOwnBytesWithTheSamePixels) {
   EXPECT_FALSE(TextureDecodeAhead_Take(other.data(), uint32_t(other.size()), &out, &ok));
 }
 
-// Pages past the budget of decoded bytes held ahead are left to their first draw; taking one
-// frees its share for the next.
+// Pages past the budget of bytes or of pages held ahead are left to their first draw; taking
+// one frees its share for the next.
 TEST(TextureDecodeAhead, PagesBeyondTheBudgetAreLeftToTheirFirstDraw) {
+  std::vector<std::vector<uint8_t>> pages;
+  for (uint32_t i = 0; i < 17; ++i) pages.push_back(Png(2, 2, i));
+  for (const auto& page : pages) TextureDecodeAhead_Start(page.data(), uint32_t(page.size()));
+  CBitmap32 tiny;
+  bool tinyOk = false;
+  EXPECT_FALSE(TextureDecodeAhead_Take(pages[16].data(), uint32_t(pages[16].size()), &tiny, &tinyOk));
+  EXPECT_TRUE(TextureDecodeAhead_Take(pages[0].data(), uint32_t(pages[0].size()), &tiny, &tinyOk));
+  TextureDecodeAhead_Start(pages[16].data(), uint32_t(pages[16].size()));
+  EXPECT_TRUE(TextureDecodeAhead_Take(pages[16].data(), uint32_t(pages[16].size()), &tiny, &tinyOk));
+  TextureDecodeAhead_DropAll();
+
   const std::vector<uint8_t> big = Png(4096, 4096, 3, false), big2 = Png(2048, 4097, 4, false),
                              small = Png(8, 8, 5);
   TextureDecodeAhead_Start(big.data(), uint32_t(big.size()));    // 64 MiB
-  TextureDecodeAhead_Start(big2.data(), uint32_t(big2.size()));  // 8 KiB past 96 MiB
+  TextureDecodeAhead_Start(big2.data(), uint32_t(big2.size()));  // past 96 MiB
   TextureDecodeAhead_Start(small.data(), uint32_t(small.size()));
   CBitmap32 out;
   bool ok = false;
