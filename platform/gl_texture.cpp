@@ -111,6 +111,36 @@ uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t
   return t;
 }
 
+uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
+  if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
+  GLuint t = 0;
+  glGenTextures(1, &t);
+  if (t == 0) return 0;
+  glActiveTexture(GL_TEXTURE0 + gtd::kWorkUnit);
+  glBindTexture(GL_TEXTURE_2D, t);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  // A base internal format leaves the layout to the driver, which takes the one the data names
+  // (blue first, as window buffers are kept); a sized RGBA8 would be stored red first.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+  bool eightBits = true;
+  for (GLenum size : {GL_TEXTURE_RED_SIZE, GL_TEXTURE_GREEN_SIZE, GL_TEXTURE_BLUE_SIZE, GL_TEXTURE_ALPHA_SIZE}) {
+    GLint bits = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, size, &bits);
+    eightBits = eightBits && bits == 8;
+  }
+  if (!eightBits) {
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDeleteTextures(1, &t);
+    return GlTexture_Create(6, width, height, 1);
+  }
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glActiveTexture(GL_TEXTURE0);
+  return t;
+}
+
 void GlTexture_Delete(uint32_t texture) {
   if (texture == 0 || !GlContext_Current()) return;
   const GLuint t = texture;

@@ -17,6 +17,12 @@ int32_t GlTexture_MaxSize();
 // A texture of `levels` mip levels (storage left undefined); 0 when it cannot be made.
 uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels);
 void GlTexture_Delete(uint32_t texture);
+// An RGBA8 colour texture (format 6, one level) kept in the byte order of the window's back
+// buffer, for the frame target: a software device then copies it to the window as plain rows,
+// where an RGBA-ordered one costs a compiled pipeline at the first present and a full-window
+// draw every frame. Sampled, drawn into and read back like any format-6 texture; a device that
+// would keep it at another depth gets an ordinary format-6 texture. 0 when it cannot be made.
+uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height);
 // Fills a rectangle of one level; for block formats `bytes` is the level's compressed size and
 // the rectangle the whole level.
 void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x, int32_t y,

@@ -498,6 +498,33 @@ TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
   Graphics::SetMatrix(kMatrixWorld, &world);
 }
 
+// The frame target keeps all eight bits of every channel, alpha included, and the window gets
+// the same picture pixel for pixel: blocks of uneven colours over the whole frame, drawn
+// without blending, read back exact from the target and then from the back buffer.
+TEST_F(DeviceDraw, FrameTargetKeepsEveryBitAndTheWindowShowsItPixelForPixel) {
+  const uint32_t colours[] = {0x41fe0180u, 0x00123456u, 0xff7f80ffu, 0x80c30a5au,
+                              0xfe01fe01u, 0x3cffffffu, 0x01000000u, 0xff0000ffu};
+  RenderStates().SetRenderState(kRsBlendEnable, 0);
+  constexpr int32_t kBlock = 8;
+  std::vector<uint32_t> expected(kSize * kSize);
+  for (int32_t by = 0; by < kSize / kBlock; ++by)
+    for (int32_t bx = 0; bx < kSize / kBlock; ++bx) {
+      const uint32_t c = colours[(bx * 3 + by * 5) % 8];
+      ColourRect(float(bx * kBlock), float(by * kBlock), float(bx * kBlock + kBlock), float(by * kBlock + kBlock), c);
+      for (int32_t y = by * kBlock; y < by * kBlock + kBlock; ++y)
+        for (int32_t x = bx * kBlock; x < bx * kBlock + kBlock; ++x)
+          expected[size_t(y * kSize + x)] = c;
+    }
+  RenderStates().SetRenderState(kRsBlendEnable, 1);
+  ASSERT_EQ(Frame(), expected);
+  Graphics::BlitFrameTarget();
+  int32_t mismatches = 0;
+  for (int32_t y = 0; y < kSize; ++y)
+    for (int32_t x = 0; x < kSize; ++x)
+      mismatches += (WindowPixel(x, y) & 0xffffffu) != (expected[size_t(y * kSize + x)] & 0xffffffu);
+  EXPECT_EQ(mismatches, 0);
+}
+
 // A window whose drawable size changes gets a frame target of the new size at the next frame,
 // and the back buffer it is bound to reports that size.
 TEST_F(DeviceDraw, FrameTargetFollowsTheDrawableSize) {

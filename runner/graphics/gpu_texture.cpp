@@ -19,6 +19,7 @@
 #include "runner/graphics/qoif_image.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/texture_debug.h"
+#include "runner/graphics/texture_decode_ahead.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/buffer.h"
@@ -104,8 +105,10 @@ Decoded DecodeSource(const GPUTexture& t) {
     // Transparent texels take their neighbours' colour, so filtering keeps shapes' edges clean.
     bmp.pixels = ReadGIF(data, size, &bmp.width, &bmp.height, true);
     if (bmp.pixels.empty()) return d;
-  } else if (!Image_Decode(data, size, &bmp)) {
-    return d;
+  } else {
+    bool ok = false;
+    if (!TextureDecodeAhead_Take(data, size, &bmp, &ok)) ok = Image_Decode(data, size, &bmp);
+    if (!ok) return d;
   }
   d.width = bmp.width;
   d.height = bmp.height;
@@ -242,9 +245,12 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   }
   const int32_t deviceCode = (t->flags & 0x200u) ? 8 : format;
   res->levels = levels;
-  res->texture = bw::GlTexture_Create(deviceCode, w, h, levels);
-  // 6. Targets drawn with antialiasing draw into a multisampled buffer resolved into the texture.
   const int32_t samples = bw::Display_GetState().antialias;
+  // A multisampled frame target resolves into its texture, which needs the renderbuffer's own
+  // format: only a single-sampled one takes the window's byte order.
+  const bool windowOrdered = (t->flags & 0x800u) && data == nullptr && deviceCode == 6 && levels == 1 && samples <= 1;
+  res->texture = windowOrdered ? bw::GlTexture_CreateWindowOrdered(w, h) : bw::GlTexture_Create(deviceCode, w, h, levels);
+  // 6. Targets drawn with antialiasing draw into a multisampled buffer resolved into the texture.
   t->sampleCount = 1;
   if (data == nullptr && samples > 1 && res->texture != 0 &&
       bw::GlRenderbuffer_SupportsSamples(deviceCode, samples)) {
@@ -718,6 +724,7 @@ void CreateFrameTarget() {
   int32_t w = 0, h = 0;
   bw::PlatformWindow_GetDrawableSize(&w, &h);
   GPUTexture* t = CreateTexture(std::max(w, 1), std::max(h, 1), 1, 0x46, 6);
+  t->flags |= 0x800u;
   SetupD3DTexture(t, -1, nullptr, 0, 0);
   gtx::S().frameTarget = t;
 }

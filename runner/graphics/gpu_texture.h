@@ -27,7 +27,8 @@ struct GPUTexture {
   int32_t textureIndex = -1;  // the texture-table entry that owns it
   int32_t sampleCount = 1;
   // 0x2 keep full size, 0x10 marked for mips, 0x20 has mips, 0x80 unpacked, 0x100 keep,
-  // 0x200 depth texture, 0x400 stored mip chain.
+  // 0x200 depth texture, 0x400 stored mip chain, 0x800 the frame target (single-sampled, it is
+  // kept in the window's byte order).
   uint32_t flags = 0;
   GPUTextureResources* resources = nullptr;
   uint8_t* pixelBlock = nullptr;  // CPU copy, width * height * bytes per pixel (owned)

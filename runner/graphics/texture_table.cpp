@@ -7,6 +7,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/texture_decode_ahead.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/value/runtime_hooks.h"
@@ -297,6 +298,7 @@ void GR_Texture_Free(int32_t index) {
 
 void GR_Texture_FreeAll() {
   Surface_FreeAll();
+  bw::TextureDecodeAhead_DropAll();  // a page not drawn by now never will be
   auto& t = ttd::T();
   for (TextureEntry* e : t.entries) ttd::FreeEntry(e);
   for (TextureEntry* e : t.entries) delete e;

@@ -6,12 +6,29 @@
 
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
+#include "runner/graphics/texture_decode_ahead.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textures_chunk.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {
+
+void Textures_DecodeAhead(const ChunkView& c) {
+  try {
+    const uint32_t n = c.ListCount();
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t r = c.Record(c.ListEntry(i), 28);
+      if (r == 0) continue;
+      const uint32_t length = c.U32(uint64_t{r} + 8);
+      const uint32_t data = c.U32(uint64_t{r} + 24);
+      if (data == 0) continue;
+      c.Need(data, length, "texture data");
+      TextureDecodeAhead_Start(c.Image() + data, length);
+    }
+  } catch (const GameDataError&) {
+  }
+}
 
 void Textures_LoadChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();

@@ -253,6 +253,9 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
         if (!Extension_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extension_ChunkDamage());
+      } else if (std::memcmp(c.Tag(), "TXTR", 4) == 0) {
+        // The pages decode while the window and its device are made and the rest is read.
+        bw::Textures_DecodeAhead(c);
       }
     });
   } catch (const bw::GameDataError& e) {
