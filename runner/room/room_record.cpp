@@ -250,7 +250,7 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
       view.vspeed = I32At(v, 48);
       view.object = I32At(v, 52);
       view.angle = 0;
-      view.cameraId = bw::CameraRegistry::CreateCameraFromView(view);
+      view.cameraId = bw::CameraRegistry::CreateCameraFromView(v);
     }
   }
 
