@@ -94,8 +94,10 @@ void Grow(size_t capacity) { R().capacity = capacity; }
 // The slot of an id within the capacity, made (empty) with those before it when past the last.
 Slot& SlotFor(int32_t id) {
   Registry& r = R();
-  if (static_cast<size_t>(id) >= r.slots.size()) r.slots.resize(static_cast<size_t>(id) + 1);
-  return r.slots[static_cast<size_t>(id)];
+  const auto at = static_cast<size_t>(id);
+  if (at == r.slots.size()) return r.slots.emplace_back();  // the usual case: the next slot
+  if (at > r.slots.size()) r.slots.resize(at + 1);
+  return r.slots[at];
 }
 
 // The first free slot from the start index, the capacity doubled when there is none.
