@@ -13,14 +13,13 @@ namespace bw::cameras_bench_detail {
 
 // 20,000 rooms of 8 views each.
 void BM_CameraCreateFromViewPerLoad(benchmark::State& state) {
-  RoomView view;
-  view.wview = 640;
-  view.hview = 360;
+  TestViewRecord view;
+  view.h = 360;
   for (auto _ : state) {
     CameraRegistry_Init();
     Camera_CreateDefault();
     for (int32_t i = 0; i < 20000 * 8; ++i) 
-      benchmark::DoNotOptimize(CameraRegistry::CreateCameraFromView(view));
+      benchmark::DoNotOptimize(CameraRegistry::CreateCameraFromView(view.Bytes()));
   }
   state.SetItemsProcessed(state.iterations() * 20000 * 8);
   CameraRegistry_Init();
@@ -30,8 +29,8 @@ BENCHMARK(BM_CameraCreateFromViewPerLoad)->Unit(benchmark::kMillisecond);
 void BM_CameraGetAmongMany(benchmark::State& state) {
   CameraRegistry_Init();
   Camera_CreateDefault();
-  RoomView view;
-  for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view);
+  const TestViewRecord view;
+  for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view.Bytes());
   int32_t id = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(CameraRegistry::GetCamera(id));
@@ -45,8 +44,8 @@ BENCHMARK(BM_CameraGetAmongMany);
 void BM_CameraRoomCloneAndDrop(benchmark::State& state) {
   CameraRegistry_Init();
   Camera_CreateDefault();
-  RoomView view;
-  for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view);
+  const TestViewRecord view;
+  for (int32_t i = 0; i < 20000 * 8; ++i) CameraRegistry::CreateCameraFromView(view.Bytes());
   CameraRegistry::SetStartIndexToLastFound();
   for (auto _ : state) {
     for (int32_t v = 1; v <= 8; ++v) benchmark::DoNotOptimize(CameraRegistry::CloneCamera(v)->id);

@@ -14,16 +14,20 @@ class IBuffer;
 struct PhysicsWorld;
 struct RoomLayer;
 struct LayerElement;
+namespace bw {
+struct RoomRecordIds;
+}
 
 // One of a room's eight views as the view variables reach it. A room's reset gives each view
 // the 640 x 480 rectangle and port, a 32 x 32 border and speeds of -1.
+// The two flags sit together at the end: every room holds eight views, so padding counts.
 struct RoomView {
-  bool visible = false;
   float xview = 0, yview = 0, wview = 640, hview = 480, angle = 0;
   int32_t xport = 0, yport = 0, wport = 640, hport = 480;
   int32_t hborder = 32, vborder = 32, hspeed = -1, vspeed = -1, object = -1;
   int32_t surfaceId = -1;
   int32_t cameraId = -1;
+  bool visible = false;
   bool portsDirty = false;  // ports to be recomputed by the graphics layer
   // The 17 values of a saved game state (whole-number view rectangle).
   void SaveState(IBuffer* buffer) const;
@@ -56,12 +60,13 @@ struct CRoom {
   bool persistent = false;
   bool viewsEnabled = false;
   RoomView views[8];
-  // The active list (creation order) and the deactivated list, each with its tail and count.
+  // The active list (creation order) and the deactivated list, each with its tail, and their
+  // counts.
   CInstance* firstActive = nullptr;
   CInstance* lastActive = nullptr;
-  int32_t instanceCount = 0;
   CInstance* firstDeactivated = nullptr;
   CInstance* lastDeactivated = nullptr;
+  int32_t instanceCount = 0;
   int32_t deactivatedCount = 0;
 
   // ---- saved state (room_state.cpp) ----
@@ -95,21 +100,22 @@ struct CRoom {
   void UpdateLayers();
 
   // ---- the room record and its lifecycle (room_record.cpp) ----
+  // Pointers, then numbers, then flags: a game holds thousands of rooms, so padding counts.
   const uint8_t* record = nullptr;  // the room record it was loaded from, or its own
   const uint8_t* image = nullptr;   // the game data image of that record (null for its own)
-  bool ownsRecord = false;          // duplicated: the record is the room's own, copies get own lists
   char* name = nullptr;             // owned copy
+  char* creationCodeText = nullptr;  // owned; empty once loaded with code, saved with the room
+  CCode* creationCode = nullptr;
   int32_t speed = 30;
   uint32_t colour = 0xC0C0C0;
+  int32_t creationCodeId = -1;      // code-table slot of the creation code, -1 for none
+  int32_t gravityX = 0, gravityY = 0;
+  float pixelsToMetres = 0;
+  bool ownsRecord = false;          // duplicated: the record is the room's own, copies get own lists
   bool showColour = true;
   bool clearViewportBackground = false;
   bool clearDisplayBuffer = false;
-  char* creationCodeText = nullptr;  // owned; empty once loaded with code, saved with the room
-  int32_t creationCodeId = -1;      // code-table slot of the creation code, -1 for none
-  CCode* creationCode = nullptr;
   bool physics = false;
-  int32_t gravityX = 0, gravityY = 0;
-  float pixelsToMetres = 0;
   bool ownsPhysicsWorld = false;
   // Stored instances, in stored order: records of the game data file are used in place, the
   // others belong to the room (storedOwned says which, record by record).
@@ -145,6 +151,9 @@ struct CRoom {
   // The stored instance records are used in place, unchanged; their code numbers are
   // registered and the slots kept beside them (storedCodes).
   bool LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage);
+  // The room part of LoadFromData, for a fresh room whose record was registered already
+  // (Room_RegisterRecord, runner/room/room_record.h): storedCodes holds the slots it appended.
+  void FillFromData(const uint8_t* roomRecord, const uint8_t* gameImage, const bw::RoomRecordIds& ids);
   void InitBlankData();
   void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
   int32_t AddInstanceRecord(float x, float y, int32_t objectIndex);

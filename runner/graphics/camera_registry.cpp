@@ -4,6 +4,7 @@
 #include "runner/graphics/camera_registry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -30,9 +31,9 @@ RecordPool<ViewCamera>& Pool() {
 struct Registry {
   ViewCamera* active = nullptr;
   CInstance* scriptInstance = nullptr;
-  // The table's capacity, which doubles when full; the vector may hold more slots (all empty past
-  // the capacity) when a load reserved room for every view camera it will make, so that growing
-  // is counting rather than moving and clearing the table at each doubling.
+  // The table's capacity, which doubles when full. The vector holds the slots up to the last one
+  // used, never more: every id past them within the capacity is empty, so a doubling is only
+  // counting, and a load that reserved room for every view camera it will make never moves it.
   std::vector<Slot> slots = std::vector<Slot>(1);
   size_t capacity = 1;
   ViewCamera* viewTable[9] = {};
@@ -52,32 +53,51 @@ Registry& R() {
 
 Slot* SlotAt(int32_t id) {
   Registry& r = R();
-  if (id < 0 || static_cast<size_t>(id) >= r.capacity) return nullptr;
+  if (id < 0 || static_cast<size_t>(id) >= r.capacity || static_cast<size_t>(id) >= r.slots.size())
+    return nullptr;
   return &r.slots[static_cast<size_t>(id)];
 }
 
+// The view record's fields (room_record.h): rectangle at 4, borders at 36, speeds at 44, the
+// followed object at 52, all whole numbers.
+int32_t ViewField(const uint8_t* view, uint32_t at) {
+  int32_t v;
+  std::memcpy(&v, view + at, 4);
+  return v;
+}
+
 void MakeFromPending(ViewCamera* c, const Slot& s, int32_t id) {
+  const uint8_t* v = s.view;
+  const auto x = static_cast<float>(ViewField(v, 4));
+  const auto y = static_cast<float>(ViewField(v, 8));
+  const auto w = static_cast<float>(ViewField(v, 12));
+  const auto h = static_cast<float>(ViewField(v, 16));
   c->id = id;
-  c->viewX = s.x;
-  c->viewY = s.y;
-  c->viewW = s.w;
-  c->viewH = s.h;
-  c->speedX = s.speedX;
-  c->speedY = s.speedY;
-  c->borderX = s.borderX;
-  c->borderY = s.borderY;
+  c->viewX = x;
+  c->viewY = y;
+  c->viewW = w;
+  c->viewH = h;
+  c->speedX = static_cast<float>(ViewField(v, 44));
+  c->speedY = static_cast<float>(ViewField(v, 48));
+  c->borderX = static_cast<float>(ViewField(v, 36));
+  c->borderY = static_cast<float>(ViewField(v, 40));
   c->angle = 0;
-  c->target = s.target;
-  c->BuildOrtho(s.x + s.w / 2, s.y + s.h / 2);
+  c->target = ViewField(v, 52);
+  c->BuildOrtho(x + w / 2, y + h / 2);
 }
 
 void FreeCamera(ViewCamera* camera) { Pool().Drop(camera); }
 
-// The capacity becomes `capacity`; the slots up to it exist (empty) afterwards.
-void Grow(size_t capacity) {
+// The capacity becomes `capacity`; no slot is made for it.
+void Grow(size_t capacity) { R().capacity = capacity; }
+
+// The slot of an id within the capacity, made (empty) with those before it when past the last.
+Slot& SlotFor(int32_t id) {
   Registry& r = R();
-  r.capacity = capacity;
-  if (r.slots.size() < capacity) r.slots.resize(std::max(capacity, r.slots.capacity()));
+  const auto at = static_cast<size_t>(id);
+  if (at == r.slots.size()) return r.slots.emplace_back();  // the usual case: the next slot
+  if (at > r.slots.size()) r.slots.resize(at + 1);
+  return r.slots[at];
 }
 
 // The first free slot from the start index, the capacity doubled when there is none.
@@ -90,6 +110,7 @@ int32_t FreeSlot() {
     i = capacity;
     Grow(2 * r.capacity);
   }
+  SlotFor(i);
   r.searchFrom = i + 1;
   r.top = std::max(r.top, i + 1);
   r.lastFound = i;
@@ -100,7 +121,7 @@ ViewCamera* Materialise(Slot& slot, int32_t id) {
   ViewCamera* camera = Pool().Make();
   MakeFromPending(camera, slot, id);
   slot.camera = camera;
-  slot.pending = false;
+  slot.view = nullptr;
   return camera;
 }
 
@@ -133,11 +154,11 @@ void CameraRegistry::InsertCamera(ViewCamera* camera, int32_t index) {
       if (capacity <= static_cast<size_t>(index)) capacity = static_cast<size_t>(index) + 16;
       crd::Grow(capacity);
     }
-    if (!r.slots[static_cast<size_t>(index)].Empty()) DestroyCamera(index);
+    if (!crd::SlotFor(index).Empty()) DestroyCamera(index);
     r.top = std::max(r.top, index + 1);
   }
   camera->id = index;
-  r.slots[static_cast<size_t>(index)].camera = camera;
+  crd::SlotFor(index).camera = camera;
 }
 
 // An id is its slot, so the slot answers at once; the cache of the camera found last is kept as
@@ -146,7 +167,7 @@ ViewCamera* CameraRegistry::GetCamera(int32_t id) {
   crd::Slot* slot = crd::SlotAt(id);
   if (slot == nullptr || slot->Empty()) return nullptr;
   crd::Registry& r = crd::R();
-  ViewCamera* camera = slot->pending ? crd::Materialise(*slot, id) : slot->camera;
+  ViewCamera* camera = slot->camera == nullptr ? crd::Materialise(*slot, id) : slot->camera;
   if (r.lastFound != id && std::find(std::begin(r.viewTable), std::end(r.viewTable), camera) ==
                                std::end(r.viewTable))
     r.lastFound = id;
@@ -189,20 +210,20 @@ ViewCamera* CameraRegistry::CloneCamera(int32_t id) {
   return clone;
 }
 
-int32_t CameraRegistry::CreateCameraFromView(const RoomView& view) {
+int32_t CameraRegistry::CreateCameraFromView(const uint8_t* viewRecord) {
   const int32_t id = crd::FreeSlot();
-  crd::Slot& slot = crd::R().slots[static_cast<size_t>(id)];
-  slot.pending = true;
-  slot.x = view.xview;
-  slot.y = view.yview;
-  slot.w = view.wview;
-  slot.h = view.hview;
-  slot.speedX = static_cast<float>(view.hspeed);
-  slot.speedY = static_cast<float>(view.vspeed);
-  slot.borderX = static_cast<float>(view.hborder);
-  slot.borderY = static_cast<float>(view.vborder);
-  slot.target = view.object;
+  crd::R().slots[static_cast<size_t>(id)].view = viewRecord;
   return id;
+}
+
+// The slots below searchFrom may be emptied here: the free-slot search starts over.
+void CameraRegistry::ForgetViewRecords() {
+  crd::Registry& r = crd::R();
+  for (int32_t i = 0; i < r.top; ++i) {
+    crd::Slot& slot = r.slots[static_cast<size_t>(i)];
+    if (slot.camera == nullptr) slot.view = nullptr;
+  }
+  r.searchFrom = 0;
 }
 
 ViewCamera* CameraRegistry::GetActiveCamera() { return crd::R().active; }

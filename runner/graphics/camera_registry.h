@@ -15,7 +15,6 @@
 class CInstance;
 class IBuffer;
 class VxObjectBase;
-struct RoomView;
 
 namespace bw {
 
@@ -42,9 +41,14 @@ int32_t FindSlot(int32_t id);
 void DestroyCamera(int32_t id);
 // A copy of a camera for a room being entered (room-copy flag set); null when the id names none.
 ViewCamera* CloneCamera(int32_t id);
-// The camera of a room asset's view, made from the view record; returns its id (the reader keeps
-// only that). The camera itself is made when first asked for.
-int32_t CreateCameraFromView(const RoomView& view);
+// The camera of a room asset's view, made from the game data file's view record (56 bytes, laid
+// out as room_record.h gives it); returns its id (the reader keeps only that). The camera itself
+// is made when first asked for: the record is read then, so it must stay in place until then or
+// until ForgetViewRecords.
+int32_t CreateCameraFromView(const uint8_t* viewRecord);
+// The image the view records lie in goes away: the view cameras nothing asked for are forgotten
+// (their ids then name none).
+void ForgetViewRecords();
 
 ViewCamera* GetActiveCamera();
 // -1 or an id that names no camera makes it none.

@@ -88,8 +88,9 @@ void CameraRegistry::SaveState(IBuffer* buffer) {
   crsd::S32(buffer, capacity);
   for (int32_t i = 0; i < capacity; ++i) {
     const camera_registry_detail::Slot* slot = camera_registry_detail::SlotAt(i);
-    crsd::S32(buffer, slot->Empty() ? 0 : 1);
-    if (slot->Empty()) continue;
+    const bool empty = slot == nullptr || slot->Empty();
+    crsd::S32(buffer, empty ? 0 : 1);
+    if (empty) continue;
     if (slot->camera != nullptr) {
       crsd::WriteCamera(buffer, *slot->camera);
       continue;

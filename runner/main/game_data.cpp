@@ -150,6 +150,8 @@ uint32_t HeaderRoomOrderOffsetFor(uint8_t version) {
 }
 
 void GameData_SetImage(uint8_t* image, uint32_t size, bool owned) {
+  // The room assets' view cameras not made yet borrow their records from the image.
+  if (image != g_GameData.image) bw::CameraRegistry::ForgetViewRecords();
   if (g_GameData.ownsImage) {
     if (g_GameData.imageMapped) {
       bw::host::UnmapFile(g_GameData.image, static_cast<int32_t>(g_GameData.size));

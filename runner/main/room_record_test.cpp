@@ -188,6 +188,81 @@ TEST_F(RoomFile, RecordIsReadAsLaidOut) {
   EXPECT_EQ(r->storedInstances[1]->preCreationCode, 9);
 }
 
+// A room asset whose record builds nothing but the room (no layers, sequences or physics world)
+// is made on its first use, from its record, as the load would have made it: its codes and view
+// cameras took their slots at load in file order, and asking whether it exists or for its name
+// does not make it.
+TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
+  datawin::RoomRecord plain = FullRoom();
+  plain.physics = false;
+  datawin::RoomRecord physics = FullRoom();  // made at load: it builds a physics world
+  physics.name = "rPhysics";
+  ASSERT_TRUE(Load({plain, physics}));
+  EXPECT_EQ(Room_GetMade(0), nullptr);
+  const CRoom* atLoad = Room_GetMade(1);
+  ASSERT_NE(atLoad, nullptr);
+  EXPECT_TRUE(Room_Exists(0));
+  EXPECT_STREQ(Room_GetName(0), "rHall");
+  EXPECT_EQ(Room_FindByName("rHall"), 0);
+  EXPECT_EQ(Rooms_CountLive(), 2);
+  std::vector<int> indices;
+  Rooms_CollectIndices(indices);
+  EXPECT_EQ(indices, (std::vector<int>{0, 1}));
+  EXPECT_EQ(Room_GetMade(0), nullptr) << "asking about it does not make it";
+
+  const CRoom* later = Room_Get(0);
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(Room_Get(0), later) << "made once";
+  EXPECT_EQ(Room_GetMade(0), later);
+  EXPECT_STREQ(later->name, "rHall");
+  EXPECT_STREQ(later->caption, atLoad->caption);
+  EXPECT_NE(later->caption, atLoad->caption) << "its own copy";
+  EXPECT_TRUE(Wad_Contains(later->record));
+  EXPECT_STREQ(later->creationCodeText, atLoad->creationCodeText);
+  for (auto field : {&CRoom::width, &CRoom::height, &CRoom::speed})
+    EXPECT_EQ(later->*field, atLoad->*field);
+  for (auto flag : {&CRoom::persistent, &CRoom::showColour, &CRoom::viewsEnabled,
+                    &CRoom::clearViewportBackground, &CRoom::clearDisplayBuffer})
+    EXPECT_EQ(later->*flag, atLoad->*flag);
+  EXPECT_EQ(later->colour, atLoad->colour);
+  EXPECT_FALSE(later->physics);
+  EXPECT_EQ(later->physicsWorld, nullptr);
+  ASSERT_NE(later->creationCode, nullptr);
+  EXPECT_EQ(later->creationCode->index, 7);
+  EXPECT_EQ(Code_Get(later->creationCodeId), later->creationCode);
+  EXPECT_LT(later->creationCodeId, atLoad->creationCodeId) << "registered at load, in file order";
+  for (int i = 0; i < 8; ++i) {
+    SCOPED_TRACE(i);
+    const RoomView& a = later->views[i];
+    const RoomView& b = atLoad->views[i];
+    if (i < 2) EXPECT_LT(a.cameraId, b.cameraId);
+    EXPECT_EQ(a.cameraId == -1, b.cameraId == -1);
+    EXPECT_EQ(a.visible, b.visible);
+    for (auto f : {&RoomView::xview, &RoomView::yview, &RoomView::wview, &RoomView::hview, &RoomView::angle})
+      EXPECT_EQ(a.*f, b.*f);
+    for (auto f : {&RoomView::xport, &RoomView::yport, &RoomView::wport, &RoomView::hport, &RoomView::hborder,
+                   &RoomView::vborder, &RoomView::hspeed, &RoomView::vspeed, &RoomView::object,
+                   &RoomView::surfaceId})
+      EXPECT_EQ(a.*f, b.*f);
+  }
+  ASSERT_NE(CameraRegistry::GetCamera(later->views[0].cameraId), nullptr);
+  EXPECT_EQ(CameraRegistry::GetCamera(later->views[0].cameraId)->viewW, 300.0f);
+  ASSERT_EQ(later->storedInstances.size(), 2u);
+  ASSERT_EQ(later->storedCodes.size(), 4u);
+  for (size_t k = 0; k < 2; ++k) {
+    EXPECT_TRUE(Wad_Contains(later->storedInstances[k]));  // used in place
+    EXPECT_FALSE(later->storedOwned[k]);
+    EXPECT_EQ(std::memcmp(later->storedInstances[k], atLoad->storedInstances[k], sizeof(RoomInstanceRecord)), 0);
+  }
+  for (size_t k = 0; k < 4; ++k) {
+    EXPECT_LT(later->storedCodes[k], atLoad->storedCodes[k]);
+    const CCode* a = Code_Get(later->storedCodes[k]);
+    const CCode* b = Code_Get(atLoad->storedCodes[k]);
+    ASSERT_EQ(a == nullptr, b == nullptr) << k;
+    if (a != nullptr) EXPECT_EQ(a->index, b->index);
+  }
+}
+
 TEST_F(RoomFile, PhysicsFollowsTheBytecodeVersionAndDataTheRecordVersion) {
   struct Case {
     uint8_t version;

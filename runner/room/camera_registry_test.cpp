@@ -27,8 +27,8 @@ class Cameras : public ::testing::Test {
   static void Load(int32_t views) {
     CameraRegistry::Clear();
     Camera_CreateDefault();
-    RoomView view;
-    for (int32_t i = 0; i < views; ++i) CameraRegistry::CreateCameraFromView(view);
+    static const TestViewRecord view;
+    for (int32_t i = 0; i < views; ++i) CameraRegistry::CreateCameraFromView(view.Bytes());
     CameraRegistry::SetStartIndexToLastFound();
   }
 };
@@ -213,10 +213,10 @@ TEST_F(Cameras, SavedBlockKeepsIdsAndFieldsAndADamagedOneChangesNothing) {
 // A room view's camera is made on first use exactly as it would have been at load: the same
 // fields and matrices, and the same saved block whether or not anything used it first.
 TEST_F(Cameras, ViewCamerasMadeOnFirstUseMatchCamerasMadeAtOnce) {
-  RoomView view;
-  view.xview = 16, view.yview = 32, view.wview = 320, view.hview = 240, view.angle = 30;
+  TestViewRecord view;
+  view.x = 16, view.y = 32, view.w = 320, view.h = 240;
   view.hborder = 5, view.vborder = 6, view.hspeed = 7, view.vspeed = -1, view.object = 3;
-  const int32_t id = CameraRegistry::CreateCameraFromView(view);
+  const int32_t id = CameraRegistry::CreateCameraFromView(view.Bytes());
   const ViewCamera* c = CameraRegistry::GetCamera(id);
   ASSERT_NE(c, nullptr);
   EXPECT_EQ(c->id, id);
@@ -230,15 +230,32 @@ TEST_F(Cameras, ViewCamerasMadeOnFirstUseMatchCamerasMadeAtOnce) {
   EXPECT_EQ(CameraRegistry::GetCamera(id), c) << "made once";
 
   CameraRegistry_Init();
-  CameraRegistry::CreateCameraFromView(view);
+  CameraRegistry::CreateCameraFromView(view.Bytes());
   IBuffer untouched;
   CameraRegistry::SaveState(&untouched);
   CameraRegistry_Init();
-  CameraRegistry::GetCamera(CameraRegistry::CreateCameraFromView(view));
+  CameraRegistry::GetCamera(CameraRegistry::CreateCameraFromView(view.Bytes()));
   IBuffer used;
   CameraRegistry::SaveState(&used);
   ASSERT_EQ(untouched.m_UsedSize, used.m_UsedSize);
   EXPECT_EQ(std::memcmp(untouched.m_pData, used.m_pData, static_cast<size_t>(used.m_UsedSize)), 0);
+}
+
+// When the image holding the view records goes, the view cameras nothing asked for go with it;
+// a camera already made stays, and the freed slots are handed out again.
+TEST_F(Cameras, ForgettingTheViewRecordsDropsOnlyTheCamerasNotMadeYet) {
+  TestViewRecord view;
+  view.x = 48;
+  const int32_t made = CameraRegistry::CreateCameraFromView(view.Bytes());
+  const int32_t pending = CameraRegistry::CreateCameraFromView(view.Bytes());
+  ASSERT_NE(CameraRegistry::GetCamera(made), nullptr);
+  CameraRegistry::ForgetViewRecords();
+  view.x = -1;  // nothing may read the record any more
+  ASSERT_NE(CameraRegistry::GetCamera(made), nullptr);
+  EXPECT_EQ(CameraRegistry::GetCamera(made)->viewX, 48.0f);
+  EXPECT_EQ(CameraRegistry::GetCamera(pending), nullptr);
+  EXPECT_EQ(CameraRegistry::FindSlot(pending), -1);
+  EXPECT_EQ(CameraRegistry::CreateCamera()->id, pending);
 }
 
 // Many cameras made and dropped keep their ids and addresses: pooled records never move.

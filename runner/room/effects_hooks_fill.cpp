@@ -5,8 +5,10 @@
 
 namespace bw::effects_hooks_fill_detail {
 
+// The effects look at rooms' layers: a room asset not made yet has none, so it is not made for
+// them.
 void ForEachRoom(bool live, void (*visit)(CRoom* room)) {
-  for (int i = 0, n = Room_Count(); i < n; ++i) visit(Room_Get(i));
+  for (int i = 0, n = Room_Count(); i < n; ++i) visit(Room_GetMade(i));
   if (!live) return;
   for (CRoom* room : RoomTable()) visit(room);
 }

@@ -120,6 +120,54 @@ uint32_t RoomRecord_Size(int16_t recordVersion) {
   return recordVersion >= 3 ? 96 : recordVersion >= 2 ? 92 : 88;
 }
 
+RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image,
+                                  std::vector<int32_t>* storedCodes) {
+  using namespace room_record_detail;
+  const uint8_t* p = record;
+  RoomRecordIds ids;
+  ids.holdsCode = g_GameData.hasCodeChunk || g_compiledRoutines.count > 0;
+  ids.readsPhysics = g_GameData.version >= 6;
+  const int32_t codeNumber = I32At(p, 32);
+  if (codeNumber != -1) {
+    ids.creationCodeId = Code_Register(codeNumber, 0);
+    ids.creationCode = Code_Get(ids.creationCodeId);
+    // Without code units (no code chunk, not compiled) the slot holds nothing.
+    if (ids.creationCode == nullptr) ids.creationCodeId = -1;
+  }
+
+  if (ListCountAt(image, p, 40) != 0) Runtime_ReportError("Background found");
+
+  if (const uint8_t* list = RefAt(image, p, 44)) {
+    const uint32_t n = U32At(list, 0);
+    // The room has eight views: entries past them have no meaning.
+    for (uint32_t i = 0; i < n && i < 8; ++i) {
+      if (const uint8_t* v = RefAt(image, list, 4 + 4 * i))
+        ids.cameraIds[i] = CameraRegistry::CreateCameraFromView(v);
+    }
+  }
+
+  if (const uint8_t* list = RefAt(image, p, 48); list != nullptr && U32At(list, 0) != 0) {
+    const uint32_t n = U32At(list, 0);
+    storedCodes->reserve(storedCodes->size() + 2 * size_t{n});
+    for (uint32_t i = 0; i < n; ++i) {
+      const uint32_t at = U32At(list, 4 + 4 * i);
+      if (at == 0) continue;
+      const auto* r = reinterpret_cast<const RoomInstanceRecord*>(image + at);
+      const int32_t code = Code_Register(r->creationCode, 0);
+      storedCodes->push_back(code);
+      storedCodes->push_back(Code_Register(r->preCreationCode, 0));
+    }
+  }
+
+  if (ListCountAt(image, p, 52) != 0) Runtime_ReportError("Room tiles found\n");
+  return ids;
+}
+
+void Room_ResetCollisionState() {
+  CollisionTrees_Rebuild(true);
+  Collision_AllObjectsSwitch = false;
+}
+
 void Room_CreateStoredInstances(CRoom* room) {
   room->creationOrder.clear();
   room->creationOrder.reserve(room->storedInstances.size());
@@ -191,13 +239,19 @@ void CRoom::Reset() {
   creationOrder.clear();
   RoomLayers_DestroyAll(this);
   sequenceElementIds.clear();
-  CollisionTrees_Rebuild(true);
-  Collision_AllObjectsSwitch = false;
+  bw::Room_ResetCollisionState();
 }
 
 bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
-  using namespace bw::room_record_detail;
   Reset();
+  const bw::RoomRecordIds ids = bw::Room_RegisterRecord(roomRecord, gameImage, &storedCodes);
+  FillFromData(roomRecord, gameImage, ids);
+  return true;
+}
+
+void CRoom::FillFromData(const uint8_t* roomRecord, const uint8_t* gameImage,
+                         const bw::RoomRecordIds& ids) {
+  using namespace bw::room_record_detail;
   const uint8_t* p = roomRecord;
   record = roomRecord;
   image = gameImage;
@@ -209,15 +263,9 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
   persistent = U32At(p, 20) != 0;
   colour = U32At(p, 24);
   showColour = U32At(p, 28) != 0;
-  const int32_t codeNumber = I32At(p, 32);
-  const bool holdsCode = g_GameData.hasCodeChunk || bw::g_compiledRoutines.count > 0;
-  if (codeNumber != -1) {
-    creationCodeId = Code_Register(codeNumber, 0);
-    creationCode = Code_Get(creationCodeId);
-    // Without code units (no code chunk, not compiled) the slot holds nothing.
-    if (creationCode == nullptr) creationCodeId = -1;
-  }
-  if (holdsCode || creationCode != nullptr) creationCodeText = String_Duplicate("");
+  creationCodeId = ids.creationCodeId;
+  creationCode = ids.creationCode;
+  if (ids.holdsCode || creationCode != nullptr) creationCodeText = String_Duplicate("");
   uint16_t flags;
   std::memcpy(&flags, p + 36, 2);
   viewsEnabled = (flags & 1) != 0;
@@ -226,11 +274,8 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
   int16_t version;
   std::memcpy(&version, p + 38, 2);
 
-  if (ListCountAt(gameImage, p, 40) != 0) Runtime_ReportError("Background found");
-
   if (const uint8_t* list = RefAt(gameImage, p, 44)) {
     const uint32_t n = U32At(list, 0);
-    // The room has eight views: entries past them have no meaning.
     for (uint32_t i = 0; i < n && i < 8; ++i) {
       const uint8_t* v = RefAt(gameImage, list, 4 + 4 * i);
       if (v == nullptr) continue;
@@ -250,29 +295,25 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
       view.vspeed = I32At(v, 48);
       view.object = I32At(v, 52);
       view.angle = 0;
-      view.cameraId = bw::CameraRegistry::CreateCameraFromView(view);
+      view.cameraId = ids.cameraIds[i];
     }
   }
 
-  // An empty list leaves the room without records: room start finds none to create.
+  // An empty list leaves the room without records: room start finds none to create. The
+  // records are used in place and never written; their code slots are in storedCodes.
   if (const uint8_t* list = RefAt(gameImage, p, 48); list != nullptr && U32At(list, 0) != 0) {
     const uint32_t n = U32At(list, 0);
     storedInstances.reserve(n);
     storedOwned.reserve(n);
-    storedCodes.reserve(2 * size_t{n});
     for (uint32_t i = 0; i < n; ++i) {
       const uint32_t at = U32At(list, 4 + 4 * i);
       if (at == 0) continue;
-      // Used in place and never written.
-      auto* r = reinterpret_cast<RoomInstanceRecord*>(const_cast<uint8_t*>(gameImage) + at);
-      const int32_t code = Code_Register(r->creationCode, 0);
-      Store(this, r, false, code, Code_Register(r->preCreationCode, 0));
+      storedInstances.push_back(reinterpret_cast<RoomInstanceRecord*>(const_cast<uint8_t*>(gameImage) + at));
+      storedOwned.push_back(false);
     }
   }
 
-  if (ListCountAt(gameImage, p, 52) != 0) Runtime_ReportError("Room tiles found\n");
-
-  if (g_GameData.version >= 6) {
+  if (ids.readsPhysics) {
     physics = U32At(p, 56) != 0;
     gravityX = static_cast<int32_t>(F32At(p, 76));
     gravityY = static_cast<int32_t>(F32At(p, 80));
@@ -281,7 +322,6 @@ bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
   }
   if (version >= 2) layerData = RefAt(gameImage, p, 88);
   if (version >= 3) sequenceData = RefAt(gameImage, p, 92);
-  return true;
 }
 
 void CRoom::InitBlankData() {

@@ -8,7 +8,9 @@
 //   88 layers (version 2+), 92 sequences (version 3+).
 
 #include <cstdint>
+#include <vector>
 
+class CCode;
 struct CRoom;
 
 namespace bw {
@@ -16,6 +18,24 @@ namespace bw {
 uint32_t RoomRecord_Size(int16_t recordVersion);
 constexpr uint32_t kRoomViewRecordSize = 56;
 constexpr uint32_t kRoomInstanceRecordSize = 48;
+// What loading a room record registers outside the room, in the load's order: its creation
+// code, a camera per view, two code slots per stored instance record. With these a fresh room
+// can be filled from its record later exactly as the load would have filled it.
+struct RoomRecordIds {
+  CCode* creationCode = nullptr;
+  int32_t creationCodeId = -1;  // -1 when the slot holds no unit
+  int32_t cameraIds[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  bool holdsCode = false;     // the room keeps an empty creation code text
+  bool readsPhysics = false;  // the file's version has the physics fields
+};
+// Registers a room record's codes and view cameras and reports what it holds that the runner
+// does not read (backgrounds, tiles), as LoadFromData does; the stored records' code slots are
+// appended to storedCodes.
+RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image,
+                                  std::vector<int32_t>* storedCodes);
+// What resetting a room does outside it: the collision trees rebuilt, the all-objects switch
+// off. A room filled later from a registered record had this done at load in its place.
+void Room_ResetCollisionState();
 // Creates the instances of the room's stored records whose object exists (appended to the
 // active list, entered in the instance id map) and notes them in the creation order.
 void Room_CreateStoredInstances(CRoom* room);

@@ -22,6 +22,25 @@ std::vector<CRoom*> g_rooms;
 std::vector<std::string> g_roomNames;
 std::vector<int32_t> g_roomOrder;
 
+// A room asset read from the file but not made yet: a large game has tens of thousands of rooms
+// and enters few of them, and a room record is about a kilobyte made, so a room whose record
+// builds nothing but the room itself (no layers, sequences or physics world) is registered at
+// load (its codes and cameras take their slots in load order) and made from its record when it
+// is first asked for. Index-aligned with g_rooms; a record of null is no pending room.
+struct PendingRoom {
+  const uint8_t* record = nullptr;
+  RoomRecordIds ids;
+  uint32_t firstCode = 0;  // its stored records' code slots in g_pendingCodes
+  uint32_t codeCount = 0;
+};
+std::vector<PendingRoom> g_pending;
+std::vector<int32_t> g_pendingCodes;
+const uint8_t* g_pendingImage = nullptr;
+
+bool Present(size_t index) {
+  return g_rooms[index] != nullptr || g_pending[index].record != nullptr;
+}
+
 // Room assets come from one pool: a large game has tens of thousands of them. The pool stays
 // for the process: rooms still in the table when the process ends keep their memory reachable.
 RecordPool<CRoom>& AssetRooms() {
@@ -40,6 +59,48 @@ void ClearRooms() {
   for (CRoom* r : g_rooms) FreeRoom(r);
   g_rooms.clear();
   g_roomNames.clear();
+  g_pending.clear();
+  g_pendingCodes.clear();
+  g_pendingImage = nullptr;
+}
+
+// Makes a pending room from its record, as the load would have made it.
+CRoom* MakePending(size_t index);
+
+// A list field naming no list, or an empty one lying in the chunk: what the layer builder reads
+// without building anything or failing.
+bool NamesEmptyList(const ChunkView& c, uint32_t list) {
+  if (list == 0) return true;
+  const uint64_t end = uint64_t{c.BodyOffset()} + c.Length();
+  if (list < c.BodyOffset() || uint64_t{list} + 4 > end) return false;
+  return c.U32(list) == 0;
+}
+
+int16_t RecordVersion(const uint8_t* record) {
+  int16_t version;
+  std::memcpy(&version, record + 38, 2);
+  return version;
+}
+
+// A checked record whose room can be made later: it builds no layer, sequence or physics world.
+bool CanWait(const ChunkView& c, uint32_t record) {
+  const uint8_t* p = c.Image() + record;
+  const int16_t version = RecordVersion(p);
+  uint32_t field;
+  if (g_GameData.version >= 6) {
+    std::memcpy(&field, p + 56, 4);
+    if (field != 0) return false;
+  }
+  if (version >= 2) {
+    std::memcpy(&field, p + 88, 4);
+    if (!NamesEmptyList(c, field)) return false;
+  }
+  if (version >= 3) {
+    std::memcpy(&field, p + 92, 4);
+    // The record check read the list's count already.
+    if (field != 0 && c.I32(field) > 0) return false;
+  }
+  return true;
 }
 
 // A list the record names: its count and entries lie in the file; the count, 0 for none.
@@ -129,8 +190,20 @@ int32_t AppendRoom(CRoom* room) {
   std::snprintf(name, sizeof name, "__newroom%d", index);
   g_roomNames.emplace_back(name);
   g_rooms.resize(g_roomNames.size(), nullptr);
+  g_pending.resize(g_roomNames.size());
   g_rooms[index] = room;
   return index;
+}
+
+CRoom* MakePending(size_t index) {
+  PendingRoom& pending = g_pending[index];
+  AssetRoomPtr room = MakeAssetRoom();
+  const int32_t* codes = g_pendingCodes.data() + pending.firstCode;
+  room->storedCodes.assign(codes, codes + pending.codeCount);
+  room->FillFromData(pending.record, g_pendingImage, pending.ids);
+  pending = PendingRoom{};
+  g_rooms[index] = room.release();
+  return g_rooms[index];
 }
 }  // namespace bw::rooms_detail
 
@@ -154,9 +227,13 @@ void Rooms_LoadChunk(const ChunkView& c) {
   for (size_t i = n; i < g_rooms.size(); ++i) FreeRoom(g_rooms[i]);
   g_rooms.resize(n, nullptr);
   g_roomNames.resize(n);
+  g_pending.assign(n, PendingRoom{});
+  g_pendingCodes.clear();
+  g_pendingImage = c.Image();
   const RoomRecordCounts needs = CountRecordNeeds(c, n);
   Code_ReserveSlots(needs.codeSlots);
   CameraRegistry::ReserveSlots(needs.views);
+  g_pendingCodes.reserve(static_cast<size_t>(needs.codeSlots));
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
     FreeRoom(g_rooms[i]);
@@ -164,6 +241,21 @@ void Rooms_LoadChunk(const ChunkView& c) {
     g_roomNames[i].clear();
     if (record == 0) continue;
     CheckRecord(c, record);
+    if (CanWait(c, record)) {
+      // What LoadFromData's reset of the fresh room would have done, in its place.
+      Room_ResetCollisionState();
+      PendingRoom& pending = g_pending[i];
+      pending.firstCode = static_cast<uint32_t>(g_pendingCodes.size());
+      pending.ids = Room_RegisterRecord(c.Image() + record, c.Image(), &g_pendingCodes);
+      pending.codeCount = static_cast<uint32_t>(g_pendingCodes.size()) - pending.firstCode;
+      pending.record = c.Image() + record;
+      // The layer builder, given an empty list, would only have readied its pools.
+      if (RecordVersion(pending.record) >= 2 && c.U32(uint64_t{record} + 88) != 0)
+        RoomLayers_InitPools();
+      const uint32_t text = c.U32(record);
+      g_roomNames[i] = text != 0 ? reinterpret_cast<const char*>(c.Image() + text) : "";
+      continue;
+    }
     AssetRoomPtr room = MakeAssetRoom();
     room->LoadFromData(c.Image() + record, c.Image());
     if (room->layerData != nullptr)
@@ -190,14 +282,23 @@ bool Rooms_Prepare() { return true; }
 
 CRoom* Room_Get(int index) {
   using namespace bw::rooms_detail;
+  if (index < 0 || static_cast<size_t>(index) >= g_rooms.size()) return nullptr;
+  if (g_rooms[index] == nullptr && g_pending[index].record != nullptr) return MakePending(index);
+  return g_rooms[index];
+}
+CRoom* Room_GetMade(int index) {
+  using namespace bw::rooms_detail;
   return index >= 0 && static_cast<size_t>(index) < g_rooms.size() ? g_rooms[index] : nullptr;
 }
-bool Room_Exists(int index) { return Room_Get(index) != nullptr; }
+bool Room_Exists(int index) {
+  return index >= 0 && static_cast<size_t>(index) < bw::rooms_detail::g_rooms.size() &&
+         bw::rooms_detail::Present(static_cast<size_t>(index));
+}
 int Room_Count() { return static_cast<int>(bw::rooms_detail::g_rooms.size()); }
 
 const char* Room_GetName(int index) {
   using namespace bw::rooms_detail;
-  if (Room_Get(index) == nullptr) {
+  if (!Room_Exists(index)) {
     return "<undefined>";
   }
   return g_roomNames[index].c_str();
@@ -206,21 +307,20 @@ const char* Room_GetName(int index) {
 int Room_FindByName(const char* name) {
   using namespace bw::rooms_detail;
   for (size_t i = 0; i < g_roomNames.size(); ++i) {
-    if (g_rooms[i] != nullptr && g_roomNames[i] == name) return static_cast<int>(i);
+    if (Present(i) && g_roomNames[i] == name) return static_cast<int>(i);
   }
   return -1;
 }
 
 int Rooms_CountLive() {
   int n = 0;
-  for (const CRoom* r : bw::rooms_detail::g_rooms) n += r != nullptr;
+  for (size_t i = 0; i < bw::rooms_detail::g_rooms.size(); ++i) n += bw::rooms_detail::Present(i);
   return n;
 }
 
 void Rooms_CollectIndices(std::vector<int>& out) {
-  const auto& rooms = bw::rooms_detail::g_rooms;
-  for (size_t i = 0; i < rooms.size(); ++i) {
-    if (rooms[i] != nullptr) out.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < bw::rooms_detail::g_rooms.size(); ++i) {
+    if (bw::rooms_detail::Present(i)) out.push_back(static_cast<int>(i));
   }
 }
 

@@ -30,6 +30,9 @@ void Rooms_Init();
 void Rooms_Free();
 bool Rooms_Prepare();
 CRoom* Room_Get(int index);
+// The room of an index as far as it is made: null for no room and for a room asset not asked for
+// since the load (it is made from its record on first use and holds no layers until then).
+CRoom* Room_GetMade(int index);
 bool Room_Exists(int index);
 int Room_Count();
 const char* Room_GetName(int index);
