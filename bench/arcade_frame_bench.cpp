@@ -213,4 +213,39 @@ void BM_ArcadeFramePlainStretch(benchmark::State& state) {
 }
 BENCHMARK(BM_ArcadeFramePlainStretch)->Unit(benchmark::kMicrosecond);
 
+// Where the frame's time goes, part by part: the cabinet's two draws alone (its surfaces and the
+// device's waits for them), and each way of putting the finished viewport on screen alone, the
+// CRT pass against the plain stretch, with the viewport as the last frame left it.
+void BM_ArcadeFrameDrawsAlone(benchmark::State& state) {
+  World& world = TheWorld();
+  for (auto _ : state) world.Frame([](RoutineFrame&) {});
+}
+BENCHMARK(BM_ArcadeFrameDrawsAlone)->Unit(benchmark::kMicrosecond);
+
+template <class Show>
+void ShowAlone(benchmark::State& state, Show&& show) {
+  TheWorld();
+  for (auto _ : state) {
+    RoutineFrame f(nullptr, nullptr, "bench");
+    show(f);
+    Graphics::FlushBatch();
+    GlDevice_Finish();
+  }
+}
+
+void BM_ArcadeCrtPassAlone(benchmark::State& state) {
+  ShowAlone(state, [](RoutineFrame& f) {
+    f.Call(CRT_Do_Stretch, f.Global(ArcadeVP_Surface), 400, 150, 800, 600, f.Global(ArcadeVP_Sizes), true, 0.2, true,
+           0.025, 80, true, true, true, 0.04);
+  });
+}
+BENCHMARK(BM_ArcadeCrtPassAlone)->Unit(benchmark::kMicrosecond);
+
+void BM_ArcadePlainStretchAlone(benchmark::State& state) {
+  ShowAlone(state, [](RoutineFrame& f) {
+    f.Call(draw_surface_stretched, f.Global(ArcadeVP_Surface), 400, 150, 800, 600);
+  });
+}
+BENCHMARK(BM_ArcadePlainStretchAlone)->Unit(benchmark::kMicrosecond);
+
 }  // namespace bw::game::arcade_frame_bench

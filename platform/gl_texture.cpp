@@ -43,6 +43,17 @@ GLuint g_readFramebuffer = 0;
 GLuint g_resolveFramebuffer = 0;
 SDL_GLContext g_context = nullptr;
 
+// What the render-target framebuffer holds (colour 0-3, then depth) and its draw buffers, so that
+// a target set again as it was is only bound: attaching anew makes the driver take the target for
+// a new one, which ends the batch of work it gathers for it. Forgotten whenever a texture or a
+// renderbuffer is deleted, since a framebuffer that is not bound keeps a deleted one attached and
+// a new one may take its name.
+GlAttachment g_attached[5];
+GLenum g_drawBuffers[4] = {};
+bool g_attachedKnown = false;
+
+void ForgetAttachments() { g_attachedKnown = false; }
+
 void FollowContext() {
   SDL_GLContext now = SDL_GL_GetCurrentContext();
   if (now == g_context) return;
@@ -50,6 +61,7 @@ void FollowContext() {
   g_framebuffer = 0;
   g_readFramebuffer = 0;
   g_resolveFramebuffer = 0;
+  ForgetAttachments();
 }
 
 void Attach(GLenum point, const GlAttachment& a) {
@@ -60,6 +72,14 @@ void Attach(GLenum point, const GlAttachment& a) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, 0);
     glFramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, a.name, 0);
   }
+}
+
+// Attaches `a` at `point` unless the framebuffer holds it there already (slot: its g_attached).
+void AttachIfChanged(int slot, GLenum point, const GlAttachment& a) {
+  GlAttachment& held = g_attached[slot];
+  if (g_attachedKnown && held.name == a.name && held.renderbuffer == a.renderbuffer) return;
+  Attach(point, a);
+  held = a;
 }
 
 // Depth words on the device keep depth in the low 24 bits and stencil on top; OpenGL packs
@@ -145,6 +165,7 @@ void GlTexture_Delete(uint32_t texture) {
   if (texture == 0 || !GlContext_Current()) return;
   const GLuint t = texture;
   glDeleteTextures(1, &t);
+  gtd::ForgetAttachments();
 }
 
 void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x, int32_t y,
@@ -227,13 +248,19 @@ void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth) {
   if (gtd::g_framebuffer == 0) glGenFramebuffers(1, &gtd::g_framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, gtd::g_framebuffer);
   GLenum buffers[4];
+  bool sameBuffers = gtd::g_attachedKnown;
   for (int i = 0; i < 4; ++i) {
     const GLenum point = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
-    gtd::Attach(point, colour[i]);
+    gtd::AttachIfChanged(i, point, colour[i]);
     buffers[i] = colour[i].name != 0 ? point : GL_NONE;
+    sameBuffers = sameBuffers && buffers[i] == gtd::g_drawBuffers[i];
   }
-  gtd::Attach(GL_DEPTH_STENCIL_ATTACHMENT, depth);
-  glDrawBuffers(4, buffers);
+  gtd::AttachIfChanged(4, GL_DEPTH_STENCIL_ATTACHMENT, depth);
+  if (!sameBuffers) {
+    glDrawBuffers(4, buffers);
+    for (int i = 0; i < 4; ++i) gtd::g_drawBuffers[i] = buffers[i];
+  }
+  gtd::g_attachedKnown = true;
 }
 
 uint32_t GlRenderbuffer_Create(int32_t format, int32_t width, int32_t height, int32_t samples) {
@@ -253,6 +280,7 @@ void GlRenderbuffer_Delete(uint32_t renderbuffer) {
   if (renderbuffer == 0 || !GlContext_Current()) return;
   const GLuint rb = renderbuffer;
   glDeleteRenderbuffers(1, &rb);
+  gtd::ForgetAttachments();
 }
 
 bool GlRenderbuffer_SupportsSamples(int32_t format, int32_t samples) {
@@ -322,6 +350,7 @@ void GlRenderTargets_Release() {
     if (*f != 0) glDeleteFramebuffers(1, f);
     *f = 0;
   }
+  gtd::ForgetAttachments();
 }
 
 }  // namespace bw

@@ -1,14 +1,17 @@
-// End to end: the chess board in the game itself (brasswick_dungeonprobe -walk -chess on a variant
-// of the game's data file that starts in the dungeon room), with a fixed seed and the keys played
-// back from a raw frame file. The probe opens the board before the hero; the player selects the
-// pawn on e2, moves the cursor up twice and plays e2-e4; the installed engine answers with one of
-// Black's legal replies within its time limit. With the engine absent the player is told through
-// the dialogue box, the board closes and the frames keep coming.
+// End to end: chess in the game itself (brasswick_dungeonprobe -walk -chess on a variant of the
+// game's data file that starts in the dungeon room), with a fixed seed and the keys played back
+// from a raw frame file. The probe seats the chess player in the hero's room with the hero before
+// him; the action key talks to him, a Yes in the dialogue box makes him put up the board; the
+// player selects the pawn on e2, moves the cursor up twice and plays e2-e4; the installed engine
+// answers with one of Black's legal replies within its time limit. With the engine absent the
+// player is told through the dialogue box, the board closes and the frames keep coming.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -28,7 +31,8 @@ namespace bw::chess_e2e_test {
 namespace fs = std::filesystem;
 
 constexpr int kAlt = 18, kUp = 38;  // the default keys of "action" and "up"
-constexpr int kFrames = 200;
+constexpr int kFrames = 300;
+constexpr int kTalk = 50, kYes = 110, kSelect = 140;  // the frames the action key goes down
 
 using Fields = test::ProbeFields;
 std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe chess frame "); }
@@ -55,12 +59,13 @@ class ChessInPlay : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 
-  // The player's e2-e4: select the pawn, the cursor up two rows, confirm.
+  // The talk, the Yes, then the player's e2-e4: select the pawn, the cursor up two rows, confirm.
   static std::vector<std::vector<int>> E2E4() {
     std::vector<std::vector<int>> held(kFrames + 1);
-    for (int f : {50, 51}) held[f] = {kAlt};
-    for (int f : {56, 57, 62, 63}) held[f] = {kUp};
-    for (int f : {68, 69}) held[f] = {kAlt};
+    for (int f : {kTalk, kTalk + 1, kYes, kYes + 1}) held[f] = {kAlt};
+    for (int f : {kSelect, kSelect + 1}) held[f] = {kAlt};
+    for (int f : {kSelect + 6, kSelect + 7, kSelect + 12, kSelect + 13}) held[f] = {kUp};
+    for (int f : {kSelect + 18, kSelect + 19}) held[f] = {kAlt};
     return held;
   }
 
@@ -74,6 +79,7 @@ class ChessInPlay : public ::testing::Test {
     test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"), args);
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     const std::string out = run.Output();
+    if (const char* keep = std::getenv("BW_CHESS_E2E_KEEP")) std::ofstream(keep) << out;
     EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
     EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
     return out;
@@ -85,17 +91,42 @@ class ChessInPlay : public ::testing::Test {
 fs::path ChessInPlay::folder_;
 std::string ChessInPlay::game_;
 
+// The talk through the dialogue box: the action key opens the chess player's question and holds
+// the hero while it shows; the Yes closes it, and the chess player puts the board up, which takes
+// the hero over. Gives the board's first frame, or -1.
+int OpenedThroughTheChessPlayer(const std::map<int, Fields>& frames, const std::string& out) {
+  EXPECT_EQ(frames.at(kTalk - 1).at("boxes"), "0") << out;
+  EXPECT_EQ(frames.at(kTalk - 1).at("board"), "0") << out;
+  const int asked = FirstFrame(frames, kTalk, [](const Fields& f) { return f.at("boxes") == "1"; });
+  EXPECT_GT(asked, 0) << out;
+  EXPECT_LT(asked, kTalk + 5) << out;
+  if (asked < 0) return -1;
+  const Fields& asking = frames.at(asked + 20);
+  const std::string line = asking.count("line") ? asking.at("line") : "";
+  EXPECT_EQ(line.rfind("Want_to_play", 0), 0u) << "his question: " << line;
+  EXPECT_EQ(asking.at("hero"), "27") << "the dialogue holds the hero";
+  EXPECT_EQ(frames.at(kYes - 1).at("board"), "0") << "no board before the answer";
+  const int opened = FirstFrame(frames, asked, [](const Fields& f) { return f.at("board") == "1"; });
+  EXPECT_GE(opened, kYes) << out;
+  EXPECT_LT(opened, kYes + 5) << out;
+  EXPECT_LT(opened, kSelect - 10) << "the board waits for the keys" << out;
+  if (opened < 0) return -1;
+  EXPECT_EQ(frames.at(opened).at("boxes"), "0");
+  EXPECT_EQ(frames.at(opened).at("hero"), "28") << "the board holds the hero";
+  EXPECT_EQ(frames.at(opened).at("fen"), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR_w_KQkq_-_0_1");
+  return opened;
+}
+
 TEST_F(ChessInPlay, ThePlayersPawnMoveIsAnsweredByALegalBlackMove) {
   if (access("/usr/games/stockfish", X_OK) != 0) GTEST_SKIP() << "no engine installed";
   test::TemporarySaveHome home;
   const std::string out = Run();
   const auto frames = Frames(out);
-  ASSERT_TRUE(frames.count(41)) << out;
-  EXPECT_EQ(frames.at(41).at("board"), "1");
-  EXPECT_EQ(frames.at(41).at("hero"), "28") << "the board holds the hero";
-  EXPECT_EQ(frames.at(41).at("fen"), "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR_w_KQkq_-_0_1");
-  const int played = FirstFrame(frames, 41, [](const Fields& f) { return f.count("last") && f.at("last") == "e2e4"; });
-  ASSERT_GT(played, 0) << out;
+  ASSERT_TRUE(frames.count(kTalk - 1)) << out;
+  const int opened = OpenedThroughTheChessPlayer(frames, out);
+  ASSERT_GT(opened, 0) << out;
+  const int played = FirstFrame(frames, opened, [](const Fields& f) { return f.count("last") && f.at("last") == "e2e4"; });
+  ASSERT_GT(played, kSelect) << out;
   EXPECT_EQ(frames.at(played).at("fen"), "rnbqkbnr/pppppppp/8/8/4P3/8/PPPP1PPP/RNBQKBNR_b_KQkq_e3_0_1");
   const int answered = FirstFrame(frames, played, [](const Fields& f) { return f.count("player") && f.at("player") == "1"; });
   ASSERT_GT(answered, 0) << out;
@@ -121,12 +152,16 @@ TEST_F(ChessInPlay, WithoutTheEngineThePlayerIsToldAndTheGameGoesOn) {
   test::TemporarySaveHome home;
   const std::string out = Run({"-chess-no-engine"});
   const auto frames = Frames(out);
-  const int played = FirstFrame(frames, 41, [](const Fields& f) { return f.count("last") && f.at("last") == "e2e4"; });
+  ASSERT_TRUE(frames.count(kTalk - 1)) << out;
+  const int opened = OpenedThroughTheChessPlayer(frames, out);
+  ASSERT_GT(opened, 0) << out;
+  const int played = FirstFrame(frames, opened, [](const Fields& f) { return f.count("last") && f.at("last") == "e2e4"; });
   ASSERT_GT(played, 0) << out;
   const int closed = FirstFrame(frames, played, [](const Fields& f) { return f.at("board") == "0"; });
   ASSERT_GT(closed, 0) << out;
   EXPECT_LE(closed - played, 48);
   EXPECT_EQ(frames.at(closed).at("boxes"), "1") << "the message is shown";
+  EXPECT_EQ(frames.at(closed).count("line") ? frames.at(closed).at("line") : "", "The_chess_engine_gave_no");
   EXPECT_TRUE(frames.count(kFrames - 1)) << "frames go on";
 }
 

@@ -250,6 +250,32 @@ TEST_F(SurfaceBuiltins, SurfacesLostWithTheDeviceAreMadeAgain) {
   EXPECT_EQ(SurfacePixel(again, 3, 3), 0xff00ff00u);
 }
 
+// Draws reach the surface that is the target: when targets take turns, when one is set again
+// as it was, and when a surface is made after another was freed (the device may give the new one
+// the freed one's names while a framebuffer still holds them).
+TEST_F(SurfaceBuiltins, DrawsReachTheTargetWhenTargetsTakeTurnsOrOneIsMadeAfterAFree) {
+  const int32_t a = Create(4, 4), b = Create(4, 4);
+  auto clearInto = [](int32_t surface, uint32_t colour) {
+    ASSERT_EQ(Call(F_SurfaceSetTarget, {Surf(surface)}).real(), 1.0);
+    Graphics::Clear(colour, 1, 0, 1);
+    ASSERT_EQ(Call(F_SurfaceResetTarget, {}).real(), 1.0);
+  };
+  clearInto(a, 0xff0000ffu);
+  clearInto(b, 0xff00ff00u);
+  clearInto(a, 0xffff0000u);
+  clearInto(a, 0xff00ffffu);
+  EXPECT_EQ(SurfacePixel(a, 1, 1), 0xff00ffffu);
+  EXPECT_EQ(SurfacePixel(b, 1, 1), 0xff00ff00u);
+  ASSERT_EQ(Call(F_SurfaceFree, {Surf(a)}).error, "");
+  const int32_t c = Create(4, 4);
+  clearInto(c, 0xffffffffu);
+  EXPECT_EQ(SurfacePixel(c, 2, 2), 0xffffffffu);
+  EXPECT_EQ(SurfacePixel(b, 2, 2), 0xff00ff00u);
+  clearInto(b, 0xff000000u);
+  EXPECT_EQ(SurfacePixel(c, 3, 3), 0xffffffffu);
+  EXPECT_EQ(SurfacePixel(b, 3, 3), 0xff000000u);
+}
+
 }  // namespace bw::surface_builtins_test_detail
 
 namespace bw::surface_builtins_headless_test_detail {
