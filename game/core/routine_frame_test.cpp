@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
@@ -174,6 +175,62 @@ TEST_F(Facade, MemberReadsAndWritesAnswerAsTheWholeValueWould) {
   EXPECT_EQ(code_test::ReportedError([&] { never.Int(); }), whole);
   EXPECT_EQ(code_test::ReportedError([&] { (void)(never == Value(1)); }), whole);
   EXPECT_EQ(code_test::ReportedError([&] { never + Value(1); }), whole);
+}
+
+// Objects whose maps keep their members' order (as instances' do) and were written in one order
+// share a layout, and a name's cache answers each of them from its position there. Every read,
+// write and in-place form must answer the object's own value whichever object the cache met last:
+// objects of the shared order, one of another order between them, and a slot that changes kind.
+TEST_F(Facade, MembersOfObjectsOfOneOrderAnswerEachObjectsOwnValue) {
+  const auto laidOut = [] {
+    Value s = RoutineFrame::NewStruct();
+    VxObjectBase* obj = s.Raw()->obj;
+    if (obj->map == nullptr) obj->map = new PropertyMap();
+    if (obj->map->count == 0) obj->map->layout = MemberLayout::Root();
+    return s;
+  };
+  std::vector<Value> objects;
+  for (int i = 0; i < 4; ++i) {
+    objects.push_back(laidOut());
+    RoutineFrame::Member(objects.back(), px) = -i;
+    RoutineFrame::Member(objects.back(), hp) = i * 10;
+  }
+  // Another order between them.
+  objects.insert(objects.begin() + 2, laidOut());
+  RoutineFrame::Member(objects[2], hp) = 20;
+  RoutineFrame::Member(objects[2], px) = -2;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (i == 2) continue;
+    RoutineFrame::Member(objects[i], hp) = double(i * 10);
+    RoutineFrame::Member(objects[i], px) = -double(i);
+  }
+  const size_t visits[] = {0, 1, 2, 3, 4, 1, 1, 4, 0, 2, 2, 3};
+  std::vector<double> expected;
+  for (size_t i = 0; i < objects.size(); ++i) expected.push_back(double(i * 10));
+  for (size_t round = 0; round < 3; ++round) {
+    for (const size_t i : visits) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", object " + std::to_string(i));
+      const VariableRef ref = RoutineFrame::Member(objects[i], hp);
+      const double want = expected[i];
+      EXPECT_EQ(ref.Get().Real(), want);
+      EXPECT_EQ(ref.Real(), want);
+      EXPECT_EQ(ref.Int(), int32_t(want));
+      EXPECT_EQ(ref.Truthy(), want > 0.5);
+      EXPECT_TRUE(ref == Value(want));
+      EXPECT_FALSE(ref < Value(want));
+      EXPECT_EQ((ref + Value(1)).Real(), want + 1);
+      EXPECT_EQ(RoutineFrame::Member(objects[i], px).Real(), -double(i));
+      if (round == 1 && i == 3) {
+        // A string over the number, read whole, then a number over the string.
+        ref = Value("word");
+        EXPECT_STREQ(ref.Get().Text(), "word");
+        ref = want;
+      }
+      ref = want + 1;
+      expected[i] = want + 1;
+      EXPECT_EQ(ref.Get().Real(), want + 1);
+    }
+  }
 }
 
 TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) {
