@@ -91,9 +91,11 @@ BW_GLOBAL_SCRIPT(__Objects) {
   Global(EffectLayer_global) = FunctionValue(EffectLayer);
 }
 
+// y_base reads back as the value just stored, so the argument stands in for it.
 BW_SCRIPT(ObjSetY) {
-  Self(y_base) = Arg(0);
-  Self(y) = Self(y_base).Get() - Self(z).Get();
+  const Value base = Arg(0);
+  Self(y_base) = base;
+  Self(y) = base - Self(z).Get();
 }
 
 BW_SCRIPT(ObjPause) {

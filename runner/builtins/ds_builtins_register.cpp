@@ -9,4 +9,5 @@ void Ds_RegisterBuiltins() {
   bw::Function_SetDirectForm("ds_list_size", 1, &DsListSize_Direct);
   bw::Function_SetDirectForm("ds_list_clear", 1, &DsListClear_Direct);
   bw::Function_SetDirectForm("ds_list_find_value", 2, &DsListFindValue_Direct);
+  bw::Function_SetDirectForm("ds_list_delete", 2, &DsListDelete_Direct);
 }

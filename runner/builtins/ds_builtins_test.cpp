@@ -186,20 +186,23 @@ TEST_F(DsBuiltins, RegistrationFollowsTheTable) {
   Function_Clear();
 }
 
-// Compiled code calls ds_list_size, ds_list_clear and ds_list_find_value by id, where direct
-// forms answer what they can: every case answers by id exactly as the routine does (result,
-// report and the lists afterwards), on the same lists made afresh.
+// Compiled code calls ds_list_size, ds_list_clear, ds_list_find_value and ds_list_delete by id,
+// where direct forms answer what they can: every case answers by id exactly as the routine does
+// (result, report and the lists' items afterwards), on the same lists made afresh.
 TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
   Function_Clear();
   Ds_RegisterBuiltins();
-  int sizeId = -1, clearId = -1, findId = -1;
+  int sizeId = -1, clearId = -1, findId = -1, deleteId = -1;
   ASSERT_TRUE(Function_Find("ds_list_size", &sizeId));
+  ASSERT_TRUE(Function_Find("ds_list_delete", &deleteId));
   ASSERT_TRUE(Function_Find("ds_list_clear", &clearId));
   ASSERT_TRUE(Function_Find("ds_list_find_value", &findId));
   ASSERT_NE(g_builtinFunctions.directForms[1][sizeId], nullptr);
   ASSERT_NE(g_builtinFunctions.directForms[1][clearId], nullptr);
   ASSERT_NE(g_builtinFunctions.directForms[2][findId], nullptr);
-  // Lists 0 (a text, a number, list 1 marked as a list), 1 (one number), 2 (empty) and 3 (freed).
+  ASSERT_NE(g_builtinFunctions.directForms[2][deleteId], nullptr);
+  // Lists 0 (a text, a number, list 1 marked as a list), 1 (a number and a map reference: items
+  // that release nothing), 2 (empty) and 3 (freed).
   enum Target { kFull, kNested, kEmpty, kFreed, kFullByNumber, kEmptyByNumber, kAsMap, kOutOfRange, kText, kUndefined };
   auto target = [](Target t) {
     switch (t) {
@@ -231,6 +234,11 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
       {findId, kFull, {Num(-1)}},   {findId, kFull, {Num(nan)}},  {findId, kFull, {Num(1e10)}},
       {findId, kFull, {Str("1")}},  {findId, kFullByNumber, {Num(0)}}, {findId, kEmpty, {Num(0)}},
       {findId, kFreed, {Num(0)}},   {findId, kText, {Num(0)}},
+      {deleteId, kFull, {Num(0)}},  {deleteId, kFull, {Num(1)}},  {deleteId, kFull, {Num(2)}},
+      {deleteId, kFull, {Num(3)}},  {deleteId, kFull, {Num(-1)}}, {deleteId, kFull, {Num(nan)}},
+      {deleteId, kFull, {Num(1e10)}}, {deleteId, kFull, {Str("1")}}, {deleteId, kNested, {Num(1)}},
+      {deleteId, kNested, {Num(0.5)}}, {deleteId, kFullByNumber, {Num(1)}}, {deleteId, kEmpty, {Num(0)}},
+      {deleteId, kFreed, {Num(0)}}, {deleteId, kAsMap, {Num(0)}}, {deleteId, kText, {Num(0)}},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
@@ -240,7 +248,7 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
       for (int k = 0; k < 4; ++k) Invoke(ds_list_create, {});
       Invoke(ds_list_add, {Ref(DS_TYPE_LIST, 0), Str("text"), Num(7), Num(1)});
       Invoke(ds_list_mark_as_list, {Ref(DS_TYPE_LIST, 0), Num(2)});
-      Invoke(ds_list_add, {Ref(DS_TYPE_LIST, 1), Num(5)});
+      Invoke(ds_list_add, {Ref(DS_TYPE_LIST, 1), Num(5), Ref(DS_TYPE_MAP, 5)});
       Invoke(ds_list_destroy, {Ref(DS_TYPE_LIST, 3)});
       std::vector<RValue> args{target(c.list)};
       for (const RValue& a : c.rest) {
@@ -271,8 +279,18 @@ TEST_F(DsBuiltins, ListCallsByIdAnswerAsTheRoutinesDo) {
       char line[96];
       std::snprintf(line, sizeof line, "%u %u %.17g|", result.kind, result.flags, result.real);
       answers[byId] = line + (result.Kind() == KIND_STRING ? Text(result) : "") + "|" + error + "|";
-      for (int k = 0; k < 3; ++k)
-        answers[byId] += DsListTable().Get(k) != nullptr ? std::to_string(DsListTable().Get(k)->Size()) + "," : "gone,";
+      for (int k = 0; k < 3; ++k) {
+        const CDS_List* l = DsListTable().Get(k);
+        if (l == nullptr) {
+          answers[byId] += "gone,";
+          continue;
+        }
+        for (int32_t j = 0; j < l->Size(); ++j) {
+          std::snprintf(line, sizeof line, "%x:%.17g ", l->GetItem(j)->kind, l->GetItem(j)->real);
+          answers[byId] += line;
+        }
+        answers[byId] += ",";
+      }
       RValue_ReleaseIfRef(&result);
       for (RValue& a : args) RValue_ReleaseIfRef(&a);
     }

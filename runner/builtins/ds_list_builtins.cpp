@@ -50,6 +50,11 @@ CDS_List* DirectList(const RValue* v) {
   return bw::DsListTable().Get(h);
 }
 
+// An item whose removal frees nothing and reaches no other container.
+bool ReleasesNothing(const RValue* item) {
+  return (item->kind & DS_MARKS) == 0 && !bw::KindIsReleased(item->kind);
+}
+
 }  // namespace bw::ds_list_builtins_detail
 
 using bw::ds_list_builtins_detail::DirectList;
@@ -64,10 +69,32 @@ bool DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const 
   return true;
 }
 
-// Only a list with nothing to release: a clear with work to do takes the built-in.
+// Only a list whose clear releases nothing: no tracking, no marked item (a nested container goes
+// with it) and no item of a kind with a count. Movers clear their collision lists of instance
+// references before every query; a clear with more to do takes the built-in.
 bool DsListClear_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
-  const CDS_List* l = DirectList(list);
-  if (l == nullptr || !l->IsEmpty() || l->Proxy() != nullptr) return false;
+  CDS_List* l = DirectList(list);
+  if (l == nullptr || l->Proxy() != nullptr) return false;
+  const int32_t n = l->Size();
+  for (int32_t i = 0; i < n; ++i)
+    if (!bw::ds_list_builtins_detail::ReleasesNothing(l->GetItem(i))) return false;
+  l->Clear();
+  bw::InitUndefined(&result);
+  return true;
+}
+
+// A deletion of a plain item (one that releases nothing) from a live list, at an index in the
+// readers' fast range; an index outside the list deletes nothing, as the built-in's does.
+bool DsListDelete_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
+                         const RValue*) {
+  CDS_List* l = DirectList(list);
+  if (l == nullptr || (index->kind & KIND_MASK) != KIND_REAL || !(index->real > -2147483649.0) ||
+      !(index->real < 2147483648.0))
+    return false;
+  const int32_t i = static_cast<int32_t>(index->real);
+  if (const RValue* item = l->GetItem(i); item != nullptr && !bw::ds_list_builtins_detail::ReleasesNothing(item))
+    return false;
+  l->Delete(i);
   bw::InitUndefined(&result);
   return true;
 }

@@ -119,6 +119,26 @@ TEST_F(CollisionQueries, PlacementTestsMoveTheCallerAndPutItBack) {
   const float after[4] = {a->bboxLeft, a->bboxTop, a->bboxRight, a->bboxBottom};
   EXPECT_EQ(0, memcmp(box, after, sizeof box)) << "box values exactly as before";
 
+  // A test at the caller's own position moves nothing: its box comes back as it stood, still
+  // marked when it was (and queued, for the tree), up to date and unmarked otherwise.
+  for (const int32_t target : {1, 100002}) {
+    for (const bool marked : {false, true}) {
+      a->ComputeBoundingBox(true);
+      if (marked) {
+        a->instanceFlags |= INSTANCE_BBOX_DIRTY;
+        Instance_QueueCollisionUpdate(a);
+      }
+      const bool wasMarked = a->HasFlag(INSTANCE_BBOX_DIRTY);
+      a->PlaceQuery(0, 0, target, nullptr);
+      EXPECT_EQ(a->x, 0);
+      EXPECT_EQ(a->y, 0);
+      const bool nowMarked = a->HasFlag(INSTANCE_BBOX_DIRTY);
+      EXPECT_EQ(nowMarked, wasMarked && target != 1) << target << (marked ? " marked" : " clean");
+      const float own[4] = {a->bboxLeft, a->bboxTop, a->bboxRight, a->bboxBottom};
+      EXPECT_EQ(0, memcmp(box, own, sizeof box)) << target << (marked ? " marked" : " clean");
+    }
+  }
+
   EXPECT_TRUE(a->PlaceMeeting(100002, 15, 0));
   EXPECT_FALSE(a->PlaceMeeting(100002, 60, 0));
   EXPECT_TRUE(a->PlaceFree(15, 0)) << "b overlaps but is not solid";

@@ -32,9 +32,14 @@ class TrialMove {
         box_{inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom},
         wasMarked_(inst->HasFlag(INSTANCE_BBOX_DIRTY)) {
     inst->SetPosition(x, y);
+    // A test at the instance's own position that found no skeleton to re-pose changed nothing:
+    // the move back would be the same no-op (the position, the sprite and its skeleton stay as
+    // they are while the test runs).
+    stayed_ = inst->x == x_ && inst->y == y_ && inst->spriteSkeleton == nullptr;
   }
   ~TrialMove() {
-    inst_->SetPosition(x_, y_);
+    if (!stayed_ || inst_->spriteSkeleton != nullptr || inst_->x != x_ || inst_->y != y_)
+      inst_->SetPosition(x_, y_);
     if (wasMarked_) {
       inst_->instanceFlags |= INSTANCE_BBOX_DIRTY;
       Instance_QueueCollisionUpdate(inst_);
@@ -53,13 +58,14 @@ class TrialMove {
   float x_, y_;
   float box_[4];
   bool wasMarked_;
+  bool stayed_;
 };
 
 // The tree search of a placement: the first entry (or every entry, with a list) that passes
 // accept and collides with self at its trial position.
 template <typename Accept>
-CInstance* SearchAround(CInstance* self, CDS_List* list, Accept&& accept) {
-  InstanceRTree* tree = CollisionTrees_Get(Instance_GetCollisionTree(self));
+CInstance* SearchAround(CInstance* self, int32_t treeIndex, CDS_List* list, Accept&& accept) {
+  InstanceRTree* tree = CollisionTrees_Get(treeIndex);
   CInstance* first = nullptr;
   tree->busy = true;
   tree->SearchWith(Instance_TreeRect(self), [&](CInstance* inst) {
@@ -99,7 +105,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
     if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
     ipd::TrialMove move(this, px, py);
     if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(false);
-    return ipd::SearchAround(this, list, [target](CInstance* inst) {
+    return ipd::SearchAround(this, tree, list, [target](CInstance* inst) {
       return ipd::AcceptPlaced(inst, target, "Not sure if this should happen");
     });
   }
@@ -145,7 +151,7 @@ bool CInstance::PlaceEmpty(float px, float py, int32_t target) {
     ipd::TrialMove move(this, px, py);
     if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
     const int32_t selfId = id;
-    return ipd::SearchAround(this, nullptr, [&](CInstance* inst) {
+    return ipd::SearchAround(this, Instance_GetCollisionTree(this), nullptr, [&](CInstance* inst) {
              return inst->id != selfId &&
                     ipd::AcceptPlaced(inst, target, "Not sure if this should happen");
            }) == nullptr;
@@ -190,7 +196,7 @@ bool CInstance::PlaceFree(float px, float py) {
   ipd::TrialMove move(this, px, py);
   if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
   const int32_t selfId = id;
-  return ipd::SearchAround(this, nullptr, [selfId](CInstance* inst) {
+  return ipd::SearchAround(this, tree, nullptr, [selfId](CInstance* inst) {
            return !bw::CollisionCandidate_Gone(inst) && inst->objectKind == OBJECT_KIND_INSTANCE &&
                   inst->id != selfId && inst->HasFlag(bw::INSTANCE_SOLID);
          }) == nullptr;

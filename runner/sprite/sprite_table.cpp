@@ -12,9 +12,18 @@
 
 namespace bw::sprite_table_detail {
 
+// The slots every bounding box and collision test looks a sprite up in, as plain data at
+// namespace scope: a lookup loads them directly, without the first-use guard of a function-local
+// static, and they are valid (empty) before any code runs.
+struct SpriteSlots {
+  int32_t count;
+  CSprite** sprites;  // by index, null for an empty slot
+};
+constinit SpriteSlots g_slots{0, nullptr};
+
 struct SpriteTable {
-  int32_t count = 0;
-  CSprite** sprites = nullptr;  // by index, null for an empty slot
+  int32_t& count = g_slots.count;
+  CSprite**& sprites = g_slots.sprites;
   char** names = nullptr;       // the table's copies, null for none
   std::vector<bool> borrowed;   // slots placed by test support, never deleted here
   NameMap nameMap;
@@ -83,7 +92,7 @@ void Empty() {
 namespace stbl = bw::sprite_table_detail;
 
 CSprite* Sprite_Get(int32_t index) {
-  const stbl::SpriteTable& t = stbl::T();
+  const stbl::SpriteSlots& t = stbl::g_slots;
   return index >= 0 && index < t.count ? t.sprites[index] : nullptr;
 }
 

@@ -78,7 +78,9 @@ BW_SCRIPT(WallCollision) {
   }
 
   const Value level = Self(FloorLevel);
-  const Value parent = hero ? Value(-1) : Call(object_get_parent, objectIndex);
+  // The mover's parent only decides which obstacles block: a query that met none (most of them)
+  // has no rule to apply.
+  const Value parent = hero || n == 0 ? Value(-1) : Call(object_get_parent, objectIndex);
   const Value own = hero ? Value(asset::oTavin) : objectIndex;
   const bool carrying = hero && Self(ItemHolding).Get() != -4;
   int32_t kept = 0;
