@@ -8,6 +8,7 @@
 
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
+#include "runner/value/globals.h"
 #include "runner/value/value_compare.h"
 
 namespace bw::game::routine_frame_test {
@@ -101,6 +102,33 @@ TEST_F(Facade, ReadingWhatWasNeverSetIsReported) {
   EXPECT_EQ(text.rfind("global variable name 'FacadeNeverSet' index (", 0), 0u) << text;
   f.Global(FacadeTable) = RoutineFrame::Array({Value(1)});
   EXPECT_NE(code_test::ReportedError([&] { f.Global(FacadeTable)[3].Get(); }), "<none>");
+}
+
+// A global read whole answers what the runtime's own read of the global object answers, of every
+// kind, also when the name's cache last met a struct's member of that name or another global was
+// written between the reads.
+TEST_F(Facade, GlobalReadsAnswerAsTheRuntimesReadWould) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const Value cases[] = {Value(2.5), Value(true), Value(int64_t{7}), Value("word"), RoutineFrame::Array({Value(1)}),
+                         Value()};
+  const Value s = RoutineFrame::NewStruct();
+  for (const Value& stored : cases) {
+    for (bool sharedSite : {false, true}) {
+      SCOPED_TRACE(std::to_string(stored.Kind()) + (sharedSite ? " after a struct's member" : ""));
+      f.Global(hp) = stored;
+      if (sharedSite) {
+        RoutineFrame::Member(s, hp) = 4;
+        f.Global(FacadeTable) = stored;
+      }
+      Value runtime;
+      ASSERT_TRUE(GlobalVariable_Get(hp.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false));
+      const Value read = f.Global(hp).Get();
+      EXPECT_EQ(read.Kind(), runtime.Kind());
+      EXPECT_EQ(read.Raw()->flags, runtime.Raw()->flags);
+      EXPECT_TRUE(RValue_Equals(read.Raw(), runtime.Raw()));
+      if (sharedSite) EXPECT_EQ(RoutineFrame::Member(s, hp).Real(), 4);
+    }
+  }
 }
 
 // What op answers with ref on the left and what it answers with ref's whole value there: the same

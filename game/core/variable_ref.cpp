@@ -49,6 +49,14 @@ Value VariableRef::GetWhole() const {
         ReportObjectNotSet(ARRAY_INDEX_NONE);
       return Value::Adopt(out);
     }
+  } else if (scope_ == Scope::Global && depth_ == 0) {
+    // A global holding a number or a truth is the global object's own slot copied out: the value
+    // the full read gives it (a slot not set, or of another kind, takes that read).
+    const VxObjectBase* g = GlobalObject();
+    if (g != nullptr && g->slotCount != 0) {
+      const RValue* slot = Member_FindOwn(g, name_->Id(), name_->Site());
+      if (slot != nullptr && (slot->Kind() == KIND_REAL || slot->Kind() == KIND_BOOL)) return Value(*slot);
+    }
   }
   return GetSlow();
 }
