@@ -25,6 +25,7 @@
 #include "game/core/variable_ref.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/scripts.h"
 #include "runner/value/stack_trace.h"
 
 class CInstance;
@@ -67,6 +68,15 @@ class RoutineFrame {
       InitUndefined(&result);
       Builtin_Call(self, other, result, argc, id, pointers);
       return Value::Adopt(result);
+    }
+    // A script (the other common call) goes straight to the run; one not there is CallSlow's
+    // error, and the run of a script not there has written nothing.
+    if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE && argc <= kBuiltinCallInlineArgs) {
+      RValue result;
+      InitUndefined(&result);
+      if (Script_Run(id, self, other, argc, &result, reinterpret_cast<RValue*>(args))) [[likely]]
+        return Value::Adopt(result);
+      RValue_ReleaseIfRef(&result);
     }
     return CallSlow(f, argc, args);
   }

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
+#include "runner/value/globals.h"
 #include "runner/value/value_compare.h"
 
 namespace bw::game::routine_frame_test {
@@ -102,6 +104,33 @@ TEST_F(Facade, ReadingWhatWasNeverSetIsReported) {
   EXPECT_NE(code_test::ReportedError([&] { f.Global(FacadeTable)[3].Get(); }), "<none>");
 }
 
+// A global read whole answers what the runtime's own read of the global object answers, of every
+// kind, also when the name's cache last met a struct's member of that name or another global was
+// written between the reads.
+TEST_F(Facade, GlobalReadsAnswerAsTheRuntimesReadWould) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const Value cases[] = {Value(2.5), Value(true), Value(int64_t{7}), Value("word"), RoutineFrame::Array({Value(1)}),
+                         Value()};
+  const Value s = RoutineFrame::NewStruct();
+  for (const Value& stored : cases) {
+    for (bool sharedSite : {false, true}) {
+      SCOPED_TRACE(std::to_string(stored.Kind()) + (sharedSite ? " after a struct's member" : ""));
+      f.Global(hp) = stored;
+      if (sharedSite) {
+        RoutineFrame::Member(s, hp) = 4;
+        f.Global(FacadeTable) = stored;
+      }
+      Value runtime;
+      ASSERT_TRUE(GlobalVariable_Get(hp.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false));
+      const Value read = f.Global(hp).Get();
+      EXPECT_EQ(read.Kind(), runtime.Kind());
+      EXPECT_EQ(read.Raw()->flags, runtime.Raw()->flags);
+      EXPECT_TRUE(RValue_Equals(read.Raw(), runtime.Raw()));
+      if (sharedSite) EXPECT_EQ(RoutineFrame::Member(s, hp).Real(), 4);
+    }
+  }
+}
+
 // What op answers with ref on the left and what it answers with ref's whole value there: the same
 // result of the same kind, or the same error.
 template <typename Op>
@@ -174,6 +203,62 @@ TEST_F(Facade, MemberReadsAndWritesAnswerAsTheWholeValueWould) {
   EXPECT_EQ(code_test::ReportedError([&] { never.Int(); }), whole);
   EXPECT_EQ(code_test::ReportedError([&] { (void)(never == Value(1)); }), whole);
   EXPECT_EQ(code_test::ReportedError([&] { never + Value(1); }), whole);
+}
+
+// Objects whose maps keep their members' order (as instances' do) and were written in one order
+// share a layout, and a name's cache answers each of them from its position there. Every read,
+// write and in-place form must answer the object's own value whichever object the cache met last:
+// objects of the shared order, one of another order between them, and a slot that changes kind.
+TEST_F(Facade, MembersOfObjectsOfOneOrderAnswerEachObjectsOwnValue) {
+  const auto laidOut = [] {
+    Value s = RoutineFrame::NewStruct();
+    VxObjectBase* obj = s.Raw()->obj;
+    if (obj->map == nullptr) obj->map = new PropertyMap();
+    if (obj->map->count == 0) obj->map->layout = MemberLayout::Root();
+    return s;
+  };
+  std::vector<Value> objects;
+  for (int i = 0; i < 4; ++i) {
+    objects.push_back(laidOut());
+    RoutineFrame::Member(objects.back(), px) = -i;
+    RoutineFrame::Member(objects.back(), hp) = i * 10;
+  }
+  // Another order between them.
+  objects.insert(objects.begin() + 2, laidOut());
+  RoutineFrame::Member(objects[2], hp) = 20;
+  RoutineFrame::Member(objects[2], px) = -2;
+  for (size_t i = 0; i < objects.size(); ++i) {
+    if (i == 2) continue;
+    RoutineFrame::Member(objects[i], hp) = double(i * 10);
+    RoutineFrame::Member(objects[i], px) = -double(i);
+  }
+  const size_t visits[] = {0, 1, 2, 3, 4, 1, 1, 4, 0, 2, 2, 3};
+  std::vector<double> expected;
+  for (size_t i = 0; i < objects.size(); ++i) expected.push_back(double(i * 10));
+  for (size_t round = 0; round < 3; ++round) {
+    for (const size_t i : visits) {
+      SCOPED_TRACE("round " + std::to_string(round) + ", object " + std::to_string(i));
+      const VariableRef ref = RoutineFrame::Member(objects[i], hp);
+      const double want = expected[i];
+      EXPECT_EQ(ref.Get().Real(), want);
+      EXPECT_EQ(ref.Real(), want);
+      EXPECT_EQ(ref.Int(), int32_t(want));
+      EXPECT_EQ(ref.Truthy(), want > 0.5);
+      EXPECT_TRUE(ref == Value(want));
+      EXPECT_FALSE(ref < Value(want));
+      EXPECT_EQ((ref + Value(1)).Real(), want + 1);
+      EXPECT_EQ(RoutineFrame::Member(objects[i], px).Real(), -double(i));
+      if (round == 1 && i == 3) {
+        // A string over the number, read whole, then a number over the string.
+        ref = Value("word");
+        EXPECT_STREQ(ref.Get().Text(), "word");
+        ref = want;
+      }
+      ref = want + 1;
+      expected[i] = want + 1;
+      EXPECT_EQ(ref.Get().Real(), want + 1);
+    }
+  }
 }
 
 TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) {

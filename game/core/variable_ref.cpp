@@ -34,6 +34,49 @@ VariableRef VariableRef::operator[](int32_t index) const {
   return ref;
 }
 
+Value VariableRef::GetWhole() const {
+  if (scope_ == Scope::Object && depth_ == 0) {
+    const int32_t id = name_->Id();
+    if (!name_->BoundToBuiltin()) {
+      const RValue* slot = Member_FindOwn(object_, id, name_->Site());
+      if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
+    } else if (id < InstanceBuiltinCount && object_->objectKind == OBJECT_KIND_INSTANCE) {
+      RValue out;
+      out.flags = 0;
+      RValue_InitUnset(&out);
+      BuiltinVariableTable[id].getter(AsInstance(object_), ARRAY_INDEX_NONE, &out);
+      if (out.Kind() == KIND_UNSET) [[unlikely]]
+        ReportObjectNotSet(ARRAY_INDEX_NONE);
+      return Value::Adopt(out);
+    }
+  } else if (scope_ == Scope::Global && depth_ == 0) {
+    // A global holding a number or a truth is the global object's own slot copied out: the value
+    // the full read gives it (a slot not set, or of another kind, takes that read).
+    const VxObjectBase* g = GlobalObject();
+    if (g != nullptr && g->slotCount != 0) {
+      const RValue* slot = Member_FindOwn(g, name_->Id(), name_->Site());
+      if (slot != nullptr && (slot->Kind() == KIND_REAL || slot->Kind() == KIND_BOOL)) return Value(*slot);
+    }
+  }
+  return GetSlow();
+}
+
+const VariableRef& VariableRef::AssignWhole(const Value& value) const {
+  if (IsOwnMember()) {
+    Member_Assign(object_, name_->Id(), value.Raw(), name_->Site());
+    return *this;
+  }
+  return AssignSlow(value);
+}
+
+const RValue* VariableRef::PlainOwnSlotFound() const {
+  if (!IsOwnMember()) return nullptr;
+  const RValue* slot = Member_FindOwn(object_, name_->Id(), name_->Site());
+  if (slot == nullptr) return nullptr;
+  const uint32_t kind = slot->Kind();
+  return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
+}
+
 Value VariableRef::GetSlow() const {
   const int32_t id = name_->Id();
   // A built-in takes its one index itself (alarm[0]); user variables are read whole and indexed.

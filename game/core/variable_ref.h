@@ -46,34 +46,30 @@ class VariableRef {
   }
   VariableRef operator[](int32_t index) const;
 
-  // A user member of an object, read or written whole, is the common case: it is answered inline
-  // from the name's slot cache; everything else (and a member not set) takes the full path.
+  // A user member of an object, read or written whole, is the common case: a real or a boolean
+  // whose slot the name's cache still names is copied inline; every other own member from the
+  // name's slot cache, and everything else (and a member not set) takes the full path.
   // An instance's own built-in (x, hspeed, ...) read whole goes straight to its getter.
-  Value Get() const {
-    if (scope_ == Scope::Object && depth_ == 0) {
-      const int32_t id = name_->Id();
-      if (!name_->BoundToBuiltin()) {
-        const RValue* slot = Member_FindOwn(object_, id, name_->Site());
-        if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
-      } else if (id < InstanceBuiltinCount && object_->objectKind == OBJECT_KIND_INSTANCE) {
-        RValue out;
-        out.flags = 0;
-        RValue_InitUnset(&out);
-        BuiltinVariableTable[id].getter(AsInstance(object_), ARRAY_INDEX_NONE, &out);
-        if (out.Kind() == KIND_UNSET) [[unlikely]]
-          ReportObjectNotSet(ARRAY_INDEX_NONE);
-        return Value::Adopt(out);
+  [[gnu::always_inline]] Value Get() const {
+    if (const RValue* slot = CachedOwnSlot()) {
+      const uint32_t kind = slot->Kind();
+      if (kind == KIND_REAL || kind == KIND_BOOL) {
+        RValue copy = *slot;
+        return Value::Adopt(copy);
       }
     }
-    return GetSlow();
+    return GetWhole();
   }
   operator Value() const { return Get(); }
-  const VariableRef& operator=(const Value& value) const {
-    if (IsOwnMember()) {
-      Member_Assign(object_, name_->Id(), value.Raw(), name_->Site());
-      return *this;
+  // A plain value over a plain value in a slot the name's cache still names is copied inline.
+  [[gnu::always_inline]] const VariableRef& operator=(const Value& value) const {
+    if (RValue* slot = const_cast<RValue*>(CachedOwnSlot())) {
+      if (KindsCopyPlain(slot->kind, value.Raw()->kind)) {
+        CopyPlain(slot, value.Raw());
+        return *this;
+      }
     }
-    return AssignSlow(value);
+    return AssignWhole(value);
   }
   const VariableRef& operator=(const VariableRef& other) const { return *this = other.Get(); }
   const VariableRef& operator+=(const Value& value) const { return *this = Get() + value; }
@@ -83,15 +79,15 @@ class VariableRef {
   // copy would give. Everything else reads whole through Get.
   double Real() const {
     if (const RValue* slot = PlainOwnSlot()) return RValue_AsReal(slot);
-    return Get().Real();
+    return GetWhole().Real();
   }
   int32_t Int() const {
     if (const RValue* slot = PlainOwnSlot()) return RValue_ToInt32(slot);
-    return Get().Int();
+    return GetWhole().Int();
   }
   bool Truthy() const {
     if (const RValue* slot = PlainOwnSlot()) return slot->real > 0.5;
-    return Get().Truthy();
+    return GetWhole().Truthy();
   }
 
  private:
@@ -101,13 +97,28 @@ class VariableRef {
   bool IsOwnMember() const { return scope_ == Scope::Object && depth_ == 0 && !name_->BoundToBuiltin(); }
   // Self's own user member when its slot holds a real or a boolean (kinds without a count), so a
   // reader may use the slot as the value; null otherwise (not an own member, not set, another kind).
-  const RValue* PlainOwnSlot() const {
-    if (!IsOwnMember()) return nullptr;
-    const RValue* slot = Member_FindOwn(object_, name_->Id(), name_->Site());
-    if (slot == nullptr) return nullptr;
+  [[gnu::always_inline]] const RValue* PlainOwnSlot() const {
+    const RValue* slot = CachedOwnSlot();
+    if (slot == nullptr) return PlainOwnSlotFound();
     const uint32_t kind = slot->Kind();
     return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
   }
+  // PlainOwnSlot through the whole own-member lookup (every cached position, then a probe).
+  const RValue* PlainOwnSlotFound() const;
+  // Self's own user member's slot when the name's cache names it for this object's map without a
+  // probe (the map's binding stamp, or the position in the layout met last): the slot
+  // Member_FindOwn answers first. Null otherwise; the caller then takes the whole lookup.
+  [[gnu::always_inline]] const RValue* CachedOwnSlot() const {
+    if (!IsOwnMember()) return nullptr;
+    const PropertyMap* map = object_->map;
+    const MemberSite& site = name_->Site();
+    if (map == nullptr || site.id != name_->Id()) return nullptr;
+    if (map->bindingStamp == site.stamp) return site.slot;
+    if (map->layout == site.layout[0]) return map->ordered[site.position[0]];
+    return nullptr;
+  }
+  Value GetWhole() const;
+  const VariableRef& AssignWhole(const Value& value) const;
   friend bool operator==(const VariableRef& left, const Value& right);
   friend bool operator!=(const VariableRef& left, const Value& right);
   friend bool operator<(const VariableRef& left, const Value& right);
@@ -143,7 +154,7 @@ class VariableRef {
       const RValue* b = right.Raw();                                     \
       return test;                                                       \
     }                                                                    \
-    return left.Get() op right;                                          \
+    return left.GetWhole() op right;                                     \
   }
 BW_GAME_VARIABLE_COMPARE(==, RValue_Equals(a, b))
 BW_GAME_VARIABLE_COMPARE(!=, !RValue_Equals(a, b))
@@ -160,7 +171,7 @@ inline Value operator+(const VariableRef& left, const Value& right) {
     RValue_Add(&out, slot, right.Raw());
     return Value::Adopt(out);
   }
-  return left.Get() + right;
+  return left.GetWhole() + right;
 }
 inline Value operator-(const VariableRef& left, const Value& right) {
   if (const RValue* slot = left.PlainOwnSlot()) {
@@ -169,7 +180,7 @@ inline Value operator-(const VariableRef& left, const Value& right) {
     RValue_Sub(&out, slot, right.Raw());
     return Value::Adopt(out);
   }
-  return left.Get() - right;
+  return left.GetWhole() - right;
 }
 
 }  // namespace bw::game

@@ -321,11 +321,10 @@ struct PublishedArgsScope {
   }
   ~PublishedArgsScope() { g_publishedArgs = saved; }
 };
-}  // namespace bw::scripts_detail
 
-bool Script_Run(int id, CInstance* self, CInstance* other, int argc, RValue* result,
-                RValue* values) {
-  using namespace bw::scripts_detail;
+// Every case of a run: built-ins by index, interpreted units, long argument lists.
+[[gnu::noinline]] bool RunAny(int id, CInstance* self, CInstance* other, int argc, RValue* result,
+                              RValue* values) {
   PublishedArgsScope published(values, argc);
   if (id < 100000) {
     const bw::BuiltinFunctionTable& table = bw::g_builtinFunctions;
@@ -361,6 +360,28 @@ bool Script_Run(int id, CInstance* self, CInstance* other, int argc, RValue* res
   for (int i = 0; i < argc; ++i) ptrs[i] = &values[i];
   bw::CompiledEntryRoutine(s->compiled)(self, other, *result, argc, ptrs);
   return true;
+}
+
+}  // namespace bw::scripts_detail
+
+// A compiled script with a few arguments (the calls routines make every step) is run here with
+// nothing else on the way; everything else takes RunAny, which answers the same for it.
+bool Script_Run(int id, CInstance* self, CInstance* other, int argc, RValue* result,
+                RValue* values) {
+  using namespace bw::scripts_detail;
+  constexpr int kFewArgs = 8;
+  const int32_t index = id - 100000;
+  if (id >= 100000 && index < g_table.count && uint32_t(argc) <= uint32_t(kFewArgs)) {
+    const CScript* s = g_table.records[index];
+    if (s != nullptr && s->code == nullptr && s->compiled != nullptr) {
+      PublishedArgsScope published(values, argc);
+      RValue* ptrs[kFewArgs];
+      for (int i = 0; i < argc; ++i) ptrs[i] = &values[i];
+      s->compiled->routine(self, other, *result, argc, ptrs);
+      return true;
+    }
+  }
+  return RunAny(id, self, other, argc, result, values);
 }
 
 bool Script_RunWithArgs(int id, CInstance* self, CInstance* other, int argc, RValue* result,

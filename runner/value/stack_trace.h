@@ -15,16 +15,27 @@ struct StackTraceEntry {
 StackTraceEntry* StackTrace_Push(StackTraceEntry* entry, const char* name, int32_t line);
 void StackTrace_Pop(StackTraceEntry* entry);
 
+namespace bw::stack_trace_detail {
+// The head of the list (StackTrace_Head).
+extern StackTraceEntry* g_head;
+}  // namespace bw::stack_trace_detail
+
 namespace bw {
 
 // The innermost entry, null when no routine runs.
 StackTraceEntry* StackTrace_Head();
 
-// Pushes on construction and pops on every exit from the scope.
+// Pushes on construction and pops on every exit from the scope, inline: every routine call
+// makes one, so the link and unlink cost a store or two rather than two calls.
 class StackTraceScope {
  public:
-  StackTraceScope(const char* name, int32_t line) { StackTrace_Push(&entry_, name, line); }
-  ~StackTraceScope() { StackTrace_Pop(&entry_); }
+  StackTraceScope(const char* name, int32_t line) {
+    entry_.name = name;
+    entry_.line = line;
+    entry_.prev = stack_trace_detail::g_head;
+    stack_trace_detail::g_head = &entry_;
+  }
+  ~StackTraceScope() { stack_trace_detail::g_head = entry_.prev; }
   StackTraceScope(const StackTraceScope&) = delete;
   StackTraceScope& operator=(const StackTraceScope&) = delete;
   void SetLine(int32_t line) { entry_.line = line; }
