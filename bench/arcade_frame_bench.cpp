@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_world.h"
 #include "bench/love_peer.h"
 #include "game/core/asset_ids.h"
 #include "game/core/controller_test_world.h"
@@ -98,14 +99,7 @@ class World {
  public:
   World() {
     if (!love_peer::OpenDevice(1600, 900)) std::abort();
-    Runner_FillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
-    EventContext_Set({-1, -1, -1});
-    room_.width = 2048;
-    room_.height = 2048;
-    g_currentRoom = &room_;
+    bench_world::EnterRoom(&room_, 2048, 2048);
     // What the cabinet's Create asks of the floors, walls and lights, answered plainly.
     test::TestReplacements() = {{"bws_Script_GetFloorLevelID", &One, nullptr},
                                 {"bws_Script_GetFloorLevelString", &Upper, nullptr},

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_world.h"
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
 #include "runner/sprite/box_sprite_test_support.h"
@@ -60,25 +61,10 @@ BW_FUNCTION(Enemies_InitData);
 
 constexpr int32_t kWalker = 106, kEnemy = 130, kWall = 337, kBox = 900, kTile = 901;
 
-static int32_t Code(const char* name) {
-  CompiledCodeInfo info;
-  test::FillWithTestRoutines(&info);
-  for (int32_t i = 0; i < info.routineCount; ++i)
-    if (std::string(name) == info.routines[i].name) return i;
-  std::abort();
-}
-
 class World {
  public:
   explicit World(int n) {
-    Runner_FillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
-    EventContext_Set({-1, -1, -1});
-    room_.width = 2048;
-    room_.height = 2048;
-    g_currentRoom = &room_;
+    bench_world::EnterRoom(&room_, 2048, 2048);
     std::string error;
     file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
@@ -140,7 +126,7 @@ class World {
     std::vector<bool> empty(records.size(), true);
     records[kEnemy].name = "oEnemy";
     records[kEnemy].sprite = kBox;
-    records[kEnemy].events = {{0, 0, Code("bws_Object_oEnemy_Create_0")}, {3, 0, Code("bws_Object_oEnemy_Step_0")}};
+    records[kEnemy].events = {{0, 0, bench_world::RoutineIndex("bws_Object_oEnemy_Create_0")}, {3, 0, bench_world::RoutineIndex("bws_Object_oEnemy_Step_0")}};
     records[kWalker].name = "oEnemy_Octorok";
     records[kWalker].sprite = kBox;
     records[kWalker].parent = kEnemy;

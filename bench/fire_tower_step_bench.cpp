@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/bench_world.h"
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
 #include "runner/sprite/box_sprite_test_support.h"
@@ -56,25 +57,10 @@ BW_FUNCTION(ds_list_create);
 constexpr int32_t kWalker = 106, kEnemy = 130, kFireTower = 140, kEffects = 68, kBox = 900, kTower = 901;
 constexpr int kColumns = 71, kEnemies = 10, kLights = 47;
 
-static int32_t Code(const char* name) {
-  CompiledCodeInfo info;
-  test::FillWithTestRoutines(&info);
-  for (int32_t i = 0; i < info.routineCount; ++i)
-    if (std::string(name) == info.routines[i].name) return i;
-  std::abort();
-}
-
 class World {
  public:
   World() {
-    Runner_FillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
-    EventContext_Set({-1, -1, -1});
-    room_.width = 1024;
-    room_.height = 1024;
-    g_currentRoom = &room_;
+    bench_world::EnterRoom(&room_, 1024, 1024);
     std::string error;
     file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
@@ -158,7 +144,7 @@ class World {
     std::vector<bool> empty(records.size(), true);
     records[kEnemy].name = "oEnemy";
     records[kEnemy].sprite = kBox;
-    records[kEnemy].events = {{0, 0, Code("bws_Object_oEnemy_Create_0")}};
+    records[kEnemy].events = {{0, 0, bench_world::RoutineIndex("bws_Object_oEnemy_Create_0")}};
     records[kWalker].name = "oEnemy_Octorok";
     records[kWalker].sprite = kBox;
     records[kWalker].parent = kEnemy;
@@ -166,7 +152,7 @@ class World {
     records[kFireTower].name = "oFireTower";
     records[kFireTower].sprite = kTower;
     records[kFireTower].parent = kEffects;
-    records[kFireTower].events = {{3, 0, Code("bws_Object_oFireTower_Step_0")}};
+    records[kFireTower].events = {{3, 0, bench_world::RoutineIndex("bws_Object_oFireTower_Step_0")}};
     for (int32_t i : {kEnemy, kWalker, kEffects, kFireTower}) {
       records[size_t(i)].visible = false;
       empty[size_t(i)] = false;

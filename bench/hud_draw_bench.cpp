@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_world.h"
 #include "bench/love_peer.h"
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
@@ -74,14 +75,6 @@ BW_VAR(DrawMap);
 constexpr int32_t kItemObject = 212, kItemSprite = 900, kLastSprite = 960;
 constexpr int32_t kObjects[] = {asset::oHUD, asset::oTavin, asset::oCamera, kItemObject};
 
-int32_t Code(const char* name) {
-  CompiledCodeInfo info;
-  test::FillWithTestRoutines(&info);
-  for (int32_t i = 0; i < info.routineCount; ++i)
-    if (std::string(name) == info.routines[i].name) return i;
-  std::abort();
-}
-
 // What the End Step asks of the hero's, the items' and the curses' routines, answered plainly.
 RValue& Nothing(CInstance*, CInstance*, RValue& result, int, RValue**) { return result; }
 RValue& False(CInstance*, CInstance*, RValue& result, int, RValue**) {
@@ -101,14 +94,7 @@ class World {
  public:
   World() {
     if (!love_peer::OpenDevice(256, 224)) std::abort();
-    Runner_FillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
-    EventContext_Set({-1, -1, -1});
-    room_.width = 2048;
-    room_.height = 2048;
-    g_currentRoom = &room_;
+    bench_world::EnterRoom(&room_, 2048, 2048);
     test::TestReplacements() = {{"bws_Script_HealthCheckSound", &Nothing, nullptr},
                                 {"bws_Script_Pendant_Check", &False, nullptr},
                                 {"bws_Script_Curse_Check", &False, nullptr},
@@ -223,9 +209,9 @@ class World {
     records[kItemObject].sprite = kItemSprite;
     datawin::ObjectRecord& hud = records[asset::oHUD];
     hud.name = "oHUD";
-    hud.events = {{0, 0, Code("bws_Object_oHUD_Create_0")},
-                  {3, 2, Code("bws_Object_oHUD_Step_2")},
-                  {8, 0, Code("bws_Object_oHUD_Draw_0")}};
+    hud.events = {{0, 0, bench_world::RoutineIndex("bws_Object_oHUD_Create_0")},
+                  {3, 2, bench_world::RoutineIndex("bws_Object_oHUD_Step_2")},
+                  {8, 0, bench_world::RoutineIndex("bws_Object_oHUD_Draw_0")}};
     datawin::WriteObjectsChunk(w, records, 17, empty);
   }
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_world.h"
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
 #include "runner/base/launch.h"
@@ -47,25 +48,10 @@ BW_VAR(Price_Modified);
 
 constexpr int32_t kChest = 209, kItem = 212;
 
-static int32_t Code(const char* name) {
-  CompiledCodeInfo info;
-  test::FillWithTestRoutines(&info);
-  for (int32_t i = 0; i < info.routineCount; ++i)
-    if (std::string(name) == info.routines[i].name) return i;
-  std::abort();
-}
-
 class World {
  public:
   World() {
-    Runner_FillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
-    EventContext_Set({-1, -1, -1});
-    room_.width = 2048;
-    room_.height = 2048;
-    g_currentRoom = &room_;
+    bench_world::EnterRoom(&room_, 2048, 2048);
     std::string error;
     file_ = test::RoutineTableFile({"__Coupons"}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
@@ -111,7 +97,7 @@ class World {
     std::vector<datawin::ObjectRecord> records(kItem + 1);
     std::vector<bool> empty(records.size(), true);
     records[kItem].name = "oItem";
-    records[kItem].events = {{3, 0, Code("bws_Object_oItem_Step_0")}};
+    records[kItem].events = {{3, 0, bench_world::RoutineIndex("bws_Object_oItem_Step_0")}};
     records[kChest].name = "oItem_Treasure";
     records[kChest].parent = kItem;
     for (int32_t i : {kItem, kChest}) {

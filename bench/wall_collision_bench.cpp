@@ -11,6 +11,7 @@
 #include <tuple>
 #include <vector>
 
+#include "bench/bench_world.h"
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
@@ -66,14 +67,7 @@ struct Rect {
 class World {
  public:
   World() {
-    Runner_FillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
-    EventContext_Set({-1, -1, -1});
-    room_.width = 2048;
-    room_.height = 2048;
-    g_currentRoom = &room_;
+    bench_world::EnterRoom(&room_, 2048, 2048);
     std::string error;
     file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();

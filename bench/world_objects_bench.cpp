@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_world.h"
 #include "bench/love_peer.h"
 #include "game/core/routine.h"
 #include "game/game_data_in_process.h"
@@ -34,26 +35,11 @@ BW_FUNCTION(draw_sprite);
 
 constexpr int32_t kStarfield = 288, kStarSprite = 723, kStars = 120;
 
-int32_t Code(const char* name) {
-  CompiledCodeInfo info;
-  test::FillWithTestRoutines(&info);
-  for (int32_t i = 0; i < info.routineCount; ++i)
-    if (std::string(name) == info.routines[i].name) return i;
-  std::abort();
-}
-
 class World {
  public:
   World() {
     if (!love_peer::OpenDevice(256, 224)) std::abort();
-    Runner_FillRuntimeHooks();
-    if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
-    Runtime_Hooks().debugConsoleWrite = [](const char*) {};
-    InstanceIdMap_TakeAll();
-    EventContext_Set({-1, -1, -1});
-    room_.width = 2048;
-    room_.height = 2048;
-    g_currentRoom = &room_;
+    bench_world::EnterRoom(&room_, 2048, 2048);
     std::string error;
     file_ = test::RoutineTableFile({}, [](datawin::Writer& w) { WriteObjects(w); }, {}, &error);
     if (!error.empty() || !test::LoadRoutineTableFile(file_)) std::abort();
@@ -84,10 +70,10 @@ class World {
     datawin::ObjectRecord& r = records[kStarfield];
     r.name = "oStarfield";
     r.visible = true;
-    r.events = {{0, 0, Code("bws_Object_oStarfield_Create_0")},
-                {1, 0, Code("bws_Object_oStarfield_Destroy_0")},
-                {3, 0, Code("bws_Object_oStarfield_Step_0")},
-                {8, 0, Code("bws_Object_oStarfield_Draw_0")}};
+    r.events = {{0, 0, bench_world::RoutineIndex("bws_Object_oStarfield_Create_0")},
+                {1, 0, bench_world::RoutineIndex("bws_Object_oStarfield_Destroy_0")},
+                {3, 0, bench_world::RoutineIndex("bws_Object_oStarfield_Step_0")},
+                {8, 0, bench_world::RoutineIndex("bws_Object_oStarfield_Draw_0")}};
     empty[kStarfield] = false;
     datawin::WriteObjectsChunk(w, records, 17, empty);
   }
