@@ -109,13 +109,8 @@ class VariableRef {
   // probe (the map's binding stamp, or the position in the layout met last): the slot
   // Member_FindOwn answers first. Null otherwise; the caller then takes the whole lookup.
   [[gnu::always_inline]] const RValue* CachedOwnSlot() const {
-    if (!IsOwnMember()) return nullptr;
-    const PropertyMap* map = object_->map;
-    const MemberSite& site = name_->Site();
-    if (map == nullptr || site.id != name_->Id()) return nullptr;
-    if (map->bindingStamp == site.stamp) return site.slot;
-    if (map->layout == site.layout[0]) return map->ordered[site.position[0]];
-    return nullptr;
+    if (!IsOwnMember() || object_->map == nullptr) return nullptr;
+    return Member_CachedOwn(object_->map, name_->Id(), name_->Site());
   }
   Value GetWhole() const;
   const VariableRef& AssignWhole(const Value& value) const;

@@ -62,15 +62,21 @@ inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& s
   }
 }
 
+// The own slot of id that site names for map without a probe: by the binding stamp it saw, or by
+// its position in the layout met last; null otherwise (a hit always names a slot).
+[[gnu::always_inline]] inline RValue* Member_CachedOwn(const PropertyMap* map, int32_t id, const MemberSite& site) {
+  if (site.id != id) return nullptr;
+  if (map->bindingStamp == site.stamp) return site.slot;
+  if (map->layout == site.layout[0]) return map->ordered[site.position[0]];
+  return nullptr;
+}
+
 // The own slot of id when the map holds it, else null.
 [[gnu::always_inline]] inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
   if (map == nullptr) return nullptr;
-  if (site.id == id) {
-    if (map->bindingStamp == site.stamp) return site.slot;
-    if (map->layout == site.layout[0]) return map->ordered[site.position[0]];
-    if (map->layout == site.layout[1]) return map->ordered[site.position[1]];
-  }
+  if (RValue* slot = Member_CachedOwn(map, id, site)) return slot;
+  if (site.id == id && map->layout == site.layout[1]) return map->ordered[site.position[1]];
   return Member_ProbeOwn(map, id, site);
 }
 
