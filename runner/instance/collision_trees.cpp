@@ -217,18 +217,21 @@ void Instance_RefreshCollision(CInstance* inst) {
   Instance_QueueCollisionCheck(inst);
 }
 
-void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
+bool Instance_TreeEntryFollowsBox(const CInstance* inst) {
   const ObjectAsset* obj = inst->object;
-  if (obj == nullptr) return;
-  if (!inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE) && (inst->instanceFlags & d::kGone)) return;
+  if (obj == nullptr) return false;
+  if (!inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE) && (inst->instanceFlags & d::kGone)) return false;
   // The instance's own flags first: most boxes that change (every mover's, at every step and
   // trial move) belong to instances no query files, and these tests need no tree.
-  if (!(obj->flags & bw::OBJECT_MAY_ENTER_TREES)) return;
+  if (!(obj->flags & bw::OBJECT_MAY_ENTER_TREES)) return false;
   if (!Collision_AllObjectsSwitch && !d::ObjectTakesPart(obj) && !inst->HasFlag(bw::INSTANCE_SOLID))
-    return;
-  if (inst->HasFlag(bw::INSTANCE_MANAGED) && RollbackGameRunning) return;
-  bw::InstanceRTree* tree = CollisionTrees_Get(Instance_GetCollisionTree(inst));
-  if (tree->busy) return;
+    return false;
+  if (inst->HasFlag(bw::INSTANCE_MANAGED) && RollbackGameRunning) return false;
+  return !CollisionTrees_Get(Instance_GetCollisionTree(inst))->busy;
+}
+
+void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
+  if (!Instance_TreeEntryFollowsBox(inst)) return;
   if (inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE)) {
     bw::RTreeRect prev{prevBox[0] < prevBox[2] ? prevBox[0] : prevBox[2],
                        prevBox[1] < prevBox[3] ? prevBox[1] : prevBox[3],

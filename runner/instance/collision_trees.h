@@ -27,6 +27,9 @@ void Instance_QueueCollisionCheck(CInstance* inst);
 void Instance_RefreshCollision(CInstance* inst);
 // Called after every box recomputation with tree update; prevBox is left, top, right, bottom.
 void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]);
+// Whether Instance_UpdateTreeEntry would move the instance's entry now; false: its box may
+// change without any tree hearing of it.
+bool Instance_TreeEntryFollowsBox(const CInstance* inst);
 void Instance_RemoveFromCollision(CInstance* inst);
 void CollisionTrees_RefreshQueued();
 void CollisionTrees_Reset();

@@ -37,6 +37,66 @@ void ScaledMaskOffsets(const CSprite* spr, float xs, float ys, float out[4]) {
   out[3] = static_cast<float>(std::max(spr->bbox[1], spr->bbox[3]) - spr->yOrigin + 1) * ys;
 }
 
+// The box (left, top, right, bottom) of a sprite's mask drawn at (x, y) with the given scale and
+// angle: every box that needs no skeleton, the moved box and the trial box alike.
+void SpriteBox(const CSprite* boxSprite, float x, float y, float xscale, float yscale, float angle,
+               bool integerMode, float out[4]) {
+  if (angle == 0.0f) {
+    if (boxSprite->NineSliceEnabled()) {
+      float b[4];
+      boxSprite->ComputeScaledBBox(b, xscale, yscale);
+      out[0] = x + b[0];
+      out[1] = y + b[1];
+      out[2] = x + b[2];
+      out[3] = y + b[3];
+      return;
+    }
+    float l = static_cast<float>(boxSprite->bbox[0] - boxSprite->xOrigin) * xscale + x;
+    float r = l + xscale * static_cast<float>(boxSprite->bbox[2] - boxSprite->bbox[0] + 1);
+    float t = static_cast<float>(boxSprite->bbox[1] - boxSprite->yOrigin) * yscale + y;
+    float b = t + yscale * static_cast<float>(boxSprite->bbox[3] - boxSprite->bbox[1] + 1);
+    if (integerMode) {
+      l = std::rint(l);
+      r = std::rint(r);
+      t = std::rint(t);
+      b = std::rint(b);
+    }
+    if (l > r) std::swap(l, r);
+    if (b < t) std::swap(t, b);
+    if (integerMode) {
+      r -= 1.0f;
+      b -= 1.0f;
+    }
+    out[0] = l;
+    out[1] = t;
+    out[2] = r;
+    out[3] = b;
+    return;
+  }
+  float o[4];
+  ScaledMaskOffsets(boxSprite, xscale, yscale, o);
+  if (boxSprite->NineSliceEnabled() && integerMode) {
+    o[2] += 1.0f;
+    o[3] += 1.0f;
+  }
+  float a = bw::DegToRad(angle);
+  float k = std::cos(a), q = std::sin(a);
+  float l = x + std::min(k * o[0], k * o[2]) + std::min(q * o[1], q * o[3]);
+  float r = x + std::max(k * o[0], k * o[2]) + std::max(q * o[1], q * o[3]);
+  float t = y + std::min(k * o[1], k * o[3]) - std::max(q * o[0], q * o[2]);
+  float b = y + std::max(k * o[1], k * o[3]) - std::min(q * o[0], q * o[2]);
+  if (integerMode) {
+    l = std::rint(l);
+    t = std::rint(t);
+    r = std::rint(r) - 1.0f;
+    b = std::rint(b) - 1.0f;
+  }
+  out[0] = l;
+  out[1] = t;
+  out[2] = r;
+  out[3] = b;
+}
+
 // Projects the four corners of a rectangle on an axis.
 void Project(const OrientedRect& r, float ax, float ay, float& lo, float& hi) {
   lo = hi = r.x[0] * ax + r.y[0] * ay;
@@ -213,60 +273,13 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   } else if (!boxSprite) {
     pointBox();
     moveTree = false;
-  } else if (angle == 0.0f) {
-    if (boxSprite->NineSliceEnabled()) {
-      float b[4];
-      boxSprite->ComputeScaledBBox(b, xscale, yscale);
-      bboxLeft = x + b[0];
-      bboxTop = y + b[1];
-      bboxRight = x + b[2];
-      bboxBottom = y + b[3];
-    } else {
-      float l = static_cast<float>(boxSprite->bbox[0] - boxSprite->xOrigin) * xscale + x;
-      float r = l + xscale * static_cast<float>(boxSprite->bbox[2] - boxSprite->bbox[0] + 1);
-      float t = static_cast<float>(boxSprite->bbox[1] - boxSprite->yOrigin) * yscale + y;
-      float b = t + yscale * static_cast<float>(boxSprite->bbox[3] - boxSprite->bbox[1] + 1);
-      if (integerMode) {
-        l = std::rint(l);
-        r = std::rint(r);
-        t = std::rint(t);
-        b = std::rint(b);
-      }
-      if (l > r) std::swap(l, r);
-      if (b < t) std::swap(t, b);
-      if (integerMode) {
-        r -= 1.0f;
-        b -= 1.0f;
-      }
-      bboxLeft = l;
-      bboxTop = t;
-      bboxRight = r;
-      bboxBottom = b;
-    }
-    SetFlag(bw::INSTANCE_PRECISE_MASK, boxSprite->collisionKind == 1);
   } else {
-    float o[4];
-    bw::instance_bbox_detail::ScaledMaskOffsets(boxSprite, xscale, yscale, o);
-    if (boxSprite->NineSliceEnabled() && integerMode) {
-      o[2] += 1.0f;
-      o[3] += 1.0f;
-    }
-    float a = bw::DegToRad(angle);
-    float k = std::cos(a), q = std::sin(a);
-    float l = x + std::min(k * o[0], k * o[2]) + std::min(q * o[1], q * o[3]);
-    float r = x + std::max(k * o[0], k * o[2]) + std::max(q * o[1], q * o[3]);
-    float t = y + std::min(k * o[1], k * o[3]) - std::max(q * o[0], q * o[2]);
-    float b = y + std::max(k * o[1], k * o[3]) - std::min(q * o[0], q * o[2]);
-    if (integerMode) {
-      l = std::rint(l);
-      t = std::rint(t);
-      r = std::rint(r) - 1.0f;
-      b = std::rint(b) - 1.0f;
-    }
-    bboxLeft = l;
-    bboxTop = t;
-    bboxRight = r;
-    bboxBottom = b;
+    float b[4];
+    bw::instance_bbox_detail::SpriteBox(boxSprite, x, y, xscale, yscale, angle, integerMode, b);
+    bboxLeft = b[0];
+    bboxTop = b[1];
+    bboxRight = b[2];
+    bboxBottom = b[3];
     SetFlag(bw::INSTANCE_PRECISE_MASK, boxSprite->collisionKind == 1);
   }
 
@@ -290,6 +303,26 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   if (!moveTree) return false;
   Instance_UpdateTreeEntry(this, oldBox);
   return true;
+}
+
+bool Instance_BoxIsSpriteOnly(const CInstance* inst) {
+  if (inst->spriteSkeleton != nullptr || inst->maskSkeleton != nullptr) return false;
+  const CSprite* spr = Sprite_Get(inst->spriteIndex);
+  return spr == nullptr || spr->kind != 2;
+}
+
+bool Instance_SpriteBoxAt(const CInstance* inst, float px, float py, float box[4], bool* precise) {
+  if (const CSprite* boxSprite = bw::instance_bbox_detail::BoxSprite(inst)) {
+    bw::instance_bbox_detail::SpriteBox(boxSprite, px, py, inst->xscale, inst->yscale, inst->angle,
+                                        bw::g_integerCollisionMode, box);
+    *precise = boxSprite->collisionKind == 1;
+  } else {
+    box[0] = box[2] = px;
+    box[1] = box[3] = py;
+    *precise = false;
+  }
+  return std::isfinite(box[0]) && std::isfinite(box[1]) && std::isfinite(box[2]) &&
+         std::isfinite(box[3]);
 }
 
 // ---- collision tests against shapes ----
@@ -479,9 +512,9 @@ bool CInstance::CollidesWithInstance(CInstance* other, bool refresh) {
   }
   const bool integerMode = bw::g_integerCollisionMode;
   const float e = integerMode ? 1.0f : 0.0f;
-  if (other->bboxLeft >= bboxRight + e || bboxLeft >= other->bboxRight + e ||
-      other->bboxTop >= bboxBottom + e || bboxTop >= other->bboxBottom + e)
-    return false;
+  const float mine[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+  const float theirs[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
+  if (Instance_BoxesApart(mine, theirs, e)) return false;
   CSprite* a = bw::instance_bbox_detail::BoxSprite(this);
   CSprite* b = bw::instance_bbox_detail::BoxSprite(other);
   if (!a || a->frameCount < 1 || !b || b->frameCount < 1) return false;

@@ -20,3 +20,18 @@ struct OrientedRect {
 };
 
 OrientedRect OrientedRect_FromInstance(const CInstance* inst);
+
+// The first rule of the instance-against-instance test: box a (left, top, right, bottom) of the
+// instance tested and box b of the other are apart, the far edges widened by e (1 in integer
+// collision mode, else 0). Apart boxes never collide, whatever the masks.
+inline bool Instance_BoxesApart(const float a[4], const float b[4], float e) {
+  return b[0] >= a[2] + e || a[0] >= b[2] + e || b[1] >= a[3] + e || a[1] >= b[3] + e;
+}
+
+// Whether the instance's box is its sprite's (or mask's) alone: no skeleton state and no
+// skeletal sprite that would make one. Only such a box follows from the position alone.
+bool Instance_BoxIsSpriteOnly(const CInstance* inst);
+// The box (left, top, right, bottom) that recomputing the box of such an instance at (px, py)
+// would give, and whether it would be precise, without moving the instance there. False when
+// the box is not finite (the recomputation reports that box).
+bool Instance_SpriteBoxAt(const CInstance* inst, float px, float py, float box[4], bool* precise);

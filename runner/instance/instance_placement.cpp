@@ -6,11 +6,13 @@
 #include "runner/ds/ds_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
+#include "runner/base/frame_state.h"
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
@@ -87,6 +89,82 @@ bool AcceptPlaced(CInstance* inst, int32_t target, const char* oddTarget) {
   return CollisionCandidate_Matches(inst, target);
 }
 
+// Most placement tests (every mover's, every step) meet nothing, and for an instance whose box
+// follows from its position alone the box at the trial position tells so without the move there
+// and back: a candidate whose box is apart from it never collides. Such a test then leaves only
+// what the move would have left: the box marked and queued when the position differs, and the
+// box values and precise flag that a recomputation during the test would have left.
+class TrialBox {
+ public:
+  // False when only the move gives the box (a skeleton, or a box that is not finite, which the
+  // move reports). clean: the instance's box is up to date at its own position.
+  bool Prepare(CInstance* self, float px, float py) {
+    if (!Instance_BoxIsSpriteOnly(self)) return false;
+    moves_ = px != self->x || py != self->y;
+    dirty_ = self->HasFlag(INSTANCE_BBOX_DIRTY);
+    if (moves_ || dirty_) return Instance_SpriteBoxAt(self, px, py, box_, &precise_);
+    box_[0] = self->bboxLeft;
+    box_[1] = self->bboxTop;
+    box_[2] = self->bboxRight;
+    box_[3] = self->bboxBottom;
+    return true;
+  }
+  RTreeRect Rect() const {
+    return RTreeRect{box_[0] < box_[2] ? box_[0] : box_[2], box_[1] < box_[3] ? box_[1] : box_[3],
+                     box_[0] < box_[2] ? box_[2] : box_[0], box_[1] < box_[3] ? box_[3] : box_[1]};
+  }
+  // The instance test of candidate against self at the trial position, step by step as it
+  // runs: Excluded answers false at once; NeedsMove says the skeleton tests follow (only the
+  // move can answer them); Apart is the box rule, on the candidate's box as it stands.
+  static bool Excluded(const CInstance* self, const CInstance* candidate) {
+    constexpr uint32_t kOut = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
+    return candidate == self || candidate->HasFlag(kOut) || self->HasFlag(kOut);
+  }
+  static bool NeedsMove(CInstance* self, CInstance* candidate) {
+    return candidate->HasSkeletonCollision() || self->HasSkeletonCollision();
+  }
+  bool Apart(const CInstance* candidate) const {
+    const float theirs[4] = {candidate->bboxLeft, candidate->bboxTop, candidate->bboxRight,
+                             candidate->bboxBottom};
+    return Instance_BoxesApart(theirs, box_, g_integerCollisionMode ? 1.0f : 0.0f);
+  }
+  // The tree search's test (the candidates' boxes as they stand): whether candidate surely
+  // does not collide.
+  bool SurelyMisses(CInstance* self, CInstance* candidate) const {
+    if (Excluded(self, candidate)) return true;
+    return !NeedsMove(self, candidate) && Apart(candidate);
+  }
+  // The box at the trial position is computed during the test (at the first box rule reached):
+  // the position differs, or the box was marked.
+  bool Recomputes() const { return moves_ || dirty_; }
+  // What the move there and back leaves. recomputed: the test would have recomputed the box at
+  // the trial position (always, when the position differs; when the box was marked, only if the
+  // test reached the box rule).
+  void LeaveMarks(CInstance* self, bool recomputed) const {
+    if (recomputed) {
+      self->SetFlag(INSTANCE_PRECISE_MASK, precise_);
+      // A box already marked is not given back: it keeps the values of the trial position.
+      if (dirty_) {
+        self->bboxLeft = box_[0];
+        self->bboxTop = box_[1];
+        self->bboxRight = box_[2];
+        self->bboxBottom = box_[3];
+      }
+    }
+    if (moves_ || dirty_) {
+      self->instanceFlags |= INSTANCE_BBOX_DIRTY;
+      Instance_QueueCollisionUpdate(self);
+    }
+  }
+  bool Moves() const { return moves_; }
+
+ private:
+  float box_[4];
+  bool precise_ = false;
+  bool moves_ = false;
+  bool dirty_ = false;
+};
+
 }  // namespace bw::instance_placement_detail
 
 namespace ipd = bw::instance_placement_detail;
@@ -103,11 +181,59 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
   if (how == 1) {
     CollisionTrees_RefreshQueued();
     if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
+    if (ipd::TrialBox trial; trial.Prepare(this, px, py)) {
+      bool decided = true;
+      CollisionTrees_Get(tree)->SearchWith(trial.Rect(), [&](CInstance* inst) {
+        if (inst == this || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen")) return true;
+        decided = trial.SurelyMisses(this, inst);
+        return decided;
+      });
+      if (decided) {
+        trial.LeaveMarks(this, trial.Moves());
+        return nullptr;
+      }
+    }
     ipd::TrialMove move(this, px, py);
     if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(false);
     return ipd::SearchAround(this, tree, list, [target](CInstance* inst) {
       return ipd::AcceptPlaced(inst, target, "Not sure if this should happen");
     });
+  }
+  // The walk without a tree refreshes each candidate's box and the caller's as it goes; the
+  // caller's is computed at the trial position instead, when that touches no tree.
+  if (ipd::TrialBox trial; trial.Prepare(this, px, py) &&
+                           (!trial.Recomputes() || !Instance_TreeEntryFollowsBox(this))) {
+    bool decided = true, recomputed = false;
+    auto miss = [&](CInstance* inst) {  // false ends the walk, undecided
+      if (inst == this || bw::CollisionCandidate_Gone(inst)) return true;
+      if (Instance_GetCollisionTree(inst) != tree) return true;
+      if (ipd::TrialBox::Excluded(this, inst)) return true;
+      if (ipd::TrialBox::NeedsMove(this, inst)) return decided = false;
+      recomputed = recomputed || trial.Recomputes();
+      if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(true);
+      return decided = trial.Apart(inst);
+    };
+    // The marks are left however the walk ends (a candidate's box may report), unless the move
+    // is to decide after all.
+    struct Marks {
+      const ipd::TrialBox& trial;
+      CInstance* self;
+      const bool& decided;
+      const bool& recomputed;
+      ~Marks() {
+        if (decided) trial.LeaveMarks(self, recomputed);
+      }
+    };
+    {
+      Marks marks{trial, this, decided, recomputed};
+      if (target >= 100000) {
+        if (CInstance* inst = InstanceIdMap_Find(target)) miss(inst);
+      } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
+        for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
+          if (!miss(n->instance)) break;
+      }
+    }
+    if (decided) return nullptr;
   }
   ipd::TrialMove move(this, px, py);
   CInstance* first = nullptr;
