@@ -65,7 +65,9 @@ using bw::ds_list_builtins_detail::ListArg;
 bool DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
   const CDS_List* l = DirectList(list);
   if (l == nullptr) return false;
-  bw::AssignReal(&result, l->Size());
+  // The result holds no reference (the direct form's contract): the real is written in place.
+  result.real = l->Size();
+  result.kind = KIND_REAL;
   return true;
 }
 
@@ -78,7 +80,8 @@ bool DsListClear_Direct(RValue& result, const RValue* list, const RValue*, const
   const int32_t n = l->Size();
   for (int32_t i = 0; i < n; ++i)
     if (!bw::ds_list_builtins_detail::ReleasesNothing(l->GetItem(i))) return false;
-  l->Clear();
+  // An empty list without tracking has nothing to clear.
+  if (n != 0) l->Clear();
   bw::InitUndefined(&result);
   return true;
 }

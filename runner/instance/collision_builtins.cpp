@@ -288,6 +288,19 @@ BW_COLLISION_BUILTIN(instance_place) {
 BW_COLLISION_BUILTIN(instance_place_list) {
   (void)other, (void)argc;
   const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
+  // Every mover's wall test names its obstacles by object number: that target goes straight to
+  // the placement query, its arguments read (and reported) as the general form reads them.
+  if (args[2].Kind() == KIND_REAL) {
+    CDS_List* dest = DsList_Get(Arg_GetInt32(args, 3));
+    if (dest == nullptr) return;
+    const bool ordered = Arg_GetBool(args, 4);
+    GatherList found;
+    self->PlaceQuery(x, y, Arg_GetInt32(args, 2), found.Get());
+    const int32_t n = found->Size();
+    Result_SetReal(result, n);
+    if (n != 0) CollisionList_Transfer(found.Get(), dest, x, y, ordered);
+    return;
+  }
   List(result, Make(Shape::Place, self, x, y, x, y, false, false), args[2], args, 3, x, y,
        "instance_place_list being called with handle that isn't a tilemap, instance or object %d\n");
 }
@@ -391,6 +404,14 @@ int32_t Collision_EllipseTargetList(CInstance* self, float x1, float y1, float x
 }
 
 int64_t CInstance::PlaceMeetingTarget(float px, float py, const RValue& target) {
+  // A number, an object or an instance (the common targets) goes straight to the placement query.
+  const uint32_t kind = target.Kind();
+  if (kind == KIND_REAL ||
+      (kind == KIND_REF && (cbd::RefType(target) == bw::kHandleObject || cbd::RefType(target) == bw::kHandleInstance))) {
+    const int32_t n = kind == KIND_REAL ? Arg_GetInt32(&target, 0) : cbd::RefIndex(target);
+    CInstance* hit = PlaceQuery(px, py, n, nullptr);
+    return hit != nullptr ? cbd::Payload(bw::kHandleInstance, hit->id) : -1;
+  }
   const cbd::Query q = cbd::Make(cbd::Shape::Place, this, px, py, px, py, true, false);
   return cbd::Run(q, target, nullptr, false, cbd::kCollisionTestText);
 }

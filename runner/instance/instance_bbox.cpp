@@ -42,7 +42,7 @@ void ScaledMaskOffsets(const CSprite* spr, float xs, float ys, float out[4]) {
 void SpriteBox(const CSprite* boxSprite, float x, float y, float xscale, float yscale, float angle,
                bool integerMode, float out[4]) {
   if (angle == 0.0f) {
-    if (boxSprite->NineSliceEnabled()) {
+    if (boxSprite->nineSlice != nullptr && boxSprite->NineSliceEnabled()) {
       float b[4];
       boxSprite->ComputeScaledBBox(b, xscale, yscale);
       out[0] = x + b[0];
@@ -135,6 +135,10 @@ constexpr int kProfileBoundingBox = 2;
 // ---- OrientedRect ----
 
 OrientedRect OrientedRect_FromInstance(const CInstance* inst) {
+  return OrientedRect_FromInstanceAt(inst, inst->x, inst->y);
+}
+
+OrientedRect OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y) {
   OrientedRect r{};
   float o[4] = {0, 0, 0, 0};
   if (const CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst))
@@ -144,8 +148,8 @@ OrientedRect OrientedRect_FromInstance(const CInstance* inst) {
   const float px[4] = {o[0], o[2], o[2], o[0]};
   const float py[4] = {o[1], o[1], o[3], o[3]};
   for (int i = 0; i < 4; ++i) {
-    r.x[i] = inst->x + px[i] * c - py[i] * s;
-    r.y[i] = inst->y + px[i] * s + py[i] * c;
+    r.x[i] = x + px[i] * c - py[i] * s;
+    r.y[i] = y + px[i] * s + py[i] * c;
   }
   return r;
 }
@@ -265,7 +269,8 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   if (maskSkeleton) {
     float frame = boxSprite && boxSprite->collisionKind != 3 ? imageIndex : 0.0f;
     skeletonBox(maskSkeleton, frame);
-  } else if (maskIndex < 0 && KeepSpriteSkeletonFor(boxSprite) && boxSprite->collisionKind == 3) {
+  } else if (maskIndex < 0 && spriteSkeleton != nullptr && KeepSpriteSkeletonFor(boxSprite) &&
+             boxSprite->collisionKind == 3) {
     float frame = imageIndex + frameDelta;
     frameDelta = 0;
     SkeletonInstanceScope current(this);
@@ -510,33 +515,38 @@ bool CInstance::CollidesWithInstance(CInstance* other, bool refresh) {
     if (other->HasFlag(bw::INSTANCE_BBOX_DIRTY)) other->ComputeBoundingBox(true);
     if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
   }
+  const float theirs[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
+  return Instance_MeetsAt(this, other, theirs, other->x, other->y);
+}
+
+bool Instance_MeetsAt(CInstance* inst, const CInstance* other, const float otherBox[4], float ox,
+                      float oy) {
   const bool integerMode = bw::g_integerCollisionMode;
   const float e = integerMode ? 1.0f : 0.0f;
-  const float mine[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
-  const float theirs[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
-  if (Instance_BoxesApart(mine, theirs, e)) return false;
-  CSprite* a = bw::instance_bbox_detail::BoxSprite(this);
+  const float mine[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
+  if (Instance_BoxesApart(mine, otherBox, e)) return false;
+  CSprite* a = bw::instance_bbox_detail::BoxSprite(inst);
   CSprite* b = bw::instance_bbox_detail::BoxSprite(other);
   if (!a || a->frameCount < 1 || !b || b->frameCount < 1) return false;
   bool anyPrecise = a->collisionKind == 1 || b->collisionKind == 1;
   if (a->collisionKind == 2 || b->collisionKind == 2 ||
-      (anyPrecise && (angle != 0.0f || other->angle != 0.0f))) {
-    if (!OrientedRect_FromInstance(this).Intersects(OrientedRect_FromInstance(other))) return false;
+      (anyPrecise && (inst->angle != 0.0f || other->angle != 0.0f))) {
+    if (!OrientedRect_FromInstance(inst).Intersects(OrientedRect_FromInstanceAt(other, ox, oy)))
+      return false;
   }
   if (anyPrecise) {
-    const float boxA[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
-    const float boxB[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
     if (integerMode)
-      return a->CollidesWithSprite(imageIndex, boxA, x, y, xscale, yscale, angle, b,
-                                   other->imageIndex, boxB, other->x, other->y, other->xscale,
-                                   other->yscale, other->angle);
-    return a->CollidesWithSpriteAtCentres(imageIndex, boxA, x, y, xscale, yscale, angle, b,
-                                          other->imageIndex, boxB, other->x, other->y,
-                                          other->xscale, other->yscale, other->angle);
+      return a->CollidesWithSprite(inst->imageIndex, mine, inst->x, inst->y, inst->xscale,
+                                   inst->yscale, inst->angle, b, other->imageIndex, otherBox, ox, oy,
+                                   other->xscale, other->yscale, other->angle);
+    return a->CollidesWithSpriteAtCentres(inst->imageIndex, mine, inst->x, inst->y, inst->xscale,
+                                          inst->yscale, inst->angle, b, other->imageIndex,
+                                          otherBox, ox, oy, other->xscale, other->yscale,
+                                          other->angle);
   }
   if (integerMode) return true;
-  float l = std::max(bboxLeft, other->bboxLeft), r = std::min(bboxRight, other->bboxRight);
-  float t = std::max(bboxTop, other->bboxTop), btm = std::min(bboxBottom, other->bboxBottom);
+  float l = std::max(mine[0], otherBox[0]), r = std::min(mine[2], otherBox[2]);
+  float t = std::max(mine[1], otherBox[1]), btm = std::min(mine[3], otherBox[3]);
   if (std::floor(l + 0.49999f) == std::floor(r + 0.5f) ||
       std::floor(t + 0.49999f) == std::floor(btm + 0.5f))
     return false;

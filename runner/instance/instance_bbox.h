@@ -20,6 +20,8 @@ struct OrientedRect {
 };
 
 OrientedRect OrientedRect_FromInstance(const CInstance* inst);
+// The same rectangle with the instance standing at (x, y).
+OrientedRect OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y);
 
 // The first rule of the instance-against-instance test: box a (left, top, right, bottom) of the
 // instance tested and box b of the other are apart, the far edges widened by e (1 in integer
@@ -35,3 +37,8 @@ bool Instance_BoxIsSpriteOnly(const CInstance* inst);
 // would give, and whether it would be precise, without moving the instance there. False when
 // the box is not finite (the recomputation reports that box).
 bool Instance_SpriteBoxAt(const CInstance* inst, float px, float py, float box[4], bool* precise);
+// The instance-against-instance test after its exclusions, skeleton tests and box refreshes:
+// the box rule, then the rotated rectangles and the masks, with other standing at (ox, oy) with
+// box otherBox (its own, or those of a trial position it is not moved to).
+bool Instance_MeetsAt(CInstance* inst, const CInstance* other, const float otherBox[4], float ox,
+                      float oy);

@@ -89,57 +89,52 @@ bool AcceptPlaced(CInstance* inst, int32_t target, const char* oddTarget) {
   return CollisionCandidate_Matches(inst, target);
 }
 
-// Most placement tests (every mover's, every step) meet nothing, and for an instance whose box
-// follows from its position alone the box at the trial position tells so without the move there
-// and back: a candidate whose box is apart from it never collides. Such a test then leaves only
-// what the move would have left: the box marked and queued when the position differs, and the
-// box values and precise flag that a recomputation during the test would have left.
+// For an instance whose box follows from its position alone, the box at the trial position is
+// computed without the move there and back, and every candidate is tested against the instance
+// standing there (its box and position handed to the test). The test then leaves only what the
+// move would have left: the box marked and queued when the position differs, and the box values
+// and precise flag that a recomputation during the test would have left. A candidate whose test
+// needs a skeleton is left to the move.
 class TrialBox {
  public:
-  // False when only the move gives the box (a skeleton, or a box that is not finite, which the
-  // move reports). clean: the instance's box is up to date at its own position.
+  // False when only the move gives the answer: a skeleton of the instance's own, or a box that
+  // is not finite (which the move reports).
   bool Prepare(CInstance* self, float px, float py) {
     if (!Instance_BoxIsSpriteOnly(self)) return false;
+    px_ = px;
+    py_ = py;
     moves_ = px != self->x || py != self->y;
     dirty_ = self->HasFlag(INSTANCE_BBOX_DIRTY);
-    if (moves_ || dirty_) return Instance_SpriteBoxAt(self, px, py, box_, &precise_);
-    box_[0] = self->bboxLeft;
-    box_[1] = self->bboxTop;
-    box_[2] = self->bboxRight;
-    box_[3] = self->bboxBottom;
-    return true;
+    if (moves_ || dirty_) {
+      if (!Instance_SpriteBoxAt(self, px, py, box_, &precise_)) return false;
+    } else {
+      box_[0] = self->bboxLeft;
+      box_[1] = self->bboxTop;
+      box_[2] = self->bboxRight;
+      box_[3] = self->bboxBottom;
+    }
+    return !self->HasSkeletonCollision();
   }
   RTreeRect Rect() const {
     return RTreeRect{box_[0] < box_[2] ? box_[0] : box_[2], box_[1] < box_[3] ? box_[1] : box_[3],
                      box_[0] < box_[2] ? box_[2] : box_[0], box_[1] < box_[3] ? box_[3] : box_[1]};
   }
-  // The instance test of candidate against self at the trial position, step by step as it
-  // runs: Excluded answers false at once; NeedsMove says the skeleton tests follow (only the
-  // move can answer them); Apart is the box rule, on the candidate's box as it stands.
+  // The instance test of candidate against self at the trial position, as it runs: Excluded
+  // answers false at once; a candidate with a skeleton test is left to the move; Meets is the
+  // rest, after the refreshes.
   static bool Excluded(const CInstance* self, const CInstance* candidate) {
     constexpr uint32_t kOut = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
     return candidate == self || candidate->HasFlag(kOut) || self->HasFlag(kOut);
   }
-  static bool NeedsMove(CInstance* self, CInstance* candidate) {
-    return candidate->HasSkeletonCollision() || self->HasSkeletonCollision();
+  bool Meets(const CInstance* self, CInstance* candidate) const {
+    return Instance_MeetsAt(candidate, self, box_, px_, py_);
   }
-  bool Apart(const CInstance* candidate) const {
-    const float theirs[4] = {candidate->bboxLeft, candidate->bboxTop, candidate->bboxRight,
-                             candidate->bboxBottom};
-    return Instance_BoxesApart(theirs, box_, g_integerCollisionMode ? 1.0f : 0.0f);
-  }
-  // The tree search's test (the candidates' boxes as they stand): whether candidate surely
-  // does not collide.
-  bool SurelyMisses(CInstance* self, CInstance* candidate) const {
-    if (Excluded(self, candidate)) return true;
-    return !NeedsMove(self, candidate) && Apart(candidate);
-  }
-  // The box at the trial position is computed during the test (at the first box rule reached):
-  // the position differs, or the box was marked.
+  // The box at the trial position is computed during the test (at the first candidate's
+  // refresh): the position differs, or the box was marked.
   bool Recomputes() const { return moves_ || dirty_; }
-  // What the move there and back leaves. recomputed: the test would have recomputed the box at
-  // the trial position (always, when the position differs; when the box was marked, only if the
-  // test reached the box rule).
+  bool Moves() const { return moves_; }
+  // What the move there and back leaves. recomputed: the test recomputed the box at the trial
+  // position.
   void LeaveMarks(CInstance* self, bool recomputed) const {
     if (recomputed) {
       self->SetFlag(INSTANCE_PRECISE_MASK, precise_);
@@ -156,14 +151,20 @@ class TrialBox {
       Instance_QueueCollisionUpdate(self);
     }
   }
-  bool Moves() const { return moves_; }
 
  private:
   float box_[4];
+  float px_ = 0, py_ = 0;
   bool precise_ = false;
   bool moves_ = false;
   bool dirty_ = false;
 };
+
+// Takes back the entries a test added to a list before it found it must move after all.
+void TakeBack(CDS_List* list, int32_t size) {
+  if (list == nullptr) return;
+  while (list->Size() > size) list->Delete(list->Size() - 1);
+}
 
 }  // namespace bw::instance_placement_detail
 
@@ -182,16 +183,29 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
     CollisionTrees_RefreshQueued();
     if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
     if (ipd::TrialBox trial; trial.Prepare(this, px, py)) {
+      const int32_t listed = list != nullptr ? list->Size() : 0;
       bool decided = true;
-      CollisionTrees_Get(tree)->SearchWith(trial.Rect(), [&](CInstance* inst) {
+      CInstance* first = nullptr;
+      bw::InstanceRTree* searched = CollisionTrees_Get(tree);
+      searched->busy = true;
+      searched->SearchWith(trial.Rect(), [&](CInstance* inst) {
         if (inst == this || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen")) return true;
-        decided = trial.SurelyMisses(this, inst);
-        return decided;
+        if (ipd::TrialBox::Excluded(this, inst)) return true;
+        if (inst->HasSkeletonCollision()) return decided = false;
+        if (!trial.Meets(this, inst)) return true;
+        if (list == nullptr) {
+          first = inst;
+          return false;
+        }
+        bw::CollisionList_AddInstance(list, inst);
+        return true;
       });
+      searched->busy = false;
       if (decided) {
         trial.LeaveMarks(this, trial.Moves());
-        return nullptr;
+        return first;
       }
+      ipd::TakeBack(list, listed);
     }
     ipd::TrialMove move(this, px, py);
     if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(false);
@@ -203,18 +217,29 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
   // caller's is computed at the trial position instead, when that touches no tree.
   if (ipd::TrialBox trial; trial.Prepare(this, px, py) &&
                            (!trial.Recomputes() || !Instance_TreeEntryFollowsBox(this))) {
+    const int32_t listed = list != nullptr ? list->Size() : 0;
     bool decided = true, recomputed = false;
-    auto miss = [&](CInstance* inst) {  // false ends the walk, undecided
-      if (inst == this || bw::CollisionCandidate_Gone(inst)) return true;
-      if (Instance_GetCollisionTree(inst) != tree) return true;
-      if (ipd::TrialBox::Excluded(this, inst)) return true;
-      if (ipd::TrialBox::NeedsMove(this, inst)) return decided = false;
+    CInstance* first = nullptr;
+    auto consider = [&](CInstance* inst) {  // true ends the walk
+      if (inst == this || bw::CollisionCandidate_Gone(inst)) return false;
+      if (Instance_GetCollisionTree(inst) != tree) return false;
+      if (ipd::TrialBox::Excluded(this, inst)) return false;
+      if (inst->HasSkeletonCollision()) {
+        decided = false;
+        return true;
+      }
       recomputed = recomputed || trial.Recomputes();
       if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(true);
-      return decided = trial.Apart(inst);
+      if (!trial.Meets(this, inst)) return false;
+      if (list == nullptr) {
+        first = inst;
+        return true;
+      }
+      bw::CollisionList_AddInstance(list, inst);
+      return false;
     };
     // The marks are left however the walk ends (a candidate's box may report), unless the move
-    // is to decide after all.
+    // is to answer after all.
     struct Marks {
       const ipd::TrialBox& trial;
       CInstance* self;
@@ -227,13 +252,14 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
     {
       Marks marks{trial, this, decided, recomputed};
       if (target >= 100000) {
-        if (CInstance* inst = InstanceIdMap_Find(target)) miss(inst);
+        if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
       } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
         for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
-          if (!miss(n->instance)) break;
+          if (consider(n->instance)) break;
       }
     }
-    if (decided) return nullptr;
+    if (decided) return first;
+    ipd::TakeBack(list, listed);
   }
   ipd::TrialMove move(this, px, py);
   CInstance* first = nullptr;

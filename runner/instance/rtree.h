@@ -33,6 +33,9 @@ class RTree<CInstance*, float, float, 6, 2> {
   static constexpr int kMax = 6;
   static constexpr int kMin = 2;
   static constexpr int kBlockNodes = 1024;
+  // Every node but the root holds at least kMin branches, so a tree this high would hold more
+  // entries than memory can.
+  static constexpr int kMaxHeight = 64;
 
   struct Node;
   struct Branch {
@@ -67,9 +70,40 @@ class RTree<CInstance*, float, float, 6, 2> {
   // The same walk with any callable (bool(CInstance*)), inlined.
   template <typename F>
   int SearchWith(const bw::RTreeRect& rect, F&& fn) {
+    // Depth first, each node's branches in order (the order a recursive walk takes), with the
+    // path kept here: every mover searches every step, and a call per node costs more than the
+    // node's own tests.
+    struct Resume {
+      const Node* node;
+      int next;
+    };
+    Resume path[kMaxHeight];
+    int depth = 0;
     int found = 0;
-    SearchNode(root_, rect, fn, found);
-    return found;
+    const Node* node = root_;
+    int i = 0;
+    for (;;) {
+      const int count = node->count;
+      if (node->level > 0) {
+        while (i < count && !bw::RTreeRect_Meet(rect, node->branch[i].rect)) ++i;
+        if (i < count) {
+          path[depth++] = {node, i + 1};
+          node = node->branch[i].child;
+          i = 0;
+          continue;
+        }
+      } else {
+        for (; i < count; ++i) {
+          if (!bw::RTreeRect_Meet(rect, node->branch[i].rect)) continue;
+          ++found;
+          if (!fn(node->branch[i].data)) return found;
+        }
+      }
+      if (depth == 0) return found;
+      --depth;
+      node = path[depth].node;
+      i = path[depth].next;
+    }
   }
   // The cover of the whole tree (empty tree: all zero).
   bw::RTreeRect RootCover() const;
@@ -81,23 +115,6 @@ class RTree<CInstance*, float, float, 6, 2> {
   bool busy = false;
 
  private:
-  template <typename F>
-  static bool SearchNode(const Node* node, const bw::RTreeRect& rect, F& fn, int& found) {
-    if (node->level > 0) {
-      for (int i = 0; i < node->count; ++i)
-        if (bw::RTreeRect_Meet(rect, node->branch[i].rect) &&
-            !SearchNode(node->branch[i].child, rect, fn, found))
-          return false;
-      return true;
-    }
-    for (int i = 0; i < node->count; ++i) {
-      if (!bw::RTreeRect_Meet(rect, node->branch[i].rect)) continue;
-      ++found;
-      if (!fn(node->branch[i].data)) return false;
-    }
-    return true;
-  }
-
   Node* TakeNode();
   void ReturnNode(Node* node);
   bool InsertRect(const Branch& b, Node* node, Node** newNode, int level);
