@@ -310,14 +310,19 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   return true;
 }
 
-bool Instance_BoxIsSpriteOnly(const CInstance* inst) {
+bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, float box[4],
+                         bool* precise) {
   if (inst->spriteSkeleton != nullptr || inst->maskSkeleton != nullptr) return false;
   const CSprite* spr = Sprite_Get(inst->spriteIndex);
-  return spr == nullptr || spr->kind != 2;
-}
-
-bool Instance_SpriteBoxAt(const CInstance* inst, float px, float py, float box[4], bool* precise) {
-  if (const CSprite* boxSprite = bw::instance_bbox_detail::BoxSprite(inst)) {
+  if (spr != nullptr && spr->kind == 2) return false;
+  // Without a sprite skeleton only a mask can ask for the skeleton test.
+  const CSprite* boxSprite = spr;
+  if (inst->maskIndex >= 0) {
+    if (inst->HasSkeletonCollision()) return false;
+    boxSprite = Sprite_Get(inst->maskIndex);
+  }
+  if (!compute) return true;
+  if (boxSprite != nullptr) {
     bw::instance_bbox_detail::SpriteBox(boxSprite, px, py, inst->xscale, inst->yscale, inst->angle,
                                         bw::g_integerCollisionMode, box);
     *precise = boxSprite->collisionKind == 1;

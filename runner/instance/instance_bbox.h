@@ -30,13 +30,13 @@ inline bool Instance_BoxesApart(const float a[4], const float b[4], float e) {
   return b[0] >= a[2] + e || a[0] >= b[2] + e || b[1] >= a[3] + e || a[1] >= b[3] + e;
 }
 
-// Whether the instance's box is its sprite's (or mask's) alone: no skeleton state and no
-// skeletal sprite that would make one. Only such a box follows from the position alone.
-bool Instance_BoxIsSpriteOnly(const CInstance* inst);
-// The box (left, top, right, bottom) that recomputing the box of such an instance at (px, py)
-// would give, and whether it would be precise, without moving the instance there. False when
-// the box is not finite (the recomputation reports that box).
-bool Instance_SpriteBoxAt(const CInstance* inst, float px, float py, float box[4], bool* precise);
+// Whether the instance's box and its test against another instance follow from its position
+// alone: no skeleton state, no skeletal sprite that would make one, no mask asking for the
+// skeleton test. For such an instance, with compute, also the box (left, top, right, bottom) that
+// recomputing it at (px, py) would give, and whether it would be precise, without moving it
+// there; false when that box is not finite (the recomputation reports that box).
+bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, float box[4],
+                         bool* precise);
 // The instance-against-instance test after its exclusions, skeleton tests and box refreshes:
 // the box rule, then the rotated rectangles and the masks, with other standing at (ox, oy) with
 // box otherBox (its own, or those of a trial position it is not moved to).

@@ -7,6 +7,7 @@
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_placement.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/instance/object_table.h"
@@ -16,6 +17,10 @@
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+
+namespace bw {
+bool g_placementAlwaysMoves = false;
+}  // namespace bw
 
 namespace bw::instance_placement_detail {
 
@@ -100,20 +105,19 @@ class TrialBox {
   // False when only the move gives the answer: a skeleton of the instance's own, or a box that
   // is not finite (which the move reports).
   bool Prepare(CInstance* self, float px, float py) {
-    if (!Instance_BoxIsSpriteOnly(self)) return false;
+    if (g_placementAlwaysMoves) return false;
     px_ = px;
     py_ = py;
     moves_ = px != self->x || py != self->y;
     dirty_ = self->HasFlag(INSTANCE_BBOX_DIRTY);
-    if (moves_ || dirty_) {
-      if (!Instance_SpriteBoxAt(self, px, py, box_, &precise_)) return false;
-    } else {
+    if (!Instance_PlainBoxAt(self, px, py, moves_ || dirty_, box_, &precise_)) return false;
+    if (!moves_ && !dirty_) {
       box_[0] = self->bboxLeft;
       box_[1] = self->bboxTop;
       box_[2] = self->bboxRight;
       box_[3] = self->bboxBottom;
     }
-    return !self->HasSkeletonCollision();
+    return true;
   }
   RTreeRect Rect() const {
     return RTreeRect{box_[0] < box_[2] ? box_[0] : box_[2], box_[1] < box_[3] ? box_[1] : box_[3],

@@ -77,9 +77,9 @@ BW_SCRIPT(WallCollision) {
     n = kept;
   }
 
-  const Value level = Self(FloorLevel);
-  // The mover's parent only decides which obstacles block: a query that met none (most of them)
-  // has no rule to apply.
+  // The mover's floor level and parent only decide which obstacles block: a query that met none
+  // (most of them) has no rule to apply.
+  const Value level = n == 0 ? Value() : Self(FloorLevel).Get();
   const Value parent = hero || n == 0 ? Value(-1) : Call(object_get_parent, objectIndex);
   const Value own = hero ? Value(asset::oTavin) : objectIndex;
   const bool carrying = hero && Self(ItemHolding).Get() != -4;
