@@ -304,10 +304,10 @@ int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject) {
   }
   if (outObject != nullptr) *outObject = obj;
   if (obj == nullptr || obj->instancesWithChildren.empty()) return -1;
+  // A tree not made yet would be made with its root a leaf (level 0).
   const size_t count = obj->instancesWithChildren.size();
-  if (count < static_cast<size_t>(CollisionTrees_Get(0)->Root()->level) ||
-      count < static_cast<size_t>(CollisionTrees_Get(1)->Root()->level))
-    return 2;
+  auto level = [](int i) { return d::g_trees[i] != nullptr ? size_t(d::g_trees[i]->Root()->level) : 0; };
+  if (count < level(0) || count < level(1)) return 2;
   if (d::ObjectTakesPart(obj) || Collision_AllObjectsSwitch) return 1;
   d::MarkWalk walk{obj->index};
   bw::ObjectTable_ForEach(d::MarkParticipant, &walk);
