@@ -290,10 +290,12 @@ BW_COLLISION_BUILTIN(instance_place_list) {
   const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
   // Every mover's wall test names its obstacles by object number: that target goes straight to
   // the placement query, its arguments read (and reported) as the general form reads them.
+  // The list comes as its reference and the order flag as a truth (read as the readers read
+  // them); other kinds go through the readers.
   if (args[2].Kind() == KIND_REAL) {
-    CDS_List* dest = DsList_Get(Arg_GetInt32(args, 3));
+    CDS_List* dest = DsList_Get(args[3].Kind() == KIND_REF ? args[3].i32 : Arg_GetInt32(args, 3));
     if (dest == nullptr) return;
-    const bool ordered = Arg_GetBool(args, 4);
+    const bool ordered = args[4].Kind() == KIND_BOOL ? args[4].real != 0.0 : Arg_GetBool(args, 4);
     GatherList found;
     self->PlaceQuery(x, y, Arg_GetInt32(args, 2), found.Get());
     const int32_t n = found->Size();
