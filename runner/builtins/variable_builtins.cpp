@@ -96,7 +96,7 @@ bool RemoveId(VxObjectBase* object, int32_t id) {
   if (slot == nullptr) return false;
   RValue_ReleaseIfRef(slot);
   InitUndefined(slot);
-  ValueSlot_Free(slot, nullptr);
+  object->map->ReleaseCell(slot);
   object->map->Remove(id);
   return true;
 }

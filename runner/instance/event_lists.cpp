@@ -177,8 +177,19 @@ void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
     // The next node is taken before the event runs; nodes only leave the list at safe points.
     for (InstanceListNode* n = object->instances.Head(); n != nullptr;) {
       InstanceListNode* next = n->next;
-      // The next instance reads the members this one does: ask for them while this one runs.
-      if (next != nullptr) Member_Prefetch(AsObject(next->instance));
+      // The next instance reads the members this one does: ask for them while this one runs. Each
+      // stage finds what the one before asked for an instance earlier: the record three ahead,
+      // its map's header two ahead, its cells one ahead.
+      if (next != nullptr) {
+        if (InstanceListNode* second = next->next) {
+          Member_PrefetchMap(AsObject(second->instance));
+          if (InstanceListNode* third = second->next) {
+            Member_PrefetchRecord(AsObject(third->instance));
+            __builtin_prefetch(&third->instance->instanceFlags);
+          }
+        }
+        Member_Prefetch(AsObject(next->instance));
+      }
       if (!Phase_Skips(n->instance, stamp)) fn(n->instance, user);
       n = next;
     }

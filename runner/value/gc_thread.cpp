@@ -172,6 +172,11 @@ void bw::DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* 
   list->arrayFree[list->arrayFreeCount++] = holder;
 }
 
+void bw::DeferredRelease_PushCellBlock(GCDeferredRelease* list, void* block) {
+  gc_thread_detail::GrowArray(list->cellBlocks, list->cellBlockCapacity, list->cellBlockCount + 1);
+  list->cellBlocks[list->cellBlockCount++] = block;
+}
+
 void bw::DeferredRelease_HandOver(VxObjectBase* object) {
   GCDeferredRelease& r = gc_thread_detail::g_release;
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
@@ -255,6 +260,8 @@ void GC_ProcessDecrefList() {
     v->kind = KIND_UNSET;
     if (r.decrefTags[i]) ValueSlot_Free(v, &r);
   }
+  for (int32_t i = 0; i < r.cellBlockCount; ++i) BW_FREE(r.cellBlocks[i]);
+  r.cellBlockCount = 0;
   bw::ValueSlotPool_SpliceFree(r.cellHead, r.cellTail, r.cellCount);
   r.handOverCount = 0;
   r.turnCount = 0;

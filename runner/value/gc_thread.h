@@ -38,6 +38,12 @@ struct GCDeferredRelease {
   VxObjectBase* kindHead[OBJECT_KIND_COUNT] = {};
   VxObjectBase* kindTail[OBJECT_KIND_COUNT] = {};
 
+  // Member-cell blocks of released maps (property_map.h), freed once the decref list is done:
+  // their string and array cells wait on it in place.
+  void** cellBlocks = nullptr;
+  int32_t cellBlockCount = 0;
+  int32_t cellBlockCapacity = 0;
+
   // Released value cells, chained through their first 8 bytes.
   RValue* cellHead = nullptr;
   RValue* cellTail = nullptr;
@@ -62,6 +68,8 @@ void GC_Flush();
 namespace bw {
 // Appends an array holder to the list's holder array (destroyed on the thread's next turn).
 void DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder);
+// Appends a member-cell block to the list's blocks (freed by GC_ProcessDecrefList).
+void DeferredRelease_PushCellBlock(GCDeferredRelease* list, void* block);
 // Appends an object to the hand-over list (end of a sweep).
 void DeferredRelease_HandOver(VxObjectBase* object);
 // True while handed-over work is not finished.

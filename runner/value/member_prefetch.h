@@ -4,7 +4,7 @@
 // A loop that runs one event for every instance of an object (the step) meets a room's worth of
 // instances, whose member cells are long out of the caches by the next frame; each member read
 // then waits for memory. Instances of one object read the same members, and a map that keeps its
-// layout (property_map.h) holds its slots in order, so the loop can name the next instance's cells
+// layout (property_map.h) holds its cells in order in its blocks, so the loop can name the next instance's cells
 // while the current one runs. A map without a layout is left alone: finding its cells would take
 // the probes the prefetch is meant to spare.
 
@@ -30,9 +30,20 @@ inline void Member_Prefetch(const VxObjectBase* object) {
   const PropertyMap* map = object->map;
   if (map == nullptr || map->layout == MemberLayout::None()) return;
   const int32_t n = map->count < kMemberPrefetchLimit ? map->count : kMemberPrefetchLimit;
-  // Cells added together lie together, four to a cache line: every fourth names each line once.
-  RValue* const* ordered = map->ordered;
-  for (int32_t k = 0; k < n; k += 4) __builtin_prefetch(ordered[k]);
+  // The cells lie in the map's blocks in order, four to a cache line: one address per line, no
+  // load between the map's header and the cells.
+  for (int32_t k = 0; k < n; k += 4) __builtin_prefetch(map->CellAt(k));
+}
+
+// The earlier stages of a loop that names instances some steps ahead: the object's record (its
+// map pointer and kind), then, once that has arrived, its map's header. Member_Prefetch then finds
+// both in the caches and names the cells at once.
+inline void Member_PrefetchRecord(const VxObjectBase* object) {
+  __builtin_prefetch(object);
+  __builtin_prefetch(&object->map);
+}
+inline void Member_PrefetchMap(const VxObjectBase* object) {
+  if (const PropertyMap* map = object->map) __builtin_prefetch(map);
 }
 
 }  // namespace bw

@@ -7,7 +7,7 @@
 // the id is still bound to the same slot, so a repeated access is two comparisons and no probe.
 // The site also keeps the id's position in the layouts of the last two maps it probed
 // (member_layout.h): on another object whose map has one of those layouts (an instance of the same
-// object, made by the same Create) the slot is the map's ordered[position], again without a probe.
+// object, made by the same Create) the slot is the map's cell at that position, again without a probe.
 
 #include <cstdint>
 
@@ -32,8 +32,13 @@ struct MemberSite {
 [[gnu::noinline]] inline void Member_LearnPosition(const PropertyMap* map, const RValue* slot, MemberSite& site) {
   const MemberLayout* layout = map->layout;
   if (layout == MemberLayout::None() || layout == site.layout[0]) return;
-  for (int32_t k = map->count - 1; k >= 0; --k) {
-    if (map->ordered[k] != slot) continue;
+  // While the map keeps its order, position k is cell k of its blocks.
+  const auto at = reinterpret_cast<uintptr_t>(slot);
+  for (int32_t b = 0; b < map->blockCount; ++b) {
+    const uintptr_t offset = at - reinterpret_cast<uintptr_t>(map->blocks[b]);
+    if (offset >= sizeof(RValue) * PropertyMap::kBlockCells) continue;
+    const int32_t k = b * PropertyMap::kBlockCells + static_cast<int32_t>(offset / sizeof(RValue));
+    if (k >= map->count) return;
     site.layout[1] = site.layout[0];
     site.position[1] = site.position[0];
     site.layout[0] = layout;
@@ -67,7 +72,7 @@ inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& s
 [[gnu::always_inline]] inline RValue* Member_CachedOwn(const PropertyMap* map, int32_t id, const MemberSite& site) {
   if (site.id != id) return nullptr;
   if (map->bindingStamp == site.stamp) return site.slot;
-  if (map->layout == site.layout[0]) return map->ordered[site.position[0]];
+  if (map->layout == site.layout[0]) return map->CellAt(site.position[0]);
   return nullptr;
 }
 
@@ -76,7 +81,7 @@ inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& s
   const PropertyMap* map = object->map;
   if (map == nullptr) return nullptr;
   if (RValue* slot = Member_CachedOwn(map, id, site)) return slot;
-  if (site.id == id && map->layout == site.layout[1]) return map->ordered[site.position[1]];
+  if (site.id == id && map->layout == site.layout[1]) return map->CellAt(site.position[1]);
   return Member_ProbeOwn(map, id, site);
 }
 

@@ -2,17 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/property_map.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
 #include "runner/value/value_cell.h"
 
 namespace bw::member_slots_test {
 
 using testing_support::HeapTest;
 using testing_support::NewStruct;
+using testing_support::StoreObject;
 using MemberSites = HeapTest;
 
 // A struct whose map keeps its members' order, as an instance's does.
@@ -36,7 +42,7 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
        [](VxObjectBase* obj) {
          RValue* cell = obj->map->Find(3);
          InitUndefined(cell);
-         ValueSlot_Free(cell, nullptr);
+         obj->map->ReleaseCell(cell);
          obj->map->Remove(3);
          // The freed cell is the next one handed out: give it to another member first.
          obj->SetRealById(4, -1.0, 0);
@@ -66,7 +72,7 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
          cell->kind = KIND_REAL;
          obj->map->Insert(3, cell);
          InitUndefined(old);
-         ValueSlot_Free(old, nullptr);
+         obj->map->ReleaseCell(old);
          return obj;
        }},
       {"another object of the same shape",
@@ -136,7 +142,7 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
        [](VxObjectBase* obj) {
          RValue* cell = obj->map->Find(2);
          InitUndefined(cell);
-         ValueSlot_Free(cell, nullptr);
+         obj->map->ReleaseCell(cell);
          obj->map->Remove(2);
        }},
       {"1 2 3, 3 removed and added again",
@@ -145,7 +151,7 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
          const double keep = obj->map->Find(3)->real;
          RValue* cell = obj->map->Find(3);
          InitUndefined(cell);
-         ValueSlot_Free(cell, nullptr);
+         obj->map->ReleaseCell(cell);
          obj->map->Remove(3);
          obj->SetRealById(3, keep, 0);
        }},
@@ -157,7 +163,7 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
          *cell = *old;
          obj->map->Insert(3, cell);
          InitUndefined(old);
-         ValueSlot_Free(old, nullptr);
+         obj->map->ReleaseCell(old);
        }},
       {"1 2 3, grown past its threshold",
        {1, 2, 3},
@@ -199,6 +205,211 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
       EXPECT_EQ(Member_ForRead(obj, 3, other), obj->FindMapSlot(3));
     }
   }
+}
+
+// Member cells of maps that keep their order (an instance's) against the same operations on a map
+// that keeps none: members added in many orders and counts (within a block, across blocks, past
+// the last block), removed, their kinds changed, the object copied into another, a collection run
+// over them. Each map must read back every value, enumerate its ids at the same entries (the
+// order member names and saves see) and share no cell with another member.
+namespace {
+
+void RemoveMember(VxObjectBase* obj, int32_t id) {
+  RValue* cell = obj->map->Find(id);
+  RValue_Release(cell);
+  InitUndefined(cell);
+  obj->map->ReleaseCell(cell);
+  obj->map->Remove(id);
+}
+
+void SetText(VxObjectBase* obj, int32_t id, const std::string& text) {
+  RValue* slot = obj->GetOwnSlot(id);
+  RValue_Release(slot);
+  RValue_InitString(slot, text.c_str());
+}
+
+std::string ValueText(const RValue* v) {
+  if (v->Kind() == KIND_STRING) return std::string("s:") + v->str->text;
+  return "r:" + std::to_string(v->real);
+}
+
+// The layout tree keeps a bounded number of children per node (other tests here take some of the
+// root's): an ordered map of these cases begins with the ids of a path to a node that takes `own`,
+// then `own`, so the members the case adds after keep the map's order. Paths found here hold the
+// small ids of other tests, clear of the ids these cases add.
+std::vector<int32_t> OrderedPrefix(int32_t own) {
+  std::vector<std::pair<const MemberLayout*, std::vector<int32_t>>> queue{{MemberLayout::Root(), {}}};
+  for (size_t q = 0; q < queue.size(); ++q) {
+    const auto [node, path] = queue[q];
+    if (node->Next(own) != MemberLayout::None()) {
+      std::vector<int32_t> ids = path;
+      ids.push_back(own);
+      return ids;
+    }
+    for (const MemberLayout* c = node->firstChild.load(); c != nullptr; c = c->nextSibling) {
+      std::vector<int32_t> longer = path;
+      longer.push_back(c->id);
+      queue.emplace_back(c, longer);
+    }
+  }
+  return {own};
+}
+
+int32_t Id(int32_t i) { return 50000 + i * 7; }
+
+std::vector<int32_t> Ids(int32_t n, uint32_t seed) {
+  std::vector<int32_t> ids;
+  for (int32_t i = 0; i < n; ++i) ids.push_back(Id(i));
+  if (seed == 1) std::reverse(ids.begin(), ids.end());
+  if (seed > 1) std::shuffle(ids.begin(), ids.end(), std::mt19937(seed));
+  const std::vector<int32_t> prefix = OrderedPrefix(90000);
+  ids.insert(ids.begin(), prefix.begin(), prefix.end());
+  return ids;
+}
+
+}  // namespace
+
+TEST_F(MemberSites, CellsOfOrderedMapsReadBackAndEnumerateAsAMapWithoutOrder) {
+  struct Case {
+    const char* what;
+    std::vector<int32_t> ids;
+    // Applied alike to both objects after the ids are added; returns the object to compare (the
+    // object itself or a copy of it).
+    VxObjectBase* (*after)(VxObjectBase* obj, bool ordered);
+  };
+  const auto same = [](VxObjectBase* obj, bool) { return obj; };
+  const Case cases[] = {
+      {"5 ascending", Ids(5, 0), same},
+      {"40 descending (two blocks)", Ids(40, 1), same},
+      {"150 shuffled", Ids(150, 7), same},
+      {"300 shuffled (past the last block)", Ids(300, 9), same},
+      {"40, some removed and one added again",
+       Ids(40, 3),
+       [](VxObjectBase* obj, bool) {
+         for (int32_t id : {Id(3), Id(33), Id(39)}) RemoveMember(obj, id);
+         obj->SetRealById(Id(33), -33.0, 0);
+         obj->SetRealById(5000, -1.0, 0);
+         return obj;
+       }},
+      {"70, kinds changed to strings and back",
+       Ids(70, 4),
+       [](VxObjectBase* obj, bool) {
+         for (int32_t i = 0; i < 70; i += 3) SetText(obj, Id(i), "text " + std::to_string(i));
+         for (int32_t i = 0; i < 70; i += 9) obj->SetRealById(Id(i), 9.0 * i, 0);
+         return obj;
+       }},
+      {"60, strings, copied into a new object in entry order",
+       Ids(60, 5),
+       [](VxObjectBase* obj, bool ordered) {
+         for (int32_t i = 0; i < 60; i += 4) SetText(obj, Id(i), "copied " + std::to_string(i));
+         VxObjectBase* copy = ordered ? NewLaidOutStruct() : NewStruct();
+         for (int32_t i = 0; i < obj->map->capacity; ++i) {
+           const PropertyMapEntry& e = obj->map->entries[i];
+           if (e.hash > 0) RValue_CopyOver(copy->GetOwnSlot(e.key), e.slot);
+         }
+         return copy;
+       }},
+  };
+  int32_t holder = 1;
+  std::vector<std::pair<VxObjectBase*, VxObjectBase*>> kept;  // (ordered, without order)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VxObjectBase* pair[2] = {NewLaidOutStruct(), NewStruct()};
+    for (VxObjectBase*& obj : pair) {
+      StoreObject(global, holder++, obj);
+      for (int32_t id : c.ids) obj->SetRealById(id, id * 0.5, 0);
+      obj = c.after(obj, obj == pair[0]);
+      StoreObject(global, holder++, obj);
+    }
+    kept.emplace_back(pair[0], pair[1]);
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (size_t i = 0; i < kept.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << cases[i].what << ", round " << round);
+      const PropertyMap* ordered = kept[i].first->map;
+      const PropertyMap* plain = kept[i].second->map;
+      ASSERT_EQ(ordered->count, plain->count);
+      ASSERT_EQ(ordered->capacity, plain->capacity);
+      std::vector<const RValue*> cells;
+      MemberSite site;
+      for (int32_t e = 0; e < plain->capacity; ++e) {
+        ASSERT_EQ(ordered->entries[e].hash, plain->entries[e].hash) << "entry " << e;
+        if (plain->entries[e].hash <= 0) continue;
+        const int32_t id = plain->entries[e].key;
+        ASSERT_EQ(ordered->entries[e].key, id);
+        const RValue* cell = ordered->entries[e].slot;
+        EXPECT_EQ(ValueText(cell), ValueText(plain->entries[e].slot)) << "id " << id;
+        EXPECT_EQ(Member_ForRead(kept[i].first, id, site), cell) << "id " << id;
+        cells.push_back(cell);
+      }
+      std::sort(cells.begin(), cells.end());
+      EXPECT_EQ(std::adjacent_find(cells.begin(), cells.end()), cells.end()) << "a cell serves two members";
+      if (ordered->layout != MemberLayout::None()) {
+        // The order's positions name exactly the members' cells.
+        std::vector<const RValue*> positions;
+        for (int32_t k = 0; k < ordered->count; ++k) positions.push_back(ordered->CellAt(k));
+        std::sort(positions.begin(), positions.end());
+        EXPECT_EQ(positions, cells);
+      }
+    }
+    GC_Collect(4);  // everything is held by the global: the collection keeps and may move them
+  }
+}
+
+// A map's block cells stay its own: releasing its object on the main thread or through the
+// collector's list gives the value-cell pool back exactly the map's pool cells (those past its
+// blocks) and drops every string the members held once, after the list's decref on the main thread.
+TEST_F(MemberSites, ReleasedOrderedMapsReturnOnlyPoolCellsAndDropEachStringOnce) {
+  struct Case {
+    const char* what;
+    int32_t members;
+    bool collectorList;
+  };
+  const Case cases[] = {
+      {"40 members, main thread", 40, false},
+      {"40 members, collector list", 40, true},
+      {"300 members, main thread", 300, false},
+      {"300 members, collector list", 300, true},
+  };
+  RValue text;
+  RValue_InitString(&text, "held by members");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    VxObjectBase* obj = NewLaidOutStruct();
+    std::vector<int32_t> ids = OrderedPrefix(90001);
+    while (int32_t(ids.size()) < c.members) ids.push_back(60000 + int32_t(ids.size()));
+    for (int32_t i = 0; i < c.members; ++i) {
+      RValue* slot = obj->GetOwnSlot(ids[size_t(i)]);
+      if (i % 3 == 0) RValue_CopyOver(slot, &text);
+      else obj->SetRealById(ids[size_t(i)], i, 0);
+    }
+    const int32_t strings = (c.members + 2) / 3;
+    ASSERT_EQ(text.str->refcount, 1 + strings);
+    const int32_t blockCells = std::min(c.members, PropertyMap::kMaxBlocks * PropertyMap::kBlockCells);
+    const int32_t blocks = (blockCells + PropertyMap::kBlockCells - 1) / PropertyMap::kBlockCells;
+    int32_t owned = 0;
+    for (int32_t e = 0; e < obj->map->capacity; ++e)
+      if (obj->map->entries[e].hash > 0 && obj->map->OwnsCell(obj->map->entries[e].slot)) ++owned;
+    ASSERT_EQ(owned, blockCells) << "members up to the blocks' cells live in them";
+    const int64_t freeBefore = ValueSlotPool_FastFreeCount();
+    if (c.collectorList) {
+      GCDeferredRelease* list = GC_DeferredRelease();
+      const int32_t blocksBefore = list->cellBlockCount;
+      GC_ReleaseSlot(obj->gcSlot);
+      obj->gcSlot = -1;
+      obj->PrepareRelease();
+      ObjectPool_FreeToCollectorList(obj, true, list);
+      EXPECT_EQ(list->cellBlockCount, blocksBefore + blocks);
+      EXPECT_EQ(text.str->refcount, 1 + strings) << "not dropped on the collector's side";
+      GC_ProcessDecrefList();
+      EXPECT_EQ(list->cellBlockCount, 0);
+    } else {
+      obj->FreeImmediately(true);
+    }
+    EXPECT_EQ(text.str->refcount, 1);
+    EXPECT_EQ(ValueSlotPool_FastFreeCount() - freeBefore, c.members - blockCells);
+  }
+  RValue_Release(&text);
 }
 
 // Binding stamps never repeat between maps or between states of one map.

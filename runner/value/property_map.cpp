@@ -1,7 +1,10 @@
 #include "runner/value/property_map.h"
 #include "runner/value/memory_manager.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/value_cell.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -23,14 +26,51 @@ PropertyMapEntry* AllocEntries(int32_t capacity) {
 PropertyMap::PropertyMap() : PropertyMap(8) {}
 
 PropertyMap::PropertyMap(int32_t initialCapacity)
-    : capacity(initialCapacity), count(0), mask(0), growThreshold(0), entries(nullptr),
-      bindingStamp(0), layout(MemberLayout::None()) {
+    : bindingStamp(0), layout(MemberLayout::None()), count(0), capacity(initialCapacity), mask(0),
+      growThreshold(0), entries(nullptr) {
   Rehash();
 }
 
 PropertyMap::~PropertyMap() {
   BW_FREE(entries);
-  BW_FREE(ordered);
+  ReleaseBlocks(nullptr);
+}
+
+static_assert(sizeof(RValue) == 16);
+static_assert(offsetof(PropertyMap, blocks) + 5 * sizeof(RValue*) <= 64,
+              "a site's and the prefetch's fields share the header's first line");
+
+RValue* PropertyMap::TakeCell() {
+  const int32_t k = count;
+  if (layout == MemberLayout::None() || blockTaken != k || k >= kMaxBlocks * kBlockCells)
+    return ValueSlotPool_Alloc();
+  const int32_t b = k / kBlockCells;
+  if (b == blockCount) {
+    auto* block = static_cast<RValue*>(BW_ALLOC(sizeof(RValue) * kBlockCells));
+    if (!block) throw std::bad_alloc();
+    blocks[b] = block;
+    ++blockCount;
+  }
+  ++blockTaken;
+  return blocks[b] + k % kBlockCells;
+}
+
+void PropertyMap::ReleaseCell(RValue* cell) {
+  if (!OwnsCell(cell)) ValueSlot_Free(cell, nullptr);
+}
+
+void PropertyMap::ReleaseBlocks(GCDeferredRelease* list) {
+  for (int32_t b = 0; b < blockCount; ++b) {
+    if (list != nullptr) {
+      bw::DeferredRelease_PushCellBlock(list, blocks[b]);
+    } else {
+      BW_FREE(blocks[b]);
+    }
+    blocks[b] = nullptr;
+  }
+  blockCount = 0;
+  // A map kept for reuse (emptied) that takes an order again starts new blocks at position 0.
+  blockTaken = 0;
 }
 
 void* PropertyMap::operator new(size_t size) {
@@ -56,21 +96,11 @@ void PropertyMap::Rehash() {
 
 void PropertyMap::Insert(int32_t id, RValue* slot) {
   const MemberLayout* from = layout;
+  const int32_t position = count;
   Place(id, slot);
   if (layout != from || from == MemberLayout::None()) return;  // a replaced slot dropped the layout
-  const MemberLayout* to = from->Next(id);
-  if (to != MemberLayout::None()) {
-    const int32_t position = count - 1;
-    if (position >= orderedCapacity) {
-      const int32_t grown = orderedCapacity == 0 ? 8 : orderedCapacity * 2;
-      auto* moved = static_cast<RValue**>(BW_REALLOC(ordered, sizeof(RValue*) * static_cast<size_t>(grown)));
-      if (!moved) throw std::bad_alloc();
-      ordered = moved;
-      orderedCapacity = grown;
-    }
-    ordered[position] = slot;
-  }
-  layout = to;
+  // The order is kept only while position k holds block cell k: another cell ends it.
+  layout = position < blockTaken && slot == CellAt(position) ? from->Next(id) : MemberLayout::None();
 }
 
 void PropertyMap::Place(int32_t id, RValue* slot) {

@@ -22,18 +22,26 @@
 // site may therefore keep (stamp, id, slot) and reuse the slot while the object's map still shows
 // that stamp.
 //
-// Beside the table the map keeps its slots in the order their ids were added (`ordered`, valid for
-// the first `count` positions while `layout` is not MemberLayout::None()), and the layout that
+// Beside the table the map keeps its slots in the order their ids were added, and the layout that
 // order follows (member_layout.h): a site may keep (layout, position) and answer for every map of
 // that layout. A map starts at None (no order kept); its owner sets the root on a new map to keep
 // one (instances do). Every change that unbinds a slot drops the map to None for good.
+//
+// While it keeps an order the map also makes its members' cells (TakeCell): in blocks of
+// kBlockCells cells it owns, handed out in position order, so position k is cell k of the blocks
+// (CellAt) and a map's cells are a run of adjacent cache lines reached from its header without a
+// pointer per member. A block cell is the map's for as long as the map lives, whatever becomes of
+// its member: it never goes to the value-cell pool (ReleaseCell), and the blocks are freed with
+// the map (or handed to the collector's list when its thread releases the owner). Past
+// kMaxBlocks blocks, or once the order is dropped, cells come from the pool as for any map.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "runner/value/member_layout.h"
+#include "runner/value/rvalue.h"
 
-struct RValue;
+struct GCDeferredRelease;
 
 struct PropertyMapEntry {
   RValue* slot;
@@ -43,16 +51,22 @@ struct PropertyMapEntry {
 static_assert(sizeof(PropertyMapEntry) == 16);
 
 struct PropertyMap {
-  int32_t capacity;
+  static constexpr int32_t kBlockCells = 32;  // 512 bytes: eight cache lines
+  static constexpr int32_t kMaxBlocks = 8;
+
+  // The fields a member site and the prefetch read come first, in the header's first cache line
+  // with the first five blocks.
+  uint64_t bindingStamp;
+  const MemberLayout* layout;
   int32_t count;
+  int32_t blockTaken = 0;  // cells handed out of the blocks, in position order
+  RValue* blocks[kMaxBlocks] = {};
+  int32_t blockCount = 0;
+  int32_t capacity;
   int32_t mask;
   int32_t growThreshold;
   PropertyMapEntry* entries;
   uint32_t changes = 0;
-  uint64_t bindingStamp;
-  const MemberLayout* layout;
-  RValue** ordered = nullptr;
-  int32_t orderedCapacity = 0;
 
   // Made and freed with their objects: from the memory manager's buckets, as objects are.
   static void* operator new(size_t size);
@@ -79,7 +93,8 @@ struct PropertyMap {
   }
 
   // Inserts id (callers insert only ids they found absent; a present id has its slot replaced
-  // without the old slot being released).
+  // without the old slot being released). A slot that is not the next cell of the order (one from
+  // TakeCell) drops the map's order.
   void Insert(int32_t id, RValue* slot);
   // Removes id's entry when present; the caller has already released the member's value.
   void Remove(int32_t id);
@@ -92,6 +107,30 @@ struct PropertyMap {
 
   // A fresh binding stamp (above), and the layout None: for owners that unbind slots without Remove.
   void RenewBindingStamp();
+
+  // The slot at position k of the order, for k below count while layout is not None.
+  RValue* CellAt(int32_t k) const {
+    const auto u = static_cast<uint32_t>(k);
+    return blocks[u / kBlockCells] + u % kBlockCells;
+  }
+  // The cell for the member about to be inserted: the next block cell while the map keeps its
+  // order, else a cell of the value-cell pool. Its contents are the caller's to set.
+  RValue* TakeCell();
+  // Whether cell lies in one of the map's blocks.
+  bool OwnsCell(const RValue* cell) const {
+    const auto at = reinterpret_cast<uintptr_t>(cell);
+    for (int32_t b = 0; b < blockCount; ++b) {
+      const auto start = reinterpret_cast<uintptr_t>(blocks[b]);
+      if (at - start < sizeof(RValue) * kBlockCells) return true;
+    }
+    return false;
+  }
+  // Hands back a cell no entry binds any more, its value already released: a pool cell goes back
+  // to the pool, a block cell stays with the map, unused.
+  void ReleaseCell(RValue* cell);
+  // Frees the blocks (into list's hand-over when the collector thread releases the owner: their
+  // cells may still wait on its decref list) and takes no more block cells for the current order.
+  void ReleaseBlocks(GCDeferredRelease* list);
 
  private:
   // Inserts into the table only (growing it as needed); the order and layout are Insert's.

@@ -20,13 +20,14 @@
 
 namespace bw::vx_object_detail {
 
-// Releases a member's value and hands its cell back (to the collector list's chain when given).
-void FreeMemberCell(RValue* cell, GCDeferredRelease* list) {
+// Releases a member's value and hands its cell back (to the collector list's chain when given);
+// a cell of the map's own blocks stays with the map, which frees its blocks whole.
+void FreeMemberCell(const PropertyMap* map, RValue* cell, GCDeferredRelease* list) {
   RValue_Release(cell);
   cell->kind = KIND_UNDEFINED;
   cell->flags = 0;
   cell->i64 = 0;
-  ValueSlot_Free(cell, list);
+  if (!map->OwnsCell(cell)) ValueSlot_Free(cell, list);
 }
 
 // Instances keep their members' order (property_map.h): their objects' events add the same
@@ -59,7 +60,7 @@ VxObjectBase::~VxObjectBase() {
   if (map) {
     for (int32_t i = 0; i < map->capacity; ++i) {
       PropertyMapEntry& e = map->entries[i];
-      if (e.hash > 0) bw::vx_object_detail::FreeMemberCell(e.slot, nullptr);
+      if (e.hash > 0) bw::vx_object_detail::FreeMemberCell(map, e.slot, nullptr);
     }
     delete map;
     map = nullptr;
@@ -80,7 +81,7 @@ void VxObjectBase::RegisterWithCollector() {
 
 RValue* VxObjectBase::FindOrCreateOwnSlot(int32_t id) {
   if (RValue* slot = map->Find(id)) return slot;
-  RValue* slot = ValueSlotPool_Alloc();
+  RValue* slot = map->TakeCell();
   slot->i64 = 0;
   slot->flags = 0;
   slot->kind = defaultKind;
@@ -211,9 +212,10 @@ void VxObjectBase::ReleaseSlots(bool keepMap, GCDeferredRelease* list) {
       RValue* cell = e[i].slot;
       const uint32_t k = cell->Kind();
       if (list && (k == KIND_STRING || k == KIND_ARRAY)) {
-        DeferredReleaseList_Push(cell, 1);
+        // A block cell waits on the list in its block, which the list frees after the decref.
+        DeferredReleaseList_Push(cell, map->OwnsCell(cell) ? 0 : 1);
       } else {
-        bw::vx_object_detail::FreeMemberCell(cell, list);
+        bw::vx_object_detail::FreeMemberCell(map, cell, list);
       }
       if (keepMap) {
         e[i].hash = 0;
@@ -221,6 +223,7 @@ void VxObjectBase::ReleaseSlots(bool keepMap, GCDeferredRelease* list) {
         --map->count;
       }
     }
+    map->ReleaseBlocks(list);
     // A kept map is reused by the next object of the pool: no member site may find these cells.
     if (keepMap) map->RenewBindingStamp();
     if (!keepMap || map->capacity > 8) {
