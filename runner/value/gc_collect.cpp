@@ -78,25 +78,36 @@ int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - bu
 // get through: marked while they live, freed once they die. A pass under the time budget alone
 // does a fixed amount of work a frame, so at a high enough rate of stores into old objects the
 // collection falls behind, never finishes, and the live count (and the process's memory) grows
-// without bound. Each pass therefore owes work units in proportion to the objects promoted since
-// the last one, done past the deadline if need be, up to a ceiling that keeps the frame under
-// 2 ms. The units are each step's own: marking counts objects and members, the sweep and the
-// compaction count slots, which cost less.
-constexpr int64_t kMarkUnitsPerPromotion = 32;
-constexpr int64_t kSlotUnitsPerPromotion = 128;
+// without bound. The passes therefore owe work units in proportion to the objects promoted, done
+// past the deadline if need be, up to a ceiling that keeps the frame under 2 ms. The units are
+// each step's own: marking counts objects and members, the sweep and the compaction count slots,
+// which cost less. Promotions come in bursts (a nursery collection promotes a few frames' worth
+// at once), so what they owe is spread: each pass takes an eighth of the promotions not yet taken
+// (at least one), and the frames after a burst share its work instead of one frame doing it all.
+// The owed work and the budget's overlap (a pass does whichever is more), and spread, the owed
+// work covers more of the frames the budget alone would have filled: the units per promotion
+// are set so that the collections still finish as often as they did with the work unspread.
+// A collection starts owing nothing: what its predecessor left untaken was owed to that one.
+constexpr int64_t kMarkUnitsPerPromotion = 40;
+constexpr int64_t kSlotUnitsPerPromotion = 160;
 constexpr int64_t kPaceCeilingMicros = 1500;
+constexpr int64_t kPaceSpread = 8;
 struct Pace {
   int64_t markUnits = 0;
   int64_t slotUnits = 0;
   int64_t ceiling = 0;  // clock time past which no owed work is done
+  int64_t untaken = 0;  // promotions whose work no pass has taken yet
 };
 Pace g_pace;
 
+// The pass's share of the promotions' work (see above), for a pass begun at `start`.
 void SetPace(GCCollector& gc, int64_t start) {
-  const int64_t promoted = gc.promotedSincePass;
+  g_pace.untaken += gc.promotedSincePass;
   gc.promotedSincePass = 0;
-  g_pace.markUnits = promoted * kMarkUnitsPerPromotion;
-  g_pace.slotUnits = promoted * kSlotUnitsPerPromotion;
+  const int64_t share = (g_pace.untaken + kPaceSpread - 1) / kPaceSpread;
+  g_pace.untaken -= share;
+  g_pace.markUnits = share * kMarkUnitsPerPromotion;
+  g_pace.slotUnits = share * kSlotUnitsPerPromotion;
   g_pace.ceiling = start + kPaceCeilingMicros;
 }
 
@@ -136,6 +147,7 @@ void ClearFresh(GCCollector& gc) {
 
 void StartCollection(GCCollector& gc, int g, int64_t now) {
   gc.markCycle = ++gc.cycleCounter;
+  g_pace.untaken = 0;
   ClearFresh(gc);
   gc.nurseryCount = 0;
   gc.nurseryRememberedCount = 0;
@@ -725,8 +737,8 @@ void GC_RunCollection(int g, int frame, bool force) {
   if (!starting && !force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
   const int64_t start = d::NowMicros();
   const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
-  d::SetPace(gc, start);
   if (starting) d::StartCollection(gc, g, start);
+  d::SetPace(gc, start);
   g = gc.collectingGeneration;
 
   d::AddRoots(gc);

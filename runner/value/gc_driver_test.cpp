@@ -121,6 +121,37 @@ TEST_F(CollectorDriver, CollectionsKeepUpWithStoresIntoOldObjectsWithoutATimeBud
   for (int i = 0; i < kOld; ++i) StoreObject(global, 100000 + i, nullptr);
 }
 
+// The work a burst of promotions owes (a nursery collection promotes a few frames' worth at once)
+// is shared by the passes that follow it: the burst's own pass does a part, and the next ones,
+// with nothing promoted meanwhile, keep marking past a zero budget until it is paid.
+TEST_F(CollectorDriver, TheWorkABurstOfPromotionsOwesIsSharedByTheFollowingPasses) {
+  constexpr int kLeaves = 40000;
+  VxObjectBase* holder = NewStruct();
+  StoreObject(global, 100000, holder);
+  for (int i = 0; i < kLeaves; ++i) StoreObject(holder, 100000 + i, NewStruct());
+  GC_SetTargetFrameTime(0);
+  int frame = 0;
+  GC_RunCollection(2, frame++, false);
+  ASSERT_TRUE(GC_IsMarking());
+  // Enough owed, were it all done in one pass, to mark about half the leaves.
+  g_gc.promotedSincePass = 800;
+  std::vector<int32_t> marked;
+  for (int pass = 0; pass < 4 && GC_IsMarking(); ++pass) {
+    const int32_t before = g_gc.touched;
+    GC_RunCollection(2, frame++, false);
+    marked.push_back(g_gc.touched - before);
+  }
+  ASSERT_EQ(marked.size(), 4u) << "the collection ended early";
+  EXPECT_LT(marked[0], kLeaves / 4) << "the burst's pass did the whole burst's work";
+  for (size_t i = 1; i < marked.size(); ++i) {
+    EXPECT_GT(marked[i], 500) << "pass " << i << " after the burst owed nothing";
+  }
+  while (GC_IsMarking()) GC_RunCollection(2, frame++, false);
+  testing_support::ExpectReachableRegistered(global);
+  GC_SetTargetFrameTime(100);
+  StoreObject(global, 100000, nullptr);
+}
+
 // Objects a compaction aged into generation 2 and that die there wait for a collection of
 // generation 2 or above: once many entered it since its last collection, the automatic steps
 // plan one, though nothing else (no dropped reference, no statistics) calls for it.

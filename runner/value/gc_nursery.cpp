@@ -137,12 +137,17 @@ bool bw::GC_CollectNursery() {
   namespace d = gc_nursery_detail;
   GCCollector& gc = g_gc;
   if (!GC_NurseryOpen() || gc.inNursery) return false;
-  // A busy thread owns its list. A sweep that hands its dead over fills the list until it ends,
-  // with the thread idle: the nursery's dead join it and go with the sweep's turn.
+  // A sweep that hands its dead over fills the list until it ends, with the thread idle: the
+  // nursery's dead join it and go with the sweep's turn. Otherwise they go with a turn of their
+  // own, or, while the thread still runs one, wait in the list for the next (freeing them here
+  // costs several times as much) unless the list would have to grow its table of blocks.
   const bool sweeping = g_gcPhase == GC_SWEEPING;
-  const bool handOver = sweeping ? gc.sweepHandOver : gc.multithreaded && !GC_ThreadBusy();
+  const bool threadIdle = !GC_ThreadBusy();
+  const bool handOver =
+      sweeping ? gc.sweepHandOver
+               : gc.multithreaded && (threadIdle || DeferredRelease_HasRoomFor(gc.nurseryCount));
   // The thread is idle: strings and arrays it handed back are released before it gets more.
-  if (handOver && !sweeping) GC_ProcessDecrefList();
+  if (handOver && !sweeping && threadIdle) GC_ProcessDecrefList();
   ++gc.nurseryCollections;
 
   const uint32_t outerCycle = gc.markCycle;
@@ -169,6 +174,6 @@ bool bw::GC_CollectNursery() {
   gc.touched = outerTouched;
   gc.markingGeneration = outerMarkingGeneration;
 
-  d::SweepNursery(gc, marked, listed, handOver, !sweeping);
+  d::SweepNursery(gc, marked, listed, handOver, !sweeping && threadIdle);
   return true;
 }

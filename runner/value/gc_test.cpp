@@ -247,6 +247,31 @@ TEST_F(Collector, AHandOverOfSeveralBlocksReleasesEveryObject) {
   EXPECT_EQ(Live(), 1);
 }
 
+// Objects handed over while the thread runs a turn wait for the next one: the decref pass after
+// the turn keeps them, and the next turn releases them.
+TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  constexpr int kFirst = 50, kSecond = 30;
+  std::vector<VxObjectBase*> made;
+  for (int i = 0; i < kFirst + kSecond; ++i) made.push_back(NewStruct());
+  const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
+  for (int i = 0; i < kFirst; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
+  ASSERT_TRUE(GC_SubmitTurn());
+  ASSERT_TRUE(DeferredRelease_HasRoomFor(kSecond));
+  for (int i = kFirst; i < kFirst + kSecond; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
+  EXPECT_EQ(Live(), 1) << "unregistered when handed over";
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + kFirst);
+  EXPECT_EQ(GC_DeferredRelease()->handOverCount, kSecond) << "the later objects were dropped";
+  ASSERT_TRUE(GC_SubmitTurn());
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + kFirst + kSecond);
+  EXPECT_EQ(GC_DeferredRelease()->handOverCount, 0);
+}
+
 // Marking takes the newest waiting object first, so a wide heap (many objects each holding many
 // members) never queues more than about one object's members at a time.
 TEST_F(Collector, MarkingAWideHeapKeepsTheWorkListShort) {

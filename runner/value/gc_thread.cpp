@@ -192,6 +192,12 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
   ++r.handOverCount;
 }
 
+bool bw::DeferredRelease_HasRoomFor(int32_t objects) {
+  const GCDeferredRelease& r = gc_thread_detail::g_release;
+  constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
+  return (r.handOverCount + objects + kBlock - 1) / kBlock <= r.handOverBlockCapacity;
+}
+
 bool GC_StartThread(int* errorCode) {
   namespace d = bw::gc_thread_detail;
   d::CollectorThread& t = d::Thread();
@@ -263,7 +269,14 @@ void GC_ProcessDecrefList() {
   for (int32_t i = 0; i < r.cellBlockCount; ++i) BW_FREE(r.cellBlocks[i]);
   r.cellBlockCount = 0;
   bw::ValueSlotPool_SpliceFree(r.cellHead, r.cellTail, r.cellCount);
-  r.handOverCount = 0;
+  // Objects handed over while the turn ran wait for the next one, at the front of the list.
+  constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
+  const int32_t waiting = r.handOverCount - r.turnCount;
+  for (int32_t i = 0; i < waiting; ++i) {
+    const int32_t from = r.turnCount + i;
+    r.handOverBlocks[i / kBlock][i % kBlock] = r.handOverBlocks[from / kBlock][from % kBlock];
+  }
+  r.handOverCount = waiting;
   r.turnCount = 0;
   r.cellHead = r.cellTail = nullptr;
   r.cellCount = 0;

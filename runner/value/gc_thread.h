@@ -72,6 +72,10 @@ void DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* hold
 void DeferredRelease_PushCellBlock(GCDeferredRelease* list, void* block);
 // Appends an object to the hand-over list (end of a sweep).
 void DeferredRelease_HandOver(VxObjectBase* object);
+// Whether the hand-over list takes `objects` more without growing its table of blocks, which the
+// thread reads during a turn: so objects can be handed over while the thread runs one, to go
+// with the next turn (GC_ProcessDecrefList keeps them).
+bool DeferredRelease_HasRoomFor(int32_t objects);
 // True while handed-over work is not finished.
 bool GC_ThreadBusy();
 // Busy-waits until the thread has finished every request.
