@@ -3,12 +3,15 @@
 // and their shades) and the render controller's CRT pass of the viewport stretched to 800 x 600
 // (CRT_Do_Stretch, with its eleven uniforms), the device's work finished. The budget is 2 ms of
 // the 16.7 ms frame; the peer, run beside it, is the same frame with the viewport stretched
-// plainly, as the game picture is drawn when the CRT preference is off.
+// plainly, as the game picture is drawn when the CRT preference is off. The counter
+// "all_threads_cpu_us" is the whole process's CPU time a frame: the software rasteriser's threads
+// shade the pixels, so it shows the device's work apart from how the shared machine schedules them.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -185,6 +188,21 @@ class World {
   CInstance* cabinet_ = nullptr;
 };
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Runs `body` once an iteration and reports the process's CPU time per iteration beside it.
+template <class Body>
+void Timed(benchmark::State& state, Body&& body) {
+  const double start = ProcessCpuSeconds();
+  for (auto _ : state) body();
+  state.counters["all_threads_cpu_us"] =
+      benchmark::Counter((ProcessCpuSeconds() - start) * 1e6, benchmark::Counter::kAvgIterations);
+}
+
 World& TheWorld() {
   static World world;
   return world;
@@ -192,18 +210,20 @@ World& TheWorld() {
 
 void BM_ArcadeFrameWithCrt(benchmark::State& state) {
   World& world = TheWorld();
-  for (auto _ : state)
+  Timed(state, [&] {
     world.Frame([](RoutineFrame& f) {
       f.Call(CRT_Do_Stretch, f.Global(ArcadeVP_Surface), 400, 150, 800, 600, f.Global(ArcadeVP_Sizes), true, 0.2,
              true, 0.025, 80, true, true, true, 0.04);
     });
+  });
 }
 BENCHMARK(BM_ArcadeFrameWithCrt)->Unit(benchmark::kMicrosecond);
 
 void BM_ArcadeFramePlainStretch(benchmark::State& state) {
   World& world = TheWorld();
-  for (auto _ : state)
+  Timed(state, [&] {
     world.Frame([](RoutineFrame& f) { f.Call(draw_surface_stretched, f.Global(ArcadeVP_Surface), 400, 150, 800, 600); });
+  });
 }
 BENCHMARK(BM_ArcadeFramePlainStretch)->Unit(benchmark::kMicrosecond);
 
@@ -212,19 +232,19 @@ BENCHMARK(BM_ArcadeFramePlainStretch)->Unit(benchmark::kMicrosecond);
 // CRT pass against the plain stretch, with the viewport as the last frame left it.
 void BM_ArcadeFrameDrawsAlone(benchmark::State& state) {
   World& world = TheWorld();
-  for (auto _ : state) world.Frame([](RoutineFrame&) {});
+  Timed(state, [&] { world.Frame([](RoutineFrame&) {}); });
 }
 BENCHMARK(BM_ArcadeFrameDrawsAlone)->Unit(benchmark::kMicrosecond);
 
 template <class Show>
 void ShowAlone(benchmark::State& state, Show&& show) {
   TheWorld();
-  for (auto _ : state) {
+  Timed(state, [&] {
     RoutineFrame f(nullptr, nullptr, "bench");
     show(f);
     Graphics::FlushBatch();
     GlDevice_Finish();
-  }
+  });
 }
 
 void BM_ArcadeCrtPassAlone(benchmark::State& state) {

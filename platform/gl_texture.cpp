@@ -38,48 +38,58 @@ bool IsDepth(int32_t code) { return code == 7 || code == 8; }
 
 // Framebuffer objects of our own, made in the context current when they were made; a new
 // context (the window remade) gets new ones.
-GLuint g_framebuffer = 0;  // the render-target framebuffer
 GLuint g_readFramebuffer = 0;
 GLuint g_resolveFramebuffer = 0;
 SDL_GLContext g_context = nullptr;
 
-// What the render-target framebuffer holds (colour 0-3, then depth) and its draw buffers, so that
-// a target set again as it was is only bound: attaching anew makes the driver take the target for
-// a new one, which ends the batch of work it gathers for it. Forgotten whenever a texture or a
-// renderbuffer is deleted, since a framebuffer that is not bound keeps a deleted one attached and
-// a new one may take its name.
-GlAttachment g_attached[5];
-GLenum g_drawBuffers[4] = {};
-bool g_attachedKnown = false;
+// One framebuffer per set of targets (colour 0-3, then depth), each keeping its attachments and
+// draw buffers, so that targets drawn in turn (a surface, another, the frame) are each only bound:
+// attaching anew makes the driver check and take the target as a new one every time. The least
+// recently bound one gives way to a new set. One holding a texture or renderbuffer that is
+// deleted goes with it, since a framebuffer that is not bound keeps a deleted one attached and a
+// new one may take its name.
+struct TargetFramebuffer {
+  GLuint name = 0;
+  GlAttachment attached[5];
+  uint64_t lastBound = 0;
+};
+constexpr int kTargetFramebuffers = 8;
+TargetFramebuffer g_targets[kTargetFramebuffers];
+uint64_t g_bindCount = 0;
 
-void ForgetAttachments() { g_attachedKnown = false; }
+bool SameAttachment(const GlAttachment& a, const GlAttachment& b) {
+  return a.name == b.name && a.renderbuffer == b.renderbuffer;
+}
+
+void DeleteTargetFramebuffer(TargetFramebuffer& f) {
+  if (f.name != 0) glDeleteFramebuffers(1, &f.name);
+  f = TargetFramebuffer{};
+}
+
+// The framebuffers holding `name` (a renderbuffer or a texture) are deleted.
+void ForgetAttachment(uint32_t name, bool renderbuffer) {
+  for (TargetFramebuffer& f : g_targets) {
+    if (f.name == 0) continue;
+    for (const GlAttachment& a : f.attached)
+      if (a.name == name && a.renderbuffer == renderbuffer) {
+        DeleteTargetFramebuffer(f);
+        break;
+      }
+  }
+}
 
 void FollowContext() {
   SDL_GLContext now = SDL_GL_GetCurrentContext();
   if (now == g_context) return;
   g_context = now;
-  g_framebuffer = 0;
   g_readFramebuffer = 0;
   g_resolveFramebuffer = 0;
-  ForgetAttachments();
+  for (TargetFramebuffer& f : g_targets) f = TargetFramebuffer{};  // the old context's names
 }
 
 void Attach(GLenum point, const GlAttachment& a) {
-  if (a.renderbuffer) {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, 0, 0);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, a.name);
-  } else {
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, 0);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, a.name, 0);
-  }
-}
-
-// Attaches `a` at `point` unless the framebuffer holds it there already (slot: its g_attached).
-void AttachIfChanged(int slot, GLenum point, const GlAttachment& a) {
-  GlAttachment& held = g_attached[slot];
-  if (g_attachedKnown && held.name == a.name && held.renderbuffer == a.renderbuffer) return;
-  Attach(point, a);
-  held = a;
+  if (a.renderbuffer) glFramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, a.name);
+  else glFramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, a.name, 0);
 }
 
 // Depth words on the device keep depth in the low 24 bits and stencil on top; OpenGL packs
@@ -164,8 +174,9 @@ uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
 void GlTexture_Delete(uint32_t texture) {
   if (texture == 0 || !GlContext_Current()) return;
   const GLuint t = texture;
+  gtd::FollowContext();
+  gtd::ForgetAttachment(texture, false);
   glDeleteTextures(1, &t);
-  gtd::ForgetAttachments();
 }
 
 void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x, int32_t y,
@@ -239,28 +250,37 @@ void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const
 void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth) {
   if (!GlContext_Current()) return;
   gtd::FollowContext();
-  bool any = depth.name != 0;
-  for (int i = 0; i < 4; ++i) any = any || colour[i].name != 0;
+  const GlAttachment wanted[5] = {colour[0], colour[1], colour[2], colour[3], depth};
+  bool any = false;
+  for (const GlAttachment& a : wanted) any = any || a.name != 0;
   if (!any) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
   }
-  if (gtd::g_framebuffer == 0) glGenFramebuffers(1, &gtd::g_framebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, gtd::g_framebuffer);
+  gtd::TargetFramebuffer* slot = &gtd::g_targets[0];
+  for (gtd::TargetFramebuffer& f : gtd::g_targets) {
+    bool same = f.name != 0;
+    for (int i = 0; same && i < 5; ++i) same = gtd::SameAttachment(f.attached[i], wanted[i]);
+    if (same) {
+      f.lastBound = ++gtd::g_bindCount;
+      glBindFramebuffer(GL_FRAMEBUFFER, f.name);
+      return;
+    }
+    if (slot->name != 0 && (f.name == 0 || f.lastBound < slot->lastBound)) slot = &f;
+  }
+  gtd::DeleteTargetFramebuffer(*slot);
+  glGenFramebuffers(1, &slot->name);
+  glBindFramebuffer(GL_FRAMEBUFFER, slot->name);
   GLenum buffers[4];
-  bool sameBuffers = gtd::g_attachedKnown;
   for (int i = 0; i < 4; ++i) {
     const GLenum point = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(i);
-    gtd::AttachIfChanged(i, point, colour[i]);
+    if (colour[i].name != 0) gtd::Attach(point, colour[i]);
     buffers[i] = colour[i].name != 0 ? point : GL_NONE;
-    sameBuffers = sameBuffers && buffers[i] == gtd::g_drawBuffers[i];
   }
-  gtd::AttachIfChanged(4, GL_DEPTH_STENCIL_ATTACHMENT, depth);
-  if (!sameBuffers) {
-    glDrawBuffers(4, buffers);
-    for (int i = 0; i < 4; ++i) gtd::g_drawBuffers[i] = buffers[i];
-  }
-  gtd::g_attachedKnown = true;
+  if (depth.name != 0) gtd::Attach(GL_DEPTH_STENCIL_ATTACHMENT, depth);
+  glDrawBuffers(4, buffers);
+  for (int i = 0; i < 5; ++i) slot->attached[i] = wanted[i];
+  slot->lastBound = ++gtd::g_bindCount;
 }
 
 uint32_t GlRenderbuffer_Create(int32_t format, int32_t width, int32_t height, int32_t samples) {
@@ -279,8 +299,9 @@ uint32_t GlRenderbuffer_Create(int32_t format, int32_t width, int32_t height, in
 void GlRenderbuffer_Delete(uint32_t renderbuffer) {
   if (renderbuffer == 0 || !GlContext_Current()) return;
   const GLuint rb = renderbuffer;
+  gtd::FollowContext();
+  gtd::ForgetAttachment(renderbuffer, true);
   glDeleteRenderbuffers(1, &rb);
-  gtd::ForgetAttachments();
 }
 
 bool GlRenderbuffer_SupportsSamples(int32_t format, int32_t samples) {
@@ -346,11 +367,11 @@ void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int
 void GlRenderTargets_Release() {
   if (!GlContext_Current()) return;
   gtd::FollowContext();
-  for (GLuint* f : {&gtd::g_framebuffer, &gtd::g_readFramebuffer, &gtd::g_resolveFramebuffer}) {
+  for (GLuint* f : {&gtd::g_readFramebuffer, &gtd::g_resolveFramebuffer}) {
     if (*f != 0) glDeleteFramebuffers(1, f);
     *f = 0;
   }
-  gtd::ForgetAttachments();
+  for (gtd::TargetFramebuffer& f : gtd::g_targets) gtd::DeleteTargetFramebuffer(f);
 }
 
 }  // namespace bw

@@ -54,8 +54,8 @@ struct GlAttachment {
   uint32_t name = 0;
   bool renderbuffer = false;
 };
-// Draws into up to four colour attachments and a depth attachment through one framebuffer of our
-// own; with no attachment at all, into the window's back buffer.
+// Draws into up to four colour attachments and a depth attachment through a framebuffer of our
+// own, one kept per set of attachments; with no attachment at all, into the window's back buffer.
 void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth);
 // Copies a colour texture (row 0 at the top) over the whole back buffer of the window, scaled
 // to its size; the bound framebuffer is kept. Scaling filters linearly.

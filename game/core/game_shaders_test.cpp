@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sdl_window.h"
@@ -258,6 +260,81 @@ TEST_F(GameShaders, CrtWithEveryEffectOffDrawsThePictureAsItIs) {
   SetF(kCrt, "uni_use_scanlines", {1});
   Quad(Texture({0xffffffffu}, 1, 1));
   EXPECT_LT(Channel(Pixel(8, 0), 0), 255) << "the top of the first scanline is darkened";
+}
+
+// Each effect alone on a fixed picture changes what it should and leaves the rest as it is.
+TEST_F(GameShaders, CrtEachEffectAloneChangesItsOwnPartOfThePicture) {
+  ASSERT_TRUE(compiled_[kCrt]) << errors_[kCrt];
+  const uint32_t kRed = 0xff0000ffu, kGreen = 0xff00ff00u, kWhite = 0xffffffffu;
+  struct Case {
+    const char* what;
+    std::vector<std::pair<const char*, double>> uniforms;
+    std::vector<uint32_t> texels;  // a row
+    int32_t x, y;
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"distortion pushes the corner off the picture", {{"uni_use_radial_distortion", 1}, {"uni_radial_distortion_amount", 2}},
+       {kWhite}, 2, 2, 0xff000000u},
+      {"distortion leaves the centre", {{"uni_use_radial_distortion", 1}, {"uni_radial_distortion_amount", 2}},
+       {kWhite}, 32, 32, kWhite},
+      {"the border darkens a rounded corner",
+       {{"uni_use_border", 1}, {"uni_border_corner_size", 0.25}, {"uni_border_corner_smoothness", 80}}, {kWhite}, 1,
+       1, 0xff000000u},
+      {"the border leaves the middle of an edge",
+       {{"uni_use_border", 1}, {"uni_border_corner_size", 0.25}, {"uni_border_corner_smoothness", 80}}, {kWhite}, 32,
+       1, kWhite},
+      // One pixel of the multiple is a quarter of the picture: red comes from the right, blue from
+      // the left, green stays.
+      {"separation: red from the green texel on the right", {{"uni_use_RGB_separation", 1}}, {kRed, kGreen}, 24, 32,
+       0xff000000u},
+      {"separation: red a texel in", {{"uni_use_RGB_separation", 1}}, {kRed, kGreen}, 8, 32, kRed},
+      {"separation: green keeps its place", {{"uni_use_RGB_separation", 1}}, {kRed, kGreen}, 56, 32, kGreen},
+      {"scanlines leave the middle of a row", {{"uni_use_scanlines", 1}}, {kWhite}, 32, 32, kWhite},
+  };
+  const char* const switches[] = {"uni_use_radial_distortion", "uni_use_border", "uni_use_scanlines",
+                                  "uni_use_RGB_separation", "uni_use_noise"};
+  for (const Case& c : cases) {
+    Select(kCrt);
+    SetF(kCrt, "uni_crt_sizes", {2, 1, 4, 2});
+    for (const char* name : switches) SetF(kCrt, name, {0});
+    for (const auto& [name, value] : c.uniforms) SetF(kCrt, name, {value});
+    Quad(Texture(c.texels, static_cast<int32_t>(c.texels.size()), 1));
+    EXPECT_TRUE(Near(Pixel(c.x, c.y), c.expected)) << c.what << ": " << std::hex << Pixel(c.x, c.y);
+    Call(F_shader_reset, {});
+    GR_EndFrame(false);
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  }
+}
+
+// Noise of full strength on grey scatters around the grey, and the next timer value, even hours
+// into the game, gives another pattern.
+TEST_F(GameShaders, CrtNoiseScattersAroundThePictureAndMovesWithTheTimer) {
+  ASSERT_TRUE(compiled_[kCrt]) << errors_[kCrt];
+  auto row = [&](double timer) {
+    Select(kCrt);
+    SetF(kCrt, "uni_crt_sizes", {64, 64, 64, 64});  // a cell of noise per pixel
+    SetF(kCrt, "uni_use_noise", {1});
+    SetF(kCrt, "uni_noise_strength", {1});
+    SetF(kCrt, "uni_timer", {timer});
+    Quad(Texture({0xff808080u}, 1, 1));
+    std::vector<int32_t> reds;
+    for (int32_t x = 0; x < kSize; ++x) reds.push_back(Channel(Pixel(x, 20), 0));
+    Call(F_shader_reset, {});
+    GR_EndFrame(false);
+    EXPECT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    return reds;
+  };
+  for (const double start : {0.0, 1.0e10}) {
+    const std::vector<int32_t> a = row(start), b = row(start + 16667);
+    double mean = 0;
+    int32_t low = 255, high = 0;
+    for (int32_t r : a) mean += r, low = std::min(low, r), high = std::max(high, r);
+    mean /= static_cast<double>(a.size());
+    EXPECT_NEAR(mean, 128, 32) << start;
+    EXPECT_GT(high - low, 128) << start;
+    EXPECT_NE(a, b) << "the pattern moves at " << start;
+  }
 }
 
 }  // namespace bw::game_shaders_test

@@ -209,6 +209,37 @@ TEST_F(DeviceTextures, RenderTargetStackDrawsIntoSurfacesAndBack) {
   GR_Texture_Free(index);
 }
 
+// Targets drawn in turn, more of them than the device keeps framebuffers for, each keep what was
+// drawn into them last; a target freed and another made (which may take its name) draws into the
+// new one alone.
+TEST_F(DeviceTextures, TargetsDrawnInTurnEachKeepTheirOwnPixels) {
+  constexpr int kTargets = 11;
+  int32_t index[kTargets];
+  for (int32_t& i : index) i = GR_Texture_Create(4, 4, true, false, 6);
+  auto clear = [](int32_t texture, uint32_t colour) {
+    ASSERT_TRUE(Graphics::PushRenderTarget());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, GR_Texture_GetEntry(texture)->texture, nullptr));
+    Window_Clear(colour);
+    Graphics::PopRenderTarget();
+  };
+  auto colourOf = [](int32_t texture) {
+    const std::vector<uint8_t> back = Graphics::ReadTextureRegion(GR_Texture_GetEntry(texture)->texture, 1, 1, 1, 1);
+    uint32_t px = 0;
+    if (back.size() == 4) std::memcpy(&px, back.data(), 4);
+    return px;
+  };
+  auto colour = [](int round, int target) { return 0xFF000000u | static_cast<uint32_t>(round * 64 + target * 8); };
+  for (int round = 0; round < 3; ++round)
+    for (int t = 0; t < kTargets; ++t) ASSERT_NO_FATAL_FAILURE(clear(index[t], colour(round, t)));
+  for (int t = 0; t < kTargets; ++t) EXPECT_EQ(colourOf(index[t]), colour(2, t)) << t;
+  GR_Texture_Free(index[0]);
+  index[0] = GR_Texture_Create(4, 4, true, false, 6);
+  ASSERT_NO_FATAL_FAILURE(clear(index[0], 0xFF00FF00u));
+  EXPECT_EQ(colourOf(index[0]), 0xFF00FF00u);
+  for (int t = 1; t < kTargets; ++t) EXPECT_EQ(colourOf(index[t]), colour(2, t)) << t;
+  for (int32_t i : index) GR_Texture_Free(i);
+}
+
 // The frame target has the back buffer's size and stays through flushes that do not ask for
 // all; the device's largest texture side is taken, at most 16384.
 TEST_F(DeviceTextures, FrameTargetAndLargestSize) {
