@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 #include "game/core/names.h"
 #include "game/core/value.h"
@@ -42,14 +43,13 @@ class RoutineFrame {
   CInstance* other;
 
   static VariableRef Global(VariableName& v) { return VariableRef::OfGlobal(v); }
-  VariableRef Self(VariableName& v) const { return VariableRef::OfObject(AsObject(self), v); }
-  VariableRef Other(VariableName& v) const { return VariableRef::OfObject(AsObject(other), v); }
+  MemberRef Self(VariableName& v) const { return MemberRef(AsObject(self), v); }
+  MemberRef Other(VariableName& v) const { return MemberRef(AsObject(other), v); }
   static VariableRef Member(const Value& target, VariableName& v) { return VariableRef::OfTarget(target, v); }
 
   template <typename... Args>
   Value Call(FunctionName& f, const Args&... args) {
-    Value values[sizeof...(Args) + 1] = {Value(args)...};
-    return CallWith(f, int(sizeof...(Args)), values);
+    return CallValues(f, CallArgument(args)...);
   }
   template <typename... Args>
   Value CallMethod(const Value& method, const Args&... args) {
@@ -81,6 +81,37 @@ class RoutineFrame {
     return CallSlow(f, argc, args);
   }
   Value CallMethodWith(const Value& method, int argc, Value* args);
+
+ private:
+  // An argument as a call passes it: a Value as it stands, anything else as a Value made for the
+  // call (it lives until the call's statement ends).
+  template <typename T>
+  static decltype(auto) CallArgument(const T& argument) {
+    if constexpr (std::is_same_v<T, Value>) return (argument);
+    else return Value(argument);
+  }
+  // A built-in reads its arguments where they lie (it copies them into its own frame or reads
+  // them through const pointers, and never owns or changes them), so it is handed pointers at the
+  // caller's values; a script's run publishes its arguments as one array of values it owns for the
+  // call, and everything else takes the full call, so they get copies.
+  template <typename... Values>
+  Value CallValues(FunctionName& f, const Values&... values) {
+    constexpr int n = int(sizeof...(Values));
+    if constexpr (n <= kBuiltinCallInlineArgs) {
+      const int32_t id = f.Id();
+      if (id >= 0 && id < FUNCTION_ID_SCRIPT_BASE) {
+        RValue* pointers[n + 1] = {const_cast<RValue*>(values.Raw())...};
+        RValue result;
+        InitUndefined(&result);
+        Builtin_Call(self, other, result, n, id, pointers);
+        return Value::Adopt(result);
+      }
+    }
+    Value copies[n + 1] = {values...};
+    return CallWith(f, n, copies);
+  }
+
+ public:
 
   // new F(args...): runs constructor F on a new struct and gives the struct.
   template <typename... Args>

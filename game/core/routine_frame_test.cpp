@@ -18,6 +18,7 @@ BW_VAR(FacadeNeverSet);
 BW_VAR(hp);
 BW_FUNCTION(math_set_epsilon);
 BW_FUNCTION(string_upper);
+BW_FUNCTION(max);
 BW_FUNCTION(FacadeTest_Twice);
 BW_FUNCTION(FacadeTest_NotWritten);
 
@@ -267,6 +268,13 @@ TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) 
   EXPECT_EQ(f.Call(FacadeTest_Twice, 4, "extra").Real(), 10);
   EXPECT_EQ(code_test::ReportedError([&] { f.Call(FacadeTest_NotWritten); }), "unknown function FacadeTest_NotWritten");
   EXPECT_EQ(f.CallMethod(RoutineFrame::FunctionValue(FacadeTest_Twice), 1).Real(), 3);
+  // A built-in reads the caller's own values where they lie: a text stays the caller's, one value
+  // may stand for two arguments, and a call past the inline argument count answers alike.
+  const Value word("abc"), two(2);
+  EXPECT_STREQ(f.Call(string_upper, word).Text(), "ABC");
+  EXPECT_STREQ(word.Text(), "abc");
+  EXPECT_EQ(f.Call(max, two, Value(1), two, 1.5).Real(), 2);
+  EXPECT_EQ(f.Call(max, 1, 2, 3, 4, 5, 6, 7, 8, 9, two).Real(), 9);
 }
 
 TEST_F(Facade, NewRunsAConstructorOnANewStruct) {

@@ -34,22 +34,26 @@ VariableRef VariableRef::operator[](int32_t index) const {
   return ref;
 }
 
+Value MemberRef::ReadWhole(VxObjectBase* object, VariableName& name) {
+  const int32_t id = name.Id();
+  if (!name.BoundToBuiltin()) {
+    const RValue* slot = Member_FindOwn(object, id, name.Site());
+    if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
+  } else if (id < InstanceBuiltinCount && object->objectKind == OBJECT_KIND_INSTANCE) {
+    RValue out;
+    out.flags = 0;
+    RValue_InitUnset(&out);
+    BuiltinVariableTable[id].getter(AsInstance(object), ARRAY_INDEX_NONE, &out);
+    if (out.Kind() == KIND_UNSET) [[unlikely]]
+      ReportNotSet(object, name, ARRAY_INDEX_NONE);
+    return Value::Adopt(out);
+  }
+  return VariableRef::OfObject(object, name).GetSlow();
+}
+
 Value VariableRef::GetWhole() const {
-  if (scope_ == Scope::Object && depth_ == 0) {
-    const int32_t id = name_->Id();
-    if (!name_->BoundToBuiltin()) {
-      const RValue* slot = Member_FindOwn(object_, id, name_->Site());
-      if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
-    } else if (id < InstanceBuiltinCount && object_->objectKind == OBJECT_KIND_INSTANCE) {
-      RValue out;
-      out.flags = 0;
-      RValue_InitUnset(&out);
-      BuiltinVariableTable[id].getter(AsInstance(object_), ARRAY_INDEX_NONE, &out);
-      if (out.Kind() == KIND_UNSET) [[unlikely]]
-        ReportObjectNotSet(ARRAY_INDEX_NONE);
-      return Value::Adopt(out);
-    }
-  } else if (scope_ == Scope::Global && depth_ == 0) {
+  if (scope_ == Scope::Object && depth_ == 0) return MemberRef::ReadWhole(object_, *name_);
+  if (scope_ == Scope::Global && depth_ == 0) {
     // A global holding a number or a truth is the global object's own slot copied out: the value
     // the full read gives it (a slot not set, or of another kind, takes that read).
     const VxObjectBase* g = GlobalObject();
@@ -61,20 +65,25 @@ Value VariableRef::GetWhole() const {
   return GetSlow();
 }
 
+void MemberRef::WriteWhole(VxObjectBase* object, VariableName& name, const Value& value) {
+  if (!name.BoundToBuiltin()) {
+    Member_Assign(object, name.Id(), value.Raw(), name.Site());
+    return;
+  }
+  VariableRef::OfObject(object, name).AssignSlow(value);
+}
+
 const VariableRef& VariableRef::AssignWhole(const Value& value) const {
-  if (IsOwnMember()) {
-    Member_Assign(object_, name_->Id(), value.Raw(), name_->Site());
+  if (scope_ == Scope::Object && depth_ == 0) {
+    MemberRef::WriteWhole(object_, *name_, value);
     return *this;
   }
   return AssignSlow(value);
 }
 
-const RValue* VariableRef::PlainOwnSlotFound() const {
-  if (!IsOwnMember()) return nullptr;
-  const RValue* slot = Member_FindOwn(object_, name_->Id(), name_->Site());
-  if (slot == nullptr) return nullptr;
-  const uint32_t kind = slot->Kind();
-  return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
+const RValue* MemberRef::FindOwnSlot(VxObjectBase* object, VariableName& name) {
+  if (name.BoundToBuiltin()) return nullptr;
+  return Member_FindOwn(object, name.Id(), name.Site());
 }
 
 Value VariableRef::GetSlow() const {
@@ -110,9 +119,11 @@ Value VariableRef::GetSlow() const {
   return whole;
 }
 
-void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const {
+void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const { MemberRef::ReportNotSet(object_, *name_, wholeIndex); }
+
+void MemberRef::ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex) {
   Runtime_ReportError("Variable %s.%s(%d, %d) not set before reading it.",
-                      Variable_OwnerTypeName(AsInstance(object_), nullptr, kTargetSelf), name_->Name(), name_->Id(),
+                      Variable_OwnerTypeName(AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
                       wholeIndex);
 }
 

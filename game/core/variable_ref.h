@@ -9,7 +9,13 @@
 // Reads report what the script would ("... not set before reading it.", an index out of range);
 // writes grow arrays as the script does. Instance built-ins (x, alarm, ...) go through the
 // runner's getters and setters; user members of self use the name's inline slot cache.
+//
+// MemberRef is the reference `Self(v)` and `Other(v)` give: a member of an object known where the
+// access is made, read or written whole. It is two pointers with nothing to release, so one made
+// and used in an expression lives in registers (a VariableRef, which may hold a target value,
+// has a destructor that keeps it in memory); it converts to a VariableRef for everything else.
 
+#include <concepts>
 #include <cstdint>
 
 #include "game/core/names.h"
@@ -17,6 +23,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/member_slots.h"
+#include "runner/value/rollback_running.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
 
@@ -24,6 +31,122 @@ class CInstance;
 class VxObjectBase;
 
 namespace bw::game {
+
+class VariableRef;
+
+// The number types a routine writes its constants in; a comparison with one needs no value.
+template <typename N>
+concept RoutineNumber = std::same_as<N, int> || std::same_as<N, double>;
+
+class MemberRef {
+ public:
+  MemberRef(VxObjectBase* object, VariableName& name) : object_(object), name_(&name) {}
+  MemberRef(const MemberRef&) = default;
+  operator VariableRef() const;
+  VariableRef operator[](int32_t index) const;
+
+  [[gnu::always_inline]] Value Get() const { return Read(object_, *name_); }
+  [[gnu::always_inline]] operator Value() const { return Get(); }
+  [[gnu::always_inline]] const MemberRef& operator=(const Value& value) const {
+    Write(object_, *name_, value);
+    return *this;
+  }
+  const MemberRef& operator=(const MemberRef& other) const { return *this = other.Get(); }
+  const MemberRef& operator+=(const Value& value) const { return *this = Get() + value; }
+  const MemberRef& operator-=(const Value& value) const { return *this = Get() - value; }
+
+  // A number or truth in the object's own slot is read where it lies, with no copy: the answer a
+  // copy would give. Everything else reads whole through Get (a built-in through its getter).
+  [[gnu::always_inline]] double Real() const {
+    if (const RValue* slot = PlainOwnSlot()) return RValue_AsReal(slot);
+    return Get().Real();
+  }
+  [[gnu::always_inline]] int32_t Int() const {
+    if (const RValue* slot = PlainOwnSlot()) return RValue_ToInt32(slot);
+    return Get().Int();
+  }
+  [[gnu::always_inline]] bool Truthy() const {
+    if (const RValue* slot = PlainOwnSlot()) return slot->real > 0.5;
+    return Get().Truthy();
+  }
+  // The object's own user member slot when it holds a real or a boolean (kinds without a count),
+  // so a reader may use the slot as the value; null otherwise (a built-in, not set, another kind).
+  [[gnu::always_inline]] const RValue* PlainOwnSlot() const { return PlainSlot(object_, *name_); }
+
+  // object.name read whole: a user member whose slot the name's cache still names, holding a real
+  // or a boolean, is copied inline; an instance's own built-in (x, hspeed, ...) goes straight to
+  // its getter; everything else (another kind, a member not cached or not set) out of line.
+  [[gnu::always_inline]] static Value Read(VxObjectBase* object, VariableName& name) {
+    if (const RValue* slot = CachedOwnSlot(object, name)) {
+      const uint32_t kind = slot->Kind();
+      if (kind == KIND_REAL || kind == KIND_BOOL) {
+        RValue copy = *slot;
+        return Value::Adopt(copy);
+      }
+    } else if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
+      RValue out;
+      out.flags = 0;
+      RValue_InitUnset(&out);
+      entry->getter(AsInstance(object), ARRAY_INDEX_NONE, &out);
+      if (out.Kind() == KIND_UNSET) [[unlikely]]
+        ReportNotSet(object, name, ARRAY_INDEX_NONE);
+      return Value::Adopt(out);
+    }
+    return ReadWhole(object, name);
+  }
+  // object.name = value: a plain value over a plain value in a slot the name's cache still names
+  // is copied inline; a settable built-in of an instance goes straight to its setter while no
+  // rollback game (whose rules may refuse the write) runs; everything else out of line.
+  [[gnu::always_inline]] static void Write(VxObjectBase* object, VariableName& name, const Value& value) {
+    if (RValue* slot = const_cast<RValue*>(CachedOwnSlot(object, name))) {
+      if (KindsCopyPlain(slot->kind, value.Raw()->kind)) {
+        CopyPlain(slot, value.Raw());
+        return;
+      }
+    } else if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
+      if (entry->settable && !RollbackGameRunning) {
+        // The setters take a writable pointer but only copy from it.
+        entry->setter(AsInstance(object), ARRAY_INDEX_NONE, const_cast<RValue*>(value.Raw()));
+        return;
+      }
+    }
+    WriteWhole(object, name, value);
+  }
+  [[gnu::always_inline]] static const RValue* PlainSlot(VxObjectBase* object, VariableName& name) {
+    const RValue* slot = CachedOwnSlot(object, name);
+    if (slot == nullptr && !name.BoundToBuiltin()) slot = FindOwnSlot(object, name);
+    if (slot == nullptr) return nullptr;
+    const uint32_t kind = slot->Kind();
+    return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
+  }
+
+ private:
+  friend class VariableRef;
+  // The user member's slot when the name's cache names it for this object's map without a probe
+  // (the map's binding stamp, or the position in the layout met last): the slot Member_FindOwn
+  // answers first. Null otherwise (a built-in, no map); the caller then takes the whole lookup.
+  [[gnu::always_inline]] static const RValue* CachedOwnSlot(const VxObjectBase* object, VariableName& name) {
+    if (name.BoundToBuiltin() || object->map == nullptr) return nullptr;
+    return Member_CachedOwn(object->map, name.Id(), name.Site());
+  }
+  // The table entry of name when it is bound to an instance built-in and object is an instance.
+  [[gnu::always_inline]] static const BuiltinVariableEntry* InstanceBuiltin(const VxObjectBase* object,
+                                                                         const VariableName& name) {
+    const int32_t id = name.Id();
+    if (uint32_t(id) >= uint32_t(InstanceBuiltinCount) || object->objectKind != OBJECT_KIND_INSTANCE) return nullptr;
+    return &BuiltinVariableTable[id];
+  }
+  // The own slot of a user member through the whole own-member lookup (every cached position,
+  // then a probe); null when the object does not hold it.
+  static const RValue* FindOwnSlot(VxObjectBase* object, VariableName& name);
+  static Value ReadWhole(VxObjectBase* object, VariableName& name);
+  static void WriteWhole(VxObjectBase* object, VariableName& name, const Value& value);
+  // "Variable <owner>.<name>(...) not set before reading it."
+  [[gnu::cold]] static void ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex);
+
+  VxObjectBase* object_;
+  VariableName* name_;
+};
 
 class VariableRef {
  public:
@@ -38,7 +161,8 @@ class VariableRef {
 
   VariableRef(const VariableRef& other)
       : scope_(other.scope_), depth_(other.depth_), object_(other.object_), name_(other.name_) {
-    for (int k = 0; k < 3; ++k) index_[k] = other.index_[k];
+    // Only the indices in use are read: a reference of no depth (most of them) copies none.
+    for (int k = 0; k < depth_; ++k) index_[k] = other.index_[k];
     if (scope_ == Scope::Target) RValue_CopyInit(&target_, &other.target_);
   }
   ~VariableRef() {
@@ -46,85 +170,52 @@ class VariableRef {
   }
   VariableRef operator[](int32_t index) const;
 
-  // A user member of an object, read or written whole, is the common case: a real or a boolean
-  // whose slot the name's cache still names is copied inline; every other own member from the
-  // name's slot cache, and everything else (and a member not set) takes the full path.
-  // An instance's own built-in (x, hspeed, ...) read whole goes straight to its getter.
+  // A member of an object read or written whole takes MemberRef's forms; everything else
+  // (globals, targets, indices) the full path.
   [[gnu::always_inline]] Value Get() const {
-    if (const RValue* slot = CachedOwnSlot()) {
-      const uint32_t kind = slot->Kind();
-      if (kind == KIND_REAL || kind == KIND_BOOL) {
-        RValue copy = *slot;
-        return Value::Adopt(copy);
-      }
-    }
+    if (scope_ == Scope::Object && depth_ == 0) return MemberRef::Read(object_, *name_);
     return GetWhole();
   }
-  operator Value() const { return Get(); }
-  // A plain value over a plain value in a slot the name's cache still names is copied inline.
+  [[gnu::always_inline]] operator Value() const { return Get(); }
   [[gnu::always_inline]] const VariableRef& operator=(const Value& value) const {
-    if (RValue* slot = const_cast<RValue*>(CachedOwnSlot())) {
-      if (KindsCopyPlain(slot->kind, value.Raw()->kind)) {
-        CopyPlain(slot, value.Raw());
-        return *this;
-      }
+    if (scope_ == Scope::Object && depth_ == 0) {
+      MemberRef::Write(object_, *name_, value);
+      return *this;
     }
     return AssignWhole(value);
   }
   const VariableRef& operator=(const VariableRef& other) const { return *this = other.Get(); }
+  const VariableRef& operator=(const MemberRef& other) const { return *this = other.Get(); }
   const VariableRef& operator+=(const Value& value) const { return *this = Get() + value; }
   const VariableRef& operator-=(const Value& value) const { return *this = Get() - value; }
 
-  // A number or truth of self's own member is read where it lies, with no copy: the answer a
-  // copy would give. Everything else reads whole through Get.
-  double Real() const {
+  [[gnu::always_inline]] double Real() const {
     if (const RValue* slot = PlainOwnSlot()) return RValue_AsReal(slot);
-    return GetWhole().Real();
+    return Get().Real();
   }
-  int32_t Int() const {
+  [[gnu::always_inline]] int32_t Int() const {
     if (const RValue* slot = PlainOwnSlot()) return RValue_ToInt32(slot);
-    return GetWhole().Int();
+    return Get().Int();
   }
-  bool Truthy() const {
+  [[gnu::always_inline]] bool Truthy() const {
     if (const RValue* slot = PlainOwnSlot()) return slot->real > 0.5;
-    return GetWhole().Truthy();
+    return Get().Truthy();
+  }
+  // As MemberRef's, for a member of an object read whole; null in every other case.
+  [[gnu::always_inline]] const RValue* PlainOwnSlot() const {
+    if (scope_ != Scope::Object || depth_ != 0) return nullptr;
+    return MemberRef::PlainSlot(object_, *name_);
   }
 
  private:
+  friend class MemberRef;
   enum class Scope : uint8_t { Global, Object, Target };
   VariableRef(Scope scope, VxObjectBase* object, VariableName& name) : scope_(scope), object_(object), name_(&name) {}
 
-  bool IsOwnMember() const { return scope_ == Scope::Object && depth_ == 0 && !name_->BoundToBuiltin(); }
-  // Self's own user member when its slot holds a real or a boolean (kinds without a count), so a
-  // reader may use the slot as the value; null otherwise (not an own member, not set, another kind).
-  [[gnu::always_inline]] const RValue* PlainOwnSlot() const {
-    const RValue* slot = CachedOwnSlot();
-    if (slot == nullptr) return PlainOwnSlotFound();
-    const uint32_t kind = slot->Kind();
-    return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
-  }
-  // PlainOwnSlot through the whole own-member lookup (every cached position, then a probe).
-  const RValue* PlainOwnSlotFound() const;
-  // Self's own user member's slot when the name's cache names it for this object's map without a
-  // probe (the map's binding stamp, or the position in the layout met last): the slot
-  // Member_FindOwn answers first. Null otherwise; the caller then takes the whole lookup.
-  [[gnu::always_inline]] const RValue* CachedOwnSlot() const {
-    if (!IsOwnMember() || object_->map == nullptr) return nullptr;
-    return Member_CachedOwn(object_->map, name_->Id(), name_->Site());
-  }
   Value GetWhole() const;
   const VariableRef& AssignWhole(const Value& value) const;
-  friend bool operator==(const VariableRef& left, const Value& right);
-  friend bool operator!=(const VariableRef& left, const Value& right);
-  friend bool operator<(const VariableRef& left, const Value& right);
-  friend bool operator>(const VariableRef& left, const Value& right);
-  friend bool operator<=(const VariableRef& left, const Value& right);
-  friend bool operator>=(const VariableRef& left, const Value& right);
-  friend Value operator+(const VariableRef& left, const Value& right);
-  friend Value operator-(const VariableRef& left, const Value& right);
   void ReleaseTarget();
   Value GetSlow() const;
-  // "Variable <owner>.<name>(...) not set before reading it."
   void ReportObjectNotSet(int32_t wholeIndex) const;
   const VariableRef& AssignSlow(const Value& value) const;
   RValue* SlotForWrite() const;
@@ -137,19 +228,28 @@ class VariableRef {
   // scope, so that the references a routine makes most (self and its members) construct and
   // destroy nothing but their fields.
   RValue target_;
-  int32_t index_[3] = {0, 0, 0};
+  // The indices of the first depth_ levels; the rest are never read.
+  int32_t index_[3];
 };
 
-// A variable on the left of a comparison or a sum: a number of self's own member is compared or
-// added where it lies (the same runtime routine the two values would meet); anything else is read
-// whole first. Only the left side is taken by reference, so `Self(a) == Self(b)` picks these too.
-#define BW_GAME_VARIABLE_COMPARE(op, test)                               \
-  inline bool operator op(const VariableRef& left, const Value& right) { \
-    if (const RValue* a = left.PlainOwnSlot()) {                         \
-      const RValue* b = right.Raw();                                     \
-      return test;                                                       \
-    }                                                                    \
-    return left.GetWhole() op right;                                     \
+inline MemberRef::operator VariableRef() const { return VariableRef::OfObject(object_, *name_); }
+inline VariableRef MemberRef::operator[](int32_t index) const { return VariableRef::OfObject(object_, *name_)[index]; }
+
+// Either reference on the left of a comparison or a sum.
+template <typename R>
+concept RoutineVariable = std::same_as<R, VariableRef> || std::same_as<R, MemberRef>;
+
+// A variable on the left of a comparison or a sum: a number of an object's own member is compared
+// or added where it lies (the same runtime routine the two values would meet); anything else is
+// read whole first. Only the left side is taken by reference, so `Self(a) == Self(b)` picks these.
+#define BW_GAME_VARIABLE_COMPARE(op, test)                                            \
+  template <RoutineVariable R>                                                        \
+  [[gnu::always_inline]] inline bool operator op(const R& left, const Value& right) { \
+    if (const RValue* a = left.PlainOwnSlot()) {                                      \
+      const RValue* b = right.Raw();                                                  \
+      return test;                                                                    \
+    }                                                                                 \
+    return left.Get() op right;                                                       \
   }
 BW_GAME_VARIABLE_COMPARE(==, RValue_Equals(a, b))
 BW_GAME_VARIABLE_COMPARE(!=, !RValue_Equals(a, b))
@@ -159,23 +259,46 @@ BW_GAME_VARIABLE_COMPARE(>=, RValue_GreaterEqual(a, b))
 BW_GAME_VARIABLE_COMPARE(<=, [](int c) { return c == 0 || c == -1; }(CompareFast(a, b, true)))
 #undef BW_GAME_VARIABLE_COMPARE
 
-inline Value operator+(const VariableRef& left, const Value& right) {
+// A variable against a number constant (`Self(State) == kStunned`, `Self(z) <= 0`): a real or a
+// truth in an own slot meets the number with no value built, as the value comparison meets a real
+// or a truth against a real (the two reals with the math epsilon); anything else compares against
+// the number's value as before. Other number types keep the value overloads.
+#define BW_GAME_VARIABLE_NUMBER_COMPARE(op, test)                                    \
+  template <RoutineVariable R, RoutineNumber N>                                      \
+  [[gnu::always_inline]] inline bool operator op(const R& left, N right) {           \
+    if (const RValue* a = left.PlainOwnSlot()) {                                     \
+      const int c = CompareReals(a->real, double(right), MathEpsilon);               \
+      return test;                                                                   \
+    }                                                                                \
+    return left.Get() op Value(right);                                               \
+  }
+BW_GAME_VARIABLE_NUMBER_COMPARE(==, c == 0)
+BW_GAME_VARIABLE_NUMBER_COMPARE(!=, c != 0)
+BW_GAME_VARIABLE_NUMBER_COMPARE(<, c == -1)
+BW_GAME_VARIABLE_NUMBER_COMPARE(>, c == 1)
+BW_GAME_VARIABLE_NUMBER_COMPARE(>=, c == 0 || c == 1)
+BW_GAME_VARIABLE_NUMBER_COMPARE(<=, c == 0 || c == -1)
+#undef BW_GAME_VARIABLE_NUMBER_COMPARE
+
+template <RoutineVariable R>
+[[gnu::always_inline]] inline Value operator+(const R& left, const Value& right) {
   if (const RValue* slot = left.PlainOwnSlot()) {
     RValue out;
     InitUndefined(&out);
     RValue_Add(&out, slot, right.Raw());
     return Value::Adopt(out);
   }
-  return left.GetWhole() + right;
+  return left.Get() + right;
 }
-inline Value operator-(const VariableRef& left, const Value& right) {
+template <RoutineVariable R>
+[[gnu::always_inline]] inline Value operator-(const R& left, const Value& right) {
   if (const RValue* slot = left.PlainOwnSlot()) {
     RValue out;
     InitUndefined(&out);
     RValue_Sub(&out, slot, right.Raw());
     return Value::Adopt(out);
   }
-  return left.GetWhole() - right;
+  return left.Get() - right;
 }
 
 }  // namespace bw::game

@@ -1,0 +1,168 @@
+// A routine's reads and writes of an instance's own members and built-ins take inline paths (the
+// name's slot cache, the built-in's getter or setter); each must answer as the runtime's own read
+// and write of the variable do, of every kind, a kind change, a member never set and a built-in
+// that refuses the write included.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "game/core/controller_test_world.h"
+#include "runner/value/rollback_running.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/variable_access.h"
+
+namespace bw::game::variable_ref_test {
+
+BW_VAR(hp);
+BW_VAR(RoutineNeverSet);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
+BW_BUILTIN_VAR(id);
+BW_BUILTIN_VAR(object_index);
+BW_BUILTIN_VAR(visible);
+BW_BUILTIN_VAR(image_index);
+
+constexpr int32_t kObject = 5;
+
+class RoutineInstanceVariables : public test::ControllerWorld {
+ protected:
+  void SetUp() override {
+    ControllerWorld::SetUp();
+    ASSERT_NO_FATAL_FAILURE(LoadGame({}));
+    AddObject(kObject, "oRoutineProbe");
+  }
+  // The runtime's own read of the variable (its error text when it reports one).
+  static std::string RuntimeRead(CInstance* inst, VariableName& name, Value* out) {
+    return code_test::ReportedError([&] {
+      Object_GetVariable(AsObject(inst), name.Id(), ARRAY_INDEX_NONE, out->Raw(), false, false);
+    });
+  }
+};
+
+// The same value and kind (two undefined values, or two reals that are not numbers, alike).
+void ExpectSameValue(const Value& a, const Value& b) {
+  EXPECT_EQ(a.Kind(), b.Kind());
+  EXPECT_EQ(a.Raw()->flags, b.Raw()->flags);
+  if (a.Kind() == KIND_UNDEFINED) return;
+  if (a.Kind() == KIND_REAL && std::isnan(a.Real())) {
+    EXPECT_TRUE(std::isnan(b.Real()));
+    return;
+  }
+  EXPECT_TRUE(RValue_Equals(a.Raw(), b.Raw()));
+}
+
+bool SamePosition(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
+
+// Each form a routine reads a member in (a number, a truth, against a number) on the reference,
+// against the same form on the runtime's whole value: the same answer, or the same error.
+template <typename Ref>
+void ExpectInPlaceFormsAnswerAsWhole(const Ref& ref, const Value& whole) {
+  const auto check = [&](const char* form, auto inPlace, auto onWhole) {
+    SCOPED_TRACE(form);
+    Value a, b;
+    const std::string inPlaceError = code_test::ReportedError([&] { a = Value(inPlace()); });
+    const std::string wholeError = code_test::ReportedError([&] { b = Value(onWhole()); });
+    EXPECT_EQ(inPlaceError, wholeError);
+    if (inPlaceError == "<none>") ExpectSameValue(a, b);
+  };
+  check("Real", [&] { return ref.Real(); }, [&] { return whole.Real(); });
+  check("Int", [&] { return ref.Int(); }, [&] { return whole.Int(); });
+  check("Truthy", [&] { return ref.Truthy(); }, [&] { return whole.Truthy(); });
+  check("== 1", [&] { return ref == 1; }, [&] { return whole == Value(1); });
+  check("!= 0", [&] { return ref != 0; }, [&] { return whole != Value(0); });
+  check("> 2", [&] { return ref > 2; }, [&] { return whole > Value(2); });
+  check("<= 0.4", [&] { return ref <= 0.4; }, [&] { return whole <= Value(0.4); });
+  check(">= 2.5", [&] { return ref >= 2.5; }, [&] { return whole >= Value(2.5); });
+  check("< 7", [&] { return ref < 7; }, [&] { return whole < Value(7); });
+  check("+ 1", [&] { return ref + 1; }, [&] { return whole + Value(1); });
+}
+
+// A member of every kind, written over one of every kind, reads back as the runtime reads it, in
+// each of the forms a routine reads it (whole, as a number, a truth, against a number).
+TEST_F(RoutineInstanceVariables, OwnMembersOfEveryKindAnswerAsTheRuntimesRead) {
+  CInstance* inst = Spawn(kObject);
+  const Value kinds[] = {Value(2.5),   Value(0.4),         Value(true), Value(false), Value(int64_t{7}), Value("1"),
+                         Value("word"), RoutineFrame::Array({Value(1)}), RoutineFrame::NewStruct(), Value()};
+  for (const Value& before : kinds) {
+    for (const Value& stored : kinds) {
+      SCOPED_TRACE(std::to_string(before.Kind()) + " then " + std::to_string(stored.Kind()));
+      RoutineFrame f(inst, inst, "test");
+      f.Self(hp) = before;
+      f.Self(hp) = stored;
+      Value runtime;
+      ASSERT_EQ(RuntimeRead(inst, hp, &runtime), "<none>");
+      ExpectSameValue(f.Self(hp).Get(), runtime);
+      ExpectInPlaceFormsAnswerAsWhole(f.Self(hp), runtime);
+      ExpectInPlaceFormsAnswerAsWhole(VariableRef::OfObject(AsObject(inst), hp), runtime);
+    }
+  }
+  // A member never set is reported in the runtime's words by every form.
+  RoutineFrame f(inst, inst, "test");
+  const std::string whole = code_test::ReportedError([&] { f.Self(RoutineNeverSet).Get(); });
+  EXPECT_EQ(whole.rfind("Variable oRoutineProbe.RoutineNeverSet(", 0), 0u) << whole;
+  EXPECT_EQ(code_test::ReportedError([&] { f.Self(RoutineNeverSet).Truthy(); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { f.Self(RoutineNeverSet).Real(); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { (void)(f.Self(RoutineNeverSet) == 1); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { (void)(f.Self(RoutineNeverSet) > 0.5); }), whole);
+}
+
+// Built-ins read through their getters and written through their setters answer as the runtime's
+// read and write of the variable: every value kind written to a position, a read-only built-in
+// refused in the runtime's words.
+TEST_F(RoutineInstanceVariables, BuiltinsReadAndWriteAsTheRuntimeDoes) {
+  CInstance* inst = Spawn(kObject, 10, 20);
+  CInstance* twin = Spawn(kObject, 10, 20);
+  RoutineFrame f(inst, inst, "test");
+  for (VariableName* name : {&x, &y, &id, &object_index, &visible, &image_index}) {
+    SCOPED_TRACE(name->Name());
+    Value runtime;
+    ASSERT_EQ(RuntimeRead(inst, *name, &runtime), "<none>");
+    ExpectSameValue(f.Self(*name).Get(), runtime);
+    EXPECT_EQ(f.Self(*name).Real(), runtime.Real());
+    EXPECT_EQ(f.Self(*name).Truthy(), runtime.Truthy());
+  }
+  struct Write {
+    VariableName* name;
+    Value value;
+  };
+  const Write writes[] = {{&x, Value(5.5)},       {&y, Value(int64_t{7})}, {&x, Value(true)},
+                          {&y, Value("word")},    {&x, Value()},           {&visible, Value(false)},
+                          {&image_index, Value(2)}, {&id, Value(3)},       {&object_index, Value(1)}};
+  for (const Write& w : writes) {
+    SCOPED_TRACE(std::string(w.name->Name()) + " = kind " + std::to_string(w.value.Kind()));
+    const std::string inline_ = code_test::ReportedError([&] { f.Self(*w.name) = w.value; });
+    const std::string runtime = code_test::ReportedError([&] {
+      Variable_SetOnObject(AsObject(twin), w.name->Id(), ARRAY_INDEX_NONE, const_cast<RValue*>(w.value.Raw()));
+    });
+    EXPECT_EQ(inline_, runtime);
+    EXPECT_TRUE(SamePosition(inst->x, twin->x)) << inst->x << " " << twin->x;
+    EXPECT_TRUE(SamePosition(inst->y, twin->y)) << inst->y << " " << twin->y;
+    Value mine, theirs;
+    ASSERT_EQ(RuntimeRead(inst, *w.name, &mine), "<none>");
+    ASSERT_EQ(RuntimeRead(twin, *w.name, &theirs), "<none>");
+    if (w.name != &id) ExpectSameValue(mine, theirs);
+  }
+}
+
+// While a rollback game runs, its rule may refuse a write into an instance: the inline write asks
+// it, as the runtime's write does.
+TEST_F(RoutineInstanceVariables, ABuiltinWriteAsksTheRollbackRuleWhileARollbackGameRuns) {
+  CInstance* inst = Spawn(kObject, 10, 20);
+  RoutineFrame f(inst, inst, "test");
+  auto& hooks = Runtime_Hooks();
+  const auto savedHook = hooks.instanceWriteRefused;
+  const bool savedRunning = RollbackGameRunning;
+  hooks.instanceWriteRefused = [](CInstance*, int32_t, const RValue*) { return true; };
+  RollbackGameRunning = true;
+  f.Self(x) = 99;
+  RollbackGameRunning = false;
+  f.Self(y) = 98;
+  hooks.instanceWriteRefused = savedHook;
+  RollbackGameRunning = savedRunning;
+  EXPECT_EQ(inst->x, 10) << "refused";
+  EXPECT_EQ(inst->y, 98) << "no rollback game: not asked";
+}
+
+}  // namespace bw::game::variable_ref_test
