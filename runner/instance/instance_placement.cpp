@@ -170,6 +170,41 @@ void TakeBack(CDS_List* list, int32_t size) {
   while (list->Size() > size) list->Delete(list->Size() - 1);
 }
 
+// The tests the trial box cannot settle move the instance there and back. Kept out of line so
+// that the common tests stay short.
+[[gnu::noinline]] CInstance* SearchMoved(CInstance* self, float px, float py, int32_t target,
+                                         int32_t tree, CDS_List* list) {
+  TrialMove move(self, px, py);
+  if (self->HasFlag(INSTANCE_BBOX_DIRTY)) self->ComputeBoundingBox(false);
+  return SearchAround(self, tree, list, [target](CInstance* inst) {
+    return AcceptPlaced(inst, target, "Not sure if this should happen");
+  });
+}
+
+[[gnu::noinline]] CInstance* WalkMoved(CInstance* self, float px, float py, int32_t target,
+                                       int32_t tree, CDS_List* list) {
+  TrialMove move(self, px, py);
+  CInstance* first = nullptr;
+  auto consider = [&](CInstance* inst) {  // true ends the walk
+    if (inst == self || bw::CollisionCandidate_Gone(inst)) return false;
+    if (Instance_GetCollisionTree(inst) != tree) return false;
+    if (!inst->CollidesWithInstance(self, true)) return false;
+    if (list == nullptr) {
+      first = inst;
+      return true;
+    }
+    bw::CollisionList_AddInstance(list, inst);
+    return false;
+  };
+  if (target >= 100000) {
+    if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
+  } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
+    for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
+      if (consider(n->instance)) break;
+  }
+  return first;
+}
+
 }  // namespace bw::instance_placement_detail
 
 namespace ipd = bw::instance_placement_detail;
@@ -211,11 +246,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
       }
       ipd::TakeBack(list, listed);
     }
-    ipd::TrialMove move(this, px, py);
-    if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(false);
-    return ipd::SearchAround(this, tree, list, [target](CInstance* inst) {
-      return ipd::AcceptPlaced(inst, target, "Not sure if this should happen");
-    });
+    return ipd::SearchMoved(this, px, py, target, tree, list);
   }
   // The walk without a tree refreshes each candidate's box and the caller's as it goes; the
   // caller's is computed at the trial position instead, when that touches no tree.
@@ -265,26 +296,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
     if (decided) return first;
     ipd::TakeBack(list, listed);
   }
-  ipd::TrialMove move(this, px, py);
-  CInstance* first = nullptr;
-  auto consider = [&](CInstance* inst) {  // true ends the walk
-    if (inst == this || bw::CollisionCandidate_Gone(inst)) return false;
-    if (Instance_GetCollisionTree(inst) != tree) return false;
-    if (!inst->CollidesWithInstance(this, true)) return false;
-    if (list == nullptr) {
-      first = inst;
-      return true;
-    }
-    bw::CollisionList_AddInstance(list, inst);
-    return false;
-  };
-  if (target >= 100000) {
-    if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
-  } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
-    for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
-      if (consider(n->instance)) break;
-  }
-  return first;
+  return ipd::WalkMoved(this, px, py, target, tree, list);
 }
 
 bool CInstance::PlaceMeeting(int32_t target, float px, float py) {
