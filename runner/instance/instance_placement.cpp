@@ -164,10 +164,112 @@ class TrialBox {
   bool dirty_ = false;
 };
 
+// The tree entries around a mover's last tree search, in the order the walk met them. Walls stand
+// still: while the tree keeps its version, a search whose rectangle lies inside the recorded one
+// meets exactly the recorded entries that meet its rectangle, in the recorded order, with no walk.
+// A slot is recorded only when the tree kept its version since the mover's search before, so a
+// tree that changes between every two searches costs a walk each as before, and no more.
+constexpr int kNearbyEntries = 6;
+constexpr int kNearbySlots = 2048;  // by instance id: the instances alive together have near ids
+constexpr float kNearbyMargin = 8;
+struct Nearby {
+  const CInstance* self;
+  const InstanceRTree* tree;
+  uint64_t version;
+  int32_t id;
+  int32_t count;  // -1: no entries recorded (only the version seen); -2: too many to record
+  RTreeRect around;
+  RTreeRect rects[kNearbyEntries];
+  CInstance* entries[kNearbyEntries];
+};
+Nearby g_nearby[kNearbySlots];
+
+bool Inside(const RTreeRect& r, const RTreeRect& around) {
+  return r.minX >= around.minX && r.minY >= around.minY && r.maxX <= around.maxX && r.maxY <= around.maxY;
+}
+
+// Calls visit for every entry of tree meeting rect, in the walk's order, until it returns false.
+template <typename Visit>
+void SearchNear(const CInstance* self, InstanceRTree* tree, const RTreeRect& rect, Visit&& visit) {
+  Nearby& n = g_nearby[static_cast<uint32_t>(self->id) & (kNearbySlots - 1)];
+  const bool same = n.self == self && n.id == self->id && n.tree == tree && n.version == tree->Version();
+  if (same && n.count >= 0 && Inside(rect, n.around)) {
+    for (int32_t i = 0; i < n.count; ++i)
+      if (RTreeRect_Meet(rect, n.rects[i]) && !visit(n.entries[i])) return;
+    return;
+  }
+  const bool crowded = same && n.count == -2;
+  n.self = self;
+  n.id = self->id;
+  n.tree = tree;
+  n.version = tree->Version();
+  n.count = crowded ? -2 : -1;
+  if (!same || crowded) {
+    tree->SearchWith(rect, visit);
+    return;
+  }
+  // The tree stood still since this mover's last search: record the entries around this one.
+  const RTreeRect around{rect.minX - kNearbyMargin, rect.minY - kNearbyMargin,
+                         rect.maxX + kNearbyMargin, rect.maxY + kNearbyMargin};
+  int32_t count = 0;
+  bool whole = true;
+  tree->SearchEntries(around, [&](CInstance* inst, const RTreeRect& r) {
+    if (count < kNearbyEntries) {
+      n.rects[count] = r;
+      n.entries[count] = inst;
+    }
+    ++count;
+    if (RTreeRect_Meet(rect, r) && !visit(inst)) return whole = false;
+    return true;
+  });
+  if (!whole || tree->Version() != n.version) return;
+  if (count > kNearbyEntries) {
+    n.count = -2;
+    return;
+  }
+  n.around = around;
+  n.count = count;
+}
+
 // Takes back the entries a test added to a list before it found it must move after all.
 void TakeBack(CDS_List* list, int32_t size) {
   if (list == nullptr) return;
   while (list->Size() > size) list->Delete(list->Size() - 1);
+}
+
+// The tests the trial box cannot settle move the instance there and back. Kept out of line so
+// that the common tests stay short.
+[[gnu::noinline]] CInstance* SearchMoved(CInstance* self, float px, float py, int32_t target,
+                                         int32_t tree, CDS_List* list) {
+  TrialMove move(self, px, py);
+  if (self->HasFlag(INSTANCE_BBOX_DIRTY)) self->ComputeBoundingBox(false);
+  return SearchAround(self, tree, list, [target](CInstance* inst) {
+    return AcceptPlaced(inst, target, "Not sure if this should happen");
+  });
+}
+
+[[gnu::noinline]] CInstance* WalkMoved(CInstance* self, float px, float py, int32_t target,
+                                       int32_t tree, CDS_List* list) {
+  TrialMove move(self, px, py);
+  CInstance* first = nullptr;
+  auto consider = [&](CInstance* inst) {  // true ends the walk
+    if (inst == self || bw::CollisionCandidate_Gone(inst)) return false;
+    if (Instance_GetCollisionTree(inst) != tree) return false;
+    if (!inst->CollidesWithInstance(self, true)) return false;
+    if (list == nullptr) {
+      first = inst;
+      return true;
+    }
+    bw::CollisionList_AddInstance(list, inst);
+    return false;
+  };
+  if (target >= 100000) {
+    if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
+  } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
+    for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
+      if (consider(n->instance)) break;
+  }
+  return first;
 }
 
 }  // namespace bw::instance_placement_detail
@@ -192,7 +294,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
       CInstance* first = nullptr;
       bw::InstanceRTree* searched = CollisionTrees_Get(tree);
       searched->busy = true;
-      searched->SearchWith(trial.Rect(), [&](CInstance* inst) {
+      ipd::SearchNear(this, searched, trial.Rect(), [&](CInstance* inst) {
         if (inst == this || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen")) return true;
         if (ipd::TrialBox::Excluded(this, inst)) return true;
         if (inst->HasSkeletonCollision()) return decided = false;
@@ -211,11 +313,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
       }
       ipd::TakeBack(list, listed);
     }
-    ipd::TrialMove move(this, px, py);
-    if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(false);
-    return ipd::SearchAround(this, tree, list, [target](CInstance* inst) {
-      return ipd::AcceptPlaced(inst, target, "Not sure if this should happen");
-    });
+    return ipd::SearchMoved(this, px, py, target, tree, list);
   }
   // The walk without a tree refreshes each candidate's box and the caller's as it goes; the
   // caller's is computed at the trial position instead, when that touches no tree.
@@ -265,26 +363,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
     if (decided) return first;
     ipd::TakeBack(list, listed);
   }
-  ipd::TrialMove move(this, px, py);
-  CInstance* first = nullptr;
-  auto consider = [&](CInstance* inst) {  // true ends the walk
-    if (inst == this || bw::CollisionCandidate_Gone(inst)) return false;
-    if (Instance_GetCollisionTree(inst) != tree) return false;
-    if (!inst->CollidesWithInstance(this, true)) return false;
-    if (list == nullptr) {
-      first = inst;
-      return true;
-    }
-    bw::CollisionList_AddInstance(list, inst);
-    return false;
-  };
-  if (target >= 100000) {
-    if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
-  } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
-    for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next)
-      if (consider(n->instance)) break;
-  }
-  return first;
+  return ipd::WalkMoved(this, px, py, target, tree, list);
 }
 
 bool CInstance::PlaceMeeting(int32_t target, float px, float py) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -62,7 +63,10 @@ class PlacementTrialBox : public CollisionWorld {
     std::vector<CInstance*> walls;
     for (const auto& [wx, wy] : std::vector<std::pair<float, float>>{{20, 0}, {20, 8}, {31, 2}, {12.5f, 14}, {60, 60}})
       walls.push_back(Add(wx, wy, kWall));
-    for (CInstance* w : walls) w->ComputeBoundingBox(true);
+    for (CInstance* w : walls) {
+      w->spriteIndex = 2;
+      w->ComputeBoundingBox(true);
+    }
     CInstance* mover = Add(k.mx, k.my, k.moverObject);
     mover->spriteIndex = k.sprite;
     mover->xscale = k.xscale;
@@ -156,6 +160,52 @@ TEST_F(PlacementTrialBox, AnswersAndLeavesTheInstanceAsTheMoveDoes) {
   EXPECT_EQ(Run(cases[0], false).listed, std::vector<int>{});
   EXPECT_EQ(Run(cases[18], false).answer, 0);
   EXPECT_EQ(Run(cases[19], false).answer, -1);
+}
+
+// A mover testing place after place in a tree that stands still is answered from the entries
+// recorded around its last search; the answers follow the walk's, and a wall moved in between
+// is seen at once.
+TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
+  ObjectTable_Find(kWall)->flags |= OBJECT_COLLIDES;  // walls keep their tree entries up to date
+  std::vector<CInstance*> walls;
+  for (const auto& [wx, wy] : std::vector<std::pair<float, float>>{{20, 0}, {20, 8}, {31, 2}, {12.5f, 14}, {60, 60}})
+    walls.push_back(Add(wx, wy, kWall));
+  for (CInstance* w : walls) {
+    w->spriteIndex = 2;
+    w->ComputeBoundingBox(true);
+  }
+  CInstance* mover = Add(0, 0, kPlainMover);
+  auto listed = [&](float px, float py, bool alwaysMoves) {
+    g_placementAlwaysMoves = alwaysMoves;
+    CDS_List list;
+    mover->PlaceQuery(px, py, kWall, &list);
+    g_placementAlwaysMoves = false;
+    std::vector<int> out;
+    for (CInstance* inst : Listed(list))
+      out.push_back(int(std::find(walls.begin(), walls.end(), inst) - walls.begin()));
+    return out;
+  };
+  int hits = 0;
+  for (int step = 0; step < 60; ++step) {
+    if (step == 30) {
+      walls[1]->SetPosition(16, 30);  // out of the way of the first half's places, into the second's
+      walls[3]->SetPosition(2, 4);
+    }
+    const float px = float(step % 30) * 0.5f, py = 4 + float(step % 7) * 0.75f;
+    const std::vector<int> walk = listed(px, py, true);
+    EXPECT_EQ(listed(px, py, false), walk) << "step " << step;
+    hits += walk.empty() ? 0 : 1;
+  }
+  EXPECT_GT(hits, 10);
+  EXPECT_EQ(listed(11, 4, false), std::vector<int>{0});
+  EXPECT_EQ(listed(3, 4, false), std::vector<int>{3});
+  // Standing by the place where a wall comes to stand.
+  EXPECT_EQ(listed(3, 20, false), std::vector<int>{});
+  EXPECT_EQ(listed(3, 20, false), std::vector<int>{});
+  walls[4]->SetPosition(6, 22);
+  EXPECT_EQ(listed(3.5f, 20, false), std::vector<int>{4});
+  walls[4]->SetPosition(60, 60);
+  EXPECT_EQ(listed(3, 20, false), std::vector<int>{});
 }
 
 }  // namespace

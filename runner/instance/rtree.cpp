@@ -226,6 +226,7 @@ void Tree::InsertAtLevel(const Branch& b, int level) {
 }
 
 void Tree::Insert(const RTreeRect& rect, CInstance* data) {
+  version_ = ++versions_;
   Branch b;
   b.rect = rect;
   b.data = data;
@@ -294,6 +295,7 @@ bool Tree::Remove(const RTreeRect& rect, CInstance* data) {
   }
   int i = 0;
   while (leaf->branch[i].data != data) ++i;
+  version_ = ++versions_;
   rt::DisconnectBranch(leaf, i);
   Condense(leaf);
   return true;

@@ -70,6 +70,11 @@ class RTree<CInstance*, float, float, 6, 2> {
   // The same walk with any callable (bool(CInstance*)), inlined.
   template <typename F>
   int SearchWith(const bw::RTreeRect& rect, F&& fn) {
+    return SearchEntries(rect, [&fn](CInstance* inst, const bw::RTreeRect&) { return fn(inst); });
+  }
+  // The same walk, fn (bool(CInstance*, const RTreeRect&)) given each entry's rectangle too.
+  template <typename F>
+  int SearchEntries(const bw::RTreeRect& rect, F&& fn) {
     // Depth first, each node's branches in order (the order a recursive walk takes), with the
     // path kept here: every mover searches every step, and a call per node costs more than the
     // node's own tests.
@@ -96,7 +101,7 @@ class RTree<CInstance*, float, float, 6, 2> {
         for (; i < count; ++i) {
           if (!bw::RTreeRect_Meet(rect, node->branch[i].rect)) continue;
           ++found;
-          if (!fn(node->branch[i].data)) return found;
+          if (!fn(node->branch[i].data, node->branch[i].rect)) return found;
         }
       }
       if (depth == 0) return found;
@@ -113,6 +118,9 @@ class RTree<CInstance*, float, float, 6, 2> {
   bool IsPristine() const { return root_->count == 0 && root_->level == 0 && leafOf_.empty() && !busy; }
 
   bool busy = false;
+  // Changes with every entry added or removed, and differs from the version of every other tree
+  // ever made: a walk's answer recorded at one version holds while the tree keeps it.
+  uint64_t Version() const { return version_; }
 
  private:
   Node* TakeNode();
@@ -133,6 +141,8 @@ class RTree<CInstance*, float, float, 6, 2> {
   // The leaf each entry was last filed in, so that a removal walks up one path instead of
   // searching for the entry; checked against the leaf before it is trusted.
   std::unordered_map<CInstance*, Node*> leafOf_;
+  static inline uint64_t versions_ = 0;
+  uint64_t version_ = ++versions_;
 };
 
 namespace bw {
