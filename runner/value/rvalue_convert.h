@@ -5,6 +5,9 @@
 
 #include <climits>
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runner/value/rvalue.h"
 
@@ -12,14 +15,21 @@ bool RValue_ToBool(const RValue* v);
 bool RValue_AsBool(const RValue* v);
 namespace bw {
 int32_t ToInt32Slow(const RValue* v);
+
+// A real truncated toward zero to 32 bits; NaN and values outside the 32-bit range give the most
+// negative integer. That is exactly what the processor's truncating conversion answers for them,
+// so on x86 the conversion is the one instruction, without the two range tests.
+inline int32_t TruncateRealToInt32(double d) {
+#if defined(__SSE2__)
+  return _mm_cvttsd_si32(_mm_set_sd(d));
+#else
+  return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d) : INT32_MIN;
+#endif
+}
 }  // namespace bw
-// A real converts inline: truncation toward zero; NaN and values outside the 32-bit range give
-// the most negative integer.
+// A real converts inline (bw::TruncateRealToInt32).
 inline int32_t RValue_ToInt32(const RValue* v) {
-  if (v->kind == KIND_REAL) {
-    const double d = v->real;
-    return d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d) : INT32_MIN;
-  }
+  if (v->kind == KIND_REAL) return bw::TruncateRealToInt32(v->real);
   return bw::ToInt32Slow(v);
 }
 int32_t RValue_AsInt32(const RValue* v);

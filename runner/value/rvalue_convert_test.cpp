@@ -106,6 +106,26 @@ TEST(RValueConvert, ToInt32) {
       [](const RValue* v) { return RValue_ToInt32(v); });
 }
 
+// The inline conversion of a real answers what the general one does at every edge of the 32-bit
+// range: truncation toward zero inside it, the most negative integer for NaN and beyond it.
+TEST(RValueConvert, InlineRealToInt32MatchesTheGeneralRule) {
+  const double cases[] = {0.0,           -0.0,          0.5,           -0.5,
+                          2.9,           -2.9,          2147483647.0,  2147483647.9,
+                          2147483648.0,  2147483648.5,  -2147483648.0, -2147483648.9,
+                          -2147483649.0, -2147483649.5, 1e300,         -1e300,
+                          kInf,          -kInf,         kNaN,          4.9e-324};
+  for (double d : cases) {
+    SCOPED_TRACE(std::to_string(d));
+    const int32_t want = d > -2147483649.0 && d < 2147483648.0 ? static_cast<int32_t>(d) : INT32_MIN;
+    RValue real = Real(d);
+    RValue asBool = real;
+    asBool.kind = KIND_BOOL;  // the same payload, through the out-of-line conversion
+    EXPECT_EQ(RValue_ToInt32(&real), want);
+    EXPECT_EQ(bw::ToInt32Slow(&asBool), want);
+    EXPECT_EQ(bw::TruncateRealToInt32(d), want);
+  }
+}
+
 TEST(RValueConvert, ToInt64) {
   RunCases<int64_t>(
       {

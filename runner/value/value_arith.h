@@ -16,8 +16,16 @@
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
+#include "runner/value/rvalue_convert.h"
 
 namespace bw {
+// Both values are plain reals (whole kind words 0, KIND_REAL): one test of the two kind words
+// joined, where two tests would take a branch each.
+inline bool BothPlainReals(const RValue* a, const RValue* b) {
+  static_assert(KIND_REAL == 0);
+  return (a->kind | b->kind) == 0;
+}
+
 RValue* AddAssignSlow(RValue* value, const RValue* right);
 RValue* SubAssignSlow(RValue* value, const RValue* right);
 RValue* MulAssignSlow(RValue* value, const RValue* right);
@@ -26,7 +34,7 @@ RValue* DivAssignSlow(RValue* value, const RValue* right);
 
 // value += right
 inline RValue* RValue_AddAssign(RValue* value, const RValue* right) {
-  if (value->kind == KIND_REAL && right->kind == KIND_REAL) {
+  if (bw::BothPlainReals(value, right)) {
     value->real += right->real;
     return value;
   }
@@ -34,7 +42,7 @@ inline RValue* RValue_AddAssign(RValue* value, const RValue* right) {
 }
 // value -= right
 inline RValue* RValue_SubAssign(RValue* value, const RValue* right) {
-  if (value->kind == KIND_REAL && right->kind == KIND_REAL) {
+  if (bw::BothPlainReals(value, right)) {
     value->real -= right->real;
     return value;
   }
@@ -42,7 +50,7 @@ inline RValue* RValue_SubAssign(RValue* value, const RValue* right) {
 }
 // value *= right
 inline RValue* RValue_MulAssign(RValue* value, const RValue* right) {
-  if (value->kind == KIND_REAL && right->kind == KIND_REAL) {
+  if (bw::BothPlainReals(value, right)) {
     value->real *= right->real;
     return value;
   }
@@ -50,7 +58,7 @@ inline RValue* RValue_MulAssign(RValue* value, const RValue* right) {
 }
 // value /= right (a real zero divisor gives an infinity or NaN, no error)
 inline RValue* RValue_DivAssign(RValue* value, const RValue* right) {
-  if (value->kind == KIND_REAL && right->kind == KIND_REAL) {
+  if (bw::BothPlainReals(value, right)) {
     value->real /= right->real;
     return value;
   }
@@ -109,7 +117,7 @@ inline RValue RealConstant(double d) {
 }  // namespace bw
 
 inline RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right) {
-  if (left->kind == KIND_REAL && right->kind == KIND_REAL)
+  if (bw::BothPlainReals(left, right))
     return bw::StoreRealResult(dest, left->real + right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right->i32), left->flags);
@@ -131,7 +139,7 @@ inline RValue* RValue_RealAdd(RValue* dest, double left, const RValue* right) {
   return RValue_Add(dest, &l, right);
 }
 inline RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right) {
-  if (left->kind == KIND_REAL && right->kind == KIND_REAL)
+  if (bw::BothPlainReals(left, right))
     return bw::StoreRealResult(dest, left->real - right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) - uint32_t(right->i32), left->flags);
@@ -159,7 +167,7 @@ inline RValue* RValue_MulReal(RValue* dest, const RValue* left, double right) {
   return bw::MulRealSlow(dest, left, right);
 }
 inline RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right) {
-  if (left->kind == KIND_REAL && right->kind == KIND_REAL)
+  if (bw::BothPlainReals(left, right))
     return bw::StoreRealResult(dest, left->real / right->real, left->flags);
   return bw::DivSlow(dest, left, right);
 }
@@ -185,13 +193,13 @@ inline double RealMinus(double left, const RValue* right) {
 namespace bw {
 // fmod(x, right) for right != 0. A whole x within 32 bits takes the integer remainder, which is
 // fmod's exact result there; the sign of x is kept, so a zero remainder of a negative x is -0.
+// The truncation answers the most negative integer for NaN and for x outside the 32-bit range, which
+// converts back to x only when x is that integer: the one test finds every whole x within 32 bits.
 inline double RealModInt(double x, int32_t right) {
-  if (x >= -2147483648.0 && x <= 2147483647.0) {
-    const int32_t whole = static_cast<int32_t>(x);
-    if (static_cast<double>(whole) == x) {
-      const int32_t r = right == -1 ? 0 : whole % right;  // INT32_MIN % -1 would trap
-      return std::copysign(static_cast<double>(r), x);
-    }
+  const int32_t whole = TruncateRealToInt32(x);
+  if (static_cast<double>(whole) == x) {
+    const int32_t r = right == -1 ? 0 : whole % right;  // INT32_MIN % -1 would trap
+    return std::copysign(static_cast<double>(r), x);
   }
   return std::fmod(x, double(right));
 }

@@ -236,4 +236,64 @@ TEST(ValueArith, RealModuloAConstantIsFmodBitForBit) {
   }
 }
 
+// The inline two-value forms give what the general forms give, bit for bit with flags and kind,
+// for the pairs they answer inline and for the ones that only look alike (a real whose kind word
+// carries upper bits, mixed kinds).
+TEST(ValueArith, InlineTwoValueFormsMatchTheGeneralOnes) {
+  RValue flaggedReal = Real(2.5);
+  flaggedReal.kind |= 0x01000000u;
+  const RValue values[] = {Real(1.5), Real(-0.0), Real(NAN), Real(INFINITY), I32(7), I32(INT32_MAX),
+                           I64(5), Bool(true), flaggedReal};
+  using Form = RValue* (*)(RValue*, const RValue*, const RValue*);
+  const struct {
+    char op;
+    Form inlineForm, general;
+  } forms[] = {
+      {'+', RValue_Add, bw::AddSlow},
+      {'-', RValue_Sub, bw::SubSlow},
+      {'*', [](RValue* d, const RValue* l, const RValue* r) { return RValue_MulReal(d, l, r->real); },
+       [](RValue* d, const RValue* l, const RValue* r) { return bw::MulRealSlow(d, l, r->real); }},
+      {'/', RValue_Div, bw::DivSlow},
+  };
+  for (const auto& f : forms) {
+    for (RValue left : values) {
+      left.flags = 0x20;
+      for (const RValue& right : values) {
+        if (f.op == '*' && right.kind != KIND_REAL) continue;  // the constant form takes a real
+        SCOPED_TRACE(std::string(1, f.op) + " kinds " + std::to_string(left.kind) + ", " +
+                     std::to_string(right.kind));
+        RValue fast{}, slow{};
+        f.inlineForm(&fast, &left, &right);
+        f.general(&slow, &left, &right);
+        EXPECT_EQ(fast.i64, slow.i64);
+        EXPECT_EQ(fast.flags, slow.flags);
+        EXPECT_EQ(fast.kind, slow.kind);
+      }
+    }
+  }
+  using Compound = RValue* (*)(RValue*, const RValue*);
+  const struct {
+    char op;
+    Compound inlineForm, general;
+  } compounds[] = {{'+', RValue_AddAssign, bw::AddAssignSlow},
+                   {'-', RValue_SubAssign, bw::SubAssignSlow},
+                   {'*', RValue_MulAssign, bw::MulAssignSlow},
+                   {'/', RValue_DivAssign, bw::DivAssignSlow}};
+  for (const auto& f : compounds) {
+    for (const RValue& left : values) {
+      for (const RValue& right : values) {
+        SCOPED_TRACE(std::string(1, f.op) + "= kinds " + std::to_string(left.kind) + ", " +
+                     std::to_string(right.kind));
+        RValue fast = left, slow = left;
+        fast.flags = slow.flags = 0x20;
+        f.inlineForm(&fast, &right);
+        f.general(&slow, &right);
+        EXPECT_EQ(fast.i64, slow.i64);
+        EXPECT_EQ(fast.flags, slow.flags);
+        EXPECT_EQ(fast.kind, slow.kind);
+      }
+    }
+  }
+}
+
 }  // namespace value_arith_test
