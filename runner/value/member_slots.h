@@ -47,8 +47,9 @@ struct MemberSite {
   }
 }
 
-// Probes the map for id; a hit is remembered in site.
-inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& site) {
+// Probes the map for id; a hit is remembered in site. Kept out of line: it is the miss path, and
+// inlined into every member site it would leave the sites too large for the compiler to inline.
+[[gnu::noinline]] inline RValue* Member_ProbeOwn(const PropertyMap* map, int32_t id, MemberSite& site) {
   const int32_t h = PropertyMap::HashOf(id);
   const PropertyMapEntry* entries = map->entries;
   int32_t i = h & map->mask;
@@ -94,20 +95,20 @@ inline bool Member_CopiesOut(const RValue* slot) {
   return Member_ReadsDirectly(slot) || slot->obj == nullptr || slot->obj->objectKind != OBJECT_KIND_ACCESSOR;
 }
 
-inline RValue* Member_ForRead(VxObjectBase* object, int32_t id, MemberSite& site) {
+[[gnu::always_inline]] inline RValue* Member_ForRead(VxObjectBase* object, int32_t id, MemberSite& site) {
   RValue* slot = Member_FindOwn(object, id, site);
   if (slot != nullptr && Member_CopiesOut(slot)) return slot;
   return object->GetVarSlotForRead(id);
 }
 
-inline RValue* Member_ForWrite(VxObjectBase* object, int32_t id, MemberSite& site) {
+[[gnu::always_inline]] inline RValue* Member_ForWrite(VxObjectBase* object, int32_t id, MemberSite& site) {
   if (RValue* slot = Member_FindOwn(object, id, site)) return slot;
   return object->GetVarSlotForWrite(id);
 }
 
 // object.id = value, with the object on the owner stack while a reference is copied in.
 void Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value);
-inline void Member_Assign(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
+[[gnu::always_inline]] inline void Member_Assign(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
   RValue* slot = Member_ForWrite(object, id, site);
   if (KindsCopyPlain(slot->kind, value->kind)) {
     CopyPlain(slot, value);
