@@ -135,10 +135,7 @@ void GC_CollectAll() {
   gc.enabled = true;
   GC_Collect(4);
   gc.enabled = wasEnabled;
-  if (gc.multithreaded) {
-    bw::GC_WaitForThread();
-    GC_ProcessDecrefList();
-  }
+  if (gc.multithreaded) bw::GC_ReleaseEverythingHandedOver();
 }
 
 void bw::GC_SetTargetFrameTime(int64_t microseconds) {

@@ -11,8 +11,11 @@
 void GC_DropRuntimeRoots() {
   bw::GCCollector& gc = bw::g_gc;
   // The collector thread's releases finish and their reference drops come back first.
-  if (gc.multithreaded && bw::GC_ThreadStarted()) bw::GC_WaitForThread();
-  GC_ProcessDecrefList();
+  if (gc.multithreaded && bw::GC_ThreadStarted()) {
+    bw::GC_ReleaseEverythingHandedOver();
+  } else {
+    GC_ProcessDecrefList();
+  }
   if (VxObjectBase* global = bw::g_globalObject) {
     GC_ForgetObject(global);
     global->flags &= ~VXOBJ_GC_REMEMBERED;

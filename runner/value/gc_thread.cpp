@@ -229,6 +229,15 @@ void bw::GC_WaitForThread() {
   while (GC_ThreadBusy()) std::this_thread::yield();
 }
 
+void bw::GC_ReleaseEverythingHandedOver() {
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+  if (gc_thread_detail::g_release.handOverCount == 0) return;
+  GC_SubmitTurn();
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+}
+
 bool bw::GC_SubmitTurn() {
   namespace d = gc_thread_detail;
   GCDeferredRelease& r = d::g_release;

@@ -80,6 +80,9 @@ bool DeferredRelease_HasRoomFor(int32_t objects);
 bool GC_ThreadBusy();
 // Busy-waits until the thread has finished every request.
 void GC_WaitForThread();
+// Waits for the thread and runs the decref pass; objects handed over while its turn ran are then
+// released by one more turn, so that nothing handed over is left waiting.
+void GC_ReleaseEverythingHandedOver();
 // Gives the thread the hand-over list and array free list when either is non-empty; returns
 // whether anything was handed over. Without a running thread the turn runs here and now.
 bool GC_SubmitTurn();
