@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "runner/value/compiled_code.h"
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/objects_chunk.h"
+#include "tools/datawin/routine_binding.h"
 
 namespace bw::game::test {
 
@@ -87,6 +89,17 @@ class EnemyWorld : public ControllerWorld {
   // The script assets whose global code a test needs run at load.
   virtual std::vector<std::string> GlobalScripts() const { return {}; }
 
+  // A species test's own objects, at their indices (one already in the table below is replaced):
+  // every routine "bws_Object_<name>_<Event>_<n>" of the routine table is bound to it, as the data
+  // file build binds an object's events.
+  struct SpeciesObject {
+    int32_t index;
+    const char* name;
+    int32_t parent;
+    int32_t sprite;
+  };
+  virtual std::vector<SpeciesObject> SpeciesObjects() const { return {}; }
+
   void SetUp() override {
     ControllerWorld::SetUp();
     EnemyAnswers() = EnemyStandIns();
@@ -103,7 +116,8 @@ class EnemyWorld : public ControllerWorld {
       if (!present) new TestRoutineRegistration(s.tableName, s.routine);
       TestReplacements().push_back({s.tableName, s.routine, nullptr});
     }
-    ASSERT_TRUE(Load(GlobalScripts(), [](datawin::Writer& w) { WriteObjects(w); }));
+    const std::vector<SpeciesObject> species = SpeciesObjects();
+    ASSERT_TRUE(Load(GlobalScripts(), [&species](datawin::Writer& w) { WriteObjects(w, species); }));
     MakeSprite(kBox, 16, 16, 8, 8);
     MakeSprite(kTile, 8, 8, 0, 0);
     for (const char* name : {"Instances", "Objs_Upper", "Objs_Lower", "ObjsHigher_Upper", "ObjsHigher_Lower",
@@ -222,7 +236,7 @@ class EnemyWorld : public ControllerWorld {
   void MakeSprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {
     Sprite_PutTestBox(sprites_, index, w, h, ox, oy);
   }
-  static void WriteObjects(datawin::Writer& w) {
+  static void WriteObjects(datawin::Writer& w, const std::vector<SpeciesObject>& species) {
     struct Obj {
       int32_t index;
       const char* name;
@@ -286,6 +300,25 @@ class EnemyWorld : public ControllerWorld {
       for (int32_t i = 0; i < info.routineCount; ++i)
         if (std::strcmp(info.routines[i].name, b.routine) == 0)
           records[size_t(b.object)].events.push_back({b.type, b.number, i});
+    for (const SpeciesObject& o : species) {
+      datawin::ObjectRecord& r = records[size_t(o.index)];
+      r.name = o.name;
+      r.sprite = o.sprite;
+      r.parent = o.parent;
+      r.visible = false;
+      r.events.clear();
+      empty[size_t(o.index)] = false;
+      const std::string prefix = std::string("bws_Object_") + o.name + "_";
+      for (int32_t i = 0; i < info.routineCount; ++i) {
+        const std::string name = info.routines[i].name;
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = name.substr(prefix.size());  // <Event>_<n>
+        const size_t cut = rest.find('_');
+        if (cut == std::string::npos || rest.find('_', cut + 1) != std::string::npos) continue;  // a longer name
+        const int32_t type = datawin::EventTypeOfWord(rest.substr(0, cut));
+        if (type >= 0) r.events.push_back({type, std::atoi(rest.c_str() + cut + 1), i});
+      }
+    }
     datawin::WriteObjectsChunk(w, records, 17, empty);
     // An 8-pixel tileset, so that floor tilemaps can be made and read.
     datawin::BackgroundRecord tiles;
