@@ -90,12 +90,7 @@ CInstance* TreeSearch(CInstance* self, const RTreeRect& rect, int32_t treeIndex,
   tree->busy = true;
   tree->SearchWith(rect, [&](CInstance* inst) {
     if (!Accept(inst, self, target, notme, "not sure if this should happen", test)) return true;
-    if (list == nullptr) {
-      first = inst;
-      return false;
-    }
-    CollisionList_AddInstance(list, inst);
-    return true;
+    return !CollisionQuery_TakeMet(list, inst, first);
   });
   tree->busy = false;
   return first;
@@ -189,12 +184,7 @@ CInstance* Collision_LineQuery(CInstance* self, float x1, float y1, float x2, fl
   CInstance* first = nullptr;
   auto visit = [&](CInstance* inst) {
     if (!cqd::Accept(inst, self, target, notme, "not sure if this should happen", test)) return true;
-    if (list == nullptr) {
-      first = inst;
-      return false;
-    }
-    bw::CollisionList_AddInstance(list, inst);
-    return true;
+    return !bw::CollisionQuery_TakeMet(list, inst, first);
   };
   t->busy = true;
   cqd::LineWalk(t->Root(), ox, oy, dx, dy, visit);

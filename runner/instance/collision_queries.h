@@ -40,4 +40,14 @@ bool CollisionCandidate_Gone(const CInstance* inst);
 bool CollisionCandidate_Matches(const CInstance* inst, int32_t target);
 // Appends the instance to a hit list as a plain instance pointer.
 void CollisionList_AddInstance(CDS_List* list, CInstance* inst);
+// A candidate a query has met: without a list it is the answer (kept in `first`) and ends the
+// search; with one it joins the list and the search goes on. True when the search ends.
+inline bool CollisionQuery_TakeMet(CDS_List* list, CInstance* inst, CInstance*& first) {
+  if (list == nullptr) {
+    first = inst;
+    return true;
+  }
+  CollisionList_AddInstance(list, inst);
+  return false;
+}
 }  // namespace bw

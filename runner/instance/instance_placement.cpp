@@ -77,12 +77,7 @@ CInstance* SearchAround(CInstance* self, int32_t treeIndex, CDS_List* list, Acce
   tree->busy = true;
   tree->SearchWith(Instance_TreeRect(self), [&](CInstance* inst) {
     if (inst == self || !accept(inst) || !inst->CollidesWithInstance(self, false)) return true;
-    if (list == nullptr) {
-      first = inst;
-      return false;
-    }
-    CollisionList_AddInstance(list, inst);
-    return true;
+    return !CollisionQuery_TakeMet(list, inst, first);
   });
   tree->busy = false;
   return first;
@@ -256,12 +251,7 @@ void TakeBack(CDS_List* list, int32_t size) {
     if (inst == self || bw::CollisionCandidate_Gone(inst)) return false;
     if (Instance_GetCollisionTree(inst) != tree) return false;
     if (!inst->CollidesWithInstance(self, true)) return false;
-    if (list == nullptr) {
-      first = inst;
-      return true;
-    }
-    bw::CollisionList_AddInstance(list, inst);
-    return false;
+    return bw::CollisionQuery_TakeMet(list, inst, first);
   };
   if (target >= 100000) {
     if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
@@ -299,12 +289,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
         if (ipd::TrialBox::Excluded(this, inst)) return true;
         if (inst->HasSkeletonCollision()) return decided = false;
         if (!trial.Meets(this, inst)) return true;
-        if (list == nullptr) {
-          first = inst;
-          return false;
-        }
-        bw::CollisionList_AddInstance(list, inst);
-        return true;
+        return !bw::CollisionQuery_TakeMet(list, inst, first);
       });
       searched->busy = false;
       if (decided) {
@@ -333,12 +318,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
       recomputed = recomputed || trial.Recomputes();
       if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(true);
       if (!trial.Meets(this, inst)) return false;
-      if (list == nullptr) {
-        first = inst;
-        return true;
-      }
-      bw::CollisionList_AddInstance(list, inst);
-      return false;
+      return bw::CollisionQuery_TakeMet(list, inst, first);
     };
     // The marks are left however the walk ends (a candidate's box may report), unless the move
     // is to answer after all.

@@ -54,12 +54,8 @@ class PlacementTrialBox : public CollisionWorld {
     CollisionWorld::TearDown();
   }
 
-  // Builds the room afresh (walls first, then the mover), runs the test, and takes the room down.
-  Outcome Run(const Case& k, bool alwaysMoves) {
-    g_integerCollisionMode = k.integer;
-    Collision_AllObjectsSwitch = false;
-    CollisionTrees_Reset();
-    for (int32_t o : {kPlainMover, kWall, kQueuedMover}) ObjectTable_Find(o)->flags &= ~OBJECT_COLLIDES_EVENTS;
+  // The five walls every case is set against (where they stand: the first test's table).
+  std::vector<CInstance*> AddWalls() {
     std::vector<CInstance*> walls;
     for (const auto& [wx, wy] : std::vector<std::pair<float, float>>{{20, 0}, {20, 8}, {31, 2}, {12.5f, 14}, {60, 60}})
       walls.push_back(Add(wx, wy, kWall));
@@ -67,6 +63,16 @@ class PlacementTrialBox : public CollisionWorld {
       w->spriteIndex = 2;
       w->ComputeBoundingBox(true);
     }
+    return walls;
+  }
+
+  // Builds the room afresh (walls first, then the mover), runs the test, and takes the room down.
+  Outcome Run(const Case& k, bool alwaysMoves) {
+    g_integerCollisionMode = k.integer;
+    Collision_AllObjectsSwitch = false;
+    CollisionTrees_Reset();
+    for (int32_t o : {kPlainMover, kWall, kQueuedMover}) ObjectTable_Find(o)->flags &= ~OBJECT_COLLIDES_EVENTS;
+    const std::vector<CInstance*> walls = AddWalls();
     CInstance* mover = Add(k.mx, k.my, k.moverObject);
     mover->spriteIndex = k.sprite;
     mover->xscale = k.xscale;
@@ -167,13 +173,7 @@ TEST_F(PlacementTrialBox, AnswersAndLeavesTheInstanceAsTheMoveDoes) {
 // is seen at once.
 TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
   ObjectTable_Find(kWall)->flags |= OBJECT_COLLIDES;  // walls keep their tree entries up to date
-  std::vector<CInstance*> walls;
-  for (const auto& [wx, wy] : std::vector<std::pair<float, float>>{{20, 0}, {20, 8}, {31, 2}, {12.5f, 14}, {60, 60}})
-    walls.push_back(Add(wx, wy, kWall));
-  for (CInstance* w : walls) {
-    w->spriteIndex = 2;
-    w->ComputeBoundingBox(true);
-  }
+  const std::vector<CInstance*> walls = AddWalls();
   CInstance* mover = Add(0, 0, kPlainMover);
   auto listed = [&](float px, float py, bool alwaysMoves) {
     g_placementAlwaysMoves = alwaysMoves;
