@@ -27,6 +27,7 @@ class SpeciesWorld : public EnemyWorld {
   void SetUp() override {
     EnemyWorld::SetUp();
     SetLevel(1);
+    Var(hero_, FloorLevel) = 1;
   }
   // Box sprites, 16 x 16 with the origin at their centre unless told, for the looks a species
   // takes (its mask follows its sprite).
