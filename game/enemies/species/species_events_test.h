@@ -28,6 +28,25 @@ class SpeciesWorld : public EnemyWorld {
     EnemyWorld::SetUp();
     SetLevel(1);
     Var(hero_, FloorLevel) = 1;
+    Var(hero_, vx) = 0;
+    Var(hero_, vy) = 0;
+    // The upper floor everywhere, no lower floor.
+    Glob(TMID_Floor_Upper) = CallScript("layer_tilemap_create", {CallScript("layer_create", {92, "Tiles_Floor_Upper"}), 0, 0, 0, 32, 32});
+    Glob(TMID_Floor_Lower) = CallScript("layer_tilemap_create", {CallScript("layer_create", {93, "Tiles_Floor_Lower"}), 0, 0, 0, 32, 32});
+    for (int cx = 0; cx < 32; ++cx)
+      for (int cy = 0; cy < 32; ++cy) CallScript("tilemap_set", {Glob(TMID_Floor_Upper).Get(), 1, cx, cy});
+    // Empty water maps for both floors; tile 1 is water.
+    for (VariableName* start : {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3, &WaterTileStart4,
+                                &WaterTileStart5, &WaterTileStart6})
+      Glob(*start) = 1;
+    Glob(TMID_Water_Upper) = CallScript("layer_tilemap_create", {CallScript("layer_create", {90, "Tiles_Water_Upper"}), 0, 0, 0, 32, 32});
+    Glob(TMID_Water_Lower) = CallScript("layer_tilemap_create", {CallScript("layer_create", {91, "Tiles_Water_Lower"}), 0, 0, 0, 32, 32});
+  }
+  // Water on the floor's map over the 8-pixel cells [cx0, cx1) x [cy0, cy1).
+  static void Water(int floor, int cx0, int cy0, int cx1, int cy1) {
+    const Value map = Glob(floor == 1 ? TMID_Water_Upper : TMID_Water_Lower);
+    for (int cx = cx0; cx < cx1; ++cx)
+      for (int cy = cy0; cy < cy1; ++cy) CallScript("tilemap_set", {map, 1, cx, cy});
   }
   // Box sprites, 16 x 16 with the origin at their centre unless told, for the looks a species
   // takes (its mask follows its sprite).
@@ -95,6 +114,18 @@ class SpeciesWorld : public EnemyWorld {
   std::vector<std::unique_ptr<CSprite>> boxes_;
 
   inline static BW_VAR(Level);
+  inline static BW_VAR(TMID_Water_Upper);
+  inline static BW_VAR(vx);
+  inline static BW_VAR(vy);
+  inline static BW_VAR(TMID_Floor_Upper);
+  inline static BW_VAR(TMID_Floor_Lower);
+  inline static BW_VAR(TMID_Water_Lower);
+  inline static BW_VAR(WaterTileStart1);
+  inline static BW_VAR(WaterTileStart2);
+  inline static BW_VAR(WaterTileStart3);
+  inline static BW_VAR(WaterTileStart4);
+  inline static BW_VAR(WaterTileStart5);
+  inline static BW_VAR(WaterTileStart6);
   inline static BW_VAR(Index);
   inline static BW_VAR(KnockBackTime);
   inline static BW_VAR(Hit_Stun);
