@@ -34,6 +34,7 @@ BW_VAR(TMID_StairMonuments);
 BW_VAR(TMID_Decor_Lower);
 BW_VAR(TMID_Walls_Lower);
 BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(layer);
 
 constexpr int kKeese = 95;
