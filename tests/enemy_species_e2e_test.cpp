@@ -53,6 +53,11 @@ struct SpeciesCase {
 
 // The rows: one per species. The kill begins after `by` and lasts kStrikes strikes.
 const std::vector<SpeciesCase> kSpecies = {
+    {"oEnemy_Gibdo", Shows::kMoves, 50, 1},
+    {"oEnemy_Helmasaur", Shows::kMoves, 80, 1},
+    {"oEnemy_Hoarder", Shows::kMoves, 60},
+    {"oEnemy_Hover", Shows::kCharges, 150, 2, 3},  // its dash; off the water it stays where it is
+    {"oEnemy_Keese", Shows::kCharges, 60, 2, 2},   // it rests until the hero comes near
 };
 
 constexpr int kStrikes = 16, kStrikeEvery = 24;
