@@ -1,0 +1,105 @@
+#pragma once
+// Test support for the enemy species from the rolling spike to the Zol: the enemy test world with
+// these species at their indices, their events bound by name, a level record, and short ways to
+// create one as a spawner does and to run its events as the dispatch runs them.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "game/enemies/enemy_test_world.h"
+
+namespace bw::game::test {
+
+class SpeciesLzWorld : public EnemyWorld {
+ protected:
+  static constexpr int32_t kRollingSpike = 113, kRopa = 114, kRope = 115, kSkeleton = 116, kSnapDragon = 117,
+                           kTektite = 122, kWallmaster = 123, kWizzrobe = 124, kZazak = 125, kVezud = 128,
+                           kZol = 129;
+  static constexpr int kCreate = 0, kDestroy = 1, kAlarm = 2, kStepEvent = 3, kDraw = 8;
+
+  std::vector<SpeciesObject> SpeciesObjects() const override {
+    // The parent with all its events, so that each inherited call reaches it.
+    std::vector<SpeciesObject> list = {{130, "oEnemy", -1, kBox}};
+    for (const auto& [index, name] : Names()) list.push_back({index, name, 130, kBox});
+    return list;
+  }
+  static const std::map<int32_t, const char*>& Names() {
+    static const std::map<int32_t, const char*> names = {
+        {kRollingSpike, "oEnemy_RollingSpike"}, {kRopa, "oEnemy_Ropa"},         {kRope, "oEnemy_Rope"},
+        {kSkeleton, "oEnemy_Skeleton"},         {kSnapDragon, "oEnemy_SnapDragon"}, {kTektite, "oEnemy_Tektite"},
+        {kWallmaster, "oEnemy_Wallmaster"},     {kWizzrobe, "oEnemy_Wizzrobe"}, {kZazak, "oEnemy_Zazak"},
+        {kVezud, "oEnemy_Vezud"},               {kZol, "oEnemy_Zol"}};
+    return names;
+  }
+
+  void SetUp() override {
+    EnemyWorld::SetUp();
+    SetLevelIndex(1);
+  }
+  // The current level's number (and, for the species that read them, its rooms).
+  void SetLevelIndex(double index, Value rooms = Value()) {
+    Value level = Struct();
+    Field(level, Index) = index;
+    Field(level, Rooms) = rooms.IsUndefined() ? Array({}) : rooms;
+    Glob(Level) = level;
+  }
+
+  // An instance of the species at (x, y) on the upper floor, created as a spawner creates it: the
+  // creator's fields first, then its Create event.
+  CInstance* Species(int32_t object, double x, double y) {
+    CInstance* e = Make(object, x, y, "Objs_Upper");
+    Var(e, FloorLevel) = 1;
+    Var(e, ItemHolding) = -1;
+    Var(e, RoomIndex) = 0;
+    Var(e, SectionID) = 0;
+    EXPECT_EQ(Run(e, "Create_0", kCreate, 0), "");
+    return e;
+  }
+  // One of the instance's own events ("Step_0", "Alarm_2" ...), climbing to the parent where it
+  // inherits.
+  static std::string Run(CInstance* e, const std::string& event, int type, int number) {
+    return RunChildEvent(RoutineName(e, event).c_str(), e, type, number);
+  }
+  static std::string RoutineName(CInstance* e, const std::string& event) {
+    return std::string("bws_Object_") + Names().at(e->objectIndex) + "_" + event;
+  }
+  static bool HasEvent(CInstance* e, const std::string& event) {
+    const std::string name = RoutineName(e, event);
+    int32_t count = 0;
+    const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
+    for (int32_t i = 0; i < count; ++i)
+      if (name == table[i].name) return true;
+    return false;
+  }
+  static std::string StepOf(CInstance* e) { return Run(e, "Step_0", kStepEvent, 0); }
+  static std::string BeginStepOf(CInstance* e) { return Run(e, "Step_1", kStepEvent, 1); }
+  static std::string AlarmOf(CInstance* e, int n) { return Run(e, "Alarm_" + std::to_string(n), kAlarm, n); }
+  // One game step as the runner orders it for these objects: Begin Step (when the species has one),
+  // the alarms counting down (an alarm reaching 0 stops and runs its event, when it has one), then
+  // Step.
+  static std::string Frame(CInstance* e) {
+    if (HasEvent(e, "Step_1")) {
+      const std::string error = BeginStepOf(e);
+      if (!error.empty()) return error;
+    }
+    for (int n = 0; n < 12 && Alive(e); ++n) {
+      const double a = Var(e, alarm_)[n].Real();
+      if (a <= 0) continue;
+      Var(e, alarm_)[n] = a - 1;
+      if (a - 1 <= 0) {
+        Var(e, alarm_)[n] = -1;
+        const std::string error = HasEvent(e, "Alarm_" + std::to_string(n)) ? AlarmOf(e, n) : "";
+        if (!error.empty()) return error;
+      }
+    }
+    return Alive(e) ? StepOf(e) : "";
+  }
+
+  inline static BW_VAR(Level);
+  inline static BW_VAR(Index);
+  inline static BW_VAR(Rooms);
+  inline static ::bw::game::VariableName alarm_{"alarm", true};
+};
+
+}  // namespace bw::game::test
