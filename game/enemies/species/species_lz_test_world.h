@@ -36,6 +36,13 @@ class SpeciesLzWorld : public EnemyWorld {
   void SetUp() override {
     EnemyWorld::SetUp();
     SetLevelIndex(1);
+    // Dry floors: the water tilemaps exist and hold no tile.
+    for (auto [tm, name] : {std::pair{&TMID_Water_Upper, "Tiles_Water_Upper"}, {&TMID_Water_Lower, "Tiles_Water_Lower"}}) {
+      const Value water = CallScript("layer_create", {100, name});
+      Glob(*tm) = CallScript("layer_tilemap_create", {water, 0, 0, 0, 32, 32});
+    }
+    for (int n = 1; n <= 6; ++n)
+      CallScript("variable_global_set", {Value(("WaterTileStart" + std::to_string(n)).c_str()), 1000});
   }
   // The current level's number (and, for the species that read them, its rooms).
   void SetLevelIndex(double index, Value rooms = Value()) {
@@ -96,6 +103,22 @@ class SpeciesLzWorld : public EnemyWorld {
     return Alive(e) ? StepOf(e) : "";
   }
 
+  // A knock-back (or a stun) in its last step: the next step ends it with energy left, and the
+  // species sees `KnockBackDone` (`StunDone`) after the parent's part of that step.
+  static void EndingKnockBack(CInstance* e) {
+    Var(e, State) = 10;
+    Var(e, KnockBackTime) = 1;
+  }
+  static void EndingStun(CInstance* e) {
+    Var(e, State) = 13;
+    Var(e, StunCounter) = 1;
+  }
+  static double LayerId(const char* name) { return CallScript("layer_get_id", {name}).Real(); }
+
+  inline static BW_VAR(TMID_Water_Upper);
+  inline static BW_VAR(TMID_Water_Lower);
+  inline static BW_VAR(KnockBackTime);
+  inline static BW_VAR(StunCounter);
   inline static BW_VAR(Level);
   inline static BW_VAR(Index);
   inline static BW_VAR(Rooms);
