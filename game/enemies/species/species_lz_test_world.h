@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/enemies/enemy_test_world.h"
+#include "runner/main/asset_ids.h"
 
 namespace bw::game::test {
 
@@ -60,6 +61,8 @@ class SpeciesLzWorld : public EnemyWorld {
     Var(e, ItemHolding) = -1;
     Var(e, RoomIndex) = 0;
     Var(e, SectionID) = 0;
+    // The species' sprites by number are not in the test world: the box stays its mask.
+    Var(e, mask_index_) = Value::Asset(ASSET_SPRITE, kBox);
     EXPECT_EQ(Run(e, "Create_0", kCreate, 0), "");
     return e;
   }
@@ -123,6 +126,7 @@ class SpeciesLzWorld : public EnemyWorld {
   inline static BW_VAR(Index);
   inline static BW_VAR(Rooms);
   inline static ::bw::game::VariableName alarm_{"alarm", true};
+  inline static ::bw::game::VariableName mask_index_{"mask_index", true};
 };
 
 }  // namespace bw::game::test
