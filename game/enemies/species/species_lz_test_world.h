@@ -16,13 +16,14 @@ class SpeciesLzWorld : public EnemyWorld {
  protected:
   static constexpr int32_t kRollingSpike = 113, kRopa = 114, kRope = 115, kSkeleton = 116, kSnapDragon = 117,
                            kTektite = 122, kWallmaster = 123, kWizzrobe = 124, kZazak = 125, kVezud = 128,
-                           kZol = 129;
+                           kZol = 129, kSwordSwing = 292;
   static constexpr int kCreate = 0, kDestroy = 1, kAlarm = 2, kStepEvent = 3, kDraw = 8;
 
   std::vector<SpeciesObject> SpeciesObjects() const override {
     // The parent with all its events, so that each inherited call reaches it.
     std::vector<SpeciesObject> list = {{130, "oEnemy", -1, kBox}};
     for (const auto& [index, name] : Names()) list.push_back({index, name, 130, kBox});
+    list.push_back({kSwordSwing, "oSwordSwingTest", -1, kBox});
     return list;
   }
   static const std::map<int32_t, const char*>& Names() {
@@ -42,6 +43,18 @@ class SpeciesLzWorld : public EnemyWorld {
       const Value water = CallScript("layer_create", {100, name});
       Glob(*tm) = CallScript("layer_tilemap_create", {water, 0, 0, 0, 32, 32});
     }
+    // An upper floor over the left half of the room only (x below 128), for what is placed by the
+    // tile under a position.
+    const Value upper = CallScript("layer_create", {100, "Tiles_Floor_Upper"});
+    Glob(TMID_Floor_Upper) = CallScript("layer_tilemap_create", {upper, 0, 0, 0, 32, 32});
+    for (int cx = 0; cx < 16; ++cx)
+      for (int cy = 0; cy < 32; ++cy) CallScript("tilemap_set", {Glob(TMID_Floor_Upper).Get(), 1, cx, cy});
+    for (const char* name : {"ObjsDoors_Upper", "ObjsDoors_Lower"}) layers_[name] = AddLayer(name);
+    Var(hero_, Action) = Zeros(8);
+    Var(hero_, InDoor) = false;
+    Var(hero_, InDoor_Full) = false;
+    Var(hero_, RoomIndex) = 0;
+    Var(hero_, FloorLevel) = 1;
     for (int n = 1; n <= 6; ++n)
       CallScript("variable_global_set", {Value(("WaterTileStart" + std::to_string(n)).c_str()), 1000});
   }
@@ -118,6 +131,10 @@ class SpeciesLzWorld : public EnemyWorld {
   }
   static double LayerId(const char* name) { return CallScript("layer_get_id", {name}).Real(); }
 
+  inline static BW_VAR(TMID_Floor_Upper);
+  inline static BW_VAR(Action);
+  inline static BW_VAR(InDoor);
+  inline static BW_VAR(InDoor_Full);
   inline static BW_VAR(TMID_Water_Upper);
   inline static BW_VAR(TMID_Water_Lower);
   inline static BW_VAR(KnockBackTime);
