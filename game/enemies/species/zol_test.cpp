@@ -48,8 +48,8 @@ class ZolSpecies : public test::SpeciesLzWorld {
   }
   static Value Area(double ax, double ay, double w, double h) {
     Value a = Struct();
-    Field(a, x_) = ax;
-    Field(a, y_) = ay;
+    Field(a, x) = ax;
+    Field(a, y) = ay;
     Field(a, width) = w;
     Field(a, height) = h;
     return a;
@@ -62,8 +62,8 @@ class ZolSpecies : public test::SpeciesLzWorld {
     Field(tmpl, Sections) = Array({section});
     Glob(Templates_Room) = Array({Array({}), Array({Array({tmpl})})});
     Value room = Struct();
-    Field(room, x_) = roomX;
-    Field(room, y_) = roomY;
+    Field(room, x) = roomX;
+    Field(room, y) = roomY;
     Field(room, TemplateClass) = 1;
     Field(room, TemplateSubClass) = 0;
     Field(room, TemplateIndex) = 0;
@@ -84,8 +84,6 @@ class ZolSpecies : public test::SpeciesLzWorld {
     ASSERT_EQ(Var(z, State).Real(), 3);
   }
 
-  inline static ::bw::game::VariableName x_{"x", false};
-  inline static ::bw::game::VariableName y_{"y", false};
 };
 
 TEST_F(ZolSpecies, ItReadsItsSectionsEnemyAreasIntoItsGridInRoomPixels) {
