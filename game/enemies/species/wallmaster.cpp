@@ -91,16 +91,16 @@ bool HidingRoom(RoutineFrame& f, const Value& room) {
   return RestingRoom(f, room) || f.Call(TemplateCheck, room, 9, 0).Truthy();
 }
 
-// Hidden only while every corner of its box lies over a hiding room.
+// Hidden only while every corner of its box lies over a hiding room. The lookups have no effects,
+// so the first corner outside one settles it.
 bool OverHidingRooms(RoutineFrame& f) {
   const Value corners[4][2] = {{f.Self(bbox_left).Get(), f.Self(bbox_top).Get()},
                                {f.Self(bbox_right).Get(), f.Self(bbox_top).Get()},
                                {f.Self(bbox_left).Get(), f.Self(bbox_bottom).Get()},
                                {f.Self(bbox_right).Get(), f.Self(bbox_bottom).Get()}};
-  bool all = true;
   for (const auto& c : corners)
-    if (!HidingRoom(f, f.Call(Dungeon_GetRoomIndex, c[0], c[1]))) all = false;
-  return all;
+    if (!HidingRoom(f, f.Call(Dungeon_GetRoomIndex, c[0], c[1]))) return false;
+  return true;
 }
 
 // Steers at a point above the hero, each axis at its own wobbling speed; close enough and seen, it

@@ -106,13 +106,14 @@ bool HeroInAnArea(RoutineFrame& f, const Value& hx, const Value& hy) {
   return false;
 }
 
-// The hero close by inside one of its areas, on its floor, out of doorways and uncaped.
+// The hero close by inside one of its areas, on its floor, out of doorways and uncaped. None of the
+// tests has an effect, so the cheap ones go first and the area search runs only for a hero close by.
 bool HeroWakesIt(RoutineFrame& f) {
   const Value hero = asset::oTavin;
   const Value hx = f.Member(hero, x).Get(), hy = f.Member(hero, y).Get();
-  return !f.Member(hero, InDoor).Truthy() && HeroInAnArea(f, hx, hy) && !f.Member(hero, Cape).Truthy() &&
+  return !f.Member(hero, InDoor).Truthy() && !f.Member(hero, Cape).Truthy() &&
          f.Call(point_distance, f.Self(x).Get(), f.Self(y_base).Get(), hx, hy) <= kRiseReach &&
-         f.Self(FloorLevel) == f.Member(hero, FloorLevel);
+         f.Self(FloorLevel) == f.Member(hero, FloorLevel) && HeroInAnArea(f, hx, hy);
 }
 }  // namespace
 
