@@ -141,6 +141,18 @@ TEST_F(RollingSpikeSpecies, ARoomResetBringsItBackSizedAndStartingAgainAtItsInit
   EXPECT_EQ(CallScript("sprite_get_height", {Var(fresh, MaskSprite).Get()}).Real(), 20);
 }
 
+TEST_F(RollingSpikeSpecies, TheMaskTheSpawnerBuiltIsFreedWhenTheFirstStepBuildsItsOwn) {
+  CInstance* s = Spawned(100, 100, false, 24);
+  const Value spawners = Var(s, MaskSprite);
+  ASSERT_TRUE(SpriteExists(spawners));
+  ASSERT_EQ(Frame(s), "");
+  const Value own = Var(s, MaskSprite);
+  EXPECT_NE(own.Real(), spawners.Real());
+  EXPECT_FALSE(SpriteExists(spawners));
+  EXPECT_TRUE(SpriteExists(own));
+  EXPECT_EQ(CallScript("sprite_get_width", {own}).Real(), 24);
+}
+
 TEST_F(RollingSpikeSpecies, DestroyedItReleasesItsMaskItsWallListAndItsLight) {
   for (bool setUp : {true, false}) {
     SCOPED_TRACE(setUp ? "after its first step" : "before its first step");
