@@ -58,6 +58,17 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Hoarder", Shows::kMoves, 60},
     {"oEnemy_Hover", Shows::kCharges, 150, 2, 3},  // its dash; off the water it stays where it is
     {"oEnemy_Keese", Shows::kCharges, 60, 2, 2},   // it rests until the hero comes near
+    // From the ropa to the zol. The rolling spike moves only as its spawner sets it off and no
+    // sword hurts it; the wallmaster comes only with the level start's challenge and its creation
+    // record; the sword reaches the wizzrobe only while it casts and the zol only once it has
+    // risen; the zazak's fireballs and the vezud's bombs bring the first level's hero down before
+    // the sword can finish either: none of them has a row. The tougher ones come one at a time, so
+    // that the sword's strikes go to it.
+    {"oEnemy_Ropa", Shows::kMoves, 130, 1},       // leaps after a 60-step wait
+    {"oEnemy_Rope", Shows::kMoves, 50},           // always on the move
+    {"oEnemy_Skeleton", Shows::kMoves, 100},      // stands 32 steps at most, then walks
+    {"oEnemy_SnapDragon", Shows::kMoves, 50, 1},  // hops at once
+    {"oEnemy_Tektite", Shows::kMoves, 140, 1},    // stands 30 to 90 steps, then leaps
 };
 
 constexpr int kStrikes = 16, kStrikeEvery = 24;
