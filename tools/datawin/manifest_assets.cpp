@@ -124,7 +124,6 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
     s.speedType = 1;  // frames per game frame
     const std::u32string glyphs = Utf8ToCodes(Str(x, "glyphs"));
     const int64_t glyphsFrom = Int(x, "glyphsFrom", -1);
-    const int32_t scale = static_cast<int32_t>(Int(x, "glyphScale", 1));
     json_object* solid = Get(x, "solid");
     json_object* cells = Get(x, "cells");
     int32_t cellGrid = 0;
@@ -157,7 +156,6 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
         return false;
       }
     }
-    (void)scale;  // the glyphs fill their frames at any scale
     const art::SpriteRecipe recipe = recipes.Choose(slots[i] != nullptr ? s.name : "");
     const int32_t heroSheet = heroFigures ? heroSheets++ : 0;
     if (sheet != nullptr) sheet->StartSprite(std::to_string(index) + " " + s.name);
