@@ -13,7 +13,7 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/data.win ${CMAKE_BINARY_DIR}/audio
                           ${CMAKE_BINARY_DIR}/audiogroup2.dat ${BW_GAME_ROUTINE_LIST}
   COMMAND bw_game_routines ${BW_GAME_ROUTINE_LIST}
   COMMAND datawin build ${CMAKE_SOURCE_DIR}/game/data/game.json ${CMAKE_BINARY_DIR}/data.win
-          -routines ${BW_GAME_ROUTINE_LIST}
+          -routines ${BW_GAME_ROUTINE_LIST} -art ${CMAKE_BINARY_DIR}/art
   DEPENDS bw_game_routines datawin ${BW_GAME_DATA_INPUTS}
   COMMENT "Writing the game data file"
   VERBATIM)

@@ -73,6 +73,8 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_pitfall_scena
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_village_scenario.cpp)
 # The species scenario: a few enemies of one species, named on the command line, beside the hero.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_species_scenario.cpp)
+# The picture for looking at the generated art (-art).
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_art_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)

@@ -26,7 +26,7 @@
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
-#include "tools/datawin/placeholder_art.h"
+#include "tools/datawin/tile_art.h"
 
 namespace bw::dungeon_levels_test {
 
@@ -177,7 +177,7 @@ TEST_F(DungeonLevels, ARoomThatNeverGetsItsObjectsEndsTheBuildWithTheReport) {
   EXPECT_NE(out.find("probe special objects tried 16\n"), std::string::npos) << out;
 }
 
-TEST_F(DungeonLevels, TheFrameShowsTheStartRoomsFloorInItsRowsColour) {
+TEST_F(DungeonLevels, TheFrameShowsTheStartRoomsFloorInItsBandsColours) {
   test::TemporarySaveHome home;
   for (const char* level : {"0", "1", "6"}) {
     // Level 0's intro lays its night over the floor: the floor is looked at without it.
@@ -201,22 +201,24 @@ TEST_F(DungeonLevels, TheFrameShowsTheStartRoomsFloorInItsRowsColour) {
     fs::remove(saved);
     // The iris is centred at game pixel (127, 112).
     const uint32_t got = test::DungeonFrame{frame}.Game(127 + dx, 112 + dy);
-    // Inside a tile the tileset's placeholder fills with the row's colour, shaded by the column;
-    // the render object's pass scales the picture's brightness as a whole, so the channels keep
-    // the colour's proportions.
-    const uint32_t base = datawin::PlaceholderColour(row);
-    const uint32_t shade = uint32_t(column % 4) + 3;
-    int want[3], have[3];
-    for (int channel = 0; channel < 3; ++channel) {
-      want[channel] = int(((base >> (8 * channel)) & 0xFF) * shade / 8);
-      have[channel] = int((got >> (8 * channel)) & 0xFF);
+    // Inside a tile the tileset shows one of the colours of the tile's kind in its band's
+    // palette; the render object's pass scales the picture's brightness as a whole, so the
+    // channels keep the colour's proportions.
+    bool found = false;
+    for (uint32_t colour : datawin::art::TileColours(column, row)) {
+      int want[3], have[3];
+      for (int channel = 0; channel < 3; ++channel) {
+        want[channel] = int((colour >> (8 * channel)) & 0xFF);
+        have[channel] = int((got >> (8 * channel)) & 0xFF);
+      }
+      const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
+      if (want[brightest] == 0) continue;
+      const double k = double(have[brightest]) / want[brightest];
+      bool near = k > 0.75 && k < 1.05;
+      for (int channel = 0; channel < 3; ++channel) near = near && std::abs(have[channel] - k * want[channel]) <= 4;
+      found = found || near;
     }
-    const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
-    const double k = double(have[brightest]) / want[brightest];
-    EXPECT_GT(k, 0.75) << "level " << level;
-    EXPECT_LT(k, 1.05) << "level " << level;
-    for (int channel = 0; channel < 3; ++channel)
-      EXPECT_NEAR(have[channel], k * want[channel], 4) << "level " << level << " tile " << index << " channel " << channel;
+    EXPECT_TRUE(found) << "level " << level << " tile " << index << " shows " << std::hex << got;
   }
 }
 

@@ -23,7 +23,7 @@
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
-#include "tools/datawin/placeholder_art.h"
+#include "tools/datawin/tile_art.h"
 
 namespace bw::gallery_level_test {
 
@@ -112,27 +112,30 @@ TEST_F(GalleryLevel, TheFrameShowsAStampedWallTileBesideTheHero) {
     ASSERT_TRUE(test::ReadSavedFrame(saved, &frame));
     if (const char* keep = std::getenv("BW_GALLERY_LEVEL_FRAME"))
       fs::copy_file(saved, std::string(keep) + name + ".png", fs::copy_options::overwrite_existing);
-    // The tileset's placeholder fills a tile with its row's colour, shaded by its column; the
-    // render pass scales the picture's brightness as a whole.
+    // Inside a tile the tileset shows one of the colours of the tile's kind in its band's
+    // palette; the render object's pass scales the picture's brightness as a whole, so the
+    // channels keep the colour's proportions.
     ASSERT_GE(frame.height, 700);
     ASSERT_GE(vx, 0) << samples[0];
     ASSERT_LT(vx, 256) << samples[0];
     ASSERT_GE(vy, 0) << samples[0];
     ASSERT_LT(vy, 224) << samples[0];
     const uint32_t got = test::DungeonFrame{frame}.Game(vx, vy);
-    const uint32_t base = datawin::PlaceholderColour(row);
-    const uint32_t shade = uint32_t(column % 4) + 3;
-    int want[3], have[3];
-    for (int channel = 0; channel < 3; ++channel) {
-      want[channel] = int(((base >> (8 * channel)) & 0xFF) * shade / 8);
-      have[channel] = int((got >> (8 * channel)) & 0xFF);
+    bool found = false;
+    for (uint32_t colour : datawin::art::TileColours(column, row)) {
+      int want[3], have[3];
+      for (int channel = 0; channel < 3; ++channel) {
+        want[channel] = int((colour >> (8 * channel)) & 0xFF);
+        have[channel] = int((got >> (8 * channel)) & 0xFF);
+      }
+      const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
+      if (want[brightest] == 0) continue;
+      const double k = double(have[brightest]) / want[brightest];
+      bool near = k > 0.75 && k < 1.05;
+      for (int channel = 0; channel < 3; ++channel) near = near && std::abs(have[channel] - k * want[channel]) <= 4;
+      found = found || near;
     }
-    const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
-    const double k = double(have[brightest]) / want[brightest];
-    EXPECT_GT(k, 0.75) << samples[0];
-    EXPECT_LT(k, 1.05) << samples[0];
-    for (int channel = 0; channel < 3; ++channel)
-      EXPECT_NEAR(have[channel], k * want[channel], 4) << samples[0] << " channel " << channel;
+    EXPECT_TRUE(found) << samples[0] << " shows " << std::hex << got;
   }
 }
 

@@ -11,6 +11,7 @@
 //   picture (frame colour on its edge, the darker fill inside) where the screen draws that slot.
 
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,7 +30,7 @@
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
-#include "tools/datawin/placeholder_art.h"
+#include "tools/datawin/art_recipes.h"
 
 namespace bw::items_e2e_test {
 
@@ -121,9 +122,8 @@ TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
   ASSERT_GT(open, 300) << out;
   ASSERT_LT(open, 318) << out;
 
-  // Its picture: the boomerang's slot shows the placeholder of its object's sprite, the frame's
-  // colour on the picture's left edge and the darker fill below its label, and the cursor is on
-  // another slot.
+  // Its picture: the boomerang's slot shows its object's sprite as the data build draws it (one
+  // of its frames, every opaque pixel in place), and the cursor is on another slot.
   std::string slot, at, sprite;
   for (const std::string& line : test::OutputLines(out, "probe items slot ")) {
     const Fields f = test::ProbeWords(line);
@@ -149,11 +149,44 @@ TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
   const test::DungeonFrame view{frame};
   const auto rgb = [&](int gx, int gy) { return view.Game(gx, gy); };
   const int left = std::stoi(at), top = std::stoi(at.substr(at.find(',') + 1));
-  const uint32_t colour = datawin::PlaceholderColour(std::stoi(sprite)) & 0xFFFFFFu;
-  const uint32_t fill = ((colour & 0xFF) / 3) | ((((colour >> 8) & 0xFF) / 3) << 8) | ((((colour >> 16) & 0xFF) / 3) << 16);
-  for (int row : {1, 8, 14}) EXPECT_EQ(rgb(left, top + row), colour) << "edge row " << row;
-  for (const auto& [dx, dy] : {std::pair{4, 10}, std::pair{8, 12}, std::pair{12, 9}})
-    EXPECT_EQ(rgb(left + dx, top + dy), fill) << dx << "," << dy;
+  // The sprite's entry in the manifest, and every name there (the recipes allot looks over all).
+  const int index = std::stoi(sprite);
+  json_object* sprites = json_object_from_file((std::string(BW_SOURCE_DIR) + "/game/data/sprites.json").c_str());
+  ASSERT_NE(sprites, nullptr);
+  json_object* entries = json_object_object_get(sprites, "entries");
+  std::vector<std::string> names;
+  std::string name = "sprite" + std::to_string(index);
+  int w = 16, h = 16, frames = 1;
+  for (size_t i = 0; i < json_object_array_length(entries); ++i) {
+    json_object* e = json_object_array_get_idx(entries, i);
+    json_object* v = nullptr;
+    const std::string n = json_object_object_get_ex(e, "name", &v) ? json_object_get_string(v) : "";
+    names.push_back(n);
+    if (json_object_get_int(json_object_object_get(e, "index")) != index) continue;
+    if (!n.empty()) name = n;
+    if (json_object_object_get_ex(e, "width", &v)) w = json_object_get_int(v);
+    if (json_object_object_get_ex(e, "height", &v)) h = json_object_get_int(v);
+    if (json_object_object_get_ex(e, "frames", &v)) frames = json_object_get_int(v);
+  }
+  json_object_put(sprites);
+  const datawin::art::SpriteRecipe recipe = datawin::art::ArtRecipes(names).Choose(name);
+  int best = -1, opaque = 0;
+  for (int f = 0; f < frames; ++f) {
+    CBitmap32 p;
+    std::string error;
+    ASSERT_TRUE(datawin::art::DrawRecipe(recipe, w, h, index, f, frames, &p, &error)) << error;
+    int matched = 0, count = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const uint32_t c = p.pixels[size_t(y) * w + x];
+        if ((c >> 24) != 255) continue;
+        ++count;
+        matched += rgb(left + x, top + y) == (c & 0xFFFFFFu);
+      }
+    if (matched > best) best = matched, opaque = count;
+  }
+  EXPECT_GT(opaque, 20) << name;
+  EXPECT_EQ(best, opaque) << name << " at " << left << "," << top;
 }
 
 }  // namespace bw::items_e2e_test

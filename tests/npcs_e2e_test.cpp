@@ -24,7 +24,7 @@
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
-#include "tools/datawin/placeholder_art.h"
+#include "tools/datawin/art_recipes.h"
 
 namespace bw::npcs_e2e_test {
 
@@ -124,7 +124,7 @@ TEST_F(ShopInPlay, TheHeroBuysAnItemHoldsItUpAndKeepsIt) {
   EXPECT_TRUE(after.at("owned") != before.at("owned") || after.at("has") == "1") << out;
   EXPECT_EQ(std::stoi(after.at("items")), std::stoi(before.at("items")) - 1) << out;
 
-  // The box on the picture saved while it waits: its frame's fill in its placeholder colour.
+  // The box on the picture saved while it waits: the generated dialogue box's pixel there.
   const fs::path saved = FindFile(home.Path(), "shop-" + std::to_string(kPicture) + ".png");
   if (const char* keep = std::getenv("BW_NPCS_E2E_KEEP")) fs::copy_file(saved, std::string(keep) + ".png", fs::copy_options::overwrite_existing);
   CBitmap32 picture;
@@ -133,8 +133,10 @@ TEST_F(ShopInPlay, TheHeroBuysAnItemHoldsItUpAndKeepsIt) {
   int bx = 0, by = 0;
   char comma = 0;
   at >> bx >> comma >> by;
-  const uint32_t colour = datawin::PlaceholderColour(kDialogueBoxSprite);
-  const uint32_t fill = ((colour & 0xFF) / 3) | ((((colour >> 8) & 0xFF) / 3) << 8) | ((((colour >> 16) & 0xFF) / 3) << 16);
+  CBitmap32 box;
+  ASSERT_TRUE(datawin::art::DrawRecipe(datawin::art::ArtRecipes({}).Choose("sDialogueBox"), 200, 62, kDialogueBoxSprite,
+                                       0, 1, &box, &error)) << error;
+  const uint32_t fill = box.pixels[58 * 200 + 196] & 0xFFFFFFu;
   const test::DungeonFrame frame{picture};
   EXPECT_EQ(frame.Game(bx + 196, by + 58), fill) << "at " << bx << "," << by;
 }

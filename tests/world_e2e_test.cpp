@@ -171,8 +171,9 @@ TEST_F(WorldInPlay, ASwitchRoomsPotPushBlockAndCrystal) {
   EXPECT_EQ(frames.at(struck + 30).at("blocks"), "4r,0l") << out;
   EXPECT_EQ(heroY(279), heroY(330)) << "he stands still for both pictures";
 
-  // The pictures before and after: each block's placeholder picture marks its frame i of 5 with a
-  // tick on its second row from the bottom at x = 1 + i * 14 / 5; both ticks' places change.
+  // The pictures before and after: each block's picture shows its frame i of 5 as its top sunk
+  // i * 2 rows (frame 0 standing, frame 4 lowered), over a base that stays; a block that rose
+  // and one that lowered both change in their upper rows.
   const std::vector<std::string> saved = test::OutputLines(out, "probe world saved ");
   ASSERT_EQ(saved.size(), 2u) << out;
   EXPECT_EQ(saved[0].substr(saved[0].find(" blocks in view at")), saved[1].substr(saved[1].find(" blocks in view at")))
@@ -188,11 +189,8 @@ TEST_F(WorldInPlay, ASwitchRoomsPotPushBlockAndCrystal) {
   for (std::string place; places >> place; ++blocks) {
     const int bx = std::stoi(place), by = std::stoi(place.substr(place.find(',') + 1));
     ASSERT_LE(bx + 16, 256) << "the block is in the view";
-    for (int frame : {0, 4}) {
-      const int tx = bx + 1 + frame * 14 / 5, ty = by + 14;
-      EXPECT_NE(rgb(before, tx, ty), rgb(after, tx, ty)) << "block " << blocks << " frame " << frame << "'s tick";
-    }
-    EXPECT_EQ(rgb(before, bx + 6, by + 14), rgb(after, bx + 6, by + 14)) << "block " << blocks << " between the ticks";
+    for (int row : {2, 5}) EXPECT_NE(rgb(before, bx + 8, by + row), rgb(after, bx + 8, by + row)) << "block " << blocks << " row " << row;
+    EXPECT_EQ(rgb(before, bx + 8, by + 14), rgb(after, bx + 8, by + 14)) << "block " << blocks << "'s base";
   }
   EXPECT_EQ(blocks, 2) << out;
   if (const char* keep = std::getenv("BW_WORLD_E2E_FRAMES"))

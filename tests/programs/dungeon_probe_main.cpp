@@ -42,6 +42,8 @@
 // picture at frame F.
 // -pitfall (with -walk) the platformer cabinet of probe_pitfall_scenario.cpp.
 // -fairy (with -walk) a health fairy healing the hero (probe_fairy_scenario.cpp).
+// -art F (with -walk) saves "art.png" at frame F with the hero's place and facing
+// (probe_art_scenario.cpp).
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
 // -village (with -walk and -gallery Village) talks and trades with the village's mirror lady
@@ -271,6 +273,9 @@ bool g_maze = false;
 // The health fairy's scenario (-fairy, with -walk): tests/programs/probe_fairy_scenario.cpp.
 void FairyProbe_Frame(RoutineFrame& f, int frame);
 bool g_fairy = false;
+// The picture for looking at (-art F, with -walk): tests/programs/probe_art_scenario.cpp.
+void ArtProbe_Frame(RoutineFrame& f, int frame, int at);
+int g_artFrame = -1;
 // The populated floors (-populated): tests/programs/probe_populated_scenario.cpp.
 void PopulatedProbe_Enable();
 bool PopulatedProbe_Enabled();
@@ -771,6 +776,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_arcade) ArcadeProbe_Frame(f, frame);
   if (g_pitfall) PitfallProbe_Frame(f, frame);
   if (g_fairy) FairyProbe_Frame(f, frame);
+  if (g_artFrame >= 0) ArtProbe_Frame(f, frame, g_artFrame);
   if (g_village) VillageProbe_Frame(f, frame);
   if (SpeciesProbe_Asked()) SpeciesProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
@@ -980,6 +986,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_chess = true;
     } else if (a == "-chess-no-engine") {
       bw::game::dungeon_probe::ChessProbe_NoEngine();
+    } else if (a == "-art" && i + 1 < argc) {
+      bw::game::dungeon_probe::g_artFrame = std::atoi(argv[++i]);
     } else if (a == "-fairy") {
       bw::game::dungeon_probe::g_fairy = true;
     } else if (a == "-picture" && i + 1 < argc) {

@@ -1,5 +1,6 @@
-// datawin: writes game data files. `datawin build MANIFEST OUT [-routines LIST]`, where LIST
-// names the program's compiled routines, one a line, in table order.
+// datawin: writes game data files. `datawin build MANIFEST OUT [-routines LIST] [-art FOLDER]`,
+// where LIST names the program's compiled routines, one a line, in table order, and FOLDER is
+// where contact sheets of the generated art go.
 
 #include <cstdio>
 #include <cstring>
@@ -10,16 +11,22 @@
 #include "tools/datawin/routine_binding.h"
 
 int main(int argc, char** argv) {
-  const bool withRoutines = argc == 6 && std::strcmp(argv[4], "-routines") == 0;
-  if ((argc != 4 && !withRoutines) || std::strcmp(argv[1], "build") != 0) {
-    std::fprintf(stderr, "usage: datawin build MANIFEST OUT [-routines LIST]\n");
+  const char* routineList = nullptr;
+  bw::datawin::ManifestOptions options;
+  bool usage = argc < 4 || (argc % 2) != 0 || std::strcmp(argv[1], "build") != 0;
+  for (int i = 4; !usage && i + 1 < argc; i += 2) {
+    if (std::strcmp(argv[i], "-routines") == 0) routineList = argv[i + 1];
+    else if (std::strcmp(argv[i], "-art") == 0) options.artFolder = argv[i + 1];
+    else usage = true;
+  }
+  if (usage) {
+    std::fprintf(stderr, "usage: datawin build MANIFEST OUT [-routines LIST] [-art FOLDER]\n");
     return 2;
   }
   std::vector<std::string> routines;
-  bw::datawin::ManifestOptions options;
-  if (withRoutines) {
-    if (!bw::datawin::ReadRoutineList(argv[5], &routines)) {
-      std::fprintf(stderr, "datawin: cannot read the routine list %s\n", argv[5]);
+  if (routineList != nullptr) {
+    if (!bw::datawin::ReadRoutineList(routineList, &routines)) {
+      std::fprintf(stderr, "datawin: cannot read the routine list %s\n", routineList);
       return 1;
     }
     options.routines = &routines;

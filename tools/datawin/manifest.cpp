@@ -3,6 +3,7 @@
 #include <json-c/json.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "tools/datawin/audio_group_chunk.h"
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/code_chunk.h"
+#include "tools/datawin/contact_sheet.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/effects_chunk.h"
 #include "tools/datawin/extension_chunk.h"
@@ -759,6 +761,26 @@ bool PrepareFonts(json_object* arr, const std::string& folder, TextureAtlas& atl
   return true;
 }
 
+// The contact sheets: sprites.png, and tileset.png of the first generated tileset (the others
+// tileset-<name>.png).
+bool WriteContactSheets(const std::string& folder, const ContactSheet& sheet, const PreparedBackgrounds& backgrounds,
+                        std::string* error) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  CBitmap32 picture;
+  if (!sheet.Compose(2048, &picture, error) || !WritePng(folder + "/sprites.png", picture, error)) return false;
+  size_t k = 0;
+  for (size_t i = 0; i < backgrounds.records.size(); ++i) {
+    if (backgrounds.entry[i] < 0) continue;
+    const std::string name = k == 0 ? "tileset" : "tileset-" + backgrounds.records[i].name;
+    if (!TilesetSheet(backgrounds.generated[k], backgrounds.records[i].tileHeight, &picture, error) ||
+        !WritePng(folder + "/" + name + ".png", picture, error))
+      return false;
+    ++k;
+  }
+  return true;
+}
+
 // The highest instance id of the prepared rooms (0 when none).
 uint32_t HighestInstanceId(const std::vector<RoomRecord>& rooms) {
   uint32_t highest = 0;
@@ -786,7 +808,9 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
   // The pictures go onto the atlas before anything refers to their page entries.
   TextureAtlas atlas;
   PreparedSprites sprites;
-  if (json_object* o = Get(root, "sprites"); o && !PrepareSprites(o, atlas, &sprites, error)) return false;
+  ContactSheet sheet;
+  ContactSheet* keep = options.artFolder.empty() ? nullptr : &sheet;
+  if (json_object* o = Get(root, "sprites"); o && !PrepareSprites(o, atlas, &sprites, error, keep)) return false;
   PreparedBackgrounds backgrounds;
   if (json_object* o = Get(root, "backgrounds"); o && !PrepareBackgrounds(o, atlas, &backgrounds, error))
     return false;
@@ -796,7 +820,7 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
     return false;
   PreparedSounds sounds;
   const std::vector<std::string> groups = Strings(Get(root, "audioGroups"));
-  if (json_object* o = Get(root, "sounds"); o && !PrepareSounds(o, groups.size(), &sounds, error)) return false;
+  if (json_object* o = Get(root, "sounds"); o && !PrepareSounds(o, groups, &sounds, error)) return false;
   std::vector<RoomRecord> rooms;
   std::vector<bool> emptyRooms;
   if (json_object* o = Get(root, "rooms");
@@ -862,6 +886,7 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
     *error = "cannot write " + outPath;
     return false;
   }
+  if (keep != nullptr && !WriteContactSheets(options.artFolder, sheet, backgrounds, error)) return false;
   // The other audio groups' sounds live in files of their own beside the data file.
   const std::string outFolder = FolderOf(outPath);
   for (size_t g = 1; g < sounds.groupBlocks.size(); ++g) {

@@ -61,6 +61,9 @@ struct ManifestOptions {
   // The program's compiled routine names in table order; null: no routine table, code numbers
   // as the manifest gives them.
   const std::vector<std::string>* routines = nullptr;
+  // A folder to write contact sheets of the generated art into (sprites.png, every sprite with
+  // its name, and tileset.png); empty: none.
+  std::string artFolder;
 };
 
 // Writes OUT (and the files of audio groups other than 0 beside it) from the manifest file; on

@@ -6,8 +6,14 @@
 
 #include "runner/audio/mixer/wav_test_writer.h"
 #include "runner/base/utf8_text.h"
+#include "tools/datawin/art_recipes.h"
+#include "tools/datawin/contact_sheet.h"
+#include "tools/datawin/font_raster.h"
+#include "tools/datawin/hero_sheet_art.h"
 #include "tools/datawin/manifest_json.h"
 #include "tools/datawin/placeholder_art.h"
+#include "tools/datawin/sound_synth.h"
+#include "tools/datawin/tile_art.h"
 
 namespace bw::datawin {
 
@@ -65,13 +71,20 @@ std::u32string Utf8ToCodes(const std::string& s) {
 
 }  // namespace
 
-bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* out, std::string* error) {
+bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* out, std::string* error,
+                    ContactSheet* sheet) {
   std::vector<json_object*> slots;
   json_object* fill = nullptr;
   if (!SlotList(value, &slots, &fill, error)) {
     *error = "sprites: " + *error;
     return false;
   }
+  // The recipes allot looks over every name at once, so that no two species share one.
+  std::vector<std::string> names;
+  for (json_object* e : slots)
+    if (e != nullptr) names.push_back(Str(e, "name"));
+  const art::ArtRecipes recipes(names);
+  int32_t heroSheets = 0;
   for (size_t i = 0; i < slots.size(); ++i) {
     json_object* x = slots[i] != nullptr ? slots[i] : fill;
     out->empty.push_back(x == nullptr);
@@ -111,13 +124,13 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
     s.speedType = 1;  // frames per game frame
     const std::u32string glyphs = Utf8ToCodes(Str(x, "glyphs"));
     const int64_t glyphsFrom = Int(x, "glyphsFrom", -1);
-    const int32_t scale = static_cast<int32_t>(Int(x, "glyphScale", 1));
-    const uint32_t colour = PlaceholderColour(index);
     json_object* solid = Get(x, "solid");
     json_object* cells = Get(x, "cells");
     int32_t cellGrid = 0;
     std::vector<std::array<int32_t, 4>> pieces;
+    bool heroFigures = false;
     if (cells != nullptr) {
+      heroFigures = Str(cells, "draw") == "hero";
       cellGrid = static_cast<int32_t>(Int(cells, "grid", 16));
       if (cellGrid < 1 || cellGrid > 4096) {
         *error = "sprites: " + s.name + " has cells on a grid of " + std::to_string(cellGrid);
@@ -135,6 +148,17 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
         pieces.push_back(r);
       }
     }
+    FontRaster* glyphFont = nullptr;
+    if (!glyphs.empty() || glyphsFrom >= 0) {
+      glyphFont = GlyphFontRaster(error);
+      if (glyphFont == nullptr) {
+        *error = "sprites: " + s.name + ": " + *error;
+        return false;
+      }
+    }
+    const art::SpriteRecipe recipe = recipes.Choose(slots[i] != nullptr ? s.name : "");
+    const int32_t heroSheet = heroFigures ? heroSheets++ : 0;
+    if (sheet != nullptr) sheet->StartSprite(std::to_string(index) + " " + s.name);
     for (int64_t f = 0; f < frames; ++f) {
       CBitmap32 p;
       if (solid != nullptr) {
@@ -142,16 +166,20 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
         // without its alpha.
         const uint32_t bgr = static_cast<uint32_t>(json_object_get_int64(solid)) & 0xFFFFFFu;
         p = CBitmap32(s.width, s.height, bgr | 0xFF000000u);
+      } else if (heroFigures) {
+        p = art::HeroSheetArt(s.width, s.height, art::ArtRecipes::HeroLook(heroSheet));
       } else if (cells != nullptr) {
         p = CellSheet(s.width, s.height, cellGrid, pieces, index);
-      } else if (!glyphs.empty() || glyphsFrom >= 0) {
+      } else if (glyphFont != nullptr) {
         const char32_t c = !glyphs.empty() ? (static_cast<size_t>(f) < glyphs.size() ? glyphs[static_cast<size_t>(f)] : U' ')
                                            : static_cast<char32_t>(glyphsFrom + f);
-        p = GlyphFrame(s.width, s.height, c, 0xFFFFFFFFu, scale);
-      } else {
-        p = PlaceholderBox(s.width, s.height, colour, std::to_string(index), static_cast<int32_t>(f),
-                           static_cast<int32_t>(frames));
+        p = glyphFont->GlyphFrame(s.width, s.height, c, 0xFFFFFFFFu);
+      } else if (!art::DrawRecipe(recipe, s.width, s.height, index, static_cast<int32_t>(f),
+                                  static_cast<int32_t>(frames), &p, error)) {
+        *error = "sprites: " + s.name + ": " + *error;
+        return false;
       }
+      if (sheet != nullptr) sheet->AddFrame(p);
       if (s.collisionKind == 1) s.masks.push_back(MaskOf(p));
       out->frameEntries.back().push_back(atlas.Add(p));
     }
@@ -188,9 +216,10 @@ bool PrepareBackgrounds(json_object* arr, TextureAtlas& atlas, PreparedBackgroun
                  std::to_string(b.tileHeight) + " (up to 8192 pixels a side)";
         return false;
       }
-      const CBitmap32 p = TilesetPicture(static_cast<int32_t>(columns), static_cast<int32_t>(rows), b.tileWidth,
-                                       b.tileHeight);
+      const CBitmap32 p = art::TilesetArt(static_cast<int32_t>(columns), static_cast<int32_t>(rows), b.tileWidth,
+                                          b.tileHeight);
       out->entry.back() = atlas.Add(p);
+      out->generated.push_back(p);
       b.width = static_cast<int16_t>(p.width);
       b.height = static_cast<int16_t>(p.height);
       b.columns = static_cast<int32_t>(columns);
@@ -223,7 +252,9 @@ std::vector<uint8_t> ToneWav(double hertz, double seconds) {
   return WavWriter::Image({{"fmt ", WavWriter::Fmt(1, 1, kRate, 16)}, {"data", samples}});
 }
 
-bool PrepareSounds(json_object* value, size_t groupCount, PreparedSounds* out, std::string* error) {
+bool PrepareSounds(json_object* value, const std::vector<std::string>& groups, PreparedSounds* out,
+                   std::string* error) {
+  const size_t groupCount = groups.size();
   std::vector<json_object*> slots;
   json_object* fill = nullptr;
   if (!SlotList(value, &slots, &fill, error)) {
@@ -252,12 +283,18 @@ bool PrepareSounds(json_object* value, size_t groupCount, PreparedSounds* out, s
       *error = "sounds: " + *s.name + " lasts " + std::to_string(seconds) + " seconds (up to 600)";
       return false;
     }
-    // Each sound its own pitch, so that stand-ins can be told apart by ear.
-    const double tone = Num(x, "tone", 220.0 * std::pow(2.0, (index % 24) / 12.0));
     std::vector<std::vector<uint8_t>>& blocks = out->groupBlocks[static_cast<size_t>(s.group)];
     s.audioIndex = static_cast<int32_t>(blocks.size());
     s.duration = static_cast<float>(seconds);
-    blocks.push_back(ToneWav(tone, seconds));
+    if (Get(x, "tone") != nullptr) {
+      blocks.push_back(ToneWav(Num(x, "tone", 220.0), seconds));
+    } else {
+      // A synthesised effect of the sound's family, or a tune of its own in a music group.
+      const bool music = static_cast<size_t>(s.group) < groups.size() &&
+                         groups[static_cast<size_t>(s.group)].find("music") != std::string::npos;
+      const art::SoundFamily family = art::FamilyOfSound(*s.name, music, index);
+      blocks.push_back(art::SamplesWav(art::SynthSound(family, static_cast<uint32_t>(index), seconds)));
+    }
   }
   return true;
 }

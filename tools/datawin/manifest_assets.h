@@ -1,17 +1,21 @@
 #pragma once
-// The manifest's generated assets: placeholder sprites (frames drawn onto the texture atlas),
-// generated tilesets and sounds with generated tones. Each reader takes the manifest's value for
+// The manifest's generated assets: sprites drawn by the recipe of their name (art_recipes.h) onto
+// the texture atlas, generated tilesets (tile_art.h) and synthesised sounds (sound_synth.h). Each reader takes the manifest's value for
 // its key and fills the records the chunk writers take.
 //
 //   "sprites": { "count", "fill": { defaults of a slot left out, named "sprite<N>" },
 //                "entries": [ { "index", "name", "width", "height", "frames", "origin": [x, y],
 //                               "mask": "box" | "precise", "speed",
 //                               "glyphs": "text" (frame i draws character i), "glyphsFrom": code
-//                               (frame i draws character code + i), "glyphScale",
+//                               (frame i draws character code + i), "glyphScale" (kept; the
+//                               glyphs, rasterised from a system font, fill their frames),
 //                               "solid": colour (every pixel that colour, as the engine writes
 //                               colours: blue * 65536 + green * 256 + red),
 //                               "cells": { "grid", "pieces": [ [left, top, width, height], .. ] }
-//                               (numbered cells whose pixels tell where they lie, CellSheet) } ] }
+//                               (numbered cells whose pixels tell where they lie, CellSheet;
+//                               with "draw": "hero" the hero's figure in the cells his sprites
+//                               are cut from, hero_sheet_art.h) } ] }
+//   A sprite with none of these keys is drawn by the recipe its name chooses (art_recipes.h).
 //   "backgrounds": [ { ..., "generate": { "columns", "rows" } } ]  (tile size from the entry)
 //   "audioGroups": [ name, .. ]
 //   "sounds": { "count", "fill": { .. named "sound<N>" }, "entries": [ { "index", "name",
@@ -42,7 +46,10 @@ struct PreparedSprites {
   std::vector<std::vector<int32_t>> frameEntries;  // atlas entries per sprite
   std::vector<bool> empty;
 };
-bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* out, std::string* error);
+class ContactSheet;
+// With a sheet, every sprite's frames are added to it under the sprite's name.
+bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* out, std::string* error,
+                    ContactSheet* sheet = nullptr);
 // Points the records' frames at the written atlas entries.
 void ResolveSpriteFrames(const TextureAtlas& atlas, PreparedSprites* sprites);
 
@@ -50,6 +57,7 @@ struct PreparedBackgrounds {
   std::vector<BackgroundRecord> records;
   std::vector<int32_t> entry;  // atlas entry of a generated tileset, -1 none
   std::vector<bool> empty;
+  std::vector<CBitmap32> generated;  // the generated tilesets' pictures, in order
 };
 bool PrepareBackgrounds(json_object* value, TextureAtlas& atlas, PreparedBackgrounds* out,
                         std::string* error);
@@ -60,7 +68,10 @@ struct PreparedSounds {
   std::vector<bool> empty;
   std::vector<std::vector<std::vector<uint8_t>>> groupBlocks;  // per audio group
 };
-bool PrepareSounds(json_object* value, size_t groupCount, PreparedSounds* out, std::string* error);
+// Each sound's samples: a tone of the entry's "tone" (Hz) when given, else a synthesised effect
+// of the sound's family, or a tune in a group whose name says music.
+bool PrepareSounds(json_object* value, const std::vector<std::string>& groups, PreparedSounds* out,
+                   std::string* error);
 
 // A mono 16-bit WAV file image of a sine tone that fades out.
 std::vector<uint8_t> ToneWav(double hertz, double seconds);

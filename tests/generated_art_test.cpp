@@ -1,0 +1,124 @@
+// The game's generated art over its whole manifest: every family of sprites a look of its own
+// (no two enemy species, bosses, people or item classes alike), every glyph of every sprite font
+// drawn from the font, and two builds of the data file the same bytes.
+
+#include <gtest/gtest.h>
+#include <json-c/json.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "runner/base/utf8_text.h"
+#include "tests/support/game_data_variant.h"
+#include "tools/datawin/art_recipes.h"
+#include "tools/datawin/font_raster.h"
+
+namespace bw::generated_art_test {
+
+namespace fs = std::filesystem;
+
+struct SpriteEntry {
+  std::string name;
+  int width = 16, height = 16;
+  std::string glyphs;
+  int glyphsFrom = -1, frames = 1;
+};
+
+std::vector<SpriteEntry> GameSprites() {
+  std::vector<SpriteEntry> out;
+  json_object* root = json_object_from_file((std::string(BW_SOURCE_DIR) + "/game/data/sprites.json").c_str());
+  json_object* entries = nullptr;
+  if (root == nullptr || !json_object_object_get_ex(root, "entries", &entries)) return out;
+  for (size_t i = 0; i < json_object_array_length(entries); ++i) {
+    json_object* e = json_object_array_get_idx(entries, i);
+    SpriteEntry s;
+    json_object* v = nullptr;
+    if (json_object_object_get_ex(e, "name", &v)) s.name = json_object_get_string(v);
+    if (json_object_object_get_ex(e, "width", &v)) s.width = json_object_get_int(v);
+    if (json_object_object_get_ex(e, "height", &v)) s.height = json_object_get_int(v);
+    if (json_object_object_get_ex(e, "frames", &v)) s.frames = json_object_get_int(v);
+    if (json_object_object_get_ex(e, "glyphs", &v)) s.glyphs = json_object_get_string(v);
+    if (json_object_object_get_ex(e, "glyphsFrom", &v)) s.glyphsFrom = json_object_get_int(v);
+    out.push_back(s);
+  }
+  json_object_put(root);
+  return out;
+}
+
+TEST(GeneratedArt, NoTwoFamiliesOfTheGamesSpritesShareALook) {
+  const std::vector<SpriteEntry> sprites = GameSprites();
+  ASSERT_GT(sprites.size(), 400u);
+  std::vector<std::string> names;
+  for (const SpriteEntry& s : sprites) names.push_back(s.name);
+  const datawin::art::ArtRecipes recipes(names);
+  std::map<std::string, std::tuple<int, int, uint32_t>> lookOf;   // family -> kind, shape, colour
+  std::map<std::tuple<int, int, uint32_t>, std::string> familyOf;
+  int species = 0;
+  for (const SpriteEntry& s : sprites) {
+    if (s.name.empty() || !s.glyphs.empty() || s.glyphsFrom >= 0) continue;
+    const datawin::art::SpriteRecipe r = recipes.Choose(s.name);
+    if (r.kind == datawin::art::RecipeKind::Box) continue;  // a thing the names do not say
+    const std::tuple<int, int, uint32_t> look{int(r.kind), r.shape, r.colour};
+    species += r.family.rfind("species ", 0) == 0 && !lookOf.count(r.family);
+    const auto [it, fresh] = lookOf.emplace(r.family, look);
+    EXPECT_TRUE(fresh || it->second == look) << s.name << ": one family, two looks";
+    const auto [other, unused] = familyOf.emplace(look, r.family);
+    EXPECT_EQ(other->second, r.family) << s.name << " looks like " << other->second;
+  }
+  EXPECT_GE(species, 2) << "the enemy species the manifest has";
+  EXPECT_GT(lookOf.size(), 100u);
+}
+
+TEST(GeneratedArt, EverySpriteFontHasEveryGlyphItsRangeLists) {
+  std::string error;
+  datawin::FontRaster* font = datawin::GlyphFontRaster(&error);
+  ASSERT_NE(font, nullptr) << error;
+  int fonts = 0;
+  for (const SpriteEntry& s : GameSprites()) {
+    if (s.glyphs.empty() && s.glyphsFrom < 0) continue;
+    ++fonts;
+    std::u32string range;
+    if (!s.glyphs.empty()) {
+      for (const char* p = s.glyphs.c_str(); *p != 0;) range.push_back(char32_t(Utf8_GetChar(&p)));
+    } else {
+      for (int f = 0; f < s.frames; ++f) range.push_back(char32_t(s.glyphsFrom + f));
+    }
+    for (char32_t c : range) {
+      if (c == U' ' || c == 127) continue;  // blank by nature
+      EXPECT_TRUE(font->HasGlyph(c)) << s.name << " lacks U+" << std::hex << uint32_t(c);
+      const CBitmap32 g = font->GlyphFrame(s.width, s.height, c, 0xFFFFFFFFu);
+      int ink = 0;
+      for (uint32_t px : g.pixels) ink += (px >> 24) != 0;
+      EXPECT_GT(ink, 0) << s.name << " draws nothing for U+" << std::hex << uint32_t(c);
+    }
+  }
+  EXPECT_GE(fonts, 5);
+}
+
+std::vector<uint8_t> Bytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(GeneratedArt, TwoBuildsOfTheDataFileAreTheSameBytes) {
+  std::vector<fs::path> folders;
+  for (int k = 0; k < 2; ++k) {
+    char tmpl[] = "/tmp/bw_art_twice_XXXXXX";
+    folders.push_back(mkdtemp(tmpl));
+    std::string error;
+    ASSERT_FALSE(test::BuildGameDataVariant("{}", folders.back().string(), &error).empty()) << error;
+  }
+  for (const char* file : {"data.win", "audiogroup1.dat", "audiogroup2.dat"}) {
+    const std::vector<uint8_t> a = Bytes(folders[0] / file), b = Bytes(folders[1] / file);
+    EXPECT_GT(a.size(), 1000u) << file;
+    EXPECT_TRUE(a == b) << file << " differs between two builds";
+  }
+  for (const fs::path& f : folders) fs::remove_all(f);
+}
+
+}  // namespace bw::generated_art_test

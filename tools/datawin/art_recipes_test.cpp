@@ -1,0 +1,146 @@
+// The recipe table and the drawings it chooses: names read as words pick a family, a facing and a
+// pose; figures show their facing and pose; no two body plans, icons or allotted looks are alike.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tools/datawin/art_canvas.h"
+#include "tools/datawin/art_recipes.h"
+#include "tools/datawin/icon_art.h"
+
+namespace bw::datawin::art {
+namespace {
+
+// The opaque pixels of a picture as a string of 0 and 1: its silhouette.
+std::string Silhouette(const CBitmap32& p) {
+  std::string s;
+  for (uint32_t c : p.pixels) s += (c >> 24) != 0 ? '1' : '0';
+  return s;
+}
+
+int InkAt(const CBitmap32& p, int x0, int y0, int w, int h) {
+  int n = 0;
+  for (int y = y0; y < y0 + h; ++y)
+    for (int x = x0; x < x0 + w; ++x) n += At(p, x, y) == kInk;
+  return n;
+}
+
+TEST(ArtRecipes, NamesChooseTheFamilyFacingAndPoseTheirWordsSay) {
+  const ArtRecipes recipes({"sEnemy_Keese_Flying", "sEnemy_Keese_Standing", "sVillager_King_Down", "sBoss_Vorn_Attack_Left"});
+  struct Case {
+    const char* name;
+    RecipeKind kind;
+    const char* family;
+    Facing facing;
+    Pose pose;
+  } cases[] = {
+      {"sEnemy_Keese_Flying", RecipeKind::Creature, "species Keese", Facing::Down, Pose::Walk},
+      {"sEnemy_Keese_Standing", RecipeKind::Creature, "species Keese", Facing::Down, Pose::Stand},
+      {"sEnemy_Soldier_Walk_Left", RecipeKind::Creature, "species Soldier", Facing::Left, Pose::Walk},
+      {"sBoss_Vorn_Attack_Left", RecipeKind::Creature, "boss Vorn", Facing::Left, Pose::Attack},
+      {"sEnemy_Vezud_Bomb", RecipeKind::Icon, "icon bomb", Facing::Down, Pose::Stand},  // its shot, not the species
+      {"sVillager_King_Down", RecipeKind::Person, "person Villager_King", Facing::Down, Pose::Stand},
+      {"sZedazid_Hero_Death", RecipeKind::Person, "person Zedazid_Hero", Facing::Down, Pose::Die},
+      {"sTMNT_Mic_Down", RecipeKind::Person, "person TMNT_Mic", Facing::Down, Pose::Stand},
+      {"sItem_Potion", RecipeKind::Icon, "icon potion", Facing::Down, Pose::Stand},
+      {"sItem_BagSlot", RecipeKind::Icon, "icon bag", Facing::Down, Pose::Stand},
+      {"sRod_Fire_Up", RecipeKind::Pointed, "rod fire", Facing::Up, Pose::Stand},
+      {"sSoldierWeapon_Spear_Right", RecipeKind::Pointed, "soldier weapon spear", Facing::Right, Pose::Stand},
+      {"sSword2", RecipeKind::SwordArc, "sword swing 2", Facing::Down, Pose::Stand},
+      {"sSword0_Shock", RecipeKind::SwordArc, "sword swing 0 shock", Facing::Down, Pose::Stand},
+      {"sDialogueBox", RecipeKind::Panel, "panel dialogue", Facing::Down, Pose::Stand},
+      {"sGameOver", RecipeKind::Panel, "panel banner GAME OVER", Facing::Down, Pose::Stand},
+      {"sHUD_Heart", RecipeKind::Icon, "icon heart", Facing::Down, Pose::Stand},
+      {"sDoor_H", RecipeKind::Icon, "icon door", Facing::Down, Pose::Stand},
+      {"sprite17", RecipeKind::Box, "box sprite17", Facing::Down, Pose::Stand},
+  };
+  for (const Case& c : cases) {
+    const SpriteRecipe r = recipes.Choose(c.name);
+    EXPECT_EQ(int(r.kind), int(c.kind)) << c.name;
+    EXPECT_EQ(r.family, c.family) << c.name;
+    EXPECT_EQ(int(r.facing), int(c.facing)) << c.name;
+    EXPECT_EQ(int(r.pose), int(c.pose)) << c.name;
+  }
+}
+
+TEST(ArtRecipes, SpeciesAndPeopleAddedLaterGetLooksOfTheirOwn) {
+  // Far more species than body plans, as the enemy and boss lists grow: every one keeps a
+  // silhouette and colour no other has, whatever order the names come in.
+  std::vector<std::string> names;
+  for (int i = 0; i < 90; ++i) names.push_back("sEnemy_Kind" + std::to_string(i * 7919 % 1000) + "_Walk_Down");
+  for (int i = 0; i < 12; ++i) names.push_back("sBoss_Great" + std::to_string(i) + "_Left");
+  for (int i = 0; i < 40; ++i) names.push_back("sVillager_Person" + std::to_string(i) + "_Down");
+  const ArtRecipes recipes(names);
+  std::set<std::pair<int32_t, uint32_t>> looks;
+  std::set<std::string> families;
+  for (const std::string& n : names) {
+    const SpriteRecipe r = recipes.Choose(n);
+    if (!families.insert(r.family).second) continue;
+    const int32_t silhouette = r.kind == RecipeKind::Person ? 100 + r.shape : r.shape;
+    EXPECT_TRUE(looks.insert({silhouette, r.colour}).second) << n << " shares a look";
+  }
+  EXPECT_EQ(families.size(), 90u + 12u + 40u);
+}
+
+TEST(FigureArt, APersonShowsWhichWayHeFacesAndPosesDiffer) {
+  const PersonLook look = ArtRecipes::HeroLook(0);
+  auto draw = [&](Facing f, Pose p, int step, int steps = 4) {
+    CBitmap32 c(16, 24);
+    DrawPerson(c, 0, 0, 16, 24, look, f, p, step, steps);
+    return c;
+  };
+  // Eyes: two seen from the front, none from behind, one on the side faced.
+  const int headTop = 1, headH = 10;
+  EXPECT_EQ(InkAt(draw(Facing::Down, Pose::Stand, 0), 0, headTop, 16, headH), 2);
+  EXPECT_EQ(InkAt(draw(Facing::Up, Pose::Stand, 0), 0, headTop, 16, headH), 0);
+  EXPECT_EQ(InkAt(draw(Facing::Left, Pose::Stand, 0), 0, headTop, 8, headH), 1);
+  EXPECT_EQ(InkAt(draw(Facing::Right, Pose::Stand, 0), 8, headTop, 8, headH), 1);
+  // The walk's frames differ from each other; each pose differs from standing.
+  std::set<std::vector<uint32_t>> walk;
+  for (int s = 0; s < 4; ++s) walk.insert(draw(Facing::Down, Pose::Walk, s).pixels);
+  EXPECT_GE(walk.size(), 3u);
+  const auto stand = draw(Facing::Right, Pose::Stand, 0).pixels;
+  for (Pose p : {Pose::Walk, Pose::Attack, Pose::Hold, Pose::Hurt, Pose::Die})
+    EXPECT_NE(draw(Facing::Right, p, 1).pixels, stand) << int(p);
+  // Lying dead, the figure is wider than it is tall: nothing is left in its top half.
+  EXPECT_EQ(Silhouette(draw(Facing::Down, Pose::Die, 3)).substr(0, 16 * 10).find('1'), std::string::npos);
+}
+
+TEST(FigureArt, EveryBodyPlanHasASilhouetteOfItsOwn) {
+  std::set<std::string> seen;
+  for (int k = 0; k < int(BodyPlan::Count); ++k) {
+    CBitmap32 p(16, 16);
+    DrawCreature(p, BodyPlan(k), Rgb(200, 80, 80), Facing::Down, Pose::Stand, 0, 2);
+    const std::string shape = Silhouette(p);
+    EXPECT_TRUE(seen.insert(shape).second) << BodyPlanName(BodyPlan(k));
+    EXPECT_GT(std::count(shape.begin(), shape.end(), '1'), 30) << BodyPlanName(BodyPlan(k));
+  }
+}
+
+TEST(IconArt, EveryIconDiffersAndTheSwordSwingSweepsFromLeftToRight) {
+  std::set<std::vector<uint32_t>> seen;
+  for (int k = 0; k < int(Icon::Count); ++k) {
+    CBitmap32 p(16, 16);
+    DrawIcon(p, Icon(k), Rgb(120, 160, 220), 0, 1);
+    EXPECT_TRUE(seen.insert(p.pixels).second) << IconName(Icon(k));
+  }
+  // The blade's pixels lie left of the hilt at the first frame and right of it at the last.
+  auto sideOf = [](int frame) {
+    CBitmap32 p(8, 16);
+    DrawSwordArc(p, Rgb(200, 210, 230), frame, 4);
+    int left = 0, right = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 8; ++x)
+        if (At(p, x, y) == Rgb(200, 210, 230)) left += x <= 2, right += x >= 5;
+    return right - left;
+  };
+  EXPECT_LT(sideOf(0), 0);
+  EXPECT_GT(sideOf(3), 0);
+}
+
+}  // namespace
+}  // namespace bw::datawin::art

@@ -1,0 +1,400 @@
+#include "tools/datawin/icon_art.h"
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "tools/datawin/art_canvas.h"
+
+namespace bw::datawin::art {
+
+const char* IconName(Icon icon) {
+  static const char* const kNames[] = {
+      "sword", "bow",   "bomb",  "gem",    "coin",   "heart", "key",    "potion", "shield", "ring",
+      "food",  "lamp",  "rod",   "star",   "orb",    "glove", "tunic",  "bag",    "book",   "chest",
+      "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
+      "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
+      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate"};
+  return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
+}
+
+namespace {
+
+constexpr uint32_t kSteel = Rgb(200, 210, 225), kWood = Rgb(150, 100, 55), kGold = Rgb(245, 200, 60);
+
+// A glint that runs across the icon with the frames, so that frames of an icon differ.
+void Glint(CBitmap32& p, int32_t frame, int32_t frames) {
+  if (frames < 2) return;
+  const int32_t x = 1 + frame * std::max(1, p.width - 2) / frames, y = 1 + frame * std::max(1, p.height - 2) / frames;
+  if ((At(p, x, y) >> 24) != 0) Put(p, x, y, kWhite);
+  if ((At(p, x + 1, y) >> 24) != 0) Put(p, x + 1, y, Mix(kWhite, At(p, x + 1, y), 128));
+}
+
+}  // namespace
+
+void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t frames) {
+  const int32_t w = p.width, h = p.height, s = std::min(w, h), cx = w / 2, cy = h / 2;
+  const uint32_t dark = Shade(colour, 3, 5), light = Mix(colour, kWhite, 110);
+  const int32_t f = frames > 0 ? frame % std::max(1, frames) : 0;
+  bool outline = true, glint = true;
+  switch (icon) {
+    case Icon::Sword:
+      Line(p, w / 5, h - 1 - h / 5, w - 2, 1, kSteel, std::max(1, s / 8));
+      Line(p, w / 8, h * 3 / 5, w * 2 / 5, h - 2, colour, std::max(1, s / 8));
+      Line(p, 1, h - 2, w / 6, h - 1 - h / 6, kWood, std::max(1, s / 8));
+      break;
+    case Icon::Bow:
+      for (int32_t k = 0; k < 12; ++k) {
+        const double a = -1.2 + 2.4 * k / 11;
+        Put(p, static_cast<int32_t>(cx - s / 4 + std::cos(a) * s * 0.45), static_cast<int32_t>(cy + std::sin(a) * s * 0.45), kWood);
+        Put(p, static_cast<int32_t>(cx - s / 4 + std::cos(a) * s * 0.45) + 1, static_cast<int32_t>(cy + std::sin(a) * s * 0.45), kWood);
+      }
+      Line(p, cx - s / 4 + static_cast<int32_t>(std::cos(1.2) * s * 0.45), cy - static_cast<int32_t>(std::sin(1.2) * s * 0.45),
+           cx - s / 4 + static_cast<int32_t>(std::cos(1.2) * s * 0.45), cy + static_cast<int32_t>(std::sin(1.2) * s * 0.45), kWhite);
+      break;
+    case Icon::Bomb:
+      Disc(p, 1, h / 4, w - 2, h - h / 4 - 1, Rgb(50, 55, 80));
+      Disc(p, w / 4, h / 3, s / 4, s / 4, Rgb(120, 130, 170));
+      Box(p, cx - 1, h / 4 - 2, 2, 3, Rgb(120, 110, 100));
+      Put(p, cx + (f & 1), h / 4 - 3, (f & 1) ? Rgb(255, 230, 80) : Rgb(255, 120, 40));
+      break;
+    case Icon::Gem:
+      for (int32_t j = 0; j < h - 2; ++j) {
+        const int32_t half = j < h / 3 ? (w / 2 - 1) * (j + 1) / (h / 3 + 1) + 1 : (w / 2 - 1) * (h - 2 - j) / (h - 2 - h / 3);
+        Box(p, cx - half, 1 + j, 2 * half, 1, j < h / 3 ? light : colour);
+      }
+      Box(p, cx - 1, 2, 1, h / 2, kWhite);
+      break;
+    case Icon::Coin:
+      Disc(p, 1, 1, w - 2, h - 2, kGold);
+      Disc(p, w / 4, h / 4, w / 2, h / 2, Rgb(210, 160, 40));
+      Box(p, cx, h / 3, 1, h / 3, kGold);
+      break;
+    case Icon::Heart:
+      Disc(p, 0, h / 8, w / 2 + 1, h / 2, colour);
+      Disc(p, w / 2 - 1, h / 8, w - w / 2 + 1, h / 2, colour);
+      for (int32_t j = h * 3 / 8; j < h - 1; ++j) {
+        const int32_t half = (w / 2) * (h - 1 - j) / (h - 1 - h * 3 / 8);
+        Box(p, cx - half, j, 2 * half, 1, colour);
+      }
+      Put(p, w / 4, h / 4, kWhite);
+      break;
+    case Icon::Key:
+      Disc(p, 1, 1, s / 2, s / 2, kGold);
+      Disc(p, 1 + s / 6, 1 + s / 6, s / 6 + 1, s / 6 + 1, kClear);
+      Line(p, s / 3, s / 3, w - 2, h - 2, kGold, std::max(1, s / 8));
+      Box(p, w - 2 - s / 4, h - 2 - s / 8, 2, s / 5, kGold);
+      Box(p, w - 2 - s / 2, h - 2 - s / 3, 2, s / 5, kGold);
+      break;
+    case Icon::Potion:
+      Disc(p, 1, h / 3, w - 2, h - h / 3 - 1, colour);
+      Box(p, cx - s / 8, 1, s / 4, h / 3 + 1, Rgb(210, 220, 230));
+      Box(p, cx - s / 8, 0, s / 4, 2, kWood);
+      Box(p, w / 4, h * 2 / 3, 2, 2, light);
+      break;
+    case Icon::Shield:
+      Box(p, 1, 1, w - 2, h / 2, colour);
+      Disc(p, 1, 1, w - 2, h - 2, colour);
+      Edge(p, 1, 1, w - 2, h / 2, kSteel);
+      Box(p, cx - 1, 2, 2, h - 4, kGold);
+      Box(p, 3, h / 3, w - 6, 2, kGold);
+      break;
+    case Icon::Ring:
+      Disc(p, 1, h / 4, w - 2, h * 3 / 4 - 1, kGold);
+      Disc(p, w / 4, h / 4 + h / 6, w / 2, h / 2 - h / 6, kClear);
+      Disc(p, cx - s / 6, 0, s / 3, s / 3, colour);
+      break;
+    case Icon::Food:
+      Disc(p, 1, h / 4, w - 2, h * 3 / 4 - 1, colour);
+      Box(p, cx, 1, 1, h / 4, kWood);
+      Disc(p, cx, 1, w / 3, h / 6 + 1, Rgb(80, 180, 70));
+      Put(p, w / 4, h / 2, light);
+      break;
+    case Icon::Lamp:
+      Box(p, w / 4, h / 3, w / 2, h / 2, Rgb(120, 90, 60));
+      Box(p, w / 4 + 1, h / 3 + 1, w / 2 - 2, h / 2 - 2, (f & 1) ? Rgb(255, 230, 120) : Rgb(255, 190, 70));
+      Box(p, w / 3, h / 6, w / 3, h / 6 + 1, Rgb(120, 90, 60));
+      Box(p, w / 5, h - h / 6, w * 3 / 5, h / 6, Rgb(120, 90, 60));
+      break;
+    case Icon::Rod:
+      Line(p, 2, h - 2, w - 1 - s / 4, s / 4, kWood, std::max(1, s / 8));
+      Disc(p, w - 1 - s / 3, 0, s / 3, s / 3, colour);
+      break;
+    case Icon::Star:
+      for (int32_t k = 0; k < 5; ++k) {
+        const double a = -M_PI / 2 + k * 2 * M_PI / 5 + f * 0.2;
+        Line(p, cx, cy, cx + static_cast<int32_t>(std::lround(std::cos(a) * s * 0.45)),
+             cy + static_cast<int32_t>(std::lround(std::sin(a) * s * 0.45)), colour, std::max(1, s / 6));
+      }
+      Disc(p, cx - s / 5, cy - s / 5, s * 2 / 5, s * 2 / 5, light);
+      break;
+    case Icon::Orb:
+      Disc(p, 1, 1, w - 2, h - 2, colour);
+      Disc(p, w / 4, h / 4, s / 4, s / 4, light);
+      break;
+    case Icon::Glove:
+      Box(p, w / 4, h / 3, w / 2, h / 2, colour);
+      for (int32_t k = 0; k < 3; ++k) Box(p, w / 4 + k * w / 6, h / 8, std::max(1, w / 8), h / 4, colour);
+      Box(p, w / 8, h / 2, w / 8 + 1, h / 5, colour);
+      Box(p, w / 4, h - h / 6, w / 2, h / 6, dark);
+      break;
+    case Icon::Tunic:
+      Box(p, w / 4, h / 5, w / 2, h * 3 / 4, colour);
+      Box(p, 1, h / 5, w - 2, h / 4, colour);
+      Box(p, cx - 1, h / 5, 2, h / 6, dark);
+      Box(p, w / 4, h / 2, w / 2, 1, kGold);
+      break;
+    case Icon::Bag:
+      Disc(p, 1, h / 4, w - 2, h * 3 / 4 - 1, Rgb(160, 120, 70));
+      Box(p, cx - s / 6, h / 8, s / 3, h / 5, Rgb(130, 95, 55));
+      Box(p, cx - s / 6, h / 4, s / 3, 1, colour);
+      break;
+    case Icon::Book:
+      Box(p, 1, 1, w - 2, h - 2, colour);
+      Box(p, 3, 1, 1, h - 2, dark);
+      Box(p, w - 3, 2, 1, h - 4, kWhite);
+      Box(p, w / 3, h / 3, w / 3, 1, kGold);
+      break;
+    case Icon::Chest: {
+      const bool open = frames > 1 && f > 0;
+      Box(p, 1, h / 3, w - 2, h - h / 3 - 1, kWood);
+      Box(p, 1, open ? h / 8 : h / 4, w - 2, h / 5, Shade(kWood, 5, 4));
+      Box(p, 1, h / 2, w - 2, 1, kGold);
+      Box(p, cx - 1, h / 2 - 1, 2, 3, kGold);
+      if (open) Box(p, 2, h / 3, w - 4, 2, Rgb(255, 240, 150));
+      glint = false;
+      break;
+    }
+    case Icon::Pot:
+      Disc(p, 1, h / 4, w - 2, h * 3 / 4 - 1, Rgb(170, 110, 70));
+      Box(p, w / 4, h / 6, w / 2, h / 5, Rgb(140, 90, 55));
+      Box(p, 2, h / 2, w - 4, 1, Rgb(110, 70, 40));
+      break;
+    case Icon::Bush:
+      Disc(p, 0, h / 4, w / 2 + 2, h * 3 / 4, Rgb(60, 150, 60));
+      Disc(p, w / 2 - 2, h / 4, w / 2 + 2, h * 3 / 4, Rgb(60, 150, 60));
+      Disc(p, w / 4, 1, w / 2, h * 2 / 3, Rgb(80, 180, 75));
+      Put(p, w / 3, h / 3, Rgb(140, 220, 120));
+      Put(p, w * 2 / 3, h / 2, Rgb(140, 220, 120));
+      break;
+    case Icon::Rock:
+      Disc(p, 1, h / 4, w - 2, h * 3 / 4 - 1, Rgb(130, 125, 120));
+      Disc(p, w / 4, h / 3, w / 3, h / 4, Rgb(170, 165, 160));
+      Put(p, w * 2 / 3, h * 2 / 3, Rgb(90, 85, 80));
+      break;
+    case Icon::Arrow:
+      if (w >= h) {
+        Line(p, 1, cy, w - 2, cy, kWood, std::max(1, h / 6));
+        Line(p, w - 1 - h / 2, cy - h / 3, w - 1, cy, kSteel);
+        Line(p, w - 1 - h / 2, cy + h / 3, w - 1, cy, kSteel);
+        Box(p, 0, cy - h / 4, 2, h / 2, Rgb(230, 230, 230));
+      } else {
+        Line(p, cx, h - 2, cx, 1, kWood, std::max(1, w / 6));
+        Line(p, cx - w / 3, w / 2, cx, 0, kSteel);
+        Line(p, cx + w / 3, w / 2, cx, 0, kSteel);
+      }
+      break;
+    case Icon::Boomerang: {
+      // The boomerang turns with its frames.
+      const int32_t k = f % 4;
+      const int32_t ax = k == 0 || k == 3 ? 0 : w - 1, ay = k < 2 ? 0 : h - 1;
+      Line(p, ax, ay, cx, cy, kWood, std::max(1, s / 4));
+      Line(p, cx, cy, w - 1 - ay * (w - 1) / std::max(1, h - 1), ax * (h - 1) / std::max(1, w - 1), kWood, std::max(1, s / 4));
+      break;
+    }
+    case Icon::Flame: {
+      const int32_t lick = (f % 3) - 1;
+      Disc(p, 1, h / 3, w - 2, h * 2 / 3 - 1, Rgb(240, 90, 30));
+      Line(p, cx, 1, w / 4 + lick, h / 2, Rgb(240, 90, 30), std::max(2, s / 4));
+      Line(p, cx + lick, 2, w * 3 / 4, h / 2, Rgb(250, 150, 40), std::max(1, s / 5));
+      Disc(p, w / 3, h / 2, w / 3, h / 3, Rgb(255, 230, 110));
+      outline = false;
+      break;
+    }
+    case Icon::Beam:
+      Disc(p, 0, 0, w, h, colour);
+      Disc(p, w / 4, h / 4, w / 2, h / 2, kWhite);
+      if (f & 1) Edge(p, 0, 0, w, h, kClear);
+      outline = false;
+      break;
+    case Icon::Hook:
+      Line(p, cx, h - 1, cx, h / 4, kSteel, 2);
+      Line(p, cx, h / 4, 1, h / 2, kSteel);
+      Line(p, cx, h / 4, w - 2, h / 2, kSteel);
+      Put(p, cx, 0, kSteel);
+      break;
+    case Icon::Sparkle: {
+      const int32_t r = std::max(1, (s / 2) * (1 + (f % 3)) / 3);
+      Line(p, cx - r, cy, cx + r, cy, kWhite);
+      Line(p, cx, cy - r, cx, cy + r, kWhite);
+      Put(p, cx, cy, colour);
+      outline = false;
+      glint = false;
+      break;
+    }
+    case Icon::Burst: {
+      // Grows and breaks up over its frames.
+      const int32_t n = std::max(1, frames), r = std::max(1, s / 2 * (f + 1) / n);
+      Disc(p, cx - r, cy - r, 2 * r, 2 * r, Rgb(255, 200, 80));
+      if (r > 2) Disc(p, cx - r / 2, cy - r / 2, r, r, f + 1 == n ? kClear : kWhite);
+      for (int32_t k = 0; k < 8; ++k)
+        if ((Hash(static_cast<uint32_t>(k), static_cast<uint32_t>(f)) & 3) == 0) {
+          const double a = k * M_PI / 4;
+          Put(p, cx + static_cast<int32_t>(std::cos(a) * r), cy + static_cast<int32_t>(std::sin(a) * r), Rgb(240, 90, 40));
+        }
+      outline = false;
+      glint = false;
+      break;
+    }
+    case Icon::Leaf:
+      Disc(p, 1, h / 4, w - 2, h / 2, Rgb(90, 170, 60));
+      Line(p, 1, cy, w - 2, cy, Rgb(60, 120, 40));
+      break;
+    case Icon::Shadow:
+      Disc(p, 0, 0, w, h, Rgb(0, 0, 0, 110));
+      outline = false;
+      glint = false;
+      break;
+    case Icon::Drop:
+      if (w > h) {
+        const int32_t r = std::max(1, (w / 2) * (f + 1) / std::max(1, frames));
+        Line(p, cx - r, h - 1, cx - r / 2, 0, Rgb(150, 190, 255));
+        Line(p, cx + r, h - 1, cx + r / 2, 0, Rgb(150, 190, 255));
+      } else {
+        Disc(p, 0, h / 3, w, h * 2 / 3, Rgb(120, 170, 250));
+        Line(p, cx, 0, cx, h / 2, Rgb(120, 170, 250), std::max(1, w / 2));
+      }
+      outline = false;
+      break;
+    case Icon::Switch: {
+      const bool down = frames > 1 && f > 0;
+      Box(p, 1, 1, w - 2, h - 2, Rgb(110, 110, 120));
+      Box(p, w / 4, h / 4 + (down ? 2 : 0), w / 2, h / 2 - (down ? 2 : 0), down ? dark : colour);
+      glint = false;
+      break;
+    }
+    case Icon::Block: {
+      // A block that rises or sinks with its frames: the later the frame, the lower its top.
+      const int32_t sink = frames > 1 ? (h / 2) * f / (frames - 1) : 0;
+      Box(p, 0, 0, w, h, Shade(colour, 1, 3));
+      Box(p, 1, 1 + sink, w - 2, h - 2 - sink, colour);
+      Box(p, 1, 1 + sink, w - 2, 2, light);
+      Box(p, 1, h - 3, w - 2, 2, dark);
+      outline = false;
+      glint = false;
+      break;
+    }
+    case Icon::Sign:
+      Box(p, 1, 1, w - 2, h * 2 / 3, kWood);
+      Box(p, cx - 1, h * 2 / 3, 2, h / 3, Shade(kWood, 3, 4));
+      for (int32_t k = 0; k < 2; ++k) Box(p, 3, 3 + k * 3, w - 6, 1, Rgb(70, 45, 25));
+      break;
+    case Icon::Cart:
+      Box(p, 1, h / 4, w - 2, h / 2, Rgb(120, 120, 130));
+      Edge(p, 1, h / 4, w - 2, h / 2, Rgb(80, 80, 90));
+      Disc(p, 2, h * 3 / 4 - 2, s / 3, s / 3, kInk);
+      Disc(p, w - 2 - s / 3, h * 3 / 4 - 2, s / 3, s / 3, kInk);
+      Put(p, 2 + s / 6 + (f & 1), h * 3 / 4 - 2 + s / 6, kSteel);
+      break;
+    case Icon::Door: {
+      const int32_t open = frames > 1 ? w / 2 * f / (frames - 1) : 0;
+      Box(p, 0, 0, w, h, Rgb(90, 80, 75));
+      Box(p, 2, 2, w - 4, h - 2, Rgb(20, 15, 20));
+      Box(p, 2 + open, 2, std::max(0, w / 2 - 2 - open), h - 2, kWood);
+      Box(p, w / 2, 2, std::max(0, w / 2 - 2 - open), h - 2, Shade(kWood, 4, 5));
+      if (open < w / 2 - 3) Box(p, w / 2 - 2, h / 2, 1, 2, kGold);
+      outline = false;
+      glint = false;
+      break;
+    }
+    case Icon::Bone:
+      Line(p, 2, h - 3, w - 3, 2, Rgb(235, 230, 215), std::max(1, s / 5));
+      Disc(p, 0, h - 4, 4, 4, Rgb(235, 230, 215));
+      Disc(p, w - 4, 0, 4, 4, Rgb(235, 230, 215));
+      break;
+    case Icon::Shard:
+      Line(p, cx, 0, 0, h - 1, Rgb(170, 220, 255), std::max(1, s / 3));
+      Line(p, cx, 0, w - 1, h - 1, Rgb(200, 235, 255), std::max(1, s / 3));
+      break;
+    case Icon::Ticket:
+      Box(p, 1, h / 4, w - 2, h / 2, colour);
+      for (int32_t k = 2; k < w - 2; k += 3) Put(p, k, h / 4 + 1, kWhite);
+      Box(p, w / 3, h / 2, w / 3, 1, dark);
+      break;
+    case Icon::Bottle:
+      Box(p, w / 4, h / 3, w / 2, h * 2 / 3 - 1, colour);
+      Box(p, w / 3 + 1, 1, w / 3 - 2, h / 3, Shade(colour, 4, 5));
+      Box(p, w / 4 + 1, h / 2, w / 2 - 2, h / 5, kWhite);
+      break;
+    case Icon::Pendant:
+      Line(p, 1, 0, cx, h / 2, kGold);
+      Line(p, w - 2, 0, cx, h / 2, kGold);
+      Disc(p, cx - s / 4, h / 2 - 1, s / 2, s / 2, colour);
+      break;
+    case Icon::Chess: {
+      // A chess piece per frame: pawn, knight, bishop, rook, queen, king, in white then black.
+      const uint32_t c = f < 6 ? Rgb(240, 235, 220) : Rgb(50, 45, 55);
+      Box(p, w / 5, h - h / 5, w * 3 / 5, h / 5 - 1, c);
+      Box(p, w / 3, h / 3, w / 3, h / 2, c);
+      const int32_t kind = f % 6;
+      if (kind == 0) Disc(p, cx - s / 6, h / 6, s / 3, s / 3, c);
+      if (kind == 1) Box(p, w / 3, h / 6, w / 2, h / 4, c);
+      if (kind == 2) Disc(p, cx - s / 6, 1, s / 3, h / 2, c);
+      if (kind == 3) for (int32_t k = 0; k < 3; ++k) Box(p, w / 4 + k * w / 5, h / 6, w / 8 + 1, h / 5, c);
+      if (kind == 4) for (int32_t k = 0; k < 5; ++k) Put(p, w / 4 + k * w / 8, h / 6, c);
+      if (kind == 5) Box(p, cx - 1, 1, 2, h / 3, c), Box(p, cx - 3, h / 8, 6, 2, c);
+      glint = false;
+      break;
+    }
+    case Icon::Tent:
+      for (int32_t j = 0; j < h - 1; ++j) {
+        const int32_t half = (w / 2) * (j + 1) / h;
+        Box(p, cx - half, j, 2 * half, 1, colour);
+      }
+      Box(p, cx - w / 8, h / 2, w / 4, h / 2 - 1, kInk);
+      break;
+    case Icon::Machine:
+      Box(p, 0, 0, w, h, Rgb(90, 60, 120));
+      Box(p, w / 6, h / 8, w * 2 / 3, h / 3, Rgb(20, 30, 40));
+      Box(p, w / 6 + 1, h / 8 + 1 + (f % std::max(1, h / 3 - 2)), w * 2 / 3 - 2, 1, Rgb(90, 230, 140));
+      Box(p, w / 4, h * 3 / 5, w / 8 + 1, h / 8 + 1, Rgb(230, 60, 60));
+      Box(p, w / 2, h * 3 / 5, w / 8 + 1, h / 8 + 1, Rgb(60, 160, 230));
+      outline = false;
+      glint = false;
+      break;
+    case Icon::Crate:
+    case Icon::Count:
+      Box(p, 1, 1, w - 2, h - 2, colour);
+      Edge(p, 1, 1, w - 2, h - 2, dark);
+      Line(p, 1, 1, w - 2, h - 2, dark);
+      Line(p, w - 2, 1, 1, h - 2, dark);
+      break;
+  }
+  if (glint) Glint(p, f, frames);
+  if (outline) Outline(p);
+}
+
+void DrawSwordArc(CBitmap32& p, uint32_t blade, int32_t frame, int32_t frames) {
+  const int32_t w = p.width, h = p.height;
+  // The hilt at the bottom middle; the blade sweeps from lying left (frame 0) over upright to
+  // lying right (the last frame), a fan of its earlier places trailing behind it.
+  const double px = (w - 1) / 2.0, py = h - 1.0, len = std::max(3.0, h - 2.0);
+  const int32_t n = std::max(1, frames);
+  auto angleAt = [&](double t) { return M_PI * (1.0 - t); };
+  const double t = n > 1 ? static_cast<double>(frame) / (n - 1) : 0.5;
+  for (int32_t k = 0; k <= 6; ++k) {
+    const double tk = t - 0.06 * k;
+    if (tk < 0) break;
+    const double a = angleAt(tk);
+    const int32_t ex = static_cast<int32_t>(std::lround(px + std::cos(a) * len * std::max(0.3, std::min(1.0, w / (2.0 * len) + 0.5 * std::fabs(std::sin(a)))))),
+                  ey = static_cast<int32_t>(std::lround(py - std::sin(a) * len));
+    Line(p, static_cast<int32_t>(px), static_cast<int32_t>(py), ex, ey, k == 0 ? blade : Rgb(255, 255, 255, 90 - k * 12), 1);
+  }
+  const double a = angleAt(t);
+  const int32_t ex = static_cast<int32_t>(std::lround(px + std::cos(a) * len * std::max(0.3, std::min(1.0, w / (2.0 * len) + 0.5 * std::fabs(std::sin(a)))))),
+                ey = static_cast<int32_t>(std::lround(py - std::sin(a) * len));
+  Line(p, static_cast<int32_t>(px), static_cast<int32_t>(py), ex, ey, blade, 1);
+  Put(p, static_cast<int32_t>(px), static_cast<int32_t>(py), Rgb(150, 100, 55));
+}
+
+}  // namespace bw::datawin::art

@@ -1,0 +1,185 @@
+#include "tools/datawin/tile_art.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "tools/datawin/art_canvas.h"
+
+namespace bw::datawin::art {
+
+const char* TileKindName(TileKind kind) {
+  static const char* const kNames[] = {"empty", "floor", "wall", "wall top", "trim", "door", "stairs", "water",
+                                       "water edge", "pit", "hole", "carpet", "ceiling", "block", "decoration", "lava"};
+  return static_cast<size_t>(kind) < std::size(kNames) ? kNames[static_cast<size_t>(kind)] : "?";
+}
+
+int32_t BandOfRow(int32_t row) {
+  if (row < 4) return -1;
+  return (row - 4) / 6;
+}
+
+TileKind KindOfTile(int32_t column, int32_t row) {
+  if (column == 0 && row == 0) return TileKind::Empty;
+  if (row < 4) {
+    // The shared rows: the obstacle block, water styles and floor decorations.
+    if (column < 4) return TileKind::Block;
+    if (column >= 86 && column < 104) return (column - 86) % 6 < 2 ? TileKind::Water : TileKind::WaterEdge;
+    if (column >= 104 && column < 118) return TileKind::Decor;
+    return TileKind::Floor;
+  }
+  if (row >= 76) {
+    // Rows of single-room pieces: the lava pits, and floors of named rooms (the start level's,
+    // the arcade's, the final halls').
+    if (row >= 94 && ((column >= 84 && column < 86) || (column >= 118 && column < 126))) return TileKind::Lava;
+    return TileKind::Floor;
+  }
+  const int32_t r = (row - 4) % 6;
+  if (column == 8 && r == 2) return TileKind::Ceiling;
+  if (column < 18) return r < 3 ? TileKind::WallTop : TileKind::Wall;
+  if (column < 34) return TileKind::Trim;
+  if (column < 36) return TileKind::Hole;
+  if (column < 42) return TileKind::Pit;
+  if (column < 50) return TileKind::Floor;
+  if (column < 58) return TileKind::Stairs;
+  if (column < 74) return TileKind::Door;
+  if (column < 86) return TileKind::Carpet;
+  if (column < 104) return (column - 86) % 6 < 2 ? TileKind::Water : TileKind::WaterEdge;
+  if (column < 113) return TileKind::Decor;
+  if (column < 118) return TileKind::Trim;
+  return TileKind::Floor;
+}
+
+namespace {
+
+// One base colour per band, far apart on the hue circle and in brightness, so that neighbouring
+// levels never share a look.
+uint32_t BandBase(int32_t band) {
+  static const uint32_t kBases[] = {
+      Rgb(120, 120, 135), Rgb(170, 140, 95),  Rgb(95, 135, 90),   Rgb(150, 90, 80),   Rgb(120, 150, 185),
+      Rgb(135, 105, 160), Rgb(80, 130, 130),  Rgb(185, 120, 65),  Rgb(150, 150, 100), Rgb(110, 95, 85),
+      Rgb(175, 170, 190), Rgb(90, 100, 150),  Rgb(160, 80, 120),  Rgb(130, 130, 110), Rgb(100, 150, 120),
+      Rgb(150, 120, 120), Rgb(120, 110, 150)};
+  if (band < 0) return Rgb(125, 125, 125);
+  return kBases[static_cast<size_t>(band) % std::size(kBases)];
+}
+
+struct TilePalette {
+  uint32_t base, light, dark, accent;
+};
+
+TilePalette PaletteOf(TileKind kind, int32_t band) {
+  const uint32_t b = BandBase(band);
+  switch (kind) {
+    case TileKind::Floor: return {b, Mix(b, kWhite, 50), Shade(b, 3, 4), Shade(b, 5, 6)};
+    case TileKind::Wall: return {Shade(b, 3, 5), Shade(b, 4, 5), Shade(b, 1, 3), Shade(b, 2, 5)};
+    case TileKind::WallTop: return {Mix(b, kWhite, 70), Mix(b, kWhite, 120), Shade(b, 4, 5), b};
+    case TileKind::Trim: return {Shade(b, 4, 5), Mix(b, kWhite, 100), Shade(b, 2, 5), Mix(b, Rgb(240, 200, 90), 90)};
+    case TileKind::Door: return {Rgb(120, 75, 40), Rgb(160, 105, 60), Rgb(70, 45, 25), Rgb(200, 170, 80)};
+    case TileKind::Stairs: return {Shade(b, 4, 5), Mix(b, kWhite, 90), Shade(b, 2, 5), Shade(b, 1, 4)};
+    case TileKind::Water: {
+      const uint32_t w = Mix(Rgb(50, 100, 200), b, 50);
+      return {w, Mix(w, kWhite, 90), Shade(w, 3, 4), Mix(w, kWhite, 160)};
+    }
+    case TileKind::WaterEdge: {
+      const uint32_t w = Mix(Rgb(50, 100, 200), b, 50);
+      return {Mix(w, b, 128), Mix(w, kWhite, 170), Shade(b, 3, 4), w};
+    }
+    case TileKind::Pit: return {Rgb(20, 18, 24), Shade(b, 1, 3), Rgb(8, 8, 10), Shade(b, 1, 2)};
+    case TileKind::Hole: return {Rgb(6, 6, 8), Rgb(30, 28, 34), Rgb(0, 0, 0, 255), Shade(b, 1, 4)};
+    case TileKind::Carpet: {
+      const uint32_t c = Mix(Rgb(170, 40, 50), b, 40);
+      return {c, Rgb(225, 185, 70), Shade(c, 2, 3), Mix(c, kWhite, 60)};
+    }
+    case TileKind::Ceiling: return {Shade(b, 1, 4), Shade(b, 1, 3), Shade(b, 1, 6), Shade(b, 2, 7)};
+    case TileKind::Block: return {Rgb(140, 130, 120), Rgb(190, 180, 170), Rgb(80, 75, 70), Rgb(110, 100, 95)};
+    case TileKind::Decor: return {b, Rgb(90, 170, 70), Shade(b, 3, 4), Rgb(230, 210, 90)};
+    case TileKind::Lava: return {Rgb(220, 80, 20), Rgb(255, 190, 60), Rgb(140, 30, 10), Rgb(255, 240, 150)};
+    default: return {0, 0, 0, 0};
+  }
+}
+
+// The pixel at sheet pixel (gx, gy), tile-local (x, y) of a tile of the kind.
+uint32_t Pattern(TileKind kind, const TilePalette& c, int32_t gx, int32_t gy, int32_t x, int32_t y, int32_t tw,
+                 int32_t th) {
+  const uint32_t noise = Hash(static_cast<uint32_t>(gx), static_cast<uint32_t>(gy), 11) & 31;
+  switch (kind) {
+    case TileKind::Floor: {
+      // Square slabs of two tiles a side, with a dark joint and a few worn specks.
+      if (gx % (2 * tw) == 0 || gy % (2 * th) == 0) return c.dark;
+      if (gx % (2 * tw) == 1 || gy % (2 * th) == 1) return c.light;
+      return noise < 3 ? c.accent : c.base;
+    }
+    case TileKind::Wall: {
+      // Bricks four rows high, offset by half a brick each course.
+      const int32_t course = gy / 4, bx = (gx + (course & 1) * 4) % 8;
+      if (gy % 4 == 3 || bx == 7) return c.dark;
+      if (gy % 4 == 0) return c.light;
+      return noise < 4 ? c.accent : c.base;
+    }
+    case TileKind::WallTop: return ((gx + gy) % 4 == 0) ? c.dark : (y == 0 ? c.light : c.base);
+    case TileKind::Trim: return y < th / 4 ? c.light : y >= th - th / 4 ? c.dark : (x % 4 == 0 ? c.accent : c.base);
+    case TileKind::Door: return x % 3 == 2 ? c.dark : (y == th / 2 ? c.accent : (y == 0 ? c.light : c.base));
+    case TileKind::Stairs: {
+      const int32_t step = y % 4;
+      return step == 0 ? c.light : step == 3 ? c.dark : c.base;
+    }
+    case TileKind::Water: {
+      const int32_t wave = (gx + (gy / 3) * 2) % 8;
+      if (gy % 3 == 0 && wave < 3) return c.light;
+      return noise < 2 ? c.accent : c.base;
+    }
+    case TileKind::WaterEdge: {
+      const int32_t wave = (gx + gy) % 4;
+      return wave == 0 ? c.light : (y % 4 == 3 ? c.dark : c.base);
+    }
+    case TileKind::Pit: return ((x + y) % 6 == 0) ? c.light : (noise < 3 ? c.accent : c.base);
+    case TileKind::Hole: {
+      const int32_t dx = 2 * x + 1 - tw, dy = 2 * y + 1 - th;
+      return dx * dx + dy * dy < tw * th / 2 ? c.dark : c.base;
+    }
+    case TileKind::Carpet: {
+      // Diamonds with a gold border line every second tile.
+      if (gx % (2 * tw) == 0 || gy % (2 * th) == 0) return c.light;
+      const int32_t dx = std::abs(gx % tw - tw / 2), dy = std::abs(gy % th - th / 2);
+      return dx + dy == tw / 2 - 1 ? c.accent : (dx + dy < 2 ? c.dark : c.base);
+    }
+    case TileKind::Ceiling: return ((gx % 4 == 0) && (gy % 4 == 0)) ? c.light : c.base;
+    case TileKind::Block:
+      if (gx % (2 * tw) == 0 || gy % (2 * th) == 0) return c.light;
+      if (gx % (2 * tw) == 2 * tw - 1 || gy % (2 * th) == 2 * th - 1) return c.dark;
+      return c.base;
+    case TileKind::Decor: return noise < 2 ? c.light : (noise == 2 ? c.accent : c.base);
+    case TileKind::Lava: {
+      const int32_t wave = (gx * 3 + gy * 5) % 11;
+      return wave < 2 ? c.accent : wave < 5 ? c.light : (noise < 4 ? c.dark : c.base);
+    }
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+std::vector<uint32_t> TileColours(int32_t column, int32_t row) {
+  const TileKind kind = KindOfTile(column, row);
+  if (kind == TileKind::Empty) return {0};
+  const TilePalette c = PaletteOf(kind, BandOfRow(row));
+  return {c.base, c.light, c.dark, c.accent};
+}
+
+CBitmap32 TilesetArt(int32_t columns, int32_t rows, int32_t tileW, int32_t tileH) {
+  CBitmap32 p(columns * tileW, rows * tileH);
+  for (int32_t r = 0; r < rows; ++r)
+    for (int32_t col = 0; col < columns; ++col) {
+      const TileKind kind = KindOfTile(col, r);
+      if (kind == TileKind::Empty) continue;
+      const TilePalette c = PaletteOf(kind, BandOfRow(r));
+      for (int32_t y = 0; y < tileH; ++y) {
+        uint32_t* line = p.Row(r * tileH + y) + col * tileW;
+        for (int32_t x = 0; x < tileW; ++x)
+          line[x] = Pattern(kind, c, col * tileW + x, r * tileH + y, x, y, tileW, tileH) | 0xFF000000u;
+      }
+    }
+  return p;
+}
+
+}  // namespace bw::datawin::art

@@ -1,0 +1,66 @@
+// The tileset by kind: where the level build takes each kind, one pattern per kind, one palette
+// per level band, and the empty tile clear.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "tools/datawin/art_canvas.h"
+#include "tools/datawin/tile_art.h"
+
+namespace bw::datawin::art {
+namespace {
+
+std::vector<uint32_t> TilePixels(const CBitmap32& sheet, int column, int row) {
+  std::vector<uint32_t> out;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) out.push_back(At(sheet, column * 8 + x, row * 8 + y));
+  return out;
+}
+
+TEST(TileArt, KindsLieWhereTheLevelBuildTakesThem) {
+  struct Case {
+    int column, row;
+    TileKind kind;
+  } cases[] = {
+      {0, 0, TileKind::Empty},   {1, 0, TileKind::Block},   {86, 0, TileKind::Water},    {90, 1, TileKind::WaterEdge},
+      {104, 0, TileKind::Decor}, {0, 4, TileKind::WallTop}, {0, 8, TileKind::Wall},      {8, 6, TileKind::Ceiling},
+      {34, 10, TileKind::Hole},  {38, 10, TileKind::Pit},   {46, 4, TileKind::Floor},    {42, 70, TileKind::Floor},
+      {54, 16, TileKind::Stairs}, {60, 4, TileKind::Door},  {80, 22, TileKind::Carpet},  {113, 7, TileKind::Trim},
+      {94, 86, TileKind::Floor}, {118, 94, TileKind::Lava}, {84, 95, TileKind::Lava},
+  };
+  for (const Case& c : cases) EXPECT_EQ(int(KindOfTile(c.column, c.row)), int(c.kind)) << c.column << "," << c.row;
+  EXPECT_EQ(BandOfRow(3), -1);
+  EXPECT_EQ(BandOfRow(4), 0);
+  EXPECT_EQ(BandOfRow(9), 0);
+  EXPECT_EQ(BandOfRow(10), 1);
+}
+
+TEST(TileArt, EachKindHasItsPatternAndEachBandItsPalette) {
+  const CBitmap32 sheet = TilesetArt(156, 100, 8, 8);
+  ASSERT_EQ(sheet.width, 1248);
+  ASSERT_EQ(sheet.height, 800);
+  EXPECT_EQ(TilePixels(sheet, 0, 0), std::vector<uint32_t>(64, 0u)) << "the empty tile";
+  // Floor, wall, wall top, door, stairs, water, pit and carpet of one band: all different.
+  std::set<std::vector<uint32_t>> kinds;
+  for (int column : {46, 0, 18, 60, 54, 86, 38, 80}) {
+    const int row = column == 0 ? 8 : 4;
+    EXPECT_TRUE(kinds.insert(TilePixels(sheet, column, row)).second) << column;
+  }
+  // The same floor tile in the bands of levels 1 to 13: no two alike.
+  std::set<std::vector<uint32_t>> bands;
+  for (int band = 0; band < 13; ++band) EXPECT_TRUE(bands.insert(TilePixels(sheet, 46, 4 + 6 * band)).second) << band;
+  // Every pixel of a tile is one of the colours TileColours lists for it, and opaque.
+  for (const auto& [column, row] : {std::pair{46, 4}, std::pair{94, 86}, std::pair{3, 13}, std::pair{88, 2}}) {
+    const std::vector<uint32_t> colours = TileColours(column, row);
+    for (uint32_t px : TilePixels(sheet, column, row)) {
+      EXPECT_EQ(px >> 24, 255u);
+      EXPECT_NE(std::find(colours.begin(), colours.end(), px | 0xFF000000u), colours.end()) << column << "," << row;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace bw::datawin::art
