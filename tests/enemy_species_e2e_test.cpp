@@ -41,6 +41,7 @@ enum class Shows {
   kMoves,  // an instance leaves the place it was set at
   kFires,  // a shot of oProjectile's family is in flight
   kCharges,  // an instance enters its charge state once the hero is in its sight
+  kStands,  // every instance keeps the place it was set at
 };
 
 struct SpeciesCase {
@@ -53,6 +54,8 @@ struct SpeciesCase {
 
 // The rows: one per species. The kill begins after `by` and lasts kStrikes strikes.
 const std::vector<SpeciesCase> kSpecies = {
+    {"oEnemy_Soldier_Simple", Shows::kMoves, 120},
+    {"oEnemy_FootSoldier", Shows::kStands, 60, 1},
 };
 
 constexpr int kStrikes = 16, kStrikeEvery = 24;
@@ -160,23 +163,24 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
     const Frames whole = test::ProbeFrames(out, "probe species frame ");
     ASSERT_EQ(whole.count(last), 1u) << out;
 
-    // Its behaviour, by its row's frame.
-    bool shown = false;
-    for (int k = 0; k < c.count && !shown; ++k) {
+    // Its behaviour, by its row's frame: one instance in one frame shows it, or for standing,
+    // every instance in every frame.
+    const bool every = c.shows == Shows::kStands;
+    bool shown = every;
+    for (int k = 0; k < c.count; ++k) {
       const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
-      for (auto it = frames.lower_bound(kPlaced); it != frames.end() && it->first <= c.by && !shown; ++it) {
+      for (auto it = frames.lower_bound(kPlaced); it != frames.end() && it->first <= c.by; ++it) {
         const Fields& f = it->second;
+        const bool atPlace =
+            std::stod(f.at("x")) == placed[size_t(k)].x && std::stod(f.at("y")) == placed[size_t(k)].y;
+        bool now = false;
         switch (c.shows) {
-          case Shows::kMoves:
-            shown = std::stod(f.at("x")) != placed[size_t(k)].x || std::stod(f.at("y")) != placed[size_t(k)].y;
-            break;
-          case Shows::kFires:
-            shown = whole.count(it->first) && whole.at(it->first).at("shots") != "0";
-            break;
-          case Shows::kCharges:
-            shown = f.at("state") == std::to_string(c.chargeState);
-            break;
+          case Shows::kMoves: now = !atPlace; break;
+          case Shows::kFires: now = whole.count(it->first) != 0 && whole.at(it->first).at("shots") != "0"; break;
+          case Shows::kCharges: now = f.at("state") == std::to_string(c.chargeState); break;
+          case Shows::kStands: now = atPlace; break;
         }
+        shown = every ? shown && now : shown || now;
       }
     }
     EXPECT_TRUE(shown) << "by frame " << c.by << "\n" << out;
@@ -193,7 +197,7 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, EachSpecies, ::testing::ValuesIn(kSpecies),
+INSTANTIATE_TEST_SUITE_P(Species, EachSpecies, ::testing::ValuesIn(kSpecies),
                          [](const ::testing::TestParamInfo<SpeciesCase>& info) { return std::string(info.param.species); });
 
 }  // namespace bw::enemy_species_e2e_test
