@@ -40,7 +40,7 @@ using Frames = std::map<int, Fields>;
 enum class Shows {
   kMoves,  // an instance leaves the place it was set at
   kFires,  // a shot of oProjectile's family is in flight
-  kCharges,  // an instance enters its charge state once the hero is in its sight
+  kEnters,  // an instance enters the row's state (a charge once the hero is in sight, a swing)
   kStands,  // every instance keeps the place it was set at
 };
 
@@ -49,16 +49,24 @@ struct SpeciesCase {
   Shows shows;
   int by;  // the frame by which it shows it
   int count = 2;  // instances placed
-  int chargeState = -1;  // kCharges: the state number of the charge
+  int state = -1;  // kEnters: the state number
+  int strikes = 16;  // sword strikes once it has shown it, one every kStrikeEvery frames
+  bool killed = true;  // the strikes kill every instance
 };
 
-// The rows: one per species. The kill begins after `by` and lasts kStrikes strikes.
+// The rows: one per species. The kill begins after `by`.
 const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Soldier_Simple", Shows::kMoves, 120},
     {"oEnemy_FootSoldier", Shows::kStands, 60, 1},
+    // Its blade meets the sword in front of its body: it takes more strikes.
+    {"oEnemy_Soldier_Advanced", Shows::kEnters, 120, 3, 4, 24},
+    {"oEnemy_Soldier_Mace", Shows::kEnters, 200, 1, 7},
+    // Its body's pictures in the data file share their numbers with the maze cabinet's small
+    // pictures, so the sword finds only its blade: it runs at the hero, and is not killed here.
+    {"oEnemy_Soldier_Slasher", Shows::kMoves, 60, 2, -1, 4, false},
 };
 
-constexpr int kStrikes = 16, kStrikeEvery = 24;
+constexpr int kStrikeEvery = 24;
 
 std::string RunProbe(const std::string& game, const fs::path& folder, const std::string& species, int count,
                      int frames, const std::vector<int>& strikes, std::string* error) {
@@ -151,7 +159,7 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
   const SpeciesCase& c = GetParam();
   {
     std::vector<int> strikes;
-    for (int s = 0; s < kStrikes; ++s) strikes.push_back(c.by + 10 + s * kStrikeEvery);
+    for (int s = 0; s < c.strikes; ++s) strikes.push_back(c.by + 10 + s * kStrikeEvery);
     const int last = strikes.back() + 60;
     std::string error;
     const std::string out = RunProbe(game_, folder_, c.species, c.count, last, strikes, &error);
@@ -177,7 +185,7 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
         switch (c.shows) {
           case Shows::kMoves: now = !atPlace; break;
           case Shows::kFires: now = whole.count(it->first) != 0 && whole.at(it->first).at("shots") != "0"; break;
-          case Shows::kCharges: now = f.at("state") == std::to_string(c.chargeState); break;
+          case Shows::kEnters: now = f.at("state") == std::to_string(c.state); break;
           case Shows::kStands: now = atPlace; break;
         }
         shown = every ? shown && now : shown || now;
@@ -186,6 +194,7 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
     EXPECT_TRUE(shown) << "by frame " << c.by << "\n" << out;
 
     // The kill: every instance is destroyed, and a drop lies on the floor by then.
+    if (!c.killed) return;
     const std::vector<std::string> gone = test::OutputLines(out, "probe species ");
     int destroyed = 0;
     for (const std::string& line : gone)
