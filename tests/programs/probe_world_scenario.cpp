@@ -10,7 +10,8 @@
 // switch in the cell it is pushed to, a crystal switch to his right and, up beyond the pot, a
 // switch block of each colour. Every frame prints "probe world frame N pot= potstate= potx= poty=
 // shatter= contents= blockx= moved= doors= active= blocks= hero= herox= heroy= room=" (the doors'
-// states; each switch block's frame, r raised or l lowered). At each frame given with -picture F
+// states; each switch block's frame, r raised or l lowered). The enemies the level build placed in
+// that room are removed when the hero is put there. At each frame given with -picture F
 // it saves "blocks-F.png" and prints where the switch blocks lie in the view.
 
 #include <string>
@@ -32,6 +33,7 @@ constexpr int kBomb = 19, kBombExplosion = 20;
 constexpr int kSetupFrame = 40;
 constexpr int kCastleWallDoor = 48, kCastleDoorGid = 236;
 constexpr int kOpenDoors = 1, kAnyDirection = 5;
+constexpr int kEnemyParent = 130;
 
 BW_VAR(Level);
 BW_VAR(Index);
@@ -77,6 +79,7 @@ BW_VAR(TMID_Walls_Upper);
 BW_VAR(CurrentRoomIndex);
 BW_VAR(Y);
 BW_BUILTIN_VAR(id);
+BW_FUNCTION(instance_destroy);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_VAR(height);
@@ -202,6 +205,9 @@ void SetOutTheSwitchRoom(RoutineFrame& f) {
   // hero must stand inside the room that alone is awake.
   const Value hx = f.Member(room, x) + Value(128), hy = f.Member(room, y) + f.Member(room, height) - Value(112);
   dungeon_probe::PutHeroInRoom(f, g_room, hx, hy, hx, hy);
+  // The enemies the level build placed in the room go: the furniture alone moves in its pictures.
+  for (With w(f, kEnemyParent); w.Next();)
+    if (f.Self(RoomIndex) == g_room) f.Call(instance_destroy, f.Self(id).Get());
   // The pot's 2 x 2 cell above him, with coins in it.
   g_pot = f.Call(Pot_Create, g_room, hx - Value(8), hy - Value(48), kCoins, false);
   // The push block left of him, carrying the room's door-opening action, and the floor switch in
