@@ -1,0 +1,20 @@
+// The item code's side of a boss's reward, for the boss suites: whether a heart container may come
+// now, and each spawn, recorded; asking for a heart container leaves a heart container item.
+
+#include "game/enemies/bosses/boss_test_world.h"
+
+namespace bw::game::boss_reward_standins {
+
+BW_FUNCTION(instance_create_layer);
+
+BOSS_STANDIN(Item_Allowed) { Return(test::BossRewards().heartAllowed); }
+
+BOSS_STANDIN(ItemSpawn) {
+  std::string text = "ItemSpawn(";
+  for (int i = 0; i < ArgCount(); ++i) text += (i ? ", " : "") + test::EnemyArgText(Arg(i));
+  test::BossRewards().spawns.push_back(text + ")");
+  if (Arg(0) == 18) return Return(Call(instance_create_layer, Arg(1), Arg(2), "ObjsHighest", 180));
+  Return(-4);
+}
+
+}  // namespace bw::game::boss_reward_standins
