@@ -1,5 +1,6 @@
-// The item code's side of a boss's reward, for the boss suites: whether a heart container may come
-// now, and each spawn, recorded; asking for a heart container leaves a heart container item.
+// Stand-ins for the boss suites: the item code's side of a boss's reward (whether a heart container
+// may come now, and each spawn, recorded; asking for a heart container leaves a heart container
+// item), and the hero's attack and defence.
 
 #include "game/enemies/bosses/boss_test_world.h"
 
@@ -16,5 +17,8 @@ BOSS_STANDIN(ItemSpawn) {
   if (Arg(0) == 18) return Return(Call(instance_create_layer, Arg(1), Arg(2), "ObjsHighest", 180));
   Return(-4);
 }
+
+// The hero's attack and defence as a lifted curse recomputes them are not under test here.
+BOSS_STANDIN(Tavin_UpdateAttackDefence) {}
 
 }  // namespace bw::game::boss_reward_standins

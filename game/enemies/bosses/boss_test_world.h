@@ -10,6 +10,7 @@
 
 #include "game/enemies/enemy_test_world.h"
 #include "runner/main/event_phases.h"
+#include "runner/base/frame_hooks.h"
 #include "runner/room/room_frame_phases.h"
 
 namespace bw::game::test {
@@ -91,15 +92,19 @@ class BossWorld : public EnemyWorld {
     Var(hero_, y) = kRoomY + 40;
   }
 
-  // One game step in the runner's order: animation, begin step, alarms, step, end step; "" or
-  // the error.
+  // One game step in the runner's order: animation, begin step, alarms, step, end step, each
+  // phase but the first ending at the safe point where destroyed instances leave; "" or the error.
   static std::string GameStep() {
     try {
       Room_PreStep(g_currentRoom);
       EventPhase_Step(1);
+      Room_ProcessPendingLists();
       EventPhase_Alarms();
+      Room_ProcessPendingLists();
       EventPhase_Step(0);
+      Room_ProcessPendingLists();
       EventPhase_Step(2);
+      Room_ProcessPendingLists();
     } catch (const VxBWSException& e) {
       return testing_io::ThrownMessage(e.Value());
     }
