@@ -15,10 +15,13 @@
 
 namespace bw::game::test {
 
-// What the item spawner was asked for; a heart container request makes a heart container item.
+// What the item spawner was asked for (a heart container request makes a heart container item),
+// and the tint of the latest lit-shader set-up.
 struct BossRewardLog {
   std::vector<std::string> spawns;
   bool heartAllowed = true;
+  bool tintOn = false;  // the latest lit-shader set-up's tint
+  Value tint;
 };
 inline BossRewardLog& BossRewards() {
   static BossRewardLog log;
