@@ -2,8 +2,9 @@
 // probe makes. The floor data written at build time leaves the boss room only its door to the room
 // below, so the probe gives the boss room's record the "Top" door that the boss crystal opens,
 // just before the level build makes the room's door instances. At frame N the hero is put in the
-// boss room, alone awake, where the floor's boss stands: "probe boss appeared object= x= y= room="
-// for each boss object there. From then on, every frame:
+// boss room, alone awake, where the floor's boss stands, with the best sword and gloves in his bags
+// ("probe boss level= room= entered attack="): "probe boss appeared object= x= y= room=" for each
+// boss object there. From then on, every frame:
 // - each part the hero's weapons can reach is struck with the sword as soon as it may be hit
 //   ("probe boss hit frame= object= energy=", the energy before the stroke); the knights once the
 //   fight is on, all but one together and then that one as the last knight; the hero's health is
@@ -72,13 +73,15 @@ BW_FUNCTION(Enemy_TavinWeaponHit);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(instance_number);
 BW_FUNCTION(screen_save);
+BW_FUNCTION(ATTACK);
 
 namespace {
 
 constexpr int oDoor = 65, oHUD = 150, oHeartCrystal = 40, oCrystal = 172, oHeartContainer = 180;
 constexpr int oZidovController = 25, oKnight = 27, oRovozazController = 29, oRovozazHead = 35, oDozazidTail = 38,
               oDozazid = 39;
-constexpr int kHealth = 17, kMaxHealth = 18;
+constexpr int kHealth = 17, kMaxHealth = 18, kGloves = 16, kSword = 44;
+constexpr int kBestSword = 5, kBestGloves = 2;
 constexpr int kFormation = 5, kLastKnight = 7, kKnockedBack = 10;
 constexpr int kPictureAfter = 300;
 
@@ -141,7 +144,12 @@ void EnterTheBossRoom(RoutineFrame& f) {
   const Value room = f.Member(level, Rooms)[roomIndex];
   const Value hx = f.Member(room, x) + 128, hy = f.Member(room, y) + 208;
   dungeon_probe::PutHeroInRoom(f, roomIndex, hx, hy, hx, hy);
-  Say("probe boss level=" + Num(f.Member(level, Index)) + " room=" + std::to_string(roomIndex) + " entered");
+  // The best sword and gloves in the bags, so that the fight takes fewer strokes.
+  const Value items = f.Member(f.Global(Inventory), ItemData);
+  f.Member(items[kSword], Index) = kBestSword;
+  f.Member(items[kGloves], Index) = kBestGloves;
+  Say("probe boss level=" + Num(f.Member(level, Index)) + " room=" + std::to_string(roomIndex) + " entered attack=" +
+      Num(f.Call(ATTACK)));
   for (int object : {oZidovController, oKnight, oRovozazController, oDozazid})
     for (With w(f, Value(object)); w.Next();)
       Say("probe boss appeared object=" + std::to_string(object) + " x=" + Num(f.Self(x)) + " y=" + Num(f.Self(y)) +
