@@ -61,9 +61,9 @@ TEST_F(BossFights, EachBossIsBeatenAndLeavesTheContainerThenTheCrystal) {
     std::set<int> appears;  // the boss objects standing in the room when the hero comes in
     int struck;             // the part the strokes land on
   } cases[] = {
-      {3, 1000, {25, 27}, 27},
-      {7, 1500, {29}, 35},
-      {11, 2200, {39}, 38},
+      {3, 750, {25, 27}, 27},
+      {7, 1150, {29}, 35},
+      {11, 1900, {39}, 38},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
