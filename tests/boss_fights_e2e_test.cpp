@@ -1,8 +1,8 @@
 // End to end: the boss fights in the game itself (brasswick_dungeonprobe -walk -boss on a variant
 // of the game's data file that starts in the dungeon room), each boss floor built with a fixed
-// seed. The probe puts the hero in the boss room, strikes the boss's parts with the sword as soon
-// as each may be hit, puts the hero on the heart container once it lies there, and walks him out
-// of the door the boss's crystal opens.
+// seed. The probe puts the hero in the boss room with the best sword and gloves in his bags,
+// strikes the boss's parts with the sword as soon as each may be hit, puts the hero on the heart
+// container once it lies there, and walks him out of the door the boss's crystal opens.
 // - The floor's boss stands in its room when the hero comes in.
 // - The probe's strokes beat it: every part goes, and only then the heart crystal comes.
 // - The heart crystal drops the heart container first; the crystal follows only after the hero has
