@@ -75,6 +75,8 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_village_scena
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_species_scenario.cpp)
 # The picture for looking at the generated art (-art).
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_art_scenario.cpp)
+# The boss fights of the boss floors, beaten by the probe's hits.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_boss_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)

@@ -205,15 +205,15 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
 
 // A save level lies before levels 4 and 6: the stairs of the level before lead to it, carrying
 // that level's number, and its own stairs to the next level. Level 3 is a boss level, whose way
-// down opens only once the boss is beaten (the probe stands in for the boss): the hero takes the
-// crystal, holds it up, and his step opens the boss room's top door as the exit he walks into.
+// down opens only once the boss is beaten (by the probe's hits on the real boss): the hero takes
+// the crystal, holds it up, and his step opens the boss room's top door as the exit he walks into.
 TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
   struct Case {
     int level;
     std::vector<std::string> args;
   };
   for (const Case& c : {Case{5, {"-walk", "500", "-exit", "40", "-exit", "260"}},
-                        Case{3, {"-walk", "700", "-boss", "40", "-exit", "400"}}}) {
+                        Case{3, {"-walk", "1300", "-boss", "40", "-exit", "1100"}}}) {
     SCOPED_TRACE("level " + std::to_string(c.level));
     test::TemporarySaveHome home;
     std::vector<std::string> args = {"-level", std::to_string(c.level)};

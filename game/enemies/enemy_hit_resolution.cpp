@@ -80,6 +80,9 @@ BW_SCRIPT(Enemy_CheckHit) {
     damage = effect + std::max(attack.Real() - 1, 0.0) * 0.25;
     effect = 1;
   }
+  // The damage rules leave the recorded effect as the hit that landed: bosses read it after the
+  // parent's step to tell a damaging hit from a deflected one.
+  Self(Hit_TavinWeaponEffect) = effect;
   const Value layer = Value("ObjsHigher_") + Call(GetFloorLevelString, Self(FloorLevel).Get());
   if (effect == 0.5) {
     Self(Hit_AllowedTimer) = 30;

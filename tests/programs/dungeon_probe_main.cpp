@@ -30,8 +30,10 @@
 // -walk F, and with it -exit N (at
 // frame N the hero is put before the floor's exit and walks into it; repeatable), -hazard N (at
 // frame N his health runs out), -pendant (a Pendant of Revival is in the bags) and -boss N (at
-// frame N the boss of a boss floor is beaten: the crystal falls where the hero stands, and once
-// the exit it opens is open he walks into it). The game-over state's picture is saved as
+// frame N the hero enters the boss room of a boss floor and the probe's hits beat the boss there;
+// the heart container and then the crystal it leaves are taken, and once the exit the crystal
+// opens is open he walks into it: probe_boss_scenario.cpp). The game-over state's picture is
+// saved as
 // "gameover.png" 70 frames after it begins. -items (with -walk) sets
 // out the items scenario of probe_items_scenario.cpp in the entrance room; -combat (with -walk)
 // the fight of probe_combat_scenario.cpp, and -equip F:C equips item class C at frame F; -world
@@ -215,9 +217,6 @@ BW_FUNCTION(Tavin_SetAutoMove);
 BW_FUNCTION(Dungeon_RoomActivate);
 BW_FUNCTION(Dungeon_RoomDeActivate);
 BW_FUNCTION(GetFloorLevelID);
-BW_FUNCTION(Dungeon_CreateStruct_Door);
-BW_FUNCTION(RoomTemplates_GetDoorLevel);
-BW_FUNCTION(ItemSpawn);
 BW_FUNCTION(instance_destroy);
 BW_VAR(BossesDefeated);
 
@@ -234,7 +233,6 @@ struct Options {
   std::vector<int> exits;  // frames at which the hero is put before the floor's exit
   int hazard = -1;  // the frame at which the hero's health runs out
   bool pendant = false;  // a Pendant of Revival in the bags
-  int boss = -1;  // the frame at which the boss of a boss floor is beaten
 } g_options;
 int g_gameOverAt = -1;
 
@@ -295,6 +293,11 @@ void ShopProbe_Ask(int pictureFrame);
 bool ShopProbe_Asked();
 void ShopProbe_Frame(RoutineFrame& f, int frame);
 int g_specialObjectTries = 0;
+// The boss fight of a boss floor (-boss N, with -walk): tests/programs/probe_boss_scenario.cpp.
+void BossProbe_Ask(int frame);
+bool BossProbe_Asked();
+void BossProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
+void BossProbe_Frame(RoutineFrame& f, int frame);
 // The village scenario (-village, with -walk and -gallery Village; -villagepicture F):
 // tests/programs/probe_village_scenario.cpp.
 void VillageProbe_Frame(RoutineFrame& f, int frame);
@@ -676,84 +679,6 @@ void Hazard(RoutineFrame& f) {
   Print("probe hazard");
 }
 
-// The beaten boss of a boss floor, stood in for while the bosses are not built (-boss N). The
-// floor data written at build time leaves the boss room only its door to the room below, so the
-// probe gives the boss room's record the "Top" door that the boss crystal opens, just before the
-// level build makes the room's door instances. At frame N the hero stands where the crystal
-// falls, in the boss room alone awake, and the crystal comes as the boss's heart crystal sends it:
-// the fight leaves nothing else that the way down needs. The rest is the game's own: he takes the
-// crystal and holds it up, his step then opens that door as the exit; once it is open the probe
-// walks him into it as -exit does.
-constexpr int kCrystalClass = 11, kBossReward = 15, kFallingIn = 5, kUpperFloor = 1;
-bool g_bossExitTaken = false;
-CompiledRoutine g_createDoors = nullptr;
-
-void GiveBossRoomTopDoor(RoutineFrame& f, int roomIndex) {
-  const Value level = f.Global(Level);
-  if (f.Global(SaveLevel).Truthy() || !f.Member(level, IsBossLevel).Truthy() ||
-      f.Member(level, RoomIndex_Boss) != roomIndex)
-    return;
-  const Value room = f.Member(level, Rooms)[roomIndex];
-  const int count = f.Member(room, DoorCount).Int();
-  for (int k = 0; k < count; ++k)
-    if (Text(f.Member(f.Member(room, Doors)[k], Location)) == "Top") return;
-  // The middle of the top wall of a one-cell room, leading nowhere, shut as the boss room's doors
-  // are made.
-  constexpr int kTopMiddle = 12;
-  const Value place = f.Global(DoorCoordinates)[f.Member(room, SizeIndex).Int()][kTopMiddle];
-  const Value door = f.New(Dungeon_CreateStruct_Door);
-  f.Member(door, Position) = kTopMiddle;
-  f.Member(door, Location) = "Top";
-  f.Member(door, ConnectedRoomIndex) = -1;
-  f.Member(door, x) = f.Member(place, x).Get();
-  f.Member(door, y) = f.Member(place, y).Get();
-  f.Member(door, Level) = f.Call(RoomTemplates_GetDoorLevel, f.Member(door, x), f.Member(door, y));
-  f.Member(door, Status) = 0;
-  f.Member(room, Doors)[count] = door;
-  f.Member(room, DoorCount) = count + 1;
-  f.Member(room, DoorCode) = int64_t(f.Member(room, DoorCode).Real()) | (int64_t{1} << (kTopMiddle - 1));
-  Print("probe boss room " + std::to_string(roomIndex) + " given its top door");
-}
-
-RValue& BossRoomDoorsProbe(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
-  if (argc > 0) {
-    RoutineFrame f(self, other, "probe");
-    GiveBossRoomTopDoor(f, Value(*args[0]).Int());
-  }
-  return g_createDoors(self, other, result, argc, args);
-}
-
-void BeatenBoss(RoutineFrame& f) {
-  const Value level = f.Global(Level);
-  const int roomIndex = f.Member(level, RoomIndex_Boss).Int();
-  if (!f.Member(level, IsBossLevel).Truthy() || roomIndex < 0) {
-    Print("probe boss level=" + Num(f.Member(level, Index)) + " has no boss");
-    return;
-  }
-  const Value room = f.Member(level, Rooms)[roomIndex];
-  const Value cx = f.Member(room, x) + 128, cy = f.Member(room, y) + 128;
-  PutHeroInRoom(f, roomIndex, cx, cy, cx, cy);
-  f.Call(ItemSpawn, kCrystalClass, -100, -100, kBossReward, kFallingIn, kUpperFloor);
-  Print("probe boss level=" + Num(f.Member(level, Index)) + " room=" + std::to_string(roomIndex) + " crystal falls");
-}
-
-// Once the hero's step has opened the boss room's top door as the exit, he walks into it.
-void WalkOutOfTheBossRoom(RoutineFrame& f, int frame) {
-  if (g_bossExitTaken || f.Global(SaveLevel).Truthy()) return;
-  const Value level = f.Global(Level);
-  for (With w(f, oDoor); w.Next();) {
-    if (f.Self(RoomIndex) != f.Member(level, RoomIndex_Boss) || Text(f.Self(Location)) != "Top" ||
-        f.Self(Status) != 4)
-      continue;
-    g_bossExitTaken = true;
-    const Value dx = f.Self(x), dy = f.Self(y);
-    Print("probe boss exit open at frame " + std::to_string(frame) + " crystals=" +
-          Num(f.Member(oHUD, BossesDefeated)));
-    WalkIntoDoor(f, f.Member(level, RoomIndex_Boss).Int(), dx, dy, true);
-    return;
-  }
-}
-
 void SaveFrame(RoutineFrame& f, const char* name, int frame) {
   f.Call(screen_save, name);
   Print(std::string("probe saved ") + name + " at frame " + std::to_string(frame));
@@ -765,8 +690,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   for (int at : g_options.exits)
     if (frame == at) ToTheExit(f);
   if (frame == g_options.hazard) Hazard(f);
-  if (frame == g_options.boss) BeatenBoss(f);
-  if (g_options.boss >= 0 && frame > g_options.boss) WalkOutOfTheBossRoom(f, frame);
+  if (BossProbe_Asked()) BossProbe_Frame(f, frame);
   if (g_items) ItemsProbe_Frame(f, frame);
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
@@ -932,13 +856,7 @@ void FillWithProbe(CompiledCodeInfo* info) {
       e.routine = &PendantInTheBags;
     }
   }
-  if (g_options.boss >= 0) {
-    for (CompiledRoutineEntry& e : g_table) {
-      if (std::strcmp(e.name, "bws_Script_Dungeon_CreateDoors") != 0) continue;
-      g_createDoors = e.routine;
-      e.routine = &BossRoomDoorsProbe;
-    }
-  }
+  if (BossProbe_Asked()) BossProbe_Wrap(g_table);
   if (GalleryProbe_Asked()) GalleryProbe_Wrap(g_table);
   if (g_options.failRooms) {
     for (CompiledRoutineEntry& e : g_table)
@@ -1027,7 +945,7 @@ int main(int argc, char** argv) {
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {
-      g_options.boss = std::atoi(argv[++i]);
+      bw::game::dungeon_probe::BossProbe_Ask(std::atoi(argv[++i]));
     } else if ((a == "-level" || a == "-seed" || a == "-builds") && i + 1 < argc) {
       const int n = std::atoi(argv[++i]);
       (a == "-level" ? g_options.level : a == "-seed" ? g_options.seed : g_options.builds) = n;

@@ -1,0 +1,35 @@
+// Stand-ins for the boss suites: the item code's side of a boss's reward (whether a heart container
+// may come now, and each spawn, recorded; asking for a heart container leaves a heart container
+// item), the hero's attack and defence, what a boss does to the hero, and the lit shader's tint.
+
+#include "game/enemies/bosses/boss_test_world.h"
+
+namespace bw::game::boss_reward_standins {
+
+BW_FUNCTION(instance_create_layer);
+
+BOSS_STANDIN(Item_Allowed) { Return(test::BossRewards().heartAllowed); }
+
+BOSS_STANDIN(ItemSpawn) {
+  std::string text = "ItemSpawn(";
+  for (int i = 0; i < ArgCount(); ++i) text += (i ? ", " : "") + test::EnemyArgText(Arg(i));
+  test::BossRewards().spawns.push_back(text + ")");
+  if (Arg(0) == 18) return Return(Call(instance_create_layer, Arg(1), Arg(2), "ObjsHighest", 180));
+  Return(-4);
+}
+
+// The hero's attack and defence as a lifted curse recomputes them are not under test here.
+BOSS_STANDIN(Tavin_UpdateAttackDefence) {}
+
+// What a boss does to the hero, recorded.
+BOSS_STANDIN(TavinHit) { test::RecordEnemyCall("TavinHit", *this); }
+BOSS_STANDIN(TavinThrow) { test::RecordEnemyCall("TavinThrow", *this); }
+BOSS_STANDIN(TavinBounceBack) { test::RecordEnemyCall("TavinBounceBack", *this); }
+
+// The lit shader's set-up, recorded: the tint switch and the tint colour of the latest call.
+BOSS_STANDIN(PixelRender_Dim) {
+  test::BossRewards().tintOn = Arg(5).Truthy();
+  test::BossRewards().tint = Arg(6);
+}
+
+}  // namespace bw::game::boss_reward_standins
