@@ -1,8 +1,9 @@
 #pragma once
 // Test support for the species from the Zidov to the Geldman: the enemy test world with those
-// objects bound to their own events, a dungeon level whose number a test sets, one room with a
-// light table, a camera whose view a test opens or closes, and the events run as the runner
-// dispatches them (a child's inherited call climbs to the parent).
+// objects bound to their own events, a dungeon level whose number a test sets, a camera whose view
+// a test opens or closes, and the events run as the runner dispatches them (a child's inherited
+// call climbs to the parent). The stand-ins for the camera's view test and for showing or hiding a
+// light live in zidov_test.cpp.
 
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ class SpeciesAWorld : public EnemyWorld {
   static constexpr int32_t kZidov = 69, kBari = 70, kCannon = 71, kBeamos = 72, kBubble = 73, kBuzz = 74,
                            kBuzzBlob = 75, kChicken = 77, kCrab = 78, kDelavant = 79, kEyegore = 81, kGeldman = 85;
   static constexpr int kLights = 48;
+  static constexpr const char* kShow = "Lighting_UpdateLight_Visible";
 
   std::vector<SpeciesObject> SpeciesObjects() const override {
     // The parent and the mound with all their events, so that an inherited call runs the parent's.
@@ -58,7 +60,9 @@ class SpeciesAWorld : public EnemyWorld {
     SetLevel(1);
   }
 
-  // Level `number`, with room 0 and an empty light table in it.
+  // Level `number`, with room 0 and an empty light table in it. (The enemy test world's stand-ins
+  // answer every new light with -1, "none free", and record what is done to lights: a species
+  // must work without its light.)
   void SetLevel(int number) {
     Value room = Struct();
     Field(room, Lights_Pos) = Zeros(3 * kLights);
@@ -71,18 +75,6 @@ class SpeciesAWorld : public EnemyWorld {
     Field(level, Rooms) = Array({room});
     Glob(Level) = level;
   }
-  static Value Room0() { return Field(Glob(Level).Get(), Rooms)[0].Get(); }
-  // Whether light i of room 0 shows (a hidden light is black), and where it stands.
-  static bool LightShows(const Value& i) {
-    const Value rgb = Field(Room0(), Lights_RGB).Get();
-    const int b = 3 * i.Int();
-    return rgb[b].Real() != 0 || rgb[b + 1].Real() != 0 || rgb[b + 2].Real() != 0;
-  }
-  static double LightX(const Value& i) { return Field(Room0(), Lights_Pos).Get()[3 * i.Int()].Real(); }
-  static double LightY(const Value& i) { return Field(Room0(), Lights_Pos).Get()[3 * i.Int() + 1].Real(); }
-  static double LightRadius(const Value& i) { return Field(Room0(), Lights_Pos).Get()[3 * i.Int() + 2].Real(); }
-  static int LightsInUse() { return Field(Room0(), Lights_LastIndex).Get().Int() + 1; }
-
   // A species instance at (x, y) on the upper floor after its own Create event.
   CInstance* Species(int32_t object, double px, double py) {
     CInstance* e = Make(object, px, py, "Objs_Upper");

@@ -27,6 +27,7 @@ BW_BUILTIN_VAR(image_index);
 BW_BUILTIN_VAR(image_speed);
 
 ENEMY_STANDIN(SpeciesATest_InView) { Return(test::SpeciesACameraSeesAll()); }
+ENEMY_STANDIN(Lighting_UpdateLight_Visible) { test::RecordEnemyCall("Lighting_UpdateLight_Visible", *this); }
 
 class Zidov : public test::SpeciesAWorld {};
 
