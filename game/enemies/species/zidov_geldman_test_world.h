@@ -27,8 +27,10 @@ class SpeciesAWorld : public EnemyWorld {
   static constexpr const char* kShow = "Lighting_UpdateLight_Visible";
 
   std::vector<SpeciesObject> SpeciesObjects() const override {
-    // The parent and the mound with all their events, so that an inherited call runs the parent's.
+    // The parent, the mound and the wall with all their events, so that an inherited call runs
+    // the parent's and what a species creates starts as in the game.
     return {{130, "oEnemy", -1, kBox},                 {60, "oDelavantDirt", -1, kBox},
+            {337, "oWall", -1, kTile},
             {kZidov, "oEnemy_Zidov", 130, kBox},       {kBari, "oEnemy_Bari", 130, kBox},
             {kCannon, "oEnemy_Cannon", 130, kBox},     {kBeamos, "oEnemy_Beamos", 130, kBox},
             {kBubble, "oEnemy_Bubble", 130, kBox},     {kBuzz, "oEnemy_Buzz", 130, kBox},
