@@ -60,6 +60,11 @@ class SpeciesAWorld : public EnemyWorld {
                                 &WaterTileStart5, &WaterTileStart6})
       Glob(*start) = 100;
     SetLevel(1);
+    // The sprites the state machine gives these species, boxes like their objects' own, with four
+    // frames for the animations a species watches.
+    for (int32_t sprite : {131, 134, 135, 141, 142, 143, 144, 146, 147, 154, 155, 158, 159, 160, 161, 162, 167, 168,
+                           169, 170})
+      Sprite_PutTestBox(stateSprites_, sprite, 16, 16, 8, 8, 4);
   }
 
   // Level `number`, with room 0 and an empty light table in it. (The enemy test world's stand-ins
@@ -147,6 +152,8 @@ class SpeciesAWorld : public EnemyWorld {
     if (state == 14) Var(e, ShockCounter) = 1;
   }
   static Value Sprite(int index) { return Value::Asset(ASSET_SPRITE, index); }
+
+  std::vector<std::unique_ptr<CSprite>> stateSprites_;
 
   inline static BW_VAR(Level);
   inline static BW_VAR(Index);
