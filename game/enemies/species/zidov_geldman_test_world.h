@@ -151,6 +151,13 @@ class SpeciesAWorld : public EnemyWorld {
     if (state == 13) Var(e, StunCounter) = 1;
     if (state == 14) Var(e, ShockCounter) = 1;
   }
+  // A hit that the next step resolves with `effect` (0: it only begins; Hit_Started is raised).
+  static void HitResolvesNextStep(CInstance* e, double effect = 0) {
+    Var(e, Hit) = true;
+    Var(e, Hit_Allowed) = true;
+    Var(e, Hit_TavinWeaponClass) = 1;
+    Var(e, Hit_TavinWeaponEffect) = effect;
+  }
   static Value Sprite(int index) { return Value::Asset(ASSET_SPRITE, index); }
 
   std::vector<std::unique_ptr<CSprite>> stateSprites_;
@@ -176,6 +183,10 @@ class SpeciesAWorld : public EnemyWorld {
   inline static BW_VAR(WaterTileStart5);
   inline static BW_VAR(WaterTileStart6);
   inline static BW_VAR(KnockBackTime);
+  inline static BW_VAR(Hit);
+  inline static BW_VAR(Hit_Allowed);
+  inline static BW_VAR(Hit_TavinWeaponClass);
+  inline static BW_VAR(Hit_TavinWeaponEffect);
   inline static BW_VAR(StunCounter);
   inline static BW_VAR(ShockCounter);
   inline static BW_VAR(InView);
