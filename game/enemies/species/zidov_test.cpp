@@ -162,3 +162,39 @@ TEST_F(Zidov, ThePauseHoldsEverySpecies) {
 }
 
 }  // namespace bw::game::zidov_test
+
+namespace bw::game::zidov_test {
+
+BW_VAR(Energy);
+BW_VAR(EnemyData);
+BW_VAR(TavinWeaponEffects);
+BW_VAR(SpawnItem);
+
+// A sword stroke that empties its energy kills every species through the parent's knock-back, and
+// the death effect it leaves carries the item the enemy held. (The cannon and the Delavant have
+// no row in the enemy data table, so the hero's weapons pass them by.)
+TEST_F(Zidov, ASwordStrokeKillsEverySpeciesWithItsDrop) {
+  for (int object : {kZidov, kBari, kBeamos, kBubble, kBuzz, kBuzzBlob, kChicken, kCrab, kEyegore, kGeldman}) {
+    SCOPED_TRACE(object);
+    Value effects = Field(Glob(EnemyData)[object].Get(), TavinWeaponEffects).Get();
+    effects.Set(0, -10);
+    Field(Glob(EnemyData)[object].Get(), TavinWeaponEffects) = effects;
+    CInstance* e = Species(object, 60, 80);
+    if (object == kEyegore || object == kGeldman || object == kZidov)
+      ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {3}), "");  // out of the ground, eye open, awake
+    Var(hero_, x) = 200;
+    Var(hero_, y) = 150;
+    Var(e, ItemHolding) = 23;
+    Var(e, Energy) = 0.01;
+    const int effectsBefore = Count(80);
+    ASSERT_EQ(CallAs(e, "Enemy_TavinWeaponHit", {0, 0, e->id, 60, 80, 0}), "");
+    for (int s = 0; s < 60 && Alive(e); ++s) ASSERT_EQ(Frame(e), "");
+    EXPECT_FALSE(Alive(e));
+    ASSERT_EQ(Count(80), effectsBefore + 1);
+    CInstance* fx = InstanceIdMap_Find(CallScript("instance_find", {80, effectsBefore}).Int());
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(Var(fx, SpawnItem).Real(), 23);
+  }
+}
+
+}  // namespace bw::game::zidov_test
