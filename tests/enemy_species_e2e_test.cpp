@@ -80,6 +80,26 @@ const std::vector<SpeciesCase> kSpecies = {
     // Its body's pictures in the data file share their numbers with the maze cabinet's small
     // pictures, so the sword finds only its blade: it runs at the hero, and is not killed here.
     {"oEnemy_Soldier_Slasher", Shows::kMoves, 60, 2, -1, 4, false},
+    // From the Zidov to the Geldman. The statues and burrowers stand until the hero is put beside
+    // one for the strikes, which wakes it or makes it rise; the sword kills them only once they are
+    // up (the Zidov and the Eyegore, tough, take one alone). Not killed here: the Geldman, hurt only
+    // while it walks, which ends at the first wall; the laser-eye statue takes no harm
+    // from any weapon, the Bubble none from a sword below level 4; the Bari, once charged, and the
+    // Buzz blob answer a sword below level 3 with their shock, which each strike renews; the
+    // chicken's energy is far beyond a few strokes; the cannon and the Delavant have no row in the
+    // enemy data table, so the hero's weapons pass them by.
+    {"oEnemy_Zidov", Shows::kStands, 60, 1, -1, 24},
+    {"oEnemy_Bari", Shows::kMoves, 60, 2, -1, 8, false},
+    {"oEnemy_Cannon", Shows::kStands, 60, 2, -1, 4, false},
+    {"oEnemy_Beamos", Shows::kStands, 60, 1, -1, 4, false},
+    {"oEnemy_Bubble", Shows::kMoves, 60, 2, -1, 4, false},
+    {"oEnemy_Buzz", Shows::kMoves, 140},
+    {"oEnemy_BuzzBlob", Shows::kMoves, 120, 3, -1, 4, false},
+    {"oEnemy_Chicken", Shows::kMoves, 60, 2, -1, 4, false},
+    {"oEnemy_Crab", Shows::kMoves, 60},
+    {"oEnemy_Delavant", Shows::kStands, 60, 1, -1, 8, false},
+    {"oEnemy_Eyegore", Shows::kStands, 60, 1},
+    {"oEnemy_Geldman", Shows::kStands, 60, 1, -1, 8, false},
 };
 
 constexpr int kStrikeEvery = 24;

@@ -517,8 +517,9 @@ void EnterRetreating(RoutineFrame& f, int obj) {
     case 79: {
       f.Self(image_index) = f.Self(image_number) - 1;
       ImageSpeed(f, -1);
+      // A Delavant struck into its volley before its mound was made sinks without one.
       const Value dirt = f.Self(DirtInst);
-      f.Member(dirt, image_index) = f.Member(dirt, image_number) - 1;
+      if (f.Call(instance_exists, dirt).Truthy()) f.Member(dirt, image_index) = f.Member(dirt, image_number) - 1;
       break;
     }
     case 81:
