@@ -50,6 +50,8 @@
 // object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
 // -shop F (with -walk and -gallery NAME) sets out a purchase in the gallery's shop and saves a
 // picture at frame F (probe_npcs_scenario.cpp).
+// -finalboss (with -level 13 and -walk) opens the final gate, fights the final boss with probe-made
+// hits and follows its defeat to the ending and the title (probe_final_boss_scenario.cpp).
 // -passtimes times every call of the special-object pass and prints, after each build, one line
 // per room that ran it: "probe pass level= room= calls= ms= cpu=" (calls: the pass and its retries,
 // each after the room was built again; ms and cpu: the wall and main-thread processor time of
@@ -268,6 +270,10 @@ bool g_maze = false;
 // The health fairy's scenario (-fairy, with -walk): tests/programs/probe_fairy_scenario.cpp.
 void FairyProbe_Frame(RoutineFrame& f, int frame);
 bool g_fairy = false;
+// The end of the game (-finalboss, with -level 13 and -walk): tests/programs/probe_final_boss_scenario.cpp.
+void FinalBossProbe_Frame(RoutineFrame& f, int frame);
+void FinalBossProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
+bool g_finalBoss = false;
 // The populated floors (-populated): tests/programs/probe_populated_scenario.cpp.
 void PopulatedProbe_Enable();
 bool PopulatedProbe_Enabled();
@@ -760,6 +766,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_arcade) ArcadeProbe_Frame(f, frame);
   if (g_pitfall) PitfallProbe_Frame(f, frame);
   if (g_fairy) FairyProbe_Frame(f, frame);
+  if (g_finalBoss) FinalBossProbe_Frame(f, frame);
   if (g_village) VillageProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
@@ -928,6 +935,7 @@ void FillWithProbe(CompiledCodeInfo* info) {
   }
   if (PopulatedProbe_Enabled()) PopulatedProbe_Wrap(g_table);
   if (g_passTimes) PassTimes_Wrap();
+  if (g_finalBoss) FinalBossProbe_Wrap(g_table);
   info->routines = g_table.data();
 }
 
@@ -970,6 +978,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::ChessProbe_NoEngine();
     } else if (a == "-fairy") {
       bw::game::dungeon_probe::g_fairy = true;
+    } else if (a == "-finalboss") {
+      bw::game::dungeon_probe::g_finalBoss = true;
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-maze") {
