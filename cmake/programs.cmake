@@ -57,6 +57,7 @@ add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp test
 bw_link_game(brasswick_dungeonprobe)
 # Its health fairy's scenario (-fairy).
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_fairy_scenario.cpp)
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_final_boss_scenario.cpp)
 # Its populated floors' scenario (-populated).
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_scenario.cpp)
 # The gallery scenario: the large room given a gallery template, and what the object pass placed.

@@ -75,8 +75,8 @@ constexpr int32_t oWall = 337;
 constexpr int32_t oWallHit = 338;
 // The sword beam, the arc that shows it and the flash it leaves.
 constexpr int32_t oSwordBeam = 294;
-constexpr int32_t oSwordBeam_Effect = 295;
-constexpr int32_t oSwordBeamHit = 293;
+constexpr int32_t oSwordBeam_Effect = 293;
+constexpr int32_t oSwordBeamHit = 295;  // also the end-of-shot burst of the final boss's balls
 // The rod held out, the rod beam's trail piece and its burst on a wall.
 constexpr int32_t oRod_Cane = 270;
 constexpr int32_t oRodBeam = 271;

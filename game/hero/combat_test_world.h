@@ -129,8 +129,8 @@ class CombatWorld : public ControllerWorld {
         {16, "oArrowSwitch", -1, kBox},     {20, "oBombExplosion", 68, kBox},  {42, "oBush", 241, kBox},
         {48, "oCastleWallDoor", -1, kBox},  {65, "oDoor", -1, kBox},           {68, "oEffects", -1, -1},
         {133, "oExplosionLight", 68, -1},   {339, "oWallLight", -1, kBox},     {285, "oSparkle", -1, -1},
-        {286, "oSparkle_Large", -1, -1},    {296, "oSwordSpinFlash", -1, -1},  {293, "oSwordBeamHit", -1, -1},
-        {295, "oSwordBeam_Effect", -1, -1}, {23, "oBoomerang", -1, kBox},     {272, "oRodBeamTail", -1, -1},
+        {286, "oSparkle_Large", -1, -1},    {296, "oSwordSpinFlash", -1, -1},  {295, "oSwordBeamHit", -1, -1},
+        {293, "oSwordBeam_Effect", -1, -1}, {23, "oBoomerang", -1, kBox},     {272, "oRodBeamTail", -1, -1},
         {274, "oRodFireEffect", -1, -1},
         // The hero's other tools, what they make and what they single out.
         {148, "oHookshot", -1, kBox},       {45, "oCaneBeamHit", -1, -1},      {46, "oCaneBeamTail", -1, -1},

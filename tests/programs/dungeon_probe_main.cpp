@@ -57,6 +57,8 @@
 // -species NAME (with -walk) sets a few enemies of the object NAME beside the hero
 // (probe_species_scenario.cpp): -count N of them, -holding C the item class each holds, -strike F
 // puts the hero beside the nearest at frame F (repeatable).
+// -finalboss (with -level 13 and -walk) opens the final gate, fights the final boss with probe-made
+// hits and follows its defeat to the ending and the title (probe_final_boss_scenario.cpp).
 // -passtimes times every call of the special-object pass and prints, after each build, one line
 // per room that ran it: "probe pass level= room= calls= ms= cpu=" (calls: the pass and its retries,
 // each after the room was built again; ms and cpu: the wall and main-thread processor time of
@@ -274,6 +276,10 @@ bool g_fairy = false;
 // The picture for looking at (-art F, with -walk): tests/programs/probe_art_scenario.cpp.
 void ArtProbe_Frame(RoutineFrame& f, int frame, int at);
 int g_artFrame = -1;
+// The end of the game (-finalboss, with -level 13 and -walk): tests/programs/probe_final_boss_scenario.cpp.
+void FinalBossProbe_Frame(RoutineFrame& f, int frame);
+void FinalBossProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
+bool g_finalBoss = false;
 // The populated floors (-populated): tests/programs/probe_populated_scenario.cpp.
 void PopulatedProbe_Enable();
 bool PopulatedProbe_Enabled();
@@ -701,6 +707,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_pitfall) PitfallProbe_Frame(f, frame);
   if (g_fairy) FairyProbe_Frame(f, frame);
   if (g_artFrame >= 0) ArtProbe_Frame(f, frame, g_artFrame);
+  if (g_finalBoss) FinalBossProbe_Frame(f, frame);
   if (g_village) VillageProbe_Frame(f, frame);
   if (SpeciesProbe_Asked()) SpeciesProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
@@ -864,6 +871,7 @@ void FillWithProbe(CompiledCodeInfo* info) {
   }
   if (PopulatedProbe_Enabled()) PopulatedProbe_Wrap(g_table);
   if (g_passTimes) PassTimes_Wrap();
+  if (g_finalBoss) FinalBossProbe_Wrap(g_table);
   info->routines = g_table.data();
 }
 
@@ -908,6 +916,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_artFrame = std::atoi(argv[++i]);
     } else if (a == "-fairy") {
       bw::game::dungeon_probe::g_fairy = true;
+    } else if (a == "-finalboss") {
+      bw::game::dungeon_probe::g_finalBoss = true;
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
     } else if (a == "-maze") {
