@@ -1,0 +1,75 @@
+#pragma once
+// Test support for the species objects: the enemy test world with a test's own species bound at
+// their indices, an instance made as the level's enemy placement makes one (its creation fields
+// set, then its own Create event), and a species event run by its word ("Step_0", "Alarm_2",
+// "Other_7"), as the dispatch runs it, so that its inherited call climbs to the parent.
+
+#include <string>
+#include <vector>
+
+#include "game/enemies/enemy_test_world.h"
+#include "runner/instance/object_table.h"
+#include "runner/main/asset_ids.h"
+
+namespace bw::game::test {
+
+class SpeciesWorld : public EnemyWorld {
+ protected:
+  // The test's species objects; the enemy parent joins them with all its events, so that a
+  // species event's inherited call reaches the parent's Step, Draw and Destroy as in the game.
+  virtual std::vector<SpeciesObject> Species() const = 0;
+  std::vector<SpeciesObject> SpeciesObjects() const final {
+    std::vector<SpeciesObject> objects = Species();
+    objects.push_back({130, "oEnemy", -1, kBox});
+    return objects;
+  }
+
+  void SetUp() override {
+    EnemyWorld::SetUp();
+    // Dry floors: empty water tilemaps on both floors, whose tile 0 is no water tile.
+    for (VariableName* tm : {&TMID_Water_Upper, &TMID_Water_Lower}) {
+      const Value water = CallScript("layer_create", {90, tm == &TMID_Water_Upper ? "Water_Upper" : "Water_Lower"});
+      Glob(*tm) = CallScript("layer_tilemap_create", {water, 0, 0, 0, 64, 64});
+    }
+    for (VariableName* start : {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3, &WaterTileStart4,
+                                &WaterTileStart5, &WaterTileStart6})
+      Glob(*start) = 1000;
+  }
+
+  // A species instance at (x, y) on the upper floor, after its own Create event.
+  CInstance* Create(int32_t object, double x, double y, const char* layer = "Objs_Upper") {
+    CInstance* e = Make(object, x, y, layer);
+    Var(e, FloorLevel) = 1;
+    Var(e, ItemHolding) = -1;
+    Var(e, RoomIndex) = 0;
+    Var(e, SectionID) = 0;
+    EXPECT_EQ(Run(e, "Create_0"), "");
+    // The species' sprites are not in the test's table: the box stands for the object's mask.
+    Var(e, mask_index) = Value::Asset(ASSET_SPRITE, kBox);
+    return e;
+  }
+  // The object's event `word` ("<Event>_<n>") on `e`; the error text, or "" when none.
+  static std::string Run(CInstance* e, const std::string& word) {
+    const std::string name = std::string("bws_Object_") + ObjectTable_GetName(e->objectIndex) + "_" + word;
+    const size_t cut = word.find('_');
+    return RunChildEvent(name.c_str(), e, datawin::EventTypeOfWord(word.substr(0, cut)),
+                         std::atoi(word.c_str() + cut + 1));
+  }
+  // `n` Step events of `e` (the parent's Step first, through the inherited call).
+  static void Steps(CInstance* e, int n) {
+    for (int i = 0; i < n; ++i) ASSERT_EQ(Run(e, "Step_0"), "");
+  }
+  static void Seed(int seed) { CallScript("random_set_seed", {seed}); }
+
+  inline static BW_BUILTIN_VAR(mask_index);
+  inline static BW_VAR(TMID_Water_Upper);
+  inline static BW_VAR(TMID_Water_Lower);
+  inline static BW_VAR(WaterTileStart1);
+  inline static BW_VAR(WaterTileStart2);
+  inline static BW_VAR(WaterTileStart3);
+  inline static BW_VAR(WaterTileStart4);
+  inline static BW_VAR(WaterTileStart5);
+  inline static BW_VAR(WaterTileStart6);
+};
+
+}  // namespace bw::game::test
