@@ -59,9 +59,35 @@ class SpeciesWorld : public EnemyWorld {
   static void Steps(CInstance* e, int n) {
     for (int i = 0; i < n; ++i) ASSERT_EQ(Run(e, "Step_0"), "");
   }
+  // `n` frames of `e` as the runner runs them: alarm 0 to 11 in turn, each running one that has an
+  // event counting down and firing at 0 (an alarm set by an earlier one's event counts down in the
+  // same frame), then the Step.
+  static void Frames(CInstance* e, int n) {
+    for (int i = 0; i < n; ++i) {
+      for (int a = 0; a < 12; ++a) {
+        const std::string word = "Alarm_" + std::to_string(a);
+        const int v = Var(e, alarm)[a].Int();
+        if (v < 0 || !HasEvent(e, word)) continue;  // only an alarm with an event counts down
+        Var(e, alarm)[a] = v - 1;
+        if (v - 1 == 0) ASSERT_EQ(Run(e, word), "");
+        if (!Alive(e)) return;
+      }
+      ASSERT_EQ(Run(e, "Step_0"), "");
+      if (!Alive(e)) return;
+    }
+  }
+  static bool HasEvent(CInstance* e, const std::string& word) {
+    const std::string name = std::string("bws_Object_") + ObjectTable_GetName(e->objectIndex) + "_" + word;
+    int32_t count = 0;
+    const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
+    for (int32_t i = 0; i < count; ++i)
+      if (name == table[i].name) return true;
+    return false;
+  }
   static void Seed(int seed) { CallScript("random_set_seed", {seed}); }
 
   inline static BW_BUILTIN_VAR(mask_index);
+  inline static BW_BUILTIN_VAR(alarm);
   inline static BW_VAR(TMID_Water_Upper);
   inline static BW_VAR(TMID_Water_Lower);
   inline static BW_VAR(WaterTileStart1);
