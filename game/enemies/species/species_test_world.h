@@ -84,10 +84,19 @@ class SpeciesWorld : public EnemyWorld {
       if (name == table[i].name) return true;
     return false;
   }
+  // A sword hit as the hero's swing records it; the instance's next Step resolves it.
+  static void SwordHit(CInstance* e) {
+    Var(e, Hit) = true;
+    Var(e, Hit_TavinWeaponClass) = 0;
+    Var(e, Hit_TavinWeaponEffect) = -10;
+  }
   static void Seed(int seed) { CallScript("random_set_seed", {seed}); }
 
   inline static BW_BUILTIN_VAR(mask_index);
   inline static BW_BUILTIN_VAR(alarm);
+  inline static BW_VAR(Hit);
+  inline static BW_VAR(Hit_TavinWeaponClass);
+  inline static BW_VAR(Hit_TavinWeaponEffect);
   inline static BW_VAR(TMID_Water_Upper);
   inline static BW_VAR(TMID_Water_Lower);
   inline static BW_VAR(WaterTileStart1);
