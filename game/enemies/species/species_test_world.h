@@ -13,11 +13,39 @@
 
 namespace bw::game::test {
 
+// Stand-ins a species test asks for by name (its fixture's StandIns()), in place of the game's
+// routine of that name for that fixture's tests only.
+struct SpeciesStandInEntry {
+  const char* tableName;
+  CompiledRoutine routine;
+};
+inline std::vector<SpeciesStandInEntry>& SpeciesStandInList() {
+  static std::vector<SpeciesStandInEntry> list;
+  return list;
+}
+struct SpeciesStandInRegistration {
+  SpeciesStandInRegistration(const char* tableName, CompiledRoutine routine) {
+    SpeciesStandInList().push_back({tableName, routine});
+  }
+};
+#define SPECIES_STANDIN(Name) \
+  BW_GAME_SCRIPT_ROUTINE_(species_standin_##Name, "bws_Script_" #Name, ::bw::game::test::SpeciesStandInRegistration)
+
 class SpeciesWorld : public EnemyWorld {
  protected:
   // The test's species objects; the enemy parent joins them with all its events, so that a
   // species event's inherited call reaches the parent's Step, Draw and Destroy as in the game.
   virtual std::vector<SpeciesObject> Species() const = 0;
+  // The routines ("bws_Script_<Name>") this fixture's tests replace by their SPECIES_STANDIN.
+  virtual std::vector<std::string> StandIns() const { return {}; }
+  // Called as the game loads, after the enemy world's stand-ins are in place: the fixture's own join
+  // them.
+  std::vector<std::string> GlobalScripts() const override {
+    for (const std::string& name : StandIns())
+      for (const SpeciesStandInEntry& s : SpeciesStandInList())
+        if (name == s.tableName) TestReplacements().push_back({s.tableName, s.routine, nullptr});
+    return {};
+  }
   std::vector<SpeciesObject> SpeciesObjects() const final {
     std::vector<SpeciesObject> objects = Species();
     objects.push_back({130, "oEnemy", -1, kBox});
