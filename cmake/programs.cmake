@@ -71,6 +71,8 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_arcade_scenar
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_pitfall_scenario.cpp)
 # The village scenario: a talk with a Yes/No question and one trade of the chain.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_village_scenario.cpp)
+# The species scenario: a few enemies of one species, named on the command line, beside the hero.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_species_scenario.cpp)
 bw_warnings(brasswick_dungeonprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_dungeonprobe)

@@ -42,6 +42,7 @@ BW_FUNCTION(point_direction);
 BW_FUNCTION(lengthdir_x);
 BW_FUNCTION(lengthdir_y);
 BW_FUNCTION(asset_get_index);
+BW_FUNCTION(instance_exists);
 BW_FUNCTION(choose);
 
 namespace {
@@ -92,9 +93,12 @@ BW_SCRIPT(Soldier_UpdateWeaponSprite) {
   const Value dir = Self(Dir).Get();
   const char* suffix = dir == 1 ? "_Up" : dir == 2 ? "_Down" : dir == 3 ? "_Left" : dir == 4 ? "_Right" : nullptr;
   if (suffix == nullptr) return;
+  // A weapon already gone has no picture to turn.
+  const Value weapon = Self(WeaponInst);
+  if (!Call(instance_exists, weapon).Truthy()) return;
   const Value word = Global(SoldierWeaponStr)[Self(Weapon).Int()];
   const Value sprite = Call(asset_get_index, Value("sSoldierWeapon_") + word + Value(suffix));
-  Member(Self(WeaponInst).Get(), sprite_index) = sprite;
+  Member(weapon, sprite_index) = sprite;
 }
 
 // (dir): a random direction at right angles to dir; undefined for a value outside 1-4.

@@ -50,6 +50,9 @@
 // object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
 // -shop F (with -walk and -gallery NAME) sets out a purchase in the gallery's shop and saves a
 // picture at frame F (probe_npcs_scenario.cpp).
+// -species NAME (with -walk) sets a few enemies of the object NAME beside the hero
+// (probe_species_scenario.cpp): -count N of them, -holding C the item class each holds, -strike F
+// puts the hero beside the nearest at frame F (repeatable).
 // -passtimes times every call of the special-object pass and prints, after each build, one line
 // per room that ran it: "probe pass level= room= calls= ms= cpu=" (calls: the pass and its retries,
 // each after the room was built again; ms and cpu: the wall and main-thread processor time of
@@ -292,6 +295,14 @@ int g_specialObjectTries = 0;
 void VillageProbe_Frame(RoutineFrame& f, int frame);
 void VillageProbe_Save(int frame);
 bool g_village = false;
+// The species scenario (-species NAME, with -walk; -count N, -holding C, -strike F):
+// tests/programs/probe_species_scenario.cpp.
+void SpeciesProbe_Ask(const char* name);
+bool SpeciesProbe_Asked();
+void SpeciesProbe_Count(int n);
+void SpeciesProbe_Holding(int itemClass);
+void SpeciesProbe_Strike(int frame);
+void SpeciesProbe_Frame(RoutineFrame& f, int frame);
 // The special-object pass timed per room (-passtimes), below.
 extern bool g_passTimes;
 void PassTimes_Clear();
@@ -761,6 +772,7 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_pitfall) PitfallProbe_Frame(f, frame);
   if (g_fairy) FairyProbe_Frame(f, frame);
   if (g_village) VillageProbe_Frame(f, frame);
+  if (SpeciesProbe_Asked()) SpeciesProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
       if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
@@ -988,6 +1000,14 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_village = true;
     } else if (a == "-villagepicture" && i + 1 < argc) {
       bw::game::dungeon_probe::VillageProbe_Save(std::atoi(argv[++i]));
+    } else if (a == "-species" && i + 1 < argc) {
+      bw::game::dungeon_probe::SpeciesProbe_Ask(argv[++i]);
+    } else if (a == "-count" && i + 1 < argc) {
+      bw::game::dungeon_probe::SpeciesProbe_Count(std::atoi(argv[++i]));
+    } else if (a == "-holding" && i + 1 < argc) {
+      bw::game::dungeon_probe::SpeciesProbe_Holding(std::atoi(argv[++i]));
+    } else if (a == "-strike" && i + 1 < argc) {
+      bw::game::dungeon_probe::SpeciesProbe_Strike(std::atoi(argv[++i]));
     } else if (a == "-passtimes") {
       bw::game::dungeon_probe::g_passTimes = true;
     } else if (a == "-populated") {

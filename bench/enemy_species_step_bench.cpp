@@ -1,0 +1,306 @@
+// The Step per instance of every enemy species: each child of the enemy parent (object 130) that
+// has a Step event of its own in the game's data file (build/data.win, run from the build folder
+// or with BW_BUILD_DIR set), fifty of a kind in a room of their own with the hero far off, each
+// made by its own Create event. One iteration steps every species' fifty once, timed per species
+// (wall and this thread's processor time), and the enemy parent's own Step on fifty of a child
+// that has none of its own, in a room alike: the counters give per species the processor time per
+// instance ("<name>" in ns), its ratio to the parent's ("<name>_ratio"; the limit is 2), the same
+// against the parent's Step with the parent's water test on where the species turns it on
+// ("<name>_ratio_like", beside "parent_water") and the fifty's wall time ("<name>_fifty_us"; the
+// limit is 500). Run it beside
+// BM_EnemyParentStepWithWalls (enemy_parent_step_bench.cpp), the parent's Step with walls, in the
+// same binary. A species whose Create or Step stops with a script error is left out and named in
+// "<name>_error".
+
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/bench_world.h"
+#include "game/compiled_routines.h"
+#include "game/core/asset_ids.h"
+#include "game/core/routine.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_id_map.h"
+#include "runner/base/layers.h"
+#include "runner/base/room.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+#include "runner/main/function_binding.h"
+#include "runner/main/game_data.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/compiled_code.h"
+#include "runner/value/scripts.h"
+#include "runner/value/vx_exception.h"
+#include "runner/builtins/misc_test_support.h"
+
+namespace bw::game::enemy_species_step_bench {
+
+BW_VAR(Paused);
+BW_VAR(Level);
+BW_VAR(Index);
+BW_VAR(Rooms);
+BW_VAR(TemplateClass);
+BW_VAR(LayerID_Objs_Upper);
+BW_VAR(LayerID_Objs_Lower);
+BW_VAR(LayerID_ObjsHighest);
+BW_VAR(CurrentRoomX);
+BW_VAR(CurrentRoomY);
+BW_VAR(CurrentRoomW);
+BW_VAR(CurrentRoomH);
+BW_VAR(TMID_Water_Upper);
+BW_VAR(TMID_Water_Lower);
+BW_VAR(WaterTileStart1);
+BW_VAR(WaterTileStart2);
+BW_VAR(WaterTileStart3);
+BW_VAR(WaterTileStart4);
+BW_VAR(WaterTileStart5);
+BW_VAR(WaterTileStart6);
+BW_VAR(StatsToAdd);
+BW_VAR(FloorLevel);
+BW_VAR(ItemHolding);
+BW_VAR(RoomIndex);
+BW_VAR(SectionID);
+BW_VAR(State);
+BW_VAR(Cape);
+BW_VAR(RoomTransition);
+BW_VAR(CheckForWater);
+BW_FUNCTION(Enemies_InitData);
+BW_FUNCTION(layer_create);
+BW_FUNCTION(layer_tilemap_create);
+BW_FUNCTION(array_create);
+
+namespace {
+
+constexpr int32_t kEnemy = 130, kCamera = 43;
+constexpr int kFifty = 50;
+constexpr int kRoomSize = 512;
+const char* const kLayers[] = {"Instances", "Objs_Upper", "Objs_Lower", "ObjsHigher_Upper", "ObjsHigher_Lower",
+                               "ObjsHighest", "ObjsFloor_Upper", "ObjsFloor_Lower", "System"};
+
+std::string DataFile() {
+  const char* dir = std::getenv("BW_BUILD_DIR");
+  return (dir != nullptr ? std::string(dir) + "/" : std::string()) + "data.win";
+}
+
+double ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// The game's data file, loaded with the game's own routine table (so its code numbers are the
+// file's) and its global scripts run.
+bool LoadGameData(std::vector<uint8_t>* image) {
+  std::ifstream in(DataFile(), std::ios::binary);
+  image->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (image->empty()) return false;
+  // The built-in variables' names first, so that the file's code finds them as built-ins.
+  Runner_FillRuntimeHooks();
+  if (VariableNameMap == nullptr) Variable_InitNameTables(0, 0);
+  GameData_Free();
+  CodeTable_Clear();
+  VariableTable_Init();
+  SetCompiledCodeFiller(&Game_FillCompiledCode);
+  CompiledBinding_Create();
+  GameData_PreScan(image->data(), static_cast<uint32_t>(image->size()));
+  return GameData_ProcessChunks(image->data(), static_cast<uint32_t>(image->size())) && Prepare_Scripts();
+}
+
+// One room: its layers, the globals an enemy's Step reads, the hero far off and the camera.
+class SpeciesRoom {
+ public:
+  SpeciesRoom(int32_t object, bool* failed, bool water = false) : object_(object) {
+    bench_world::EnterRoom(&room_, kRoomSize, kRoomSize);
+    for (const char* name : kLayers) layers_.push_back(RoomLayers_CreateLayer(&room_, 10, name));
+    RoutineFrame g(nullptr, nullptr, "bench");
+    RoutineFrame::Global(Paused) = false;
+    RoutineFrame::Global(LayerID_Objs_Upper) = int64_t(layers_[1]->id);
+    RoutineFrame::Global(LayerID_Objs_Lower) = int64_t(layers_[2]->id);
+    RoutineFrame::Global(LayerID_ObjsHighest) = int64_t(layers_[5]->id);
+    RoutineFrame::Global(CurrentRoomX) = 0;
+    RoutineFrame::Global(CurrentRoomY) = 0;
+    RoutineFrame::Global(CurrentRoomW) = kRoomSize;
+    RoutineFrame::Global(CurrentRoomH) = kRoomSize;
+    RoutineFrame::Global(StatsToAdd) = g.Call(array_create, 8, 0);
+    // The water maps, without water.
+    int depth = 100;
+    for (Value* water : {&waterUpper_, &waterLower_}) {
+      const Value id = g.Call(layer_create, depth += 10);
+      *water = g.Call(layer_tilemap_create, id, 0, 0, 0, kRoomSize / 8, kRoomSize / 8);
+    }
+    Enter();
+    for (VariableName* start : {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3, &WaterTileStart4,
+                                &WaterTileStart5, &WaterTileStart6})
+      RoutineFrame::Global(*start) = 100000;
+    // The first floor: the level the species' tables know best.
+    const Value room = RoutineFrame::NewStruct();
+    RoutineFrame::Member(room, TemplateClass) = 0;
+    const Value level = RoutineFrame::NewStruct();
+    RoutineFrame::Member(level, Index) = 1;
+    RoutineFrame::Member(level, Rooms) = RoutineFrame::Array({room});
+    RoutineFrame::Global(Level) = level;
+    CInstance* camera = Make(kCamera, 0, 0, layers_[8]);
+    RoutineFrame(camera, camera, "bench").Self(RoomTransition) = 0;
+    // The hero in the far corner, on the upper floor.
+    CInstance* hero = Make(asset::oTavin, kRoomSize - 24, kRoomSize - 24, layers_[1]);
+    RoutineFrame h(hero, hero, "bench");
+    h.Self(FloorLevel) = 1;
+    h.Self(State) = 1;
+    h.Self(Cape) = false;
+    // Fifty on a 40-pixel grid, each given what the level's placement gives before its Create.
+    for (int i = 0; i < kFifty; ++i) {
+      CInstance* e = Make(object, float(40 + (i % 10) * 40), float(40 + (i / 10) * 40), layers_[1]);
+      RoutineFrame f(e, e, "bench");
+      f.Self(FloorLevel) = 1;
+      f.Self(ItemHolding) = -1;
+      f.Self(RoomIndex) = 0;
+      f.Self(SectionID) = 0;
+      if (!Perform(e, 0, 0)) {
+        *failed = true;
+        return;
+      }
+      if (water) f.Self(CheckForWater) = true;
+      enemies_.push_back(e);
+    }
+    room_.ApplyActivationChanges();
+  }
+  ~SpeciesRoom() {
+    room_.RemoveAllActiveInstances();
+    RoomLayers_DestroyAll(&room_);
+    InstanceIdMap_TakeAll();
+    g_currentRoom = nullptr;
+  }
+  // The room is the current one, with its own water maps.
+  void Enter() {
+    g_currentRoom = &room_;
+    RoutineFrame::Global(TMID_Water_Upper) = waterUpper_;
+    RoutineFrame::Global(TMID_Water_Lower) = waterLower_;
+  }
+  // Whether its enemies have the parent test for water under them.
+  bool Water() {
+    if (enemies_.empty()) return false;
+    return RoutineFrame(enemies_[0], enemies_[0], "bench").Self(CheckForWater).Truthy();
+  }
+  // One Step of the fifty; false when a script error stopped it.
+  bool Step() {
+    for (CInstance* e : enemies_)
+      if ((e->instanceFlags & INSTANCE_DESTROYED) == 0 && !Perform(e, 3, 0)) return false;
+    return true;
+  }
+
+ private:
+  bool Perform(CInstance* e, int32_t type, int32_t number) {
+    try {
+      PerformEvent(e, e, object_, type, number);
+    } catch (const VxBWSException& thrown) {
+      std::fprintf(stderr, "object %d event %d,%d: %s\n", object_, type, number,
+                   testing_io::ThrownMessage(thrown.Value()).c_str());
+      return false;
+    }
+    return true;
+  }
+  CInstance* Make(int32_t object, float px, float py, RoomLayer* layer) {
+    CInstance* inst = room_.CreateInstanceOnLayer(px, py, layer, object);
+    InstanceIdMap_Add(inst->id, inst);
+    inst->instanceFlags |= INSTANCE_CREATED;
+    room_.ApplyActivationChanges();
+    return inst;
+  }
+
+  int32_t object_;
+  CRoom room_;
+  std::vector<RoomLayer*> layers_;
+  std::vector<CInstance*> enemies_;
+  Value waterUpper_, waterLower_;
+};
+
+struct Species {
+  int32_t object;
+  std::string name;
+  std::unique_ptr<SpeciesRoom> room;
+  double wallNs = 0, cpuNs = 0;
+  bool failed = false;
+};
+
+// The enemy parent's children in the loaded file: those with a Step of their own, and the first
+// without one (whose Step is the parent's).
+void FindSpecies(std::vector<Species>* species, int32_t* plain) {
+  *plain = -1;
+  for (int32_t i = 0; i < ObjectTable_SlotCount(); ++i) {
+    const ObjectAsset* o = ObjectTable_Find(i);
+    if (o == nullptr || o->parentIndex != kEnemy || o->parent == nullptr) continue;
+    // The event map holds the inherited Step too: its own is another event than the parent's.
+    const CEvent* step = o->GetEvent(3, 0);
+    if (step != nullptr && step != o->parent->GetEvent(3, 0)) species->push_back({i, o->name, nullptr});
+    else if (*plain < 0) *plain = i;
+  }
+}
+
+}  // namespace
+
+void BM_EnemySpeciesStep(benchmark::State& state) {
+  static std::vector<uint8_t> image;
+  if (!LoadGameData(&image)) {
+    state.SkipWithError("the game's data file (data.win in the build folder) does not load");
+    return;
+  }
+  RoutineFrame(nullptr, nullptr, "bench").Call(Enemies_InitData);
+  std::vector<Species> species;
+  int32_t plain = -1;
+  FindSpecies(&species, &plain);
+  if (plain < 0) {
+    state.SkipWithError("no child of the enemy parent without a Step of its own");
+    return;
+  }
+  species.insert(species.begin(), Species{plain, "parent_water", nullptr});
+  species.insert(species.begin(), Species{plain, "parent", nullptr});
+  for (size_t k = 0; k < species.size(); ++k)
+    species[k].room = std::make_unique<SpeciesRoom>(species[k].object, &species[k].failed, k == 1);
+  for (auto _ : state) {
+    for (Species& s : species) {
+      if (s.failed) continue;
+      s.room->Enter();
+      const auto wall = std::chrono::steady_clock::now();
+      const double cpu = ThreadCpuNs();
+      s.failed = !s.room->Step();
+      s.cpuNs += ThreadCpuNs() - cpu;
+      s.wallNs += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - wall).count();
+    }
+  }
+  if (species[0].failed || species[1].failed) {
+    state.SkipWithError("the enemy parent's Step stopped with a script error");
+    return;
+  }
+  const double steps = double(state.iterations());
+  const double parentNs = species[0].cpuNs / steps / kFifty, waterNs = species[1].cpuNs / steps / kFifty;
+  for (size_t k = 0; k < species.size(); ++k) {
+    const Species& s = species[k];
+    if (s.failed) {
+      state.counters[s.name + "_error"] = 1;
+      continue;
+    }
+    const double perInstance = s.cpuNs / steps / kFifty;
+    state.counters[s.name] = perInstance;
+    if (k >= 2) {
+      state.counters[s.name + "_ratio"] = perInstance / parentNs;
+      state.counters[s.name + "_ratio_like"] = perInstance / (s.room->Water() ? waterNs : parentNs);
+    }
+    state.counters[s.name + "_fifty_us"] = s.wallNs / steps / 1e3;
+  }
+  species.clear();
+  state.SetItemsProcessed(int64_t(state.iterations()) * kFifty);
+}
+BENCHMARK(BM_EnemySpeciesStep)->Unit(benchmark::kMicrosecond);
+
+}  // namespace bw::game::enemy_species_step_bench

@@ -1,0 +1,212 @@
+// End to end: enemies of one species in the game itself (brasswick_dungeonprobe -walk -species NAME
+// on a variant of the game's data file that starts in the dungeon room), level 1 built with a
+// fixed seed, the keys played back from a raw frame file. The probe sets a few instances in free
+// floor beside the hero, prints each one's state, place, facing and energy every frame, the shots
+// in flight and the drops on the floor, and puts the hero beside the nearest one at the strike
+// frames, where the played-back keys swing the sword.
+// - The probe itself: the instances stand where it placed them, apart, on the hero's floor level,
+//   and a name that is no object is said so.
+// - Each species of the table: no script error in the whole run, the behaviour of its row within
+//   its frames, and the sword's hits kill every instance, each leaving its drop.
+// A species is one row of kSpecies below.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_data_variant.h"
+#include "tests/support/input_frames.h"
+#include "tests/support/probe_frames.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::enemy_species_e2e_test {
+
+namespace fs = std::filesystem;
+
+constexpr int kCtrl = 17;  // the sword verb's default key
+constexpr int kPlaced = 40;  // the probe's placing frame
+
+using Fields = test::ProbeFields;
+using Frames = std::map<int, Fields>;
+
+// What a row's species must show before its kill begins.
+enum class Shows {
+  kMoves,  // an instance leaves the place it was set at
+  kFires,  // a shot of oProjectile's family is in flight
+  kEnters,  // an instance enters the row's state (a charge once the hero is in sight, a swing)
+  kStands,  // every instance keeps the place it was set at
+};
+
+struct SpeciesCase {
+  const char* species;
+  Shows shows;
+  int by;  // the frame by which it shows it
+  int count = 2;  // instances placed
+  int state = -1;  // kEnters: the state number
+  int strikes = 16;  // sword strikes once it has shown it, one every kStrikeEvery frames
+  bool killed = true;  // the strikes kill every instance
+};
+
+// The rows: one per species. The kill begins after `by`.
+const std::vector<SpeciesCase> kSpecies = {
+    {"oEnemy_Soldier_Simple", Shows::kMoves, 120},
+    {"oEnemy_FootSoldier", Shows::kStands, 60, 1},
+    // Its blade meets the sword in front of its body: it takes more strikes.
+    {"oEnemy_Soldier_Advanced", Shows::kEnters, 120, 3, 4, 24},
+    {"oEnemy_Soldier_Mace", Shows::kEnters, 200, 1, 7},
+    // Its body's pictures in the data file share their numbers with the maze cabinet's small
+    // pictures, so the sword finds only its blade: it runs at the hero, and is not killed here.
+    {"oEnemy_Soldier_Slasher", Shows::kMoves, 60, 2, -1, 4, false},
+};
+
+constexpr int kStrikeEvery = 24;
+
+std::string RunProbe(const std::string& game, const fs::path& folder, const std::string& species, int count,
+                     int frames, const std::vector<int>& strikes, std::string* error) {
+  std::vector<std::vector<int>> held(size_t(frames) + 1);
+  std::vector<std::string> args = {"-game", game, "-seed", "1", "-level", "1", "-walk", std::to_string(frames),
+                                   "-species", species, "-count", std::to_string(count)};
+  for (int at : strikes) {
+    args.push_back("-strike");
+    args.push_back(std::to_string(at));
+    for (int f = at + 1; f < at + 3 && f <= frames; ++f) held[size_t(f)] = {kCtrl};
+  }
+  const fs::path keys = folder / (species + ".raw");
+  if (!test::WriteInputFrames(keys.string(), held, error)) return "";
+  args.push_back("-playback");
+  args.push_back(keys.string());
+  test::TemporarySaveHome home;
+  test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"), args);
+  const int status = run.Finish();
+  std::string out = run.Output();
+  if (const char* keep = std::getenv("BW_SPECIES_E2E_KEEP")) std::ofstream(std::string(keep) + species + ".txt") << out;
+  if (status != 0) *error = "exit status " + std::to_string(status);
+  return out;
+}
+
+class EnemySpeciesInPlay : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char tmpl[] = "/tmp/bw_species_e2e_XXXXXX";
+    folder_ = mkdtemp(tmpl);
+    std::string error;
+    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
+    ASSERT_FALSE(game_.empty()) << error;
+  }
+  static void TearDownTestSuite() { fs::remove_all(folder_); }
+
+  static fs::path folder_;
+  static std::string game_;
+};
+fs::path EnemySpeciesInPlay::folder_;
+std::string EnemySpeciesInPlay::game_;
+
+// Where the probe set each instance: "probe species placed K object= at=X,Y hero=X,Y".
+struct Placement {
+  double x, y, heroX, heroY;
+};
+std::vector<Placement> Placements(const std::string& out) {
+  std::vector<Placement> placed;
+  for (const std::string& line : test::OutputLines(out, "probe species placed ")) {
+    const Fields w = test::ProbeWords(line);
+    const std::string at = w.at("at"), hero = w.at("hero");
+    placed.push_back({std::stod(at), std::stod(at.substr(at.find(',') + 1)), std::stod(hero),
+                      std::stod(hero.substr(hero.find(',') + 1))});
+  }
+  return placed;
+}
+
+TEST_F(EnemySpeciesInPlay, TheProbePlacesTheNamedObjectApartInFreeFloorBesideTheHero) {
+  std::string error;
+  // Three of an enemy object of the data file, looked up by its name.
+  const std::string out = RunProbe(game_, folder_, "oEnemy_Wall", 3, kPlaced + 2, {}, &error);
+  ASSERT_TRUE(error.empty()) << error << "\n" << out;
+  EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
+  const std::vector<Placement> placed = Placements(out);
+  ASSERT_EQ(placed.size(), 3u) << out;
+  for (size_t k = 0; k < placed.size(); ++k) {
+    const Placement& p = placed[k];
+    const double d = std::hypot(p.x - p.heroX, p.y - p.heroY);
+    EXPECT_GE(d, 40) << k;
+    EXPECT_LE(d, 96) << k;
+    for (size_t j = 0; j < k; ++j) EXPECT_GE(std::hypot(p.x - placed[j].x, p.y - placed[j].y), 24) << k << " " << j;
+    const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
+    ASSERT_EQ(frames.count(kPlaced), 1u) << out;
+    EXPECT_EQ(std::stod(frames.at(kPlaced).at("x")), p.x) << k;
+    EXPECT_EQ(std::stod(frames.at(kPlaced).at("y")), p.y) << k;
+  }
+  const Frames whole = test::ProbeFrames(out, "probe species frame ");
+  ASSERT_EQ(whole.count(kPlaced + 1), 1u) << out;
+  EXPECT_EQ(whole.at(kPlaced + 1).at("alive"), "3") << out;
+
+  const std::string none = RunProbe(game_, folder_, "oNoSuchObject", 1, kPlaced + 1, {}, &error);
+  ASSERT_TRUE(error.empty()) << error << "\n" << none;
+  EXPECT_NE(none.find("probe species no object oNoSuchObject"), std::string::npos) << none;
+  EXPECT_TRUE(Placements(none).empty()) << none;
+}
+
+class EachSpecies : public EnemySpeciesInPlay, public ::testing::WithParamInterface<SpeciesCase> {};
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EachSpecies);
+
+TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
+  const SpeciesCase& c = GetParam();
+  {
+    std::vector<int> strikes;
+    for (int s = 0; s < c.strikes; ++s) strikes.push_back(c.by + 10 + s * kStrikeEvery);
+    const int last = strikes.back() + 60;
+    std::string error;
+    const std::string out = RunProbe(game_, folder_, c.species, c.count, last, strikes, &error);
+    ASSERT_TRUE(error.empty()) << error << "\n" << out;
+    EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
+    EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
+    const std::vector<Placement> placed = Placements(out);
+    ASSERT_EQ(placed.size(), size_t(c.count)) << out;
+    const Frames whole = test::ProbeFrames(out, "probe species frame ");
+    ASSERT_EQ(whole.count(last), 1u) << out;
+
+    // Its behaviour, by its row's frame: one instance in one frame shows it, or for standing,
+    // every instance in every frame.
+    const bool every = c.shows == Shows::kStands;
+    bool shown = every;
+    for (int k = 0; k < c.count; ++k) {
+      const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
+      for (auto it = frames.lower_bound(kPlaced); it != frames.end() && it->first <= c.by; ++it) {
+        const Fields& f = it->second;
+        const bool atPlace =
+            std::stod(f.at("x")) == placed[size_t(k)].x && std::stod(f.at("y")) == placed[size_t(k)].y;
+        bool now = false;
+        switch (c.shows) {
+          case Shows::kMoves: now = !atPlace; break;
+          case Shows::kFires: now = whole.count(it->first) != 0 && whole.at(it->first).at("shots") != "0"; break;
+          case Shows::kEnters: now = f.at("state") == std::to_string(c.state); break;
+          case Shows::kStands: now = atPlace; break;
+        }
+        shown = every ? shown && now : shown || now;
+      }
+    }
+    EXPECT_TRUE(shown) << "by frame " << c.by << "\n" << out;
+
+    // The kill: every instance is destroyed, and a drop lies on the floor by then.
+    if (!c.killed) return;
+    const std::vector<std::string> gone = test::OutputLines(out, "probe species ");
+    int destroyed = 0;
+    for (const std::string& line : gone)
+      if (line.find(" destroyed at frame ") != std::string::npos) ++destroyed;
+    EXPECT_EQ(destroyed, c.count) << out;
+    EXPECT_EQ(whole.at(last).at("alive"), "0") << out;
+    const int dropped = test::FirstFrame(whole, c.by, [](const Fields& f) { return f.at("drops") != "0"; });
+    EXPECT_GT(dropped, c.by) << out;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Species, EachSpecies, ::testing::ValuesIn(kSpecies),
+                         [](const ::testing::TestParamInfo<SpeciesCase>& info) { return std::string(info.param.species); });
+
+}  // namespace bw::enemy_species_e2e_test

@@ -1,0 +1,240 @@
+// brasswick_dungeonprobe -species NAME [-count N] [-holding C] [-strike F ...]: a few enemies of one
+// species in the entrance room of the floor built, beside the hero (-walk), for the species'
+// end-to-end tests. The species is named by its object name and looked up in the data file, so
+// every species runs here without a line of its own.
+// - At frame 40, once the hero's walk in has ended, N instances (default 1) of the object are
+//   created in free floor a little away from him (no instance and no wall there, on his floor
+//   level), each with what the level's enemy placement hands an enemy before its Create event:
+//   `FloorLevel`, `RoomIndex`, `SectionID` and `ItemHolding` (item class C, default the coins, so
+//   that its death shows a drop). It prints "probe species placed K object= at=X,Y" per instance
+//   or "probe species no object NAME" / "probe species no free floor for K".
+// - At each frame F given with -strike, the hero is put beside the nearest instance still there,
+//   on the side where the floor is free, facing it: the recorded input then swings the sword.
+// - Every frame, one line per instance still there ("probe species K frame F state= x= y=
+//   facing= energy= id="), one line for the whole ("probe species frame F alive= shots= drops=
+//   hero= herox= heroy= health=", shots counting `oProjectile` and its children, drops the
+//   instances of the held item's object), and once, when an instance is gone, "probe species K
+//   destroyed at frame F x= y= drops=".
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game/core/asset_ids.h"
+#include "game/core/routine.h"
+#include "runner/base/consoles.h"
+
+namespace bw::game::probe_species {
+
+constexpr int kPlaceFrame = 40;  // once the hero's walk in through the entrance has ended
+constexpr int kCoins = 40;
+constexpr int kProjectile = 260;
+constexpr int kWallBlocker = 337;
+constexpr int kAssetObject = 0;  // asset_get_type's answer for an object
+constexpr int kAll = -3, kNoone = -4;
+constexpr double kNearest = 40, kFarthest = 96, kPreferred = 56;  // from the hero, in pixels
+constexpr double kApart = 24;  // between two of the instances placed
+constexpr int kHalfBody = 8;  // half the square that must be free where an instance stands
+constexpr int kStrikeGap = 20;  // between the hero and the instance he is put beside
+
+BW_VAR(Level);
+BW_VAR(RoomIndex_Entrance);
+BW_VAR(Rooms);
+BW_VAR(GridW);
+BW_VAR(GridH);
+BW_VAR(Inventory);
+BW_VAR(ItemData);
+BW_VAR(Amount);
+BW_VAR(FloorLevel);
+BW_VAR(ItemHolding);
+BW_VAR(RoomIndex);
+BW_VAR(SectionID);
+BW_VAR(State);
+BW_VAR(Energy);
+BW_VAR(Dir);
+BW_VAR(Facing);
+BW_VAR(HitBox);
+BW_BUILTIN_VAR(id);
+BW_BUILTIN_VAR(x);
+BW_BUILTIN_VAR(y);
+BW_FUNCTION(asset_get_index);
+BW_FUNCTION(asset_get_type);
+BW_FUNCTION(instance_create_layer);
+BW_FUNCTION(instance_exists);
+BW_FUNCTION(instance_number);
+BW_FUNCTION(collision_rectangle);
+BW_FUNCTION(GetFloorLevelID);
+BW_FUNCTION(ObjIndexFromItemClass);
+
+namespace {
+
+std::string g_name;
+int g_count = 1;
+int g_holding = kCoins;
+std::vector<int> g_strikes;
+
+struct Placed {
+  Value inst = kNoone;
+  bool gone = false;
+  Value lastX, lastY;
+};
+std::vector<Placed> g_placed;
+
+void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
+std::string Num(const Value& v) {
+  if (v.IsUndefined()) return "undefined";
+  const double d = v.Real();
+  if (d == double(int64_t(d))) return std::to_string(int64_t(d));
+  return std::to_string(d);
+}
+
+// Nothing stands in the square around (px, py), and its floor is the hero's floor level.
+bool FreeFloor(RoutineFrame& f, double px, double py, const Value& floor, bool anyInstance) {
+  if (f.Call(GetFloorLevelID, px, py) != floor) return false;
+  const Value what = anyInstance ? kAll : kWallBlocker;
+  return f.Call(collision_rectangle, px - kHalfBody, py - kHalfBody, px + kHalfBody, py + kHalfBody, what, false, true) ==
+         kNoone;
+}
+
+struct Spot {
+  double x, y, rank;
+};
+
+// Free places in the room between kNearest and kFarthest from the hero, those nearest kPreferred
+// first, each kApart from the ones before it. Where no place is free of every instance, places
+// free of walls do.
+std::vector<Spot> FreeSpots(RoutineFrame& f, const Value& room, double hx, double hy, const Value& floor) {
+  const double rx = f.Member(room, x).Real(), ry = f.Member(room, y).Real();
+  const double rw = f.Member(room, GridW).Real() * 256, rh = f.Member(room, GridH).Real() * 256;
+  std::vector<Spot> spots;
+  for (bool strict : {true, false}) {
+    for (double py = ry + 40; py <= ry + rh - 40; py += 8)
+      for (double px = rx + 40; px <= rx + rw - 40; px += 8) {
+        const double d = std::hypot(px - hx, py - hy);
+        if (d < kNearest || d > kFarthest || !FreeFloor(f, px, py, floor, strict)) continue;
+        spots.push_back({px, py, std::abs(d - kPreferred)});
+      }
+    if (!spots.empty()) break;
+  }
+  std::stable_sort(spots.begin(), spots.end(), [](const Spot& a, const Spot& b) { return a.rank < b.rank; });
+  std::vector<Spot> chosen;
+  for (const Spot& s : spots) {
+    bool apart = true;
+    for (const Spot& c : chosen) apart = apart && std::hypot(s.x - c.x, s.y - c.y) >= kApart;
+    if (apart) chosen.push_back(s);
+  }
+  return chosen;
+}
+
+void Place(RoutineFrame& f) {
+  if (f.Call(asset_get_type, g_name.c_str()) != kAssetObject) {
+    Say("probe species no object " + g_name);
+    return;
+  }
+  const int object = f.Call(asset_get_index, g_name.c_str()).Int();
+  const Value entrance = f.Member(f.Global(Level), RoomIndex_Entrance);
+  const Value room = f.Member(f.Global(Level), Rooms)[entrance.Int()];
+  for (With w(f, asset::oTavin); w.Next();) {
+    const Value floor = f.Self(FloorLevel).Get();
+    const std::vector<Spot> spots = FreeSpots(f, room, f.Self(x).Real(), f.Self(y).Real(), floor);
+    for (int k = 0; k < g_count; ++k) {
+      if (size_t(k) >= spots.size()) {
+        Say("probe species no free floor for " + std::to_string(k));
+        break;
+      }
+      const Value init = RoutineFrame::NewStruct();
+      f.Member(init, FloorLevel) = floor;
+      f.Member(init, ItemHolding) = g_holding;
+      f.Member(init, RoomIndex) = entrance;
+      f.Member(init, SectionID) = 0;
+      const char* layer = floor == 1 ? "Objs_Upper" : "Objs_Lower";
+      Placed p;
+      p.inst = f.Call(instance_create_layer, spots[k].x, spots[k].y, layer, object, init);
+      g_placed.push_back(p);
+      Say("probe species placed " + std::to_string(k) + " object=" + std::to_string(object) + " at=" +
+          Num(spots[k].x) + "," + Num(spots[k].y) + " hero=" + Num(f.Self(x)) + "," + Num(f.Self(y)));
+    }
+  }
+}
+
+// The hero beside the nearest instance still there, facing it: below, above, left or right of it,
+// the first of those whose floor is free.
+void Strike(RoutineFrame& f) {
+  for (With w(f, asset::oTavin); w.Next();) {
+    const double hx = f.Self(x).Real(), hy = f.Self(y).Real();
+    const Placed* nearest = nullptr;
+    double best = 0;
+    for (const Placed& p : g_placed) {
+      if (p.gone || !f.Call(instance_exists, p.inst).Truthy()) continue;
+      const double d = std::hypot(f.Member(p.inst, x).Real() - hx, f.Member(p.inst, y).Real() - hy);
+      if (nearest == nullptr || d < best) nearest = &p, best = d;
+    }
+    if (nearest == nullptr) return;
+    const double ex = f.Member(nearest->inst, x).Real(), ey = f.Member(nearest->inst, y).Real();
+    struct Side {
+      double dx, dy;
+      int facing;
+    };
+    const Value floor = f.Self(FloorLevel).Get();
+    for (const Side& s : {Side{0, kStrikeGap, 1}, Side{0, -kStrikeGap, 2}, Side{kStrikeGap, 0, 3},
+                          Side{-kStrikeGap, 0, 4}}) {
+      if (!FreeFloor(f, ex + s.dx, ey + s.dy, floor, false)) continue;
+      f.Self(x) = ex + s.dx;
+      f.Self(y) = ey + s.dy;
+      f.Self(Facing) = s.facing;
+      const Value hitBox = f.Self(HitBox);
+      f.Member(hitBox, x) = f.Self(x).Get();
+      f.Member(hitBox, y) = f.Self(y).Get();
+      Say("probe species strike at " + Num(f.Self(x)) + "," + Num(f.Self(y)) + " facing=" + std::to_string(s.facing));
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+void Frame(RoutineFrame& f, int frame) {
+  if (frame == kPlaceFrame) Place(f);
+  if (std::find(g_strikes.begin(), g_strikes.end(), frame) != g_strikes.end()) Strike(f);
+  if (frame < kPlaceFrame) return;
+  const Value dropObject = f.Call(ObjIndexFromItemClass, g_holding);
+  const Value drops = dropObject.IsUndefined() || dropObject == -1 ? Value(0) : f.Call(instance_number, dropObject);
+  int alive = 0;
+  for (size_t k = 0; k < g_placed.size(); ++k) {
+    Placed& p = g_placed[k];
+    if (p.gone) continue;
+    if (!f.Call(instance_exists, p.inst).Truthy()) {
+      p.gone = true;
+      Say("probe species " + std::to_string(k) + " destroyed at frame " + std::to_string(frame) + " x=" +
+          Num(p.lastX) + " y=" + Num(p.lastY) + " drops=" + Num(drops));
+      continue;
+    }
+    ++alive;
+    p.lastX = f.Member(p.inst, x).Get();
+    p.lastY = f.Member(p.inst, y).Get();
+    Say("probe species " + std::to_string(k) + " frame " + std::to_string(frame) + " state=" +
+        Num(f.Member(p.inst, State)) + " x=" + Num(p.lastX) + " y=" + Num(p.lastY) + " facing=" +
+        Num(f.Member(p.inst, Dir)) + " energy=" + Num(f.Member(p.inst, Energy)) + " id=" + Num(p.inst));
+  }
+  std::string line = "probe species frame " + std::to_string(frame) + " alive=" + std::to_string(alive) +
+                     " shots=" + Num(f.Call(instance_number, kProjectile)) + " drops=" + Num(drops);
+  const Value health = f.Member(f.Member(f.Global(Inventory), ItemData)[17], Amount);
+  for (With w(f, asset::oTavin); w.Next();)
+    line += " hero=" + Num(f.Self(State)) + " herox=" + Num(f.Self(x)) + " heroy=" + Num(f.Self(y)) +
+            " health=" + Num(health);
+  Say(line);
+}
+
+}  // namespace bw::game::probe_species
+
+namespace bw::game::dungeon_probe {
+
+void SpeciesProbe_Ask(const char* name) { probe_species::g_name = name; }
+bool SpeciesProbe_Asked() { return !probe_species::g_name.empty(); }
+void SpeciesProbe_Count(int n) { probe_species::g_count = n; }
+void SpeciesProbe_Holding(int itemClass) { probe_species::g_holding = itemClass; }
+void SpeciesProbe_Strike(int frame) { probe_species::g_strikes.push_back(frame); }
+void SpeciesProbe_Frame(RoutineFrame& f, int frame) { probe_species::Frame(f, frame); }
+
+}  // namespace bw::game::dungeon_probe
