@@ -80,8 +80,10 @@ TEST_F(CombatInPlay, TheSwordKillsTheArrowStopsAndTheBombOpensTheSecretDoor) {
   hold(290, 292, kRight);
   hold(306, 308, kZ);  // the bow
   hold(322, 340, kDown);
-  hold(340, 420, kLeft);  // to the left wall, then up before the hidden doorway
-  hold(420, 456, kUp);  // below the hidden doorway
+  // Up to the row below the hidden doorway, then along it to the left wall: the lower row is
+  // blocked short of the wall on this floor.
+  hold(340, 376, kUp);
+  hold(376, 456, kLeft);
   hold(512, 514, kZ);  // the bomb
   hold(520, 545, kRight);
   std::string error;
