@@ -100,6 +100,20 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Delavant", Shows::kStands, 60, 1, -1, 8, false},
     {"oEnemy_Eyegore", Shows::kStands, 60, 1},
     {"oEnemy_Geldman", Shows::kStands, 60, 1, -1, 8, false},
+    // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit
+    // only by a stronger sword than the first one, so it fires and stays. The worm never stops
+    // crawling: one of it, with more strikes. The Poe drifts on through walls and away from a
+    // swing started 20 pixels from it, so the strikes seldom reach it: it drifts and stays. The
+    // moving spike block needs its track's size from the level's placement, and the Pikit's tongue
+    // comes from its Pikit: neither is set by the probe.
+    {"oEnemy_Leever", Shows::kMoves, 260, 1},
+    {"oEnemy_Medusa", Shows::kFires, 200, 1, -1, 4, false},
+    {"oEnemy_Dozazid", Shows::kMoves, 60, 1, -1, 24},
+    {"oEnemy_Octorok", Shows::kFires, 320},
+    {"oEnemy_Pikit", Shows::kMoves, 120},
+    {"oEnemy_Poe", Shows::kMoves, 60, 2, -1, 4, false},
+    {"oEnemy_Popo", Shows::kMoves, 260},
+    {"oEnemy_Rat", Shows::kMoves, 200},
 };
 
 constexpr int kStrikeEvery = 24;

@@ -194,7 +194,10 @@ void CheckFloors(const std::string& out) {
     const Box d = ParseBox(door.at("box"));
     const RoomKey key = Key(door);
     for (const Fields& object : objects[key])
-      EXPECT_FALSE(Inside(ParseBox(object.at("box")), d))
+      // The Poe floats 12 pixels up through walls and doors along its curve from its first step:
+      // no passage is kept clear of it.
+      if (object.at("name") != "oEnemy_Poe")
+        EXPECT_FALSE(Inside(ParseBox(object.at("box")), d))
           << "floor " << key.first << " room " << key.second << ": " << object.at("name") << " in the door at "
           << door.at("box");
   }

@@ -55,12 +55,13 @@ TEST_F(EnemyTable, RecordsByObjectWithFixedLengths) {
   EXPECT_EQ(Length(data), 130);
   int records = 0;
   for (int o = 0; o < 130; ++o) records += CallScript("is_struct", {data[o]}).Truthy();
-  EXPECT_EQ(records, 55);
+  EXPECT_EQ(records, 56);  // the table's 55 and the small Dozazid's at its own slot
   for (int o : {0, 26, 28, 34}) EXPECT_FALSE(CallScript("is_struct", {data[o]}).Truthy()) << o;
   struct Case {
     int object;
     double energy, attack, pack, special;
-  } cases[] = {{27, 10, 1, 0, 0}, {92, 9, 3.75, 6, 1}, {77, 14, 0, 0, 0}, {129, 2, 1.25, 3, 0}, {123, 14, 2, 0, 0}};
+  } cases[] = {{27, 10, 1, 0, 0}, {92, 9, 3.75, 6, 1}, {77, 14, 0, 0, 0}, {129, 2, 1.25, 3, 0}, {123, 14, 2, 0, 0},
+               {102, 4, 2, 3, 1}};
   for (const Case& c : cases) {
     const Value r = data[c.object];
     EXPECT_EQ(Field(r, EnergyIndex).Real(), c.energy) << c.object;

@@ -1,10 +1,10 @@
 // brasswick_dungeonprobe -combat: the hero's fight in the entrance room of the floor built, set
 // out with the game's own routines once the hero stands there (-walk):
 // - at frame 40, once his walk in has ended, an enemy of a walking kind just above him (the rock
-//   spitter; its own scripts are not built, so it stands still, drawn as a plain 16 x 16
-//   placeholder box, and the probe does what its Step would when a knock-back ends: back to its
-//   first state), holding coins for its drop, with a wall block 6 pixels above it that the
-//   knock-back pushes it against;
+//   spitter, drawn as a plain 16 x 16 placeholder box), held at rest by the probe: idle with its
+//   walking and volley timers stopped, so that it neither walks off nor fires, and put back at
+//   rest when a knock-back ends (where its own Step would turn it to the hero and fire), holding
+//   coins for its drop, with a wall block 6 pixels above it that the knock-back pushes it against;
 // - the room's left doorway made a hidden secret door (status 8) with its partner, as the level
 //   build makes a floor plan's secret door;
 // - a bow, arrows and bombs in the bags; at the frames given with -equip F:C the probe equips the
@@ -26,7 +26,7 @@
 
 namespace bw::game::probe_combat {
 
-constexpr int kWalker = 106;  // the rock spitter, a walking kind
+constexpr int kWalker = 106;  // the rock spitter, a walking kind that fires volleys
 constexpr int kCoins = 40;
 constexpr int kBow = 7, kArrows = 1, kBombs = 5;
 constexpr int kBoxSprite = 940;  // one of the data file's plain 16 x 16 placeholders, named by no entry
@@ -74,6 +74,7 @@ BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(visible);
 BW_BUILTIN_VAR(sprite_index);
 BW_BUILTIN_VAR(mask_index);
+BW_BUILTIN_VAR(alarm);
 BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(instance_number);
@@ -148,6 +149,16 @@ void SavePicture(RoutineFrame& f, const char* name, int frame) {
 
 Value Count(RoutineFrame& f, int object) { return f.Call(instance_number, object); }
 
+// The enemy at rest: idle, still, and with the timers of its walk and its volleys stopped.
+void HoldAtRest(RoutineFrame& f) {
+  for (With w(f, g_enemy); w.Next();) {
+    f.Call(Enemy_UpdateState, 0);
+    f.Self(vx) = 0;
+    f.Self(vy) = 0;
+    for (int a = 0; a <= 4; ++a) f.Self(alarm)[a] = -1;
+  }
+}
+
 }  // namespace
 
 void PlaceTheEnemy(RoutineFrame& f) {
@@ -162,7 +173,8 @@ void PlaceTheEnemy(RoutineFrame& f) {
     f.Member(init, RoomIndex) = entrance;
     f.Member(init, SectionID) = 0;
     g_enemy = f.Call(instance_create_layer, ex, ey, "Objs_Upper", kWalker, init);
-    // What the species' own Create would give it: a body to be seen and hit.
+    HoldAtRest(f);
+    // A body to be seen and hit.
     f.Member(g_enemy, sprite_index) = Value::Asset(ASSET_SPRITE, kBoxSprite);
     f.Member(g_enemy, mask_index) = Value::Asset(ASSET_SPRITE, kBoxSprite);
     f.Member(g_enemy, visible) = true;
@@ -200,10 +212,8 @@ void Frame(RoutineFrame& f, int frame) {
     f.Member(f.Member(f.Global(Inventory), ItemData)[kCoins], Amount) = coins + f.Self(AddRupees);
     f.Self(AddRupees) = 0;
   }
-  // What the species' own Step (not built yet) does when a knock-back ends with the enemy alive:
-  // back to its first state.
-  if (f.Call(instance_exists, g_enemy).Truthy() && f.Member(g_enemy, KnockBackDone).Truthy())
-    for (With w(f, g_enemy); w.Next();) f.Call(Enemy_UpdateState, 0);
+  // A knock-back that ends with the enemy alive leaves it at rest again.
+  if (f.Call(instance_exists, g_enemy).Truthy() && f.Member(g_enemy, KnockBackDone).Truthy()) HoldAtRest(f);
   if (frame == kEnemyFrame) PlaceTheEnemy(f);
   for (const auto& [at, cls] : g_equips) {
     if (frame != at) continue;
