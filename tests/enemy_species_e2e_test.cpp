@@ -57,7 +57,9 @@ struct SpeciesCase {
 // The rows: one per species. The kill begins after `by`.
 const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Gibdo", Shows::kMoves, 50, 1},
-    {"oEnemy_Helmasaur", Shows::kMoves, 80, 1},
+    // On the full game's first floor it meets the strikes facing the hero, and its mask turns each
+    // into a push-back: it charges, and is not killed here.
+    {"oEnemy_Helmasaur", Shows::kMoves, 80, 1, -1, 16, false},
     {"oEnemy_Hoarder", Shows::kMoves, 60},
     {"oEnemy_Hover", Shows::kEnters, 150, 2, 3},  // its dash; off the water it stays where it is
     {"oEnemy_Keese", Shows::kEnters, 60, 2, 2},   // it rests until the hero comes near
@@ -98,7 +100,9 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Chicken", Shows::kMoves, 60, 2, -1, 4, false},
     {"oEnemy_Crab", Shows::kMoves, 60},
     {"oEnemy_Delavant", Shows::kStands, 60, 1, -1, 8, false},
-    {"oEnemy_Eyegore", Shows::kStands, 60, 1},
+    // It closes its eye before the last strikes land (on the full game's first floor the hero's
+    // strikes reach it later than on a floor of its own): it wakes and is hurt, not killed here.
+    {"oEnemy_Eyegore", Shows::kStands, 60, 1, -1, 16, false},
     {"oEnemy_Geldman", Shows::kStands, 60, 1, -1, 8, false},
     // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit
     // only by a stronger sword than the first one, so it fires and stays. The worm never stops

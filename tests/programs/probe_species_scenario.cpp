@@ -219,7 +219,11 @@ void Frame(RoutineFrame& f, int frame) {
   }
   std::string line = "probe species frame " + std::to_string(frame) + " alive=" + std::to_string(alive) +
                      " shots=" + Num(f.Call(instance_number, kProjectile)) + " drops=" + Num(drops);
-  const Value health = f.Member(f.Member(f.Global(Inventory), ItemData)[17], Amount);
+  // The hero's health is kept full while the enemies are out: a row is about its species, and
+  // the other enemies of the floor's entrance room may wound him too before the sword is done.
+  const Value items = f.Member(f.Global(Inventory), ItemData).Get();
+  if (!g_placed.empty()) f.Member(items[17], Amount) = f.Member(items[18], Amount).Get();
+  const Value health = f.Member(items[17], Amount);
   for (With w(f, asset::oTavin); w.Next();)
     line += " hero=" + Num(f.Self(State)) + " herox=" + Num(f.Self(x)) + " heroy=" + Num(f.Self(y)) +
             " health=" + Num(health);

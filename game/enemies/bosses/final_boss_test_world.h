@@ -13,6 +13,18 @@
 
 namespace bw::game::test {
 
+// The curse's end, recorded for this fixture's tests only (FINAL_BOSS_CURSE_DONE): the other enemy
+// tests run the game's own, whose lowering of the enemies' energy they check.
+inline CompiledRoutine& FinalBossCurseDone() {
+  static CompiledRoutine routine = nullptr;
+  return routine;
+}
+struct FinalBossCurseDoneRegistration {
+  FinalBossCurseDoneRegistration(const char*, CompiledRoutine routine) { FinalBossCurseDone() = routine; }
+};
+#define FINAL_BOSS_CURSE_DONE() \
+  BW_GAME_SCRIPT_ROUTINE_(final_boss_curse_done, "bws_Script_Curse_Done", ::bw::game::test::FinalBossCurseDoneRegistration)
+
 class FinalBossWorld : public EnemyWorld {
  protected:
   static constexpr int32_t kEnding = 1, kTrail = 2, kEnergyBall = 3, kGravityBall = 4, kMorphBall = 5, kBlueBall = 6;
@@ -40,7 +52,11 @@ class FinalBossWorld : public EnemyWorld {
             {130, "oEnemy", -1, kBox},
             {260, "oProjectile", -1, kBox}};
   }
-  std::vector<std::string> GlobalScripts() const override { return {"__Boss_Sorvane"}; }
+  // Called as the game loads, after the enemy world's stand-ins are in place.
+  std::vector<std::string> GlobalScripts() const override {
+    if (FinalBossCurseDone() != nullptr) TestReplacements().push_back({"bws_Script_Curse_Done", FinalBossCurseDone(), nullptr});
+    return {"__Boss_Sorvane"};
+  }
 
   void SetUp() override {
     EnemyWorld::SetUp();

@@ -18,11 +18,11 @@ BW_BUILTIN_VAR(image_speed);
 
 constexpr int kGibdo = 86;
 
-class Gibdo : public test::SpeciesWorld {
+class Gibdo : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override { return {{kGibdo, "oEnemy_Gibdo", 130, kBox}}; }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     BoxSprites({171, 172, 174, 175});
   }
 };

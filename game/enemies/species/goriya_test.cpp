@@ -21,11 +21,11 @@ BW_BUILTIN_VAR(image_speed);
 
 constexpr int kGoriya = 87, kShot = 83;
 
-class Goriya : public test::SpeciesWorld {
+class Goriya : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override { return {{kGoriya, "oEnemy_Goriya", 130, kBox}}; }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     BoxSprites({176, 177, 180, 181, 182});
     AddLayer("ObjsHigher_Lower");
   }

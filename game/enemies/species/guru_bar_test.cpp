@@ -39,18 +39,18 @@ BW_BUILTIN_VAR(image_yscale);
 
 constexpr int kBar = 88, kGuru = 89, kDoor = 65, kPuffLarge = 252, kWallObj = 337;
 
-class GuruBar : public test::SpeciesWorld {
+class GuruBar : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override {
     return {{kBar, "oEnemy_Guru_Bar", 130, kBox}, {kGuru, "oEnemy_Guru", 130, kBox}};
   }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     SetLevel(1);
   }
   // The level record with one room whose warp point is far from everything.
   static void SetLevel(int index, double warpX = -1000, double warpY = -1000) {
-    test::SpeciesWorld::SetLevel(index);
+    test::SpeciesGkWorld::SetLevel(index);
     Value room = Struct();
     Field(room, WarpDest_X) = warpX;
     Field(room, WarpDest_Y) = warpY;

@@ -27,11 +27,11 @@ BW_BUILTIN_VAR(image_speed);
 
 constexpr int kBeetle = 90;
 
-class HardhatBeetle : public test::SpeciesWorld {
+class HardhatBeetle : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override { return {{kBeetle, "oEnemy_HardhatBeetle", 130, kBox}}; }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     Var(hero_, InDoor_Full) = false;
     Var(hero_, InDoorPassage) = false;
     Var(hero_, BounceBack) = false;

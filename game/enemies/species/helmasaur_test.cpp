@@ -20,11 +20,11 @@ BW_VAR(InDoor_Full);
 
 constexpr int kHelmasaur = 91;
 
-class Helmasaur : public test::SpeciesWorld {
+class Helmasaur : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override { return {{kHelmasaur, "oEnemy_Helmasaur", 130, kBox}}; }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     BoxSprites({187, 188, 189, 190});
     Var(hero_, InDoor_Full) = false;
   }

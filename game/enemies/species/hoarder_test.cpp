@@ -20,7 +20,7 @@ BW_BUILTIN_VAR(x);
 
 constexpr int kHoarder = 93;
 
-class Hoarder : public test::SpeciesWorld {
+class Hoarder : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override { return {{kHoarder, "oEnemy_Hoarder", 130, kBox}}; }
   // A Hoarder on the hero's line whose box is `gap` pixels from his.

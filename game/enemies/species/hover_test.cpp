@@ -22,11 +22,11 @@ BW_BUILTIN_VAR(y);
 
 constexpr int kHover = 94;
 
-class Hover : public test::SpeciesWorld {
+class Hover : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override { return {{kHover, "oEnemy_Hover", 130, kBox}}; }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     BoxSprites({200, 201});
   }
   static bool RestTime(double t) { return t == 45 || t == 60 || t == 75 || t == 90; }

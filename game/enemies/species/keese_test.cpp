@@ -39,11 +39,11 @@ BW_BUILTIN_VAR(layer);
 
 constexpr int kKeese = 95;
 
-class Keese : public test::SpeciesWorld {
+class Keese : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override { return {{kKeese, "oEnemy_Keese", 130, kBox}}; }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     // No scenery anywhere: a landing bat rests on the upper floor.
     const Value empty = CallScript("layer_tilemap_create", {CallScript("layer_create", {94, "Tiles_Scenery"}), 0, 0, 0, 32, 32});
     for (VariableName* map : {&TMID_Tiles_Ceiling, &TMID_Tiles_Highest, &TMID_Tiles_Higher, &TMID_Decor_Upper,

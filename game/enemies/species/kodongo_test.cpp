@@ -23,11 +23,11 @@ BW_VAR(InWaterSprYOffset);
 
 constexpr int kKodongo = 96, kFireball = 82;
 
-class Kodongo : public test::SpeciesWorld {
+class Kodongo : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override { return {{kKodongo, "oEnemy_Kodongo", 130, kBox}}; }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     BoxSprites({205, 206, 207, 208, 209, 210, 211, 212});
     AddLayer("ObjsHigher_Lower");
   }

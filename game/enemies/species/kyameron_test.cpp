@@ -26,7 +26,7 @@ BW_BUILTIN_VAR(image_index);
 
 constexpr int kEmitter = 97, kMoving = 99, kBurst = 98, kSparkle = 285;
 
-class Kyameron : public test::SpeciesWorld {
+class Kyameron : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override {
     return {{kEmitter, "oEnemy_Kyameron_Emitter", 130, kBox},
@@ -34,7 +34,7 @@ class Kyameron : public test::SpeciesWorld {
             {kBurst, "oEnemy_Kyameron_Burst", 68, kBox}};
   }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     BoxSprites({131, 213, 215});
     Water(1, 5, 5, 15, 15);  // x and y 40..119 on the upper floor
   }

@@ -15,7 +15,7 @@
 
 namespace bw::game::test {
 
-class SpeciesWorld : public EnemyWorld {
+class SpeciesGkWorld : public EnemyWorld {
  protected:
   // The species' objects (the parent is added here).
   virtual std::vector<SpeciesObject> Species() const = 0;

@@ -21,11 +21,11 @@ BW_BUILTIN_VAR(y);
 
 constexpr int kZarav = 92, kBomb = 19;
 
-class Zarav : public test::SpeciesWorld {
+class Zarav : public test::SpeciesGkWorld {
  protected:
   std::vector<SpeciesObject> Species() const override { return {{kZarav, "oEnemy_Zarav", 130, kBox}}; }
   void SetUp() override {
-    SpeciesWorld::SetUp();
+    SpeciesGkWorld::SetUp();
     BoxSprites({191, 192, 193, 194, 195, 196, 197, 198});
   }
 };
