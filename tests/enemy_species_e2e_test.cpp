@@ -59,7 +59,7 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Gibdo", Shows::kMoves, 50, 1},
     // On the full game's first floor it meets the strikes facing the hero, and its mask turns each
     // into a push-back: it charges, and is not killed here.
-    {"oEnemy_Helmasaur", Shows::kMoves, 80, 1, -1, 16, false},
+    {"oEnemy_Helmasaur", Shows::kMoves, 140, 1, -1, 16, false},  // it stands first, a while
     {"oEnemy_Hoarder", Shows::kMoves, 60},
     {"oEnemy_Hover", Shows::kEnters, 150, 2, 3},  // its dash; off the water it stays where it is
     {"oEnemy_Keese", Shows::kEnters, 60, 2, 2},   // it rests until the hero comes near
