@@ -38,7 +38,30 @@ class VariableRef;
 template <typename N>
 concept RoutineNumber = std::same_as<N, int> || std::same_as<N, double>;
 
-class MemberRef {
+// Real, Int and Truthy of a reference R (MemberRef or VariableRef): a number or truth in the
+// object's own slot is read where it lies, with no copy, giving the answer a copy would give;
+// everything else reads whole through R's Get (a built-in through its getter).
+template <typename R>
+class PlainReads {
+ public:
+  [[gnu::always_inline]] double Real() const {
+    if (const RValue* slot = Self().PlainOwnSlot()) return RValue_AsReal(slot);
+    return Self().Get().Real();
+  }
+  [[gnu::always_inline]] int32_t Int() const {
+    if (const RValue* slot = Self().PlainOwnSlot()) return RValue_ToInt32(slot);
+    return Self().Get().Int();
+  }
+  [[gnu::always_inline]] bool Truthy() const {
+    if (const RValue* slot = Self().PlainOwnSlot()) return slot->real > 0.5;
+    return Self().Get().Truthy();
+  }
+
+ private:
+  [[gnu::always_inline]] const R& Self() const { return static_cast<const R&>(*this); }
+};
+
+class MemberRef : public PlainReads<MemberRef> {
  public:
   MemberRef(VxObjectBase* object, VariableName& name) : object_(object), name_(&name) {}
   MemberRef(const MemberRef&) = default;
@@ -55,20 +78,6 @@ class MemberRef {
   const MemberRef& operator+=(const Value& value) const { return *this = Get() + value; }
   const MemberRef& operator-=(const Value& value) const { return *this = Get() - value; }
 
-  // A number or truth in the object's own slot is read where it lies, with no copy: the answer a
-  // copy would give. Everything else reads whole through Get (a built-in through its getter).
-  [[gnu::always_inline]] double Real() const {
-    if (const RValue* slot = PlainOwnSlot()) return RValue_AsReal(slot);
-    return Get().Real();
-  }
-  [[gnu::always_inline]] int32_t Int() const {
-    if (const RValue* slot = PlainOwnSlot()) return RValue_ToInt32(slot);
-    return Get().Int();
-  }
-  [[gnu::always_inline]] bool Truthy() const {
-    if (const RValue* slot = PlainOwnSlot()) return slot->real > 0.5;
-    return Get().Truthy();
-  }
   // The object's own user member slot when it holds a real or a boolean (kinds without a count),
   // so a reader may use the slot as the value; null otherwise (a built-in, not set, another kind).
   [[gnu::always_inline]] const RValue* PlainOwnSlot() const { return PlainSlot(object_, *name_); }
@@ -148,7 +157,7 @@ class MemberRef {
   VariableName* name_;
 };
 
-class VariableRef {
+class VariableRef : public PlainReads<VariableRef> {
  public:
   static VariableRef OfGlobal(VariableName& name);
   static VariableRef OfObject(VxObjectBase* object, VariableName& name) {
@@ -189,18 +198,6 @@ class VariableRef {
   const VariableRef& operator+=(const Value& value) const { return *this = Get() + value; }
   const VariableRef& operator-=(const Value& value) const { return *this = Get() - value; }
 
-  [[gnu::always_inline]] double Real() const {
-    if (const RValue* slot = PlainOwnSlot()) return RValue_AsReal(slot);
-    return Get().Real();
-  }
-  [[gnu::always_inline]] int32_t Int() const {
-    if (const RValue* slot = PlainOwnSlot()) return RValue_ToInt32(slot);
-    return Get().Int();
-  }
-  [[gnu::always_inline]] bool Truthy() const {
-    if (const RValue* slot = PlainOwnSlot()) return slot->real > 0.5;
-    return Get().Truthy();
-  }
   // As MemberRef's, for a member of an object read whole; null in every other case.
   [[gnu::always_inline]] const RValue* PlainOwnSlot() const {
     if (scope_ != Scope::Object || depth_ != 0) return nullptr;
