@@ -1,14 +1,18 @@
-// End to end: the generated art as a person sees it in the game (brasswick_dungeonprobe -walk
-// -art on a variant of the game's data file that starts in the dungeon). In the first floor's
-// entrance room, once the hero has walked in from the door and turned to face down, the picture
-// shows his figure where he stands with his face to us, the floor's slabs around him, and the HUD
-// writing its counters in the sprite font's digits.
+// End to end: the generated art as a person sees it in the game.
+// - The dungeon (brasswick_dungeonprobe -walk -art on a variant of the game's data file that
+//   starts there): in the first floor's entrance room, once the hero has walked in from the door
+//   and turned to face down, the picture shows his figure where he stands with his face to us,
+//   the floor's slabs around him, and the HUD writing its counters in the sprite font's digits.
+// - The title (brasswick_frontendprobe -title on the game's own data file): once the picture has
+//   faded in, the game's name in gold letters on its purple panel at the top, and the version in
+//   grey at the bottom left, on black.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -141,6 +145,92 @@ TEST(GeneratedArt, TheEntranceRoomShowsTheHeroFacingUsOnTheFloorSlabsAndTheHudWr
   EXPECT_GE(ink, 40) << "the counters' digits";
   EXPECT_GE(glyphs, 4) << "digits side by side";
   fs::remove_all(folder);
+}
+
+// The runs of columns of [x0, x1) that hold a pixel `ink` accepts in rows [y0, y1): the glyphs of
+// a line of text, side by side.
+template <class Ink>
+int GlyphRuns(const CBitmap32& p, int x0, int x1, int y0, int y1, Ink ink) {
+  int runs = 0;
+  bool inRun = false;
+  for (int x = x0; x < x1; ++x) {
+    bool column = false;
+    for (int y = y0; y < y1 && !column; ++y) column = ink(p.pixels[size_t(y) * p.width + x]);
+    runs += column && !inRun;
+    inRun = column;
+  }
+  return runs;
+}
+
+TEST(GeneratedArt, TheTitleShowsTheGamesNameOnItsPanelAndTheVersionOnceItHasFadedIn) {
+  test::TemporarySaveHome saveHome;
+  fs::create_directories(saveHome.Path() / "Brasswick");
+  // The headless window never has the focus; the game must not pause for it.
+  std::ofstream(saveHome.Path() / "Brasswick" / "options.ini") << "[Preferences]\nAltTabPause=0\n";
+  // The title fades in some 640 steps after its room starts; the picture is the one the last
+  // draw left on the application surface.
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_frontendprobe"),
+                        {"-game", test::BuildProgramPath("data.win"), "-title", "700", "-end", "720"});
+  ASSERT_EQ(r.Finish(), 0) << r.Output();
+  ASSERT_EQ(test::OutputLines(r.Output(), "probe title saved").size(), 1u) << r.Output();
+  const fs::path saved = test::FindFile(saveHome.Path(), "title.png");
+  ASSERT_FALSE(saved.empty()) << r.Output();
+  CBitmap32 p;
+  ASSERT_TRUE(test::ReadSavedFrame(saved, &p));
+  if (const char* keep = std::getenv("BW_ART_E2E_TITLE")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  ASSERT_GE(p.width, 400);
+  ASSERT_GE(p.height, 225);
+  auto at = [&](int x, int y) { return p.pixels[size_t(y) * p.width + x]; };
+  auto purple = [](uint32_t c) {
+    const int r = Channel(c, 0), g = Channel(c, 1), b = Channel(c, 2);
+    return b >= 60 && b > r && r > 2 * g;
+  };
+  auto gold = [](uint32_t c) { return Channel(c, 0) > 200 && Channel(c, 1) > 180 && Channel(c, 2) < 160; };
+  auto grey = [](uint32_t c) {
+    const int r = Channel(c, 0), g = Channel(c, 1), b = Channel(c, 2);
+    return r > 90 && r == g && g == b;
+  };
+  auto black = [](uint32_t c) { return Channel(c, 0) + Channel(c, 1) + Channel(c, 2) < 30; };
+
+  // The panel: the purple pixels' box, wide, in the middle of the top half.
+  int left = p.width, right = -1, top = p.height, bottom = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (purple(at(x, y))) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "no panel";
+  EXPECT_GE(right - left, p.width / 3) << "a wide panel";
+  EXPECT_LT(std::abs((left + right) / 2 - p.width / 2), p.width / 20) << "in the middle";
+  EXPECT_LT(bottom, p.height / 2) << "in the top half";
+  EXPECT_GE(bottom - top, p.height / 10);
+
+  // The name on it: gold letters filling the panel's middle rows, nine of them side by side.
+  int goldInPanel = 0, goldOutside = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      if (!gold(at(x, y))) continue;
+      (x >= left && x <= right && y >= top && y <= bottom ? goldInPanel : goldOutside) += 1;
+    }
+  EXPECT_GE(goldInPanel, (right - left) * (bottom - top) / 10) << "the name's letters";
+  EXPECT_EQ(goldOutside, 0);
+  const int middle = (top + bottom) / 2;
+  EXPECT_GE(GlyphRuns(p, left, right, middle - (bottom - top) / 4, middle + (bottom - top) / 4, gold), 8)
+      << "a word of nine letters";
+
+  // The version, faded in with the picture: grey figures in the bottom-left corner.
+  int versionInk = 0;
+  for (int y = p.height * 9 / 10; y < p.height; ++y)
+    for (int x = 0; x < p.width / 8; ++x) versionInk += grey(at(x, y));
+  EXPECT_GE(versionInk, 20) << "the version";
+  EXPECT_GE(GlyphRuns(p, 0, p.width / 8, p.height * 9 / 10, p.height, grey), 3) << "1.2.1";
+
+  // Nothing else: the band between the panel and the version is black.
+  int lit = 0;
+  for (int y = bottom + p.height / 20; y < p.height * 8 / 10; ++y)
+    for (int x = 0; x < p.width; x += 4) lit += !black(at(x, y));
+  EXPECT_EQ(lit, 0) << "the title's black ground";
 }
 
 }  // namespace bw::generated_art_e2e_test
