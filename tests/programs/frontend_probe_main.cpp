@@ -18,8 +18,8 @@
 // - -title N: N steps after the title room starts, the controller's Begin Step saves the title's
 //   picture as "title.png" and prints "probe title saved at step S". It is the picture the last
 //   draw left on the application surface: the title room has no Draw GUI to read the window from
-//   (the window's buffer is undefined between frames), and the title fades in from black, so N
-//   must lie past the fade.
+//   (between frames the window's buffer is cleared: a picture read from it then is black), and
+//   the title fades in some 640 steps after its room starts, so N must lie past the fade.
 
 #include <cstdlib>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // Encodes float PCM to an Ogg Vorbis image in memory with the media library's own Vorbis encoder:
-// the data file build writes its streamed music with it, and the stream tests and fuzz seeds
-// make their images with it, so they need no sample files. The image carries no version text and
+// the data file build writes its streamed music with it, and the stream tests make their images
+// with it, so they need no sample files. The image carries no version text and
 // a fixed stream serial, so the same samples always give the same bytes. The encoder takes two
 // channels only. Header-only: its callers link the media libraries, the runner does not.
 #include <cstdint>
