@@ -1,14 +1,19 @@
-// End to end: the generated art as a person sees it in the game (brasswick_dungeonprobe -walk
-// -art on a variant of the game's data file that starts in the dungeon). In the first floor's
-// entrance room, once the hero has walked in from the door and turned to face down, the picture
-// shows his figure where he stands with his face to us, the floor's slabs around him, and the HUD
-// writing its counters in the sprite font's digits.
+// End to end: the generated art as a person sees it in the game.
+// - The dungeon (brasswick_dungeonprobe -walk -art on a variant of the game's data file that
+//   starts there): in the first floor's entrance room, once the hero has walked in from the door
+//   and turned to face down, the picture shows his figure where he stands with his face to us,
+//   the floor's slabs around him, and the HUD writing its counters in the sprite font's digits.
+// - The title (brasswick_frontendprobe -title on the game's own data file): once the picture has
+//   faded in, the game's name in gold letters on its purple panel at the top, and the version in
+//   grey at the bottom left, on black.
 
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +24,7 @@
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
+#include "tools/datawin/art_recipes.h"
 #include "tools/datawin/tile_art.h"
 
 namespace bw::generated_art_e2e_test {
@@ -44,47 +50,106 @@ bool ScaledFrom(uint32_t got, uint32_t drawn) {
   return true;
 }
 
-TEST(GeneratedArt, TheEntranceRoomShowsTheHeroFacingUsOnTheFloorSlabsAndTheHudWritesItsCounters) {
-  test::TemporarySaveHome saveHome;
-  char tmpl[] = "/tmp/bw_art_e2e_XXXXXX";
-  const fs::path folder = mkdtemp(tmpl);
-  std::string error;
-  const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
-  ASSERT_FALSE(game.empty()) << error;
-  // He walks in from the door by himself, then a tap of "down" turns him round.
-  std::vector<std::vector<int>> held(71);
-  for (int f = 50; f < 53; ++f) held[f] = {kDown};
-  const fs::path keys = folder / "keys.raw";
-  ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
-  test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
-                        {"-game", game, "-seed", "7", "-level", "1", "-playback", keys.string(), "-walk", "70", "-art", "60"});
-  ASSERT_EQ(r.Finish(), 0) << r.Output();
-  const std::string& out = r.Output();
-  const std::vector<std::string> lines = test::OutputLines(out, "probe art ");
-  ASSERT_EQ(lines.size(), 1u) << out;
-  const test::ProbeFields at = test::ProbeWords(lines[0]);
-  const int hx = std::stoi(at.at("x")), hy = std::stoi(at.at("y"));
-  const std::string view = at.at("view");
-  const int vx = std::stoi(view), vy = std::stoi(view.substr(view.find(',') + 1));
-  EXPECT_EQ(at.at("facing"), "2") << "turned to face down";
+// One run of the dungeon probe for the entrance room's picture, shared by its tests: the hero
+// walks in from the door by himself, then a tap of "down" turns him round; an Eyegore, an enemy
+// that stands where it is set, is placed beside him, and the probe sets coins on the floor.
+class GeneratedArtInTheDungeon : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    saveHome_ = new test::TemporarySaveHome;
+    char tmpl[] = "/tmp/bw_art_e2e_XXXXXX";
+    folder_ = mkdtemp(tmpl);
+    std::string error;
+    const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
+    ASSERT_FALSE(game.empty()) << error;
+    std::vector<std::vector<int>> held(71);
+    for (int f = 50; f < 53; ++f) held[f] = {kDown};
+    const fs::path keys = folder_ / "keys.raw";
+    ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+    test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
+                          {"-game", game, "-seed", "7", "-level", "1", "-playback", keys.string(), "-walk", "70",
+                           "-art", "60", "-species", "oEnemy_Eyegore", "-count", "1"});
+    exitCode_ = r.Finish();
+    out_ = r.Output();
+    const fs::path saved = test::FindFile(saveHome_->Path(), "art.png");
+    read_ = !saved.empty() && test::ReadSavedFrame(saved, &picture_);
+    if (const char* keep = std::getenv("BW_ART_E2E_FRAME"); keep != nullptr && !saved.empty())
+      fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  }
+  static void TearDownTestSuite() {
+    fs::remove_all(folder_);
+    delete saveHome_;
+    saveHome_ = nullptr;
+  }
+  void SetUp() override {
+    ASSERT_EQ(exitCode_, 0) << out_;
+    ASSERT_TRUE(read_) << "no picture saved\n" << out_;
+    const std::vector<std::string> lines = test::OutputLines(out_, "probe art hero ");
+    ASSERT_EQ(lines.size(), 1u) << out_;
+    hero_ = test::ProbeWords(lines[0]);
+    const std::string view = hero_.at("view");
+    vx_ = std::stoi(view);
+    vy_ = std::stoi(view.substr(view.find(',') + 1));
+  }
+  // The probe's lines of one kind of thing in view ("enemy", "item", "door"), by their words.
+  static std::vector<test::ProbeFields> Things(const std::string& kind) {
+    std::vector<test::ProbeFields> things;
+    for (const std::string& line : test::OutputLines(out_, "probe art " + kind + " ")) things.push_back(test::ProbeWords(line));
+    return things;
+  }
+  // The floor tiles of the first floor (the level build takes one of columns 42 to 49 of its band).
+  static std::vector<uint32_t> FloorColours() {
+    std::vector<uint32_t> floor;
+    for (int c = 42; c < 50; ++c)
+      for (int row : {4, 5})
+        for (uint32_t colour : datawin::art::TileColours(c, row)) floor.push_back(colour);
+    return floor;
+  }
+  // In game-view pixels: how many pixels inside a room box show `colour` (as the render pass
+  // scales it), and how many in the whole view.
+  struct Count {
+    int inside = 0, view = 0;
+  };
+  Count ColourIn(uint32_t colour, int left, int top, int right, int bottom) const {
+    const test::DungeonFrame frame{picture_};
+    Count n;
+    for (int y = 0; y < 224; ++y)
+      for (int x = 0; x < 256; ++x) {
+        if (!ScaledFrom(frame.Game(x, y), colour)) continue;
+        ++n.view;
+        const int rx = x + vx_, ry = y + vy_;
+        n.inside += rx >= left && rx <= right && ry >= top && ry <= bottom;
+      }
+    return n;
+  }
 
-  const fs::path saved = test::FindFile(saveHome.Path(), "art.png");
-  ASSERT_FALSE(saved.empty()) << out;
-  CBitmap32 picture;
-  ASSERT_TRUE(test::ReadSavedFrame(saved, &picture));
-  if (const char* keep = std::getenv("BW_ART_E2E_FRAME")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
-  const test::DungeonFrame frame{picture};
-  const int gx = hx - vx, gy = hy - vy;  // his origin in the game view: the middle of his feet
+  static test::TemporarySaveHome* saveHome_;
+  static fs::path folder_;
+  static int exitCode_;
+  static std::string out_;
+  static bool read_;
+  static CBitmap32 picture_;
+  test::ProbeFields hero_;
+  int vx_ = 0, vy_ = 0;
+};
+test::TemporarySaveHome* GeneratedArtInTheDungeon::saveHome_ = nullptr;
+fs::path GeneratedArtInTheDungeon::folder_;
+int GeneratedArtInTheDungeon::exitCode_ = -1;
+std::string GeneratedArtInTheDungeon::out_;
+bool GeneratedArtInTheDungeon::read_ = false;
+CBitmap32 GeneratedArtInTheDungeon::picture_;
+
+TEST_F(GeneratedArtInTheDungeon, TheEntranceRoomShowsTheHeroFacingUsOnTheFloorSlabsAndTheHudWritesItsCounters) {
+  const int hx = std::stoi(hero_.at("x")), hy = std::stoi(hero_.at("y"));
+  EXPECT_EQ(hero_.at("facing"), "2") << "turned to face down";
+  const test::DungeonFrame frame{picture_};
+  const int gx = hx - vx_, gy = hy - vy_;  // his origin in the game view: the middle of his feet
   ASSERT_GE(gx, 64);
   ASSERT_LT(gx, 192);
   ASSERT_GE(gy, 48);
   ASSERT_LT(gy, 224);
 
-  // The first floor's floor tiles (the level build takes one of columns 42 to 49 of its band).
-  std::vector<uint32_t> floor;
-  for (int c = 42; c < 50; ++c)
-    for (int row : {4, 5})
-      for (uint32_t colour : datawin::art::TileColours(c, row)) floor.push_back(colour);
+  const std::vector<uint32_t> floor = FloorColours();
   auto isFloor = [&](uint32_t c) {
     return std::any_of(floor.begin(), floor.end(), [&](uint32_t f) { return ScaledFrom(c, f); });
   };
@@ -140,7 +205,163 @@ TEST(GeneratedArt, TheEntranceRoomShowsTheHeroFacingUsOnTheFloorSlabsAndTheHudWr
   }
   EXPECT_GE(ink, 40) << "the counters' digits";
   EXPECT_GE(glyphs, 4) << "digits side by side";
-  fs::remove_all(folder);
+}
+
+// The things of the room as a person tells them apart: the enemy by its species' colour where it
+// stands, the coins by their icon's colour where they lie, and the doorway at the top of the view
+// in the door tiles' wood.
+TEST_F(GeneratedArtInTheDungeon, TheEntranceRoomShowsAnEnemyInItsSpeciesColourAnItemsIconAndADoor) {
+  std::vector<std::string> names;
+  {
+    json_object* root = json_object_from_file((std::string(BW_SOURCE_DIR) + "/game/data/sprites.json").c_str());
+    json_object* entries = nullptr;
+    ASSERT_TRUE(root != nullptr && json_object_object_get_ex(root, "entries", &entries));
+    for (size_t i = 0; i < json_object_array_length(entries); ++i) {
+      json_object* name = nullptr;
+      if (json_object_object_get_ex(json_object_array_get_idx(entries, i), "name", &name))
+        names.push_back(json_object_get_string(name));
+    }
+    json_object_put(root);
+  }
+  const datawin::art::ArtRecipes recipes(names);
+  const std::vector<uint32_t> floor = FloorColours();
+  struct Thing {
+    const char* kind;
+    std::string sprite;  // what the probe must name
+    datawin::art::RecipeKind recipe;
+    int least;  // pixels of its colour on it
+  };
+  for (const Thing& t : {Thing{"enemy", "sEnemy_Eyegore", datawin::art::RecipeKind::Creature, 40},
+                         Thing{"item", "sItem_Rupee", datawin::art::RecipeKind::Icon, 20}}) {
+    const std::vector<test::ProbeFields> things = Things(t.kind);
+    ASSERT_EQ(things.size(), 1u) << t.kind << "\n" << out_;
+    const test::ProbeFields& thing = things[0];
+    ASSERT_EQ(thing.at("sprite").rfind(t.sprite, 0), 0u) << thing.at("sprite");
+    const datawin::art::SpriteRecipe r = recipes.Choose(thing.at("sprite"));
+    ASSERT_EQ(int(r.kind), int(t.recipe)) << thing.at("sprite");
+    ASSERT_FALSE(std::any_of(floor.begin(), floor.end(), [&](uint32_t f) { return ScaledFrom(f, r.colour); }))
+        << t.kind << ": a colour the floor has would prove nothing";
+    int box[4];
+    std::string words = thing.at("box");
+    for (int& v : box) {
+      v = std::stoi(words);
+      words = words.substr(std::min(words.size(), words.find(',') + 1));
+    }
+    const Count n = ColourIn(r.colour, box[0], box[1], box[2], box[3]);
+    EXPECT_GE(n.inside, t.least) << t.kind << " " << r.family << " at " << thing.at("box");
+    EXPECT_GE(n.inside, n.view * 9 / 10) << t.kind << ": its colour is where it stands";
+  }
+
+  // The doorway in the top wall: the door tiles' wood across it.
+  std::vector<uint32_t> wood;
+  for (int c = 0; c < 156; ++c)
+    for (int row = 4; row < 10; ++row)
+      if (datawin::art::KindOfTile(c, row) == datawin::art::TileKind::Door)
+        for (uint32_t colour : datawin::art::TileColours(c, row))
+          if (std::find(wood.begin(), wood.end(), colour) == wood.end()) wood.push_back(colour);
+  ASSERT_FALSE(wood.empty());
+  const test::DungeonFrame frame{picture_};
+  int doors = 0;
+  for (const test::ProbeFields& door : Things("door")) {
+    if (door.at("location") != "Top") continue;
+    ++doors;
+    const int dx = std::stoi(door.at("x")) - vx_, dy = std::stoi(door.at("y")) - vy_;
+    int matched = 0, sampled = 0;
+    for (int y = std::max(0, dy); y < dy + 24; ++y)
+      for (int x = dx; x < dx + 32; ++x) {
+        ++sampled;
+        const uint32_t c = frame.Game(x, y);
+        matched += std::any_of(wood.begin(), wood.end(), [&](uint32_t w) { return ScaledFrom(c, w); });
+      }
+    EXPECT_GE(matched, sampled / 4) << "the door's wood at " << dx << "," << dy;
+  }
+  EXPECT_EQ(doors, 1) << out_;
+}
+
+// The runs of columns of [x0, x1) that hold a pixel `ink` accepts in rows [y0, y1): the glyphs of
+// a line of text, side by side.
+template <class Ink>
+int GlyphRuns(const CBitmap32& p, int x0, int x1, int y0, int y1, Ink ink) {
+  int runs = 0;
+  bool inRun = false;
+  for (int x = x0; x < x1; ++x) {
+    bool column = false;
+    for (int y = y0; y < y1 && !column; ++y) column = ink(p.pixels[size_t(y) * p.width + x]);
+    runs += column && !inRun;
+    inRun = column;
+  }
+  return runs;
+}
+
+TEST(GeneratedArt, TheTitleShowsTheGamesNameOnItsPanelAndTheVersionOnceItHasFadedIn) {
+  test::TemporarySaveHome saveHome;
+  fs::create_directories(saveHome.Path() / "Brasswick");
+  // The headless window never has the focus; the game must not pause for it.
+  std::ofstream(saveHome.Path() / "Brasswick" / "options.ini") << "[Preferences]\nAltTabPause=0\n";
+  // The title fades in some 640 steps after its room starts; the picture is the one the last
+  // draw left on the application surface.
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_frontendprobe"),
+                        {"-game", test::BuildProgramPath("data.win"), "-title", "700", "-end", "720"});
+  ASSERT_EQ(r.Finish(), 0) << r.Output();
+  ASSERT_EQ(test::OutputLines(r.Output(), "probe title saved").size(), 1u) << r.Output();
+  const fs::path saved = test::FindFile(saveHome.Path(), "title.png");
+  ASSERT_FALSE(saved.empty()) << r.Output();
+  CBitmap32 p;
+  ASSERT_TRUE(test::ReadSavedFrame(saved, &p));
+  if (const char* keep = std::getenv("BW_ART_E2E_TITLE")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  ASSERT_GE(p.width, 400);
+  ASSERT_GE(p.height, 225);
+  auto at = [&](int x, int y) { return p.pixels[size_t(y) * p.width + x]; };
+  auto purple = [](uint32_t c) {
+    const int r = Channel(c, 0), g = Channel(c, 1), b = Channel(c, 2);
+    return b >= 60 && b > r && r > 2 * g;
+  };
+  auto gold = [](uint32_t c) { return Channel(c, 0) > 200 && Channel(c, 1) > 180 && Channel(c, 2) < 160; };
+  auto grey = [](uint32_t c) {
+    const int r = Channel(c, 0), g = Channel(c, 1), b = Channel(c, 2);
+    return r > 90 && r == g && g == b;
+  };
+  auto black = [](uint32_t c) { return Channel(c, 0) + Channel(c, 1) + Channel(c, 2) < 30; };
+
+  // The panel: the purple pixels' box, wide, in the middle of the top half.
+  int left = p.width, right = -1, top = p.height, bottom = -1;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x)
+      if (purple(at(x, y))) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  ASSERT_GE(right, 0) << "no panel";
+  EXPECT_GE(right - left, p.width / 3) << "a wide panel";
+  EXPECT_LT(std::abs((left + right) / 2 - p.width / 2), p.width / 20) << "in the middle";
+  EXPECT_LT(bottom, p.height / 2) << "in the top half";
+  EXPECT_GE(bottom - top, p.height / 10);
+
+  // The name on it: gold letters filling the panel's middle rows, nine of them side by side.
+  int goldInPanel = 0, goldOutside = 0;
+  for (int y = 0; y < p.height; ++y)
+    for (int x = 0; x < p.width; ++x) {
+      if (!gold(at(x, y))) continue;
+      (x >= left && x <= right && y >= top && y <= bottom ? goldInPanel : goldOutside) += 1;
+    }
+  EXPECT_GE(goldInPanel, (right - left) * (bottom - top) / 10) << "the name's letters";
+  EXPECT_EQ(goldOutside, 0);
+  const int middle = (top + bottom) / 2;
+  EXPECT_GE(GlyphRuns(p, left, right, middle - (bottom - top) / 4, middle + (bottom - top) / 4, gold), 8)
+      << "a word of nine letters";
+
+  // The version, faded in with the picture: grey figures in the bottom-left corner.
+  int versionInk = 0;
+  for (int y = p.height * 9 / 10; y < p.height; ++y)
+    for (int x = 0; x < p.width / 8; ++x) versionInk += grey(at(x, y));
+  EXPECT_GE(versionInk, 20) << "the version";
+  EXPECT_GE(GlyphRuns(p, 0, p.width / 8, p.height * 9 / 10, p.height, grey), 3) << "1.2.1";
+
+  // Nothing else: the band between the panel and the version is black.
+  int lit = 0;
+  for (int y = bottom + p.height / 20; y < p.height * 8 / 10; ++y)
+    for (int x = 0; x < p.width; x += 4) lit += !black(at(x, y));
+  EXPECT_EQ(lit, 0) << "the title's black ground";
 }
 
 }  // namespace bw::generated_art_e2e_test

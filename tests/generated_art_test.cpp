@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <json-c/json.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -118,6 +119,13 @@ TEST(GeneratedArt, TwoBuildsOfTheDataFileAreTheSameBytes) {
     EXPECT_GT(a.size(), 1000u) << file;
     EXPECT_TRUE(a == b) << file << " differs between two builds";
   }
+  // The music group's tunes are among them, encoded: one Ogg Vorbis stream per song sound.
+  const std::vector<uint8_t> music = Bytes(folders[0] / "audiogroup2.dat");
+  const std::string tag("OggS\0\2", 6);  // a stream's first page
+  size_t streams = 0;
+  for (auto at = music.begin(); (at = std::search(at, music.end(), tag.begin(), tag.end())) != music.end(); ++at)
+    ++streams;
+  EXPECT_GE(streams, 37u) << "the songs' sounds";
   for (const fs::path& f : folders) fs::remove_all(f);
 }
 

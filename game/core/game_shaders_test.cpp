@@ -234,6 +234,38 @@ TEST_F(GameShaders, PixelRenderSwapsPaletteColoursAndTints) {
   EXPECT_EQ(Pixel(8, 40), 0xffff0000u) << "tinted blue";
 }
 
+// The hero's body is drawn through the shader at a draw alpha of 0.5; what it draws stays solid,
+// its alpha the Alpha uniform's, while the draw colour still tints it.
+TEST_F(GameShaders, PixelRenderTakesItsAlphaFromItsUniformAndNotFromTheDrawAlpha) {
+  ASSERT_TRUE(compiled_[kPixelRender]) << errors_[kPixelRender];
+  GPUTexture* white = Texture({0xffffffffu}, 1, 1);
+  struct Case {
+    const char* what;
+    uint32_t vertex;  // the draw colour and alpha, as the batch carries them (alpha on top)
+    double alpha;     // the uniform
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"draw alpha 0.5", 0x80ffffffu, 1, 0xffffffffu},
+      {"uniform alpha 0.5", 0xffffffffu, 0.5, 0xff808080u},
+      {"a grey draw colour still tints", 0x80808080u, 1, 0xff808080u},
+  };
+  for (const Case& c : cases) {
+    Select(kPixelRender);
+    SetI(kPixelRender, "Lighting_Status", {0, 0});
+    SetI(kPixelRender, "PaletteStatus", {0});
+    SetI(kPixelRender, "Color_Status", {0});
+    SetF(kPixelRender, "Alpha", {c.alpha});
+    Quad(white, c.vertex);
+    // Over the black frame: the colour times the alpha it was drawn with (the frame's own alpha
+    // channel aside).
+    EXPECT_TRUE(Near(Pixel(8, 8) | 0xff000000u, c.expected)) << c.what << ": " << std::hex << Pixel(8, 8);
+    Call(F_shader_reset, {});
+    GR_EndFrame(false);
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  }
+}
+
 TEST_F(GameShaders, MosaicShowsEachBlockByItsCentreAtItsBrightness) {
   ASSERT_TRUE(compiled_[kMosaic]) << errors_[kMosaic];
   GPUTexture* stripes = Texture({0xff0000ffu, 0xff00ff00u, 0xffff0000u}, 3, 1);

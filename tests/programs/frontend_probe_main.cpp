@@ -14,7 +14,12 @@
 //   to -character, prints the same line and opens the save screen, which saves the game. At the
 //   step -end names it ends the game;
 // - the render object's Draw GUI saves the window's picture as "frame.png" at the step -picture
-//   names.
+//   names;
+// - -title N: N steps after the title room starts, the controller's Begin Step saves the title's
+//   picture as "title.png" and prints "probe title saved at step S". It is the picture the last
+//   draw left on the application surface: the title room has no Draw GUI to read the window from
+//   (between frames the window's buffer is cleared: a picture read from it then is black), and
+//   the title fades in some 640 steps after its room starts, so N must lie past the fade.
 
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +40,7 @@
 
 namespace bw::game::frontend_probe {
 
+constexpr int kTitleRoom = 1;
 constexpr int kDungeonRoom = 3;
 constexpr int kBoomerang = 6;
 
@@ -57,6 +63,8 @@ BW_FUNCTION(Inventory_Add);
 BW_FUNCTION(Inventory_FindItem);
 BW_FUNCTION(array_length);
 BW_FUNCTION(screen_save);
+BW_FUNCTION(surface_save);
+BW_BUILTIN_VAR(application_surface);
 BW_FUNCTION(random_set_seed);
 
 using test_probe::EventRoutine;
@@ -65,11 +73,12 @@ EventRoutine g_renderDrawGui = nullptr;
 EventRoutine g_dungeonCreation = nullptr;
 
 struct Options {
-  int seed = 1, saveAt = -1, saveLevel = 3, character = 4, pictureAt = -1, endAt = 3000;
+  int seed = 1, saveAt = -1, saveLevel = 3, character = 4, pictureAt = -1, endAt = 3000, titleAfter = -1;
 } g_options;
 
 std::string g_last;
 bool g_gameShown = false;
+int g_titleFrom = -1;  // the step the title room started on
 
 bool Exists(RoutineFrame& f, int object) { return f.Call(instance_exists, object).Truthy(); }
 
@@ -105,6 +114,11 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   if (state != g_last) {
     Console_Main()->Output("probe step %d %s\n", step, state.c_str());
     g_last = state;
+  }
+  if (rm == kTitleRoom && g_titleFrom < 0) g_titleFrom = step;
+  if (rm == kTitleRoom && g_options.titleAfter >= 0 && step == g_titleFrom + g_options.titleAfter) {
+    f.Call(surface_save, BuiltinGlobal(f, application_surface), "title.png");
+    Console_Main()->Output("probe title saved at step %d\n", step);
   }
   if (rm != kDungeonRoom) {
     g_gameShown = false;
@@ -160,7 +174,7 @@ void FillWithProbe(CompiledCodeInfo* info) {
 }  // namespace bw::game::frontend_probe
 
 // Command line, besides the runner's: -seed S (default 1), -save N, -savelevel L (default 3), -character C (default
-// 4), -picture N, -end N (default 3000).
+// 4), -picture N, -end N (default 3000), -title N.
 int main(int argc, char** argv) {
   bw::game::frontend_probe::Options& o = bw::game::frontend_probe::g_options;
   std::vector<char*> rest = {argv[0]};
@@ -173,6 +187,7 @@ int main(int argc, char** argv) {
     else if (a == "-character" && more) o.character = std::atoi(argv[++i]);
     else if (a == "-picture" && more) o.pictureAt = std::atoi(argv[++i]);
     else if (a == "-end" && more) o.endAt = std::atoi(argv[++i]);
+    else if (a == "-title" && more) o.titleAfter = std::atoi(argv[++i]);
     else rest.push_back(argv[i]);
   }
   rest.push_back(nullptr);

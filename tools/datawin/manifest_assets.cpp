@@ -289,11 +289,22 @@ bool PrepareSounds(json_object* value, const std::vector<std::string>& groups, P
     if (Get(x, "tone") != nullptr) {
       blocks.push_back(ToneWav(Num(x, "tone", 220.0), seconds));
     } else {
-      // A synthesised effect of the sound's family, or a tune of its own in a music group.
+      // A synthesised effect of the sound's family, or a tune of its own in a music group. Music
+      // streams: its tunes are kept as Ogg Vorbis and decoded while they play.
       const bool music = static_cast<size_t>(s.group) < groups.size() &&
                          groups[static_cast<size_t>(s.group)].find("music") != std::string::npos;
       const art::SoundFamily family = art::FamilyOfSound(*s.name, music, index);
-      blocks.push_back(art::SamplesWav(art::SynthSound(family, static_cast<uint32_t>(index), seconds)));
+      const std::vector<int16_t> samples = art::SynthSound(family, static_cast<uint32_t>(index), seconds);
+      if (music) {
+        blocks.push_back(art::SamplesOgg(samples));
+        if (blocks.back().empty()) {
+          *error = "sounds: " + *s.name + ": the media library cannot encode Ogg Vorbis";
+          return false;
+        }
+        s.flags = 102;
+      } else {
+        blocks.push_back(art::SamplesWav(samples));
+      }
     }
   }
   return true;

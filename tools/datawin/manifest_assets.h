@@ -69,7 +69,8 @@ struct PreparedSounds {
   std::vector<std::vector<std::vector<uint8_t>>> groupBlocks;  // per audio group
 };
 // Each sound's samples: a tone of the entry's "tone" (Hz) when given, else a synthesised effect
-// of the sound's family, or a tune in a group whose name says music.
+// of the sound's family, or a tune in a group whose name says music. Tones and effects are WAV
+// played from a buffer; tunes stream: Ogg Vorbis kept compressed and decoded while playing.
 bool PrepareSounds(json_object* value, const std::vector<std::string>& groups, PreparedSounds* out,
                    std::string* error);
 

@@ -25,7 +25,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/instance/timelines.h"
 #include "runner/base/path_asset.h"
-#include "runner/audio/mixer/wav_image.h"
+#include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/base/cevent.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/base/room.h"
@@ -38,6 +38,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
+#include "tools/datawin/written_chunks_test_support.h"
 
 namespace bw::datawin::manifest_test {
 
@@ -279,19 +280,34 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_GE(g_GameData.lastInstanceId, 100003u) << "the header's counter covers every id";
   Rooms_Free();
 
-  // Sounds: a tone per sound; the music group's in a file of its own beside the data file.
+  // Sounds: the music group's in a file of its own beside the data file, a tune that streams:
+  // an Ogg Vorbis image of the sound's length, stored as kept compressed and decoded while
+  // playing; the other sounds WAV effects played from a buffer.
   const std::vector<uint8_t> music = ReadAll(dir_ + "audiogroup1.dat");
   ASSERT_GE(music.size(), 24u);
   EXPECT_EQ(std::string(music.begin(), music.begin() + 4), "FORM");
-  uint32_t count = 0, offset = 0;
+  uint32_t count = 0, offset = 0, length = 0;
   std::memcpy(&count, music.data() + 16, 4);
   std::memcpy(&offset, music.data() + 20, 4);
   EXPECT_EQ(count, 1u);
-  WavImageInfo wav;
-  ASSERT_TRUE(WavImage_Parse(music.data() + offset + 4, music.size() - offset - 4, &wav));
-  EXPECT_EQ(wav.channels, 1);
-  EXPECT_EQ(wav.bits, 16);
-  EXPECT_GT(wav.bytes, 0u);
+  ASSERT_LE(offset + 4u, music.size());
+  std::memcpy(&length, music.data() + offset, 4);
+  ASSERT_LE(offset + 4u + length, music.size());
+  StreamInfo tune;
+  ASSERT_TRUE(Vorbis_ReadMemoryInfo(music.data() + offset + 4, length, &tune));
+  EXPECT_EQ(tune.channels, 2);
+  EXPECT_NEAR(tune.duration, 0.25, 0.001) << "an entry without seconds lasts a quarter second";
+  uint32_t body = 0, size = 0;
+  ASSERT_TRUE(FindWrittenChunk(file, "SOND", &body, &size));
+  auto flagsOf = [&](uint32_t sound) {
+    uint32_t record = 0;
+    int32_t flags = 0;
+    std::memcpy(&record, file.data() + body + 4 + 4 * sound, 4);
+    std::memcpy(&flags, file.data() + record + 4, 4);
+    return flags;
+  };
+  EXPECT_EQ(flagsOf(2), 102) << "the tune streams";
+  EXPECT_EQ(flagsOf(1), 101) << "an effect plays from a buffer";
 }
 
 TEST_F(GeneratedManifest, AVariantExtendsItsBase) {

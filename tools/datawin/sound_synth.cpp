@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "runner/audio/mixer/ogg_vorbis_writer.h"
 #include "runner/audio/mixer/wav_test_writer.h"
 
 namespace bw::datawin::art {
@@ -162,6 +163,12 @@ std::vector<uint8_t> SamplesWav(const std::vector<int16_t>& samples) {
     bytes.push_back(static_cast<uint8_t>((s >> 8) & 0xFF));
   }
   return WavWriter::Image({{"fmt ", WavWriter::Fmt(1, 1, kSynthRate, 16)}, {"data", bytes}});
+}
+
+std::vector<uint8_t> SamplesOgg(const std::vector<int16_t>& samples) {
+  std::vector<float> stereo(samples.size() * 2);
+  for (size_t i = 0; i < samples.size(); ++i) stereo[2 * i] = stereo[2 * i + 1] = static_cast<float>(samples[i]) / 32768.0f;
+  return OggVorbis_Encode(stereo, 2, static_cast<int>(kSynthRate));
 }
 
 }  // namespace bw::datawin::art

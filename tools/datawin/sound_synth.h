@@ -24,4 +24,9 @@ std::vector<int16_t> SynthSound(SoundFamily family, uint32_t seed, double second
 // A mono 16-bit WAV file image of the samples.
 std::vector<uint8_t> SamplesWav(const std::vector<int16_t>& samples);
 
+// An Ogg Vorbis image of the samples (the same in both channels: the encoder takes two), at
+// kSynthRate; empty when the media library cannot encode them. The same samples give the same
+// bytes.
+std::vector<uint8_t> SamplesOgg(const std::vector<int16_t>& samples);
+
 }  // namespace bw::datawin::art

@@ -1,11 +1,15 @@
 // Synthesised sounds: each family its own sound, a tune that starts and ends in silence so that
-// it loops without a click, and the same samples every time.
+// it loops without a click, and the same samples every time; a tune written as Ogg Vorbis decodes
+// to its own length and still joins its end to its start.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 
+#include "runner/audio/mixer/compressed_audio_stream.h"
+#include "runner/audio/mixer/pcm_buffer.h"
+#include "runner/audio/mixer/vxal_hooks.h"
 #include "tools/datawin/sound_synth.h"
 
 namespace bw::datawin::art {
@@ -48,6 +52,39 @@ TEST(SoundSynth, ATuneLoopsWithoutAClick) {
     const std::vector<int16_t> s = SynthSound(SoundFamily::Tune, 7, seconds);
     EXPECT_LT(std::abs(int(s.front())), 300);
     EXPECT_LT(std::abs(int(s.back())), 300);
+  }
+}
+
+// The looping voice plays the decoded frames end to start, so the decode itself must keep the
+// tune's length (no padding that would add a gap at each join) and meet its start at its end.
+TEST(SoundSynth, ATuneInOggVorbisKeepsItsLengthAndJoinsItsEndToItsStart) {
+  for (uint32_t song : {1u, 6u, 25u}) {
+    const std::vector<int16_t> tune = SynthSound(SoundFamily::Tune, song, 4.0);
+    const std::vector<uint8_t> ogg = SamplesOgg(tune);
+    ASSERT_GT(ogg.size(), 100u) << song;
+    EXPECT_EQ(std::string(ogg.begin(), ogg.begin() + 4), "OggS");
+    EXPECT_EQ(SamplesOgg(tune), ogg) << "the same bytes every time";
+    PcmBuffer* pcm = Vorbis_DecodeMemory(ogg.data(), int64_t(ogg.size()));
+    ASSERT_NE(pcm, nullptr) << song;
+    EXPECT_EQ(pcm->SampleRate(), int32_t(kSynthRate));
+    const auto* s = reinterpret_cast<const int16_t*>(pcm->Data());
+    const int64_t frames = pcm->Used() / 4;
+    EXPECT_EQ(frames, int64_t(tune.size())) << song;
+    ASSERT_GT(frames, 1000);
+    // The join: both ends quiet, so going from the last frame to the first is no jump.
+    EXPECT_LT(std::abs(int(s[0])), 300) << song;
+    EXPECT_LT(std::abs(int(s[(frames - 1) * 2])), 300) << song;
+    EXPECT_LT(std::abs(int(s[0]) - int(s[(frames - 1) * 2])), 300) << song;
+    // The decode follows the tune sample by sample, not shifted (the encoding is lossy: close
+    // on average).
+    double loud = 0, off = 0;
+    for (int64_t i = 0; i < frames; ++i) {
+      loud += std::abs(int(tune[size_t(i)]));
+      off += std::abs(int(s[i * 2]) - int(tune[size_t(i)]));
+    }
+    EXPECT_LT(off, loud * 0.2) << song;
+    Audio_Hooks().allocator.release(pcm->Data());
+    delete pcm;
   }
 }
 

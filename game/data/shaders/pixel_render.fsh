@@ -1,5 +1,6 @@
 #version 330 core
 // shPixelRender: palette swap, tint, alpha and the darkness-and-lights of the dungeon rooms.
+// Alpha: the texel's alpha times the Alpha uniform; the draw alpha does not count.
 //
 // Palette: the palette sprite's frame holds the source colours in its first column and one
 // replacement column per palette; a texel whose colour is found in the first column takes the
@@ -86,7 +87,10 @@ vec3 RoomLight(bool second) {
 void main() {
   vec4 c = texture(bw_BaseTexture, v_Texcoord);
   if (PaletteStatus != 0) c.rgb = PaletteSwap(c.rgb);
-  c *= v_Colour;
+  // The draw colour tints; the alpha is the texel's times the Alpha uniform alone. The scripts
+  // hand this shader its alpha through that uniform and draw through it at a draw alpha of their
+  // own (the hero's body at 0.5), which must not make what it draws see-through.
+  c.rgb *= v_Colour.rgb;
   if (Color_Status != 0) c.rgb = Tint(c.rgb);
   if (Lighting_Status.x != 0) {
     // Outside both rectangles lies an unlit room being scrolled into: drawn as it is.

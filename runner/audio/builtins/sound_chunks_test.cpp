@@ -12,7 +12,7 @@
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/audio/library/vxal_core.h"
 #include "runner/audio/library/vxal_groups.h"
-#include "runner/audio/mixer/ogg_test_writer.h"
+#include "runner/audio/mixer/ogg_vorbis_writer.h"
 
 namespace bw::sound_chunks_test {
 

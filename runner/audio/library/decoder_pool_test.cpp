@@ -16,7 +16,7 @@
 #include "runner/audio/library/vxal_library_test_fixture.h"
 #include "runner/audio/mixer/buffer_queue.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
-#include "runner/audio/mixer/ogg_test_writer.h"
+#include "runner/audio/mixer/ogg_vorbis_writer.h"
 
 namespace bw {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/audio/mixer/ogg_test_writer.h"
+#include "runner/audio/mixer/ogg_vorbis_writer.h"
 #include "runner/audio/mixer/pcm_buffer.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
