@@ -18,6 +18,7 @@
 
 #include "bench/bench_world.h"
 #include "game/core/routine.h"
+#include "game/enemies/enemy_objects_test_support.h"
 #include "game/game_data_in_process.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/instance.h"
@@ -32,9 +33,6 @@
 #include "runner/sprite/box_sprite_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "tools/datawin/background_chunk.h"
-#include "tools/datawin/objects_chunk.h"
-#include "tools/datawin/routine_binding.h"
 
 namespace bw::game::boss_fight_frame_bench {
 
@@ -229,12 +227,8 @@ class World {
   }
 
   static void WriteObjects(datawin::Writer& w) {
-    struct Obj {
-      int32_t index;
-      const char* name;
-      int32_t parent;
-      int32_t sprite;
-    } objects[] = {
+    using Obj = test::TestObject;
+    const Obj objects[] = {
         {25, "oBoss_Zidov_C", -1, -1},          {26, "oBoss_Zidov_Explosion", -1, kBox},
         {27, "oBoss_Zidov", oEnemy, kFlashBox}, {28, "oBoss_Rovozaz_Body", oEnemy, kFlashBox},
         {29, "oBoss_Rovozaz_C", -1, -1},        {30, "oBoss_Rovozaz_Dirt1", -1, kBox},
@@ -247,39 +241,17 @@ class World {
         {oTavin, "oTavin", -1, kBox},           {oProjectile, "oProjectile", -1, kBox},
         {oWall, "oWall", -1, kTile},
     };
-    std::vector<datawin::ObjectRecord> records(oWall + 1);
-    std::vector<bool> empty(records.size(), true);
-    CompiledCodeInfo info;
-    test::FillWithTestRoutines(&info);
+    test::TestObjectRecords records(oWall + 1);
     for (const Obj& o : objects) {
-      datawin::ObjectRecord& r = records[size_t(o.index)];
-      r.name = o.name;
-      r.sprite = o.sprite;
-      r.parent = o.parent;
-      r.visible = false;
-      empty[size_t(o.index)] = false;
       // The hero and the camera run no events here: only the fight is measured.
-      if (o.index == oTavin || o.index == oCamera) continue;
-      const std::string prefix = std::string("bws_Object_") + o.name + "_";
-      for (int32_t i = 0; i < info.routineCount; ++i) {
-        const std::string name = info.routines[i].name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string rest = name.substr(prefix.size());
-        const size_t cut = rest.find('_');
-        if (cut == std::string::npos || rest.find('_', cut + 1) != std::string::npos) continue;
-        const int32_t type = datawin::EventTypeOfWord(rest.substr(0, cut));
-        if (type >= 0) r.events.push_back({type, std::atoi(rest.c_str() + cut + 1), i});
-      }
+      if (o.index == oTavin || o.index == oCamera)
+        records.Put(o);
+      else
+        records.PutBound(o);
     }
-    datawin::WriteObjectsChunk(w, records, 17, empty);
+    records.Write(w);
     // An 8-pixel tileset for the upper floor's tilemap.
-    datawin::BackgroundRecord tiles;
-    tiles.name = "tsDungeon";
-    tiles.hasPage = false;
-    tiles.tileWidth = tiles.tileHeight = 8;
-    tiles.columns = 4;
-    for (uint32_t t = 0; t < 4; ++t) tiles.frames.push_back(t);
-    datawin::WriteBackgroundChunk(w, {tiles});
+    test::WriteDungeonTileset(w);
   }
 
   Fight fight_;

@@ -14,6 +14,7 @@
 
 #include "bench/bench_world.h"
 #include "game/core/routine.h"
+#include "game/enemies/enemy_objects_test_support.h"
 #include "game/game_data_in_process.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
@@ -24,9 +25,7 @@
 #include "runner/sprite/box_sprite_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "tools/datawin/objects_chunk.h"
 #include "runner/value/vx_exception.h"
-#include "tools/datawin/routine_binding.h"
 
 namespace bw::game::final_boss_frame_bench {
 
@@ -205,11 +204,8 @@ class World {
     return InstanceIdMap_Find(id.Int());
   }
   static void WriteObjects(datawin::Writer& w) {
-    struct Obj {
-      int32_t index;
-      const char* name;
-      int32_t parent, sprite;
-    } objects[] = {{kTrail, "oSorvane_EnergyBall_Trail", kEffects, kBox},
+    using Obj = test::TestObject;
+    const Obj objects[] = {{kTrail, "oSorvane_EnergyBall_Trail", kEffects, kBox},
                    {kEnergyBall, "oSorvane_EnergyBall", kProjectile, kBox},
                    {kGravityBall, "oSorvane_GravityBall", kProjectile, kFiveFrames},
                    {kBlueBall, "oSorvane_NewBlueBall", kProjectile, kBox},
@@ -219,30 +215,14 @@ class World {
                    {kEnemy, "oEnemy", -1, kBox},
                    {kTavin, "oTavin", -1, kBox},
                    {kProjectile, "oProjectile", -1, kBox}};
-    std::vector<datawin::ObjectRecord> records(kProjectile + 1);
-    std::vector<bool> empty(records.size(), true);
-    CompiledCodeInfo info;
-    test::FillWithTestRoutines(&info);
+    test::TestObjectRecords records(kProjectile + 1);
     for (const Obj& o : objects) {
-      datawin::ObjectRecord& r = records[size_t(o.index)];
-      r.name = o.name;
-      r.parent = o.parent;
-      r.sprite = o.sprite;
-      r.visible = false;
-      empty[size_t(o.index)] = false;
-      if (o.index == kCamera || o.index == kTavin) continue;  // their own events are not part of the fight
-      const std::string prefix = std::string("bws_Object_") + o.name + "_";
-      for (int32_t i = 0; i < info.routineCount; ++i) {
-        const std::string name = info.routines[i].name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string rest = name.substr(prefix.size());
-        const size_t cut = rest.find('_');
-        if (cut == std::string::npos || rest.find('_', cut + 1) != std::string::npos) continue;
-        const int32_t type = datawin::EventTypeOfWord(rest.substr(0, cut));
-        if (type >= 0) r.events.push_back({type, std::atoi(rest.c_str() + cut + 1), i});
-      }
+      if (o.index == kCamera || o.index == kTavin)
+        records.Put(o);  // their own events are not part of the fight
+      else
+        records.PutBound(o);
     }
-    datawin::WriteObjectsChunk(w, records, 17, empty);
+    records.Write(w);
   }
 
   std::vector<uint8_t> file_;

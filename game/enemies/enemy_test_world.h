@@ -17,13 +17,13 @@
 #include "game/compiled_routines.h"
 #include "game/core/asset_ids.h"
 #include "game/core/controller_test_world.h"
+#include "game/enemies/enemy_objects_test_support.h"
 #include "runner/sprite/box_sprite_test_support.h"
 #include "runner/base/event_context.h"
+#include "runner/instance/object_table.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/compiled_code.h"
-#include "tools/datawin/background_chunk.h"
-#include "tools/datawin/objects_chunk.h"
 #include "tools/datawin/routine_binding.h"
 
 namespace bw::game::test {
@@ -64,7 +64,11 @@ inline std::string LastEnemyCallOf(const std::string& name) {
   return "";
 }
 
+// Stand-ins for the game's routines "bws_Script_<Name>" in the enemy tests, by scope: one of
+// ENEMY_STANDIN(Name) stands in for every enemy suite, one of ENEMY_STANDIN_FOR(Scope, Name) only in
+// the fixtures whose StandInScope() is "Scope" (and there it wins over an every-suite one).
 struct EnemyStandInEntry {
+  const char* scope;  // nullptr: every enemy suite
   const char* tableName;
   CompiledRoutine routine;
 };
@@ -74,11 +78,23 @@ inline std::vector<EnemyStandInEntry>& EnemyStandInList() {
 }
 struct EnemyStandInRegistration {
   EnemyStandInRegistration(const char* tableName, CompiledRoutine routine) {
-    EnemyStandInList().push_back({tableName, routine});
+    EnemyStandInList().push_back({nullptr, tableName, routine});
+  }
+};
+template <class Scope>
+struct ScopedEnemyStandInRegistration {
+  ScopedEnemyStandInRegistration(const char* tableName, CompiledRoutine routine) {
+    EnemyStandInList().push_back({Scope::kName, tableName, routine});
   }
 };
 #define ENEMY_STANDIN(Name) \
   BW_GAME_SCRIPT_ROUTINE_(enemy_standin_##Name, "bws_Script_" #Name, ::bw::game::test::EnemyStandInRegistration)
+#define ENEMY_STANDIN_FOR(Scope, Name)                                                                     \
+  struct enemy_standin_scope_##Scope##_##Name {                                                            \
+    static constexpr const char* kName = #Scope;                                                           \
+  };                                                                                                       \
+  BW_GAME_SCRIPT_ROUTINE_(enemy_standin_##Scope##_##Name, "bws_Script_" #Name,                             \
+                          ::bw::game::test::ScopedEnemyStandInRegistration<enemy_standin_scope_##Scope##_##Name>)
 
 class EnemyWorld : public ControllerWorld {
  protected:
@@ -89,15 +105,14 @@ class EnemyWorld : public ControllerWorld {
   // The script assets whose global code a test needs run at load.
   virtual std::vector<std::string> GlobalScripts() const { return {}; }
 
+  // The fixture's stand-ins' scope (ENEMY_STANDIN_FOR): none but the every-suite ones unless told.
+  virtual const char* StandInScope() const { return nullptr; }
+
   // A species test's own objects, at their indices (one already in the table below is replaced):
   // every routine "bws_Object_<name>_<Event>_<n>" of the routine table is bound to it, as the data
-  // file build binds an object's events.
-  struct SpeciesObject {
-    int32_t index;
-    const char* name;
-    int32_t parent;
-    int32_t sprite;
-  };
+  // file build binds an object's events, and so are its parents' (the enemy parent's Step, Draw
+  // and Destroy, the projectile's, ...), so that an inherited call reaches them as in the game.
+  using SpeciesObject = TestObject;
   virtual std::vector<SpeciesObject> SpeciesObjects() const { return {}; }
 
   void SetUp() override {
@@ -105,9 +120,9 @@ class EnemyWorld : public ControllerWorld {
     EnemyAnswers() = EnemyStandIns();
     CompiledCodeInfo info;
     Game_FillCompiledCode(&info);
-    static std::vector<std::string> added;
     TestReplacements().clear();
     for (const EnemyStandInEntry& s : EnemyStandInList()) {
+      if (s.scope != nullptr) continue;
       bool present = false;
       for (int32_t i = 0; i < info.routineCount; ++i)
         if (std::strcmp(info.routines[i].name, s.tableName) == 0) present = true;
@@ -116,6 +131,12 @@ class EnemyWorld : public ControllerWorld {
       if (!present) new TestRoutineRegistration(s.tableName, s.routine);
       TestReplacements().push_back({s.tableName, s.routine, nullptr});
     }
+    // The fixture's own come after, so that they win; they join this fixture's routine table only
+    // (a name the game lacks is added to it as a replacement, not registered for every test).
+    if (const char* scope = StandInScope(); scope != nullptr)
+      for (const EnemyStandInEntry& s : EnemyStandInList())
+        if (s.scope != nullptr && std::strcmp(s.scope, scope) == 0)
+          TestReplacements().push_back({s.tableName, s.routine, nullptr});
     const std::vector<SpeciesObject> species = SpeciesObjects();
     ASSERT_TRUE(Load(GlobalScripts(), [&species](datawin::Writer& w) { WriteObjects(w, species); }));
     MakeSprite(kBox, 16, 16, 8, 8);
@@ -153,15 +174,40 @@ class EnemyWorld : public ControllerWorld {
   CInstance* Make(int32_t object, double x, double y, const char* layer = "Instances") {
     return Spawn(object, float(x), float(y), layers_[layer]);
   }
-  // An enemy of `object` at (x, y) on the upper floor after the parent's Create event.
-  CInstance* Enemy(int32_t object, double x, double y) {
-    CInstance* e = Make(object, x, y, "Objs_Upper");
+  // An instance of `object` at (x, y) with the fields its creator gives an enemy (the upper floor,
+  // no item held, room 0, section 0), before any Create event.
+  CInstance* Placed(int32_t object, double x, double y, const char* layer = "Objs_Upper") {
+    CInstance* e = Make(object, x, y, layer);
     Var(e, FloorLevel) = 1;
     Var(e, ItemHolding) = -1;
     Var(e, RoomIndex) = 0;
     Var(e, SectionID) = 0;
+    return e;
+  }
+  // An enemy of `object` at (x, y) on the upper floor after the parent's Create event.
+  CInstance* Enemy(int32_t object, double x, double y) {
+    CInstance* e = Placed(object, x, y);
     EXPECT_EQ(RunEvent("bws_Object_oEnemy_Create_0", e), "");
     return e;
+  }
+  // The instance's own event `word` `number` ("Step", 0; "Alarm", 2; ...), as the dispatch runs it;
+  // the error text, or "" when none.
+  static std::string OwnEvent(CInstance* e, const std::string& word, int number) {
+    return RunChildEvent(OwnEventName(e, word, number).c_str(), e, datawin::EventTypeOfWord(word), number);
+  }
+  // Whether the instance's object has that event of its own.
+  static bool HasOwnEvent(CInstance* e, const std::string& word, int number) {
+    return HasRoutine(OwnEventName(e, word, number));
+  }
+  static std::string OwnEventName(CInstance* e, const std::string& word, int number) {
+    return std::string("bws_Object_") + ObjectTable_GetName(e->objectIndex) + "_" + word + "_" + std::to_string(number);
+  }
+  // The current level's record: its number, and its rooms when given.
+  static void SetLevel(double index, const Value& rooms = Value()) {
+    Value level = Struct();
+    Field(level, Index) = index;
+    if (!rooms.IsUndefined()) Field(level, Rooms) = rooms;
+    Glob(Level) = level;
   }
   std::string Step(CInstance* e) { return RunEvent("bws_Object_oEnemy_Step_0", e); }
   // A child's own event, run as the dispatch runs it (its inherited call climbs to the parent).
@@ -195,6 +241,37 @@ class EnemyWorld : public ControllerWorld {
     return wall;
   }
 
+  // Water tilemaps on both floors, `columns` x `rows` cells of 8 pixels holding no water: every kind
+  // of water starts at tile `firstWaterTile`, so the empty tile 0 is dry (a test may lay some).
+  static void DryWaterMaps(int columns, int rows, double firstWaterTile) {
+    Glob(TMID_Water_Upper) =
+        CallScript("layer_tilemap_create", {CallScript("layer_create", {90, "Tiles_Water_Upper"}), 0, 0, 0, columns, rows});
+    Glob(TMID_Water_Lower) =
+        CallScript("layer_tilemap_create", {CallScript("layer_create", {91, "Tiles_Water_Lower"}), 0, 0, 0, columns, rows});
+    for (VariableName* start : {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3, &WaterTileStart4,
+                                &WaterTileStart5, &WaterTileStart6})
+      Glob(*start) = firstWaterTile;
+  }
+  // Whether the routine table has a routine of that name (an object's event the game has written).
+  static bool HasRoutine(const std::string& name) {
+    int32_t count = 0;
+    const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
+    for (int32_t i = 0; i < count; ++i)
+      if (name == table[i].name) return true;
+    return false;
+  }
+
+  inline static BW_VAR(TMID_Water_Upper);
+  inline static BW_VAR(TMID_Water_Lower);
+  inline static BW_VAR(WaterTileStart1);
+  inline static BW_VAR(WaterTileStart2);
+  inline static BW_VAR(WaterTileStart3);
+  inline static BW_VAR(WaterTileStart4);
+  inline static BW_VAR(WaterTileStart5);
+  inline static BW_VAR(WaterTileStart6);
+  inline static BW_VAR(Level);
+  inline static BW_VAR(Index);
+  inline static BW_VAR(Rooms);
   inline static BW_VAR(Paused);
   inline static BW_VAR(LayerID_Objs_Upper);
   inline static BW_VAR(LayerID_Objs_Lower);
@@ -237,13 +314,7 @@ class EnemyWorld : public ControllerWorld {
     Sprite_PutTestBox(sprites_, index, w, h, ox, oy);
   }
   static void WriteObjects(datawin::Writer& w, const std::vector<SpeciesObject>& species) {
-    struct Obj {
-      int32_t index;
-      const char* name;
-      int32_t parent;
-      int32_t sprite;
-    };
-    static const Obj objects[] = {
+    static const TestObject objects[] = {
         {39, "oBossBody", 130, kBox},     {43, "oCamera", -1, -1},         {70, "oShocker", 130, kBox},
         {77, "oChicken", 130, kBox},      {80, "oDeathEffect", -1, kBox},  {88, "oGuruBar", 130, kBox},
         {89, "oGuru", 130, kBox},         {91, "oFacing", 130, kBox},      {106, "oWalker", 130, kBox},
@@ -271,19 +342,9 @@ class EnemyWorld : public ControllerWorld {
         {256, "oPotExplosion", 68, kBox},          {284, "oSoldierWeapon", -1, kBox},
         {359, "oRazi_SplashLarge", -1, kBox},      {361, "oRaziSplash", -1, kBox},
     };
-    std::vector<datawin::ObjectRecord> records(365);
-    std::vector<bool> empty(records.size(), true);
-    for (const Obj& o : objects) {
-      datawin::ObjectRecord& r = records[size_t(o.index)];
-      r.name = o.name;
-      r.sprite = o.sprite;
-      r.parent = o.parent;
-      r.visible = false;
-      empty[size_t(o.index)] = false;
-    }
+    TestObjectRecords records(365);
+    for (const TestObject& o : objects) records.Put(o);
     // The parents' events, so that a child's inherited call reaches them.
-    CompiledCodeInfo info;
-    FillWithTestRoutines(&info);
     struct Bound {
       int32_t object, type, number;
       const char* routine;
@@ -296,38 +357,13 @@ class EnemyWorld : public ControllerWorld {
                  {269, 0, 0, "bws_Object_oRock_Create_0"},        {126, 0, 0, "bws_Object_oEnemy_Vezud_Bomb_Create_0"},
                  {127, 0, 0, "bws_Object_oEnemy_Vezud_BombExplosion_Create_0"},
                  {131, 0, 0, "bws_Object_oEnemyTrap_Create_0"},   {131, 12, 0, "bws_Object_oEnemyTrap_CleanUp_0"}};
-    for (const Bound& b : bound)
-      for (int32_t i = 0; i < info.routineCount; ++i)
-        if (std::strcmp(info.routines[i].name, b.routine) == 0)
-          records[size_t(b.object)].events.push_back({b.type, b.number, i});
-    for (const SpeciesObject& o : species) {
-      datawin::ObjectRecord& r = records[size_t(o.index)];
-      r.name = o.name;
-      r.sprite = o.sprite;
-      r.parent = o.parent;
-      r.visible = false;
-      r.events.clear();
-      empty[size_t(o.index)] = false;
-      const std::string prefix = std::string("bws_Object_") + o.name + "_";
-      for (int32_t i = 0; i < info.routineCount; ++i) {
-        const std::string name = info.routines[i].name;
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        const std::string rest = name.substr(prefix.size());  // <Event>_<n>
-        const size_t cut = rest.find('_');
-        if (cut == std::string::npos || rest.find('_', cut + 1) != std::string::npos) continue;  // a longer name
-        const int32_t type = datawin::EventTypeOfWord(rest.substr(0, cut));
-        if (type >= 0) r.events.push_back({type, std::atoi(rest.c_str() + cut + 1), i});
-      }
-    }
-    datawin::WriteObjectsChunk(w, records, 17, empty);
-    // An 8-pixel tileset, so that floor tilemaps can be made and read.
-    datawin::BackgroundRecord tiles;
-    tiles.name = "tsDungeon";
-    tiles.hasPage = false;
-    tiles.tileWidth = tiles.tileHeight = 8;
-    tiles.columns = 4;
-    for (uint32_t t = 0; t < 4; ++t) tiles.frames.push_back(t);
-    datawin::WriteBackgroundChunk(w, {tiles});
+    for (const Bound& b : bound) records.Bind(b.object, b.type, b.number, b.routine);
+    for (const SpeciesObject& o : species) records.PutBound({o.index, o.name, o.parent, o.sprite});
+    // A species' parents run all their events, up the chain, as in the game.
+    for (const SpeciesObject& o : species)
+      for (int32_t p = o.parent; p >= 0 && !records.Empty(p); p = records.At(p).parent) records.BindAll(p);
+    records.Write(w);
+    WriteDungeonTileset(w);
   }
 
   std::vector<std::unique_ptr<CSprite>> sprites_;

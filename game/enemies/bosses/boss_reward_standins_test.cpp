@@ -8,9 +8,9 @@ namespace bw::game::boss_reward_standins {
 
 BW_FUNCTION(instance_create_layer);
 
-BOSS_STANDIN(Item_Allowed) { Return(test::BossRewards().heartAllowed); }
+ENEMY_STANDIN_FOR(BossWorld, Item_Allowed) { Return(test::BossRewards().heartAllowed); }
 
-BOSS_STANDIN(ItemSpawn) {
+ENEMY_STANDIN_FOR(BossWorld, ItemSpawn) {
   std::string text = "ItemSpawn(";
   for (int i = 0; i < ArgCount(); ++i) text += (i ? ", " : "") + test::EnemyArgText(Arg(i));
   test::BossRewards().spawns.push_back(text + ")");
@@ -19,15 +19,15 @@ BOSS_STANDIN(ItemSpawn) {
 }
 
 // The hero's attack and defence as a lifted curse recomputes them are not under test here.
-BOSS_STANDIN(Tavin_UpdateAttackDefence) {}
+ENEMY_STANDIN_FOR(BossWorld, Tavin_UpdateAttackDefence) {}
 
 // What a boss does to the hero, recorded.
-BOSS_STANDIN(TavinHit) { test::RecordEnemyCall("TavinHit", *this); }
-BOSS_STANDIN(TavinThrow) { test::RecordEnemyCall("TavinThrow", *this); }
-BOSS_STANDIN(TavinBounceBack) { test::RecordEnemyCall("TavinBounceBack", *this); }
+ENEMY_STANDIN_FOR(BossWorld, TavinHit) { test::RecordEnemyCall("TavinHit", *this); }
+ENEMY_STANDIN_FOR(BossWorld, TavinThrow) { test::RecordEnemyCall("TavinThrow", *this); }
+ENEMY_STANDIN_FOR(BossWorld, TavinBounceBack) { test::RecordEnemyCall("TavinBounceBack", *this); }
 
 // The lit shader's set-up, recorded: the tint switch and the tint colour of the latest call.
-BOSS_STANDIN(PixelRender_Dim) {
+ENEMY_STANDIN_FOR(BossWorld, PixelRender_Dim) {
   test::BossRewards().tintOn = Arg(5).Truthy();
   test::BossRewards().tint = Arg(6);
 }

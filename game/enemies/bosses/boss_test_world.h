@@ -28,36 +28,18 @@ inline BossRewardLog& BossRewards() {
   return log;
 }
 
-// Stand-ins that only the boss tests use: they replace the game's routines in these suites alone
-// (the enemy world's own stand-ins stand for every enemy suite).
-inline std::vector<CompiledRoutineEntry>& BossStandInList() {
-  static std::vector<CompiledRoutineEntry> list;
-  return list;
-}
-struct BossStandInRegistration {
-  BossStandInRegistration(const char* tableName, CompiledRoutine routine) {
-    BossStandInList().push_back({tableName, routine, nullptr});
-  }
-};
-#define BOSS_STANDIN(Name) \
-  BW_GAME_SCRIPT_ROUTINE_(boss_standin_##Name, "bws_Script_" #Name, ::bw::game::test::BossStandInRegistration)
-
 class BossWorld : public EnemyWorld {
  protected:
   static constexpr int kRoomX = 256, kRoomY = 224;
   static constexpr int kHeartContainerItem = 180;
   static constexpr int32_t kFlashBox = 902;  // 16 x 16 with two frames, the normal look and the flash
 
-  // Asked for just before the routine table is loaded: the boss stand-ins join the replacements.
-  std::vector<std::string> GlobalScripts() const override {
-    for (const CompiledRoutineEntry& e : BossStandInList()) TestReplacements().push_back(e);
-    return {};
-  }
+  // The boss tests' own stand-ins (ENEMY_STANDIN_FOR(BossWorld, ...)) replace the game's routines
+  // in these suites alone.
+  const char* StandInScope() const override { return "BossWorld"; }
 
   std::vector<SpeciesObject> SpeciesObjects() const override {
     return {
-        // The enemy parent with all its events, so that the bosses' inherited calls reach them.
-        {130, "oEnemy", -1, kBox},
         {25, "oBoss_Zidov_C", -1, -1},          {26, "oBoss_Zidov_Explosion", -1, kBox},
         {27, "oBoss_Zidov", 130, kFlashBox},         {28, "oBoss_Rovozaz_Body", 130, kFlashBox},
         {29, "oBoss_Rovozaz_C", -1, -1},        {30, "oBoss_Rovozaz_Dirt1", -1, kBox},

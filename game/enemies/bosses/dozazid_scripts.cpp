@@ -19,6 +19,17 @@ BW_FUNCTION(instance_place);
 BW_FUNCTION(point_direction);
 BW_FUNCTION(TavinHit);
 BW_FUNCTION(PixelRender_Dim);
+BW_FUNCTION(Dozazid_CheckTavinHit);
+BW_FUNCTION(Dozazid_PixelRender);
+BW_VAR_AS(Dozazid_CheckTavinHit_global, "Dozazid_CheckTavinHit");
+BW_VAR_AS(Dozazid_PixelRender_global, "Dozazid_PixelRender");
+
+// The asset's global code, run once at game start: it only declares its two functions as
+// globals, in this order.
+BW_GLOBAL_SCRIPT(__Boss_Dozazid) {
+  Global(Dozazid_CheckTavinHit_global) = FunctionValue(Dozazid_CheckTavinHit);
+  Global(Dozazid_PixelRender_global) = FunctionValue(Dozazid_PixelRender);
+}
 
 namespace {
 constexpr int oBoss_Dozazid = 39;

@@ -3,15 +3,10 @@
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
+#include "game/enemies/bosses/final_boss_shot.h"
 
 namespace bw::game::final_boss_blue_ball {
 
-BW_VAR(OutsideRoomDestroy);
-BW_VAR(OutsideCameraDestroy);
-BW_VAR(Enemy);
-BW_VAR(Damage);
-BW_VAR(HitV);
-BW_VAR(HitTime);
 BW_VAR(LightIndex);
 BW_VAR(RoomIndex);
 BW_VAR(FloorLevel);
@@ -45,12 +40,7 @@ constexpr int oShotEnd = 295;
 
 BW_OBJECT_EVENT(oSorvane_NewBlueBall, Create, 0) {
   Call(event_inherited);
-  Self(OutsideRoomDestroy) = false;
-  Self(OutsideCameraDestroy) = true;
-  Self(Enemy) = true;
-  Self(Damage) = 1;
-  Self(HitV) = 3;
-  Self(HitTime) = 14;
+  final_boss_shot::SetEnemyShot(*this, 1, 3, 14);
   Self(LightIndex) = Call(Lighting_CreateLight, Self(RoomIndex).Get(), Self(x).Get(), Self(y).Get(), 0.65,
                           RoutineFrame::Array({0.5, 1.1, 1.6}), Value());
 }

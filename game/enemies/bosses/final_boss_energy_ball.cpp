@@ -5,15 +5,10 @@
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
+#include "game/enemies/bosses/final_boss_shot.h"
 
 namespace bw::game::final_boss_energy_ball {
 
-BW_VAR(OutsideRoomDestroy);
-BW_VAR(OutsideCameraDestroy);
-BW_VAR(Enemy);
-BW_VAR(Damage);
-BW_VAR(HitV);
-BW_VAR(HitTime);
 BW_VAR(TrailDelay);
 BW_VAR(LightIndex);
 BW_VAR(RoomIndex);
@@ -93,12 +88,7 @@ void BallPalette(RoutineFrame& f) {
 
 BW_OBJECT_EVENT(oSorvane_EnergyBall, Create, 0) {
   Call(event_inherited);
-  Self(OutsideRoomDestroy) = false;
-  Self(OutsideCameraDestroy) = true;
-  Self(Enemy) = true;
-  Self(Damage) = 1.5;
-  Self(HitV) = 4;
-  Self(HitTime) = 16;
+  final_boss_shot::SetEnemyShot(*this, 1.5, 4, 16);
   Self(TrailDelay) = 2;
   Call(ObjSetImageSpeed, 0);
   Self(LightIndex) =

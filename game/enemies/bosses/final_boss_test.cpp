@@ -75,7 +75,7 @@ ENEMY_STANDIN(Music_Stop) { test::RecordEnemyCall("Music_Stop", *this); }
 ENEMY_STANDIN(Music_Fade) { test::RecordEnemyCall("Music_Fade", *this); }
 ENEMY_STANDIN(Inventory_ClearAll) { test::RecordEnemyCall("Inventory_ClearAll", *this); }
 ENEMY_STANDIN(UpdateSprites) { test::RecordEnemyCall("UpdateSprites", *this); }
-FINAL_BOSS_CURSE_DONE() { test::RecordEnemyCall("Curse_Done", *this); }
+ENEMY_STANDIN_FOR(FinalBossWorld, Curse_Done) { test::RecordEnemyCall("Curse_Done", *this); }
 ENEMY_STANDIN(Time_PlayingTotal) { Return(4321); }
 ENEMY_STANDIN(UpdateState) {
   test::RecordEnemyCall("UpdateState", *this);

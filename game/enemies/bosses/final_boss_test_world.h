@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the final boss, its balls, the crystal scene and the gate: the enemy test world
 // with these objects at their indices and their events bound, a five-frame sprite for the gravity
-// ball, the parents with all their events, the final level's record with the boss room at (256, 512), recording stand-ins for the
+// ball, the final level's record with the boss room at (256, 512), recording stand-ins for the
 // front end (messages, music, the inventory, the hero's state and look, the curse), and a frame
 // helper that runs an instance's alarms and then its Step as the runner's step does.
 
@@ -12,18 +12,6 @@
 #include "runner/instance/event_dispatch.h"
 
 namespace bw::game::test {
-
-// The curse's end, recorded for this fixture's tests only (FINAL_BOSS_CURSE_DONE): the other enemy
-// tests run the game's own, whose lowering of the enemies' energy they check.
-inline CompiledRoutine& FinalBossCurseDone() {
-  static CompiledRoutine routine = nullptr;
-  return routine;
-}
-struct FinalBossCurseDoneRegistration {
-  FinalBossCurseDoneRegistration(const char*, CompiledRoutine routine) { FinalBossCurseDone() = routine; }
-};
-#define FINAL_BOSS_CURSE_DONE() \
-  BW_GAME_SCRIPT_ROUTINE_(final_boss_curse_done, "bws_Script_Curse_Done", ::bw::game::test::FinalBossCurseDoneRegistration)
 
 class FinalBossWorld : public EnemyWorld {
  protected:
@@ -46,17 +34,13 @@ class FinalBossWorld : public EnemyWorld {
             {kExplosion, "oExplosionStub", -1, kBox},
             {kGate, "oFinalBossGate", -1, -1},
             {kHud, "oHudStub", -1, -1},
-            {kShotEnd, "oShotEndStub", -1, kBox},
-            // The parents with all their events, so that each child's inherited call reaches them.
-            {68, "oEffects", -1, -1},
-            {130, "oEnemy", -1, kBox},
-            {260, "oProjectile", -1, kBox}};
+            {kShotEnd, "oShotEndStub", -1, kBox}};
   }
-  // Called as the game loads, after the enemy world's stand-ins are in place.
-  std::vector<std::string> GlobalScripts() const override {
-    if (FinalBossCurseDone() != nullptr) TestReplacements().push_back({"bws_Script_Curse_Done", FinalBossCurseDone(), nullptr});
-    return {"__Boss_Sorvane"};
-  }
+  std::vector<std::string> GlobalScripts() const override { return {"__Boss_Sorvane"}; }
+  // The final boss tests' own stand-ins (ENEMY_STANDIN_FOR(FinalBossWorld, ...)): the curse's end
+  // is recorded here, while the other enemy tests run the game's own, whose lowering of the
+  // enemies' energy they check.
+  const char* StandInScope() const override { return "FinalBossWorld"; }
 
   void SetUp() override {
     EnemyWorld::SetUp();

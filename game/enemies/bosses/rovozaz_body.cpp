@@ -3,6 +3,7 @@
 // behind, cannot be hurt, and stops where it is when its worm is beaten.
 
 #include "game/core/routine.h"
+#include "game/enemies/bosses/rovozaz_heading.h"
 
 namespace bw::game::rovozaz_body {
 
@@ -13,23 +14,15 @@ BW_VAR(Time);
 BW_VAR(Hit_Allowed);
 BW_VAR(IgnoreWalls);
 BW_VAR(Draw);
-BW_VAR(Destroyed);
 BW_VAR(Hit);
 BW_VAR(FlashFrame);
-BW_VAR(vx);
-BW_VAR(vy);
-BW_VAR(vz);
-BW_VAR(Paused);
-BW_BUILTIN_VAR(image_speed);
 BW_BUILTIN_VAR(image_index);
 
 BW_FUNCTION(event_inherited);
-BW_FUNCTION(ObjIncAlarms);
 BW_FUNCTION(Enemy_DrawShadow);
 BW_FUNCTION(PixelRender);
 BW_FUNCTION(draw_self);
 BW_FUNCTION(shader_reset);
-BW_FUNCTION(Rovozaz_Update);
 
 namespace {
 constexpr int oBoss_Rovozaz_C = 29;
@@ -46,19 +39,7 @@ BW_OBJECT_EVENT(oBoss_Rovozaz_Body, Create, 0) {
   Self(Draw) = true;
 }
 
-BW_OBJECT_EVENT(oBoss_Rovozaz_Body, Step, 0) {
-  Call(event_inherited);
-  if (Member(Value(oBoss_Rovozaz_C), Destroyed)[Self(ID).Int()].Truthy()) {
-    Self(vx) = 0;
-    Self(vy) = 0;
-    Self(vz) = 0;
-  } else if (Global(Paused).Truthy()) {
-    Self(image_speed) = 0;
-    Call(ObjIncAlarms);
-  } else {
-    Call(Rovozaz_Update);
-  }
-}
+BW_OBJECT_EVENT(oBoss_Rovozaz_Body, Step, 0) { rovozaz_heading::StepSection(*this); }
 
 BW_OBJECT_EVENT(oBoss_Rovozaz_Body, Draw, 0) {
   if (!Self(Draw).Truthy()) return;

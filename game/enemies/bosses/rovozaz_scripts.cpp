@@ -36,6 +36,13 @@ BW_FUNCTION(ds_list_find_value);
 BW_FUNCTION(ds_list_delete);
 BW_FUNCTION(Curse_CheckTask);
 BW_FUNCTION(Rovozaz_SpawnDelay);
+BW_FUNCTION(Rovozaz_Spawn);
+BW_FUNCTION(Rovozaz_Update);
+BW_FUNCTION(Rovozaz_SectionDestroy);
+BW_VAR_AS(Rovozaz_Spawn_global, "Rovozaz_Spawn");
+BW_VAR_AS(Rovozaz_SpawnDelay_global, "Rovozaz_SpawnDelay");
+BW_VAR_AS(Rovozaz_Update_global, "Rovozaz_Update");
+BW_VAR_AS(Rovozaz_SectionDestroy_global, "Rovozaz_SectionDestroy");
 
 namespace {
 
@@ -50,6 +57,15 @@ struct Flight {
 constexpr Flight kFlights[] = {{45, 0.0075}, {85, 0.0065}, {40, 0.015}};
 
 }  // namespace
+
+// The asset's global code, run once at game start: it only declares its four functions as
+// globals, in this order.
+BW_GLOBAL_SCRIPT(__Boss_Rovozaz) {
+  Global(Rovozaz_Spawn_global) = FunctionValue(Rovozaz_Spawn);
+  Global(Rovozaz_SpawnDelay_global) = FunctionValue(Rovozaz_SpawnDelay);
+  Global(Rovozaz_Update_global) = FunctionValue(Rovozaz_Update);
+  Global(Rovozaz_SectionDestroy_global) = FunctionValue(Rovozaz_SectionDestroy);
+}
 
 // (n): a dirt mound where worm n breaks out, at least 64 pixels inside every wall of the room.
 BW_SCRIPT(Rovozaz_Spawn) {

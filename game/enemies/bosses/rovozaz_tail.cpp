@@ -14,26 +14,21 @@ BW_VAR(Time);
 BW_VAR(Hit_Allowed);
 BW_VAR(IgnoreWalls);
 BW_VAR(Draw);
-BW_VAR(Destroyed);
 BW_VAR(Hit);
 BW_VAR(FlashFrame);
 BW_VAR(vx);
 BW_VAR(vy);
 BW_VAR(vz);
-BW_VAR(Paused);
-BW_BUILTIN_VAR(image_speed);
 BW_BUILTIN_VAR(image_index);
 BW_BUILTIN_VAR(sprite_index);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 
 BW_FUNCTION(event_inherited);
-BW_FUNCTION(ObjIncAlarms);
 BW_FUNCTION(Enemy_DrawShadow);
 BW_FUNCTION(PixelRender);
 BW_FUNCTION(draw_sprite_ext);
 BW_FUNCTION(shader_reset);
-BW_FUNCTION(Rovozaz_Update);
 
 namespace {
 constexpr int oBoss_Rovozaz_C = 29;
@@ -51,18 +46,7 @@ BW_OBJECT_EVENT(oBoss_Rovozaz_Tail, Create, 0) {
 }
 
 BW_OBJECT_EVENT(oBoss_Rovozaz_Tail, Step, 0) {
-  Call(event_inherited);
-  if (Member(Value(oBoss_Rovozaz_C), Destroyed)[Self(ID).Int()].Truthy()) {
-    Self(vx) = 0;
-    Self(vy) = 0;
-    Self(vz) = 0;
-  } else if (Global(Paused).Truthy()) {
-    Self(image_speed) = 0;
-    Call(ObjIncAlarms);
-  } else {
-    Call(Rovozaz_Update);
-    rovozaz_heading::FaceTheFlight(*this, Angle, vx, vy, vz);
-  }
+  if (rovozaz_heading::StepSection(*this)) rovozaz_heading::FaceTheFlight(*this, Angle, vx, vy, vz);
 }
 
 BW_OBJECT_EVENT(oBoss_Rovozaz_Tail, Draw, 0) {

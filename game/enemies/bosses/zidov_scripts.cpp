@@ -46,6 +46,26 @@ BW_FUNCTION(ObjSetY);
 BW_FUNCTION(Zidov_Waypoints_Calculate);
 BW_FUNCTION(Zidov_ClampWaypointX);
 BW_FUNCTION(Zidov_ClampWaypointY);
+BW_FUNCTION(Zidov_Waypoints_Set);
+BW_FUNCTION(Zidov_MoveToWaypoint);
+BW_FUNCTION(Zidov_Last_JumpInit);
+BW_VAR_AS(Zidov_Waypoints_Set_global, "Zidov_Waypoints_Set");
+BW_VAR_AS(Zidov_Waypoints_Calculate_global, "Zidov_Waypoints_Calculate");
+BW_VAR_AS(Zidov_MoveToWaypoint_global, "Zidov_MoveToWaypoint");
+BW_VAR_AS(Zidov_Last_JumpInit_global, "Zidov_Last_JumpInit");
+BW_VAR_AS(Zidov_ClampWaypointX_global, "Zidov_ClampWaypointX");
+BW_VAR_AS(Zidov_ClampWaypointY_global, "Zidov_ClampWaypointY");
+
+// The asset's global code, run once at game start: it only declares its six functions as
+// globals, in this order.
+BW_GLOBAL_SCRIPT(__Boss_Zidov) {
+  Global(Zidov_Waypoints_Set_global) = FunctionValue(Zidov_Waypoints_Set);
+  Global(Zidov_Waypoints_Calculate_global) = FunctionValue(Zidov_Waypoints_Calculate);
+  Global(Zidov_MoveToWaypoint_global) = FunctionValue(Zidov_MoveToWaypoint);
+  Global(Zidov_Last_JumpInit_global) = FunctionValue(Zidov_Last_JumpInit);
+  Global(Zidov_ClampWaypointX_global) = FunctionValue(Zidov_ClampWaypointX);
+  Global(Zidov_ClampWaypointY_global) = FunctionValue(Zidov_ClampWaypointY);
+}
 
 namespace {
 constexpr int oBoss_Zidov_C = 25;

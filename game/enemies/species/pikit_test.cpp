@@ -5,6 +5,7 @@
 // the bags or the purse, the conditions of a take, and its drawing.
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "game/enemies/species/species_test_world.h"
@@ -89,7 +90,7 @@ BW_FUNCTION(instance_create_layer);
 std::string Num(const Value& v) { return test::EnemyArgText(v); }
 
 // The pickup a spawn makes: a bare item of the class asked for, on the layer its spawn type names.
-SPECIES_STANDIN(ItemSpawn) {
+ENEMY_STANDIN_FOR(Pikit, ItemSpawn) {
   test::RecordEnemyCall("ItemSpawn", *this);
   const Value floor = Arg(5) == 0 ? Value("Lower") : Value("Upper");
   const Value item = Call(instance_create_layer, Arg(1), Arg(2), Value("ObjsHigher_") + floor, kPickup);
@@ -100,20 +101,20 @@ SPECIES_STANDIN(ItemSpawn) {
   Member(item, Setup) = true;
   Return(item);
 }
-SPECIES_STANDIN(Rupee_Init) {
+ENEMY_STANDIN_FOR(Pikit, Rupee_Init) {
   test::RecordEnemyCall("Rupee_Init", *this);
   Self(Amount) = Arg(0);
 }
-SPECIES_STANDIN(Inventory_FindItem) {
+ENEMY_STANDIN_FOR(Pikit, Inventory_FindItem) {
   test::RecordEnemyCall("Inventory_FindItem", *this);
   Return(RoutineFrame::Array({2, 3}));
 }
-SPECIES_STANDIN(Inventory_Add) {
+ENEMY_STANDIN_FOR(Pikit, Inventory_Add) {
   EnemyAnswers().calls.push_back("Inventory_Add(" + Num(Arg(0)) + ", " + Num(Arg(1)) + ", " + Num(Arg(2)) + ", [" +
                                  Num(Arg(3)[0]) + ", " + Num(Arg(3)[1]) + "])");
 }
-SPECIES_STANDIN(Inventory_DeleteItemIndex) { test::RecordEnemyCall("Inventory_DeleteItemIndex", *this); }
-SPECIES_STANDIN(Inventory_DeleteItemClass) { test::RecordEnemyCall("Inventory_DeleteItemClass", *this); }
+ENEMY_STANDIN_FOR(Pikit, Inventory_DeleteItemIndex) { test::RecordEnemyCall("Inventory_DeleteItemIndex", *this); }
+ENEMY_STANDIN_FOR(Pikit, Inventory_DeleteItemClass) { test::RecordEnemyCall("Inventory_DeleteItemClass", *this); }
 
 class Pikit : public test::SpeciesWorld {
  protected:
@@ -121,11 +122,7 @@ class Pikit : public test::SpeciesWorld {
     return {{kPikit, "oEnemy_Pikit", 130, kBox}, {kTongue, "oEnemy_Pikit_Tongue", -1, kBox},
             {kPickup, "oTestPickup", -1, kBox}};
   }
-  std::vector<std::string> StandIns() const override {
-    return {"bws_Script_ItemSpawn", "bws_Script_Rupee_Init", "bws_Script_Inventory_FindItem",
-            "bws_Script_Inventory_Add", "bws_Script_Inventory_DeleteItemIndex",
-            "bws_Script_Inventory_DeleteItemClass"};
-  }
+  const char* StandInScope() const override { return "Pikit"; }
   void SetUp() override {
     SpeciesWorld::SetUp();
     // An upper floor everywhere, so the tongue goes on "Objs_Upper".
@@ -208,6 +205,37 @@ class Pikit : public test::SpeciesWorld {
     if (Alive(p)) ASSERT_EQ(Run(p, "Step_2"), "");
     if (t != nullptr && Alive(t)) ASSERT_EQ(Run(t, "Step_2"), "");
     room_->ApplyActivationChanges();
+  }
+  // A tongue `dist` pixels out from a shooting Pikit at (170, 150) that touches the hero, after
+  // its Step: what it took is on its tip.
+  CInstance* TongueAfterStep(double dist) {
+    CInstance* p = Standing(170, 150);
+    CallAs(p, "Enemy_UpdateState", {7});
+    CInstance* t = Make(kTongue, 200, 150, "Objs_Upper");
+    EXPECT_EQ(Run(t, "Create_0"), "");
+    Var(t, ParentInst) = p->id;
+    Var(t, Dist) = dist;
+    Var(p, TongueInst) = t->id;
+    EnemyAnswers().calls.clear();
+    EXPECT_EQ(Run(t, "Step_0"), "");
+    return t;
+  }
+  // The item the tongue took, or undefined when it took none.
+  static Value TakenBy(CInstance* t) { return Var(t, ItemGrabbed).Truthy() ? Var(t, ItemInst).Get() : Value(); }
+  // Clears away what the tongue took, the tongue and its Pikit.
+  void ClearAway(CInstance* t) {
+    if (Var(t, ItemGrabbed).Truthy()) CallScript("instance_destroy", {Var(t, ItemInst).Get()});
+    const Value pikit = Var(t, ParentInst).Get();
+    CallScript("instance_destroy", {t->id});
+    CallScript("instance_destroy", {pikit});
+    room_->ApplyActivationChanges();
+  }
+  // The calls that took something from the hero's bags or purse since the tongue's Step.
+  static std::vector<std::string> LeftTheHero() {
+    std::vector<std::string> left;
+    for (const std::string& call : EnemyAnswers().calls)
+      if (call.rfind("ItemSpawn", 0) != 0) left.push_back(call);
+    return left;
   }
   // A riding item of class `cls` on the tongue, as a take leaves it.
   CInstance* Riding(CInstance* t, int cls, int index, double amount, double from) {
@@ -466,62 +494,68 @@ TEST_F(Pikit, ItsDeathLetsOutWhatItSwallowedOrWhatItsTongueHeld) {
 }
 
 TEST_F(Pikit, TheTongueTakesFromTheBagsOrThePurseNeverMoreThanTheHeroHas) {
+  // What a take leaves: the item on the tongue (its class and amount), what left the hero's bags,
+  // and his coins after.
+  struct Take {
+    double cls, amount;
+    std::vector<std::string> calls;
+    double coinsLeft;
+  };
   struct Case {
     const char* what;
     double coins, bombs, arrows;
     std::vector<std::vector<double>> slots;
-    bool bagFirst;                 // the 0.4 draw
-    std::set<double> classes;      // what it may take
-    std::vector<std::string> calls;  // what leaves the hero (for a single possible class)
+    bool bagFirst;             // the 0.4 draw
+    std::optional<Take> take;  // none: it takes nothing
   } cases[] = {
-      {"only bag items: the bag", 0, 0, 0, {{9, 2, 1, 0, 0}}, false, {9}, {"Inventory_DeleteItemIndex(9, 2)"}},
-      {"a kind-2 tool", 0, 0, 0, {{7, 0, 1, 0, 0}}, false, {7}, {"Inventory_DeleteItemClass(7)"}},
-      {"a whole stack", 0, 0, 0, {{12, 1, 6, 0, 0}}, false, {12}, {"Inventory_DeleteItemIndex(12, 1)"}},
-      {"bag and purse, draw lost: the purse", 3, 0, 0, {{9, 2, 1, 0, 0}}, false, {40}, {"Rupee_Init(1)"}},
-      {"bag and purse, draw won: the bag", 3, 0, 0, {{9, 2, 1, 0, 0}}, true, {9}, {"Inventory_DeleteItemIndex(9, 2)"}},
-      {"unfit slots: the purse", 0, 2, 0, {{-1, 0, 0, 0, 0}, {24, 0, 1, 0, 0}, {9, 0, 1, 1, 0}, {9, 0, 1, 0, 1}},
-       true, {5}, {"Inventory_FindItem(5, 0)", "Inventory_Add(5, 0, -1, [2, 3])"}},
-      {"arrows", 0, 0, 1, {}, false, {1}, {"Inventory_FindItem(1)", "Inventory_Add(1, 0, -1, [2, 3])"}},
-      {"coins, bombs or arrows", 50, 2, 9, {}, false, {40, 5, 1}, {}},
-      {"nothing at all", 0, 0, 0, {{44, 0, 1, 0, 0}}, true, {}, {}},
+      {"only bag items: the bag", 0, 0, 0, {{9, 2, 1, 0, 0}}, false, Take{9, 1, {"Inventory_DeleteItemIndex(9, 2)"}, 0}},
+      {"a kind-2 tool", 0, 0, 0, {{7, 0, 1, 0, 0}}, false, Take{7, 1, {"Inventory_DeleteItemClass(7)"}, 0}},
+      {"a whole stack", 0, 0, 0, {{12, 1, 6, 0, 0}}, false, Take{12, 6, {"Inventory_DeleteItemIndex(12, 1)"}, 0}},
+      {"bag and purse, draw lost: the purse", 3, 0, 0, {{9, 2, 1, 0, 0}}, false, Take{40, 1, {"Rupee_Init(1)"}, 2}},
+      {"bag and purse, draw won: the bag", 3, 0, 0, {{9, 2, 1, 0, 0}}, true,
+       Take{9, 1, {"Inventory_DeleteItemIndex(9, 2)"}, 3}},
+      {"unfit slots: the purse", 0, 2, 0, {{-1, 0, 0, 0, 0}, {24, 0, 1, 0, 0}, {9, 0, 1, 1, 0}, {9, 0, 1, 0, 1}}, true,
+       Take{5, 1, {"Inventory_FindItem(5, 0)", "Inventory_Add(5, 0, -1, [2, 3])"}, 0}},
+      {"arrows", 0, 0, 1, {}, false, Take{1, 1, {"Inventory_FindItem(1)", "Inventory_Add(1, 0, -1, [2, 3])"}, 0}},
+      {"nothing at all", 0, 0, 0, {{44, 0, 1, 0, 0}}, true, std::nullopt},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     Hero(c.coins, c.bombs, c.arrows, c.slots);
     EnemyAnswers().prob = c.bagFirst;
-    CInstance* p = Standing(170, 150);
-    CallAs(p, "Enemy_UpdateState", {7});
-    CInstance* t = Make(kTongue, 200, 150, "Objs_Upper");
-    ASSERT_EQ(Run(t, "Create_0"), "");
-    Var(t, ParentInst) = p->id;
-    Var(t, Dist) = 20;
-    Var(p, TongueInst) = t->id;
-    EnemyAnswers().calls.clear();
-    ASSERT_EQ(Run(t, "Step_0"), "");
-    SCOPED_TRACE(c.what);
-    if (c.classes.empty()) {
-      EXPECT_FALSE(Var(t, ItemGrabbed).Truthy());
+    CInstance* t = TongueAfterStep(20);
+    const Value item = TakenBy(t);
+    if (!c.take) {
+      EXPECT_TRUE(item.IsUndefined());
       EXPECT_EQ(EnemyCallsOf("ItemSpawn"), 0);
     } else {
-      ASSERT_TRUE(Var(t, ItemGrabbed).Truthy());
-      const Value item = Var(t, ItemInst).Get();
-      const double cls = Field(item, Class).Real();
-      EXPECT_EQ(c.classes.count(cls), 1u) << cls;
-      EXPECT_EQ(LastEnemyCallOf("ItemSpawn"), "ItemSpawn(" + Num(cls) + ", 200, 158, 15, 0, 1, 0)");
+      ASSERT_FALSE(item.IsUndefined());
+      EXPECT_EQ(Field(item, Class).Real(), c.take->cls);
+      EXPECT_EQ(Field(item, Amount).Real(), c.take->amount);
+      EXPECT_EQ(LastEnemyCallOf("ItemSpawn"), "ItemSpawn(" + Num(c.take->cls) + ", 200, 158, 15, 0, 1, 0)");
       EXPECT_FALSE(Field(item, ShowShadow).Truthy());
       EXPECT_FALSE(Field(item, Get_WhenTavinCollides).Truthy());
-      if (cls == 40) EXPECT_EQ(Coins(), c.coins - Field(item, Amount).Real());
-      if (cls == 12) EXPECT_EQ(Field(item, Amount).Real(), 6);
-      std::vector<std::string> left;
-      for (const std::string& call : EnemyAnswers().calls)
-        if (call.rfind("ItemSpawn", 0) != 0) left.push_back(call);
-      if (!c.calls.empty()) EXPECT_EQ(left, c.calls);
-      CallScript("instance_destroy", {item});
+      EXPECT_EQ(LeftTheHero(), c.take->calls);
+      EXPECT_EQ(Coins(), c.take->coinsLeft);
     }
-    CallScript("instance_destroy", {t->id});
-    CallScript("instance_destroy", {p->id});
-    room_->ApplyActivationChanges();
+    ClearAway(t);
   }
   EnemyAnswers().prob = false;
+  // A hero with coins, bombs and arrows may lose any of the three, and never more coins than he has.
+  std::set<double> taken;
+  for (int seed = 1; seed <= 24; ++seed) {
+    Seed(seed);
+    Hero(50, 2, 9, {});
+    CInstance* t = TongueAfterStep(20);
+    const Value item = TakenBy(t);
+    ASSERT_FALSE(item.IsUndefined());
+    const double cls = Field(item, Class).Real(), amount = Field(item, Amount).Real();
+    taken.insert(cls);
+    EXPECT_GE(amount, 1);
+    EXPECT_EQ(Coins() + (cls == 40 ? amount : 0), 50) << cls;
+    ClearAway(t);
+  }
+  EXPECT_EQ(taken, (std::set<double>{1, 5, 40}));
 }
 
 TEST_F(Pikit, ACoinOrArrowTakeLargerThanThePurseFallsBackToOne) {

@@ -20,9 +20,8 @@ class SoldierWorld : public EnemyWorld {
 
   std::vector<std::string> GlobalScripts() const override { return {"_Soldiers"}; }
   std::vector<SpeciesObject> SpeciesObjects() const override {
-    // The enemy parent too, so that a soldier's inherited Step and Destroy reach the parent's.
-    return {{130, "oEnemy", -1, kBox},
-            {kFoot, "oEnemy_FootSoldier", 130, kBox},      {kAdvanced, "oEnemy_Soldier_Advanced", 130, kBox},
+    // (The enemy world binds the parent's events too.)
+    return {{kFoot, "oEnemy_FootSoldier", 130, kBox},      {kAdvanced, "oEnemy_Soldier_Advanced", 130, kBox},
             {kMace, "oEnemy_Soldier_Mace", 130, kBox},     {kSimple, "oEnemy_Soldier_Simple", 130, kBox},
             {kSlasher, "oEnemy_Soldier_Slasher", 130, kBox}, {kWeapon, "oSoldierWeapon", -1, kBox},
             {kMaceWeapon, "oSoldierWeapon_Mace", kWeapon, kBox}};
@@ -37,19 +36,10 @@ class SoldierWorld : public EnemyWorld {
         SpriteTable_Fill(kWeaponSprites + w * 4 + s, new CSprite(), (std::string("sSoldierWeapon_") + words[w] + sides[s]).c_str());
     SetLevel(1);
   }
-  static void SetLevel(int index) {
-    Value level = Struct();
-    Field(level, Index) = index;
-    Glob(Level) = level;
-  }
   // A soldier of `object` made on level `level` at (x, y) on the upper floor, its Create run.
   CInstance* Soldier(int32_t object, double x, double y, int level = 1) {
     SetLevel(level);
-    CInstance* e = Make(object, x, y, "Objs_Upper");
-    Var(e, FloorLevel) = 1;
-    Var(e, ItemHolding) = -1;
-    Var(e, RoomIndex) = 0;
-    Var(e, SectionID) = 0;
+    CInstance* e = Placed(object, x, y);
     EXPECT_EQ(RunChildEvent(Name(object, "Create_0").c_str(), e, 0, 0), "");
     // The test room has no water tile layers for the parent's water test to read, and none of
     // the body sprites the state machine gives it: the box stays its mask.
@@ -58,12 +48,7 @@ class SoldierWorld : public EnemyWorld {
     return e;
   }
   static std::string Name(int32_t object, const char* event) {
-    const char* name = object == kFoot       ? "oEnemy_FootSoldier"
-                       : object == kAdvanced ? "oEnemy_Soldier_Advanced"
-                       : object == kMace     ? "oEnemy_Soldier_Mace"
-                       : object == kSimple   ? "oEnemy_Soldier_Simple"
-                                             : "oEnemy_Soldier_Slasher";
-    return std::string("bws_Object_") + name + "_" + event;
+    return std::string("bws_Object_") + ObjectTable_GetName(object) + "_" + event;
   }
   // The soldier's own events, as the dispatch runs them.
   static std::string SoldierStep(CInstance* s) { return RunChildEvent(Name(s->objectIndex, "Step_0").c_str(), s, 3, 0); }
@@ -81,9 +66,7 @@ class SoldierWorld : public EnemyWorld {
     return sprite != nullptr && sprite->name != nullptr ? sprite->name : "";
   }
 
-  inline static BW_VAR(Level);
   inline static BW_VAR(CheckForWater);
-  inline static BW_VAR(Index);
   inline static BW_VAR(WeaponInst);
   inline static BW_BUILTIN_VAR(sprite_index);
   inline static BW_BUILTIN_VAR(mask_index);

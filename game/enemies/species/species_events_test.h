@@ -17,13 +17,9 @@ namespace bw::game::test {
 
 class SpeciesGkWorld : public EnemyWorld {
  protected:
-  // The species' objects (the parent is added here).
+  // The species' objects (the enemy world binds their parents' events too).
   virtual std::vector<SpeciesObject> Species() const = 0;
-  std::vector<SpeciesObject> SpeciesObjects() const override {
-    std::vector<SpeciesObject> all = Species();
-    all.push_back({130, "oEnemy", -1, kBox});
-    return all;
-  }
+  std::vector<SpeciesObject> SpeciesObjects() const override { return Species(); }
   void SetUp() override {
     EnemyWorld::SetUp();
     SetLevel(1);
@@ -36,11 +32,7 @@ class SpeciesGkWorld : public EnemyWorld {
     for (int cx = 0; cx < 32; ++cx)
       for (int cy = 0; cy < 32; ++cy) CallScript("tilemap_set", {Glob(TMID_Floor_Upper).Get(), 1, cx, cy});
     // Empty water maps for both floors; tile 1 is water.
-    for (VariableName* start : {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3, &WaterTileStart4,
-                                &WaterTileStart5, &WaterTileStart6})
-      Glob(*start) = 1;
-    Glob(TMID_Water_Upper) = CallScript("layer_tilemap_create", {CallScript("layer_create", {90, "Tiles_Water_Upper"}), 0, 0, 0, 32, 32});
-    Glob(TMID_Water_Lower) = CallScript("layer_tilemap_create", {CallScript("layer_create", {91, "Tiles_Water_Lower"}), 0, 0, 0, 32, 32});
+    DryWaterMaps(32, 32, 1);
   }
   // Water on the floor's map over the 8-pixel cells [cx0, cx1) x [cy0, cy1).
   static void Water(int floor, int cx0, int cy0, int cx1, int cy1) {
@@ -54,11 +46,6 @@ class SpeciesGkWorld : public EnemyWorld {
                   int32_t oy = 8, int32_t frames = 1) {
     for (int32_t i : indices) Sprite_PutTestBox(boxes_, i, w, h, ox, oy, frames);
   }
-  static void SetLevel(int index) {
-    Value level = Struct();
-    Field(level, Index) = index;
-    Glob(Level) = level;
-  }
   // The instance of `object` as the room builder creates it on the upper floor.
   CInstance* Create(int32_t object, double px, double py, const char* layer = "Objs_Upper", int floor = 1) {
     Value init = Struct();
@@ -70,19 +57,7 @@ class SpeciesGkWorld : public EnemyWorld {
     return InstanceIdMap_Find(id.Int());
   }
   // The object's own event `Event_n`, as the runner dispatches it.
-  std::string Ev(CInstance* self, const char* event, int n = 0) {
-    static const struct {
-      const char* word;
-      int32_t type;
-    } kTypes[] = {{"Create", 0}, {"Destroy", 1}, {"Alarm", 2}, {"Step", 3}, {"Other", 7}, {"Draw", 8}, {"CleanUp", 12}};
-    int32_t type = -1;
-    for (const auto& t : kTypes)
-      if (std::string(event) == t.word) type = t.type;
-    std::string name;
-    for (const SpeciesObject& o : Species())
-      if (o.index == self->objectIndex) name = o.name;
-    return RunChildEvent(("bws_Object_" + name + "_" + event + "_" + std::to_string(n)).c_str(), self, type, n);
-  }
+  static std::string Ev(CInstance* self, const char* event, int n = 0) { return OwnEvent(self, event, n); }
   std::string StepOf(CInstance* self) { return Ev(self, "Step"); }
 
   // A hit state that the parent's next Step ends, raising its one-step flag.
@@ -113,20 +88,10 @@ class SpeciesGkWorld : public EnemyWorld {
 
   std::vector<std::unique_ptr<CSprite>> boxes_;
 
-  inline static BW_VAR(Level);
-  inline static BW_VAR(TMID_Water_Upper);
   inline static BW_VAR(vx);
   inline static BW_VAR(vy);
   inline static BW_VAR(TMID_Floor_Upper);
   inline static BW_VAR(TMID_Floor_Lower);
-  inline static BW_VAR(TMID_Water_Lower);
-  inline static BW_VAR(WaterTileStart1);
-  inline static BW_VAR(WaterTileStart2);
-  inline static BW_VAR(WaterTileStart3);
-  inline static BW_VAR(WaterTileStart4);
-  inline static BW_VAR(WaterTileStart5);
-  inline static BW_VAR(WaterTileStart6);
-  inline static BW_VAR(Index);
   inline static BW_VAR(KnockBackTime);
   inline static BW_VAR(Hit_Stun);
   inline static BW_VAR(StunCounter);

@@ -20,8 +20,8 @@ class SpeciesLzWorld : public EnemyWorld {
   static constexpr int kCreate = 0, kDestroy = 1, kAlarm = 2, kStepEvent = 3, kDraw = 8;
 
   std::vector<SpeciesObject> SpeciesObjects() const override {
-    // The parent with all its events, so that each inherited call reaches it.
-    std::vector<SpeciesObject> list = {{130, "oEnemy", -1, kBox}};
+    // (The enemy world binds the parent's events too.)
+    std::vector<SpeciesObject> list;
     for (const auto& [index, name] : Names()) list.push_back({index, name, 130, kBox});
     list.push_back({kSwordSwing, "oSwordSwingTest", -1, kBox});
     return list;
@@ -39,10 +39,7 @@ class SpeciesLzWorld : public EnemyWorld {
     EnemyWorld::SetUp();
     SetLevelIndex(1);
     // Dry floors: the water tilemaps exist and hold no tile.
-    for (auto [tm, name] : {std::pair{&TMID_Water_Upper, "Tiles_Water_Upper"}, {&TMID_Water_Lower, "Tiles_Water_Lower"}}) {
-      const Value water = CallScript("layer_create", {100, name});
-      Glob(*tm) = CallScript("layer_tilemap_create", {water, 0, 0, 0, 32, 32});
-    }
+    DryWaterMaps(32, 32, 1000);
     // An upper floor over the left half of the room only (x below 128), for what is placed by the
     // tile under a position.
     const Value upper = CallScript("layer_create", {100, "Tiles_Floor_Upper"});
@@ -55,25 +52,14 @@ class SpeciesLzWorld : public EnemyWorld {
     Var(hero_, InDoor_Full) = false;
     Var(hero_, RoomIndex) = 0;
     Var(hero_, FloorLevel) = 1;
-    for (int n = 1; n <= 6; ++n)
-      CallScript("variable_global_set", {Value(("WaterTileStart" + std::to_string(n)).c_str()), 1000});
   }
   // The current level's number (and, for the species that read them, its rooms).
-  void SetLevelIndex(double index, Value rooms = Value()) {
-    Value level = Struct();
-    Field(level, Index) = index;
-    Field(level, Rooms) = rooms.IsUndefined() ? Array({}) : rooms;
-    Glob(Level) = level;
-  }
+  static void SetLevelIndex(double index, Value rooms = Value()) { SetLevel(index, rooms.IsUndefined() ? Array({}) : rooms); }
 
   // An instance of the species at (x, y) on the upper floor, created as a spawner creates it: the
   // creator's fields first, then its Create event.
   CInstance* Species(int32_t object, double x, double y) {
-    CInstance* e = Make(object, x, y, "Objs_Upper");
-    Var(e, FloorLevel) = 1;
-    Var(e, ItemHolding) = -1;
-    Var(e, RoomIndex) = 0;
-    Var(e, SectionID) = 0;
+    CInstance* e = Placed(object, x, y);
     // The species' sprites by number are not in the test world: the box stays its mask.
     Var(e, mask_index_) = Value::Asset(ASSET_SPRITE, kBox);
     EXPECT_EQ(Run(e, "Create_0", kCreate, 0), "");
@@ -87,14 +73,7 @@ class SpeciesLzWorld : public EnemyWorld {
   static std::string RoutineName(CInstance* e, const std::string& event) {
     return std::string("bws_Object_") + Names().at(e->objectIndex) + "_" + event;
   }
-  static bool HasEvent(CInstance* e, const std::string& event) {
-    const std::string name = RoutineName(e, event);
-    int32_t count = 0;
-    const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
-    for (int32_t i = 0; i < count; ++i)
-      if (name == table[i].name) return true;
-    return false;
-  }
+  static bool HasEvent(CInstance* e, const std::string& event) { return HasRoutine(RoutineName(e, event)); }
   static std::string StepOf(CInstance* e) { return Run(e, "Step_0", kStepEvent, 0); }
   static std::string BeginStepOf(CInstance* e) { return Run(e, "Step_1", kStepEvent, 1); }
   static std::string AlarmOf(CInstance* e, int n) { return Run(e, "Alarm_" + std::to_string(n), kAlarm, n); }
@@ -135,13 +114,8 @@ class SpeciesLzWorld : public EnemyWorld {
   inline static BW_VAR(Action);
   inline static BW_VAR(InDoor);
   inline static BW_VAR(InDoor_Full);
-  inline static BW_VAR(TMID_Water_Upper);
-  inline static BW_VAR(TMID_Water_Lower);
   inline static BW_VAR(KnockBackTime);
   inline static BW_VAR(StunCounter);
-  inline static BW_VAR(Level);
-  inline static BW_VAR(Index);
-  inline static BW_VAR(Rooms);
   inline static ::bw::game::VariableName alarm_{"alarm", true};
   inline static ::bw::game::VariableName mask_index_{"mask_index", true};
 };

@@ -13,64 +13,21 @@
 
 namespace bw::game::test {
 
-// Stand-ins a species test asks for by name (its fixture's StandIns()), in place of the game's
-// routine of that name for that fixture's tests only.
-struct SpeciesStandInEntry {
-  const char* tableName;
-  CompiledRoutine routine;
-};
-inline std::vector<SpeciesStandInEntry>& SpeciesStandInList() {
-  static std::vector<SpeciesStandInEntry> list;
-  return list;
-}
-struct SpeciesStandInRegistration {
-  SpeciesStandInRegistration(const char* tableName, CompiledRoutine routine) {
-    SpeciesStandInList().push_back({tableName, routine});
-  }
-};
-#define SPECIES_STANDIN(Name) \
-  BW_GAME_SCRIPT_ROUTINE_(species_standin_##Name, "bws_Script_" #Name, ::bw::game::test::SpeciesStandInRegistration)
-
 class SpeciesWorld : public EnemyWorld {
  protected:
-  // The test's species objects; the enemy parent joins them with all its events, so that a
-  // species event's inherited call reaches the parent's Step, Draw and Destroy as in the game.
+  // The test's species objects (the enemy world binds their parents' events too).
   virtual std::vector<SpeciesObject> Species() const = 0;
-  // The routines ("bws_Script_<Name>") this fixture's tests replace by their SPECIES_STANDIN.
-  virtual std::vector<std::string> StandIns() const { return {}; }
-  // Called as the game loads, after the enemy world's stand-ins are in place: the fixture's own join
-  // them.
-  std::vector<std::string> GlobalScripts() const override {
-    for (const std::string& name : StandIns())
-      for (const SpeciesStandInEntry& s : SpeciesStandInList())
-        if (name == s.tableName) TestReplacements().push_back({s.tableName, s.routine, nullptr});
-    return {};
-  }
-  std::vector<SpeciesObject> SpeciesObjects() const final {
-    std::vector<SpeciesObject> objects = Species();
-    objects.push_back({130, "oEnemy", -1, kBox});
-    return objects;
-  }
+  std::vector<SpeciesObject> SpeciesObjects() const final { return Species(); }
 
   void SetUp() override {
     EnemyWorld::SetUp();
     // Dry floors: empty water tilemaps on both floors, whose tile 0 is no water tile.
-    for (VariableName* tm : {&TMID_Water_Upper, &TMID_Water_Lower}) {
-      const Value water = CallScript("layer_create", {90, tm == &TMID_Water_Upper ? "Water_Upper" : "Water_Lower"});
-      Glob(*tm) = CallScript("layer_tilemap_create", {water, 0, 0, 0, 64, 64});
-    }
-    for (VariableName* start : {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3, &WaterTileStart4,
-                                &WaterTileStart5, &WaterTileStart6})
-      Glob(*start) = 1000;
+    DryWaterMaps(64, 64, 1000);
   }
 
   // A species instance at (x, y) on the upper floor, after its own Create event.
   CInstance* Create(int32_t object, double x, double y, const char* layer = "Objs_Upper") {
-    CInstance* e = Make(object, x, y, layer);
-    Var(e, FloorLevel) = 1;
-    Var(e, ItemHolding) = -1;
-    Var(e, RoomIndex) = 0;
-    Var(e, SectionID) = 0;
+    CInstance* e = Placed(object, x, y, layer);
     EXPECT_EQ(Run(e, "Create_0"), "");
     // The species' sprites are not in the test's table: the box stands for the object's mask.
     Var(e, mask_index) = Value::Asset(ASSET_SPRITE, kBox);
@@ -78,10 +35,8 @@ class SpeciesWorld : public EnemyWorld {
   }
   // The object's event `word` ("<Event>_<n>") on `e`; the error text, or "" when none.
   static std::string Run(CInstance* e, const std::string& word) {
-    const std::string name = std::string("bws_Object_") + ObjectTable_GetName(e->objectIndex) + "_" + word;
     const size_t cut = word.find('_');
-    return RunChildEvent(name.c_str(), e, datawin::EventTypeOfWord(word.substr(0, cut)),
-                         std::atoi(word.c_str() + cut + 1));
+    return OwnEvent(e, word.substr(0, cut), std::atoi(word.c_str() + cut + 1));
   }
   // `n` Step events of `e` (the parent's Step first, through the inherited call).
   static void Steps(CInstance* e, int n) {
@@ -105,12 +60,8 @@ class SpeciesWorld : public EnemyWorld {
     }
   }
   static bool HasEvent(CInstance* e, const std::string& word) {
-    const std::string name = std::string("bws_Object_") + ObjectTable_GetName(e->objectIndex) + "_" + word;
-    int32_t count = 0;
-    const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
-    for (int32_t i = 0; i < count; ++i)
-      if (name == table[i].name) return true;
-    return false;
+    const size_t cut = word.find('_');
+    return HasOwnEvent(e, word.substr(0, cut), std::atoi(word.c_str() + cut + 1));
   }
   // A sword hit as the hero's swing records it; the instance's next Step resolves it.
   static void SwordHit(CInstance* e) {
@@ -125,14 +76,6 @@ class SpeciesWorld : public EnemyWorld {
   inline static BW_VAR(Hit);
   inline static BW_VAR(Hit_TavinWeaponClass);
   inline static BW_VAR(Hit_TavinWeaponEffect);
-  inline static BW_VAR(TMID_Water_Upper);
-  inline static BW_VAR(TMID_Water_Lower);
-  inline static BW_VAR(WaterTileStart1);
-  inline static BW_VAR(WaterTileStart2);
-  inline static BW_VAR(WaterTileStart3);
-  inline static BW_VAR(WaterTileStart4);
-  inline static BW_VAR(WaterTileStart5);
-  inline static BW_VAR(WaterTileStart6);
 };
 
 }  // namespace bw::game::test

@@ -27,9 +27,9 @@ class SpeciesAWorld : public EnemyWorld {
   static constexpr const char* kShow = "Lighting_UpdateLight_Visible";
 
   std::vector<SpeciesObject> SpeciesObjects() const override {
-    // The parent, the mound and the wall with all their events, so that an inherited call runs
-    // the parent's and what a species creates starts as in the game.
-    return {{130, "oEnemy", -1, kBox},                 {60, "oDelavantDirt", -1, kBox},
+    // The mound and the wall with all their events, so that what a species creates starts as in
+    // the game (the enemy world binds the parent's events too).
+    return {{60, "oDelavantDirt", -1, kBox},
             {337, "oWall", -1, kTile},
             {kZidov, "oEnemy_Zidov", 130, kBox},       {kBari, "oEnemy_Bari", 130, kBox},
             {kCannon, "oEnemy_Cannon", 130, kBox},     {kBeamos, "oEnemy_Beamos", 130, kBox},
@@ -52,13 +52,7 @@ class SpeciesAWorld : public EnemyWorld {
     for (int cx = 0; cx < 40; ++cx)
       for (int cy = 0; cy < 30; ++cy) CallScript("tilemap_set", {Glob(TMID_Floor_Upper).Get(), 1, cx, cy});
     // No water on either floor.
-    for (VariableName* water : {&TMID_Water_Upper, &TMID_Water_Lower}) {
-      const Value l = CallScript("layer_create", {100});
-      Glob(*water) = CallScript("layer_tilemap_create", {l, 0, 0, 0, 40, 30});
-    }
-    for (VariableName* start : {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3, &WaterTileStart4,
-                                &WaterTileStart5, &WaterTileStart6})
-      Glob(*start) = 100;
+    DryWaterMaps(40, 30, 100);
     SetLevel(1);
     // The sprites the state machine gives these species, boxes like their objects' own, with four
     // frames for the animations a species watches.
@@ -77,37 +71,16 @@ class SpeciesAWorld : public EnemyWorld {
     Field(room, Lights_RGBOld) = Zeros(3 * kLights);
     Field(room, Lights_UnusedIndexes) = Array({});
     Field(room, Lights_LastIndex) = -1;
-    Value level = Struct();
-    Field(level, Index) = number;
-    Field(level, Rooms) = Array({room});
-    Glob(Level) = level;
+    EnemyWorld::SetLevel(number, Array({room}));
   }
   // A species instance at (x, y) on the upper floor after its own Create event.
   CInstance* Species(int32_t object, double px, double py) {
-    CInstance* e = Make(object, px, py, "Objs_Upper");
-    Var(e, FloorLevel) = 1;
-    Var(e, ItemHolding) = -1;
-    Var(e, RoomIndex) = 0;
-    Var(e, SectionID) = 0;
+    CInstance* e = Placed(object, px, py);
     EXPECT_EQ(Event(e, "Create", 0), "");
     return e;
   }
-  static const char* ObjectName(CInstance* e) {
-    static const std::vector<std::pair<int32_t, const char*>> names = {
-        {kZidov, "oEnemy_Zidov"},     {kBari, "oEnemy_Bari"},        {kCannon, "oEnemy_Cannon"},
-        {kBeamos, "oEnemy_Beamos"},   {kBubble, "oEnemy_Bubble"},    {kBuzz, "oEnemy_Buzz"},
-        {kBuzzBlob, "oEnemy_BuzzBlob"}, {kChicken, "oEnemy_Chicken"}, {kCrab, "oEnemy_Crab"},
-        {kDelavant, "oEnemy_Delavant"}, {kEyegore, "oEnemy_Eyegore"}, {kGeldman, "oEnemy_Geldman"}};
-    for (const auto& n : names)
-      if (n.first == e->objectIndex) return n.second;
-    return "oEnemy";
-  }
   // The instance's own event `word` `number` ("Create", "Step", "Alarm", "Draw", ...).
-  static std::string Event(CInstance* e, const char* word, int number) {
-    const int32_t type = datawin::EventTypeOfWord(word);
-    const std::string name = std::string("bws_Object_") + ObjectName(e) + "_" + word + "_" + std::to_string(number);
-    return RunChildEvent(name.c_str(), e, type, number);
-  }
+  static std::string Event(CInstance* e, const char* word, int number) { return OwnEvent(e, word, number); }
   static std::string StepOf(CInstance* e) { return Event(e, "Step", 0); }
   static std::string AlarmOf(CInstance* e, int n) { return Event(e, "Alarm", n); }
   // One frame as the runner runs it for the instance: its alarms count down (firing at 0), then
@@ -129,14 +102,7 @@ class SpeciesAWorld : public EnemyWorld {
     }
     return "";
   }
-  static bool HasEvent(CInstance* e, const char* word, int number) {
-    int32_t count = 0;
-    const CompiledRoutineEntry* table = CompiledRoutineTable(&count);
-    const std::string name = std::string("bws_Object_") + ObjectName(e) + "_" + word + "_" + std::to_string(number);
-    for (int32_t i = 0; i < count; ++i)
-      if (name == table[i].name) return true;
-    return false;
-  }
+  static bool HasEvent(CInstance* e, const char* word, int number) { return HasOwnEvent(e, word, number); }
   // Moves the hero straight to the right of `e` so that their boxes are `gap` pixels apart.
   void HeroAtGap(CInstance* e, double gap) {
     Var(hero_, x) = Var(e, x).Real() + 100;
@@ -162,9 +128,6 @@ class SpeciesAWorld : public EnemyWorld {
 
   std::vector<std::unique_ptr<CSprite>> stateSprites_;
 
-  inline static BW_VAR(Level);
-  inline static BW_VAR(Index);
-  inline static BW_VAR(Rooms);
   inline static BW_VAR(Lights_Pos);
   inline static BW_VAR(Lights_RGB);
   inline static BW_VAR(Lights_RGBOld);
@@ -174,14 +137,6 @@ class SpeciesAWorld : public EnemyWorld {
   inline static BW_VAR(TMID_Floor_Upper);
   inline static BW_VAR(LayerID_ObjsHigher_Upper);
   inline static BW_VAR(LayerID_ObjsHigher_Lower);
-  inline static BW_VAR(TMID_Water_Upper);
-  inline static BW_VAR(TMID_Water_Lower);
-  inline static BW_VAR(WaterTileStart1);
-  inline static BW_VAR(WaterTileStart2);
-  inline static BW_VAR(WaterTileStart3);
-  inline static BW_VAR(WaterTileStart4);
-  inline static BW_VAR(WaterTileStart5);
-  inline static BW_VAR(WaterTileStart6);
   inline static BW_VAR(KnockBackTime);
   inline static BW_VAR(Hit);
   inline static BW_VAR(Hit_Allowed);
