@@ -131,7 +131,7 @@ void Timelines_LoadChunk(const ChunkView& c) {
   g_timelineNames.resize(n, nullptr);
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.Record(c.ListEntry(i), 8);
-    FreeName(i);
+    g_timelineNames[i] = nullptr;
     g_timelines[i].reset();
     if (record == 0) continue;
     auto t = std::make_unique<CTimeLine>();
@@ -139,6 +139,10 @@ void Timelines_LoadChunk(const ChunkView& c) {
     g_timelineNames[i] = c.String(c.U32(record));
     g_timelines[i] = std::move(t);
   }
+  // Every entry now holds the file's timeline, so no run-time name is in use any more: they go
+  // together here rather than each looked for as its entry is replaced. A damaged chunk stops
+  // the loop first and leaves them, still named by the entries it did not reach.
+  g_ownedNames.clear();
 }
 
 }  // namespace bw
