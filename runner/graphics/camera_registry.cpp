@@ -219,6 +219,20 @@ int32_t CameraRegistry::CreateCameraFromView(const uint8_t* viewRecord) {
 void CameraRegistry::CreateCamerasFromViews(const uint8_t* const* viewRecords, int32_t count,
                                             int32_t* ids) {
   crd::Registry& r = crd::R();
+  const int32_t from = std::max(r.startIndex, r.searchFrom);
+  if (count > 0 && from >= r.top && static_cast<size_t>(from) == r.slots.size() &&
+      static_cast<size_t>(from) + static_cast<size_t>(count) <= r.capacity) {
+    // Every slot from the search start on is free and within the capacity (the usual case
+    // at load): the cameras take the next slots in turn, as the search would give them.
+    r.slots.resize(static_cast<size_t>(from) + static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+      r.slots[static_cast<size_t>(from + k)].view = viewRecords[k];
+      ids[k] = from + k;
+    }
+    r.searchFrom = r.top = from + count;
+    r.lastFound = from + count - 1;
+    return;
+  }
   for (int32_t k = 0; k < count; ++k) {
     const int32_t id = crd::FreeSlot(r);
     r.slots[static_cast<size_t>(id)].view = viewRecords[k];

@@ -261,10 +261,10 @@ TEST_F(Cameras, ForgettingTheViewRecordsDropsOnlyTheCamerasNotMadeYet) {
 // View cameras made together take the ids, table size and records that making them one by one
 // gives, with free slots below the last one used or without.
 TEST_F(Cameras, ViewCamerasMadeTogetherMatchCamerasMadeOneByOne) {
-  TestViewRecord records[5];
-  for (int i = 0; i < 5; ++i) records[i].x = 10 * i;
-  const uint8_t* views[5];
-  for (int i = 0; i < 5; ++i) views[i] = records[i].Bytes();
+  TestViewRecord records[8];
+  for (int i = 0; i < 8; ++i) records[i].x = 10 * i;
+  const uint8_t* views[8];
+  for (int i = 0; i < 8; ++i) views[i] = records[i].Bytes();
   struct Case {
     const char* name;
     int32_t before;   // cameras made first
@@ -272,6 +272,7 @@ TEST_F(Cameras, ViewCamerasMadeTogetherMatchCamerasMadeOneByOne) {
     int32_t count;
   };
   const Case cases[] = {{"empty table", 0, -1, 5}, {"after others", 3, -1, 4},
+                        {"within the capacity", 9, -1, 5}, {"filling the capacity", 9, -1, 7},
                         {"a hole to fill", 6, 2, 5}, {"past a doubling", 15, -1, 5},
                         {"none", 2, -1, 0}};
   for (const Case& c : cases) {
