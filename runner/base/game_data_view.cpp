@@ -6,17 +6,13 @@ void ChunkView::Fail(const std::string& what) const {
   throw GameDataError("Game data chunk " + std::string(tag_) + " is damaged: " + what);
 }
 
-void ChunkView::Need(uint64_t offset, uint64_t n, const char* what) const {
-  if (offset > imageSize_ || n > imageSize_ - offset) {
-    Fail(std::string(what) + " at offset " + std::to_string(offset) + " lies outside the file");
-  }
+void ChunkView::FailOutsideImage(uint64_t offset, const char* what) const {
+  Fail(std::string(what) + " at offset " + std::to_string(offset) + " lies outside the file");
 }
 
-void ChunkView::NeedInBody(uint64_t offset, uint64_t n, const char* what) const {
-  if (offset > length_ || n > length_ - offset) {
-    Fail(std::string(what) + " at body offset " + std::to_string(offset) +
-         " lies past the chunk's end");
-  }
+void ChunkView::FailOutsideBody(uint64_t offset, const char* what) const {
+  Fail(std::string(what) + " at body offset " + std::to_string(offset) +
+       " lies past the chunk's end");
 }
 
 void ChunkView::NeedList(uint64_t offset, uint64_t n, const char* what) const {

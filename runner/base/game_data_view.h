@@ -45,10 +45,15 @@ class ChunkView {
   uint32_t Length() const { return length_; }
   const char* Tag() const { return tag_; }
 
-  // Throws unless [offset, offset + n) lies inside the image.
-  void Need(uint64_t offset, uint64_t n, const char* what) const;
+  // Throws unless [offset, offset + n) lies inside the image. Every field read makes this
+  // check, so the test is inline and only the failure is not.
+  void Need(uint64_t offset, uint64_t n, const char* what) const {
+    if (offset > imageSize_ || n > imageSize_ - offset) FailOutsideImage(offset, what);
+  }
   // Throws unless [offset, offset + n) of the body lies inside the body.
-  void NeedInBody(uint64_t offset, uint64_t n, const char* what) const;
+  void NeedInBody(uint64_t offset, uint64_t n, const char* what) const {
+    if (offset > length_ || n > length_ - offset) FailOutsideBody(offset, what);
+  }
 
   // Image reads at an absolute offset.
   uint32_t U32(uint64_t offset) const {
@@ -108,6 +113,9 @@ class ChunkView {
   [[noreturn]] void Fail(const std::string& what) const;
 
  private:
+  [[noreturn]] void FailOutsideImage(uint64_t offset, const char* what) const;
+  [[noreturn]] void FailOutsideBody(uint64_t offset, const char* what) const;
+
   const uint8_t* image_;
   uint8_t* writable_ = nullptr;
   uint32_t imageSize_;

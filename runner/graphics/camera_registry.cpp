@@ -92,30 +92,30 @@ void FreeCamera(ViewCamera* camera) { Pool().Drop(camera); }
 void Grow(size_t capacity) { R().capacity = capacity; }
 
 // The slot of an id within the capacity, made (empty) with those before it when past the last.
-Slot& SlotFor(int32_t id) {
-  Registry& r = R();
+Slot& SlotFor(Registry& r, int32_t id) {
   const auto at = static_cast<size_t>(id);
   if (at == r.slots.size()) return r.slots.emplace_back();  // the usual case: the next slot
   if (at > r.slots.size()) r.slots.resize(at + 1);
   return r.slots[at];
 }
+Slot& SlotFor(int32_t id) { return SlotFor(R(), id); }
 
 // The first free slot from the start index, the capacity doubled when there is none.
-int32_t FreeSlot() {
-  Registry& r = R();
+int32_t FreeSlot(Registry& r) {
   const auto capacity = static_cast<int32_t>(r.capacity);
   int32_t i = std::max(r.startIndex, r.searchFrom);
   while (i < std::min(r.top, capacity) && !r.slots[static_cast<size_t>(i)].Empty()) ++i;
   if (i >= capacity) {
     i = capacity;
-    Grow(2 * r.capacity);
+    r.capacity *= 2;
   }
-  SlotFor(i);
+  SlotFor(r, i);
   r.searchFrom = i + 1;
   r.top = std::max(r.top, i + 1);
   r.lastFound = i;
   return i;
 }
+int32_t FreeSlot() { return FreeSlot(R()); }
 
 ViewCamera* Materialise(Slot& slot, int32_t id) {
   ViewCamera* camera = Pool().Make();
@@ -214,6 +214,30 @@ int32_t CameraRegistry::CreateCameraFromView(const uint8_t* viewRecord) {
   const int32_t id = crd::FreeSlot();
   crd::R().slots[static_cast<size_t>(id)].view = viewRecord;
   return id;
+}
+
+void CameraRegistry::CreateCamerasFromViews(const uint8_t* const* viewRecords, int32_t count,
+                                            int32_t* ids) {
+  crd::Registry& r = crd::R();
+  const int32_t from = std::max(r.startIndex, r.searchFrom);
+  if (count > 0 && from >= r.top && static_cast<size_t>(from) == r.slots.size() &&
+      static_cast<size_t>(from) + static_cast<size_t>(count) <= r.capacity) {
+    // Every slot from the search start on is free and within the capacity (the usual case
+    // at load): the cameras take the next slots in turn, as the search would give them.
+    r.slots.resize(static_cast<size_t>(from) + static_cast<size_t>(count));
+    for (int32_t k = 0; k < count; ++k) {
+      r.slots[static_cast<size_t>(from + k)].view = viewRecords[k];
+      ids[k] = from + k;
+    }
+    r.searchFrom = r.top = from + count;
+    r.lastFound = from + count - 1;
+    return;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    const int32_t id = crd::FreeSlot(r);
+    r.slots[static_cast<size_t>(id)].view = viewRecords[k];
+    ids[k] = id;
+  }
 }
 
 // The slots below searchFrom may be emptied here: the free-slot search starts over.

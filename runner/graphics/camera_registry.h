@@ -46,6 +46,9 @@ ViewCamera* CloneCamera(int32_t id);
 // is made when first asked for: the record is read then, so it must stay in place until then or
 // until ForgetViewRecords.
 int32_t CreateCameraFromView(const uint8_t* viewRecord);
+// The cameras of `count` view records at once, each as CreateCameraFromView would make it in
+// turn; their ids go to ids[0..count).
+void CreateCamerasFromViews(const uint8_t* const* viewRecords, int32_t count, int32_t* ids);
 // The image the view records lie in goes away: the view cameras nothing asked for are forgotten
 // (their ids then name none).
 void ForgetViewRecords();

@@ -49,9 +49,13 @@ void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
   times_.resize(m);
   actions_.assign(m, 0);
   if (m != 0) fileEvents_.reset(new CEvent[m]);
-  for (uint32_t i = 0; i < m; ++i) {
-    times_[i] = c.I32(uint64_t{record} + 8 + 8 * i);
-    const uint32_t actionList = c.Record(c.U32(uint64_t{record} + 12 + 8 * i), 4);
+  // The moment table was checked whole above: its words are read as they lie.
+  const uint8_t* moment = c.Image() + record + 8;
+  for (uint32_t i = 0; i < m; ++i, moment += 8) {
+    uint32_t actionList;
+    std::memcpy(&times_[i], moment, 4);
+    std::memcpy(&actionList, moment + 4, 4);
+    c.Record(actionList, 4);
     CEvent* event = &fileEvents_[i];
     event->BindCode(actionList, c.Image(), c.ImageSize());
     actions_[i] = reinterpret_cast<uintptr_t>(event);
@@ -127,7 +131,7 @@ void Timelines_LoadChunk(const ChunkView& c) {
   g_timelineNames.resize(n, nullptr);
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.Record(c.ListEntry(i), 8);
-    FreeName(i);
+    g_timelineNames[i] = nullptr;
     g_timelines[i].reset();
     if (record == 0) continue;
     auto t = std::make_unique<CTimeLine>();
@@ -135,6 +139,10 @@ void Timelines_LoadChunk(const ChunkView& c) {
     g_timelineNames[i] = c.String(c.U32(record));
     g_timelines[i] = std::move(t);
   }
+  // Every entry now holds the file's timeline, so no run-time name is in use any more: they go
+  // together here rather than each looked for as its entry is replaced. A damaged chunk stops
+  // the loop first and leaves them, still named by the entries it did not reach.
+  g_ownedNames.clear();
 }
 
 }  // namespace bw

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runner/tiles/backgrounds.h"
+#include "runner/base/game_data_view.h"
 #include "runner/base/cevent.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"
@@ -44,6 +45,7 @@
 #include "runner/value/compiled_code.h"
 #include "runner/base/room_change.h"
 #include "tools/datawin/datawin_writer.h"
+#include "tools/datawin/written_chunks_test_support.h"
 #include "tools/datawin/function_chunk.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/language_chunk.h"
@@ -362,6 +364,34 @@ TEST(Timelines, LoadAndMomentEdits) {
   EXPECT_STREQ(Timeline_GetName(2), "__newtimeline3");
   EXPECT_STREQ(Timeline_GetName(3), "<undefined>");
   EXPECT_FALSE(Timelines_Delete(3));
+}
+
+// A timeline chunk read over timelines added at run time replaces them and their names, with
+// a table longer than the chunk's or shorter.
+TEST(Timelines, AChunkReadOverRunTimeTimelinesReplacesThemAndTheirNames) {
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::WriteTimelineChunk(w, {datawin::TimelineRecord{"tlA", {{0, {1, 0, 0, 0}}}}, {},
+                                    datawin::TimelineRecord{"tlC", {}}},
+                                {false, true, false});
+  });
+  uint32_t body = 0, length = 0;
+  ASSERT_TRUE(datawin::FindWrittenChunk(file, "TMLN", &body, &length));
+  const ChunkView c(file.data(), static_cast<uint32_t>(file.size()), body, length, "TMLN");
+  for (int added : {2, 5}) {
+    SCOPED_TRACE(added);
+    Timelines_InitTables();
+    for (int i = 0; i < added; ++i) Timelines_Add();
+    Timelines_LoadChunk(c);
+    EXPECT_EQ(Timeline_Count(), 3);
+    EXPECT_STREQ(Timeline_GetName(0), "tlA");
+    EXPECT_STREQ(Timeline_GetName(1), "<undefined>");
+    EXPECT_STREQ(Timeline_GetName(2), "tlC");
+    EXPECT_EQ(Timeline_FindByName("__newtimeline0"), -1);
+    EXPECT_EQ(Timeline_Get(0)->GetMomentCount(), 1);
+    EXPECT_EQ(Timelines_Add(), 3);
+    EXPECT_STREQ(Timeline_GetName(3), "__newtimeline3");
+  }
+  Timelines_InitTables();
 }
 
 // Moments read from the file run the code their action list names.

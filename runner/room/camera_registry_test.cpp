@@ -258,6 +258,48 @@ TEST_F(Cameras, ForgettingTheViewRecordsDropsOnlyTheCamerasNotMadeYet) {
   EXPECT_EQ(CameraRegistry::CreateCamera()->id, pending);
 }
 
+// View cameras made together take the ids, table size and records that making them one by one
+// gives, with free slots below the last one used or without.
+TEST_F(Cameras, ViewCamerasMadeTogetherMatchCamerasMadeOneByOne) {
+  TestViewRecord records[8];
+  for (int i = 0; i < 8; ++i) records[i].x = 10 * i;
+  const uint8_t* views[8];
+  for (int i = 0; i < 8; ++i) views[i] = records[i].Bytes();
+  struct Case {
+    const char* name;
+    int32_t before;   // cameras made first
+    int32_t dropped;  // then this one destroyed (-1 none)
+    int32_t count;
+  };
+  const Case cases[] = {{"empty table", 0, -1, 5}, {"after others", 3, -1, 4},
+                        {"within the capacity", 9, -1, 5}, {"filling the capacity", 9, -1, 7},
+                        {"a hole to fill", 6, 2, 5}, {"past a doubling", 15, -1, 5},
+                        {"none", 2, -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto prepare = [&] {
+      CameraRegistry_Init();
+      for (int32_t i = 0; i < c.before; ++i) CameraRegistry::CreateCamera();
+      if (c.dropped >= 0) CameraRegistry::DestroyCamera(c.dropped);
+    };
+    prepare();
+    std::vector<int32_t> single;
+    for (int32_t i = 0; i < c.count; ++i) single.push_back(CameraRegistry::CreateCameraFromView(views[i]));
+    const int32_t capacity = CameraRegistry::Capacity();
+    const int32_t next = CameraRegistry::CreateCamera()->id;
+    prepare();
+    std::vector<int32_t> together(static_cast<size_t>(c.count), -2);
+    CameraRegistry::CreateCamerasFromViews(views, c.count, together.data());
+    EXPECT_EQ(together, single);
+    EXPECT_EQ(CameraRegistry::Capacity(), capacity);
+    for (int32_t i = 0; i < c.count; ++i) {
+      ASSERT_NE(CameraRegistry::GetCamera(together[i]), nullptr);
+      EXPECT_EQ(CameraRegistry::GetCamera(together[i])->viewX, 10.0f * i);
+    }
+    EXPECT_EQ(CameraRegistry::CreateCamera()->id, next);
+  }
+}
+
 // Many cameras made and dropped keep their ids and addresses: pooled records never move.
 TEST_F(Cameras, ManyCamerasKeepTheirAddressesWhileTheTableGrows) {
   std::vector<ViewCamera*> made;

@@ -139,24 +139,38 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image,
 
   if (const uint8_t* list = RefAt(image, p, 44)) {
     const uint32_t n = U32At(list, 0);
-    // The room has eight views: entries past them have no meaning.
+    // The room has eight views: entries past them have no meaning. The cameras are made
+    // together, in view order.
+    const uint8_t* views[8];
+    uint32_t at[8];
+    int32_t made = 0;
     for (uint32_t i = 0; i < n && i < 8; ++i) {
-      if (const uint8_t* v = RefAt(image, list, 4 + 4 * i))
-        ids.cameraIds[i] = CameraRegistry::CreateCameraFromView(v);
+      if (const uint8_t* v = RefAt(image, list, 4 + 4 * i)) {
+        views[made] = v;
+        at[made++] = i;
+      }
     }
+    int32_t cameraIds[8];
+    CameraRegistry::CreateCamerasFromViews(views, made, cameraIds);
+    for (int32_t k = 0; k < made; ++k) ids.cameraIds[at[k]] = cameraIds[k];
   }
 
   if (const uint8_t* list = RefAt(image, p, 48); list != nullptr && U32At(list, 0) != 0) {
     const uint32_t n = U32At(list, 0);
-    storedCodes->reserve(storedCodes->size() + 2 * size_t{n});
+    // Each record's two code numbers, in order, then all registered at once in their place.
+    const size_t first = storedCodes->size();
+    storedCodes->resize(first + 2 * size_t{n});
+    int32_t* codes = storedCodes->data() + first;
+    size_t count = 0;
     for (uint32_t i = 0; i < n; ++i) {
       const uint32_t at = U32At(list, 4 + 4 * i);
       if (at == 0) continue;
       const auto* r = reinterpret_cast<const RoomInstanceRecord*>(image + at);
-      const int32_t code = Code_Register(r->creationCode, 0);
-      storedCodes->push_back(code);
-      storedCodes->push_back(Code_Register(r->preCreationCode, 0));
+      codes[count++] = r->creationCode;
+      codes[count++] = r->preCreationCode;
     }
+    storedCodes->resize(first + count);
+    Code_RegisterMany(storedCodes->data() + first, count, 0);
   }
 
   if (ListCountAt(image, p, 52) != 0) Runtime_ReportError("Room tiles found\n");

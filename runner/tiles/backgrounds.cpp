@@ -1,5 +1,6 @@
 #include "runner/tiles/backgrounds.h"
 
+#include <cstring>
 #include <memory>
 
 #include "runner/base/game_data_state.h"
@@ -8,7 +9,8 @@
 
 namespace bw::backgrounds_detail {
 std::vector<std::unique_ptr<TilesetAsset>> g_tilesets;
-std::vector<std::unique_ptr<std::string>> g_tilesetNames;
+// The names lie in the game data image, which outlives the table (a new image reloads it).
+std::vector<const char*> g_tilesetNames;
 }  // namespace bw::backgrounds_detail
 
 namespace bw {
@@ -30,7 +32,7 @@ void Tileset_PutForTests(int index, TilesetAsset tileset) {
   }
   if (g_tilesets[index]) g_tilesets[index]->FreeTexture();
   g_tilesets[index] = std::make_unique<TilesetAsset>(std::move(tileset));
-  g_tilesetNames[index] = std::make_unique<std::string>();
+  g_tilesetNames[index] = "";
 }
 
 void Backgrounds_LoadChunk(const ChunkView& c) {
@@ -45,12 +47,12 @@ void Backgrounds_LoadChunk(const ChunkView& c) {
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.Record(c.ListEntry(i), 24);
     g_tilesets[i].reset();
-    g_tilesetNames[i].reset();
+    g_tilesetNames[i] = nullptr;
     if (record == 0) continue;
     auto t = std::make_unique<TilesetAsset>();
     t->LoadFromChunk(c, record);
     const char* name = c.String(c.U32(record));
-    g_tilesetNames[i] = std::make_unique<std::string>(name ? name : "");
+    g_tilesetNames[i] = name ? name : "";
     g_tilesets[i] = std::move(t);
   }
 }
@@ -69,12 +71,13 @@ int Tileset_Count() { return static_cast<int>(bw::backgrounds_detail::g_tilesets
 const char* Tileset_GetName(int i) {
   auto& n = bw::backgrounds_detail::g_tilesetNames;
   if (i < 0 || static_cast<size_t>(i) >= n.size() || !n[i]) return "<undefined>";
-  return n[i]->c_str();
+  return n[i];
 }
 int Tileset_FindByName(const char* name) {
   auto& n = bw::backgrounds_detail::g_tilesetNames;
   for (size_t i = 0; i < n.size(); ++i) {
-    if (Tileset_Exists(static_cast<int>(i)) && *n[i] == name) return static_cast<int>(i);
+    if (Tileset_Exists(static_cast<int>(i)) && n[i] != nullptr && std::strcmp(n[i], name) == 0)
+      return static_cast<int>(i);
   }
   return -1;
 }

@@ -1,5 +1,6 @@
 #include "runner/value/code_unit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -163,6 +164,28 @@ int32_t Code_Register(int32_t number, int32_t kind) {
   const int32_t slot = g_tableCount++;
   g_table[slot] = makeUnit ? new CCode(number, kind) : nullptr;
   return slot;
+}
+
+void Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
+  using namespace bw::code_unit_detail;
+  const int64_t needed = int64_t{g_tableCount} + static_cast<int64_t>(count);
+  if (needed > g_tableCapacity) {
+    // Grown as the one-by-one registrations would have grown it, so many small batches stay
+    // linear.
+    const int64_t grown = (int64_t{g_tableCapacity} * 3 + 1) / 2;
+    Code_ReserveSlots(std::max(needed, grown) - g_tableCount);
+  }
+  if (int64_t{g_tableCount} + static_cast<int64_t>(count) > g_tableCapacity) {
+    // The table could not grow at once: one by one, as each registration would.
+    for (size_t i = 0; i < count; ++i) numbers[i] = Code_Register(numbers[i], kind);
+    return;
+  }
+  const bool units = bw::GameData_CodeChunk() != nullptr || g_compiledMode;
+  for (size_t i = 0; i < count; ++i) {
+    const int32_t slot = g_tableCount++;
+    g_table[slot] = units && numbers[i] != -1 ? new CCode(numbers[i], kind) : nullptr;
+    numbers[i] = slot;
+  }
 }
 
 void Code_ReserveSlots(int64_t more) {

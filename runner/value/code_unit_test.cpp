@@ -115,6 +115,40 @@ TEST_F(CodeUnits, ConstantUnitCopiesItsValueEachRun) {
   RValue_Release(&b);
 }
 
+// Units registered together take the slots, units and null slots that registering them one by
+// one gives, whether the table has room already or must grow, with code units or without.
+TEST_F(CodeUnits, UnitsRegisteredTogetherMatchOneByOne) {
+  const std::vector<int32_t> numbers = {4, -1, 7, -1, -1, 2, static_cast<int32_t>(0x80000003u)};
+  struct Case {
+    const char* name;
+    int32_t before;  // slots registered first
+    bool units;      // code units in use
+  };
+  for (const Case& c : {Case{"empty table", 0, true}, Case{"after others", 3, true},
+                        Case{"a long table", 100, true}, Case{"no code units", 5, false}}) {
+    SCOPED_TRACE(c.name);
+    SetCompiledMode(c.units);
+    auto snapshot = [] {
+      std::vector<int32_t> held;
+      for (int32_t i = 0; i < CodeTable_Count(); ++i)
+        held.push_back(Code_Get(i) == nullptr ? -2 : Code_Get(i)->index);
+      return held;
+    };
+    CodeTable_Clear();
+    for (int32_t i = 0; i < c.before; ++i) Code_Register(i, 0);
+    std::vector<int32_t> single;
+    for (int32_t n : numbers) single.push_back(Code_Register(n, 0));
+    const std::vector<int32_t> heldSingly = snapshot();
+    CodeTable_Clear();
+    for (int32_t i = 0; i < c.before; ++i) Code_Register(i, 0);
+    std::vector<int32_t> together = numbers;
+    Code_RegisterMany(together.data(), together.size(), 0);
+    EXPECT_EQ(together, single);
+    EXPECT_EQ(snapshot(), heldSingly);
+    EXPECT_EQ(Code_Register(9, 0), static_cast<int32_t>(c.before + numbers.size()));
+  }
+}
+
 TEST_F(CodeUnits, TableAndGlobalList) {
   const int32_t listed = CodeList_Count();
   EXPECT_EQ(Code_Register(0, 0), 0);
