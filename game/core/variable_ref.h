@@ -256,6 +256,23 @@ BW_GAME_VARIABLE_COMPARE(>=, RValue_GreaterEqual(a, b))
 BW_GAME_VARIABLE_COMPARE(<=, [](int c) { return c == 0 || c == -1; }(CompareFast(a, b, true)))
 #undef BW_GAME_VARIABLE_COMPARE
 
+// A member reference against a variable reference (`Self(RoomIndex) == Global(CurrentRoomIndex)`):
+// the right side is read whole and the left compared as above. Without it either side could be the
+// one converted to a value, and the comparison would have no best form.
+#define BW_GAME_MIXED_VARIABLE_COMPARE(op)                                           \
+  template <RoutineVariable L, RoutineVariable R>                                    \
+    requires(!std::same_as<L, R>)                                                    \
+  [[gnu::always_inline]] inline bool operator op(const L& left, const R& right) {    \
+    return left op right.Get();                                                      \
+  }
+BW_GAME_MIXED_VARIABLE_COMPARE(==)
+BW_GAME_MIXED_VARIABLE_COMPARE(!=)
+BW_GAME_MIXED_VARIABLE_COMPARE(<)
+BW_GAME_MIXED_VARIABLE_COMPARE(>)
+BW_GAME_MIXED_VARIABLE_COMPARE(>=)
+BW_GAME_MIXED_VARIABLE_COMPARE(<=)
+#undef BW_GAME_MIXED_VARIABLE_COMPARE
+
 // A variable against a number constant (`Self(State) == kStunned`, `Self(z) <= 0`): a real or a
 // truth in an own slot meets the number with no value built, as the value comparison meets a real
 // or a truth against a real (the two reals with the math epsilon); anything else compares against
