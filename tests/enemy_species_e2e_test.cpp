@@ -44,6 +44,12 @@ enum class Shows {
   kStands,  // every instance keeps the place it was set at
 };
 
+// What the strikes leave of a species the sword cannot kill.
+enum class Spared {
+  kNotChecked,
+  kUnhurt,  // every instance keeps its energy and stays
+};
+
 struct SpeciesCase {
   const char* species;
   Shows shows;
@@ -52,6 +58,9 @@ struct SpeciesCase {
   int state = -1;  // kEnters: the state number
   int strikes = 16;  // sword strikes once it has shown it, one every kStrikeEvery frames
   bool killed = true;  // the strikes kill every instance
+  int side = -1;   // the side the hero strikes from first (the probe's -side), or the probe's order
+  int sword = -1;  // the hero's sword level (the probe's -sword), or the save's own
+  Spared spared = Spared::kNotChecked;  // what a row that is not killed shows instead
 };
 
 // The rows: one per species. The kill begins after `by`.
@@ -59,7 +68,6 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Gibdo", Shows::kMoves, 50, 1},
     // On the full game's first floor it meets the strikes facing the hero, and its mask turns each
     // into a push-back: it charges, and is not killed here.
-    {"oEnemy_Helmasaur", Shows::kMoves, 140, 1, -1, 16, false},  // it stands first, a while
     {"oEnemy_Hoarder", Shows::kMoves, 60},
     {"oEnemy_Hover", Shows::kEnters, 150, 2, 3},  // its dash; off the water it stays where it is
     {"oEnemy_Keese", Shows::kEnters, 60, 2, 2},   // it rests until the hero comes near
@@ -91,18 +99,14 @@ const std::vector<SpeciesCase> kSpecies = {
     // chicken's energy is far beyond a few strokes; the cannon and the Delavant have no row in the
     // enemy data table, so the hero's weapons pass them by.
     {"oEnemy_Zidov", Shows::kStands, 60, 1, -1, 24},
-    {"oEnemy_Bari", Shows::kMoves, 60, 2, -1, 8, false},
     {"oEnemy_Cannon", Shows::kStands, 60, 2, -1, 4, false},
     {"oEnemy_Beamos", Shows::kStands, 60, 1, -1, 4, false},
-    {"oEnemy_Bubble", Shows::kMoves, 60, 2, -1, 4, false},
     {"oEnemy_Buzz", Shows::kMoves, 140},
-    {"oEnemy_BuzzBlob", Shows::kMoves, 120, 3, -1, 4, false},
     {"oEnemy_Chicken", Shows::kMoves, 60, 2, -1, 4, false},
     {"oEnemy_Crab", Shows::kMoves, 60},
     {"oEnemy_Delavant", Shows::kStands, 60, 1, -1, 8, false},
     // It closes its eye before the last strikes land (on the full game's first floor the hero's
     // strikes reach it later than on a floor of its own): it wakes and is hurt, not killed here.
-    {"oEnemy_Eyegore", Shows::kStands, 60, 1, -1, 16, false},
     {"oEnemy_Geldman", Shows::kStands, 60, 1, -1, 8, false},
     // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit
     // only by a stronger sword than the first one, so it fires and stays. The worm never stops
@@ -118,15 +122,31 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Poe", Shows::kMoves, 60, 2, -1, 4, false},
     {"oEnemy_Popo", Shows::kMoves, 260},
     {"oEnemy_Rat", Shows::kMoves, 200},
+    {"oEnemy_Goriya", Shows::kMoves, 140, 1, -1, 16},
+    {"oEnemy_HardhatBeetle", Shows::kMoves, 60, 1, -1, 16},
+    {"oEnemy_Kodongo", Shows::kMoves, 140, 1, -1, 16},
+    {"oEnemy_Zarav", Shows::kMoves, 60, 1, -1, 24},
+    {"oEnemy_Guru_Bar", Shows::kStands, 60, 1, -1, 4, false},
+    {"oEnemy_Guru", Shows::kStands, 60, 1, -1, 4, false},
+    {"oEnemy_Kyameron_Emitter", Shows::kEnters, 300, 1, 5, 4, false},
+    {"oEnemy_Kyameron_Moving", Shows::kMoves, 60, 2, -1, 4, false},
+    {.species = "oEnemy_Bari", .shows = Shows::kMoves, .by = 60, .strikes = 8, .killed = false, .sword = 3},
+    {.species = "oEnemy_Bubble", .shows = Shows::kMoves, .by = 60, .strikes = 8, .killed = false, .sword = 4},
+    {.species = "oEnemy_BuzzBlob", .shows = Shows::kMoves, .by = 120, .count = 3, .strikes = 16, .sword = 3},
+    {.species = "oEnemy_Eyegore", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 16, .killed = false, .side = 3},
+    {.species = "oEnemy_Helmasaur", .shows = Shows::kMoves, .by = 140, .count = 1, .strikes = 24, .side = 0},
 };
 
 constexpr int kStrikeEvery = 24;
 
 std::string RunProbe(const std::string& game, const fs::path& folder, const std::string& species, int count,
-                     int frames, const std::vector<int>& strikes, std::string* error) {
+                     int frames, const std::vector<int>& strikes, std::string* error, int side = -1,
+                     int sword = -1) {
   std::vector<std::vector<int>> held(size_t(frames) + 1);
   std::vector<std::string> args = {"-game", game, "-seed", "1", "-level", "1", "-walk", std::to_string(frames),
                                    "-species", species, "-count", std::to_string(count)};
+  if (side >= 0) args.insert(args.end(), {"-side", std::to_string(side)});
+  if (sword >= 0) args.insert(args.end(), {"-sword", std::to_string(sword)});
   for (int at : strikes) {
     args.push_back("-strike");
     args.push_back(std::to_string(at));
@@ -216,7 +236,7 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
     for (int s = 0; s < c.strikes; ++s) strikes.push_back(c.by + 10 + s * kStrikeEvery);
     const int last = strikes.back() + 60;
     std::string error;
-    const std::string out = RunProbe(game_, folder_, c.species, c.count, last, strikes, &error);
+    const std::string out = RunProbe(game_, folder_, c.species, c.count, last, strikes, &error, c.side, c.sword);
     ASSERT_TRUE(error.empty()) << error << "\n" << out;
     EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
     EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
@@ -247,6 +267,15 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
     }
     EXPECT_TRUE(shown) << "by frame " << c.by << "\n" << out;
 
+    if (c.spared == Spared::kUnhurt) {
+      // Struck, and none the worse for it.
+      for (int k = 0; k < c.count; ++k) {
+        const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
+        ASSERT_EQ(frames.count(last), 1u) << k << "\n" << out;
+        EXPECT_EQ(frames.at(last).at("energy"), frames.at(kPlaced).at("energy")) << k << "\n" << out;
+      }
+      EXPECT_NE(out.find("probe species strike at "), std::string::npos) << out;
+    }
     // The kill: every instance is destroyed, and a drop lies on the floor by then.
     if (!c.killed) return;
     const std::vector<std::string> gone = test::OutputLines(out, "probe species ");
