@@ -48,6 +48,7 @@ enum class Shows {
 enum class Spared {
   kNotChecked,
   kUnhurt,  // every instance keeps its energy and stays
+  kEnters,  // every instance is in the row's `after` state at the end, and stays
 };
 
 struct SpeciesCase {
@@ -61,13 +62,16 @@ struct SpeciesCase {
   int side = -1;   // the side the hero strikes from first (the probe's -side), or the probe's order
   int sword = -1;  // the hero's sword level (the probe's -sword), or the save's own
   Spared spared = Spared::kNotChecked;  // what a row that is not killed shows instead
+  int after = -1;     // Spared::kEnters: the state number
+  bool drop = true;   // a killed instance leaves its drop
 };
 
 // The rows: one per species. The kill begins after `by`.
 const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Gibdo", Shows::kMoves, 50, 1},
-    // On the full game's first floor it meets the strikes facing the hero, and its mask turns each
-    // into a push-back: it charges, and is not killed here.
+    // It stands first, a while. Its mask turns a blow from in front into a push-back: the hero
+    // strikes from behind it or beside it.
+    {.species = "oEnemy_Helmasaur", .shows = Shows::kMoves, .by = 140, .count = 1, .strikes = 24, .side = 0},
     {"oEnemy_Hoarder", Shows::kMoves, 60},
     {"oEnemy_Hover", Shows::kEnters, 150, 2, 3},  // its dash; off the water it stays where it is
     {"oEnemy_Keese", Shows::kEnters, 60, 2, 2},   // it rests until the hero comes near
@@ -92,22 +96,30 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Soldier_Slasher", Shows::kMoves, 60, 2, -1, 4, false},
     // From the Zidov to the Geldman. The statues and burrowers stand until the hero is put beside
     // one for the strikes, which wakes it or makes it rise; the sword kills them only once they are
-    // up (the Zidov and the Eyegore, tough, take one alone). Not killed here: the Geldman, hurt only
-    // while it walks, which ends at the first wall; the laser-eye statue takes no harm
-    // from any weapon, the Bubble none from a sword below level 4; the Bari, once charged, and the
-    // Buzz blob answer a sword below level 3 with their shock, which each strike renews; the
-    // chicken's energy is far beyond a few strokes; the cannon and the Delavant have no row in the
-    // enemy data table, so the hero's weapons pass them by.
+    // up (the Zidov and the Eyegore, tough, take one alone). The Bubble is hurt only by a sword of
+    // level 4 or more, the Bari (once charged) and the Buzz blob by one of level 3 or more: a
+    // weaker one only renews their shock. The Eyegore is struck from its left, the Geldman from
+    // above it, away from the wall below them, where it would sink at once.
     {"oEnemy_Zidov", Shows::kStands, 60, 1, -1, 24},
-    {"oEnemy_Cannon", Shows::kStands, 60, 2, -1, 4, false},
-    {"oEnemy_Beamos", Shows::kStands, 60, 1, -1, 4, false},
+    {.species = "oEnemy_Bari", .shows = Shows::kMoves, .by = 60, .strikes = 8, .sword = 3},
+    // No row of the enemy data table names the cannon or the Delavant: the hero's weapons pass
+    // them by.
+    {.species = "oEnemy_Cannon", .shows = Shows::kStands, .by = 60, .strikes = 4, .killed = false,
+     .spared = Spared::kUnhurt},
+    // The laser-eye statue takes no harm from a sword.
+    {.species = "oEnemy_Beamos", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
+     .spared = Spared::kUnhurt},
+    {.species = "oEnemy_Bubble", .shows = Shows::kMoves, .by = 60, .strikes = 8, .sword = 4},
     {"oEnemy_Buzz", Shows::kMoves, 140},
-    {"oEnemy_Chicken", Shows::kMoves, 60, 2, -1, 4, false},
+    {.species = "oEnemy_BuzzBlob", .shows = Shows::kMoves, .by = 120, .count = 3, .strikes = 16, .sword = 3},
+    // Its energy is far beyond any number of strokes: struck, it takes fright and runs.
+    {.species = "oEnemy_Chicken", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
+     .spared = Spared::kEnters, .after = 4},
     {"oEnemy_Crab", Shows::kMoves, 60},
-    {"oEnemy_Delavant", Shows::kStands, 60, 1, -1, 8, false},
-    // It closes its eye before the last strikes land (on the full game's first floor the hero's
-    // strikes reach it later than on a floor of its own): it wakes and is hurt, not killed here.
-    {"oEnemy_Geldman", Shows::kStands, 60, 1, -1, 8, false},
+    {.species = "oEnemy_Delavant", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 8, .killed = false,
+     .spared = Spared::kUnhurt},
+    {.species = "oEnemy_Eyegore", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 16, .side = 3},
+    {.species = "oEnemy_Geldman", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 24, .side = 1},
     // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit
     // only by a stronger sword than the first one, so it fires and stays. The worm never stops
     // crawling: one of it, with more strikes. The Poe drifts on through walls and away from a
@@ -122,19 +134,20 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Poe", Shows::kMoves, 60, 2, -1, 4, false},
     {"oEnemy_Popo", Shows::kMoves, 260},
     {"oEnemy_Rat", Shows::kMoves, 200},
-    {"oEnemy_Goriya", Shows::kMoves, 140, 1, -1, 16},
-    {"oEnemy_HardhatBeetle", Shows::kMoves, 60, 1, -1, 16},
-    {"oEnemy_Kodongo", Shows::kMoves, 140, 1, -1, 16},
+    // From the Goriya to the Kyameron. The guru bar's gurus and the Kyameron's emitter take no harm
+    // from a sword, nor does the bar, which is no more than a block; a moving Kyameron bursts when
+    // struck, which leaves nothing behind.
+    {"oEnemy_Goriya", Shows::kMoves, 140, 1},
+    {"oEnemy_HardhatBeetle", Shows::kMoves, 60, 1},
+    {"oEnemy_Kodongo", Shows::kMoves, 140, 1},
     {"oEnemy_Zarav", Shows::kMoves, 60, 1, -1, 24},
-    {"oEnemy_Guru_Bar", Shows::kStands, 60, 1, -1, 4, false},
-    {"oEnemy_Guru", Shows::kStands, 60, 1, -1, 4, false},
-    {"oEnemy_Kyameron_Emitter", Shows::kEnters, 300, 1, 5, 4, false},
-    {"oEnemy_Kyameron_Moving", Shows::kMoves, 60, 2, -1, 4, false},
-    {.species = "oEnemy_Bari", .shows = Shows::kMoves, .by = 60, .strikes = 8, .killed = false, .sword = 3},
-    {.species = "oEnemy_Bubble", .shows = Shows::kMoves, .by = 60, .strikes = 8, .killed = false, .sword = 4},
-    {.species = "oEnemy_BuzzBlob", .shows = Shows::kMoves, .by = 120, .count = 3, .strikes = 16, .sword = 3},
-    {.species = "oEnemy_Eyegore", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 16, .killed = false, .side = 3},
-    {.species = "oEnemy_Helmasaur", .shows = Shows::kMoves, .by = 140, .count = 1, .strikes = 24, .side = 0},
+    {.species = "oEnemy_Guru_Bar", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
+     .spared = Spared::kUnhurt},
+    {.species = "oEnemy_Guru", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
+     .spared = Spared::kUnhurt},
+    {.species = "oEnemy_Kyameron_Emitter", .shows = Shows::kEnters, .by = 300, .count = 1, .state = 5,
+     .strikes = 4, .killed = false, .spared = Spared::kUnhurt},  // it wakes and leaps
+    {.species = "oEnemy_Kyameron_Moving", .shows = Shows::kMoves, .by = 60, .strikes = 4, .drop = false},
 };
 
 constexpr int kStrikeEvery = 24;
@@ -276,6 +289,13 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
       }
       EXPECT_NE(out.find("probe species strike at "), std::string::npos) << out;
     }
+    if (c.spared == Spared::kEnters) {
+      for (int k = 0; k < c.count; ++k) {
+        const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
+        ASSERT_EQ(frames.count(last), 1u) << k << "\n" << out;
+        EXPECT_EQ(frames.at(last).at("state"), std::to_string(c.after)) << k << "\n" << out;
+      }
+    }
     // The kill: every instance is destroyed, and a drop lies on the floor by then.
     if (!c.killed) return;
     const std::vector<std::string> gone = test::OutputLines(out, "probe species ");
@@ -285,7 +305,11 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
     EXPECT_EQ(destroyed, c.count) << out;
     EXPECT_EQ(whole.at(last).at("alive"), "0") << out;
     const int dropped = test::FirstFrame(whole, c.by, [](const Fields& f) { return f.at("drops") != "0"; });
-    EXPECT_GT(dropped, c.by) << out;
+    if (c.drop) {
+      EXPECT_GT(dropped, c.by) << out;
+    } else {
+      EXPECT_LT(dropped, 0) << out;
+    }
   }
 }
 
