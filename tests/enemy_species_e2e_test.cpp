@@ -139,7 +139,7 @@ const std::vector<SpeciesCase> kSpecies = {
     // struck, which leaves nothing behind.
     {"oEnemy_Goriya", Shows::kMoves, 140, 1},
     {"oEnemy_HardhatBeetle", Shows::kMoves, 60, 1},
-    {"oEnemy_Kodongo", Shows::kMoves, 140, 1},
+    {"oEnemy_Kodongo", Shows::kFires, 280, 1},  // walks 90 to 200 steps, stands 30, breathes fire
     {"oEnemy_Zarav", Shows::kMoves, 60, 1, -1, 24},
     {.species = "oEnemy_Guru_Bar", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
      .spared = Spared::kUnhurt},
