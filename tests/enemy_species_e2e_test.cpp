@@ -7,7 +7,10 @@
 // - The probe itself: the instances stand where it placed them, apart, on the hero's floor level,
 //   and a name that is no object is said so.
 // - Each species of the table: no script error in the whole run, the behaviour of its row within
-//   its frames, and the sword's hits kill every instance, each leaving its drop.
+//   its frames, and the sword's hits kill every instance, each leaving its drop; a row may have
+//   the hero strike from one side first or with a stronger sword. Of a species the sword cannot
+//   kill, its row shows what the strikes leave instead: its energy untouched, or the state they
+//   put it in.
 // A species is one row of kSpecies below.
 
 #include <gtest/gtest.h>
@@ -92,8 +95,10 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Soldier_Advanced", Shows::kEnters, 120, 3, 4, 24},
     {"oEnemy_Soldier_Mace", Shows::kEnters, 200, 1, 7},
     // Its body's pictures in the data file share their numbers with the maze cabinet's small
-    // pictures, so the sword finds only its blade: it runs at the hero, and is not killed here.
-    {"oEnemy_Soldier_Slasher", Shows::kMoves, 60, 2, -1, 4, false},
+    // pictures, so the sword finds only its blade, and no row of the enemy data table names it:
+    // it runs at the hero, and the strikes leave it unhurt.
+    {.species = "oEnemy_Soldier_Slasher", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
+     .spared = Spared::kUnhurt},
     // From the Zidov to the Geldman. The statues and burrowers stand until the hero is put beside
     // one for the strikes, which wakes it or makes it rise; the sword kills them only once they are
     // up (the Zidov and the Eyegore, tough, take one alone). The Bubble is hurt only by a sword of
