@@ -7,10 +7,9 @@
 // - The probe itself: the instances stand where it placed them, apart, on the hero's floor level,
 //   and a name that is no object is said so.
 // - Each species of the table: no script error in the whole run, the behaviour of its row within
-//   its frames, and the sword's hits kill every instance, each leaving its drop; a row may have
-//   the hero strike from one side first or with a stronger sword. Of a species the sword cannot
-//   kill, its row shows what the strikes leave instead: its energy untouched, or the state they
-//   put it in.
+//   its frames, and the sword's hits kill every instance, each leaving its drop (or, where the
+//   sword cannot hurt it, leave every instance with its energy, or in the state they put it in).
+//   A row may have the hero strike from one side first, or with a stronger sword.
 // A species is one row of kSpecies below.
 
 #include <gtest/gtest.h>
@@ -47,13 +46,6 @@ enum class Shows {
   kStands,  // every instance keeps the place it was set at
 };
 
-// What the strikes leave of a species the sword cannot kill.
-enum class Spared {
-  kNotChecked,
-  kUnhurt,  // every instance keeps its energy and stays
-  kEnters,  // every instance is in the row's `after` state at the end, and stays
-};
-
 struct SpeciesCase {
   const char* species;
   Shows shows;
@@ -62,11 +54,11 @@ struct SpeciesCase {
   int state = -1;  // kEnters: the state number
   int strikes = 16;  // sword strikes once it has shown it, one every kStrikeEvery frames
   bool killed = true;  // the strikes kill every instance
-  int side = -1;   // the side the hero strikes from first (the probe's -side), or the probe's order
-  int sword = -1;  // the hero's sword level (the probe's -sword), or the save's own
-  Spared spared = Spared::kNotChecked;  // what a row that is not killed shows instead
-  int after = -1;     // Spared::kEnters: the state number
-  bool drop = true;   // a killed instance leaves its drop
+  bool unhurt = false;  // not killed: the hero is put beside it, and every instance keeps its energy
+  int after = -1;   // not killed: the state every instance is in at the end, or none checked
+  int side = -1;    // the side the hero strikes from first (the probe's -side), or the probe's order
+  int sword = -1;   // the hero's sword level (the probe's -sword), or the save's own
+  bool drop = true;  // a killed instance leaves its drop
 };
 
 // The rows: one per species. The kill begins after `by`.
@@ -98,7 +90,7 @@ const std::vector<SpeciesCase> kSpecies = {
     // pictures, so the sword finds only its blade, and no row of the enemy data table names it:
     // it runs at the hero, and the strikes leave it unhurt.
     {.species = "oEnemy_Soldier_Slasher", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
-     .spared = Spared::kUnhurt},
+     .unhurt = true},
     // From the Zidov to the Geldman. The statues and burrowers stand until the hero is put beside
     // one for the strikes, which wakes it or makes it rise; the sword kills them only once they are
     // up (the Zidov and the Eyegore, tough, take one alone). The Bubble is hurt only by a sword of
@@ -110,19 +102,19 @@ const std::vector<SpeciesCase> kSpecies = {
     // No row of the enemy data table names the cannon or the Delavant: the hero's weapons pass
     // them by.
     {.species = "oEnemy_Cannon", .shows = Shows::kStands, .by = 60, .strikes = 4, .killed = false,
-     .spared = Spared::kUnhurt},
+     .unhurt = true},
     // The laser-eye statue takes no harm from a sword.
     {.species = "oEnemy_Beamos", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
-     .spared = Spared::kUnhurt},
+     .unhurt = true},
     {.species = "oEnemy_Bubble", .shows = Shows::kMoves, .by = 60, .strikes = 8, .sword = 4},
     {"oEnemy_Buzz", Shows::kMoves, 140},
     {.species = "oEnemy_BuzzBlob", .shows = Shows::kMoves, .by = 120, .count = 3, .strikes = 16, .sword = 3},
     // Its energy is far beyond any number of strokes: struck, it takes fright and runs.
     {.species = "oEnemy_Chicken", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
-     .spared = Spared::kEnters, .after = 4},
+     .after = 4},
     {"oEnemy_Crab", Shows::kMoves, 60},
     {.species = "oEnemy_Delavant", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 8, .killed = false,
-     .spared = Spared::kUnhurt},
+     .unhurt = true},
     {.species = "oEnemy_Eyegore", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 16, .side = 3},
     {.species = "oEnemy_Geldman", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 24, .side = 1},
     // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit
@@ -147,11 +139,11 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Kodongo", Shows::kFires, 280, 1},  // walks 90 to 200 steps, stands 30, breathes fire
     {"oEnemy_Zarav", Shows::kMoves, 60, 1, -1, 24},
     {.species = "oEnemy_Guru_Bar", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
-     .spared = Spared::kUnhurt},
+     .unhurt = true},
     {.species = "oEnemy_Guru", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
-     .spared = Spared::kUnhurt},
+     .unhurt = true},
     {.species = "oEnemy_Kyameron_Emitter", .shows = Shows::kEnters, .by = 300, .count = 1, .state = 5,
-     .strikes = 4, .killed = false, .spared = Spared::kUnhurt},  // it wakes and leaps
+     .strikes = 4, .killed = false, .unhurt = true},  // it wakes and leaps
     {.species = "oEnemy_Kyameron_Moving", .shows = Shows::kMoves, .by = 60, .strikes = 4, .drop = false},
 };
 
@@ -285,22 +277,26 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
     }
     EXPECT_TRUE(shown) << "by frame " << c.by << "\n" << out;
 
-    if (c.spared == Spared::kUnhurt) {
-      // Struck, and none the worse for it.
+    // Unhurt: the hero was put beside it, and at the end every instance is there with the energy it
+    // had before the first strike.
+    if (c.unhurt) {
+      EXPECT_NE(out.find("probe species strike at "), std::string::npos) << out;
       for (int k = 0; k < c.count; ++k) {
         const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
+        ASSERT_EQ(frames.count(strikes.front()), 1u) << k << "\n" << out;
         ASSERT_EQ(frames.count(last), 1u) << k << "\n" << out;
-        EXPECT_EQ(frames.at(last).at("energy"), frames.at(kPlaced).at("energy")) << k << "\n" << out;
+        EXPECT_EQ(frames.at(last).at("energy"), frames.at(strikes.front()).at("energy")) << k << "\n" << out;
       }
-      EXPECT_NE(out.find("probe species strike at "), std::string::npos) << out;
     }
-    if (c.spared == Spared::kEnters) {
+    // What the strikes put it in, where they cannot kill it.
+    if (c.after >= 0) {
       for (int k = 0; k < c.count; ++k) {
         const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
         ASSERT_EQ(frames.count(last), 1u) << k << "\n" << out;
         EXPECT_EQ(frames.at(last).at("state"), std::to_string(c.after)) << k << "\n" << out;
       }
     }
+
     // The kill: every instance is destroyed, and a drop lies on the floor by then.
     if (!c.killed) return;
     const std::vector<std::string> gone = test::OutputLines(out, "probe species ");

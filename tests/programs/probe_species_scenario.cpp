@@ -17,10 +17,10 @@
 //   below, 3 left, 4 right, 0 behind it (the side away from its `Dir`, then beside it, in front
 //   of it last).
 // - Every frame, one line per instance still there ("probe species K frame F state= x= y=
-//   facing= energy= id="), one line for the whole ("probe species frame F alive= shots= drops=
-//   hero= herox= heroy= health=", shots counting `oProjectile` and its children, drops the
-//   instances of the held item's object), and once, when an instance is gone, "probe species K
-//   destroyed at frame F x= y= drops=".
+//   facing= energy= id=", none for what the object lacks), one line for the whole ("probe
+//   species frame F alive= shots= drops= hero= herox= heroy= health=", shots counting
+//   `oProjectile` and its children, drops the instances of the held item's object), and once,
+//   when an instance is gone, "probe species K destroyed at frame F x= y= drops=".
 
 #include <algorithm>
 #include <cmath>
@@ -243,7 +243,7 @@ void Frame(RoutineFrame& f, int frame) {
     p.lastY = f.Member(p.inst, y).Get();
     // An object that runs none of the enemy parent's events (the guru bar) has no facing or energy.
     auto Read = [&](const char* name, auto& var) {
-      if (!f.Call(variable_instance_exists, p.inst, name).Truthy()) return std::string("undefined");
+      if (!f.Call(variable_instance_exists, p.inst, name).Truthy()) return std::string("none");
       return Num(f.Member(p.inst, var));
     };
     Say("probe species " + std::to_string(k) + " frame " + std::to_string(frame) + " state=" +
