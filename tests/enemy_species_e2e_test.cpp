@@ -7,7 +7,9 @@
 // - The probe itself: the instances stand where it placed them, apart, on the hero's floor level,
 //   and a name that is no object is said so.
 // - Each species of the table: no script error in the whole run, the behaviour of its row within
-//   its frames, and the sword's hits kill every instance, each leaving its drop.
+//   its frames, and the sword's hits kill every instance, each leaving its drop (or, where the
+//   sword cannot hurt it, leave every instance with its energy, or in the state they put it in).
+//   A row may have the hero strike from one side first, or with a stronger sword.
 // A species is one row of kSpecies below.
 
 #include <gtest/gtest.h>
@@ -52,14 +54,19 @@ struct SpeciesCase {
   int state = -1;  // kEnters: the state number
   int strikes = 16;  // sword strikes once it has shown it, one every kStrikeEvery frames
   bool killed = true;  // the strikes kill every instance
+  bool unhurt = false;  // not killed: the hero is put beside it, and every instance keeps its energy
+  int after = -1;   // not killed: the state every instance is in at the end, or none checked
+  int side = -1;    // the side the hero strikes from first (the probe's -side), or the probe's order
+  int sword = -1;   // the hero's sword level (the probe's -sword), or the save's own
+  bool drop = true;  // a killed instance leaves its drop
 };
 
 // The rows: one per species. The kill begins after `by`.
 const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Gibdo", Shows::kMoves, 50, 1},
-    // On the full game's first floor it meets the strikes facing the hero, and its mask turns each
-    // into a push-back: it charges, and is not killed here.
-    {"oEnemy_Helmasaur", Shows::kMoves, 140, 1, -1, 16, false},  // it stands first, a while
+    // It stands first, a while. Its mask turns a blow from in front into a push-back: the hero
+    // strikes from behind it or beside it.
+    {.species = "oEnemy_Helmasaur", .shows = Shows::kMoves, .by = 140, .count = 1, .strikes = 24, .side = 0},
     {"oEnemy_Hoarder", Shows::kMoves, 60},
     {"oEnemy_Hover", Shows::kEnters, 150, 2, 3},  // its dash; off the water it stays where it is
     {"oEnemy_Keese", Shows::kEnters, 60, 2, 2},   // it rests until the hero comes near
@@ -80,30 +87,36 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Soldier_Advanced", Shows::kEnters, 120, 3, 4, 24},
     {"oEnemy_Soldier_Mace", Shows::kEnters, 200, 1, 7},
     // Its body's pictures in the data file share their numbers with the maze cabinet's small
-    // pictures, so the sword finds only its blade: it runs at the hero, and is not killed here.
-    {"oEnemy_Soldier_Slasher", Shows::kMoves, 60, 2, -1, 4, false},
+    // pictures, so the sword finds only its blade, and no row of the enemy data table names it:
+    // it runs at the hero, and the strikes leave it unhurt.
+    {.species = "oEnemy_Soldier_Slasher", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
+     .unhurt = true},
     // From the Zidov to the Geldman. The statues and burrowers stand until the hero is put beside
     // one for the strikes, which wakes it or makes it rise; the sword kills them only once they are
-    // up (the Zidov and the Eyegore, tough, take one alone). Not killed here: the Geldman, hurt only
-    // while it walks, which ends at the first wall; the laser-eye statue takes no harm
-    // from any weapon, the Bubble none from a sword below level 4; the Bari, once charged, and the
-    // Buzz blob answer a sword below level 3 with their shock, which each strike renews; the
-    // chicken's energy is far beyond a few strokes; the cannon and the Delavant have no row in the
-    // enemy data table, so the hero's weapons pass them by.
+    // up (the Zidov and the Eyegore, tough, take one alone). The Bubble is hurt only by a sword of
+    // level 4 or more, the Bari (once charged) and the Buzz blob by one of level 3 or more: a
+    // weaker one only renews their shock. The Eyegore is struck from its left, the Geldman from
+    // above it, away from the wall below them, where it would sink at once.
     {"oEnemy_Zidov", Shows::kStands, 60, 1, -1, 24},
-    {"oEnemy_Bari", Shows::kMoves, 60, 2, -1, 8, false},
-    {"oEnemy_Cannon", Shows::kStands, 60, 2, -1, 4, false},
-    {"oEnemy_Beamos", Shows::kStands, 60, 1, -1, 4, false},
-    {"oEnemy_Bubble", Shows::kMoves, 60, 2, -1, 4, false},
+    {.species = "oEnemy_Bari", .shows = Shows::kMoves, .by = 60, .strikes = 8, .sword = 3},
+    // No row of the enemy data table names the cannon or the Delavant: the hero's weapons pass
+    // them by.
+    {.species = "oEnemy_Cannon", .shows = Shows::kStands, .by = 60, .strikes = 4, .killed = false,
+     .unhurt = true},
+    // The laser-eye statue takes no harm from a sword.
+    {.species = "oEnemy_Beamos", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
+     .unhurt = true},
+    {.species = "oEnemy_Bubble", .shows = Shows::kMoves, .by = 60, .strikes = 8, .sword = 4},
     {"oEnemy_Buzz", Shows::kMoves, 140},
-    {"oEnemy_BuzzBlob", Shows::kMoves, 120, 3, -1, 4, false},
-    {"oEnemy_Chicken", Shows::kMoves, 60, 2, -1, 4, false},
+    {.species = "oEnemy_BuzzBlob", .shows = Shows::kMoves, .by = 120, .count = 3, .strikes = 16, .sword = 3},
+    // Its energy is far beyond any number of strokes: struck, it takes fright and runs.
+    {.species = "oEnemy_Chicken", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
+     .after = 4},
     {"oEnemy_Crab", Shows::kMoves, 60},
-    {"oEnemy_Delavant", Shows::kStands, 60, 1, -1, 8, false},
-    // It closes its eye before the last strikes land (on the full game's first floor the hero's
-    // strikes reach it later than on a floor of its own): it wakes and is hurt, not killed here.
-    {"oEnemy_Eyegore", Shows::kStands, 60, 1, -1, 16, false},
-    {"oEnemy_Geldman", Shows::kStands, 60, 1, -1, 8, false},
+    {.species = "oEnemy_Delavant", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 8, .killed = false,
+     .unhurt = true},
+    {.species = "oEnemy_Eyegore", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 16, .side = 3},
+    {.species = "oEnemy_Geldman", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 24, .side = 1},
     // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit
     // only by a stronger sword than the first one, so it fires and stays. The worm never stops
     // crawling: one of it, with more strikes. The Poe drifts on through walls and away from a
@@ -118,15 +131,32 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Poe", Shows::kMoves, 60, 2, -1, 4, false},
     {"oEnemy_Popo", Shows::kMoves, 260},
     {"oEnemy_Rat", Shows::kMoves, 200},
+    // From the Goriya to the Kyameron. The guru bar's gurus and the Kyameron's emitter take no harm
+    // from a sword, nor does the bar, which is no more than a block; a moving Kyameron bursts when
+    // struck, which leaves nothing behind.
+    {"oEnemy_Goriya", Shows::kMoves, 140, 1},
+    {"oEnemy_HardhatBeetle", Shows::kMoves, 60, 1},
+    {"oEnemy_Kodongo", Shows::kFires, 280, 1},  // walks 90 to 200 steps, stands 30, breathes fire
+    {"oEnemy_Zarav", Shows::kMoves, 60, 1, -1, 24},
+    {.species = "oEnemy_Guru_Bar", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
+     .unhurt = true},
+    {.species = "oEnemy_Guru", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
+     .unhurt = true},
+    {.species = "oEnemy_Kyameron_Emitter", .shows = Shows::kEnters, .by = 300, .count = 1, .state = 5,
+     .strikes = 4, .killed = false, .unhurt = true},  // it wakes and leaps
+    {.species = "oEnemy_Kyameron_Moving", .shows = Shows::kMoves, .by = 60, .strikes = 4, .drop = false},
 };
 
 constexpr int kStrikeEvery = 24;
 
 std::string RunProbe(const std::string& game, const fs::path& folder, const std::string& species, int count,
-                     int frames, const std::vector<int>& strikes, std::string* error) {
+                     int frames, const std::vector<int>& strikes, std::string* error, int side = -1,
+                     int sword = -1) {
   std::vector<std::vector<int>> held(size_t(frames) + 1);
   std::vector<std::string> args = {"-game", game, "-seed", "1", "-level", "1", "-walk", std::to_string(frames),
                                    "-species", species, "-count", std::to_string(count)};
+  if (side >= 0) args.insert(args.end(), {"-side", std::to_string(side)});
+  if (sword >= 0) args.insert(args.end(), {"-sword", std::to_string(sword)});
   for (int at : strikes) {
     args.push_back("-strike");
     args.push_back(std::to_string(at));
@@ -216,7 +246,7 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
     for (int s = 0; s < c.strikes; ++s) strikes.push_back(c.by + 10 + s * kStrikeEvery);
     const int last = strikes.back() + 60;
     std::string error;
-    const std::string out = RunProbe(game_, folder_, c.species, c.count, last, strikes, &error);
+    const std::string out = RunProbe(game_, folder_, c.species, c.count, last, strikes, &error, c.side, c.sword);
     ASSERT_TRUE(error.empty()) << error << "\n" << out;
     EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
     EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
@@ -247,6 +277,26 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
     }
     EXPECT_TRUE(shown) << "by frame " << c.by << "\n" << out;
 
+    // Unhurt: the hero was put beside it, and at the end every instance is there with the energy it
+    // had before the first strike.
+    if (c.unhurt) {
+      EXPECT_NE(out.find("probe species strike at "), std::string::npos) << out;
+      for (int k = 0; k < c.count; ++k) {
+        const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
+        ASSERT_EQ(frames.count(strikes.front()), 1u) << k << "\n" << out;
+        ASSERT_EQ(frames.count(last), 1u) << k << "\n" << out;
+        EXPECT_EQ(frames.at(last).at("energy"), frames.at(strikes.front()).at("energy")) << k << "\n" << out;
+      }
+    }
+    // What the strikes put it in, where they cannot kill it.
+    if (c.after >= 0) {
+      for (int k = 0; k < c.count; ++k) {
+        const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
+        ASSERT_EQ(frames.count(last), 1u) << k << "\n" << out;
+        EXPECT_EQ(frames.at(last).at("state"), std::to_string(c.after)) << k << "\n" << out;
+      }
+    }
+
     // The kill: every instance is destroyed, and a drop lies on the floor by then.
     if (!c.killed) return;
     const std::vector<std::string> gone = test::OutputLines(out, "probe species ");
@@ -256,7 +306,11 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
     EXPECT_EQ(destroyed, c.count) << out;
     EXPECT_EQ(whole.at(last).at("alive"), "0") << out;
     const int dropped = test::FirstFrame(whole, c.by, [](const Fields& f) { return f.at("drops") != "0"; });
-    EXPECT_GT(dropped, c.by) << out;
+    if (c.drop) {
+      EXPECT_GT(dropped, c.by) << out;
+    } else {
+      EXPECT_LT(dropped, 0) << out;
+    }
   }
 }
 

@@ -56,7 +56,8 @@
 // picture at frame F (probe_npcs_scenario.cpp).
 // -species NAME (with -walk) sets a few enemies of the object NAME beside the hero
 // (probe_species_scenario.cpp): -count N of them, -holding C the item class each holds, -strike F
-// puts the hero beside the nearest at frame F (repeatable).
+// puts the hero beside the nearest at frame F (repeatable), -side S on the side S first, -sword L
+// with a sword of level L.
 // -finalboss (with -level 13 and -walk) opens the final gate, fights the final boss with probe-made
 // hits and follows its defeat to the ending and the title (probe_final_boss_scenario.cpp).
 // -passtimes times every call of the special-object pass and prints, after each build, one line
@@ -316,6 +317,8 @@ bool SpeciesProbe_Asked();
 void SpeciesProbe_Count(int n);
 void SpeciesProbe_Holding(int itemClass);
 void SpeciesProbe_Strike(int frame);
+void SpeciesProbe_Side(int side);
+void SpeciesProbe_Sword(int level);
 void SpeciesProbe_Frame(RoutineFrame& f, int frame);
 // The special-object pass timed per room (-passtimes), below.
 extern bool g_passTimes;
@@ -944,6 +947,10 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::SpeciesProbe_Holding(std::atoi(argv[++i]));
     } else if (a == "-strike" && i + 1 < argc) {
       bw::game::dungeon_probe::SpeciesProbe_Strike(std::atoi(argv[++i]));
+    } else if (a == "-side" && i + 1 < argc) {
+      bw::game::dungeon_probe::SpeciesProbe_Side(std::atoi(argv[++i]));
+    } else if (a == "-sword" && i + 1 < argc) {
+      bw::game::dungeon_probe::SpeciesProbe_Sword(std::atoi(argv[++i]));
     } else if (a == "-passtimes") {
       bw::game::dungeon_probe::g_passTimes = true;
     } else if (a == "-populated") {

@@ -1,4 +1,5 @@
-// brasswick_dungeonprobe -species NAME [-count N] [-holding C] [-strike F ...]: a few enemies of one
+// brasswick_dungeonprobe -species NAME [-count N] [-holding C] [-strike F ...] [-side S] [-sword L]:
+// a few enemies of one
 // species in the entrance room of the floor built, beside the hero (-walk), for the species'
 // end-to-end tests. The species is named by its object name and looked up in the data file, so
 // every species runs here without a line of its own.
@@ -6,15 +7,20 @@
 //   created in free floor a little away from him (no instance and no wall there, on his floor
 //   level), each with what the level's enemy placement hands an enemy before its Create event:
 //   `FloorLevel`, `RoomIndex`, `SectionID` and `ItemHolding` (item class C, default the coins, so
-//   that its death shows a drop). It prints "probe species placed K object= at=X,Y" per instance
+//   that its death shows a drop); a guru bar also gets what the floor's placement hands one, its
+//   start `Angle` 0 and `GurusDestroyed` false. With -sword L the hero's sword is of level L from
+//   then on. It prints "probe species placed K object= at=X,Y" per instance
 //   or "probe species no object NAME" / "probe species no free floor for K".
 // - At each frame F given with -strike, the hero is put beside the nearest instance still there,
-//   on the side where the floor is free, facing it: the recorded input then swings the sword.
+//   on the side where the floor is free, facing it: the recorded input then swings the sword. The
+//   sides are tried below, above, right and left of it; -side S tries one first: 1 above, 2
+//   below, 3 left, 4 right, 0 behind it (the side away from its `Dir`, then beside it, in front
+//   of it last).
 // - Every frame, one line per instance still there ("probe species K frame F state= x= y=
-//   facing= energy= id="), one line for the whole ("probe species frame F alive= shots= drops=
-//   hero= herox= heroy= health=", shots counting `oProjectile` and its children, drops the
-//   instances of the held item's object), and once, when an instance is gone, "probe species K
-//   destroyed at frame F x= y= drops=".
+//   facing= energy= id=", none for what the object lacks), one line for the whole ("probe
+//   species frame F alive= shots= drops= hero= herox= heroy= health=", shots counting
+//   `oProjectile` and its children, drops the instances of the held item's object), and once,
+//   when an instance is gone, "probe species K destroyed at frame F x= y= drops=".
 
 #include <algorithm>
 #include <cmath>
@@ -37,6 +43,8 @@ constexpr double kNearest = 40, kFarthest = 96, kPreferred = 56;  // from the he
 constexpr double kApart = 24;  // between two of the instances placed
 constexpr int kHalfBody = 8;  // half the square that must be free where an instance stands
 constexpr int kStrikeGap = 20;  // between the hero and the instance he is put beside
+constexpr int kSwordItem = 44;  // the sword's entry of the inventory's item data
+constexpr int kBehind = 0;      // -side: the side away from the instance's facing
 
 BW_VAR(Level);
 BW_VAR(RoomIndex_Entrance);
@@ -55,6 +63,9 @@ BW_VAR(Energy);
 BW_VAR(Dir);
 BW_VAR(Facing);
 BW_VAR(HitBox);
+BW_VAR(Index);
+BW_VAR(Angle);
+BW_VAR(GurusDestroyed);
 BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
@@ -66,6 +77,7 @@ BW_FUNCTION(instance_number);
 BW_FUNCTION(collision_rectangle);
 BW_FUNCTION(GetFloorLevelID);
 BW_FUNCTION(ObjIndexFromItemClass);
+BW_FUNCTION(variable_instance_exists);
 
 namespace {
 
@@ -73,6 +85,8 @@ std::string g_name;
 int g_count = 1;
 int g_holding = kCoins;
 std::vector<int> g_strikes;
+int g_side = -1;   // -side, or none
+int g_sword = -1;  // -sword, or the save's own
 
 struct Placed {
   Value inst = kNoone;
@@ -133,6 +147,7 @@ void Place(RoutineFrame& f) {
     return;
   }
   const int object = f.Call(asset_get_index, g_name.c_str()).Int();
+  if (g_sword >= 0) f.Member(f.Member(f.Global(Inventory), ItemData)[kSwordItem].Get(), Index) = g_sword;
   const Value entrance = f.Member(f.Global(Level), RoomIndex_Entrance);
   const Value room = f.Member(f.Global(Level), Rooms)[entrance.Int()];
   for (With w(f, asset::oTavin); w.Next();) {
@@ -148,6 +163,10 @@ void Place(RoutineFrame& f) {
       f.Member(init, ItemHolding) = g_holding;
       f.Member(init, RoomIndex) = entrance;
       f.Member(init, SectionID) = 0;
+      if (object == asset::oEnemy_Guru_Bar) {
+        f.Member(init, Angle) = 0;
+        f.Member(init, GurusDestroyed) = false;
+      }
       const char* layer = floor == 1 ? "Objs_Upper" : "Objs_Lower";
       Placed p;
       p.inst = f.Call(instance_create_layer, spots[k].x, spots[k].y, layer, object, init);
@@ -174,11 +193,20 @@ void Strike(RoutineFrame& f) {
     const double ex = f.Member(nearest->inst, x).Real(), ey = f.Member(nearest->inst, y).Real();
     struct Side {
       double dx, dy;
-      int facing;
+      int facing, at;  // the hero's facing; where he stands, as a direction from the instance
     };
+    std::vector<Side> sides = {{0, kStrikeGap, 1, 2}, {0, -kStrikeGap, 2, 1}, {kStrikeGap, 0, 3, 4},
+                               {-kStrikeGap, 0, 4, 3}};
+    if (g_side == kBehind) {
+      // Behind it first, the hero facing as it does; then beside it; in front of it last.
+      const int ahead = f.Member(nearest->inst, Dir).Int();
+      std::stable_partition(sides.begin(), sides.end(), [&](const Side& s) { return s.facing == ahead; });
+      std::stable_partition(sides.begin() + 1, sides.end(), [&](const Side& s) { return s.at != ahead; });
+    } else if (g_side > 0) {
+      std::stable_partition(sides.begin(), sides.end(), [&](const Side& s) { return s.at == g_side; });
+    }
     const Value floor = f.Self(FloorLevel).Get();
-    for (const Side& s : {Side{0, kStrikeGap, 1}, Side{0, -kStrikeGap, 2}, Side{kStrikeGap, 0, 3},
-                          Side{-kStrikeGap, 0, 4}}) {
+    for (const Side& s : sides) {
       if (!FreeFloor(f, ex + s.dx, ey + s.dy, floor, false)) continue;
       f.Self(x) = ex + s.dx;
       f.Self(y) = ey + s.dy;
@@ -213,9 +241,15 @@ void Frame(RoutineFrame& f, int frame) {
     ++alive;
     p.lastX = f.Member(p.inst, x).Get();
     p.lastY = f.Member(p.inst, y).Get();
+    // An object that runs none of the enemy parent's events (the guru bar) has no facing or energy.
+    auto Read = [&](const char* name, auto& var) {
+      if (!f.Call(variable_instance_exists, p.inst, name).Truthy()) return std::string("none");
+      return Num(f.Member(p.inst, var));
+    };
     Say("probe species " + std::to_string(k) + " frame " + std::to_string(frame) + " state=" +
-        Num(f.Member(p.inst, State)) + " x=" + Num(p.lastX) + " y=" + Num(p.lastY) + " facing=" +
-        Num(f.Member(p.inst, Dir)) + " energy=" + Num(f.Member(p.inst, Energy)) + " id=" + Num(p.inst));
+        Read("State", State) + " x=" + Num(p.lastX) + " y=" + Num(p.lastY) + " facing=" +
+        Read("Dir", Dir) + " energy=" + Read("Energy", Energy) +
+        " id=" + Num(p.inst));
   }
   std::string line = "probe species frame " + std::to_string(frame) + " alive=" + std::to_string(alive) +
                      " shots=" + Num(f.Call(instance_number, kProjectile)) + " drops=" + Num(drops);
@@ -239,6 +273,8 @@ bool SpeciesProbe_Asked() { return !probe_species::g_name.empty(); }
 void SpeciesProbe_Count(int n) { probe_species::g_count = n; }
 void SpeciesProbe_Holding(int itemClass) { probe_species::g_holding = itemClass; }
 void SpeciesProbe_Strike(int frame) { probe_species::g_strikes.push_back(frame); }
+void SpeciesProbe_Side(int side) { probe_species::g_side = side; }
+void SpeciesProbe_Sword(int level) { probe_species::g_sword = level; }
 void SpeciesProbe_Frame(RoutineFrame& f, int frame) { probe_species::Frame(f, frame); }
 
 }  // namespace bw::game::dungeon_probe
