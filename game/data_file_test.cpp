@@ -401,4 +401,62 @@ TEST_F(GameDataFile, TheLoneFiguresSitAtTheirSlotsWithThePicturesTheirScriptsUse
   EXPECT_EQ(Sprite_FindByName("sHeartGuy2"), asset::sHeartGuy2);
 }
 
+// The sprites the enemies', the hero's and the Razi's scripts set and draw by number are their own
+// pictures (the mace and slasher soldiers' bodies are soldier figures, not a maze shooter's 4 x 4
+// wall), and the pictures other parts find by name are still found, away from those numbers.
+TEST_F(GameDataFile, TheSpritesScriptsNameByNumberAreTheirOwnPictures) {
+  const struct {
+    int32_t first, last;
+    const char* prefix;
+  } owned[] = {
+      {49, 52, "sEnemy_Wizzrobe_Beam_"}, {78, 80, "sBoss_Dozazid"}, {82, 83, "sTavin_Bow_"},
+      {126, 127, "sEnemy_DelavantDirt_"}, {131, 131, "sShadow"}, {133, 133, "sEnemyPalette_Bari"},
+      {134, 135, "sEnemy_Bari"}, {136, 137, "sEnemy_Beamos_"}, {138, 138, "sEnemyPalette_Beamos"},
+      {141, 144, "sEnemy_Buzz_"}, {145, 145, "sEnemyPalette_BuzzBlob"}, {146, 147, "sEnemy_BuzzBlob"},
+      {151, 152, "sChicken_"}, {154, 155, "sEnemy_Delavant_"}, {156, 156, "sEnemyPalette_Delavant"},
+      {158, 162, "sEnemy_Eyegore_"}, {165, 165, "sEnemy_Poe_"}, {167, 170, "sEnemy_Geldman"},
+      {171, 172, "sEnemy_Gibdo_"}, {173, 173, "sEnemyPalette_Gibdo"}, {174, 175, "sEnemy_Gibdo_"},
+      {176, 178, "sEnemy_Goriya_"}, {179, 179, "sEnemyPalette_Goriya"}, {180, 182, "sEnemy_Goriya_"},
+      {183, 183, "sEnemyPalette_Guru"}, {187, 190, "sEnemy_Helmasaur_"}, {191, 198, "sEnemy_Zarav_"},
+      {200, 201, "sEnemy_Hover_"}, {204, 204, "sEnemyPalette_Kodongo"}, {205, 212, "sEnemy_Kodongo_"},
+      {213, 213, "sEnemy_Kyameron_"}, {215, 215, "sEnemy_Kyameron_"}, {218, 220, "sEnemy_Leever"},
+      {230, 231, "sEnemy_Dozazid_"}, {232, 232, "sEnemy_FootSoldier"}, {233, 233, "sEnemy_Dozazid_"},
+      {235, 241, "sEnemy_Octorok_"}, {242, 248, "sEnemy_Pikit"}, {250, 250, "sEnemy_Poe"},
+      {252, 259, "sEnemy_Rat_"}, {260, 261, "sEnemy_RollingSpike_"}, {262, 262, "sEnemyPalette_Ropa"},
+      {264, 271, "sEnemy_Rope_"}, {272, 277, "sEnemy_Skeleton_"}, {278, 284, "sEnemy_Octorok_"},
+      {285, 285, "sEnemy_SnapDragon_"}, {286, 286, "sEnemyPalette_SnapDragon"},
+      {287, 287, "sEnemy_SnapDragon_"}, {288, 291, "sEnemy_SoldierAdvanced_"},
+      {292, 295, "sEnemy_SoldierHead_"}, {296, 296, "sEnemyPalette_Soldier"},
+      {297, 300, "sEnemy_SoldierSimple_"}, {301, 304, "sEnemy_SoldierMace_"}, {305, 306, "sEnemy_Tektite_"},
+      {308, 315, "sEnemy_Wizzrobe_"}, {316, 322, "sEnemy_Zazak_"}, {323, 325, "sEnemy_Vezud_"},
+      {328, 331, "sEnemy_Vezud_"}, {332, 333, "sEnemy_Zol"}, {342, 342, "sOnFire_"},
+      {494, 494, "sEnemyPalette_Leever"}, {545, 545, "sSorvane_EnergyBall_Palette"}, {651, 651, "sShadow"},
+      {652, 667, "sShield"}, {700, 701, "sSoldierGlove_"}, {706, 706, "sSoldierMace_"},
+      {896, 896, "sRaziSplash_"}, {898, 900, "sNPC_Razi"},
+  };
+  for (const auto& o : owned)
+    for (int32_t s = o.first; s <= o.last; ++s) {
+      ASSERT_NE(Sprite_Get(s), nullptr) << s;
+      EXPECT_EQ(std::string(Sprite_GetName(s)).rfind(o.prefix, 0), 0u) << s << " is " << Sprite_GetName(s);
+    }
+  // A soldier's body is as big as the figure, so the hero's sword meets it where it is drawn.
+  for (int32_t body = 288; body <= 304; ++body) {
+    if (body >= 292 && body <= 296) continue;  // the heads and the palette
+    EXPECT_EQ(Sprite_Get(body)->width, 16) << body;
+    EXPECT_EQ(Sprite_Get(body)->height, 16) << body;
+    EXPECT_EQ(Sprite_Get(body)->frameCount, 4) << body;
+  }
+  // The pictures found by name or by their own constants.
+  for (const char* name : {"sArcadePlayer0", "sArcadePlayerTMNT", "sArcadeScreen0", "sArcade_Screen_Zedazid",
+                           "sPrisoner0", "sPrisoner14", "sShopKeeper0", "sShopKeeper22", "sVillager_King_Down",
+                           "sHeartGuy1", "sZedazid_Wall", "sChessBoard", "sPitfall_Eagle"}) {
+    const int32_t s = Sprite_FindByName(name);
+    EXPECT_GE(s, 0) << name;
+    for (const auto& o : owned) EXPECT_FALSE(s >= o.first && s <= o.last) << name << " sits on " << s;
+  }
+  EXPECT_EQ(Sprite_FindByName("sZedazid_Wall"), asset::sZedazid_Wall);
+  EXPECT_EQ(Sprite_FindByName("sChessBoard"), asset::sChessBoard);
+  EXPECT_EQ(Sprite_FindByName("sArcadePlayer0"), asset::sArcadePlayer0);
+}
+
 }  // namespace bw::game::data_file_test

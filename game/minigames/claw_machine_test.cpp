@@ -336,10 +336,10 @@ TEST_F(ClawMachine, ThePileAndTheClawAreDrawnAsThePlayStands) {
     Event(machine_, 8, 0);
     const std::vector<std::string> sprites = Recorder().Of("draw_sprite");
     ASSERT_FALSE(sprites.empty());
-    EXPECT_EQ(sprites[0], "draw_sprite(659, " + std::to_string(c.pileFrame) + ", 67, 46)") << c.prizes;
+    EXPECT_EQ(sprites[0], "draw_sprite(" + std::to_string(sClawMachine_Pile) + ", " + std::to_string(c.pileFrame) + ", 67, 46)") << c.prizes;
     EXPECT_EQ(sprites.size(), c.ball ? 2u : 1u);
     char claw[96];
-    std::snprintf(claw, sizeof claw, "draw_sprite_stretched(657, 0, 70, 46, 9, %.10g)", 8 + c.clawY);
+    std::snprintf(claw, sizeof claw, "draw_sprite_stretched(%d, 0, 70, 46, 9, %.10g)", int(sClawMachine_Claw), 8 + c.clawY);
     EXPECT_EQ(Recorder().Of("draw_sprite_stretched"), std::vector<std::string>{claw});
     EXPECT_EQ(Recorder().Of("draw_self").size(), 1u);
   }

@@ -34,8 +34,9 @@ class SingingFrogs : public test::MinigameWorld {
     Recorder().calls.clear();
     Event(frogs_, 8, 0);
     std::vector<std::string> frames;
+    const std::string head = "draw_sprite(" + std::to_string(sSimonFrogs_Frog) + ", ";
     for (const std::string& c : Recorder().Of("draw_sprite"))
-      if (c.rfind("draw_sprite(661, ", 0) == 0) frames.push_back(c.substr(17, c.find(',', 17) - 17));
+      if (c.rfind(head, 0) == 0) frames.push_back(c.substr(head.size(), c.find(',', head.size()) - head.size()));
     return frames;
   }
 
