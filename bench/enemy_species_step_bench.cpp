@@ -12,8 +12,8 @@
 // same binary. A species whose Create or Step stops with a script error is left out and named in
 // "<name>_error". A species with a Begin or End Step of its own runs those too, in the runner's
 // order, as each does every frame; no alarm runs, so each keeps the state its Create gave it (the
-// wall hand is put past its spawn wait and fade-in, chasing). BW_SPECIES_ONLY=<part of a name>
-// makes only the matching species beside the two peers, for a profiler's run on one of them.
+// wall hand is put past its spawn wait and fade-in, chasing). BW_SPECIES_ONLY=<parts of names,
+// by commas> makes only the matching species beside the two peers, for a profiler's run on them.
 
 #include <benchmark/benchmark.h>
 
@@ -290,6 +290,11 @@ class SpeciesRoom {
       enemies_.push_back(e);
     }
     room_.ApplyActivationChanges();
+    if (!enemies_.empty()) {
+      RoutineFrame f(enemies_[0], enemies_[0], "bench");
+      // A species that runs none of the parent's events has no such flag.
+      water_ = f.Call(variable_instance_exists, f.self->id, "CheckForWater").Truthy() && f.Self(CheckForWater).Truthy();
+    }
     Leave();
   }
   ~SpeciesRoom() {
@@ -324,12 +329,7 @@ class SpeciesRoom {
     g_pendingLists.activation.clear();
   }
   // Whether its enemies have the parent test for water under them.
-  bool Water() {
-    if (enemies_.empty()) return false;
-    RoutineFrame f(enemies_[0], enemies_[0], "bench");
-    // A species that runs none of the parent's events has no such flag.
-    return f.Call(variable_instance_exists, f.self->id, "CheckForWater").Truthy() && f.Self(CheckForWater).Truthy();
-  }
+  bool Water() const { return water_; }
   // One frame's steps of the fifty; false when a script error stopped it.
   bool Step() {
     for (int number : steps_)
@@ -371,6 +371,7 @@ class SpeciesRoom {
   std::vector<RoomLayer*> layers_;
   std::vector<CInstance*> enemies_;
   std::vector<int> steps_;
+  bool water_ = false;
   Value waterUpper_, waterLower_, floorUpper_, empty_, level_;
 };
 
@@ -412,10 +413,18 @@ void BM_EnemySpeciesStep(benchmark::State& state) {
     state.SkipWithError("no child of the enemy parent without a Step of its own");
     return;
   }
-  if (const char* only = std::getenv("BW_SPECIES_ONLY"); only != nullptr && *only != 0)
+  if (const char* only = std::getenv("BW_SPECIES_ONLY"); only != nullptr && *only != 0) {
+    const std::string parts = std::string(",") + only + ",";
     species.erase(std::remove_if(species.begin(), species.end(),
-                                 [only](const Species& s) { return s.name.find(only) == std::string::npos; }),
+                                 [&parts](const Species& s) {
+                                   for (size_t at = 0, next; (next = parts.find(',', at + 1)) != std::string::npos;
+                                        at = next)
+                                     if (next > at + 1 && s.name.find(parts.substr(at + 1, next - at - 1)) != std::string::npos)
+                                       return false;
+                                   return true;
+                                 }),
                   species.end());
+  }
   species.insert(species.begin(), Species{plain, "parent_water", nullptr});
   species.insert(species.begin(), Species{plain, "parent", nullptr});
   for (size_t k = 0; k < species.size(); ++k)
