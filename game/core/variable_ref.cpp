@@ -73,12 +73,16 @@ Value VariableRef::GetWhole() const {
     }
   }
   if (scope_ == Scope::Global && depth_ == 0) {
-    // A global holding a number or a truth is the global object's own slot copied out: the value
-    // the full read gives it (a slot not set, or of another kind, takes that read).
+    // A global is the global object's own slot copied out, the value the full read gives it: a
+    // number or a truth, and every other kind but an array (whose whole read stamps it for the
+    // copy-on-write rule) and an accessor (read through its getter). A slot not set, and those,
+    // take that read.
     const VxObjectBase* g = GlobalObject();
     if (g != nullptr && g->slotCount != 0) {
       const RValue* slot = Member_FindOwn(g, name_->Id(), name_->Site());
-      if (slot != nullptr && (slot->Kind() == KIND_REAL || slot->Kind() == KIND_BOOL)) return Value(*slot);
+      if (slot != nullptr && (slot->Kind() == KIND_REAL || slot->Kind() == KIND_BOOL ||
+                              (slot->Kind() != KIND_ARRAY && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot))))
+        return Value(*slot);
     }
   }
   return GetSlow();

@@ -12,12 +12,14 @@
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/instance/target_variable_access.h"
+#include "runner/value/globals.h"
 #include "runner/value/variable_access.h"
 
 namespace bw::game::variable_ref_test {
 
 BW_VAR(hp);
 BW_VAR(RoutineNeverSet);
+BW_VAR(RoutineProbeGlobal);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(id);
@@ -183,6 +185,27 @@ TEST_F(RoutineInstanceVariables, MembersOfATargetReadAsTheRuntimesTargetRead) {
       }
     }
     gone->instanceFlags &= ~INSTANCE_DESTROYED;
+  }
+}
+
+// A global of every kind, written over one of every kind, reads whole as the runtime's read of the
+// global: the same value, kind and flags.
+TEST_F(RoutineInstanceVariables, GlobalsOfEveryKindReadAsTheRuntimesRead) {
+  const Value kinds[] = {Value(2.5),   Value(true), Value(int64_t{7}),       Value("word"),
+                         RoutineFrame::Array({Value(1)}), RoutineFrame::NewStruct(), Value()};
+  for (const Value& before : kinds) {
+    for (const Value& stored : kinds) {
+      SCOPED_TRACE(std::to_string(before.Kind()) + " then " + std::to_string(stored.Kind()));
+      RoutineFrame::Global(RoutineProbeGlobal) = before;
+      RoutineFrame::Global(RoutineProbeGlobal) = stored;
+      Value runtime;
+      RValue_InitUnset(runtime.Raw());
+      ASSERT_EQ(code_test::ReportedError([&] {
+                  GlobalVariable_Get(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+                }),
+                "<none>");
+      ExpectSameValue(RoutineFrame::Global(RoutineProbeGlobal).Get(), runtime);
+    }
   }
 }
 
