@@ -53,13 +53,36 @@ Value MemberRef::ReadWhole(VxObjectBase* object, VariableName& name) {
 
 Value VariableRef::GetWhole() const {
   if (scope_ == Scope::Object && depth_ == 0) return MemberRef::ReadWhole(object_, *name_);
+  if (scope_ == Scope::Target && depth_ == 0) {
+    // A member of an instance named by its id or its object (the hero's position, a linked
+    // instance's state): the instance's slot or getter read as the target read reads it. Anything
+    // else, a value not set or a getter that refuses included, takes the full read and its report.
+    if (CInstance* inst = Variable_TargetInstanceForRead(target_)) {
+      const int32_t id = name_->Id();
+      if (!name_->BoundToBuiltin()) {
+        const RValue* slot = Member_FindOwn(AsObject(inst), id, name_->Site());
+        if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
+      } else if (id < InstanceBuiltinCount) {
+        RValue out;
+        out.flags = 0;
+        RValue_InitUnset(&out);
+        if (BuiltinVariableTable[id].getter(inst, ARRAY_INDEX_NONE, &out) && out.Kind() != KIND_UNSET)
+          return Value::Adopt(out);
+        RValue_ReleaseIfRefNoThrow(&out);
+      }
+    }
+  }
   if (scope_ == Scope::Global && depth_ == 0) {
-    // A global holding a number or a truth is the global object's own slot copied out: the value
-    // the full read gives it (a slot not set, or of another kind, takes that read).
+    // A global is the global object's own slot copied out, the value the full read gives it: a
+    // number or a truth, and every other kind but an array (whose whole read stamps it for the
+    // copy-on-write rule) and an accessor (read through its getter). A slot not set, and those,
+    // take that read.
     const VxObjectBase* g = GlobalObject();
     if (g != nullptr && g->slotCount != 0) {
       const RValue* slot = Member_FindOwn(g, name_->Id(), name_->Site());
-      if (slot != nullptr && (slot->Kind() == KIND_REAL || slot->Kind() == KIND_BOOL)) return Value(*slot);
+      if (slot != nullptr && (slot->Kind() == KIND_REAL || slot->Kind() == KIND_BOOL ||
+                              (slot->Kind() != KIND_ARRAY && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot))))
+        return Value(*slot);
     }
   }
   return GetSlow();

@@ -11,12 +11,15 @@
 #include "game/core/controller_test_world.h"
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/instance/target_variable_access.h"
+#include "runner/value/globals.h"
 #include "runner/value/variable_access.h"
 
 namespace bw::game::variable_ref_test {
 
 BW_VAR(hp);
 BW_VAR(RoutineNeverSet);
+BW_VAR(RoutineProbeGlobal);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(id);
@@ -143,6 +146,66 @@ TEST_F(RoutineInstanceVariables, BuiltinsReadAndWriteAsTheRuntimeDoes) {
     ASSERT_EQ(RuntimeRead(inst, *w.name, &mine), "<none>");
     ASSERT_EQ(RuntimeRead(twin, *w.name, &theirs), "<none>");
     if (w.name != &id) ExpectSameValue(mine, theirs);
+  }
+}
+
+// A member read through a target (an object's first instance, an instance by its id, one destroyed,
+// an object with none, noone) answers as the runtime's checked target read: the same
+// value and kind, or the same report, for members of every kind, one never set and built-ins.
+TEST_F(RoutineInstanceVariables, MembersOfATargetReadAsTheRuntimesTargetRead) {
+  CInstance* first = Spawn(kObject, 10, 20);
+  CInstance* second = Spawn(kObject, 30, 40);
+  CInstance* gone = Spawn(kObject, 50, 60);
+  RoutineFrame f(first, first, "test");
+  const Value targets[] = {Value(kObject),
+                           Value(int64_t{second->id}),
+                           RoutineFrame(second, second, "test").Self(id).Get(),
+                           Value(double(gone->id)),
+                           Value(kObject + 1),
+                           Value(-4)};
+  const Value kinds[] = {Value(2.5), Value(true), Value("word"), RoutineFrame::Array({Value(1)}),
+                         RoutineFrame::NewStruct(), Value()};
+  for (const Value& stored : kinds) {
+    for (CInstance* inst : {first, second, gone}) RoutineFrame(inst, inst, "test").Self(hp) = stored;
+    gone->instanceFlags |= INSTANCE_DESTROYED;
+    for (size_t t = 0; t < std::size(targets); ++t) {
+      for (VariableName* name : {&hp, &RoutineNeverSet, &x, &y, &id, &image_index}) {
+        SCOPED_TRACE("kind " + std::to_string(stored.Kind()) + ", target " + std::to_string(t) + ", " + name->Name());
+        Value inline_, runtime;
+        RValue_InitUnset(runtime.Raw());  // as the routine's own full read starts
+        const std::string inlineError =
+            code_test::ReportedError([&] { inline_ = RoutineFrame::Member(targets[t], *name).Get(); });
+        const std::string runtimeError = code_test::ReportedError([&] {
+          Variable_GetFromTargetChecked(*targets[t].Raw(), name->Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+        });
+        EXPECT_EQ(inlineError, runtimeError);
+        if (inlineError != "<none>") continue;
+        if (runtime.Kind() == KIND_UNSET) EXPECT_EQ(inline_.Kind(), KIND_UNSET);  // never set: nothing to compare
+        else ExpectSameValue(inline_, runtime);
+      }
+    }
+    gone->instanceFlags &= ~INSTANCE_DESTROYED;
+  }
+}
+
+// A global of every kind, written over one of every kind, reads whole as the runtime's read of the
+// global: the same value, kind and flags.
+TEST_F(RoutineInstanceVariables, GlobalsOfEveryKindReadAsTheRuntimesRead) {
+  const Value kinds[] = {Value(2.5),   Value(true), Value(int64_t{7}),       Value("word"),
+                         RoutineFrame::Array({Value(1)}), RoutineFrame::NewStruct(), Value()};
+  for (const Value& before : kinds) {
+    for (const Value& stored : kinds) {
+      SCOPED_TRACE(std::to_string(before.Kind()) + " then " + std::to_string(stored.Kind()));
+      RoutineFrame::Global(RoutineProbeGlobal) = before;
+      RoutineFrame::Global(RoutineProbeGlobal) = stored;
+      Value runtime;
+      RValue_InitUnset(runtime.Raw());
+      ASSERT_EQ(code_test::ReportedError([&] {
+                  GlobalVariable_Get(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+                }),
+                "<none>");
+      ExpectSameValue(RoutineFrame::Global(RoutineProbeGlobal).Get(), runtime);
+    }
   }
 }
 

@@ -161,6 +161,17 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
   return false;
 }
 
+CInstance* Variable_TargetInstanceForRead(const RValue& target) {
+  namespace d = bw::target_variable_access_detail;
+  if (target.Kind() == KIND_OBJECT) return nullptr;
+  const int32_t id = bw::Variable_TargetIdFromValue(target);
+  if (id >= bw::kFirstInstanceId) {
+    CInstance* inst = InstanceIdMap_Find(id);
+    return inst != nullptr && d::IsUsableById(inst) ? inst : nullptr;
+  }
+  return id >= 0 ? d::FirstLiveOfObject(id) : nullptr;
+}
+
 bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
                                         RValue* out, bool byReference, bool grow) {
   CInstance* inst = bw::target_variable_access_detail::FirstLiveOfObject(objectIndex);

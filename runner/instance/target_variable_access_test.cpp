@@ -48,6 +48,24 @@ TEST_F(VariableAccess, BuiltinIdsOfInstancesGoThroughTheGetterAndSetter) {
   EXPECT_EQ(out.real, 12.5);
 }
 
+// The instance a checked read reads: by id while it is not being destroyed, the first of an object
+// or its descendants, and none for an object without instances, noone, global, all or a struct.
+TEST_F(VariableAccess, TheInstanceAReadOfATargetReadsFrom) {
+  RValue self;
+  self.obj = a_;
+  self.flags = 0;
+  self.kind = KIND_OBJECT;
+  const struct {
+    RValue target;
+    CInstance* expected;
+  } cases[] = {{Real(100002), b_}, {Real(3), a_}, {Real(7), b_}, {Real(9), nullptr}, {Real(123456), nullptr},
+               {Real(-4), nullptr}, {Real(-5), nullptr}, {Real(-3), nullptr}, {self, nullptr}};
+  for (const auto& c : cases) EXPECT_EQ(Variable_TargetInstanceForRead(c.target), c.expected) << c.target.real;
+  b_->instanceFlags |= bw::INSTANCE_DESTROYED;
+  EXPECT_EQ(Variable_TargetInstanceForRead(Real(100002)), nullptr) << "being destroyed";
+  b_->instanceFlags &= ~bw::INSTANCE_DESTROYED;
+}
+
 TEST_F(VariableAccess, UserVariablesRoundTripThroughTargetsAndObjects) {
   RValue v = Real(42);
   EXPECT_TRUE(Variable_SetOnTargetId(7, score_, ARRAY_INDEX_NONE, &v));  // object index

@@ -150,10 +150,14 @@ BW_SCRIPT(TemplateCheck) {
     Return(false);
     return;
   }
-  const Value wanted = Arg(3, "");
   const Value r = Member(Global(Level).Get(), Rooms).Get()[room.Int()];
   bool match = Member(r, TemplateClass).Get() == Arg(1) && Member(r, TemplateSubClass).Get() == Arg(2);
-  if (match && wanted != "") match = Member(r, TemplateName).Get() == wanted;
+  // The name is compared only when one is given: a missing or undefined name is "", which matches
+  // every room. Hands and doors ask every step, mostly without one.
+  if (match && ArgCount() > 3 && !Arg(3).IsUndefined()) {
+    const Value wanted = Arg(3);
+    if (wanted != "") match = Member(r, TemplateName).Get() == wanted;
+  }
   Return(match);
 }
 

@@ -372,6 +372,9 @@ TEST_F(TemplatePicking, LookupByNameAndRoomQuestions) {
   EXPECT_TRUE(CallScript("TemplateCheck", {0, 9, 0}).Truthy());
   EXPECT_TRUE(CallScript("TemplateCheck", {0, 9, 0, "Dozazid"}).Truthy());
   EXPECT_FALSE(CallScript("TemplateCheck", {0, 9, 0, "Default"}).Truthy());
+  EXPECT_TRUE(CallScript("TemplateCheck", {0, 9, 0, ""}).Truthy()) << "an empty name matches every room";
+  EXPECT_TRUE(CallScript("TemplateCheck", {0, 9, 0, Value()}).Truthy()) << "an undefined name is the empty one";
+  EXPECT_FALSE(CallScript("TemplateCheck", {2, 9, 0, "Dozazid"}).Truthy());
   EXPECT_FALSE(CallScript("TemplateCheck", {0, 9, 1}).Truthy());
   const struct {
     int room, kind;
