@@ -23,6 +23,7 @@ BW_VAR(Templates_Room);
 BW_VAR(TemplateClass);
 BW_VAR(TemplateSubClass);
 BW_VAR(TemplateIndex);
+BW_VAR_AS(RoomTemplate, "Template");  // the fixture's Template() takes the plain name
 BW_VAR(Sections);
 BW_VAR(Enemies);
 BW_VAR(width);
@@ -67,6 +68,7 @@ class ZolSpecies : public test::SpeciesLzWorld {
     Field(room, TemplateClass) = 1;
     Field(room, TemplateSubClass) = 0;
     Field(room, TemplateIndex) = 0;
+    Field(room, RoomTemplate) = tmpl;
     SetLevelIndex(1, Array({room}));
   }
   void Template(std::initializer_list<Value> areas) { Template(Array(areas)); }
@@ -143,6 +145,25 @@ TEST_F(ZolSpecies, OnlyAHeroCloseByInsideAnAreaOnItsFloorOutOfDoorsAndUncapedWak
     }
     CallScript("instance_destroy", {z->id});
   }
+}
+
+// A room laid out turned has its own copy of the template with the areas turned, and an ordinary
+// room's template index is no index of its template: the zol watches the areas of the room's copy,
+// where the level's placement set it, not those of the table's entry.
+TEST_F(ZolSpecies, ItWatchesTheAreasOfItsRoomsOwnTemplate) {
+  Template({Area(0, 0, 20, 20)});  // the table's entry at the room's index: far from the zol
+  Value section = Struct();
+  Field(section, Enemies) = Array({Area(180, 130, 60, 50)});
+  Value own = Struct();
+  Field(own, Sections) = Array({section});
+  Field(Field(Glob(Level), Rooms)[0].Get(), RoomTemplate) = own;
+  CInstance* z = Species(kZol, 200, 150);
+  Var(hero_, x) = 205;
+  Var(hero_, y) = 150;
+  EXPECT_EQ(Cell(z, 0, 0), 180);
+  EXPECT_EQ(Cell(z, 3, 0), 179);
+  ASSERT_EQ(Frame(z), "");  // the hero stands close by inside the room's own area
+  EXPECT_EQ(Var(z, State).Real(), 1);
 }
 
 TEST_F(ZolSpecies, RisingUnderAHeroWhereAZolIsItStopsShortWithinItsDistanceToHim) {
