@@ -7,7 +7,8 @@
 // - The probe itself: the instances stand where it placed them, apart, on the hero's floor level,
 //   and a name that is no object is said so.
 // - Each species of the table: no script error in the whole run, the behaviour of its row within
-//   its frames, and the sword's hits kill every instance, each leaving its drop.
+//   its frames, and the sword's hits kill every instance, each leaving its drop (or, where the
+//   sword cannot hurt it, leave every instance with its energy).
 // A species is one row of kSpecies below.
 
 #include <gtest/gtest.h>
@@ -52,6 +53,7 @@ struct SpeciesCase {
   int state = -1;  // kEnters: the state number
   int strikes = 16;  // sword strikes once it has shown it, one every kStrikeEvery frames
   bool killed = true;  // the strikes kill every instance
+  bool unhurt = false;  // not killed: the hero is put beside it, and every instance keeps its energy
 };
 
 // The rows: one per species. The kill begins after `by`.
@@ -63,12 +65,9 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Hoarder", Shows::kMoves, 60},
     {"oEnemy_Hover", Shows::kEnters, 150, 2, 3},  // its dash; off the water it stays where it is
     {"oEnemy_Keese", Shows::kEnters, 60, 2, 2},   // it rests until the hero comes near
-    // From the ropa to the zol. The rolling spike moves only as its spawner sets it off and no
-    // sword hurts it; the wallmaster comes only with the level start's challenge and its creation
-    // record; the sword reaches the wizzrobe only while it casts and the zol only once it has
-    // risen; the zazak's fireballs and the vezud's bombs bring the first level's hero down before
-    // the sword can finish either: none of them has a row. The tougher ones come one at a time, so
-    // that the sword's strikes go to it.
+    // From the ropa to the zol; the rolling spike, the wallmaster, the wizzrobe, the zazak, the
+    // vezud and the zol follow the rat. The tougher ones come one at a time, so that the sword's
+    // strikes go to it.
     {"oEnemy_Ropa", Shows::kMoves, 130, 1},       // leaps after a 60-step wait
     {"oEnemy_Rope", Shows::kMoves, 50},           // always on the move
     {"oEnemy_Skeleton", Shows::kMoves, 100},      // stands 32 steps at most, then walks
@@ -105,19 +104,35 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Eyegore", Shows::kStands, 60, 1, -1, 16, false},
     {"oEnemy_Geldman", Shows::kStands, 60, 1, -1, 8, false},
     // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit
-    // only by a stronger sword than the first one, so it fires and stays. The worm never stops
-    // crawling: one of it, with more strikes. The Poe drifts on through walls and away from a
-    // swing started 20 pixels from it, so the strikes seldom reach it: it drifts and stays. The
-    // moving spike block needs its track's size from the level's placement, and the Pikit's tongue
-    // comes from its Pikit: neither is set by the probe.
+    // only by a stronger sword than the first one, so it fires and the strikes leave it as it was.
+    // The worm never stops crawling: one of it, with more strikes. The Poe drifts on through walls
+    // and away from a swing started 20 pixels from it, so that few strikes reach it: it takes many.
+    // The moving spike block and the Pikit's tongue follow the rat.
     {"oEnemy_Leever", Shows::kMoves, 260, 1},
-    {"oEnemy_Medusa", Shows::kFires, 200, 1, -1, 4, false},
+    {"oEnemy_Medusa", Shows::kFires, 200, 1, -1, 4, false, true},
     {"oEnemy_Dozazid", Shows::kMoves, 60, 1, -1, 24},
     {"oEnemy_Octorok", Shows::kFires, 320},
     {"oEnemy_Pikit", Shows::kMoves, 120},
-    {"oEnemy_Poe", Shows::kMoves, 60, 2, -1, 4, false},
+    {"oEnemy_Poe", Shows::kMoves, 60, 1, -1, 24},
     {"oEnemy_Popo", Shows::kMoves, 260},
     {"oEnemy_Rat", Shows::kMoves, 200},
+    // Made as their own creators make them (the probe's header says how). Like the Medusa, the
+    // moving spike block is hurt only by a stronger sword than the first, and the rolling spike by
+    // no sword at all: they slide along and the strikes leave them as they were.
+    {"oEnemy_MovingSpikeBlock", Shows::kMoves, 50, 1, -1, 4, false, true},
+    {"oEnemy_RollingSpike", Shows::kMoves, 50, 1, -1, 4, false, true},
+    // No enemy: the sword passes it by. Its Pikit shoots it at once; it goes out and comes back.
+    {"oEnemy_Pikit_Tongue", Shows::kMoves, 100, 1, -1, 1, false},
+    // It waits unseen for 200 steps, then drifts; its energy would take 999 strokes of the first
+    // sword, so the strikes only knock it back to rest.
+    {"oEnemy_Wallmaster", Shows::kMoves, 260, 1, -1, 4, false},
+    // Hit only while it casts, once a cycle: a beam first, then strikes through five cycles.
+    {"oEnemy_Wizzrobe", Shows::kFires, 185, 1, -1, 40},
+    {"oEnemy_Zazak", Shows::kMoves, 60, 1},  // on its patrol; the hero is out of its sight until struck
+    {"oEnemy_Vezud", Shows::kFires, 100, 1},  // a bomb on its first hover
+    // Hidden in the floor it keeps its place, and the sword passes it by until the hero, put beside
+    // it in its enemy area, wakes it.
+    {"oEnemy_Zol", Shows::kStands, 60, 1},
 };
 
 constexpr int kStrikeEvery = 24;
@@ -246,6 +261,18 @@ TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
       }
     }
     EXPECT_TRUE(shown) << "by frame " << c.by << "\n" << out;
+
+    // Unhurt: the hero was put beside it, and at the end every instance is there with the energy it
+    // had before the first strike.
+    if (c.unhurt) {
+      EXPECT_NE(out.find("probe species strike at "), std::string::npos) << out;
+      for (int k = 0; k < c.count; ++k) {
+        const Frames frames = test::ProbeFrames(out, "probe species " + std::to_string(k) + " frame ");
+        ASSERT_EQ(frames.count(strikes.front()), 1u) << k << "\n" << out;
+        ASSERT_EQ(frames.count(last), 1u) << k << "\n" << out;
+        EXPECT_EQ(frames.at(last).at("energy"), frames.at(strikes.front()).at("energy")) << k << "\n" << out;
+      }
+    }
 
     // The kill: every instance is destroyed, and a drop lies on the floor by then.
     if (!c.killed) return;

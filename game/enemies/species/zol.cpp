@@ -188,7 +188,10 @@ BW_OBJECT_EVENT(oEnemy_Zol, Step, 0) {
   if (state == kDormant) {
     if (HeroWakesIt(*this)) Call(Enemy_UpdateState, kWaking, Value());
   } else if (state == kWaking) {
-    if (Self(image_index) >= Self(image_number) - Value(0.1)) Call(Enemy_UpdateState, kJumping, Value());
+    // Up once its rising animation shows the last frame: the runner wraps the index as soon as it
+    // passes the last frame, so a Step sees at most the last frame's own index at a whole frame a
+    // step, never a tenth short of the frame count.
+    if (Self(image_index) >= Self(image_number) - Value(1)) Call(Enemy_UpdateState, kJumping, Value());
   } else if (state == kJumping) {
     if (Self(JumpLanded).Truthy()) Call(Enemy_UpdateState, kWalking, Value());
   }

@@ -4,8 +4,11 @@
 // it frees when it goes.
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "game/enemies/species/species_lz_test_world.h"
+#include "runner/sprite/box_sprite_test_support.h"
 
 namespace bw::game::zol_test {
 
@@ -164,6 +167,24 @@ TEST_F(ZolSpecies, ItWatchesTheAreasOfItsRoomsOwnTemplate) {
   EXPECT_EQ(Cell(z, 3, 0), 179);
   ASSERT_EQ(Frame(z), "");  // the hero stands close by inside the room's own area
   EXPECT_EQ(Var(z, State).Real(), 1);
+}
+
+// Its rise animates at a whole frame a step, and the runner wraps the index once it passes the last
+// frame: the zol leaps in the step that shows the last of the rise's four frames.
+TEST_F(ZolSpecies, ItLeapsWhenItsRiseShowsTheLastFrame) {
+  std::vector<std::unique_ptr<CSprite>> rise;
+  Sprite_PutTestBox(rise, 332, 16, 16, 8, 16, 4);
+  CInstance* z = Species(kZol, 200, 150);
+  ASSERT_EQ(Frame(z), "");
+  ASSERT_EQ(Var(z, State).Real(), 1);
+  for (double frame : {0.0, 1.0, 2.0}) {
+    Var(z, image_index) = frame;
+    ASSERT_EQ(Frame(z), "");
+    EXPECT_EQ(Var(z, State).Real(), 1) << frame;
+  }
+  Var(z, image_index) = 3;
+  ASSERT_EQ(Frame(z), "");
+  EXPECT_EQ(Var(z, State).Real(), 5);
 }
 
 TEST_F(ZolSpecies, RisingUnderAHeroWhereAZolIsItStopsShortWithinItsDistanceToHim) {
