@@ -32,7 +32,6 @@ BW_VAR(RoomIndex);
 BW_VAR(SectionID);
 BW_VAR(Level);
 BW_VAR(Rooms);
-BW_VAR(Template);
 BW_VAR(Sections);
 BW_VAR(Enemies);
 BW_VAR(width);
@@ -81,9 +80,11 @@ constexpr double kWhite = 16777215;
 // The enemy areas the room's template marks for its section: an array of rectangles relative to
 // the room, or undefined where the template has no such section. The template is the room's own
 // record, the one the level's enemy placement reads too: for most rooms a copy turned or mirrored
-// as the room was laid out. (The room's template index names a table entry only for special rooms.)
+// as the room was laid out, and -1 until the level build stores it. (The room's template index
+// names a table entry only for special rooms.)
 Value SectionAreas(RoutineFrame& f, const Value& room) {
-  const Value tmpl = f.Member(room, Template);
+  const Value tmpl = f.Call(variable_struct_get, room, "Template");
+  if (!f.Call(is_struct, tmpl).Truthy()) return Value();
   const Value sections = f.Call(variable_struct_get, tmpl, "Sections");
   const int section = f.Self(SectionID).Int();
   if (!f.Call(is_array, sections).Truthy() || section < 0 || section >= f.Call(array_length, sections).Int())

@@ -167,6 +167,9 @@ TEST_F(ZolSpecies, ItWatchesTheAreasOfItsRoomsOwnTemplate) {
   EXPECT_EQ(Cell(z, 3, 0), 179);
   ASSERT_EQ(Frame(z), "");  // the hero stands close by inside the room's own area
   EXPECT_EQ(Var(z, State).Real(), 1);
+  // Before the level build stores the room's template (-1), the room has no areas.
+  Field(Field(Glob(Level), Rooms)[0].Get(), RoomTemplate) = -1;
+  EXPECT_EQ(Var(Species(kZol, 200, 150), EnemyAreasInTemplate).Real(), 0);
 }
 
 // Its rise animates at a whole frame a step, and the runner wraps the index once it passes the last
