@@ -70,12 +70,9 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Hoarder", Shows::kMoves, 60},
     {"oEnemy_Hover", Shows::kEnters, 150, 2, 3},  // its dash; off the water it stays where it is
     {"oEnemy_Keese", Shows::kEnters, 60, 2, 2},   // it rests until the hero comes near
-    // From the ropa to the zol. The rolling spike moves only as its spawner sets it off and no
-    // sword hurts it; the wallmaster comes only with the level start's challenge and its creation
-    // record; the sword reaches the wizzrobe only while it casts and the zol only once it has
-    // risen; the zazak's fireballs and the vezud's bombs bring the first level's hero down before
-    // the sword can finish either: none of them has a row. The tougher ones come one at a time, so
-    // that the sword's strikes go to it.
+    // From the ropa to the zol; the rolling spike, the wallmaster, the wizzrobe, the zazak, the
+    // vezud and the zol follow the rat. The tougher ones come one at a time, so that the sword's
+    // strikes go to it.
     {"oEnemy_Ropa", Shows::kMoves, 130, 1},       // leaps after a 60-step wait
     {"oEnemy_Rope", Shows::kMoves, 50},           // always on the move
     {"oEnemy_Skeleton", Shows::kMoves, 100},      // stands 32 steps at most, then walks
@@ -86,9 +83,7 @@ const std::vector<SpeciesCase> kSpecies = {
     // Its blade meets the sword in front of its body: it takes more strikes.
     {"oEnemy_Soldier_Advanced", Shows::kEnters, 120, 3, 4, 24},
     {"oEnemy_Soldier_Mace", Shows::kEnters, 200, 1, 7},
-    // Its body's pictures in the data file share their numbers with the maze cabinet's small
-    // pictures, so the sword finds only its blade, and no row of the enemy data table names it:
-    // it runs at the hero, and the strikes leave it unhurt.
+    // No row of the enemy data table names it: it runs at the hero, and the strikes leave it unhurt.
     {.species = "oEnemy_Soldier_Slasher", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
      .unhurt = true},
     // From the Zidov to the Geldman. The statues and burrowers stand until the hero is put beside
@@ -118,17 +113,16 @@ const std::vector<SpeciesCase> kSpecies = {
     {.species = "oEnemy_Eyegore", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 16, .side = 3},
     {.species = "oEnemy_Geldman", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 24, .side = 1},
     // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit
-    // only by a stronger sword than the first one, so it fires and stays. The worm never stops
-    // crawling: one of it, with more strikes. The Poe drifts on through walls and away from a
-    // swing started 20 pixels from it, so the strikes seldom reach it: it drifts and stays. The
-    // moving spike block needs its track's size from the level's placement, and the Pikit's tongue
-    // comes from its Pikit: neither is set by the probe.
+    // only by a stronger sword than the first one, so it fires and the strikes leave it as it was.
+    // The worm never stops crawling: one of it, with more strikes. The Poe drifts on through walls
+    // and away from a swing started 20 pixels from it, so that few strikes reach it: it takes many.
+    // The moving spike block and the Pikit's tongue follow the rat.
     {"oEnemy_Leever", Shows::kMoves, 260, 1},
-    {"oEnemy_Medusa", Shows::kFires, 200, 1, -1, 4, false},
+    {"oEnemy_Medusa", Shows::kFires, 200, 1, -1, 4, false, true},
     {"oEnemy_Dozazid", Shows::kMoves, 60, 1, -1, 24},
     {"oEnemy_Octorok", Shows::kFires, 320},
     {"oEnemy_Pikit", Shows::kMoves, 120},
-    {"oEnemy_Poe", Shows::kMoves, 60, 2, -1, 4, false},
+    {"oEnemy_Poe", Shows::kMoves, 60, 1, -1, 24},
     {"oEnemy_Popo", Shows::kMoves, 260},
     {"oEnemy_Rat", Shows::kMoves, 200},
     // From the Goriya to the Kyameron. The guru bar's gurus and the Kyameron's emitter take no harm
@@ -145,6 +139,23 @@ const std::vector<SpeciesCase> kSpecies = {
     {.species = "oEnemy_Kyameron_Emitter", .shows = Shows::kEnters, .by = 300, .count = 1, .state = 5,
      .strikes = 4, .killed = false, .unhurt = true},  // it wakes and leaps
     {.species = "oEnemy_Kyameron_Moving", .shows = Shows::kMoves, .by = 60, .strikes = 4, .drop = false},
+    // Made as their own creators make them (the probe's header says how). Like the Medusa, the
+    // moving spike block is hurt only by a stronger sword than the first, and the rolling spike by
+    // no sword at all: they slide along and the strikes leave them as they were.
+    {"oEnemy_MovingSpikeBlock", Shows::kMoves, 50, 1, -1, 4, false, true},
+    {"oEnemy_RollingSpike", Shows::kMoves, 50, 1, -1, 4, false, true},
+    // No enemy: the sword passes it by. Its Pikit shoots it at once; it goes out and comes back.
+    {"oEnemy_Pikit_Tongue", Shows::kMoves, 100, 1, -1, 1, false},
+    // It waits unseen for 200 steps, then drifts; its energy would take 999 strokes of the first
+    // sword, so the strikes only knock it back to rest.
+    {"oEnemy_Wallmaster", Shows::kMoves, 260, 1, -1, 4, false},
+    // Hit only while it casts, once a cycle: a beam first, then strikes through five cycles.
+    {"oEnemy_Wizzrobe", Shows::kFires, 185, 1, -1, 40},
+    {"oEnemy_Zazak", Shows::kMoves, 60, 1},  // on its patrol; the hero is out of its sight until struck
+    {"oEnemy_Vezud", Shows::kFires, 100, 1},  // a bomb on its first hover
+    // Hidden in the floor it keeps its place, and the sword passes it by until the hero, put beside
+    // it in its enemy area, wakes it.
+    {"oEnemy_Zol", Shows::kStands, 60, 1},
 };
 
 constexpr int kStrikeEvery = 24;

@@ -25,6 +25,7 @@ BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(object_index);
 
 BW_FUNCTION(instance_destroy);
+BW_FUNCTION(array_length);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(Curse_CheckTask);
 BW_FUNCTION(Prob);
@@ -41,6 +42,15 @@ namespace {
 constexpr int kClassStopWatch = 43, kClassCoins = 40, kClassSmall = 17, kClassSecond = 26;
 constexpr int oGuruBar = 88, oItemStar = 206, oItemStopwatch = 207;
 constexpr int kStatEnemiesDestroyed = 3;
+
+// The record of the room the instance is in, or undefined. A death effect takes its room from where
+// it stands, and an enemy that flies through walls can be knocked past the edge of every room: such
+// an effect is in no room (-1).
+Value RoomOf(RoutineFrame& f, const Value& rooms) {
+  const Value index = f.Self(RoomIndex);
+  if (index < 0 || index >= f.Call(array_length, rooms)) return Value();
+  return rooms[index.Int()];
+}
 }  // namespace
 
 BW_SCRIPT(Enemy_Destroy) {
@@ -64,8 +74,8 @@ BW_SCRIPT(Enemy_DestroySpawnItem) {
   if (size == 0 && (itemClass == 27 || itemClass == 23 || itemClass == 33 || itemClass == 14 || itemClass == 35))
     itemClass = Call(Probs_RandomItemClass_Pot, true, true);
   Value coins = 0, small = 0, second = 0;
-  const bool upperOfClass2 =
-      Member(Member(Global(Level), Rooms)[Self(RoomIndex).Int()], TemplateClass).Get() == 2 && Self(FloorLevel) == 1;
+  const Value room = RoomOf(*this, Member(Global(Level), Rooms));
+  const bool upperOfClass2 = !room.IsUndefined() && Member(room, TemplateClass).Get() == 2 && Self(FloorLevel) == 1;
   if (extras.Truthy() && (size == 3 || size == 2) && !upperOfClass2 && Call(Prob, 0.33).Truthy()) {
     const bool big = size == 3;
     auto fewCoins = [&] {
@@ -98,8 +108,9 @@ BW_SCRIPT(Enemy_DestroySpawnItem) {
 }
 
 BW_SCRIPT(Enemy_StopWatchItem_Allowed) {
-  const Value room = Member(Member(Global(Level), DungeonTemplate).Get(), Rooms)[Self(RoomIndex).Int()];
-  if (Member(room, Section_ID).Get() != 0 || Member(asset::oTavin, StarActive).Truthy() ||
+  // Out of every room, its section is not known to be the first.
+  const Value room = RoomOf(*this, Member(Member(Global(Level), DungeonTemplate).Get(), Rooms));
+  if (room.IsUndefined() || Member(room, Section_ID).Get() != 0 || Member(asset::oTavin, StarActive).Truthy() ||
       Call(instance_exists, oItemStopwatch).Truthy() || Call(instance_exists, oItemStar).Truthy()) {
     Return(false);
     return;

@@ -588,6 +588,24 @@ TEST_F(EnemyFramework, StopWatchNeedsTwoFitEnemies) {
   EXPECT_FALSE(CallScriptAs(a, "Enemy_StopWatchItem_Allowed").Truthy());
 }
 
+// A death effect takes its room from where it stands; an enemy that flies through walls can be
+// knocked past every room's edge, and its effect then stands in no room (-1): the drop still comes,
+// without the room's rules, and the stop watch is not let out there.
+TEST_F(EnemyFramework, ADeathOutOfEveryRoomStillDrops) {
+  CInstance* e = Enemy(kWalker, 50, 60);
+  Enemy(kWalker, 90, 60);  // a second fit enemy: in the room the stop watch may come
+  ASSERT_TRUE(CallScriptAs(e, "Enemy_StopWatchItem_Allowed").Truthy());
+  for (double room : {-1.0, 1.0}) {
+    SCOPED_TRACE(room);
+    Var(e, RoomIndex) = room;
+    EnemyAnswers().calls.clear();
+    EnemyAnswers().prob = false;
+    ASSERT_EQ(CallAs(e, "Enemy_DestroySpawnItem", {40, 3}), "");
+    EXPECT_EQ(LastEnemyCallOf("ItemExplosion"), "ItemExplosion(50, 60, 1, 19, 0, 0, 0, 40, 1)");
+    EXPECT_FALSE(CallScriptAs(e, "Enemy_StopWatchItem_Allowed").Truthy());
+  }
+}
+
 TEST_F(EnemyFramework, KindPredicatesAndDropOrigin) {
   struct Case {
     const char* name;

@@ -11,6 +11,13 @@
 //   start `Angle` 0 and `GurusDestroyed` false. With -sword L the hero's sword is of level L from
 //   then on. It prints "probe species placed K object= at=X,Y" per instance
 //   or "probe species no object NAME" / "probe species no free floor for K".
+// - The objects that the level's enemy placement does not make are made as their own creators
+//   make them: the moving spike block with a track 48 by 16 pixels (its size given before its
+//   Create event), the rolling spike as its spawner sets it off (the sprite of a bar that rolls
+//   sideways, its speed, a height of 16 and its mask), the Wallmaster as the level start makes it
+//   (on both floors, holding nothing, drifting first away from the hero's facing), and the Pikit's
+//   tongue by a Pikit set standing and then to its attack in that spot: instance K is the tongue
+//   it shoots, placed (and printed so) once it is out.
 // - At each frame F given with -strike, the hero is put beside the nearest instance still there,
 //   on the side where the floor is free, facing it: the recorded input then swings the sword. The
 //   sides are tried below, above, right and left of it; -side S tries one first: 1 above, 2
@@ -19,8 +26,9 @@
 // - Every frame, one line per instance still there ("probe species K frame F state= x= y=
 //   facing= energy= id=", none for what the object lacks), one line for the whole ("probe
 //   species frame F alive= shots= drops= hero= herox= heroy= health=", shots counting
-//   `oProjectile` and its children, drops the instances of the held item's object), and once,
-//   when an instance is gone, "probe species K destroyed at frame F x= y= drops=".
+//   `oProjectile` and its children and the Vezud's bombs, drops the instances of the held item's
+//   object), and once, when an instance is gone, "probe species K destroyed at frame F x= y=
+//   drops=".
 
 #include <algorithm>
 #include <cmath>
@@ -30,12 +38,17 @@
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "runner/base/consoles.h"
+#include "runner/main/asset_ids.h"
 
 namespace bw::game::probe_species {
 
 constexpr int kPlaceFrame = 40;  // once the hero's walk in through the entrance has ended
 constexpr int kCoins = 40;
 constexpr int kProjectile = 260;
+constexpr int kVezudBomb = 126;
+constexpr int kPikit = 108, kTongue = 107, kMovingSpikeBlock = 105, kRollingSpike = 113;
+constexpr int kStanding = 2, kAttacking = 7;
+constexpr int sRollingSpike_Sideways = 260;
 constexpr int kWallBlocker = 337;
 constexpr int kAssetObject = 0;  // asset_get_type's answer for an object
 constexpr int kAll = -3, kNoone = -4;
@@ -61,14 +74,22 @@ BW_VAR(SectionID);
 BW_VAR(State);
 BW_VAR(Energy);
 BW_VAR(Dir);
+BW_VAR(vx);
 BW_VAR(Facing);
 BW_VAR(HitBox);
 BW_VAR(Index);
 BW_VAR(Angle);
 BW_VAR(GurusDestroyed);
+BW_VAR(W);
+BW_VAR(H);
+BW_VAR(Speed);
+BW_VAR(InitialVX);
+BW_VAR(Dir_Init);
+BW_VAR(TongueInst);
 BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
+BW_BUILTIN_VAR(sprite_index);
 BW_FUNCTION(asset_get_index);
 BW_FUNCTION(asset_get_type);
 BW_FUNCTION(instance_create_layer);
@@ -77,6 +98,8 @@ BW_FUNCTION(instance_number);
 BW_FUNCTION(collision_rectangle);
 BW_FUNCTION(GetFloorLevelID);
 BW_FUNCTION(ObjIndexFromItemClass);
+BW_FUNCTION(Enemy_UpdateState);
+BW_FUNCTION(RollingSpikes_SetMaskSprite);
 BW_FUNCTION(variable_instance_exists);
 
 namespace {
@@ -90,6 +113,7 @@ int g_sword = -1;  // -sword, or the save's own
 
 struct Placed {
   Value inst = kNoone;
+  Value owner = kNoone;  // the Pikit whose tongue this instance is to be, until it is out
   bool gone = false;
   Value lastX, lastY;
 };
@@ -141,6 +165,52 @@ std::vector<Spot> FreeSpots(RoutineFrame& f, const Value& room, double hx, doubl
   return chosen;
 }
 
+std::string PlacedLine(RoutineFrame& f, size_t k, int object, const Value& px, const Value& py) {
+  const Value hero = asset::oTavin;
+  return "probe species placed " + std::to_string(k) + " object=" + std::to_string(object) + " at=" + Num(px) + "," +
+         Num(py) + " hero=" + Num(f.Member(hero, x)) + "," + Num(f.Member(hero, y));
+}
+
+// One instance of the object at (px, py), made as its creator makes it: most as the level's enemy
+// placement does, with what it hands an enemy before its Create event.
+Value Make(RoutineFrame& f, int object, double px, double py, const Value& floor, const Value& room) {
+  const Value init = RoutineFrame::NewStruct();
+  f.Member(init, FloorLevel) = floor;
+  f.Member(init, ItemHolding) = g_holding;
+  f.Member(init, RoomIndex) = room;
+  f.Member(init, SectionID) = 0;
+  if (object == asset::oEnemy_Guru_Bar) {
+    f.Member(init, Angle) = 0;
+    f.Member(init, GurusDestroyed) = false;
+  }
+  const char* layer = floor == 1 ? "Objs_Upper" : "Objs_Lower";
+  if (object == asset::oEnemy_Wallmaster) {
+    f.Member(init, FloorLevel) = 2;
+    f.Member(init, ItemHolding) = -1;
+    f.Member(init, Dir_Init) = f.Member(asset::oTavin, Facing) == 1 ? 90 : 270;
+    layer = "Objs_Upper";
+  }
+  if (object == kMovingSpikeBlock) {
+    f.Member(init, W) = 48;
+    f.Member(init, H) = 16;
+  }
+  const Value inst = f.Call(instance_create_layer, px, py, layer, object == kTongue ? kPikit : object, init);
+  if (object == kRollingSpike) {
+    f.Member(inst, sprite_index) = Value::Asset(ASSET_SPRITE, sRollingSpike_Sideways);
+    f.Member(inst, vx) = f.Member(inst, Speed).Get();
+    f.Member(inst, InitialVX) = f.Member(inst, vx).Get();
+    f.Member(inst, H) = 16;
+    f.Member(inst, Dir) = 1;
+    for (With w(f, inst); w.Next();) f.Call(RollingSpikes_SetMaskSprite);
+  }
+  if (object == kTongue)
+    for (With w(f, inst); w.Next();) {
+      f.Call(Enemy_UpdateState, kStanding);  // as it stands when the hero comes near
+      f.Call(Enemy_UpdateState, kAttacking);
+    }
+  return inst;
+}
+
 void Place(RoutineFrame& f) {
   if (f.Call(asset_get_type, g_name.c_str()) != kAssetObject) {
     Say("probe species no object " + g_name);
@@ -158,21 +228,15 @@ void Place(RoutineFrame& f) {
         Say("probe species no free floor for " + std::to_string(k));
         break;
       }
-      const Value init = RoutineFrame::NewStruct();
-      f.Member(init, FloorLevel) = floor;
-      f.Member(init, ItemHolding) = g_holding;
-      f.Member(init, RoomIndex) = entrance;
-      f.Member(init, SectionID) = 0;
-      if (object == asset::oEnemy_Guru_Bar) {
-        f.Member(init, Angle) = 0;
-        f.Member(init, GurusDestroyed) = false;
-      }
-      const char* layer = floor == 1 ? "Objs_Upper" : "Objs_Lower";
       Placed p;
-      p.inst = f.Call(instance_create_layer, spots[k].x, spots[k].y, layer, object, init);
+      p.inst = Make(f, object, spots[k].x, spots[k].y, floor, entrance);
+      if (object == kTongue) {
+        p.owner = p.inst;
+        p.inst = kNoone;
+      } else {
+        Say(PlacedLine(f, k, object, spots[k].x, spots[k].y));
+      }
       g_placed.push_back(p);
-      Say("probe species placed " + std::to_string(k) + " object=" + std::to_string(object) + " at=" +
-          Num(spots[k].x) + "," + Num(spots[k].y) + " hero=" + Num(f.Self(x)) + "," + Num(f.Self(y)));
     }
   }
 }
@@ -232,6 +296,14 @@ void Frame(RoutineFrame& f, int frame) {
   for (size_t k = 0; k < g_placed.size(); ++k) {
     Placed& p = g_placed[k];
     if (p.gone) continue;
+    if (p.inst == kNoone) {
+      // The tongue, once its Pikit has shot it.
+      if (!f.Call(instance_exists, p.owner).Truthy()) continue;
+      const Value tongue = f.Member(p.owner, TongueInst);
+      if (!f.Call(instance_exists, tongue).Truthy()) continue;
+      p.inst = tongue;
+      Say(PlacedLine(f, k, kTongue, f.Member(tongue, x), f.Member(tongue, y)));
+    }
     if (!f.Call(instance_exists, p.inst).Truthy()) {
       p.gone = true;
       Say("probe species " + std::to_string(k) + " destroyed at frame " + std::to_string(frame) + " x=" +
@@ -252,7 +324,8 @@ void Frame(RoutineFrame& f, int frame) {
         " id=" + Num(p.inst));
   }
   std::string line = "probe species frame " + std::to_string(frame) + " alive=" + std::to_string(alive) +
-                     " shots=" + Num(f.Call(instance_number, kProjectile)) + " drops=" + Num(drops);
+                     " shots=" + Num(f.Call(instance_number, kProjectile) + f.Call(instance_number, kVezudBomb)) +
+                     " drops=" + Num(drops);
   // The hero's health is kept full while the enemies are out: a row is about its species, and
   // the other enemies of the floor's entrance room may wound him too before the sword is done.
   const Value items = f.Member(f.Global(Inventory), ItemData).Get();

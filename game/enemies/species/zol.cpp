@@ -32,10 +32,6 @@ BW_VAR(RoomIndex);
 BW_VAR(SectionID);
 BW_VAR(Level);
 BW_VAR(Rooms);
-BW_VAR(Templates_Room);
-BW_VAR(TemplateClass);
-BW_VAR(TemplateSubClass);
-BW_VAR(TemplateIndex);
 BW_VAR(Sections);
 BW_VAR(Enemies);
 BW_VAR(width);
@@ -82,11 +78,13 @@ constexpr double kRiseReach = 24;
 constexpr double kWhite = 16777215;
 
 // The enemy areas the room's template marks for its section: an array of rectangles relative to
-// the room, or undefined where the template has no such section.
+// the room, or undefined where the template has no such section. The template is the room's own
+// record, the one the level's enemy placement reads too: for most rooms a copy turned or mirrored
+// as the room was laid out, and -1 until the level build stores it. (The room's template index
+// names a table entry only for special rooms.)
 Value SectionAreas(RoutineFrame& f, const Value& room) {
-  const Value tmpl = f.Global(Templates_Room)[f.Member(room, TemplateClass).Get().Int()]
-                                             [f.Member(room, TemplateSubClass).Get().Int()]
-                                             [f.Member(room, TemplateIndex).Get().Int()];
+  const Value tmpl = f.Call(variable_struct_get, room, "Template");
+  if (!f.Call(is_struct, tmpl).Truthy()) return Value();
   const Value sections = f.Call(variable_struct_get, tmpl, "Sections");
   const int section = f.Self(SectionID).Int();
   if (!f.Call(is_array, sections).Truthy() || section < 0 || section >= f.Call(array_length, sections).Int())
@@ -191,7 +189,10 @@ BW_OBJECT_EVENT(oEnemy_Zol, Step, 0) {
   if (state == kDormant) {
     if (HeroWakesIt(*this)) Call(Enemy_UpdateState, kWaking, Value());
   } else if (state == kWaking) {
-    if (Self(image_index) >= Self(image_number) - Value(0.1)) Call(Enemy_UpdateState, kJumping, Value());
+    // Up once its rising animation shows the last frame: the runner wraps the index as soon as it
+    // passes the last frame, so a Step sees at most the last frame's own index at a whole frame a
+    // step, never a tenth short of the frame count.
+    if (Self(image_index) >= Self(image_number) - Value(1)) Call(Enemy_UpdateState, kJumping, Value());
   } else if (state == kJumping) {
     if (Self(JumpLanded).Truthy()) Call(Enemy_UpdateState, kWalking, Value());
   }

@@ -4,8 +4,11 @@
 // it frees when it goes.
 
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "game/enemies/species/species_lz_test_world.h"
+#include "runner/sprite/box_sprite_test_support.h"
 
 namespace bw::game::zol_test {
 
@@ -23,6 +26,7 @@ BW_VAR(Templates_Room);
 BW_VAR(TemplateClass);
 BW_VAR(TemplateSubClass);
 BW_VAR(TemplateIndex);
+BW_VAR_AS(RoomTemplate, "Template");  // the fixture's Template() takes the plain name
 BW_VAR(Sections);
 BW_VAR(Enemies);
 BW_VAR(width);
@@ -67,6 +71,7 @@ class ZolSpecies : public test::SpeciesLzWorld {
     Field(room, TemplateClass) = 1;
     Field(room, TemplateSubClass) = 0;
     Field(room, TemplateIndex) = 0;
+    Field(room, RoomTemplate) = tmpl;
     SetLevelIndex(1, Array({room}));
   }
   void Template(std::initializer_list<Value> areas) { Template(Array(areas)); }
@@ -143,6 +148,46 @@ TEST_F(ZolSpecies, OnlyAHeroCloseByInsideAnAreaOnItsFloorOutOfDoorsAndUncapedWak
     }
     CallScript("instance_destroy", {z->id});
   }
+}
+
+// A room laid out turned has its own copy of the template with the areas turned, and an ordinary
+// room's template index is no index of its template: the zol watches the areas of the room's copy,
+// where the level's placement set it, not those of the table's entry.
+TEST_F(ZolSpecies, ItWatchesTheAreasOfItsRoomsOwnTemplate) {
+  Template({Area(0, 0, 20, 20)});  // the table's entry at the room's index: far from the zol
+  Value section = Struct();
+  Field(section, Enemies) = Array({Area(180, 130, 60, 50)});
+  Value own = Struct();
+  Field(own, Sections) = Array({section});
+  Field(Field(Glob(Level), Rooms)[0].Get(), RoomTemplate) = own;
+  CInstance* z = Species(kZol, 200, 150);
+  Var(hero_, x) = 205;
+  Var(hero_, y) = 150;
+  EXPECT_EQ(Cell(z, 0, 0), 180);
+  EXPECT_EQ(Cell(z, 3, 0), 179);
+  ASSERT_EQ(Frame(z), "");  // the hero stands close by inside the room's own area
+  EXPECT_EQ(Var(z, State).Real(), 1);
+  // Before the level build stores the room's template (-1), the room has no areas.
+  Field(Field(Glob(Level), Rooms)[0].Get(), RoomTemplate) = -1;
+  EXPECT_EQ(Var(Species(kZol, 200, 150), EnemyAreasInTemplate).Real(), 0);
+}
+
+// Its rise animates at a whole frame a step, and the runner wraps the index once it passes the last
+// frame: the zol leaps in the step that shows the last of the rise's four frames.
+TEST_F(ZolSpecies, ItLeapsWhenItsRiseShowsTheLastFrame) {
+  std::vector<std::unique_ptr<CSprite>> rise;
+  Sprite_PutTestBox(rise, 332, 16, 16, 8, 16, 4);
+  CInstance* z = Species(kZol, 200, 150);
+  ASSERT_EQ(Frame(z), "");
+  ASSERT_EQ(Var(z, State).Real(), 1);
+  for (double frame : {0.0, 1.0, 2.0}) {
+    Var(z, image_index) = frame;
+    ASSERT_EQ(Frame(z), "");
+    EXPECT_EQ(Var(z, State).Real(), 1) << frame;
+  }
+  Var(z, image_index) = 3;
+  ASSERT_EQ(Frame(z), "");
+  EXPECT_EQ(Var(z, State).Real(), 5);
 }
 
 TEST_F(ZolSpecies, RisingUnderAHeroWhereAZolIsItStopsShortWithinItsDistanceToHim) {
