@@ -10,11 +10,7 @@ namespace bw::game::final_boss_blue_ball {
 BW_VAR(LightIndex);
 BW_VAR(RoomIndex);
 BW_VAR(FloorLevel);
-BW_VAR(LastImageSpeed);
 BW_VAR(WallCollided);
-BW_VAR(Paused);
-BW_VAR(vx);
-BW_VAR(vy);
 BW_VAR(X);
 BW_VAR(Y);
 BW_VAR(X2);
@@ -22,11 +18,8 @@ BW_VAR(Y2);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(id);
-BW_BUILTIN_VAR(image_speed);
 
 BW_FUNCTION(event_inherited);
-BW_FUNCTION(ObjSetY);
-BW_FUNCTION(ObjPause);
 BW_FUNCTION(GetFloorLevelString);
 BW_FUNCTION(Lighting_CreateLight);
 BW_FUNCTION(Lighting_UpdateLight_Pos);
@@ -46,14 +39,7 @@ BW_OBJECT_EVENT(oSorvane_NewBlueBall, Create, 0) {
 }
 
 BW_OBJECT_EVENT(oSorvane_NewBlueBall, Step, 0) {
-  if (Global(Paused).Truthy()) {
-    Call(ObjPause);
-    return;
-  }
-  Self(image_speed) = Self(LastImageSpeed).Get();
-  Self(x) = Self(x) + Self(vx);
-  Self(y) = Self(y) + Self(vy);
-  Call(ObjSetY, Self(y).Get());
+  if (!final_boss_shot::Fly(*this)) return;
   Call(event_inherited);
   if (Self(WallCollided).Truthy()) Call(instance_destroy, Self(id).Get());
 }

@@ -35,8 +35,6 @@ BW_BUILTIN_VAR(image_speed);
 
 BW_FUNCTION(event_inherited);
 BW_FUNCTION(ObjSetImageSpeed);
-BW_FUNCTION(ObjSetY);
-BW_FUNCTION(ObjPause);
 BW_FUNCTION(GetFloorLevelString);
 BW_FUNCTION(Lighting_CreateLight);
 BW_FUNCTION(Lighting_UpdateLight_RGB);
@@ -103,14 +101,7 @@ BW_OBJECT_EVENT(oSorvane_EnergyBall, Alarm, 0) {
 }
 
 BW_OBJECT_EVENT(oSorvane_EnergyBall, Step, 0) {
-  if (Global(Paused).Truthy()) {
-    Call(ObjPause);
-    return;
-  }
-  Self(image_speed) = Self(LastImageSpeed).Get();
-  Self(x) = Self(x) + Self(vx);
-  Self(y) = Self(y) + Self(vy);
-  Call(ObjSetY, Self(y).Get());
+  if (!final_boss_shot::Fly(*this)) return;
   const int row = PaletteRow(*this);
   if (row >= 0) {
     const bool moving = Self(vx) != 0 || Self(vy) != 0;
