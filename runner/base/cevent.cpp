@@ -24,20 +24,27 @@ CEvent::CEvent() = default;
 
 CEvent::~CEvent() { delete code; }
 
-void CEvent::BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize) {
+int32_t CEvent::CodeIndexOf(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize) {
   namespace d = bw::cevent_detail;
-  if (image == nullptr || actionListOffset == 0) return;
-  if (bw::GameData_CodeChunk() == nullptr && !bw::CompiledMode()) return;
+  if (image == nullptr || actionListOffset == 0) return -1;
+  if (bw::GameData_CodeChunk() == nullptr && !bw::CompiledMode()) return -1;
   // The list must hold a first action and every record must lie inside the image: a damaged
   // file must not make the runner read beyond its data.
-  if (static_cast<uint64_t>(actionListOffset) + 8 > imageSize) return;
-  if (d::ReadU32(image + actionListOffset) == 0) return;
+  if (static_cast<uint64_t>(actionListOffset) + 8 > imageSize) return -1;
+  if (d::ReadU32(image + actionListOffset) == 0) return -1;
   const uint32_t action = d::ReadU32(image + actionListOffset + 4);
-  if (action == 0 || static_cast<uint64_t>(action) + d::kActionRecordSize > imageSize) return;
-  const int32_t codeIndex = static_cast<int32_t>(d::ReadU32(image + action + d::kCodeIndexOffset));
+  if (action == 0 || static_cast<uint64_t>(action) + d::kActionRecordSize > imageSize) return -1;
+  return static_cast<int32_t>(d::ReadU32(image + action + d::kCodeIndexOffset));
+}
+
+void CEvent::BindCodeIndex(int32_t codeIndex) {
   if (codeIndex == -1) return;
   delete code;
   code = new CCode(codeIndex, 0);
+}
+
+void CEvent::BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize) {
+  BindCodeIndex(CodeIndexOf(actionListOffset, image, imageSize));
 }
 
 void CEvent::Execute(CInstance* self, CInstance* other) {

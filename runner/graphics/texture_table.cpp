@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "runner/graphics/bitmap32.h"
@@ -15,7 +16,9 @@
 namespace bw::texture_table_detail {
 
 struct Table {
-  std::vector<TextureEntry*> entries;  // slots handed out = entries.size()
+  // Slots handed out = entries.size(); the table owns them, so nothing is left behind when the
+  // process ends with entries in it.
+  std::vector<std::unique_ptr<TextureEntry>> entries;
   std::vector<int32_t> pageMap;
   const TexturePageEntry* fallback = nullptr;
 };
@@ -43,7 +46,7 @@ void FillSizes(TextureEntry* e, int32_t imageW, int32_t imageH, int32_t texW, in
 int32_t Adopt(GPUTexture* t) {
   if (t == nullptr) return -1;
   const int32_t slot = GR_Texture_AllocSlot();
-  TextureEntry* e = T().entries[static_cast<size_t>(slot)];
+  TextureEntry* e = T().entries[static_cast<size_t>(slot)].get();
   t->textureIndex = slot;
   e->texture = t;
   e->inUse = 1;
@@ -71,18 +74,17 @@ int32_t GR_Texture_AllocSlot() {
   auto& entries = ttd::T().entries;
   for (size_t i = 0; i < entries.size(); ++i)
     if (entries[i]->inUse == 0) {
-      ttd::Reset(entries[i]);
+      ttd::Reset(entries[i].get());
       return static_cast<int32_t>(i);
     }
-  auto* e = new TextureEntry();
-  ttd::Reset(e);
-  entries.push_back(e);
+  entries.push_back(std::make_unique<TextureEntry>());
+  ttd::Reset(entries.back().get());
   return static_cast<int32_t>(entries.size() - 1);
 }
 
 int32_t GR_Texture_CreateFromTXTR(const uint8_t* data, uint32_t size, bool allowDownscale) {
   const int32_t slot = GR_Texture_AllocSlot();
-  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)];
+  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)].get();
   if (data != nullptr) {
     TextureInfo info;
     GPUTexture* t = Graphics::CreateTextureFromFileData(data, size, &info, allowDownscale);
@@ -124,7 +126,7 @@ int32_t GR_Texture_CreateFromData(int32_t width, int32_t height, const uint8_t* 
   }
   const int32_t slot = ttd::Adopt(t);
   if (slot < 0) return -1;
-  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)];
+  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)].get();
   ttd::FillSizes(e, width, height, info.width, info.height);
   return slot;
 }
@@ -147,7 +149,7 @@ int32_t GR_Texture_Create(int32_t width, int32_t height, bool renderTarget, bool
   if (format == 7 || format == 8) flags |= 0x4;
   GPUTexture* t = Graphics::CreateTexture(width, height, 0, flags, format);
   const int32_t slot = ttd::Adopt(t);
-  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)];
+  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)].get();
   ttd::FillSizes(e, width, height, t->width, t->height);
   e->imageWidth = static_cast<int16_t>(width);
   e->imageHeight = static_cast<int16_t>(height);
@@ -159,7 +161,7 @@ int32_t GR_Texture_CreateFromFileData(const uint8_t* data, uint32_t size) {
   GPUTexture* t = Graphics::CreateTextureFromFileData(data, size, &info, false);
   const int32_t slot = ttd::Adopt(t);
   if (slot < 0) return -1;
-  ttd::FillSizes(ttd::T().entries[static_cast<size_t>(slot)], info.width, info.height,
+  ttd::FillSizes(ttd::T().entries[static_cast<size_t>(slot)].get(), info.width, info.height,
                  info.width, info.height);
   return slot;
 }
@@ -169,7 +171,7 @@ int32_t GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x00FFFFFFu | uint32_t{alpha[i]} << 24;
   const int32_t slot = ttd::Adopt(Graphics::CreateTexture(width, height, 0, 0, 6));
-  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)];
+  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)].get();
   ttd::FillSizes(e, width, height, e->texture->width, e->texture->height);
   TextureEntry* got = GR_Texture_Get(slot, false, true, true, true);
   if (got != nullptr && got->borrowed == 0 &&
@@ -239,7 +241,7 @@ TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool sy
 TextureEntry* GR_Texture_GetEntry(int32_t index) {
   auto& entries = ttd::T().entries;
   if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
-  TextureEntry* e = entries[static_cast<size_t>(index)];
+  TextureEntry* e = entries[static_cast<size_t>(index)].get();
   return e->inUse ? e : nullptr;
 }
 
@@ -293,23 +295,20 @@ void FreeEntry(TextureEntry* e) {
 void GR_Texture_Free(int32_t index) {
   auto& entries = ttd::T().entries;
   if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
-  ttd::FreeEntry(entries[static_cast<size_t>(index)]);
+  ttd::FreeEntry(entries[static_cast<size_t>(index)].get());
 }
 
 void GR_Texture_FreeAll() {
   Surface_FreeAll();
   bw::TextureDecodeAhead_DropAll();  // a page not drawn by now never will be
   auto& t = ttd::T();
-  for (TextureEntry* e : t.entries) ttd::FreeEntry(e);
-  for (TextureEntry* e : t.entries) delete e;
+  for (const auto& e : t.entries) ttd::FreeEntry(e.get());
   t.entries.clear();
   t.pageMap.clear();
 }
 
 void GR_Texture_ClearTable() {
-  auto& t = ttd::T();
-  for (TextureEntry* e : t.entries) delete e;
-  t.entries.clear();
+  ttd::T().entries.clear();
 }
 
 void GR_Texture_FindFallback() {

@@ -15,6 +15,7 @@ std::vector<std::unique_ptr<CTimeLine>> g_timelines;
 std::vector<const char*> g_timelineNames;
 std::vector<std::unique_ptr<std::string>> g_ownedNames;
 bool IsTagged(uintptr_t slot) { return slot & 1; }
+bool IsUnmade(uintptr_t slot) { return (slot & 3) == 2; }
 
 void FreeName(size_t i) {
   const char* n = g_timelineNames[i];
@@ -28,7 +29,8 @@ void FreeName(size_t i) {
 CTimeLine::~CTimeLine() { Clear(); }
 
 void CTimeLine::ReleaseSlot(uintptr_t slot) {
-  if (slot != 0 && !bw::timelines_detail::IsTagged(slot)) {
+  using namespace bw::timelines_detail;
+  if (slot != 0 && !IsTagged(slot) && !IsUnmade(slot)) {
     CEvent* event = reinterpret_cast<CEvent*>(slot);
     event->~CEvent();
     ::new (event) CEvent();
@@ -38,6 +40,7 @@ void CTimeLine::ReleaseSlot(uintptr_t slot) {
 void CTimeLine::Clear() {
   // The block's events go together, last first, as the moments did one by one.
   fileEvents_.reset();
+  fileCodes_.clear();
   actions_.clear();
   times_.clear();
 }
@@ -47,8 +50,8 @@ void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
   const uint32_t m = c.U32(uint64_t{record} + 4);
   c.NeedList(uint64_t{record} + 8, uint64_t{m} * 8, "a timeline's moments");
   times_.resize(m);
-  actions_.assign(m, 0);
-  if (m != 0) fileEvents_.reset(new CEvent[m]);
+  actions_.resize(m);
+  fileCodes_.resize(m);
   // The moment table was checked whole above: its words are read as they lie.
   const uint8_t* moment = c.Image() + record + 8;
   for (uint32_t i = 0; i < m; ++i, moment += 8) {
@@ -56,9 +59,8 @@ void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
     std::memcpy(&times_[i], moment, 4);
     std::memcpy(&actionList, moment + 4, 4);
     c.Record(actionList, 4);
-    CEvent* event = &fileEvents_[i];
-    event->BindCode(actionList, c.Image(), c.ImageSize());
-    actions_[i] = reinterpret_cast<uintptr_t>(event);
+    fileCodes_[i] = CEvent::CodeIndexOf(actionList, c.Image(), c.ImageSize());
+    actions_[i] = uintptr_t{i} * 4 + 2;
   }
 }
 
@@ -66,7 +68,16 @@ int CTimeLine::GetMomentTime(int i) const {
   return i >= 0 && static_cast<size_t>(i) < times_.size() ? times_[i] : 0;
 }
 uintptr_t CTimeLine::GetAction(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < actions_.size() ? actions_[i] : 0;
+  if (i < 0 || static_cast<size_t>(i) >= actions_.size()) return 0;
+  uintptr_t& slot = actions_[i];
+  if (bw::timelines_detail::IsUnmade(slot)) {
+    if (fileEvents_ == nullptr) fileEvents_.reset(new CEvent[fileCodes_.size()]);
+    const size_t place = slot >> 2;
+    CEvent* event = &fileEvents_[place];
+    event->BindCodeIndex(fileCodes_[place]);
+    slot = reinterpret_cast<uintptr_t>(event);
+  }
+  return slot;
 }
 int CTimeLine::FindMoment(int time) const {
   for (size_t i = 0; i < times_.size(); ++i) {

@@ -35,11 +35,16 @@ class CTimeLine {
 
  private:
   void ReleaseSlot(uintptr_t slot);
-  std::vector<uintptr_t> actions_;  // CEvent* (into fileEvents_) or tagged script index
+  // CEvent* (into fileEvents_), a tagged script index (2 * script + 1), or a file moment whose
+  // event is not made yet (4 * its place in the file + 2).
+  mutable std::vector<uintptr_t> actions_;
   std::vector<int32_t> times_;
-  // The events of the moments read from the file, made together in one block; a released one
-  // is emptied in place.
-  std::unique_ptr<CEvent[]> fileEvents_;
+  // The code index each file moment's action names (-1: none), by its place in the file. A
+  // timeline holds many moments that a game may never reach: their events and code units are
+  // made the first time a moment is asked for, all in one block of the file's moment count; a
+  // released one is emptied in place.
+  std::vector<int32_t> fileCodes_;
+  mutable std::unique_ptr<CEvent[]> fileEvents_;
 };
 
 bool Timelines_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);

@@ -11,6 +11,7 @@
 #include "runner/base/launch.h"
 #include "runner/room/rooms.h"
 #include "runner/base/global_object_setup.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
@@ -44,6 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Rooms outlive the image by design (a relaunch reads the new file first): free them here,
   // or the last input's rooms are reported as leaked at exit.
   Rooms_Free();
+  // The pages' texture slots, as the runner frees them when its game ends.
+  GR_Texture_FreeAll();
   GameData_Free();
   // A process loads one file: the built-ins the pre-scan registers and the code units the
   // records register are cleared here, so that each input starts from empty tables.

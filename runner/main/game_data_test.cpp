@@ -452,6 +452,79 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
   SetCompiledRoutineTable(const_cast<CompiledRoutineEntry*>(oldTable), oldCount);
 }
 
+// A file moment's event and code unit are made the first time the moment is asked for, once,
+// and follow their moment when moments before it are deleted or added.
+TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
+  CompiledRoutineEntry routines[3];
+  for (CompiledRoutineEntry& e : routines) {
+    FillCompiledEntry(&e, "bws_Timeline_tlLazy_Moment",
+                      reinterpret_cast<CompiledRoutine>(
+                          reinterpret_cast<void (*)()>(&MomentRoutine)));
+  }
+  int32_t oldCount = 0;
+  const CompiledRoutineEntry* oldTable = CompiledRoutineTable(&oldCount);
+  const bool oldMode = CompiledMode();
+  SetCompiledMode(true);
+  std::vector<uint8_t> file = WithHeader([](Writer& w) {
+    datawin::TimelineRecord t{"tlLazy", {}};
+    t.moments.push_back({0, {}, 2});
+    t.moments.push_back({10, {}, 1});
+    t.moments.push_back({20, {}, -1});  // an action without code
+    t.moments.push_back({30, {}, 0});
+    datawin::WriteTimelineChunk(w, {t});
+  });
+  GameData_Free();
+  SetCompiledRoutineTable(routines, 3);
+  GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
+  const int32_t unitsBefore = CodeList_Count();
+  ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
+  EXPECT_EQ(CodeList_Count(), unitsBefore);
+  CTimeLine* t = Timeline_Get(0);
+  ASSERT_NE(t, nullptr);
+  auto codeOf = [&](int moment) {
+    const uintptr_t action = t->GetAction(moment);
+    EXPECT_NE(action, 0u) << moment;
+    EXPECT_EQ(action & 3, 0u) << moment;  // an event, never a tag
+    const CCode* code = action != 0 ? reinterpret_cast<const CEvent*>(action)->code : nullptr;
+    return code != nullptr ? code->index : -1;
+  };
+  EXPECT_EQ(codeOf(1), 1);
+  EXPECT_EQ(CodeList_Count(), unitsBefore + 1);
+  const uintptr_t at10 = t->GetAction(1);
+  EXPECT_EQ(t->GetAction(1), at10);  // made once
+  EXPECT_EQ(CodeList_Count(), unitsBefore + 1);
+  t->DeleteMoment(0);  // the moments after it move down, unmade ones too
+  t->InsertMoment(15, 6);
+  struct Case {
+    int moment;
+    int32_t time;
+    int32_t code;  // -1: no code
+  };
+  for (const Case& c : {Case{1, 15, -2}, Case{0, 10, 1}, Case{2, 20, -1}, Case{3, 30, 0}}) {
+    SCOPED_TRACE(c.moment);
+    EXPECT_EQ(t->GetMomentTime(c.moment), c.time);
+    if (c.code == -2) {
+      EXPECT_EQ(t->GetAction(c.moment), 2u * 6 + 1);
+    } else {
+      EXPECT_EQ(codeOf(c.moment), c.code);
+    }
+  }
+  EXPECT_EQ(t->GetAction(0), at10);
+  EXPECT_EQ(CodeList_Count(), unitsBefore + 2);  // the moment at 0 was never made
+  auto* self = new CInstance(0, 0, 0, -1, false);
+  MomentRuns().clear();
+  const int32_t pending = g_pendingRoomChange;
+  g_pendingRoomChange = -1;
+  PerformTimelineMoment(self, self, 0, 3);
+  g_pendingRoomChange = pending;
+  EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 30}}));
+  delete self;
+  GameData_Free();
+  EXPECT_EQ(CodeList_Count(), unitsBefore);
+  SetCompiledMode(oldMode);
+  SetCompiledRoutineTable(const_cast<CompiledRoutineEntry*>(oldTable), oldCount);
+}
+
 TEST(Tilesets, RecordsByTileVersion) {
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::BackgroundRecord a;

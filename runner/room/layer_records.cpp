@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "runner/base/game_data_state.h"
@@ -74,6 +75,8 @@ struct Pools {
   Pool<TileElement> tile{kElementTile};
   Pool<SequenceElement> sequence{kElementSequence};
   Pool<TextElement> text{kElementText};
+  // Layers come in doubling blocks the pools own; the free list points into them.
+  std::vector<std::unique_ptr<RoomLayer[]>> layerBlocks;
   std::vector<RoomLayer*> freeLayers;
   int32_t layerBatch = 0;
 };
@@ -165,7 +168,8 @@ RoomLayer* ElementPool_TakeLayer() {
   Pools& p = ThePools();
   if (p.freeLayers.empty()) {
     const int32_t n = p.layerBatch > 0 ? p.layerBatch : 32;
-    auto* block = new RoomLayer[static_cast<size_t>(n)];
+    p.layerBlocks.push_back(std::make_unique<RoomLayer[]>(static_cast<size_t>(n)));
+    RoomLayer* block = p.layerBlocks.back().get();
     for (int32_t i = n; i-- > 0;) p.freeLayers.push_back(&block[i]);
     p.layerBatch = n * 2;
   }
