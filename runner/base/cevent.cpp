@@ -27,7 +27,6 @@ CEvent::~CEvent() { delete code; }
 int32_t CEvent::CodeIndexOf(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize) {
   namespace d = bw::cevent_detail;
   if (image == nullptr || actionListOffset == 0) return -1;
-  if (bw::GameData_CodeChunk() == nullptr && !bw::CompiledMode()) return -1;
   // The list must hold a first action and every record must lie inside the image: a damaged
   // file must not make the runner read beyond its data.
   if (static_cast<uint64_t>(actionListOffset) + 8 > imageSize) return -1;
@@ -43,8 +42,10 @@ void CEvent::BindCodeIndex(int32_t codeIndex) {
   code = new CCode(codeIndex, 0);
 }
 
+bool CEvent::CodeUnitsInUse() { return bw::GameData_CodeChunk() != nullptr || bw::CompiledMode(); }
+
 void CEvent::BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize) {
-  BindCodeIndex(CodeIndexOf(actionListOffset, image, imageSize));
+  if (CodeUnitsInUse()) BindCodeIndex(CodeIndexOf(actionListOffset, image, imageSize));
 }
 
 void CEvent::Execute(CInstance* self, CInstance* other) {

@@ -20,8 +20,10 @@ class CEvent {
   // the i32 at byte 32 of the action record; -1 means no code. Nothing is bound when code units
   // are not in use, the list is empty, or a record would reach past the image.
   void BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize);
-  // The two halves of BindCode: the code index the list's first action names (-1 where
-  // BindCode would bind nothing), and binding the event to it (nothing for -1).
+  // The parts of BindCode: whether code units are in use, the code index the list's first
+  // action names (-1 for none, or a record that would reach past the image), and binding the
+  // event to it (nothing for -1).
+  static bool CodeUnitsInUse();
   static int32_t CodeIndexOf(uint32_t actionListOffset, const uint8_t* image, uint64_t imageSize);
   void BindCodeIndex(int32_t codeIndex);
 

@@ -40,66 +40,104 @@ void CTimeLine::ReleaseSlot(uintptr_t slot) {
 void CTimeLine::Clear() {
   // The block's events go together, last first, as the moments did one by one.
   fileEvents_.reset();
-  fileCodes_.clear();
+  fileMade_.reset();
   actions_.clear();
   times_.clear();
+  edited_ = true;
+  fileMoments_ = nullptr;
+  fileCount_ = 0;
 }
 
 void CTimeLine::LoadFromFile(const bw::ChunkView& c, uint32_t record) {
   Clear();
   const uint32_t m = c.U32(uint64_t{record} + 4);
   c.NeedList(uint64_t{record} + 8, uint64_t{m} * 8, "a timeline's moments");
-  times_.resize(m);
-  actions_.resize(m);
-  fileCodes_.resize(m);
   // The moment table was checked whole above: its words are read as they lie.
   const uint8_t* moment = c.Image() + record + 8;
-  for (uint32_t i = 0; i < m; ++i, moment += 8) {
+  for (uint32_t i = 0; i < m; ++i) {
     uint32_t actionList;
-    std::memcpy(&times_[i], moment, 4);
-    std::memcpy(&actionList, moment + 4, 4);
+    std::memcpy(&actionList, moment + 8 * size_t{i} + 4, 4);
     c.Record(actionList, 4);
-    fileCodes_[i] = CEvent::CodeIndexOf(actionList, c.Image(), c.ImageSize());
-    actions_[i] = uintptr_t{i} * 4 + 2;
   }
+  edited_ = false;
+  fileMoments_ = moment;
+  fileCount_ = m;
+  image_ = c.Image();
+  imageSize_ = c.ImageSize();
+  bindsCode_ = CEvent::CodeUnitsInUse();
 }
 
+size_t CTimeLine::Count() const { return edited_ ? times_.size() : fileCount_; }
+
+int32_t CTimeLine::TimeAt(size_t i) const {
+  if (edited_) return times_[i];
+  int32_t time;
+  std::memcpy(&time, fileMoments_ + 8 * i, 4);
+  return time;
+}
+
+CEvent* CTimeLine::FileEvent(size_t place) const {
+  if (fileEvents_ == nullptr) {
+    fileEvents_.reset(new CEvent[fileCount_]);
+    fileMade_.reset(new bool[fileCount_]());
+  }
+  CEvent* event = &fileEvents_[place];
+  if (!fileMade_[place]) {
+    fileMade_[place] = true;
+    uint32_t actionList;
+    std::memcpy(&actionList, fileMoments_ + 8 * place + 4, 4);
+    if (bindsCode_) event->BindCodeIndex(CEvent::CodeIndexOf(actionList, image_, imageSize_));
+  }
+  return event;
+}
+
+void CTimeLine::Edit() {
+  if (edited_) return;
+  times_.resize(fileCount_);
+  actions_.resize(fileCount_);
+  for (size_t i = 0; i < fileCount_; ++i) {
+    times_[i] = TimeAt(i);
+    actions_[i] = fileMade_ != nullptr && fileMade_[i] ? reinterpret_cast<uintptr_t>(&fileEvents_[i])
+                                                       : uintptr_t{i} * 4 + 2;
+  }
+  edited_ = true;
+}
+
+int CTimeLine::GetMomentCount() const { return static_cast<int>(Count()); }
+
 int CTimeLine::GetMomentTime(int i) const {
-  return i >= 0 && static_cast<size_t>(i) < times_.size() ? times_[i] : 0;
+  return i >= 0 && static_cast<size_t>(i) < Count() ? TimeAt(static_cast<size_t>(i)) : 0;
 }
 uintptr_t CTimeLine::GetAction(int i) const {
-  if (i < 0 || static_cast<size_t>(i) >= actions_.size()) return 0;
-  uintptr_t& slot = actions_[i];
-  if (bw::timelines_detail::IsUnmade(slot)) {
-    if (fileEvents_ == nullptr) fileEvents_.reset(new CEvent[fileCodes_.size()]);
-    const size_t place = slot >> 2;
-    CEvent* event = &fileEvents_[place];
-    event->BindCodeIndex(fileCodes_[place]);
-    slot = reinterpret_cast<uintptr_t>(event);
-  }
+  if (i < 0 || static_cast<size_t>(i) >= Count()) return 0;
+  if (!edited_) return reinterpret_cast<uintptr_t>(FileEvent(static_cast<size_t>(i)));
+  const uintptr_t slot = actions_[i];
+  if (bw::timelines_detail::IsUnmade(slot)) return reinterpret_cast<uintptr_t>(FileEvent(slot >> 2));
   return slot;
 }
 int CTimeLine::FindMoment(int time) const {
-  for (size_t i = 0; i < times_.size(); ++i) {
-    if (times_[i] == time) return static_cast<int>(i);
+  const size_t n = Count();
+  for (size_t i = 0; i < n; ++i) {
+    if (TimeAt(i) == time) return static_cast<int>(i);
   }
   return -1;
 }
 int CTimeLine::FirstMomentAtOrAfter(double position) const {
-  const int n = static_cast<int>(times_.size());
+  const int n = static_cast<int>(Count());
   for (int i = 0; i < n; ++i) {
-    if (times_[i] >= position) return i;
+    if (TimeAt(static_cast<size_t>(i)) >= position) return i;
   }
   return n;
 }
 int CTimeLine::LastMomentAtOrBefore(double position) const {
-  for (int i = static_cast<int>(times_.size()); i-- > 0;) {
-    if (times_[i] <= position) return i;
+  for (int i = static_cast<int>(Count()); i-- > 0;) {
+    if (TimeAt(static_cast<size_t>(i)) <= position) return i;
   }
   return -1;
 }
 
 void CTimeLine::InsertMoment(int time, int script) {
+  Edit();
   const int r = LastMomentAtOrBefore(time);
   if (r >= 0 && times_[r] == time) return;
   times_.insert(times_.begin() + (r + 1), time);
@@ -108,6 +146,7 @@ void CTimeLine::InsertMoment(int time, int script) {
 
 void CTimeLine::SetMomentScript(int time, int script) {
   // The moment holds one action: the script replaces it.
+  Edit();
   const int i = FindMoment(time);
   if (i < 0) return;
   ReleaseSlot(actions_[i]);
@@ -115,6 +154,7 @@ void CTimeLine::SetMomentScript(int time, int script) {
 }
 
 void CTimeLine::DeleteMoment(int time) {
+  Edit();
   if (times_.empty()) return;
   int d = FirstMomentAtOrAfter(time);
   if (d >= static_cast<int>(times_.size())) d = static_cast<int>(times_.size()) - 1;

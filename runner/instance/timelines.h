@@ -23,7 +23,7 @@ class CTimeLine {
 
   void LoadFromFile(const bw::ChunkView& c, uint32_t record);
   void Clear();
-  int GetMomentCount() const { return static_cast<int>(actions_.size()); }
+  int GetMomentCount() const;
   int GetMomentTime(int index) const;
   uintptr_t GetAction(int index) const;
   int FindMoment(int time) const;
@@ -35,16 +35,29 @@ class CTimeLine {
 
  private:
   void ReleaseSlot(uintptr_t slot);
-  // CEvent* (into fileEvents_), a tagged script index (2 * script + 1), or a file moment whose
-  // event is not made yet (4 * its place in the file + 2).
-  mutable std::vector<uintptr_t> actions_;
+  size_t Count() const;
+  int32_t TimeAt(size_t i) const;
+  // The event of the file's moment at that place, made (and bound to its code) the first time.
+  CEvent* FileEvent(size_t place) const;
+  // Takes the file's moments into the tables below before they are changed.
+  void Edit();
+
+  // A timeline read from the file keeps reading its moments where they lie in the file until a
+  // moment is added, changed or deleted: a game may hold thousands it never runs.
+  bool edited_ = true;
+  const uint8_t* fileMoments_ = nullptr;  // {i32 time, u32 action list} per moment
+  uint32_t fileCount_ = 0;
+  const uint8_t* image_ = nullptr;
+  uint64_t imageSize_ = 0;
+  bool bindsCode_ = false;  // code units were in use when the file was read
+  // Once edited: CEvent* (into fileEvents_), a tagged script index (2 * script + 1), or a file
+  // moment whose event is not made yet (4 * its place in the file + 2).
+  std::vector<uintptr_t> actions_;
   std::vector<int32_t> times_;
-  // The code index each file moment's action names (-1: none), by its place in the file. A
-  // timeline holds many moments that a game may never reach: their events and code units are
-  // made the first time a moment is asked for, all in one block of the file's moment count; a
-  // released one is emptied in place.
-  std::vector<int32_t> fileCodes_;
+  // The events of the file's moments, by place in the file, made in one block when the first is
+  // asked for; a released one is emptied in place.
   mutable std::unique_ptr<CEvent[]> fileEvents_;
+  mutable std::unique_ptr<bool[]> fileMade_;
 };
 
 bool Timelines_LoadChunk(const uint8_t* body, uint32_t length, const uint8_t* image);
