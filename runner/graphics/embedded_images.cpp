@@ -38,7 +38,9 @@ void Put(std::vector<uint8_t>& out, uint32_t v) {
 // sphere, flare, spark, explosion, cloud, smoke, snow).
 uint8_t ShapeAlpha(int n, int x, int y) {
   const double dx = x - 31.5, dy = y - 31.5, r = std::sqrt(dx * dx + dy * dy);
-  const double a = std::atan2(dy, dx);
+  // The angle only for the shapes that turn with it: the table is built at every start.
+  const bool turns = n == 5 || n == 9 || n == 11 || n == 13 || n == 14;
+  const double a = turns ? std::atan2(dy, dx) : 0.0;
   auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 1 ? 255 : v * 255); };
   auto both = [](uint8_t p, uint8_t q) { return p > q ? p : q; };
   const double falloff = r < 32.0 ? 1.0 - r / 32.0 : 0.0;
@@ -75,6 +77,7 @@ uint8_t ShapeAlpha(int n, int x, int y) {
 
 std::vector<uint8_t> RawBlock(int32_t w, int32_t h, int shape) {
   std::vector<uint8_t> out;
+  out.reserve(16 + 4 * static_cast<size_t>(w) * static_cast<size_t>(h));
   out.insert(out.end(), {'R', 'A', 'W', ' '});
   Put(out, static_cast<uint32_t>(w));
   Put(out, static_cast<uint32_t>(h));
