@@ -67,6 +67,12 @@ BW_VAR(ShockDone);
 BW_VAR(KnockBackDone);
 BW_VAR(WallCollide_Bounce);
 BW_VAR(WallCollide_X);
+BW_VAR(WallCollide_Y);
+BW_VAR(CollidedWallList);
+BW_BUILTIN_VAR(bbox_left);
+BW_BUILTIN_VAR(bbox_right);
+BW_BUILTIN_VAR(bbox_top);
+BW_BUILTIN_VAR(bbox_bottom);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(image_index);
@@ -535,6 +541,37 @@ TEST_F(EnemyFramework, WallsStopOrBounceTheMove) {
     EXPECT_EQ(Var(e, vx).Real(), c.vxAfter) << c.bounce << "/" << c.state;
     EXPECT_LT(Var(e, x).Real(), 113);  // up to contact, never into the wall
     CallScript("instance_destroy", {e->id});
+    room_->ApplyActivationChanges();
+  }
+}
+
+// An enemy with no horizontal speed meets on the vertical axis what it meets where it stands,
+// plus what its vertical speed carries it into.
+TEST_F(EnemyFramework, AStandingEnemyMeetsTheWallsOnBothAxes) {
+  struct Case {
+    bool onWall, wallBelow;
+    double vy;
+    int met;  // walls in the list after the vertical axis
+  } cases[] = {{false, false, 0, 0}, {true, false, 0, 1}, {true, true, 0, 1}, {true, true, 2, 2}};
+  for (const Case& c : cases) {
+    CInstance* e = Enemy(kWalker, 100, 80);
+    const double left = Var(e, bbox_left).Real(), top = Var(e, bbox_top).Real();
+    const double bottom = Var(e, bbox_bottom).Real(), width = Var(e, bbox_right).Real() - left;
+    std::vector<CInstance*> walls;
+    if (c.onWall) walls.push_back(Wall(left, top, 8, 8));
+    if (c.wallBelow) walls.push_back(Wall(left, bottom + 1, width, 8));  // one step of 2 pixels away
+    Var(e, vx) = 0;
+    Var(e, vy) = c.vy;
+    ASSERT_EQ(Step(e), "");
+    const std::string label = std::to_string(c.onWall) + std::to_string(c.wallBelow) + "/" + std::to_string(c.vy);
+    EXPECT_EQ(Var(e, WallCollide_X).Truthy(), c.onWall) << label;
+    EXPECT_EQ(Var(e, WallCollide_Y).Truthy(), c.met > 0) << label;
+    EXPECT_EQ(CallScript("ds_list_size", {Var(e, CollidedWallList).Get()}).Int(), c.met) << label;
+    EXPECT_EQ(Var(e, x).Real(), 100) << label;
+    if (c.vy == 0) EXPECT_EQ(Var(e, y_base).Real(), 80) << label;
+    else EXPECT_LT(Var(e, y_base).Real(), 80 + c.vy) << label;  // up to contact with the wall below
+    walls.push_back(e);
+    for (CInstance* inst : walls) CallScript("instance_destroy", {inst->id});
     room_->ApplyActivationChanges();
   }
 }

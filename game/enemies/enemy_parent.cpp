@@ -174,15 +174,25 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
 
 // One axis of the move: what blocks it, a bounce or a stop at contact, the room edge where the
 // enemy is kept inside. Returns the wall test's result (true when there was none to run).
-bool MoveAxis(RoutineFrame& f, bool horizontal, bool bounce) {
+//
+// A standing enemy asks the same question on both axes: with no horizontal speed and its x where
+// it was, the vertical test with no vertical speed is the horizontal one again, at the same place
+// against the same walls, and its list is already in hand. `*same` (horizontal axis) says whether
+// the horizontal test was such a one; the vertical axis then keeps its list. Only a test that met
+// walls is kept: each wall met costs its flags read anew, where an empty test is cheap to repeat.
+bool MoveAxis(RoutineFrame& f, bool horizontal, bool bounce, bool* same) {
   VariableRef v = f.Self(horizontal ? vx : vy);
   VariableRef collide = f.Self(horizontal ? WallCollide_X : WallCollide_Y);
   bool moved = true;
   const Value walls = f.Self(CollidedWallList);
-  if (!f.Self(IgnoreWalls).Truthy())
+  const bool tested = !f.Self(IgnoreWalls).Truthy();
+  const bool standing = v == 0;
+  const double x0 = horizontal ? f.Self(x).Real() : 0;
+  if (tested && (horizontal || !*same || !standing))
     moved = f.Call(WallCollision, walls, horizontal ? v.Get() : Value(0), horizontal ? Value(0) : v.Get(), asset::oWall)
                 .Truthy();
   collide = f.Call(ds_list_size, walls) > 0;
+  const bool metWalls = tested && collide.Truthy();
   if (collide.Truthy()) {
     if (f.Self(State) != kKnockedBack && f.Self(WallCollide_Bounce).Truthy())
       v = v * -f.Self(WallCollide_Bounce_NewVFactor).Real();
@@ -199,8 +209,12 @@ bool MoveAxis(RoutineFrame& f, bool horizontal, bool bounce) {
       collide = true;
     }
   }
-  if (horizontal) f.Self(x) = f.Self(x) + v;
-  else f.Call(ObjSetY, f.Self(y_base) + v);
+  if (horizontal) {
+    f.Self(x) = f.Self(x) + v;
+    *same = standing && metWalls && f.Self(x).Real() == x0;
+  } else {
+    f.Call(ObjSetY, f.Self(y_base) + v);
+  }
   return moved;
 }
 
@@ -382,9 +396,10 @@ BW_OBJECT_EVENT(oEnemy, Step, 0) {
   Self(OldPosX) = Self(x).Get();
   Self(OldPosY) = Self(y_base).Get();
   const bool bounce = Self(ContainInRoomBounce).Truthy() && Self(State) != kKnockedBack;
-  MoveAxis(*this, true, bounce);
+  bool same = false;
+  MoveAxis(*this, true, bounce, &same);
   // The vertical result stands for the whole move.
-  if (!MoveAxis(*this, false, bounce)) {
+  if (!MoveAxis(*this, false, bounce, &same)) {
     Self(x) = Self(OldPosX).Get();
     Call(ObjSetY, Self(OldPosY).Get());
     Call(instance_create_layer, Call(ObjCenterX), Call(ObjCenterY), "ObjsHighest", oEnemyDeathEffect);

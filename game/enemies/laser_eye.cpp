@@ -58,9 +58,16 @@ BW_SCRIPT(Beamos_Laser_Draw) {
   }
 }
 
-BW_SCRIPT(Beamos_EyeX) { Return(Self(x) + Value(2) * Self(EyeR) * Call(dcos, Value(0) - Self(EyeA).Get())); }
+// Both run every step: plain numbers, read once, in the order the sums were always taken.
+BW_SCRIPT(Beamos_EyeX) {
+  const double turn = Call(dcos, Value(0) - Self(EyeA).Get()).Real();
+  Return(Self(x).Real() + 2 * Self(EyeR).Real() * turn);
+}
 
-BW_SCRIPT(Beamos_EyeY) { Return((Self(y) - kHeadHeight) + Self(EyeR) * Call(dsin, Value(0) - Self(EyeA).Get())); }
+BW_SCRIPT(Beamos_EyeY) {
+  const double turn = Call(dsin, Value(0) - Self(EyeA).Get()).Real();
+  Return((Self(y).Real() - kHeadHeight) + Self(EyeR).Real() * turn);
+}
 
 BW_SCRIPT(Beamos_Laser_Hit) {
   Call(instance_create_layer, Arg(0), Arg(1), Value("ObjsHigher_") + Self(FloorLevelStr).Get(), oLaserHit);

@@ -123,15 +123,21 @@ void DrawEye(RoutineFrame& f) {
 bool SeesHero(RoutineFrame& f) {
   const Value hero = Value(asset::oTavin);
   const Value ex = f.Self(EyeX), ey = f.Self(EyeY), a = f.Self(EyeA);
-  f.Self(ClosestWall) = f.Self(SightDistance).Get();
-  for (int i = 1; Value(i) < f.Self(SightDistance) / Value(kSightStep); ++i) {
-    const Value px = ex + f.Call(lengthdir_x, kSightStep * i, a), py = ey + f.Call(lengthdir_y, kSightStep * i, a);
-    f.Self(ClosestWallPosX) = px;
-    f.Self(ClosestWallPosY) = py;
+  const Value sight = f.Self(SightDistance), steps = sight / Value(kSightStep);
+  f.Self(ClosestWall) = sight;
+  // Nothing in the walk reads the last point looked at, so it is kept once the walk ends.
+  Value px, py;
+  for (int i = 1; Value(i) < steps; ++i) {
+    px = ex + f.Call(lengthdir_x, kSightStep * i, a);
+    py = ey + f.Call(lengthdir_y, kSightStep * i, a);
     if (BlockingWallAt(f, px, py)) {
       f.Self(ClosestWall) = f.Call(point_distance, ex, ey, px, py);
       break;
     }
+  }
+  if (!px.IsUndefined()) {
+    f.Self(ClosestWallPosX) = px;
+    f.Self(ClosestWallPosY) = py;
   }
   const Value ax = f.Member(hero, x).Get(), ay = f.Member(hero, y) - kAimRise;
   const Value d = f.Call(point_distance, ex, ey, ax, ay);

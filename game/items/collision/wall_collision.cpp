@@ -59,7 +59,8 @@ BW_SCRIPT(WallCollision) {
   bool success = true;
   Self(Success) = true;
   const Value objectIndex = Self(object_index);
-  const bool hero = objectIndex == asset::oTavin;
+  const int32_t own = objectIndex.Int();
+  const bool hero = own == asset::oTavin;
   const Value v = hero ? Self(y).Get() : Self(y_base).Get();
   Call(ds_list_clear, list);
   int32_t n = Call(instance_place_list, Self(x).Get() + dx, v + dy, obj, list, false).Int();
@@ -78,11 +79,12 @@ BW_SCRIPT(WallCollision) {
   }
 
   // The mover's floor level and parent only decide which obstacles block: a query that met none
-  // (most of them) has no rule to apply.
+  // (most of them) has no rule to apply. Everything here is fixed for the call, so each obstacle
+  // met is only read, not compared anew against the mover.
   const Value level = n == 0 ? Value() : Self(FloorLevel).Get();
-  const Value parent = hero || n == 0 ? Value(-1) : Call(object_get_parent, objectIndex);
-  const Value own = hero ? Value(asset::oTavin) : objectIndex;
+  const int32_t parent = hero || n == 0 ? -1 : Call(object_get_parent, objectIndex).Int();
   const bool carrying = hero && Self(ItemHolding).Get() != -4;
+  const bool alongX = dx != 0, alongY = dy != 0;
   int32_t kept = 0;
   for (int32_t i = 0; i < n; ++i) {
     const Value e = Call(ds_list_find_value, list, i);
@@ -103,11 +105,11 @@ BW_SCRIPT(WallCollision) {
 
     if (hero) {
       // The hero's box is read anew for every snap: the last obstacle has the last word on each axis.
-      if (dx != 0) {
+      if (alongX) {
         if (dx > 0) Self(x) = Self(x).Get() - Self(bbox_right).Get() + Member(e, bbox_left).Get();
         else Self(x) = Self(x).Get() + Member(e, bbox_right).Get() - Self(bbox_left).Get();
       }
-      if (dy != 0) {
+      if (alongY) {
         if (dy > 0) Self(y) = Self(y).Get() - Self(bbox_bottom).Get() + Member(e, bbox_top).Get();
         else Self(y) = Self(y).Get() + Member(e, bbox_bottom).Get() - Self(bbox_top).Get();
       }
@@ -115,7 +117,7 @@ BW_SCRIPT(WallCollision) {
       // One counter for both axes of this obstacle: after a failed horizontal approach the
       // vertical one fails at its first step.
       int32_t steps = 0;
-      if (dx != 0) {
+      if (alongX) {
         const Value s = Call(sign, dx) * Value(0.25);
         while (!Call(place_meeting, Self(x).Get() + s, Self(y_base).Get(), e).Truthy()) {
           Self(x) = Self(x).Get() + s;
@@ -126,7 +128,7 @@ BW_SCRIPT(WallCollision) {
           }
         }
       }
-      if (dy != 0) {
+      if (alongY) {
         const Value s = Call(sign, dy) * Value(0.25);
         while (!Call(place_meeting, Self(x).Get(), Self(y_base).Get() + s, e).Truthy()) {
           Call(ObjSetY, Self(y_base).Get() + s);
