@@ -22,6 +22,7 @@
 #include "bench/love_peer.h"
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
+#include "runner/base/draw_state.h"
 #include "runner/draw/font_freetype.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_run.h"
@@ -109,6 +110,9 @@ double RunnerFrameMs(const std::string& page, int64_t* ink, std::string* error) 
   const int32_t font = MakeFont(error);
   if (font < 0) return -1;
   Text_SetFont(font);
+  // White, as the peer draws: no game has set a default colour, so drawing starts in black.
+  Draw_SetColour(0xFFFFFFu);
+  Draw_SetAlpha(1.0f);
   // The peer samples its glyphs bilinearly; so does the runner here.
   const bool interpolating = GR_IsTextureInterpolating();
   GR_SetTextureInterpolation(true);
