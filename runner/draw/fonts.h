@@ -123,6 +123,11 @@ class CFontBw {
   bool LoadFreeType(const char* fileName);
   // Run-time fonts: puts the glyph into the glyph cache when it is not there and stamps its slot.
   void CacheGlyph(FontGlyph* glyph);
+  // GetGlyph(character, true) for a line that holds room in the vertex batch: release() is
+  // called first when the glyph is to be rendered into the glyph cache, which may draw what the
+  // batch holds.
+  template <class Release>
+  FontGlyph* GetGlyphToDraw(uint32_t character, Release&& release);
 
   // ---- measuring (font_measure.cpp) and drawing lines of code points (font_draw_text.cpp) ----
  public:
