@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -104,9 +105,16 @@ int64_t InkPixels(const std::string& page) {
   return lit;
 }
 
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 // The frame time, or -1 (the reason in *error) when the font cannot be used; *ink is the read-back
-// frame's count of InkPixels.
-double RunnerFrameMs(const std::string& page, int64_t* ink, std::string* error) {
+// frame's count of InkPixels and *cpuMs the drawing thread's processor time a frame (the
+// rasteriser's threads not counted), which a loaded machine disturbs far less than the wall.
+double RunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::string* error) {
   const int32_t font = MakeFont(error);
   if (font < 0) return -1;
   Text_SetFont(font);
@@ -116,9 +124,11 @@ double RunnerFrameMs(const std::string& page, int64_t* ink, std::string* error) 
   // The peer samples its glyphs bilinearly; so does the runner here.
   const bool interpolating = GR_IsTextureInterpolating();
   GR_SetTextureInterpolation(true);
+  const double cpu0 = ThreadCpuMs();
   const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     Text_Draw(0, 0, page.c_str(), -1, -1);
   });
+  *cpuMs = (ThreadCpuMs() - cpu0) / (kWarmup + kFrames);
   *ink = InkPixels(page);
   GR_SetTextureInterpolation(interpolating);
   Text_ResetState();
@@ -154,16 +164,17 @@ void BM_TextPageVersusLove(benchmark::State& state) {
   }
   const std::string page = Page();
   const double glyphs = kLines * kColumns;
-  std::vector<double> ours, love, ratios;
+  std::vector<double> ours, love, ratios, cpu;
   int64_t ourInk = -1, loveInk = -1;
   std::string error, peerError;
   for (auto _ : state) {
     for (int32_t round = 0; round < kRounds; ++round) {
       int64_t peerInk = -1, runnerInk = -1;
+      double cpuMs = 0;
       const double l = LoveFrameMs(&peerInk, &peerError);
       if (l > 0) love.push_back(l), loveInk = peerInk;
-      const double o = RunnerFrameMs(page, &runnerInk, &error);
-      if (o > 0) ours.push_back(o), ourInk = runnerInk;
+      const double o = RunnerFrameMs(page, &runnerInk, &cpuMs, &error);
+      if (o > 0) ours.push_back(o), cpu.push_back(cpuMs), ourInk = runnerInk;
       if (l > 0 && o > 0) ratios.push_back(l / o);
     }
   }
@@ -199,6 +210,7 @@ void BM_TextPageVersusLove(benchmark::State& state) {
   const double oursMs = bw::bench_process::Median(ours);
   love_peer::ReportVersusPeer(state, glyphs, "glyphs", oursMs, love.empty() ? -1 : bw::bench_process::Median(love));
   if (!ratios.empty()) state.counters["ratio"] = bw::bench_process::Median(ratios);
+  state.counters["runner_thread_cpu_ms_per_frame"] = bw::bench_process::Median(cpu);
   state.counters["rounds"] = double(ours.size());
 }
 BENCHMARK(BM_TextPageVersusLove)->Iterations(1)->Unit(benchmark::kMillisecond);
