@@ -50,13 +50,16 @@ inline bool OpenDevice(int32_t width, int32_t height) {
 // Mean milliseconds per frame that a benchmark program run by `command` prints, read from the
 // first output line that `format` matches (an int, then the milliseconds as a double); -1 when
 // it cannot run or prints none. With `error`, the first line holding ": error: " (a kit that
-// failed, such as a font it could not open) is kept there, its line end removed.
-inline double CommandFrameMs(const std::string& command, const char* format, std::string* error = nullptr) {
+// failed, such as a font it could not open) is kept there, its line end removed. With `output`,
+// every line the program printed is added there.
+inline double CommandFrameMs(const std::string& command, const char* format, std::string* error = nullptr,
+                             std::string* output = nullptr) {
   FILE* p = popen(command.c_str(), "r");
   if (p == nullptr) return -1;
   char line[256];
   double ms = -1;
   while (std::fgets(line, sizeof line, p) != nullptr) {
+    if (output != nullptr) *output += line;
     int count = 0;
     double frameMs = 0;
     if (ms < 0 && std::sscanf(line, format, &count, &frameMs) == 2) ms = frameMs;
@@ -74,7 +77,7 @@ inline double CommandFrameMs(const std::string& command, const char* format, std
 // times the runner alone.
 // A kit folder without its main.lua is not run: LOVE would wait on its no-game screen for good.
 inline double KitFrameMs(const std::string& kit, const std::string& settings, const char* format,
-                         std::string* error = nullptr) {
+                         std::string* error = nullptr, std::string* output = nullptr) {
   if (const char* peer = std::getenv("BW_BENCH_PEER"); peer != nullptr && std::string(peer) == "none") return -1;
   if (FILE* main = std::fopen((kit + "/main.lua").c_str(), "r")) {
     std::fclose(main);
@@ -82,7 +85,7 @@ inline double KitFrameMs(const std::string& kit, const std::string& settings, co
     if (error != nullptr && error->empty()) *error = "no LOVE kit at " + kit;
     return -1;
   }
-  return CommandFrameMs("SDL_VIDEODRIVER=offscreen " + settings + " love " + kit + " 2>/dev/null", format, error);
+  return CommandFrameMs("SDL_VIDEODRIVER=offscreen " + settings + " love " + kit + " 2>/dev/null", format, error, output);
 }
 
 // LOVE's frame time on the shared bunnymark kit (BW_LOVE_BUNNYMARK names another folder): n

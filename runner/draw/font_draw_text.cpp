@@ -10,6 +10,7 @@
 #include "runner/base/draw_depth.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
+#include "runner/draw/glyph_run.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/matrix4.h"
@@ -61,13 +62,10 @@ GlyphTexture FontTexture(const CFontBw* font) {
   return {e->texture, e->texelWidth, e->texelHeight};
 }
 
-// One glyph's quad as two triangles: top-left, top-right, bottom-right, bottom-right,
-// bottom-left, top-left.
-void PutQuad(const GlyphTexture& t, float left, float top, float right, float bottom, float uL,
-             float vT, float uR, float vB, const QuadCorners& k) {
-  auto* v = static_cast<Graphics::TexturedVertex*>(
-      Graphics::AllocVerts(4, t.texture, Graphics::kFormatTextured, 6));
-  const float z = bw::Draw_GetDepth();
+// One glyph's quad as two triangles into the six vertices at v: top-left, top-right,
+// bottom-right, bottom-right, bottom-left, top-left.
+void PutQuad(Graphics::TexturedVertex* v, float left, float top, float right, float bottom, float uL,
+             float vT, float uR, float vB, const QuadCorners& k, float z) {
   v[0] = {uL, vT, k.c[0], left, top, z};
   v[1] = {uR, vT, k.c[1], right, top, z};
   v[2] = {uR, vB, k.c[2], right, bottom, z};
@@ -102,15 +100,30 @@ struct GlyphQuad {
   float left, top, right, bottom, uL, vT, uR, vB;
 };
 
-// What every glyph quad of one line shares: the texture, the SDF margin, the quad pad and
-// where the glyph images sit (a page entry's region, or cache cells with no padding to sample).
-struct QuadFrame {
+bool PowerOfTwo(float v) {
+  int exponent = 0;
+  return v > 0.0f && std::frexp(v, &exponent) == 0.5f;
+}
+
+// What every glyph quad of one line shares: the texture, the SDF margin, the quad pad, where
+// the glyph images sit (a page entry's region, or cache cells with no padding to sample), the
+// scale the glyphs are drawn at and the draw depth. The line's quads go into room taken from
+// the vertex batch for many at a time; what is left of it must be given back (Release) before
+// anything else may use the batch: rendering a glyph into the cache, another draw, the line's
+// end.
+class QuadFrame {
+ public:
   GlyphTexture t;
   float s = 0.0f, pad = 0.0f, pageX = 0.0f, pageY = 0.0f, uvPad = 0.0f;
+  float sx = 1.0f, sy = 1.0f;         // the glyphs' scale
   GlyphCache* cache = nullptr;        // set when quads may shrink to their glyph's ink
   const FontGlyph* glyphs = nullptr;  // the font's table, to find a glyph's cache slot
   bool wholePixels = false;           // drawing coordinates are target pixels, edges on edges
-  explicit QuadFrame(const CFontBw* font) : t(FontTexture(font)) {
+  // A line of code points (0-terminated) drawn at scale sx, sy.
+  QuadFrame(const CFontBw* font, float sxArg, float syArg, const uint32_t* text)
+      : t(FontTexture(font)), sx(sxArg), sy(syArg), z_(bw::Draw_GetDepth()) {
+    for (const uint32_t* c = text; *c != 0; ++c) ++left_;
+    powerOfTwoScale_ = PowerOfTwo(sx) && PowerOfTwo(sy);
     s = font->sdfEnabled ? static_cast<float>(font->sdfSpread) : 0.0f;
     pad = font->quadPad;
     if (font->pageEntry != nullptr) {
@@ -143,10 +156,6 @@ struct QuadFrame {
            e[11] == 0.0f && e[15] == 1.0f && near(std::fabs(e[0] * hw), 1.0f) && near(std::fabs(e[5] * hh), 1.0f) &&
            whole((e[12] + 1.0f) * hw + vp.x) && whole((1.0f - e[13]) * hh + vp.y);
   }
-  static bool PowerOfTwo(float v) {
-    int exponent = 0;
-    return v > 0.0f && std::frexp(v, &exponent) == 0.5f;
-  }
   // Whether the glyph has an image to draw (a run-time glyph the cache had no room for has
   // none).
   static bool Visible(const FontGlyph* g) { return g->width * g->height > 0 && g->x >= 0 && g->y >= 0; }
@@ -157,14 +166,14 @@ struct QuadFrame {
     *uR = (left + g->width + 2.0f + 2.0f * uvPad) * t.texelW;
     *vB = (top + g->height + 2.0f + 2.0f * uvPad) * t.texelH;
   }
-  // The glyph's whole quad (its image widened by one pixel, drawn at scale sx, sy from the
+  // The glyph's whole quad (its image widened by one pixel, drawn at the line's scale from the
   // top-left left, top) narrowed to the ink widened by one pixel, with the same mapping of
   // image to target, when that draws the same pixels; false when the glyph has no ink at all.
-  bool Quad(const FontGlyph* g, float left, float top, float sx, float sy, GlyphQuad* quad) const {
+  bool Quad(const FontGlyph* g, float left, float top, GlyphQuad* quad) const {
     // Only at scales that are powers of two does the rasteriser step through the texture by
     // exactly the same amounts across the narrower quad; at others a pixel centred on a texel
     // edge could take the texel on the other side.
-    if (cache == nullptr || !PowerOfTwo(sx) || !PowerOfTwo(sy)) return true;
+    if (cache == nullptr || !powerOfTwoScale_) return true;
     const GlyphCacheSlot* slot = cache->SlotOf(static_cast<size_t>(g - glyphs));
     if (slot == nullptr || slot->glyph != g || slot->cellX != g->x || slot->cellY != g->y)
       return true;
@@ -187,15 +196,47 @@ struct QuadFrame {
     }
     return true;
   }
-  // An upright glyph quad from its top-left corner on the target (pad included) at scale sx, sy:
-  // the whole image widened by one pixel, or only its ink where that draws the same pixels.
-  void Put(const FontGlyph* g, float left, float top, float sx, float sy, const QuadCorners& corners) const {
+  // An upright glyph quad from its top-left corner on the target (pad included) at the line's
+  // scale: the whole image widened by one pixel, or only its ink where that draws the same
+  // pixels.
+  void Put(const FontGlyph* g, float left, float top, const QuadCorners& corners) {
     GlyphQuad k{left, top, left + 2.0f * pad + (g->width + 2) * sx,
                 top + 2.0f * pad + (g->height + 2) * sy, 0, 0, 0, 0};
     UV(g, &k.uL, &k.vT, &k.uR, &k.vB);
-    if (Quad(g, left, top, sx, sy, &k))
-      PutQuad(t, k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, corners);
+    if (Quad(g, left, top, &k))
+      PutQuad(NextQuad(), k.left, k.top, k.right, k.bottom, k.uL, k.vT, k.uR, k.vB, corners, z_);
   }
+  // Six vertices of the room for the next quad. Room is taken for the rest of the line (at most
+  // kRoomQuads quads at once); each code point yet to be drawn needs one quad at most.
+  Graphics::TexturedVertex* NextQuad() {
+    if (room_ == 0) {
+      room_ = std::max<int32_t>(1, std::min(left_, kRoomQuads));
+      next_ = static_cast<Graphics::TexturedVertex*>(
+          Graphics::AllocVerts(4, t.texture, Graphics::kFormatTextured, room_ * 6));
+    }
+    --room_;
+    Graphics::TexturedVertex* v = next_;
+    next_ += 6;
+    return v;
+  }
+  // One code point of the line is done: its quad, if it had one, is in the room taken.
+  void Advance() {
+    if (left_ > 0) --left_;
+  }
+  // Gives back the room not used.
+  void Release() {
+    if (room_ > 0) Graphics::UnallocVerts(room_ * 6);
+    room_ = 0;
+    next_ = nullptr;
+  }
+
+ private:
+  static constexpr int32_t kRoomQuads = 256;
+  float z_ = 0.0f;
+  bool powerOfTwoScale_ = false;
+  int32_t left_ = 0;  // code points of the line not drawn yet
+  int32_t room_ = 0;  // quads of room taken and not used
+  Graphics::TexturedVertex* next_ = nullptr;
 };
 
 bool g_directTexelSampling = true;
@@ -208,10 +249,11 @@ bool g_directTexelSampling = true;
 // setting them again leaves the batch unbroken.
 class DirectTexelSampling {
  public:
-  DirectTexelSampling(const QuadFrame& q, float x, float top, float sx, float sy) {
-    if (!g_directTexelSampling || q.cache == nullptr || !q.wholePixels || sx != 1.0f || sy != 1.0f ||
-        x != std::floor(x) || top != std::floor(top) || !QuadFrame::PowerOfTwo(q.t.texelW) ||
-        !QuadFrame::PowerOfTwo(q.t.texelH) || q.t.texture->resources == nullptr ||
+  // Made before the line takes any room in the vertex batch, and ended after it gave it back.
+  DirectTexelSampling(const QuadFrame& q, float x, float top) {
+    if (!g_directTexelSampling || q.cache == nullptr || !q.wholePixels || q.sx != 1.0f || q.sy != 1.0f ||
+        x != std::floor(x) || top != std::floor(top) || !PowerOfTwo(q.t.texelW) ||
+        !PowerOfTwo(q.t.texelH) || q.t.texture->resources == nullptr ||
         q.t.texture->resources->levels != 1)
       return;
     RenderStateManager& m = RenderStates();
@@ -259,19 +301,34 @@ float Along(float p, float w) { return w != 0.0f ? p / w : 0.0f; }
 
 bool& Font_DirectTexelSampling() { return bw::font_draw_text_detail::g_directTexelSampling; }
 
+template <class Release>
+FontGlyph* CFontBw::GetGlyphToDraw(uint32_t character, Release&& release) {
+  // The record lives in this font's own table, so dropping the const of the shared search is
+  // sound here.
+  auto* glyph = const_cast<FontGlyph*>(bw::Font_FindGlyph(this, character));
+  const bool renders = glyph == nullptr || (glyphCache != nullptr && glyph->width > 0 && glyph->height > 0 &&
+                                            glyph->x == -1 && glyph->y == -1);
+  if (renders) {
+    release();
+    return GetGlyph(character, true);
+  }
+  CacheGlyph(glyph);
+  return glyph;
+}
+
 void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, float alpha) {
   namespace d = bw::font_draw_text_detail;
   if (text == nullptr) return;
   if (spriteIndex < 0) {
-    const d::QuadFrame q(this);
+    d::QuadFrame q(this, scaleX, scaleY, text);
     if (q.t.texture == nullptr) return;
     const float top0 = y - static_cast<float>(ascenderOffset) * scaleY;
-    const d::DirectTexelSampling direct(q, x, top0, scaleX, scaleY);
+    const d::DirectTexelSampling direct(q, x, top0);
     const d::QuadCorners corners(colour, alpha);
     float pen = x;
     const FontGlyph* previous = nullptr;
-    for (const uint32_t* c = text; *c != 0; ++c) {
-      const FontGlyph* g = GetGlyph(*c, true);
+    for (const uint32_t* c = text; *c != 0; ++c, q.Advance()) {
+      const FontGlyph* g = GetGlyphToDraw(*c, [&] { q.Release(); });
       if (g == nullptr) {
         previous = nullptr;
         continue;
@@ -281,11 +338,12 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
       }
       if (d::QuadFrame::Visible(g)) {
         q.Put(g, pen + (g->offset - q.s) * scaleX - 1.0f - q.pad,
-              top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad, scaleX, scaleY, corners);
+              top0 + (g->yOffset - q.s) * scaleY - 1.0f - q.pad, corners);
       }
       pen += g->shift * scaleX;
       previous = g;
     }
+    q.Release();
     return;
   }
   CSprite* sprite = d::FontSprite(this);
@@ -365,13 +423,13 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
   if (text == nullptr) return;
   if (baseline) y += static_cast<float>(lineHeight - ascender - ascenderOffset) * scaleY;
   if (spriteIndex < 0) {
-    const d::QuadFrame q(this);
+    d::QuadFrame q(this, scaleX, scaleY, text);
     if (q.t.texture == nullptr) return;
     const d::QuadCorners corners(colour, alpha);
     float pen = x;
     const FontGlyph* previous = nullptr;
-    for (const uint32_t* c = text; *c != 0; ++c) {
-      const FontGlyph* g = GetGlyph(*c, true);
+    for (const uint32_t* c = text; *c != 0; ++c, q.Advance()) {
+      const FontGlyph* g = GetGlyphToDraw(*c, [&] { q.Release(); });
       if (g == nullptr) {
         previous = nullptr;
       } else {
@@ -381,7 +439,7 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
         if (d::QuadFrame::Visible(g)) {
           // Text elements place glyphs vertically unscaled.
           q.Put(g, pen + (g->offset - q.s) * scaleX - 1.0f - q.pad,
-                y + g->yOffset - q.s - 1.0f - q.pad, scaleX, scaleY, corners);
+                y + g->yOffset - q.s - 1.0f - q.pad, corners);
         }
         pen += g->shift * scaleX;
         previous = g;
@@ -389,6 +447,7 @@ void CFontBw::DrawTextSpaced(float x, float y, const uint32_t* text, uint32_t co
       pen += characterSpacing;
       if (*c == d::kSpace) pen += spaceSpacing;
     }
+    q.Release();
     return;
   }
   CSprite* sprite = d::FontSprite(this);
@@ -415,16 +474,17 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
   const float radians = angle * d::kDegreesToRadians;
   const float sn = std::sin(radians), cs = std::cos(radians);
   if (spriteIndex < 0) {
-    const d::QuadFrame q(this);
+    d::QuadFrame q(this, xScale, yScale, text);
     if (q.t.texture == nullptr) return;
     const d::QuadCorners corners(colour, alpha);
     const bool upright = std::fabs(radians) < 0.001f;
     const float ascent = static_cast<float>(ascenderOffset) * yScale;
+    const float z = bw::Draw_GetDepth();
     float penX = upright ? x : x - ascent * sn;
     float penY = upright ? y - ascent : y - ascent * cs;
     const FontGlyph* previous = nullptr;
-    for (const uint32_t* c = text; *c != 0; ++c) {
-      const FontGlyph* g = GetGlyph(*c, true);
+    for (const uint32_t* c = text; *c != 0; ++c, q.Advance()) {
+      const FontGlyph* g = GetGlyphToDraw(*c, [&] { q.Release(); });
       if (g == nullptr) continue;  // kerning goes on against the last glyph found
       if (g->kerningCount > 0 && previous != nullptr) {
         if (const FontKerningPair* k = FindKerning(previous->character, g)) {
@@ -435,7 +495,7 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
       if (d::QuadFrame::Visible(g)) {
         const float u0 = (g->offset - q.s - 1.0f) * xScale, v0 = (g->yOffset - q.s - 1.0f) * yScale;
         if (upright) {
-          q.Put(g, penX + u0 - q.pad, penY + v0 - q.pad, xScale, yScale, corners);
+          q.Put(g, penX + u0 - q.pad, penY + v0 - q.pad, corners);
         } else {
           float uL, vT, uR, vB;
           q.UV(g, &uL, &vT, &uR, &vB);
@@ -451,9 +511,7 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
           at(u0 + w, v0, -q.pad, &x1, &y1);
           at(u0 + w, v0 + h, q.pad, &x2, &y2);
           at(u0, v0 + h, q.pad, &x3, &y3);
-          auto* v = static_cast<Graphics::TexturedVertex*>(
-              Graphics::AllocVerts(4, q.t.texture, Graphics::kFormatTextured, 6));
-          const float z = bw::Draw_GetDepth();
+          Graphics::TexturedVertex* v = q.NextQuad();
           v[0] = {uL, vT, corners.c[0], x0, y0, z};
           v[1] = {uR, vT, corners.c[1], x1, y1, z};
           v[2] = {uR, vB, corners.c[2], x2, y2, z};
@@ -467,6 +525,7 @@ void CFontBw::DrawTextTransformed(float x, float y, const uint32_t* text, float 
       penY -= advance * sn;
       previous = g;
     }
+    q.Release();
     return;
   }
   CSprite* sprite = d::FontSprite(this);

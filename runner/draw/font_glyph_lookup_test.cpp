@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runner/draw/fonts.h"
+#include "runner/draw/glyph_run.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
@@ -45,6 +46,36 @@ TEST(FontGlyphLookup, MissingCharactersFallBackToTheBoxGlyph) {
     const FontGlyph* measured = static_cast<const CFontBw*>(c.font)->GetGlyph(c.character);
     EXPECT_EQ(drawn, measured) << c.character;
     EXPECT_EQ(drawn == nullptr ? -1 : drawn->character, c.expected) << c.character;
+  }
+}
+
+// Characters below 256 are found again where they were last found, but only after checking the
+// record there: a table changed since (glyphs added before, removed, replaced) still gives the
+// glyph bisection would.
+TEST(FontGlyphLookup, ATableChangedAfterALookupStillGivesTheRightGlyph) {
+  CFontBw font;
+  Fill(&font, {'A', 'B', 'C', 0x25AF}, {});
+  ASSERT_EQ(bw::Font_FindGlyph(&font, 'B'), &font.glyphs[1]);
+  struct Step {
+    const char* change;
+    std::vector<uint16_t> table;
+    uint32_t character;
+    int expected;  // the index of the record found, -1 for none
+  };
+  const Step steps[] = {
+      {"glyphs added before", {'0', '1', 'A', 'B', 'C'}, 'B', 3},
+      {"the glyph removed", {'0', '1', 'A', 'C'}, 'B', -1},
+      {"a table that moved every glyph", {'B', 'C'}, 'B', 0},
+      {"another character where the glyph was", {'C', 'D'}, 'B', -1},
+      {"the table emptied", {}, 'B', -1},
+      {"above the hinted characters", {'A', 0x100, 0x25AF}, 0x100, 1},
+  };
+  for (const Step& step : steps) {
+    font.glyphs.clear();
+    Fill(&font, step.table, {});
+    const FontGlyph* found = bw::Font_FindGlyph(&font, step.character);
+    EXPECT_EQ(found == nullptr ? -1 : static_cast<int>(found - font.glyphs.data()), step.expected) << step.change;
+    EXPECT_EQ(bw::Font_FindGlyph(&font, step.character), found) << step.change << ", found again";
   }
 }
 

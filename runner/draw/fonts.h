@@ -113,6 +113,10 @@ class CFontBw {
   bool valid = true;
   bool sdfEnabled = false;
   std::vector<FontGlyph> glyphs;  // sorted by character (CFontGM::CompareGlyphCodes)
+  // Where Font_FindGlyph last found each character below 256 in `glyphs`. A hint is checked
+  // against the record it names before it is taken, so a table changed since only sends the
+  // search back to bisection; text is mostly such characters, each looked up per glyph drawn.
+  mutable uint16_t glyphHints[256] = {};
   std::vector<FontKerningPair> kerning;  // every glyph's pairs, each glyph's run sorted
   std::vector<uint8_t> fileBytes;  // run-time fonts: the font file, read in place by FreeType
   void* face = nullptr;            // run-time fonts: the FreeType face
@@ -123,6 +127,11 @@ class CFontBw {
   bool LoadFreeType(const char* fileName);
   // Run-time fonts: puts the glyph into the glyph cache when it is not there and stamps its slot.
   void CacheGlyph(FontGlyph* glyph);
+  // GetGlyph(character, true) for a line that holds room in the vertex batch: release() is
+  // called first when the glyph is to be rendered into the glyph cache, which may draw what the
+  // batch holds.
+  template <class Release>
+  FontGlyph* GetGlyphToDraw(uint32_t character, Release&& release);
 
   // ---- measuring (font_measure.cpp) and drawing lines of code points (font_draw_text.cpp) ----
  public:

@@ -559,6 +559,75 @@ TEST_F(TextDraw, LaidOutElementsDrawWithCharacterSpacing) {
   EXPECT_EQ(Pixel(12, 45), R);
 }
 
+// Every form that draws run-time glyph quads: a line's quads are written into room the line takes
+// from the vertex batch, and a glyph first rendered into the cache part-way through the line
+// (which may draw what the batch holds) must find the room given back. A fresh font renders each
+// glyph as the line reaches it; the same line drawn again, every glyph cached, is the reference.
+struct RunTimeForm {
+  const char* name;
+  std::function<void(const char* text)> draw;
+};
+std::vector<RunTimeForm> RunTimeForms() {
+  return {
+      {"draw_text", [](const char* t) { Text_Draw(2, 4, t, -1, -1); }},
+      {"draw_text_transformed upright", [](const char* t) { Text_DrawTransformed(2, 4, t, -1, -1, 1, 1, 0); }},
+      {"draw_text_transformed turned",
+       [](const char* t) { Text_DrawTransformed(4, 60, t, -1, -1, 1, 1, 30); }},
+      {"laid-out element",
+       [](const char* t) {
+         TStringList list;
+         float widest = 0, total = 0;
+         Text_LayoutElement(t, &list, 1000, 1000, 0, false, 1, 0, 0, &widest, &total);
+         Text_DrawLayout(2, 4, &list, 1, nullptr, false);
+       }},
+  };
+}
+
+TEST_F(TextDraw, RunTimeGlyphsRenderedPartWayThroughALineDrawAsOnceCached) {
+  for (const RunTimeForm& form : RunTimeForms()) {
+    SCOPED_TRACE(form.name);
+    const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
+    ASSERT_GE(font, 0);
+    Text_SetFont(font);
+    Discard();
+    form.draw("Wq&Wq%g@");
+    const std::vector<uint32_t> first = Screen();
+    ASSERT_FALSE(first.empty());
+    Discard();
+    form.draw("Wq&Wq%g@");
+    const std::vector<uint32_t> cached = Screen();
+    EXPECT_EQ(first, cached);
+    EXPECT_GT(std::count_if(cached.begin(), cached.end(), [](uint32_t p) { return (p & 0xffu) > 0x80u; }), 0);
+    Discard();
+    Text_SetFont(-1);
+    Font_Delete(font);
+  }
+}
+
+// The room a line takes is given back at its end: the batch holds one quad per glyph with ink,
+// none for spaces, for lines longer than any one request of room too.
+TEST_F(TextDraw, ALineLeavesOneQuadPerInkedGlyphInTheBatch) {
+  const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  Text_SetFont(font);
+  for (const RunTimeForm& form : RunTimeForms()) {
+    for (const int32_t pairs : {1, 3, 400}) {
+      SCOPED_TRACE(std::string(form.name) + ", " + std::to_string(pairs) + " pairs");
+      std::string line;
+      for (int32_t i = 0; i < pairs; ++i) line += "I ";
+      form.draw(line.c_str());  // every glyph is in the cache from here on
+      Graphics::FlushBatch();
+      form.draw(line.c_str());
+      int32_t pending = 0;
+      VertexBatch_Pending(&pending);
+      EXPECT_EQ(pending, 6 * pairs);
+      Discard();
+    }
+  }
+  Text_SetFont(-1);
+  Font_Delete(font);
+}
+
 // A wrapped block more than 2 pixels taller than its frame is clipped to the frame plus one
 // pixel; 2 pixels taller is drawn whole. The clip is gone afterwards.
 TEST_F(TextDraw, WrappedBlocksOverflowingTheirFrameAreClipped) {

@@ -1,5 +1,6 @@
 -- A page of text drawn every frame: LINES lines of COLUMNS characters in a 16-pixel font, each
--- frame a full redraw. Prints the mean frame time over the measured frames, then quits.
+-- frame a full redraw. Prints how many pixels of the first frame the glyphs lit (red above half,
+-- on black), the mean frame time over the measured frames, then quits.
 local LINES = tonumber(os.getenv("LINES") or "40")
 local COLUMNS = tonumber(os.getenv("COLUMNS") or "120")
 local FRAMES = tonumber(os.getenv("FRAMES") or "120")
@@ -31,9 +32,20 @@ function love.load()
   page = makePage()
   frame = 0
 end
+-- Pixels of the frame whose red is above half: the page drawn white on black.
+local function countInk(image)
+  local lit = 0
+  for y = 0, image:getHeight() - 1 do
+    for x = 0, image:getWidth() - 1 do
+      if image:getPixel(x, y) > 0.5 then lit = lit + 1 end
+    end
+  end
+  print(string.format("love text: %d ink pixels", lit))
+end
 function love.draw()
   love.graphics.print(page, 0, 0)
   frame = frame + 1
+  if frame == 1 then love.graphics.captureScreenshot(countInk) end
   if frame == 10 then t0 = love.timer.getTime() end
   if frame == 10 + FRAMES then
     local dt = (love.timer.getTime() - t0) / FRAMES
