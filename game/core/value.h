@@ -22,27 +22,28 @@ namespace bw::game {
 
 class Value {
  public:
-  // The kind initialisers leave the flags word alone: every constructor clears it first, so no
-  // stray bits travel with copies.
+  // Every constructor clears the flags word, so no stray bits travel with copies. The flags and
+  // the kind are stored one at a time (SetFlagsAndKind): a value made for a call or a write is
+  // read back at once, field by field, and a kind read out of one store of both waits for it.
   Value() {
-    v_.flags = 0;
-    InitUndefined(&v_);
+    v_.i64 = 0;
+    SetFlagsAndKind(&v_, 0, KIND_UNDEFINED);
   }
   Value(double d) {
-    v_.flags = 0;
-    RValue_InitReal(&v_, d);
+    v_.real = d;
+    SetFlagsAndKind(&v_, 0, KIND_REAL);
   }
   Value(int n) {
-    v_.flags = 0;
-    RValue_InitReal(&v_, double(n));
+    v_.real = double(n);
+    SetFlagsAndKind(&v_, 0, KIND_REAL);
   }
   Value(int64_t n) {
-    v_.flags = 0;
-    RValue_InitInt64(&v_, n);
+    v_.i64 = n;
+    SetFlagsAndKind(&v_, 0, KIND_INT64);
   }
   Value(bool b) {
-    v_.flags = 0;
-    RValue_InitBool(&v_, b ? 1 : 0);
+    v_.real = b ? 1.0 : 0.0;
+    SetFlagsAndKind(&v_, 0, KIND_BOOL);
   }
   Value(const char* text);
   // Takes a reference to what `raw` holds.
