@@ -112,11 +112,9 @@ class MemberRef : public PlainReads<MemberRef> {
         return Value::Adopt(copy);
       }
     } else if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
-      // Unset until the getter answers, the flags and kind stored one at a time as the getters
-      // store them, so the kind read after the call comes from the getter's own store.
       RValue out;
-      out.i64 = 0;
-      SetFlagsAndKind(&out, 0, KIND_UNSET);
+      out.flags = 0;
+      RValue_InitUnset(&out);
       entry->getter(AsInstance(object), ARRAY_INDEX_NONE, &out);
       if (out.Kind() == KIND_UNSET) [[unlikely]]
         ReportNotSet(object, name, ARRAY_INDEX_NONE);
