@@ -22,28 +22,27 @@ namespace bw::game {
 
 class Value {
  public:
-  // Every constructor clears the flags word, so no stray bits travel with copies. The flags and
-  // the kind are stored one at a time (SetFlagsAndKind): a value made for a call or a write is
-  // read back at once, field by field, and a kind read out of one store of both waits for it.
+  // The kind initialisers leave the flags word alone: every constructor clears it first, so no
+  // stray bits travel with copies.
   Value() {
-    v_.i64 = 0;
-    SetFlagsAndKind(&v_, 0, KIND_UNDEFINED);
+    v_.flags = 0;
+    InitUndefined(&v_);
   }
   Value(double d) {
-    v_.real = d;
-    SetFlagsAndKind(&v_, 0, KIND_REAL);
+    v_.flags = 0;
+    RValue_InitReal(&v_, d);
   }
   Value(int n) {
-    v_.real = double(n);
-    SetFlagsAndKind(&v_, 0, KIND_REAL);
+    v_.flags = 0;
+    RValue_InitReal(&v_, double(n));
   }
   Value(int64_t n) {
-    v_.i64 = n;
-    SetFlagsAndKind(&v_, 0, KIND_INT64);
+    v_.flags = 0;
+    RValue_InitInt64(&v_, n);
   }
   Value(bool b) {
-    v_.real = b ? 1.0 : 0.0;
-    SetFlagsAndKind(&v_, 0, KIND_BOOL);
+    v_.flags = 0;
+    RValue_InitBool(&v_, b ? 1 : 0);
   }
   Value(const char* text);
   // Takes a reference to what `raw` holds.

@@ -28,14 +28,15 @@
 namespace bw::instance_vars_detail {
 
 
-// The flags and the kind as two stores (SetFlagsAndKind): the reader checks the kind at once.
 inline void Real(RValue* out, double v) {
   out->real = v;
-  SetFlagsAndKind(out, 0, KIND_REAL);
+  out->flags = 0;
+  out->kind = KIND_REAL;
 }
 inline void Ref(RValue* out, uint32_t code, int32_t index) {
   out->i64 = int64_t((uint64_t(code) << 32) | uint32_t(index));
-  SetFlagsAndKind(out, 0, KIND_REF);
+  out->flags = 0;
+  out->kind = KIND_REF;
 }
 inline double Num(const RValue* v) { return v->Kind() == KIND_REAL ? v->real : RValue_ToReal(v); }
 // Rounded to nearest, ties to even.
