@@ -85,8 +85,10 @@ class RoutineFrame {
  private:
   // An argument as a call passes it: a Value as it stands, anything else as a Value made for the
   // call (it lives until the call's statement ends).
+  // Inline, so that a member read for a call (a built-in's getter included) writes its value
+  // straight into the call's argument and the call sees no out-of-line step.
   template <typename T>
-  static decltype(auto) CallArgument(const T& argument) {
+  [[gnu::always_inline]] static decltype(auto) CallArgument(const T& argument) {
     if constexpr (std::is_same_v<T, Value>) return (argument);
     else return Value(argument);
   }

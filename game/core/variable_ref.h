@@ -77,6 +77,25 @@ class MemberRef : public PlainReads<MemberRef> {
   const MemberRef& operator=(const MemberRef& other) const { return *this = other.Get(); }
   const MemberRef& operator+=(const Value& value) const { return *this = Get() + value; }
   const MemberRef& operator-=(const Value& value) const { return *this = Get() - value; }
+  // object.name += n and -= n for a number constant (counters, timers, health): a plain real in a
+  // slot the name's cache still names changes where it lies, which is what the sum and the write
+  // back would store there (the real result keeps the slot's flags); everything else as above.
+  template <RoutineNumber N>
+  [[gnu::always_inline]] const MemberRef& operator+=(N n) const {
+    if (RValue* slot = RealSlot(object_, *name_)) {
+      slot->real += double(n);
+      return *this;
+    }
+    return *this = Get() + Value(n);
+  }
+  template <RoutineNumber N>
+  [[gnu::always_inline]] const MemberRef& operator-=(N n) const {
+    if (RValue* slot = RealSlot(object_, *name_)) {
+      slot->real -= double(n);
+      return *this;
+    }
+    return *this = Get() - Value(n);
+  }
 
   // The object's own user member slot when it holds a real or a boolean (kinds without a count),
   // so a reader may use the slot as the value; null otherwise (a built-in, not set, another kind).
@@ -120,6 +139,12 @@ class MemberRef : public PlainReads<MemberRef> {
       }
     }
     WriteWhole(object, name, value);
+  }
+  // The slot the name's cache names when it holds a plain real (the whole kind word KIND_REAL);
+  // null otherwise.
+  [[gnu::always_inline]] static RValue* RealSlot(VxObjectBase* object, VariableName& name) {
+    RValue* slot = const_cast<RValue*>(CachedOwnSlot(object, name));
+    return slot != nullptr && slot->kind == KIND_REAL ? slot : nullptr;
   }
   [[gnu::always_inline]] static const RValue* PlainSlot(VxObjectBase* object, VariableName& name) {
     const RValue* slot = CachedOwnSlot(object, name);
@@ -197,6 +222,23 @@ class VariableRef : public PlainReads<VariableRef> {
   const VariableRef& operator=(const MemberRef& other) const { return *this = other.Get(); }
   const VariableRef& operator+=(const Value& value) const { return *this = Get() + value; }
   const VariableRef& operator-=(const Value& value) const { return *this = Get() - value; }
+  // A member of an object read and written whole takes MemberRef's in-place forms.
+  template <RoutineNumber N>
+  [[gnu::always_inline]] const VariableRef& operator+=(N n) const {
+    if (scope_ == Scope::Object && depth_ == 0) {
+      MemberRef(object_, *name_) += n;
+      return *this;
+    }
+    return *this = Get() + Value(n);
+  }
+  template <RoutineNumber N>
+  [[gnu::always_inline]] const VariableRef& operator-=(N n) const {
+    if (scope_ == Scope::Object && depth_ == 0) {
+      MemberRef(object_, *name_) -= n;
+      return *this;
+    }
+    return *this = Get() - Value(n);
+  }
 
   // As MemberRef's, for a member of an object read whole; null in every other case.
   [[gnu::always_inline]] const RValue* PlainOwnSlot() const {

@@ -111,6 +111,60 @@ TEST_F(RoutineInstanceVariables, OwnMembersOfEveryKindAnswerAsTheRuntimesRead) {
   EXPECT_EQ(code_test::ReportedError([&] { (void)(f.Self(RoutineNeverSet) > 0.5); }), whole);
 }
 
+// Adding or taking a number constant (`Self(hp) -= 1`) changes a plain real where it lies; for
+// every kind of member, a built-in and a member never set it leaves what the sum written back
+// leaves, or reports what that reports.
+TEST_F(RoutineInstanceVariables, AddingANumberAnswersAsTheSumWrittenBack) {
+  CInstance* inst = Spawn(kObject, 10, 20);
+  CInstance* twin = Spawn(kObject, 10, 20);
+  const Value kinds[] = {Value(2.5),   Value(0.4),         Value(true), Value(false), Value(int64_t{7}), Value("1"),
+                         Value("word"), RoutineFrame::Array({Value(1)}), RoutineFrame::NewStruct(), Value()};
+  struct Step {
+    const char* form;
+    void (*inPlace)(const MemberRef&);
+    void (*onVariable)(const VariableRef&);
+    Value (*whole)(const Value&);
+  };
+  const Step steps[] = {
+      {"+= 1", [](const MemberRef& r) { r += 1; }, [](const VariableRef& r) { r += 1; },
+       [](const Value& v) { return v + Value(1); }},
+      {"-= 1", [](const MemberRef& r) { r -= 1; }, [](const VariableRef& r) { r -= 1; },
+       [](const Value& v) { return v - Value(1); }},
+      {"+= 0.5", [](const MemberRef& r) { r += 0.5; }, [](const VariableRef& r) { r += 0.5; },
+       [](const Value& v) { return v + Value(0.5); }},
+      {"-= 0.25", [](const MemberRef& r) { r -= 0.25; }, [](const VariableRef& r) { r -= 0.25; },
+       [](const Value& v) { return v - Value(0.25); }},
+  };
+  RoutineFrame f(inst, inst, "test");
+  RoutineFrame g(twin, twin, "test");
+  for (const Step& step : steps) {
+    for (VariableName* name : {&hp, &x, &RoutineNeverSet}) {
+      for (const Value& before : kinds) {
+        for (bool throughVariable : {false, true}) {
+          SCOPED_TRACE(std::string(step.form) + " on " + name->Name() + " of kind " + std::to_string(before.Kind()) +
+                       (throughVariable ? " through a variable reference" : ""));
+          if (name != &RoutineNeverSet) {
+            ASSERT_EQ(code_test::ReportedError([&] { g.Self(*name) = before; }),
+                      code_test::ReportedError([&] { f.Self(*name) = before; }));
+            (void)code_test::ReportedError([&] { (void)f.Self(*name).Get(); });  // the site names inst's slot
+          }
+          const std::string whole = code_test::ReportedError([&] { g.Self(*name) = step.whole(g.Self(*name).Get()); });
+          const std::string inPlace = code_test::ReportedError([&] {
+            if (throughVariable) step.onVariable(VariableRef::OfObject(AsObject(inst), *name));
+            else step.inPlace(f.Self(*name));
+          });
+          EXPECT_EQ(inPlace, whole);
+          Value mine, theirs;
+          const std::string read = RuntimeRead(inst, *name, &mine);
+          EXPECT_EQ(read, RuntimeRead(twin, *name, &theirs));
+          EXPECT_EQ(mine.Kind(), theirs.Kind());
+          if (read == "<none>" && mine.Kind() != KIND_UNSET) ExpectSameValue(mine, theirs);  // still never set
+        }
+      }
+    }
+  }
+}
+
 // Built-ins read through their getters and written through their setters answer as the runtime's
 // read and write of the variable: every value kind written to a position, a read-only built-in
 // refused in the runtime's words.

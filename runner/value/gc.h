@@ -124,9 +124,28 @@ void GCRememberedSet_Remove(GCGeneration* generation, VxObjectBase* object);
 void GCGeneration_Reset(GCGeneration* generation);
 
 // The owner stack: the container that value copies pass to the write barrier. Not a root set.
-void GCRoots_Push(VxObjectBase* object);
-void GCRoots_Pop(int n);
-void GCRoots_PopOne();
+// Main thread only. Compiled code pushes and pops it around every store of a reference, so a push
+// and a pop are a store and a count change inline; only growth leaves the line.
+namespace bw::gc_thread_detail {
+extern VxObjectBase** g_roots;
+extern int32_t g_rootCount;
+extern int32_t g_rootCapacity;
+// Room for one more entry (at least doubling); throws std::bad_alloc when there is none.
+void GrowRoots();
+}  // namespace bw::gc_thread_detail
+inline void GCRoots_Push(VxObjectBase* object) {
+  namespace d = bw::gc_thread_detail;
+  if (d::g_rootCount >= d::g_rootCapacity) [[unlikely]]
+    d::GrowRoots();
+  d::g_roots[d::g_rootCount++] = object;
+}
+// Pops n entries; popping more than the stack holds leaves it empty.
+inline void GCRoots_Pop(int n) {
+  namespace d = bw::gc_thread_detail;
+  const int32_t left = d::g_rootCount - n;
+  d::g_rootCount = left > 0 ? left : 0;
+}
+inline void GCRoots_PopOne() { GCRoots_Pop(1); }
 VxObjectBase* GCRoots_Top();
 
 namespace bw {

@@ -312,18 +312,7 @@ void GC_Flush() {
 
 // Owner stack.
 
-void GCRoots_Push(VxObjectBase* object) {
-  namespace d = bw::gc_thread_detail;
-  d::GrowArray(d::g_roots, d::g_rootCapacity, d::g_rootCount + 1);
-  d::g_roots[d::g_rootCount++] = object;
-}
-
-void GCRoots_Pop(int n) {
-  namespace d = bw::gc_thread_detail;
-  d::g_rootCount = std::max(d::g_rootCount - n, 0);
-}
-
-void GCRoots_PopOne() { GCRoots_Pop(1); }
+void bw::gc_thread_detail::GrowRoots() { GrowArray(g_roots, g_rootCapacity, g_rootCount + 1); }
 
 VxObjectBase* GCRoots_Top() {
   namespace d = bw::gc_thread_detail;

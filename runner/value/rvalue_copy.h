@@ -76,9 +76,12 @@ inline RValue* RValue_CopyConstruct(RValue* dst, const RValue* src) {
 
 // Drops the reference v holds. The kind stays; the payload is cleared for strings only.
 void RValue_Release(RValue* v);
-// RValue_Release for the release set (string, array, struct); nothing for other kinds.
+// RValue_Release for the release set (string, array, struct); nothing for other kinds. The gate is
+// one bit test of the kind word's low bits: the few kind words it lets through that hold no
+// reference (no value has them) find nothing to drop in RValue_Release, which decides by the
+// whole kind.
 inline void RValue_ReleaseIfRef(RValue* v) {
-  if (v->kind != KIND_REAL && bw::KindIsReleased(v->kind)) RValue_Release(v);
+  if (bw::KindMayBeReleased(v->kind)) RValue_Release(v);
 }
 // The form used on unwinding paths: never lets an exception out.
 void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept;

@@ -33,7 +33,8 @@ inline int CompareReals(double left, double right, double epsilon) {
 }
 
 inline int CompareFast(const RValue* left, const RValue* right, bool strict) {
-  if (left->kind == KIND_REAL && right->kind == KIND_REAL) {
+  static_assert(KIND_REAL == 0);
+  if ((left->kind | right->kind) == KIND_REAL) {  // two plain reals: one test of both kind words
     return CompareReals(left->real, right->real, MathEpsilon);
   }
   return RValue_Compare(left, right, MathEpsilon, strict);
