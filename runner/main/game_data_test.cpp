@@ -403,17 +403,34 @@ void MomentRoutine(CInstance* self, CInstance*) {
   MomentRuns().push_back({self, EventContext_Get().number});
 }
 
-TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
-  CompiledRoutineEntry routines[2];
-  for (CompiledRoutineEntry& e : routines) {
-    FillCompiledEntry(&e, "bws_Timeline_tlRun_Moment",
-                      reinterpret_cast<CompiledRoutine>(
-                          reinterpret_cast<void (*)()>(&MomentRoutine)));
+// Compiled mode with a routine table of N entries of one name, each running MomentRoutine, for
+// the test's life; the program's own table and mode come back after it.
+template <int N>
+class MomentRoutineTable {
+ public:
+  explicit MomentRoutineTable(const char* name) {
+    for (CompiledRoutineEntry& e : routines_)
+      FillCompiledEntry(&e, name, reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&MomentRoutine)));
+    oldTable_ = CompiledRoutineTable(&oldCount_);
+    oldMode_ = CompiledMode();
+    SetCompiledMode(true);
   }
-  int32_t oldCount = 0;
-  const CompiledRoutineEntry* oldTable = CompiledRoutineTable(&oldCount);
-  const bool oldMode = CompiledMode();
-  SetCompiledMode(true);
+  ~MomentRoutineTable() {
+    SetCompiledMode(oldMode_);
+    SetCompiledRoutineTable(const_cast<CompiledRoutineEntry*>(oldTable_), oldCount_);
+  }
+  // The program's routine table, which the load keeps.
+  void Install() { SetCompiledRoutineTable(routines_, N); }
+
+ private:
+  CompiledRoutineEntry routines_[N];
+  const CompiledRoutineEntry* oldTable_ = nullptr;
+  int32_t oldCount_ = 0;
+  bool oldMode_ = false;
+};
+
+TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
+  MomentRoutineTable<2> routines("bws_Timeline_tlRun_Moment");
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::TimelineRecord t{"tlRun", {}};
     t.moments.push_back({0, {}, 1});
@@ -423,7 +440,7 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
     datawin::WriteTimelineChunk(w, {t});
   });
   GameData_Free();
-  SetCompiledRoutineTable(routines, 2);  // the program's routine table, which the load keeps
+  routines.Install();
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
   const CTimeLine* t = Timeline_Get(0);
@@ -448,23 +465,12 @@ TEST(Timelines, FileMomentsRunTheCodeTheirActionsName) {
   EXPECT_EQ(MomentRuns(), (std::vector<std::pair<CInstance*, int32_t>>{{self, 0}, {self, 12}}));
   delete self;
   GameData_Free();
-  SetCompiledMode(oldMode);
-  SetCompiledRoutineTable(const_cast<CompiledRoutineEntry*>(oldTable), oldCount);
 }
 
 // A file moment's event and code unit are made the first time the moment is asked for, once,
 // and follow their moment when moments before it are deleted or added.
 TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
-  CompiledRoutineEntry routines[3];
-  for (CompiledRoutineEntry& e : routines) {
-    FillCompiledEntry(&e, "bws_Timeline_tlLazy_Moment",
-                      reinterpret_cast<CompiledRoutine>(
-                          reinterpret_cast<void (*)()>(&MomentRoutine)));
-  }
-  int32_t oldCount = 0;
-  const CompiledRoutineEntry* oldTable = CompiledRoutineTable(&oldCount);
-  const bool oldMode = CompiledMode();
-  SetCompiledMode(true);
+  MomentRoutineTable<3> routines("bws_Timeline_tlLazy_Moment");
   std::vector<uint8_t> file = WithHeader([](Writer& w) {
     datawin::TimelineRecord t{"tlLazy", {}};
     t.moments.push_back({0, {}, 2});
@@ -474,7 +480,7 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
     datawin::WriteTimelineChunk(w, {t});
   });
   GameData_Free();
-  SetCompiledRoutineTable(routines, 3);
+  routines.Install();
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   const int32_t unitsBefore = CodeList_Count();
   ASSERT_TRUE(GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())));
@@ -521,8 +527,6 @@ TEST(Timelines, FileMomentEventsAreMadeWhenFirstAskedFor) {
   delete self;
   GameData_Free();
   EXPECT_EQ(CodeList_Count(), unitsBefore);
-  SetCompiledMode(oldMode);
-  SetCompiledRoutineTable(const_cast<CompiledRoutineEntry*>(oldTable), oldCount);
 }
 
 TEST(Tilesets, RecordsByTileVersion) {
