@@ -306,9 +306,8 @@ FontGlyph* CFontBw::GetGlyphToDraw(uint32_t character, Release&& release) {
   // The record lives in this font's own table, so dropping the const of the shared search is
   // sound here.
   auto* glyph = const_cast<FontGlyph*>(bw::Font_FindGlyph(this, character));
-  const bool renders = glyph == nullptr || (glyphCache != nullptr && glyph->width > 0 && glyph->height > 0 &&
-                                            glyph->x == -1 && glyph->y == -1);
-  if (renders) {
+  // A missing character falls back to the missing glyph, which may need rendering too.
+  if (glyph == nullptr || WaitsForCache(glyph)) {
     release();
     return GetGlyph(character, true);
   }

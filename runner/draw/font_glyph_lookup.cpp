@@ -44,11 +44,15 @@ const FontKerningPair* CFontBw::FindKerning(uint32_t preceding, const FontGlyph*
   return &*it;
 }
 
+bool CFontBw::WaitsForCache(const FontGlyph* glyph) const {
+  return glyphCache != nullptr && glyph->width > 0 && glyph->height > 0 && glyph->x == -1 && glyph->y == -1;
+}
+
 void CFontBw::CacheGlyph(FontGlyph* glyph) {
   // Page and sprite fonts have their images already; a glyph of no size is never drawn.
   if (glyphCache == nullptr || glyph->width <= 0 || glyph->height <= 0) return;
   const int32_t frame = static_cast<int32_t>(bw::Frame_Timing().frameNumber);
   GlyphCacheSlot*& slot = glyphCache->SlotOf(static_cast<size_t>(glyph - glyphs.data()));
-  if (glyph->x == -1 && glyph->y == -1) slot = glyphCache->Add(glyph, frame, antialias != 0);
+  if (WaitsForCache(glyph)) slot = glyphCache->Add(glyph, frame, antialias != 0);
   if (slot != nullptr) slot->lastUsedFrame = frame;
 }

@@ -127,6 +127,8 @@ class CFontBw {
   bool LoadFreeType(const char* fileName);
   // Run-time fonts: puts the glyph into the glyph cache when it is not there and stamps its slot.
   void CacheGlyph(FontGlyph* glyph);
+  // Whether CacheGlyph would render the glyph's image into the glyph cache first.
+  bool WaitsForCache(const FontGlyph* glyph) const;
   // GetGlyph(character, true) for a line that holds room in the vertex batch: release() is
   // called first when the glyph is to be rendered into the glyph cache, which may draw what the
   // batch holds.

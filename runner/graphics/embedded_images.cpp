@@ -38,9 +38,8 @@ void Put(std::vector<uint8_t>& out, uint32_t v) {
 // sphere, flare, spark, explosion, cloud, smoke, snow).
 uint8_t ShapeAlpha(int n, int x, int y) {
   const double dx = x - 31.5, dy = y - 31.5, r = std::sqrt(dx * dx + dy * dy);
-  // The angle only for the shapes that turn with it: the table is built at every start.
-  const bool turns = n == 5 || n == 9 || n == 11 || n == 13 || n == 14;
-  const double a = turns ? std::atan2(dy, dx) : 0.0;
+  // The angle only where a shape turns with it: the table is built at every start.
+  auto angle = [&] { return std::atan2(dy, dx); };
   auto clamp = [](double v) { return static_cast<uint8_t>(v < 0 ? 0 : v > 1 ? 255 : v * 255); };
   auto both = [](uint8_t p, uint8_t q) { return p > q ? p : q; };
   const double falloff = r < 32.0 ? 1.0 - r / 32.0 : 0.0;
@@ -50,13 +49,13 @@ uint8_t ShapeAlpha(int n, int x, int y) {
     case 2: return clamp((32.0 - r) / 2.0);                              // disk
     case 3: return 255;                                                  // square
     case 4: return clamp(1.0 - std::fabs(dy) / 2.0);                     // line
-    case 5: return clamp((8.0 + 22.0 * std::pow(std::fabs(std::cos(2.5 * a)), 4.0) - r) / 2.0);  // star
+    case 5: return clamp((8.0 + 22.0 * std::pow(std::fabs(std::cos(2.5 * angle())), 4.0) - r) / 2.0);  // star
     case 6: return clamp(1.0 - std::fabs(r - 29.0) / 2.0);               // circle
     case 7: return clamp(1.0 - std::fabs(r - 22.0) / 8.0);               // ring
     case 8: return clamp(1.0 - (r / 32.0) * (r / 32.0));                 // sphere
-    case 9: return clamp(falloff * falloff * (1.2 + std::cos(8.0 * a)));  // flare
+    case 9: return clamp(falloff * falloff * (1.2 + std::cos(8.0 * angle())));  // flare
     case 10: return both(clamp(1.0 - std::fabs(dy) / 2.0 - r / 32.0), clamp(1.0 - std::fabs(dx) / 2.0 - r / 32.0));  // spark
-    case 11: return clamp((1.0 - r / (22.0 + 8.0 * std::sin(7.0 * a))) * 1.5);  // explosion
+    case 11: return clamp((1.0 - r / (22.0 + 8.0 * std::sin(7.0 * angle()))) * 1.5);  // explosion
     case 12: {                                                           // cloud: soft puffs
       const double puffs[4][3] = {{22, 36, 13}, {40, 32, 15}, {31, 22, 12}, {32, 42, 11}};
       double v = 0;
@@ -66,9 +65,9 @@ uint8_t ShapeAlpha(int n, int x, int y) {
       }
       return clamp(v * 0.9);
     }
-    case 13: return clamp(0.6 * (1.0 - r / 32.0) * (0.7 + 0.3 * std::sin(3.0 * a + r * 0.3)));  // smoke
+    case 13: return clamp(0.6 * (1.0 - r / 32.0) * (0.7 + 0.3 * std::sin(3.0 * angle() + r * 0.3)));  // smoke
     case 14: {                                                           // snow: six arms
-      const double arm = std::fabs(std::sin(3.0 * a)) * r;
+      const double arm = std::fabs(std::sin(3.0 * angle())) * r;
       return r < 30.0 ? clamp(1.0 - arm / 2.0) : 0;
     }
     default: return clamp(1.0 - r / 20.0);
