@@ -205,7 +205,9 @@ TEST_F(SkeletonSpecies, AfterAKnockBackOrStunTheFirstKindWalksAtTheHeroTheSecond
       ASSERT_EQ(Frame(s), "");
       EXPECT_EQ(Var(s, State).Real(), type == 0 ? 3 : 7);
       EXPECT_EQ(Var(s, Dir).Real(), 1);
-      if (type == 0) EXPECT_EQ(Var(s, vy).Real(), -1);
+      if (type == 0) {
+        EXPECT_EQ(Var(s, vy).Real(), -1);
+      }
       CallScript("instance_destroy", {s->id});
     }
   }
