@@ -3,6 +3,9 @@
 // eye, flashes through seven colours and fires a beam of lit points towards where he stood. An
 // invisible wall over the body keeps everyone out of it.
 
+#include <bit>
+#include <cstdint>
+
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/enemies/species/species_frame.h"
@@ -21,6 +24,10 @@ BW_VAR(EyeR);
 BW_VAR(EyeA);
 BW_VAR(EyeX);
 BW_VAR(EyeY);
+BW_VAR(EyePlacedX);
+BW_VAR(EyePlacedY);
+BW_VAR(EyePlacedA);
+BW_VAR(EyePlacedR);
 BW_VAR(EyeImgIndex);
 BW_VAR(EyeMove);
 BW_VAR(EyeMoveDelay);
@@ -103,6 +110,33 @@ constexpr double kEyeTurn = 6, kSightStep = 4, kAimRise = 6, kAimTolerance = 4, 
 constexpr int kPointsPerStep = 3;
 
 Value Rgb(double r, double g, double b) { return RoutineFrame::Array({r, g, b}); }
+
+// The same number to the bit: the eye's place is a fixed sum of these, so equal inputs give the
+// place it has already.
+bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+// Places the eye on its orbit from where the statue stands and where the eye points, and notes
+// those inputs beside the place.
+void PlaceEye(RoutineFrame& f, double px, double py, double a, double r) {
+  f.Self(EyeX) = f.Call(Beamos_EyeX);
+  f.Self(EyeY) = f.Call(Beamos_EyeY);
+  f.Self(EyePlacedX) = px;
+  f.Self(EyePlacedY) = py;
+  f.Self(EyePlacedA) = a;
+  f.Self(EyePlacedR) = r;
+}
+
+// Every step the eye is placed anew. The place is a function of the statue's position, the eye's
+// angle and its orbit alone, only the placement writes the two members it is kept in, and nothing
+// watches them, so while none of those inputs has changed since the eye was last placed, placing
+// it again would write the numbers already there: the statue stands still for nearly all of its
+// life, and so does its eye between turns.
+void FollowEye(RoutineFrame& f) {
+  const double px = f.Self(x).Real(), py = f.Self(y).Real(), a = f.Self(EyeA).Real(), r = f.Self(EyeR).Real();
+  if (!Same(px, f.Self(EyePlacedX).Real()) || !Same(py, f.Self(EyePlacedY).Real()) ||
+      !Same(a, f.Self(EyePlacedA).Real()) || !Same(r, f.Self(EyePlacedR).Real()))
+    PlaceEye(f, px, py, a, r);
+}
 
 // A wall of the wall family at the point, other than the statue's own, that stops sight and beam.
 bool BlockingWallAt(RoutineFrame& f, const Value& px, const Value& py) {
@@ -193,8 +227,7 @@ BW_OBJECT_EVENT(oEnemy_Beamos, Create, 0) {
   Self(WallInst) = -4;
   Self(EyeR) = 5;
   Self(EyeA) = 0;
-  Self(EyeX) = Call(Beamos_EyeX);
-  Self(EyeY) = Call(Beamos_EyeY);
+  PlaceEye(*this, Self(x).Real(), Self(y).Real(), Self(EyeA).Real(), Self(EyeR).Real());
   Self(EyeImgIndex) = 0;
   Self(EyeMove) = true;
   Self(EyeMoveDelay) = 4;
@@ -269,8 +302,7 @@ BW_OBJECT_EVENT(oEnemy_Beamos, Destroy, 0) {
 
 BW_OBJECT_EVENT(oEnemy_Beamos, Step, 0) {
   Call(event_inherited);
-  Self(EyeX) = Call(Beamos_EyeX);
-  Self(EyeY) = Call(Beamos_EyeY);
+  FollowEye(*this);
   // A knock-back takes the wall away for good; on that step the alarms run.
   if (Self(Hit_Started).Truthy() && Self(State) == kKnockBack) {
     Call(instance_destroy, Self(WallInst).Get());

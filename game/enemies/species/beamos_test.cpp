@@ -17,6 +17,8 @@ BW_VAR(Index);
 BW_VAR(Attack);
 BW_VAR(FloorLevelStr);
 BW_VAR(EyeA);
+BW_VAR(EyeR);
+BW_VAR(y_base);
 BW_VAR(EyeX);
 BW_VAR(EyeY);
 BW_VAR(EyeImgIndex);
@@ -120,6 +122,39 @@ TEST_F(Beamos, TheEyeTurnsSixDegreesAndGlowsOnlyOnTheNearSide) {
   ASSERT_EQ(AlarmOf(e, 0), "");
   EXPECT_EQ(Var(e, EyeA).Real(), 0);
   EXPECT_EQ(Var(e, alarm)[0].Real(), 4);
+}
+
+TEST_F(Beamos, EachStepPutsTheEyeWhereTheStatueAndTheEyesAngleNowPlaceIt) {
+  struct Case {
+    const char* what;
+    double dx, dy, angle, orbit;
+    double ex, ey;  // the eye's place after the step
+  } cases[] = {
+      {"nothing changed", 0, 0, 0, 5, 110, 81},
+      {"the statue moved across", 7, 0, 0, 5, 117, 81},
+      {"the statue moved down", 0, 3, 0, 5, 110, 84},
+      {"the eye turned down", 0, 0, 270, 5, 100, 86},
+      {"the eye turned left", 0, 0, 180, 5, 90, 81},
+      {"a wider orbit", 0, 0, 0, 8, 116, 81},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CInstance* e = Species(kBeamos, 100, 100);
+    ASSERT_EQ(StepOf(e), "");
+    Var(e, x) = 100 + c.dx;
+    Var(e, y_base) = 100 + c.dy;  // where the enemy parent's step keeps its y
+    Var(e, y) = 100 + c.dy;
+    Var(e, EyeA) = c.angle;
+    Var(e, EyeR) = c.orbit;
+    ASSERT_EQ(StepOf(e), "");
+    EXPECT_NEAR(Var(e, EyeX).Real(), c.ex, 1e-9);
+    EXPECT_NEAR(Var(e, EyeY).Real(), c.ey, 1e-9);
+    // A step more with nothing changed leaves it there, as the scripts that place it say.
+    ASSERT_EQ(StepOf(e), "");
+    EXPECT_EQ(Var(e, EyeX).Real(), CallScriptAs(e, "Beamos_EyeX").Real());
+    EXPECT_EQ(Var(e, EyeY).Real(), CallScriptAs(e, "Beamos_EyeY").Real());
+    CallScriptAs(e, "instance_destroy");
+  }
 }
 
 TEST_F(Beamos, ItsWallIsPlacedOnceAndAKnockBackTakesItAway) {
