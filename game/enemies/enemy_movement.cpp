@@ -60,11 +60,13 @@ BW_SCRIPT(Enemy_WallCollisionNewDir) {
   else Return(back);
 }
 
+// The band is tested before the hero's floor and cape. Each of the tests only reads, so the answer
+// is the one they give in any order; this way the hero's two members, each read through a search
+// for his object, are read only while he stands in the band, which most steps he does not.
 BW_SCRIPT(Enemy_TavinInSight) {
   const Value dir = Arg(0);
   const double offset = Arg(1).Real(), dist = Arg(2).Real();
-  if (!Self(Sight).Truthy() || Self(FloorLevel).Get() != Member(asset::oTavin, FloorLevel).Get() ||
-      Member(asset::oTavin, Cape).Truthy()) {
+  if (!Self(Sight).Truthy()) {
     Return(false);
     return;
   }
@@ -79,7 +81,11 @@ BW_SCRIPT(Enemy_TavinInSight) {
     Return(false);
     return;
   }
-  Return(Call(collision_rectangle, l, t, r, b, asset::oTavin, false, true) != -4);
+  if (Call(collision_rectangle, l, t, r, b, asset::oTavin, false, true) == -4) {
+    Return(false);
+    return;
+  }
+  Return(Self(FloorLevel) == Member(asset::oTavin, FloorLevel).Get() && !Member(asset::oTavin, Cape).Truthy());
 }
 
 BW_SCRIPT(Enemy_ShootRedBall) {

@@ -119,6 +119,19 @@ TEST_F(EnemyMoves, TheSightBandInFront) {
   }
 }
 
+// With no hero in the room the band finds nobody: the answer is false, not an error for the
+// hero's floor read.
+TEST_F(EnemyMoves, NoHeroInTheRoomIsNeverSeen) {
+  CInstance* e = Enemy(kWalker, 100, 100);
+  Var(e, FloorLevel) = 1;
+  CallScript("instance_destroy", {double(hero_->id)});
+  room_->ApplyActivationChanges();
+  for (int dir : {1, 2, 3, 4}) {
+    EXPECT_EQ(CallAs(e, "Enemy_TavinInSight", {dir, 8, 96}), "") << dir;
+    EXPECT_FALSE(CallScriptAs(e, "Enemy_TavinInSight", {dir, 8, 96}).Truthy()) << dir;
+  }
+}
+
 TEST_F(EnemyMoves, TheRedBallFliesAtTheHero) {
   CInstance* e = Enemy(kWalker, 100, 80);
   Var(e, FloorLevelStr) = "Upper";

@@ -5,6 +5,8 @@
 // draws in front of or behind its body, and destroys with itself. Look and strength follow the
 // dungeon level; on the levels its table leaves out it holds a sword and wears the first head.
 
+#include <cmath>
+
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/enemies/species/species_frame.h"
@@ -62,7 +64,6 @@ BW_BUILTIN_VAR(image_index);
 BW_FUNCTION(event_inherited);
 BW_FUNCTION(event_perform);
 BW_FUNCTION(instance_create_layer);
-BW_FUNCTION(instance_exists);
 BW_FUNCTION(instance_destroy);
 BW_FUNCTION(choose);
 BW_FUNCTION(irandom_range);
@@ -319,16 +320,19 @@ BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Alarm, 6) {
 
 BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Alarm, 7) { Self(Sight) = true; }
 
-// The weapon follows the hand once every move of the step is done.
+// The weapon follows the hand once every move of the step is done. The `with` selects the weapon
+// only while it exists (as instance_exists answers for the instance it holds) and makes it self,
+// so its place is written through its own setters instead of a lookup by id for each write.
 BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Step, 2) {
-  const Value weapon = Self(WeaponInst);
-  if (!Call(instance_exists, weapon).Truthy()) return;
   const int dir = int(Self(Dir).Real());
-  const Value frame = Call(floor, Self(image_index).Get());
-  if (dir < 1 || dir > 4 || frame < 0 || frame > 3) return;
-  const int* offset = kWeaponOffset[dir - 1][frame.Int()];
-  Member(weapon, x) = Self(x) + offset[0];
-  Member(weapon, y) = Self(y) + offset[1];
+  const double frame = std::floor(Self(image_index).Real());
+  if (dir < 1 || dir > 4 || !(frame >= 0 && frame <= 3)) return;
+  const int* offset = kWeaponOffset[dir - 1][int(frame)];
+  const double handX = Self(x).Real() + offset[0], handY = Self(y).Real() + offset[1];
+  for (With w(*this, Self(WeaponInst)); w.Next();) {
+    Self(x) = handX;
+    Self(y) = handY;
+  }
 }
 
 BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Destroy, 0) {
