@@ -112,6 +112,9 @@ class MemberRef : public PlainReads<MemberRef> {
         return Value::Adopt(copy);
       }
     } else if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
+      // A float field that the getter gives whole (a position, a speed) is read where it lies.
+      if (const int32_t field = entry->floatField; field >= 0)
+        return Value(double(*reinterpret_cast<const float*>(reinterpret_cast<const char*>(object) + field)));
       RValue out;
       out.flags = 0;
       RValue_InitUnset(&out);

@@ -26,6 +26,14 @@ BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(object_index);
 BW_BUILTIN_VAR(visible);
 BW_BUILTIN_VAR(image_index);
+BW_BUILTIN_VAR(xprevious);
+BW_BUILTIN_VAR(yprevious);
+BW_BUILTIN_VAR(xstart);
+BW_BUILTIN_VAR(ystart);
+BW_BUILTIN_VAR(friction);
+BW_BUILTIN_VAR(gravity);
+BW_BUILTIN_VAR(gravity_direction);
+BW_BUILTIN_VAR(image_speed);
 
 constexpr int32_t kObject = 5;
 
@@ -200,6 +208,35 @@ TEST_F(RoutineInstanceVariables, BuiltinsReadAndWriteAsTheRuntimeDoes) {
     ASSERT_EQ(RuntimeRead(inst, *w.name, &mine), "<none>");
     ASSERT_EQ(RuntimeRead(twin, *w.name, &theirs), "<none>");
     if (w.name != &id) ExpectSameValue(mine, theirs);
+  }
+}
+
+// The built-ins whose getters give a float field whole are read in place: each, set to its own
+// value that single precision rounds, reads as the runtime's read gives it (the widened float,
+// no flags), and no two share a field.
+TEST_F(RoutineInstanceVariables, FloatFieldBuiltinsReadInPlaceAsTheRuntimeDoes) {
+  CInstance* inst = Spawn(kObject, 10, 20);
+  RoutineFrame f(inst, inst, "test");
+  VariableName* names[] = {&x,       &y,      &xprevious, &yprevious,         &xstart,
+                           &ystart,  &friction, &gravity, &gravity_direction, &image_speed};
+  double value = 0.1;
+  for (VariableName* name : names) {
+    SCOPED_TRACE(name->Name());
+    ASSERT_TRUE(name->BoundToBuiltin());
+    EXPECT_GE(BuiltinVariableTable[name->Id()].floatField, 0);
+    value += 1.3;
+    Value v(value);
+    Variable_SetOnObject(AsObject(inst), name->Id(), ARRAY_INDEX_NONE, v.Raw());
+  }
+  for (VariableName* name : names) {
+    SCOPED_TRACE(name->Name());
+    Value runtime;
+    ASSERT_EQ(RuntimeRead(inst, *name, &runtime), "<none>");
+    const Value mine = f.Self(*name).Get();
+    EXPECT_EQ(mine.Kind(), runtime.Kind());
+    EXPECT_EQ(mine.Raw()->flags, runtime.Raw()->flags);
+    EXPECT_EQ(mine.Raw()->i64, runtime.Raw()->i64) << mine.Real() << " " << runtime.Real();
+    EXPECT_EQ(f.Self(*name).Real(), runtime.Real());
   }
 }
 

@@ -157,6 +157,12 @@ void abs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::fabs(Arg_GetReal(args, 0)));
 }
 
+bool abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue*, const RValue*) {
+  if ((a->kind & KIND_MASK) != KIND_REAL) return false;
+  RValue_InitReal(&result, std::fabs(a->real));
+  return true;
+}
+
 void round(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, bw::MathRound(Arg_GetReal(args, 0)));
 }
@@ -340,13 +346,25 @@ void lerp(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, (b - a) * amount + a);
 }
 
+namespace bw::math_builtins_detail {
+inline float PointDistance(float x1, float y1, float x2, float y2) {
+  const float dx = x2 - x1, dy = y2 - y1;
+  return std::sqrt(dy * dy + dx * dx);
+}
+}  // namespace bw::math_builtins_detail
+
 void point_distance(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float x2 = Arg_GetFloat(args, 2);
   const float x1 = Arg_GetFloat(args, 0);
   const float y2 = Arg_GetFloat(args, 3);
   const float y1 = Arg_GetFloat(args, 1);
-  const float dx = x2 - x1, dy = y2 - y1;
-  mbd::SetReal(result, std::sqrt(dy * dy + dx * dx));
+  mbd::SetReal(result, mbd::PointDistance(x1, y1, x2, y2));
+}
+
+bool point_distance_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
+  if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
+  RValue_InitReal(&result, mbd::PointDistance(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
+  return true;
 }
 
 void point_direction(RValue& result, CInstance*, CInstance*, int, RValue* args) {

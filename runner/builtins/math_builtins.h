@@ -58,9 +58,15 @@ BW_MATH_BUILTIN(dot_product_3d)
 BW_MATH_BUILTIN(dot_product_3d_normalised)
 BW_MATH_BUILTIN(math_set_epsilon)
 BW_MATH_BUILTIN(math_get_epsilon)
+
 BW_MATH_BUILTIN(angle_difference)
 
 #undef BW_MATH_BUILTIN
+
+// Direct forms (function_registry.h) of the two the enemies' steps call every frame: plain real
+// arguments are answered from the caller's values; anything else takes the routine.
+bool abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue*, const RValue*);
+bool point_distance_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2);
 
 namespace bw {
 

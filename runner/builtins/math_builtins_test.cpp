@@ -171,6 +171,59 @@ TEST_F(MathBuiltins, EpsilonIsSetWithinItsRangeAndUsedByComparisons) {
   EXPECT_EQ(s.real(), 0);
 }
 
+// abs and point_distance called by id, where their direct forms answer plain reals: every case
+// answers exactly as the routine itself does (kind, bits of the real, report), and a kind the
+// direct form does not take (a number in a string, a 64-bit integer, a truth, undefined) goes
+// on to the routine.
+TEST_F(MathBuiltins, AbsAndPointDistanceByIdAnswerAsTheirRoutines) {
+  const int absId = MathId("abs"), distanceId = MathId("point_distance");
+  ASSERT_NE(g_builtinFunctions.directForms[1][absId], nullptr);
+  ASSERT_NE(g_builtinFunctions.directForms[4][distanceId], nullptr);
+  struct Case {
+    const char* name;
+    std::vector<RValue> args;
+  };
+  const Case cases[] = {
+      {"abs", {Num(-2.5)}},
+      {"abs", {Num(-0.0)}},
+      {"abs", {Num(kNaN)}},
+      {"abs", {Num(-kInf)}},
+      {"abs", {Int64(-3)}},
+      {"abs", {Bool(true)}},
+      {"abs", {Undef()}},
+      {"point_distance", {Num(1), Num(1), Num(4), Num(5)}},
+      {"point_distance", {Num(0.1), Num(1e9), Num(3), Num(-7.25)}},  // float rounding on the way in
+      {"point_distance", {Num(-2.75), Num(0), Num(-2.75), Num(0)}},
+      {"point_distance", {Num(1), Num(kNaN), Num(3), Num(4)}},
+      {"point_distance", {Num(1), Int64(2), Num(3), Num(4)}},
+      {"point_distance", {Num(0), Num(0), Bool(true), Num(1)}},
+      {"point_distance", {Num(0), Num(0), Num(3), Undef()}},
+  };
+  for (const Case& c : cases) {
+    // The routine alone, from its own copies of the arguments.
+    std::vector<RValue> copies;
+    for (const RValue& a : c.args) copies.push_back(Copy(a));
+    RValue byRoutine;
+    byRoutine.flags = 0;
+    InitUndefined(&byRoutine);
+    std::string routineError;
+    try {
+      const BuiltinFunctionEntry* entry = &g_builtinFunctions.entries[MathId(c.name)];
+      CurrentBuiltinScope current(entry);  // names the built-in in a report, as a call does
+      entry->routine(byRoutine, nullptr, nullptr, int(copies.size()), copies.data());
+    } catch (const VxBWSException& e) {
+      routineError = ThrownMessage(e.Value());
+    }
+    for (RValue& a : copies) RValue_ReleaseIfRef(&a);
+    Named byId(c.name, c.args);
+    EXPECT_EQ(byId.error, routineError) << c.name;
+    EXPECT_EQ(byId.value.kind, byRoutine.kind) << c.name;
+    EXPECT_EQ(byId.value.flags, byRoutine.flags) << c.name;
+    EXPECT_EQ(byId.value.i64, byRoutine.i64) << c.name << " " << byId.real() << " " << byRoutine.real;
+    RValue_ReleaseIfRef(&byRoutine);
+  }
+}
+
 // The typed entry points give what their built-ins give.
 TEST_F(MathBuiltins, TypedEntryPointsAnswerLikeTheirBuiltins) {
   struct Case {

@@ -113,4 +113,6 @@ void MathGroup_Register() {
   BW_MATH_REG(weak_ref_create, 1)
   BW_MATH_REG(weak_ref_alive, 1)
   BW_MATH_REG(weak_ref_any_alive, -1)
+  bw::Function_SetDirectForm("abs", 1, &abs_Direct);
+  bw::Function_SetDirectForm("point_distance", 4, &point_distance_Direct);
 }

@@ -1,6 +1,7 @@
 // The instance built-in variables: fields of the instance they are applied to.
 
 #include <cmath>
+#include <cstddef>
 #include <string_view>
 
 #include "runner/value/handle_type.h"
@@ -334,4 +335,20 @@ void BuiltinVariables_RegisterInstance() {
   Variable_Add("in_sequence", d::Get_in_sequence, nullptr);
   Variable_Add("sequence_instance", d::GetSequenceInstance, nullptr);
   Variable_Add("drawn_by_sequence", d::GetDrawnBySequence, d::SetDrawnBySequence);
+  // The getters that give a float field whole, so that compiled code may read it in place.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
+#define BW_FLOAT_FIELD(name, field) BuiltinVariable_SetFloatField(name, int32_t(offsetof(CInstance, field)));
+  BW_FLOAT_FIELD("x", x)
+  BW_FLOAT_FIELD("y", y)
+  BW_FLOAT_FIELD("xprevious", xprevious)
+  BW_FLOAT_FIELD("yprevious", yprevious)
+  BW_FLOAT_FIELD("xstart", xstart)
+  BW_FLOAT_FIELD("ystart", ystart)
+  BW_FLOAT_FIELD("friction", friction)
+  BW_FLOAT_FIELD("gravity", gravity)
+  BW_FLOAT_FIELD("gravity_direction", gravityDirection)
+  BW_FLOAT_FIELD("image_speed", imageSpeed)
+#undef BW_FLOAT_FIELD
+#pragma GCC diagnostic pop
 }

@@ -34,6 +34,7 @@ void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSette
   e.getter = getter;
   e.setter = setter;
   e.settable = setter != nullptr;
+  e.floatField = -1;
   BuiltinVariableNameMap->Insert(name, BuiltinVariableCount);
   ++BuiltinVariableCount;
 }
@@ -44,6 +45,11 @@ int32_t BuiltinVariable_Find(const char* name) {
   if (BuiltinVariableNameMap == nullptr || name == nullptr) return -1;
   const NameMap::Entry* e = BuiltinVariableNameMap->Find(name);
   return e ? e->value : -1;
+}
+
+void BuiltinVariable_SetFloatField(const char* name, int32_t offset) {
+  const int32_t index = BuiltinVariable_Find(name);
+  if (index >= 0) BuiltinVariableTable[index].floatField = offset;
 }
 
 const char* BuiltinVariable_GetName(int32_t index) {

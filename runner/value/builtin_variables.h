@@ -24,6 +24,9 @@ struct BuiltinVariableEntry {
   bw::VariableGetter getter;
   bw::VariableSetter setter;
   bool settable;  // exactly when a setter is given
+  // Byte offset in the instance record of the single-precision field whose value the getter
+  // gives whole (a real with no flags), or -1: compiled code may read the field where it lies.
+  int32_t floatField;
 };
 
 extern BuiltinVariableEntry BuiltinVariableTable[bw::kBuiltinVariableCapacity];
@@ -36,6 +39,9 @@ extern NameMap* BuiltinVariableNameMap;
 void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSetter setter,
                   bool settableHint = false);
 int32_t BuiltinVariable_Find(const char* name);
+// Marks the entry named `name` as reading the float at byte `offset` of the instance record (see
+// floatField); a later Variable_Add of any entry starts unmarked.
+void BuiltinVariable_SetFloatField(const char* name, int32_t offset);
 const char* BuiltinVariable_GetName(int32_t index);
 bool BuiltinVariable_Get(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out);
 // Empties the table, then registers the instance family and the global family through the

@@ -80,9 +80,17 @@ struct PropertyMap {
 
   static int32_t HashOf(int32_t id) { return (id + 1) & 0x7FFFFFFF; }
 
-  // The slot of id, or null. Inline: this is the member read of every script.
+  // The slot of id, or null. Inline: this is the member read of every script. Most lookups end
+  // at the home entry, so that test comes first and needs neither the capacity nor a distance.
   RValue* Find(int32_t id) const {
     const int32_t h = HashOf(id);
+    const PropertyMapEntry& home = entries[static_cast<uint32_t>(h & mask)];
+    if (home.hash == h) [[likely]]
+      return home.slot;
+    return FindPastHome(h);
+  }
+  // Find's probe of the run from h's home entry (the home entry again included).
+  RValue* FindPastHome(int32_t h) const {
     int32_t i = h & mask;
     for (int32_t d = 0;; ++d) {
       const PropertyMapEntry& e = entries[i];
