@@ -106,23 +106,19 @@ BW_SCRIPT(Lighting_UpdateLight_RGB) {
 // that already holds the very value the write would store (the same real, bit for bit, with the
 // same flags) is left as it is: nothing watches the elements of the light arrays, which hold plain
 // reals, so that write would change nothing anyone can read. Elements outside the colour array,
-// or of any other kind, are written as ever (the write grows the array or reports).
+// or of any other kind, are written as ever (the write grows the array or reports); every write
+// goes through the room's member, as before.
 BW_SCRIPT(Lighting_UpdateLight_Visible) {
   if (Arg(1) == -1) return;
   const Value r = RoomRecord(Arg(0).Int());
   const int32_t b = 3 * Arg(1).Int();
   const Value rgb = Member(r, Lights_RGB);
   const bool held = b >= 0 && b + 3 <= Call(array_length, rgb).Int();
-  if (Arg(2).Truthy()) {
-    const Value saved = Member(r, Lights_RGBOld);
-    for (int k = 0; k < 3; ++k) {
-      const Value colour = saved[b + k];
-      if (!held || !HoldsSameReal(rgb[b + k], colour)) Member(r, Lights_RGB)[b + k] = colour;
-    }
-  } else {
-    const Value dark = 0;
-    for (int k = 0; k < 3; ++k)
-      if (!held || !HoldsSameReal(rgb[b + k], dark)) Member(r, Lights_RGB)[b + k] = dark;
+  const bool shown = Arg(2).Truthy();
+  const Value saved = shown ? Member(r, Lights_RGBOld).Get() : Value();
+  for (int k = 0; k < 3; ++k) {
+    const Value colour = shown ? saved[b + k] : Value(0);
+    if (!held || !HoldsSameReal(rgb[b + k], colour)) Member(r, Lights_RGB)[b + k] = colour;
   }
 }
 
