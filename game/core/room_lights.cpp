@@ -19,12 +19,31 @@ BW_VAR(Lights_RGBOld);
 BW_VAR(Lights_UnusedIndexes);
 BW_VAR(Lights_LastIndex);
 
+BW_FUNCTION(array_length);
 BW_FUNCTION(array_pop);
 BW_FUNCTION(array_push);
 BW_FUNCTION(Lighting_UpdateLight_Pos);
 BW_FUNCTION(Lighting_UpdateLight_Radius);
 BW_FUNCTION(Lighting_UpdateLight_RGB);
 BW_FUNCTION(Lighting_UpdateLight_Visible);
+
+namespace {
+
+// True when both are plain reals with the same bits and flags: storing one over the other changes
+// nothing.
+bool HoldsSameReal(const Value& stored, const Value& value) {
+  const RValue* a = stored.Raw();
+  const RValue* v = value.Raw();
+  return a->kind == KIND_REAL && v->kind == KIND_REAL && a->flags == v->flags && a->i64 == v->i64;
+}
+
+// The record of room `room` in `Level.Rooms`; the room list is read whole once and indexed.
+Value RoomRecord(int32_t room) {
+  const Value rooms = RoutineFrame::Member(RoutineFrame::Global(Level), Rooms);
+  return rooms[room];
+}
+
+}  // namespace
 
 BW_SCRIPT(Lighting_CreateLight) {
   const Value room = Arg(0);
@@ -61,7 +80,7 @@ BW_SCRIPT(Lighting_DestroyLight) {
 
 BW_SCRIPT(Lighting_UpdateLight_Pos) {
   if (Arg(1) == -1) return;
-  const Value r = Member(Global(Level), Rooms)[Arg(0).Int()];
+  const Value r = RoomRecord(Arg(0).Int());
   const int32_t b = 3 * Arg(1).Int();
   Member(r, Lights_Pos)[b] = Arg(2);
   Member(r, Lights_Pos)[b + 1] = Arg(3);
@@ -83,14 +102,23 @@ BW_SCRIPT(Lighting_UpdateLight_RGB) {
   for (int k = 0; k < 3; ++k) Member(r, Lights_RGBOld)[b + k] = colour[k];
 }
 
+// Most lit objects set their light's visibility every step, and it seldom changes, so an element
+// that already holds the very value the write would store (the same real, bit for bit, with the
+// same flags) is left as it is: nothing watches the elements of the light arrays, which hold plain
+// reals, so that write would change nothing anyone can read. Elements outside the colour array,
+// or of any other kind, are written as ever (the write grows the array or reports); every write
+// goes through the room's member, as before.
 BW_SCRIPT(Lighting_UpdateLight_Visible) {
   if (Arg(1) == -1) return;
-  const Value r = Member(Global(Level), Rooms)[Arg(0).Int()];
+  const Value r = RoomRecord(Arg(0).Int());
   const int32_t b = 3 * Arg(1).Int();
-  if (Arg(2).Truthy()) {
-    for (int k = 0; k < 3; ++k) Member(r, Lights_RGB)[b + k] = Member(r, Lights_RGBOld)[b + k];
-  } else {
-    for (int k = 0; k < 3; ++k) Member(r, Lights_RGB)[b + k] = 0;
+  const Value rgb = Member(r, Lights_RGB);
+  const bool held = b >= 0 && b + 3 <= Call(array_length, rgb).Int();
+  const bool shown = Arg(2).Truthy();
+  const Value saved = shown ? Member(r, Lights_RGBOld).Get() : Value();
+  for (int k = 0; k < 3; ++k) {
+    const Value colour = shown ? saved[b + k] : Value(0);
+    if (!held || !HoldsSameReal(rgb[b + k], colour)) Member(r, Lights_RGB)[b + k] = colour;
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,44 @@ TEST_F(RoomLights, HiddenLightsKeepTheirColourAndAnyNewColourShowsThem) {
   CallScript("Lighting_UpdateLight_Pos", {0, i, 5, 6});
   CallScript("Lighting_UpdateLight_Radius", {0, i, 7});
   EXPECT_EQ(Triple(Lights_Pos, i), (std::vector<double>{5, 6, 7}));
+}
+
+// Whatever the colour array held before, showing leaves the saved colour there and hiding leaves
+// zeros, as reals: a number of another kind or sign is replaced, and an array too short for the
+// light grows to hold it.
+TEST_F(RoomLights, ShowingOrHidingLeavesExactlyTheColourOrZerosWhateverWasThere) {
+  struct Case {
+    const char* what;
+    std::vector<Value> before;
+    bool shown;
+    std::vector<double> after;
+  };
+  const Case cases[] = {
+      {"shown again", {1, 0.5, 0}, true, {1, 0.5, 0}},
+      {"shown from dark", {0, 0, 0}, true, {1, 0.5, 0}},
+      {"a whole number of another kind", {int64_t{1}, 0.5, 0}, true, {1, 0.5, 0}},
+      {"a short array", {1}, true, {1, 0.5, 0}},
+      {"hidden again", {0, 0, 0}, false, {0, 0, 0}},
+      {"a negative zero", {-0.0, 0, 0}, false, {0, 0, 0}},
+      {"hidden from shown", {1, 0.5, 0}, false, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    Value before = Array({});
+    for (size_t k = 0; k < c.before.size(); ++k) before.Set(int32_t(k), c.before[k]);
+    Field(Room(0), Lights_RGB) = before;
+    Field(Room(0), Lights_RGBOld) = Array({1, 0.5, 0});
+    CallScript("Lighting_UpdateLight_Visible", {0, 0, c.shown});
+    const Value rgb = Field(Room(0), Lights_RGB);
+    ASSERT_EQ(ArrayLength(rgb), 3) << c.what;
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(rgb[k].Kind(), uint32_t(KIND_REAL)) << c.what << " " << k;
+      EXPECT_EQ(rgb[k].Real(), c.after[k]) << c.what << " " << k;
+      EXPECT_FALSE(std::signbit(rgb[k].Real())) << c.what << " " << k;
+    }
+    TearDown();
+  }
+  SetUp();
 }
 
 TEST_F(RoomLights, DestroyingDarkensBothColoursKeepsThePlaceAndAlwaysAnswersMinusOne) {

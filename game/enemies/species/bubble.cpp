@@ -70,7 +70,10 @@ BW_OBJECT_EVENT(oEnemy_Bubble, Step, 0) {
   Call(Lighting_UpdateLight_Visible, Self(RoomIndex).Get(), Self(LightIndex).Get(), Self(State) == kWalking);
   if (HoldStep(*this)) return;
   Call(Lighting_UpdateLight_Pos, Self(RoomIndex).Get(), Self(LightIndex).Get(), Self(x).Get(), Self(y).Get());
-  for (int i = 0; i < kSparks; ++i) Self(BubbleAngle)[i] = (Self(BubbleAngle)[i].Int() + int(kSparkTurn)) % 360;
+  // The angles are read from the array held once (a write changes only the element already read);
+  // each write still goes through the member.
+  const Value angles = Self(BubbleAngle);
+  for (int i = 0; i < kSparks; ++i) Self(BubbleAngle)[i] = (angles[i].Int() + int(kSparkTurn)) % 360;
 }
 
 // Unlit while it flies free; the sparks first, the body over them.
