@@ -56,6 +56,40 @@ std::string WrapVertexText(const char* text) {
   return s;
 }
 
+// The pixel program wrapped so that what it reads of its place on the target is the same on
+// every target: on a back buffer drawn as the frame (bw_TargetFlip.y its rows, else 0) the
+// window position and the slopes down the target are turned to the rows of a framebuffer
+// object. A program that declares its own position input is left as written.
+std::string WrapPixelText(const char* text) {
+  std::string s = text;
+  if (s.find("vec4 gl_FragCoord") != std::string::npos) return s;
+  size_t at = 0;
+  const size_t version = s.find("#version");
+  if (version != std::string::npos) {
+    const size_t end = s.find('\n', version);
+    at = end == std::string::npos ? s.size() : end + 1;
+  }
+  const int32_t line = static_cast<int32_t>(std::count(s.begin(), s.begin() + static_cast<ptrdiff_t>(at), '\n')) + 1;
+  const std::string head =
+      "layout(std140) uniform DeviceTarget { vec4 bw_TargetFlip; };\n"
+      "vec4 bw_FragCoord;\n"
+      "#define gl_FragCoord bw_FragCoord\n"
+      "#define dFdy(p) (bw_TargetFlip.z * dFdy(p))\n"
+      "#define main bw_AuthorMain\n"
+      "#line " + std::to_string(line) + "\n";
+  if (at == s.size() && !s.empty() && s.back() != '\n') s += '\n';
+  s.insert(at, head);
+  s +=
+      "\n#undef main\n"
+      "#undef gl_FragCoord\n"
+      "void main() {\n"
+      "  bw_FragCoord = gl_FragCoord;\n"
+      "  if (bw_TargetFlip.y > 0.0) bw_FragCoord.y = bw_TargetFlip.y - gl_FragCoord.y;\n"
+      "  bw_AuthorMain();\n"
+      "}\n";
+  return s;
+}
+
 int32_t TypeOf(int32_t kind) {
   switch (kind) {
     case kGlUniformFloat: return kShaderTypeFloat;
@@ -318,7 +352,8 @@ int32_t CompiledShader::CreateDeviceObjects() {
   std::string log;
   bool pixelFailed = false;
   const std::string vertex = shd::WrapVertexText(vertexText.c_str());
-  program = bw::GlDevice_CreateProgram(vertex.c_str(), pixelText.c_str(), &log, &pixelFailed);
+  const std::string pixel = shd::WrapPixelText(pixelText.c_str());
+  program = bw::GlDevice_CreateProgram(vertex.c_str(), pixel.c_str(), &log, &pixelFailed);
   if (program == 0) {
     // The compiler's own words help the author; the shader's error text stays the device's.
     bw::MainConsole_Printf("%s", log.c_str());

@@ -4,6 +4,8 @@
 // of the present path could get wrong: edges and lines through pixel centres, linear sampling at
 // fractions of a pixel, the application surface drawn 1:1 and scaled, a shader that reads the
 // pixel's own position and its slope, and a frame that draws over the one before it uncleared.
+// Both places the frame can be drawn are tried: the back buffer itself, and a texture of its own
+// copied to the window at the present.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,15 @@ struct Fixture : ::testing::Test {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kWidth, kHeight));
   }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
+  void TearDown() override { PlaceFrame(true); }
+
+  // The frame target made again, on the back buffer (which the offscreen window's can hold) or
+  // as a texture of its own with a copy at the present.
+  static void PlaceFrame(bool onWindow) {
+    FrameOnWindow_Allowed() = onWindow;
+    Graphics::RecreateFrameTarget();
+    ASSERT_EQ(Graphics_FrameOnWindow(), onWindow);
+  }
 
   // Default states, nearest sampling, the view and the rectangles over the bound target.
   static void Prepare() {
@@ -218,11 +229,15 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
        }},
       {"shader", [&] { PositionShaded(positioned); }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::vector<uint32_t> want = Offscreen(c.draw);
-    const std::vector<uint32_t> got = Presented(c.draw);
-    EXPECT_EQ(Differences(want, got), "");
+  for (const bool onWindow : {true, false}) {
+    SCOPED_TRACE(onWindow ? "frame on the back buffer" : "frame in a texture of its own");
+    ASSERT_NO_FATAL_FAILURE(PlaceFrame(onWindow));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const std::vector<uint32_t> want = Offscreen(c.draw);
+      const std::vector<uint32_t> got = Presented(c.draw);
+      EXPECT_EQ(Differences(want, got), "");
+    }
   }
   Surface_Free(app, true);
   Graphics::FreeTexture(texture);
@@ -241,9 +256,13 @@ TEST_F(WindowPresent, AnUnclearedFrameDrawsOverThePreviousPicture) {
     Graphics::FlushBatch();
     second();
   });
-  Presented(first);
-  const std::vector<uint32_t> got = Presented(second, false);
-  EXPECT_EQ(Differences(want, got), "");
+  for (const bool onWindow : {true, false}) {
+    SCOPED_TRACE(onWindow ? "frame on the back buffer" : "frame in a texture of its own");
+    ASSERT_NO_FATAL_FAILURE(PlaceFrame(onWindow));
+    Presented(first);
+    const std::vector<uint32_t> got = Presented(second, false);
+    EXPECT_EQ(Differences(want, got), "");
+  }
 }
 
 }  // namespace bw::window_present_test_detail
