@@ -9,6 +9,8 @@
 namespace bw::gl_device_detail {
 
 GLuint g_vao = 0;
+// The window origin glClipControl set last, and whether the context has it.
+bool g_upperLeft = false, g_canTurnOrigin = false;
 // The shared index list of quad draws and how many quads it covers.
 GLuint g_quadIndices = 0;
 int32_t g_quadCapacity = 0;
@@ -123,7 +125,17 @@ bool GlDevice_Init() {
   glEnable(GL_SCISSOR_TEST);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  GlDeviceDetail::g_upperLeft = false;  // a new context starts at the lower left
+  GlDeviceDetail::g_canTurnOrigin = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
   return true;
+}
+
+bool GlDevice_CanTurnWindowOrigin() { return GlDeviceDetail::g_canTurnOrigin; }
+
+void GlDevice_SetWindowOriginUpperLeft(bool upperLeft) {
+  if (upperLeft == GlDeviceDetail::g_upperLeft || !GlDeviceDetail::g_canTurnOrigin) return;
+  glClipControl(upperLeft ? GL_UPPER_LEFT : GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  GlDeviceDetail::g_upperLeft = upperLeft;
 }
 
 void GlDevice_Shutdown() {

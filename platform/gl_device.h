@@ -12,6 +12,11 @@ namespace bw {
 // Makes the vertex-array object the device draws with; false without a context.
 bool GlDevice_Init();
 void GlDevice_Shutdown();
+// Whether the window origin can be turned (clip control). Turned to the upper left, the back
+// buffer is rasterised as a framebuffer object drawn upside down is: the same fill rule on
+// shared edges, the same faces in front, for the same picture in memory order.
+bool GlDevice_CanTurnWindowOrigin();
+void GlDevice_SetWindowOriginUpperLeft(bool upperLeft);
 
 struct GlBlendDesc {
   bool enable = false;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <cstring>
+#include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
 #include "platform/sdl_keymap.h"
@@ -187,6 +188,17 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  // A back buffer with the frame target's depth, stencil and (where no screen can show it
+  // through the window) alpha can take the frame itself, with no copy at the present.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+  }
   uint32_t flags = SDL_WINDOW_OPENGL;
   if (spec.style & kWindowStyleBorderless) flags |= SDL_WINDOW_BORDERLESS;
   if (spec.style & kWindowStyleResizable) flags |= SDL_WINDOW_RESIZABLE;
@@ -495,5 +507,48 @@ bool Window_RecreateContext() {
 }
 
 int32_t Window_SwapInterval() { return sdl_window_detail::g_interval; }
+
+bool Window_BackBufferHoldsFrames() {
+  namespace d = sdl_window_detail;
+  if (d::g_window == nullptr || d::g_context == nullptr || SDL_GL_GetCurrentContext() != d::g_context) return false;
+  // The frame target's own format: eight bits of each colour and alpha, depth and stencil.
+  GLint previous = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  const auto bits = [](GLenum attachment, GLenum what) {
+    GLint n = 0;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, attachment, what, &n);
+    return n;
+  };
+  const bool colour = bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE) == 8 &&
+                      bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
+                      bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
+                      bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 8;
+  const bool depth = bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
+                     bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8;
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  if (!colour || !depth || samples > 1) return false;
+  // A frame that draws over the one before it needs that picture still there after the swap:
+  // the offscreen driver's surface is a pixel buffer, which a swap leaves alone; otherwise only
+  // an EGL surface that promises to keep it is taken (asked to, when it can).
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) return true;
+  if (!epoxy_has_egl()) return false;
+  const EGLDisplay display = eglGetCurrentDisplay();
+  const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE || eglGetCurrentContext() == EGL_NO_CONTEXT) return false;
+  EGLint behaviour = 0;
+  if (!eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour)) return false;
+  if (behaviour != EGL_BUFFER_PRESERVED) {
+    eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED);
+    if (!eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour)) return false;
+  }
+  eglGetError();  // a refused request leaves its error behind
+  return behaviour == EGL_BUFFER_PRESERVED;
+}
 
 }  // namespace bw

@@ -28,6 +28,10 @@ int Window_DisplayIndex();
 bool Window_RecreateContext();
 // The swap interval last asked of the context (-100 before the first present).
 int32_t Window_SwapInterval();
+// Whether the window's back buffer can be drawn as the frame itself: the frame target's colour,
+// alpha, depth and stencil bits, no samples of its own, and a swap that keeps its picture for the
+// next frame. Needs the window's context current.
+bool Window_BackBufferHoldsFrames();
 
 // A layer drawn over the game: `draw` runs before each present, into the frame about to be shown;
 // `takeEvent` sees each window event (an SDL event) first and keeps those it returns true for.

@@ -462,6 +462,20 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
 // The frame is drawn into the frame target; the window's back buffer sees it only when the
 // target is copied over, upright, with matrices, states and the bound target left as they were.
 TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
+  // The copy belongs to a frame target in a texture of its own, which a back buffer that cannot
+  // hold the frame gets (the offscreen window's can: the frame is made again off it here).
+  struct OwnTexture {
+    OwnTexture() { Place(false); }
+    ~OwnTexture() { Place(true); }
+    static void Place(bool onWindow) {
+      GR_EndFrame(false);
+      FrameOnWindow_Allowed() = onWindow;
+      Graphics::RecreateFrameTarget();
+      GR_BeginFrame();
+      Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+    }
+  } ownTexture;
+  ASSERT_FALSE(Graphics_FrameOnWindow());
   GPUTexture* frame = Graphics_FrameTarget();
   ASSERT_NE(frame, nullptr);
   ASSERT_EQ(frame->width, kSize);

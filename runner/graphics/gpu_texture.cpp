@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gl_device.h"
 #include "platform/gl_texture.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/bitmap32.h"
@@ -46,10 +47,13 @@ struct State {
   GPUTexture* stage[kStages] = {};
   GPUTexture* defaultTexture = nullptr;
   GPUTexture* frameTarget = nullptr;
+  // The window's back buffer is drawn as the frame target (see CreateFrameTarget).
+  bool frameOnWindow = false;
   int32_t maxTextureSize = 2048;
   int32_t mipMode = 0;
   int32_t swaps = 0;
 };
+const bw::GlAttachment kNoAttachments[4] = {};
 State& S() {
   static State s;
   return s;
@@ -586,6 +590,16 @@ bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
 void ApplyRenderTargets() {
   gtx::State& s = gtx::S();
   gtx::TargetLevel& l = s.levels[s.level];
+  if (s.frameOnWindow && l.colour[0] == s.frameTarget && l.colour[0] != nullptr && l.colour[1] == nullptr &&
+      l.colour[2] == nullptr && l.colour[3] == nullptr && l.depth == nullptr) {
+    // The frame alone, on the back buffer, whose depth buffer stands for the frame's own.
+    const void* depthIdentity = s.frameTarget->resources;
+    bw::DepthOrder_BeforeBinding(depthIdentity);
+    bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
+    bw::DepthOrder_DepthBound(depthIdentity, false);
+    bw::Device_TargetChanged(false, s.frameTarget->width, s.frameTarget->height);
+    return;
+  }
   bw::GlAttachment colour[4];
   bool any = false;
   for (int i = 0; i < 4; ++i) {
@@ -707,6 +721,7 @@ void FreeDefaultTextures() {
   if (GPUTexture* t = gtx::S().frameTarget) FreeTexture(t);
   gtx::S().defaultTexture = nullptr;
   gtx::S().frameTarget = nullptr;
+  gtx::S().frameOnWindow = false;
 }
 
 void RecreateDefaultTextures() {
@@ -727,6 +742,13 @@ void CreateFrameTarget() {
   t->flags |= 0x800u;
   SetupD3DTexture(t, -1, nullptr, 0, 0);
   gtx::S().frameTarget = t;
+  // Where the back buffer is what the frame target would be (same bits, a picture kept from swap
+  // to swap) and the frame has no samples to resolve, the frame is drawn there: the present then
+  // has nothing to copy. The frame's pixels and what reads them are the same either way.
+  gtx::S().frameOnWindow = t->resources != nullptr && (t->resources->flags & 0x2u) == 0 &&
+                           bw::FrameOnWindow_Allowed() && bw::GlDevice_CanTurnWindowOrigin() &&
+                           bw::Window_BackBufferHoldsFrames();
+  if (gtx::S().frameOnWindow) bw::DepthOrder_DepthMade();
 }
 
 void RecreateFrameTarget() {
@@ -764,6 +786,11 @@ GPUTexture* Stage_Texture(int32_t stage) {
 }
 GPUTexture* Graphics_DefaultTexture() { return gtx::S().defaultTexture; }
 GPUTexture* Graphics_FrameTarget() { return gtx::S().frameTarget; }
+bool Graphics_FrameOnWindow() { return gtx::S().frameOnWindow; }
+bool& FrameOnWindow_Allowed() {
+  static bool allowed = true;
+  return allowed;
+}
 
 void GpuTexture_Resolve(GPUTexture* t) {
   if (t == nullptr || t->resources == nullptr) return;

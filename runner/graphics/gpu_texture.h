@@ -114,6 +114,11 @@ GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot);
 GPUTexture* Stage_Texture(int32_t stage);
 GPUTexture* Graphics_DefaultTexture();
 GPUTexture* Graphics_FrameTarget();
+// The frame target is drawn on the window's back buffer itself (nothing to copy at the present).
+bool Graphics_FrameOnWindow();
+// Whether a new frame target may be drawn on the back buffer (test support: off, the frame
+// target is a texture of its own, as where the back buffer cannot hold it).
+bool& FrameOnWindow_Allowed();
 // Copies a multisampled target's samples into its texture when they are newer.
 void GpuTexture_Resolve(GPUTexture* texture);
 // Device texture swaps counted since start (one per device bind).

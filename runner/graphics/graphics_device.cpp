@@ -291,7 +291,8 @@ void BlitFrameTarget() {
   GPUTexture* frame = bw::Graphics_FrameTarget();
   if (!d::g_exists || frame == nullptr) return;
   FlushBatch();
-  if (frame->resources == nullptr) return;
+  // Drawn on the back buffer already.
+  if (frame->resources == nullptr || bw::Graphics_FrameOnWindow()) return;
   bw::GpuTexture_Resolve(frame);
   // One copy of the whole target onto the back buffer: the pixels a full-window quad of it
   // would give, without touching matrices, states or the bound targets.
@@ -507,7 +508,12 @@ void Device_TargetChanged(bool offscreen, int32_t width, int32_t height) {
   if (!offscreen) GraphicsDeviceDetail::DrawableSize(&width, &height);
   GraphicsDeviceDetail::g_targetWidth = width;
   GraphicsDeviceDetail::g_targetHeight = height;
-  Graphics::SetTargetFlipped(offscreen);
+  // A back buffer that holds the frame is drawn as the frame target would be: turned over as a
+  // framebuffer object is, with the window origin at the top so that it lands upright, with the
+  // fill rule and faces of the framebuffer object.
+  const bool asFrame = !offscreen && Graphics_FrameOnWindow();
+  GlDevice_SetWindowOriginUpperLeft(asFrame);
+  Graphics::SetTargetFlipped(offscreen || asFrame, asFrame ? height : 0);
 }
 
 void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {

@@ -28,10 +28,10 @@ constexpr const char* kSemanticNames[] = {"POSITION", "COLOR", "NORMAL", "TEXCOO
                                           "BLENDINDICES", "PSIZE", "TANGENT", "BINORMAL",
                                           "TESSFACTOR", "POSITIONT", "FOG"};
 
-// The vertex program wrapped so that it draws like the built-in programs: its clip position
-// goes from the device's depth range 0..w to the target's -w..w and turns over on targets kept
-// bottom-up. The author's main runs first; line numbers of errors stay the author's.
-std::string WrapVertexText(const char* text) {
+// A program's text with `declarations` put after its version line, the author's main renamed
+// and a main of ours (`main`, which calls bw_AuthorMain) appended; line numbers of errors stay
+// the author's.
+std::string WrapMain(const char* text, const char* declarations, const char* main) {
   std::string s = text;
   size_t at = 0;
   const size_t version = s.find("#version");
@@ -40,20 +40,43 @@ std::string WrapVertexText(const char* text) {
     at = end == std::string::npos ? s.size() : end + 1;
   }
   const int32_t line = static_cast<int32_t>(std::count(s.begin(), s.begin() + static_cast<ptrdiff_t>(at), '\n')) + 1;
-  const std::string head =
-      "layout(std140) uniform DeviceTarget { vec4 bw_TargetFlip; };\n"
-      "#define main bw_AuthorMain\n"
-      "#line " + std::to_string(line) + "\n";
+  const std::string head = std::string("layout(std140) uniform DeviceTarget { vec4 bw_TargetFlip; };\n") +
+                           declarations + "#define main bw_AuthorMain\n#line " + std::to_string(line) + "\n";
   if (at == s.size() && !s.empty() && s.back() != '\n') s += '\n';
   s.insert(at, head);
-  s +=
-      "\n#undef main\n"
-      "void main() {\n"
-      "  bw_AuthorMain();\n"
-      "  gl_Position.y *= bw_TargetFlip.x;\n"
-      "  gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;\n"
-      "}\n";
+  s += "\n#undef main\n";
+  s += main;
   return s;
+}
+
+// The vertex program wrapped so that it draws like the built-in programs: its clip position
+// goes from the device's depth range 0..w to the target's -w..w and turns over on targets kept
+// bottom-up. The author's main runs first.
+std::string WrapVertexText(const char* text) {
+  return WrapMain(text, "",
+                  "void main() {\n"
+                  "  bw_AuthorMain();\n"
+                  "  gl_Position.y *= bw_TargetFlip.x;\n"
+                  "  gl_Position.z = gl_Position.z * 2.0 - gl_Position.w;\n"
+                  "}\n");
+}
+
+// The pixel program wrapped so that what it reads of its place on the target is the same on
+// every target: on a back buffer drawn as the frame (bw_TargetFlip.y its rows, else 0) the
+// window position and the slopes down the target are turned to the rows of a framebuffer
+// object. A program that declares its own position input is left as written.
+std::string WrapPixelText(const char* text) {
+  if (std::strstr(text, "vec4 gl_FragCoord") != nullptr) return text;
+  return WrapMain(text,
+                  "vec4 bw_FragCoord;\n"
+                  "#define gl_FragCoord bw_FragCoord\n"
+                  "#define dFdy(p) (bw_TargetFlip.z * dFdy(p))\n",
+                  "#undef gl_FragCoord\n"
+                  "void main() {\n"
+                  "  bw_FragCoord = gl_FragCoord;\n"
+                  "  if (bw_TargetFlip.y > 0.0) bw_FragCoord.y = bw_TargetFlip.y - gl_FragCoord.y;\n"
+                  "  bw_AuthorMain();\n"
+                  "}\n");
 }
 
 int32_t TypeOf(int32_t kind) {
@@ -318,7 +341,8 @@ int32_t CompiledShader::CreateDeviceObjects() {
   std::string log;
   bool pixelFailed = false;
   const std::string vertex = shd::WrapVertexText(vertexText.c_str());
-  program = bw::GlDevice_CreateProgram(vertex.c_str(), pixelText.c_str(), &log, &pixelFailed);
+  const std::string pixel = shd::WrapPixelText(pixelText.c_str());
+  program = bw::GlDevice_CreateProgram(vertex.c_str(), pixel.c_str(), &log, &pixelFailed);
   if (program == 0) {
     // The compiler's own words help the author; the shader's error text stays the device's.
     bw::MainConsole_Printf("%s", log.c_str());

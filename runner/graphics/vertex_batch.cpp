@@ -72,6 +72,7 @@ int32_t g_flushCalls = 0;
 int32_t g_baseStage = 0;
 bool g_viewProjChanged = true;
 bool g_flipped = false;
+int32_t g_frameRowsOnWindow = 0;
 bool g_opaqueDraw = false;  // set by a flush for the draw it makes
 int32_t g_quadDraw = 0;     // quads of four vertices the flush's draw holds (0: a plain list)
 int32_t g_orderedDraw = -1; // the order of the flush's first ordered quad (-1: not ordered)
@@ -472,7 +473,9 @@ bool OrderPrograms() {
 }
 
 void UploadTargetBlock() {
-  const float flip[4] = {g_flipped ? -1.0f : 1.0f, 0, 0, 0};
+  // x: the turn of clip y; y: the rows of a back buffer drawn as the frame (else 0); z: the
+  // sign slopes down the target take there (see the pixel programs' wrapping).
+  const float flip[4] = {g_flipped ? -1.0f : 1.0f, float(g_frameRowsOnWindow), g_frameRowsOnWindow > 0 ? -1.0f : 1.0f, 0};
   if (g_targetBlock == 0) g_targetBlock = bw::GlDevice_CreateBuffer(1, 16, false, flip);
   else bw::GlDevice_UpdateBuffer(1, g_targetBlock, 0, 16, flip);
   bw::GlDevice_BindUniformBuffer(kBindingTarget, g_targetBlock);
@@ -911,10 +914,11 @@ int32_t& BaseTextureStage() { return VertexBatchDetail::g_baseStage; }
 int32_t& FrameBatchCount() { return VertexBatchDetail::g_frameBatches; }
 bool& ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
 bool TargetIsFlipped() { return VertexBatchDetail::g_flipped; }
-void SetTargetFlipped(bool flipped) {
-  if (flipped == VertexBatchDetail::g_flipped) return;
+void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
+  if (flipped == VertexBatchDetail::g_flipped && frameRowsOnWindow == VertexBatchDetail::g_frameRowsOnWindow) return;
   FlushBatch();
   VertexBatchDetail::g_flipped = flipped;
+  VertexBatchDetail::g_frameRowsOnWindow = frameRowsOnWindow;
   StateManager::DirtyFlags() |= kDirtyRasterizer;
   if (bw::Device_Exists()) VertexBatchDetail::UploadTargetBlock();
 }

@@ -72,7 +72,8 @@ int32_t& FrameBatchCount();
 bool& ViewOrProjectionChanged();
 // Whether the bound target is drawn upside down (framebuffer objects keep rows bottom-up).
 bool TargetIsFlipped();
-void SetTargetFlipped(bool flipped);
+// frameRowsOnWindow: the rows of the back buffer when it is drawn as the frame, else 0.
+void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow);
 
 }  // namespace Graphics
 
