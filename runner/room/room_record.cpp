@@ -168,7 +168,8 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
       numbers[count++] = r->creationCode;
       numbers[count++] = r->preCreationCode;
     }
-    ids.firstCode = Code_RegisterMany(numbers.data(), count, 0);
+    Code_RegisterMany(numbers.data(), count, 0);
+    ids.firstCode = count != 0 ? numbers[0] : 0;
     ids.codeCount = static_cast<uint32_t>(count);
   }
 

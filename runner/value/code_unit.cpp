@@ -181,7 +181,7 @@ int32_t Code_Register(int32_t number, int32_t kind) {
   return slot;
 }
 
-int32_t Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
+void Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
   using namespace bw::code_unit_detail;
   const int64_t needed = int64_t{g_tableCount} + static_cast<int64_t>(count);
   if (needed > g_tableCapacity) {
@@ -193,14 +193,12 @@ int32_t Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
   // Slots handed out one by one past a failed growth would name some other unit.
   if (needed > g_tableCapacity) throw std::bad_alloc();
   const bool units = bw::GameData_CodeChunk() != nullptr || g_compiledMode;
-  const int32_t first = g_tableCount;
   for (size_t i = 0; i < count; ++i) {
     const int32_t slot = g_tableCount++;
     // A slot past the count reads null already.
     if (units && numbers[i] != -1) g_table[slot] = new CCode(numbers[i], kind);
     numbers[i] = slot;
   }
-  return first;
 }
 
 void Code_ReserveSlots(int64_t more) {

@@ -163,8 +163,8 @@ TEST_F(CodeUnits, ALargeReservedTableHoldsNullsWhereNothingWasMade) {
   numbers[0] = 1;
   numbers[150000] = 2;
   numbers.back() = 3;
-  EXPECT_EQ(Code_RegisterMany(numbers.data(), numbers.size(), 0), 1);
-  EXPECT_EQ(numbers[299999], 300000);
+  Code_RegisterMany(numbers.data(), numbers.size(), 0);
+  for (const size_t i : {size_t{0}, size_t{1}, size_t{299999}}) EXPECT_EQ(numbers[i], static_cast<int32_t>(i) + 1);
   EXPECT_EQ(CodeTable_Count(), 300001);
   EXPECT_EQ(Code_Get(0)->index, 5) << "moved with the table";
   for (const auto& [slot, index] : std::vector<std::pair<int32_t, int32_t>>{
@@ -174,7 +174,8 @@ TEST_F(CodeUnits, ALargeReservedTableHoldsNullsWhereNothingWasMade) {
   }
   // Registered past the reservation, the table grows and the new slots read null too.
   std::vector<int32_t> more(200000, -1);
-  EXPECT_EQ(Code_RegisterMany(more.data(), more.size(), 0), 300001);
+  Code_RegisterMany(more.data(), more.size(), 0);
+  EXPECT_EQ(more.front(), 300001);
   EXPECT_EQ(Code_Get(450000), nullptr);
   EXPECT_EQ(Code_Get(300000)->index, 3);
   EXPECT_EQ(Code_Register(8, 0), 500001);
@@ -192,7 +193,8 @@ TEST_F(CodeUnits, ARunTheTableCannotHoldRegistersNothing) {
   EXPECT_THROW(Code_RegisterMany(numbers, size_t{INT32_MAX}, 0), std::bad_alloc);
   EXPECT_EQ(CodeTable_Count(), 1);
   EXPECT_EQ(numbers[0], 6);
-  EXPECT_EQ(Code_RegisterMany(numbers, 1, 0), 1);
+  Code_RegisterMany(numbers, 1, 0);
+  EXPECT_EQ(numbers[0], 1);
   EXPECT_EQ(Code_Get(1)->index, 6);
   CodeTable_Clear();
 }
