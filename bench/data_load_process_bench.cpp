@@ -1,6 +1,8 @@
 // The whole runner process loading the large game data file (bench/data_bench.cpp writes it)
 // against `cat` of the same file, in the same run and interleaved. The runner's start-up without
-// the load is measured on the sample game in the same rounds, so the load is the difference.
+// the load is measured on the sample game in the same rounds, so the load is the difference. The
+// sample program links less than the game's runner, which also starts on the sample's file: the
+// load beside that start is the load alone, with nothing of the program's own start-up in it.
 // Beside the wall times, the processor time (user and system) each command took: on a shared,
 // loaded machine it moves far less than the wall time.
 #include <benchmark/benchmark.h>
@@ -53,14 +55,16 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
   const std::string big = env + dir + "/brasswick -game " + file + " -headless";
   const std::string sample =
       env + dir + "/brasswick_sample -game " + dir + "/sample/data.win -headless";
+  const std::string gameOnSample = env + dir + "/brasswick -game " + dir + "/sample/data.win -headless";
   d::RunMillis(cat);  // every contender reads cached bytes
-  std::vector<double> cats, loads, ratios, catCpus, loadCpus;
+  std::vector<double> cats, loads, ratios, catCpus, loadCpus, aloneCpus, aloneCpuRatios;
   for (auto _ : state) {
-    double cc = 0, bc = 0, sc = 0;
+    double cc = 0, bc = 0, sc = 0, gc = 0;
     const double c = d::RunMillis(cat, &cc);
     const double b = d::RunMillis(big, &bc);
     const double s = d::RunMillis(sample, &sc);
-    if (c < 0 || b < 0 || s < 0) {
+    const double g = d::RunMillis(gameOnSample, &gc);
+    if (c < 0 || b < 0 || s < 0 || g < 0) {
       state.SkipWithError("cat, brasswick or brasswick_sample did not run");
       return;
     }
@@ -69,11 +73,15 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
     ratios.push_back((b - s) / c);
     catCpus.push_back(cc);
     loadCpus.push_back(bc - sc);
+    aloneCpus.push_back(bc - gc);
+    aloneCpuRatios.push_back((bc - gc) / cc);
   }
   state.counters["cat_ms"] = bw::bench_process::Median(cats);
   state.counters["load_ms"] = bw::bench_process::Median(loads);
   state.counters["load_over_cat"] = bw::bench_process::Median(ratios);
   state.counters["cat_cpu_ms"] = bw::bench_process::Median(catCpus);
   state.counters["load_cpu_ms"] = bw::bench_process::Median(loadCpus);
+  state.counters["load_alone_cpu_ms"] = bw::bench_process::Median(aloneCpus);
+  state.counters["load_alone_cpu_over_cat"] = bw::bench_process::Median(aloneCpuRatios);
 }
 BENCHMARK(BM_LoadWholeProcessAgainstCat)->Iterations(9)->Unit(benchmark::kSecond);

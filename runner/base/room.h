@@ -152,7 +152,7 @@ struct CRoom {
   // registered and the slots kept beside them (storedCodes).
   bool LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage);
   // The room part of LoadFromData, for a fresh room whose record was registered already
-  // (Room_RegisterRecord, runner/room/room_record.h): storedCodes holds the slots it appended.
+  // (Room_RegisterRecord, runner/room/room_record.h), whose code slots it takes.
   void FillFromData(const uint8_t* roomRecord, const uint8_t* gameImage, const bw::RoomRecordIds& ids);
   void InitBlankData();
   void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);

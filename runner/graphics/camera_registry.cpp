@@ -67,7 +67,7 @@ int32_t ViewField(const uint8_t* view, uint32_t at) {
 }
 
 void MakeFromPending(ViewCamera* c, const Slot& s, int32_t id) {
-  const uint8_t* v = s.view;
+  const uint8_t* v = s.View();
   const auto x = static_cast<float>(ViewField(v, 4));
   const auto y = static_cast<float>(ViewField(v, 8));
   const auto w = static_cast<float>(ViewField(v, 12));
@@ -120,8 +120,7 @@ int32_t FreeSlot() { return FreeSlot(R()); }
 ViewCamera* Materialise(Slot& slot, int32_t id) {
   ViewCamera* camera = Pool().Make();
   MakeFromPending(camera, slot, id);
-  slot.camera = camera;
-  slot.view = nullptr;
+  slot.SetCamera(camera);
   return camera;
 }
 
@@ -137,7 +136,7 @@ ViewCamera* CameraRegistry::CreateCamera() {
   ViewCamera* camera = crd::Pool().Make();
   const int32_t id = crd::FreeSlot();
   camera->id = id;
-  crd::R().slots[static_cast<size_t>(id)].camera = camera;
+  crd::R().slots[static_cast<size_t>(id)].SetCamera(camera);
   return camera;
 }
 
@@ -158,7 +157,7 @@ void CameraRegistry::InsertCamera(ViewCamera* camera, int32_t index) {
     r.top = std::max(r.top, index + 1);
   }
   camera->id = index;
-  crd::SlotFor(index).camera = camera;
+  crd::SlotFor(index).SetCamera(camera);
 }
 
 // An id is its slot, so the slot answers at once; the cache of the camera found last is kept as
@@ -167,7 +166,8 @@ ViewCamera* CameraRegistry::GetCamera(int32_t id) {
   crd::Slot* slot = crd::SlotAt(id);
   if (slot == nullptr || slot->Empty()) return nullptr;
   crd::Registry& r = crd::R();
-  ViewCamera* camera = slot->camera == nullptr ? crd::Materialise(*slot, id) : slot->camera;
+  ViewCamera* camera = slot->Camera();
+  if (camera == nullptr) camera = crd::Materialise(*slot, id);
   if (r.lastFound != id && std::find(std::begin(r.viewTable), std::end(r.viewTable), camera) ==
                                std::end(r.viewTable))
     r.lastFound = id;
@@ -185,7 +185,7 @@ void CameraRegistry::DestroyCamera(int32_t id) {
   crd::Slot* slot = crd::SlotAt(id);
   if (slot == nullptr || slot->Empty()) return;
   crd::Registry& r = crd::R();
-  ViewCamera* camera = slot->camera;
+  ViewCamera* camera = slot->Camera();
   if (camera != nullptr) {
     if (r.active == camera) r.active = nullptr;
     if (r.fallback == camera) r.fallback = nullptr;
@@ -212,7 +212,7 @@ ViewCamera* CameraRegistry::CloneCamera(int32_t id) {
 
 int32_t CameraRegistry::CreateCameraFromView(const uint8_t* viewRecord) {
   const int32_t id = crd::FreeSlot();
-  crd::R().slots[static_cast<size_t>(id)].view = viewRecord;
+  crd::R().slots[static_cast<size_t>(id)].SetView(viewRecord);
   return id;
 }
 
@@ -226,7 +226,7 @@ void CameraRegistry::CreateCamerasFromViews(const uint8_t* const* viewRecords, i
     // at load): the cameras take the next slots in turn, as the search would give them.
     r.slots.resize(static_cast<size_t>(from) + static_cast<size_t>(count));
     for (int32_t k = 0; k < count; ++k) {
-      r.slots[static_cast<size_t>(from + k)].view = viewRecords[k];
+      r.slots[static_cast<size_t>(from + k)].SetView(viewRecords[k]);
       ids[k] = from + k;
     }
     r.searchFrom = r.top = from + count;
@@ -235,7 +235,7 @@ void CameraRegistry::CreateCamerasFromViews(const uint8_t* const* viewRecords, i
   }
   for (int32_t k = 0; k < count; ++k) {
     const int32_t id = crd::FreeSlot(r);
-    r.slots[static_cast<size_t>(id)].view = viewRecords[k];
+    r.slots[static_cast<size_t>(id)].SetView(viewRecords[k]);
     ids[k] = id;
   }
 }
@@ -245,7 +245,7 @@ void CameraRegistry::ForgetViewRecords() {
   crd::Registry& r = crd::R();
   for (int32_t i = 0; i < r.top; ++i) {
     crd::Slot& slot = r.slots[static_cast<size_t>(i)];
-    if (slot.camera == nullptr) slot.view = nullptr;
+    if (slot.Camera() == nullptr) slot = crd::Slot{};
   }
   r.searchFrom = 0;
 }
@@ -284,7 +284,7 @@ void CameraRegistry::RoomEnd() {
   crd::Registry& r = crd::R();
   r.scriptInstance = nullptr;
   for (int32_t i = std::max(r.startIndex, 0); i < r.top; ++i) {
-    const ViewCamera* camera = r.slots[static_cast<size_t>(i)].camera;
+    const ViewCamera* camera = r.slots[static_cast<size_t>(i)].Camera();
     if (camera != nullptr && camera->roomCopy && !camera->persistentRoom) DestroyCamera(i);
   }
   std::fill(std::begin(r.viewTable), std::end(r.viewTable), nullptr);
@@ -294,7 +294,7 @@ void CameraRegistry::Clear() {
   crd::Registry& r = crd::R();
   for (int32_t i = 0; i < r.top; ++i) {
     crd::Slot& slot = r.slots[static_cast<size_t>(i)];
-    if (slot.camera != nullptr) crd::FreeCamera(slot.camera);
+    if (slot.Camera() != nullptr) crd::FreeCamera(slot.Camera());
     slot = crd::Slot{};
   }
   r.active = nullptr;

@@ -42,9 +42,9 @@ void DestroyCamera(int32_t id);
 // A copy of a camera for a room being entered (room-copy flag set); null when the id names none.
 ViewCamera* CloneCamera(int32_t id);
 // The camera of a room asset's view, made from the game data file's view record (56 bytes, laid
-// out as room_record.h gives it); returns its id (the reader keeps only that). The camera itself
-// is made when first asked for: the record is read then, so it must stay in place until then or
-// until ForgetViewRecords.
+// out as room_record.h gives it, aligned to four bytes as the room reader checks); returns its id
+// (the reader keeps only that). The camera itself is made when first asked for: the record is
+// read then, so it must stay in place until then or until ForgetViewRecords.
 int32_t CreateCameraFromView(const uint8_t* viewRecord);
 // The cameras of `count` view records at once, each as CreateCameraFromView would make it in
 // turn; their ids go to ids[0..count).

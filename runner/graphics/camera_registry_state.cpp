@@ -91,8 +91,8 @@ void CameraRegistry::SaveState(IBuffer* buffer) {
     const bool empty = slot == nullptr || slot->Empty();
     crsd::S32(buffer, empty ? 0 : 1);
     if (empty) continue;
-    if (slot->camera != nullptr) {
-      crsd::WriteCamera(buffer, *slot->camera);
+    if (const ViewCamera* camera = slot->Camera()) {
+      crsd::WriteCamera(buffer, *camera);
       continue;
     }
     ViewCamera made;

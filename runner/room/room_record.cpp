@@ -120,8 +120,7 @@ uint32_t RoomRecord_Size(int16_t recordVersion) {
   return recordVersion >= 3 ? 96 : recordVersion >= 2 ? 92 : 88;
 }
 
-RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image,
-                                  std::vector<int32_t>* storedCodes) {
+RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
   using namespace room_record_detail;
   const uint8_t* p = record;
   RoomRecordIds ids;
@@ -130,9 +129,8 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image,
   const int32_t codeNumber = I32At(p, 32);
   if (codeNumber != -1) {
     ids.creationCodeId = Code_Register(codeNumber, 0);
-    ids.creationCode = Code_Get(ids.creationCodeId);
     // Without code units (no code chunk, not compiled) the slot holds nothing.
-    if (ids.creationCode == nullptr) ids.creationCodeId = -1;
+    if (Code_Get(ids.creationCodeId) == nullptr) ids.creationCodeId = -1;
   }
 
   if (ListCountAt(image, p, 40) != 0) Runtime_ReportError("Background found");
@@ -157,20 +155,22 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image,
 
   if (const uint8_t* list = RefAt(image, p, 48); list != nullptr && U32At(list, 0) != 0) {
     const uint32_t n = U32At(list, 0);
-    // Each record's two code numbers, in order, then all registered at once in their place.
-    const size_t first = storedCodes->size();
-    storedCodes->resize(first + 2 * size_t{n});
-    int32_t* codes = storedCodes->data() + first;
+    // Each record's two code numbers, in order, then all registered at once in their place;
+    // the slots follow one another, so the room keeps only the first. The numbers' buffer is
+    // reused from room to room.
+    static std::vector<int32_t> numbers;
+    numbers.resize(2 * size_t{n});
     size_t count = 0;
     for (uint32_t i = 0; i < n; ++i) {
       const uint32_t at = U32At(list, 4 + 4 * i);
       if (at == 0) continue;
       const auto* r = reinterpret_cast<const RoomInstanceRecord*>(image + at);
-      codes[count++] = r->creationCode;
-      codes[count++] = r->preCreationCode;
+      numbers[count++] = r->creationCode;
+      numbers[count++] = r->preCreationCode;
     }
-    storedCodes->resize(first + count);
-    Code_RegisterMany(storedCodes->data() + first, count, 0);
+    Code_RegisterMany(numbers.data(), count, 0);
+    ids.firstCode = count != 0 ? numbers[0] : 0;
+    ids.codeCount = static_cast<uint32_t>(count);
   }
 
   if (ListCountAt(image, p, 52) != 0) Runtime_ReportError("Room tiles found\n");
@@ -258,7 +258,7 @@ void CRoom::Reset() {
 
 bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
   Reset();
-  const bw::RoomRecordIds ids = bw::Room_RegisterRecord(roomRecord, gameImage, &storedCodes);
+  const bw::RoomRecordIds ids = bw::Room_RegisterRecord(roomRecord, gameImage);
   FillFromData(roomRecord, gameImage, ids);
   return true;
 }
@@ -278,7 +278,7 @@ void CRoom::FillFromData(const uint8_t* roomRecord, const uint8_t* gameImage,
   colour = U32At(p, 24);
   showColour = U32At(p, 28) != 0;
   creationCodeId = ids.creationCodeId;
-  creationCode = ids.creationCode;
+  creationCode = Code_Get(ids.creationCodeId);
   if (ids.holdsCode || creationCode != nullptr) creationCodeText = String_Duplicate("");
   uint16_t flags;
   std::memcpy(&flags, p + 36, 2);
@@ -314,7 +314,9 @@ void CRoom::FillFromData(const uint8_t* roomRecord, const uint8_t* gameImage,
   }
 
   // An empty list leaves the room without records: room start finds none to create. The
-  // records are used in place and never written; their code slots are in storedCodes.
+  // records are used in place and never written; their code slots go to storedCodes.
+  storedCodes.resize(ids.codeCount);
+  for (uint32_t k = 0; k < ids.codeCount; ++k) storedCodes[k] = ids.firstCode + static_cast<int32_t>(k);
   if (const uint8_t* list = RefAt(gameImage, p, 48); list != nullptr && U32At(list, 0) != 0) {
     const uint32_t n = U32At(list, 0);
     storedInstances.reserve(n);

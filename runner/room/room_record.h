@@ -22,17 +22,18 @@ constexpr uint32_t kRoomInstanceRecordSize = 48;
 // code, a camera per view, two code slots per stored instance record. With these a fresh room
 // can be filled from its record later exactly as the load would have filled it.
 struct RoomRecordIds {
-  CCode* creationCode = nullptr;
   int32_t creationCodeId = -1;  // -1 when the slot holds no unit
+  // The stored records' code slots, two per record (creation code, then pre-creation code), one
+  // after another from firstCode.
+  int32_t firstCode = 0;
+  uint32_t codeCount = 0;
   int32_t cameraIds[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
   bool holdsCode = false;     // the room keeps an empty creation code text
   bool readsPhysics = false;  // the file's version has the physics fields
 };
 // Registers a room record's codes and view cameras and reports what it holds that the runner
-// does not read (backgrounds, tiles), as LoadFromData does; the stored records' code slots are
-// appended to storedCodes.
-RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image,
-                                  std::vector<int32_t>* storedCodes);
+// does not read (backgrounds, tiles), as LoadFromData does.
+RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image);
 // What resetting a room does outside it: the collision trees rebuilt, the all-objects switch
 // off. A room filled later from a registered record had this done at load in its place.
 void Room_ResetCollisionState();

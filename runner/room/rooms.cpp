@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,10 @@
 
 namespace bw::rooms_detail {
 std::vector<CRoom*> g_rooms;
-std::vector<std::string> g_roomNames;
+// A room's name: the file's text for the rooms read from it (the image outlives the table, as
+// the pending rooms' records do), a text of g_addedNames for a room added while the game runs.
+std::vector<const char*> g_roomNames;
+std::deque<std::string> g_addedNames;
 std::vector<int32_t> g_roomOrder;
 
 // A room asset read from the file but not made yet: a large game has tens of thousands of rooms
@@ -30,11 +34,8 @@ std::vector<int32_t> g_roomOrder;
 struct PendingRoom {
   const uint8_t* record = nullptr;
   RoomRecordIds ids;
-  uint32_t firstCode = 0;  // its stored records' code slots in g_pendingCodes
-  uint32_t codeCount = 0;
 };
 std::vector<PendingRoom> g_pending;
-std::vector<int32_t> g_pendingCodes;
 const uint8_t* g_pendingImage = nullptr;
 
 bool Present(size_t index) {
@@ -59,8 +60,8 @@ void ClearRooms() {
   for (CRoom* r : g_rooms) FreeRoom(r);
   g_rooms.clear();
   g_roomNames.clear();
+  g_addedNames.clear();
   g_pending.clear();
-  g_pendingCodes.clear();
   g_pendingImage = nullptr;
 }
 
@@ -183,12 +184,18 @@ RoomRecordCounts CountRecordNeeds(const ChunkView& c, uint32_t n) {
   return total;
 }
 
+// A checked record's name as it lies in the file; empty for none.
+const char* NameOf(const ChunkView& c, uint32_t record) {
+  const uint32_t text = c.U32(record);
+  return text != 0 ? reinterpret_cast<const char*>(c.Image() + text) : "";
+}
+
 // Grows both tables by one slot holding the room and a name made from its index.
 int32_t AppendRoom(CRoom* room) {
   const int32_t index = static_cast<int32_t>(g_roomNames.size());
   char name[128];
   std::snprintf(name, sizeof name, "__newroom%d", index);
-  g_roomNames.emplace_back(name);
+  g_roomNames.push_back(g_addedNames.emplace_back(name).c_str());
   g_rooms.resize(g_roomNames.size(), nullptr);
   g_pending.resize(g_roomNames.size());
   g_rooms[index] = room;
@@ -198,8 +205,6 @@ int32_t AppendRoom(CRoom* room) {
 CRoom* MakePending(size_t index) {
   PendingRoom& pending = g_pending[index];
   AssetRoomPtr room = MakeAssetRoom();
-  const int32_t* codes = g_pendingCodes.data() + pending.firstCode;
-  room->storedCodes.assign(codes, codes + pending.codeCount);
   room->FillFromData(pending.record, g_pendingImage, pending.ids);
   pending = PendingRoom{};
   g_rooms[index] = room.release();
@@ -226,34 +231,28 @@ void Rooms_LoadChunk(const ChunkView& c) {
   const uint32_t n = c.ListCount();
   for (size_t i = n; i < g_rooms.size(); ++i) FreeRoom(g_rooms[i]);
   g_rooms.resize(n, nullptr);
-  g_roomNames.resize(n);
+  g_roomNames.assign(n, "");
   g_pending.assign(n, PendingRoom{});
-  g_pendingCodes.clear();
   g_pendingImage = c.Image();
   const RoomRecordCounts needs = CountRecordNeeds(c, n);
   Code_ReserveSlots(needs.codeSlots);
   CameraRegistry::ReserveSlots(needs.views);
-  g_pendingCodes.reserve(static_cast<size_t>(needs.codeSlots));
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
     FreeRoom(g_rooms[i]);
     g_rooms[i] = nullptr;
-    g_roomNames[i].clear();
     if (record == 0) continue;
     CheckRecord(c, record);
     if (CanWait(c, record)) {
       // What LoadFromData's reset of the fresh room would have done, in its place.
       Room_ResetCollisionState();
       PendingRoom& pending = g_pending[i];
-      pending.firstCode = static_cast<uint32_t>(g_pendingCodes.size());
-      pending.ids = Room_RegisterRecord(c.Image() + record, c.Image(), &g_pendingCodes);
-      pending.codeCount = static_cast<uint32_t>(g_pendingCodes.size()) - pending.firstCode;
+      pending.ids = Room_RegisterRecord(c.Image() + record, c.Image());
       pending.record = c.Image() + record;
       // The layer builder, given an empty list, would only have readied its pools.
       if (RecordVersion(pending.record) >= 2 && c.U32(uint64_t{record} + 88) != 0)
         RoomLayers_InitPools();
-      const uint32_t text = c.U32(record);
-      g_roomNames[i] = text != 0 ? reinterpret_cast<const char*>(c.Image() + text) : "";
+      g_roomNames[i] = NameOf(c, record);
       continue;
     }
     AssetRoomPtr room = MakeAssetRoom();
@@ -262,7 +261,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
       RoomLayers_BuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
     if (room->sequenceData != nullptr)
       SequenceManager::AddRoomSequences(room.get(), c, static_cast<uint32_t>(room->sequenceData - c.Image()));
-    g_roomNames[i] = room->name != nullptr ? room->name : "";
+    g_roomNames[i] = NameOf(c, record);
     g_rooms[i] = room.release();
   }
   // Cameras made from here on take slots after the room assets' cameras.
@@ -301,13 +300,14 @@ const char* Room_GetName(int index) {
   if (!Room_Exists(index)) {
     return "<undefined>";
   }
-  return g_roomNames[index].c_str();
+  return g_roomNames[index];
 }
 
 int Room_FindByName(const char* name) {
   using namespace bw::rooms_detail;
+  if (name == nullptr) return -1;
   for (size_t i = 0; i < g_roomNames.size(); ++i) {
-    if (Present(i) && g_roomNames[i] == name) return static_cast<int>(i);
+    if (Present(i) && std::strcmp(g_roomNames[i], name) == 0) return static_cast<int>(i);
   }
   return -1;
 }

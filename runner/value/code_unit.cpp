@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
+
+#include "platform/large_blocks.h"
 
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_error.h"
@@ -19,9 +22,24 @@ bool g_compiledMode = true;
 CCode* g_listHead = nullptr;
 int32_t g_listCount = 0;
 
+// Every entry from g_tableCount to the capacity reads null: a null registration then writes
+// nothing, and the slots of a large load that hold no unit are pages the process never touches.
 CCode** g_table = nullptr;
 int32_t g_tableCount = 0;
 int32_t g_tableCapacity = 0;
+
+// The table moved to a zero-filled block of `capacity` entries; false, with the table as it was,
+// when the block cannot be had.
+bool GrowTable(int64_t capacity) {
+  if (capacity <= g_tableCapacity || capacity > INT32_MAX) return false;
+  auto* grown = static_cast<CCode**>(bw::host::AllocLargeBlock(sizeof(CCode*) * static_cast<size_t>(capacity)));
+  if (grown == nullptr) return false;
+  if (g_tableCount > 0) std::memcpy(grown, g_table, sizeof(CCode*) * static_cast<size_t>(g_tableCount));
+  bw::host::FreeLargeBlock(g_table, sizeof(CCode*) * static_cast<size_t>(g_tableCapacity));
+  g_table = grown;
+  g_tableCapacity = static_cast<int32_t>(capacity);
+  return true;
+}
 
 constexpr uint32_t kNumberTopBit = 0x80000000u;
 
@@ -155,10 +173,7 @@ int32_t Code_Register(int32_t number, int32_t kind) {
       const bw::CodeChunkView* chunk = bw::GameData_CodeChunk();
       capacity = chunk != nullptr && chunk->count > g_tableCount ? chunk->count : g_tableCount + 1;
     }
-    auto* grown = static_cast<CCode**>(BW_REALLOC(g_table, sizeof(CCode*) * static_cast<size_t>(capacity)));
-    if (grown == nullptr) return 0;
-    g_table = grown;
-    g_tableCapacity = capacity;
+    if (!GrowTable(capacity)) return 0;
   }
   const bool makeUnit = (bw::GameData_CodeChunk() != nullptr || g_compiledMode) && number != -1;
   const int32_t slot = g_tableCount++;
@@ -175,27 +190,20 @@ void Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
     const int64_t grown = (int64_t{g_tableCapacity} * 3 + 1) / 2;
     Code_ReserveSlots(std::max(needed, grown) - g_tableCount);
   }
-  if (int64_t{g_tableCount} + static_cast<int64_t>(count) > g_tableCapacity) {
-    // The table could not grow at once: one by one, as each registration would.
-    for (size_t i = 0; i < count; ++i) numbers[i] = Code_Register(numbers[i], kind);
-    return;
-  }
+  // Slots handed out one by one past a failed growth would name some other unit.
+  if (needed > g_tableCapacity) throw std::bad_alloc();
   const bool units = bw::GameData_CodeChunk() != nullptr || g_compiledMode;
   for (size_t i = 0; i < count; ++i) {
     const int32_t slot = g_tableCount++;
-    g_table[slot] = units && numbers[i] != -1 ? new CCode(numbers[i], kind) : nullptr;
+    // A slot past the count reads null already.
+    if (units && numbers[i] != -1) g_table[slot] = new CCode(numbers[i], kind);
     numbers[i] = slot;
   }
 }
 
 void Code_ReserveSlots(int64_t more) {
   using namespace bw::code_unit_detail;
-  const int64_t needed = int64_t{g_tableCount} + more;
-  if (more <= 0 || needed <= g_tableCapacity || needed > INT32_MAX) return;
-  auto* grown = static_cast<CCode**>(BW_REALLOC(g_table, sizeof(CCode*) * static_cast<size_t>(needed)));
-  if (grown == nullptr) return;
-  g_table = grown;
-  g_tableCapacity = static_cast<int32_t>(needed);
+  if (more > 0) GrowTable(int64_t{g_tableCount} + more);
 }
 
 CCode* Code_Get(int32_t registration) {
@@ -257,7 +265,7 @@ int32_t CodeTable_Count() { return code_unit_detail::g_tableCount; }
 void CodeTable_Clear() {
   using namespace code_unit_detail;
   for (int32_t i = 0; i < g_tableCount; ++i) delete g_table[i];
-  MemoryManager::Free(g_table);
+  bw::host::FreeLargeBlock(g_table, sizeof(CCode*) * static_cast<size_t>(g_tableCapacity));
   g_table = nullptr;
   g_tableCount = 0;
   g_tableCapacity = 0;

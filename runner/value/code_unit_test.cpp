@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
+#include <utility>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -147,6 +149,54 @@ TEST_F(CodeUnits, UnitsRegisteredTogetherMatchOneByOne) {
     EXPECT_EQ(snapshot(), heldSingly);
     EXPECT_EQ(Code_Register(9, 0), static_cast<int32_t>(c.before + numbers.size()));
   }
+}
+
+// A load reserves the table for hundreds of thousands of slots at once, most of them holding no
+// unit: the slots past those written, within and past a reservation that large, read null, and
+// a run follows the slots before it.
+TEST_F(CodeUnits, ALargeReservedTableHoldsNullsWhereNothingWasMade) {
+  SetCompiledMode(true);
+  CodeTable_Clear();
+  Code_Register(5, 0);
+  Code_ReserveSlots(400000);
+  std::vector<int32_t> numbers(300000, -1);
+  numbers[0] = 1;
+  numbers[150000] = 2;
+  numbers.back() = 3;
+  Code_RegisterMany(numbers.data(), numbers.size(), 0);
+  for (const size_t i : {size_t{0}, size_t{1}, size_t{299999}}) EXPECT_EQ(numbers[i], static_cast<int32_t>(i) + 1);
+  EXPECT_EQ(CodeTable_Count(), 300001);
+  EXPECT_EQ(Code_Get(0)->index, 5) << "moved with the table";
+  for (const auto& [slot, index] : std::vector<std::pair<int32_t, int32_t>>{
+           {1, 1}, {2, -2}, {150001, 2}, {150002, -2}, {299999, -2}, {300000, 3}, {300001, -2}, {399999, -2}}) {
+    SCOPED_TRACE(slot);
+    EXPECT_EQ(Code_Get(slot) == nullptr ? -2 : Code_Get(slot)->index, index);
+  }
+  // Registered past the reservation, the table grows and the new slots read null too.
+  std::vector<int32_t> more(200000, -1);
+  Code_RegisterMany(more.data(), more.size(), 0);
+  EXPECT_EQ(more.front(), 300001);
+  EXPECT_EQ(Code_Get(450000), nullptr);
+  EXPECT_EQ(Code_Get(300000)->index, 3);
+  EXPECT_EQ(Code_Register(8, 0), 500001);
+  EXPECT_EQ(Code_Get(500001)->index, 8);
+  CodeTable_Clear();
+}
+
+// A run the table cannot grow to hold registers nothing and says so, rather than handing out
+// slots that name other units.
+TEST_F(CodeUnits, ARunTheTableCannotHoldRegistersNothing) {
+  SetCompiledMode(true);
+  CodeTable_Clear();
+  Code_Register(4, 0);
+  int32_t numbers[1] = {6};
+  EXPECT_THROW(Code_RegisterMany(numbers, size_t{INT32_MAX}, 0), std::bad_alloc);
+  EXPECT_EQ(CodeTable_Count(), 1);
+  EXPECT_EQ(numbers[0], 6);
+  Code_RegisterMany(numbers, 1, 0);
+  EXPECT_EQ(numbers[0], 1);
+  EXPECT_EQ(Code_Get(1)->index, 6);
+  CodeTable_Clear();
 }
 
 TEST_F(CodeUnits, TableAndGlobalList) {
