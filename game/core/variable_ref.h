@@ -115,13 +115,7 @@ class MemberRef : public PlainReads<MemberRef> {
       // A float field that the getter gives whole (a position, a speed) is read where it lies.
       if (const int32_t field = entry->floatField; field >= 0)
         return Value(double(*reinterpret_cast<const float*>(reinterpret_cast<const char*>(object) + field)));
-      RValue out;
-      out.flags = 0;
-      RValue_InitUnset(&out);
-      entry->getter(AsInstance(object), ARRAY_INDEX_NONE, &out);
-      if (out.Kind() == KIND_UNSET) [[unlikely]]
-        ReportNotSet(object, name, ARRAY_INDEX_NONE);
-      return Value::Adopt(out);
+      return ReadBuiltin(object, name, entry);
     }
     return ReadWhole(object, name);
   }
@@ -136,8 +130,7 @@ class MemberRef : public PlainReads<MemberRef> {
       }
     } else if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
       if (entry->settable && !RollbackGameRunning) {
-        // The setters take a writable pointer but only copy from it.
-        entry->setter(AsInstance(object), ARRAY_INDEX_NONE, const_cast<RValue*>(value.Raw()));
+        WriteBuiltin(object, entry, value);
         return;
       }
     }
@@ -177,6 +170,24 @@ class MemberRef : public PlainReads<MemberRef> {
   // then a probe); null when the object does not hold it.
   static const RValue* FindOwnSlot(VxObjectBase* object, VariableName& name);
   static Value ReadWhole(VxObjectBase* object, VariableName& name);
+  // A built-in's getter and setter calls, out of line: inlined at every read and write of a
+  // member they would swell each routine's code past what the instruction cache holds, for a
+  // call that costs far more than the jump to it.
+  [[gnu::noinline]] static Value ReadBuiltin(VxObjectBase* object, VariableName& name,
+                                             const BuiltinVariableEntry* entry) {
+    RValue out;
+    out.flags = 0;
+    RValue_InitUnset(&out);
+    entry->getter(AsInstance(object), ARRAY_INDEX_NONE, &out);
+    if (out.Kind() == KIND_UNSET) [[unlikely]]
+      ReportNotSet(object, name, ARRAY_INDEX_NONE);
+    return Value::Adopt(out);
+  }
+  [[gnu::noinline]] static void WriteBuiltin(VxObjectBase* object, const BuiltinVariableEntry* entry,
+                                             const Value& value) {
+    // The setters take a writable pointer but only copy from it.
+    entry->setter(AsInstance(object), ARRAY_INDEX_NONE, const_cast<RValue*>(value.Raw()));
+  }
   static void WriteWhole(VxObjectBase* object, VariableName& name, const Value& value);
   // "Variable <owner>.<name>(...) not set before reading it."
   [[gnu::cold]] static void ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex);
