@@ -58,7 +58,6 @@ BW_MATH_BUILTIN(dot_product_3d)
 BW_MATH_BUILTIN(dot_product_3d_normalised)
 BW_MATH_BUILTIN(math_set_epsilon)
 BW_MATH_BUILTIN(math_get_epsilon)
-
 BW_MATH_BUILTIN(angle_difference)
 
 #undef BW_MATH_BUILTIN
