@@ -7,12 +7,15 @@
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "bench/bench_process.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -104,14 +107,15 @@ inline RValue Undefined() {
 }
 
 // Member access of a struct value, as compiled code writes it: each access site keeps its own
-// member site.
+// member site, and its read and write are inline in the routine as Member_ForRead and
+// Member_Assign are (these two only name them for the statements below).
 struct Sites {
   MemberSite x, y, hsp, vsp, hp;
 };
-inline const RValue* Read(const RValue& s, int32_t id, MemberSite& site) {
+[[gnu::always_inline]] inline const RValue* Read(const RValue& s, int32_t id, MemberSite& site) {
   return Member_ForRead(s.obj, id, site);
 }
-inline void Write(const RValue& s, int32_t id, const RValue* value, MemberSite& site) {
+[[gnu::always_inline]] inline void Write(const RValue& s, int32_t id, const RValue* value, MemberSite& site) {
   Member_Assign(s.obj, id, value, site);
 }
 
@@ -413,29 +417,54 @@ static void BM_ValueLoopRoutine(benchmark::State& state) {
 }
 BENCHMARK(BM_ValueLoopRoutine)->Args({0, 200000})->Args({1, 200000})->Unit(benchmark::kMillisecond);
 
-// Both routines, Lua 5.4 and LuaJIT -joff in turn, each round; the counters are the best of the
-// rounds for each, and the ratios are of those.
+// Both routines, Lua 5.4 and LuaJIT -joff in turn, each round, the one that goes first rotating
+// from round to round; the counters are the best of the rounds for each and the ratios of those,
+// and the medians over the rounds ("_median") with the median of each round's ratio of
+// interpreter to routine ("_median_ratio").
 static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   namespace d = bw::value_loop_bench_detail;
   const int64_t n = state.range(0);
-  double values = 1e300, locals = 1e300, lua54 = 1e300, luajitOff = 1e300;
+  constexpr int kValues = 0, kLocals = 1, kLua = 2, kLuajitOff = 3, kContenders = 4;
+  std::vector<double> times[kContenders];
+  std::vector<double> luaOverValues, luaOverLocals;
+  int round = 0;
   for (auto _ : state) {
-    values = std::min(values, d::RoutineNs(d::ValueLoop, n));
-    const double valuesAcc = d::g_lastAcc;
-    locals = std::min(locals, d::RoutineNs(d::ValueLoopNumberLocals, n));
-    if (d::g_lastAcc != valuesAcc) {
+    double ns[kContenders] = {};
+    double valuesAcc = 0, localsAcc = 0;
+    for (int k = 0; k < kContenders; ++k) {
+      switch ((k + round) % kContenders) {
+        case kValues:
+          ns[kValues] = d::RoutineNs(d::ValueLoop, n);
+          valuesAcc = d::g_lastAcc;
+          break;
+        case kLocals:
+          ns[kLocals] = d::RoutineNs(d::ValueLoopNumberLocals, n);
+          localsAcc = d::g_lastAcc;
+          break;
+        case kLua:
+          ns[kLua] = d::InterpreterNs("lua5.4", n);
+          break;
+        default:
+          ns[kLuajitOff] = d::InterpreterNs("luajit -joff", n);
+          break;
+      }
+    }
+    ++round;
+    if (localsAcc != valuesAcc) {
       state.SkipWithError("the two routines disagree");
       return;
     }
-    const double a = d::InterpreterNs("lua5.4", n);
-    const double b = d::InterpreterNs("luajit -joff", n);
-    if (a < 0 || b < 0) {
+    if (ns[kLua] < 0 || ns[kLuajitOff] < 0) {
       state.SkipWithError("lua5.4 and luajit are needed (apt-get install lua5.4 luajit)");
       return;
     }
-    lua54 = std::min(lua54, a);
-    luajitOff = std::min(luajitOff, b);
+    for (int k = 0; k < kContenders; ++k) times[k].push_back(ns[k]);
+    luaOverValues.push_back(ns[kLua] / ns[kValues]);
+    luaOverLocals.push_back(ns[kLua] / ns[kLocals]);
   }
+  auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  const double values = best(times[kValues]), locals = best(times[kLocals]);
+  const double lua54 = best(times[kLua]), luajitOff = best(times[kLuajitOff]);
   state.counters["values_ns"] = values;
   state.counters["locals_ns"] = locals;
   state.counters["lua54_ns"] = lua54;
@@ -444,5 +473,11 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   state.counters["lua54_over_locals"] = lua54 / locals;
   state.counters["luajit_joff_over_values"] = luajitOff / values;
   state.counters["luajit_joff_over_locals"] = luajitOff / locals;
+  using bw::bench_process::Median;
+  state.counters["values_ns_median"] = Median(times[kValues]);
+  state.counters["locals_ns_median"] = Median(times[kLocals]);
+  state.counters["lua54_ns_median"] = Median(times[kLua]);
+  state.counters["lua54_over_values_median_ratio"] = Median(luaOverValues);
+  state.counters["lua54_over_locals_median_ratio"] = Median(luaOverLocals);
 }
-BENCHMARK(BM_ValueLoopAgainstLua)->Arg(2000000)->Iterations(5)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ValueLoopAgainstLua)->Arg(2000000)->Iterations(9)->Unit(benchmark::kSecond);
