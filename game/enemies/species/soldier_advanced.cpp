@@ -5,8 +5,6 @@
 // draws in front of or behind its body, and destroys with itself. Look and strength follow the
 // dungeon level; on the levels its table leaves out it holds a sword and wears the first head.
 
-#include <cmath>
-
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/enemies/species/species_frame.h"
@@ -183,14 +181,32 @@ BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Step, 1) {
 
 namespace {
 
-bool HeroInSight(RoutineFrame& f) {
+// What a step seldom does is kept out of the step's own code: the soldier's step runs inside the
+// enemy parent's, and the less room its own code takes, the more of the parent's stays in the
+// instruction cache from one soldier to the next.
+
+// The end of a knock-back, push-back or stun: a new charge, along the facing nearest the hero.
+[[gnu::noinline]] void ChargeAfterHit(RoutineFrame& f) {
+  f.Call(Enemy_UpdateState, kRunning);
+  f.Call(Soldier_UpdateDir, f.Call(DirFaceTavin));
+}
+
+// A patrol stopped by a wall on an axis (1 horizontal, 2 vertical) turns away from it.
+[[gnu::noinline]] void TurnFromWall(RoutineFrame& f, int axis) {
+  f.Call(Soldier_UpdateDir, f.Call(Enemy_WallCollisionNewDir, axis));
+  f.Call(Soldier_UpdateWeaponSprite);
+}
+
+[[gnu::noinline]] void Alert(RoutineFrame& f) { f.Call(Enemy_UpdateState, kAlerted); }
+
+[[gnu::noinline]] bool HeroInSight(RoutineFrame& f) {
   return f.Call(Enemy_TavinInSight, f.Self(HeadDir).Get(), f.Self(SightOffset).Get(), f.Self(SightDist).Get())
       .Truthy();
 }
 
 // The charge: lost when the hero puts on the cape; a wall in the way turns it into a sidestep
 // along the wall, which ends where the wall ends or once the soldier has passed the hero.
-void Charge(RoutineFrame& f) {
+[[gnu::noinline]] void Charge(RoutineFrame& f) {
   if (f.Member(asset::oTavin, Cape).Truthy()) {
     f.Call(Enemy_UpdateState, kStanding);
     return;
@@ -248,26 +264,16 @@ void Charge(RoutineFrame& f) {
 
 BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Step, 0) {
   Call(event_inherited);
-  // The end of a knock-back, push-back or stun: a new charge, along the facing nearest the hero.
-  if (Self(KnockBackDone).Truthy() || Self(PushbackDone).Truthy() || Self(StunDone).Truthy()) {
-    Call(Enemy_UpdateState, kRunning);
-    Call(Soldier_UpdateDir, Call(DirFaceTavin));
-  }
+  if (Self(KnockBackDone).Truthy() || Self(PushbackDone).Truthy() || Self(StunDone).Truthy()) ChargeAfterHit(*this);
   if (HoldStep(*this)) return;
   const Value state = Self(State).Get();
   if (state == kStanding) {
-    if (HeroInSight(*this)) Call(Enemy_UpdateState, kAlerted);
+    if (HeroInSight(*this)) Alert(*this);
   } else if (state == kWalking) {
     // The patrol turns away from walls; it looks where its head looks.
-    if (Self(WallCollide_X).Truthy()) {
-      Call(Soldier_UpdateDir, Call(Enemy_WallCollisionNewDir, 1));
-      Call(Soldier_UpdateWeaponSprite);
-    }
-    if (Self(WallCollide_Y).Truthy()) {
-      Call(Soldier_UpdateDir, Call(Enemy_WallCollisionNewDir, 2));
-      Call(Soldier_UpdateWeaponSprite);
-    }
-    if (HeroInSight(*this)) Call(Enemy_UpdateState, kAlerted);
+    if (Self(WallCollide_X).Truthy()) TurnFromWall(*this, 1);
+    if (Self(WallCollide_Y).Truthy()) TurnFromWall(*this, 2);
+    if (HeroInSight(*this)) Alert(*this);
   } else if (state == kRunning) {
     Charge(*this);
   }
@@ -325,9 +331,10 @@ BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Alarm, 7) { Self(Sight) = true; }
 // so its place is written through its own setters instead of a lookup by id for each write.
 BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Step, 2) {
   const int dir = int(Self(Dir).Real());
-  const double frame = std::floor(Self(image_index).Real());
-  if (dir < 1 || dir > 4 || !(frame >= 0 && frame <= 3)) return;
-  const int* offset = kWeaponOffset[dir - 1][int(frame)];
+  // The frame is the whole part of the index: frames 0-3 are the indices from 0 up to 4.
+  const double index = Self(image_index).Real();
+  if (dir < 1 || dir > 4 || !(index >= 0 && index < 4)) return;
+  const int* offset = kWeaponOffset[dir - 1][int(index)];
   const double handX = Self(x).Real() + offset[0], handY = Self(y).Real() + offset[1];
   for (With w(*this, Self(WeaponInst)); w.Next();) {
     Self(x) = handX;
