@@ -117,7 +117,7 @@ bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_ca
 
 // Places the eye on its orbit from where the statue stands and where the eye points, and notes
 // those inputs beside the place.
-[[gnu::noinline]] void PlaceEye(RoutineFrame& f, double px, double py, double a, double r) {
+void PlaceEye(RoutineFrame& f, double px, double py, double a, double r) {
   f.Self(EyeX) = f.Call(Beamos_EyeX);
   f.Self(EyeY) = f.Call(Beamos_EyeY);
   f.Self(EyePlacedX) = px;
@@ -182,7 +182,7 @@ bool SeesHero(RoutineFrame& f) {
 
 // The beam grows three points a step along the measured direction, hides the lights of the
 // points no longer drawn, and ends at its head on the hero or a blocking wall.
-[[gnu::noinline]] void AdvanceBeam(RoutineFrame& f) {
+void AdvanceBeam(RoutineFrame& f) {
   const Value room = f.Self(RoomIndex);
   const Value spacing = f.Self(LaserPointSpacing), angle = f.Self(AngleToTavin);
   Value nx, ny;
@@ -207,32 +207,6 @@ bool SeesHero(RoutineFrame& f) {
     f.Call(Beamos_Laser_Hit, nx, ny);
   }
 }
-
-// What a step seldom does is kept out of the step's own code: the statue's step runs inside the
-// enemy parent's, and the less room its own code takes, the more of the parent's stays in the
-// instruction cache from one statue to the next.
-
-// Its first step puts the invisible wall over the body.
-[[gnu::noinline]] void PlaceOwnWall(RoutineFrame& f) {
-  f.Call(WallObj_Create, Value("ObjsHigher_") + f.Self(FloorLevelStr).Get(), f.Self(x) - 8, f.Self(y) - 16, 2, 2);
-  f.Member(f.Self(WallInst).Get(), IsEnemy) = true;
-  f.Self(WallInit) = false;
-}
-
-// Ready to shoot: with the eye in view and the hero without his cape in its sight, the charging
-// flash starts.
-[[gnu::noinline]] void LookForHero(RoutineFrame& f) {
-  if (f.CallMethod(f.Member(Value(asset::oCamera), InView).Get(), f.Self(EyeX).Get(), f.Self(EyeY).Get()).Truthy() &&
-      !f.Member(Value(asset::oTavin), Cape).Truthy() && SeesHero(f)) {
-    f.Self(Flashing) = true;
-    f.Self(EyeMove) = false;
-    f.Self(CanShoot) = false;
-    f.Call(audio_play_sound, Value::Asset(ASSET_SOUND, sndSpotted), 1, false);
-    f.Self(alarm)[2] = f.Self(FlashSpeed).Get();
-  }
-}
-
-[[gnu::noinline]] void DestroyOwnWall(RoutineFrame& f) { f.Call(instance_destroy, f.Self(WallInst).Get()); }
 
 }  // namespace
 
@@ -331,12 +305,24 @@ BW_OBJECT_EVENT(oEnemy_Beamos, Step, 0) {
   FollowEye(*this);
   // A knock-back takes the wall away for good; on that step the alarms run.
   if (Self(Hit_Started).Truthy() && Self(State) == kKnockBack) {
-    DestroyOwnWall(*this);
+    Call(instance_destroy, Self(WallInst).Get());
     return;
   }
   if (HoldStep(*this)) return;
-  if (Self(WallInit).Truthy()) PlaceOwnWall(*this);
-  if (Self(CanShoot).Truthy()) LookForHero(*this);
+  if (Self(WallInit).Truthy()) {
+    Call(WallObj_Create, Value("ObjsHigher_") + Self(FloorLevelStr).Get(), Self(x) - 8, Self(y) - 16, 2, 2);
+    Member(Self(WallInst).Get(), IsEnemy) = true;
+    Self(WallInit) = false;
+  }
+  if (Self(CanShoot).Truthy() &&
+      CallMethod(Member(Value(asset::oCamera), InView).Get(), Self(EyeX).Get(), Self(EyeY).Get()).Truthy() &&
+      !Member(Value(asset::oTavin), Cape).Truthy() && SeesHero(*this)) {
+    Self(Flashing) = true;
+    Self(EyeMove) = false;
+    Self(CanShoot) = false;
+    Call(audio_play_sound, Value::Asset(ASSET_SOUND, sndSpotted), 1, false);
+    Self(alarm)[2] = Self(FlashSpeed).Get();
+  }
   if (Self(Shooting).Truthy()) AdvanceBeam(*this);
 }
 

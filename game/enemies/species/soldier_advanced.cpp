@@ -181,32 +181,14 @@ BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Step, 1) {
 
 namespace {
 
-// What a step seldom does is kept out of the step's own code: the soldier's step runs inside the
-// enemy parent's, and the less room its own code takes, the more of the parent's stays in the
-// instruction cache from one soldier to the next.
-
-// The end of a knock-back, push-back or stun: a new charge, along the facing nearest the hero.
-[[gnu::noinline]] void ChargeAfterHit(RoutineFrame& f) {
-  f.Call(Enemy_UpdateState, kRunning);
-  f.Call(Soldier_UpdateDir, f.Call(DirFaceTavin));
-}
-
-// A patrol stopped by a wall on an axis (1 horizontal, 2 vertical) turns away from it.
-[[gnu::noinline]] void TurnFromWall(RoutineFrame& f, int axis) {
-  f.Call(Soldier_UpdateDir, f.Call(Enemy_WallCollisionNewDir, axis));
-  f.Call(Soldier_UpdateWeaponSprite);
-}
-
-[[gnu::noinline]] void Alert(RoutineFrame& f) { f.Call(Enemy_UpdateState, kAlerted); }
-
-[[gnu::noinline]] bool HeroInSight(RoutineFrame& f) {
+bool HeroInSight(RoutineFrame& f) {
   return f.Call(Enemy_TavinInSight, f.Self(HeadDir).Get(), f.Self(SightOffset).Get(), f.Self(SightDist).Get())
       .Truthy();
 }
 
 // The charge: lost when the hero puts on the cape; a wall in the way turns it into a sidestep
 // along the wall, which ends where the wall ends or once the soldier has passed the hero.
-[[gnu::noinline]] void Charge(RoutineFrame& f) {
+void Charge(RoutineFrame& f) {
   if (f.Member(asset::oTavin, Cape).Truthy()) {
     f.Call(Enemy_UpdateState, kStanding);
     return;
@@ -264,16 +246,26 @@ namespace {
 
 BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Step, 0) {
   Call(event_inherited);
-  if (Self(KnockBackDone).Truthy() || Self(PushbackDone).Truthy() || Self(StunDone).Truthy()) ChargeAfterHit(*this);
+  // The end of a knock-back, push-back or stun: a new charge, along the facing nearest the hero.
+  if (Self(KnockBackDone).Truthy() || Self(PushbackDone).Truthy() || Self(StunDone).Truthy()) {
+    Call(Enemy_UpdateState, kRunning);
+    Call(Soldier_UpdateDir, Call(DirFaceTavin));
+  }
   if (HoldStep(*this)) return;
   const Value state = Self(State).Get();
   if (state == kStanding) {
-    if (HeroInSight(*this)) Alert(*this);
+    if (HeroInSight(*this)) Call(Enemy_UpdateState, kAlerted);
   } else if (state == kWalking) {
     // The patrol turns away from walls; it looks where its head looks.
-    if (Self(WallCollide_X).Truthy()) TurnFromWall(*this, 1);
-    if (Self(WallCollide_Y).Truthy()) TurnFromWall(*this, 2);
-    if (HeroInSight(*this)) Alert(*this);
+    if (Self(WallCollide_X).Truthy()) {
+      Call(Soldier_UpdateDir, Call(Enemy_WallCollisionNewDir, 1));
+      Call(Soldier_UpdateWeaponSprite);
+    }
+    if (Self(WallCollide_Y).Truthy()) {
+      Call(Soldier_UpdateDir, Call(Enemy_WallCollisionNewDir, 2));
+      Call(Soldier_UpdateWeaponSprite);
+    }
+    if (HeroInSight(*this)) Call(Enemy_UpdateState, kAlerted);
   } else if (state == kRunning) {
     Charge(*this);
   }
