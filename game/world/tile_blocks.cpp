@@ -136,11 +136,16 @@ BW_SCRIPT(OnSpikeTile) {
   Return(false);
 }
 
+// The first tiles of the six water runs; each run is six tiles long.
+constexpr VariableName* kWaterStarts[] = {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3,
+                                          &WaterTileStart4, &WaterTileStart5, &WaterTileStart6};
+
 BW_SCRIPT(OnWaterTile) {
   const Value t = Call(tilemap_get_at_pixel, Arg(0), Arg(1), Arg(2));
-  VariableName* const starts[] = {&WaterTileStart1, &WaterTileStart2, &WaterTileStart3,
-                                  &WaterTileStart4, &WaterTileStart5, &WaterTileStart6};
-  for (VariableName* name : starts) {
+  // One run after the other, the next start read only when the tile is not in this run: every
+  // enemy that can wade asks this each step, so the loop stays one small body.
+#pragma GCC unroll 1
+  for (VariableName* name : kWaterStarts) {
     const Value s = Global(*name);
     if (s <= t && t <= s + Value(5)) return Return(true);
   }

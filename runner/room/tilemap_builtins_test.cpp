@@ -122,6 +122,24 @@ TEST_F(Tilemaps, PixelsMapToCellsAndEdgesAreOutside) {
   EXPECT_FALSE(Invoke(F_tilemap_set_at_pixel, {Num(map_), Num(1), Num(nan), Num(nan)}).value.real);
 }
 
+// Every pixel of the map reads the word of the cell whose floor it falls in, right up to each
+// cell's far edge, whole and fractional positions alike.
+TEST_F(Tilemaps, EachPixelReadsTheWordOfItsCell) {
+  Tileset_Get(0)->tileCount = 5000;
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 4; ++column)
+      ASSERT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(100 + 10 * row + column), Num(column), Num(row)}).value.real);
+  const float edges[] = {0, 0.25f, 0.5f, 1, 7.75f, 8, 15, 15.5f, 15.99f};
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 4; ++column)
+      for (float dx : edges)
+        for (float dy : edges) {
+          const float px = 16 + 16 * column + dx, py = 16 * row + dy;
+          EXPECT_EQ(Word(F_tilemap_get_at_pixel, {Num(map_), Num(px), Num(py)}), 100 + 10 * row + column)
+              << px << ", " << py;
+        }
+}
+
 TEST_F(Tilemaps, CellsAreWrittenAndReadInRangeOnly) {
   EXPECT_TRUE(Invoke(F_tilemap_set, {Num(map_), Num(5), Num(3), Num(2)}).value.real);
   EXPECT_EQ(Word(F_tilemap_get, {Num(map_), Num(3), Num(2)}), 5);

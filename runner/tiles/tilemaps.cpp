@@ -1,8 +1,6 @@
 // Tilemap lookups and the pixel-to-cell rule.
 #include "runner/tiles/tilemaps.h"
 
-#include <cmath>
-
 #include "runner/base/room.h"
 #include "runner/tiles/tilemap_cell_cache.h"
 
@@ -30,8 +28,11 @@ bool Tilemap_CellAtPixel(const TilemapElement* map, const RoomLayer* layer, int3
   if (!(dx >= 0) || dx >= static_cast<float>(int64_t{tw} * map->width)) return false;
   if (!(dy >= 0) || dy >= static_cast<float>(int64_t{th} * map->height)) return false;
   const float rx = 1.0f / static_cast<float>(tw), ry = 1.0f / static_cast<float>(th);
-  int32_t c = static_cast<int32_t>(std::floor(dx * rx));
-  int32_t r = static_cast<int32_t>(std::floor(dy * ry));
+  // The conversion truncates, which is the floor of a quotient that is not negative, as it is
+  // wherever the map has a real size; the negative quotient of a damaged size ends at 0 below
+  // either way. Every pixel read of a tile (an enemy's water test each step) comes through here.
+  int32_t c = static_cast<int32_t>(dx * rx);
+  int32_t r = static_cast<int32_t>(dy * ry);
   if (c >= map->width) c = map->width - 1;
   if (r >= map->height) r = map->height - 1;
   if (c < 0) c = 0;

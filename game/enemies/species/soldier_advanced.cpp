@@ -5,8 +5,6 @@
 // draws in front of or behind its body, and destroys with itself. Look and strength follow the
 // dungeon level; on the levels its table leaves out it holds a sword and wears the first head.
 
-#include <cmath>
-
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "game/enemies/species/species_frame.h"
@@ -325,9 +323,10 @@ BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Alarm, 7) { Self(Sight) = true; }
 // so its place is written through its own setters instead of a lookup by id for each write.
 BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Step, 2) {
   const int dir = int(Self(Dir).Real());
-  const double frame = std::floor(Self(image_index).Real());
-  if (dir < 1 || dir > 4 || !(frame >= 0 && frame <= 3)) return;
-  const int* offset = kWeaponOffset[dir - 1][int(frame)];
+  // The frame is the whole part of the index: frames 0-3 are the indices from 0 up to 4.
+  const double index = Self(image_index).Real();
+  if (dir < 1 || dir > 4 || !(index >= 0 && index < 4)) return;
+  const int* offset = kWeaponOffset[dir - 1][int(index)];
   const double handX = Self(x).Real() + offset[0], handY = Self(y).Real() + offset[1];
   for (With w(*this, Self(WeaponInst)); w.Next();) {
     Self(x) = handX;
