@@ -43,6 +43,29 @@ Value RoomRecord(int32_t room) {
   return rooms[room];
 }
 
+// The scripts a lit object calls every step share these out of line: a member read and an element
+// write inline their every case at each use, and the steps that call them run beside code that
+// already fills the instruction cache.
+
+// What a light update reads first, in the script's order: no light (-1) in argument 1 is false;
+// otherwise the room record of argument 0 and the light's first element, 3 * argument 1.
+[[gnu::noinline]] bool LightEntry(const ScriptFrame& f, Value* room, int32_t* first) {
+  if (f.Arg(1) == -1) return false;
+  *room = RoomRecord(f.Arg(0).Int());
+  *first = 3 * f.Arg(1).Int();
+  return true;
+}
+
+// room.<array>, read whole.
+[[gnu::noinline]] Value RoomMember(const Value& room, VariableName& array) {
+  return RoutineFrame::Member(room, array).Get();
+}
+
+// room.<array>[i] = value, through the room's member.
+[[gnu::noinline]] void StoreElement(const Value& room, VariableName& array, int32_t i, const Value& value) {
+  RoutineFrame::Member(room, array)[i] = value;
+}
+
 }  // namespace
 
 BW_SCRIPT(Lighting_CreateLight) {
@@ -79,11 +102,11 @@ BW_SCRIPT(Lighting_DestroyLight) {
 }
 
 BW_SCRIPT(Lighting_UpdateLight_Pos) {
-  if (Arg(1) == -1) return;
-  const Value r = RoomRecord(Arg(0).Int());
-  const int32_t b = 3 * Arg(1).Int();
-  Member(r, Lights_Pos)[b] = Arg(2);
-  Member(r, Lights_Pos)[b + 1] = Arg(3);
+  Value r;
+  int32_t b;
+  if (!LightEntry(*this, &r, &b)) return;
+  StoreElement(r, Lights_Pos, b, Arg(2));
+  StoreElement(r, Lights_Pos, b + 1, Arg(3));
 }
 
 BW_SCRIPT(Lighting_UpdateLight_Radius) {
@@ -109,16 +132,16 @@ BW_SCRIPT(Lighting_UpdateLight_RGB) {
 // or of any other kind, are written as ever (the write grows the array or reports); every write
 // goes through the room's member, as before.
 BW_SCRIPT(Lighting_UpdateLight_Visible) {
-  if (Arg(1) == -1) return;
-  const Value r = RoomRecord(Arg(0).Int());
-  const int32_t b = 3 * Arg(1).Int();
-  const Value rgb = Member(r, Lights_RGB);
+  Value r;
+  int32_t b;
+  if (!LightEntry(*this, &r, &b)) return;
+  const Value rgb = RoomMember(r, Lights_RGB);
   const bool held = b >= 0 && b + 3 <= Call(array_length, rgb).Int();
   const bool shown = Arg(2).Truthy();
-  const Value saved = shown ? Member(r, Lights_RGBOld).Get() : Value();
+  const Value saved = shown ? RoomMember(r, Lights_RGBOld) : Value();
   for (int k = 0; k < 3; ++k) {
     const Value colour = shown ? saved[b + k] : Value(0);
-    if (!held || !HoldsSameReal(rgb[b + k], colour)) Member(r, Lights_RGB)[b + k] = colour;
+    if (!held || !HoldsSameReal(rgb[b + k], colour)) StoreElement(r, Lights_RGB, b + k, colour);
   }
 }
 

@@ -7,18 +7,9 @@
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 
-void Direct_event_inherited(CInstance* self, CInstance* other) {
-  const bw::EventContext context = bw::EventContext_Get();
-  const ObjectAsset* object = ObjectTable_Find(context.object);
-  if (object == nullptr) {
-    Runtime_ReportError("Attempt to dispatch event on non-instance object");
-    return;
-  }
-  // The parent's event map holds its ancestors' events too; dispatch makes the event's owner
-  // the current event object, so an inherited call inside it climbs one level further.
-  if (object->parentIndex < 0) return;
-  PerformEvent(self, other, object->parentIndex, context.type, context.number);
-}
+// The parent's event map holds its ancestors' events too; dispatch makes the event's owner the
+// current event object, so an inherited call inside it climbs one level further.
+void Direct_event_inherited(CInstance* self, CInstance* other) { PerformInheritedEvent(self, other); }
 
 void Direct_event_perform(CInstance* self, CInstance* other, int32_t type, int32_t subtype) {
   PerformEventCatching(self, other, type, subtype);

@@ -72,6 +72,63 @@ TEST_F(EventCalls, InheritedWithoutParentOrOutsideAnEvent) {
   EXPECT_THROW(Direct_event_inherited(inst, inst), VxBWSException);
 }
 
+// A child's event that asks for a room change, or runs with no room, then calls event_inherited:
+// the parent's event runs only where a dispatch of it would.
+TEST_F(EventCalls, InheritedRunsWhereADispatchWould) {
+  struct Case {
+    int32_t type;
+    bool pending, persistent, noRoom;
+    bool parentRuns;
+  } cases[] = {
+      {3, false, false, false, true},  {3, true, false, false, false}, {3, true, true, false, false},
+      {0, true, true, false, true},    {0, true, false, false, false}, {12, true, false, false, true},
+      {3, false, false, true, false},
+  };
+  ObjectAsset* parent = AddObject(0);
+  ObjectAsset* child = AddObject(1, parent);
+  for (int32_t type : {0, 3, 12}) {
+    AddEvent(parent, type, 0);
+    AddEvent(child, type, 0);
+  }
+  CInstance* inst = AddInstance(child);
+  CRoom* const room = g_currentRoom;
+  for (const Case& c : cases) {
+    Records().clear();
+    g_pendingRoomChange = -1;
+    inst->SetFlag(INSTANCE_PERSISTENT, c.persistent);
+    OnEvent() = [&](CInstance* self, CInstance* other) {
+      if (EventContext_Get().object != child->index) return;
+      g_pendingRoomChange = c.pending ? 4 : -1;
+      if (c.noRoom) g_currentRoom = nullptr;
+      EXPECT_EQ(CallNamed("event_inherited", {}, self, other).error, "");
+      g_currentRoom = room;
+    };
+    PerformEvent(inst, inst, child->index, c.type, 0);
+    ASSERT_EQ(Records().size(), c.parentRuns ? 2u : 1u)
+        << "type " << c.type << " pending " << c.pending << " persistent " << c.persistent << " no room " << c.noRoom;
+    if (c.parentRuns) EXPECT_EQ(Records()[1].context.object, parent->index);
+  }
+  g_pendingRoomChange = -1;
+}
+
+// Called on a record that is not an instance inside an instance's event: the dispatch's report.
+TEST_F(EventCalls, InheritedOnANonInstanceIsReported) {
+  ObjectAsset* parent = AddObject(0);
+  ObjectAsset* child = AddObject(1, parent);
+  AddEvent(parent, 3, 0);
+  AddEvent(child, 3, 0);
+  CInstance* inst = AddInstance(child);
+  VxObjectBase notAnInstance(0, KIND_UNSET);
+  std::string error = "not run";
+  OnEvent() = [&](CInstance*, CInstance*) {
+    if (EventContext_Get().object != child->index) return;
+    error = CallNamed("event_inherited", {}, reinterpret_cast<CInstance*>(&notAnInstance), inst).error;
+  };
+  PerformEvent(inst, inst, child->index, 3, 0);
+  EXPECT_NE(error.find("Attempt to dispatch event on non-instance object"), std::string::npos) << error;
+  EXPECT_EQ(Records().size(), 1u);
+}
+
 TEST_F(EventCalls, PerformUserAndObjectEvents) {
   ObjectAsset* mine = AddObject(5);
   ObjectAsset* theirs = AddObject(6);

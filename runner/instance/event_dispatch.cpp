@@ -82,6 +82,26 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
   d::Dispatch(self, other, objectIndex, type, number);
 }
 
+void PerformInheritedEvent(CInstance* self, CInstance* other) {
+  namespace d = bw::event_dispatch_detail;
+  const bw::EventContext context = bw::EventContext_Get();
+  const ObjectAsset* owner = ObjectTable_Find(context.object);
+  if (owner == nullptr) {
+    Runtime_ReportError("Attempt to dispatch event on non-instance object");
+    return;
+  }
+  if (owner->parentIndex < 0) return;
+  // The checks PerformEvent makes, in its order; the instance's cells were named for the caches
+  // when the event calling this one started.
+  if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) {
+    Runtime_ReportError("Attempt to dispatch event on non-instance object");
+    return;
+  }
+  if (bw::g_currentRoom == nullptr) return;
+  if (!d::PassesRoomChangeGate(self, context.type)) return;
+  d::Dispatch(self, other, owner->parentIndex, context.type, context.number);
+}
+
 void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype) {
   if (self == nullptr) return;
   try {

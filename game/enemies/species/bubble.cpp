@@ -66,10 +66,12 @@ BW_OBJECT_EVENT(oEnemy_Bubble, Create, 0) {
 
 BW_OBJECT_EVENT(oEnemy_Bubble, Step, 0) {
   Call(event_inherited);
+  // Its room and light, read once: the light scripts and the hold leave both as they are.
+  const Value room = Self(RoomIndex), light = Self(LightIndex);
   // The glow shows only in its own state, paused or not.
-  Call(Lighting_UpdateLight_Visible, Self(RoomIndex).Get(), Self(LightIndex).Get(), Self(State) == kWalking);
+  Call(Lighting_UpdateLight_Visible, room, light, Self(State) == kWalking);
   if (HoldStep(*this)) return;
-  Call(Lighting_UpdateLight_Pos, Self(RoomIndex).Get(), Self(LightIndex).Get(), Self(x).Get(), Self(y).Get());
+  Call(Lighting_UpdateLight_Pos, room, light, Self(x).Get(), Self(y).Get());
   // The angles are read from the array held once (a write changes only the element already read);
   // each write still goes through the member.
   const Value angles = Self(BubbleAngle);
