@@ -23,30 +23,22 @@
 
 #include "bench/bench_process.h"
 #include "tools/datawin/datawin_writer.h"
-#include "tools/datawin/header_chunk.h"
-#include "tools/datawin/room_chunk.h"
 
 namespace bw::data_bench_detail {
 const std::string& LargeFile();
+// The large file's header, and its first `count` rooms, as LargeFile writes them.
+void WriteHeader(bw::datawin::Writer& w);
+void WriteRooms(bw::datawin::Writer& w, size_t count);
 }  // namespace bw::data_bench_detail
 
 namespace bw::data_load_process_bench {
 
-// The large file's header and its first room alone (bench/data_bench.cpp writes the large file
-// with the same header and rooms of this form).
+// The large file's header and its first room alone.
 const std::string& OneRoomFile() {
   static const std::string path = [] {
-    namespace dw = bw::datawin;
-    dw::Writer w;
-    dw::GameHeader h;
-    h.roomOrder = {0};
-    dw::WriteHeaderChunk(w, h);
-    std::vector<dw::RoomRecord> rooms(1);
-    rooms[0].name = "room_0";
-    rooms[0].caption = "Caption of room 0";
-    rooms[0].views.resize(8);
-    rooms[0].instances.resize(8);
-    dw::WriteRoomChunk(w, rooms);
+    bw::datawin::Writer w;
+    bw::data_bench_detail::WriteHeader(w);
+    bw::data_bench_detail::WriteRooms(w, 1);
     const std::string p = "/tmp/bw_data_load_one_room.win";
     w.WriteFile(p);
     return p;
