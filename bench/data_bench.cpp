@@ -18,14 +18,29 @@
 
 namespace bw::data_bench_detail {
 
+void WriteHeader(bw::datawin::Writer& w) {
+  bw::datawin::GameHeader h;
+  h.roomOrder = {0};
+  bw::datawin::WriteHeaderChunk(w, h);
+}
+
+void WriteRooms(bw::datawin::Writer& w, size_t count) {
+  std::vector<bw::datawin::RoomRecord> rooms(count);
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    rooms[i].name = "room_" + std::to_string(i);
+    rooms[i].caption = "Caption of room " + std::to_string(i);
+    rooms[i].views.resize(8);
+    rooms[i].instances.resize(8);
+  }
+  bw::datawin::WriteRoomChunk(w, rooms);
+}
+
 // About 50 MB: rooms with views, tilesets with frame tables, timelines, many distinct strings.
 const std::string& LargeFile() {
   static const std::string path = [] {
     namespace dw = bw::datawin;
     dw::Writer w;
-    dw::GameHeader h;
-    h.roomOrder = {0};
-    dw::WriteHeaderChunk(w, h);
+    WriteHeader(w);
     std::vector<dw::BackgroundRecord> backgrounds(4000);
     for (size_t i = 0; i < backgrounds.size(); ++i) {
       backgrounds[i].name = "tileset_" + std::to_string(i);
@@ -35,14 +50,7 @@ const std::string& LargeFile() {
       backgrounds[i].frames.assign(2048, static_cast<uint32_t>(i));
     }
     dw::WriteBackgroundChunk(w, backgrounds);
-    std::vector<dw::RoomRecord> rooms(20000);
-    for (size_t i = 0; i < rooms.size(); ++i) {
-      rooms[i].name = "room_" + std::to_string(i);
-      rooms[i].caption = "Caption of room " + std::to_string(i);
-      rooms[i].views.resize(8);
-      rooms[i].instances.resize(8);
-    }
-    dw::WriteRoomChunk(w, rooms);
+    WriteRooms(w, 20000);
     std::vector<dw::TimelineRecord> timelines(5000);
     for (size_t i = 0; i < timelines.size(); ++i) {
       timelines[i].name = "timeline_" + std::to_string(i);

@@ -5,6 +5,11 @@
 // load beside that start is the load alone, with nothing of the program's own start-up in it.
 // Beside the wall times, the processor time (user and system) each command took: on a shared,
 // loaded machine it moves far less than the wall time.
+//
+// The sample asks for a smaller window than the large file, and a larger window costs the
+// runner's start more fresh pages (the window, the frame target) before any data is read. So
+// the load alone is also measured against the game's runner on a one-room file with the large
+// file's header and its first room: the difference is what reading the rest of the file costs.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -17,12 +22,29 @@
 #include <vector>
 
 #include "bench/bench_process.h"
+#include "tools/datawin/datawin_writer.h"
 
 namespace bw::data_bench_detail {
 const std::string& LargeFile();
+// The large file's header, and its first `count` rooms, as LargeFile writes them.
+void WriteHeader(bw::datawin::Writer& w);
+void WriteRooms(bw::datawin::Writer& w, size_t count);
 }  // namespace bw::data_bench_detail
 
 namespace bw::data_load_process_bench {
+
+// The large file's header and its first room alone.
+const std::string& OneRoomFile() {
+  static const std::string path = [] {
+    bw::datawin::Writer w;
+    bw::data_bench_detail::WriteHeader(w);
+    bw::data_bench_detail::WriteRooms(w, 1);
+    const std::string p = "/tmp/bw_data_load_one_room.win";
+    w.WriteFile(p);
+    return p;
+  }();
+  return path;
+}
 
 // User plus system time of the finished children so far, in milliseconds.
 double ChildrenCpuMillis() {
@@ -56,15 +78,18 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
   const std::string sample =
       env + dir + "/brasswick_sample -game " + dir + "/sample/data.win -headless";
   const std::string gameOnSample = env + dir + "/brasswick -game " + dir + "/sample/data.win -headless";
+  const std::string gameOnOneRoom = env + dir + "/brasswick -game " + d::OneRoomFile() + " -headless";
   d::RunMillis(cat);  // every contender reads cached bytes
-  std::vector<double> cats, loads, ratios, catCpus, loadCpus, aloneCpus, aloneCpuRatios;
+  std::vector<double> cats, loads, ratios, catCpus, loadCpus, aloneCpus, aloneCpuRatios,
+      restCpus, restCpuRatios;
   for (auto _ : state) {
-    double cc = 0, bc = 0, sc = 0, gc = 0;
+    double cc = 0, bc = 0, sc = 0, gc = 0, oc = 0;
     const double c = d::RunMillis(cat, &cc);
     const double b = d::RunMillis(big, &bc);
     const double s = d::RunMillis(sample, &sc);
     const double g = d::RunMillis(gameOnSample, &gc);
-    if (c < 0 || b < 0 || s < 0 || g < 0) {
+    const double o = d::RunMillis(gameOnOneRoom, &oc);
+    if (c < 0 || b < 0 || s < 0 || g < 0 || o < 0) {
       state.SkipWithError("cat, brasswick or brasswick_sample did not run");
       return;
     }
@@ -75,6 +100,8 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
     loadCpus.push_back(bc - sc);
     aloneCpus.push_back(bc - gc);
     aloneCpuRatios.push_back((bc - gc) / cc);
+    restCpus.push_back(bc - oc);
+    restCpuRatios.push_back((bc - oc) / cc);
   }
   state.counters["cat_ms"] = bw::bench_process::Median(cats);
   state.counters["load_ms"] = bw::bench_process::Median(loads);
@@ -83,5 +110,7 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
   state.counters["load_cpu_ms"] = bw::bench_process::Median(loadCpus);
   state.counters["load_alone_cpu_ms"] = bw::bench_process::Median(aloneCpus);
   state.counters["load_alone_cpu_over_cat"] = bw::bench_process::Median(aloneCpuRatios);
+  state.counters["load_past_one_room_cpu_ms"] = bw::bench_process::Median(restCpus);
+  state.counters["load_past_one_room_cpu_over_cat"] = bw::bench_process::Median(restCpuRatios);
 }
 BENCHMARK(BM_LoadWholeProcessAgainstCat)->Iterations(9)->Unit(benchmark::kSecond);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runner/base/game_data_state.h"
+#include "runner/base/game_data_view.h"
 #include "runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/base/frame_hooks.h"
 #include "runner/main/main_loop.h"
@@ -260,6 +261,51 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
     const CCode* b = Code_Get(atLoad->storedCodes[k]);
     ASSERT_EQ(a == nullptr, b == nullptr) << k;
     if (a != nullptr) EXPECT_EQ(a->index, b->index);
+  }
+}
+
+// A waiting room keeps its view cameras as one run of ids. When the ids the registry hands out
+// are not one run (a camera already holds a slot between them), the room is made at once, with
+// exactly those ids; with one run it waits and, made later, has the same ids.
+TEST_F(RoomFile, AWaitingRoomKeepsItsViewCamerasIdsRunOrNot) {
+  datawin::RoomRecord plain = FullRoom();
+  plain.physics = false;
+  ASSERT_TRUE(Load({plain}));
+  // The ROOM chunk of the file, read again with the registry as a test leaves it.
+  uint32_t body = 0, length = 0;
+  for (uint32_t at = 8; at + 8 <= file_.size();) {
+    uint32_t n;
+    std::memcpy(&n, file_.data() + at + 4, 4);
+    if (std::memcmp(file_.data() + at, "ROOM", 4) == 0) {
+      body = at + 8;
+      length = n;
+    }
+    at += 8 + n;
+  }
+  ASSERT_NE(body, 0u);
+  const ChunkView chunk(file_.data(), static_cast<uint32_t>(file_.size()), body, length, "ROOM");
+  struct Case {
+    bool taken;  // a camera holds the slot after the first view's
+    bool waits;
+    int32_t second;  // the second view's id after the first's
+  } cases[] = {{false, true, 1}, {true, false, 2}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.taken);
+    // The next id the registry hands out.
+    ViewCamera* probe = CameraRegistry::CreateCamera();
+    const int32_t first = probe->id;
+    CameraRegistry::DestroyCamera(first);
+    if (k.taken) CameraRegistry::InsertCamera(CameraRegistry::MakeCamera(), first + 1);
+    Rooms_LoadChunk(chunk);
+    EXPECT_EQ(Room_GetMade(0) == nullptr, k.waits);
+    const CRoom* r = Room_Get(0);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->views[0].cameraId, first);
+    EXPECT_EQ(r->views[1].cameraId, first + k.second);
+    EXPECT_EQ(r->views[2].cameraId, -1);
+    ASSERT_NE(CameraRegistry::GetCamera(r->views[1].cameraId), nullptr);
+    EXPECT_EQ(CameraRegistry::GetCamera(r->views[0].cameraId)->viewW, 300.0f);
+    EXPECT_EQ(r->storedCodes.size(), 4u);
   }
 }
 

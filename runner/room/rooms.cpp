@@ -30,16 +30,67 @@ std::vector<int32_t> g_roomOrder;
 // and enters few of them, and a room record is about a kilobyte made, so a room whose record
 // builds nothing but the room itself (no layers, sequences or physics world) is registered at
 // load (its codes and cameras take their slots in load order) and made from its record when it
-// is first asked for. Index-aligned with g_rooms; a record of null is no pending room.
+// is first asked for. Index-aligned with g_rooms; a record offset of 0 is no pending room (no
+// record lies at the image's start).
+//
+// The table is written for every room at load, so an entry is kept small: the view cameras a
+// room registers take one run of ids in view order, so only the first id and which views have
+// one are kept. A room whose cameras did not come as one run is made at once instead.
 struct PendingRoom {
-  const uint8_t* record = nullptr;
-  RoomRecordIds ids;
+  uint32_t record = 0;  // the record's offset in g_pendingImage
+  int32_t creationCodeId = -1;
+  int32_t firstCode = 0;
+  uint32_t codeCount = 0;
+  int32_t firstCamera = -1;
+  uint8_t cameraViews = 0;  // bit i: view i has a camera
+  bool holdsCode = false;
+  bool readsPhysics = false;
 };
+static_assert(sizeof(PendingRoom) <= 24, "a pending room stays small");
 std::vector<PendingRoom> g_pending;
 const uint8_t* g_pendingImage = nullptr;
 
 bool Present(size_t index) {
-  return g_rooms[index] != nullptr || g_pending[index].record != nullptr;
+  return g_rooms[index] != nullptr || g_pending[index].record != 0;
+}
+
+// The entry for a registered record, or false when its camera ids are not one run.
+bool PackPending(uint32_t record, const RoomRecordIds& ids, PendingRoom* out) {
+  PendingRoom p;
+  p.record = record;
+  p.creationCodeId = ids.creationCodeId;
+  p.firstCode = ids.firstCode;
+  p.codeCount = ids.codeCount;
+  p.holdsCode = ids.holdsCode;
+  p.readsPhysics = ids.readsPhysics;
+  int32_t next = -1;
+  for (int v = 0; v < 8; ++v) {
+    const int32_t id = ids.cameraIds[v];
+    if (id == -1) continue;
+    if (next == -1) {
+      p.firstCamera = id;
+    } else if (id != next) {
+      return false;
+    }
+    next = id + 1;
+    p.cameraViews = static_cast<uint8_t>(p.cameraViews | (1u << v));
+  }
+  *out = p;
+  return true;
+}
+
+RoomRecordIds UnpackPending(const PendingRoom& p) {
+  RoomRecordIds ids;
+  ids.creationCodeId = p.creationCodeId;
+  ids.firstCode = p.firstCode;
+  ids.codeCount = p.codeCount;
+  ids.holdsCode = p.holdsCode;
+  ids.readsPhysics = p.readsPhysics;
+  int32_t id = p.firstCamera;
+  for (int v = 0; v < 8; ++v) {
+    if ((p.cameraViews & (1u << v)) != 0) ids.cameraIds[v] = id++;
+  }
+  return ids;
 }
 
 // Room assets come from one pool: a large game has tens of thousands of them. The pool stays
@@ -205,7 +256,7 @@ int32_t AppendRoom(CRoom* room) {
 CRoom* MakePending(size_t index) {
   PendingRoom& pending = g_pending[index];
   AssetRoomPtr room = MakeAssetRoom();
-  room->FillFromData(pending.record, g_pendingImage, pending.ids);
+  room->FillFromData(g_pendingImage + pending.record, g_pendingImage, UnpackPending(pending));
   pending = PendingRoom{};
   g_rooms[index] = room.release();
   return g_rooms[index];
@@ -237,6 +288,9 @@ void Rooms_LoadChunk(const ChunkView& c) {
   const RoomRecordCounts needs = CountRecordNeeds(c, n);
   Code_ReserveSlots(needs.codeSlots);
   CameraRegistry::ReserveSlots(needs.views);
+  // Whether the collision state is as a fresh room's reset leaves it: resetting it again for
+  // the next waiting room would change nothing until a room is made here.
+  bool collisionReset = false;
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t record = c.ListEntry(i);
     FreeRoom(g_rooms[i]);
@@ -245,16 +299,20 @@ void Rooms_LoadChunk(const ChunkView& c) {
     CheckRecord(c, record);
     if (CanWait(c, record)) {
       // What LoadFromData's reset of the fresh room would have done, in its place.
-      Room_ResetCollisionState();
-      PendingRoom& pending = g_pending[i];
-      pending.ids = Room_RegisterRecord(c.Image() + record, c.Image());
-      pending.record = c.Image() + record;
+      if (!collisionReset) Room_ResetCollisionState();
+      collisionReset = true;
+      const uint8_t* p = c.Image() + record;
+      const RoomRecordIds ids = Room_RegisterRecord(p, c.Image());
       // The layer builder, given an empty list, would only have readied its pools.
-      if (RecordVersion(pending.record) >= 2 && c.U32(uint64_t{record} + 88) != 0)
-        RoomLayers_InitPools();
+      if (RecordVersion(p) >= 2 && c.U32(uint64_t{record} + 88) != 0) RoomLayers_InitPools();
       g_roomNames[i] = NameOf(c, record);
+      if (PackPending(record, ids, &g_pending[i])) continue;
+      AssetRoomPtr room = MakeAssetRoom();
+      room->FillFromData(p, c.Image(), ids);
+      g_rooms[i] = room.release();
       continue;
     }
+    collisionReset = false;
     AssetRoomPtr room = MakeAssetRoom();
     room->LoadFromData(c.Image() + record, c.Image());
     if (room->layerData != nullptr)
@@ -282,7 +340,7 @@ bool Rooms_Prepare() { return true; }
 CRoom* Room_Get(int index) {
   using namespace bw::rooms_detail;
   if (index < 0 || static_cast<size_t>(index) >= g_rooms.size()) return nullptr;
-  if (g_rooms[index] == nullptr && g_pending[index].record != nullptr) return MakePending(index);
+  if (g_rooms[index] == nullptr && g_pending[index].record != 0) return MakePending(index);
   return g_rooms[index];
 }
 CRoom* Room_GetMade(int index) {
