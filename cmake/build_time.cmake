@@ -50,10 +50,11 @@ function(bw_pch_owner name)
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
 
-# A runner or game library: compiled with the libraries' shared precompiled header. In a CI build
-# the libraries are compiled at -O1, which takes about half the compile time of -O2: the tests
-# spend their time in the C library and the software renderer, not in the libraries' own code.
-# Developers' builds, the benchmarks and the game as shipped keep the build type's level.
+# A runner or game library, or a program that only the tests start (cmake/programs.cmake):
+# compiled with the libraries' shared precompiled header. In a CI build they are compiled at -O1,
+# which takes about half the compile time of -O2: the tests spend their time in the C library and
+# the software renderer, not in the libraries' own code. Developers' builds, the benchmarks and the
+# game as shipped keep the build type's level.
 function(bw_library_options target)
   if(BW_CI)
     target_compile_options(${target} PRIVATE -O1)
