@@ -62,9 +62,13 @@ function(bw_library_options target)
   endif()
 endfunction()
 
-# A test program: its own code unoptimised and the test programs' shared precompiled header.
+# A test program: its own code unoptimised and the test programs' shared precompiled header. Its
+# unity batches are twice the libraries' size: each batch compiles once the inline functions and
+# templates its tests share, which at -O0 is most of a test file's compile time (about a fifth less
+# for the game's tests), and a test program's files need no batch of their own to keep two cores busy.
 function(bw_test_options target)
   if(BW_CI)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 24)
     target_compile_options(${target} PRIVATE -O0)
     if(NOT target STREQUAL bw_test_pch)
       target_precompile_headers(${target} REUSE_FROM bw_test_pch)
