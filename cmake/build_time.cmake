@@ -50,10 +50,11 @@ function(bw_pch_owner name)
   target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
 
-# A runner or game library: compiled with the libraries' shared precompiled header. In a CI build
-# the libraries are compiled at -O1, which takes about half the compile time of -O2: the tests
-# spend their time in the C library and the software renderer, not in the libraries' own code.
-# Developers' builds, the benchmarks and the game as shipped keep the build type's level.
+# A runner or game library, or a program that only the tests start (cmake/programs.cmake):
+# compiled with the libraries' shared precompiled header. In a CI build they are compiled at -O1,
+# which takes about half the compile time of -O2: the tests spend their time in the C library and
+# the software renderer, not in the libraries' own code. Developers' builds, the benchmarks and the
+# game as shipped keep the build type's level.
 function(bw_library_options target)
   if(BW_CI)
     target_compile_options(${target} PRIVATE -O1)
@@ -61,9 +62,13 @@ function(bw_library_options target)
   endif()
 endfunction()
 
-# A test program: its own code unoptimised and the test programs' shared precompiled header.
+# A test program: its own code unoptimised and the test programs' shared precompiled header. Its
+# unity batches are twice the libraries' size: each batch compiles once the inline functions and
+# templates its tests share, which at -O0 is most of a test file's compile time (about a fifth less
+# for the game's tests), and a test program's files need no batch of their own to keep two cores busy.
 function(bw_test_options target)
   if(BW_CI)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD_BATCH_SIZE 24)
     target_compile_options(${target} PRIVATE -O0)
     if(NOT target STREQUAL bw_test_pch)
       target_precompile_headers(${target} REUSE_FROM bw_test_pch)

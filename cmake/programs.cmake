@@ -128,3 +128,12 @@ bw_warnings(brasswick_frontendprobe)
 if(TARGET test_tests)
   add_dependencies(test_tests brasswick_frontendprobe)
 endif()
+
+# Every program above but the sample game is started by tests alone: a CI build compiles them as
+# it compiles the libraries, with their precompiled header (cmake/build_time.cmake).
+foreach(program brasswick_timegame brasswick_startupgame brasswick_eventgame brasswick_roomgame
+    brasswick_soundgame brasswick_drawgame brasswick_gcsoakgame brasswick_gameprobe
+    brasswick_dungeonprobe brasswick_inputprobe brasswick_inputlibraryprobe brasswick_gamepadprobe
+    brasswick_usersaveprobe brasswick_frontendprobe)
+  bw_library_options(${program})
+endforeach()

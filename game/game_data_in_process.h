@@ -16,6 +16,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
+#include "runner/value/function_registry.h"
 #include "runner/value/variable_names.h"
 #include "tools/datawin/code_chunk.h"
 #include "tools/datawin/datawin_writer.h"
@@ -147,9 +148,12 @@ inline std::vector<uint8_t> RoutineTableFile(const std::vector<std::string>& glo
   return w.Finish();
 }
 
-// Loads the file as the runner loads a game's data file; the file must outlive the game.
+// Loads the file as the runner loads a game's data file; the file must outlive the game. The
+// loader registers every built-in, so the registry is emptied first, as a fresh runner's is: a
+// program that loads a file per test would otherwise add a whole set of built-ins with each load.
 inline bool LoadRoutineTableFile(std::vector<uint8_t>& file) {
   GameData_Free();
+  Function_Clear();
   CodeTable_Clear();
   VariableTable_Init();
   SetCompiledCodeFiller(&FillWithTestRoutines);
