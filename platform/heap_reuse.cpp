@@ -33,12 +33,14 @@ void KeepFreedHeapMemory() {
   // The heap is grown now, untouched, and its span advised for large pages; freed, it stays in
   // the heap (below the trim threshold) and later blocks are cut from it. Only the pages touched
   // become resident, 2 MiB at a time where the system has large pages to give.
+#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer keeps its own heap
   void* blocks[d::kAdvisedBytes / d::kGrowBlock] = {};
   for (void*& b : blocks) {
     b = std::malloc(d::kGrowBlock);
     if (b != nullptr) d::AdviseLargePages(b, d::kGrowBlock);
   }
   for (void* b : blocks) std::free(b);
+#endif
 }
 
 }  // namespace bw::host
