@@ -22,19 +22,13 @@ namespace bw::host {
 
 bool TlsLibrary_Open(std::string* error) {
   namespace d = tls_calls_detail;
-  return d::g_crypto.Open(error) && d::g_ssl.Open(error);
+  return LazyLibraries_Open({&d::g_crypto, &d::g_ssl}, error);
 }
 
 }  // namespace bw::host
 
-// Each forwarder finds its function once. The declarations come from the libraries' headers, so a
-// forwarder whose parameters differ from the library's does not compile.
-#define BW_TLS_CALL(library, result, name, params, args)                                          \
-  extern "C" result name params {                                                                \
-    static const auto fn = reinterpret_cast<decltype(&name)>(                                     \
-        ::bw::host::LazyLibrary_Need(::bw::tls_calls_detail::library, #name));                   \
-    return fn args;                                                                              \
-  }
+#define BW_TLS_CALL(library, result, name, params, args) \
+  BW_LAZY_LIBRARY_CALL(::bw::tls_calls_detail::library, result, name, params, args)
 
 // libssl
 BW_TLS_CALL(g_ssl, const SSL_METHOD*, TLS_client_method, (void), ())

@@ -14,14 +14,8 @@ host::LazyLibrary g_zip("libzip.so.4");
 
 }  // namespace bw::zip_calls_detail
 
-// Each forwarder finds its function once. The declarations come from the library's header, so a
-// forwarder whose parameters differ from the library's does not compile.
-#define BW_ZIP_CALL(result, name, params, args)                                                  \
-  extern "C" result name params {                                                                \
-    static const auto fn = reinterpret_cast<decltype(&name)>(                                     \
-        ::bw::host::LazyLibrary_Need(::bw::zip_calls_detail::g_zip, #name));                     \
-    return fn args;                                                                              \
-  }
+#define BW_ZIP_CALL(result, name, params, args) \
+  BW_LAZY_LIBRARY_CALL(::bw::zip_calls_detail::g_zip, result, name, params, args)
 
 BW_ZIP_CALL(zip_t*, zip_open, (const char* path, int flags, int* error), (path, flags, error))
 BW_ZIP_CALL(zip_t*, zip_open_from_source, (zip_source_t* source, int flags, zip_error_t* error),
