@@ -8,13 +8,13 @@ endif()
 find_package(box2d REQUIRED)
 
 pkg_check_modules(BW_PKGS REQUIRED IMPORTED_TARGET
-  sdl2 epoxy freetype2 libpng zlib libjpeg libzip json-c vorbisidec ogg libcrypto libssl stb)
-# HTTP and video decoding are opened when first used (platform/lazy_library.h): the programs use
-# their headers but do not link them, so the hundred libraries they bring in are not loaded and
-# relocated at every start. Test support links them for the tests that write videos and sounds
-# with the encoders.
+  sdl2 epoxy freetype2 libpng zlib libjpeg json-c vorbisidec ogg stb)
+# HTTP, TLS, zip archives and video decoding are opened when first used
+# (platform/lazy_library.h): the programs use their headers but do not link them, so the hundred
+# libraries they bring in are not loaded and relocated at every start. Test support links them
+# for the tests that write videos and sounds with the encoders and take digests.
 pkg_check_modules(BW_LAZY_PKGS REQUIRED IMPORTED_TARGET
-  libcurl libavformat libavcodec libavutil libswscale libswresample)
+  libcurl libavformat libavcodec libavutil libswscale libswresample libcrypto libssl libzip)
 
 # The immediate-mode interface library ships as a static archive with its SDL2 and OpenGL 3
 # back ends; its headers live in their own folder.

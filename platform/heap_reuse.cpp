@@ -1,12 +1,46 @@
 #include "platform/heap_reuse.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace bw::host::heap_reuse_detail {
+
+// The heap start-up fills (the graphics driver's textures, the game's tables) and the blocks it
+// is grown by to reach that size: each below the mmap threshold, so the heap itself grows.
+constexpr size_t kAdvisedBytes = size_t{120} << 20;
+constexpr size_t kGrowBlock = size_t{30} << 20;
+constexpr uintptr_t kLargePage = uintptr_t{2} << 20;
+
+// The whole large pages inside a block.
+void AdviseLargePages(void* block, size_t bytes) {
+  const uintptr_t start = reinterpret_cast<uintptr_t>(block);
+  const uintptr_t from = (start + kLargePage - 1) & ~(kLargePage - 1);
+  const uintptr_t to = (start + bytes) & ~(kLargePage - 1);
+  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
+}  // namespace bw::host::heap_reuse_detail
 
 namespace bw::host {
 
 void KeepFreedHeapMemory() {
+  namespace d = heap_reuse_detail;
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  // The heap is grown now, untouched, and its span advised for large pages; freed, it stays in
+  // the heap (below the trim threshold) and later blocks are cut from it. Only the pages touched
+  // become resident, 2 MiB at a time where the system has large pages to give.
+#if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer keeps its own heap
+  void* blocks[d::kAdvisedBytes / d::kGrowBlock] = {};
+  for (void*& b : blocks) {
+    b = std::malloc(d::kGrowBlock);
+    if (b != nullptr) d::AdviseLargePages(b, d::kGrowBlock);
+  }
+  for (void* b : blocks) std::free(b);
+#endif
 }
 
 }  // namespace bw::host

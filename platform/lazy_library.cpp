@@ -40,4 +40,10 @@ void* LazyLibrary_Need(LazyLibrary& library, const char* name) {
   return address;
 }
 
+bool LazyLibraries_Open(std::initializer_list<LazyLibrary*> libraries, std::string* error) {
+  for (LazyLibrary* library : libraries)
+    if (!library->Open(error)) return false;
+  return true;
+}
+
 }  // namespace bw::host

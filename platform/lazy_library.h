@@ -6,6 +6,7 @@
 // every symbol the graphics driver binds when it loads searches them all; most games never play
 // a video or make a request. Their adapters link them through this instead.
 
+#include <initializer_list>
 #include <mutex>
 #include <string>
 
@@ -37,4 +38,17 @@ class LazyLibrary {
 // opened the library and reported a failure before any call can get here.
 void* LazyLibrary_Need(LazyLibrary& library, const char* name);
 
+// Opens each library in turn; false, with the loader's text in *error, at the first missing one.
+bool LazyLibraries_Open(std::initializer_list<LazyLibrary*> libraries, std::string* error);
+
 }  // namespace bw::host
+
+// Defines the C function `name` of `library` as a forwarder that finds the library's own once
+// and calls it. The declaration comes from the library's header, so a forwarder whose parameters
+// differ from the library's does not compile.
+#define BW_LAZY_LIBRARY_CALL(library, result, name, params, args)                                \
+  extern "C" result name params {                                                                \
+    static const auto fn =                                                                       \
+        reinterpret_cast<decltype(&name)>(::bw::host::LazyLibrary_Need(library, #name));         \
+    return fn args;                                                                              \
+  }

@@ -28,22 +28,13 @@ namespace bw::host {
 
 bool VideoCodecs_Open(std::string* error) {
   namespace d = video_codec_calls_detail;
-  for (LazyLibrary* library : {&d::g_util, &d::g_codec, &d::g_format, &d::g_scale, &d::g_resample})
-    if (!library->Open(error)) return false;
-  return true;
+  return LazyLibraries_Open({&d::g_util, &d::g_codec, &d::g_format, &d::g_scale, &d::g_resample}, error);
 }
 
 }  // namespace bw::host
 
-// Each forwarder finds its function once. The declarations come from the libraries' headers, so a
-// forwarder whose parameters differ from the library's does not compile.
-#define BW_VIDEO_CALL(library, result, name, params, args)                                          \
-  extern "C" result name params {                                                                  \
-    static const auto fn =                                                                         \
-        reinterpret_cast<decltype(&name)>(::bw::host::LazyLibrary_Need(                           \
-            ::bw::video_codec_calls_detail::library, #name));                                     \
-    return fn args;                                                                                \
-  }
+#define BW_VIDEO_CALL(library, result, name, params, args) \
+  BW_LAZY_LIBRARY_CALL(::bw::video_codec_calls_detail::library, result, name, params, args)
 
 // libavformat
 BW_VIDEO_CALL(g_format, int, avformat_open_input,

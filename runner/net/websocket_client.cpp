@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "platform/monotonic_clock.h"
+#include "platform/tls_library.h"
 #include "runner/io/base64.h"
 #include "runner/net/socket_address.h"
 #include "runner/net/socket_errors.h"
@@ -176,6 +177,12 @@ bool SocketWebSocketClient::StepConnect() {
     return false;
   }
   if (url_.secure) {
+    // The TLS libraries are opened by the first secure connection; without them it fails alone.
+    if (std::string error; !bw::host::TlsLibrary_Open(&error)) {
+      Console_DebugPrintf("Socket(%d): Error opening WebSocket connection (%s)\n", id_, error.c_str());
+      Fail();
+      return false;
+    }
     ssl_ = SSL_new(wcd::TlsContext());
     if (ssl_ == nullptr) {
       Console_DebugPrintf("Socket(%d): Error opening WebSocket connection (error code %u)\n", id_, 0u);
