@@ -246,8 +246,8 @@ TEST_F(RoutineInstanceVariables, FloatFieldBuiltinsReadInPlaceAsTheRuntimeDoes) 
 
 // A reference made from a declared name inlines only its kind's fast path; for a user member of
 // every kind, built-ins (a position, a getter, a read-only one) and a user-declared name bound to
-// a built-in, each read form, each write and each sum answers or reports as the reference of a
-// name of either kind does on a twin.
+// a built-in, each read form answers or reports as the reference of a name of either kind does,
+// and each write and sum leaves or reports what that one does on a twin.
 TEST_F(RoutineInstanceVariables, AReferenceOfADeclaredKindAnswersAsOneOfEitherKind) {
   CInstance* inst = Spawn(kObject, 10, 20);
   CInstance* twin = Spawn(kObject, 10, 20);
@@ -265,12 +265,14 @@ TEST_F(RoutineInstanceVariables, AReferenceOfADeclaredKindAnswersAsOneOfEitherKi
       EXPECT_EQ(code_test::ReportedError([&] { f.Self(name) = stored; }),
                 code_test::ReportedError([&] { g.Self(any) = stored; }));
       EXPECT_TRUE(SamePosition(inst->x, twin->x)) << inst->x << " " << twin->x;
+      // Read on the one instance (an id differs between the two).
       Value mine, theirs;
       const std::string read = code_test::ReportedError([&] { mine = f.Self(name).Get(); });
-      EXPECT_EQ(read, code_test::ReportedError([&] { theirs = g.Self(any).Get(); }));
+      EXPECT_EQ(read, code_test::ReportedError([&] { theirs = f.Self(any).Get(); }));
       if (read != "<none>") continue;
       ExpectSameValue(mine, theirs);
       ExpectInPlaceFormsAnswerAsWhole(f.Self(name), theirs);
+      if (&any == &id) continue;  // a sum's report names the instance's id
       const auto sums = {+[](const MemberRefOf<std::remove_reference_t<decltype(name)>>& r) { r += 1; },
                          +[](const MemberRefOf<std::remove_reference_t<decltype(name)>>& r) { r -= 0.25; },
                          +[](const MemberRefOf<std::remove_reference_t<decltype(name)>>& r) { r += Value(2); }};
