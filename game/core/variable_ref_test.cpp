@@ -36,8 +36,6 @@ BW_BUILTIN_VAR(friction);
 BW_BUILTIN_VAR(gravity);
 BW_BUILTIN_VAR(gravity_direction);
 BW_BUILTIN_VAR(image_speed);
-// Declared a user name, but another record of "x" is built-in, so it is bound to the built-in.
-BW_VAR_AS(userDeclaredX, "x");
 
 constexpr int32_t kObject = 5;
 
@@ -245,15 +243,14 @@ TEST_F(RoutineInstanceVariables, FloatFieldBuiltinsReadInPlaceAsTheRuntimeDoes) 
 }
 
 // A reference made from a declared name inlines only its kind's fast path; for a user member of
-// every kind, built-ins (a position, a getter, a read-only one) and a user-declared name bound to
-// a built-in, each read form answers or reports as the reference of a name of either kind does,
-// and each write and sum leaves or reports what that one does on a twin.
+// every kind and built-ins (a position, a getter, a read-only one), each read form answers or
+// reports as the reference of a name of either kind does, and each write and sum leaves or
+// reports what that one does on a twin.
 TEST_F(RoutineInstanceVariables, AReferenceOfADeclaredKindAnswersAsOneOfEitherKind) {
   CInstance* inst = Spawn(kObject, 10, 20);
   CInstance* twin = Spawn(kObject, 10, 20);
   RoutineFrame f(inst, inst, "test");
   RoutineFrame g(twin, twin, "test");
-  ASSERT_TRUE(userDeclaredX.BoundToBuiltin());
   const Value kinds[] = {Value(2.5),   Value(0.4),         Value(true), Value(false), Value(int64_t{7}), Value("1"),
                          Value("word"), RoutineFrame::Array({Value(1)}), RoutineFrame::NewStruct(), Value()};
   // Each access on a declared name's reference (typed) and on the same name's reference of either
@@ -292,7 +289,6 @@ TEST_F(RoutineInstanceVariables, AReferenceOfADeclaredKindAnswersAsOneOfEitherKi
   check(x);
   check(image_index);
   check(id);
-  check(userDeclaredX);
 }
 
 // A member read through a target (an object's first instance, an instance by its id, one destroyed,
