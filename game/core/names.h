@@ -68,6 +68,20 @@ class FunctionName {
   FunctionName* next_;
 };
 
+// The two declared kinds of a variable name. A reference made from one of them (Self(v),
+// Other(v)) inlines only the fast path of its kind, a user member's cached slot or an instance
+// built-in's field or getter; every other case, a name bound against its declaration included
+// (a name some file declares built-in is built-in everywhere), takes the whole access out of line.
+// A plain VariableName (a name reached through a VariableName& or pointer) inlines both.
+class UserVariableName : public VariableName {
+ public:
+  explicit UserVariableName(const char* name) : VariableName(name, false) {}
+};
+class BuiltinVariableName : public VariableName {
+ public:
+  explicit BuiltinVariableName(const char* name) : VariableName(name, true) {}
+};
+
 // The heads of the lists the records enter (constant-initialised, so records in any file may
 // enter them during static initialisation).
 VariableName* VariableNames_Head();
@@ -75,10 +89,10 @@ FunctionName* FunctionNames_Head();
 
 }  // namespace bw::game
 
-#define BW_VAR(name) ::bw::game::VariableName name{#name, false}
-#define BW_BUILTIN_VAR(name) ::bw::game::VariableName name{#name, true}
+#define BW_VAR(name) ::bw::game::UserVariableName name{#name}
+#define BW_BUILTIN_VAR(name) ::bw::game::BuiltinVariableName name{#name}
 #define BW_FUNCTION(name) ::bw::game::FunctionName name{#name}
 // The same where the C++ name must differ from the script's (a global variable and a function of
 // one name, as `INIT` is both).
-#define BW_VAR_AS(cname, text) ::bw::game::VariableName cname{text, false}
+#define BW_VAR_AS(cname, text) ::bw::game::UserVariableName cname{text}
 #define BW_FUNCTION_AS(cname, text) ::bw::game::FunctionName cname{text}

@@ -43,8 +43,15 @@ class RoutineFrame {
   CInstance* other;
 
   static VariableRef Global(VariableName& v) { return VariableRef::OfGlobal(v); }
-  MemberRef Self(VariableName& v) const { return MemberRef(AsObject(self), v); }
-  MemberRef Other(VariableName& v) const { return MemberRef(AsObject(other), v); }
+  // The reference keeps the name's declared type, which decides the fast path it inlines.
+  template <RoutineVariableName N>
+  MemberRefOf<N> Self(N& v) const {
+    return MemberRefOf<N>(AsObject(self), v);
+  }
+  template <RoutineVariableName N>
+  MemberRefOf<N> Other(N& v) const {
+    return MemberRefOf<N>(AsObject(other), v);
+  }
   static VariableRef Member(const Value& target, VariableName& v) { return VariableRef::OfTarget(target, v); }
 
   template <typename... Args>

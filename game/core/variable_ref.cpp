@@ -13,8 +13,6 @@
 
 namespace bw::game {
 
-VariableRef VariableRef::OfGlobal(VariableName& name) { return VariableRef(Scope::Global, nullptr, name); }
-
 VariableRef VariableRef::OfTarget(const Value& target, VariableName& name) {
   if (target.Kind() == KIND_OBJECT) return OfObject(target.Raw()->obj, name);
   VariableRef ref(Scope::Target, nullptr, name);
@@ -34,7 +32,7 @@ VariableRef VariableRef::operator[](int32_t index) const {
   return ref;
 }
 
-Value MemberRef::ReadWhole(VxObjectBase* object, VariableName& name) {
+Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
   const int32_t id = name.Id();
   if (!name.BoundToBuiltin()) {
     const RValue* slot = Member_FindOwn(object, id, name.Site());
@@ -52,7 +50,7 @@ Value MemberRef::ReadWhole(VxObjectBase* object, VariableName& name) {
 }
 
 Value VariableRef::GetWhole() const {
-  if (scope_ == Scope::Object && depth_ == 0) return MemberRef::ReadWhole(object_, *name_);
+  if (scope_ == Scope::Object && depth_ == 0) return MemberAccess::ReadWhole(object_, *name_);
   if (scope_ == Scope::Target && depth_ == 0) {
     // A member of an instance named by its id or its object (the hero's position, a linked
     // instance's state): the instance's slot or getter read as the target read reads it. Anything
@@ -88,7 +86,7 @@ Value VariableRef::GetWhole() const {
   return GetSlow();
 }
 
-void MemberRef::WriteWhole(VxObjectBase* object, VariableName& name, const Value& value) {
+void MemberAccess::WriteWhole(VxObjectBase* object, VariableName& name, const Value& value) {
   if (!name.BoundToBuiltin()) {
     Member_Assign(object, name.Id(), value.Raw(), name.Site());
     return;
@@ -98,13 +96,77 @@ void MemberRef::WriteWhole(VxObjectBase* object, VariableName& name, const Value
 
 const VariableRef& VariableRef::AssignWhole(const Value& value) const {
   if (scope_ == Scope::Object && depth_ == 0) {
-    MemberRef::WriteWhole(object_, *name_, value);
+    MemberAccess::WriteWhole(object_, *name_, value);
     return *this;
   }
   return AssignSlow(value);
 }
 
-const RValue* MemberRef::FindOwnSlot(VxObjectBase* object, VariableName& name) {
+Value MemberAccess::ReadBuiltin(VxObjectBase* object, VariableName& name, const BuiltinVariableEntry* entry) {
+  RValue out;
+  out.flags = 0;
+  RValue_InitUnset(&out);
+  entry->getter(AsInstance(object), ARRAY_INDEX_NONE, &out);
+  if (out.Kind() == KIND_UNSET) [[unlikely]]
+    ReportNotSet(object, name, ARRAY_INDEX_NONE);
+  return Value::Adopt(out);
+}
+
+void MemberAccess::WriteBuiltin(VxObjectBase* object, const BuiltinVariableEntry* entry, const Value& value) {
+  // The setters take a writable pointer but only copy from it.
+  entry->setter(AsInstance(object), ARRAY_INDEX_NONE, const_cast<RValue*>(value.Raw()));
+}
+
+double MemberAccess::RealWhole(VxObjectBase* object, VariableName& name) {
+  if (const RValue* slot = PlainSlot(object, name)) return RValue_AsReal(slot);
+  return Read(object, name).Real();
+}
+
+int32_t MemberAccess::IntWhole(VxObjectBase* object, VariableName& name) {
+  if (const RValue* slot = PlainSlot(object, name)) return RValue_ToInt32(slot);
+  return Read(object, name).Int();
+}
+
+bool MemberAccess::TruthyWhole(VxObjectBase* object, VariableName& name) {
+  if (const RValue* slot = PlainSlot(object, name)) return slot->real > 0.5;
+  return Read(object, name).Truthy();
+}
+
+void MemberAccess::AddWhole(VxObjectBase* object, VariableName& name, double n) {
+  Write(object, name, Read(object, name) + Value(n));
+}
+
+void MemberAccess::SubWhole(VxObjectBase* object, VariableName& name, double n) {
+  Write(object, name, Read(object, name) - Value(n));
+}
+
+void MemberAccess::AddValueWhole(VxObjectBase* object, VariableName& name, const Value& value) {
+  Write(object, name, Read(object, name) + value);
+}
+
+void MemberAccess::SubValueWhole(VxObjectBase* object, VariableName& name, const Value& value) {
+  Write(object, name, Read(object, name) - value);
+}
+
+double VariableRef::RealWhole() const {
+  if (const RValue* slot = PlainOwnSlot()) return RValue_AsReal(slot);
+  return Get().Real();
+}
+
+int32_t VariableRef::IntWhole() const {
+  if (const RValue* slot = PlainOwnSlot()) return RValue_ToInt32(slot);
+  return Get().Int();
+}
+
+bool VariableRef::TruthyWhole() const {
+  if (const RValue* slot = PlainOwnSlot()) return slot->real > 0.5;
+  return Get().Truthy();
+}
+
+const VariableRef& VariableRef::AddWhole(double n) const { return *this = Get() + Value(n); }
+const VariableRef& VariableRef::SubWhole(double n) const { return *this = Get() - Value(n); }
+
+const RValue* MemberAccess::FindOwnSlot(VxObjectBase* object, VariableName& name) {
   if (name.BoundToBuiltin()) return nullptr;
   return Member_FindOwn(object, name.Id(), name.Site());
 }
@@ -142,9 +204,9 @@ Value VariableRef::GetSlow() const {
   return whole;
 }
 
-void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const { MemberRef::ReportNotSet(object_, *name_, wholeIndex); }
+void VariableRef::ReportObjectNotSet(int32_t wholeIndex) const { MemberAccess::ReportNotSet(object_, *name_, wholeIndex); }
 
-void MemberRef::ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex) {
+void MemberAccess::ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex) {
   Runtime_ReportError("Variable %s.%s(%d, %d) not set before reading it.",
                       Variable_OwnerTypeName(AsInstance(object), nullptr, kTargetSelf), name.Name(), name.Id(),
                       wholeIndex);

@@ -10,10 +10,12 @@
 // writes grow arrays as the script does. Instance built-ins (x, alarm, ...) go through the
 // runner's getters and setters; user members of self use the name's inline slot cache.
 //
-// MemberRef is the reference `Self(v)` and `Other(v)` give: a member of an object known where the
-// access is made, read or written whole. It is two pointers with nothing to release, so one made
-// and used in an expression lives in registers (a VariableRef, which may hold a target value,
-// has a destructor that keeps it in memory); it converts to a VariableRef for everything else.
+// MemberRefOf<N> (MemberRef for a name of either kind) is the reference `Self(v)` and `Other(v)`
+// give: a member of an object known where the access is made, read or written whole. It is two
+// pointers with nothing to release, so one made and used in an expression lives in registers (a
+// VariableRef, which may hold a target value, has a destructor that keeps it in memory); it
+// converts to a VariableRef for everything else. N, the name's declared type, decides which fast
+// path each access inlines; the slow paths are out of line and the same for every kind.
 
 #include <concepts>
 #include <cstdint>
@@ -33,125 +35,138 @@ class VxObjectBase;
 namespace bw::game {
 
 class VariableRef;
+template <typename N>
+class MemberRefOf;
 
 // The number types a routine writes its constants in; a comparison with one needs no value.
 template <typename N>
 concept RoutineNumber = std::same_as<N, int> || std::same_as<N, double>;
 
-// Real, Int and Truthy of a reference R (MemberRef or VariableRef): a number or truth in the
-// object's own slot is read where it lies, with no copy, giving the answer a copy would give;
-// everything else reads whole through R's Get (a built-in through its getter).
-template <typename R>
-class PlainReads {
+// The name types a member reference is made from: a declared user name, a declared built-in, or
+// a name of either kind (a VariableName& or pointer).
+template <typename N>
+concept RoutineVariableName = std::same_as<N, VariableName> || std::same_as<N, UserVariableName> ||
+                              std::same_as<N, BuiltinVariableName>;
+
+// A member of an object read and written whole, the steps every reference takes: the inline fast
+// paths (a user member's cached slot; an instance built-in's float field, getter or setter) and
+// the whole accesses out of line. The fast paths a reference inlines follow its name's declared
+// kind (names.h); the whole accesses handle every kind, so a name bound against its declaration
+// reads and writes exactly as any other, only out of line.
+class MemberAccess {
  public:
-  [[gnu::always_inline]] double Real() const {
-    if (const RValue* slot = Self().PlainOwnSlot()) return RValue_AsReal(slot);
-    return Self().Get().Real();
-  }
-  [[gnu::always_inline]] int32_t Int() const {
-    if (const RValue* slot = Self().PlainOwnSlot()) return RValue_ToInt32(slot);
-    return Self().Get().Int();
-  }
-  [[gnu::always_inline]] bool Truthy() const {
-    if (const RValue* slot = Self().PlainOwnSlot()) return slot->real > 0.5;
-    return Self().Get().Truthy();
-  }
-
- private:
-  [[gnu::always_inline]] const R& Self() const { return static_cast<const R&>(*this); }
-};
-
-class MemberRef : public PlainReads<MemberRef> {
- public:
-  MemberRef(VxObjectBase* object, VariableName& name) : object_(object), name_(&name) {}
-  MemberRef(const MemberRef&) = default;
-  operator VariableRef() const;
-  VariableRef operator[](int32_t index) const;
-
-  [[gnu::always_inline]] Value Get() const { return Read(object_, *name_); }
-  [[gnu::always_inline]] operator Value() const { return Get(); }
-  [[gnu::always_inline]] const MemberRef& operator=(const Value& value) const {
-    Write(object_, *name_, value);
-    return *this;
-  }
-  const MemberRef& operator=(const MemberRef& other) const { return *this = other.Get(); }
-  const MemberRef& operator+=(const Value& value) const { return *this = Get() + value; }
-  const MemberRef& operator-=(const Value& value) const { return *this = Get() - value; }
-  // object.name += n and -= n for a number constant (counters, timers, health): a plain real in a
-  // slot the name's cache still names changes where it lies, which is what the sum and the write
-  // back would store there (the real result keeps the slot's flags); everything else as above.
-  template <RoutineNumber N>
-  [[gnu::always_inline]] const MemberRef& operator+=(N n) const {
-    if (RValue* slot = RealSlot(object_, *name_)) {
-      slot->real += double(n);
-      return *this;
-    }
-    return *this = Get() + Value(n);
-  }
-  template <RoutineNumber N>
-  [[gnu::always_inline]] const MemberRef& operator-=(N n) const {
-    if (RValue* slot = RealSlot(object_, *name_)) {
-      slot->real -= double(n);
-      return *this;
-    }
-    return *this = Get() - Value(n);
-  }
-
-  // The object's own user member slot when it holds a real or a boolean (kinds without a count),
-  // so a reader may use the slot as the value; null otherwise (a built-in, not set, another kind).
-  [[gnu::always_inline]] const RValue* PlainOwnSlot() const { return PlainSlot(object_, *name_); }
+  template <typename N>
+  static constexpr bool kUserPath = !std::same_as<N, BuiltinVariableName>;
+  template <typename N>
+  static constexpr bool kBuiltinPath = !std::same_as<N, UserVariableName>;
 
   // object.name read whole: a user member whose slot the name's cache still names, holding a real
   // or a boolean, is copied inline; an instance's own built-in (x, hspeed, ...) goes straight to
   // its getter; everything else (another kind, a member not cached or not set) out of line.
-  [[gnu::always_inline]] static Value Read(VxObjectBase* object, VariableName& name) {
-    if (const RValue* slot = CachedOwnSlot(object, name)) {
-      const uint32_t kind = slot->Kind();
-      if (kind == KIND_REAL || kind == KIND_BOOL) {
-        RValue copy = *slot;
-        return Value::Adopt(copy);
+  template <typename N>
+  [[gnu::always_inline]] static Value Read(VxObjectBase* object, N& name) {
+    if constexpr (kUserPath<N>) {
+      if (const RValue* slot = CachedOwnSlot(object, name)) {
+        if (IsPlainKind(slot)) {
+          RValue copy = *slot;
+          return Value::Adopt(copy);
+        }
+        return ReadWhole(object, name);
       }
-    } else if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
-      // A float field that the getter gives whole (a position, a speed) is read where it lies.
-      if (const int32_t field = entry->floatField; field >= 0)
-        return Value(double(*reinterpret_cast<const float*>(reinterpret_cast<const char*>(object) + field)));
-      return ReadBuiltin(object, name, entry);
+    }
+    if constexpr (kBuiltinPath<N>) {
+      if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
+        // A float field that the getter gives whole (a position, a speed) is read where it lies.
+        if (const int32_t field = entry->floatField; field >= 0) return Value(FloatField(object, field));
+        return ReadBuiltin(object, name, entry);
+      }
     }
     return ReadWhole(object, name);
   }
   // object.name = value: a plain value over a plain value in a slot the name's cache still names
   // is copied inline; a settable built-in of an instance goes straight to its setter while no
   // rollback game (whose rules may refuse the write) runs; everything else out of line.
-  [[gnu::always_inline]] static void Write(VxObjectBase* object, VariableName& name, const Value& value) {
-    if (RValue* slot = const_cast<RValue*>(CachedOwnSlot(object, name))) {
-      if (KindsCopyPlain(slot->kind, value.Raw()->kind)) {
-        CopyPlain(slot, value.Raw());
-        return;
+  template <typename N>
+  [[gnu::always_inline]] static void Write(VxObjectBase* object, N& name, const Value& value) {
+    if constexpr (kUserPath<N>) {
+      if (RValue* slot = const_cast<RValue*>(CachedOwnSlot(object, name))) {
+        if (KindsCopyPlain(slot->kind, value.Raw()->kind)) [[likely]] {
+          CopyPlain(slot, value.Raw());
+          return;
+        }
+        return WriteWhole(object, name, value);
       }
-    } else if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
-      if (entry->settable && !RollbackGameRunning) {
-        WriteBuiltin(object, entry, value);
-        return;
+    }
+    if constexpr (kBuiltinPath<N>) {
+      if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
+        if (entry->settable && !RollbackGameRunning) [[likely]] {
+          WriteBuiltin(object, entry, value);
+          return;
+        }
       }
     }
     WriteWhole(object, name, value);
   }
+  // The operand a comparison or a sum reads where it lies: a real or a boolean in the object's own
+  // slot that the name's cache names, or an instance built-in's float field as a real in *scratch
+  // (the value a read would give). Null when the whole read decides.
+  template <typename N>
+  [[gnu::always_inline]] static const RValue* InlineOperand(VxObjectBase* object, N& name, RValue* scratch) {
+    if constexpr (kUserPath<N>) {
+      if (const RValue* slot = CachedOwnSlot(object, name)) return IsPlainKind(slot) ? slot : nullptr;
+    }
+    if constexpr (kBuiltinPath<N>) {
+      if (const BuiltinVariableEntry* entry = InstanceBuiltin(object, name)) {
+        if (const int32_t field = entry->floatField; field >= 0) {
+          *scratch = RealOperand(FloatField(object, field));
+          return scratch;
+        }
+      }
+    }
+    return nullptr;
+  }
   // The slot the name's cache names when it holds a plain real (the whole kind word KIND_REAL);
   // null otherwise.
-  [[gnu::always_inline]] static RValue* RealSlot(VxObjectBase* object, VariableName& name) {
-    RValue* slot = const_cast<RValue*>(CachedOwnSlot(object, name));
-    return slot != nullptr && slot->kind == KIND_REAL ? slot : nullptr;
+  template <typename N>
+  [[gnu::always_inline]] static RValue* RealSlot(VxObjectBase* object, N& name) {
+    if constexpr (kUserPath<N>) {
+      RValue* slot = const_cast<RValue*>(CachedOwnSlot(object, name));
+      return slot != nullptr && slot->kind == KIND_REAL ? slot : nullptr;
+    } else {
+      return nullptr;
+    }
   }
+  // The object's own user member slot when it holds a real or a boolean (kinds without a count),
+  // through the whole own-member lookup; null otherwise (a built-in, not set, another kind).
   [[gnu::always_inline]] static const RValue* PlainSlot(VxObjectBase* object, VariableName& name) {
     const RValue* slot = CachedOwnSlot(object, name);
     if (slot == nullptr && !name.BoundToBuiltin()) slot = FindOwnSlot(object, name);
-    if (slot == nullptr) return nullptr;
-    const uint32_t kind = slot->Kind();
-    return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
+    return slot != nullptr && IsPlainKind(slot) ? slot : nullptr;
   }
 
+  // The whole forms of a read as a number or a truth, and of `+= n` and `-= n`, out of line: the
+  // answer the plain slot gives, else the whole read's.
+  [[gnu::noinline]] static double RealWhole(VxObjectBase* object, VariableName& name);
+  [[gnu::noinline]] static int32_t IntWhole(VxObjectBase* object, VariableName& name);
+  [[gnu::noinline]] static bool TruthyWhole(VxObjectBase* object, VariableName& name);
+  [[gnu::noinline]] static void AddWhole(VxObjectBase* object, VariableName& name, double n);
+  [[gnu::noinline]] static void SubWhole(VxObjectBase* object, VariableName& name, double n);
+  [[gnu::noinline]] static void AddValueWhole(VxObjectBase* object, VariableName& name, const Value& value);
+  [[gnu::noinline]] static void SubValueWhole(VxObjectBase* object, VariableName& name, const Value& value);
+
+  static Value ReadWhole(VxObjectBase* object, VariableName& name);
+  static void WriteWhole(VxObjectBase* object, VariableName& name, const Value& value);
+  // "Variable <owner>.<name>(...) not set before reading it."
+  [[gnu::cold]] static void ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex);
+
  private:
-  friend class VariableRef;
+  [[gnu::always_inline]] static bool IsPlainKind(const RValue* slot) {
+    const uint32_t kind = slot->Kind();
+    return kind == KIND_REAL || kind == KIND_BOOL;
+  }
+  [[gnu::always_inline]] static double FloatField(const VxObjectBase* object, int32_t field) {
+    return double(*reinterpret_cast<const float*>(reinterpret_cast<const char*>(object) + field));
+  }
   // The user member's slot when the name's cache names it for this object's map without a probe
   // (the map's binding stamp, or the position in the layout met last): the slot Member_FindOwn
   // answers first. Null otherwise (a built-in, no map); the caller then takes the whole lookup.
@@ -169,36 +184,100 @@ class MemberRef : public PlainReads<MemberRef> {
   // The own slot of a user member through the whole own-member lookup (every cached position,
   // then a probe); null when the object does not hold it.
   static const RValue* FindOwnSlot(VxObjectBase* object, VariableName& name);
-  static Value ReadWhole(VxObjectBase* object, VariableName& name);
   // A built-in's getter and setter calls, out of line: inlined at every read and write of a
   // member they would swell each routine's code past what the instruction cache holds, for a
   // call that costs far more than the jump to it.
   [[gnu::noinline]] static Value ReadBuiltin(VxObjectBase* object, VariableName& name,
-                                             const BuiltinVariableEntry* entry) {
-    RValue out;
-    out.flags = 0;
-    RValue_InitUnset(&out);
-    entry->getter(AsInstance(object), ARRAY_INDEX_NONE, &out);
-    if (out.Kind() == KIND_UNSET) [[unlikely]]
-      ReportNotSet(object, name, ARRAY_INDEX_NONE);
-    return Value::Adopt(out);
-  }
+                                             const BuiltinVariableEntry* entry);
   [[gnu::noinline]] static void WriteBuiltin(VxObjectBase* object, const BuiltinVariableEntry* entry,
-                                             const Value& value) {
-    // The setters take a writable pointer but only copy from it.
-    entry->setter(AsInstance(object), ARRAY_INDEX_NONE, const_cast<RValue*>(value.Raw()));
-  }
-  static void WriteWhole(VxObjectBase* object, VariableName& name, const Value& value);
-  // "Variable <owner>.<name>(...) not set before reading it."
-  [[gnu::cold]] static void ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex);
-
-  VxObjectBase* object_;
-  VariableName* name_;
+                                             const Value& value);
 };
 
-class VariableRef : public PlainReads<VariableRef> {
+// The reference Self(v) and Other(v) give, N the name's declared type.
+template <typename N>
+class MemberRefOf {
+  static_assert(RoutineVariableName<N>);
+
  public:
-  static VariableRef OfGlobal(VariableName& name);
+  MemberRefOf(VxObjectBase* object, N& name) : object_(object), name_(&name) {}
+  MemberRefOf(const MemberRefOf&) = default;
+  operator VariableRef() const;
+  VariableRef operator[](int32_t index) const;
+
+  [[gnu::always_inline]] Value Get() const { return MemberAccess::Read(object_, *name_); }
+  [[gnu::always_inline]] operator Value() const { return Get(); }
+  [[gnu::always_inline]] const MemberRefOf& operator=(const Value& value) const {
+    MemberAccess::Write(object_, *name_, value);
+    return *this;
+  }
+  const MemberRefOf& operator=(const MemberRefOf& other) const { return *this = other.Get(); }
+  template <typename M>
+  const MemberRefOf& operator=(const MemberRefOf<M>& other) const {
+    return *this = other.Get();
+  }
+  const MemberRefOf& operator+=(const Value& value) const {
+    MemberAccess::AddValueWhole(object_, *name_, value);
+    return *this;
+  }
+  const MemberRefOf& operator-=(const Value& value) const {
+    MemberAccess::SubValueWhole(object_, *name_, value);
+    return *this;
+  }
+  // object.name += n and -= n for a number constant (counters, timers, health): a plain real in a
+  // slot the name's cache still names changes where it lies, which is what the sum and the write
+  // back would store there (the real result keeps the slot's flags); everything else as above.
+  template <RoutineNumber M>
+  [[gnu::always_inline]] const MemberRefOf& operator+=(M n) const {
+    if (RValue* slot = MemberAccess::RealSlot(object_, *name_)) slot->real += double(n);
+    else MemberAccess::AddWhole(object_, *name_, double(n));
+    return *this;
+  }
+  template <RoutineNumber M>
+  [[gnu::always_inline]] const MemberRefOf& operator-=(M n) const {
+    if (RValue* slot = MemberAccess::RealSlot(object_, *name_)) slot->real -= double(n);
+    else MemberAccess::SubWhole(object_, *name_, double(n));
+    return *this;
+  }
+
+  // A number or truth in the object's own slot (or a built-in's float field) is read where it
+  // lies, giving the answer a copy would give; everything else reads whole, out of line.
+  [[gnu::always_inline]] double Real() const {
+    RValue scratch;
+    if (const RValue* a = InlineOperand(&scratch)) return RValue_AsReal(a);
+    return MemberAccess::RealWhole(object_, *name_);
+  }
+  [[gnu::always_inline]] int32_t Int() const {
+    RValue scratch;
+    if (const RValue* a = InlineOperand(&scratch)) return RValue_ToInt32(a);
+    return MemberAccess::IntWhole(object_, *name_);
+  }
+  [[gnu::always_inline]] bool Truthy() const {
+    RValue scratch;
+    if (const RValue* a = InlineOperand(&scratch)) return a->real > 0.5;
+    return MemberAccess::TruthyWhole(object_, *name_);
+  }
+
+  // See MemberAccess::InlineOperand.
+  [[gnu::always_inline]] const RValue* InlineOperand(RValue* scratch) const {
+    return MemberAccess::InlineOperand(object_, *name_, scratch);
+  }
+  // The object's own user member slot when it holds a real or a boolean (kinds without a count),
+  // so a reader may use the slot as the value; null otherwise (a built-in, not set, another kind).
+  const RValue* PlainOwnSlot() const { return MemberAccess::PlainSlot(object_, *name_); }
+  // The same member as a reference of either kind, for the whole forms.
+  MemberRefOf<VariableName> Whole() const { return MemberRefOf<VariableName>(object_, *name_); }
+
+ private:
+  VxObjectBase* object_;
+  N* name_;
+};
+
+// The reference of a name of either kind.
+using MemberRef = MemberRefOf<VariableName>;
+
+class VariableRef {
+ public:
+  static VariableRef OfGlobal(VariableName& name) { return VariableRef(Scope::Global, nullptr, name); }
   static VariableRef OfObject(VxObjectBase* object, VariableName& name) {
     return VariableRef(Scope::Object, object, name);
   }
@@ -221,29 +300,33 @@ class VariableRef : public PlainReads<VariableRef> {
   // A member of an object read or written whole takes MemberRef's forms; everything else
   // (globals, targets, indices) the full path.
   [[gnu::always_inline]] Value Get() const {
-    if (scope_ == Scope::Object && depth_ == 0) return MemberRef::Read(object_, *name_);
+    if (scope_ == Scope::Object && depth_ == 0) return MemberAccess::Read(object_, *name_);
     return GetWhole();
   }
   [[gnu::always_inline]] operator Value() const { return Get(); }
   [[gnu::always_inline]] const VariableRef& operator=(const Value& value) const {
     if (scope_ == Scope::Object && depth_ == 0) {
-      MemberRef::Write(object_, *name_, value);
+      MemberAccess::Write(object_, *name_, value);
       return *this;
     }
     return AssignWhole(value);
   }
   const VariableRef& operator=(const VariableRef& other) const { return *this = other.Get(); }
-  const VariableRef& operator=(const MemberRef& other) const { return *this = other.Get(); }
+  template <typename N>
+  const VariableRef& operator=(const MemberRefOf<N>& other) const {
+    return *this = other.Get();
+  }
   const VariableRef& operator+=(const Value& value) const { return *this = Get() + value; }
   const VariableRef& operator-=(const Value& value) const { return *this = Get() - value; }
-  // A member of an object read and written whole takes MemberRef's in-place forms.
+  // A member of an object read and written whole takes MemberRef's in-place forms; everything
+  // else the sum and the write, out of line.
   template <RoutineNumber N>
   [[gnu::always_inline]] const VariableRef& operator+=(N n) const {
     if (scope_ == Scope::Object && depth_ == 0) {
       MemberRef(object_, *name_) += n;
       return *this;
     }
-    return *this = Get() + Value(n);
+    return AddWhole(double(n));
   }
   template <RoutineNumber N>
   [[gnu::always_inline]] const VariableRef& operator-=(N n) const {
@@ -251,22 +334,49 @@ class VariableRef : public PlainReads<VariableRef> {
       MemberRef(object_, *name_) -= n;
       return *this;
     }
-    return *this = Get() - Value(n);
+    return SubWhole(double(n));
   }
 
-  // As MemberRef's, for a member of an object read whole; null in every other case.
-  [[gnu::always_inline]] const RValue* PlainOwnSlot() const {
-    if (scope_ != Scope::Object || depth_ != 0) return nullptr;
-    return MemberRef::PlainSlot(object_, *name_);
+  // As MemberRef's, for a member of an object read whole; the whole read (out of line) in every
+  // other case.
+  [[gnu::always_inline]] double Real() const {
+    RValue scratch;
+    if (const RValue* a = InlineOperand(&scratch)) return RValue_AsReal(a);
+    return RealWhole();
   }
+  [[gnu::always_inline]] int32_t Int() const {
+    RValue scratch;
+    if (const RValue* a = InlineOperand(&scratch)) return RValue_ToInt32(a);
+    return IntWhole();
+  }
+  [[gnu::always_inline]] bool Truthy() const {
+    RValue scratch;
+    if (const RValue* a = InlineOperand(&scratch)) return a->real > 0.5;
+    return TruthyWhole();
+  }
+  [[gnu::always_inline]] const RValue* InlineOperand(RValue* scratch) const {
+    if (scope_ != Scope::Object || depth_ != 0) return nullptr;
+    return MemberAccess::InlineOperand(object_, *name_, scratch);
+  }
+  // As MemberRef's, for a member of an object read whole; null in every other case.
+  const RValue* PlainOwnSlot() const {
+    if (scope_ != Scope::Object || depth_ != 0) return nullptr;
+    return MemberAccess::PlainSlot(object_, *name_);
+  }
+  const VariableRef& Whole() const { return *this; }
 
  private:
-  friend class MemberRef;
+  friend class MemberAccess;
   enum class Scope : uint8_t { Global, Object, Target };
   VariableRef(Scope scope, VxObjectBase* object, VariableName& name) : scope_(scope), object_(object), name_(&name) {}
 
   Value GetWhole() const;
   const VariableRef& AssignWhole(const Value& value) const;
+  [[gnu::noinline]] double RealWhole() const;
+  [[gnu::noinline]] int32_t IntWhole() const;
+  [[gnu::noinline]] bool TruthyWhole() const;
+  [[gnu::noinline]] const VariableRef& AddWhole(double n) const;
+  [[gnu::noinline]] const VariableRef& SubWhole(double n) const;
   void ReleaseTarget();
   Value GetSlow() const;
   void ReportObjectNotSet(int32_t wholeIndex) const;
@@ -285,31 +395,52 @@ class VariableRef : public PlainReads<VariableRef> {
   int32_t index_[3];
 };
 
-inline MemberRef::operator VariableRef() const { return VariableRef::OfObject(object_, *name_); }
-inline VariableRef MemberRef::operator[](int32_t index) const { return VariableRef::OfObject(object_, *name_)[index]; }
+template <typename N>
+inline MemberRefOf<N>::operator VariableRef() const {
+  return VariableRef::OfObject(object_, *name_);
+}
+template <typename N>
+inline VariableRef MemberRefOf<N>::operator[](int32_t index) const {
+  return VariableRef::OfObject(object_, *name_)[index];
+}
 
 // Either reference on the left of a comparison or a sum.
 template <typename R>
-concept RoutineVariable = std::same_as<R, VariableRef> || std::same_as<R, MemberRef>;
+inline constexpr bool kIsMemberRef = false;
+template <typename N>
+inline constexpr bool kIsMemberRef<MemberRefOf<N>> = true;
+template <typename R>
+concept RoutineVariable = std::same_as<R, VariableRef> || kIsMemberRef<R>;
 
-// A variable on the left of a comparison or a sum: a number of an object's own member is compared
-// or added where it lies (the same runtime routine the two values would meet); anything else is
-// read whole first. Only the left side is taken by reference, so `Self(a) == Self(b)` picks these.
-#define BW_GAME_VARIABLE_COMPARE(op, test)                                            \
-  template <RoutineVariable R>                                                        \
-  [[gnu::always_inline]] inline bool operator op(const R& left, const Value& right) { \
+// A variable on the left of a comparison or a sum: a number of an object's own member (or a
+// built-in's float field) is compared or added where it lies (the same runtime routine the two
+// values would meet); anything else is read whole first, out of line, where a plain slot the
+// cache does not name is still met where it lies. Only the left side is taken by reference, so
+// `Self(a) == Self(b)` picks these.
+#define BW_GAME_VARIABLE_COMPARE(op, name, test)                                      \
+  template <typename R>                                                               \
+  [[gnu::noinline]] bool name(const R& left, const Value& right) {                    \
     if (const RValue* a = left.PlainOwnSlot()) {                                      \
       const RValue* b = right.Raw();                                                  \
       return test;                                                                    \
     }                                                                                 \
     return left.Get() op right;                                                       \
+  }                                                                                   \
+  template <RoutineVariable R>                                                        \
+  [[gnu::always_inline]] inline bool operator op(const R& left, const Value& right) { \
+    RValue scratch;                                                                   \
+    if (const RValue* a = left.InlineOperand(&scratch)) {                             \
+      const RValue* b = right.Raw();                                                  \
+      return test;                                                                    \
+    }                                                                                 \
+    return name(left.Whole(), right);                                                 \
   }
-BW_GAME_VARIABLE_COMPARE(==, RValue_Equals(a, b))
-BW_GAME_VARIABLE_COMPARE(!=, !RValue_Equals(a, b))
-BW_GAME_VARIABLE_COMPARE(<, RValue_Less(a, b))
-BW_GAME_VARIABLE_COMPARE(>, RValue_Greater(a, b))
-BW_GAME_VARIABLE_COMPARE(>=, RValue_GreaterEqual(a, b))
-BW_GAME_VARIABLE_COMPARE(<=, [](int c) { return c == 0 || c == -1; }(CompareFast(a, b, true)))
+BW_GAME_VARIABLE_COMPARE(==, VariableEqualsWhole, RValue_Equals(a, b))
+BW_GAME_VARIABLE_COMPARE(!=, VariableNotEqualsWhole, !RValue_Equals(a, b))
+BW_GAME_VARIABLE_COMPARE(<, VariableLessWhole, RValue_Less(a, b))
+BW_GAME_VARIABLE_COMPARE(>, VariableGreaterWhole, RValue_Greater(a, b))
+BW_GAME_VARIABLE_COMPARE(>=, VariableGreaterEqualWhole, RValue_GreaterEqual(a, b))
+BW_GAME_VARIABLE_COMPARE(<=, VariableLessEqualWhole, [](int c) { return c == 0 || c == -1; }(CompareFast(a, b, true)))
 #undef BW_GAME_VARIABLE_COMPARE
 
 // A member reference against a variable reference (`Self(RoomIndex) == Global(CurrentRoomIndex)`):
@@ -330,45 +461,59 @@ BW_GAME_MIXED_VARIABLE_COMPARE(<=)
 #undef BW_GAME_MIXED_VARIABLE_COMPARE
 
 // A variable against a number constant (`Self(State) == kStunned`, `Self(z) <= 0`): a real or a
-// truth in an own slot meets the number with no value built, as the value comparison meets a real
+// truth where it lies meets the number with no value built, as the value comparison meets a real
 // or a truth against a real (the two reals with the math epsilon); anything else compares against
-// the number's value as before. Other number types keep the value overloads.
-#define BW_GAME_VARIABLE_NUMBER_COMPARE(op, test)                                    \
-  template <RoutineVariable R, RoutineNumber N>                                      \
-  [[gnu::always_inline]] inline bool operator op(const R& left, N right) {           \
+// the number's value as before, out of line. Other number types keep the value overloads.
+#define BW_GAME_VARIABLE_NUMBER_COMPARE(op, name, test)                              \
+  template <typename R>                                                              \
+  [[gnu::noinline]] bool name(const R& left, double right) {                         \
     if (const RValue* a = left.PlainOwnSlot()) {                                     \
-      const int c = CompareReals(a->real, double(right), MathEpsilon);               \
+      const int c = CompareReals(a->real, right, MathEpsilon);                       \
       return test;                                                                   \
     }                                                                                \
     return left.Get() op Value(right);                                               \
+  }                                                                                  \
+  template <RoutineVariable R, RoutineNumber N>                                      \
+  [[gnu::always_inline]] inline bool operator op(const R& left, N right) {           \
+    RValue scratch;                                                                  \
+    if (const RValue* a = left.InlineOperand(&scratch)) {                            \
+      const int c = CompareReals(a->real, double(right), MathEpsilon);               \
+      return test;                                                                   \
+    }                                                                                \
+    return name(left.Whole(), double(right));                                        \
   }
-BW_GAME_VARIABLE_NUMBER_COMPARE(==, c == 0)
-BW_GAME_VARIABLE_NUMBER_COMPARE(!=, c != 0)
-BW_GAME_VARIABLE_NUMBER_COMPARE(<, c == -1)
-BW_GAME_VARIABLE_NUMBER_COMPARE(>, c == 1)
-BW_GAME_VARIABLE_NUMBER_COMPARE(>=, c == 0 || c == 1)
-BW_GAME_VARIABLE_NUMBER_COMPARE(<=, c == 0 || c == -1)
+BW_GAME_VARIABLE_NUMBER_COMPARE(==, VariableEqualsNumberWhole, c == 0)
+BW_GAME_VARIABLE_NUMBER_COMPARE(!=, VariableNotEqualsNumberWhole, c != 0)
+BW_GAME_VARIABLE_NUMBER_COMPARE(<, VariableLessNumberWhole, c == -1)
+BW_GAME_VARIABLE_NUMBER_COMPARE(>, VariableGreaterNumberWhole, c == 1)
+BW_GAME_VARIABLE_NUMBER_COMPARE(>=, VariableGreaterEqualNumberWhole, c == 0 || c == 1)
+BW_GAME_VARIABLE_NUMBER_COMPARE(<=, VariableLessEqualNumberWhole, c == 0 || c == -1)
 #undef BW_GAME_VARIABLE_NUMBER_COMPARE
 
-template <RoutineVariable R>
-[[gnu::always_inline]] inline Value operator+(const R& left, const Value& right) {
-  if (const RValue* slot = left.PlainOwnSlot()) {
-    RValue out;
-    InitUndefined(&out);
-    RValue_Add(&out, slot, right.Raw());
-    return Value::Adopt(out);
+#define BW_GAME_VARIABLE_SUM(op, name, routine)                                   \
+  template <typename R>                                                           \
+  [[gnu::noinline]] Value name(const R& left, const Value& right) {               \
+    if (const RValue* slot = left.PlainOwnSlot()) {                               \
+      RValue out;                                                                 \
+      InitUndefined(&out);                                                        \
+      routine(&out, slot, right.Raw());                                           \
+      return Value::Adopt(out);                                                   \
+    }                                                                             \
+    return left.Get() op right;                                                   \
+  }                                                                               \
+  template <RoutineVariable R>                                                    \
+  [[gnu::always_inline]] inline Value operator op(const R& left, const Value& right) { \
+    RValue scratch;                                                               \
+    if (const RValue* slot = left.InlineOperand(&scratch)) {                      \
+      RValue out;                                                                 \
+      InitUndefined(&out);                                                        \
+      routine(&out, slot, right.Raw());                                           \
+      return Value::Adopt(out);                                                   \
+    }                                                                             \
+    return name(left.Whole(), right);                                             \
   }
-  return left.Get() + right;
-}
-template <RoutineVariable R>
-[[gnu::always_inline]] inline Value operator-(const R& left, const Value& right) {
-  if (const RValue* slot = left.PlainOwnSlot()) {
-    RValue out;
-    InitUndefined(&out);
-    RValue_Sub(&out, slot, right.Raw());
-    return Value::Adopt(out);
-  }
-  return left.Get() - right;
-}
+BW_GAME_VARIABLE_SUM(+, VariablePlusWhole, RValue_Add)
+BW_GAME_VARIABLE_SUM(-, VariableMinusWhole, RValue_Sub)
+#undef BW_GAME_VARIABLE_SUM
 
 }  // namespace bw::game

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <type_traits>
 
 #include "game/core/controller_test_world.h"
 #include "runner/value/rollback_running.h"
@@ -146,7 +148,7 @@ TEST_F(RoutineInstanceVariables, AddingANumberAnswersAsTheSumWrittenBack) {
   RoutineFrame f(inst, inst, "test");
   RoutineFrame g(twin, twin, "test");
   for (const Step& step : steps) {
-    for (VariableName* name : {&hp, &x, &RoutineNeverSet}) {
+    for (VariableName* name : std::initializer_list<VariableName*>{&hp, &x, &RoutineNeverSet}) {
       for (const Value& before : kinds) {
         for (bool throughVariable : {false, true}) {
           SCOPED_TRACE(std::string(step.form) + " on " + name->Name() + " of kind " + std::to_string(before.Kind()) +
@@ -240,6 +242,55 @@ TEST_F(RoutineInstanceVariables, FloatFieldBuiltinsReadInPlaceAsTheRuntimeDoes) 
   }
 }
 
+// A reference made from a declared name inlines only its kind's fast path; for a user member of
+// every kind and built-ins (a position, a getter, a read-only one), each read form answers or
+// reports as the reference of a name of either kind does, and each write and sum leaves or
+// reports what that one does on a twin.
+TEST_F(RoutineInstanceVariables, AReferenceOfADeclaredKindAnswersAsOneOfEitherKind) {
+  CInstance* inst = Spawn(kObject, 10, 20);
+  CInstance* twin = Spawn(kObject, 10, 20);
+  RoutineFrame f(inst, inst, "test");
+  RoutineFrame g(twin, twin, "test");
+  const Value kinds[] = {Value(2.5),   Value(0.4),         Value(true), Value(false), Value(int64_t{7}), Value("1"),
+                         Value("word"), RoutineFrame::Array({Value(1)}), RoutineFrame::NewStruct(), Value()};
+  // Each access on a declared name's reference (typed) and on the same name's reference of either
+  // kind (any), by the name's declared type.
+  const auto check = [&](auto& name) {
+    VariableName& any = name;
+    for (const Value& stored : kinds) {
+      SCOPED_TRACE(std::string(any.Name()) + " = kind " + std::to_string(stored.Kind()));
+      EXPECT_EQ(code_test::ReportedError([&] { f.Self(name) = stored; }),
+                code_test::ReportedError([&] { g.Self(any) = stored; }));
+      EXPECT_TRUE(SamePosition(inst->x, twin->x)) << inst->x << " " << twin->x;
+      // Read on the one instance (an id differs between the two).
+      Value mine, theirs;
+      const std::string read = code_test::ReportedError([&] { mine = f.Self(name).Get(); });
+      EXPECT_EQ(read, code_test::ReportedError([&] { theirs = f.Self(any).Get(); }));
+      if (read != "<none>") continue;
+      ExpectSameValue(mine, theirs);
+      ExpectInPlaceFormsAnswerAsWhole(f.Self(name), theirs);
+      if (&any == &id) continue;  // a sum's report names the instance's id
+      const auto sums = {+[](const MemberRefOf<std::remove_reference_t<decltype(name)>>& r) { r += 1; },
+                         +[](const MemberRefOf<std::remove_reference_t<decltype(name)>>& r) { r -= 0.25; },
+                         +[](const MemberRefOf<std::remove_reference_t<decltype(name)>>& r) { r += Value(2); }};
+      const auto anySums = {+[](const MemberRef& r) { r += 1; }, +[](const MemberRef& r) { r -= 0.25; },
+                            +[](const MemberRef& r) { r += Value(2); }};
+      for (size_t k = 0; k < sums.size(); ++k) {
+        SCOPED_TRACE("sum " + std::to_string(k));
+        EXPECT_EQ(code_test::ReportedError([&] { sums.begin()[k](f.Self(name)); }),
+                  code_test::ReportedError([&] { anySums.begin()[k](g.Self(any)); }));
+        const std::string after = code_test::ReportedError([&] { mine = f.Self(name).Get(); });
+        EXPECT_EQ(after, code_test::ReportedError([&] { theirs = g.Self(any).Get(); }));
+        if (after == "<none>") ExpectSameValue(mine, theirs);
+      }
+    }
+  };
+  check(hp);
+  check(x);
+  check(image_index);
+  check(id);
+}
+
 // A member read through a target (an object's first instance, an instance by its id, one destroyed,
 // an object with none, noone) answers as the runtime's checked target read: the same
 // value and kind, or the same report, for members of every kind, one never set and built-ins.
@@ -260,7 +311,7 @@ TEST_F(RoutineInstanceVariables, MembersOfATargetReadAsTheRuntimesTargetRead) {
     for (CInstance* inst : {first, second, gone}) RoutineFrame(inst, inst, "test").Self(hp) = stored;
     gone->instanceFlags |= INSTANCE_DESTROYED;
     for (size_t t = 0; t < std::size(targets); ++t) {
-      for (VariableName* name : {&hp, &RoutineNeverSet, &x, &y, &id, &image_index}) {
+      for (VariableName* name : std::initializer_list<VariableName*>{&hp, &RoutineNeverSet, &x, &y, &id, &image_index}) {
         SCOPED_TRACE("kind " + std::to_string(stored.Kind()) + ", target " + std::to_string(t) + ", " + name->Name());
         Value inline_, runtime;
         RValue_InitUnset(runtime.Raw());  // as the routine's own full read starts
