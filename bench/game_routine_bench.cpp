@@ -4,10 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <cmath>
 #include <memory>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "game/compiled_routines.h"
 #include "game/core/routine.h"
 #include "runner/base/instance.h"
@@ -53,21 +56,33 @@ void EnemyStep(CInstance* self, CInstance* other) {
   }
 }
 
+// The same step on plain records, doing the same work: x is kept in single precision as an
+// instance's position is (the sum in double, as the routine's), and the distance is the one
+// point_distance gives (single precision, sqrt of the sum of squares).
 struct PlainEnemy {
-  double x, y, hp, speed, dist;
+  float x, y;
+  double hp, speed, dist;
 };
 struct PlainHero {
   double alert;
 };
 
 void PlainStep(PlainEnemy& e, std::vector<PlainHero>& heroes) {
-  e.x += e.speed;
+  e.x = float(double(e.x) + e.speed);
   e.hp -= 1;
   if (e.hp <= 0) e.hp = 100;
-  e.dist = std::hypot(e.x, e.y);
+  const float dx = 0.0f - e.x, dy = 0.0f - e.y;
+  e.dist = std::sqrt(dy * dy + dx * dx);
   if (std::fabs(e.dist) < 50) {
     for (PlainHero& h : heroes) h.alert += 1;
   }
+}
+
+// The records the plain step starts from: the world's enemies as World makes them.
+std::vector<PlainEnemy> PlainEnemies(int32_t enemies) {
+  std::vector<PlainEnemy> out;
+  for (int32_t n = 1; n <= enemies; ++n) out.push_back({float(n % 100), float(n % 7), 3, 0.5, 0});
+  return out;
 }
 
 // The game's names bound by a load of a minimal data file, one room of enemies and one hero.
@@ -132,6 +147,7 @@ class World {
     CompiledBinding_Free();
   }
   const std::vector<CInstance*>& Enemies() const { return enemies_; }
+  CInstance* Hero() const { return instances_.front(); }
 
  private:
   std::vector<uint8_t> file_;
@@ -154,13 +170,81 @@ static void BM_EnemyStepWithFacade(benchmark::State& state) {
 BENCHMARK(BM_EnemyStepWithFacade)->Arg(1000);
 
 static void BM_EnemyStepPlainCpp(benchmark::State& state) {
-  std::vector<grb::PlainEnemy> enemies;
-  for (int32_t n = 1; n <= state.range(0); ++n) enemies.push_back({double(n % 100), double(n % 7), 3, 0.5, 0});
+  std::vector<grb::PlainEnemy> enemies = grb::PlainEnemies(static_cast<int32_t>(state.range(0)));
   std::vector<grb::PlainHero> heroes(1, {0});
   for (auto _ : state) {
     for (grb::PlainEnemy& e : enemies) grb::PlainStep(e, heroes);
+    benchmark::DoNotOptimize(enemies.data());
     benchmark::DoNotOptimize(heroes.data());
+    benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_EnemyStepPlainCpp)->Arg(1000);
+
+namespace bw::game::routine_bench {
+double ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
+// Whether the world's enemies and hero hold what the plain records hold: both sides did the
+// same work, and the plain side's results were really computed.
+bool SameState(const World& world, const std::vector<PlainEnemy>& enemies, const std::vector<PlainHero>& heroes,
+               CInstance* hero) {
+  for (size_t k = 0; k < enemies.size(); ++k) {
+    CInstance* inst = world.Enemies()[k];
+    RoutineFrame f(inst, inst, "check");
+    const PlainEnemy& e = enemies[k];
+    if (float(f.Self(x).Real()) != e.x || f.Self(hp).Real() != e.hp || f.Self(dist).Real() != e.dist) return false;
+  }
+  RoutineFrame f(hero, hero, "check");
+  return f.Self(alert).Real() == heroes[0].alert;
+}
+}  // namespace bw::game::routine_bench
+
+// The two steps above in one process, in turn: each round steps the thousand enemies through the
+// façade and as plain records the same number of times, the side that goes first alternating,
+// timed by this thread's processor time. The counters are the medians over the rounds of each
+// side's time per thousand enemies and the ratio of those medians ("facade_ratio"; the goal is 5
+// or less). The run fails when the two sides' enemies and hero disagree after a round.
+static void BM_EnemyStepFacadeAgainstPlainCpp(benchmark::State& state) {
+  const int32_t count = static_cast<int32_t>(state.range(0));
+  constexpr int kPasses = 20;
+  grb::World world(count);
+  std::vector<grb::PlainEnemy> enemies = grb::PlainEnemies(count);
+  std::vector<grb::PlainHero> heroes(1, {0});
+  CInstance* hero = world.Hero();
+  std::vector<double> facadeUs, plainUs;
+  int round = 0;
+  for (auto _ : state) {
+    for (int side = 0; side < 2; ++side) {
+      const bool facade = (side == 0) == (round % 2 == 0);
+      const double t0 = grb::ThreadCpuNs();
+      for (int p = 0; p < kPasses; ++p) {
+        if (facade) {
+          for (CInstance* e : world.Enemies()) grb::EnemyStep(e, e);
+        } else {
+          for (grb::PlainEnemy& e : enemies) grb::PlainStep(e, heroes);
+          benchmark::DoNotOptimize(enemies.data());
+          benchmark::DoNotOptimize(heroes.data());
+          benchmark::ClobberMemory();
+        }
+      }
+      const double us = (grb::ThreadCpuNs() - t0) / 1e3 / kPasses * (1000.0 / count);
+      (facade ? facadeUs : plainUs).push_back(us);
+    }
+    ++round;
+    if (!grb::SameState(world, enemies, heroes, hero)) {
+      state.SkipWithError("the façade's enemies and the plain records disagree");
+      return;
+    }
+  }
+  const double facade = bw::bench_process::Median(facadeUs), plain = bw::bench_process::Median(plainUs);
+  state.counters["facade_us_per_1000"] = facade;
+  state.counters["plain_us_per_1000"] = plain;
+  state.counters["facade_ratio"] = facade / plain;
+  state.SetItemsProcessed(int64_t(state.iterations()) * kPasses * 2 * count);
+}
+BENCHMARK(BM_EnemyStepFacadeAgainstPlainCpp)->Arg(1000)->Iterations(41)->Unit(benchmark::kMillisecond);
