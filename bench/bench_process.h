@@ -1,8 +1,9 @@
 #pragma once
 // Helpers of the benchmarks that run whole programs: where the benchmark program lives (the
 // runner programs and the peers' kits are found from there, not from wherever it is run) and
-// the median of a run's samples.
+// the median of a run's samples, and this thread's processor time.
 
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +25,13 @@ inline std::string ProgramFolder() {
 inline double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Processor time of the calling thread, in nanoseconds.
+inline double ThreadCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
 }  // namespace bw::bench_process

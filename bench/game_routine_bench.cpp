@@ -4,8 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -183,12 +181,6 @@ static void BM_EnemyStepPlainCpp(benchmark::State& state) {
 BENCHMARK(BM_EnemyStepPlainCpp)->Arg(1000);
 
 namespace bw::game::routine_bench {
-double ThreadCpuNs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
-
 // Whether the world's enemies and hero hold what the plain records hold: both sides did the
 // same work, and the plain side's results were really computed.
 bool SameState(const World& world, const std::vector<PlainEnemy>& enemies, const std::vector<PlainHero>& heroes,
@@ -221,7 +213,7 @@ static void BM_EnemyStepFacadeAgainstPlainCpp(benchmark::State& state) {
   for (auto _ : state) {
     for (int side = 0; side < 2; ++side) {
       const bool facade = (side == 0) == (round % 2 == 0);
-      const double t0 = grb::ThreadCpuNs();
+      const double t0 = bw::bench_process::ThreadCpuNs();
       for (int p = 0; p < kPasses; ++p) {
         if (facade) {
           for (CInstance* e : world.Enemies()) grb::EnemyStep(e, e);
@@ -232,7 +224,7 @@ static void BM_EnemyStepFacadeAgainstPlainCpp(benchmark::State& state) {
           benchmark::ClobberMemory();
         }
       }
-      const double us = (grb::ThreadCpuNs() - t0) / 1e3 / kPasses * (1000.0 / count);
+      const double us = (bw::bench_process::ThreadCpuNs() - t0) / 1e3 / kPasses * (1000.0 / count);
       (facade ? facadeUs : plainUs).push_back(us);
     }
     ++round;
