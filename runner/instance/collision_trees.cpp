@@ -66,10 +66,6 @@ void Empty(InstanceQueue& q) {
 
 constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DEACTIVATED | INSTANCE_DESTROY_DEFERRED;
 
-bool ObjectTakesPart(const ObjectAsset* o) {
-  return (o->flags & (OBJECT_COLLIDES | OBJECT_COLLIDES_EVENTS)) != 0;
-}
-
 void DestroyTrees() {
   for (InstanceRTree*& t : g_trees) {
     delete t;
@@ -131,12 +127,12 @@ struct MarkWalk {
 };
 void MarkParticipant(void* user, ObjectAsset* o) {
   const int32_t root = static_cast<MarkWalk*>(user)->root;
-  if (ObjectTakesPart(o)) return;
+  if (Object_TakesPartInCollisions(o)) return;
   if (o->index == root || IsDescendantOf(o, root)) o->flags |= OBJECT_COLLIDES_EVENTS;
 }
 
 void MarkAllAndInsert(void*, ObjectAsset* o) {
-  if (ObjectTakesPart(o)) return;
+  if (Object_TakesPartInCollisions(o)) return;
   o->flags |= OBJECT_COLLIDES_EVENTS;
   if (o->instancesWithChildren.empty() || o->instances.empty()) return;
   for (CInstance* inst : o->instances) {
@@ -200,9 +196,7 @@ int32_t Instance_GetCollisionTree(const CInstance* inst) {
   return 0;
 }
 
-void Instance_QueueCollisionUpdate(CInstance* inst) {
-  if (inst->object == nullptr) return;
-  if (!d::ObjectTakesPart(inst->object) && !inst->HasFlag(bw::INSTANCE_SOLID)) return;
+void bw::CollisionQueue_PushUpdate(CInstance* inst) {
   d::PushHead(d::g_refreshQueue, &inst->bboxLink);
   Instance_QueueCollisionCheck(inst);
 }
@@ -224,7 +218,7 @@ bool Instance_TreeEntryFollowsBox(const CInstance* inst) {
   // The instance's own flags first: most boxes that change (every mover's, at every step and
   // trial move) belong to instances no query files, and these tests need no tree.
   if (!(obj->flags & bw::OBJECT_MAY_ENTER_TREES)) return false;
-  if (!Collision_AllObjectsSwitch && !d::ObjectTakesPart(obj) && !inst->HasFlag(bw::INSTANCE_SOLID))
+  if (!Collision_AllObjectsSwitch && !bw::Object_TakesPartInCollisions(obj) && !inst->HasFlag(bw::INSTANCE_SOLID))
     return false;
   if (inst->HasFlag(bw::INSTANCE_MANAGED) && RollbackGameRunning) return false;
   return !CollisionTrees_Get(Instance_GetCollisionTree(inst))->busy;
@@ -280,7 +274,7 @@ void CollisionTrees_Rebuild(bool clear) {
                           bw::INSTANCE_BBOX_DIRTY;
     const ObjectAsset* obj = inst->object;
     if (obj == nullptr) continue;
-    if (d::ObjectTakesPart(obj) || inst->HasFlag(bw::INSTANCE_SOLID)) {
+    if (bw::Object_TakesPartInCollisions(obj) || inst->HasFlag(bw::INSTANCE_SOLID)) {
       d::PushHead(d::g_refreshQueue, &inst->bboxLink);
       Instance_QueueCollisionCheck(inst);
     }
@@ -308,7 +302,7 @@ int CollisionTrees_PrepareTarget(int32_t target, ObjectAsset** outObject) {
   const size_t count = obj->instancesWithChildren.size();
   auto level = [](int i) { return d::g_trees[i] != nullptr ? size_t(d::g_trees[i]->Root()->level) : 0; };
   if (count < level(0) || count < level(1)) return 2;
-  if (d::ObjectTakesPart(obj) || Collision_AllObjectsSwitch) return 1;
+  if (bw::Object_TakesPartInCollisions(obj) || Collision_AllObjectsSwitch) return 1;
   d::MarkWalk walk{obj->index};
   bw::ObjectTable_ForEach(d::MarkParticipant, &walk);
   for (CInstance* inst : obj->instancesWithChildren)

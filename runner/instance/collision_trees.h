@@ -8,10 +8,9 @@
 
 #include <cstdint>
 
+#include "runner/base/instance.h"
+#include "runner/instance/object_types.h"
 #include "runner/instance/rtree.h"
-
-class CInstance;
-class ObjectAsset;
 
 // Once on, every instance that can have a box enters its tree whatever its object takes part
 // in; switched on by the first query against all instances, off when the room is reset.
@@ -22,7 +21,10 @@ extern bool KeepAllInCollisionFlag;
 bw::InstanceRTree* CollisionTrees_Get(int32_t index);
 // The instance's tree index; null or a non-instance: the tree of the current self, else 0.
 int32_t Instance_GetCollisionTree(const CInstance* inst);
-void Instance_QueueCollisionUpdate(CInstance* inst);
+// Queues inst's box for recomputation before the trees are next read, and inst for the next
+// collision pass. Its first test is inline: most instances that move or turn take no part in
+// collisions, and the step that moves them should not pay a call to learn that.
+inline void Instance_QueueCollisionUpdate(CInstance* inst);
 void Instance_QueueCollisionCheck(CInstance* inst);
 void Instance_RefreshCollision(CInstance* inst);
 // Called after every box recomputation with tree update; prevBox is left, top, right, bottom.
@@ -44,6 +46,14 @@ namespace bw {
 
 constexpr uint32_t kTreeExclusionMask = 0x108003;
 
+// Whether the object's instances have collision events of their own or are named by another's.
+inline bool Object_TakesPartInCollisions(const ObjectAsset* o) {
+  return (o->flags & (OBJECT_COLLIDES | OBJECT_COLLIDES_EVENTS)) != 0;
+}
+
+// The rest of Instance_QueueCollisionUpdate, for an instance found to take part.
+void CollisionQueue_PushUpdate(CInstance* inst);
+
 // The instance's tree entry rectangle: its box, normalised.
 RTreeRect Instance_TreeRect(const CInstance* inst);
 
@@ -58,3 +68,10 @@ CInstance* CollisionQueue_PopCheck();
 void CollisionQueue_ClearChecks();
 
 }  // namespace bw
+
+inline void Instance_QueueCollisionUpdate(CInstance* inst) {
+  const ObjectAsset* o = inst->object;
+  if (o == nullptr) return;
+  if (!bw::Object_TakesPartInCollisions(o) && !inst->HasFlag(bw::INSTANCE_SOLID)) return;
+  bw::CollisionQueue_PushUpdate(inst);
+}
