@@ -38,6 +38,19 @@ bool PassesRoomChangeGate(const CInstance* self, int32_t type) {
   return type == 0 || type == 1 || type == 2 || type == 7 || type == 14;
 }
 
+// Whether an event of this type may run on self now: a record that is no instance is reported,
+// and nothing runs with no room or while a room change holds the event back.
+bool MayDispatch(CInstance* self, int32_t type) {
+  if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) {
+    Runtime_ReportError("Attempt to dispatch event on non-instance object");
+    // The report returns only while reporting is suppressed. Going on would read instance
+    // fields (flags, object) from a record that has none: stop here.
+    return false;
+  }
+  if (g_currentRoom == nullptr) return false;
+  return PassesRoomChangeGate(self, type);
+}
+
 void Dispatch(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
               int32_t number) {
   const ObjectAsset* object = ObjectTable_Find(objectIndex);
@@ -67,14 +80,7 @@ int32_t EventDispatch_Depth() { return event_dispatch_detail::g_depth; }
 void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
                   int32_t number) {
   namespace d = bw::event_dispatch_detail;
-  if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) {
-    Runtime_ReportError("Attempt to dispatch event on non-instance object");
-    // The report returns only while reporting is suppressed. Going on would read instance
-    // fields (flags, object) from a record that has none: stop here.
-    return;
-  }
-  if (bw::g_currentRoom == nullptr) return;
-  if (!d::PassesRoomChangeGate(self, type)) return;
+  if (!d::MayDispatch(self, type)) return;
   // The instance's member cells are likely out of the caches (a room's worth of instances runs
   // each step): naming them all before its event starts lets their misses overlap instead of
   // following one another through the event's reads.
@@ -91,14 +97,8 @@ void PerformInheritedEvent(CInstance* self, CInstance* other) {
     return;
   }
   if (owner->parentIndex < 0) return;
-  // The checks PerformEvent makes, in its order; the instance's cells were named for the caches
-  // when the event calling this one started.
-  if (self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) {
-    Runtime_ReportError("Attempt to dispatch event on non-instance object");
-    return;
-  }
-  if (bw::g_currentRoom == nullptr) return;
-  if (!d::PassesRoomChangeGate(self, context.type)) return;
+  // The instance's cells were named for the caches when the event calling this one started.
+  if (!d::MayDispatch(self, context.type)) return;
   d::Dispatch(self, other, owner->parentIndex, context.type, context.number);
 }
 

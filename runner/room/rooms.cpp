@@ -310,6 +310,8 @@ void Rooms_LoadChunk(const ChunkView& c) {
       AssetRoomPtr room = MakeAssetRoom();
       room->FillFromData(p, c.Image(), ids);
       g_rooms[i] = room.release();
+      // A room made here may leave the collision state changed: the next waiting room resets it.
+      collisionReset = false;
       continue;
     }
     collisionReset = false;
