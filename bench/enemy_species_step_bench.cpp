@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "bench/bench_world.h"
 #include "game/compiled_routines.h"
 #include "game/core/asset_ids.h"
@@ -149,11 +150,7 @@ std::string DataFile() {
   return (dir != nullptr ? std::string(dir) + "/" : std::string()) + "data.win";
 }
 
-double ThreadCpuNs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
-}
+using bench_process::ThreadCpuNs;
 
 // The game's data file, loaded with the game's own routine table (so its code numbers are the
 // file's) and its global scripts run.

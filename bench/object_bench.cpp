@@ -9,6 +9,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/bench_process.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
@@ -145,11 +146,7 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
     GC_Collect(-1);
   }
 
-  auto threadMicros = [] {
-    timespec ts;
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
-  };
+  auto threadMicros = [] { return static_cast<int64_t>(bench_process::ThreadCpuNs()) / 1000; };
   std::vector<int64_t> marking;     // frames whose pass only marked
   std::vector<int64_t> completing;  // frames whose pass finished a collection
   std::vector<int64_t> work;        // every frame: collector work

@@ -105,11 +105,7 @@ int64_t InkPixels(const std::string& page) {
   return lit;
 }
 
-double ThreadCpuMs() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
-}
+double ThreadCpuMs() { return bench_process::ThreadCpuNs() * 1e-6; }
 
 // The frame time, or -1 (the reason in *error) when the font cannot be used; *ink is the read-back
 // frame's count of InkPixels and *cpuMs the drawing thread's processor time a frame (the

@@ -193,9 +193,35 @@ class MemberAccess {
                                              const Value& value);
 };
 
+// Real, Int and Truthy of a reference R (MemberRefOf or VariableRef): a number or truth where it
+// lies (R's InlineOperand) is read with no copy, giving the answer a copy would give; everything
+// else reads whole, out of line (R's RealWhole, IntWhole, TruthyWhole).
+template <typename R>
+class InlineReads {
+ public:
+  [[gnu::always_inline]] double Real() const {
+    RValue scratch;
+    if (const RValue* a = Ref().InlineOperand(&scratch)) return RValue_AsReal(a);
+    return Ref().RealWhole();
+  }
+  [[gnu::always_inline]] int32_t Int() const {
+    RValue scratch;
+    if (const RValue* a = Ref().InlineOperand(&scratch)) return RValue_ToInt32(a);
+    return Ref().IntWhole();
+  }
+  [[gnu::always_inline]] bool Truthy() const {
+    RValue scratch;
+    if (const RValue* a = Ref().InlineOperand(&scratch)) return a->real > 0.5;
+    return Ref().TruthyWhole();
+  }
+
+ private:
+  [[gnu::always_inline]] const R& Ref() const { return static_cast<const R&>(*this); }
+};
+
 // The reference Self(v) and Other(v) give, N the name's declared type.
 template <typename N>
-class MemberRefOf {
+class MemberRefOf : public InlineReads<MemberRefOf<N>> {
   static_assert(RoutineVariableName<N>);
 
  public:
@@ -239,24 +265,6 @@ class MemberRefOf {
     return *this;
   }
 
-  // A number or truth in the object's own slot (or a built-in's float field) is read where it
-  // lies, giving the answer a copy would give; everything else reads whole, out of line.
-  [[gnu::always_inline]] double Real() const {
-    RValue scratch;
-    if (const RValue* a = InlineOperand(&scratch)) return RValue_AsReal(a);
-    return MemberAccess::RealWhole(object_, *name_);
-  }
-  [[gnu::always_inline]] int32_t Int() const {
-    RValue scratch;
-    if (const RValue* a = InlineOperand(&scratch)) return RValue_ToInt32(a);
-    return MemberAccess::IntWhole(object_, *name_);
-  }
-  [[gnu::always_inline]] bool Truthy() const {
-    RValue scratch;
-    if (const RValue* a = InlineOperand(&scratch)) return a->real > 0.5;
-    return MemberAccess::TruthyWhole(object_, *name_);
-  }
-
   // See MemberAccess::InlineOperand.
   [[gnu::always_inline]] const RValue* InlineOperand(RValue* scratch) const {
     return MemberAccess::InlineOperand(object_, *name_, scratch);
@@ -268,6 +276,11 @@ class MemberRefOf {
   MemberRefOf<VariableName> Whole() const { return MemberRefOf<VariableName>(object_, *name_); }
 
  private:
+  friend class InlineReads<MemberRefOf>;
+  double RealWhole() const { return MemberAccess::RealWhole(object_, *name_); }
+  int32_t IntWhole() const { return MemberAccess::IntWhole(object_, *name_); }
+  bool TruthyWhole() const { return MemberAccess::TruthyWhole(object_, *name_); }
+
   VxObjectBase* object_;
   N* name_;
 };
@@ -275,7 +288,7 @@ class MemberRefOf {
 // The reference of a name of either kind.
 using MemberRef = MemberRefOf<VariableName>;
 
-class VariableRef {
+class VariableRef : public InlineReads<VariableRef> {
  public:
   static VariableRef OfGlobal(VariableName& name) { return VariableRef(Scope::Global, nullptr, name); }
   static VariableRef OfObject(VxObjectBase* object, VariableName& name) {
@@ -337,23 +350,8 @@ class VariableRef {
     return SubWhole(double(n));
   }
 
-  // As MemberRef's, for a member of an object read whole; the whole read (out of line) in every
-  // other case.
-  [[gnu::always_inline]] double Real() const {
-    RValue scratch;
-    if (const RValue* a = InlineOperand(&scratch)) return RValue_AsReal(a);
-    return RealWhole();
-  }
-  [[gnu::always_inline]] int32_t Int() const {
-    RValue scratch;
-    if (const RValue* a = InlineOperand(&scratch)) return RValue_ToInt32(a);
-    return IntWhole();
-  }
-  [[gnu::always_inline]] bool Truthy() const {
-    RValue scratch;
-    if (const RValue* a = InlineOperand(&scratch)) return a->real > 0.5;
-    return TruthyWhole();
-  }
+  // As MemberRef's, for a member of an object read whole; null in every other case, where the
+  // reads take the whole read, out of line.
   [[gnu::always_inline]] const RValue* InlineOperand(RValue* scratch) const {
     if (scope_ != Scope::Object || depth_ != 0) return nullptr;
     return MemberAccess::InlineOperand(object_, *name_, scratch);
@@ -367,6 +365,7 @@ class VariableRef {
 
  private:
   friend class MemberAccess;
+  friend class InlineReads<VariableRef>;
   enum class Scope : uint8_t { Global, Object, Target };
   VariableRef(Scope scope, VxObjectBase* object, VariableName& name) : scope_(scope), object_(object), name_(&name) {}
 
