@@ -117,27 +117,25 @@ void MemberAccess::WriteBuiltin(VxObjectBase* object, const BuiltinVariableEntry
   entry->setter(AsInstance(object), ARRAY_INDEX_NONE, const_cast<RValue*>(value.Raw()));
 }
 
+// The whole forms are a variable reference's to the same member.
 double MemberAccess::RealWhole(VxObjectBase* object, VariableName& name) {
-  if (const RValue* slot = PlainSlot(object, name)) return RValue_AsReal(slot);
-  return Read(object, name).Real();
+  return VariableRef::OfObject(object, name).RealWhole();
 }
 
 int32_t MemberAccess::IntWhole(VxObjectBase* object, VariableName& name) {
-  if (const RValue* slot = PlainSlot(object, name)) return RValue_ToInt32(slot);
-  return Read(object, name).Int();
+  return VariableRef::OfObject(object, name).IntWhole();
 }
 
 bool MemberAccess::TruthyWhole(VxObjectBase* object, VariableName& name) {
-  if (const RValue* slot = PlainSlot(object, name)) return slot->real > 0.5;
-  return Read(object, name).Truthy();
+  return VariableRef::OfObject(object, name).TruthyWhole();
 }
 
 void MemberAccess::AddWhole(VxObjectBase* object, VariableName& name, double n) {
-  Write(object, name, Read(object, name) + Value(n));
+  AddValueWhole(object, name, Value(n));
 }
 
 void MemberAccess::SubWhole(VxObjectBase* object, VariableName& name, double n) {
-  Write(object, name, Read(object, name) - Value(n));
+  SubValueWhole(object, name, Value(n));
 }
 
 void MemberAccess::AddValueWhole(VxObjectBase* object, VariableName& name, const Value& value) {
