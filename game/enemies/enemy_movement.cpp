@@ -60,32 +60,44 @@ BW_SCRIPT(Enemy_WallCollisionNewDir) {
   else Return(back);
 }
 
+namespace {
+
+// The band in front of an enemy at (ex, ey) facing dir, as left, top, right and bottom; false for
+// a value that is no facing (callers pass a facing; any other value sees nothing).
+bool SightBand(const Value& dir, double ex, double ey, double offset, double dist, double* box) {
+  if (dir == 1) box[0] = ex - offset, box[1] = ey - dist, box[2] = ex + offset, box[3] = ey;
+  else if (dir == 2) box[0] = ex - offset, box[1] = ey, box[2] = ex + offset, box[3] = ey + dist;
+  else if (dir == 3) box[0] = ex - dist, box[1] = ey - kEyeHeight - offset, box[2] = ex, box[3] = ey - kEyeHeight + offset;
+  else if (dir == 4) box[0] = ex, box[1] = ey - kEyeHeight - offset, box[2] = ex + dist, box[3] = ey - kEyeHeight + offset;
+  else return false;
+  return true;
+}
+
+// A hero in the band is seen on the enemy's floor and without his cape. Out of line: most steps
+// nobody stands in the band, and the two searches for the hero's object stay out of every
+// caller's step.
+[[gnu::noinline]] bool SeesHeroInBand(RoutineFrame& f) {
+  return f.Self(FloorLevel) == f.Member(asset::oTavin, FloorLevel).Get() && !f.Member(asset::oTavin, Cape).Truthy();
+}
+
+}  // namespace
+
 // The band is tested before the hero's floor and cape. Each of the tests only reads, so the answer
 // is the one they give in any order; this way the hero's two members, each read through a search
-// for his object, are read only while he stands in the band, which most steps he does not.
+// for his object, are read only while he stands in the band, which most steps he does not. Every
+// enemy that looks for the hero runs this each step, so its code stays one short path with one
+// search of the band and one answer.
 BW_SCRIPT(Enemy_TavinInSight) {
   const Value dir = Arg(0);
   const double offset = Arg(1).Real(), dist = Arg(2).Real();
-  if (!Self(Sight).Truthy()) {
-    Return(false);
-    return;
+  bool seen = false;
+  if (Self(Sight).Truthy()) {
+    double box[4];
+    if (SightBand(dir, Self(x).Real(), Self(y).Real(), offset, dist, box) &&
+        Call(collision_rectangle, box[0], box[1], box[2], box[3], asset::oTavin, false, true) != -4)
+      seen = SeesHeroInBand(*this);
   }
-  const double ex = Self(x).Real(), ey = Self(y).Real();
-  double l = 0, t = 0, r = 0, b = 0;
-  if (dir == 1) l = ex - offset, t = ey - dist, r = ex + offset, b = ey;
-  else if (dir == 2) l = ex - offset, t = ey, r = ex + offset, b = ey + dist;
-  else if (dir == 3) l = ex - dist, t = ey - kEyeHeight - offset, r = ex, b = ey - kEyeHeight + offset;
-  else if (dir == 4) l = ex, t = ey - kEyeHeight - offset, r = ex + dist, b = ey - kEyeHeight + offset;
-  else {
-    // Callers pass a facing; any other value sees nothing.
-    Return(false);
-    return;
-  }
-  if (Call(collision_rectangle, l, t, r, b, asset::oTavin, false, true) == -4) {
-    Return(false);
-    return;
-  }
-  Return(Self(FloorLevel) == Member(asset::oTavin, FloorLevel).Get() && !Member(asset::oTavin, Cape).Truthy());
+  Return(seen);
 }
 
 BW_SCRIPT(Enemy_ShootRedBall) {

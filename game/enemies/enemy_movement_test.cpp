@@ -107,7 +107,10 @@ TEST_F(EnemyMoves, TheSightBandInFront) {
   } cases[] = {
       {150, 94, 4, true, false, 1, true},   {150, 94, 4, true, false, 0, false}, {150, 94, 4, true, true, 1, false},
       {150, 94, 4, false, false, 1, false}, {150, 94, 3, true, false, 1, false}, {100, 30, 1, true, false, 1, true},
-      {100, 130, 1, true, false, 1, false},
+      {100, 130, 1, true, false, 1, false}, {100, 170, 2, true, false, 1, true}, {100, 30, 2, true, false, 1, false},
+      {50, 94, 3, true, false, 1, true},
+      // A value that is no facing has no band: the hero straight ahead of every facing is unseen.
+      {100, 30, 0, true, false, 1, false},  {100, 170, 5, true, false, 1, false},
   };
   for (const Case& c : cases) {
     Var(hero_, x) = c.hx;
