@@ -143,13 +143,17 @@ constexpr VariableName* kWaterStarts[] = {&WaterTileStart1, &WaterTileStart2, &W
 BW_SCRIPT(OnWaterTile) {
   const Value t = Call(tilemap_get_at_pixel, Arg(0), Arg(1), Arg(2));
   // One run after the other, the next start read only when the tile is not in this run: every
-  // enemy that can wade asks this each step, so the loop stays one small body.
+  // enemy that can wade asks this each step, so the loop stays one small body with one answer.
+  bool inWater = false;
 #pragma GCC unroll 1
   for (VariableName* name : kWaterStarts) {
     const Value s = Global(*name);
-    if (s <= t && t <= s + Value(5)) return Return(true);
+    if (s <= t && t <= s + Value(5)) {
+      inWater = true;
+      break;
+    }
   }
-  Return(false);
+  Return(inWater);
 }
 
 BW_SCRIPT(OnSandTile) {
