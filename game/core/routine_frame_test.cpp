@@ -267,11 +267,13 @@ TEST_F(Facade, MembersOfObjectsOfOneOrderAnswerEachObjectsOwnValue) {
 // one its inline check answers, so each kind's next accesses need no lookup. Every access answers
 // the object's own value.
 TEST_F(Facade, ANameMetByObjectsOfTwoOrdersInTurnAnswersTheLastOneInline) {
+  // A base order of the test's own: the process's first orders may all be taken by other tests.
+  static MemberLayout base;
   const auto laidOut = [](bool hpFirst, double hpValue) {
     Value s = RoutineFrame::NewStruct();
     VxObjectBase* obj = s.Raw()->obj;
     if (obj->map == nullptr) obj->map = new PropertyMap();
-    if (obj->map->count == 0) obj->map->layout = MemberLayout::Root();
+    if (obj->map->count == 0) obj->map->layout = &base;
     if (hpFirst) RoutineFrame::Member(s, hp) = hpValue;
     RoutineFrame::Member(s, px) = 1;
     if (!hpFirst) RoutineFrame::Member(s, hp) = hpValue;
