@@ -29,7 +29,7 @@ void MeetLayout(const VxObjectBase* object, int32_t id, MemberSite& site) {
   std::swap(site.position[0], site.position[1]);
 }
 
-// Member_FindOwn, the layout met first made the newer.
+// Member_FindOwn, after the site's older layout is made the newer when this map has it.
 const RValue* FindOwnMeeting(VxObjectBase* object, int32_t id, MemberSite& site) {
   MeetLayout(object, id, site);
   return Member_FindOwn(object, id, site);
