@@ -262,6 +262,46 @@ TEST_F(Facade, MembersOfObjectsOfOneOrderAnswerEachObjectsOwnValue) {
   }
 }
 
+// Objects of two member orders taking turns at one name (a species' instances and its parent's
+// running the parent's events): the name's cache keeps both orders, and the one met last is the
+// one its inline check answers, so each kind's next accesses need no lookup. Every access answers
+// the object's own value.
+TEST_F(Facade, ANameMetByObjectsOfTwoOrdersInTurnAnswersTheLastOneInline) {
+  // A base order of the test's own: the process's first orders may all be taken by other tests.
+  static MemberLayout base;
+  const auto laidOut = [](bool hpFirst, double hpValue) {
+    Value s = RoutineFrame::NewStruct();
+    VxObjectBase* obj = s.Raw()->obj;
+    if (obj->map == nullptr) obj->map = new PropertyMap();
+    if (obj->map->count == 0) obj->map->layout = &base;
+    if (hpFirst) RoutineFrame::Member(s, hp) = hpValue;
+    RoutineFrame::Member(s, px) = 1;
+    if (!hpFirst) RoutineFrame::Member(s, hp) = hpValue;
+    return s;
+  };
+  const Value a = laidOut(true, 10), b = laidOut(false, 20), a2 = laidOut(true, 30), b2 = laidOut(false, 40);
+  ASSERT_NE(a.Raw()->obj->map->layout, b.Raw()->obj->map->layout);
+  const auto inlineSlot = [](const Value& o) {
+    return Member_CachedOwn(o.Raw()->obj->map, hp.Id(), hp.Site()) != nullptr;
+  };
+  struct Visit {
+    const Value* object;
+    double value;
+    bool write;
+  } const visits[] = {{&a, 10, false}, {&b, 20, false}, {&a2, 30, false}, {&b2, 40, true},
+                      {&a, 10, true},  {&b, 20, false}, {&b2, 40, false}, {&a2, 30, true}};
+  for (const Visit& v : visits) {
+    const VariableRef ref = RoutineFrame::Member(*v.object, hp);
+    if (v.write) {
+      ref = v.value + 1;
+      EXPECT_EQ(ref.Real(), v.value + 1);
+      ref = v.value;
+    }
+    EXPECT_EQ(ref.Get().Real(), v.value);
+    EXPECT_TRUE(inlineSlot(*v.object));
+  }
+}
+
 TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) {
   RoutineFrame f(nullptr, nullptr, "test");
   EXPECT_STREQ(f.Call(string_upper, "abc").Text(), "ABC");

@@ -182,7 +182,7 @@ bool SeesHero(RoutineFrame& f) {
 
 // The beam grows three points a step along the measured direction, hides the lights of the
 // points no longer drawn, and ends at its head on the hero or a blocking wall.
-void AdvanceBeam(RoutineFrame& f) {
+[[gnu::noinline]] void AdvanceBeam(RoutineFrame& f) {
   const Value room = f.Self(RoomIndex);
   const Value spacing = f.Self(LaserPointSpacing), angle = f.Self(AngleToTavin);
   Value nx, ny;
@@ -205,6 +205,32 @@ void AdvanceBeam(RoutineFrame& f) {
     f.Call(Beamos_Laser_Hit, nx, ny);
   } else if (BlockingWallAt(f, nx, ny)) {
     f.Call(Beamos_Laser_Hit, nx, ny);
+  }
+}
+
+// The paths a step seldom takes stay out of its line, so the path every step takes keeps its
+// code together beside the parent's step it runs after.
+
+// The first free step raises the invisible wall over the body.
+[[gnu::cold, gnu::noinline]] void RaiseWall(RoutineFrame& f) {
+  f.Call(WallObj_Create, Value("ObjsHigher_") + f.Self(FloorLevelStr).Get(), f.Self(x) - 8, f.Self(y) - 16, 2, 2);
+  f.Member(f.Self(WallInst).Get(), IsEnemy) = true;
+  f.Self(WallInit) = false;
+}
+
+// A knock-back takes the wall away for good.
+[[gnu::cold, gnu::noinline]] void DropWall(RoutineFrame& f) { f.Call(instance_destroy, f.Self(WallInst).Get()); }
+
+// Ready to shoot: the eye looks for the hero while it is in the camera's view and he wears no
+// cape; on sight it stops, the flash begins and the spotting sound plays.
+[[gnu::noinline]] void LookForHero(RoutineFrame& f) {
+  if (f.CallMethod(f.Member(Value(asset::oCamera), InView).Get(), f.Self(EyeX).Get(), f.Self(EyeY).Get()).Truthy() &&
+      !f.Member(Value(asset::oTavin), Cape).Truthy() && SeesHero(f)) {
+    f.Self(Flashing) = true;
+    f.Self(EyeMove) = false;
+    f.Self(CanShoot) = false;
+    f.Call(audio_play_sound, Value::Asset(ASSET_SOUND, sndSpotted), 1, false);
+    f.Self(alarm)[2] = f.Self(FlashSpeed).Get();
   }
 }
 
@@ -304,26 +330,16 @@ BW_OBJECT_EVENT(oEnemy_Beamos, Step, 0) {
   Call(event_inherited);
   FollowEye(*this);
   // A knock-back takes the wall away for good; on that step the alarms run.
-  if (Self(Hit_Started).Truthy() && Self(State) == kKnockBack) {
-    Call(instance_destroy, Self(WallInst).Get());
+  if (Self(Hit_Started).Truthy() && Self(State) == kKnockBack) [[unlikely]] {
+    DropWall(*this);
     return;
   }
   if (HoldStep(*this)) return;
-  if (Self(WallInit).Truthy()) {
-    Call(WallObj_Create, Value("ObjsHigher_") + Self(FloorLevelStr).Get(), Self(x) - 8, Self(y) - 16, 2, 2);
-    Member(Self(WallInst).Get(), IsEnemy) = true;
-    Self(WallInit) = false;
-  }
-  if (Self(CanShoot).Truthy() &&
-      CallMethod(Member(Value(asset::oCamera), InView).Get(), Self(EyeX).Get(), Self(EyeY).Get()).Truthy() &&
-      !Member(Value(asset::oTavin), Cape).Truthy() && SeesHero(*this)) {
-    Self(Flashing) = true;
-    Self(EyeMove) = false;
-    Self(CanShoot) = false;
-    Call(audio_play_sound, Value::Asset(ASSET_SOUND, sndSpotted), 1, false);
-    Self(alarm)[2] = Self(FlashSpeed).Get();
-  }
-  if (Self(Shooting).Truthy()) AdvanceBeam(*this);
+  if (Self(WallInit).Truthy()) [[unlikely]]
+    RaiseWall(*this);
+  if (Self(CanShoot).Truthy()) LookForHero(*this);
+  if (Self(Shooting).Truthy()) [[unlikely]]
+    AdvanceBeam(*this);
 }
 
 // Eye, beam and body in depth order: the beam and eye behind the head while the eye faces away.
