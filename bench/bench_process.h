@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the benchmarks that run whole programs: where the benchmark program lives (the
 // runner programs and the peers' kits are found from there, not from wherever it is run) and
-// the median of a run's samples, and this thread's processor time.
+// the median and other quantiles of a run's samples, and this thread's processor time.
 
 #include <time.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bw::bench_process {
@@ -22,10 +23,14 @@ inline std::string ProgramFolder() {
   return cut == std::string::npos ? std::string(".") : p.substr(0, cut);
 }
 
-inline double Median(std::vector<double> v) {
+// The sample a fraction q (0 to 1) of the way up the sorted samples; 0 for none.
+inline double Quantile(std::vector<double> v, double q) {
+  if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
-  return v.empty() ? 0.0 : v[v.size() / 2];
+  return v[std::min(v.size() - 1, static_cast<size_t>(static_cast<double>(v.size()) * q))];
 }
+
+inline double Median(std::vector<double> v) { return Quantile(std::move(v), 0.5); }
 
 // Processor time of the calling thread, in nanoseconds.
 inline double ThreadCpuNs() {

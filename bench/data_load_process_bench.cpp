@@ -10,6 +10,13 @@
 // runner's start more fresh pages (the window, the frame target) before any data is read. So
 // the load alone is also measured against the game's runner on a one-room file with the large
 // file's header and its first room: the difference is what reading the rest of the file costs.
+//
+// The runner's start (about 150 ms) swings by more than the load weighs, so one round's
+// difference says little: each round takes every command's quickest of three runs, the figures
+// are medians over many interleaved rounds, the large file
+// and the one-room file swap places every other round so a drift of the machine's load falls on
+// both alike, and the quartiles of the per-round ratio past the one room show how far a run's
+// median can be trusted.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -66,6 +73,22 @@ double RunMillis(const std::string& command, double* cpu = nullptr) {
   return std::chrono::duration<double, std::milli>(t1 - t0).count();
 }
 
+// The quickest of three runs of a command, by wall time and (apart) by processor time: another
+// program's work on a loaded machine only ever adds to a run, so the quickest of a few is the
+// command's own cost most nearly. Every contender is run so, the peers as the runner.
+double BestOfThreeMillis(const std::string& command, double* cpu) {
+  double best = -1, bestCpu = 0;
+  for (int k = 0; k < 3; ++k) {
+    double c = 0;
+    const double wall = RunMillis(command, &c);
+    if (wall < 0) return -1;
+    if (best < 0 || wall < best) best = wall;
+    if (k == 0 || c < bestCpu) bestCpu = c;
+  }
+  *cpu = bestCpu;
+  return best;
+}
+
 }  // namespace bw::data_load_process_bench
 
 static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
@@ -81,14 +104,17 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
   const std::string gameOnOneRoom = env + dir + "/brasswick -game " + d::OneRoomFile() + " -headless";
   d::RunMillis(cat);  // every contender reads cached bytes
   std::vector<double> cats, loads, ratios, catCpus, loadCpus, aloneCpus, aloneCpuRatios,
-      restCpus, restCpuRatios;
+      restCpus, restCpuRatios, rests, restRatios;
+  bool oneRoomFirst = false;
   for (auto _ : state) {
-    double cc = 0, bc = 0, sc = 0, gc = 0, oc = 0;
-    const double c = d::RunMillis(cat, &cc);
-    const double b = d::RunMillis(big, &bc);
-    const double s = d::RunMillis(sample, &sc);
-    const double g = d::RunMillis(gameOnSample, &gc);
-    const double o = d::RunMillis(gameOnOneRoom, &oc);
+    double cc = 0, bc = 0, sc = 0, gc = 0, oc = 0, b = 0, o = 0;
+    const double c = d::BestOfThreeMillis(cat, &cc);
+    if (oneRoomFirst) o = d::BestOfThreeMillis(gameOnOneRoom, &oc);
+    b = d::BestOfThreeMillis(big, &bc);
+    if (!oneRoomFirst) o = d::BestOfThreeMillis(gameOnOneRoom, &oc);
+    oneRoomFirst = !oneRoomFirst;
+    const double s = d::BestOfThreeMillis(sample, &sc);
+    const double g = d::BestOfThreeMillis(gameOnSample, &gc);
     if (c < 0 || b < 0 || s < 0 || g < 0 || o < 0) {
       state.SkipWithError("cat, brasswick or brasswick_sample did not run");
       return;
@@ -102,7 +128,10 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
     aloneCpuRatios.push_back((bc - gc) / cc);
     restCpus.push_back(bc - oc);
     restCpuRatios.push_back((bc - oc) / cc);
+    rests.push_back(b - o);
+    restRatios.push_back((b - o) / c);
   }
+  namespace p = bw::bench_process;
   state.counters["cat_ms"] = bw::bench_process::Median(cats);
   state.counters["load_ms"] = bw::bench_process::Median(loads);
   state.counters["load_over_cat"] = bw::bench_process::Median(ratios);
@@ -112,5 +141,11 @@ static void BM_LoadWholeProcessAgainstCat(benchmark::State& state) {
   state.counters["load_alone_cpu_over_cat"] = bw::bench_process::Median(aloneCpuRatios);
   state.counters["load_past_one_room_cpu_ms"] = bw::bench_process::Median(restCpus);
   state.counters["load_past_one_room_cpu_over_cat"] = bw::bench_process::Median(restCpuRatios);
+  state.counters["load_past_one_room_cpu_over_cat_q1"] = p::Quantile(restCpuRatios, 0.25);
+  state.counters["load_past_one_room_cpu_over_cat_q3"] = p::Quantile(restCpuRatios, 0.75);
+  state.counters["load_past_one_room_ms"] = p::Median(rests);
+  state.counters["load_past_one_room_over_cat"] = p::Median(restRatios);
+  state.counters["load_past_one_room_over_cat_q1"] = p::Quantile(restRatios, 0.25);
+  state.counters["load_past_one_room_over_cat_q3"] = p::Quantile(restRatios, 0.75);
 }
-BENCHMARK(BM_LoadWholeProcessAgainstCat)->Iterations(9)->Unit(benchmark::kSecond);
+BENCHMARK(BM_LoadWholeProcessAgainstCat)->Iterations(21)->Unit(benchmark::kSecond);

@@ -21,6 +21,7 @@
 
 #include <unistd.h>
 
+#include "bench/bench_process.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/spawn_places_variant.h"
@@ -29,16 +30,12 @@
 namespace bw::game::special_objects_bench {
 
 namespace fs = std::filesystem;
+using bw::bench_process::Quantile;
 
 // The number after "key=" in a probe line; -1 when the line has none.
 double Field(const std::string& line, const std::string& key) {
   const size_t at = line.find(" " + key + "=");
   return at == std::string::npos ? -1 : std::stod(line.substr(at + key.size() + 2));
-}
-
-double Quantile(std::vector<double> v, double q) {
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, size_t(double(v.size()) * q))];
 }
 
 void BM_SpecialObjectPass(benchmark::State& state) {
