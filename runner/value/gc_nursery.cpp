@@ -93,15 +93,15 @@ void MarkNursery(GCCollector& gc, const GCWorkList& outerWork) {
   if (any) GC_MarkUntilEmpty();
 }
 
-void AppendSlot(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot);
+void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot);
 
 // Walks the listed slots once: promotes or keeps (and lists again, once) the marked objects and
 // condemns the others. What a release must do to the object itself is done now, while the walk
 // has it in cache: its remembered entry goes (no collection takes it as a root), its weak
 // references read as gone, and it leaves its slot's record (gcSlot), as an object handed to the
-// collector thread does; the release later touches only the slot table. `marked` is the nursery collection's cycle number and `listed` the one a kept object is
-// stamped with, so a slot listed twice is seen once. Returns whether an array holder is among the
-// condemned.
+// collector thread does; the release later touches only the slot table. `marked` is the nursery
+// collection's cycle number and `listed` the one a kept object is stamped with, so a slot listed
+// twice is seen once. Returns whether an array holder is among the condemned.
 bool SettleNursery(GCCollector& gc, uint32_t marked, uint32_t listed) {
   GCSlotTable& t = gc.table;
   int32_t kept = 0;
@@ -126,7 +126,7 @@ bool SettleNursery(GCCollector& gc, uint32_t marked, uint32_t listed) {
       o->PrepareRelease();
       o->gcSlot = -1;
       t.condemned[s >> 5] |= 1u << (s & 31);
-      AppendSlot(gc.nurseryDead, gc.nurseryDeadCount, gc.nurseryDeadCapacity, s);
+      Append(gc.nurseryDead, gc.nurseryDeadCount, gc.nurseryDeadCapacity, s);
       continue;
     }
     o->markCycle = listed;
@@ -140,7 +140,7 @@ bool SettleNursery(GCCollector& gc, uint32_t marked, uint32_t listed) {
 
 namespace bw::gc_nursery_detail {
 
-void AppendSlot(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
+void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
   if (count == capacity) {
     const int32_t cap = capacity ? capacity * 2 : 1024;
     auto* grown = static_cast<int32_t*>(BW_REALLOC(items, sizeof(int32_t) * cap));
@@ -155,12 +155,12 @@ void AppendSlot(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot
 
 void bw::GC_NoteNurserySlot(int32_t slot) {
   GCCollector& gc = g_gc;
-  gc_nursery_detail::AppendSlot(gc.nurserySlots, gc.nurseryCount, gc.nurseryCapacity, slot);
+  gc_nursery_detail::Append(gc.nurserySlots, gc.nurseryCount, gc.nurseryCapacity, slot);
 }
 
 void bw::GC_NoteNurseryRemembered(VxObjectBase* object) {
   GCCollector& gc = g_gc;
-  gc_nursery_detail::AppendSlot(gc.nurseryRemembered, gc.nurseryRememberedCount,
+  gc_nursery_detail::Append(gc.nurseryRemembered, gc.nurseryRememberedCount,
                             gc.nurseryRememberedCapacity, object->gcSlot);
 }
 
@@ -177,11 +177,12 @@ void bw::GC_ReleaseNurseryDead(bool all) {
   const bool threadIdle = !GC_ThreadBusy();
   const bool handOver =
       sweeping ? gc.sweepHandOver
-               : gc.multithreaded && (threadIdle || DeferredRelease_HasRoomFor(end - gc.nurseryDeadNext));
+               : gc.multithreaded &&
+                     (threadIdle || DeferredRelease_HasRoomFor(end - gc.nurseryDeadNext));
   GCSlotTable& t = gc.table;
   for (; gc.nurseryDeadNext < end; ++gc.nurseryDeadNext) {
     const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
-    // Released meanwhile by other means (an instance removed from the game, say).
+    // Released already by a forced collection that a dispose call of a release above ran.
     if (!GC_IsNurseryDead(t, s)) continue;
     VxObjectBase* o = t.slots[s];
     if (handOver) {
