@@ -138,10 +138,16 @@ void DropWorkList(GCCollector& gc) {
 }
 
 // What the nursery held becomes an object as any other: collected by this collection, or moved
-// and aged by this compaction.
+// and aged by this compaction. The unreachable objects a nursery collection has yet to release
+// stay fresh: they are the nursery's to release, and no collection may sweep or move them.
 void ClearFresh(GCCollector& gc) {
   if (gc.table.fresh) {
-    std::memset(gc.table.fresh, 0, sizeof(uint32_t) * ((gc.table.size + 31) / 32));
+    const int32_t words = (gc.table.size + 31) / 32;
+    if (gc.nurseryDeadNext < gc.nurseryDeadCount) {
+      std::memcpy(gc.table.fresh, gc.table.condemned, sizeof(uint32_t) * words);
+    } else {
+      std::memset(gc.table.fresh, 0, sizeof(uint32_t) * words);
+    }
   }
 }
 
@@ -720,6 +726,10 @@ void GC_RunCollection(int g, int frame, bool force) {
   namespace d = bw::gc_collect_detail;
   bw::GCCollector& gc = bw::g_gc;
   ++d::g_passCount;
+  ++gc.passesSinceNursery;
+  // What the last nursery collection found unreachable is released a share a pass, outside the
+  // pass's budget as the nursery collection itself is; a forced collection releases all of it.
+  bw::GC_ReleaseNurseryDead(force);
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
     if (!force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();

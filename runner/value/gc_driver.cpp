@@ -165,7 +165,8 @@ bw::GCStats bw::GC_GetStats() {
   s.gcFrame = gc.stepCounter;
   s.generationCollected = gc.generationCollected;
   for (int32_t i = 0; i < gc.table.size; ++i) {
-    if (const VxObjectBase* o = gc.table.slots[i]) {
+    const VxObjectBase* o = gc.table.slots[i];
+    if (o != nullptr && !GC_IsNurseryDead(gc.table, i)) {
       ++s.objectsInGeneration[std::clamp(o->generation, 0, GC_GENERATION_COUNT - 1)];
     }
   }

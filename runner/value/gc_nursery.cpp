@@ -16,8 +16,11 @@
 //
 // An unreachable object with a finaliser still to run is marked too, with what it holds: the
 // nursery runs no finalisers, and a later collection that runs it must find the object whole.
-// Survivors old enough move to generation 1 (and so leave the nursery); unmarked objects are
-// released.
+// Survivors old enough move to generation 1 (and so leave the nursery). Unmarked objects are
+// condemned: nothing can reach them again, weak references to them read as gone at once, and they
+// are released a share a pass over the passes that follow, so that one frame does not pay for
+// every release of a nursery's dead (most of its cost). An array holder among them releases them
+// all at once instead: the holder goes only after every object that may still hold its array.
 #include <algorithm>
 #include <cstdlib>
 #include <new>
@@ -37,6 +40,17 @@ bool HasFinaliserToRun(GCCollector& gc, VxObjectBase* o) {
   if (gc.disposeId < 0 || (o->flags & VXOBJ_FINALISED)) return false;
   RValue* method = o->GetDisposeMethod();
   return method != nullptr && method->Kind() != KIND_UNSET;
+}
+
+// The loops over the listed slots wait on memory: each object was made frames ago and is out of
+// cache. The object a few slots ahead is fetched while this one is looked at, so the misses
+// overlap.
+constexpr int32_t kObjectsAhead = 8;
+inline void PrefetchListed(const GCSlotTable& t, const int32_t* slots, int32_t i, int32_t end) {
+  if (i + kObjectsAhead < end) {
+    const int32_t s = slots[i + kObjectsAhead];
+    if (s < t.size) __builtin_prefetch(t.slots[s]);
+  }
 }
 
 // Marks the nursery from its roots (see the file comment) until nothing is left to mark.
@@ -68,6 +82,7 @@ void MarkNursery(GCCollector& gc, const GCWorkList& outerWork) {
   // later collection runs the finaliser, which may read it.
   bool any = false;
   for (int32_t i = 0; i < gc.nurseryCount; ++i) {
+    PrefetchListed(t, gc.nurserySlots, i, gc.nurseryCount);
     const int32_t s = gc.nurserySlots[i];
     VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
     if (o == nullptr || o->gcSlot != s || !GC_InNursery(o) || o->markCycle == gc.markCycle) continue;
@@ -78,13 +93,21 @@ void MarkNursery(GCCollector& gc, const GCWorkList& outerWork) {
   if (any) GC_MarkUntilEmpty();
 }
 
+void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot);
+
 // Walks the listed slots once: promotes or keeps (and lists again, once) the marked objects and
-// releases the others (handed over to the thread, its turn submitted when `submit`). `marked` is the nursery collection's cycle number
-// and `listed` the one a kept object is stamped with, so a slot listed twice is seen once.
-void SweepNursery(GCCollector& gc, uint32_t marked, uint32_t listed, bool handOver, bool submit) {
+// condemns the others. What a release must do to the object itself is done now, while the walk
+// has it in cache: its remembered entry goes (no collection takes it as a root), its weak
+// references read as gone, and it leaves its slot's record (gcSlot), as an object handed to the
+// collector thread does; the release later touches only the slot table. `marked` is the nursery
+// collection's cycle number and `listed` the one a kept object is stamped with, so a slot listed
+// twice is seen once. Returns whether an array holder is among the condemned.
+bool SettleNursery(GCCollector& gc, uint32_t marked, uint32_t listed) {
   GCSlotTable& t = gc.table;
   int32_t kept = 0;
+  bool holder = false;
   for (int32_t i = 0; i < gc.nurseryCount; ++i) {
+    PrefetchListed(t, gc.nurserySlots, i, gc.nurseryCount);
     const int32_t s = gc.nurserySlots[i];
     VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
     if (o == nullptr || o->gcSlot != s || !GC_InNursery(o) || o->markCycle == listed) continue;
@@ -94,15 +117,23 @@ void SweepNursery(GCCollector& gc, uint32_t marked, uint32_t listed, bool handOv
         continue;
       }
     } else if (!(o->flags & VXOBJ_GC_WAITING)) {
-      GC_ReleaseUnreachable(o, s, handOver);
+      if (GC_IsNurseryDead(t, s)) continue;
+      if (o->flags & VXOBJ_GC_REMEMBERED) {
+        GCRememberedSet_Remove(&gc.generations[0], o);
+        o->flags &= ~VXOBJ_GC_REMEMBERED;
+      }
+      holder = holder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
+      o->PrepareRelease();
+      o->gcSlot = -1;
+      t.condemned[s >> 5] |= 1u << (s & 31);
+      Append(gc.nurseryDead, gc.nurseryDeadCount, gc.nurseryDeadCapacity, s);
       continue;
     }
     o->markCycle = listed;
     gc.nurserySlots[kept++] = s;
   }
   gc.nurseryCount = kept;
-  GC_DeleteReleasedHolders();
-  if (handOver && submit) GC_SubmitTurn();
+  return holder;
 }
 
 }  // namespace bw::gc_nursery_detail
@@ -133,21 +164,58 @@ void bw::GC_NoteNurseryRemembered(VxObjectBase* object) {
                             gc.nurseryRememberedCapacity, object->gcSlot);
 }
 
-bool bw::GC_CollectNursery() {
-  namespace d = gc_nursery_detail;
+void bw::GC_ReleaseNurseryDead(bool all) {
   GCCollector& gc = g_gc;
-  if (!GC_NurseryOpen() || gc.inNursery) return false;
-  // A sweep that hands its dead over fills the list until it ends, with the thread idle: the
-  // nursery's dead join it and go with the sweep's turn. Otherwise they go with a turn of their
-  // own, or, while the thread still runs one, wait in the list for the next (freeing them here
-  // costs several times as much) unless the list would have to grow its table of blocks.
+  if (gc.nurseryDeadNext >= gc.nurseryDeadCount) return;
+  const int32_t end = all ? gc.nurseryDeadCount
+                          : std::min(gc.nurseryDeadCount, gc.nurseryDeadNext + gc.nurseryDeadShare);
+  // A sweep that hands its dead over fills the list until it ends, with the thread idle: these
+  // join it and go with the sweep's turn. Otherwise they go with a turn of their own, or, while
+  // the thread still runs one, wait in the list for the next (freeing them here costs several
+  // times as much) unless the list would have to grow its table of blocks.
   const bool sweeping = g_gcPhase == GC_SWEEPING;
   const bool threadIdle = !GC_ThreadBusy();
   const bool handOver =
       sweeping ? gc.sweepHandOver
-               : gc.multithreaded && (threadIdle || DeferredRelease_HasRoomFor(gc.nurseryCount));
-  // The thread is idle: strings and arrays it handed back are released before it gets more.
-  if (handOver && !sweeping && threadIdle) GC_ProcessDecrefList();
+               : gc.multithreaded &&
+                     (threadIdle || DeferredRelease_HasRoomFor(end - gc.nurseryDeadNext));
+  GCSlotTable& t = gc.table;
+  for (; gc.nurseryDeadNext < end; ++gc.nurseryDeadNext) {
+    const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
+    // Released already by a forced collection that a dispose call of a release above ran.
+    if (!GC_IsNurseryDead(t, s)) continue;
+    VxObjectBase* o = t.slots[s];
+    if (handOver) {
+      GC_ReleaseSlot(s);
+      DeferredRelease_HandOver(o);
+    } else {
+      // Freed here, the object gives up its slot the usual way.
+      t.condemned[s >> 5] &= ~(1u << (s & 31));
+      o->gcSlot = s;
+      GC_ReleaseUnreachable(o, s, false);
+    }
+  }
+  if (gc.nurseryDeadNext < gc.nurseryDeadCount) return;
+  gc.nurseryDeadNext = gc.nurseryDeadCount = 0;
+  GC_DeleteReleasedHolders();
+  // All of them handed over: the turn goes once, after the strings and arrays the thread handed
+  // back are released (the thread is idle).
+  if (handOver && !sweeping && threadIdle) {
+    GC_ProcessDecrefList();
+    GC_SubmitTurn();
+  }
+}
+
+// Passes a nursery's releases are spread over at most: after a long spell without one (the
+// collector idle, few objects made) they still go within a few frames.
+constexpr int32_t kMaxReleasePasses = 8;
+
+bool bw::GC_CollectNursery() {
+  namespace d = gc_nursery_detail;
+  GCCollector& gc = g_gc;
+  if (!GC_NurseryOpen() || gc.inNursery) return false;
+  // What the previous one condemned goes first, so that the list holds one nursery's dead.
+  GC_ReleaseNurseryDead(true);
   ++gc.nurseryCollections;
 
   const uint32_t outerCycle = gc.markCycle;
@@ -174,6 +242,13 @@ bool bw::GC_CollectNursery() {
   gc.touched = outerTouched;
   gc.markingGeneration = outerMarkingGeneration;
 
-  d::SweepNursery(gc, marked, listed, handOver, !sweeping && threadIdle);
+  const bool holder = d::SettleNursery(gc, marked, listed);
+  // Released over as many passes as came between the last two nursery collections, beginning
+  // with this one (its walk has just fetched them), or all now when an array holder is among
+  // them.
+  const int32_t passes = std::clamp(gc.passesSinceNursery, 1, kMaxReleasePasses);
+  gc.passesSinceNursery = 0;
+  gc.nurseryDeadShare = (gc.nurseryDeadCount + passes - 1) / passes;
+  GC_ReleaseNurseryDead(holder);
   return true;
 }

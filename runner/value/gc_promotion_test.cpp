@@ -2,6 +2,7 @@
 // during a compaction that ages what it passes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "runner/value/gc.h"
@@ -133,17 +134,111 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
   GC_RunCollection(1, 1, false);
   ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
   EXPECT_TRUE(GC_IsMarking()) << "the marking collection goes on";
-  EXPECT_EQ(Live(), before - kNurseryTrigger);
   for (VxObjectBase* o : {keptByOld, keptByRange, chained, static_cast<VxObjectBase*>(w)}) {
     EXPECT_TRUE(IsRegistered(o));
   }
   for (VxObjectBase* o : garbage) EXPECT_EQ(o->gcSlot, -1);
   EXPECT_EQ(w->target, nullptr);
+  // Their slots are given up over the few passes that follow.
+  for (int pass = 2; pass < 10; ++pass) GC_RunCollection(1, pass, false);
+  EXPECT_EQ(Live(), before - kNurseryTrigger);
 
   Finish(1);
   ExpectReachableRegistered(global);
   EXPECT_EQ(Live(), 2 + kChildren + 5)
       << "global, root, children, three kept, the weak reference and its accessor";
+}
+
+// Objects a nursery collection found unreachable, with one pass since the previous nursery
+// collection: the pass that found them releases half of them (its frame would pay for every
+// release at once), the pass after it the rest, a forced collection all of them in one go; each
+// reads as gone at once all the same (its weak reference, the statistics, the search for
+// registered objects).
+TEST_F(Promotion, TheNurserysDeadAreReleasedOverThePassesAfterIt) {
+  struct Case {
+    const char* name;
+    bool forced;
+  };
+  for (const Case c : {Case{"passes", false}, Case{"forced", true}}) {
+    SCOPED_TRACE(c.name);
+    VxObjectBase* root = NewStruct();
+    StoreObject(global, 1, root);
+    for (int i = 0; i < 3000; ++i) StoreObject(root, 10 + i, NewStruct());
+    GC_SetTargetFrameTime(0);
+    g_gc.passesSinceNursery = 0;
+    GC_RunCollection(1, 0, false);
+    ASSERT_TRUE(GC_IsMarking());
+    std::vector<VxObjectBase*> garbage;
+    for (int i = 0; i < kNurseryTrigger; ++i) garbage.push_back(NewStruct());
+    CWeakRef* w = WeakRefTo(garbage.front());
+    StoreObject(global, 3, w);
+    const int32_t before = Live();
+    const int32_t youngBefore = GC_GetStats().objectsInGeneration[0];
+    const uint64_t nurseries = g_gc.nurseryCollections;
+
+    GC_RunCollection(1, 1, false);
+    ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
+    EXPECT_EQ(Live(), before - kNurseryTrigger / 2) << "half in the pass that found them";
+    EXPECT_EQ(w->target, nullptr);
+    EXPECT_EQ(GC_GetStats().objectsInGeneration[0], youngBefore - kNurseryTrigger);
+    std::vector<uintptr_t> keys;
+    for (VxObjectBase* o : garbage) keys.push_back(reinterpret_cast<uintptr_t>(o));
+    std::sort(keys.begin(), keys.end());
+    std::vector<VxObjectBase*> found(keys.size());
+    GC_FindRegisteredObjects([](const VxObjectBase* o) -> const void* { return o; }, keys.data(),
+                             static_cast<int32_t>(keys.size()), found.data());
+    for (VxObjectBase* o : found) EXPECT_EQ(o, nullptr);
+
+    if (c.forced) {
+      GC_SetTargetFrameTime(100);
+      GC_Collect(0);
+    } else {
+      GC_RunCollection(1, 2, false);
+    }
+    EXPECT_EQ(Live(), before - kNurseryTrigger);
+    ExpectReachableRegistered(global);
+    GC_SetTargetFrameTime(100);
+    Finish(1);
+    StoreObject(global, 1, nullptr);
+    StoreObject(global, 3, nullptr);
+    GC_Collect(4);
+  }
+}
+
+// Objects a nursery collection left to release wait through a wider collection's start and its
+// compaction: neither sweeps, finalises nor moves them (the nursery releases each once), and the
+// heap is whole afterwards.
+TEST_F(Promotion, TheNurserysDeadWaitThroughACompactionUntouched) {
+  VxObjectBase* root = NewStruct();
+  StoreObject(global, 1, root);
+  for (int i = 0; i < 3000; ++i) StoreObject(root, 10 + i, NewStruct());
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(2, 0, false);
+  ASSERT_TRUE(GC_IsMarking());
+  std::vector<VxObjectBase*> garbage;
+  for (int i = 0; i < kNurseryTrigger; ++i) garbage.push_back(NewStruct());
+  GC_RunCollection(2, 1, false);
+  std::vector<int32_t> slots;
+  for (int32_t s = 0; s < g_gc.table.size; ++s) {
+    if (GC_IsNurseryDead(g_gc.table, s)) slots.push_back(s);
+  }
+  ASSERT_FALSE(slots.empty());
+  std::vector<VxObjectBase*> held;
+  for (int32_t s : slots) held.push_back(g_gc.table.slots[s]);
+  // Held back, as when the game's frames come faster than the releases.
+  g_gc.nurseryDeadShare = 0;
+
+  GC_SetTargetFrameTime(100000);
+  Finish(2);
+  GC_RunCollection(0, 100, false);  // a young collection starts, and clears the fresh slots
+  for (size_t i = 0; i < slots.size(); ++i) {
+    ASSERT_EQ(g_gc.table.slots[slots[i]], held[i]) << "left in its slot";
+    ASSERT_TRUE(GC_IsNurseryDead(g_gc.table, slots[i]));
+  }
+  GC_SetTargetFrameTime(100);
+  GC_Collect(0);
+  EXPECT_EQ(Live(), 2 + 3000) << "root, its children and the global";
+  ExpectReachableRegistered(global);
 }
 
 // An object made during a long marking that has a finaliser to run is not released by the

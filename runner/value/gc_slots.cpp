@@ -61,6 +61,10 @@ void Grow(GCSlotTable& t) {
   if (!fresh) throw std::bad_alloc();
   std::memset(fresh + oldWords, 0, sizeof(uint32_t) * (newWords - oldWords));
   t.fresh = fresh;
+  auto* condemned = static_cast<uint32_t*>(BW_REALLOC(t.condemned, sizeof(uint32_t) * newWords));
+  if (!condemned) throw std::bad_alloc();
+  std::memset(condemned + oldWords, 0, sizeof(uint32_t) * (newWords - oldWords));
+  t.condemned = condemned;
   t.size = newSize;
   PushFreeRange(t, oldSize, newSize - 1, false);
 }
@@ -128,6 +132,7 @@ void bw::GC_ReleaseSlot(int32_t slot) {
   // Not left set for whatever the slot holds next: an older object the compaction moves here
   // would count as the nursery's, which collects it without walking what refers to it.
   t.fresh[slot >> 5] &= ~(1u << (slot & 31));
+  t.condemned[slot >> 5] &= ~(1u << (slot & 31));
   gc_slots_detail::PushFreeRange(t, slot, slot, true);
   if (slot < t.hint) t.hint = slot;
   --t.liveCount;
@@ -142,7 +147,7 @@ void bw::GC_FindRegisteredObjects(const void* (*keyOf)(const VxObjectBase* objec
   const GCSlotTable& t = g_gc.table;
   for (int32_t i = 0; i < t.size; ++i) {
     VxObjectBase* o = t.slots[i];
-    if (o == nullptr || GC_IsCondemned(o)) continue;
+    if (o == nullptr || GC_IsNurseryDead(t, i) || GC_IsCondemned(o)) continue;
     const void* key = keyOf(o);
     if (key == nullptr) continue;
     const uintptr_t address = reinterpret_cast<uintptr_t>(key);

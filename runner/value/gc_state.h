@@ -27,6 +27,11 @@ struct GCSlotTable {
   // pass it (the nursery collection owns it). Cleared when a collection starts and when its
   // compaction begins (which moves and ages the objects made before as any others).
   uint32_t* fresh = nullptr;
+  // One bit per slot (words as the occupied bitset), set while the slot holds an object a nursery
+  // collection found unreachable and has yet to release (the release is spread over the frames
+  // after it). Cleared when the slot is released. Such a slot stays fresh through a collection's
+  // or a compaction's start, so no wider collection sweeps, finalises or moves its object.
+  uint32_t* condemned = nullptr;
   int32_t* freeRanges = nullptr;  // pairs {first, last}, a stack from its end
   int32_t freeRangeInts = 0;
   int32_t freeRangeCapacity = 0;  // in ints
@@ -114,6 +119,17 @@ struct GCCollector {
   int32_t waitingFlag = VXOBJ_GC_WAITING;
   GCWorkList nurseryWork;
   uint64_t nurseryCollections = 0;
+  // The slots of the unreachable objects a nursery collection found and has yet to release:
+  // entries from nurseryDeadNext on wait, and the nursery's own pass and each pass after it
+  // release up to nurseryDeadShare of them (what was found, divided by the passes between the
+  // last two nursery collections), so the releases are spread over the passes until the next
+  // nursery collection (which releases what is left first).
+  int32_t* nurseryDead = nullptr;
+  int32_t nurseryDeadCount = 0;
+  int32_t nurseryDeadCapacity = 0;
+  int32_t nurseryDeadNext = 0;
+  int32_t nurseryDeadShare = 0;
+  int32_t passesSinceNursery = 0;
   // Objects that entered each generation (promoted into 1, aged by a compaction into the next)
   // since a collection covering it last began: dead ones among them wait for such a collection,
   // which the driver plans once they are many against what the last one found alive there
@@ -213,6 +229,14 @@ inline bool GC_NurseryOpen() {
 inline bool GC_InNursery(const VxObjectBase* object) {
   return GC_NurseryOpen() && object->generation == 0 && GC_IsFresh(g_gc.table, object->gcSlot);
 }
+// Whether the slot holds an object a nursery collection found unreachable and has yet to release.
+inline bool GC_IsNurseryDead(const GCSlotTable& t, int32_t slot) {
+  return slot >= 0 && slot < t.size && t.condemned != nullptr &&
+         (t.condemned[slot >> 5] >> (slot & 31) & 1u) != 0;
+}
+// Releases the next share of the objects a nursery collection left to release (all of them when
+// `all`), handed to the collector thread as the nursery collection would hand them.
+void GC_ReleaseNurseryDead(bool all);
 // Lists a slot just given to an object made while a collection marks.
 void GC_NoteNurserySlot(int32_t slot);
 // Lists the slot of a nursery object about to be remembered in generation 0 for the first time.
