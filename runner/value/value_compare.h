@@ -40,6 +40,29 @@ inline int CompareFast(const RValue* left, const RValue* right, bool strict) {
   return RValue_Compare(left, right, MathEpsilon, strict);
 }
 
+// The ordering tests on two plain reals, each exactly CompareReals' answer tested: the sign of the
+// difference settles most pairs with one comparison against the epsilon, and a zero or NaN
+// difference takes the whole three-way comparison.
+inline bool RealsGreater(double left, double right, double epsilon) {
+  const double d = left - right;
+  if (d > 0) return !(d <= epsilon);  // written so, a NaN epsilon answers as CompareReals does
+  if (d < 0) return false;
+  return CompareReals(left, right, epsilon) == 1;
+}
+inline bool RealsLess(double left, double right, double epsilon) {
+  const double d = left - right;
+  if (d < 0) return !(d >= -epsilon);
+  if (d > 0) return false;
+  return CompareReals(left, right, epsilon) == -1;
+}
+inline bool RealsGreaterEqual(double left, double right, double epsilon) {
+  const double d = left - right;
+  if (d > 0) return true;
+  if (d < 0) return d >= -epsilon;
+  const int c = CompareReals(left, right, epsilon);
+  return c == 0 || c == 1;
+}
+
 inline RValue RealOperand(double d) {
   RValue v;
   v.real = d;
@@ -65,18 +88,23 @@ inline bool RValue_EqualsInt(const RValue* value, int32_t n) {
   return bw::CompareFast(value, &right, false) == 0;
 }
 inline bool RValue_Greater(const RValue* left, const RValue* right) {
-  return bw::CompareFast(left, right, true) == 1;
+  if ((left->kind | right->kind) == KIND_REAL) return bw::RealsGreater(left->real, right->real, MathEpsilon);
+  return RValue_Compare(left, right, MathEpsilon, true) == 1;
 }
 inline bool RValue_GreaterEqual(const RValue* left, const RValue* right) {
-  const int c = bw::CompareFast(left, right, true);
+  if ((left->kind | right->kind) == KIND_REAL)
+    return bw::RealsGreaterEqual(left->real, right->real, MathEpsilon);
+  const int c = RValue_Compare(left, right, MathEpsilon, true);
   return c == 0 || c == 1;
 }
 inline bool RValue_Less(const RValue* left, const RValue* right) {
-  return bw::CompareFast(left, right, true) == -1;
+  if ((left->kind | right->kind) == KIND_REAL) return bw::RealsLess(left->real, right->real, MathEpsilon);
+  return RValue_Compare(left, right, MathEpsilon, true) == -1;
 }
 inline bool RValue_GreaterInt(const RValue* value, int32_t n) {
+  if (value->kind == KIND_REAL) return bw::RealsGreater(value->real, double(n), MathEpsilon);
   const RValue right = bw::RealOperand(double(n));
-  return bw::CompareFast(value, &right, true) == 1;
+  return RValue_Compare(value, &right, MathEpsilon, true) == 1;
 }
 inline bool RValue_EqualsInt64(const RValue* value, int64_t n) {
   const RValue right = bw::Int64Operand(n);

@@ -193,4 +193,32 @@ TEST(ValueCompare, RealPairsFollowTheToleranceRule) {
   }
 }
 
+// The ordering tests of two reals answer exactly what the three-way comparison answers, at the
+// tolerance's edges and for zeros, infinities, NaNs and an epsilon that is zero, negative or NaN.
+TEST(ValueCompare, OrderingTestsOfRealsAnswerAsTheThreeWayComparison) {
+  const double saved = MathEpsilon;
+  const double values[] = {0.0,  -0.0, 1.0,       -1.0,      1.0 + 1e-5, 1.0 - 1e-5, 1.00001, 0.99999,
+                           1e-5, -1e-5, 2.5,      1000.0,    1000.00001, INFINITY,   -INFINITY, NAN,
+                           1e300, -1e300, 5e-324, 2147483647.0};
+  const double epsilons[] = {1e-5, 0.0, -1.0, 0.5, NAN, INFINITY};
+  for (double epsilon : epsilons) {
+    MathEpsilon = epsilon;
+    for (double left : values) {
+      for (double right : values) {
+        SCOPED_TRACE(std::to_string(left) + " vs " + std::to_string(right) + " within " + std::to_string(epsilon));
+        const int c = bw::CompareReals(left, right, epsilon);
+        const RValue l = Real(left);
+        const RValue r = Real(right);
+        EXPECT_EQ(RValue_Greater(&l, &r), c == 1);
+        EXPECT_EQ(RValue_Less(&l, &r), c == -1);
+        EXPECT_EQ(RValue_GreaterEqual(&l, &r), c == 0 || c == 1);
+        if (right == std::trunc(right) && std::fabs(right) < 2147483648.0) {
+          EXPECT_EQ(RValue_GreaterInt(&l, static_cast<int32_t>(right)), c == 1);
+        }
+      }
+    }
+  }
+  MathEpsilon = saved;
+}
+
 }  // namespace value_compare_test
