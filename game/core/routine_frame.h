@@ -76,8 +76,16 @@ class RoutineFrame {
       Builtin_Call(self, other, result, argc, id, pointers);
       return Value::Adopt(result);
     }
-    // A script (the other common call) goes straight to the run; one not there is CallSlow's
-    // error, and the run of a script not there has written nothing.
+    return CallScriptOrSlow(f, argc, args);
+  }
+  Value CallMethodWith(const Value& method, int argc, Value* args);
+
+ private:
+  // Every call but a built-in with a few arguments. A script (the other common call) goes
+  // straight to the run; one not there is CallSlow's error, and the run of a script not there
+  // has written nothing.
+  Value CallScriptOrSlow(FunctionName& f, int argc, Value* args) {
+    const int32_t id = f.Id();
     if (id >= FUNCTION_ID_SCRIPT_BASE && id < FUNCTION_ID_EXTENSION_BASE && argc <= kBuiltinCallInlineArgs) {
       RValue result;
       InitUndefined(&result);
@@ -87,9 +95,7 @@ class RoutineFrame {
     }
     return CallSlow(f, argc, args);
   }
-  Value CallMethodWith(const Value& method, int argc, Value* args);
 
- private:
   // An argument as a call passes it: a Value as it stands, anything else as a Value made for the
   // call (it lives until the call's statement ends).
   // Inline, so that a member read for a call (a built-in's getter included) writes its value
@@ -117,7 +123,10 @@ class RoutineFrame {
       }
     }
     Value copies[n + 1] = {values...};
-    return CallWith(f, n, copies);
+    // A built-in with this few arguments was called above: the copies' call is no built-in's, and
+    // the built-in call is not written out a second time here.
+    if constexpr (n <= kBuiltinCallInlineArgs) return CallScriptOrSlow(f, n, copies);
+    else return CallWith(f, n, copies);
   }
 
  public:

@@ -9,6 +9,7 @@
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
 #include "runner/value/globals.h"
+#include "runner/value/stack_trace.h"
 #include "runner/value/value_compare.h"
 
 namespace bw::game::routine_frame_test {
@@ -29,6 +30,14 @@ BW_FUNCTION(FacadeTest_Point);
 BW_TEST_SCRIPT(FacadeTest_Twice) { Return(Arg(0) * Value(2) + Value(ArgCount())); }
 // A constructor (the test's data file marks it so, as the game's manifest marks its own).
 BW_TEST_SCRIPT(FacadeTest_Point) { Self(px) = Arg(0); }
+BW_FUNCTION(FacadeTest_Where);
+// What a called script sees of its call: the two innermost stack entries and its argument count.
+BW_TEST_SCRIPT(FacadeTest_Where) {
+  const StackTraceEntry* head = StackTrace_Head();
+  const char* caller = head != nullptr && head->prev != nullptr ? head->prev->name : "";
+  const std::string seen = std::string(head != nullptr ? head->name : "") + "|" + caller + "|" + std::to_string(ArgCount());
+  Return(Value(seen.c_str()));
+}
 
 class Facade : public test::GameWorld {
  protected:
@@ -315,6 +324,24 @@ TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) 
   EXPECT_STREQ(word.Text(), "abc");
   EXPECT_EQ(f.Call(max, two, Value(1), two, 1.5).Real(), 2);
   EXPECT_EQ(f.Call(max, 1, 2, 3, 4, 5, 6, 7, 8, 9, two).Real(), 9);
+}
+
+// A script called by reference runs in its own stack entry above the caller's, which is the
+// head again once the call returns, and sees the arguments it was given, however many.
+TEST_F(Facade, ACalledScriptRunsInItsOwnStackEntryAboveTheCaller) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const Value two(2);
+  const struct {
+    Value got;
+    const char* want;
+  } cases[] = {
+      {f.Call(FacadeTest_Where), "bws_Script_FacadeTest_Where|test|0"},
+      {f.Call(FacadeTest_Where, two, "b"), "bws_Script_FacadeTest_Where|test|2"},
+      {f.Call(FacadeTest_Where, 1, 2, 3, 4, 5, 6, 7, 8, 9, two), "bws_Script_FacadeTest_Where|test|10"},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(c.got.Text(), c.want);
+  ASSERT_NE(StackTrace_Head(), nullptr);
+  EXPECT_STREQ(StackTrace_Head()->name, "test");
 }
 
 TEST_F(Facade, NewRunsAConstructorOnANewStruct) {

@@ -6,6 +6,7 @@
 #include "runner/value/code_unit.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/compiled_code.h"
+#include "runner/value/runtime_error.h"
 
 namespace bw::cevent_detail {
 
@@ -50,6 +51,23 @@ void CEvent::BindCode(uint32_t actionListOffset, const uint8_t* image, uint64_t 
 
 void CEvent::Execute(CInstance* self, CInstance* other) {
   if (code == nullptr) return;
+  // Nearly every event is a compiled event routine, which takes self and other only and writes
+  // no result: it runs here, with the unit run's checks and effects (nothing while execution is
+  // off, the pending error cleared, relative arguments off for the event) but no scratch result.
+  const CompiledRoutineEntry* entry = code->compiledEntry;
+  if (entry != nullptr && entry->routine != nullptr && !code->scriptForm && (code->kind == 1 || code->kind == 2))
+      [[likely]] {
+    if (!bw::CodeExecutionEnabled()) return;
+    struct RestoreRelative {
+      bool relative;
+      ~RestoreRelative() { RelativeArgumentFlag = relative; }
+    } restore{RelativeArgumentFlag};
+    RelativeArgumentFlag = false;
+    bw::SetErrorPending(false);
+    using EventRoutine = void (*)(CInstance*, CInstance*);
+    reinterpret_cast<EventRoutine>(reinterpret_cast<void (*)()>(entry->routine))(self, other);
+    return;
+  }
   struct Restore {
     bool relative;
     RValue scratch;

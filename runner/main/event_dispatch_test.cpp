@@ -10,6 +10,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/scripts.h"
 #include "runner/value/compiled_code.h"
+#include "runner/value/code_unit.h"
 #include "runner/value/runtime_error.h"
 #include "runner/base/room_change.h"
 #include "runner/value/vx_exception.h"
@@ -91,6 +92,40 @@ TEST_F(Dispatch, ExceptionPassesThroughWithContextAndDepthRestored) {
   EXPECT_EQ(EventContext_Get().type, 4);
   EXPECT_EQ(EventContext_Get().number, 5);
   EXPECT_EQ(EventContext_Get().object, 6);
+}
+
+// An event's routine runs with relative arguments off and no error pending, and the caller's
+// relative flag is back once the event ends, by return or by exception; with code execution off
+// the routine does not run.
+TEST_F(Dispatch, EventRunsWithRelativeArgumentsOffAndGivesTheFlagBack) {
+  ObjectAsset* o = AddObject(0);
+  AddEvent(o, 3, 0);
+  CInstance* inst = AddInstance(o);
+  for (const bool throws : {false, true}) {
+    SCOPED_TRACE(throws ? "throws" : "returns");
+    bool sawRelative = true;
+    bool sawPending = true;
+    OnEvent() = [&](CInstance*, CInstance*) {
+      sawRelative = RelativeArgumentFlag;
+      sawPending = ErrorPending();
+      if (throws) Throw("boom");
+    };
+    RelativeArgumentFlag = true;
+    SetErrorPending(true);
+    EXPECT_EQ(ReportedText([&] { PerformEvent(inst, inst, 0, 3, 0); }), throws ? "boom" : "");
+    EXPECT_FALSE(sawRelative);
+    EXPECT_FALSE(sawPending);
+    EXPECT_TRUE(RelativeArgumentFlag);
+  }
+  RelativeArgumentFlag = false;
+  OnEvent() = nullptr;
+  Records().clear();
+  SetCodeExecutionEnabled(false);
+  PerformEvent(inst, inst, 0, 3, 0);
+  SetCodeExecutionEnabled(true);
+  EXPECT_TRUE(Records().empty());
+  PerformEvent(inst, inst, 0, 3, 0);
+  EXPECT_EQ(Records().size(), 1u);
 }
 
 TEST_F(Dispatch, MissingObjectsEventsAndRoomsRunNothing) {

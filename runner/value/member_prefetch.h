@@ -31,8 +31,19 @@ inline void Member_Prefetch(const VxObjectBase* object) {
   if (map == nullptr || map->layout == MemberLayout::None()) return;
   const int32_t n = map->count < kMemberPrefetchLimit ? map->count : kMemberPrefetchLimit;
   // The cells lie in the map's blocks in order, four to a cache line: one address per line, no
-  // load between the map's header and the cells.
-  for (int32_t k = 0; k < n; k += 4) __builtin_prefetch(map->CellAt(k));
+  // load between the map's header and the cells. Block by block, a full block's lines as one
+  // straight run: every dispatch asks, so the asking must cost little beside the event.
+  int32_t b = 0;
+  int32_t left = n;
+  for (; left >= PropertyMap::kBlockCells; left -= PropertyMap::kBlockCells, ++b) {
+    const RValue* cells = map->blocks[b];
+#pragma GCC unroll 8
+    for (int32_t k = 0; k < PropertyMap::kBlockCells; k += 4) __builtin_prefetch(cells + k);
+  }
+  if (left > 0) {
+    const RValue* cells = map->blocks[b];
+    for (int32_t k = 0; k < left; k += 4) __builtin_prefetch(cells + k);
+  }
 }
 
 // The earlier stages of a loop that names instances some steps ahead: the object's record (its
