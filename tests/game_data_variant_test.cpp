@@ -46,6 +46,35 @@ TEST_F(GameDataVariant, StartsWhereTheOverridesSayAndKeepsTheRestOfTheGame) {
   EXPECT_EQ(ObjectTable_FindByName("oInit"), 154);
 }
 
+std::vector<char> FileBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Variants are written once and handed out as copies: the same overrides give the same files in
+// every folder, a folder's copy may be changed without reaching the next one, and other overrides
+// give another file.
+TEST_F(GameDataVariant, TheSameOverridesGiveTheSameFilesAsCopiesOfTheirOwn) {
+  const std::string overrides = R"({"header": {"roomOrder": [0, 3]}})";
+  std::string error;
+  ASSERT_FALSE(test::BuildGameDataVariant(overrides, folder_, &error).empty()) << error;
+  const std::vector<char> first = FileBytes(folder_ / "data.win");
+  ASSERT_FALSE(first.empty());
+  std::ofstream(folder_ / "data.win", std::ios::binary | std::ios::trunc) << "changed by a test";
+
+  const fs::path again = folder_ / "again";
+  fs::create_directories(again);
+  ASSERT_EQ(test::BuildGameDataVariant(overrides, again, &error), (again / "data.win").string()) << error;
+  EXPECT_EQ(FileBytes(again / "data.win"), first);
+  for (const char* name : {"audiogroup1.dat", "audiogroup2.dat", "data/data_d", "data/data_r"})
+    EXPECT_FALSE(FileBytes(again / name).empty()) << name;
+
+  const fs::path other = folder_ / "other";
+  fs::create_directories(other);
+  ASSERT_FALSE(test::BuildGameDataVariant(R"({"header": {"roomOrder": [0, 1]}})", other, &error).empty()) << error;
+  EXPECT_NE(FileBytes(other / "data.win"), first);
+}
+
 TEST_F(GameDataVariant, OverridesThatAreNoObjectAreRefused) {
   std::string error;
   EXPECT_TRUE(test::BuildGameDataVariant("[3]", folder_, &error).empty());

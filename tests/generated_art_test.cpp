@@ -112,7 +112,7 @@ TEST(GeneratedArt, TwoBuildsOfTheDataFileAreTheSameBytes) {
     char tmpl[] = "/tmp/bw_art_twice_XXXXXX";
     folders.push_back(mkdtemp(tmpl));
     std::string error;
-    ASSERT_FALSE(test::BuildGameDataVariant("{}", folders.back().string(), &error).empty()) << error;
+    ASSERT_FALSE(test::WriteGameDataVariant("{}", folders.back().string(), &error).empty()) << error;
   }
   for (const char* file : {"data.win", "audiogroup1.dat", "audiogroup2.dat"}) {
     const std::vector<uint8_t> a = Bytes(folders[0] / file), b = Bytes(folders[1] / file);

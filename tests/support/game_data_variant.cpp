@@ -2,8 +2,13 @@
 
 #include <json-c/json.h>
 
+#include <stdlib.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <vector>
 
 #include "tests/support/process_runner.h"
@@ -12,19 +17,52 @@
 
 namespace bw::test {
 
-std::string BuildGameDataVariant(const std::string& overrides, const std::string& folder,
-                                 std::string* error) {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What a variant is made from besides its overrides: the game's data sources, the build's routine
+// list, floor plans and room templates, and the build's data-file writer program, which is linked
+// again whenever the writer's code changes. Sizes and modification times, so a changed input or a
+// rebuilt writer makes a new entry.
+std::string VariantInputsStamp() {
+  std::ostringstream stamp;
+  const auto add = [&stamp](const fs::path& file) {
+    std::error_code noSize, noTime;
+    const auto size = fs::file_size(file, noSize);
+    const auto time = fs::last_write_time(file, noTime);
+    stamp << file.string() << ' ' << (noSize ? -1 : static_cast<long long>(size)) << ' '
+          << (noTime ? 0 : static_cast<long long>(time.time_since_epoch().count())) << '\n';
+  };
+  std::vector<fs::path> sources;
+  std::error_code failed;
+  for (const auto& entry : fs::recursive_directory_iterator(std::string(BW_SOURCE_DIR) + "/game/data", failed))
+    if (entry.is_regular_file(failed)) sources.push_back(entry.path());
+  std::sort(sources.begin(), sources.end());
+  for (const fs::path& file : sources) add(file);
+  for (const char* name : {"game_routines.txt", "data/data_d", "data/data_r", "datawin"}) add(BuildProgramPath(name));
+  return stamp.str();
+}
+
+std::string Hex(size_t value) {
+  std::ostringstream out;
+  out << std::hex << value;
+  return out.str();
+}
+
+// Writes the variant's data file and audio group files into `folder`.
+bool WriteVariant(const std::string& overrides, const std::string& folder, std::string* error) {
   std::vector<std::string> routines;
   const std::string list = BuildProgramPath("game_routines.txt");
   if (!datawin::ReadRoutineList(list, &routines)) {
     *error = "cannot read " + list + " (written with the game_data target)";
-    return "";
+    return false;
   }
   json_object* variant = json_tokener_parse(overrides.c_str());
   if (variant == nullptr || !json_object_is_type(variant, json_type_object)) {
     if (variant != nullptr) json_object_put(variant);
     *error = "the overrides are not a JSON object: " + overrides;
-    return "";
+    return false;
   }
   const std::string base = std::string(BW_SOURCE_DIR) + "/game/data/game.json";
   json_object_object_add(variant, "extends", json_object_new_string(base.c_str()));
@@ -33,21 +71,90 @@ std::string BuildGameDataVariant(const std::string& overrides, const std::string
   json_object_put(variant);
   datawin::ManifestOptions options;
   options.routines = &routines;
-  const std::string out = folder + "/data.win";
-  if (!datawin::BuildFromManifest(manifest, out, options, error)) return "";
-  // The floor plans and room templates the game reads beside its data file.
+  return datawin::BuildFromManifest(manifest, folder + "/data.win", options, error);
+}
+
+// The folder holding the variant for these overrides, written once for the build's current inputs
+// and shared by every test process: the end-to-end suites ask for the same few variants, and each
+// writing encodes the game's sounds again. An entry is written in a folder of its own and renamed
+// into place whole, so a test running beside the writer sees either no entry or a complete one.
+// Entries for inputs that have since changed are removed.
+std::string CachedVariant(const std::string& overrides, std::string* error) {
+  const fs::path cache = BuildProgramPath("game_data_variants");
+  const std::string stampName = Hex(std::hash<std::string>{}(VariantInputsStamp()));
+  const fs::path stampFolder = cache / stampName;
+  const fs::path entry = stampFolder / Hex(std::hash<std::string>{}(overrides));
   std::error_code failed;
-  std::filesystem::create_directories(folder + "/data", failed);
+  if (fs::exists(entry / "data.win", failed)) return entry.string();
+  fs::create_directories(stampFolder, failed);
+  if (failed) {
+    *error = "cannot make " + stampFolder.string() + ": " + failed.message();
+    return "";
+  }
+  for (const auto& old : fs::directory_iterator(cache, failed))
+    if (old.path().filename() != stampName) fs::remove_all(old.path(), failed);
+  std::string pattern = (stampFolder / "writing_XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    *error = "cannot make a folder in " + stampFolder.string();
+    return "";
+  }
+  if (!WriteVariant(overrides, pattern, error)) {
+    fs::remove_all(pattern, failed);
+    return "";
+  }
+  // Another test may have published the same entry meanwhile: its entry is as good as this one.
+  fs::rename(pattern, entry, failed);
+  if (failed) fs::remove_all(pattern, failed);
+  if (!fs::exists(entry / "data.win", failed)) {
+    *error = "cannot publish " + entry.string();
+    return "";
+  }
+  return entry.string();
+}
+
+// The floor plans and room templates the game reads beside its data file.
+bool CopyFloorData(const std::string& folder, std::string* error) {
+  std::error_code failed;
+  fs::create_directories(folder + "/data", failed);
   for (const char* name : {"data_d", "data_r"}) {
     const std::string from = BuildProgramPath(std::string("data/") + name);
-    std::filesystem::copy_file(from, folder + "/data/" + name, std::filesystem::copy_options::overwrite_existing,
-                               failed);
+    fs::copy_file(from, folder + "/data/" + name, fs::copy_options::overwrite_existing, failed);
     if (failed) {
       *error = "cannot copy " + from + " (written with the game_data target): " + failed.message();
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string BuildGameDataVariant(const std::string& overrides, const std::string& folder,
+                                 std::string* error) {
+  const std::string entry = CachedVariant(overrides, error);
+  if (entry.empty()) return "";
+  std::error_code failed;
+  // The data file and its audio group files, copied: a test may change what it was given.
+  for (const auto& file : fs::directory_iterator(entry, failed)) {
+    if (file.path().filename() == "variant.json") continue;
+    fs::copy_file(file.path(), fs::path(folder) / file.path().filename(), fs::copy_options::overwrite_existing,
+                  failed);
+    if (failed) {
+      *error = "cannot copy " + file.path().string() + ": " + failed.message();
       return "";
     }
   }
-  return out;
+  if (failed) {
+    *error = "cannot read " + entry + ": " + failed.message();
+    return "";
+  }
+  return CopyFloorData(folder, error) ? folder + "/data.win" : "";
+}
+
+std::string WriteGameDataVariant(const std::string& overrides, const std::string& folder,
+                                 std::string* error) {
+  if (!WriteVariant(overrides, folder, error) || !CopyFloorData(folder, error)) return "";
+  return folder + "/data.win";
 }
 
 bool ReadGameConstructors(std::vector<std::string>* names, std::string* error) {

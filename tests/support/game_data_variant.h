@@ -12,8 +12,13 @@
 namespace bw::test {
 
 // Writes <folder>/data.win (and its audio group files); returns its path, or "" with the reason
-// in *error.
+// in *error. The files are copies of ones written once per build and overrides (below the build
+// folder, in game_data_variants), since the suites ask for the same few variants again and again.
 std::string BuildGameDataVariant(const std::string& overrides, const std::string& folder,
+                                 std::string* error);
+
+// The same, always written anew into <folder>: for a test of what writing the file does.
+std::string WriteGameDataVariant(const std::string& overrides, const std::string& folder,
                                  std::string* error);
 
 // The script functions game/data/game.json lists as constructors; false with the reason in
