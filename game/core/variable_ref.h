@@ -24,6 +24,7 @@
 #include "game/core/value.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/globals.h"
 #include "runner/value/member_slots.h"
 #include "runner/value/rollback_running.h"
 #include "runner/value/script_array.h"
@@ -310,10 +311,17 @@ class VariableRef : public InlineReads<VariableRef> {
   }
   VariableRef operator[](int32_t index) const;
 
-  // A member of an object read or written whole takes MemberRef's forms; everything else
-  // (globals, targets, indices) the full path.
+  // A member of an object read or written whole takes MemberRef's forms; a global read whole
+  // that holds a number or a truth where the name's cache names it is copied inline; everything
+  // else (other globals, targets, indices) the full path.
   [[gnu::always_inline]] Value Get() const {
     if (scope_ == Scope::Object && depth_ == 0) return MemberAccess::Read(object_, *name_);
+    if (scope_ == Scope::Global && depth_ == 0) {
+      if (const RValue* slot = GlobalPlainSlot()) {
+        RValue copy = *slot;
+        return Value::Adopt(copy);
+      }
+    }
     return GetWhole();
   }
   [[gnu::always_inline]] operator Value() const { return Get(); }
@@ -350,10 +358,13 @@ class VariableRef : public InlineReads<VariableRef> {
     return SubWhole(double(n));
   }
 
-  // As MemberRef's, for a member of an object read whole; null in every other case, where the
-  // reads take the whole read, out of line.
+  // As MemberRef's, for a member of an object read whole; for a global read whole, its number or
+  // truth where it lies (GlobalPlainSlot); null in every other case, where the reads take the
+  // whole read, out of line.
   [[gnu::always_inline]] const RValue* InlineOperand(RValue* scratch) const {
-    if (scope_ != Scope::Object || depth_ != 0) return nullptr;
+    if (depth_ != 0) return nullptr;
+    if (scope_ == Scope::Global) return GlobalPlainSlot();
+    if (scope_ != Scope::Object) return nullptr;
     return MemberAccess::InlineOperand(object_, *name_, scratch);
   }
   // As MemberRef's, for a member of an object read whole; null in every other case.
@@ -369,7 +380,20 @@ class VariableRef : public InlineReads<VariableRef> {
   enum class Scope : uint8_t { Global, Object, Target };
   VariableRef(Scope scope, VxObjectBase* object, VariableName& name) : scope_(scope), object_(object), name_(&name) {}
 
-  Value GetWhole() const;
+  // The global object's slot of the name when the name's cache names it for the global object's
+  // map without a probe, and it holds a real or a boolean: what the whole read would copy out.
+  // Null otherwise (no global object, not cached, not set, another kind); the whole read decides,
+  // and its probe fills the cache for the next read.
+  [[gnu::always_inline]] const RValue* GlobalPlainSlot() const {
+    const VxObjectBase* g = GlobalObject();
+    if (g == nullptr || g->map == nullptr || g->slotCount == 0) [[unlikely]]
+      return nullptr;
+    const RValue* slot = Member_CachedOwn(g->map, name_->Id(), name_->Site());
+    if (slot == nullptr) return nullptr;
+    const uint32_t kind = slot->Kind();
+    return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
+  }
+  [[gnu::noinline]] Value GetWhole() const;
   const VariableRef& AssignWhole(const Value& value) const;
   [[gnu::noinline]] double RealWhole() const;
   [[gnu::noinline]] int32_t IntWhole() const;

@@ -22,6 +22,7 @@ namespace bw::game::variable_ref_test {
 BW_VAR(hp);
 BW_VAR(RoutineNeverSet);
 BW_VAR(RoutineProbeGlobal);
+BW_VAR(RoutineGlobalNeverSet);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(id);
@@ -349,6 +350,66 @@ TEST_F(RoutineInstanceVariables, GlobalsOfEveryKindReadAsTheRuntimesRead) {
       ExpectSameValue(RoutineFrame::Global(RoutineProbeGlobal).Get(), runtime);
     }
   }
+}
+
+// A routine's read of a global takes the name's slot cache once a read has found the slot. Every
+// form (whole, a number, a truth, against a number, a sum, `+= 1`) answers as the runtime's read
+// of the global: on the read that fills the cache and the one that hits it, after a write of
+// another kind, after the runtime's own write, and after many globals made since have grown the
+// global object's slots. A global never set is reported by every form in the runtime's words.
+TEST_F(RoutineInstanceVariables, GlobalsAnswerAsTheRuntimesReadThroughTheSlotCache) {
+  const Value kinds[] = {Value(2.5),   Value(0.4),         Value(true), Value(false), Value(int64_t{7}), Value("1"),
+                         Value("word"), RoutineFrame::Array({Value(1)}), RoutineFrame::NewStruct(), Value()};
+  const auto runtimeRead = [] {
+    Value runtime;
+    RValue_InitUnset(runtime.Raw());
+    EXPECT_EQ(code_test::ReportedError([&] {
+                GlobalVariable_Get(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
+              }),
+              "<none>");
+    return runtime;
+  };
+  const auto expectAsRuntime = [&](const char* when) {
+    SCOPED_TRACE(when);
+    const Value runtime = runtimeRead();
+    for (int read = 0; read < 2; ++read) {
+      ExpectSameValue(RoutineFrame::Global(RoutineProbeGlobal).Get(), runtime);
+      ExpectInPlaceFormsAnswerAsWhole(RoutineFrame::Global(RoutineProbeGlobal), runtime);
+    }
+  };
+  int32_t grown = 0;
+  for (const Value& before : kinds) {
+    for (const Value& stored : kinds) {
+      SCOPED_TRACE(std::to_string(before.Kind()) + " then " + std::to_string(stored.Kind()));
+      RoutineFrame::Global(RoutineProbeGlobal) = before;
+      expectAsRuntime("before");
+      RoutineFrame::Global(RoutineProbeGlobal) = stored;
+      expectAsRuntime("stored");
+      // The runtime's write of the other value, then globals enough to move the slots.
+      Value other = before;
+      GlobalVariable_Set(RoutineProbeGlobal.Id(), ARRAY_INDEX_NONE, other.Raw());
+      expectAsRuntime("runtime write");
+      for (int k = 0; k < 40; ++k, ++grown) {
+        Value filler{double(grown)};
+        GlobalVariable_Set(190000 + grown, ARRAY_INDEX_NONE, filler.Raw());
+      }
+      expectAsRuntime("grown");
+      // `+= 1` leaves what the sum of the runtime's read and 1 written back leaves.
+      const Value runtime = runtimeRead();
+      Value sum;
+      const std::string sumError = code_test::ReportedError([&] { sum = runtime + Value(1); });
+      const std::string addError = code_test::ReportedError([&] { RoutineFrame::Global(RoutineProbeGlobal) += 1; });
+      EXPECT_EQ(addError, sumError);
+      if (sumError == "<none>") ExpectSameValue(runtimeRead(), sum);
+    }
+  }
+  const std::string whole = code_test::ReportedError([&] { RoutineFrame::Global(RoutineGlobalNeverSet).Get(); });
+  EXPECT_EQ(whole.rfind("global variable name 'RoutineGlobalNeverSet'", 0), 0u) << whole;
+  EXPECT_EQ(code_test::ReportedError([&] { RoutineFrame::Global(RoutineGlobalNeverSet).Truthy(); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { RoutineFrame::Global(RoutineGlobalNeverSet).Real(); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { RoutineFrame::Global(RoutineGlobalNeverSet).Int(); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { (void)(RoutineFrame::Global(RoutineGlobalNeverSet) == 1); }), whole);
+  EXPECT_EQ(code_test::ReportedError([&] { (void)(RoutineFrame::Global(RoutineGlobalNeverSet) > 0.5); }), whole);
 }
 
 // While a rollback game runs, its rule may refuse a write into an instance: the inline write asks

@@ -12,7 +12,10 @@
 #include "runner/ds/ds_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
 #include "runner/base/instance.h"
+#include "runner/base/room.h"
 #include "runner/instance/tilemap_collisions.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/tiles/tilemaps.h"
@@ -21,6 +24,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/rollback_running.h"
 #include "runner/value/script_array.h"
 
 namespace bw::collision_builtins_detail {
@@ -217,9 +221,40 @@ Query FourCorners(Shape shape, CInstance* self, const RValue* args) {
               Arg_GetFloat(args, 3), Arg_GetBool(args, 5), Arg_GetBool(args, 6));
 }
 
+// The only instance an object target (a number or an object reference) names, its children's
+// included, when it names exactly one: the hero, a boss. Null for every other target, an object of
+// no or several instances, and while a rollback game runs (its rules decide which instances the
+// query may meet).
+CInstance* OnlyInstanceOfObject(const RValue& target) {
+  int32_t index = -1;
+  // A number read as the general path reads it (toward zero); one out of range goes there.
+  if (target.Kind() == KIND_REAL && target.real > -1 && target.real < 100000) index = int32_t(target.real);
+  else if (target.Kind() == KIND_REF && RefType(target) == kHandleObject) index = RefIndex(target);
+  if (index < 0 || index >= 100000 || RollbackGameRunning || g_currentRoom == nullptr) return nullptr;
+  const ObjectAsset* obj = ObjectTable_Find(index);
+  if (obj == nullptr) return nullptr;
+  const InstanceListNode* head = obj->instancesWithChildren.Head();
+  if (head == nullptr || head->next != nullptr) return nullptr;
+  return head->instance;
+}
+
+// A rectangle against an object's only instance: the instance is the one answer there can be, so
+// it is met as the candidate walk meets it (not the caller under notme, not gone, in the caller's
+// collision tree, its shape over the rectangle), with no tree readied or searched for it.
+void RectangleAgainstOnly(RValue& result, const Query& q, CInstance* inst) {
+  Result_SetReal(result, kNoone);
+  if (q.notme && inst == q.self) return;
+  if (CollisionCandidate_Gone(inst) || inst->objectKind != OBJECT_KIND_INSTANCE) return;
+  if (Instance_GetCollisionTree(inst) != q.tree) return;
+  if (!inst->CollidesWithRectangle(q.x1, q.y1, q.x2, q.y2, q.precise)) return;
+  SetRefPayload(result, Payload(kHandleInstance, inst->id));
+}
+
 BW_COLLISION_BUILTIN(collision_rectangle) {
   (void)other, (void)argc;
-  Single(result, FourCorners(Shape::Rect, self, args), args[4],
+  const Query q = FourCorners(Shape::Rect, self, args);
+  if (CInstance* only = OnlyInstanceOfObject(args[4])) return RectangleAgainstOnly(result, q, only);
+  Single(result, q, args[4],
          "collision_rectangle being called with handle that isn't a tilemap, instance or object %d\n");
 }
 BW_COLLISION_BUILTIN(collision_rectangle_list) {

@@ -1,5 +1,8 @@
 #include "runner/instance/collision_builtins.h"
 
+#include "runner/instance/collision_queries.h"
+#include "runner/instance/collision_trees.h"
+#include "runner/instance/object_table.h"
 #include "runner/instance/tilemap_collisions.h"
 #include "runner/base/asset_builtin_results.h"
 
@@ -143,6 +146,76 @@ TEST_F(GameBuiltins, NotmeOnlyCountsForAnInstanceSelf) {
   asStruct->objectKind = 6;
   EXPECT_EQ(Payload(Call("collision_point", asStruct, {Num(5), Num(5), Num(1), Num(0), Num(1)}).value), InstRef(a));
   asStruct->objectKind = kind;
+}
+
+// collision_rectangle against an object with one instance meets that instance alone; on every
+// case it answers as the general query does: the instance or noone, the caller left out under
+// notme, a gone instance or one of another collision tree never met, a parent object's only
+// instance being its child's, an object reference as its number.
+TEST_F(GameBuiltins, RectangleAgainstAnObjectsOnlyInstanceAnswersAsTheGeneralQuery) {
+  struct Case {
+    const char* name;
+    float x1, y1, x2, y2;
+    bool precise, notme, selfIsOnly;
+    uint32_t onlyFlags;
+    bool viaParent, asReference, hits;
+  } cases[] = {
+      {"over it", 2, 2, 8, 8, false, false, false, 0, false, false, true},
+      {"over it, precise", 2, 2, 8, 8, true, false, false, 0, false, false, true},
+      {"corners given backwards", 8, 8, 2, 2, false, false, false, 0, false, false, true},
+      {"its last pixel", 9, 9, 20, 20, false, false, false, 0, false, false, true},
+      {"just past it", 10.5f, 10.5f, 20, 20, false, false, false, 0, false, false, false},
+      {"away from it", 40, 40, 60, 60, false, false, false, 0, false, false, false},
+      {"the caller under notme", 2, 2, 8, 8, false, true, true, 0, false, false, false},
+      {"the caller without notme", 2, 2, 8, 8, false, false, true, 0, false, false, true},
+      {"another under notme", 2, 2, 8, 8, false, true, false, 0, false, false, true},
+      {"destroyed", 2, 2, 8, 8, false, false, false, INSTANCE_DESTROYED, false, false, false},
+      {"deactivated", 2, 2, 8, 8, false, false, false, INSTANCE_DEACTIVATED, false, false, false},
+      {"destroy deferred", 2, 2, 8, 8, false, false, false, INSTANCE_DESTROY_DEFERRED, false, false, false},
+      {"another collision tree", 2, 2, 8, 8, false, false, false, INSTANCE_TREE_A, false, false, false},
+      {"through its parent", 2, 2, 8, 8, false, false, false, 0, true, false, true},
+      {"an object reference", 2, 2, 8, 8, false, false, false, 0, false, true, true},
+  };
+  Obj(1);
+  int32_t object = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int32_t own = object++, parentIndex = object++;
+    Obj(own);
+    ObjectAsset* parent = Obj(parentIndex);
+    if (c.viaParent) {
+      ObjectTable_Find(own)->parent = parent;
+      ObjectTable_Find(own)->parentIndex = parentIndex;
+    }
+    CInstance* only = Add(0, 0, own);
+    if (c.viaParent) parent->instancesWithChildren.Append(only);
+    only->instanceFlags |= c.onlyFlags;
+    CInstance* self = c.selfIsOnly ? only : Add(300, 300, 1);
+    const int32_t target = c.viaParent ? parentIndex : own;
+    const RValue targetValue = c.asReference ? Ref(kHandleObject, target) : Num(target);
+
+    const auto lean = Call("collision_rectangle", self,
+                           {Num(c.x1), Num(c.y1), Num(c.x2), Num(c.y2), targetValue, Num(c.precise), Num(c.notme)});
+    EXPECT_EQ(lean.error, "");
+    CInstance* general = Collision_RectangleQuery(self, c.x1, c.y1, c.x2, c.y2, Instance_GetCollisionTree(self),
+                                                  target, c.precise, c.notme, nullptr);
+    const int64_t expected = general != nullptr ? InstRef(general) : -1;
+    EXPECT_EQ(Payload(lean.value), expected);
+    EXPECT_EQ(expected, c.hits ? InstRef(only) : -1);
+    if (!c.hits) {
+      EXPECT_EQ(lean.value.real, -4) << "noone";
+    }
+  }
+  // An object of two instances, and one of none, take the general query.
+  Obj(40);
+  Obj(41);
+  Add(0, 0, 40);
+  Add(0, 0, 40);
+  CInstance* general = Collision_RectangleQuery(nullptr, 2, 2, 8, 8, 0, 40, false, false, nullptr);
+  ASSERT_NE(general, nullptr);
+  EXPECT_EQ(Payload(Call("collision_rectangle", nullptr, {Num(2), Num(2), Num(8), Num(8), Num(40), Num(0), Num(0)}).value),
+            InstRef(general));
+  EXPECT_EQ(Call("collision_rectangle", nullptr, {Num(2), Num(2), Num(8), Num(8), Num(41), Num(0), Num(0)}).value.real, -4);
 }
 
 TEST_F(GameBuiltins, PlacementAndPositionFlags) {

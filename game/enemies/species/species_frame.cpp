@@ -1,5 +1,8 @@
 #include "game/enemies/species/species_frame.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "game/core/routine.h"
 
 namespace bw::game::species_frame {
@@ -26,12 +29,23 @@ bool IsHeldState(int state) {
   }
 }
 
+// The same float in both, sign of a zero and a not-a-number's bits included.
+bool SameFloat(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
 bool HoldOrResume(RoutineFrame& f, bool held) {
   if (held) {
     f.Call(ObjPause);
     return true;
   }
-  f.Self(image_speed) = f.Self(LastImageSpeed);
+  // image_speed = LastImageSpeed. The built-in's setter only stores the number as a float, so a
+  // real whose float is already there is left alone: nothing could tell the write happened. A
+  // rollback game's rules may refuse (and report) any write into an instance, so while one runs
+  // the write is always made.
+  const Value last = f.Self(LastImageSpeed);
+  if (last.Kind() == KIND_REAL && !RollbackGameRunning &&
+      SameFloat(float(last.Real()), float(f.Self(image_speed).Real())))
+    return false;
+  f.Self(image_speed) = last;
   return false;
 }
 
