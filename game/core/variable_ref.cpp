@@ -1,7 +1,5 @@
 #include "game/core/variable_ref.h"
 
-#include <utility>
-
 #include "game/core/names.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/instance/with_iteration.h"
@@ -14,28 +12,6 @@
 #include "runner/value/variable_access.h"
 
 namespace bw::game {
-
-namespace {
-
-// A member site keeps where its member sits in the layouts of the last two maps it probed, but the
-// checks each member access compiles inline ask only the newer. While maps of both layouts take
-// turns at one site (an enemy species' instances and its parent's running the parent's events, two
-// kinds of instance in one room), every access of the older layout's maps would come here. The
-// older becomes the newer when a map of it is met, so that kind's next accesses are inline again.
-void MeetLayout(const VxObjectBase* object, int32_t id, MemberSite& site) {
-  const PropertyMap* map = object->map;
-  if (map == nullptr || site.id != id || site.layout[1] == nullptr || map->layout != site.layout[1]) return;
-  std::swap(site.layout[0], site.layout[1]);
-  std::swap(site.position[0], site.position[1]);
-}
-
-// Member_FindOwn, after the site's older layout is made the newer when this map has it.
-const RValue* FindOwnMeeting(VxObjectBase* object, int32_t id, MemberSite& site) {
-  MeetLayout(object, id, site);
-  return Member_FindOwn(object, id, site);
-}
-
-}  // namespace
 
 VariableRef VariableRef::OfTarget(const Value& target, VariableName& name) {
   if (target.Kind() == KIND_OBJECT) return OfObject(target.Raw()->obj, name);
@@ -59,7 +35,7 @@ VariableRef VariableRef::operator[](int32_t index) const {
 Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
   const int32_t id = name.Id();
   if (!name.BoundToBuiltin()) {
-    const RValue* slot = FindOwnMeeting(object, id, name.Site());
+    const RValue* slot = Member_FindOwn(object, id, name.Site());
     if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
   } else if (id < InstanceBuiltinCount && object->objectKind == OBJECT_KIND_INSTANCE) {
     RValue out;
@@ -82,7 +58,7 @@ Value VariableRef::GetWhole() const {
     if (CInstance* inst = Variable_TargetInstanceForRead(target_)) {
       const int32_t id = name_->Id();
       if (!name_->BoundToBuiltin()) {
-        const RValue* slot = FindOwnMeeting(AsObject(inst), id, name_->Site());
+        const RValue* slot = Member_FindOwn(AsObject(inst), id, name_->Site());
         if (slot != nullptr && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot)) return Value(*slot);
       } else if (id < InstanceBuiltinCount) {
         RValue out;
@@ -112,7 +88,6 @@ Value VariableRef::GetWhole() const {
 
 void MemberAccess::WriteWhole(VxObjectBase* object, VariableName& name, const Value& value) {
   if (!name.BoundToBuiltin()) {
-    MeetLayout(object, name.Id(), name.Site());
     Member_Assign(object, name.Id(), value.Raw(), name.Site());
     return;
   }
@@ -191,7 +166,7 @@ const VariableRef& VariableRef::SubWhole(double n) const { return *this = Get() 
 
 const RValue* MemberAccess::FindOwnSlot(VxObjectBase* object, VariableName& name) {
   if (name.BoundToBuiltin()) return nullptr;
-  return FindOwnMeeting(object, name.Id(), name.Site());
+  return Member_FindOwn(object, name.Id(), name.Site());
 }
 
 Value VariableRef::GetSlow() const {

@@ -10,6 +10,7 @@
 // object, made by the same Create) the slot is the map's cell at that position, again without a probe.
 
 #include <cstdint>
+#include <utility>
 
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue.h"
@@ -77,12 +78,22 @@ struct MemberSite {
   return nullptr;
 }
 
+// The older of the site's two layouts met again. The inline check asks only the newer, so while
+// maps of both layouts take turns at one site (a species' instances and its parent's running the
+// parent's events, two kinds of instance in one room), every access of the older's maps would
+// come this way: the older becomes the newer, and that kind's next accesses are inline again.
+[[gnu::noinline]] inline RValue* Member_MeetOlderLayout(const PropertyMap* map, MemberSite& site) {
+  std::swap(site.layout[0], site.layout[1]);
+  std::swap(site.position[0], site.position[1]);
+  return map->CellAt(site.position[0]);
+}
+
 // The own slot of id when the map holds it, else null.
 [[gnu::always_inline]] inline RValue* Member_FindOwn(const VxObjectBase* object, int32_t id, MemberSite& site) {
   const PropertyMap* map = object->map;
   if (map == nullptr) return nullptr;
   if (RValue* slot = Member_CachedOwn(map, id, site)) return slot;
-  if (site.id == id && map->layout == site.layout[1]) return map->CellAt(site.position[1]);
+  if (site.id == id && map->layout == site.layout[1]) return Member_MeetOlderLayout(map, site);
   return Member_ProbeOwn(map, id, site);
 }
 
