@@ -104,6 +104,13 @@ class GameShaders : public ::testing::Test {
     v[0] = {0, 0, colour, 0, 0, 0}, v[1] = {1, 0, colour, s, 0, 0}, v[2] = {0, 1, colour, 0, s, 0};
     v[3] = {1, 0, colour, s, 0, 0}, v[4] = {1, 1, colour, s, s, 0}, v[5] = {0, 1, colour, 0, s, 0};
   }
+  // A program keeps its uniforms from one test to the next: each CRT test switches every effect
+  // off before it switches on the ones it looks at.
+  static void CrtEffectsOff() {
+    for (const char* name : {"uni_use_radial_distortion", "uni_use_border", "uni_use_scanlines",
+                             "uni_use_RGB_separation", "uni_use_noise"})
+      SetF(kCrt, name, {0});
+  }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
   static int32_t Channel(uint32_t p, int k) { return static_cast<int32_t>((p >> (8 * k)) & 0xff); }
   // Lights fade from their centre, so a pixel next to one is a little under full strength.
@@ -199,6 +206,8 @@ TEST_F(GameShaders, PixelRenderGivesEachRoomOfAScrollItsOwnLighting) {
   SetF(kPixelRender, "Lighting_RoomRGB1", {0, 0, 0, 1});
   SetLights("Lighting_LightArray_Pos1", "Lighting_LightArray_RGB1", {48, 8, 16}, {0, 1, 0});
   SetF(kPixelRender, "Alpha", {1});
+  SetI(kPixelRender, "PaletteStatus", {0});
+  SetI(kPixelRender, "Color_Status", {0});
   Quad(Texture({0xffffffffu}, 1, 1));
   EXPECT_EQ(Pixel(8, 40), 0xffffffffu) << "room 0 is unlit";
   EXPECT_EQ(Pixel(48, 40), 0xff000000u) << "room 1 is dark away from its light";
@@ -286,6 +295,7 @@ TEST_F(GameShaders, CrtWithEveryEffectOffDrawsThePictureAsItIs) {
   ASSERT_TRUE(compiled_[kCrt]) << errors_[kCrt];
   Select(kCrt);
   SetF(kCrt, "uni_crt_sizes", {400, 225, 1200, 675});
+  CrtEffectsOff();
   Quad(Texture({0xff0000ffu, 0xff00ff00u}, 2, 1));
   EXPECT_EQ(Pixel(8, 8), 0xff0000ffu);
   EXPECT_EQ(Pixel(56, 8), 0xff00ff00u);
@@ -324,12 +334,10 @@ TEST_F(GameShaders, CrtEachEffectAloneChangesItsOwnPartOfThePicture) {
       {"separation: green keeps its place", {{"uni_use_RGB_separation", 1}}, {kRed, kGreen}, 56, 32, kGreen},
       {"scanlines leave the middle of a row", {{"uni_use_scanlines", 1}}, {kWhite}, 32, 32, kWhite},
   };
-  const char* const switches[] = {"uni_use_radial_distortion", "uni_use_border", "uni_use_scanlines",
-                                  "uni_use_RGB_separation", "uni_use_noise"};
   for (const Case& c : cases) {
     Select(kCrt);
     SetF(kCrt, "uni_crt_sizes", {2, 1, 4, 2});
-    for (const char* name : switches) SetF(kCrt, name, {0});
+    CrtEffectsOff();
     for (const auto& [name, value] : c.uniforms) SetF(kCrt, name, {value});
     Quad(Texture(c.texels, static_cast<int32_t>(c.texels.size()), 1));
     EXPECT_TRUE(Near(Pixel(c.x, c.y), c.expected)) << c.what << ": " << std::hex << Pixel(c.x, c.y);
