@@ -99,7 +99,9 @@ TEST_F(BindingScanApi, AScanEndsWithTheFailureCodeOfWhatStoppedIt) {
     const std::string what = c.what;
     CallScript("TestScanApi_Start");
     if (what == "time limit") {
-      CallScript("TestScanApi_Age", {INPUT_BINDING_SCAN_TIMEOUT - 1});
+      // The step reads the real clock afresh: half a second short of the limit stays short
+      // however long the step takes on a loaded machine.
+      CallScript("TestScanApi_Age", {INPUT_BINDING_SCAN_TIMEOUT - 500});
       Step();
       EXPECT_EQ(Log(), "") << "not yet";
       CallScript("TestScanApi_Age", {INPUT_BINDING_SCAN_TIMEOUT + 1});

@@ -274,7 +274,7 @@ TEST_F(InputSystem, RestartClearsInputForOneSecond) {
   const struct {
     double ago;
     bool heard;
-  } cases[] = {{500, false}, {990, false}, {1010, true}, {5000, true}};
+  } cases[] = {{500, false}, {900, false}, {1100, true}, {5000, true}};
   for (const auto& c : cases) {
     IO_OnKeyUp('M');
     Step();
@@ -283,7 +283,8 @@ TEST_F(InputSystem, RestartClearsInputForOneSecond) {
     IO_Update();
     OS_UpdatePausedState();
     CallScript("InputTest_RestartAgo", {c.ago});
-    // The tick takes the time afresh; the restart is measured from the step's own time.
+    // The tick takes the time afresh, so the cases keep a tenth of a second from the boundary:
+    // the restart is measured from the step's own time.
     Tick();
     EXPECT_EQ(Pressed("map"), c.heard) << c.ago << " ms after the restart";
   }
