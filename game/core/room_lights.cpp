@@ -145,6 +145,31 @@ bool VisibleAlreadyHeld(const ScriptFrame& f) {
   return true;
 }
 
+// Lighting_UpdateLight_Visible through the whole reads and writes, out of line: the change of
+// visibility, or a table not as built.
+[[gnu::noinline]] void ShowOrHideWhole(ScriptFrame& f) {
+  Value r;
+  int32_t b;
+  if (!LightEntry(f, &r, &b)) return;
+  const Value rgb = RoomMember(r, Lights_RGB);
+  const bool held = b >= 0 && b + 3 <= f.Call(array_length, rgb).Int();
+  const bool shown = f.Arg(2).Truthy();
+  const Value saved = shown ? RoomMember(r, Lights_RGBOld) : Value();
+  for (int k = 0; k < 3; ++k) {
+    const Value colour = shown ? saved[b + k] : Value(0);
+    if (!held || !HoldsSameReal(rgb[b + k].Raw(), colour.Raw())) StoreElement(r, Lights_RGB, b + k, colour);
+  }
+}
+
+// Lighting_UpdateLight_Pos past its test for no light, through the whole read and writes, out of
+// line: a table not as built.
+[[gnu::noinline]] void MoveWhole(const ScriptFrame& f, int32_t room) {
+  const Value r = RoomRecord(room);
+  const int32_t b = 3 * f.Arg(1).Int();
+  StoreElement(r, Lights_Pos, b, f.Arg(2));
+  StoreElement(r, Lights_Pos, b + 1, f.Arg(3));
+}
+
 }  // namespace
 
 BW_SCRIPT(Lighting_CreateLight) {
@@ -193,10 +218,7 @@ BW_SCRIPT(Lighting_UpdateLight_Pos) {
       return;
     }
   }
-  const Value r = RoomRecord(room);
-  const int32_t b = 3 * Arg(1).Int();
-  StoreElement(r, Lights_Pos, b, Arg(2));
-  StoreElement(r, Lights_Pos, b + 1, Arg(3));
+  MoveWhole(*this, room);
 }
 
 BW_SCRIPT(Lighting_UpdateLight_Radius) {
@@ -228,17 +250,7 @@ BW_SCRIPT(Lighting_UpdateLight_RGB) {
 BW_SCRIPT(Lighting_UpdateLight_Visible) {
   if (VisibleAlreadyHeld(*this)) [[likely]]
     return;
-  Value r;
-  int32_t b;
-  if (!LightEntry(*this, &r, &b)) return;
-  const Value rgb = RoomMember(r, Lights_RGB);
-  const bool held = b >= 0 && b + 3 <= Call(array_length, rgb).Int();
-  const bool shown = Arg(2).Truthy();
-  const Value saved = shown ? RoomMember(r, Lights_RGBOld) : Value();
-  for (int k = 0; k < 3; ++k) {
-    const Value colour = shown ? saved[b + k] : Value(0);
-    if (!held || !HoldsSameReal(rgb[b + k].Raw(), colour.Raw())) StoreElement(r, Lights_RGB, b + k, colour);
-  }
+  ShowOrHideWhole(*this);
 }
 
 }  // namespace bw::game::room_lights
