@@ -5,6 +5,8 @@
 // indices wait on the `Lights_UnusedIndexes` stack below `Lights_LastIndex`. -1 is "no light".
 
 #include "game/core/routine.h"
+#include "runner/value/array_access.h"
+#include "runner/value/gc.h"
 
 namespace bw::game::room_lights {
 
@@ -31,9 +33,7 @@ namespace {
 
 // True when both are plain reals with the same bits and flags: storing one over the other changes
 // nothing.
-bool HoldsSameReal(const Value& stored, const Value& value) {
-  const RValue* a = stored.Raw();
-  const RValue* v = value.Raw();
+bool HoldsSameReal(const RValue* a, const RValue* v) {
   return a->kind == KIND_REAL && v->kind == KIND_REAL && a->flags == v->flags && a->i64 == v->i64;
 }
 
@@ -41,6 +41,54 @@ bool HoldsSameReal(const Value& stored, const Value& value) {
 Value RoomRecord(int32_t room) {
   const Value rooms = RoutineFrame::Member(RoutineFrame::Global(Level), Rooms);
   return rooms[room];
+}
+
+// The room record Level.Rooms[room] where it lies, when each step of the whole read would find
+// what the level builder made there: a struct in the global, its own array member with the room
+// in range, a struct element. Nothing is copied; the one effect the whole read leaves, the stamp
+// its copy of the room list takes when released, is left the same. Null when any step would take
+// another path (a report, an accessor, an inherited member): the caller then takes the whole read.
+VxObjectBase* RoomObjectWhereItLies(int32_t room) {
+  const VxObjectBase* g = GlobalObject();
+  if (g == nullptr || g->slotCount == 0) [[unlikely]]
+    return nullptr;
+  const RValue* level = Member_FindOwn(g, Level.Id(), Level.Site());
+  if (level == nullptr || level->Kind() != KIND_OBJECT || level->obj == nullptr ||
+      level->obj->objectKind != OBJECT_KIND_STRUCT || Rooms.BoundToBuiltin())
+    return nullptr;
+  const RValue* rooms = Member_FindOwn(level->obj, Rooms.Id(), Rooms.Site());
+  if (rooms == nullptr || rooms->Kind() != KIND_ARRAY || rooms->arr == nullptr ||
+      uint32_t(room) >= uint32_t(rooms->arr->length))
+    return nullptr;
+  const RValue* record = &rooms->arr->elements[room];
+  if (record->Kind() != KIND_OBJECT || record->obj == nullptr || record->obj->objectKind != OBJECT_KIND_STRUCT)
+    return nullptr;
+  if (g_arrayCopyOnWrite) ScriptArrayAdoptStamp(rooms->arr);
+  return record->obj;
+}
+
+// The room record's own array member `array` where it lies; null when the record does not hold
+// one of its own (the whole access then decides, and reports).
+ScriptArray* RoomArrayWhereItLies(VxObjectBase* room, VariableName& array) {
+  if (array.BoundToBuiltin()) return nullptr;
+  const RValue* slot = Member_FindOwn(room, array.Id(), array.Site());
+  return slot != nullptr && slot->Kind() == KIND_ARRAY ? slot->arr : nullptr;
+}
+
+// The record's own slot of member `array`, the slot its element writes store into; null when the
+// record does not hold the member itself (the whole write then decides: an inherited accessor, a
+// new member).
+RValue* RoomOwnSlot(VxObjectBase* room, VariableName& array) {
+  if (array.BoundToBuiltin()) return nullptr;
+  return Member_FindOwn(room, array.Id(), array.Site());
+}
+
+// slot[i] = value as the record's element write stores it: the record on the owner stack while
+// the element is stored.
+void StoreOwnElement(VxObjectBase* room, RValue* slot, int32_t i, const Value& value) {
+  GCRoots_Push(room);
+  RValue_SetIndexed(slot, value.Raw(), room, i);
+  GCRoots_PopOne();
 }
 
 // The scripts a lit object calls every step share these out of line: a member read and an element
@@ -64,6 +112,62 @@ Value RoomRecord(int32_t room) {
 // room.<array>[i] = value, through the room's member.
 [[gnu::noinline]] void StoreElement(const Value& room, VariableName& array, int32_t i, const Value& value) {
   RoutineFrame::Member(room, array)[i] = value;
+}
+
+// True when the light's three colour elements already hold exactly what Lighting_UpdateLight_Visible
+// would store (the saved colour, or zeros), found where the record lies with no report on the
+// way; the stamps the whole path's copies of the arrays take are taken. False otherwise, nothing
+// changed.
+bool VisibleAlreadyHeld(const ScriptFrame& f) {
+  // Reals for the indices and a plain truth: read twice when the whole path follows, they report
+  // nothing either time.
+  const Value shownArg = f.Arg(2);
+  const uint32_t kind = shownArg.Kind();
+  if (f.Arg(0).Kind() != KIND_REAL || f.Arg(1).Kind() != KIND_REAL || (kind != KIND_REAL && kind != KIND_BOOL) ||
+      f.Arg(1) == -1)
+    return false;
+  VxObjectBase* r = RoomObjectWhereItLies(f.Arg(0).Int());
+  if (r == nullptr) return false;
+  const int32_t b = 3 * f.Arg(1).Int();
+  const bool shown = shownArg.Truthy();
+  ScriptArray* rgb = RoomArrayWhereItLies(r, Lights_RGB);
+  ScriptArray* saved = shown ? RoomArrayWhereItLies(r, Lights_RGBOld) : nullptr;
+  if (rgb == nullptr || b < 0 || b + 3 > rgb->length || (shown && (saved == nullptr || b + 3 > saved->length)))
+    return false;
+  const Value zero(0);
+  for (int k = 0; k < 3; ++k) {
+    if (!HoldsSameReal(&rgb->elements[b + k], shown ? &saved->elements[b + k] : zero.Raw())) return false;
+  }
+  if (g_arrayCopyOnWrite) {
+    ScriptArrayAdoptStamp(rgb);
+    if (shown) ScriptArrayAdoptStamp(saved);
+  }
+  return true;
+}
+
+// Lighting_UpdateLight_Visible through the whole reads and writes, out of line: the change of
+// visibility, or a table not as built.
+[[gnu::noinline]] void ShowOrHideWhole(ScriptFrame& f) {
+  Value r;
+  int32_t b;
+  if (!LightEntry(f, &r, &b)) return;
+  const Value rgb = RoomMember(r, Lights_RGB);
+  const bool held = b >= 0 && b + 3 <= f.Call(array_length, rgb).Int();
+  const bool shown = f.Arg(2).Truthy();
+  const Value saved = shown ? RoomMember(r, Lights_RGBOld) : Value();
+  for (int k = 0; k < 3; ++k) {
+    const Value colour = shown ? saved[b + k] : Value(0);
+    if (!held || !HoldsSameReal(rgb[b + k].Raw(), colour.Raw())) StoreElement(r, Lights_RGB, b + k, colour);
+  }
+}
+
+// Lighting_UpdateLight_Pos past its test for no light, through the whole read and writes, out of
+// line: a table not as built.
+[[gnu::noinline]] void MoveWhole(const ScriptFrame& f, int32_t room) {
+  const Value r = RoomRecord(room);
+  const int32_t b = 3 * f.Arg(1).Int();
+  StoreElement(r, Lights_Pos, b, f.Arg(2));
+  StoreElement(r, Lights_Pos, b + 1, f.Arg(3));
 }
 
 }  // namespace
@@ -101,12 +205,20 @@ BW_SCRIPT(Lighting_DestroyLight) {
   Return(-1);
 }
 
+// Called every step by whatever carries a light: the record is found where it lies, and the two
+// elements stored in its own array as the whole write would store them.
 BW_SCRIPT(Lighting_UpdateLight_Pos) {
-  Value r;
-  int32_t b;
-  if (!LightEntry(*this, &r, &b)) return;
-  StoreElement(r, Lights_Pos, b, Arg(2));
-  StoreElement(r, Lights_Pos, b + 1, Arg(3));
+  if (Arg(1) == -1) return;
+  const int32_t room = Arg(0).Int();
+  if (VxObjectBase* r = RoomObjectWhereItLies(room)) [[likely]] {
+    if (RValue* pos = RoomOwnSlot(r, Lights_Pos)) [[likely]] {
+      const int32_t b = 3 * Arg(1).Int();
+      StoreOwnElement(r, pos, b, Arg(2));
+      StoreOwnElement(r, pos, b + 1, Arg(3));
+      return;
+    }
+  }
+  MoveWhole(*this, room);
 }
 
 BW_SCRIPT(Lighting_UpdateLight_Radius) {
@@ -131,18 +243,14 @@ BW_SCRIPT(Lighting_UpdateLight_RGB) {
 // reals, so that write would change nothing anyone can read. Elements outside the colour array,
 // or of any other kind, are written as ever (the write grows the array or reports); every write
 // goes through the room's member, as before.
+//
+// Most calls change nothing at all; those are answered where the record lies, reading what the
+// whole reads would read (a plain truth in argument 2, both arrays the record's own and long
+// enough) and leaving the stamps their copies would leave. Anything else takes the whole path.
 BW_SCRIPT(Lighting_UpdateLight_Visible) {
-  Value r;
-  int32_t b;
-  if (!LightEntry(*this, &r, &b)) return;
-  const Value rgb = RoomMember(r, Lights_RGB);
-  const bool held = b >= 0 && b + 3 <= Call(array_length, rgb).Int();
-  const bool shown = Arg(2).Truthy();
-  const Value saved = shown ? RoomMember(r, Lights_RGBOld) : Value();
-  for (int k = 0; k < 3; ++k) {
-    const Value colour = shown ? saved[b + k] : Value(0);
-    if (!held || !HoldsSameReal(rgb[b + k], colour)) StoreElement(r, Lights_RGB, b + k, colour);
-  }
+  if (VisibleAlreadyHeld(*this)) [[likely]]
+    return;
+  ShowOrHideWhole(*this);
 }
 
 }  // namespace bw::game::room_lights

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ BW_VAR(Lights_UnusedIndexes);
 BW_VAR(Lights_LastIndex);
 BW_VAR(TavinLight_Pos);
 BW_VAR(TavinLight_RGB);
+BW_VAR(Lighting);
 
 class RoomLights : public test::ControllerWorld {
  protected:
@@ -159,6 +161,91 @@ TEST_F(RoomLights, AColourThatIsNotAnArrayOfThreeIsReported) {
   const int i = Create();
   EXPECT_NE(CallReporting("Lighting_UpdateLight_RGB", {0, i, 5}), "");
   EXPECT_NE(CallReporting("Lighting_UpdateLight_RGB", {0, i, Array({1, 1})}), "");
+}
+
+// The updates every lit object makes each step, against room records laid out differently and
+// against tables the level builder would not leave: each lands in its own record, and a table that
+// is not as built reports, grows or gains the member just as an element write through the record
+// would.
+TEST_F(RoomLights, EachStepsUpdatesLandInTheirOwnRecordWhateverItsLayoutOrItsState) {
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    const char* script;
+    std::vector<Value> args;
+    bool reports;
+    std::function<void()> check;
+  };
+  const auto triple = [](VariableName& field, int light, int room, std::vector<double> want) {
+    return [&field, light, room, want] { EXPECT_EQ(Triple(field, light, room), want); };
+  };
+  const Case cases[] = {
+      {"a position, room 1 laid out with a member more",
+       [] {
+         Value r = Struct();
+         Field(r, Lighting) = true;
+         Field(r, Lights_Pos) = Zeros(144);
+         Field(r, Lights_RGB) = Zeros(144);
+         Field(r, Lights_RGBOld) = Zeros(144);
+         Value rooms = Field(Glob(Level), Rooms);
+         rooms.Set(1, r);
+         CallScript("Lighting_UpdateLight_Pos", {0, 2, 11, 12});
+       },
+       "Lighting_UpdateLight_Pos", {1, 2, 21, 22}, false,
+       [] {
+         EXPECT_EQ(Triple(Lights_Pos, 2, 0), (std::vector<double>{11, 12, 0}));
+         EXPECT_EQ(Triple(Lights_Pos, 2, 1), (std::vector<double>{21, 22, 0}));
+       }},
+      {"a position into a short array, which grows", [] { Field(Room(0), Lights_Pos) = Array({1}); },
+       "Lighting_UpdateLight_Pos", {0, 1, 5, 6}, false,
+       [] {
+         const Value pos = Field(Room(0), Lights_Pos);
+         ASSERT_EQ(ArrayLength(pos), 5);
+         EXPECT_EQ(pos[3].Real(), 5);
+         EXPECT_EQ(pos[4].Real(), 6);
+       }},
+      {"a position into a record without the array, which gains it",
+       [] {
+         Value r = Struct();
+         Value rooms = Field(Glob(Level), Rooms);
+         rooms.Set(1, r);
+       },
+       "Lighting_UpdateLight_Pos", {1, 0, 7, 8}, false,
+       [] { EXPECT_EQ(ArrayLength(Field(Room(1), Lights_Pos)), 2); }},
+      {"a position in a room past the list", [] {}, "Lighting_UpdateLight_Pos", {2, 0, 7, 8}, true, [] {}},
+      {"a position in a level that is no record", [] { Glob(Level) = 3; }, "Lighting_UpdateLight_Pos",
+       {0, 0, 7, 8}, true, [] {}},
+      {"a shown light in room 1, its colour saved, room 0 dark",
+       [] {
+         Field(Room(1), Lights_RGBOld) = Array({0.5, 0.25, 1});
+         CallScript("Lighting_UpdateLight_Visible", {0, 0, false});
+       },
+       "Lighting_UpdateLight_Visible", {1, 0, true}, false,
+       [] {
+         EXPECT_EQ(Triple(Lights_RGB, 0, 1), (std::vector<double>{0.5, 0.25, 1}));
+         EXPECT_EQ(Triple(Lights_RGB, 0, 0), (std::vector<double>{0, 0, 0}));
+       }},
+      {"a shown light whose saved colour is short", [] { Field(Room(0), Lights_RGBOld) = Array({1}); },
+       "Lighting_UpdateLight_Visible", {0, 0, true}, true, [] {}},
+      {"a hidden light in a record without colours",
+       [] {
+         Value r = Struct();
+         Value rooms = Field(Glob(Level), Rooms);
+         rooms.Set(1, r);
+       },
+       "Lighting_UpdateLight_Visible", {1, 0, false}, true, [] {}},
+      {"a shown light in a room past the list", [] {}, "Lighting_UpdateLight_Visible", {2, 0, true}, true, [] {}},
+      {"a hidden light, a truth given as 0", [] { Field(Room(0), Lights_RGB) = Array({1, 1, 1}); },
+       "Lighting_UpdateLight_Visible", {0, 0, 0}, false, triple(Lights_RGB, 0, 0, {0, 0, 0})},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.arrange();
+    EXPECT_EQ(CallReporting(c.script, c.args) != "", c.reports) << c.what;
+    if (!c.reports) c.check();
+    TearDown();
+  }
+  SetUp();
 }
 
 TEST_F(RoomLights, TheHeroLightChangesOnlyThePartsGiven) {
