@@ -211,6 +211,30 @@ TEST_F(Collision, OtherMoversCreepUpToTheWallWithinTheirStepBudget) {
   EXPECT_EQ(Var(falling, y).Real(), Var(falling, y_base).Real() - 3);
 }
 
+// A mover that stands still among obstacles, as a statue inside its own wall does every step:
+// those that stop it on its floor stay listed in the order they were met, the rest leave the
+// list, and it does not move.
+TEST_F(Collision, AStandingMoverKeepsTheObstaclesOfItsFloorInTheOrderMet) {
+  CInstance* enemy = Mover(100, 200, 200);
+  // Its box starts at its origin: all four overlap it where it stands.
+  CInstance* own = Wall(200, 200, 16, 16);      // its floor
+  Wall(204, 204, 8, 8, 0);                      // the floor below
+  CInstance* every = Wall(202, 206, 8, 8, 2);   // on every floor
+  CInstance* passable = Wall(208, 202, 8, 8);   // lets enemies through
+  Var(passable, BlockEnemies) = false;
+  CallScriptAs(enemy, "ds_list_clear", {list_});
+  const int met = CallScriptAs(enemy, "instance_place_list", {200, 200, asset::oWall, list_, false}).Int();
+  ASSERT_EQ(met, 4);
+  std::vector<int32_t> expected;
+  for (int32_t id : Listed())
+    if (id == own->id || id == every->id) expected.push_back(id);
+  EXPECT_TRUE(Walls(enemy, 0, 0).Truthy());
+  EXPECT_EQ(Listed(), expected);
+  EXPECT_EQ(Var(enemy, x).Real(), 200);
+  EXPECT_EQ(Var(enemy, y_base).Real(), 200);
+  EXPECT_TRUE(Var(enemy, Success).Truthy());
+}
+
 TEST_F(Collision, APushBlockInMidSlideOnlyStopsTheHeroAlone) {
   CInstance* hero = Mover(asset::oTavin, 100, 100);
   CInstance* block = Wall(110, 80, 8, 8);

@@ -51,6 +51,28 @@ constexpr int32_t kItemParent = 212;
 constexpr int32_t kLiftableParent = 241;
 constexpr int32_t kDozazid = 39;
 
+namespace {
+
+// Whether an obstacle met stops a mover other than the hero on its floor: the obstacle's flag for
+// this kind of mover, then its floor level against the mover's. All are the obstacle's own members,
+// read with it as self, so it is looked up once for them all rather than once a read. Out of line:
+// a query that met nothing (most of them) never comes here.
+[[gnu::noinline]] bool StopsMover(RoutineFrame& f, const Value& e, int32_t parent, int32_t own, const Value& level) {
+  for (With w(f, e); w.Next();) {
+    const bool blocks = (parent == kEnemyParent && f.Self(BlockEnemies).Truthy()) ||
+                        (parent == kEnemyProjectileParent && f.Self(BlockProjectiles).Truthy()) ||
+                        (own == kSpareKey && f.Self(IsHole).Truthy()) ||
+                        ((parent == kItemParent || parent == kLiftableParent) && f.Self(BlockItems).Truthy()) ||
+                        own == kDozazid;
+    if (!blocks) return false;
+    const Value wallLevel = f.Self(FloorLevel).Get();
+    return level == wallLevel || wallLevel == 2;
+  }
+  return false;
+}
+
+}  // namespace
+
 // (list, dx, dy, obj): the blocking obstacles in list; true unless a creeping approach ran out of steps.
 BW_SCRIPT(WallCollision) {
   const Value list = Arg(0), dx = Arg(1), dy = Arg(2), obj = Arg(3);
@@ -88,20 +110,15 @@ BW_SCRIPT(WallCollision) {
   int32_t kept = 0;
   for (int32_t i = 0; i < n; ++i) {
     const Value e = Call(ds_list_find_value, list, i);
-    bool blocks;
     if (hero) {
-      blocks = Member(e, BlockTavin).Truthy() ||
-               (Member(e, BlockTavinCarry).Truthy() && carrying && !Member(e, IsHiddenObj).Truthy());
-    } else {
-      blocks = (parent == kEnemyParent && Member(e, BlockEnemies).Truthy()) ||
-               (parent == kEnemyProjectileParent && Member(e, BlockProjectiles).Truthy()) ||
-               (own == kSpareKey && Member(e, IsHole).Truthy()) ||
-               ((parent == kItemParent || parent == kLiftableParent) && Member(e, BlockItems).Truthy()) ||
-               own == kDozazid;
+      const bool blocks = Member(e, BlockTavin).Truthy() ||
+                          (Member(e, BlockTavinCarry).Truthy() && carrying && !Member(e, IsHiddenObj).Truthy());
+      if (!blocks) continue;
+      const Value wallLevel = Member(e, FloorLevel);
+      if (!(level == wallLevel || wallLevel == 2)) continue;
+    } else if (!StopsMover(*this, e, parent, own, level)) {
+      continue;
     }
-    if (!blocks) continue;
-    const Value wallLevel = Member(e, FloorLevel);
-    if (!(level == wallLevel || wallLevel == 2)) continue;
 
     if (hero) {
       // The hero's box is read anew for every snap: the last obstacle has the last word on each axis.
