@@ -450,6 +450,48 @@ TEST_F(Collector, AnUnreachableStructHoldingAnArrayIsReclaimedWhicheverIsSweptFi
   }
 }
 
+// A sweep that releases at once, in steps over several passes: a dead array holder it has
+// emptied stays until the sweep ends, since a dead struct later in slot order may still hold the
+// array. A nursery collection whose dead are all released between those steps must leave it.
+TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
+  ScriptArray* kept = ScriptArray_Create();
+  gc_test_arrays::StoreArray(global, global->GetVarSlotForWrite(1), kept);
+  --kept->refcount;
+  ScriptArray* dead = ScriptArray_Create();
+  ScriptArrayResize(dead, 1);
+  gc_test_arrays::StoreArray(dead->owner, &dead->elements[0], kept);
+  VxObjectBase* holder = dead->owner;
+  for (int i = 0; i < 3000; ++i) NewStruct();  // garbage between the holder and the struct
+  VxObjectBase* s = NewStruct();
+  gc_test_arrays::StoreArray(s, s->GetVarSlotForWrite(1), dead);
+  --dead->refcount;
+  if (holder->gcSlot > s->gcSlot) gc_test_arrays::SwapSlots(holder, s);
+
+  GC_SetTargetFrameTime(0);
+  int pass = 0;
+  GC_RunCollection(0, pass++, false);
+  while (GC_IsMarking() && !(g_gcPhase == GC_SWEEPING && !IsRegistered(holder))) {
+    GC_RunCollection(0, pass++, false);
+  }
+  ASSERT_EQ(g_gcPhase, GC_SWEEPING) << "the sweep is to stop between the holder and the struct";
+  ASSERT_TRUE(IsRegistered(s));
+  ASSERT_GT(g_gc.sweptHolderCount, 0);
+
+  for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();  // the nursery's dead
+  g_gc.passesSinceNursery = 0;  // released in the pass that finds them
+  const uint64_t nurseries = g_gc.nurseryCollections;
+  while (IsRegistered(s)) {
+    ASSERT_GT(g_gc.sweptHolderCount, 0) << "the holder went while its array was still held";
+    GC_RunCollection(0, pass++, false);
+  }
+  EXPECT_GT(g_gc.nurseryCollections, nurseries);
+  GC_SetTargetFrameTime(100);
+  while (GC_IsMarking()) GC_RunCollection(0, pass++, false);
+  EXPECT_EQ(g_gc.sweptHolderCount, 0);
+  EXPECT_EQ(kept->refcount, 1) << "the dead array's element gave its reference back";
+  EXPECT_EQ(Live(), 2) << "the global object and kept's holder";
+}
+
 TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
   VxObjectBase* a = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   GCRoots_Push(a);
