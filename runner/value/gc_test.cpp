@@ -492,6 +492,56 @@ TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
   EXPECT_EQ(Live(), 2) << "the global object and kept's holder";
 }
 
+// The collector thread releases what the sweeps hand it while frame after frame makes structs
+// (some holding a string, some an array holding it), stores some into old ones and drops the
+// rest, with small budgets so that collections span frames and overlap the thread's turns. Every
+// string reference a released struct or array held comes back exactly once.
+TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  constexpr int kOld = 200, kFrames = 400, kMade = 300, kStored = 30;
+  RValue text;
+  RValue_InitString(&text, "shared by the structs and arrays of every frame");
+  SharedString* shared = text.str;
+  auto storeText = [&](VxObjectBase* container, RValue* cell) {
+    GCRoots_Push(container);
+    RValue_CopyOver(cell, &text);
+    GCRoots_Pop(1);
+  };
+  for (int i = 0; i < kOld; ++i) StoreObject(global, 1000 + i, NewStruct());
+  GC_SetTargetFrameTime(200);
+  const int32_t turnsBefore = GC_DeferredRelease()->completion.load();
+  uint32_t rng = 1;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    for (int i = 0; i < kMade; ++i) {
+      VxObjectBase* s = NewStruct();
+      s->SetRealById(1, i, 0);
+      if (i % 3 == 0) storeText(s, s->GetVarSlotForWrite(2));
+      if (i % 7 == 0) {
+        ScriptArray* a = ScriptArray_Create();
+        ScriptArrayResize(a, 1);
+        storeText(a->owner, &a->elements[0]);
+        gc_test_arrays::StoreArray(s, s->GetVarSlotForWrite(3), a);
+        --a->refcount;
+      }
+      if (i < kStored) {
+        rng = rng * 1664525u + 1013904223u;
+        VxObjectBase* old = LoadObject(global, 1000 + static_cast<int32_t>((rng >> 8) % kOld));
+        StoreObject(old, 10 + static_cast<int32_t>((rng >> 4) % 8), s);
+      }
+    }
+    GC_Collect(-1);
+  }
+  EXPECT_GT(GC_DeferredRelease()->completion.load(), turnsBefore + 1) << "the thread had turns";
+  ExpectReachableRegistered(global);
+  for (int i = 0; i < kOld; ++i) StoreObject(global, 1000 + i, nullptr);
+  GC_SetTargetFrameTime(100);
+  GC_CollectAll();
+  EXPECT_EQ(Live(), 1);
+  EXPECT_EQ(shared->refcount, 1) << "a released holder's string reference was lost or doubled";
+  RValue_Release(&text);
+}
+
 TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
   VxObjectBase* a = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   GCRoots_Push(a);
