@@ -197,7 +197,9 @@ void bw::GC_ReleaseNurseryDead(bool all) {
   }
   if (gc.nurseryDeadNext < gc.nurseryDeadCount) return;
   gc.nurseryDeadNext = gc.nurseryDeadCount = 0;
-  GC_DeleteReleasedHolders();
+  // The holders a sweep in progress has emptied wait for its end (the sweep deletes them then):
+  // a dead struct it has yet to reach may still hold one's array.
+  if (!sweeping) GC_DeleteReleasedHolders();
   // All of them handed over: the turn goes once, after the strings and arrays the thread handed
   // back are released (the thread is idle).
   if (handOver && !sweeping && threadIdle) {

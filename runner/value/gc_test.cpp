@@ -450,6 +450,98 @@ TEST_F(Collector, AnUnreachableStructHoldingAnArrayIsReclaimedWhicheverIsSweptFi
   }
 }
 
+// A sweep that releases at once, in steps over several passes: a dead array holder it has
+// emptied stays until the sweep ends, since a dead struct later in slot order may still hold the
+// array. A nursery collection whose dead are all released between those steps must leave it.
+TEST_F(Collector, AHolderKeptBySweepStepsOutlivesANurseryReleasedBetweenThem) {
+  ScriptArray* kept = ScriptArray_Create();
+  gc_test_arrays::StoreArray(global, global->GetVarSlotForWrite(1), kept);
+  --kept->refcount;
+  ScriptArray* dead = ScriptArray_Create();
+  ScriptArrayResize(dead, 1);
+  gc_test_arrays::StoreArray(dead->owner, &dead->elements[0], kept);
+  VxObjectBase* holder = dead->owner;
+  for (int i = 0; i < 3000; ++i) NewStruct();  // garbage between the holder and the struct
+  VxObjectBase* s = NewStruct();
+  gc_test_arrays::StoreArray(s, s->GetVarSlotForWrite(1), dead);
+  --dead->refcount;
+  if (holder->gcSlot > s->gcSlot) gc_test_arrays::SwapSlots(holder, s);
+
+  GC_SetTargetFrameTime(0);
+  int pass = 0;
+  GC_RunCollection(0, pass++, false);
+  while (GC_IsMarking() && !(g_gcPhase == GC_SWEEPING && !IsRegistered(holder))) {
+    GC_RunCollection(0, pass++, false);
+  }
+  ASSERT_EQ(g_gcPhase, GC_SWEEPING) << "the sweep is to stop between the holder and the struct";
+  ASSERT_TRUE(IsRegistered(s));
+  ASSERT_GT(g_gc.sweptHolderCount, 0);
+
+  for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();  // the nursery's dead
+  g_gc.passesSinceNursery = 0;  // released in the pass that finds them
+  const uint64_t nurseries = g_gc.nurseryCollections;
+  while (IsRegistered(s)) {
+    ASSERT_GT(g_gc.sweptHolderCount, 0) << "the holder went while its array was still held";
+    GC_RunCollection(0, pass++, false);
+  }
+  EXPECT_GT(g_gc.nurseryCollections, nurseries);
+  GC_SetTargetFrameTime(100);
+  while (GC_IsMarking()) GC_RunCollection(0, pass++, false);
+  EXPECT_EQ(g_gc.sweptHolderCount, 0);
+  EXPECT_EQ(kept->refcount, 1) << "the dead array's element gave its reference back";
+  EXPECT_EQ(Live(), 2) << "the global object and kept's holder";
+}
+
+// The collector thread releases what the sweeps hand it while frame after frame makes structs
+// (some holding a string, some an array holding it), stores some into old ones and drops the
+// rest, with small budgets so that collections span frames and overlap the thread's turns. Every
+// string reference a released struct or array held comes back exactly once.
+TEST_F(Collector, TheThreadReleasesWhileFramesMakeAndStoreIntoOldObjects) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  constexpr int kOld = 200, kFrames = 400, kMade = 300, kStored = 30;
+  RValue text;
+  RValue_InitString(&text, "shared by the structs and arrays of every frame");
+  SharedString* shared = text.str;
+  auto storeText = [&](VxObjectBase* container, RValue* cell) {
+    GCRoots_Push(container);
+    RValue_CopyOver(cell, &text);
+    GCRoots_Pop(1);
+  };
+  for (int i = 0; i < kOld; ++i) StoreObject(global, 1000 + i, NewStruct());
+  GC_SetTargetFrameTime(200);
+  const int32_t turnsBefore = GC_DeferredRelease()->completion.load();
+  uint32_t rng = 1;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    for (int i = 0; i < kMade; ++i) {
+      VxObjectBase* s = NewStruct();
+      s->SetRealById(1, i, 0);
+      if (i % 3 == 0) storeText(s, s->GetVarSlotForWrite(2));
+      if (i % 7 == 0) {
+        ScriptArray* a = ScriptArray_Create();
+        ScriptArrayResize(a, 1);
+        storeText(a->owner, &a->elements[0]);
+        gc_test_arrays::StoreArray(s, s->GetVarSlotForWrite(3), a);
+        --a->refcount;
+      }
+      if (i < kStored) {
+        rng = rng * 1664525u + 1013904223u;
+        VxObjectBase* old = LoadObject(global, 1000 + static_cast<int32_t>((rng >> 8) % kOld));
+        StoreObject(old, 10 + static_cast<int32_t>((rng >> 4) % 8), s);
+      }
+    }
+    GC_Collect(-1);
+  }
+  EXPECT_GT(GC_DeferredRelease()->completion.load(), turnsBefore + 1) << "the thread had turns";
+  ExpectReachableRegistered(global);
+  for (int i = 0; i < kOld; ++i) StoreObject(global, 1000 + i, nullptr);
+  GC_SetTargetFrameTime(100);
+  GC_CollectAll();
+  EXPECT_EQ(Live(), 1);
+  EXPECT_EQ(shared->refcount, 1) << "a released holder's string reference was lost or doubled";
+  RValue_Release(&text);
+}
+
 TEST(OwnerStack, PopBeyondTheCountLeavesItEmpty) {
   VxObjectBase* a = VxObjectBase_AllocPooled(0, KIND_UNSET, 0);
   GCRoots_Push(a);

@@ -9,13 +9,16 @@
 
 namespace bw {
 namespace al_context {
-ALCcontext* g_current = nullptr;
+// The mixing callback reads the current context on the audio thread, which runs from the moment
+// the device opens: the context is published once made, so its fields are seen whole.
+std::atomic<ALCcontext*> g_current{nullptr};
 std::atomic<int> g_last_error{0};
 std::atomic<int64_t> g_last_tick_ns{0};
 }  // namespace al_context
 
 void AL_SetError(int code) {
-  if (al_context::g_current) al_context::g_current->last_error = code;
+  if (ALCcontext* current = al_context::g_current.load(std::memory_order_acquire))
+    current->last_error = code;
   al_context::g_last_error.store(code);
 }
 
@@ -64,24 +67,28 @@ void vxalcDestroyContext(ALCcontext* context) {
     context->first_source = s->list_next;
     delete s;
   }
-  if (bw::al_context::g_current == context) bw::al_context::g_current = nullptr;
+  ALCcontext* expected = context;
+  bw::al_context::g_current.compare_exchange_strong(expected, nullptr, std::memory_order_acq_rel);
   bw::Audio_Hooks().mutex.destroy(context->mutex);
   delete context;
 }
 
 bool vxalcMakeContextCurrent(ALCcontext* context) {
-  bw::al_context::g_current = context;
+  bw::al_context::g_current.store(context, std::memory_order_release);
   return true;
 }
 
-ALCcontext* vxalcGetCurrentContext() { return bw::al_context::g_current; }
+ALCcontext* vxalcGetCurrentContext() {
+  return bw::al_context::g_current.load(std::memory_order_acquire);
+}
 
 ALCdevice_struct* vxalcGetContextsDevice(ALCcontext* context) {
   return context ? context->device : nullptr;
 }
 
 void vxalcSetListenerMask(int32_t mask) {
-  if (bw::al_context::g_current) bw::al_context::g_current->default_listener_mask = mask;
+  if (ALCcontext* current = bw::al_context::g_current.load(std::memory_order_acquire))
+    current->default_listener_mask = mask;
 }
 
 int vxalGetError() { return bw::al_context::g_last_error.exchange(0); }

@@ -10,12 +10,16 @@
 namespace bw {
 namespace audio_bus {
 std::atomic<int32_t> g_next_bus_id{0};
-AudioMixer* g_mixer = nullptr;
+// Read by the mixing callback on the audio thread, which may already run when the mixer is made:
+// published once made, so the callback sees it whole.
+std::atomic<AudioMixer*> g_mixer{nullptr};
 }  // namespace audio_bus
 }  // namespace bw
 
-AudioMixer* AudioMixer_Get() { return bw::audio_bus::g_mixer; }
-void AudioMixer_Set(AudioMixer* mixer) { bw::audio_bus::g_mixer = mixer; }
+AudioMixer* AudioMixer_Get() { return bw::audio_bus::g_mixer.load(std::memory_order_acquire); }
+void AudioMixer_Set(AudioMixer* mixer) {
+  bw::audio_bus::g_mixer.store(mixer, std::memory_order_release);
+}
 
 AudioBus::AudioBus() : id_(bw::audio_bus::g_next_bus_id.fetch_add(1)) {}
 
