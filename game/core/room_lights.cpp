@@ -67,20 +67,19 @@ VxObjectBase* RoomObjectWhereItLies(int32_t room) {
   return record->obj;
 }
 
-// The room record's own array member `array` where it lies; null when the record does not hold
-// one of its own (the whole access then decides, and reports).
-ScriptArray* RoomArrayWhereItLies(VxObjectBase* room, VariableName& array) {
-  if (array.BoundToBuiltin()) return nullptr;
-  const RValue* slot = Member_FindOwn(room, array.Id(), array.Site());
-  return slot != nullptr && slot->Kind() == KIND_ARRAY ? slot->arr : nullptr;
-}
-
 // The record's own slot of member `array`, the slot its element writes store into; null when the
 // record does not hold the member itself (the whole write then decides: an inherited accessor, a
 // new member).
 RValue* RoomOwnSlot(VxObjectBase* room, VariableName& array) {
   if (array.BoundToBuiltin()) return nullptr;
   return Member_FindOwn(room, array.Id(), array.Site());
+}
+
+// The room record's own array member `array` where it lies; null when the record does not hold
+// one of its own (the whole access then decides, and reports).
+ScriptArray* RoomArrayWhereItLies(VxObjectBase* room, VariableName& array) {
+  const RValue* slot = RoomOwnSlot(room, array);
+  return slot != nullptr && slot->Kind() == KIND_ARRAY ? slot->arr : nullptr;
 }
 
 // slot[i] = value as the record's element write stores it: the record on the owner stack while
