@@ -62,15 +62,31 @@ BW_SCRIPT(Enemy_WallCollisionNewDir) {
 
 namespace {
 
-// The band in front of an enemy at (ex, ey) facing dir, as left, top, right and bottom; false for
-// a value that is no facing (callers pass a facing; any other value sees nothing).
-bool SightBand(const Value& dir, double ex, double ey, double offset, double dist, double* box) {
-  if (dir == 1) box[0] = ex - offset, box[1] = ey - dist, box[2] = ex + offset, box[3] = ey;
-  else if (dir == 2) box[0] = ex - offset, box[1] = ey, box[2] = ex + offset, box[3] = ey + dist;
-  else if (dir == 3) box[0] = ex - dist, box[1] = ey - kEyeHeight - offset, box[2] = ex, box[3] = ey - kEyeHeight + offset;
-  else if (dir == 4) box[0] = ex, box[1] = ey - kEyeHeight - offset, box[2] = ex + dist, box[3] = ey - kEyeHeight + offset;
-  else return false;
-  return true;
+// The facing a value names (1 up, 2 down, 3 left, 4 right), or 0 for a value that names none, as
+// the value comparisons answer in that order. A facing is a plain real, compared where it lies;
+// any other kind takes the value comparisons, out of line.
+[[gnu::cold, gnu::noinline]] int FacingOfValue(const Value& dir) {
+  for (int facing = 1; facing <= 4; ++facing)
+    if (dir == facing) return facing;
+  return 0;
+}
+int FacingOf(const Value& dir) {
+  static_assert(KIND_REAL == 0);
+  const RValue* d = dir.Raw();
+  if (d->kind != KIND_REAL) [[unlikely]]
+    return FacingOfValue(dir);
+#pragma GCC unroll 1
+  for (int facing = 1; facing <= 4; ++facing)
+    if (CompareReals(d->real, facing, MathEpsilon) == 0) return facing;
+  return 0;
+}
+
+// The band in front of an enemy at (ex, ey) with a facing (1-4), as left, top, right and bottom.
+void SightBand(int facing, double ex, double ey, double offset, double dist, double* box) {
+  if (facing == 1) box[0] = ex - offset, box[1] = ey - dist, box[2] = ex + offset, box[3] = ey;
+  else if (facing == 2) box[0] = ex - offset, box[1] = ey, box[2] = ex + offset, box[3] = ey + dist;
+  else if (facing == 3) box[0] = ex - dist, box[1] = ey - kEyeHeight - offset, box[2] = ex, box[3] = ey - kEyeHeight + offset;
+  else box[0] = ex, box[1] = ey - kEyeHeight - offset, box[2] = ex + dist, box[3] = ey - kEyeHeight + offset;
 }
 
 // A hero in the band is seen on the enemy's floor and without his cape. Out of line: most steps
@@ -88,13 +104,14 @@ bool SightBand(const Value& dir, double ex, double ey, double offset, double dis
 // enemy that looks for the hero runs this each step, so its code stays one short path with one
 // search of the band and one answer.
 BW_SCRIPT(Enemy_TavinInSight) {
-  const Value dir = Arg(0);
+  const int facing = FacingOf(Arg(0));
   const double offset = Arg(1).Real(), dist = Arg(2).Real();
   bool seen = false;
-  if (Self(Sight).Truthy()) {
+  // A value that is no facing sees nothing.
+  if (Self(Sight).Truthy() && facing != 0) {
     double box[4];
-    if (SightBand(dir, Self(x).Real(), Self(y).Real(), offset, dist, box) &&
-        Call(collision_rectangle, box[0], box[1], box[2], box[3], asset::oTavin, false, true) != -4)
+    SightBand(facing, Self(x).Real(), Self(y).Real(), offset, dist, box);
+    if (Call(collision_rectangle, box[0], box[1], box[2], box[3], asset::oTavin, false, true) != -4)
       seen = SeesHeroInBand(*this);
   }
   Return(seen);

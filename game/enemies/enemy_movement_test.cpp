@@ -120,6 +120,25 @@ TEST_F(EnemyMoves, TheSightBandInFront) {
     Var(e, Sight) = c.sight;
     EXPECT_EQ(CallScriptAs(e, "Enemy_TavinInSight", {c.dir, 8, 96}).Truthy(), c.seen) << c.hx << "," << c.hy;
   }
+  // A facing is compared as values are: within the epsilon of a facing it is that facing, and one
+  // of another kind (a boolean, a 64-bit integer) is the facing its number names.
+  Var(hero_, FloorLevel) = 1;
+  Var(hero_, Cape) = false;
+  Var(e, Sight) = true;
+  struct Facing {
+    double hx, hy;
+    Value dir;
+    bool seen;
+  } facings[] = {
+      {150, 94, Value(4.000001), true},  {150, 94, Value(3.999999), true}, {150, 94, Value(3.5), false},
+      {100, 30, Value(true), true},      {100, 170, Value(true), false},   {100, 170, Value(int64_t{2}), true},
+      {50, 94, Value(int64_t{3}), true}, {50, 94, Value(int64_t{4}), false},
+  };
+  for (const Facing& c : facings) {
+    Var(hero_, x) = c.hx;
+    Var(hero_, y) = c.hy;
+    EXPECT_EQ(CallScriptAs(e, "Enemy_TavinInSight", {c.dir, 8, 96}).Truthy(), c.seen) << c.hx << "," << c.hy;
+  }
 }
 
 // With no hero in the room the band finds nobody: the answer is false, not an error for the

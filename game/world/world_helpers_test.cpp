@@ -159,6 +159,27 @@ TEST_F(WorldHelpers, TileTestsMatchTheirRangesAndNoTransformedTile) {
   }
   for (const char* test : {"OnSpikeTile", "OnWaterTile", "OnSandTile"})
     EXPECT_FALSE(CallScript(test, {Walls(), -8, -8}).Truthy()) << test << " outside the map";
+  // The runs compare as values do: a start within the epsilon of a whole tile reaches that tile's
+  // run end, and a start of another kind (a 64-bit integer, a boolean), before or after the
+  // plain ones, counts as its number.
+  struct StartCase {
+    int run;
+    Value start;
+    int64_t word;
+    bool expected;
+  } startCases[] = {
+      {0, Value(86 - 1e-6), 91, true},  {0, Value(86 + 1e-6), 86, true},   {0, Value(86.5), 86, false},
+      {0, Value(86.5), 91, true},       {2, Value(int64_t{92}), 97, true}, {2, Value(int64_t{92}), 91, true},
+      {5, Value(int64_t{300}), 301, true}, {5, Value(int64_t{300}), 299, false}, {4, Value(true), 1, true},
+      {4, Value(true), 7, false},
+  };
+  for (const StartCase& c : startCases) {
+    for (int i = 0; i < 6; ++i) Glob(*water[i]) = starts[i];
+    Glob(*water[c.run]) = c.start;
+    CallScript("ClearTileBlock", {Walls(), 0, 0, 1, 1, double(c.word)});
+    EXPECT_EQ(CallScript("OnWaterTile", {Walls(), 4, 4}).Truthy(), c.expected) << "run " << c.run << " tile " << c.word;
+  }
+  for (int i = 0; i < 6; ++i) Glob(*water[i]) = starts[i];
   CallScript("DrawTileBlock", {Walls(), 0, 0, 5, 8, 1, 1, true});
   EXPECT_FALSE(CallScript("CollideTileBlock", {Walls(), 2, 2, 5, 8, 1, 1}).Truthy()) << "drawn mirrored";
   CallScript("DrawTileBlock", {Walls(), 0, 0, 6, 9, 1, 1});

@@ -252,6 +252,20 @@ void RectangleAgainstOnly(RValue& result, const Query& q, CInstance* inst) {
 
 BW_COLLISION_BUILTIN(collision_rectangle) {
   (void)other, (void)argc;
+  // Corners and flags all plain reals against an object of one instance: an enemy's look for the
+  // hero, every step, which nearly always meets nobody. One test of the six kind words, and no
+  // argument reader; nothing here can report, so the order of the reads is free.
+  static_assert(KIND_REAL == 0);
+  if (((args[0].kind | args[1].kind | args[2].kind | args[3].kind | args[5].kind | args[6].kind) & KIND_MASK) == 0)
+    [[likely]] {
+    if (CInstance* only = OnlyInstanceOfObject(args[4])) [[likely]] {
+      return RectangleAgainstOnly(
+          result,
+          Make(Shape::Rect, self, static_cast<float>(args[0].real), static_cast<float>(args[1].real),
+               static_cast<float>(args[2].real), static_cast<float>(args[3].real), args[5].real > 0.5, args[6].real > 0.5),
+          only);
+    }
+  }
   const Query q = FourCorners(Shape::Rect, self, args);
   if (CInstance* only = OnlyInstanceOfObject(args[4])) return RectangleAgainstOnly(result, q, only);
   Single(result, q, args[4],

@@ -17,4 +17,5 @@ void bw::RoomLayers_RegisterBuiltins() {
   Function_Add("tileset_get_uvs", &F_tileset_get_uvs, 1);
   Function_SetDirectForm("tilemap_get", 3, &TilemapGet_Direct);
   Function_SetDirectForm("tilemap_set", 4, &TilemapSet_Direct);
+  Function_SetDirectForm("tilemap_get_at_pixel", 3, &TilemapGetAtPixel_Direct);
 }

@@ -349,18 +349,42 @@ BW_LAYER_BUILTIN(F_tilemap_set_at_pixel) {
   (void)other;
 }
 
+namespace tilemap_builtins_detail {
+// The word of the cell under a room pixel of a found map with its own cells, or -1 off the map.
+double WordAtPixel(TilemapElement* t, const TilesetAsset* ts, float px, float py) {
+  int32_t cx, cy;
+  if (!Tilemap_CellAtPixel(t, t->layer, ts->tileWidth, ts->tileHeight, px, py, &cx, &cy)) return -1;
+  const uint32_t* cell = Tilemap_Cell(t, cx, cy);
+  return cell != nullptr ? static_cast<double>(*cell) : -1;
+}
+}  // namespace tilemap_builtins_detail
+
 BW_LAYER_BUILTIN(F_tilemap_get_at_pixel) {
   Result_SetReal(result, -1);
   if (!tbd::Count(argc, 3, "tilemap_get_at_pixel() - wrong number of arguments")) return;
   tbd::PixelMap m;
   if (!tbd::FindPixelMap(args, "tilemap_get_at_pixel", false, &m)) return;
-  int32_t cx, cy;
-  if (!Tilemap_CellAtPixel(m.t, m.t->layer, m.ts->tileWidth, m.ts->tileHeight, Arg_GetFloat(args, 1),
-                           Arg_GetFloat(args, 2), &cx, &cy))
-    return;
-  if (const uint32_t* cell = Tilemap_Cell(m.t, cx, cy)) Result_SetReal(result, static_cast<double>(*cell));
+  Result_SetReal(result, tbd::WordAtPixel(m.t, m.ts, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2)));
   (void)self;
   (void)other;
+}
+
+bool TilemapGetAtPixel_Direct(RValue& result, const RValue* map, const RValue* px, const RValue* py, const RValue*) {
+  static_assert(KIND_REAL == 0);
+  // A tilemap reference and two reals, a map of the room with its own cells and a tileset: what
+  // an enemy's water test asks every step. A map named by a number, packed cells (the routine
+  // decodes them) and every failure the routine reports are left to it.
+  if ((((map->kind ^ KIND_REF) | px->kind | py->kind) & KIND_MASK) != 0) [[unlikely]]
+    return false;
+  TilemapElement* t = Tilemap_FindFast(map->i32, true);
+  if (t == nullptr || t->cells == nullptr) [[unlikely]]
+    return false;
+  const TilesetAsset* ts = Tileset_Get(t->tileset);
+  if (ts == nullptr) [[unlikely]]
+    return false;
+  result.real = tbd::WordAtPixel(t, ts, static_cast<float>(px->real), static_cast<float>(py->real));
+  SetFlagsAndKind(&result, 0, KIND_REAL);
+  return true;
 }
 
 namespace tilemap_builtins_detail {

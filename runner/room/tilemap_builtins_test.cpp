@@ -559,3 +559,81 @@ TEST_F(Tilemaps, CallsByIdAnswerAsTheRoutinesDo) {
 }
 
 }  // namespace bw::layer_test
+
+namespace bw::layer_test {
+
+// An enemy's water test reads the tile under it by id each step: the pixel read's direct form
+// answers every call as the routine does, result, report and console line, whether the map is
+// the room's last found element or not; the calls it does not take (a map by number, a point
+// not of reals, a map not there) reach the routine. A map whose cells are still packed is
+// decoded by the call either way.
+TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
+  int id = -1;
+  if (!Function_Find("tilemap_get_at_pixel", &id)) RoomLayers_RegisterBuiltins();
+  ASSERT_TRUE(Function_Find("tilemap_get_at_pixel", &id));
+  ASSERT_NE(g_builtinFunctions.directForms[3][id], nullptr);
+  const double nan = std::nan("");
+  struct Case {
+    RValue map, x, y;
+  } cases[] = {
+      {MapRef(), Num(16), Num(0)},     {MapRef(), Num(31.99), Num(5)},   {MapRef(), Num(79.99), Num(47.99)},
+      {MapRef(), Num(80), Num(5)},     {MapRef(), Num(15.9), Num(5)},    {MapRef(), Num(20), Num(48)},
+      {MapRef(), Num(20), Num(-0.01)}, {MapRef(), Num(nan), Num(5)},     {MapRef(), Num(20), Num(nan)},
+      {MapRef(), Num(1e30), Num(5)},   {Num(map_), Num(40), Num(20)},    {MapRef(), Str("40"), Num(20)},
+      {MapRef(map_ + 1000), Num(40), Num(20)},
+  };
+  TilemapElement* map = Tilemap_Find(map_, false);
+  ASSERT_NE(map, nullptr);
+  for (int32_t k = 0; k < 12; ++k) map->cells[k] = static_cast<uint32_t>(100 + k);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::string answers[3];
+    for (int way = 0; way < 3; ++way) {
+      // The routine; by id with the map the last found element; by id without.
+      ASSERT_EQ(Tilemap_Find(map_, false), map);
+      if (way == 2) Room()->lastFoundElement = nullptr;
+      ConsoleText().clear();
+      RValue args[3] = {cases[i].map, cases[i].x, cases[i].y};
+      RValue* pointers[3] = {&args[0], &args[1], &args[2]};
+      RValue result;
+      result.flags = 0;
+      InitUndefined(&result);
+      std::string error;
+      try {
+        if (way == 0) F_tilemap_get_at_pixel(result, nullptr, nullptr, 3, args);
+        else Builtin_Call(nullptr, nullptr, result, 3, id, pointers);
+      } catch (const VxBWSException& e) {
+        error = testing_io::ThrownMessage(e.Value());
+      }
+      char line[128];
+      std::snprintf(line, sizeof line, "%u %u %.17g|", result.Kind(), result.flags, result.real);
+      answers[way] = line + error + "|" + ConsoleText();
+    }
+    EXPECT_EQ(answers[1], answers[0]) << "case " << i;
+    EXPECT_EQ(answers[2], answers[0]) << "case " << i;
+  }
+  // The pixel read by id gives the word itself: the last cell's.
+  RValue args[3] = {MapRef(), Num(79.99), Num(47.99)};
+  RValue* pointers[3] = {&args[0], &args[1], &args[2]};
+  RValue result;
+  result.flags = 0;
+  InitUndefined(&result);
+  Builtin_Call(nullptr, nullptr, result, 3, id, pointers);
+  EXPECT_EQ(result.real, 111);
+
+  static const uint8_t kPacked[] = {0x83, 9, 0, 0, 0, 0x02, 1, 0, 0, 0, 2, 0, 0, 0};
+  TilemapElement* packed = ElementPool_TakeTilemap();
+  packed->tileset = 0;
+  packed->width = 3;
+  packed->height = 2;
+  packed->packed = kPacked;
+  packed->packedLength = sizeof kPacked;
+  const int32_t packedId = RoomLayers_AddElement(Room(), layer_, packed, false);
+  RValue packedArgs[3] = {MapRef(packedId), Num(6 + 16 * 2 + 1), Num(16 + 3)};
+  RValue* packedPointers[3] = {&packedArgs[0], &packedArgs[1], &packedArgs[2]};
+  InitUndefined(&result);
+  Builtin_Call(nullptr, nullptr, result, 3, id, packedPointers);
+  EXPECT_EQ(result.real, 2);
+  EXPECT_NE(packed->cells, nullptr) << "decoded by the call";
+}
+
+}  // namespace bw::layer_test

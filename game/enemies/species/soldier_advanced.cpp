@@ -186,9 +186,25 @@ bool HeroInSight(RoutineFrame& f) {
       .Truthy();
 }
 
+// The end of a knock-back, push-back or stun: a new charge, along the facing nearest the hero.
+[[gnu::cold, gnu::noinline]] void ChargeAfterHit(RoutineFrame& f) {
+  f.Call(Enemy_UpdateState, kRunning);
+  f.Call(Soldier_UpdateDir, f.Call(DirFaceTavin));
+}
+
+// The hero seen: the soldier stops, alerted, before its charge.
+[[gnu::cold, gnu::noinline]] void Alert(RoutineFrame& f) { f.Call(Enemy_UpdateState, kAlerted); }
+
+// A patrol that met a wall along one axis (1 across, 2 along y) turns away from it.
+[[gnu::cold, gnu::noinline]] void TurnFromWall(RoutineFrame& f, int axis) {
+  f.Call(Soldier_UpdateDir, f.Call(Enemy_WallCollisionNewDir, axis));
+  f.Call(Soldier_UpdateWeaponSprite);
+}
+
 // The charge: lost when the hero puts on the cape; a wall in the way turns it into a sidestep
-// along the wall, which ends where the wall ends or once the soldier has passed the hero.
-void Charge(RoutineFrame& f) {
+// along the wall, which ends where the wall ends or once the soldier has passed the hero. Out of
+// the Step's body, which every other state runs through.
+[[gnu::noinline]] void Charge(RoutineFrame& f) {
   if (f.Member(asset::oTavin, Cape).Truthy()) {
     f.Call(Enemy_UpdateState, kStanding);
     return;
@@ -247,25 +263,21 @@ void Charge(RoutineFrame& f) {
 BW_OBJECT_EVENT(oEnemy_Soldier_Advanced, Step, 0) {
   Call(event_inherited);
   // The end of a knock-back, push-back or stun: a new charge, along the facing nearest the hero.
-  if (Self(KnockBackDone).Truthy() || Self(PushbackDone).Truthy() || Self(StunDone).Truthy()) {
-    Call(Enemy_UpdateState, kRunning);
-    Call(Soldier_UpdateDir, Call(DirFaceTavin));
-  }
+  if (Self(KnockBackDone).Truthy() || Self(PushbackDone).Truthy() || Self(StunDone).Truthy()) [[unlikely]]
+    ChargeAfterHit(*this);
   if (HoldStep(*this)) return;
   const Value state = Self(State).Get();
   if (state == kStanding) {
-    if (HeroInSight(*this)) Call(Enemy_UpdateState, kAlerted);
+    if (HeroInSight(*this)) [[unlikely]]
+      Alert(*this);
   } else if (state == kWalking) {
     // The patrol turns away from walls; it looks where its head looks.
-    if (Self(WallCollide_X).Truthy()) {
-      Call(Soldier_UpdateDir, Call(Enemy_WallCollisionNewDir, 1));
-      Call(Soldier_UpdateWeaponSprite);
-    }
-    if (Self(WallCollide_Y).Truthy()) {
-      Call(Soldier_UpdateDir, Call(Enemy_WallCollisionNewDir, 2));
-      Call(Soldier_UpdateWeaponSprite);
-    }
-    if (HeroInSight(*this)) Call(Enemy_UpdateState, kAlerted);
+    if (Self(WallCollide_X).Truthy()) [[unlikely]]
+      TurnFromWall(*this, 1);
+    if (Self(WallCollide_Y).Truthy()) [[unlikely]]
+      TurnFromWall(*this, 2);
+    if (HeroInSight(*this)) [[unlikely]]
+      Alert(*this);
   } else if (state == kRunning) {
     Charge(*this);
   }
