@@ -205,18 +205,22 @@ TEST_F(GameBuiltins, RectangleAgainstAnObjectsOnlyInstanceAnswersAsTheGeneralQue
     if (!c.hits) {
       EXPECT_EQ(lean.value.real, -4) << "noone";
     }
-    // The flags as booleans and a corner as a 64-bit integer are read by the argument readers:
-    // the same answer as the call of plain reals.
+    // The flags as booleans (as the game passes them), and with them a corner as a 64-bit
+    // integer, which the argument readers read: the same answer as the call of plain reals.
     RValue precise = Num(c.precise), notme = Num(c.notme), far = Num(c.x2);
     precise.kind = notme.kind = KIND_BOOL;
+    far.kind = KIND_INT64;
+    far.i64 = int64_t(c.x2);
+    const auto flags =
+        Call("collision_rectangle", self, {Num(c.x1), Num(c.y1), Num(c.x2), Num(c.y2), targetValue, precise, notme});
+    EXPECT_EQ(flags.error, "");
+    EXPECT_EQ(Payload(flags.value), Payload(lean.value));
     if (c.x2 == float(int64_t(c.x2))) {
-      far.kind = KIND_INT64;
-      far.i64 = int64_t(c.x2);
+      const auto read =
+          Call("collision_rectangle", self, {Num(c.x1), Num(c.y1), far, Num(c.y2), targetValue, precise, notme});
+      EXPECT_EQ(read.error, "");
+      EXPECT_EQ(Payload(read.value), Payload(lean.value));
     }
-    const auto read =
-        Call("collision_rectangle", self, {Num(c.x1), Num(c.y1), far, Num(c.y2), targetValue, precise, notme});
-    EXPECT_EQ(read.error, "");
-    EXPECT_EQ(Payload(read.value), Payload(lean.value));
   }
   // An object of two instances, and one of none, take the general query.
   Obj(40);
