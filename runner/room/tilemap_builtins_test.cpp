@@ -63,6 +63,19 @@ class Tilemaps : public LayerWorld {
     InitRef(&ref, kHandleTilemap, id == -1 ? map_ : id);
     return ref;
   }
+  // A 3 x 2 map on the layer whose cells still lie packed as the data file holds them: 9, 9, 9
+  // on the first row, 9, 1, 2 on the second.
+  TilemapElement* PackedMap(int32_t* id) {
+    static const uint8_t kPacked[] = {0x83, 9, 0, 0, 0, 0x02, 1, 0, 0, 0, 2, 0, 0, 0};
+    TilemapElement* t = ElementPool_TakeTilemap();
+    t->tileset = 0;
+    t->width = 3;
+    t->height = 2;
+    t->packed = kPacked;
+    t->packedLength = sizeof kPacked;
+    *id = RoomLayers_AddElement(Room(), layer_, t, false);
+    return t;
+  }
   RoomLayer* layer_ = nullptr;
   int32_t map_ = -1;
 };
@@ -235,14 +248,8 @@ TEST_F(Tilemaps, MapsAreFoundOnTheirLayersAndDestroyedById) {
 // A map read from room data keeps its cells packed in the data image until a built-in needs
 // them; tilemap_get decodes once into the map's own block.
 TEST_F(Tilemaps, PackedCellsAreDecodedOnceIntoOwnCells) {
-  static const uint8_t kPacked[] = {0x83, 9, 0, 0, 0, 0x02, 1, 0, 0, 0, 2, 0, 0, 0};
-  TilemapElement* t = ElementPool_TakeTilemap();
-  t->tileset = 0;
-  t->width = 3;
-  t->height = 2;
-  t->packed = kPacked;
-  t->packedLength = sizeof kPacked;
-  const int32_t id = RoomLayers_AddElement(Room(), layer_, t, false);
+  int32_t id = -1;
+  TilemapElement* t = PackedMap(&id);
   EXPECT_EQ(Word(F_tilemap_get, {Num(id), Num(2), Num(1)}), 2);
   EXPECT_EQ(t->packed, nullptr);
   const uint32_t* cells = t->cells;
@@ -620,14 +627,8 @@ TEST_F(Tilemaps, PixelReadsByIdAnswerAsTheRoutineDoes) {
   Builtin_Call(nullptr, nullptr, result, 3, id, pointers);
   EXPECT_EQ(result.real, 111);
 
-  static const uint8_t kPacked[] = {0x83, 9, 0, 0, 0, 0x02, 1, 0, 0, 0, 2, 0, 0, 0};
-  TilemapElement* packed = ElementPool_TakeTilemap();
-  packed->tileset = 0;
-  packed->width = 3;
-  packed->height = 2;
-  packed->packed = kPacked;
-  packed->packedLength = sizeof kPacked;
-  const int32_t packedId = RoomLayers_AddElement(Room(), layer_, packed, false);
+  int32_t packedId = -1;
+  TilemapElement* packed = PackedMap(&packedId);
   RValue packedArgs[3] = {MapRef(packedId), Num(6 + 16 * 2 + 1), Num(16 + 3)};
   RValue* packedPointers[3] = {&packedArgs[0], &packedArgs[1], &packedArgs[2]};
   InitUndefined(&result);
