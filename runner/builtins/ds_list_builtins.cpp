@@ -50,11 +50,6 @@ CDS_List* DirectList(const RValue* v) {
   return bw::DsListTable().Get(h);
 }
 
-// An item whose removal frees nothing and reaches no other container.
-bool ReleasesNothing(const RValue* item) {
-  return (item->kind & DS_MARKS) == 0 && !bw::KindIsReleased(item->kind);
-}
-
 }  // namespace bw::ds_list_builtins_detail
 
 using bw::ds_list_builtins_detail::DirectList;
@@ -76,12 +71,7 @@ bool DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const 
 // references before every query; a clear with more to do takes the built-in.
 bool DsListClear_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
   CDS_List* l = DirectList(list);
-  if (l == nullptr || l->Proxy() != nullptr) return false;
-  const int32_t n = l->Size();
-  for (int32_t i = 0; i < n; ++i)
-    if (!bw::ds_list_builtins_detail::ReleasesNothing(l->GetItem(i))) return false;
-  // An empty list without tracking has nothing to clear.
-  if (n != 0) l->Clear();
+  if (l == nullptr || !l->ClearPlain()) return false;
   bw::InitUndefined(&result);
   return true;
 }
@@ -95,7 +85,7 @@ bool DsListDelete_Direct(RValue& result, const RValue* list, const RValue* index
       !(index->real < 2147483648.0))
     return false;
   const int32_t i = static_cast<int32_t>(index->real);
-  if (const RValue* item = l->GetItem(i); item != nullptr && !bw::ds_list_builtins_detail::ReleasesNothing(item))
+  if (const RValue* item = l->GetItem(i); item != nullptr && !CDS_List::ReleasesNothing(item))
     return false;
   l->Delete(i);
   bw::InitUndefined(&result);

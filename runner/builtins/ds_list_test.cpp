@@ -10,6 +10,7 @@
 #include "runner/io/random_gen.h"
 #include "runner/builtins/ds_test_support.h"
 #include "runner/value/gc.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"
 
 namespace bw::ds_list_test {
@@ -221,6 +222,54 @@ TEST_F(DsList, AClearedListGrowsBackWithZerosAndDropsItsTracking) {
   EXPECT_EQ(tracked.Proxy(), nullptr);
   EXPECT_EQ(proxy->containerKind, DS_KIND_DETACHED);
   RValue_ReleaseIfRef(&array);
+}
+
+// The collision lists movers empty before every query hold numbers and instance references: such
+// a list is emptied in place, its slots back at the real 0, and is found so again after it grows
+// back. A list holding anything a clear must release, destroy or detach is left as it was by the
+// plain clear, for the whole one.
+TEST_F(DsList, APlainClearEmptiesOnlyListsWhoseItemsFreeNothing) {
+  RValue marked = Num(3);
+  marked.kind |= DS_MARK_LIST;
+  RValue array;
+  array.flags = 0;
+  array.kind = KIND_ARRAY;
+  array.arr = ScriptArray_Create();
+  struct Case {
+    const char* what;
+    std::vector<RValue> items;
+    bool plain;
+  } cases[] = {
+      {"empty", {}, true},
+      {"numbers", {Num(1), Num(-2.5)}, true},
+      {"instance references", {Ref(kHandleInstance, 100001), Ref(kHandleInstance, 100007)}, true},
+      {"a string among numbers", {Num(1), Str("t")}, false},
+      {"a marked item", {Ref(kHandleInstance, 100001), marked}, false},
+      {"an array", {array}, false},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CDS_List l;
+    for (const RValue& v : c.items) l.Add(&v);
+    const DS_GCProxy* proxy = l.Proxy();
+    ASSERT_EQ(l.ClearPlain(), c.plain);
+    if (!c.plain) {
+      ASSERT_EQ(l.Size(), int32_t(c.items.size()));
+      EXPECT_EQ(l.Proxy(), proxy);
+      for (size_t i = 0; i < c.items.size(); ++i) EXPECT_EQ(l.GetItem(int32_t(i))->kind, c.items[i].kind) << i;
+      l.Clear();
+    }
+    EXPECT_EQ(l.Size(), 0);
+    EXPECT_EQ(l.Proxy(), nullptr);
+    l.Set(3, &c.items.emplace_back(Num(5)), nullptr);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(l.GetItem(i)->kind, uint32_t(KIND_REAL)) << i;
+      EXPECT_EQ(l.GetItem(i)->i64, 0) << i;
+    }
+    EXPECT_TRUE(l.ClearPlain());
+  }
+  for (Case& c : cases)
+    for (RValue& v : c.items) RValue_ReleaseIfRef(&v);
 }
 
 }  // namespace bw::ds_list_test

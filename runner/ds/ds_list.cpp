@@ -158,10 +158,20 @@ void CDS_List::Copy(const CDS_List* source) {
   for (int32_t i = 0; i < capacity_; ++i) RValue_CopyOver(&items_[i], &source->items_[i]);
 }
 
+bool CDS_List::ClearPlain() {
+  if (proxy_ != nullptr) return false;
+  for (int32_t i = 0; i < count_; ++i)
+    if (!ReleasesNothing(&items_[i])) return false;
+  // Nothing to release or destroy, so no other container is reached and nothing is locked. The
+  // slots past the count hold the real 0 already.
+  if (count_ != 0) std::memset(items_, 0, sizeof(RValue) * static_cast<size_t>(count_));
+  count_ = 0;
+  return true;
+}
+
 void CDS_List::Clear() {
-  // Lists that movers empty before every query are mostly empty already: nothing to release,
-  // no slot to reset and no tracking to drop.
-  if (count_ == 0 && proxy_ == nullptr) return;
+  // The lists movers empty before every query hold none or a few instance references.
+  if (ClearPlain()) return;
   bw::DsLock hold;
   // A marked item naming this list (directly or through other containers) must not destroy it.
   const bool wasClearing = clearing;

@@ -49,6 +49,13 @@ class CDS_List {
   void Copy(const CDS_List* source);
   // Empties the list, destroying the containers its marked items own.
   void Clear();
+  // Clear's answer for a list with no tracking whose items hold no reference and no mark, which
+  // frees nothing; false, with nothing changed, for any other list.
+  bool ClearPlain();
+  // An item whose removal frees nothing and reaches no other container.
+  static bool ReleasesNothing(const RValue* item) {
+    return (item->kind & DS_MARKS) == 0 && !bw::KindIsReleased(item->kind);
+  }
 
   // Text form (the container text format).
   char* WriteToText() const;

@@ -115,6 +115,14 @@ Value Rgb(double r, double g, double b) { return RoutineFrame::Array({r, g, b});
 // place it has already.
 bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
+// A member of the statue, read through one copy of the read for all its every-step members: the
+// step runs beside the parent's, and a short step keeps more of the parent's code in the cache.
+template <RoutineVariableName N>
+[[gnu::noinline]] double OwnReal(RoutineFrame& f, N& v) {
+  return f.Self(v).Real();
+}
+[[gnu::noinline]] bool OwnTruthy(RoutineFrame& f, UserVariableName& v) { return f.Self(v).Truthy(); }
+
 // Places the eye on its orbit from where the statue stands and where the eye points, and notes
 // those inputs beside the place.
 void PlaceEye(RoutineFrame& f, double px, double py, double a, double r) {
@@ -132,9 +140,9 @@ void PlaceEye(RoutineFrame& f, double px, double py, double a, double r) {
 // it again would write the numbers already there: the statue stands still for nearly all of its
 // life, and so does its eye between turns.
 void FollowEye(RoutineFrame& f) {
-  const double px = f.Self(x).Real(), py = f.Self(y).Real(), a = f.Self(EyeA).Real(), r = f.Self(EyeR).Real();
-  if (!Same(px, f.Self(EyePlacedX).Real()) || !Same(py, f.Self(EyePlacedY).Real()) ||
-      !Same(a, f.Self(EyePlacedA).Real()) || !Same(r, f.Self(EyePlacedR).Real()))
+  const double px = OwnReal(f, x), py = OwnReal(f, y), a = OwnReal(f, EyeA), r = OwnReal(f, EyeR);
+  if (!Same(px, OwnReal(f, EyePlacedX)) || !Same(py, OwnReal(f, EyePlacedY)) || !Same(a, OwnReal(f, EyePlacedA)) ||
+      !Same(r, OwnReal(f, EyePlacedR))) [[unlikely]]
     PlaceEye(f, px, py, a, r);
 }
 
@@ -330,15 +338,15 @@ BW_OBJECT_EVENT(oEnemy_Beamos, Step, 0) {
   Call(event_inherited);
   FollowEye(*this);
   // A knock-back takes the wall away for good; on that step the alarms run.
-  if (Self(Hit_Started).Truthy() && Self(State) == kKnockBack) [[unlikely]] {
+  if (OwnTruthy(*this, Hit_Started) && Self(State) == kKnockBack) [[unlikely]] {
     DropWall(*this);
     return;
   }
   if (HoldStep(*this)) return;
-  if (Self(WallInit).Truthy()) [[unlikely]]
+  if (OwnTruthy(*this, WallInit)) [[unlikely]]
     RaiseWall(*this);
-  if (Self(CanShoot).Truthy()) LookForHero(*this);
-  if (Self(Shooting).Truthy()) [[unlikely]]
+  if (OwnTruthy(*this, CanShoot)) LookForHero(*this);
+  if (OwnTruthy(*this, Shooting)) [[unlikely]]
     AdvanceBeam(*this);
 }
 

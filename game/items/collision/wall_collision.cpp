@@ -71,97 +71,122 @@ namespace {
   return false;
 }
 
+// The hero against the obstacles met, in place in the list: a push block in mid-slide does not
+// stop him while something else is in the way too; each obstacle that blocks him on his floor
+// snaps him flush to its box on each axis he moves along.
+[[gnu::noinline]] void HeroMet(RoutineFrame& f, const Value& list, int32_t n, const Value& dx, const Value& dy) {
+  if (n > 1) {
+    int32_t kept = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      const Value e = f.Call(ds_list_find_value, list, i);
+      if (f.Member(e, BlockTavin).Truthy() && f.Member(e, Move_Start).Truthy() && !f.Member(e, Moved).Truthy())
+        continue;
+      if (kept != i) f.Call(ds_list_set, list, kept, e);
+      ++kept;
+    }
+    for (int32_t i = n - 1; i >= kept; --i) f.Call(ds_list_delete, list, i);
+    n = kept;
+  }
+  const Value level = n == 0 ? Value() : f.Self(FloorLevel).Get();
+  const bool carrying = f.Self(ItemHolding).Get() != -4;
+  const bool alongX = dx != 0, alongY = dy != 0;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const Value e = f.Call(ds_list_find_value, list, i);
+    const bool blocks = f.Member(e, BlockTavin).Truthy() ||
+                        (f.Member(e, BlockTavinCarry).Truthy() && carrying && !f.Member(e, IsHiddenObj).Truthy());
+    if (!blocks) continue;
+    const Value wallLevel = f.Member(e, FloorLevel);
+    if (!(level == wallLevel || wallLevel == 2)) continue;
+    // The hero's box is read anew for every snap: the last obstacle has the last word on each axis.
+    if (alongX) {
+      if (dx > 0) f.Self(x) = f.Self(x).Get() - f.Self(bbox_right).Get() + f.Member(e, bbox_left).Get();
+      else f.Self(x) = f.Self(x).Get() + f.Member(e, bbox_right).Get() - f.Self(bbox_left).Get();
+    }
+    if (alongY) {
+      if (dy > 0) f.Self(y) = f.Self(y).Get() - f.Self(bbox_bottom).Get() + f.Member(e, bbox_top).Get();
+      else f.Self(y) = f.Self(y).Get() + f.Member(e, bbox_bottom).Get() - f.Self(bbox_top).Get();
+    }
+    if (kept != i) f.Call(ds_list_set, list, kept, e);
+    ++kept;
+  }
+  for (int32_t i = n - 1; i >= kept; --i) f.Call(ds_list_delete, list, i);
+}
+
+// A mover other than the hero creeping up to an obstacle in quarter pixels at its ground
+// position, first across, then down: false when an approach ran out of steps. One counter for
+// both axes: after a failed horizontal approach the vertical one fails at its first step. Out of
+// line: a mover standing still (the one that meets something every step) never comes here.
+[[gnu::noinline]] bool Creep(RoutineFrame& f, const Value& e, const Value& dx, const Value& dy) {
+  bool success = true;
+  int32_t steps = 0;
+  if (dx != 0) {
+    const Value s = f.Call(sign, dx) * Value(0.25);
+    while (!f.Call(place_meeting, f.Self(x).Get() + s, f.Self(y_base).Get(), e).Truthy()) {
+      f.Self(x) = f.Self(x).Get() + s;
+      if (++steps > 100) {
+        f.Self(Success) = false;
+        success = false;
+        break;
+      }
+    }
+  }
+  if (dy != 0) {
+    const Value s = f.Call(sign, dy) * Value(0.25);
+    while (!f.Call(place_meeting, f.Self(x).Get(), f.Self(y_base).Get() + s, e).Truthy()) {
+      f.Call(ObjSetY, f.Self(y_base).Get() + s);
+      if (++steps > 100) {
+        f.Self(Success) = false;
+        success = false;
+        break;
+      }
+    }
+  }
+  return success;
+}
+
+// Any other mover against the obstacles met, in place in the list: those that block it on its
+// floor are kept, and it is brought up against each. Its floor level and parent only decide
+// which obstacles block, and are fixed for the call. False when a creeping approach ran out of
+// steps.
+[[gnu::noinline]] bool MoverMet(RoutineFrame& f, const Value& list, int32_t n, const Value& dx, const Value& dy,
+                                const Value& objectIndex, int32_t own) {
+  const Value level = f.Self(FloorLevel).Get();
+  const int32_t parent = f.Call(object_get_parent, objectIndex).Int();
+  const bool moving = dx != 0 || dy != 0;
+  bool success = true;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    const Value e = f.Call(ds_list_find_value, list, i);
+    if (!StopsMover(f, e, parent, own, level)) continue;
+    if (moving && !Creep(f, e, dx, dy)) success = false;
+    if (kept != i) f.Call(ds_list_set, list, kept, e);
+    ++kept;
+  }
+  for (int32_t i = n - 1; i >= kept; --i) f.Call(ds_list_delete, list, i);
+  return success;
+}
+
 }  // namespace
 
 // (list, dx, dy, obj): the blocking obstacles in list; true unless a creeping approach ran out of steps.
 BW_SCRIPT(WallCollision) {
   const Value list = Arg(0), dx = Arg(1), dy = Arg(2), obj = Arg(3);
-  // Only this script writes Success while it runs, so its value is kept here too and returned
-  // without reading the member back.
-  bool success = true;
   Self(Success) = true;
   const Value objectIndex = Self(object_index);
   const int32_t own = objectIndex.Int();
   const bool hero = own == asset::oTavin;
   const Value v = hero ? Self(y).Get() : Self(y_base).Get();
   Call(ds_list_clear, list);
-  int32_t n = Call(instance_place_list, Self(x).Get() + dx, v + dy, obj, list, false).Int();
-
-  // A push block in mid-slide does not stop the hero while something else is in the way too.
-  if (hero && n > 1) {
-    int32_t kept = 0;
-    for (int32_t i = 0; i < n; ++i) {
-      const Value e = Call(ds_list_find_value, list, i);
-      if (Member(e, BlockTavin).Truthy() && Member(e, Move_Start).Truthy() && !Member(e, Moved).Truthy()) continue;
-      if (kept != i) Call(ds_list_set, list, kept, e);
-      ++kept;
-    }
-    for (int32_t i = n - 1; i >= kept; --i) Call(ds_list_delete, list, i);
-    n = kept;
+  const int32_t n = Call(instance_place_list, Self(x).Get() + dx, v + dy, obj, list, false).Int();
+  if (hero) {
+    HeroMet(*this, list, n, dx, dy);
+    Return(true);
+  } else {
+    // Only this script writes Success while it runs, so the answer is kept here too and returned
+    // without reading the member back. A query that met nothing (most of them) has no rule to apply.
+    Return(n == 0 || MoverMet(*this, list, n, dx, dy, objectIndex, own));
   }
-
-  // The mover's floor level and parent only decide which obstacles block: a query that met none
-  // (most of them) has no rule to apply. Everything here is fixed for the call, so each obstacle
-  // met is only read, not compared anew against the mover.
-  const Value level = n == 0 ? Value() : Self(FloorLevel).Get();
-  const int32_t parent = hero || n == 0 ? -1 : Call(object_get_parent, objectIndex).Int();
-  const bool carrying = hero && Self(ItemHolding).Get() != -4;
-  const bool alongX = dx != 0, alongY = dy != 0;
-  int32_t kept = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const Value e = Call(ds_list_find_value, list, i);
-    if (hero) {
-      const bool blocks = Member(e, BlockTavin).Truthy() ||
-                          (Member(e, BlockTavinCarry).Truthy() && carrying && !Member(e, IsHiddenObj).Truthy());
-      if (!blocks) continue;
-      const Value wallLevel = Member(e, FloorLevel);
-      if (!(level == wallLevel || wallLevel == 2)) continue;
-    } else if (!StopsMover(*this, e, parent, own, level)) {
-      continue;
-    }
-
-    if (hero) {
-      // The hero's box is read anew for every snap: the last obstacle has the last word on each axis.
-      if (alongX) {
-        if (dx > 0) Self(x) = Self(x).Get() - Self(bbox_right).Get() + Member(e, bbox_left).Get();
-        else Self(x) = Self(x).Get() + Member(e, bbox_right).Get() - Self(bbox_left).Get();
-      }
-      if (alongY) {
-        if (dy > 0) Self(y) = Self(y).Get() - Self(bbox_bottom).Get() + Member(e, bbox_top).Get();
-        else Self(y) = Self(y).Get() + Member(e, bbox_bottom).Get() - Self(bbox_top).Get();
-      }
-    } else {
-      // One counter for both axes of this obstacle: after a failed horizontal approach the
-      // vertical one fails at its first step.
-      int32_t steps = 0;
-      if (alongX) {
-        const Value s = Call(sign, dx) * Value(0.25);
-        while (!Call(place_meeting, Self(x).Get() + s, Self(y_base).Get(), e).Truthy()) {
-          Self(x) = Self(x).Get() + s;
-          if (++steps > 100) {
-            Self(Success) = false;
-            success = false;
-            break;
-          }
-        }
-      }
-      if (alongY) {
-        const Value s = Call(sign, dy) * Value(0.25);
-        while (!Call(place_meeting, Self(x).Get(), Self(y_base).Get() + s, e).Truthy()) {
-          Call(ObjSetY, Self(y_base).Get() + s);
-          if (++steps > 100) {
-            Self(Success) = false;
-            success = false;
-            break;
-          }
-        }
-      }
-    }
-    if (kept != i) Call(ds_list_set, list, kept, e);
-    ++kept;
-  }
-  for (int32_t i = n - 1; i >= kept; --i) Call(ds_list_delete, list, i);
-  Return(success);
 }
 
 }  // namespace bw::game::wall_collision
