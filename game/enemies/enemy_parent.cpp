@@ -237,9 +237,8 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
 
 // The water test a species turns on: whether the enemy stands in water on its floor's map.
 [[gnu::noinline]] void TestWater(RoutineFrame& f) {
-  f.Self(InWater) = f.Call(OnWaterTile,
-                           f.Self(FloorLevel) == 1 ? f.Global(TMID_Water_Upper).Get() : f.Global(TMID_Water_Lower).Get(),
-                           f.Self(x).Get(), f.Self(y_base).Get());
+  UserVariableName& map = f.Self(FloorLevel) == 1 ? TMID_Water_Upper : TMID_Water_Lower;
+  f.Self(InWater) = f.Call(OnWaterTile, f.Global(map).Get(), f.Self(x).Get(), f.Self(y_base).Get());
 }
 
 // In the air: gravity pulls, up to a falling speed of 10, until the enemy lands.
