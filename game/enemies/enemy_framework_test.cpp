@@ -69,6 +69,19 @@ BW_VAR(WallCollide_Bounce);
 BW_VAR(WallCollide_X);
 BW_VAR(WallCollide_Y);
 BW_VAR(CollidedWallList);
+BW_VAR(GravityStatus);
+BW_VAR(Gravity);
+BW_VAR(z);
+BW_VAR(vz);
+BW_VAR(JumpLanded);
+BW_VAR(Destroyed);
+BW_VAR(ContainInRoom);
+BW_VAR(ContainInRoomBounce);
+BW_VAR(FrozenSparkleCounter);
+BW_VAR(GuruBarInst);
+BW_VAR(DestroyGurus);
+BW_VAR(StunnedShakeIniX);
+BW_VAR(StunnedShakeDir);
 BW_BUILTIN_VAR(bbox_left);
 BW_BUILTIN_VAR(bbox_right);
 BW_BUILTIN_VAR(bbox_top);
@@ -76,6 +89,8 @@ BW_BUILTIN_VAR(bbox_bottom);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(image_index);
+BW_BUILTIN_VAR(image_speed);
+BW_BUILTIN_VAR(depth);
 
 ENEMY_STANDIN(ItemExplosion) { RecordEnemyCall("ItemExplosion", *this); }
 ENEMY_STANDIN(Curse_CheckTask) { RecordEnemyCall("Curse_CheckTask", *this); }
@@ -574,6 +589,185 @@ TEST_F(EnemyFramework, AStandingEnemyMeetsTheWallsOnBothAxes) {
     for (CInstance* inst : walls) CallScript("instance_destroy", {inst->id});
     room_->ApplyActivationChanges();
   }
+}
+
+// In the air an enemy falls by its gravity, at most 10 pixels a step, until it lands; the landing
+// is flagged for that step only. Without gravity, or with its fall turned off, it keeps its height.
+TEST_F(EnemyFramework, GravityPullsAnAirborneEnemyDownUntilItLands) {
+  struct Case {
+    bool falling;
+    double z, vz, gravity, zAfter, vzAfter;
+    bool landed;
+  } cases[] = {{true, 100, -9.5, -1, 90, -10, false}, {true, 50, 2, -1, 51, 1, false},
+               {true, 3, -2, -1, 0, 0, true},         {true, 5, 0, 0, 5, 0, false},
+               {false, 5, -1, -1, 5, -1, false}};
+  for (const Case& c : cases) {
+    CInstance* e = Enemy(kWalker, 100, 80);
+    Var(e, GravityStatus) = c.falling;
+    Var(e, z) = c.z;
+    Var(e, vz) = c.vz;
+    Var(e, Gravity) = c.gravity;
+    ASSERT_EQ(Step(e), "");
+    const std::string label = std::to_string(c.z) + "/" + std::to_string(c.vz);
+    EXPECT_EQ(Var(e, z).Real(), c.zAfter) << label;
+    EXPECT_EQ(Var(e, vz).Real(), c.vzAfter) << label;
+    EXPECT_EQ(Var(e, JumpLanded).Truthy(), c.landed) << label;
+    EXPECT_EQ(Var(e, GravityStatus).Truthy(), c.falling && !c.landed) << label;
+    ASSERT_EQ(Step(e), "");
+    EXPECT_FALSE(Var(e, JumpLanded).Truthy()) << label;
+  }
+}
+
+TEST_F(EnemyFramework, APetrifiedEnemyNeitherMovesNorAnimates) {
+  CInstance* e = Enemy(kWalker, 100, 80);
+  Var(e, State) = 17;
+  Var(e, vx) = 2;
+  Var(e, vy) = 1;
+  Var(e, image_speed) = 1;
+  ASSERT_EQ(Step(e), "");
+  EXPECT_EQ(Var(e, x).Real(), 100);
+  EXPECT_EQ(Var(e, y_base).Real(), 80);
+  EXPECT_EQ(Var(e, vx).Real(), 0);
+  EXPECT_EQ(Var(e, vy).Real(), 0);
+  EXPECT_EQ(Var(e, image_speed).Real(), 0);
+}
+
+// A move creeps up to a wall in quarter pixels, at most 101 of them: a wall further off than that
+// on the vertical axis removes the enemy, leaving a death effect.
+TEST_F(EnemyFramework, AMoveThatCannotCreepUpToItsWallRemovesTheEnemy) {
+  struct Case {
+    double wallTop, vy;
+    bool alive;
+  } cases[] = {{100, 20, true}, {120, 45, false}};
+  for (const Case& c : cases) {
+    CInstance* wall = Wall(92, c.wallTop, 16, 16);
+    CInstance* e = Enemy(kWalker, 100, 80);
+    Var(e, vy) = c.vy;
+    ASSERT_EQ(Step(e), "");
+    EXPECT_EQ(Alive(e), c.alive) << c.wallTop;
+    EXPECT_EQ(Var(e, Destroyed).Truthy(), !c.alive) << c.wallTop;
+    EXPECT_EQ(Count(80), c.alive ? 0 : 1) << c.wallTop;
+    if (c.alive) EXPECT_NEAR(Var(e, y_base).Real(), c.wallTop - 8, 0.5) << c.wallTop;  // up to contact
+    for (CInstance* inst : {wall, e, InstanceIdMap_Find(CallScript("instance_find", {80, 0}).Int())})
+      if (inst != nullptr) CallScript("instance_destroy", {inst->id});
+    room_->ApplyActivationChanges();
+  }
+}
+
+// The edge of the room, 16 pixels in, stops or bounces an enemy kept inside as a wall does, but
+// not while the camera moves between rooms.
+TEST_F(EnemyFramework, AnEnemyKeptInTheRoomStopsOrBouncesAtItsEdge) {
+  struct Case {
+    bool contain, bounce;
+    double state, transition;
+    bool vertical;
+    double posAfter, vAfter;
+    bool met;
+  } cases[] = {
+      {true, true, 0, 0, false, 25, 5, true},   {true, true, 0, 0, true, 25, 5, true},
+      {true, false, 0, 0, false, 20, 0, true},  {true, false, 0, 0, true, 20, 0, true},
+      {true, true, 10, 0, false, 20, 0, true},  // knocked back: no bounce
+      {true, true, 0, 1, false, 15, -5, false}, {false, true, 0, 0, true, 15, -5, false},
+  };
+  for (const Case& c : cases) {
+    CInstance* e = Enemy(kWalker, c.vertical ? 100 : 20, c.vertical ? 20 : 80);
+    Var(camera_, RoomTransition) = c.transition;
+    Var(e, ContainInRoom) = c.contain;
+    Var(e, ContainInRoomBounce) = c.bounce;
+    Var(e, State) = c.state;
+    Var(e, KnockBackTime) = 100;
+    Var(e, c.vertical ? vy : vx) = -5;
+    ASSERT_EQ(Step(e), "");
+    const std::string label = std::to_string(c.contain) + std::to_string(c.bounce) + "/" + std::to_string(c.state) +
+                              "/" + std::to_string(c.transition) + "/" + std::to_string(c.vertical);
+    VariableName& along = c.vertical ? static_cast<VariableName&>(y_base) : x;
+    VariableName& across = c.vertical ? static_cast<VariableName&>(x) : y_base;
+    EXPECT_EQ(Var(e, along).Real(), c.posAfter) << label;
+    EXPECT_EQ(Var(e, c.vertical ? vy : vx).Real(), c.vAfter) << label;
+    EXPECT_EQ(Var(e, c.vertical ? WallCollide_Y : WallCollide_X).Truthy(), c.met) << label;
+    EXPECT_FALSE(Var(e, c.vertical ? WallCollide_X : WallCollide_Y).Truthy()) << label;
+    EXPECT_EQ(Var(e, across).Real(), c.vertical ? 100 : 80) << label;
+    CallScript("instance_destroy", {e->id});
+    room_->ApplyActivationChanges();
+  }
+}
+
+// The flames of a burning enemy stand where it has moved to, two pixels up; a blocked hit's wait
+// runs down a step at a time, and hits land again when it ends.
+TEST_F(EnemyFramework, TheStepCarriesTheFlamesAndRunsDownTheHitWait) {
+  CInstance* e = Enemy(kWalker, 100, 80);
+  CInstance* fire = Make(137, 0, 0);  // the flames
+  Var(e, OnFireInst) = fire->id;
+  Var(e, vx) = 1;
+  Var(e, Hit_Allowed) = false;
+  Var(e, Hit_AllowedTimer) = 2;
+  ASSERT_EQ(Step(e), "");
+  EXPECT_EQ(Var(fire, x).Real(), 101);
+  EXPECT_EQ(Var(fire, y).Real(), Var(e, y).Real() - 2);
+  EXPECT_EQ(Var(e, Hit_AllowedTimer).Real(), 1);
+  EXPECT_FALSE(Var(e, Hit_Allowed).Truthy());
+  ASSERT_EQ(Step(e), "");
+  EXPECT_EQ(Var(fire, x).Real(), 102);
+  EXPECT_EQ(Var(e, Hit_AllowedTimer).Real(), 0);
+  EXPECT_TRUE(Var(e, Hit_Allowed).Truthy());
+  // Flames gone, the step goes on without them.
+  CallScript("instance_destroy", {fire->id});
+  room_->ApplyActivationChanges();
+  ASSERT_EQ(Step(e), "");
+  EXPECT_EQ(Var(e, x).Real(), 103);
+}
+
+// A frozen enemy sparkles over its box on its timer; a frozen guru, and a burning one of the first
+// type, tells its bar to destroy the gurus instead.
+TEST_F(EnemyFramework, FrozenEnemiesSparkleAndGurusTellTheirBar) {
+  CInstance* e = Enemy(kWalker, 100, 80);
+  Var(e, State) = 15;
+  Var(e, FrozenSparkleCounter) = 2;
+  ASSERT_EQ(Step(e), "");
+  EXPECT_EQ(Count(285), 0);
+  EXPECT_EQ(Var(e, FrozenSparkleCounter).Real(), 1);
+  ASSERT_EQ(Step(e), "");
+  ASSERT_EQ(Count(285), 1);
+  EXPECT_EQ(Var(e, FrozenSparkleCounter).Real(), 40);
+  CInstance* sparkle = InstanceIdMap_Find(CallScript("instance_find", {285, 0}).Int());
+  ASSERT_NE(sparkle, nullptr);
+  EXPECT_GE(Var(sparkle, x).Real(), Var(e, bbox_left).Real());
+  EXPECT_LE(Var(sparkle, x).Real(), Var(e, bbox_right).Real());
+  EXPECT_GE(Var(sparkle, y).Real(), Var(e, bbox_top).Real());
+  EXPECT_LE(Var(sparkle, y).Real(), Var(e, bbox_bottom).Real());
+  EXPECT_EQ(Var(sparkle, depth).Real(), Var(e, depth).Real() - 5);
+  struct Case {
+    double state, type;
+    bool told;
+  } cases[] = {{15, 0, true}, {16, 1, true}, {16, 0, false}};
+  for (const Case& c : cases) {
+    CInstance* bar = Make(88, 0, 0);
+    Var(bar, DestroyGurus) = false;
+    CInstance* g = Enemy(kGuru, 60, 60);
+    Var(g, GuruBarInst) = bar->id;
+    Var(g, State) = c.state;
+    Var(g, Type) = c.type;
+    ASSERT_EQ(Step(g), "");
+    EXPECT_EQ(Var(bar, DestroyGurus).Truthy(), c.told) << c.state << "/" << c.type;
+    EXPECT_TRUE(Alive(g)) << c.state << "/" << c.type;
+  }
+  EXPECT_EQ(Count(285), 1);
+}
+
+// Stunned, an enemy stands still until its last second, then shakes a pixel either side of where
+// it was stunned.
+TEST_F(EnemyFramework, AStunnedEnemyShakesInItsLastSecond) {
+  CInstance* e = Enemy(kWalker, 100, 80);
+  ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {13}), "");
+  Var(e, StunCounter) = 62;
+  Var(e, StunnedShakeIniX) = 100;
+  Var(e, StunnedShakeDir) = 1;
+  std::vector<double> xs;
+  for (int s = 0; s < 6; ++s) {
+    ASSERT_EQ(Step(e), "");
+    xs.push_back(Var(e, x).Real());
+  }
+  EXPECT_EQ(xs, (std::vector<double>{100, 101, 100, 99, 100, 101}));
 }
 
 TEST_F(EnemyFramework, DropRulesBySizeItemAndRoom) {

@@ -47,26 +47,21 @@ constexpr int kKnockedBack = 10, kHeroSpin = 13;
 constexpr int oPuffLarge = 252;
 constexpr int sndPuff = 64;
 constexpr int kCurseTougherEnemies = 12;
-}  // namespace
 
-BW_SCRIPT(Enemy_CheckHit) {
-  if (Self(State) == kKnockedBack && Self(Hit).Truthy() && Self(Hit_TavinWeaponClass) == 2 && Self(Energy) > 0.05)
-    Self(Hit_Allowed) = true;
-  if (!Self(Hit).Truthy() || !Self(Hit_Allowed).Truthy()) {
-    Self(Hit) = false;
-    return;
-  }
-  Self(Hit_Allowed) = false;
-  Self(Hit_Started) = true;
-  const Value attack = Call(ATTACK);
-  Value effect = Self(Hit_TavinWeaponEffect);
-  const Value cls = Self(Hit_TavinWeaponClass);
+// A hit that lands: its damage from the weapon and the hero's attack points, and its effect
+// carried out. Out of line: most steps have no hit to resolve.
+[[gnu::cold, gnu::noinline]] void LandHit(RoutineFrame& f) {
+  f.Self(Hit_Allowed) = false;
+  f.Self(Hit_Started) = true;
+  const Value attack = f.Call(ATTACK);
+  Value effect = f.Self(Hit_TavinWeaponEffect);
+  const Value cls = f.Self(Hit_TavinWeaponClass);
   Value damage = 0;
   if (cls == 0 && effect == -10) {
     effect = 1;
-    damage = Global(TavinSwordDamage)[attack.Int()][Self(EnergyIndex).Int()];
-    if (Member(asset::oTavin, State).Get() == kHeroSpin)
-      damage = damage * (Call(Enemy_IsBoss, Self(object_index).Get()).Truthy() ? 1.5 : 2);
+    damage = f.Global(TavinSwordDamage)[attack.Int()][f.Self(EnergyIndex).Int()];
+    if (f.Member(asset::oTavin, State).Get() == kHeroSpin)
+      damage = damage * (f.Call(Enemy_IsBoss, f.Self(object_index).Get()).Truthy() ? 1.5 : 2);
   } else if (cls == 2 && effect >= 1) {
     damage = effect + std::floor(attack.Real() / 2.5);
     effect = 1;
@@ -75,44 +70,56 @@ BW_SCRIPT(Enemy_CheckHit) {
     damage = 4;
   } else if (cls == 8 && effect == -10) {
     effect = 1;
-    damage = Global(TavinSwordDamage)[std::max(attack.Int() - 2, 1)][Self(EnergyIndex).Int()];
+    damage = f.Global(TavinSwordDamage)[std::max(attack.Int() - 2, 1)][f.Self(EnergyIndex).Int()];
   } else if (effect >= 1) {
     damage = effect + std::max(attack.Real() - 1, 0.0) * 0.25;
     effect = 1;
   }
   // The damage rules leave the recorded effect as the hit that landed: bosses read it after the
   // parent's step to tell a damaging hit from a deflected one.
-  Self(Hit_TavinWeaponEffect) = effect;
-  const Value layer = Value("ObjsHigher_") + Call(GetFloorLevelString, Self(FloorLevel).Get());
+  f.Self(Hit_TavinWeaponEffect) = effect;
+  const Value layer = Value("ObjsHigher_") + f.Call(GetFloorLevelString, f.Self(FloorLevel).Get());
   if (effect == 0.5) {
-    Self(Hit_AllowedTimer) = 30;
+    f.Self(Hit_AllowedTimer) = 30;
   } else if (effect == 0) {
-    Self(Hit_Allowed) = true;
+    f.Self(Hit_Allowed) = true;
   } else if (effect == -1) {
-    Value init = NewStruct();
-    Member(init, PlaySound) = true;
-    Call(instance_create_layer, Self(Hit_PosX).Get(), Self(Hit_PosY).Get(), layer, asset::oWallHit, init);
-    Self(Hit_AllowedTimer) = 20;
+    Value init = f.NewStruct();
+    f.Member(init, PlaySound) = true;
+    f.Call(instance_create_layer, f.Self(Hit_PosX).Get(), f.Self(Hit_PosY).Get(), layer, asset::oWallHit, init);
+    f.Self(Hit_AllowedTimer) = 20;
   } else if (effect == 1) {
-    Call(Enemy_Hit_KnockBack, false, damage);
+    f.Call(Enemy_Hit_KnockBack, false, damage);
   } else if (effect == -3) {
-    Call(Enemy_Hit_KnockBack, true, 0);
+    f.Call(Enemy_Hit_KnockBack, true, 0);
   } else if (effect == -4) {
-    Call(Enemy_Hit_KnockBack, true, 2);
+    f.Call(Enemy_Hit_KnockBack, true, 2);
   } else if (effect == -2) {
-    Call(Enemy_Hit_PushBack, Self(Hit_TavinWeaponClass).Get());
+    f.Call(Enemy_Hit_PushBack, f.Self(Hit_TavinWeaponClass).Get());
   } else if (effect == -5) {
-    Call(Enemy_Hit_ShockTavin);
+    f.Call(Enemy_Hit_ShockTavin);
   } else if (effect == -7) {
-    Call(Enemy_UpdateState, 15, Value());
+    f.Call(Enemy_UpdateState, 15, Value());
   } else if (effect == -6) {
-    Call(Enemy_UpdateState, 16, Value());
+    f.Call(Enemy_UpdateState, 16, Value());
   } else if (effect == -8) {
-    Call(Enemy_UpdateState, 17, Value());
-    Call(instance_create_layer, Call(ObjCenterX), Call(ObjCenterY), layer, oPuffLarge);
-    Call(audio_play_sound, Value::Asset(ASSET_SOUND, sndPuff), 1, false);
+    f.Call(Enemy_UpdateState, 17, Value());
+    f.Call(instance_create_layer, f.Call(ObjCenterX), f.Call(ObjCenterY), layer, oPuffLarge);
+    f.Call(audio_play_sound, Value::Asset(ASSET_SOUND, sndPuff), 1, false);
   } else if (effect == -9) {
-    Call(Enemy_UpdateState, 18, Self(Hit_TavinWeaponIndex).Get());
+    f.Call(Enemy_UpdateState, 18, f.Self(Hit_TavinWeaponIndex).Get());
+  }
+  f.Self(Hit) = false;
+}
+
+}  // namespace
+
+BW_SCRIPT(Enemy_CheckHit) {
+  if (Self(State) == kKnockedBack && Self(Hit).Truthy() && Self(Hit_TavinWeaponClass) == 2 && Self(Energy) > 0.05)
+    Self(Hit_Allowed) = true;
+  if (Self(Hit).Truthy() && Self(Hit_Allowed).Truthy()) [[unlikely]] {
+    LandHit(*this);
+    return;
   }
   Self(Hit) = false;
 }

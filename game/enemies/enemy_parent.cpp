@@ -4,6 +4,8 @@
 // Destroy event frees what the enemy owns. `oEnemy_Destroy` is the death effect a dying enemy
 // leaves, which drops the enemy's item once its animation reaches its fifth frame.
 
+#include <cmath>
+
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
 #include "runner/main/asset_ids.h"
@@ -172,17 +174,40 @@ constexpr int kDsList = 2;
 constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14, kFrozen = 15, kBurning = 16,
               kPetrified = 17;
 
+// A step's code is laid out for the step nearly every enemy takes nearly every frame (no gravity,
+// not petrified, walking, not hit, not burning): that path runs as one short straight line, and
+// each rare state's work is a cold helper of its own, called where the path would have run it,
+// so that a species' own code between two enemies' steps evicts fewer of the parent's lines.
+
+// The room edge on one axis, while the camera is not moving between rooms: a move that would come
+// within 16 pixels of the edge bounces or stops, and counts as a wall met. An enemy being knocked
+// back does not bounce. Nothing in the move changes the state or the bounce flag before this.
+[[gnu::cold, gnu::noinline]] void KeepInRoom(RoutineFrame& f, bool horizontal) {
+  const bool bounce = f.Self(ContainInRoomBounce).Truthy() && f.Self(State) != kKnockedBack;
+  if (!(f.Member(oCamera, RoomTransition) == 0)) return;
+  const auto v = f.Self(horizontal ? vx : vy);
+  const Value pos = horizontal ? f.Self(x).Get() : f.Self(y_base).Get();
+  const Value start = f.Global(horizontal ? CurrentRoomX : CurrentRoomY);
+  const Value extent = f.Global(horizontal ? CurrentRoomW : CurrentRoomH);
+  if (pos + v <= start + 16 || pos + v >= start + extent - 16) {
+    if (bounce) v = v * -f.Self(WallCollide_Bounce_NewVFactor).Real();
+    else v = 0;
+    f.Self(horizontal ? WallCollide_X : WallCollide_Y) = true;
+  }
+}
+
 // One axis of the move: what blocks it, a bounce or a stop at contact, the room edge where the
-// enemy is kept inside. Returns the wall test's result (true when there was none to run).
+// enemy is kept inside. Returns the wall test's result (true when there was none to run). A body
+// that meets a wall every step (one standing in its own) takes the walls-met branch every time,
+// so that branch stays short too. Both axes run the one body, whose lines the second finds loaded.
 //
 // A standing enemy asks the same question on both axes: with no horizontal speed and its x where
 // it was, the vertical test with no vertical speed is the horizontal one again, at the same place
 // against the same walls, and its list is already in hand. `*same` (horizontal axis) says whether
 // the horizontal test was such a one; the vertical axis then keeps its list. Only a test that met
 // walls is kept: each wall met costs its flags read anew, where an empty test is cheap to repeat.
-bool MoveAxis(RoutineFrame& f, bool horizontal, bool bounce, bool* same) {
-  VariableRef v = f.Self(horizontal ? vx : vy);
-  VariableRef collide = f.Self(horizontal ? WallCollide_X : WallCollide_Y);
+[[gnu::noinline, gnu::noclone]] bool MoveAxis(RoutineFrame& f, bool horizontal, bool* same) {
+  const auto v = f.Self(horizontal ? vx : vy);
   bool moved = true;
   const Value walls = f.Self(CollidedWallList);
   const bool tested = !f.Self(IgnoreWalls).Truthy();
@@ -191,34 +216,77 @@ bool MoveAxis(RoutineFrame& f, bool horizontal, bool bounce, bool* same) {
   if (tested && (horizontal || !*same || !standing))
     moved = f.Call(WallCollision, walls, horizontal ? v.Get() : Value(0), horizontal ? Value(0) : v.Get(), asset::oWall)
                 .Truthy();
-  collide = f.Call(ds_list_size, walls) > 0;
-  const bool metWalls = tested && collide.Truthy();
-  if (collide.Truthy()) {
+  const bool met = f.Call(ds_list_size, walls) > 0;
+  f.Self(horizontal ? WallCollide_X : WallCollide_Y) = met;
+  if (met) {
     if (f.Self(State) != kKnockedBack && f.Self(WallCollide_Bounce).Truthy())
       v = v * -f.Self(WallCollide_Bounce_NewVFactor).Real();
     else
       v = 0;
   }
-  if (f.Self(ContainInRoom).Truthy() && f.Member(oCamera, RoomTransition) == 0) {
-    const Value pos = horizontal ? f.Self(x).Get() : f.Self(y_base).Get();
-    const Value start = f.Global(horizontal ? CurrentRoomX : CurrentRoomY);
-    const Value extent = f.Global(horizontal ? CurrentRoomW : CurrentRoomH);
-    if (pos + v <= start + 16 || pos + v >= start + extent - 16) {
-      if (bounce) v = v * -f.Self(WallCollide_Bounce_NewVFactor).Real();
-      else v = 0;
-      collide = true;
-    }
-  }
+  if (f.Self(ContainInRoom).Truthy()) [[unlikely]]
+    KeepInRoom(f, horizontal);
   if (horizontal) {
     f.Self(x) = f.Self(x) + v;
-    *same = standing && metWalls && f.Self(x).Real() == x0;
+    *same = standing && tested && met && f.Self(x).Real() == x0;
   } else {
     f.Call(ObjSetY, f.Self(y_base) + v);
   }
   return moved;
 }
 
-void KnockBackStep(RoutineFrame& f) {
+// The water test a species turns on: whether the enemy stands in water on its floor's map.
+[[gnu::noinline]] void TestWater(RoutineFrame& f) {
+  UserVariableName& map = f.Self(FloorLevel) == 1 ? TMID_Water_Upper : TMID_Water_Lower;
+  f.Self(InWater) = f.Call(OnWaterTile, f.Global(map).Get(), f.Self(x).Get(), f.Self(y_base).Get());
+}
+
+// In the air: gravity pulls, up to a falling speed of 10, until the enemy lands.
+[[gnu::cold, gnu::noinline]] void Fall(RoutineFrame& f) {
+  f.Self(vz) = f.Self(vz) + f.Self(Gravity);
+  if (f.Self(vz) < -10) f.Self(vz) = -10;
+  f.Self(z) = f.Self(z) + f.Self(vz);
+  if (f.Self(z) <= 0) {
+    f.Self(z) = 0;
+    f.Self(vz) = 0;
+    f.Self(GravityStatus) = false;
+    f.Self(JumpLanded) = true;
+  }
+}
+
+// Turned to stone: no move and no animation.
+[[gnu::cold, gnu::noinline]] void StandPetrified(RoutineFrame& f) {
+  f.Self(vx) = 0;
+  f.Self(vy) = 0;
+  f.Call(ObjSetImageSpeed, 0);
+}
+
+// A creeping approach to a wall that ran out of steps: the enemy goes back where it stood and is
+// removed, leaving a death effect.
+[[gnu::cold, gnu::noinline]] void RemoveAfterFailedMove(RoutineFrame& f) {
+  f.Self(x) = f.Self(OldPosX).Get();
+  f.Call(ObjSetY, f.Self(OldPosY).Get());
+  f.Call(instance_create_layer, f.Call(ObjCenterX), f.Call(ObjCenterY), "ObjsHighest", oEnemyDeathEffect);
+  f.Self(Destroyed) = true;
+  f.Call(instance_destroy, f.Self(id).Get());
+}
+
+// The flames of a burning enemy go where it goes.
+[[gnu::cold, gnu::noinline]] void CarryFire(RoutineFrame& f, const Value& fire) {
+  f.Member(fire, x) = f.Self(x).Get();
+  f.Member(fire, y) = f.Self(y) - 2;
+}
+
+// The wait after a blocked or harmless hit runs down; at its end hits land again.
+[[gnu::cold, gnu::noinline]] void CountDownHitWait(RoutineFrame& f) {
+  f.Self(Hit_AllowedTimer) = f.Self(Hit_AllowedTimer) - 1;
+  if (f.Self(Hit_AllowedTimer) <= 0) {
+    f.Self(Hit_Allowed) = true;
+    f.Self(Hit_AllowedTimer) = 0;
+  }
+}
+
+[[gnu::cold, gnu::noinline]] void KnockBackStep(RoutineFrame& f) {
   f.Self(KnockBackTime) = f.Self(KnockBackTime) - 1;
   f.Self(KnockBackColorFrame) = (f.Self(KnockBackColorFrame).Int() + 1) % f.Global(KnockBackColorFrames).Int();
   const bool dying = f.Self(Energy) <= 0.05;
@@ -271,6 +339,74 @@ void KnockBackStep(RoutineFrame& f) {
     }
   }
   if (f.Self(KnockBackTime) <= -8 && !f.Self(DestroyIgnore).Truthy()) f.Call(Enemy_Destroy);
+}
+
+// The flags that say a hit or a hit state's end happened in this step, cleared before the hit is
+// resolved.
+UserVariableName* const kOneStepFlags[] = {&Hit_Started, &KnockBackDone, &PushbackDone,
+                                           &StunDone,    &ShockDone,     &PreDestroyed};
+
+// Whether a state may be one of the timed states the step runs down (10 to 16): a plain number
+// clear of them is not, whatever the comparison epsilon; anything else is left to the comparisons.
+inline bool MayBeTimedState(const Value& state) {
+  const RValue* r = state.Raw();
+  return r->kind != KIND_REAL || !(std::fabs(r->real - 13) > 3.5 + std::fabs(MathEpsilon));
+}
+
+// The timers of the hit states every enemy shares.
+[[gnu::cold, gnu::noinline]] void TimedStateStep(RoutineFrame& f, const Value& state) {
+  if (state == kShocking) {
+    f.Self(ShockCounter) = f.Self(ShockCounter) - 1;
+    if (f.Self(ShockCounter) == 0) f.Self(ShockDone) = true;
+  } else if (state == kStunned) {
+    f.Self(StunCounter) = f.Self(StunCounter) - 1;
+    if (f.Self(StunCounter) <= 60) f.Self(StunnedShake) = true;
+    if (f.Self(StunnedShake).Truthy()) {
+      f.Self(x) = f.Self(x) + f.Self(StunnedShakeDir);
+      if (f.Self(x) >= f.Self(StunnedShakeIniX) + 1 || f.Self(x) <= f.Self(StunnedShakeIniX) - 1)
+        f.Self(StunnedShakeDir) = -f.Self(StunnedShakeDir).Real();
+    }
+    if (f.Self(StunCounter) == 0) {
+      f.Self(StunnedShake) = false;
+      f.Self(UnStunWhenHit) = false;
+      f.Self(StunDone) = true;
+    }
+  } else if (state == kKnockedBack) {
+    KnockBackStep(f);
+  } else if (state == kPushedBack) {
+    f.Self(PushbackTime) = f.Self(PushbackTime) - 1;
+    if (f.Self(PushbackTime) <= 0) {
+      f.Self(vx) = 0;
+      f.Self(vy) = 0;
+      f.Self(Hit_Allowed) = true;
+      f.Self(Pushback) = false;
+      f.Self(PushbackDone) = true;
+    }
+  } else if (state == kFrozen) {
+    if (f.Self(object_index) == oGuru) {
+      f.Member(f.Self(GuruBarInst).Get(), DestroyGurus) = true;
+    } else {
+      f.Self(FrozenSparkleCounter) = f.Self(FrozenSparkleCounter) - 1;
+      if (f.Self(FrozenSparkleCounter) <= 0) {
+        const Value s =
+            f.Call(instance_create_layer, f.Call(irandom_range, f.Self(bbox_left).Get(), f.Self(bbox_right).Get()),
+                   f.Call(irandom_range, f.Self(bbox_top).Get(), f.Self(bbox_bottom).Get()),
+                   f.Call(EffectLayer, f.Self(FloorLevel).Get()), oSparkle);
+        f.Member(s, depth) = f.Self(depth) - 5;
+        f.Self(FrozenSparkleCounter) = f.Self(FrozenSparkleTime).Get();
+      }
+    }
+  } else if (state == kBurning) {
+    if (f.Self(object_index) == oGuru) {
+      if (f.Self(Type) == 1) f.Member(f.Self(GuruBarInst).Get(), DestroyGurus) = true;
+    } else {
+      f.Self(OnFireCounter) = f.Self(OnFireCounter) - 1;
+      if (f.Self(OnFireCounter) <= 0) {
+        if (f.Self(ItemHolding) != -1) f.Call(Enemy_DestroySpawnItem, f.Self(ItemHolding).Get(), f.Self(Size).Get());
+        f.Call(Enemy_Destroy);
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -372,108 +508,32 @@ BW_OBJECT_EVENT(oEnemy, Create, 0) {
 }
 
 BW_OBJECT_EVENT(oEnemy, Step, 0) {
-  if (Self(CheckForWater).Truthy())
-    Self(InWater) = Call(OnWaterTile, Self(FloorLevel) == 1 ? Global(TMID_Water_Upper).Get() : Global(TMID_Water_Lower).Get(),
-                         Self(x).Get(), Self(y_base).Get());
+  if (Self(CheckForWater).Truthy()) TestWater(*this);
   if (Global(Paused).Truthy()) return;
   Self(JumpLanded) = false;
-  if (Self(GravityStatus).Truthy() && Self(Gravity) != 0) {
-    Self(vz) = Self(vz) + Self(Gravity);
-    if (Self(vz) < -10) Self(vz) = -10;
-    Self(z) = Self(z) + Self(vz);
-    if (Self(z) <= 0) {
-      Self(z) = 0;
-      Self(vz) = 0;
-      Self(GravityStatus) = false;
-      Self(JumpLanded) = true;
-    }
-  }
-  if (Self(State) == kPetrified) {
-    Self(vx) = 0;
-    Self(vy) = 0;
-    Call(ObjSetImageSpeed, 0);
-  }
+  if (Self(GravityStatus).Truthy() && Self(Gravity) != 0) [[unlikely]]
+    Fall(*this);
+  if (Self(State) == kPetrified) [[unlikely]]
+    StandPetrified(*this);
   Self(OldPosX) = Self(x).Get();
   Self(OldPosY) = Self(y_base).Get();
-  const bool bounce = Self(ContainInRoomBounce).Truthy() && Self(State) != kKnockedBack;
   bool same = false;
-  MoveAxis(*this, true, bounce, &same);
+  MoveAxis(*this, true, &same);
   // The vertical result stands for the whole move.
-  if (!MoveAxis(*this, false, bounce, &same)) {
-    Self(x) = Self(OldPosX).Get();
-    Call(ObjSetY, Self(OldPosY).Get());
-    Call(instance_create_layer, Call(ObjCenterX), Call(ObjCenterY), "ObjsHighest", oEnemyDeathEffect);
-    Self(Destroyed) = true;
-    Call(instance_destroy, Self(id).Get());
+  if (!MoveAxis(*this, false, &same)) [[unlikely]] {
+    RemoveAfterFailedMove(*this);
     return;
   }
   const Value fire = Self(OnFireInst);
-  if (Call(instance_exists, fire).Truthy()) {
-    Member(fire, x) = Self(x).Get();
-    Member(fire, y) = Self(y) - 2;
-  }
-  if (Self(Hit_AllowedTimer) > 0) {
-    Self(Hit_AllowedTimer) = Self(Hit_AllowedTimer) - 1;
-    if (Self(Hit_AllowedTimer) <= 0) {
-      Self(Hit_Allowed) = true;
-      Self(Hit_AllowedTimer) = 0;
-    }
-  }
-  for (VariableName* v : {&Hit_Started, &KnockBackDone, &PushbackDone, &StunDone, &ShockDone, &PreDestroyed})
-    Self(*v) = false;
+  if (Call(instance_exists, fire).Truthy()) [[unlikely]]
+    CarryFire(*this, fire);
+  if (Self(Hit_AllowedTimer) > 0) [[unlikely]]
+    CountDownHitWait(*this);
+  for (UserVariableName* v : kOneStepFlags) Self(*v) = false;
   Call(Enemy_CheckHit);
   const Value state = Self(State);
-  if (state == kShocking) {
-    Self(ShockCounter) = Self(ShockCounter) - 1;
-    if (Self(ShockCounter) == 0) Self(ShockDone) = true;
-  } else if (state == kStunned) {
-    Self(StunCounter) = Self(StunCounter) - 1;
-    if (Self(StunCounter) <= 60) Self(StunnedShake) = true;
-    if (Self(StunnedShake).Truthy()) {
-      Self(x) = Self(x) + Self(StunnedShakeDir);
-      if (Self(x) >= Self(StunnedShakeIniX) + 1 || Self(x) <= Self(StunnedShakeIniX) - 1)
-        Self(StunnedShakeDir) = -Self(StunnedShakeDir).Real();
-    }
-    if (Self(StunCounter) == 0) {
-      Self(StunnedShake) = false;
-      Self(UnStunWhenHit) = false;
-      Self(StunDone) = true;
-    }
-  } else if (state == kKnockedBack) {
-    KnockBackStep(*this);
-  } else if (state == kPushedBack) {
-    Self(PushbackTime) = Self(PushbackTime) - 1;
-    if (Self(PushbackTime) <= 0) {
-      Self(vx) = 0;
-      Self(vy) = 0;
-      Self(Hit_Allowed) = true;
-      Self(Pushback) = false;
-      Self(PushbackDone) = true;
-    }
-  } else if (state == kFrozen) {
-    if (Self(object_index) == oGuru) {
-      Member(Self(GuruBarInst).Get(), DestroyGurus) = true;
-    } else {
-      Self(FrozenSparkleCounter) = Self(FrozenSparkleCounter) - 1;
-      if (Self(FrozenSparkleCounter) <= 0) {
-        const Value s = Call(instance_create_layer, Call(irandom_range, Self(bbox_left).Get(), Self(bbox_right).Get()),
-                             Call(irandom_range, Self(bbox_top).Get(), Self(bbox_bottom).Get()),
-                             Call(EffectLayer, Self(FloorLevel).Get()), oSparkle);
-        Member(s, depth) = Self(depth) - 5;
-        Self(FrozenSparkleCounter) = Self(FrozenSparkleTime).Get();
-      }
-    }
-  } else if (state == kBurning) {
-    if (Self(object_index) == oGuru) {
-      if (Self(Type) == 1) Member(Self(GuruBarInst).Get(), DestroyGurus) = true;
-    } else {
-      Self(OnFireCounter) = Self(OnFireCounter) - 1;
-      if (Self(OnFireCounter) <= 0) {
-        if (Self(ItemHolding) != -1) Call(Enemy_DestroySpawnItem, Self(ItemHolding).Get(), Self(Size).Get());
-        Call(Enemy_Destroy);
-      }
-    }
-  }
+  if (MayBeTimedState(state)) [[unlikely]]
+    TimedStateStep(*this, state);
 }
 
 BW_OBJECT_EVENT(oEnemy, Draw, 0) {
