@@ -26,25 +26,6 @@ BW_FUNCTION_AS(newObject, "@@NewBWSObject@@");
 
 }  // namespace routine_frame_detail
 
-// The script's run is given copies of the caller's values (it publishes them as values it owns
-// for the call).
-template <int N>
-[[gnu::noinline]] Value RoutineFrame::CallScriptFew(FunctionName& f, const RValue* const* values) {
-  Value copies[N + 1];
-  // Each copy starts undefined, which holds nothing to release before it is written.
-  for (int i = 0; i < N; ++i) RValue_CopyInit(copies[i].Raw(), values[i]);
-  return CallScriptOrSlow(f, N, copies);
-}
-template Value RoutineFrame::CallScriptFew<0>(FunctionName&, const RValue* const*);
-template Value RoutineFrame::CallScriptFew<1>(FunctionName&, const RValue* const*);
-template Value RoutineFrame::CallScriptFew<2>(FunctionName&, const RValue* const*);
-template Value RoutineFrame::CallScriptFew<3>(FunctionName&, const RValue* const*);
-template Value RoutineFrame::CallScriptFew<4>(FunctionName&, const RValue* const*);
-template Value RoutineFrame::CallScriptFew<5>(FunctionName&, const RValue* const*);
-template Value RoutineFrame::CallScriptFew<6>(FunctionName&, const RValue* const*);
-template Value RoutineFrame::CallScriptFew<7>(FunctionName&, const RValue* const*);
-template Value RoutineFrame::CallScriptFew<8>(FunctionName&, const RValue* const*);
-
 Value RoutineFrame::CallSlow(FunctionName& f, int argc, Value* args) {
   using namespace routine_frame_detail;
   const int32_t id = f.Id();

@@ -122,20 +122,12 @@ class RoutineFrame {
         return Value::Adopt(result);
       }
     }
-    if constexpr (n <= kBuiltinCallInlineArgs) {
-      // A built-in with this few arguments was called above. The rest (a script, nearly always)
-      // is one body per argument count, shared by every call site, so that a site carries no
-      // copies, releases or run of its own.
-      const RValue* pointers[n + 1] = {values.Raw()...};
-      return CallScriptFew<n>(f, pointers);
-    } else {
-      Value copies[n + 1] = {values...};
-      return CallWith(f, n, copies);
-    }
+    Value copies[n + 1] = {values...};
+    // A built-in with this few arguments was called above: the copies' call is no built-in's, and
+    // the built-in call is not written out a second time here.
+    if constexpr (n <= kBuiltinCallInlineArgs) return CallScriptOrSlow(f, n, copies);
+    else return CallWith(f, n, copies);
   }
-  // A call with N arguments (at most kBuiltinCallInlineArgs) that is no built-in's.
-  template <int N>
-  Value CallScriptFew(FunctionName& f, const RValue* const* values);
 
  public:
 
@@ -162,9 +154,6 @@ class RoutineFrame {
   static FunctionName& NewObjectFunction();
   StackTraceScope trace_;
 };
-
-// CallScriptFew is made once, in routine_frame.cpp, for each argument count a site may give it.
-static_assert(kBuiltinCallInlineArgs == 8, "routine_frame.cpp makes CallScriptFew for 0 to 8 arguments");
 
 class ScriptFrame : public RoutineFrame {
  public:
