@@ -39,6 +39,18 @@ BW_TEST_SCRIPT(FacadeTest_Where) {
   Return(Value(seen.c_str()));
 }
 
+BW_FUNCTION(FacadeTest_Joined);
+// Its text arguments in order, each followed by a comma; "?" for one that is no text.
+BW_TEST_SCRIPT(FacadeTest_Joined) {
+  std::string joined;
+  for (int i = 0; i < ArgCount(); ++i) {
+    const Value v = Arg(i);
+    joined += v.Text() != nullptr ? v.Text() : "?";
+    joined += ",";
+  }
+  Return(Value(joined.c_str()));
+}
+
 class Facade : public test::GameWorld {
  protected:
   void SetUp() override { ASSERT_TRUE(Load({}, nullptr, {"FacadeTest_Point"})); }
@@ -342,6 +354,33 @@ TEST_F(Facade, ACalledScriptRunsInItsOwnStackEntryAboveTheCaller) {
   for (const auto& c : cases) EXPECT_STREQ(c.got.Text(), c.want);
   ASSERT_NE(StackTrace_Head(), nullptr);
   EXPECT_STREQ(StackTrace_Head()->name, "test");
+}
+
+// A script is given its own copies of the caller's values, for every argument count a call site
+// writes out and past it: it sees them all, in order, and the caller's values (texts, which are
+// shared, included) are as they were after the call.
+TEST_F(Facade, AScriptCallGivesEachArgumentCountItsValuesInOrder) {
+  RoutineFrame f(nullptr, nullptr, "test");
+  const Value a("a"), b("b"), c("c");
+  const struct {
+    Value got;
+    const char* want;
+  } cases[] = {
+      {f.Call(FacadeTest_Joined), ""},
+      {f.Call(FacadeTest_Joined, a), "a,"},
+      {f.Call(FacadeTest_Joined, a, "x"), "a,x,"},
+      {f.Call(FacadeTest_Joined, a, b, c), "a,b,c,"},
+      {f.Call(FacadeTest_Joined, c, b, a, 4), "c,b,a,?,"},
+      {f.Call(FacadeTest_Joined, a, b, c, a, b), "a,b,c,a,b,"},
+      {f.Call(FacadeTest_Joined, a, a, a, a, a, "y"), "a,a,a,a,a,y,"},
+      {f.Call(FacadeTest_Joined, a, b, c, a, b, c, a), "a,b,c,a,b,c,a,"},
+      {f.Call(FacadeTest_Joined, c, c, b, b, a, a, 1, "z"), "c,c,b,b,a,a,?,z,"},
+      {f.Call(FacadeTest_Joined, a, b, c, a, b, c, a, b, c), "a,b,c,a,b,c,a,b,c,"},
+  };
+  for (const auto& k : cases) EXPECT_STREQ(k.got.Text(), k.want);
+  EXPECT_STREQ(a.Text(), "a");
+  EXPECT_STREQ(b.Text(), "b");
+  EXPECT_STREQ(c.Text(), "c");
 }
 
 TEST_F(Facade, NewRunsAConstructorOnANewStruct) {
