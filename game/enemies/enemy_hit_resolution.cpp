@@ -109,7 +109,6 @@ constexpr int kCurseTougherEnemies = 12;
   } else if (effect == -9) {
     f.Call(Enemy_UpdateState, 18, f.Self(Hit_TavinWeaponIndex).Get());
   }
-  f.Self(Hit) = false;
 }
 
 }  // namespace
@@ -117,10 +116,8 @@ constexpr int kCurseTougherEnemies = 12;
 BW_SCRIPT(Enemy_CheckHit) {
   if (Self(State) == kKnockedBack && Self(Hit).Truthy() && Self(Hit_TavinWeaponClass) == 2 && Self(Energy) > 0.05)
     Self(Hit_Allowed) = true;
-  if (Self(Hit).Truthy() && Self(Hit_Allowed).Truthy()) [[unlikely]] {
+  if (Self(Hit).Truthy() && Self(Hit_Allowed).Truthy()) [[unlikely]]
     LandHit(*this);
-    return;
-  }
   Self(Hit) = false;
 }
 

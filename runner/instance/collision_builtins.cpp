@@ -250,20 +250,15 @@ void RectangleAgainstOnly(RValue& result, const Query& q, CInstance* inst) {
   SetRefPayload(result, Payload(kHandleInstance, inst->id));
 }
 
-// Whether an argument is a real or a boolean, which the flag reader reads without a report.
-bool RealOrBool(const RValue& v) {
-  const uint32_t kind = v.kind & KIND_MASK;
-  return kind == KIND_REAL || kind == KIND_BOOL;
-}
-
 BW_COLLISION_BUILTIN(collision_rectangle) {
   (void)other, (void)argc;
-  // Corners of plain reals and flags of reals or booleans against an object of one instance: an
-  // enemy's look for the hero, every step, which nearly always meets nobody. The corners are read
-  // where they lie; nothing here can report, so the order of the reads is free.
+  // Corners of plain reals and flags of reals or booleans (which the flag reader reads without a
+  // report) against an object of one instance: an enemy's look for the hero, every step, which
+  // nearly always meets nobody. The corners are read where they lie; nothing here can report, so
+  // the order of the reads is free.
   static_assert(KIND_REAL == 0);
-  if (((args[0].kind | args[1].kind | args[2].kind | args[3].kind) & KIND_MASK) == 0 && RealOrBool(args[5]) &&
-      RealOrBool(args[6])) [[likely]] {
+  if (((args[0].kind | args[1].kind | args[2].kind | args[3].kind) & KIND_MASK) == 0 &&
+      KindIsRealOrBool(args[5].kind & KIND_MASK) && KindIsRealOrBool(args[6].kind & KIND_MASK)) [[likely]] {
     if (CInstance* only = OnlyInstanceOfObject(args[4])) [[likely]] {
       return RectangleAgainstOnly(result,
                                   Make(Shape::Rect, self, static_cast<float>(args[0].real), static_cast<float>(args[1].real),

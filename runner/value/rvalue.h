@@ -107,6 +107,9 @@ inline bool KindIsNumberLike(uint32_t kind) {
   return kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL;
 }
 
+// Kinds whose number is the real field itself: reals and booleans (a kind, not a kind word).
+inline bool KindIsRealOrBool(uint32_t kind) { return kind == KIND_REAL || kind == KIND_BOOL; }
+
 }  // namespace bw
 
 // Built-in functions: (result, self, other, argument count, argument array).

@@ -53,7 +53,6 @@ inline int CompareDifference(double d, double epsilon) {
   return d < 0 ? -1 : 1;
 }
 
-inline bool IsRealOrBool(uint32_t k) { return k == KIND_REAL || k == KIND_BOOL; }
 inline bool IsInt32OrRef(uint32_t k) { return k == KIND_INT32 || k == KIND_REF; }
 inline bool IsIntegerLike(uint32_t k) {
   return k == KIND_INT32 || k == KIND_REF || k == KIND_BOOL || k == KIND_INT64;
@@ -155,7 +154,7 @@ int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool
   const uint32_t lk = left->Kind();
   const uint32_t rk = right->Kind();
 
-  if (IsRealOrBool(lk) && IsRealOrBool(rk)) return bw::CompareReals(left->real, right->real, epsilon);
+  if (bw::KindIsRealOrBool(lk) && bw::KindIsRealOrBool(rk)) return bw::CompareReals(left->real, right->real, epsilon);
   if (lk == KIND_REAL && IsInt32OrRef(rk)) {
     return CompareSingles(float(left->real), float(right->i32), epsilon);
   }
