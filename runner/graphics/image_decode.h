@@ -17,7 +17,8 @@ enum class ImageFormat { Unknown, Png, Jpeg, Gif, Qoif };
 ImageFormat Image_DetectFormat(const uint8_t* data, size_t size);
 // Decodes a whole file image; false (out untouched) for an unknown or damaged image.
 bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out);
-// Encodes as an 8-bit RGBA PNG.
+// Encodes as an 8-bit RGBA PNG with unfiltered rows; false (out empty or untouched) for an empty
+// bitmap or one whose pixels do not fill its size.
 bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out);
 
 // The factor decodes that may downscale shrink their images by (a positive power of two, 1 by

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
+#include <zlib.h>
 
 #include <cstring>
 
@@ -61,6 +62,44 @@ TEST(ImageDecode, DamagedOrUnknownDataIsRefusedAndLeavesTheBitmapAlone) {
     EXPECT_FALSE(Image_Decode(bytes.data(), bytes.size(), &out));
     EXPECT_EQ(out.pixels[0], 0xABCDEF01u);
   }
+}
+
+// The writer leaves every row unfiltered (the reader then has no filter to undo), over content
+// the library's own choice would filter: a gradient, a repeated sprite row, flat runs. The image
+// reads back exactly. A bitmap whose pixels do not fill its size, or an empty one, is refused.
+TEST(ImageDecode, PngWriterWritesRowsUnfilteredThatReadBackExactly) {
+  CBitmap32 image(64, 48);
+  for (int32_t y = 0; y < image.height; ++y)
+    for (int32_t x = 0; x < image.width; ++x)
+      image.Row(y)[x] = y < 16 ? 0xFF000000u | uint32_t(x * 4) << 8 | uint32_t(y * 16)  // gradient
+                        : y < 32 ? ((x / 4) % 2 != 0 ? 0xFF3050A0u : 0x00000000u)          // sprite rows
+                                 : 0x80FFFFFFu;                                              // flat
+  std::vector<uint8_t> png;
+  ASSERT_TRUE(Image_EncodePng(image, &png));
+  CBitmap32 back;
+  ASSERT_TRUE(Image_Decode(png.data(), png.size(), &back));
+  EXPECT_EQ(back.width, image.width);
+  EXPECT_EQ(back.height, image.height);
+  EXPECT_EQ(back.pixels, image.pixels);
+  // The image data: every IDAT chunk's bytes, inflated; each row starts with its filter byte.
+  std::vector<uint8_t> zdata;
+  for (size_t at = 8; at + 12 <= png.size();) {
+    const uint32_t length = uint32_t(png[at]) << 24 | uint32_t(png[at + 1]) << 16 | uint32_t(png[at + 2]) << 8 | png[at + 3];
+    if (std::memcmp(&png[at + 4], "IDAT", 4) == 0) zdata.insert(zdata.end(), &png[at + 8], &png[at + 8] + length);
+    at += 12 + length;
+  }
+  const size_t stride = 1 + 4 * size_t(image.width);
+  std::vector<uint8_t> rows(stride * size_t(image.height));
+  uLongf size = rows.size();
+  ASSERT_EQ(uncompress(rows.data(), &size, zdata.data(), zdata.size()), Z_OK);
+  ASSERT_EQ(size, rows.size());
+  for (int32_t y = 0; y < image.height; ++y) EXPECT_EQ(rows[size_t(y) * stride], 0) << "row " << y;
+
+  CBitmap32 torn(4, 4);
+  torn.pixels.resize(3);
+  std::vector<uint8_t> none = {1, 2, 3};
+  EXPECT_FALSE(Image_EncodePng(torn, &none));
+  EXPECT_FALSE(Image_EncodePng(CBitmap32(), &none));
 }
 
 // The PNG reader reads PNG only: other image kinds fail there and leave sizes -1.
