@@ -44,6 +44,19 @@ std::vector<CCode*> g_globalUnits;
 // whenever the table goes, so that no cached record outlives it.
 std::unordered_map<const void*, CScript*> g_byRoutine;
 std::unordered_map<int32_t, CScript*> g_byCodeIndex;
+// The last slot of each record name, made whole on the first name lookup after the table changed:
+// the loader binds every function name it meets by name, and a search of the whole table for
+// each of them cost the load the names times the scripts in comparisons. Emptied with the caches
+// above.
+std::unordered_map<std::string, int32_t> g_byName;
+bool g_byNameMade = false;
+
+void ForgetLookups() {
+  g_byRoutine.clear();
+  g_byCodeIndex.clear();
+  g_byName.clear();
+  g_byNameMade = false;
+}
 
 char* CopyText(const char* text) {
   if (text == nullptr) return nullptr;
@@ -61,8 +74,7 @@ void FreeTable() {
   std::free(g_table.records);
   std::free(g_table.names);
   g_table = ScriptTable{};
-  g_byRoutine.clear();
-  g_byCodeIndex.clear();
+  ForgetLookups();
 }
 
 // The debugger link's answers (see the runtime hooks): whether to wait for it, whether it is here.
@@ -170,8 +182,7 @@ bool Script_LoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* ima
     g_table.names[i] = nullptr;
   }
   g_table.count = count;
-  g_byRoutine.clear();
-  g_byCodeIndex.clear();
+  ForgetLookups();
 
   for (uint32_t i = 0; i < n; ++i) {
     const uint32_t off = ReadU32(body + 4 + 4 * i);
@@ -200,6 +211,8 @@ bool Script_LoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* ima
     g_table.records[slot] = s;
     g_table.names[slot] = copy;
   }
+  // Anything looked up while the records were being made saw them half made.
+  ForgetLookups();
   return true;
 }
 
@@ -248,13 +261,18 @@ bool Script_Exists(int id) {
 int Script_Count() { return bw::scripts_detail::g_table.count; }
 
 int Script_FindIndex(const char* name) {
-  using bw::scripts_detail::g_table;
+  using namespace bw::scripts_detail;
   if (name == nullptr) return -1;
-  for (int32_t i = g_table.count - 1; i >= 0; --i) {
-    const CScript* s = g_table.records[i];
-    if (s != nullptr && s->name != nullptr && std::strcmp(s->name, name) == 0) return i;
+  if (!g_byNameMade) {
+    // Later slots overwrite earlier ones: of two equal names, the later slot answers.
+    for (int32_t i = 0; i < g_table.count; ++i) {
+      const CScript* s = g_table.records[i];
+      if (s != nullptr && s->name != nullptr) g_byName[s->name] = i;
+    }
+    g_byNameMade = true;
   }
-  return -1;
+  const auto it = g_byName.find(name);
+  return it != g_byName.end() ? it->second : -1;
 }
 
 int Script_FindByName(const char* name) {

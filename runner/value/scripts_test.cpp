@@ -7,6 +7,7 @@
 #include "runner/value/code_test_fixture.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
+#include "runner/value/function_registry.h"
 #include "runner/value/method.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/script_calls.h"
@@ -124,6 +125,26 @@ TEST_F(Scripts, LookupsByIndexNameAndId) {
   std::vector<int> ids;
   Script_CollectIds(ids);
   EXPECT_EQ(ids, (std::vector<int>{100000, 100001, 100002, 100003}));
+}
+
+// Name lookups answer for the table as it is now: a second image's slots, not the first's, and
+// nothing once the table is gone.
+TEST_F(Scripts, NameLookupsFollowTheTableThroughReloadsAndFree) {
+  ScptImage first({{"helper", 0}, {"bws_Script_Door_Open", 1}, {"old_only", 2}});
+  ASSERT_TRUE(first.Load());
+  EXPECT_EQ(Script_FindIndex("bws_Script_Door_Open"), 1);
+  EXPECT_EQ(Script_FindIndex("old_only"), 2);
+  ScptImage second({{"bws_Script_Door_Open", 0}, {"helper", 1}});
+  ASSERT_TRUE(second.Load());
+  EXPECT_EQ(Script_FindIndex("bws_Script_Door_Open"), 0);
+  EXPECT_EQ(Script_FindIndex("helper"), 1);
+  EXPECT_EQ(Script_FindIndex("old_only"), -1);
+  int id = -1;
+  EXPECT_TRUE(Function_Find("helper", &id));
+  EXPECT_EQ(id, 100001);
+  Script_Free();
+  EXPECT_EQ(Script_FindIndex("helper"), -1);
+  EXPECT_EQ(Script_FindIndex(nullptr), -1);
 }
 
 TEST_F(Scripts, EntriesOutsideTheImageAreRefused) {
