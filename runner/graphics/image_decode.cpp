@@ -18,14 +18,17 @@ namespace bw::image_decode_detail {
 // Images larger than this on a side are refused rather than allocated.
 constexpr uint32_t kMaxSide = 16384;
 
-// The PNG writer's callbacks: bytes appended to a vector, errors ended by the library's jump
-// back into the writer, warnings (of nothing this writer asks for) dropped.
+// Where the PNG writer's bytes go: the caller's sink and its argument, read back by the library's
+// write callback.
+struct PngOutput {
+  PngSink sink;
+  void* user;
+};
 void PngWriteBytes(png_structp png, png_bytep data, png_size_t length) {
-  auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
-  bytes->insert(bytes->end(), data, data + length);
+  const auto* output = static_cast<const PngOutput*>(png_get_io_ptr(png));
+  output->sink(output->user, data, length);
 }
-[[noreturn]] void PngWriteError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
-void PngWriteWarning(png_structp, png_const_charp) {}
+void PngFlushNothing(png_structp) {}
 
 struct JpegError {
   jpeg_error_mgr base;
@@ -206,37 +209,61 @@ bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out) {
   return false;
 }
 
+bool Png_WriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfiltered, PngSink sink, void* user,
+                   int* stage) {
+  namespace d = image_decode_detail;
+  if (stage != nullptr) *stage = kPngNotMade;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  if (info == nullptr) {
+    if (stage != nullptr) *stage = kPngInfoNotMade;
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  // The row table and the output are made before the library's error jump can come back here;
+  // the stage reached is the one thing that changes after it, and it is volatile.
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (int32_t y = 0; y < height; ++y)
+    rows[static_cast<size_t>(y)] = const_cast<png_bytep>(rgba + static_cast<size_t>(y) * size_t(width) * 4);
+  d::PngOutput output{sink, user};
+  volatile int reached = kPngSettingUp;
+  bool ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_write_fn(png, &output, d::PngWriteBytes, d::PngFlushNothing);
+    reached = kPngHeader;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (unfiltered) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    reached = kPngRows;
+    png_write_image(png, rows.data());
+    reached = kPngEnd;
+    png_write_end(png, info);
+    ok = true;
+  }
+  if (stage != nullptr) *stage = reached;
+  png_destroy_write_struct(&png, &info);
+  return ok;
+}
+
 // Rows are written unfiltered. The images written are the engine's own drawings (texture pages,
 // generated pictures): flat colours and wide transparent runs, which compress at least as well
 // that way as with the filters the library would choose row by row, and decode about twice as
 // fast, since no row has a filter to undo.
 bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out) {
-  namespace d = image_decode_detail;
   if (image.width <= 0 || image.height <= 0 || image.pixels.size() != size_t(image.width) * size_t(image.height))
     return false;
-  // The row table is made before the library's error jump can come back here, and nothing in this
-  // frame changes after it: the bytes go straight into *out.
-  std::vector<png_bytep> rows(static_cast<size_t>(image.height));
-  for (int32_t y = 0; y < image.height; ++y)
-    rows[static_cast<size_t>(y)] = reinterpret_cast<png_bytep>(const_cast<uint32_t*>(image.Row(y)));
   out->clear();
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, d::PngWriteError, d::PngWriteWarning);
-  if (png == nullptr) return false;
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr || setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, info != nullptr ? &info : nullptr);
-    out->clear();
-    return false;
-  }
-  png_set_write_fn(png, out, d::PngWriteBytes, nullptr);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-  png_write_info(png, info);
-  png_write_image(png, rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+  const PngSink append = [](void* user, const uint8_t* data, size_t length) {
+    auto* bytes = static_cast<std::vector<uint8_t>*>(user);
+    bytes->insert(bytes->end(), data, data + length);
+  };
+  if (Png_WriteRgba(reinterpret_cast<const uint8_t*>(image.pixels.data()), image.width, image.height, true, append,
+                    out, nullptr))
+    return true;
+  out->clear();
+  return false;
 }
 
 }  // namespace bw

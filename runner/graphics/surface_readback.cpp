@@ -1,15 +1,13 @@
 #include "runner/graphics/surface_readback.h"
 
-#include <png.h>
-
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 
 #include "platform/gl_texture.h"
 #include "runner/graphics/device_rects.h"
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/image_decode.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
@@ -41,11 +39,9 @@ bool Unpacked(GPUTexture* t) {
   return t->resources != nullptr && t->resources->texture != 0;
 }
 
-void PngWrite(png_structp png, png_bytep data, png_size_t length) {
-  auto* handle = static_cast<LoadSaveFile*>(png_get_io_ptr(png));
-  if (handle != nullptr) LoadSave_fwrite(data, 1, static_cast<int32_t>(length), handle);
+void PngToFile(void* handle, const uint8_t* data, size_t length) {
+  LoadSave_fwrite(data, 1, static_cast<int32_t>(length), static_cast<LoadSaveFile*>(handle));
 }
-void PngFlush(png_structp) {}
 
 }  // namespace bw::surface_readback_detail
 
@@ -176,46 +172,17 @@ int write_png_file(const char* name, const uint8_t* pixels, int32_t width, int32
   File_CreateParentDirectory(path);
   LoadSaveFile* handle = LoadSave_fopen(name, "wb");
   if (handle == nullptr) return 0;
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (png == nullptr) {
-    bw::MainConsole_Printf("[write_png_file] png_create_write_struct failed\n");
-    LoadSave_fclose(handle);
-    return 0;
-  }
-  png_infop info = png_create_info_struct(png);
-  if (info == nullptr) {
-    bw::MainConsole_Printf("[write_png_file] png_create_info_struct failed\n");
-    png_destroy_write_struct(&png, nullptr);
-    LoadSave_fclose(handle);
-    return 0;
-  }
-  // Row pointers live outside the jump's reach so a libpng error cannot leak them.
-  std::vector<png_bytep> rows(static_cast<size_t>(height));
-  for (int32_t i = 0; i < height; ++i)
-    rows[static_cast<size_t>(i)] = const_cast<png_bytep>(pixels + static_cast<size_t>(i) * width * 4);
   int stage = 0;
-  int ok = 0;
-  if (setjmp(png_jmpbuf(png)) == 0) {
-    stage = 1;
-    png_set_write_fn(png, handle, srd::PngWrite, srd::PngFlush);
-    stage = 2;
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    stage = 3;
-    png_write_image(png, rows.data());
-    stage = 4;
-    png_write_end(png, info);
-    ok = 1;
-  } else {
+  int ok = bw::Png_WriteRgba(pixels, width, height, false, srd::PngToFile, handle, &stage) ? 1 : 0;
+  if (ok == 0) {
     static const char* const kStages[] = {
         "[write_png_file] Error during init_io\n", "[write_png_file] Error during init_io\n",
         "[write_png_file] Error during writing header\n", "[write_png_file] Error during writing bytes",
         "[write_png_file] Error during end of write"};
-    bw::MainConsole_Printf("%s", kStages[stage]);
+    if (stage == bw::kPngNotMade) bw::MainConsole_Printf("[write_png_file] png_create_write_struct failed\n");
+    else if (stage == bw::kPngInfoNotMade) bw::MainConsole_Printf("[write_png_file] png_create_info_struct failed\n");
+    else bw::MainConsole_Printf("%s", kStages[stage]);
   }
-  png_destroy_write_struct(&png, &info);
   if (!LoadSave_fclose(handle)) ok = 0;
   return ok;
 }

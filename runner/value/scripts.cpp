@@ -211,8 +211,6 @@ bool Script_LoadChunk(const uint8_t* body, uint32_t bodySize, const uint8_t* ima
     g_table.records[slot] = s;
     g_table.names[slot] = copy;
   }
-  // Anything looked up while the records were being made saw them half made.
-  ForgetLookups();
   return true;
 }
 
