@@ -91,6 +91,9 @@ void Game_FillCompiledCode(CompiledCodeInfo* info) {
   for (CompiledNameRef* ref : t.builtins) ref->id = -1;
   // Function ids name slots of this load's tables.
   for (CompiledNameRef** p = t.functions.data(); *p != nullptr; ++p) (*p)->id = -1;
+  // No member cache outlives the load that filled it: a routine's member access then trusts its
+  // name's cache without asking which id filled it.
+  for (game::VariableName* v = game::VariableNames_Head(); v != nullptr; v = v->Next()) v->ForgetSite();
   info->routineCount = static_cast<int32_t>(t.routines.size());
   info->routines = t.routines.empty() ? nullptr : t.routines.data();
   // The fixed user ids index tables of instance-count positions.

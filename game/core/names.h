@@ -32,8 +32,11 @@ class VariableName {
   bool Builtin() const { return builtin_; }
   // Bound to a built-in variable's table index (below the user ids).
   bool BoundToBuiltin() const { return bound_->id >= 0 && bound_->id < 100000; }
-  // The inline cache of the last member slot found for this name (member_slots.h).
+  // The inline cache of the last member slot found for this name (member_slots.h). It only ever
+  // holds a slot of the name's id of this load: lookups fill it with the name's own id, and each
+  // load empties it before binding (the id of a name declared built-in changes between loads).
   MemberSite& Site() { return site_; }
+  void ForgetSite() { site_ = MemberSite{}; }
 
   // Filled by the table filler: the record that the loader binds for this name.
   CompiledNameRef* Own() { return &own_; }

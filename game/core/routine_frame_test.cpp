@@ -25,6 +25,9 @@ BW_FUNCTION(FacadeTest_NotWritten);
 
 BW_VAR(px);
 BW_FUNCTION(FacadeTest_Point);
+namespace facade_writer {
+BW_VAR(hp);  // a second record of the name: one name, two caches
+}  // namespace facade_writer
 
 // A script the tests call through its reference, as another file's routine would.
 BW_TEST_SCRIPT(FacadeTest_Twice) { Return(Arg(0) * Value(2) + Value(ArgCount())); }
@@ -321,6 +324,36 @@ TEST_F(Facade, ANameMetByObjectsOfTwoOrdersInTurnAnswersTheLastOneInline) {
     EXPECT_EQ(ref.Get().Real(), v.value);
     EXPECT_TRUE(inlineSlot(*v.object));
   }
+}
+
+// A routine's member access trusts its name's cache without asking which id filled it, so no
+// cache may outlive the load that filled it (the id of a name declared built-in changes between
+// loads). Layouts live for the process: an object of the next load laid out as the one the cache
+// named would be answered from the old position unless the load empties the cache.
+TEST_F(Facade, ALoadEmptiesTheNamesMemberCaches) {
+  // Made through a second record of the name, whose cache is its own: hp's is filled only by the
+  // reads below.
+  const auto laidOut = [](double hpValue) {
+    Value s = RoutineFrame::NewStruct();
+    VxObjectBase* obj = s.Raw()->obj;
+    if (obj->map == nullptr) obj->map = new PropertyMap();
+    if (obj->map->count == 0) obj->map->layout = MemberLayout::Root();
+    RoutineFrame::Member(s, facade_writer::hp) = hpValue;
+    return s;
+  };
+  const auto cached = [](const Value& o) { return Member_CachedOwnOfSite(o.Raw()->obj->map, hp.Site()) != nullptr; };
+  const Value before = laidOut(5);
+  EXPECT_EQ(RoutineFrame::Member(before, hp).Get().Real(), 5);
+  ASSERT_TRUE(cached(before));
+  const MemberLayout* layout = before.Raw()->obj->map->layout;
+
+  TearDown();
+  ASSERT_TRUE(Load({}, nullptr, {"FacadeTest_Point"}));
+  const Value after = laidOut(7);
+  ASSERT_EQ(after.Raw()->obj->map->layout, layout);
+  EXPECT_FALSE(cached(after));
+  EXPECT_EQ(RoutineFrame::Member(after, hp).Get().Real(), 7);
+  EXPECT_TRUE(cached(after));
 }
 
 TEST_F(Facade, CallsReachBuiltinsAndScriptsByReferenceAndNameAnUnknownFunction) {

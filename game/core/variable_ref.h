@@ -170,10 +170,11 @@ class MemberAccess {
   }
   // The user member's slot when the name's cache names it for this object's map without a probe
   // (the map's binding stamp, or the position in the layout met last): the slot Member_FindOwn
-  // answers first. Null otherwise (a built-in, no map); the caller then takes the whole lookup.
+  // answers first. Null otherwise (a built-in, whose cache no lookup fills; no map); the caller
+  // then takes the whole lookup.
   [[gnu::always_inline]] static const RValue* CachedOwnSlot(const VxObjectBase* object, VariableName& name) {
-    if (name.BoundToBuiltin() || object->map == nullptr) return nullptr;
-    return Member_CachedOwn(object->map, name.Id(), name.Site());
+    if (object->map == nullptr) return nullptr;
+    return Member_CachedOwnOfSite(object->map, name.Site());
   }
   // The table entry of name when it is bound to an instance built-in and object is an instance.
   [[gnu::always_inline]] static const BuiltinVariableEntry* InstanceBuiltin(const VxObjectBase* object,
@@ -388,7 +389,7 @@ class VariableRef : public InlineReads<VariableRef> {
     const VxObjectBase* g = GlobalObject();
     if (g == nullptr || g->map == nullptr || g->slotCount == 0) [[unlikely]]
       return nullptr;
-    const RValue* slot = Member_CachedOwn(g->map, name_->Id(), name_->Site());
+    const RValue* slot = Member_CachedOwnOfSite(g->map, name_->Site());
     if (slot == nullptr) return nullptr;
     const uint32_t kind = slot->Kind();
     return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;

@@ -78,6 +78,15 @@ struct MemberSite {
   return nullptr;
 }
 
+// Member_CachedOwn for a site that only ever holds slots of one id (a game routine's name, whose
+// cache each load empties): no id to compare, so an access inlines two tests fewer. A name bound
+// to a built-in has its cache filled by no lookup, and misses here as it would there.
+[[gnu::always_inline]] inline RValue* Member_CachedOwnOfSite(const PropertyMap* map, const MemberSite& site) {
+  if (map->bindingStamp == site.stamp) return site.slot;
+  if (map->layout == site.layout[0]) return map->CellAt(site.position[0]);
+  return nullptr;
+}
+
 // The older of the site's two layouts met again. The inline check asks only the newer, so while
 // maps of both layouts take turns at one site (a species' instances and its parent's running the
 // parent's events, two kinds of instance in one room), every access of the older's maps would
