@@ -61,14 +61,15 @@ class MemberAccess {
   template <typename N>
   static constexpr bool kBuiltinPath = !std::same_as<N, UserVariableName>;
 
-  // object.name read whole: a user member whose slot the name's cache still names, holding a real
-  // or a boolean, is copied inline; an instance's own built-in (x, hspeed, ...) goes straight to
-  // its getter; everything else (another kind, a member not cached or not set) out of line.
+  // object.name read whole: a user member whose slot the name's cache still names, holding a real,
+  // a boolean or a handle, is copied inline; an instance's own built-in (x, hspeed, ...) goes
+  // straight to its getter; everything else (another kind, a member not cached or not set) out of
+  // line.
   template <typename N>
   [[gnu::always_inline]] static Value Read(VxObjectBase* object, N& name) {
     if constexpr (kUserPath<N>) {
       if (const RValue* slot = CachedOwnSlot(object, name)) {
-        if (IsPlainKind(slot)) {
+        if (CopiesPlain(slot)) {
           RValue copy = *slot;
           return Value::Adopt(copy);
         }
@@ -165,6 +166,17 @@ class MemberAccess {
     const uint32_t kind = slot->Kind();
     return kind == KIND_REAL || kind == KIND_BOOL;
   }
+
+ public:
+  // What a whole read copies out as it lies: a plain kind, or a handle (an instance, a data
+  // structure, a tile map), which holds no count either. Handles are what enemies keep of their
+  // weapons, lists and maps, and read every step.
+  [[gnu::always_inline]] static bool CopiesPlain(const RValue* slot) {
+    const uint32_t kind = slot->Kind();
+    return kind == KIND_REAL || kind == KIND_BOOL || kind == KIND_REF;
+  }
+
+ private:
   [[gnu::always_inline]] static double FloatField(const VxObjectBase* object, int32_t field) {
     return double(*reinterpret_cast<const float*>(reinterpret_cast<const char*>(object) + field));
   }
@@ -318,7 +330,7 @@ class VariableRef : public InlineReads<VariableRef> {
   [[gnu::always_inline]] Value Get() const {
     if (scope_ == Scope::Object && depth_ == 0) return MemberAccess::Read(object_, *name_);
     if (scope_ == Scope::Global && depth_ == 0) {
-      if (const RValue* slot = GlobalPlainSlot()) {
+      if (const RValue* slot = GlobalCachedSlot(); slot != nullptr && MemberAccess::CopiesPlain(slot)) {
         RValue copy = *slot;
         return Value::Adopt(copy);
       }
@@ -386,13 +398,17 @@ class VariableRef : public InlineReads<VariableRef> {
   // Null otherwise (no global object, not cached, not set, another kind); the whole read decides,
   // and its probe fills the cache for the next read.
   [[gnu::always_inline]] const RValue* GlobalPlainSlot() const {
-    const VxObjectBase* g = GlobalObject();
-    if (g == nullptr || g->map == nullptr || g->slotCount == 0) [[unlikely]]
-      return nullptr;
-    const RValue* slot = Member_CachedOwnOfSite(g->map, name_->Site());
+    const RValue* slot = GlobalCachedSlot();
     if (slot == nullptr) return nullptr;
     const uint32_t kind = slot->Kind();
     return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
+  }
+  // The global object's slot of the name when the name's cache names it, whatever it holds.
+  [[gnu::always_inline]] const RValue* GlobalCachedSlot() const {
+    const VxObjectBase* g = GlobalObject();
+    if (g == nullptr || g->map == nullptr || g->slotCount == 0) [[unlikely]]
+      return nullptr;
+    return Member_CachedOwnOfSite(g->map, name_->Site());
   }
   [[gnu::noinline]] Value GetWhole() const;
   const VariableRef& AssignWhole(const Value& value) const;

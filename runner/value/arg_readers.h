@@ -22,9 +22,12 @@ double Arg_GetRealGeneral(const RValue* args, int index);
 
 // A real argument, the common case of every call, is read inline with the general reader's
 // result; every other kind (and a real the conversion does not take exactly) goes to it.
+// A boolean too: a routine's flags and the truth arguments it writes (true, false) are booleans.
 inline bool Arg_GetBool(const RValue* args, int index) {
   const RValue& v = args[index];
-  if ((v.kind & KIND_MASK) == KIND_REAL) return v.real > 0.5;
+  const uint32_t kind = v.kind & KIND_MASK;
+  if (kind == KIND_REAL) return v.real > 0.5;
+  if (kind == KIND_BOOL) return v.real != 0.0;
   return bw::Arg_GetBoolGeneral(args, index);
 }
 inline float Arg_GetFloat(const RValue* args, int index) {
