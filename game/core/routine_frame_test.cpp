@@ -9,6 +9,8 @@
 #include "game/core/routine.h"
 #include "game/game_test_world.h"
 #include "runner/value/globals.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/result_setters.h"
 #include "runner/value/stack_trace.h"
 #include "runner/value/value_compare.h"
 
@@ -52,6 +54,13 @@ BW_TEST_SCRIPT(FacadeTest_Joined) {
     joined += ",";
   }
   Return(Value(joined.c_str()));
+}
+
+// A handle, as a data structure's or an instance's is held: copied out of a slot as it lies.
+Value ListHandle() {
+  Value handle;
+  Result_SetRef(*handle.Raw(), kHandleDsList, 3);
+  return handle;
 }
 
 class Facade : public test::GameWorld {
@@ -135,7 +144,7 @@ TEST_F(Facade, ReadingWhatWasNeverSetIsReported) {
 TEST_F(Facade, GlobalReadsAnswerAsTheRuntimesReadWould) {
   RoutineFrame f(nullptr, nullptr, "test");
   const Value cases[] = {Value(2.5), Value(true), Value(int64_t{7}), Value("word"), RoutineFrame::Array({Value(1)}),
-                         Value()};
+                         Value(), ListHandle()};
   const Value s = RoutineFrame::NewStruct();
   for (const Value& stored : cases) {
     for (bool sharedSite : {false, true}) {
@@ -177,7 +186,7 @@ void ExpectLeftMemberAnswersAsWhole(const VariableRef& ref, const Value& right, 
 TEST_F(Facade, MemberReadsAndWritesAnswerAsTheWholeValueWould) {
   RoutineFrame f(nullptr, nullptr, "test");
   const Value cases[] = {Value(2.5), Value(0.4), Value(true), Value(false), Value(int64_t{7}), Value("1"),
-                         Value("word"), RoutineFrame::Array({Value(1)}), Value()};
+                         Value("word"), RoutineFrame::Array({Value(1)}), Value(), ListHandle()};
   const Value other = RoutineFrame::NewStruct();
   for (const Value& stored : cases) {
     for (bool sharedSite : {false, true}) {
