@@ -156,6 +156,14 @@ class MemberAccess {
   [[gnu::noinline]] static void AddValueWhole(VxObjectBase* object, VariableName& name, const Value& value);
   [[gnu::noinline]] static void SubValueWhole(VxObjectBase* object, VariableName& name, const Value& value);
 
+  // What a whole read copies out as it lies: a real, a boolean, or a handle (an instance, a data
+  // structure, a tile map), which holds no count either. Handles are what enemies keep of their
+  // weapons, lists and maps, and read every step.
+  [[gnu::always_inline]] static bool CopiesPlain(const RValue* slot) {
+    const uint32_t kind = slot->Kind();
+    return kind == KIND_REAL || kind == KIND_BOOL || kind == KIND_REF;
+  }
+
   static Value ReadWhole(VxObjectBase* object, VariableName& name);
   static void WriteWhole(VxObjectBase* object, VariableName& name, const Value& value);
   // "Variable <owner>.<name>(...) not set before reading it."
@@ -167,16 +175,6 @@ class MemberAccess {
     return kind == KIND_REAL || kind == KIND_BOOL;
   }
 
- public:
-  // What a whole read copies out as it lies: a plain kind, or a handle (an instance, a data
-  // structure, a tile map), which holds no count either. Handles are what enemies keep of their
-  // weapons, lists and maps, and read every step.
-  [[gnu::always_inline]] static bool CopiesPlain(const RValue* slot) {
-    const uint32_t kind = slot->Kind();
-    return kind == KIND_REAL || kind == KIND_BOOL || kind == KIND_REF;
-  }
-
- private:
   [[gnu::always_inline]] static double FloatField(const VxObjectBase* object, int32_t field) {
     return double(*reinterpret_cast<const float*>(reinterpret_cast<const char*>(object) + field));
   }
@@ -325,8 +323,8 @@ class VariableRef : public InlineReads<VariableRef> {
   VariableRef operator[](int32_t index) const;
 
   // A member of an object read or written whole takes MemberRef's forms; a global read whole
-  // that holds a number or a truth where the name's cache names it is copied inline; everything
-  // else (other globals, targets, indices) the full path.
+  // that holds a number, a truth or a handle where the name's cache names it is copied inline;
+  // everything else (other globals, targets, indices) the full path.
   [[gnu::always_inline]] Value Get() const {
     if (scope_ == Scope::Object && depth_ == 0) return MemberAccess::Read(object_, *name_);
     if (scope_ == Scope::Global && depth_ == 0) {
