@@ -174,7 +174,6 @@ class MemberAccess {
     const uint32_t kind = slot->Kind();
     return kind == KIND_REAL || kind == KIND_BOOL;
   }
-
   [[gnu::always_inline]] static double FloatField(const VxObjectBase* object, int32_t field) {
     return double(*reinterpret_cast<const float*>(reinterpret_cast<const char*>(object) + field));
   }

@@ -69,22 +69,21 @@ struct MemberSite {
   }
 }
 
-// The own slot of id that site names for map without a probe: by the binding stamp it saw, or by
-// its position in the layout met last; null otherwise (a hit always names a slot).
-[[gnu::always_inline]] inline RValue* Member_CachedOwn(const PropertyMap* map, int32_t id, const MemberSite& site) {
-  if (site.id != id) return nullptr;
+// The own slot that site names for map without a probe: by the binding stamp it saw, or by its
+// position in the layout met last; null otherwise (a hit always names a slot). Asked straight, for
+// a site that only ever holds slots of one id (a game routine's name, whose cache each load
+// empties): no id to compare, so an access inlines two tests fewer. A name bound to a built-in has
+// its cache filled by no lookup, and misses here as it would there.
+[[gnu::always_inline]] inline RValue* Member_CachedOwnOfSite(const PropertyMap* map, const MemberSite& site) {
   if (map->bindingStamp == site.stamp) return site.slot;
   if (map->layout == site.layout[0]) return map->CellAt(site.position[0]);
   return nullptr;
 }
 
-// Member_CachedOwn for a site that only ever holds slots of one id (a game routine's name, whose
-// cache each load empties): no id to compare, so an access inlines two tests fewer. A name bound
-// to a built-in has its cache filled by no lookup, and misses here as it would there.
-[[gnu::always_inline]] inline RValue* Member_CachedOwnOfSite(const PropertyMap* map, const MemberSite& site) {
-  if (map->bindingStamp == site.stamp) return site.slot;
-  if (map->layout == site.layout[0]) return map->CellAt(site.position[0]);
-  return nullptr;
+// The same for a site that may have met other ids: only while it holds id.
+[[gnu::always_inline]] inline RValue* Member_CachedOwn(const PropertyMap* map, int32_t id, const MemberSite& site) {
+  if (site.id != id) return nullptr;
+  return Member_CachedOwnOfSite(map, site);
 }
 
 // The older of the site's two layouts met again. The inline check asks only the newer, so while

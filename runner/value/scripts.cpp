@@ -1,5 +1,6 @@
 #include "runner/value/scripts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -274,17 +275,12 @@ int Script_FindIndex(const char* name) {
 }
 
 int Script_FindByName(const char* name) {
-  using bw::scripts_detail::g_table;
   if (name == nullptr) return -1;
   char prefixed[1024];
   std::snprintf(prefixed, sizeof prefixed, "bws_Script_%s", name);
-  for (int32_t i = g_table.count - 1; i >= 0; --i) {
-    const CScript* s = g_table.records[i];
-    if (s == nullptr || s->name == nullptr) continue;
-    if (std::strcmp(s->name, prefixed) == 0 || std::strcmp(s->name, name) == 0)
-      return 100000 + i;
-  }
-  return -1;
+  // The later slot of the two forms of the name answers.
+  const int32_t slot = std::max(Script_FindIndex(prefixed), Script_FindIndex(name));
+  return slot >= 0 ? 100000 + slot : -1;
 }
 
 const char* Script_GetName(int id) {
