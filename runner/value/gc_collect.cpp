@@ -86,10 +86,13 @@ int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - bu
 // (at least one), and the frames after a burst share its work instead of one frame doing it all.
 // The owed work and the budget's overlap (a pass does whichever is more), and spread, the owed
 // work covers more of the frames the budget alone would have filled: the units per promotion
-// are set so that the collections still finish as often as they did with the work unspread.
+// are set so that the collections still finish as often as they did with the work unspread, and
+// so that the owed work alone, where the budget buys little more (a slow or busy processor),
+// keeps the registered objects within a fifth above the reachable ones at a hundred stores a
+// frame into a million live objects.
 // A collection starts owing nothing: what its predecessor left untaken was owed to that one.
-constexpr int64_t kMarkUnitsPerPromotion = 40;
-constexpr int64_t kSlotUnitsPerPromotion = 160;
+constexpr int64_t kMarkUnitsPerPromotion = 48;
+constexpr int64_t kSlotUnitsPerPromotion = 192;
 constexpr int64_t kPaceCeilingMicros = 1500;
 constexpr int64_t kPaceSpread = 8;
 struct Pace {
