@@ -163,6 +163,11 @@ class MemberAccess {
     const uint32_t kind = slot->Kind();
     return kind == KIND_REAL || kind == KIND_BOOL || kind == KIND_REF;
   }
+  // What an operand is read as where it lies: a real or a boolean.
+  [[gnu::always_inline]] static bool IsPlainKind(const RValue* slot) {
+    const uint32_t kind = slot->Kind();
+    return kind == KIND_REAL || kind == KIND_BOOL;
+  }
 
   static Value ReadWhole(VxObjectBase* object, VariableName& name);
   static void WriteWhole(VxObjectBase* object, VariableName& name, const Value& value);
@@ -170,10 +175,6 @@ class MemberAccess {
   [[gnu::cold]] static void ReportNotSet(VxObjectBase* object, VariableName& name, int32_t wholeIndex);
 
  private:
-  [[gnu::always_inline]] static bool IsPlainKind(const RValue* slot) {
-    const uint32_t kind = slot->Kind();
-    return kind == KIND_REAL || kind == KIND_BOOL;
-  }
   [[gnu::always_inline]] static double FloatField(const VxObjectBase* object, int32_t field) {
     return double(*reinterpret_cast<const float*>(reinterpret_cast<const char*>(object) + field));
   }
@@ -391,14 +392,12 @@ class VariableRef : public InlineReads<VariableRef> {
   VariableRef(Scope scope, VxObjectBase* object, VariableName& name) : scope_(scope), object_(object), name_(&name) {}
 
   // The global object's slot of the name when the name's cache names it for the global object's
-  // map without a probe, and it holds a real or a boolean: what the whole read would copy out.
+  // map without a probe, and it holds a real or a boolean: an operand read where it lies.
   // Null otherwise (no global object, not cached, not set, another kind); the whole read decides,
   // and its probe fills the cache for the next read.
   [[gnu::always_inline]] const RValue* GlobalPlainSlot() const {
     const RValue* slot = GlobalCachedSlot();
-    if (slot == nullptr) return nullptr;
-    const uint32_t kind = slot->Kind();
-    return kind == KIND_REAL || kind == KIND_BOOL ? slot : nullptr;
+    return slot != nullptr && MemberAccess::IsPlainKind(slot) ? slot : nullptr;
   }
   // The global object's slot of the name when the name's cache names it, whatever it holds.
   [[gnu::always_inline]] const RValue* GlobalCachedSlot() const {
