@@ -182,7 +182,9 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
 // The room edge on one axis, while the camera is not moving between rooms: a move that would come
 // within 16 pixels of the edge bounces or stops, and counts as a wall met. An enemy being knocked
 // back does not bounce. Nothing in the move changes the state or the bounce flag before this.
-[[gnu::cold, gnu::noinline]] void KeepInRoom(RoutineFrame& f, bool horizontal) {
+// Out of line but not cold: the species kept in the room run it on both axes every step, and the
+// code of a cold helper is built for size, its value sums and comparisons calls of their own.
+[[gnu::noinline]] void KeepInRoom(RoutineFrame& f, bool horizontal) {
   const bool bounce = f.Self(ContainInRoomBounce).Truthy() && f.Self(State) != kKnockedBack;
   if (!(f.Member(oCamera, RoomTransition) == 0)) return;
   const auto v = f.Self(horizontal ? vx : vy);

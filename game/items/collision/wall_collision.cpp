@@ -22,6 +22,9 @@ BW_BUILTIN_VAR(bbox_top);
 BW_BUILTIN_VAR(bbox_bottom);
 BW_VAR(y_base);
 BW_VAR(FloorLevel);
+// The obstacle's floor level, read right after the mover's own: a name's member cache holds one
+// kind of object's layout, so a second name keeps both reads on their fast path.
+BW_VAR_AS(ObstacleFloorLevel, "FloorLevel");
 BW_VAR(ItemHolding);
 BW_VAR(Success);
 BW_VAR(BlockTavin);
@@ -65,7 +68,7 @@ namespace {
                         ((parent == kItemParent || parent == kLiftableParent) && f.Self(BlockItems).Truthy()) ||
                         own == kDozazid;
     if (!blocks) return false;
-    const Value wallLevel = f.Self(FloorLevel).Get();
+    const Value wallLevel = f.Self(ObstacleFloorLevel).Get();
     return level == wallLevel || wallLevel == 2;
   }
   return false;
@@ -96,7 +99,7 @@ namespace {
     const bool blocks = f.Member(e, BlockTavin).Truthy() ||
                         (f.Member(e, BlockTavinCarry).Truthy() && carrying && !f.Member(e, IsHiddenObj).Truthy());
     if (!blocks) continue;
-    const Value wallLevel = f.Member(e, FloorLevel);
+    const Value wallLevel = f.Member(e, ObstacleFloorLevel);
     if (!(level == wallLevel || wallLevel == 2)) continue;
     // The hero's box is read anew for every snap: the last obstacle has the last word on each axis.
     if (alongX) {
