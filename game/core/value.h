@@ -84,8 +84,7 @@ class Value {
   int32_t Int() const { return RValue_ToInt32(&v_); }
   // Inline for reals and booleans, the kinds flags and counters hold.
   bool Truthy() const {
-    const uint32_t k = v_.Kind();
-    if (k == KIND_REAL || k == KIND_BOOL) return v_.real > 0.5;
+    if (bw::KindIsRealOrBool(v_.Kind())) return v_.real > 0.5;
     return TruthySlow();
   }
   // The text of a string value; null for any other kind.

@@ -78,7 +78,7 @@ Value VariableRef::GetWhole() const {
     const VxObjectBase* g = GlobalObject();
     if (g != nullptr && g->slotCount != 0) {
       const RValue* slot = Member_FindOwn(g, name_->Id(), name_->Site());
-      if (slot != nullptr && (slot->Kind() == KIND_REAL || slot->Kind() == KIND_BOOL ||
+      if (slot != nullptr && (MemberAccess::IsPlainKind(slot) ||
                               (slot->Kind() != KIND_ARRAY && slot->Kind() != KIND_UNSET && Member_CopiesOut(slot))))
         return Value(*slot);
     }

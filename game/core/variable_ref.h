@@ -161,13 +161,10 @@ class MemberAccess {
   // weapons, lists and maps, and read every step.
   [[gnu::always_inline]] static bool CopiesPlain(const RValue* slot) {
     const uint32_t kind = slot->Kind();
-    return kind == KIND_REAL || kind == KIND_BOOL || kind == KIND_REF;
+    return bw::KindIsRealOrBool(kind) || kind == KIND_REF;
   }
   // What an operand is read as where it lies: a real or a boolean.
-  [[gnu::always_inline]] static bool IsPlainKind(const RValue* slot) {
-    const uint32_t kind = slot->Kind();
-    return kind == KIND_REAL || kind == KIND_BOOL;
-  }
+  [[gnu::always_inline]] static bool IsPlainKind(const RValue* slot) { return bw::KindIsRealOrBool(slot->Kind()); }
 
   static Value ReadWhole(VxObjectBase* object, VariableName& name);
   static void WriteWhole(VxObjectBase* object, VariableName& name, const Value& value);
