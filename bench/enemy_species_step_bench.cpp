@@ -430,9 +430,12 @@ void BM_EnemySpeciesStep(benchmark::State& state) {
     for (Species& s : species) {
       if (s.failed) continue;
       s.room->Enter();
-      // An untimed step first: the timed one finds the room's instances in the caches, as the
+      // Two untimed steps first: the timed one finds the room's instances in the caches, as the
       // game's one room is from frame to frame, and not where the other rooms' steps left them.
-      s.failed = !s.room->Step();
+      // Entering rebuilt the collision trees, and a mover's record of the walls around it is
+      // made on its second search in a tree that stood still and read from its third on, as it
+      // is in the game from the third frame in a room.
+      s.failed = !s.room->Step() || !s.room->Step();
       if (!s.failed) {
         const auto wall = std::chrono::steady_clock::now();
         const double cpu = ThreadCpuNs();
