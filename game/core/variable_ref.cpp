@@ -13,13 +13,6 @@
 
 namespace bw::game {
 
-VariableRef VariableRef::OfTarget(const Value& target, VariableName& name) {
-  if (target.Kind() == KIND_OBJECT) return OfObject(target.Raw()->obj, name);
-  VariableRef ref(Scope::Target, nullptr, name);
-  RValue_CopyInit(&ref.target_, target.Raw());
-  return ref;
-}
-
 void VariableRef::ReleaseTarget() { RValue_ReleaseIfRefNoThrow(&target_); }
 
 VariableRef VariableRef::operator[](int32_t index) const {
@@ -47,6 +40,13 @@ Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
     return Value::Adopt(out);
   }
   return VariableRef::OfObject(object, name).GetSlow();
+}
+
+const RValue* VariableRef::TargetOperand(RValue* scratch) const {
+  CInstance* inst = Variable_TargetInstanceForRead(target_);
+  if (inst == nullptr) return nullptr;
+  if (const RValue* a = MemberAccess::InlineOperand(AsObject(inst), *name_, scratch)) return a;
+  return name_->BoundToBuiltin() ? nullptr : MemberAccess::PlainSlot(AsObject(inst), *name_);
 }
 
 Value VariableRef::GetWhole() const {

@@ -305,8 +305,14 @@ class VariableRef : public InlineReads<VariableRef> {
   }
   // target.name for a value target: a struct, an instance id, an object index, or the
   // self/other/all/noone/global target ids. A write two or more indices deep into an object
-  // index's variable goes to its first instance.
-  static VariableRef OfTarget(const Value& target, VariableName& name);
+  // index's variable goes to its first instance. Inline: species name the hero by his object
+  // every step, and a number target is a plain copy.
+  static VariableRef OfTarget(const Value& target, VariableName& name) {
+    if (target.Kind() == KIND_OBJECT) return OfObject(target.Raw()->obj, name);
+    VariableRef ref(Scope::Target, nullptr, name);
+    RValue_CopyInit(&ref.target_, target.Raw());
+    return ref;
+  }
 
   VariableRef(const VariableRef& other)
       : scope_(other.scope_), depth_(other.depth_), object_(other.object_), name_(other.name_) {
@@ -315,7 +321,7 @@ class VariableRef : public InlineReads<VariableRef> {
     if (scope_ == Scope::Target) RValue_CopyInit(&target_, &other.target_);
   }
   ~VariableRef() {
-    if (scope_ == Scope::Target) ReleaseTarget();
+    if (scope_ == Scope::Target && bw::KindMayBeReleased(target_.kind)) ReleaseTarget();
   }
   VariableRef operator[](int32_t index) const;
 
@@ -367,12 +373,13 @@ class VariableRef : public InlineReads<VariableRef> {
   }
 
   // As MemberRef's, for a member of an object read whole; for a global read whole, its number or
-  // truth where it lies (GlobalPlainSlot); null in every other case, where the reads take the
-  // whole read, out of line.
+  // truth where it lies (GlobalPlainSlot); for a member of an instance named by its id or its
+  // object, the same as that instance's own (TargetOperand). Null in every other case, where the
+  // reads take the whole read, out of line.
   [[gnu::always_inline]] const RValue* InlineOperand(RValue* scratch) const {
     if (depth_ != 0) return nullptr;
     if (scope_ == Scope::Global) return GlobalPlainSlot();
-    if (scope_ != Scope::Object) return nullptr;
+    if (scope_ == Scope::Target) return TargetOperand(scratch);
     return MemberAccess::InlineOperand(object_, *name_, scratch);
   }
   // As MemberRef's, for a member of an object read whole; null in every other case.
@@ -403,6 +410,11 @@ class VariableRef : public InlineReads<VariableRef> {
       return nullptr;
     return Member_CachedOwnOfSite(g->map, name_->Site());
   }
+  // The operand of target.name read where it lies when the target names a live instance (the
+  // one a read would read): its own member holding a real or a boolean, or its built-in's float
+  // field in *scratch. Null otherwise; the whole read then decides and reports. Species read the
+  // hero's state and position so every step, and a compare or a test needs no value built.
+  [[gnu::noinline]] const RValue* TargetOperand(RValue* scratch) const;
   [[gnu::noinline]] Value GetWhole() const;
   const VariableRef& AssignWhole(const Value& value) const;
   [[gnu::noinline]] double RealWhole() const;

@@ -69,28 +69,34 @@ void ExpectSameValue(const Value& a, const Value& b) {
 
 bool SamePosition(float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); }
 
-// Each form a routine reads a member in (a number, a truth, against a number) on the reference,
-// against the same form on the runtime's whole value: the same answer, or the same error.
-template <typename Ref>
-void ExpectInPlaceFormsAnswerAsWhole(const Ref& ref, const Value& whole) {
-  const auto check = [&](const char* form, auto inPlace, auto onWhole) {
+// Each form a routine reads a member in (a number, a truth, against a number, a sum) on what
+// inPlace() makes, against the same form on what whole() makes: the same answer, or the same error.
+template <typename MakeInPlace, typename MakeWhole>
+void ExpectFormsAnswerAlike(MakeInPlace inPlace, MakeWhole whole) {
+  const auto check = [&](const char* form, auto op) {
     SCOPED_TRACE(form);
     Value a, b;
-    const std::string inPlaceError = code_test::ReportedError([&] { a = Value(inPlace()); });
-    const std::string wholeError = code_test::ReportedError([&] { b = Value(onWhole()); });
+    const std::string inPlaceError = code_test::ReportedError([&] { a = Value(op(inPlace())); });
+    const std::string wholeError = code_test::ReportedError([&] { b = Value(op(whole())); });
     EXPECT_EQ(inPlaceError, wholeError);
     if (inPlaceError == "<none>") ExpectSameValue(a, b);
   };
-  check("Real", [&] { return ref.Real(); }, [&] { return whole.Real(); });
-  check("Int", [&] { return ref.Int(); }, [&] { return whole.Int(); });
-  check("Truthy", [&] { return ref.Truthy(); }, [&] { return whole.Truthy(); });
-  check("== 1", [&] { return ref == 1; }, [&] { return whole == Value(1); });
-  check("!= 0", [&] { return ref != 0; }, [&] { return whole != Value(0); });
-  check("> 2", [&] { return ref > 2; }, [&] { return whole > Value(2); });
-  check("<= 0.4", [&] { return ref <= 0.4; }, [&] { return whole <= Value(0.4); });
-  check(">= 2.5", [&] { return ref >= 2.5; }, [&] { return whole >= Value(2.5); });
-  check("< 7", [&] { return ref < 7; }, [&] { return whole < Value(7); });
-  check("+ 1", [&] { return ref + 1; }, [&] { return whole + Value(1); });
+  check("Real", [](const auto& r) { return r.Real(); });
+  check("Int", [](const auto& r) { return r.Int(); });
+  check("Truthy", [](const auto& r) { return r.Truthy(); });
+  check("== 1", [](const auto& r) { return r == 1; });
+  check("!= 0", [](const auto& r) { return r != 0; });
+  check("> 2", [](const auto& r) { return r > 2; });
+  check("<= 0.4", [](const auto& r) { return r <= 0.4; });
+  check(">= 2.5", [](const auto& r) { return r >= 2.5; });
+  check("< 7", [](const auto& r) { return r < 7; });
+  check("+ 1", [](const auto& r) { return r + Value(1); });
+}
+
+// The forms on the reference against the same forms on the runtime's whole value.
+template <typename Ref>
+void ExpectInPlaceFormsAnswerAsWhole(const Ref& ref, const Value& whole) {
+  ExpectFormsAnswerAlike([&]() -> const Ref& { return ref; }, [&]() -> const Value& { return whole; });
 }
 
 // A member of every kind, written over one of every kind, reads back as the runtime reads it, in
@@ -322,6 +328,8 @@ TEST_F(RoutineInstanceVariables, MembersOfATargetReadAsTheRuntimesTargetRead) {
           Variable_GetFromTargetChecked(*targets[t].Raw(), name->Id(), ARRAY_INDEX_NONE, runtime.Raw(), false, false);
         });
         EXPECT_EQ(inlineError, runtimeError);
+        ExpectFormsAnswerAlike([&] { return RoutineFrame::Member(targets[t], *name); },
+                               [&] { return RoutineFrame::Member(targets[t], *name).Get(); });
         if (inlineError != "<none>") continue;
         if (runtime.Kind() == KIND_UNSET) EXPECT_EQ(inline_.Kind(), KIND_UNSET);  // never set: nothing to compare
         else ExpectSameValue(inline_, runtime);
