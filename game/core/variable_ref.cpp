@@ -45,8 +45,9 @@ Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
 const RValue* VariableRef::TargetOperand(RValue* scratch) const {
   CInstance* inst = Variable_TargetInstanceForRead(target_);
   if (inst == nullptr) return nullptr;
-  if (const RValue* a = MemberAccess::InlineOperand(AsObject(inst), *name_, scratch)) return a;
-  return name_->BoundToBuiltin() ? nullptr : MemberAccess::PlainSlot(AsObject(inst), *name_);
+  // A built-in's float field as the object's own read gives it; a user member through its slot.
+  if (name_->BoundToBuiltin()) return MemberAccess::InlineOperand(AsObject(inst), *name_, scratch);
+  return MemberAccess::PlainSlot(AsObject(inst), *name_);
 }
 
 Value VariableRef::GetWhole() const {
