@@ -10,6 +10,8 @@
 class CEvent;
 
 class ObjectEventMap : public bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64> {
+  using Base = bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64>;
+
  public:
   static int64_t Key(int32_t type, int32_t subtype) {
     return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(type)) << 32) |
@@ -17,6 +19,51 @@ class ObjectEventMap : public bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64> {
   }
   static int32_t KeyType(int64_t key) { return static_cast<int32_t>(key >> 32); }
   static int32_t KeySubtype(int64_t key) { return static_cast<int32_t>(key); }
+
+  // The map's answers, with the step events (the begin step, the step and the end step) also
+  // kept in slots of their own: every frame dispatches them to every instance that has them (an
+  // instance with all three whose step runs its parent's asks four times), so their lookup is an
+  // index instead of a probe. Every change of the map goes through these, which keep the slots
+  // what the map holds.
+  CEvent* Find(int64_t key, bool* found = nullptr) const {
+    if (const uint64_t s = StepSlot(key); s < kStepSlots) {
+      if (found != nullptr) *found = stepHeld_[s];
+      return step_[s];
+    }
+    return Base::Find(key, found);
+  }
+  void Insert(int64_t key, CEvent* value) {
+    Base::Insert(key, value);
+    if (const uint64_t s = StepSlot(key); s < kStepSlots) {
+      step_[s] = value;
+      stepHeld_[s] = true;
+    }
+  }
+  void Remove(int64_t key) {
+    Base::Remove(key);
+    if (const uint64_t s = StepSlot(key); s < kStepSlots) {
+      step_[s] = nullptr;
+      stepHeld_[s] = false;
+    }
+  }
+  void Clear() {
+    Base::Clear();
+    for (uint64_t s = 0; s < kStepSlots; ++s) {
+      step_[s] = nullptr;
+      stepHeld_[s] = false;
+    }
+  }
+
+ private:
+  static constexpr int32_t kStepType = 3;
+  static constexpr uint64_t kStepSlots = 3;
+  // The step subtype of a key of the step type, or kStepSlots or more for any other key.
+  static uint64_t StepSlot(int64_t key) {
+    return static_cast<uint64_t>(key) - static_cast<uint64_t>(Key(kStepType, 0));
+  }
+
+  CEvent* step_[kStepSlots] = {};
+  bool stepHeld_[kStepSlots] = {};
 };
 
 extern template class bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64>;
