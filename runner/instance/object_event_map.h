@@ -9,10 +9,19 @@
 
 class CEvent;
 
-class ObjectEventMap : public bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64> {
+// The table is a private base: every change of it goes through the map's own forms below, which
+// keep the step slots.
+class ObjectEventMap : private bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64> {
   using Base = bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64>;
 
  public:
+  using Base::At;
+  using Base::Capacity;
+  using Base::Contains;
+  using Base::Count;
+  using Base::Entry;
+  using Base::SlotAt;
+
   static int64_t Key(int32_t type, int32_t subtype) {
     return static_cast<int64_t>(static_cast<uint64_t>(static_cast<int64_t>(type)) << 32) |
            static_cast<int64_t>(subtype);
@@ -23,8 +32,7 @@ class ObjectEventMap : public bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64> {
   // The map's answers, with the step events (the begin step, the step and the end step) also
   // kept in slots of their own: every frame dispatches them to every instance that has them (an
   // instance with all three whose step runs its parent's asks four times), so their lookup is an
-  // index instead of a probe. Every change of the map goes through these, which keep the slots
-  // what the map holds.
+  // index instead of a probe.
   CEvent* Find(int64_t key, bool* found = nullptr) const {
     if (const uint64_t s = StepSlot(key); s < kStepSlots) {
       if (found != nullptr) *found = stepHeld_[s];
