@@ -32,34 +32,23 @@ class ObjectEventMap : private bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64> {
   // The map's answers, with the step events (the begin step, the step and the end step) also
   // kept in slots of their own: every frame dispatches them to every instance that has them (an
   // instance with all three whose step runs its parent's asks four times), so their lookup is an
-  // index instead of a probe.
+  // index instead of a probe. Whether a key is held at all (a stored null against none) is the
+  // table's to say.
   CEvent* Find(int64_t key, bool* found = nullptr) const {
-    if (const uint64_t s = StepSlot(key); s < kStepSlots) {
-      if (found != nullptr) *found = stepHeld_[s];
-      return step_[s];
-    }
+    if (const uint64_t s = StepSlot(key); s < kStepSlots && found == nullptr) return step_[s];
     return Base::Find(key, found);
   }
   void Insert(int64_t key, CEvent* value) {
     Base::Insert(key, value);
-    if (const uint64_t s = StepSlot(key); s < kStepSlots) {
-      step_[s] = value;
-      stepHeld_[s] = true;
-    }
+    if (const uint64_t s = StepSlot(key); s < kStepSlots) step_[s] = value;
   }
   void Remove(int64_t key) {
     Base::Remove(key);
-    if (const uint64_t s = StepSlot(key); s < kStepSlots) {
-      step_[s] = nullptr;
-      stepHeld_[s] = false;
-    }
+    if (const uint64_t s = StepSlot(key); s < kStepSlots) step_[s] = nullptr;
   }
   void Clear() {
     Base::Clear();
-    for (uint64_t s = 0; s < kStepSlots; ++s) {
-      step_[s] = nullptr;
-      stepHeld_[s] = false;
-    }
+    for (CEvent*& e : step_) e = nullptr;
   }
 
  private:
@@ -71,7 +60,6 @@ class ObjectEventMap : private bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64> {
   }
 
   CEvent* step_[kStepSlots] = {};
-  bool stepHeld_[kStepSlots] = {};
 };
 
 extern template class bw::RobinHoodIdMap<CEvent*, bw::IdHashMixed64>;

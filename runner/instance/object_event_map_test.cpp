@@ -45,7 +45,8 @@ TEST(ObjectEventMap, FindsEveryKeyAcrossGrowthAndReplacement) {
 
 // The step events' own slots answer as the map does through every change: each key (the three
 // step events, their neighbours in type and subtype, the shared key of subtype -1) is asked after
-// each insert, replacement, stored null, removal and clear, for its value and its presence.
+// each insert, replacement, stored null, removal and clear, for its value (asked with and without
+// its presence, which the table answers) and its presence.
 TEST(ObjectEventMap, StepEventsAnswerAsTheMapThroughEveryChange) {
   const int64_t keys[] = {ObjectEventMap::Key(3, 0),  ObjectEventMap::Key(3, 1), ObjectEventMap::Key(3, 2),
                           ObjectEventMap::Key(3, 3),  ObjectEventMap::Key(3, -1), ObjectEventMap::Key(2, 2),
@@ -84,6 +85,7 @@ TEST(ObjectEventMap, StepEventsAnswerAsTheMapThroughEveryChange) {
       const auto it = model.find(key);
       EXPECT_EQ(found, it != model.end()) << "change " << n << ", key " << key;
       EXPECT_EQ(value, it != model.end() ? it->second : nullptr) << "change " << n << ", key " << key;
+      EXPECT_EQ(map.Find(key), value) << "change " << n << ", key " << key << " (asked without presence)";
       EXPECT_EQ(map.Contains(key), it != model.end()) << "change " << n << ", key " << key;
     }
     EXPECT_EQ(map.Count(), static_cast<int32_t>(model.size())) << "change " << n;
