@@ -207,6 +207,42 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
   }
 }
 
+// Instances of many species of one parent: each runs the parent's Create (the same members in
+// the same order), then adds its own, then members every species sets. Every map keeps an order
+// however many species branch off the parent's last layout, two of one species share it, and one
+// site reading a common member across all of them answers each one's own cell.
+TEST_F(MemberSites, ManySpeciesOfOneParentEachKeepTheirOrder) {
+  constexpr int32_t kSpecies = 60;
+  const std::vector<int32_t> parent = {810001, 810002, 810003, 810004};
+  const std::vector<int32_t> common = {830001, 830002};
+  std::vector<VxObjectBase*> objects;
+  for (int32_t k = 0; k < 2 * kSpecies; ++k) {
+    VxObjectBase* obj = NewLaidOutStruct();
+    StoreObject(global, 9000 + k, obj);
+    for (int32_t id : parent) obj->SetRealById(id, 1.0, 0);
+    obj->SetRealById(820000 + k % kSpecies, 2.0, 0);
+    for (int32_t id : common) obj->SetRealById(id, 1000.0 * k + id, 0);
+    objects.push_back(obj);
+  }
+  for (int32_t k = 0; k < kSpecies; ++k) {
+    SCOPED_TRACE(testing::Message() << "species " << k);
+    const MemberLayout* layout = objects[size_t(k)]->map->layout;
+    ASSERT_NE(layout, MemberLayout::None());
+    EXPECT_EQ(layout->depth, int32_t(parent.size() + 1 + common.size()));
+    EXPECT_EQ(objects[size_t(k + kSpecies)]->map->layout, layout);
+    if (k > 0) {
+      EXPECT_NE(objects[size_t(k - 1)]->map->layout, layout);
+    }
+  }
+  MemberSite site;
+  for (int round = 0; round < 2; ++round)
+    for (size_t k = 0; k < objects.size(); ++k) {
+      RValue* read = Member_ForRead(objects[k], common[1], site);
+      ASSERT_EQ(read, objects[k]->FindMapSlot(common[1])) << "object " << k;
+      EXPECT_EQ(read->real, 1000.0 * double(k) + common[1]);
+    }
+}
+
 // Member cells of maps that keep their order (an instance's) against the same operations on a map
 // that keeps none: members added in many orders and counts (within a block, across blocks, past
 // the last block), removed, their kinds changed, the object copied into another, a collection run
@@ -233,28 +269,6 @@ std::string ValueText(const RValue* v) {
   return "r:" + std::to_string(v->real);
 }
 
-// The layout tree keeps a bounded number of children per node (other tests here take some of the
-// root's): an ordered map of these cases begins with the ids of a path to a node that takes `own`,
-// then `own`, so the members the case adds after keep the map's order. Paths found here hold the
-// small ids of other tests, clear of the ids these cases add.
-std::vector<int32_t> OrderedPrefix(int32_t own) {
-  std::vector<std::pair<const MemberLayout*, std::vector<int32_t>>> queue{{MemberLayout::Root(), {}}};
-  for (size_t q = 0; q < queue.size(); ++q) {
-    const auto [node, path] = queue[q];
-    if (node->Next(own) != MemberLayout::None()) {
-      std::vector<int32_t> ids = path;
-      ids.push_back(own);
-      return ids;
-    }
-    for (const MemberLayout* c = node->firstChild.load(); c != nullptr; c = c->nextSibling) {
-      std::vector<int32_t> longer = path;
-      longer.push_back(c->id);
-      queue.emplace_back(c, longer);
-    }
-  }
-  return {own};
-}
-
 int32_t Id(int32_t i) { return 50000 + i * 7; }
 
 std::vector<int32_t> Ids(int32_t n, uint32_t seed) {
@@ -262,8 +276,6 @@ std::vector<int32_t> Ids(int32_t n, uint32_t seed) {
   for (int32_t i = 0; i < n; ++i) ids.push_back(Id(i));
   if (seed == 1) std::reverse(ids.begin(), ids.end());
   if (seed > 1) std::shuffle(ids.begin(), ids.end(), std::mt19937(seed));
-  const std::vector<int32_t> prefix = OrderedPrefix(90000);
-  ids.insert(ids.begin(), prefix.begin(), prefix.end());
   return ids;
 }
 
@@ -376,7 +388,7 @@ TEST_F(MemberSites, ReleasedOrderedMapsReturnOnlyPoolCellsAndDropEachStringOnce)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     VxObjectBase* obj = NewLaidOutStruct();
-    std::vector<int32_t> ids = OrderedPrefix(90001);
+    std::vector<int32_t> ids = {90001};
     while (int32_t(ids.size()) < c.members) ids.push_back(60000 + int32_t(ids.size()));
     for (int32_t i = 0; i < c.members; ++i) {
       RValue* slot = obj->GetOwnSlot(ids[size_t(i)]);
