@@ -4,11 +4,14 @@
 // shader with one upload per attribute. `Lights_RGBOld` keeps a hidden light's colour; freed
 // indices wait on the `Lights_UnusedIndexes` stack below `Lights_LastIndex`. -1 is "no light".
 
+#include "game/core/room_record.h"
 #include "game/core/routine.h"
 #include "runner/value/array_access.h"
 #include "runner/value/gc.h"
 
 namespace bw::game::room_lights {
+
+using room_record::RoomObjectWhereItLies;
 
 // Lights per room; the arrays hold three reals for each.
 constexpr int kMaxLightIndex = 47;
@@ -41,30 +44,6 @@ bool HoldsSameReal(const RValue* a, const RValue* v) {
 Value RoomRecord(int32_t room) {
   const Value rooms = RoutineFrame::Member(RoutineFrame::Global(Level), Rooms);
   return rooms[room];
-}
-
-// The room record Level.Rooms[room] where it lies, when each step of the whole read would find
-// what the level builder made there: a struct in the global, its own array member with the room
-// in range, a struct element. Nothing is copied; the one effect the whole read leaves, the stamp
-// its copy of the room list takes when released, is left the same. Null when any step would take
-// another path (a report, an accessor, an inherited member): the caller then takes the whole read.
-VxObjectBase* RoomObjectWhereItLies(int32_t room) {
-  const VxObjectBase* g = GlobalObject();
-  if (g == nullptr || g->slotCount == 0) [[unlikely]]
-    return nullptr;
-  const RValue* level = Member_FindOwn(g, Level.Id(), Level.Site());
-  if (level == nullptr || level->Kind() != KIND_OBJECT || level->obj == nullptr ||
-      level->obj->objectKind != OBJECT_KIND_STRUCT || Rooms.BoundToBuiltin())
-    return nullptr;
-  const RValue* rooms = Member_FindOwn(level->obj, Rooms.Id(), Rooms.Site());
-  if (rooms == nullptr || rooms->Kind() != KIND_ARRAY || rooms->arr == nullptr ||
-      uint32_t(room) >= uint32_t(rooms->arr->length))
-    return nullptr;
-  const RValue* record = &rooms->arr->elements[room];
-  if (record->Kind() != KIND_OBJECT || record->obj == nullptr || record->obj->objectKind != OBJECT_KIND_STRUCT)
-    return nullptr;
-  if (g_arrayCopyOnWrite) ScriptArrayAdoptStamp(rooms->arr);
-  return record->obj;
 }
 
 // The record's own slot of member `array`, the slot its element writes store into; null when the
@@ -169,6 +148,11 @@ bool VisibleAlreadyHeld(const ScriptFrame& f) {
   StoreElement(r, Lights_Pos, b + 1, f.Arg(3));
 }
 
+// Lighting_UpdateLight_Radius past its test for no light, through the whole read and write.
+[[gnu::noinline]] void ResizeWhole(const ScriptFrame& f, int32_t room) {
+  StoreElement(RoomRecord(room), Lights_Pos, 3 * f.Arg(1).Int() + 2, f.Arg(2));
+}
+
 }  // namespace
 
 BW_SCRIPT(Lighting_CreateLight) {
@@ -220,10 +204,17 @@ BW_SCRIPT(Lighting_UpdateLight_Pos) {
   MoveWhole(*this, room);
 }
 
+// Called every step by a flickering light, found and stored as Lighting_UpdateLight_Pos does.
 BW_SCRIPT(Lighting_UpdateLight_Radius) {
   if (Arg(1) == -1) return;
-  const Value r = Member(Global(Level), Rooms)[Arg(0).Int()];
-  Member(r, Lights_Pos)[3 * Arg(1).Int() + 2] = Arg(2);
+  const int32_t room = Arg(0).Int();
+  if (VxObjectBase* r = RoomObjectWhereItLies(room)) [[likely]] {
+    if (RValue* pos = RoomOwnSlot(r, Lights_Pos)) [[likely]] {
+      StoreOwnElement(r, pos, 3 * Arg(1).Int() + 2, Arg(2));
+      return;
+    }
+  }
+  ResizeWhole(*this, room);
 }
 
 BW_SCRIPT(Lighting_UpdateLight_RGB) {

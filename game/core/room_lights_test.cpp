@@ -215,6 +215,31 @@ TEST_F(RoomLights, EachStepsUpdatesLandInTheirOwnRecordWhateverItsLayoutOrItsSta
       {"a position in a room past the list", [] {}, "Lighting_UpdateLight_Pos", {2, 0, 7, 8}, true, [] {}},
       {"a position in a level that is no record", [] { Glob(Level) = 3; }, "Lighting_UpdateLight_Pos",
        {0, 0, 7, 8}, true, [] {}},
+      {"a radius, room 1 laid out with a member more",
+       [] {
+         Value r = Struct();
+         Field(r, Lighting) = true;
+         Field(r, Lights_Pos) = Zeros(144);
+         Value rooms = Field(Glob(Level), Rooms);
+         rooms.Set(1, r);
+         CallScript("Lighting_UpdateLight_Radius", {0, 2, 30});
+       },
+       "Lighting_UpdateLight_Radius", {1, 2, 40}, false,
+       [] {
+         EXPECT_EQ(Triple(Lights_Pos, 2, 0), (std::vector<double>{0, 0, 30}));
+         EXPECT_EQ(Triple(Lights_Pos, 2, 1), (std::vector<double>{0, 0, 40}));
+       }},
+      {"a radius into a record without the array, which gains it",
+       [] {
+         Value r = Struct();
+         Value rooms = Field(Glob(Level), Rooms);
+         rooms.Set(1, r);
+       },
+       "Lighting_UpdateLight_Radius", {1, 1, 9}, false,
+       [] { EXPECT_EQ(ArrayLength(Field(Room(1), Lights_Pos)), 6); }},
+      {"a radius in a room past the list", [] {}, "Lighting_UpdateLight_Radius", {2, 0, 9}, true, [] {}},
+      {"no light's radius", [] {}, "Lighting_UpdateLight_Radius", {2, -1, 9}, false,
+       triple(Lights_Pos, 0, 0, {0, 0, 0})},
       {"a shown light in room 1, its colour saved, room 0 dark",
        [] {
          Field(Room(1), Lights_RGBOld) = Array({0.5, 0.25, 1});

@@ -3,6 +3,7 @@
 // a class-8 room and a template of it whose doors fit, and the questions the rest of the game asks
 // about which template and obstacle setting a room has.
 
+#include "game/core/room_record.h"
 #include "game/core/routine.h"
 
 namespace bw::game::template_lookup {
@@ -150,11 +151,19 @@ BW_SCRIPT(TemplateCheck) {
     Return(false);
     return;
   }
+  // Hands and doors ask every step, mostly without a name: the record's class and subclass are
+  // compared where the record lies, as the whole read would compare them.
+  const bool named = ArgCount() > 3 && !Arg(3).IsUndefined();
+  if (VxObjectBase* record = named ? nullptr : room_record::RoomObjectWhereItLies(room.Int())) {
+    Return(MemberRefOf<UserVariableName>(record, TemplateClass) == Arg(1) &&
+           MemberRefOf<UserVariableName>(record, TemplateSubClass) == Arg(2));
+    return;
+  }
   const Value r = Member(Global(Level).Get(), Rooms).Get()[room.Int()];
   bool match = Member(r, TemplateClass).Get() == Arg(1) && Member(r, TemplateSubClass).Get() == Arg(2);
   // The name is compared only when one is given: a missing or undefined name is "", which matches
-  // every room. Hands and doors ask every step, mostly without one.
-  if (match && ArgCount() > 3 && !Arg(3).IsUndefined()) {
+  // every room.
+  if (match && named) {
     const Value wanted = Arg(3);
     if (wanted != "") match = Member(r, TemplateName).Get() == wanted;
   }

@@ -376,6 +376,39 @@ TEST_F(TemplatePicking, LookupByNameAndRoomQuestions) {
   EXPECT_TRUE(CallScript("TemplateCheck", {0, 9, 0, Value()}).Truthy()) << "an undefined name is the empty one";
   EXPECT_FALSE(CallScript("TemplateCheck", {2, 9, 0, "Dozazid"}).Truthy());
   EXPECT_FALSE(CallScript("TemplateCheck", {0, 9, 1}).Truthy());
+  // Records the level builder would not leave answer as the whole read answers them: a class
+  // within the comparison's epsilon matches; a missing subclass, a room past the list and a level
+  // that is no record are reported.
+  const struct {
+    const char* what;
+    const char* rooms;  // the level's room list, or null for a level that is no record
+    std::vector<Value> args;
+    bool reports, matches;
+  } shapes[] = {
+      {"a class within the epsilon", R"({"TemplateClass":9.0000000001,"TemplateSubClass":0})", {0, 9, 0}, false, true},
+      {"no subclass", R"({"TemplateClass":9})", {0, 9, 0}, true, false},
+      {"a room past the list", R"({"TemplateClass":9,"TemplateSubClass":0})", {1, 9, 0}, true, false},
+      {"a level that is no record", nullptr, {0, 9, 0}, true, false},
+  };
+  const auto reports = [](const std::vector<Value>& args) {
+    try {
+      CallScript("TemplateCheck", args);
+    } catch (const VxBWSException&) {
+      return true;
+    }
+    return false;
+  };
+  for (const auto& c : shapes) {
+    if (c.rooms != nullptr) LevelWithRoom(1, c.rooms);
+    else f.Global(Level) = 3;
+    EXPECT_EQ(reports(c.args), c.reports) << c.what;
+    if (!c.reports) {
+      EXPECT_EQ(CallScript("TemplateCheck", c.args).Truthy(), c.matches) << c.what;
+    }
+  }
+  LevelWithRoom(1, R"({"TemplateClass":9,"TemplateSubClass":0,"TemplateName":"Dozazid","Obstacle":3},
+                      {"TemplateClass":6,"TemplateSubClass":0,"TemplateName":"","Obstacle":4},
+                      {"TemplateClass":2,"TemplateSubClass":0,"TemplateName":"","Obstacle":-1})");
   const struct {
     int room, kind;
     bool inClass, inRoom;

@@ -91,15 +91,15 @@ bool HidingRoom(RoutineFrame& f, const Value& room) {
   return RestingRoom(f, room) || f.Call(TemplateCheck, room, 9, 0).Truthy();
 }
 
-// Hidden only while every corner of its box lies over a hiding room. The lookups have no effects,
-// so the first corner outside one settles it.
+// Hidden only while every corner of its box lies over a hiding room. The lookups and the box's
+// reads have no effects, so the first corner outside one settles it, and each corner's sides are
+// read when its turn comes.
 bool OverHidingRooms(RoutineFrame& f) {
-  const Value corners[4][2] = {{f.Self(bbox_left).Get(), f.Self(bbox_top).Get()},
-                               {f.Self(bbox_right).Get(), f.Self(bbox_top).Get()},
-                               {f.Self(bbox_left).Get(), f.Self(bbox_bottom).Get()},
-                               {f.Self(bbox_right).Get(), f.Self(bbox_bottom).Get()}};
-  for (const auto& c : corners)
-    if (!HidingRoom(f, f.Call(Dungeon_GetRoomIndex, c[0], c[1]))) return false;
+  for (int corner = 0; corner < 4; ++corner) {
+    const Value cx = corner % 2 == 0 ? f.Self(bbox_left).Get() : f.Self(bbox_right).Get();
+    const Value cy = corner < 2 ? f.Self(bbox_top).Get() : f.Self(bbox_bottom).Get();
+    if (!HidingRoom(f, f.Call(Dungeon_GetRoomIndex, cx, cy))) return false;
+  }
   return true;
 }
 

@@ -1,0 +1,30 @@
+#include "game/core/room_record.h"
+
+#include "game/core/routine.h"
+#include "runner/value/array_access.h"
+
+namespace bw::game::room_record {
+
+BW_VAR(Level);
+BW_VAR(Rooms);
+
+VxObjectBase* RoomObjectWhereItLies(int32_t room) {
+  const VxObjectBase* g = GlobalObject();
+  if (g == nullptr || g->slotCount == 0) [[unlikely]]
+    return nullptr;
+  const RValue* level = Member_FindOwn(g, Level.Id(), Level.Site());
+  if (level == nullptr || level->Kind() != KIND_OBJECT || level->obj == nullptr ||
+      level->obj->objectKind != OBJECT_KIND_STRUCT || Rooms.BoundToBuiltin())
+    return nullptr;
+  const RValue* rooms = Member_FindOwn(level->obj, Rooms.Id(), Rooms.Site());
+  if (rooms == nullptr || rooms->Kind() != KIND_ARRAY || rooms->arr == nullptr ||
+      uint32_t(room) >= uint32_t(rooms->arr->length))
+    return nullptr;
+  const RValue* record = &rooms->arr->elements[room];
+  if (record->Kind() != KIND_OBJECT || record->obj == nullptr || record->obj->objectKind != OBJECT_KIND_STRUCT)
+    return nullptr;
+  if (g_arrayCopyOnWrite) ScriptArrayAdoptStamp(rooms->arr);
+  return record->obj;
+}
+
+}  // namespace bw::game::room_record
