@@ -375,6 +375,12 @@ void point_direction(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   mbd::SetReal(result, bw::PointDirection(x1, y1, x2, y2));
 }
 
+bool point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
+  if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
+  RValue_InitReal(&result, bw::PointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
+  return true;
+}
+
 void lengthdir_x(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float direction = Arg_GetFloat(args, 1);
   const float length = Arg_GetFloat(args, 0);
@@ -385,6 +391,18 @@ void lengthdir_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const float direction = Arg_GetFloat(args, 1);
   const float length = Arg_GetFloat(args, 0);
   mbd::SetReal(result, bw::LengthDirY(length, direction));
+}
+
+bool lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
+  if (((length->kind | direction->kind) & KIND_MASK) != KIND_REAL) return false;
+  RValue_InitReal(&result, bw::LengthDirX(float(length->real), float(direction->real)));
+  return true;
+}
+
+bool lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
+  if (((length->kind | direction->kind) & KIND_MASK) != KIND_REAL) return false;
+  RValue_InitReal(&result, bw::LengthDirY(float(length->real), float(direction->real)));
+  return true;
 }
 
 void point_distance_3d(RValue& result, CInstance*, CInstance*, int, RValue* args) {

@@ -62,10 +62,14 @@ BW_MATH_BUILTIN(angle_difference)
 
 #undef BW_MATH_BUILTIN
 
-// Direct forms (function_registry.h) of the two the enemies' steps call every frame: plain real
-// arguments are answered from the caller's values; anything else takes the routine.
+// Direct forms (function_registry.h) of those the enemies' steps call every frame (their aim and
+// their heading): plain real arguments are answered from the caller's values; anything else takes
+// the routine.
 bool abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue*, const RValue*);
 bool point_distance_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2);
+bool point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2);
+bool lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*);
+bool lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*);
 
 namespace bw {
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "runner/builtins/math_direct.h"
 #include "runner/builtins/math_group_test_support.h"
@@ -171,14 +172,14 @@ TEST_F(MathBuiltins, EpsilonIsSetWithinItsRangeAndUsedByComparisons) {
   EXPECT_EQ(s.real(), 0);
 }
 
-// abs and point_distance called by id, where their direct forms answer plain reals: every case
+// The built-ins with direct forms called by id, where those answer plain reals: every case
 // answers exactly as the routine itself does (kind, bits of the real, report), and a kind the
 // direct form does not take (a number in a string, a 64-bit integer, a truth, undefined) goes
 // on to the routine.
-TEST_F(MathBuiltins, AbsAndPointDistanceByIdAnswerAsTheirRoutines) {
-  const int absId = MathId("abs"), distanceId = MathId("point_distance");
-  ASSERT_NE(g_builtinFunctions.directForms[1][absId], nullptr);
-  ASSERT_NE(g_builtinFunctions.directForms[4][distanceId], nullptr);
+TEST_F(MathBuiltins, BuiltinsWithDirectFormsByIdAnswerAsTheirRoutines) {
+  for (const auto& [name, argc] : {std::pair<const char*, int>{"abs", 1}, {"point_distance", 4},
+                                   {"point_direction", 4}, {"lengthdir_x", 2}, {"lengthdir_y", 2}})
+    ASSERT_NE(g_builtinFunctions.directForms[argc][MathId(name)], nullptr) << name;
   struct Case {
     const char* name;
     std::vector<RValue> args;
@@ -198,6 +199,23 @@ TEST_F(MathBuiltins, AbsAndPointDistanceByIdAnswerAsTheirRoutines) {
       {"point_distance", {Num(1), Int64(2), Num(3), Num(4)}},
       {"point_distance", {Num(0), Num(0), Bool(true), Num(1)}},
       {"point_distance", {Num(0), Num(0), Num(3), Undef()}},
+      {"point_direction", {Num(1), Num(1), Num(4), Num(5)}},
+      {"point_direction", {Num(0.1), Num(1e9), Num(3), Num(-7.25)}},
+      {"point_direction", {Num(2), Num(2), Num(2), Num(2)}},  // no direction at all
+      {"point_direction", {Num(0), Num(0), Num(-1), Num(0)}},
+      {"point_direction", {Num(0), Num(kNaN), Num(1), Num(1)}},
+      {"point_direction", {Num(0), Num(0), Int64(3), Num(1)}},
+      {"point_direction", {Num(0), Num(0), Num(3), Undef()}},
+      {"lengthdir_x", {Num(10), Num(90)}},
+      {"lengthdir_x", {Num(2.5), Num(-33.3)}},
+      {"lengthdir_x", {Num(1e9), Num(720.5)}},
+      {"lengthdir_x", {Num(kInf), Num(0)}},
+      {"lengthdir_x", {Bool(true), Num(180)}},
+      {"lengthdir_x", {Num(3), Undef()}},
+      {"lengthdir_y", {Num(10), Num(270)}},
+      {"lengthdir_y", {Num(0.75), Num(12.125)}},
+      {"lengthdir_y", {Num(-4), Num(kNaN)}},
+      {"lengthdir_y", {Int64(4), Num(45)}},
   };
   for (const Case& c : cases) {
     // The routine alone, from its own copies of the arguments.

@@ -115,4 +115,7 @@ void MathGroup_Register() {
   BW_MATH_REG(weak_ref_any_alive, -1)
   bw::Function_SetDirectForm("abs", 1, &abs_Direct);
   bw::Function_SetDirectForm("point_distance", 4, &point_distance_Direct);
+  bw::Function_SetDirectForm("point_direction", 4, &point_direction_Direct);
+  bw::Function_SetDirectForm("lengthdir_x", 2, &lengthdir_x_Direct);
+  bw::Function_SetDirectForm("lengthdir_y", 2, &lengthdir_y_Direct);
 }
