@@ -74,12 +74,16 @@ vec3 PointLight(vec3 pos, vec3 rgb) {
   return rgb * f * f;
 }
 
+// The room's lights are summed once, from the set of the room the pixel is in: a software
+// rasteriser runs both sides of every branch, so a sum written once for each room would be paid
+// twice for every pixel drawn.
 vec3 RoomLight(bool second) {
   vec3 light = second ? Lighting_RoomRGB1.rgb : Lighting_RoomRGB0.rgb;
   if (Lighting_Status.y == 0) return light;
   for (int i = 0; i < 48; ++i) {
-    light += second ? PointLight(Lighting_LightArray_Pos1[i], Lighting_LightArray_RGB1[i])
-                    : PointLight(Lighting_LightArray_Pos0[i], Lighting_LightArray_RGB0[i]);
+    vec3 pos = second ? Lighting_LightArray_Pos1[i] : Lighting_LightArray_Pos0[i];
+    vec3 rgb = second ? Lighting_LightArray_RGB1[i] : Lighting_LightArray_RGB0[i];
+    light += PointLight(pos, rgb);
   }
   return light + PointLight(Lighting_Tavin_Pos, Lighting_Tavin_RGB);
 }
@@ -93,12 +97,11 @@ void main() {
   c.rgb *= v_Colour.rgb;
   if (Color_Status != 0) c.rgb = Tint(c.rgb);
   if (Lighting_Status.x != 0) {
-    // Outside both rectangles lies an unlit room being scrolled into: drawn as it is.
-    if (InRect(Lighting_RoomBoundary0)) {
-      if (Lighting_RoomStatus.x != 0) c.rgb *= clamp(RoomLight(false), 0.0, 1.0);
-    } else if (Lighting_RoomStatus.y != 0 && InRect(Lighting_RoomBoundary1)) {
-      c.rgb *= clamp(RoomLight(true), 0.0, 1.0);
-    }
+    // The current room's rectangle first; outside both rectangles lies an unlit room being
+    // scrolled into: drawn as it is.
+    bool first = InRect(Lighting_RoomBoundary0);
+    bool lit = first ? Lighting_RoomStatus.x != 0 : Lighting_RoomStatus.y != 0 && InRect(Lighting_RoomBoundary1);
+    if (lit) c.rgb *= clamp(RoomLight(!first), 0.0, 1.0);
   }
   o_Colour = vec4(c.rgb, c.a * Alpha);
 }
