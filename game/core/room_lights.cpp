@@ -150,7 +150,8 @@ bool VisibleAlreadyHeld(const ScriptFrame& f) {
 
 // Lighting_UpdateLight_Radius past its test for no light, through the whole read and write.
 [[gnu::noinline]] void ResizeWhole(const ScriptFrame& f, int32_t room) {
-  StoreElement(RoomRecord(room), Lights_Pos, 3 * f.Arg(1).Int() + 2, f.Arg(2));
+  const Value r = RoomRecord(room);
+  StoreElement(r, Lights_Pos, 3 * f.Arg(1).Int() + 2, f.Arg(2));
 }
 
 }  // namespace
