@@ -139,19 +139,28 @@ bool VisibleAlreadyHeld(const ScriptFrame& f) {
   }
 }
 
-// Lighting_UpdateLight_Pos past its test for no light, through the whole read and writes, out of
-// line: a table not as built.
-[[gnu::noinline]] void MoveWhole(const ScriptFrame& f, int32_t room) {
+// The position and radius updates past their test for no light: elements 3 * argument 1 +
+// `offset` on of the room's `Lights_Pos` set to `values` in turn, as the record's element writes
+// store them. Every step's updates find the record where it lies and store into its own array;
+// a table not as built takes the whole read and writes, out of line. Either way the record is
+// read before the light's index, as the script reads them.
+[[gnu::noinline]] void StorePositionsWhole(const ScriptFrame& f, int32_t room, int32_t offset,
+                                           const Value* values, int32_t count) {
   const Value r = RoomRecord(room);
-  const int32_t b = 3 * f.Arg(1).Int();
-  StoreElement(r, Lights_Pos, b, f.Arg(2));
-  StoreElement(r, Lights_Pos, b + 1, f.Arg(3));
+  const int32_t first = 3 * f.Arg(1).Int() + offset;
+  for (int32_t k = 0; k < count; ++k) StoreElement(r, Lights_Pos, first + k, values[k]);
 }
-
-// Lighting_UpdateLight_Radius past its test for no light, through the whole read and write.
-[[gnu::noinline]] void ResizeWhole(const ScriptFrame& f, int32_t room) {
-  const Value r = RoomRecord(room);
-  StoreElement(r, Lights_Pos, 3 * f.Arg(1).Int() + 2, f.Arg(2));
+template <int32_t N>
+void StorePositions(const ScriptFrame& f, int32_t offset, const Value (&values)[N]) {
+  const int32_t room = f.Arg(0).Int();
+  if (VxObjectBase* r = RoomObjectWhereItLies(room)) [[likely]] {
+    if (RValue* pos = RoomOwnSlot(r, Lights_Pos)) [[likely]] {
+      const int32_t first = 3 * f.Arg(1).Int() + offset;
+      for (int32_t k = 0; k < N; ++k) StoreOwnElement(r, pos, first + k, values[k]);
+      return;
+    }
+  }
+  StorePositionsWhole(f, room, offset, values, N);
 }
 
 }  // namespace
@@ -189,33 +198,15 @@ BW_SCRIPT(Lighting_DestroyLight) {
   Return(-1);
 }
 
-// Called every step by whatever carries a light: the record is found where it lies, and the two
-// elements stored in its own array as the whole write would store them.
+// Called every step by whatever carries a light, and by a flickering one for its radius.
 BW_SCRIPT(Lighting_UpdateLight_Pos) {
   if (Arg(1) == -1) return;
-  const int32_t room = Arg(0).Int();
-  if (VxObjectBase* r = RoomObjectWhereItLies(room)) [[likely]] {
-    if (RValue* pos = RoomOwnSlot(r, Lights_Pos)) [[likely]] {
-      const int32_t b = 3 * Arg(1).Int();
-      StoreOwnElement(r, pos, b, Arg(2));
-      StoreOwnElement(r, pos, b + 1, Arg(3));
-      return;
-    }
-  }
-  MoveWhole(*this, room);
+  StorePositions(*this, 0, {Arg(2), Arg(3)});
 }
 
-// Called every step by a flickering light, found and stored as Lighting_UpdateLight_Pos does.
 BW_SCRIPT(Lighting_UpdateLight_Radius) {
   if (Arg(1) == -1) return;
-  const int32_t room = Arg(0).Int();
-  if (VxObjectBase* r = RoomObjectWhereItLies(room)) [[likely]] {
-    if (RValue* pos = RoomOwnSlot(r, Lights_Pos)) [[likely]] {
-      StoreOwnElement(r, pos, 3 * Arg(1).Int() + 2, Arg(2));
-      return;
-    }
-  }
-  ResizeWhole(*this, room);
+  StorePositions(*this, 2, {Arg(2)});
 }
 
 BW_SCRIPT(Lighting_UpdateLight_RGB) {
