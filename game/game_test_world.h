@@ -10,12 +10,14 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/compiled_routines.h"
 #include "game/game_data_in_process.h"
 #include "game/core/routine.h"
 #include "game/core/value.h"
+#include "runner/io/builtin_call_test_support.h"
 #include "runner/io/random_gen.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
@@ -28,6 +30,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
+#include "runner/value/vx_exception.h"
 #include "runner/value/value_compare.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/code_test_fixture.h"
@@ -89,6 +92,16 @@ class GameWorld : public ::testing::Test {
     InitUndefined(&result);
     Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
     return Value::Adopt(result);
+  }
+
+  // A script call that reports: the error text, or "" when none.
+  static std::string CallReporting(const char* name, std::vector<Value> args = {}) {
+    try {
+      CallScript(name, std::move(args));
+    } catch (const VxBWSException& e) {
+      return testing_io::ThrownMessage(e.Value());
+    }
+    return "";
   }
 
   // The global's value; unset when it was never written.

@@ -164,15 +164,6 @@ class ControllerWorld : public GameWorld {
     ADD_FAILURE() << "no routine " << name;
     return "<no routine>";
   }
-  // A script call that reports: the error text, or "" when none.
-  static std::string CallReporting(const char* name, std::vector<Value> args = {}) {
-    try {
-      CallScript(name, std::move(args));
-    } catch (const VxBWSException& e) {
-      return testing_io::ThrownMessage(e.Value());
-    }
-    return "";
-  }
 
   // Calls the method an instance holds in `method` (bound to that instance); the error text of a
   // report is left in `error` when given.

@@ -390,18 +390,10 @@ TEST_F(TemplatePicking, LookupByNameAndRoomQuestions) {
       {"a room past the list", R"({"TemplateClass":9,"TemplateSubClass":0})", {1, 9, 0}, true, false},
       {"a level that is no record", nullptr, {0, 9, 0}, true, false},
   };
-  const auto reports = [](const std::vector<Value>& args) {
-    try {
-      CallScript("TemplateCheck", args);
-    } catch (const VxBWSException&) {
-      return true;
-    }
-    return false;
-  };
   for (const auto& c : shapes) {
     if (c.rooms != nullptr) LevelWithRoom(1, c.rooms);
     else f.Global(Level) = 3;
-    EXPECT_EQ(reports(c.args), c.reports) << c.what;
+    EXPECT_EQ(CallReporting("TemplateCheck", c.args) != "", c.reports) << c.what;
     if (!c.reports) {
       EXPECT_EQ(CallScript("TemplateCheck", c.args).Truthy(), c.matches) << c.what;
     }
