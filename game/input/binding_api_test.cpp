@@ -95,7 +95,7 @@ TEST_F(BindingApi, BadArgumentsAreReportedBeforeAnythingChanges) {
       {"input_color_set", {0, 1}, "Player index too large (1 must be less than 1)"},
   };
   for (const Case& c : cases) {
-    const std::string error = ErrorOf(c.function, c.args);
+    const std::string error = CallReporting(c.function, c.args);
     EXPECT_NE(error.find(c.text), std::string::npos) << c.function << ": " << error;
   }
   EXPECT_EQ(SlotName("up", 0), "arrow up");
@@ -113,7 +113,7 @@ TEST_F(BindingApi, ValuesSumOverArraysAndAConsumedVerbReadsFalse) {
   EXPECT_EQ(CallScript("input_value", {Array({"left", "right"})}).Real(), 1);
   CallScript("input_verb_consume", {-3, -3});
   EXPECT_FALSE(CallScript("input_check", {"left"}).Truthy());
-  EXPECT_NE(ErrorOf("input_verb_consume", {Array({"left", "right", "nope"})}).find("Verb not recognised (nope)"),
+  EXPECT_NE(CallReporting("input_verb_consume", {Array({"left", "right", "nope"})}).find("Verb not recognised (nope)"),
             std::string::npos);
 }
 

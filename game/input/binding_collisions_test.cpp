@@ -129,7 +129,7 @@ TEST_F(BindingCollisions, AValueThatIsNoBindingAndBadArgumentsAreRefused) {
       {"input_binding_set_safe", {"sword", 5, -1}, "Invalid player index provided (-1)"},
       {"input_binding_test_collisions", {"sword", 5, 0, "arcade"}, "Profile name \"arcade\" doesn't exist"},
   };
-  for (const Case& c : cases) EXPECT_NE(ErrorOf(c.function, c.args).find(c.error), std::string::npos) << c.error;
+  for (const Case& c : cases) EXPECT_NE(CallReporting(c.function, c.args).find(c.error), std::string::npos) << c.error;
 }
 
 }  // namespace bw::game::input_binding_collisions_test

@@ -74,9 +74,9 @@ TEST_F(BindingIcons, EachBindingShowsItsCategorysIconOrAFallback) {
 }
 
 TEST_F(BindingIcons, AnUnknownTypeAndBadPlayerIndexesStop) {
-  EXPECT_NE(ErrorOf("TestIcons_Of", {"odd type", gp_face1}).find("\"pedal\" unsupported"), std::string::npos);
-  EXPECT_NE(ErrorOf("input_binding_get_icon", {5, -1}).find("Invalid player index provided (-1)"), std::string::npos);
-  EXPECT_NE(ErrorOf("input_binding_get_icon", {5, 1}).find("Player index too large (1 must be less than 1)"),
+  EXPECT_NE(CallReporting("TestIcons_Of", {"odd type", gp_face1}).find("\"pedal\" unsupported"), std::string::npos);
+  EXPECT_NE(CallReporting("input_binding_get_icon", {5, -1}).find("Invalid player index provided (-1)"), std::string::npos);
+  EXPECT_NE(CallReporting("input_binding_get_icon", {5, 1}).find("Player index too large (1 must be less than 1)"),
             std::string::npos);
 }
 

@@ -125,7 +125,7 @@ TEST_F(Bindings, ConstructorsMakeTheKindAndLabelOfTheirInput) {
     EXPECT_EQ(Name(c.binding), c.label);
   }
   EXPECT_EQ(Name(Value(42)), "not a binding");
-  EXPECT_NE(ErrorOf("input_binding_mouse_button", {0}).find("Cannot use mb_none as a mouse button binding\nInstead please use mb_any"),
+  EXPECT_NE(CallReporting("input_binding_mouse_button", {0}).find("Cannot use mb_none as a mouse button binding\nInstead please use mb_any"),
             std::string::npos);
 }
 
@@ -138,7 +138,7 @@ TEST_F(Bindings, TextFormNamesTheGamepadAndThresholds) {
   // A struct's members come out in the order of their name ids, which new names elsewhere move.
   EXPECT_THAT(std::string(CallScript("TestBinding_Json", {CallScript("input_binding_threshold_get", {b})}).Text()),
               testing::AnyOf(testing::Eq(R"({"mini":0.25,"maxi":0.75})"), testing::Eq(R"({"maxi":0.75,"mini":0.25})")));
-  EXPECT_NE(ErrorOf("input_binding_threshold_get", {Value()}).find("Parameter is not a binding (typeof=undefined)"),
+  EXPECT_NE(CallReporting("input_binding_threshold_get", {Value()}).find("Parameter is not a binding (typeof=undefined)"),
             std::string::npos);
 }
 
@@ -235,7 +235,7 @@ TEST_F(Bindings, SourcesAcceptTheBindingsOfTheirDevice) {
   EXPECT_FALSE(ValidOn(Key(66), "keyboard"));
   CallScript("TestBinding_SetGlobal", {"__mouse_allowed", false});
   EXPECT_FALSE(ValidOn(Mouse(1), "keyboard"));
-  EXPECT_NE(ErrorOf("TestBinding_ValidOn", {CallScript("input_binding_empty"), "keyboard"}).find("Binding validity unhandled"),
+  EXPECT_NE(CallReporting("TestBinding_ValidOn", {CallScript("input_binding_empty"), "keyboard"}).find("Binding validity unhandled"),
             std::string::npos);
 }
 

@@ -179,7 +179,7 @@ TEST_F(BindingScanApi, BadArgumentsStopWithTheLibrarysTexts) {
        {Value(1)},
        "Player index too large (1 must be less than 1)\nIncrease INPUT_MAX_PLAYERS to support more players"},
   };
-  for (const Case& c : cases) EXPECT_NE(ErrorOf(c.function, c.args).find(c.error), std::string::npos) << c.error;
+  for (const Case& c : cases) EXPECT_NE(CallReporting(c.function, c.args).find(c.error), std::string::npos) << c.error;
 }
 
 }  // namespace bw::game::input_binding_scan_api_test

@@ -130,7 +130,7 @@ TEST_F(ComboApi, NamesAndPlayerIndexesAreChecked) {
       {"input_combo_get_phase_count", {"roll"}, "Combo with name \"roll\" doesn't exist"},
       {"input_combo_get_charge", {"roll"}, "Combo with name \"roll\" doesn't exist"},
   };
-  for (const Case& c : cases) EXPECT_NE(ErrorOf(c.function, c.args).find(c.error), std::string::npos) << c.error;
+  for (const Case& c : cases) EXPECT_NE(CallReporting(c.function, c.args).find(c.error), std::string::npos) << c.error;
 }
 
 }  // namespace bw::game::input_chord_combo_api_test

@@ -166,9 +166,9 @@ TEST_F(ChordsAndCombos, AChordThatBrokeUpWaitsForEveryVerbToBeLetGo) {
 }
 
 TEST_F(ChordsAndCombos, NewVerbNamesMustBeUnique) {
-  EXPECT_NE(ErrorOf("__input_ensure_unique_verb_name", {"sword"}).find("A basic verb named \"sword\" already exists"),
+  EXPECT_NE(CallReporting("__input_ensure_unique_verb_name", {"sword"}).find("A basic verb named \"sword\" already exists"),
             std::string::npos);
-  EXPECT_EQ(ErrorOf("__input_ensure_unique_verb_name", {"new"}), "");
+  EXPECT_EQ(CallReporting("__input_ensure_unique_verb_name", {"new"}), "");
 }
 
 TEST_F(ChordsAndCombos, PhasesPassInOrderOneAStepWithinTheTimeout) {

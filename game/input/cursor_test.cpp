@@ -121,7 +121,7 @@ TEST_F(Cursor, OneLimitAppliesAtOnceAndEveryStep) {
   EXPECT_TRUE(RoutineFrame::Member(limit, __left).Get().IsUndefined());
   CallScript("input_cursor_limit_remove", {-3});
   EXPECT_TRUE(RoutineFrame::Member(CallScript("input_cursor_limit_get"), __circle_x).Get().IsUndefined());
-  EXPECT_NE(ErrorOf("input_cursor_limit_get", {-3}).find("Invalid player index provided (-3)"), std::string::npos);
+  EXPECT_NE(CallReporting("input_cursor_limit_get", {-3}).find("Invalid player index provided (-3)"), std::string::npos);
 }
 
 // The boundary in GUI space is the GUI's size less the margin; a space with no visible area
@@ -171,13 +171,13 @@ TEST_F(Cursor, TheGyroSettingsAreSharedStoredAndLeftAloneWhenUndefined) {
   EXPECT_EQ(RoutineFrame::Member(params, __axis_x).Get(), Value(1));
   CallScript("input_cursor_gyro_enabled_set", {1});
   EXPECT_EQ(CallScript("input_cursor_gyro_enabled_get"), Value(1)) << "stored as given";
-  EXPECT_NE(ErrorOf("input_cursor_gyro_enabled_set", {true, -3}).find("Invalid player index provided (-3)"),
+  EXPECT_NE(CallReporting("input_cursor_gyro_enabled_set", {true, -3}).find("Invalid player index provided (-3)"),
             std::string::npos);
   CallScript("input_cursor_inverted_set", {1, -3});
   EXPECT_EQ(CallScript("input_cursor_inverted_get"), Value(1));
   CallScript("input_cursor_speed_set", {-4, -3});
   EXPECT_EQ(CallScript("input_cursor_speed_get"), Value(-4));
-  EXPECT_NE(ErrorOf("input_cursor_speed_get", {1}).find("Player index too large (1 must be less than 1)"),
+  EXPECT_NE(CallReporting("input_cursor_speed_get", {1}).find("Player index too large (1 must be less than 1)"),
             std::string::npos);
 }
 

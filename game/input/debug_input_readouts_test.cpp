@@ -75,13 +75,13 @@ TEST_F(DebugReadouts, TheAllInputReadoutFiltersAndScansItsSources) {
       {"no sources", Value(), Value(), "[]", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(All(c.ignore, c.allow, c.sources), c.names) << c.what;
-  EXPECT_NE(ErrorOf("TestReadout_All", {Value(), Value(), "[5]"}).find("Value in filter array is not a source (index 0, 5)"),
+  EXPECT_NE(CallReporting("TestReadout_All", {Value(), Value(), "[5]"}).find("Value in filter array is not a source (index 0, 5)"),
             std::string::npos);
   EXPECT_EQ(CallScript("TestReadout_Player", {false}), Value("A; B; mouse wheel up; "));
   EXPECT_EQ(CallScript("TestReadout_Player", {true}), Value("")) << "a ghost reads nothing";
   CallScript("input_binding_scan_params_set", {Array({"B"})});
   EXPECT_EQ(CallScript("TestReadout_Player", {false}), Value("A; mouse wheel up; ")) << "the player's scan filters";
-  EXPECT_NE(ErrorOf("input_debug_player_input", {1}).find("Player index too large"), std::string::npos);
+  EXPECT_NE(CallReporting("input_debug_player_input", {1}).find("Player index too large"), std::string::npos);
   Lift('A');
   Lift('B');
   Step();

@@ -97,10 +97,10 @@ TEST_F(DirectionalValues, EqualThresholdsGiveFullOrNoDeflectionNeverNaN) {
 TEST_F(DirectionalValues, TheResultIsOneSharedStructAndUnknownVerbsStop) {
   Clear();
   EXPECT_EQ(CallScript("input_xy", {"left", "right", "up", "down"}), CallScript("input_xy", {"left", "right", "up", "down"}));
-  EXPECT_NE(ErrorOf("input_xy", {"west", "east", "north", "down"}).find("Left verb not recognised (west)"), std::string::npos);
-  EXPECT_NE(ErrorOf("input_xy", {"left", "right", "up", "south"}).find("Down verb not recognised (south)"),
+  EXPECT_NE(CallReporting("input_xy", {"west", "east", "north", "down"}).find("Left verb not recognised (west)"), std::string::npos);
+  EXPECT_NE(CallReporting("input_xy", {"left", "right", "up", "south"}).find("Down verb not recognised (south)"),
             std::string::npos);
-  EXPECT_NE(ErrorOf("input_xy", {"left", "right", "up", "down", 1}).find("Player index too large"), std::string::npos);
+  EXPECT_NE(CallReporting("input_xy", {"left", "right", "up", "down", 1}).find("Player index too large"), std::string::npos);
 }
 
 }  // namespace bw::game::input_directional_values_test

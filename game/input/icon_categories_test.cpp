@@ -95,13 +95,13 @@ TEST_F(Icons, AddReplacesAnEntrySwapsTheFaceButtonsWhereTheTypeDoesAndChains) {
 }
 
 TEST_F(Icons, ReservedNamesAreRefused) {
-  EXPECT_NE(ErrorOf("input_icons_gamepad", {"empty"}).find("Please use input_icon_empty() to define empty binding fallback icon"),
+  EXPECT_NE(CallReporting("input_icons_gamepad", {"empty"}).find("Please use input_icon_empty() to define empty binding fallback icon"),
             std::string::npos);
-  EXPECT_NE(ErrorOf("input_icons_gamepad", {"not a binding"}).find("Please use input_icon_not_a_binding()"),
+  EXPECT_NE(CallReporting("input_icons_gamepad", {"not a binding"}).find("Please use input_icon_not_a_binding()"),
             std::string::npos);
-  EXPECT_NE(ErrorOf("input_icons_gamepad", {"keyboard"}).find("Please use input_icons_keyboard() to define keyboard icons"),
+  EXPECT_NE(CallReporting("input_icons_gamepad", {"keyboard"}).find("Please use input_icons_keyboard() to define keyboard icons"),
             std::string::npos);
-  EXPECT_EQ(ErrorOf("input_icons_gamepad", {"keyboard and mouse"}), "");
+  EXPECT_EQ(CallReporting("input_icons_gamepad", {"keyboard and mouse"}), "");
 }
 
 }  // namespace bw::game::input_icon_categories_test

@@ -139,7 +139,7 @@ class InputServices : public test::GameWorld {
     static std::string text;
     return text;
   }
-  static std::string ErrorOf(const char* name, std::vector<Value> args) {
+  static std::string CallReporting(const char* name, std::vector<Value> args) {
     try {
       CallScript(name, std::move(args));
     } catch (const VxBWSException& e) {
@@ -154,8 +154,8 @@ class InputServices : public test::GameWorld {
 };
 
 TEST_F(InputServices, ErrorAndTraceTextsJoinTheirArgumentsBareAndMarkTheLibrary) {
-  EXPECT_EQ(ErrorOf("__input_error", {"a", 3, "b"}), "Input 7.0.1:\na3b\n ");
-  EXPECT_EQ(ErrorOf("__input_error", {}), "Input 7.0.1:\n\n ");
+  EXPECT_EQ(CallReporting("__input_error", {"a", 3, "b"}), "Input 7.0.1:\na3b\n ");
+  EXPECT_EQ(CallReporting("__input_error", {}), "Input 7.0.1:\n\n ");
   CallScript("__input_trace", {});
   CallScript("__input_trace", {"x", 1.5, Value()});
   EXPECT_NE(Debug().find("Input: \n"), std::string::npos) << Debug();
@@ -178,7 +178,7 @@ TEST_F(InputServices, JsonWriterCompactAndIndentedForms) {
   EXPECT_EQ(Json(RoutineFrame::NewStruct(), true, true), "{}");
   EXPECT_EQ(Json(RoutineFrame::Array({}), true, false), "[]");
   EXPECT_EQ(Json(RoutineFrame::Array({}), false, false), "[]");
-  EXPECT_EQ(ErrorOf("__input_snap_to_json", {"text"}), "__value not struct or array. Returning empty string\n ");
+  EXPECT_EQ(CallReporting("__input_snap_to_json", {"text"}), "__value not struct or array. Returning empty string\n ");
 }
 
 TEST_F(InputServices, JsonWriterMethodsAppendInTheWritersForm) {
@@ -190,7 +190,7 @@ TEST_F(InputServices, JsonWriterLeavesMethodMembersOutAndWritesMethodElementsAsN
   EXPECT_EQ(std::string(texts[0].Text()), "[null]");
   EXPECT_EQ(std::string(texts[1].Text()), "{}");
   EXPECT_EQ(std::string(texts[2].Text()), "{\n\n}");
-  EXPECT_EQ(ErrorOf("InputTest_JsonOfAMethod", {}), "__value not struct or array. Returning empty string\n ");
+  EXPECT_EQ(CallReporting("InputTest_JsonOfAMethod", {}), "__value not struct or array. Returning empty string\n ");
 }
 
 TEST_F(InputServices, JsonWriterValueForms) {

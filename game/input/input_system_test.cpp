@@ -108,14 +108,6 @@ class InputSystem : public test::GameWorld {
     static std::string text;
     return text;
   }
-  static std::string ErrorOf(const char* name, std::vector<Value> args = {}) {
-    try {
-      CallScript(name, std::move(args));
-    } catch (const VxBWSException& e) {
-      return testing_io::ThrownMessage(e.Value());
-    }
-    return "";
-  }
   static Value Field(const char* name) { return CallScript("InputTest_Field", {name}); }
   static void Step() {
     IO_Update();
@@ -123,7 +115,7 @@ class InputSystem : public test::GameWorld {
     Tick();
   }
   static void Tick() {
-    const std::string error = ErrorOf("__input_system_tick");
+    const std::string error = CallReporting("__input_system_tick");
     if (!error.empty()) ADD_FAILURE() << "tick: " << error;
   }
   static bool Check(const char* verb) { return Verb("input_check", verb); }
@@ -402,7 +394,7 @@ TEST_F(InputSystem, ABadSystemImportIsReportedAndChangesNothing) {
       {"{\"__accessibility\":{\"__momentary_verbs\":[],\"__cooldown_verbs\":[]},\"__mouse\":{},\"__players\":[7]}", nullptr},
   };
   for (const auto& c : cases) {
-    const std::string error = ErrorOf("input_system_import", {c.data});
+    const std::string error = CallReporting("input_system_import", {c.data});
     if (c.error != nullptr) {
       EXPECT_EQ(error, std::string("Input 7.0.1:\n") + c.error + "\n ");
     } else {
@@ -428,17 +420,17 @@ TEST_F(InputSystem, AnExportInTheOlderFormImports) {
   }
   older.replace(older.find("\"__players\""), 11, "\"players\"");
   const std::string pretty = Export(true);
-  EXPECT_EQ(ErrorOf("input_system_import", {older.c_str()}), "");
+  EXPECT_EQ(CallReporting("input_system_import", {older.c_str()}), "");
   EXPECT_EQ(Export(true), pretty);
 }
 
 TEST_F(InputSystem, WindowChangeAndCoordinateErrors) {
   EXPECT_FALSE(CallScript("__input_window_changed").Truthy()) << "the first look compares the window with itself";
   EXPECT_FALSE(CallScript("__input_window_changed").Truthy());
-  EXPECT_EQ(ErrorOf("__input_transform_coordinate", {3, 4, 7, 7}), "") << "equal spaces pass unchecked";
-  EXPECT_EQ(ErrorOf("__input_transform_coordinate", {3, 4, 7, 1}),
+  EXPECT_EQ(CallReporting("__input_transform_coordinate", {3, 4, 7, 7}), "") << "equal spaces pass unchecked";
+  EXPECT_EQ(CallReporting("__input_transform_coordinate", {3, 4, 7, 1}),
             "Input 7.0.1:\nUnhandled input coordinate system (7)\n ");
-  EXPECT_EQ(ErrorOf("__input_transform_coordinate", {3, 4, 1, 9}),
+  EXPECT_EQ(CallReporting("__input_transform_coordinate", {3, 4, 1, 9}),
             "Input 7.0.1:\nUnhandled output coordinate system (9)\n ");
   const Value a = CallScript("__input_transform_coordinate", {3, 4, 1, 1});
   const Value b = CallScript("__input_transform_coordinate", {5, 6, 2, 2});

@@ -32,7 +32,7 @@ TEST_F(JoinHotswapLed, JoinParametersAreCheckedBeforeAnythingIsStored) {
       {{1, 1, 5, Value()}, "Multiplayer leave verb must be a string or <undefined>"},
       {{1, 1, "cancel", "later"}, "Multiplayer abort callback must be a function, a script, or <undefined>"},
   };
-  for (const Case& c : cases) EXPECT_NE(ErrorOf("input_join_params_set", c.args).find(c.error), std::string::npos) << c.error;
+  for (const Case& c : cases) EXPECT_NE(CallReporting("input_join_params_set", c.args).find(c.error), std::string::npos) << c.error;
   CallScript("input_join_params_set", {1, 1, Value(), Value(), false});
   EXPECT_EQ(CallScript("input_join_params_get"), params) << "one shared struct";
   EXPECT_TRUE(RoutineFrame::Member(params, __leave_verb).Get().IsUndefined());
@@ -44,7 +44,7 @@ TEST_F(JoinHotswapLed, JoinParametersAreCheckedBeforeAnythingIsStored) {
 }
 
 TEST_F(JoinHotswapLed, TheHotswapCallbackMustBeCallable) {
-  EXPECT_NE(ErrorOf("input_hotswap_params_set", {"later"}).find("Hotswap callback must be a function, a script, or <undefined>"),
+  EXPECT_NE(CallReporting("input_hotswap_params_set", {"later"}).find("Hotswap callback must be a function, a script, or <undefined>"),
             std::string::npos);
   EXPECT_TRUE(RoutineFrame::Member(CallScript("input_hotswap_params_get"), __callback).Get().IsUndefined());
 }
@@ -55,7 +55,7 @@ TEST_F(JoinHotswapLed, AGamepadWithoutALightPatternGivesTheSharedUnknownPattern)
   EXPECT_EQ(RoutineFrame::Member(unknown, __layout).Get(), Value("unknown"));
   for (const Value& index : {Value(-1), Value(0), Value(12), Value()})
     EXPECT_EQ(CallScript("input_led_pattern_get", {index}), unknown);
-  EXPECT_NE(ErrorOf("input_motion_data_get", {1}).find("Player index too large"), std::string::npos);
+  EXPECT_NE(CallReporting("input_motion_data_get", {1}).find("Player index too large"), std::string::npos);
   CallScript("input_window_has_focus");
   CallScript("input_window_has_focus");
   const std::string warning = "input_window_has_focus() has been deprecated";

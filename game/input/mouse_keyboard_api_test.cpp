@@ -88,7 +88,7 @@ TEST_F(MouseKeyboardApi, TheMousePositionIsReadInTheNamedOrTheDefaultSpace) {
   EXPECT_EQ(CallScript("input_mouse_y"), CallScript("input_mouse_y", {1}));
   EXPECT_EQ(CallScript("input_mouse_x", {1.9}), CallScript("input_mouse_x", {1}));
   EXPECT_EQ(CallScript("input_mouse_dx", {2}), Value(0)) << "nothing moved";
-  EXPECT_NE(ErrorOf("input_mouse_x", {3}), "") << "no fourth space";
+  EXPECT_NE(CallReporting("input_mouse_x", {3}), "") << "no fourth space";
 }
 
 TEST_F(MouseKeyboardApi, CaptureKeepsItsStateAndSensitivity) {
@@ -128,7 +128,7 @@ TEST_F(MouseKeyboardApi, KeysReadThroughTheFlagsAndIgnoredKeysAreKeptOnceEach) {
   EXPECT_TRUE(CallScript("__input_key_is_ignored", {65}).Truthy());
   CallScript("input_ignore_key_add", {"1"});
   EXPECT_TRUE(CallScript("__input_key_is_ignored", {49}).Truthy()) << "the digit, not the any-key code";
-  EXPECT_NE(ErrorOf("input_ignore_key_add", {1}).find("Cannot ignore vk_anykey (=1)"), std::string::npos);
+  EXPECT_NE(CallReporting("input_ignore_key_add", {1}).find("Cannot ignore vk_anykey (=1)"), std::string::npos);
   CallScript("input_ignore_key_remove", {65});
   EXPECT_FALSE(CallScript("__input_key_is_ignored", {65}).Truthy());
   CallScript("input_ignore_key_remove", {65});

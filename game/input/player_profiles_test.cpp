@@ -144,10 +144,10 @@ TEST_F(Players, PlayerIndexChecksReportTheLibrarysTexts) {
       {"input_source_clear", {-1}, "Invalid player index provided (-1)"},
       {"input_player_active_get", {1}, "Player index too large (1" + tooLarge},
   };
-  for (const Case& c : cases) EXPECT_THAT(ErrorOf(c.function, c.args), HasSubstr(c.expected)) << c.function;
+  for (const Case& c : cases) EXPECT_THAT(CallReporting(c.function, c.args), HasSubstr(c.expected)) << c.function;
   EXPECT_FALSE(CallScript("input_profile_exists", {"backup"}).Truthy()) << "a failed copy copies nothing";
-  EXPECT_EQ(ErrorOf("input_player_active_get", {0.5}), "") << "a fractional index reads player 0";
-  EXPECT_EQ(ErrorOf("input_source_clear", {-3}), "") << "all players";
+  EXPECT_EQ(CallReporting("input_player_active_get", {0.5}), "") << "a fractional index reads player 0";
+  EXPECT_EQ(CallReporting("input_source_clear", {-3}), "") << "all players";
 }
 
 TEST_F(Players, ProfileExportedThenImportedUnderAnotherNameIsEqual) {
@@ -218,23 +218,23 @@ TEST_F(Players, AFailedProfileImportLeavesThePlayerAsItWas) {
        "Binding type \"steering wheel\" not recognised"},
   };
   for (const Case& c : cases) {
-    const std::string error = ErrorOf("input_profile_import", {c.data, "keyboard"});
+    const std::string error = CallReporting("input_profile_import", {c.data, "keyboard"});
     EXPECT_THAT(error, HasSubstr(c.expected)) << c.what;
     EXPECT_EQ(KeyboardText(), keyboard) << c.what;
-    EXPECT_EQ(ErrorOf("input_profile_import", {c.data, "fresh"}), error) << c.what;
+    EXPECT_EQ(CallReporting("input_profile_import", {c.data, "fresh"}), error) << c.what;
     EXPECT_FALSE(CallScript("input_profile_exists", {"fresh"}).Truthy()) << c.what << ": no profile is left half made";
     EXPECT_FALSE(CallScript("input_profile_verify", {c.data, "keyboard"}).Truthy()) << c.what;
   }
   EXPECT_THAT(Traces(), HasSubstr("Input: input_profile_verify() failed with the following error: "));
-  EXPECT_THAT(ErrorOf("input_profile_import", {keyboard.c_str(), ""}), HasSubstr("Profile name cannot be an empty string"));
+  EXPECT_THAT(CallReporting("input_profile_import", {keyboard.c_str(), ""}), HasSubstr("Profile name cannot be an empty string"));
 
   // A device the profile's players never read the binding from is refused too, in a device
   // profile only.
   const Value padInKeyboard = withVerb("hud", "[{\"__type\":\"gamepad button\",\"__value\":32769},{}]");
-  EXPECT_THAT(ErrorOf("input_profile_import", {padInKeyboard, "keyboard"}),
+  EXPECT_THAT(CallReporting("input_profile_import", {padInKeyboard, "keyboard"}),
               HasSubstr("Gamepad binding \"gamepad face south\" not supported for profile \"keyboard\""));
   EXPECT_EQ(KeyboardText(), keyboard);
-  EXPECT_EQ(ErrorOf("input_profile_import", {padInKeyboard, "fresh"}), "");
+  EXPECT_EQ(CallReporting("input_profile_import", {padInKeyboard, "fresh"}), "");
 
   // Entries that are not bindings only clear their slots, with a warning each.
   const Value numbers = withVerb("hud", "[1,2]");
@@ -272,7 +272,7 @@ TEST_F(Players, PlayerDataRoundTripsAndAFailedImportChangesNothing) {
     CallScript("TestPlayer_SetMember", {profiles, "extra", CallScript("TestPlayer_Member", {profiles, "keyboard"})});
     CallScript("TestPlayer_SetMember", {data, "__vibration_strength", 0.25});
     CallScript("TestPlayer_SetMember", {data, c.member, CallScript("json_parse", {c.json})});
-    EXPECT_THAT(ErrorOf("input_player_import", {data}), HasSubstr(c.expected)) << c.what;
+    EXPECT_THAT(CallReporting("input_player_import", {data}), HasSubstr(c.expected)) << c.what;
     EXPECT_EQ(PlayerText(), before) << c.what;
     EXPECT_FALSE(CallScript("input_profile_exists", {"extra"}).Truthy()) << c.what;
     EXPECT_FALSE(CallScript("input_player_verify", {data}).Truthy()) << c.what;
@@ -306,9 +306,9 @@ TEST_F(Players, DeviceProfilesRefuseForeignBindingsAndResetsRestoreTheDefaults) 
 
   CallScript("input_profile_create", {"mine"});
   CallScript("input_profile_set", {"mine"});
-  EXPECT_THAT(ErrorOf("input_profile_reset_bindings", {"mine"}), HasSubstr("Profile \"mine\" doesn't exist as a default profile"));
-  EXPECT_THAT(ErrorOf("input_profile_destroy", {"gamepad"}), HasSubstr("Cannot remove profile \"gamepad\" as it is a default profile"));
-  EXPECT_THAT(ErrorOf("input_profile_create", {"mine"}), HasSubstr("Profile \"mine\" already exists for player 0"));
+  EXPECT_THAT(CallReporting("input_profile_reset_bindings", {"mine"}), HasSubstr("Profile \"mine\" doesn't exist as a default profile"));
+  EXPECT_THAT(CallReporting("input_profile_destroy", {"gamepad"}), HasSubstr("Cannot remove profile \"gamepad\" as it is a default profile"));
+  EXPECT_THAT(CallReporting("input_profile_create", {"mine"}), HasSubstr("Profile \"mine\" already exists for player 0"));
   CallScript("input_player_reset");
   EXPECT_FALSE(CallScript("input_profile_exists", {"mine"}).Truthy());
 }
@@ -341,9 +341,9 @@ TEST_F(Players, AForcedValueLastsOneStepAndAPlayerWithoutSourcesStopsAfterOneMor
 TEST_F(Players, SourceFunctionsCheckWhatTheyAreGiven) {
   const Value g = CallScript("__input_global");
   const Value gamepads = CallScript("TestPlayer_Member", {g, "__source_gamepad"});
-  EXPECT_THAT(ErrorOf("input_source_add", {gamepads}),
+  EXPECT_THAT(CallReporting("input_source_add", {gamepads}),
               HasSubstr("Cannot use INPUT_GAMEPAD for a source\nPlease use a specific gamepad e.g. INPUT_GAMEPAD[1]"));
-  EXPECT_THAT(ErrorOf("input_source_add", {-3}), HasSubstr("Invalid source provided (-3)"));
+  EXPECT_THAT(CallReporting("input_source_add", {-3}), HasSubstr("Invalid source provided (-3)"));
   CallScript("input_source_mode_set", {1});
   EXPECT_THAT(Traces(), HasSubstr("Input: Storing previous source mode (2)"));
   EXPECT_EQ(CallScript("input_source_mode_get").Real(), 1);

@@ -101,7 +101,7 @@ TEST_F(PlayerSources, SourcesAreKeptOnceAndTouchStandsForTheMouseWhichIsTheKeybo
   Method("__source_add", {gamepads[3]});
   EXPECT_TRUE(Method("__source_contains", {gamepads}).Truthy());
   EXPECT_STREQ(Method("__profile_get_auto").Text(), "mixed");
-  EXPECT_THAT(ErrorOf("input_profile_auto"), HasSubstr("Profile \"mixed\" doesn't exist for player 0"));
+  EXPECT_THAT(CallReporting("input_profile_auto"), HasSubstr("Profile \"mixed\" doesn't exist for player 0"));
 
   Method("__source_remove", {touch});
   EXPECT_EQ(CallScript("TestSources_Count").Int(), 1) << "removing touch removes the keyboard and mouse";
@@ -141,7 +141,7 @@ TEST_F(PlayerSources, ScansEndWithTheirFailureCodesAndTraces) {
   // A callback the scan cannot call is reported after the scan has ended.
   CallScript("TestSources_StartScan");
   CallScript("TestSources_SetField", {"__rebind_failure_callback", "not a function"});
-  EXPECT_THAT(ErrorOf("TestSources_Call", {"__binding_scan_failure", -30}),
+  EXPECT_THAT(CallReporting("TestSources_Call", {"__binding_scan_failure", -30}),
               HasSubstr("Binding scan failure callback set to an illegal value (typeof=string)"));
   EXPECT_EQ(CallScript("TestSources_Field", {"__rebind_state"}).Real(), 0);
 }
@@ -154,7 +154,7 @@ TEST_F(PlayerSources, BindingReadsWithoutAProfileFallBackOnlyWhenAsked) {
   EXPECT_EQ(CallScript("variable_struct_get", {fallback, "__value"}).Int(), 38) << "the keyboard profile";
   Method("__binding_set", {Value(), "up", 0, fallback});
   EXPECT_THAT(Traces(), HasSubstr("Input: Warning! Cannot set binding, profile was <undefined>"));
-  EXPECT_THAT(ErrorOf("TestSources_Call", {"__binding_get", "nope", "up", 0}),
+  EXPECT_THAT(CallReporting("TestSources_Call", {"__binding_get", "nope", "up", 0}),
               HasSubstr("Profile \"nope\" doesn't exist for player 0"));
 
   // Thresholds: asking stores the default of the axis' kind.
@@ -203,10 +203,10 @@ TEST_F(PlayerSources, VerbGroupsSwitchTheirVerbsAndVirtualValuesKeepTheGreatest)
   EXPECT_DOUBLE_EQ(CallScript("TestSources_Verb", {"up", "__virtual_raw_value"}).Real(), 0.7);
   EXPECT_FALSE(CallScript("TestSources_Verb", {"up", "__virtual_analogue"}).Truthy());
   Method("__verb_set", {"no such verb", 1, false});
-  EXPECT_THAT(ErrorOf("TestSources_Call", {"__add_complex_verb", "up", 1}),
+  EXPECT_THAT(CallReporting("TestSources_Call", {"__add_complex_verb", "up", 1}),
               HasSubstr("Verb \"up\" has already been added to player 0"));
-  EXPECT_THAT(ErrorOf("TestSources_Call", {"__verb_ensure", "keyboard", ""}), HasSubstr("Verb name cannot be an empty string"));
-  EXPECT_THAT(ErrorOf("TestSources_Call", {"__verb_ensure", "nope", "up"}),
+  EXPECT_THAT(CallReporting("TestSources_Call", {"__verb_ensure", "keyboard", ""}), HasSubstr("Verb name cannot be an empty string"));
+  EXPECT_THAT(CallReporting("TestSources_Call", {"__verb_ensure", "nope", "up"}),
               HasSubstr("Profile \"nope\" does not exist for player 0"));
 }
 
@@ -218,7 +218,7 @@ TEST_F(PlayerSources, GamepadQueriesAndTheTypeOverrideAnswerForAKeyboardPlayer) 
   CallScript("input_player_gamepad_type_override_set", {"ps5"});
   EXPECT_STREQ(CallScript("input_player_gamepad_type_override_get").Text(), "ps5");
   for (const Value& bad : {Value("PS5"), Value("unknown"), Value(3)})
-    EXPECT_THAT(ErrorOf("input_player_gamepad_type_override_set", {bad}), HasSubstr("\" not supported"));
+    EXPECT_THAT(CallReporting("input_player_gamepad_type_override_set", {bad}), HasSubstr("\" not supported"));
   EXPECT_STREQ(CallScript("input_player_gamepad_type_override_get").Text(), "ps5");
   CallScript("input_player_gamepad_type_override_set", {Value()});
   EXPECT_TRUE(CallScript("input_player_gamepad_type_override_get").IsUndefined());
@@ -226,7 +226,7 @@ TEST_F(PlayerSources, GamepadQueriesAndTheTypeOverrideAnswerForAKeyboardPlayer) 
   // The keyboard source maps no gamepad control: every slot of the profile is listed.
   const Value invalid = CallScript("input_player_get_invalid_gamepad_bindings", {0, "gamepad"});
   EXPECT_EQ(CallScript("array_length", {invalid}).Int(), 36);
-  EXPECT_THAT(ErrorOf("input_player_get_invalid_gamepad_bindings", {0, "nope"}), HasSubstr("Profile name \"nope\" doesn't exist"));
+  EXPECT_THAT(CallReporting("input_player_get_invalid_gamepad_bindings", {0, "nope"}), HasSubstr("Profile name \"nope\" doesn't exist"));
 
   // Nothing is detected while the game hears nothing.
   CallScript("variable_struct_set", {CallScript("__input_global"), "__game_input_allowed", false});
@@ -236,7 +236,7 @@ TEST_F(PlayerSources, GamepadQueriesAndTheTypeOverrideAnswerForAKeyboardPlayer) 
 
 TEST_F(PlayerSources, TheJoinStepRefusesALeaveVerbTheGameDoesNotHave) {
   CallScript("input_source_mode_set", {1});
-  EXPECT_THAT(ErrorOf("__input_multiplayer_assignment_tick"),
+  EXPECT_THAT(CallReporting("__input_multiplayer_assignment_tick"),
               HasSubstr("Multiplayer leave verb \"cancel\" doesn't exist\n(You should call input_join_params_set() to set the leave verb)"));
 }
 

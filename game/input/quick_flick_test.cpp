@@ -52,9 +52,9 @@ TEST_F(QuickFlick, AFlickComesFromTheCentreOrTheOtherSideWithinThreeSteps) {
 }
 
 TEST_F(QuickFlick, UnknownVerbsAndPlayersAreReported) {
-  EXPECT_NE(ErrorOf("input_check_quick_pressed_2d", {"left", "right", "up", "nope"}).find("Down verb not recognised (nope)"),
+  EXPECT_NE(CallReporting("input_check_quick_pressed_2d", {"left", "right", "up", "nope"}).find("Down verb not recognised (nope)"),
             std::string::npos);
-  EXPECT_NE(ErrorOf("input_check_quick_pressed_2d", {"left", "right", "up", "down", 1}).find("Player index too large (1"),
+  EXPECT_NE(CallReporting("input_check_quick_pressed_2d", {"left", "right", "up", "down", 1}).find("Player index too large (1"),
             std::string::npos);
   EXPECT_FALSE(CallScript("input_check_quick_pressed_2d", {"left", "right", "up", "down"}).Truthy()) << "player 0 at rest";
 }

@@ -41,8 +41,8 @@ TEST_F(VerbAids, TheAidsKeepASwitchAndASetOfBasicVerbsEach) {
   EXPECT_FALSE(CallScript("input_accessibility_verb_cooldown_get", {"sword"}).Truthy()) << "no state removes it";
   EXPECT_FALSE(CallScript("input_accessibility_verb_toggle_get", {"item"}).Truthy()) << "the sets are apart";
   CallScript("input_chord_create", {"slash", Value(), "sword", "action"});
-  EXPECT_NE(ErrorOf("input_accessibility_verb_toggle_get", {"slash"}).find("\"slash\" is a chord verb"), std::string::npos);
-  EXPECT_NE(ErrorOf("input_accessibility_verb_toggle_set", {Array({"map", "jump"}), true}).find("Verb \"jump\" not recognised"),
+  EXPECT_NE(CallReporting("input_accessibility_verb_toggle_get", {"slash"}).find("\"slash\" is a chord verb"), std::string::npos);
+  EXPECT_NE(CallReporting("input_accessibility_verb_toggle_set", {Array({"map", "jump"}), true}).find("Verb \"jump\" not recognised"),
             std::string::npos);
   EXPECT_TRUE(CallScript("input_accessibility_verb_toggle_get", {"map"}).Truthy()) << "the earlier element was applied";
 }
@@ -55,7 +55,7 @@ TEST_F(VerbAids, AnAxisThresholdIsMadeWithItsDefaultsOnceAndSetInPlace) {
   EXPECT_EQ(RoutineFrame::Member(trigger, __mini).Get(), Value(0.02));
   EXPECT_EQ(CallScript("input_axis_threshold_set", {gp_axislh, 0.9, 0.5}), stick) << "the same record";
   EXPECT_EQ(RoutineFrame::Member(stick, __mini).Get(), Value(0.9));
-  EXPECT_NE(ErrorOf("input_axis_threshold_get", {gp_axislh, -1}).find("Invalid player index provided (-1)"),
+  EXPECT_NE(CallReporting("input_axis_threshold_get", {gp_axislh, -1}).find("Invalid player index provided (-1)"),
             std::string::npos);
 }
 
@@ -86,8 +86,8 @@ TEST_F(VerbAids, AnalogueAndLargestValueQueriesTakeOneVerbOrAnArray) {
   EXPECT_EQ(CallScript("input_max_value", {"sword"}), Value(1));
   EXPECT_EQ(CallScript("input_max_value", {Array({"sword", "menu_input", "map"})}), Value(2)) << "a sum";
   EXPECT_EQ(CallScript("input_max_value", {Array({})}), Value(0));
-  EXPECT_NE(ErrorOf("input_max_value", {Array({"sword", "jump"})}).find("Verb not recognised (jump)"), std::string::npos);
-  EXPECT_NE(ErrorOf("input_held_time", {"sword", 1}).find("Player index too large"), std::string::npos);
+  EXPECT_NE(CallReporting("input_max_value", {Array({"sword", "jump"})}).find("Verb not recognised (jump)"), std::string::npos);
+  EXPECT_NE(CallReporting("input_held_time", {"sword", 1}).find("Player index too large"), std::string::npos);
   Lift(vk_control);
   Step();
   EXPECT_FALSE(CallScript("input_is_virtual", {CallScript("TestAids_Struct", {true})}).Truthy());

@@ -73,8 +73,8 @@ TEST_F(VerbChecks, StartUpDefinesTheGamesEighteenVerbsAndBothProfiles) {
   const std::string verbs[] = {"up",        "down",        "left",       "right",      "sword",     "action",
                                "item",      "map",         "strafe",     "inventory",  "menu_access", "menu_input",
                                "menu_back", "menu_up",     "menu_down",  "menu_left",  "menu_right",  "hud"};
-  for (const std::string& verb : verbs) EXPECT_EQ(ErrorOf("input_check", {verb.c_str()}), "") << verb;
-  EXPECT_NE(ErrorOf("input_check", {"aim_up"}).find("Verb not recognised (aim_up)"), std::string::npos);
+  for (const std::string& verb : verbs) EXPECT_EQ(CallReporting("input_check", {verb.c_str()}), "") << verb;
+  EXPECT_NE(CallReporting("input_check", {"aim_up"}).find("Verb not recognised (aim_up)"), std::string::npos);
   for (const char* profile : {"keyboard", "gamepad"})
     EXPECT_TRUE(CallScript("input_profile_exists", {profile}).Truthy()) << profile;
 }
@@ -207,9 +207,9 @@ TEST_F(VerbChecks, ArraysAndEveryBasicVerb) {
   EXPECT_TRUE(CallScript("input_check_pressed", {-3}).Truthy());
   EXPECT_TRUE(CallScript("input_check", {Array({"sword", Array({"item", "action"})})}).Truthy());
   EXPECT_FALSE(CallScript("input_check", {Array({})}).Truthy());
-  EXPECT_NE(ErrorOf("input_check", {Array({"nope", "action"})}).find("Verb not recognised (nope)"), std::string::npos);
-  EXPECT_EQ(ErrorOf("input_check", {Array({"action", "nope"})}), "") << "answered before the unknown verb";
-  EXPECT_NE(ErrorOf("input_check_double_pressed", {-3}).find("Verb not recognised (-3)"), std::string::npos);
+  EXPECT_NE(CallReporting("input_check", {Array({"nope", "action"})}).find("Verb not recognised (nope)"), std::string::npos);
+  EXPECT_EQ(CallReporting("input_check", {Array({"action", "nope"})}), "") << "answered before the unknown verb";
+  EXPECT_NE(CallReporting("input_check_double_pressed", {-3}).find("Verb not recognised (-3)"), std::string::npos);
 }
 
 TEST_F(VerbChecks, PlayerIndexErrors) {
@@ -223,8 +223,8 @@ TEST_F(VerbChecks, PlayerIndexErrors) {
   };
   for (const char* check : {"input_check", "input_check_pressed", "input_check_long_released", "input_value"})
     for (const Case& c : cases)
-      EXPECT_NE(ErrorOf(check, {"sword", c.index}).find(c.text), std::string::npos) << check << " " << c.index;
-  EXPECT_EQ(ErrorOf("input_check", {"sword", 0.5}), "") << "0.5 reads player 0";
+      EXPECT_NE(CallReporting(check, {"sword", c.index}).find(c.text), std::string::npos) << check << " " << c.index;
+  EXPECT_EQ(CallReporting("input_check", {"sword", 0.5}), "") << "0.5 reads player 0";
 }
 
 // The opposing checks as a table over which of left and right are held and which went down last.

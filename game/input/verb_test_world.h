@@ -48,16 +48,6 @@ class VerbWorld : public GameWorld {
     return text;
   }
 
-  // Calls a script and gives the text of the error it reports ("" when it reports none).
-  static std::string ErrorOf(const char* name, std::vector<Value> args = {}) {
-    try {
-      CallScript(name, std::move(args));
-    } catch (const VxBWSException& e) {
-      return testing_io::ThrownMessage(e.Value());
-    }
-    return "";
-  }
-
   // One step: the runner latches the keyboard, then the library's system tick runs.
   static void Step() {
     IO_Update();

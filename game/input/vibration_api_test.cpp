@@ -132,7 +132,7 @@ TEST_F(VibrationApi, BadPlayerIndexesAndCurvesStop) {
       {"input_vibrate_get_pause", {-3}, "Invalid player index provided (-3)"},
       {"input_vibrate_curve", {1, 99, 0, 30}, "Animation curve doesn't exist (99)"},
   };
-  for (const Case& c : cases) EXPECT_NE(ErrorOf(c.function, c.args).find(c.error), std::string::npos) << c.error;
+  for (const Case& c : cases) EXPECT_NE(CallReporting(c.function, c.args).find(c.error), std::string::npos) << c.error;
 }
 
 }  // namespace bw::game::input_vibration_api_test

@@ -372,9 +372,9 @@ TEST_F(VirtualButtons, TheHistoryMeasuresTheRecentPathAndAClearEmptiesIt) {
   EXPECT_DOUBLE_EQ(CallOn(b, get_history_distance, 9).Real(), 15) << "capped by the points pushed";
   EXPECT_DOUBLE_EQ(CallOn(b, get_history_speed, 2.5).Real(), 4);
   EXPECT_EQ(CallOn(b, get_history_speed, 0), Value(0));
-  EXPECT_NE(ErrorOf("TestVirtual_HistoryDirection", {b, 0}).find("Number of sampling frames must be 1 or greater"),
+  EXPECT_NE(CallReporting("TestVirtual_HistoryDirection", {b, 0}).find("Number of sampling frames must be 1 or greater"),
             std::string::npos);
-  EXPECT_NE(ErrorOf("TestVirtual_HistoryDirection", {b, 11})
+  EXPECT_NE(CallReporting("TestVirtual_HistoryDirection", {b, 11})
                 .find("Number of sampling frames (11) cannot exceed INPUT_TOUCH_HISTORY_FRAMES (10)"),
             std::string::npos);
   const Value history = CallOn(b, get_history);

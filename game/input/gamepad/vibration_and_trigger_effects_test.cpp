@@ -103,16 +103,16 @@ TEST_F(PadOutputs, TriggerEffectsHoldScaledParametersAndAnswerTheirStateForATrav
   }
   // Applying: only the two triggers are triggers; without Steam Input nothing is accepted.
   EXPECT_FALSE(CallScript("TestGamepadWorld_Apply", {pad, 32776, feedback}).Truthy());
-  EXPECT_NE(ErrorOf("TestGamepadWorld_Apply", {pad, 32773, feedback}).find("Value 32773 not a gamepad trigger"),
+  EXPECT_NE(CallReporting("TestGamepadWorld_Apply", {pad, 32773, feedback}).find("Value 32773 not a gamepad trigger"),
             std::string::npos);
 }
 
 TEST_F(PadOutputs, ThePublicTriggerCallsKeepTheirStateOnPlayerZero) {
   EXPECT_TRUE(CallScript("input_trigger_effect_get_state", {32775}).IsUndefined());  // no gamepad
-  EXPECT_NE(ErrorOf("input_trigger_effect_get_state", {32773}).find("Value 32773 not a gamepad trigger"),
+  EXPECT_NE(CallReporting("input_trigger_effect_get_state", {32773}).find("Value 32773 not a gamepad trigger"),
             std::string::npos);
-  EXPECT_NE(ErrorOf("input_trigger_effect_get_pause", {-1}).find("Invalid player index provided (-1)"), std::string::npos);
-  EXPECT_NE(ErrorOf("input_trigger_effect_feedback", {32775, 0.5, 0.5, 1}).find("Player index too large (1"),
+  EXPECT_NE(CallReporting("input_trigger_effect_get_pause", {-1}).find("Invalid player index provided (-1)"), std::string::npos);
+  EXPECT_NE(CallReporting("input_trigger_effect_feedback", {32775, 0.5, 0.5, 1}).find("Player index too large (1"),
             std::string::npos);
   CallScript("input_trigger_effect_set_strength", {-2});
   EXPECT_EQ(CallScript("input_trigger_effect_get_strength").Real(), 0);
