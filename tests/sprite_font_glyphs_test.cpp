@@ -13,7 +13,6 @@
 #include <json-c/json.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
