@@ -18,6 +18,7 @@
 #include "tests/support/game_data_variant.h"
 #include "tools/datawin/art_recipes.h"
 #include "tools/datawin/font_raster.h"
+#include "tools/datawin/sprite_font_glyph.h"
 
 namespace bw::generated_art_test {
 
@@ -92,7 +93,8 @@ TEST(GeneratedArt, EverySpriteFontHasEveryGlyphItsRangeLists) {
     for (char32_t c : range) {
       if (c == U' ' || c == 127) continue;  // blank by nature
       EXPECT_TRUE(font->HasGlyph(c)) << s.name << " lacks U+" << std::hex << uint32_t(c);
-      const CBitmap32 g = font->GlyphFrame(s.width, s.height, c, 0xFFFFFFFFu);
+      CBitmap32 g;
+      ASSERT_TRUE(datawin::SpriteFontGlyph(s.width, s.height, c, &g, &error)) << s.name << ": " << error;
       int ink = 0;
       for (uint32_t px : g.pixels) ink += (px >> 24) != 0;
       EXPECT_GT(ink, 0) << s.name << " draws nothing for U+" << std::hex << uint32_t(c);

@@ -14,7 +14,8 @@ struct FontRaster::Face {
   std::vector<uint8_t> bytes;  // FreeType reads the face from these while it lives
   FT_Face face = nullptr;
   int32_t sizedFor = -1;       // the pixel height the face is set to
-  int32_t frameW = -1, frameH = -1, frameSize = 0;  // the size found for the last frame size
+  int32_t frameW = -1, frameH = -1;  // the last frame size asked about
+  int32_t frameSize = 0, frameBaseline = 0;  // the pixel size found for it, the baseline's row
   ~Face() {
     if (face != nullptr) FT_Done_Face(face);
   }
@@ -81,34 +82,50 @@ void Blit(CBitmap32& p, FT_GlyphSlot g, int32_t x, int32_t baseline, uint32_t co
 
 }  // namespace
 
+int32_t FontRaster::FrameSize(int32_t w, int32_t h) {
+  if (face_ == nullptr || w < 2 || h < 1) return 0;
+  if (face_->frameW == w && face_->frameH == h) return face_->frameSize;
+  FT_Face face = face_->face;
+  // The largest pixel size at which the inked pixels of every printable ASCII glyph, set on one
+  // baseline, fit the frame's height, and each glyph leaves a column clear for the next. The ink
+  // is measured, not the face's line: the line's spacing above and below the ink would cost the
+  // frame a size, and at these sizes one size is what keeps the strokes of M or W apart.
+  int32_t size = h;
+  int32_t top = 0;
+  for (; size > 0; --size) {
+    face_->sizedFor = -1;
+    if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) continue;
+    int32_t above = 0, below = 0, widest = 0;
+    for (char32_t c = 33; c < 127; ++c) {
+      if (!Render(face, c)) continue;
+      const FT_GlyphSlot g = face->glyph;
+      above = std::max(above, static_cast<int32_t>(g->bitmap_top));
+      below = std::max(below, static_cast<int32_t>(g->bitmap.rows) - g->bitmap_top);
+      widest = std::max(widest, static_cast<int32_t>(g->bitmap.width));
+    }
+    if (above + below <= h && widest <= w - 1) {
+      top = above + (h - above - below) / 2;
+      break;
+    }
+  }
+  face_->frameW = w, face_->frameH = h, face_->frameSize = size, face_->frameBaseline = top;
+  return size;
+}
+
 CBitmap32 FontRaster::GlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour) {
   CBitmap32 p(w, h);
   if (face_ == nullptr || c == U' ' || w < 1 || h < 1) return p;
+  const int32_t size = FrameSize(w, h);
+  if (size < 1) return p;
   FT_Face face = face_->face;
-  // The largest pixel size whose line fits the height and whose advance fits the width (found
-  // once for all the frames of a font).
-  if (face_->frameW != w || face_->frameH != h) {
-    int32_t size = std::max(1, std::min(h, 2 * w + 2));
-    for (; size > 1; --size) {
-      if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0) continue;
-      const int32_t line = static_cast<int32_t>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
-      const int32_t advance = static_cast<int32_t>(face->size->metrics.max_advance >> 6);
-      if (line <= h + 1 && advance <= w + 1) break;
-    }
-    face_->frameW = w, face_->frameH = h, face_->frameSize = size;
-  }
-  const int32_t size = face_->frameSize;
   face_->sizedFor = -1;
   FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
   if (!Render(face, c)) return p;
-  const int32_t ascent = static_cast<int32_t>(face->size->metrics.ascender >> 6);
-  const int32_t descent = static_cast<int32_t>(-face->size->metrics.descender >> 6);
-  const int32_t baseline = std::min(h - 1, ascent + std::max(0, (h - ascent - descent) / 2));
   const FT_GlyphSlot g = face->glyph;
-  // Centre the inked columns in the frame, keeping every pixel inside it.
+  // Centre the inked columns in the frame.
   const int32_t inkW = static_cast<int32_t>(g->bitmap.width);
   const int32_t x = (w - inkW) / 2 - g->bitmap_left;
-  Blit(p, g, x, baseline, colour);
+  Blit(p, g, x, face_->frameBaseline, colour);
   return p;
 }
 
@@ -176,7 +193,7 @@ FontRaster* LoadOnce(const char* file, std::unique_ptr<FontRaster>* slot, std::s
 FontRaster* GlyphFontRaster(std::string* error) {
   static std::unique_ptr<FontRaster> raster;
   static std::string failure;
-  return LoadOnce("DejaVuSansMono-Bold.ttf", &raster, &failure, error);
+  return LoadOnce("DejaVuSansMono.ttf", &raster, &failure, error);
 }
 
 FontRaster* PanelFontRaster(std::string* error) {

@@ -20,7 +20,8 @@ TEST(FontRaster, EveryPrintableCharacterHasAGlyphWithInkAtTheSpriteFontSizes) {
   std::string error;
   FontRaster* font = GlyphFontRaster(&error);
   ASSERT_NE(font, nullptr) << error;
-  for (const auto& [w, h] : {std::pair{4, 6}, std::pair{7, 11}, std::pair{8, 12}}) {
+  // (The 4 x 6 frames of the small fonts are drawn from the pixel font, sprite_font_glyph.h.)
+  for (const auto& [w, h] : {std::pair{7, 11}, std::pair{8, 12}}) {
     for (char32_t c = 33; c < 127; ++c) {
       EXPECT_TRUE(font->HasGlyph(c)) << char(c);
       const CBitmap32 g = font->GlyphFrame(w, h, c, 0xFFFFFFFFu);

@@ -8,11 +8,11 @@
 #include "runner/base/utf8_text.h"
 #include "tools/datawin/art_recipes.h"
 #include "tools/datawin/contact_sheet.h"
-#include "tools/datawin/font_raster.h"
 #include "tools/datawin/hero_sheet_art.h"
 #include "tools/datawin/manifest_json.h"
 #include "tools/datawin/placeholder_art.h"
 #include "tools/datawin/sound_synth.h"
+#include "tools/datawin/sprite_font_glyph.h"
 #include "tools/datawin/tile_art.h"
 
 namespace bw::datawin {
@@ -148,14 +148,7 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
         pieces.push_back(r);
       }
     }
-    FontRaster* glyphFont = nullptr;
-    if (!glyphs.empty() || glyphsFrom >= 0) {
-      glyphFont = GlyphFontRaster(error);
-      if (glyphFont == nullptr) {
-        *error = "sprites: " + s.name + ": " + *error;
-        return false;
-      }
-    }
+    const bool glyphFont = !glyphs.empty() || glyphsFrom >= 0;
     const art::SpriteRecipe recipe = recipes.Choose(slots[i] != nullptr ? s.name : "");
     const int32_t heroSheet = heroFigures ? heroSheets++ : 0;
     if (sheet != nullptr) sheet->StartSprite(std::to_string(index) + " " + s.name);
@@ -170,10 +163,13 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
         p = art::HeroSheetArt(s.width, s.height, art::ArtRecipes::HeroLook(heroSheet));
       } else if (cells != nullptr) {
         p = CellSheet(s.width, s.height, cellGrid, pieces, index);
-      } else if (glyphFont != nullptr) {
+      } else if (glyphFont) {
         const char32_t c = !glyphs.empty() ? (static_cast<size_t>(f) < glyphs.size() ? glyphs[static_cast<size_t>(f)] : U' ')
                                            : static_cast<char32_t>(glyphsFrom + f);
-        p = glyphFont->GlyphFrame(s.width, s.height, c, 0xFFFFFFFFu);
+        if (!SpriteFontGlyph(s.width, s.height, c, &p, error)) {
+          *error = "sprites: " + s.name + ": " + *error;
+          return false;
+        }
       } else if (!art::DrawRecipe(recipe, s.width, s.height, index, static_cast<int32_t>(f),
                                   static_cast<int32_t>(frames), &p, error)) {
         *error = "sprites: " + s.name + ": " + *error;

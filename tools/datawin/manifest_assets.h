@@ -8,7 +8,7 @@
 //                               "mask": "box" | "precise", "speed",
 //                               "glyphs": "text" (frame i draws character i), "glyphsFrom": code
 //                               (frame i draws character code + i), "glyphScale" (kept; the
-//                               glyphs, rasterised from a system font, fill their frames),
+//                               glyphs fill their frames, sprite_font_glyph.h),
 //                               "solid": colour (every pixel that colour, as the engine writes
 //                               colours: blue * 65536 + green * 256 + red),
 //                               "cells": { "grid", "pieces": [ [left, top, width, height], .. ] }

@@ -1,57 +1,17 @@
 #include "tools/datawin/placeholder_art.h"
 
+#include "tools/datawin/pixel_font.h"
+
 namespace bw::datawin {
 
 namespace {
 
-// The 3 x 5 font: five rows of three columns, '#' set.
-struct Glyph3x5 {
-  char c;
-  const char* rows[5];
-};
-constexpr Glyph3x5 kFont[] = {
-    {'0', {"###", "#.#", "#.#", "#.#", "###"}}, {'1', {".#.", "##.", ".#.", ".#.", "###"}},
-    {'2', {"###", "..#", "###", "#..", "###"}}, {'3', {"###", "..#", ".##", "..#", "###"}},
-    {'4', {"#.#", "#.#", "###", "..#", "..#"}}, {'5', {"###", "#..", "###", "..#", "###"}},
-    {'6', {"###", "#..", "###", "#.#", "###"}}, {'7', {"###", "..#", ".#.", ".#.", ".#."}},
-    {'8', {"###", "#.#", "###", "#.#", "###"}}, {'9', {"###", "#.#", "###", "..#", "###"}},
-    {'A', {".#.", "#.#", "###", "#.#", "#.#"}}, {'B', {"##.", "#.#", "##.", "#.#", "##."}},
-    {'C', {".##", "#..", "#..", "#..", ".##"}}, {'D', {"##.", "#.#", "#.#", "#.#", "##."}},
-    {'E', {"###", "#..", "##.", "#..", "###"}}, {'F', {"###", "#..", "##.", "#..", "#.."}},
-    {'G', {".##", "#..", "#.#", "#.#", ".##"}}, {'H', {"#.#", "#.#", "###", "#.#", "#.#"}},
-    {'I', {"###", ".#.", ".#.", ".#.", "###"}}, {'J', {"..#", "..#", "..#", "#.#", ".#."}},
-    {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}}, {'L', {"#..", "#..", "#..", "#..", "###"}},
-    {'M', {"#.#", "###", "###", "#.#", "#.#"}}, {'N', {"##.", "#.#", "#.#", "#.#", "#.#"}},
-    {'O', {".#.", "#.#", "#.#", "#.#", ".#."}}, {'P', {"##.", "#.#", "##.", "#..", "#.."}},
-    {'Q', {".#.", "#.#", "#.#", "##.", ".##"}}, {'R', {"##.", "#.#", "##.", "#.#", "#.#"}},
-    {'S', {".##", "#..", ".#.", "..#", "##."}}, {'T', {"###", ".#.", ".#.", ".#.", ".#."}},
-    {'U', {"#.#", "#.#", "#.#", "#.#", "###"}}, {'V', {"#.#", "#.#", "#.#", "#.#", ".#."}},
-    {'W', {"#.#", "#.#", "###", "###", "#.#"}}, {'X', {"#.#", "#.#", ".#.", "#.#", "#.#"}},
-    {'Y', {"#.#", "#.#", ".#.", ".#.", ".#."}}, {'Z', {"###", "..#", ".#.", "#..", "###"}},
-    {'.', {"...", "...", "...", "...", ".#."}}, {',', {"...", "...", "...", ".#.", "#.."}},
-    {'!', {".#.", ".#.", ".#.", "...", ".#."}}, {'?', {"##.", "..#", ".#.", "...", ".#."}},
-    {'\'', {".#.", ".#.", "...", "...", "..."}}, {'"', {"#.#", "#.#", "...", "...", "..."}},
-    {':', {"...", ".#.", "...", ".#.", "..."}}, {';', {"...", ".#.", "...", ".#.", "#.."}},
-    {'-', {"...", "...", "###", "...", "..."}}, {'+', {"...", ".#.", "###", ".#.", "..."}},
-    {'*', {"#.#", ".#.", "#.#", "...", "..."}}, {'=', {"...", "###", "...", "###", "..."}},
-    {'<', {"..#", ".#.", "#..", ".#.", "..#"}}, {'>', {"#..", ".#.", "..#", ".#.", "#.."}},
-    {'(', {".#.", "#..", "#..", "#..", ".#."}}, {')', {".#.", "..#", "..#", "..#", ".#."}},
-    {'[', {"##.", "#..", "#..", "#..", "##."}}, {']', {".##", "..#", "..#", "..#", ".##"}},
-    {'\\', {"#..", "#..", ".#.", "..#", "..#"}}, {'/', {"..#", "..#", ".#.", "#..", "#.."}},
-    {'_', {"...", "...", "...", "...", "###"}}, {'#', {"#.#", "###", "#.#", "###", "#.#"}},
-    {'%', {"#.#", "..#", ".#.", "#..", "#.#"}}, {'&', {".#.", "#.#", ".#.", "#.#", ".##"}},
-    {'$', {".##", "##.", ".#.", ".##", "##."}}, {'@', {"###", "#.#", "###", "#..", "###"}},
-    {'^', {".#.", "#.#", "...", "...", "..."}}, {'`', {"#..", ".#.", "...", "...", "..."}},
-    {'{', {".##", ".#.", "#..", ".#.", ".##"}}, {'}', {"##.", ".#.", "..#", ".#.", "##."}},
-    {'|', {".#.", ".#.", ".#.", ".#.", ".#."}}, {'~', {"...", ".#.", "#.#", "...", "..."}},
-};
-constexpr const char* kBlock[5] = {"###", "###", "###", "###", "###"};
+// A label character the pixel font lacks shows as a filled block.
+constexpr PixelGlyph kBlock{'?', {"###", "###", "###", "###", "###", "..."}};
 
-const char* const* RowsOf(char32_t c) {
-  if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-  for (const Glyph3x5& g : kFont)
-    if (static_cast<char32_t>(static_cast<unsigned char>(g.c)) == c) return g.rows;
-  return kBlock;
+const PixelGlyph& GlyphOf(char32_t c) {
+  const PixelGlyph* g = PixelFontGlyph(c);
+  return g != nullptr ? *g : kBlock;
 }
 
 uint32_t Rgba(uint32_t r, uint32_t g, uint32_t b, uint32_t a = 255) {
@@ -64,14 +24,6 @@ uint32_t Scale(uint32_t colour, uint32_t num, uint32_t den) {
 
 void Put(CBitmap32& p, int32_t x, int32_t y, uint32_t colour) {
   if (x >= 0 && y >= 0 && x < p.width && y < p.height) p.pixels[static_cast<size_t>(y) * p.width + x] = colour;
-}
-void DrawChar(CBitmap32& p, int32_t x, int32_t y, char32_t c, uint32_t colour, int32_t scale) {
-  const char* const* rows = RowsOf(c);
-  for (int32_t r = 0; r < 5; ++r)
-    for (int32_t k = 0; k < 3; ++k)
-      if (rows[r][k] == '#')
-        for (int32_t dy = 0; dy < scale; ++dy)
-          for (int32_t dx = 0; dx < scale; ++dx) Put(p, x + k * scale + dx, y + r * scale + dy, colour);
 }
 void Frame(CBitmap32& p, int32_t x0, int32_t y0, int32_t w, int32_t h, uint32_t edge, uint32_t fill) {
   for (int32_t y = 0; y < h; ++y)
@@ -97,19 +49,12 @@ CBitmap32 PlaceholderBox(int32_t w, int32_t h, uint32_t colour, const std::strin
   const int32_t labelW = static_cast<int32_t>(label.size()) * 4 - 1;
   if (labelW + 4 <= w && h >= 9) {
     for (size_t i = 0; i < label.size(); ++i)
-      DrawChar(p, 2 + static_cast<int32_t>(i) * 4, 2, static_cast<unsigned char>(label[i]), colour, 1);
+      DrawPixelGlyph(p, 2 + static_cast<int32_t>(i) * 4, 2, GlyphOf(static_cast<unsigned char>(label[i])), colour, 1);
   }
   if (frames > 1 && w > 2 && h > 3) {
     const int32_t x = 1 + frame * (w - 2) / frames;
     Put(p, x, h - 2, Rgba(255, 255, 255));
   }
-  return p;
-}
-
-CBitmap32 GlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour, int32_t scale) {
-  CBitmap32 p(w, h);
-  if (c == ' ') return p;
-  DrawChar(p, 0, 0, c, colour, scale);
   return p;
 }
 
@@ -142,11 +87,11 @@ void Cell(CBitmap32& p, int32_t x0, int32_t y0, int32_t w, int32_t h, int32_t nu
   const int32_t labelW = static_cast<int32_t>(label.size()) * 4 - 1;
   if (labelW + 4 > w || h < 9) return;
   for (size_t i = 0; i < label.size(); ++i) {
-    const char* const* rows = RowsOf(static_cast<unsigned char>(label[i]));
+    const PixelGlyph& g = GlyphOf(static_cast<unsigned char>(label[i]));
     const int32_t cx = x0 + 2 + static_cast<int32_t>(i) * 4;
-    for (int32_t r = 0; r < 5; ++r)
-      for (int32_t k = 0; k < 3; ++k)
-        if (rows[r][k] == '#') Put(p, cx + k, y0 + 2 + r, pixel(cx + k, y0 + 2 + r, true));
+    for (int32_t r = 0; r < kPixelGlyphRows; ++r)
+      for (int32_t k = 0; k < PixelGlyphWidth(g); ++k)
+        if (g.rows[r][k] == '#') Put(p, cx + k, y0 + 2 + r, pixel(cx + k, y0 + 2 + r, true));
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Stand-in pictures for a data file whose real art is not part of the project: a framed box in a
-// colour of its own with a label written in a 3 x 5 pixel font, glyph frames for sprite fonts,
-// and a tileset of framed tiles.
+// colour of its own with a label written in the pixel font (pixel_font.h), and a tileset of
+// framed tiles.
 
 #include <array>
 #include <cstdint>
@@ -20,11 +20,6 @@ uint32_t PlaceholderColour(int32_t seed);
 // i, so that animation shows.
 CBitmap32 PlaceholderBox(int32_t w, int32_t h, uint32_t colour, const std::string& label, int32_t frame,
                        int32_t frames);
-
-// A w x h glyph frame: the character drawn in the 3 x 5 font at `scale`, in `colour`, on a clear
-// background (letters in upper case; a character the font lacks shows as a filled block; a space
-// is clear).
-CBitmap32 GlyphFrame(int32_t w, int32_t h, char32_t c, uint32_t colour, int32_t scale);
 
 // A tileset picture of columns x rows tiles of tileW x tileH: tile 0 is clear (the empty tile),
 // every other tile a framed square coloured by its row.
