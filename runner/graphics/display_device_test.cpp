@@ -1,5 +1,6 @@
 // The display side of the device on a real context: the frame target with its depth buffer
-// and samples, present with its swap interval, display resets after a resize, the pacing
+// and samples, present with its swap interval, display resets after a resize, frames that follow
+// a window resized without one, the viewport's scissor, the pacing
 // fallback, the failure report and rebuilding a lost device, with pixels read back.
 
 #include <gtest/gtest.h>
@@ -299,6 +300,19 @@ TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
   PlatformWindow_SetClientSize(kSize, kSize);
   ASSERT_TRUE(GR_ResetDisplay());
   StartFrame();
+}
+
+// The viewport the frame's drawing sets brings its scissor with it: a scissor left from an
+// earlier, smaller size (the window's first one) no longer cuts what is drawn under it.
+TEST_F(DisplayDevice, AViewportBringsItsScissor) {
+  Device_SetScissorRect(0, 0, 10, 7);
+  GR_SetViewport(0, 0, kSize, kSize);
+  EXPECT_EQ(Device_Scissor().w, kSize);
+  EXPECT_EQ(Device_Scissor().h, kSize);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  Rect(0, 0, kSize, kSize, 0, 0xff0000ffu);
+  EXPECT_EQ(Pixel(kSize - 1, kSize - 1) & 0xffffffu, 0x0000ffu);
+  EXPECT_EQ(Pixel(0, 0) & 0xffffffu, 0x0000ffu);
 }
 
 // A window whose size changes with no display reset after it (a full-screen switch the window
