@@ -1,12 +1,14 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <cstdlib>
 #include <cstring>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
+#include "platform/lazy_library.h"
 #include "platform/sdl_keymap.h"
 
 namespace bw::sdl_window_detail {
@@ -248,6 +250,23 @@ bool SystemDrawableSize(int* width, int* height) {
   return w > 0 && h > 0;
 }
 
+// Where the window system has put the window's client area, for the X11 driver; SDL reports
+// the place it asked for, which a full-screen request leaves unchanged where no window manager
+// carries it out. False when it cannot be told.
+bool SystemWindowOrigin(int* x, int* y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (g_window == nullptr || !SDL_GetWindowWMInfo(g_window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  // SDL has the library loaded already; this only finds the call in it.
+  static host::LazyLibrary xlib("libX11.so.6");
+  using Translate = int (*)(Display*, ::Window, ::Window, int, int, int*, int*, ::Window*);
+  const auto translate = reinterpret_cast<Translate>(xlib.Find("XTranslateCoordinates", nullptr));
+  if (translate == nullptr) return false;
+  Display* display = info.info.x11.display;
+  ::Window child = 0;
+  return translate(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, x, y, &child) != 0;
+}
+
 // Set when a full-screen request was carried out by hand: the window without its border,
 // covering the display, where it was before kept for the way back.
 bool g_coveringDisplay = false;
@@ -465,12 +484,14 @@ void PlatformWindow_SetFullscreen(int mode) {
   // SDL takes the window for full screen at once and waits a moment for the window manager to
   // follow. Where none follows (there is none, or it refused), the window is made to cover the
   // display by hand: without its border, at the display's place and size.
-  int sdlW = 0, sdlH = 0, realW = 0, realH = 0;
-  SDL_GL_GetDrawableSize(w, &sdlW, &sdlH);
-  if (!d::SystemDrawableSize(&realW, &realH) || (realW == sdlW && realH == sdlH)) return;
   SDL_Rect bounds{};
   const int display = SDL_GetWindowDisplayIndex(w);
   if (SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) != 0) return;
+  int sdlW = 0, sdlH = 0, realW = 0, realH = 0, realX = 0, realY = 0;
+  SDL_GL_GetDrawableSize(w, &sdlW, &sdlH);
+  const bool sized = !d::SystemDrawableSize(&realW, &realH) || (realW == sdlW && realH == sdlH);
+  const bool placed = !d::SystemWindowOrigin(&realX, &realY) || (realX == bounds.x && realY == bounds.y);
+  if (sized && placed) return;
   SDL_SetWindowFullscreen(w, 0);
   SDL_SetWindowBordered(w, SDL_FALSE);
   SDL_SetWindowPosition(w, bounds.x, bounds.y);
