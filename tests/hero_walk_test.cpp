@@ -14,7 +14,8 @@
 //   sequence has moved it; with a Pendant of Revival he rises again with his health back and the
 //   death controller goes.
 // - On floor 0 as a new game builds it he walks in from below the first yard, moves by the arrow
-//   keys, is stopped by the intro's wall behind him and goes north through the yard's open wall.
+//   keys, is stopped by the intro's wall behind him and goes north through the yard's open wall
+//   to the castle door.
 
 #include <gtest/gtest.h>
 
@@ -280,17 +281,17 @@ TEST_F(HeroWalk, WithThePendantHeRisesAgainWithHisHealthBack) {
 // himself, out of the way of the wall the intro then closes behind him; the arrow keys move him
 // in the yard, walking back into that wall brings the intro's word about it (closed with the
 // sword key), and up through the gap in the yard's top wall the view scrolls to the north yard,
-// where he stands. No room of this floor has a door.
+// where he walks on to the castle door in its top wall. No room of this floor has a door.
 TEST_F(HeroWalk, OnFloorZeroHeWalksInMovesByTheKeysAndGoesNorthThroughTheOpenWall) {
   constexpr int kControl = 17;
   test::TemporarySaveHome home;
-  std::vector<std::vector<int>> held(421);
+  std::vector<std::vector<int>> held(521);
   for (int f = 80; f < 100; ++f) held[f] = {kLeft};
   for (int f = 100; f < 120; ++f) held[f] = {kRight};
   for (int f = 120; f < 160; ++f) held[f] = {kDown};
   for (int f = 170; f < 174; ++f) held[f] = {kControl};
-  for (int f = 190; f < 420; ++f) held[f] = {kUp};
-  const std::string out = Run(held, {"-walk", "420"});
+  for (int f = 190; f < 520; ++f) held[f] = {kUp};
+  const std::string out = Run(held, {"-walk", "520"});
   EXPECT_EQ(out.find("probe door "), std::string::npos) << out;
   const auto frames = Frames(out);
   ASSERT_EQ(frames.count(0), 1u) << out;
@@ -319,7 +320,8 @@ TEST_F(HeroWalk, OnFloorZeroHeWalksInMovesByTheKeysAndGoesNorthThroughTheOpenWal
   EXPECT_EQ(frames.at(189)["state"], "1") << out;
 
   // Up: the scroll to the north yard begins in the south one and ends with him in the north yard
-  // (the cell above, y 768 to 1024).
+  // (the cell above, y 768 to 1024); still going up, he stops at its top wall under the castle
+  // door (x 880 to 912, its foot 40 pixels into the room), which stays shut until it is bombed.
   int scrollFrom = -1, scrollTo = -1;
   for (const auto& [n, f] : frames) {
     if (n >= 190 && f["scroll"] == "1" && scrollFrom < 0) scrollFrom = n;
@@ -328,10 +330,15 @@ TEST_F(HeroWalk, OnFloorZeroHeWalksInMovesByTheKeysAndGoesNorthThroughTheOpenWal
   ASSERT_GT(scrollFrom, 190) << out;
   ASSERT_GT(scrollTo, scrollFrom) << "the scroll never ended\n" << out;
   EXPECT_EQ(frames.at(scrollFrom - 1)["room"], "0");
-  const HeroFrame& north = frames.rbegin()->second;
-  EXPECT_EQ(north["room"], "1") << out;
-  EXPECT_LT(north.Number("y"), 1024) << out;
-  EXPECT_GT(north.Number("y"), 768) << out;
+  EXPECT_EQ(frames.at(scrollTo)["room"], "1") << out;
+  EXPECT_LT(frames.at(scrollTo).Number("y"), 1024) << out;
+  const HeroFrame& door = frames.rbegin()->second;
+  EXPECT_EQ(door["room"], "1") << out;
+  EXPECT_EQ(door["level"], "0") << out;
+  EXPECT_GE(door.Number("y"), 808) << out;
+  EXPECT_LT(door.Number("y"), 830) << out;
+  EXPECT_GT(door.Number("x"), 880) << out;
+  EXPECT_LT(door.Number("x"), 912) << out;
 }
 
 }  // namespace bw::hero_walk_test
