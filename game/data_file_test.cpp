@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -338,6 +339,34 @@ TEST_F(GameDataFile, TheDungeonRoomHasEveryLayerTheGameLooksUpAndTilemapsOnItsTi
                                                    "ObjsFloor_Upper", "ObjsDoors_Upper", "ObjsHigher_Lower",
                                                    "Objs_Lower", "ObjsFloor_Lower", "ObjsDoors_Lower",
                                                    "Starfield"}));
+}
+
+// The overlays the game controller opens (inventory, map, pause menu) take depth -1000 from the
+// layer "System" they are made on; of equal depths the newer instance draws first, so the layer
+// must lie behind them or the HUD's level banner and the intro's tint and fade, which draw on it,
+// cover the open screen. It still lies in front of every object layer.
+TEST_F(GameDataFile, TheDungeonsSystemLayerLiesBehindTheOverlaysAndInFrontOfTheObjects) {
+  const CRoom* dungeon = Room_Get(3);
+  ASSERT_NE(dungeon->layerData, nullptr);
+  auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, image_.data() + at, 4);
+    return v;
+  };
+  const size_t list = static_cast<size_t>(dungeon->layerData - image_.data());
+  std::map<std::string, int32_t> depths;
+  for (uint32_t i = 0; i < u32(list); ++i) {
+    const size_t layer = u32(list + 4 + 4 * i);
+    depths[reinterpret_cast<const char*>(image_.data() + u32(layer))] = static_cast<int32_t>(u32(layer + 12));
+  }
+  ASSERT_EQ(depths.count("System"), 1u);
+  constexpr int32_t kOverlayDepth = -1000;
+  EXPECT_GT(depths["System"], kOverlayDepth);
+  for (const auto& [name, depth] : depths) {
+    if (name.rfind("Objs", 0) == 0) {
+      EXPECT_LT(depths["System"], depth) << name;
+    }
+  }
 }
 
 // The user menu's room: its Create addresses the four window frames, so they are made before the

@@ -129,7 +129,8 @@ class MenuWorld : public ControllerWorld {
     // Ids handed out from here on lie above the windows' fixed ones.
     lastId_ = Instance_LastId;
     if (Instance_LastId < 100010) Instance_LastId = 100010;
-    // The menu room's windows, as the game data places them: 120 x 144 frames.
+    // The menu room's four windows, 120 x 144 frames (the layout test places them as the game data
+    // does).
     for (auto [id, y] : std::vector<std::pair<int32_t, double>>{
              {kMainWinCompanion, 16}, {kOptionsWinCompanion, 16}, {kMainWin, 40}, {kOptionsWin, 40}}) {
       CInstance* w = room_->CreateInstanceOnLayer(0, float(y), layer_, 363);

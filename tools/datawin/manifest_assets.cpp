@@ -69,6 +69,21 @@ std::u32string Utf8ToCodes(const std::string& s) {
   return out;
 }
 
+// The columns a sprite font's glyph frame spans: its inked columns and `gap` clear ones after
+// them (the spacing of a font made with no separation), within the frame. A clear frame, the
+// space, spans the left half of the frame.
+struct GlyphColumns {
+  int32_t left = 0, width = 0;
+};
+GlyphColumns InkedColumns(const CBitmap32& p, int32_t gap) {
+  int32_t first = p.width, last = -1;
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x)
+      if ((p.pixels[static_cast<size_t>(y) * p.width + x] >> 24) != 0) first = std::min(first, x), last = std::max(last, x);
+  if (last < 0) return {0, std::max(1, (p.width + 1) / 2)};
+  return {first, std::min(p.width, last + 1 + gap) - first};
+}
+
 }  // namespace
 
 bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* out, std::string* error,
@@ -124,6 +139,7 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
     s.speedType = 1;  // frames per game frame
     const std::u32string glyphs = Utf8ToCodes(Str(x, "glyphs"));
     const int64_t glyphsFrom = Int(x, "glyphsFrom", -1);
+    const int32_t glyphGap = static_cast<int32_t>(std::clamp<int64_t>(Int(x, "glyphGap", 1), 0, 8));
     json_object* solid = Get(x, "solid");
     json_object* cells = Get(x, "cells");
     int32_t cellGrid = 0;
@@ -177,7 +193,12 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
       }
       if (sheet != nullptr) sheet->AddFrame(p);
       if (s.collisionKind == 1) s.masks.push_back(MaskOf(p));
-      out->frameEntries.back().push_back(atlas.Add(p));
+      if (glyphFont != nullptr) {
+        const GlyphColumns c = InkedColumns(p, glyphGap);
+        out->frameEntries.back().push_back(atlas.AddColumns(p, c.left, c.width));
+      } else {
+        out->frameEntries.back().push_back(atlas.Add(p));
+      }
     }
   }
   return true;

@@ -9,6 +9,9 @@
 //                               "glyphs": "text" (frame i draws character i), "glyphsFrom": code
 //                               (frame i draws character code + i), "glyphScale" (kept; the
 //                               glyphs fill their frames, sprite_font_glyph.h),
+//                               "glyphGap": clear columns after a glyph's ink (default 1; a
+//                               glyph's page entry spans its ink and the gap, so a proportional
+//                               font made from the sprite is as wide as its letters),
 //                               "solid": colour (every pixel that colour, as the engine writes
 //                               colours: blue * 65536 + green * 256 + red),
 //                               "cells": { "grid", "pieces": [ [left, top, width, height], .. ] }

@@ -30,6 +30,7 @@
 #include "runner/tiles/backgrounds.h"
 #include "runner/base/room.h"
 #include "runner/tiles/tileset_asset.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/code_unit.h"
@@ -318,6 +319,37 @@ TEST_F(GeneratedManifest, AVariantExtendsItsBase) {
   EXPECT_EQ(Room_First(), 1) << "the variant's room order";
   EXPECT_EQ(g_GameData.gameName, "Generated") << "the rest of the header from the base";
   EXPECT_EQ(ObjectTable_FindByName("oInit"), 5);
+  Rooms_Free();
+}
+
+// A glyph sheet's page entries span each letter's ink and the gap after it, so a proportional
+// font made from the sheet is as wide as its letters; a clear frame, the space, spans half the
+// frame; the frame itself keeps its size.
+TEST_F(GeneratedManifest, AGlyphSheetsEntriesSpanEachLettersInkAndItsGap) {
+  std::ofstream(dir_ + "glyphs.json") << R"({"extends": "base.json", "sprites": {"count": 3, "entries": [
+      {"index": 1, "name": "sFontWide", "width": 7, "height": 11, "frames": 3, "glyphs": "W. "},
+      {"index": 2, "name": "sFontTight", "width": 7, "height": 11, "frames": 3, "glyphs": "W. ", "glyphGap": 0}]}})";
+  std::string error;
+  ASSERT_TRUE(Build("glyphs.json", &error)) << error;
+  std::vector<uint8_t> file = ReadAll(dir_ + "data.win");
+  ASSERT_TRUE(Load(file));
+  for (int32_t sprite : {1, 2}) {
+    const CSprite* s = Sprite_Get(sprite);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->frameCount, 3);
+    EXPECT_EQ(s->width, 7) << "the frame keeps its size";
+    for (int32_t f = 0; f < 3; ++f) {
+      const TexturePageEntry* e = s->frames[f];
+      EXPECT_GE(e->xOffset, 0);
+      EXPECT_LE(e->xOffset + e->width, 7) << "inside the frame";
+      EXPECT_EQ(e->boundingWidth, 7);
+    }
+    EXPECT_LT(s->frames[1]->width, s->frames[0]->width) << "the full stop is narrower than the W";
+    EXPECT_EQ(s->frames[2]->xOffset, 0);
+    EXPECT_EQ(s->frames[2]->width, 4) << "the space spans half the frame";
+  }
+  // The gap: one clear column after the ink, none where the font asks for none.
+  EXPECT_EQ(Sprite_Get(1)->frames[1]->width, Sprite_Get(2)->frames[1]->width + 1);
   Rooms_Free();
 }
 

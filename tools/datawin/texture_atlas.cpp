@@ -12,8 +12,12 @@ void Blit(std::vector<uint32_t>& page, int32_t pageWidth, const CBitmap32& p, in
 }
 }  // namespace
 
-int32_t TextureAtlas::Add(const CBitmap32& picture) {
+int32_t TextureAtlas::Add(const CBitmap32& picture) { return AddColumns(picture, 0, picture.width); }
+
+int32_t TextureAtlas::AddColumns(const CBitmap32& picture, int32_t left, int32_t width) {
   const int32_t w = picture.width, h = picture.height;
+  left = std::clamp(left, 0, std::max(0, w - 1));
+  width = std::clamp(width, 1, w - left);
   // One pixel of clear space around each picture keeps filtered sampling inside it.
   const int32_t cellW = w + 2, cellH = h + 2;
   int32_t pageIndex = -1, x = 0, y = 0;
@@ -51,8 +55,12 @@ int32_t TextureAtlas::Add(const CBitmap32& picture) {
   }
   Page& page = pages_[static_cast<size_t>(pageIndex)];
   Blit(page.pixels, page.width, picture, x, y);
-  entries_.push_back(WholeFrame(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w),
-                                static_cast<int16_t>(h), static_cast<int16_t>(pageIndex)));
+  TexturePageEntryRecord e = WholeFrame(static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(w),
+                                        static_cast<int16_t>(h), static_cast<int16_t>(pageIndex));
+  e.x = static_cast<int16_t>(x + left);
+  e.width = e.targetWidth = static_cast<int16_t>(width);
+  e.xOffset = static_cast<int16_t>(left);
+  entries_.push_back(e);
   return static_cast<int32_t>(entries_.size()) - 1;
 }
 
