@@ -161,6 +161,23 @@ bool IsNameGrid(const Screen& s) {
   return Panel(s, 400, 450) && Panel(s, 750, 450) && Panel(s, 1300, 450) && Black(s.Pixel(100, 450)) &&
          Black(s.Pixel(1500, 450)) && !Same(s.Pixel(400, 450), s.Pixel(1300, 450), 2);
 }
+// The height of the grid's cursor, the grey line across the row of the chosen cell (-1 when
+// there is none); the last row, "Ok" and "Back", lies below 600.
+int GridCursorRow(const Screen& s) {
+  int best = -1, bestCount = 300;
+  for (int y = 200; y < 720; ++y) {
+    const int n = s.Count(700, y, 700, 1, [](Rgb c) { return Same(c, Rgb{141, 140, 143}, 16); });
+    if (n > bestCount) {
+      best = y;
+      bestCount = n;
+    }
+  }
+  return best;
+}
+constexpr int kGridLastRow = 600;
+// The name entered so far, in the grid's header: "Register Your Name" while it is empty.
+bool NameBegun(const Screen& s) { return IsNameGrid(s) && s.Count(840, 110, 100, 50, Bright) == 0; }
+
 // The user menu dimmed on the left, the new game's menu on the right, apart.
 bool IsNewGameMenu(const Screen& s) {
   return Panel(s, 500, 450) && Panel(s, 1050, 450) && Black(s.Pixel(750, 450)) && Black(s.Pixel(200, 450)) &&
@@ -389,8 +406,17 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   ASSERT_TRUE(advance("Return", IsTitle, "02-user-list", IsUserList, 20));
   // The first slot is empty: the name entry. "A" at the grid's first cell, down to "Ok".
   ASSERT_TRUE(advance("Return", IsUserList, "03-name-grid", IsNameGrid, 20));
-  s.Press("Return");
-  for (int i = 0; i < 5; ++i) s.Press("Down", 120);
+  // Each key waited for on the screen: a press the game missed is pressed again, and no press
+  // goes on to type a second letter.
+  for (int attempt = 0; attempt < 3 && !s.WaitFor(NameBegun, attempt == 0 ? 0 : 4); ++attempt) s.Press("Return");
+  EXPECT_TRUE(s.WaitFor(NameBegun, 1)) << "the letter A is not entered";
+  for (int presses = 0; presses < 12; ++presses) {
+    const int row = GridCursorRow(s.Current());
+    if (row >= kGridLastRow) break;
+    s.Press("Down");
+    s.WaitFor([&](const Screen& sc) { return GridCursorRow(sc) != row; }, 3);
+  }
+  EXPECT_GE(GridCursorRow(s.Current()), kGridLastRow) << "the grid's cursor does not reach \"Ok\"";
   ASSERT_TRUE(advance("Return", IsNameGrid, "04-user-list-with-the-new-user", IsUserList, 20));
   ASSERT_TRUE(advance("Return", IsUserList, "05-user-menu", IsUserMenu, 20));
   ASSERT_TRUE(advance("Return", IsUserMenu, "06-new-game-menu", IsNewGameMenu, 20));
@@ -464,12 +490,10 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     s.Settle(0.3);
     const CBitmap32 plainPicture = s.Picture();
     const Screen plain{plainPicture, Fit::For(plainPicture.width, plainPicture.height)};
-    s.Press(o.open);
-    const std::string opened = Numbered(step++, o.name);
-    reach(opened, [&](const Screen& sc) { return HeartsShown(sc) && o.is(sc, plain); }, 10);
-    s.Press(o.close);
-    reach(Numbered(step++, std::string(o.name) + "-closed"),
-          [&](const Screen& sc) { return IsDungeon(sc) && !o.is(sc, plain); }, 10);
+    auto shown = [&](const Screen& sc) { return HeartsShown(sc) && o.is(sc, plain); };
+    auto gone = [&](const Screen& sc) { return IsDungeon(sc) && !o.is(sc, plain); };
+    if (advance(o.open, gone, Numbered(step++, o.name), shown, 10))
+      advance(o.close, shown, Numbered(step++, std::string(o.name) + "-closed"), gone, 10);
   }
 
   EXPECT_FALSE(game.Ended()) << "the game ended\n" << Tail(s.Output());
