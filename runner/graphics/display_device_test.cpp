@@ -301,6 +301,39 @@ TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
   StartFrame();
 }
 
+// A window whose size changes with no display reset after it (a full-screen switch the window
+// system carried out late, a size a window manager chose) is laid out whole from the next frame
+// on: the back buffer, the display's record of it and the viewport take the window's odd size,
+// and a quad over the back buffer's lower right quarter reaches the window's far corner.
+TEST_F(DisplayDevice, FramesFollowAWindowResizedWithoutAReset) {
+  GR_EndFrame(false);
+  PlatformWindow_SetClientSize(37, 23);
+  int32_t dw = 0, dh = 0;
+  ASSERT_TRUE(PlatformWindow_GetDrawableSize(&dw, &dh));
+  ASSERT_EQ(dw, 37);
+  ASSERT_EQ(dh, 23);
+  ASSERT_TRUE(GR_BeginFrame());
+  int32_t bw = 0, bh = 0;
+  GR_GetBackbufferSize(&bw, &bh);
+  EXPECT_EQ(bw, dw);
+  EXPECT_EQ(bh, dh);
+  EXPECT_EQ(Display_GetState().backBufferWidth, dw);
+  EXPECT_EQ(Display_GetState().backBufferHeight, dh);
+  EXPECT_EQ(Device_Viewport().w, dw);
+  EXPECT_EQ(Device_Viewport().h, dh);
+  RenderStates().Reset();
+  RenderStates().Flush();
+  Device_SetScissorRect(0, 0, dw, dh);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  Rect(float(bw) / 2, float(bh) / 2, float(bw), float(bh), 0, 0xff0000ffu);
+  EXPECT_EQ(Pixel(dw - 1, dh - 1) & 0xffffffu, 0x0000ffu);
+  EXPECT_EQ(Pixel(0, 0) & 0xffffffu, 0u);
+  GR_EndFrame(false);
+  PlatformWindow_SetClientSize(kSize, kSize);
+  ASSERT_TRUE(GR_ResetDisplay());
+  StartFrame();
+}
+
 // Ten over-long vertical-blank waits among the last sixty switch pacing to sleep timing with
 // its message; long waits that have left the ring no longer count; a reset starts afresh.
 TEST_F(DisplayDevice, LongVsyncWaitsFallBackToSleepTiming) {

@@ -273,6 +273,15 @@ void BeginScene() {
   if (frame == nullptr || (w > 0 && h > 0 && (frame->width != w || frame->height != h)))
     RecreateFrameTarget();
   SetRenderTarget(0, bw::Graphics_FrameTarget(), nullptr);
+  // The back buffer is whatever the window system made of the window (a window manager's own
+  // size, a full-screen switch it carried out late, a resize the frame's countdown was not told
+  // of): the frame is laid out on the size it has, so that it covers the window whole.
+  int32_t backW = 0, backH = 0;
+  GR_GetBackbufferSize(&backW, &backH);
+  if (w > 0 && h > 0 && (backW != w || backH != h)) {
+    bw::Display_RefreshSizes();
+    GR_SetBackbufferSize(w, h);
+  }
   d::g_frameOpen = true;
 }
 
