@@ -192,20 +192,36 @@ bool IsDungeon(const Screen& s) { return HeartsShown(s) && Panel(s, 800, 450) &&
 // The game's view, in frame coordinates: 256 x 224 game pixels of four frame pixels each.
 constexpr double kViewX = 288, kViewY = 0, kViewW = 1024, kViewH = 896;
 
-// The hero in the view: the middle of his warm-coloured pixels, sampled at the game pixels'
-// middles; nothing when too few are seen.
-std::optional<std::pair<double, double>> HeroInView(const Screen& s) {
+// The hero in a rectangle of the frame (the view, or his portrait on the HUD): the middle of his
+// warm-coloured pixels, sampled at the game pixels' middles, in game pixels; nothing when too few
+// are seen.
+std::optional<std::pair<double, double>> HeroIn(const Screen& s, double fx, double fy, double fw, double fh) {
   double sx = 0, sy = 0;
   int n = 0;
-  for (int gy = 0; gy < 224; ++gy)
-    for (int gx = 0; gx < 256; ++gx)
-      if (Warm(s.Pixel(kViewX + gx * 4 + 2, kViewY + gy * 4 + 2))) {
+  for (int gy = 0; gy < int(fh / 4); ++gy)
+    for (int gx = 0; gx < int(fw / 4); ++gx)
+      if (Warm(s.Pixel(fx + gx * 4 + 2, fy + gy * 4 + 2))) {
         sx += gx;
         sy += gy;
         ++n;
       }
   if (n < 12) return std::nullopt;
   return std::make_pair(sx / n, sy / n);
+}
+std::optional<std::pair<double, double>> HeroInView(const Screen& s) { return HeroIn(s, kViewX, kViewY, kViewW, kViewH); }
+// The HUD's portrait of the hero, right of the view: what tells the hero's colours apart.
+bool PortraitSeen(const Screen& s) { return HeroIn(s, 1320, 290, 100, 110).has_value(); }
+// Once the level's fade-in is over, the view is lit.
+bool ViewLit(const Screen& s) {
+  double sum = 0;
+  int n = 0;
+  for (double y = kViewY + 40; y < kViewY + kViewH - 40; y += 64)
+    for (double x = kViewX + 40; x < kViewX + kViewW - 40; x += 64) {
+      const Rgb c = s.Pixel(x, y);
+      sum += (c.r + c.g + c.b) / 3.0;
+      ++n;
+    }
+  return sum / n > 40;
 }
 
 // How far the floor moved between two screens, in game pixels, along one axis (the camera
@@ -420,12 +436,13 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   ASSERT_TRUE(advance("Return", IsNameGrid, "04-user-list-with-the-new-user", IsUserList, 20));
   ASSERT_TRUE(advance("Return", IsUserList, "05-user-menu", IsUserMenu, 20));
   ASSERT_TRUE(advance("Return", IsUserMenu, "06-new-game-menu", IsNewGameMenu, 20));
-  ASSERT_TRUE(advance("Return", IsNewGameMenu, "07-dungeon", IsDungeon, 90));
+  ASSERT_TRUE(advance("Return", IsNewGameMenu, "07-dungeon", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 90));
 
   // The hero at his start, in the view (the intro's walk-in given its time).
   const bool heroSeen = s.WaitFor([](const Screen& sc) { return IsDungeon(sc) && HeroInView(sc).has_value(); }, 15);
   const std::string heroFault = s.Milestone("08-hero-at-his-start");
-  EXPECT_TRUE(heroSeen) << "the hero is not in the game's view at his start";
+  EXPECT_TRUE(heroSeen) << "the hero is not in the game's view at his start (his portrait on the HUD "
+                        << (PortraitSeen(s.Current()) ? "is" : "is not") << " seen by the same test)";
   EXPECT_EQ(heroFault, "") << "08-hero-at-his-start: the whole screen is not drawn";
   if (heroSeen && heroFault.empty()) passed.push_back("08-hero-at-his-start");
 
