@@ -144,15 +144,17 @@ bool IsTitle(const Screen& s) {
          s.Count(440, 270, 720, 20, [](Rgb c) { return c.r > 200 && c.g > 170 && c.b < 140; }) > 50 &&
          Black(s.Pixel(800, 600)) && Black(s.Pixel(100, 800));
 }
-// One panel in the middle, dark bars at its sides.
+// One panel in the middle (from about 577 to 1055), dark on both sides of it.
 bool OneMiddlePanel(const Screen& s) {
   const Rgb fill = s.Pixel(800, 450);
-  return !Black(fill) && Same(fill, s.Pixel(800, 250)) && Same(fill, s.Pixel(600, 450)) && Black(s.Pixel(300, 450)) &&
-         Black(s.Pixel(1300, 450));
+  return !Black(fill) && Same(fill, s.Pixel(800, 250)) && Same(fill, s.Pixel(600, 450)) &&
+         Same(fill, s.Pixel(1030, 450)) && Black(s.Pixel(540, 450)) && Black(s.Pixel(1090, 450));
 }
 // The header's words: "Select User" is wide, a user's name of one letter narrow.
 int HeaderWordsLeft(const Screen& s) { return s.Count(660, 110, 120, 50, Bright); }
 bool IsUserList(const Screen& s) { return OneMiddlePanel(s) && HeaderWordsLeft(s) > 20; }
+// A name after the first slot's "1.".
+bool FirstSlotNamed(const Screen& s) { return s.Count(758, 295, 72, 40, Bright) > 0; }
 bool IsUserMenu(const Screen& s) {
   return OneMiddlePanel(s) && HeaderWordsLeft(s) == 0 && s.Count(780, 110, 50, 50, Bright) > 0;
 }
@@ -313,6 +315,21 @@ class Session {
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
   }
+  // As WaitFor, then until the picture holds still (menus slide in; the rain and the sparkles
+  // move only a little) and still is the screen, for a capture worth keeping.
+  bool WaitSettled(const std::function<bool(const Screen&)>& is, double seconds) {
+    if (!WaitFor(is, seconds)) return false;
+    const auto limit = Clock::now() + std::chrono::seconds(3);
+    while (Clock::now() < limit) {
+      const CBitmap32 before = picture_;
+      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      game_.ReadAvailable();
+      if (!Capture()) break;
+      const Screen then{before, Fit::For(before.width, before.height)};
+      if (Current().Difference(then, 0, 0, kFrameWidth, kFrameHeight) < 1.0) break;
+    }
+    return is(Current());
+  }
   // Lets the game run on, then captures.
   bool Settle(double seconds) {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
@@ -393,7 +410,7 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   // Each milestone: the screen waited for, saved, and the whole screen's drawing checked.
   std::vector<std::string> passed;
   auto reach = [&](const std::string& name, const std::function<bool(const Screen&)>& is, double seconds) {
-    const bool there = s.WaitFor(is, seconds);
+    const bool there = s.WaitSettled(is, seconds);
     const std::string fault = s.Milestone(name);
     EXPECT_TRUE(there) << name << ": not the screen expected (see " << (captures / (name + ".png")).string() << ")\n"
                        << Tail(s.Output());
@@ -421,7 +438,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   s.Press("Shift_L");
   ASSERT_TRUE(advance("Return", IsTitle, "02-user-list", IsUserList, 20));
   // The first slot is empty: the name entry. "A" at the grid's first cell, down to "Ok".
-  ASSERT_TRUE(advance("Return", IsUserList, "03-name-grid", IsNameGrid, 20));
+  ASSERT_TRUE(advance("Return", [](const Screen& sc) { return IsUserList(sc) && !FirstSlotNamed(sc); }, "03-name-grid",
+                      IsNameGrid, 20));
   // Each key waited for on the screen: a press the game missed is pressed again, and no press
   // goes on to type a second letter.
   for (int attempt = 0; attempt < 3 && !s.WaitFor(NameBegun, attempt == 0 ? 0 : 4); ++attempt) s.Press("Return");
@@ -433,7 +451,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     s.WaitFor([&](const Screen& sc) { return GridCursorRow(sc) != row; }, 3);
   }
   EXPECT_GE(GridCursorRow(s.Current()), kGridLastRow) << "the grid's cursor does not reach \"Ok\"";
-  ASSERT_TRUE(advance("Return", IsNameGrid, "04-user-list-with-the-new-user", IsUserList, 20));
+  ASSERT_TRUE(advance("Return", IsNameGrid, "04-user-list-with-the-new-user",
+                      [](const Screen& sc) { return IsUserList(sc) && FirstSlotNamed(sc); }, 20));
   ASSERT_TRUE(advance("Return", IsUserList, "05-user-menu", IsUserMenu, 20));
   ASSERT_TRUE(advance("Return", IsUserMenu, "06-new-game-menu", IsNewGameMenu, 20));
   ASSERT_TRUE(advance("Return", IsNewGameMenu, "07-dungeon", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 90));
