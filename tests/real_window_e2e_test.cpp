@@ -53,8 +53,9 @@ bool Bright(Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; }
 bool Same(Rgb a, Rgb b, int tolerance = 6) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
 }
-// The hero's skin, hair, shirt and trousers against the dungeon's grey-blue floor and blue rain.
-bool Warm(Rgb c) { return c.r > c.b + 30 && c.r > c.g + 15 && c.r > 70; }
+// The hero's hair, skin, shirt and trousers have more red than green, even under the level's
+// bluish light; the floor and walls (grey), the rain (blue) and the grass do not.
+bool Warm(Rgb c) { return c.r > c.g + 10; }
 
 // The game's frame as the screen shows it: scaled to fit, centred between even bars.
 struct Fit {
@@ -457,10 +458,19 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   ASSERT_TRUE(advance("Return", IsUserMenu, "06-new-game-menu", IsNewGameMenu, 20));
   ASSERT_TRUE(advance("Return", IsNewGameMenu, "07-dungeon", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 90));
 
-  // The hero at his start, in the view (the intro's walk-in given its time).
-  const bool heroSeen = s.WaitFor([](const Screen& sc) { return IsDungeon(sc) && HeroInView(sc).has_value(); }, 15);
+  // The hero at his start, in the view, once the intro's walk-in has brought him there and he
+  // stands (the keys move him only then).
+  std::optional<std::pair<double, double>> last;
+  const bool heroSeen = s.WaitFor(
+      [&](const Screen& sc) {
+        const auto at = HeroInView(sc);
+        const bool still = at && last && std::abs(at->first - last->first) < 0.5 && std::abs(at->second - last->second) < 0.5;
+        last = at;
+        return IsDungeon(sc) && still;
+      },
+      20);
   const std::string heroFault = s.Milestone("08-hero-at-his-start");
-  EXPECT_TRUE(heroSeen) << "the hero is not in the game's view at his start (his portrait on the HUD "
+  EXPECT_TRUE(heroSeen) << "the hero is not standing in the game's view at his start (his portrait on the HUD "
                         << (PortraitSeen(s.Current()) ? "is" : "is not") << " seen by the same test)";
   EXPECT_EQ(heroFault, "") << "08-hero-at-his-start: the whole screen is not drawn";
   if (heroSeen && heroFault.empty()) passed.push_back("08-hero-at-his-start");
@@ -493,7 +503,7 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     }
     EXPECT_TRUE(walked) << name << ": " << seen;
     EXPECT_EQ(fault, "") << name << ": the whole screen is not drawn";
-    if (walked && fault.empty()) passed.push_back(name);
+    if (walked && fault.empty()) passed.push_back(name + " (" + seen + ")");
   }
 
   // The pause menu, the map and the inventory: each opened over the view by its key, the HUD
@@ -535,7 +545,7 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   EXPECT_FALSE(game.Ended()) << "the game ended\n" << Tail(s.Output());
   EXPECT_EQ(s.Output().find("ERROR in action"), std::string::npos) << Tail(s.Output());
   std::string list;
-  for (const std::string& p : passed) list += " " + p;
+  for (const std::string& p : passed) list += "\n  " + p;
   std::printf("[ real window %s ] milestones passed:%s\n", Name(size).c_str(), list.c_str());
 }
 
