@@ -214,8 +214,8 @@ std::optional<std::pair<double, double>> HeroIn(const Screen& s, double fx, doub
 std::optional<std::pair<double, double>> HeroInView(const Screen& s) { return HeroIn(s, kViewX, kViewY, kViewW, kViewH); }
 // The HUD's portrait of the hero, right of the view: what tells the hero's colours apart.
 bool PortraitSeen(const Screen& s) { return HeroIn(s, 1320, 290, 100, 110).has_value(); }
-// Once the level's fade-in is over, the view is lit.
-bool ViewLit(const Screen& s) {
+// The view's mean brightness, from a coarse grid.
+double ViewBrightness(const Screen& s) {
   double sum = 0;
   int n = 0;
   for (double y = kViewY + 40; y < kViewY + kViewH - 40; y += 64)
@@ -224,8 +224,12 @@ bool ViewLit(const Screen& s) {
       sum += (c.r + c.g + c.b) / 3.0;
       ++n;
     }
-  return sum / n > 40;
+  return sum / n;
 }
+// Once the level's fade-in is over, the view is lit.
+bool ViewLit(const Screen& s) { return ViewBrightness(s) > 40; }
+// Not in one of the storm's lightning flashes, which wash the whole view out for a moment.
+bool Calm(const Screen& s, double brightness) { return std::abs(ViewBrightness(s) - brightness) < 0.15 * brightness; }
 
 // How far the floor moved between two screens, in game pixels, along one axis (the camera
 // following the hero): the shift that best lays the later view over the earlier one.
@@ -237,6 +241,14 @@ int FloorShift(const Screen& before, const Screen& after, bool horizontal) {
       a[gy * 256 + gx] = grey(before.Pixel(kViewX + gx * 4 + 2, kViewY + gy * 4 + 2));
       b[gy * 256 + gx] = grey(after.Pixel(kViewX + gx * 4 + 2, kViewY + gy * 4 + 2));
     }
+  auto centre = [](std::vector<int>& v) {
+    long sum = 0;
+    for (int g : v) sum += g;
+    const int mean = int(sum / long(v.size()));
+    for (int& g : v) g -= mean;
+  };
+  centre(a);
+  centre(b);
   int best = 0;
   double bestCost = 1e300;
   for (int d = -48; d <= 48; ++d) {
@@ -409,14 +421,16 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   ASSERT_TRUE(s.FindWindow(60)) << "no window appeared\n" << Tail(s.Output());
 
   // Each milestone: the screen waited for, saved, and the whole screen's drawing checked.
-  std::vector<std::string> passed;
+  // For the summary line: the milestones whose screen was reached, and those drawn whole.
+  std::vector<std::string> passed, whole;
   auto reach = [&](const std::string& name, const std::function<bool(const Screen&)>& is, double seconds) {
     const bool there = s.WaitSettled(is, seconds);
     const std::string fault = s.Milestone(name);
     EXPECT_TRUE(there) << name << ": not the screen expected (see " << (captures / (name + ".png")).string() << ")\n"
                        << Tail(s.Output());
     EXPECT_EQ(fault, "") << name << ": the whole screen is not drawn";
-    if (there && fault.empty()) passed.push_back(name);
+    if (there) passed.push_back(name);
+    if (fault.empty()) whole.push_back(name);
     // A player looks before pressing on: a menu just shown may not take keys at once.
     if (there) s.Settle(0.5);
     return there;
@@ -458,6 +472,9 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   ASSERT_TRUE(advance("Return", IsUserMenu, "06-new-game-menu", IsNewGameMenu, 20));
   ASSERT_TRUE(advance("Return", IsNewGameMenu, "07-dungeon", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 90));
 
+  // The view's light, to tell the lightning's flashes from it.
+  const double lit = ViewBrightness(s.Current());
+
   // The hero at his start, in the view, once the intro's walk-in has brought him there and he
   // stands (the keys move him only then).
   std::optional<std::pair<double, double>> last;
@@ -473,7 +490,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   EXPECT_TRUE(heroSeen) << "the hero is not standing in the game's view at his start (his portrait on the HUD "
                         << (PortraitSeen(s.Current()) ? "is" : "is not") << " seen by the same test)";
   EXPECT_EQ(heroFault, "") << "08-hero-at-his-start: the whole screen is not drawn";
-  if (heroSeen && heroFault.empty()) passed.push_back("08-hero-at-his-start");
+  if (heroSeen) passed.push_back("08-hero-at-his-start");
+  if (heroFault.empty()) whole.push_back("08-hero-at-his-start");
 
   // Each arrow key held walks him that way, measured against the floor.
   struct Walk {
@@ -485,10 +503,12 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   for (const Walk w : {Walk{"Left", true, -1}, Walk{"Right", true, 1}, Walk{"Up", false, -1}, Walk{"Down", false, 1}}) {
     const std::string name = Numbered(step++, std::string("hero-walked-") + w.key);
     s.Settle(0.3);
+    s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
     const CBitmap32 before = s.Picture();
     const Screen then{before, Fit::For(before.width, before.height)};
     s.Press(w.key, 400);
     s.Settle(0.4);
+    s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
     const Screen now = s.Current();
     const std::string fault = s.Milestone(name);
     const auto from = HeroInView(then), to = HeroInView(now);
@@ -503,7 +523,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     }
     EXPECT_TRUE(walked) << name << ": " << seen;
     EXPECT_EQ(fault, "") << name << ": the whole screen is not drawn";
-    if (walked && fault.empty()) passed.push_back(name + " (" + seen + ")");
+    if (walked) passed.push_back(name + " (" + seen + ")");
+    if (fault.empty()) whole.push_back(name);
   }
 
   // The pause menu, the map and the inventory: each opened over the view by its key, the HUD
@@ -534,6 +555,7 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   };
   for (const Overlay& o : overlays) {
     s.Settle(0.3);
+    s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
     const CBitmap32 plainPicture = s.Picture();
     const Screen plain{plainPicture, Fit::For(plainPicture.width, plainPicture.height)};
     auto shown = [&](const Screen& sc) { return HeartsShown(sc) && o.is(sc, plain); };
@@ -544,9 +566,11 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
 
   EXPECT_FALSE(game.Ended()) << "the game ended\n" << Tail(s.Output());
   EXPECT_EQ(s.Output().find("ERROR in action"), std::string::npos) << Tail(s.Output());
-  std::string list;
+  std::string list, drawn;
   for (const std::string& p : passed) list += "\n  " + p;
-  std::printf("[ real window %s ] milestones passed:%s\n", Name(size).c_str(), list.c_str());
+  for (const std::string& p : whole) drawn += " " + p;
+  std::printf("[ real window %s ] screens as expected:%s\n[ real window %s ] drawn whole:%s\n", Name(size).c_str(),
+              list.c_str(), Name(size).c_str(), drawn.empty() ? " none" : drawn.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RealWindow, testing::Values(Size{1600, 900}, Size{1280, 720}),
