@@ -16,6 +16,10 @@ pkg_check_modules(BW_PKGS REQUIRED IMPORTED_TARGET
 pkg_check_modules(BW_LAZY_PKGS REQUIRED IMPORTED_TARGET
   libcurl libavformat libavcodec libavutil libswscale libswresample libcrypto libssl libzip)
 
+# The real-window tests' keyboard and eyes (test support only): Xlib, with the XTEST extension
+# that sends key events as a keyboard would.
+pkg_check_modules(BW_X11 REQUIRED IMPORTED_TARGET x11 xtst)
+
 # The immediate-mode interface library ships as a static archive with its SDL2 and OpenGL 3
 # back ends; its headers live in their own folder.
 find_library(BW_IMGUI_LIBRARY NAMES libimgui.a imgui REQUIRED)

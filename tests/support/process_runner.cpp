@@ -60,6 +60,25 @@ bool ProcessRunner::WaitFor(const std::string& text, int count) {
   return true;
 }
 
+void ProcessRunner::ReadAvailable() {
+  if (out_ < 0) return;
+  for (;;) {
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, 0) <= 0 || (p.revents & POLLIN) == 0) return;
+    char buffer[4096];
+    const ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n <= 0) return;
+    output_.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+bool ProcessRunner::Ended() {
+  if (pid_ <= 0) return true;
+  if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
+  pid_ = -1;
+  return true;
+}
+
 void ProcessRunner::Signal(int signal) {
   if (pid_ > 0) kill(pid_, signal);
 }

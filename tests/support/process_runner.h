@@ -24,6 +24,11 @@ class ProcessRunner {
   // Reads output until `text` has appeared `count` times; false when the process closed its
   // output first (the generous limit only keeps a broken run from hanging the suite).
   bool WaitFor(const std::string& text, int count = 1);
+  // Takes the output written so far without waiting, so that a program left running while the
+  // test does other things never blocks on a full pipe.
+  void ReadAvailable();
+  // True once the process has ended (it is then reaped; Finish returns -1).
+  bool Ended();
   void Signal(int signal);
   // Waits for the end and returns the exit code (-1 for a signal death).
   int Finish();
