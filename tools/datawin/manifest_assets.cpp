@@ -193,7 +193,7 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
       }
       if (sheet != nullptr) sheet->AddFrame(p);
       if (s.collisionKind == 1) s.masks.push_back(MaskOf(p));
-      if (glyphFont != nullptr) {
+      if (glyphFont) {
         const GlyphColumns c = InkedColumns(p, glyphGap);
         out->frameEntries.back().push_back(atlas.AddColumns(p, c.left, c.width));
       } else {
