@@ -37,15 +37,18 @@ constexpr int kTitleRoom = 1, kMenuRoom = 2, kDungeonRoom = 3;
 // The user menu's menus: the user list, a new user's menu, a user's menu with a saved game, the
 // new game's options, the name entry.
 constexpr int kUserList = 0, kNewUserMenu = 1, kSavedUserMenu = 2, kNewGameMenu = 3, kNameEntry = 5;
-// Item classes of the inventory's item data: bombs, health, heart containers, the sword.
-constexpr int kBombs = 5, kHealth = 17, kContainers = 18, kSword = 44;
+// Item classes of the inventory's item data: bombs, health, heart containers.
+constexpr int kBombs = 5, kHealth = 17, kContainers = 18;
 
 std::string ItemAmount(int itemClass) {
   return "global.Inventory.ItemData[" + std::to_string(itemClass) + "].Amount";
 }
-std::string ItemOwned(int itemClass) {
-  return "global.Inventory.ItemData[" + std::to_string(itemClass) + "].Owns[0]";
-}
+// Bombs are counted by kind.
+const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
+// The items in the inventory's bags: class, index and amount of every slot.
+const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
+                                            "global.Inventory.Bags[*].Slots[*].ItemIndex",
+                                            "global.Inventory.Bags[*].Slots[*].Amount"};
 
 // What the walk reads after every step.
 std::vector<std::string> WalkItems() {
@@ -69,18 +72,29 @@ std::vector<std::string> WalkItems() {
                                     "oItem_Bombs[x|y]",
                                     "oEnemy[x|y]",
                                     "oSaveTent.x",
-                                    "oSaveTent.y"};
-  for (int itemClass : {kBombs, kHealth, kContainers})
-    items.push_back(ItemAmount(itemClass));
-  items.push_back(ItemOwned(kSword));
+                                    "oSaveTent.y",
+                                    ItemAmount(kHealth),
+                                    ItemAmount(kContainers),
+                                    kBombCounts};
+  items.insert(items.end(), kBagItems.begin(), kBagItems.end());
   return items;
 }
 
-// The hearts and items a save must bring back: the inventory's amounts and the sword.
+// The bombs the hero carries, of all kinds.
+double Bombs(const GameState& s) {
+  double n = 0;
+  std::istringstream in(s.Text(kBombCounts));
+  for (std::string one; std::getline(in, one, '/');) n += std::atof(one.c_str());
+  return n;
+}
+
+// The hearts and items a save must bring back.
 std::string HeartsAndItems(const GameState& s) {
   std::string text;
-  for (int itemClass : {kBombs, kHealth, kContainers}) text += ItemAmount(itemClass) + "=" + s.Text(ItemAmount(itemClass)) + " ";
-  return text + ItemOwned(kSword) + "=" + s.Text(ItemOwned(kSword));
+  for (const std::string& item : {ItemAmount(kHealth), ItemAmount(kContainers), kBombCounts})
+    text += item + "=" + s.Text(item) + " ";
+  for (const std::string& item : kBagItems) text += item + "=" + s.Text(item) + " ";
+  return text;
 }
 
 // Points "x:y/x:y" of a list item.
@@ -161,15 +175,16 @@ class Walk {
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0) ? still + 1 : 0;
       lastX = nx, lastY = ny;
       if (still >= 60) {
-        stuck_ = "the hero stopped at (" + State().Text("oTavin.x") + ", " + State().Text("oTavin.y") +
-                 ") on his way to (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")";
+        Note("the hero stopped at (" + State().Text("oTavin.x") + ", " + State().Text("oTavin.y") +
+             ") on his way to (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
         return false;
       }
     }
     return until(State());
   }
   const std::string& Stuck() const { return stuck_; }
-  void Note(const std::string& why) { stuck_ = why; }
+  // What the walk saw go wrong, for the failure's message.
+  void Note(const std::string& why) { stuck_ += (stuck_.empty() ? "" : "; ") + why; }
 
  private:
   std::ofstream log_;
@@ -222,27 +237,35 @@ bool PlayNewGame(Walk& w) {
 // Level 0: the hero is seen at his start; the bombs lying about are picked up; he walks to the
 // castle door, which is closed, lays a bomb before it, steps back, and walks in once it is open.
 bool PlayLevel0(Walk& w) {
-  if (!w.WaitUntil(600, [](const GameState& s) { return s.Number("oTavin.visible") == 1; })) return false;
-  w.Reached("hero seen on level 0");
+  // A hero not seen is noted, and the walk goes on: what the keys do then is worth knowing too.
+  if (w.WaitUntil(600, [](const GameState& s) { return s.Number("oTavin.visible") == 1; }))
+    w.Reached("hero seen on level 0");
+  else
+    w.Note("the hero is not visible at his start");
   const auto nextLevel = [](const GameState& s) { return OnLevel(s, 1); };
-  while (w.State().Number(ItemAmount(kBombs)) <= 0) {
+  // Bombs lying about on the way are picked up until he carries some.
+  while (Bombs(w.State()) <= 0) {
     const std::vector<Point> bombs = Points(w.State().Text("oItem_Bombs[x|y]"));
-    if (bombs.empty()) return false;
-    const double had = w.State().Number(ItemAmount(kBombs));
-    if (!w.WalkTo(bombs[0].x, bombs[0].y, 0, 1500,
-                  [&](const GameState& s) { return s.Number(ItemAmount(kBombs)) > had; }))
+    if (bombs.empty()) {
+      w.Note("the hero carries no bombs and none lie about");
       return false;
+    }
+    const double had = Bombs(w.State());
+    if (!w.WalkTo(bombs[0].x, bombs[0].y, 0, 1500, [&](const GameState& s) { return Bombs(s) > had; })) return false;
   }
-  w.Reached("bombs picked up");
+  w.Reached("carrying bombs");
   const double doorX = w.State().Number("oCastleWallDoor.x"), doorY = w.State().Number("oCastleWallDoor.y");
   if (std::isnan(doorX) || std::isnan(doorY)) return false;
   // Before the door, facing it.
   if (!w.WalkTo(doorX, doorY + 40, 6, 3000, nextLevel)) return false;
   w.Driver().HoldUntil({kUp}, 4, [](const GameState&) { return false; });
   w.Reached("at the castle door");
-  if (w.State().Number(ItemAmount(kBombs)) > 0) {
-    const double bombs = w.State().Number(ItemAmount(kBombs));
-    if (!w.PressUntil(kZ, [&](const GameState& s) { return s.Number(ItemAmount(kBombs)) < bombs; }, 3, 20)) return false;
+  {
+    const double bombs = Bombs(w.State());
+    if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 3, 20)) {
+      w.Note("the item key laid no bomb");
+      return false;
+    }
     w.Driver().HoldUntil({kDown}, 40, [](const GameState&) { return false; });
     w.WaitUntil(180, [](const GameState&) { return false; });
     w.Reached("bomb laid at the door");

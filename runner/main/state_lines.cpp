@@ -1,6 +1,7 @@
 #include "runner/main/state_lines.h"
 
 #include <charconv>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -19,6 +20,9 @@
 #include "runner/value/variable_names.h"
 
 namespace bw::state_lines_detail {
+
+// "[*]": every element of the array, one after the other.
+constexpr int32_t kEveryElement = INT32_MIN;
 
 // One name of a path with the array indexes after it.
 struct PathPart {
@@ -45,6 +49,10 @@ bool ReadPart(std::string_view text, PathPart* part) {
   for (size_t at = open; at != std::string_view::npos; at = text.find('[', at + 1)) {
     const size_t close = text.find(']', at);
     if (close == std::string_view::npos) return false;
+    if (text.substr(at + 1, close - at - 1) == "*") {
+      part->indexes.push_back(kEveryElement);
+      continue;
+    }
     int32_t index = 0;
     const auto [end, error] = std::from_chars(text.data() + at + 1, text.data() + close, index);
     if (error != std::errc() || end != text.data() + close) return false;
@@ -97,26 +105,6 @@ bool ReadMember(VxObjectBase* object, const std::string& name, HeldValue* out) {
   return Object_GetVariable(object, id, ARRAY_INDEX_NONE, &out->v, false, false);
 }
 
-// Follows the array indexes of a part, then the next parts as members of the structs found.
-bool Follow(const std::vector<PathPart>& parts, size_t from, HeldValue* value) {
-  for (size_t p = from; p < parts.size(); ++p) {
-    for (int32_t index : parts[p].indexes) {
-      if (value->v.Kind() != KIND_ARRAY || value->v.arr == nullptr || index < 0 || index >= value->v.arr->length)
-        return false;
-      RValue element;
-      RValue_CopyInit(&element, &value->v.arr->elements[index]);
-      RValue_ReleaseIfRefNoThrow(&value->v);
-      value->v = element;
-    }
-    if (p + 1 == parts.size()) break;
-    if (value->v.Kind() != KIND_OBJECT) return false;
-    HeldValue member;
-    if (!ReadMember(value->v.obj, parts[p + 1].name, &member)) return false;
-    std::swap(value->v, member.v);
-  }
-  return true;
-}
-
 void AppendNumber(std::string& out, double d) {
   char text[32];
   const auto [end, error] = std::to_chars(text, text + sizeof text, d);
@@ -159,6 +147,38 @@ void AppendValue(std::string& out, const RValue& v) {
   }
 }
 
+// The value `v` found at part `p` of a path, its indexes from `i` on, then the rest of the path;
+// "[*]" gives every element's value, joined by '/'.
+void AppendRest(std::string& out, const RValue& v, const std::vector<PathPart>& parts, size_t p, size_t i) {
+  const PathPart& part = parts[p];
+  if (i < part.indexes.size()) {
+    const ScriptArray* array = v.Kind() == KIND_ARRAY ? v.arr : nullptr;
+    const int32_t length = array != nullptr && array->elements != nullptr ? array->length : 0;
+    const int32_t index = part.indexes[i];
+    if (index == kEveryElement && length > 0) {
+      for (int32_t e = 0; e < length; ++e) {
+        if (e > 0) out += '/';
+        AppendRest(out, array->elements[e], parts, p, i + 1);
+      }
+    } else if (index >= 0 && index < length) {
+      AppendRest(out, array->elements[index], parts, p, i + 1);
+    } else {
+      out += "none";
+    }
+    return;
+  }
+  if (p + 1 == parts.size()) {
+    AppendValue(out, v);
+    return;
+  }
+  HeldValue member;
+  if (v.Kind() != KIND_OBJECT || !ReadMember(v.obj, parts[p + 1].name, &member)) {
+    out += "none";
+    return;
+  }
+  AppendRest(out, member.v, parts, p + 1, 0);
+}
+
 // The value of a path: "global" or an object's name, then member names.
 void AppendPath(std::string& out, std::string_view item) {
   std::vector<PathPart> parts;
@@ -181,11 +201,11 @@ void AppendPath(std::string& out, std::string_view item) {
     root = FirstLive(object);
   }
   HeldValue value;
-  if (!ReadMember(root, parts[1].name, &value) || !Follow(parts, 1, &value)) {
+  if (!ReadMember(root, parts[1].name, &value)) {
     out += "none";
     return;
   }
-  AppendValue(out, value.v);
+  AppendRest(out, value.v, parts, 1, 0);
 }
 
 // OBJECT[NAME|NAME]: the named variables of every live instance.

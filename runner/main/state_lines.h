@@ -12,7 +12,8 @@
 //   #OBJECT              the number of live instances of the object and its children
 //   OBJECT[NAME|NAME]    every live instance of the object and its children: the named
 //                        variables of each, joined by ':', the instances joined by '/'
-// A name in a path may be followed by array indexes, "Bags[0]". Values print as numbers (the
+// A name in a path may be followed by array indexes, "Bags[0]", or by "[*]" for every element,
+// "Bags[*].Slots[*].ItemClass", the values joined by '/'. Values print as numbers (the
 // shortest text that reads back the same), strings in double quotes, "undefined", an array as
 // "array(LENGTH)", a struct as "struct"; a path that finds nothing prints "none".
 

@@ -78,6 +78,9 @@ TEST_F(StateLines, EachItemReadsItsValue) {
       {"global.Level.Rooms[0].Doors", "global.Level.Rooms[0].Doors=4"},
       {"global.Level.Rooms[1]", "global.Level.Rooms[1]=7"},
       {"global.Level.Rooms[0]", "global.Level.Rooms[0]=struct"},
+      {"global.Level.Rooms[*]", "global.Level.Rooms[*]=struct/7"},
+      {"global.Level.Rooms[*].Doors", "global.Level.Rooms[*].Doors=4/none"},
+      {"global.Bombs[*]", "global.Bombs[*]=none"},
       // The first live instance of the object or of a child; built-in and own variables.
       {"oHero.x", "oHero.x=896"},
       {"oHero.y", "oHero.y=1291.5"},
