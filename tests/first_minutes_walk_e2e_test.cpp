@@ -243,17 +243,18 @@ bool PlayLevel0(Walk& w) {
   else
     w.Note("the hero is not visible at his start");
   const auto nextLevel = [](const GameState& s) { return OnLevel(s, 1); };
-  // Bombs lying about on the way are picked up until he carries some.
+  // Bombs lying about are picked up until he carries some; without any he walks to the door
+  // all the same, since where he gets to tells what else is wrong.
   while (Bombs(w.State()) <= 0) {
     const std::vector<Point> bombs = Points(w.State().Text("oItem_Bombs[x|y]"));
     if (bombs.empty()) {
       w.Note("the hero carries no bombs and none lie about");
-      return false;
+      break;
     }
     const double had = Bombs(w.State());
     if (!w.WalkTo(bombs[0].x, bombs[0].y, 0, 1500, [&](const GameState& s) { return Bombs(s) > had; })) return false;
   }
-  w.Reached("carrying bombs");
+  if (Bombs(w.State()) > 0) w.Reached("carrying bombs");
   const double doorX = w.State().Number("oCastleWallDoor.x"), doorY = w.State().Number("oCastleWallDoor.y");
   if (std::isnan(doorX) || std::isnan(doorY)) return false;
   // Before the door, facing it.
@@ -262,6 +263,7 @@ bool PlayLevel0(Walk& w) {
   w.Reached("at the castle door");
   {
     const double bombs = Bombs(w.State());
+    if (bombs <= 0) return false;
     if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 3, 20)) {
       w.Note("the item key laid no bomb");
       return false;

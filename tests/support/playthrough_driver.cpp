@@ -77,6 +77,9 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   for (const std::string& item : options.items) items += (items.empty() ? "" : ",") + item;
   std::vector<std::string> args = options.args;
   args.insert(args.end(), {"-playback", pipe, "-statelines", items, "-randomseed", std::to_string(options.seed)});
+  // Off screen and silent unless the caller chose otherwise (a window on a display to watch).
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
   process_ = std::make_unique<ProcessRunner>(options.program, args);
   running_ = true;
   // The program reads the first step's record before it prints any line.
