@@ -73,6 +73,11 @@ std::vector<std::string> WalkItems() {
                                     "oEnemy[x|y]",
                                     "oSaveTent.x",
                                     "oSaveTent.y",
+                                    "global.CurrentRoomIndex",
+                                    "global.Level.RoomIndex_BossAdjacent",
+                                    "global.Level.Rooms[*].Doors",
+                                    "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
+                                    "oDoor[x|y|ConnectedRoomIndex|Status|Location]",
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
@@ -151,11 +156,12 @@ class Walk {
   }
 
   // Walks the hero toward (x, y) with the arrow keys until he is within `near` pixels of it, or
-  // `until` holds, answering dialogue boxes on the way. Fails when he stops moving for 60 steps
-  // or the steps run out.
+  // `until` holds, answering dialogue boxes on the way. A hero who stops moving steps aside, one
+  // way and then the other, further each time, and goes on; after eight such detours, or when the
+  // steps run out, the walk fails.
   bool WalkTo(double x, double y, double near, int steps, const std::function<bool(const GameState&)>& until) {
     double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
-    int still = 0;
+    int still = 0, detours = 0, detourSteps = 0, detourKey = 0;
     for (int s = 0; s < steps; ++s) {
       const GameState& now = State();
       if (until(now)) return true;
@@ -164,6 +170,9 @@ class Walk {
       std::vector<int> held;
       if (now.Number("#oDialogueBox") > 0) {
         held = {s % 2 == 0 ? kAlt : 0};
+      } else if (detourSteps > 0) {
+        held = {detourKey};
+        --detourSteps;
       } else {
         if (x < hx - 2) held.push_back(kLeft);
         if (x > hx + 2) held.push_back(kRight);
@@ -174,11 +183,17 @@ class Walk {
       const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0) ? still + 1 : 0;
       lastX = nx, lastY = ny;
-      if (still >= 60) {
+      if (still < 20) continue;
+      if (detours == 8) {
         Note("the hero stopped at (" + State().Text("oTavin.x") + ", " + State().Text("oTavin.y") +
              ") on his way to (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
         return false;
       }
+      ++detours;
+      const bool across = std::abs(y - ny) > std::abs(x - nx);
+      detourKey = across ? (detours % 2 == 1 ? kLeft : kRight) : (detours % 2 == 1 ? kUp : kDown);
+      detourSteps = 24 * ((detours + 1) / 2) + (detours % 2 == 0 ? 24 * (detours / 2) : 0);
+      still = 0;
     }
     return until(State());
   }
@@ -279,6 +294,8 @@ bool PlayLevel0(Walk& w) {
 
 // Level 1's first room: its enemies fought with the sword until none is left in it.
 bool PlayLevel1Fight(Walk& w) {
+  // The level's arrival (the stairs' walk down, the fade) ends first.
+  w.WaitUntil(120, [](const GameState&) { return false; });
   for (int rounds = 0; rounds < 40; ++rounds) {
     const std::vector<Point> enemies = Points(w.State().Text("oEnemy[x|y]"));
     if (enemies.empty()) {
@@ -295,25 +312,140 @@ bool PlayLevel1Fight(Walk& w) {
   return false;
 }
 
-// The stairs down to level 2 (through the save level between, when the game puts one there).
-// Finding them takes the level's room graph, which the walk does not read yet: it says so.
-bool PlayStairs(Walk& w) {
-  w.Note("the way to level 1's stairs by the level's room graph is not played yet");
-  return w.WaitUntil(1, [](const GameState& s) { return OnLevel(s, 2) || s.Number("global.SaveLevel") == 1; });
+// Texts of a '/'-joined list.
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
+  return parts;
 }
 
-// A save at the save tent: the hero walks into it and the save screen opens (it saves as it
-// opens); its "Quit to Desktop" ends the program.
-bool PlaySaveAndQuit(Walk& w, std::string* hearts) {
+// The level's room graph from its record: for each room the rooms its doors lead to. The doors'
+// lists come one after the other; a room without doors prints one "none".
+std::vector<std::vector<int>> RoomGraph(const GameState& s) {
+  const std::vector<std::string> counts = Parts(s.Text("global.Level.Rooms[*].Doors"));
+  const std::vector<std::string> connected = Parts(s.Text("global.Level.Rooms[*].Doors[*].ConnectedRoomIndex"));
+  std::vector<std::vector<int>> graph(counts.size());
+  size_t at = 0;
+  for (size_t r = 0; r < counts.size(); ++r) {
+    const int n = std::atoi(counts[r].c_str() + std::min<size_t>(counts[r].size(), 6));  // "array(N)"
+    if (n == 0) ++at;
+    for (int d = 0; d < n && at < connected.size(); ++d, ++at) {
+      const int to = std::atoi(connected[at].c_str());
+      if (connected[at] != "none" && to >= 0) graph[r].push_back(to);
+    }
+  }
+  return graph;
+}
+
+// The rooms from `from` to `to` by the fewest doors, both ends included; empty when none joins them.
+std::vector<int> RoomPath(const std::vector<std::vector<int>>& graph, int from, int to) {
+  if (from < 0 || to < 0 || size_t(from) >= graph.size() || size_t(to) >= graph.size()) return {};
+  std::vector<int> before(graph.size(), -2);
+  std::vector<int> queue = {from};
+  before[from] = -1;
+  for (size_t q = 0; q < queue.size(); ++q)
+    for (int next : graph[queue[q]])
+      if (size_t(next) < graph.size() && before[next] == -2) before[next] = queue[q], queue.push_back(next);
+  if (before[to] == -2) return {};
+  std::vector<int> path;
+  for (int r = to; r != -1; r = before[r]) path.insert(path.begin(), r);
+  return path;
+}
+
+// A live door of the current room: its corner, where it leads, its status and its wall.
+struct DoorSeen {
+  double x, y;
+  int leadsTo, status;
+  std::string location;
+};
+std::vector<DoorSeen> Doors(const GameState& s) {
+  std::vector<DoorSeen> doors;
+  for (const std::string& one : Parts(s.Text("oDoor[x|y|ConnectedRoomIndex|Status|Location]"))) {
+    std::vector<std::string> f;
+    std::istringstream in(one);
+    for (std::string v; std::getline(in, v, ':');) f.push_back(v);
+    if (f.size() != 5) continue;
+    doors.push_back({std::atof(f[0].c_str()), std::atof(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()),
+                     f[4].size() >= 2 ? f[4].substr(1, f[4].size() - 2) : f[4]});
+  }
+  return doors;
+}
+
+// The arrow key that goes through a door in that wall.
+int Through(const std::string& location) {
+  if (location == "Top" || location == "top") return kUp;
+  if (location == "Bottom" || location == "bottom") return kDown;
+  if (location == "Left" || location == "left") return kLeft;
+  return kRight;
+}
+
+// A door is walked through from in front of its middle, toward its wall.
+bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
+  const int key = Through(door.location);
+  const double mx = door.x + 16, my = door.y + 16;
+  const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
+  if (!w.WalkTo(fx, fy, 4, 1500, until)) return until(w.State());
+  return w.Driver().HoldUntil({key}, 240, until);
+}
+
+// The stairs down: through the level's rooms by its room graph to the room before the boss's
+// (where the floor's exit is), clearing each room on the way, and into the exit door; level 2
+// begins, or the save level the game puts before it.
+bool PlayStairs(Walk& w) {
+  const auto arrived = [](const GameState& s) { return OnLevel(s, 2) || s.Number("global.SaveLevel") == 1; };
+  for (int rooms = 0; rooms < 40; ++rooms) {
+    if (arrived(w.State())) {
+      w.Reached(OnLevel(w.State(), 2) ? "down the stairs: level 2" : "down the stairs: the save level");
+      return true;
+    }
+    const int here = int(w.State().Number("global.CurrentRoomIndex"));
+    const int exitRoom = int(w.State().Number("global.Level.RoomIndex_BossAdjacent"));
+    const std::vector<int> path = RoomPath(RoomGraph(w.State()), here, exitRoom);
+    if (path.empty()) {
+      w.Note("no way by the room graph from room " + std::to_string(here) + " to the exit room " + std::to_string(exitRoom));
+      return false;
+    }
+    const std::vector<DoorSeen> doors = Doors(w.State());
+    const DoorSeen* take = nullptr;
+    for (const DoorSeen& d : doors)
+      if (path.size() == 1 ? d.status == 4 : d.leadsTo == path[1]) take = &d;
+    if (take == nullptr) {
+      w.Note("room " + std::to_string(here) + " shows no door toward " +
+             (path.size() == 1 ? std::string("the exit") : "room " + std::to_string(path[1])));
+      return false;
+    }
+    const auto left = [here, arrived](const GameState& s) {
+      return arrived(s) || s.Number("global.CurrentRoomIndex") != here;
+    };
+    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) return false;
+    // The scroll into the next room ends before the keys move him again.
+    w.WaitUntil(90, [](const GameState&) { return false; });
+  }
+  return false;
+}
+
+// A save at the save tent: the hero walks up to it and presses the action key, and the save
+// screen opens (it saves as it opens); its second choice, "Quit to Desktop", ends the program.
+bool PlaySaveAndQuit(Walk& w, std::string* hearts, int* level) {
   const double tentX = w.State().Number("oSaveTent.x"), tentY = w.State().Number("oSaveTent.y");
-  if (std::isnan(tentX)) return false;
-  if (!w.WalkTo(tentX, tentY, 8, 2000, [](const GameState& s) { return s.Number("#oSave") > 0; })) return false;
-  if (!w.WaitUntil(300, [](const GameState& s) { return s.Number("#oSave") > 0; })) return false;
+  if (std::isnan(tentX)) {
+    w.Note("no save tent on this level");
+    return false;
+  }
+  const auto saving = [](const GameState& s) { return s.Number("#oSave") > 0; };
+  w.WalkTo(tentX - 24, tentY, 6, 2000, saving);
+  if (!saving(w.State()) && !w.Driver().HoldUntil({kRight}, 4, saving) && !w.PressUntil(kAlt, saving, 4, 30)) {
+    w.Note("the save screen did not open at the tent");
+    return false;
+  }
   *hearts = HeartsAndItems(w.State());
+  *level = int(w.State().Number("global.Level.Index"));
   w.Reached("saved at the save tent");
-  w.Driver().HoldUntil({}, 60, [](const GameState&) { return false; });
+  w.WaitUntil(60, [](const GameState&) { return false; });
   w.PressUntil(kDown, [](const GameState&) { return false; }, 1, 20);
-  w.PressUntil(kEnter, [](const GameState&) { return false; }, 1, 200);
+  w.PressUntil(kEnter, [](const GameState&) { return false; }, 1, 300);
+  if (w.Driver().Running()) w.Note("Quit to Desktop did not end the program");
   return !w.Driver().Running();
 }
 
@@ -341,6 +473,7 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoSavesQuitsAndContinues) {
   const fs::path log = home.Path() / "walk.log";
   std::vector<std::string> reached;
   std::string failure, hearts;
+  int savedLevel = -1;
   {
     Walk w(log, kSeed);
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
@@ -351,7 +484,7 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoSavesQuitsAndContinues) {
         {"level 0 to the castle and in", [&] { return PlayLevel0(w); }},
         {"level 1's first room fought", [&] { return PlayLevel1Fight(w); }},
         {"the stairs to level 2", [&] { return PlayStairs(w); }},
-        {"a save at the save tent, then quit", [&] { return PlaySaveAndQuit(w, &hearts); }},
+        {"a save at the save tent, then quit", [&] { return PlaySaveAndQuit(w, &hearts, &savedLevel); }},
     };
     for (const auto& [name, play] : stages) {
       if (play()) continue;
@@ -368,7 +501,7 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoSavesQuitsAndContinues) {
 
   Walk again(log, kSeed);
   ASSERT_TRUE(again.Driver().Running()) << again.Driver().Error();
-  EXPECT_TRUE(PlayContinue(again, 2, hearts)) << "saved: " << hearts << "\ncontinued: " << again.State().line;
+  EXPECT_TRUE(PlayContinue(again, savedLevel, hearts)) << "saved: " << hearts << "\ncontinued: " << again.State().line;
   again.Driver().Finish(5000);
 }
 
