@@ -13,6 +13,8 @@
 //   and ends in the game-over state, whose picture is black with the banner over it where the
 //   sequence has moved it; with a Pendant of Revival he rises again with his health back and the
 //   death controller goes.
+// - On floor 0 as a new game builds it he walks in from below the first yard, moves by the arrow
+//   keys, is stopped by the intro's wall behind him and goes north through the yard's open wall.
 
 #include <gtest/gtest.h>
 
@@ -272,6 +274,64 @@ TEST_F(HeroWalk, WithThePendantHeRisesAgainWithHisHealthBack) {
   ASSERT_GT(back, 61) << out;
   EXPECT_EQ(frames.at(back)["state"], "1") << out;
   EXPECT_EQ(frames.at(back)["health"], "4") << out;
+}
+
+// Floor 0 as a new game builds it: the hero starts below the south yard and walks up into it by
+// himself, out of the way of the wall the intro then closes behind him; the arrow keys move him
+// in the yard, walking back into that wall brings the intro's word about it (closed with the
+// sword key), and up through the gap in the yard's top wall the view scrolls to the north yard,
+// where he stands. No room of this floor has a door.
+TEST_F(HeroWalk, OnFloorZeroHeWalksInMovesByTheKeysAndGoesNorthThroughTheOpenWall) {
+  constexpr int kControl = 17;
+  test::TemporarySaveHome home;
+  std::vector<std::vector<int>> held(421);
+  for (int f = 80; f < 100; ++f) held[f] = {kLeft};
+  for (int f = 100; f < 120; ++f) held[f] = {kRight};
+  for (int f = 120; f < 160; ++f) held[f] = {kDown};
+  for (int f = 170; f < 174; ++f) held[f] = {kControl};
+  for (int f = 190; f < 420; ++f) held[f] = {kUp};
+  const std::string out = Run(held, {"-walk", "420"});
+  EXPECT_EQ(out.find("probe door "), std::string::npos) << out;
+  const auto frames = Frames(out);
+  ASSERT_EQ(frames.count(0), 1u) << out;
+  ASSERT_EQ(frames.count(190), 1u) << out;
+  EXPECT_EQ(frames.at(0)["level"], "0");
+  EXPECT_EQ(frames.at(0)["room"], "0");
+  // The south yard is the grid cell (3, 4): x 768 to 1024, y 1024 to 1280; the view shows its
+  // rows down to 1264, and the intro's wall lies across the view's bottom from 1252 on.
+  const double startX = frames.at(0).Number("x");
+  EXPECT_EQ(startX, 896);
+  EXPECT_GT(frames.at(0).Number("y"), 1280) << "he starts below the yard, out of the picture";
+
+  // The walk-in: 40 steps upward at his walking speed, then he stands inside the yard, above the
+  // intro's wall.
+  EXPECT_EQ(frames.at(79)["state"], "1") << out;
+  EXPECT_GT(frames.at(79).Number("y"), 1230) << out;
+  EXPECT_LT(frames.at(79).Number("y"), 1252 - 8) << out;
+  // Left, then right: he moves both ways and comes back.
+  EXPECT_LT(frames.at(99).Number("x"), startX - 10) << out;
+  EXPECT_NEAR(frames.at(119).Number("x"), startX, 2) << out;
+  // Down: the intro's wall stops him inside the yard and its word holds him until it is closed.
+  const double down = frames.at(159).Number("y");
+  EXPECT_GT(down, frames.at(119).Number("y")) << out;
+  EXPECT_LT(down, 1252) << out;
+  EXPECT_EQ(frames.at(159)["room"], "0");
+  EXPECT_EQ(frames.at(189)["state"], "1") << out;
+
+  // Up: the scroll to the north yard begins in the south one and ends with him in the north yard
+  // (the cell above, y 768 to 1024).
+  int scrollFrom = -1, scrollTo = -1;
+  for (const auto& [n, f] : frames) {
+    if (n >= 190 && f["scroll"] == "1" && scrollFrom < 0) scrollFrom = n;
+    if (scrollFrom >= 0 && scrollTo < 0 && f["scroll"] == "0") scrollTo = n;
+  }
+  ASSERT_GT(scrollFrom, 190) << out;
+  ASSERT_GT(scrollTo, scrollFrom) << "the scroll never ended\n" << out;
+  EXPECT_EQ(frames.at(scrollFrom - 1)["room"], "0");
+  const HeroFrame& north = frames.rbegin()->second;
+  EXPECT_EQ(north["room"], "1") << out;
+  EXPECT_LT(north.Number("y"), 1024) << out;
+  EXPECT_GT(north.Number("y"), 768) << out;
 }
 
 }  // namespace bw::hero_walk_test

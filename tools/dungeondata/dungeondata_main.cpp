@@ -12,7 +12,8 @@
 // A room template is written whole: its doors stand on every door place of the floor levels it
 // serves (so it fits any room of its class and subclass under every transformation), its door
 // and zone codes are worked out here by the rules the game's own template code uses, and its
-// object layers are those of its class, filled where the source gives objects. A template marked
+// object layers are those of its class, filled where the source gives objects. Its outline walls
+// close it all round but on the walls its "openings" names. A template marked
 // "spawns" also gets one regular layout of spawn places and spike floors (StandardSpawnPlaces).
 
 #include <json-c/json.h>
@@ -56,6 +57,9 @@ int DoorH(int position) { const std::string w = Wall(position); return (w == "To
 // and left walls and 36 on the bottom and right ones (a transformed template turns any wall into
 // any other).
 constexpr int kOutline = 40;
+// The width of an opening left in an outline wall: half as wide again as a door, so that a
+// player walking by hand finds it.
+constexpr int kOpening = 48;
 
 // A door position under a transformation (the clock-face rules).
 int TransformedPosition(int position, int t) {
@@ -588,10 +592,26 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       piece(w - k, 0, k, k, 12);
       piece(0, h - k, k, k, 9);
       piece(w - k, h - k, k, k, 10);
-      piece(k, 0, w - 2 * k, k, 32);
-      piece(k, h - k, w - 2 * k, k, 29);
-      piece(0, k, k, h - 2 * k, 30);
-      piece(w - k, k, k, h - 2 * k, 31);
+      // A wall the source names in "openings" is left open in its middle, kOpening wide: a room
+      // of a floor without doors is joined to its neighbour, or to the way in, through such gaps.
+      std::set<std::string> open;
+      if (json_object* list = Get(src, "openings"))
+        for (size_t i = 0; i < json_object_array_length(list); ++i)
+          open.insert(json_object_get_string(json_object_array_get_idx(list, i)));
+      for (const std::string& wall : open)
+        if (wall != "Top" && wall != "Bottom" && wall != "Left" && wall != "Right")
+          Fail(where + ": no wall \"" + wall + "\" to open");
+      // A run along a side from `from` to `to`, split around the middle when the side is open.
+      auto run = [&](const char* wall, int from, int to, auto&& place) {
+        if (!open.count(wall)) return place(from, to);
+        const int middle = (from + to) / 2;
+        place(from, middle - kOpening / 2);
+        place(middle + kOpening / 2, to);
+      };
+      run("Top", k, w - k, [&](int a, int b) { piece(a, 0, b - a, k, 32); });
+      run("Bottom", k, w - k, [&](int a, int b) { piece(a, h - k, b - a, k, 29); });
+      run("Left", k, h - k, [&](int a, int b) { piece(0, a, k, b - a, 30); });
+      run("Right", k, h - k, [&](int a, int b) { piece(w - k, a, k, b - a, 31); });
     }
     if (spawns)
       for (const SpawnPlace& place : StandardSpikeFloors(w, h))
