@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -70,6 +71,7 @@ std::vector<std::string> WalkItems() {
                                     "oCastleWallDoor.x",
                                     "oCastleWallDoor.y",
                                     "oItem_Bombs[x|y]",
+                                    "oBush[x|y|Item]",
                                     "oEnemy[x|y]",
                                     "oSaveTent.x",
                                     "oSaveTent.y",
@@ -258,22 +260,34 @@ bool PlayLevel0(Walk& w) {
   else
     w.Note("the hero is not visible at his start");
   const auto nextLevel = [](const GameState& s) { return OnLevel(s, 1); };
-  // Bombs lying about are picked up until he carries some; without any he walks to the door
-  // all the same, since where he gets to tells what else is wrong.
-  while (Bombs(w.State()) <= 0) {
-    const std::vector<Point> bombs = Points(w.State().Text("oItem_Bombs[x|y]"));
-    if (bombs.empty()) {
-      w.Note("the hero carries no bombs and none lie about");
-      break;
+  // The free bombs are in bushes: he cuts the bushes of the room he is in with the sword, from
+  // below, nearest first, and picks up the bombs they leave, until he carries some. Without any
+  // he walks to the door all the same, since where he gets to tells what else is wrong.
+  const auto carrying = [](const GameState& s) { return Bombs(s) > 0; };
+  for (int tries = 0; tries < 12 && !carrying(w.State()); ++tries) {
+    const std::vector<Point> lying = Points(w.State().Text("oItem_Bombs[x|y]"));
+    if (!lying.empty()) {
+      w.WalkTo(lying[0].x, lying[0].y, 2, 600, carrying);
+      w.WaitUntil(30, carrying);
+      continue;
     }
-    const double had = Bombs(w.State());
-    if (!w.WalkTo(bombs[0].x, bombs[0].y, 0, 1500, [&](const GameState& s) { return Bombs(s) > had; })) return false;
+    std::vector<Point> bushes = Points(w.State().Text("oBush[x|y|Item]"));
+    if (bushes.empty()) break;
+    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+    std::sort(bushes.begin(), bushes.end(), [&](const Point& a, const Point& b) {
+      return std::hypot(a.x - hx, a.y - hy) < std::hypot(b.x - hx, b.y - hy);
+    });
+    const std::string before = w.State().Text("oBush[x|y|Item]");
+    w.WalkTo(bushes[0].x + 8, bushes[0].y + 30, 3, 900, carrying);
+    w.Driver().HoldUntil({kUp}, 3, carrying);
+    w.PressUntil(kControl, [&](const GameState& s) { return s.Text("oBush[x|y|Item]") != before; }, 3, 30);
+    w.WaitUntil(40, [](const GameState&) { return false; });
   }
-  if (Bombs(w.State()) > 0) w.Reached("carrying bombs");
+  if (!carrying(w.State())) w.Note("the hero found no bombs to carry");  if (Bombs(w.State()) > 0) w.Reached("carrying bombs");
   const double doorX = w.State().Number("oCastleWallDoor.x"), doorY = w.State().Number("oCastleWallDoor.y");
   if (std::isnan(doorX) || std::isnan(doorY)) return false;
-  // Before the door, facing it.
-  if (!w.WalkTo(doorX, doorY + 40, 6, 3000, nextLevel)) return false;
+  // Before the door's middle, facing it.
+  if (!w.WalkTo(doorX + 16, doorY + 48, 6, 3000, nextLevel)) return false;
   w.Driver().HoldUntil({kUp}, 4, [](const GameState&) { return false; });
   w.Reached("at the castle door");
   {
@@ -287,7 +301,7 @@ bool PlayLevel0(Walk& w) {
     w.WaitUntil(180, [](const GameState&) { return false; });
     w.Reached("bomb laid at the door");
   }
-  if (!w.WalkTo(doorX, doorY - 64, 0, 1500, nextLevel) && !w.WaitUntil(600, nextLevel)) return false;
+  if (!w.WalkTo(doorX + 16, doorY - 64, 0, 1500, nextLevel) && !w.WaitUntil(600, nextLevel)) return false;
   w.Reached("into the castle: level 1");
   return true;
 }
