@@ -72,6 +72,7 @@ std::vector<std::string> WalkItems() {
                                     "oCastleWallDoor.y",
                                     "oItem_Bombs[x|y]",
                                     "oBush[x|y|Item]",
+                                    "global.Inventory.SlotEquiped[*]",
                                     "oEnemy[x|y]",
                                     "oSaveTent.x",
                                     "oSaveTent.y",
@@ -283,7 +284,10 @@ bool PlayLevel0(Walk& w) {
     w.PressUntil(kControl, [&](const GameState& s) { return s.Text("oBush[x|y|Item]") != before; }, 3, 30);
     w.WaitUntil(40, [](const GameState&) { return false; });
   }
-  if (!carrying(w.State())) w.Note("the hero found no bombs to carry");  if (Bombs(w.State()) > 0) w.Reached("carrying bombs");
+  if (carrying(w.State()))
+    w.Reached("carrying bombs");
+  else
+    w.Note("the hero found no bombs to carry");
   const double doorX = w.State().Number("oCastleWallDoor.x"), doorY = w.State().Number("oCastleWallDoor.y");
   if (std::isnan(doorX) || std::isnan(doorY)) return false;
   // Before the door's middle, facing it.
@@ -294,7 +298,9 @@ bool PlayLevel0(Walk& w) {
     const double bombs = Bombs(w.State());
     if (bombs <= 0) return false;
     if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 3, 20)) {
-      w.Note("the item key laid no bomb");
+      // Laying one takes the bombs equipped first, in the inventory screen, which the walk does
+      // not play yet.
+      w.Note("the item key laid no bomb (equipped: " + w.State().Text("global.Inventory.SlotEquiped[*]") + ")");
       return false;
     }
     w.Driver().HoldUntil({kDown}, 40, [](const GameState&) { return false; });
