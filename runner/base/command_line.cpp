@@ -108,6 +108,9 @@ void CommandLine_Parse(const char* line) {
   s.playback = false;
   s.audioDisabled = false;
   s.inAWindow = false;
+  s.stateLines.clear();
+  s.randomSeedGiven = false;
+  s.randomSeed = 0;
   if (line == nullptr) return;
   ArgumentTable_Clear();
 
@@ -189,6 +192,11 @@ void CommandLine_Parse(const char* line) {
       s.outputFile = argument();
     } else if (t == "-debugoutput") {
       s.debugOutputFile = argument();
+    } else if (t == "-statelines") {
+      s.stateLines = argument();
+    } else if (t == "-randomseed") {
+      s.randomSeedGiven = true;
+      s.randomSeed = static_cast<uint32_t>(std::strtoul(argument().c_str(), nullptr, 10));
     } else if (t == "-headless") {
       s.headless = true;
       s.minidump = true;

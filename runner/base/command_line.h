@@ -25,6 +25,13 @@ struct RunnerSwitches {
   bool playback = false;
   bool audioDisabled = false;
   bool inAWindow = false;
+  // Test runs only. "-statelines SPEC": after every step, one line on standard output with the
+  // values SPEC names, read and never written (runner/main/state_lines.h); empty: no lines.
+  std::string stateLines;
+  // "-randomseed N": the seed `randomize` takes instead of the clock's, so that a run on recorded
+  // input builds the same levels every time.
+  bool randomSeedGiven = false;
+  uint32_t randomSeed = 0;
 
   // Kept across launches.
   uint32_t debugOverlayFlags = 0;

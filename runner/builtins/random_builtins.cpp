@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/monotonic_clock.h"
+#include "runner/base/command_line.h"
 #include "runner/builtins/sort_comparators.h"
 #include "runner/io/random_gen.h"
 #include "runner/value/rollback_running.h"
@@ -53,6 +54,7 @@ double RandomIntBetween(int64_t a, int64_t b) {
 }
 
 uint32_t RandomSeedFromClock() {
+  if (const RunnerSwitches& s = Switches(); s.randomSeedGiven) return s.randomSeed;
   const uint64_t t = static_cast<uint64_t>(Platform_TimeMicroseconds() + Platform_StartCounter());
   const uint32_t high = static_cast<uint32_t>(t >> 32);
   const uint32_t low = static_cast<uint32_t>(t);

@@ -30,7 +30,7 @@ double RandomRange(double a, double b);
 double RandomIntUpTo(int64_t n);
 // An integer from min(a, b) to max(a, b) inclusive.
 double RandomIntBetween(int64_t a, int64_t b);
-// The seed `randomize` takes from the clock.
+// The seed `randomize` takes from the clock (the one "-randomseed" gives, when given).
 uint32_t RandomSeedFromClock();
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/base/command_line.h"
 #include "runner/builtins/math_direct.h"
 #include "runner/builtins/math_group_test_support.h"
 #include "runner/io/random_gen.h"
@@ -129,6 +130,20 @@ TEST_F(RandomBuiltins, RandomizeSeedsFromTheClockUnderBothNames) {
   Function_GetInfo(MathId("randomize"), &name, &a, &argc);
   Function_GetInfo(MathId("randomise"), &name, &b, &argc);
   EXPECT_EQ(a, b);
+}
+
+// A test run's "-randomseed" is the seed every `randomize` takes, so its levels come out the same.
+TEST_F(RandomBuiltins, RandomizeTakesTheCommandLinesSeed) {
+  bw::CommandLine_Parse("p -randomseed 1234");
+  std::vector<double> first, second;
+  for (std::vector<double>* draws : {&first, &second}) {
+    EXPECT_EQ(Named("randomize", {}).real(), 1234);
+    EXPECT_EQ(Named("random_get_seed", {}).real(), 1234);
+    for (int i = 0; i < 4; ++i) draws->push_back(Named("random", {Num(100)}).real());
+  }
+  EXPECT_EQ(first, second);
+  bw::CommandLine_Parse("p");
+  EXPECT_FALSE(bw::Switches().randomSeedGiven);
 }
 
 // With the rollback session's seed lock set, changing the seed is reported.

@@ -140,6 +140,18 @@ TEST_F(CommandLineTest, RecordAndPlaybackShareTheFile) {
   EXPECT_STREQ(g_pGameFileName, "two");
 }
 
+// The test runs' switches take their argument and last one launch.
+TEST_F(CommandLineTest, StateLinesAndRandomSeedLastOneLaunch) {
+  bw::CommandLine_Parse("p -statelines room,oHero.x -randomseed 4000000000 -noaudio");
+  EXPECT_EQ(bw::Switches().stateLines, "room,oHero.x");
+  EXPECT_TRUE(bw::Switches().randomSeedGiven);
+  EXPECT_EQ(bw::Switches().randomSeed, 4000000000u);
+  EXPECT_TRUE(bw::Switches().audioDisabled);
+  bw::CommandLine_Parse("p");
+  EXPECT_EQ(bw::Switches().stateLines, "");
+  EXPECT_FALSE(bw::Switches().randomSeedGiven);
+}
+
 TEST_F(CommandLineTest, OverlongTokenIsCut) {
   const std::string longWord(5000, 'x');
   bw::CommandLine_Parse(("p " + longWord + " after").c_str());

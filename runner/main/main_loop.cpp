@@ -27,6 +27,7 @@
 #include "runner/main/event_phases.h"
 #include "runner/main/game_state_save.h"
 #include "runner/base/frame_hooks.h"
+#include "runner/main/state_lines.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/frame_markers.h"
 #include "runner/base/profiler.h"
@@ -401,6 +402,7 @@ int32_t MainLoop_RunFrame() {
       Call(h.graphicsBegin);
       bw::Profiler::BeginStep();
       MainLoop_UpdateAndDraw();
+      bw::StateLines_PrintStep();
       bw::Profiler::EndStep();
       Call(h.virtualKeys);
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;

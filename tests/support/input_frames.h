@@ -4,10 +4,33 @@
 // first step it is no longer held in; the step's current key is the last key that went down and
 // is still held (0 when none is).
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace bw {
+struct InputStepState;
+}
+
 namespace bw::test {
+
+// The records of consecutive steps, one at a time: the edges of each step come from the keys
+// held in the step before. For a program that answers a running game step by step.
+class InputStepEncoder {
+ public:
+  InputStepEncoder();
+  ~InputStepEncoder();
+  InputStepEncoder(const InputStepEncoder&) = delete;
+  InputStepEncoder& operator=(const InputStepEncoder&) = delete;
+  // The record (kRawInputRecordSize bytes) of the next step, in which `held` are held and the
+  // pointer is at `mouse` (window pixels).
+  void Encode(const std::vector<int>& held, int mouseX, int mouseY, uint8_t* record);
+
+ private:
+  std::unique_ptr<InputStepState> state_;
+  std::vector<int> order_;  // held keys, the latest pressed last
+};
 
 // held[s]: the key codes held during step s. False with the reason in *error when the file
 // cannot be written.

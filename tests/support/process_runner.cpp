@@ -72,6 +72,29 @@ void ProcessRunner::ReadAvailable() {
   }
 }
 
+bool ProcessRunner::NextLine(std::string* line, int timeoutMs) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    const size_t end = output_.find('\n', lineFrom_);
+    if (end != std::string::npos) {
+      line->assign(output_, lineFrom_, end - lineFrom_);
+      lineFrom_ = end + 1;
+      return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
+    if (left.count() <= 0 || out_ < 0) return false;
+    pollfd p{out_, POLLIN, 0};
+    if (poll(&p, 1, int(left.count())) <= 0) continue;
+    char buffer[4096];
+    const ssize_t n = read(out_, buffer, sizeof buffer);
+    if (n <= 0) {
+      closed_ = true;
+      return false;
+    }
+    output_.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 bool ProcessRunner::Ended() {
   if (pid_ <= 0) return true;
   if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
@@ -99,7 +122,6 @@ int ProcessRunner::Count(const std::string& text) const {
   for (size_t at = output_.find(text); at != std::string::npos; at = output_.find(text, at + 1)) ++n;
   return n;
 }
-
 
 std::vector<std::string> OutputLines(const std::string& output, const std::string& prefix) {
   std::vector<std::string> lines;

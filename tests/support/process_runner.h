@@ -29,6 +29,11 @@ class ProcessRunner {
   void ReadAvailable();
   // True once the process has ended (it is then reaped; Finish returns -1).
   bool Ended();
+  // The next whole line of output after the last one this returned (without its end), reading
+  // more as needed for at most `timeoutMs`; false when none came in time or the output closed.
+  bool NextLine(std::string* line, int timeoutMs);
+  // Whether the program's output has closed (it ended, or closed both its outputs).
+  bool OutputClosed() const { return closed_; }
   void Signal(int signal);
   // Waits for the end and returns the exit code (-1 for a signal death).
   int Finish();
@@ -39,6 +44,8 @@ class ProcessRunner {
   pid_t pid_ = -1;
   int out_ = -1;
   std::string output_;
+  size_t lineFrom_ = 0;  // where the output's next line begins
+  bool closed_ = false;
 };
 
 }  // namespace bw::test

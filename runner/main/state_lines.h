@@ -1,0 +1,31 @@
+#pragma once
+// State lines for test runs ("-statelines SPEC"): after every step, one line on standard output,
+//   state STEP ITEM=VALUE ITEM=VALUE ...
+// with the values SPEC names, so that a program driving the game by its input frames can see
+// where the game is. Every value is read the way the debugger reads one: no variable, member or
+// instance is made, no script or getter of the game runs, nothing is written.
+//
+// SPEC is a comma-separated list of items:
+//   room                 the current room's index
+//   global.NAME.MEMBER   a global variable, then members of the structs it holds
+//   OBJECT.NAME.MEMBER   a variable of the first live instance of the object (or of a child)
+//   #OBJECT              the number of live instances of the object and its children
+//   OBJECT[NAME|NAME]    every live instance of the object and its children: the named
+//                        variables of each, joined by ':', the instances joined by '/'
+// A name in a path may be followed by array indexes, "Bags[0]", or by "[*]" for every element,
+// "Bags[*].Slots[*].ItemClass", the values joined by '/'. Values print as numbers (the
+// shortest text that reads back the same), strings in double quotes, "undefined", an array as
+// "array(LENGTH)", a struct as "struct"; a path that finds nothing prints "none".
+
+#include <string>
+#include <vector>
+
+namespace bw {
+
+// The lines of one step with `spec`'s items, without the "state STEP " head: for tests of the
+// reader; an empty spec gives an empty text.
+std::string StateLines_Format(const std::string& spec);
+// Prints the step's line when "-statelines" was given.
+void StateLines_PrintStep();
+
+}  // namespace bw

@@ -1,0 +1,124 @@
+#include "runner/main/state_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "runner/instance/instance_world_test_support.h"
+#include "runner/value/globals.h"
+
+namespace bw::state_lines_test {
+
+using registries_test::Real;
+
+// A room with two heroes (the second of a child object) and a guard, a global struct
+// "Level" holding an index, a name and an array of structs, and a global number.
+class StateLines : public registries_test::World {
+ protected:
+  void SetUp() override {
+    World::SetUp();
+    global_ = std::make_unique<VxObjectBase>(0, KIND_UNSET);
+    g_globalObject = global_.get();
+    hero_ = AddObject(1, "oHero");
+    heroChild_ = AddObject(2, "oHeroChild", hero_);
+    guard_ = AddObject(3, "oGuard");
+    a_ = AddInstance(hero_, 100001);
+    b_ = AddInstance(heroChild_, 100002);
+    a_->x = 896, a_->y = 1291.5f;
+    b_->x = 12, b_->y = -3;
+    Set(a_, "hp", Real(6));
+    // Level = {Index: 2, Name: "Castle \"gate\"", Rooms: [{Doors: 4}, 7]}
+    level_ = new VxObjectBase(0, KIND_UNSET);
+    room_ = new VxObjectBase(0, KIND_UNSET);
+    Set(level_, "Index", Real(2));
+    RValue name;
+    RValue_InitString(&name, "Castle \"gate\"");
+    Set(level_, "Name", name);
+    RValue_ReleaseIfRef(&name);
+    Set(room_, "Doors", Real(4));
+    RValue roomValue;
+    RValue_InitObject(&roomValue, room_);
+    SetAt(level_, "Rooms", 0, roomValue);
+    SetAt(level_, "Rooms", 1, Real(7));
+    RValue levelValue;
+    RValue_InitObject(&levelValue, level_);
+    Set(GlobalObject(), "Level", levelValue);
+    Set(GlobalObject(), "Bombs", Real(3));
+    g_currentRoomIndex = 3;
+  }
+
+  void TearDown() override {
+    g_globalObject = nullptr;
+    World::TearDown();
+  }
+
+  void Set(VxObjectBase* object, const char* name, RValue value) {
+    ASSERT_TRUE(Variable_SetOnObject(object, Variable_GetOrAddId(name), ARRAY_INDEX_NONE, &value));
+  }
+  void SetAt(VxObjectBase* object, const char* name, int32_t index, RValue value) {
+    ASSERT_TRUE(Variable_SetOnObject(object, Variable_GetOrAddId(name), index, &value));
+  }
+
+  ObjectAsset *hero_ = nullptr, *heroChild_ = nullptr, *guard_ = nullptr;
+  CInstance *a_ = nullptr, *b_ = nullptr;
+  VxObjectBase *level_ = nullptr, *room_ = nullptr;
+  std::unique_ptr<VxObjectBase> global_;
+};
+
+TEST_F(StateLines, EachItemReadsItsValue) {
+  const struct {
+    const char* spec;
+    const char* line;
+  } cases[] = {
+      {"room", "room=3"},
+      {"global.Bombs", "global.Bombs=3"},
+      {"global.Level.Index", "global.Level.Index=2"},
+      {"global.Level.Name", "global.Level.Name=\"Castle \\\"gate\\\"\""},
+      {"global.Level.Rooms", "global.Level.Rooms=array(2)"},
+      {"global.Level.Rooms[0].Doors", "global.Level.Rooms[0].Doors=4"},
+      {"global.Level.Rooms[1]", "global.Level.Rooms[1]=7"},
+      {"global.Level.Rooms[0]", "global.Level.Rooms[0]=struct"},
+      {"global.Level.Rooms[*]", "global.Level.Rooms[*]=struct/7"},
+      {"global.Level.Rooms[*].Doors", "global.Level.Rooms[*].Doors=4/none"},
+      {"global.Bombs[*]", "global.Bombs[*]=none"},
+      // The first live instance of the object or of a child; built-in and own variables.
+      {"oHero.x", "oHero.x=896"},
+      {"oHero.y", "oHero.y=1291.5"},
+      {"oHero.hp", "oHero.hp=6"},
+      {"oHeroChild.x", "oHeroChild.x=12"},
+      {"#oHero", "#oHero=2"},
+      {"#oGuard", "#oGuard=0"},
+      {"oHero[x|y|hp]", "oHero[x|y|hp]=896:1291.5:6/12:-3:none"},
+      {"room,#oHeroChild,global.Bombs", "room=3 #oHeroChild=1 global.Bombs=3"},
+      // What finds nothing.
+      {"oGuard.x", "oGuard.x=none"},
+      {"oGuard[x]", "oGuard[x]=none"},
+      {"#oNobody", "#oNobody=none"},
+      {"oNobody.x", "oNobody.x=none"},
+      {"global.Level.Rooms[2].Doors", "global.Level.Rooms[2].Doors=none"},
+      {"global.Level.Rooms[-1]", "global.Level.Rooms[-1]=none"},
+      {"global.Level.Rooms[x]", "global.Level.Rooms[x]=none"},
+      {"global.Level.Index.More", "global.Level.Index.More=none"},
+      {"global", "global=none"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(StateLines_Format(c.spec), c.line) << c.spec;
+  EXPECT_EQ(StateLines_Format(""), "");
+}
+
+// Reading changes nothing: a name no code uses is not added, a member an object lacks is not
+// made, and an instance's own variables stay as they were.
+TEST_F(StateLines, ReadingMakesNoNameNoMemberAndNoInstanceVariable) {
+  const int32_t hp = Variable_FindId("hp");
+  EXPECT_EQ(StateLines_Format("oHero.neverUsedName,global.alsoNeverUsed,oHero[neverUsedEither]"),
+            "oHero.neverUsedName=none global.alsoNeverUsed=none oHero[neverUsedEither]=none/none");
+  for (const char* name : {"neverUsedName", "alsoNeverUsed", "neverUsedEither"})
+    EXPECT_EQ(Variable_FindId(name), -1) << name;
+  // A known name that b_ and the global object lack stays missing on them.
+  EXPECT_EQ(StateLines_Format("oHeroChild.hp,global.hp"), "oHeroChild.hp=none global.hp=none");
+  RValue out = registries_test::Unset();
+  EXPECT_FALSE(Object_GetVariable(b_, hp, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_FALSE(Object_GetVariable(GlobalObject(), hp, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(StateLines_Format("oHero.hp"), "oHero.hp=6");
+}
+
+}  // namespace bw::state_lines_test

@@ -1,0 +1,528 @@
+// End to end: the first minutes of the game as a new player plays them, on the shipped program
+// and its data file, moved by key presses alone and watched through the runner's state lines
+// (tests/support/playthrough_driver.h): the title, a new user through the name entry, New Game,
+// level 0 walked to the castle door, the door bombed and entered, level 1's first room fought
+// with the sword, its stairs down to level 2, a save at a save tent, the program quit and started
+// again, and Continue back on that level with the same hearts and items.
+//
+// The walk is a list of stages; each either reaches its goal within its steps or stops the walk
+// with what it saw. Every stage reached prints "walk STAGE at step N: STATE LINE", so a failing
+// run says how far the game let the player come.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/playthrough_driver.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::first_minutes_walk_e2e_test {
+
+namespace fs = std::filesystem;
+using test::GameState;
+using test::PlaythroughDriver;
+
+// The default keys of the game's verbs.
+constexpr int kEnter = 13, kShift = 16, kControl = 17, kAlt = 18;
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kZ = 'Z';
+constexpr int kTitleRoom = 1, kMenuRoom = 2, kDungeonRoom = 3;
+// The user menu's menus: the user list, a new user's menu, a user's menu with a saved game, the
+// new game's options, the name entry.
+constexpr int kUserList = 0, kNewUserMenu = 1, kSavedUserMenu = 2, kNewGameMenu = 3, kNameEntry = 5;
+// Item classes of the inventory's item data: bombs, health, heart containers.
+constexpr int kBombs = 5, kHealth = 17, kContainers = 18;
+
+std::string ItemAmount(int itemClass) {
+  return "global.Inventory.ItemData[" + std::to_string(itemClass) + "].Amount";
+}
+// Bombs are counted by kind.
+const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
+// The items in the inventory's bags: class, index and amount of every slot.
+const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
+                                            "global.Inventory.Bags[*].Slots[*].ItemIndex",
+                                            "global.Inventory.Bags[*].Slots[*].Amount"};
+
+// What the walk reads after every step.
+std::vector<std::string> WalkItems() {
+  std::vector<std::string> items = {"room",
+                                    "oMenu.Menu_ActiveIndex",
+                                    "oMenu.NameEntry_Name",
+                                    "oMenu.NameEntryCross_GridY",
+                                    "global.LetterGridRows",
+                                    "global.Level.Index",
+                                    "global.SaveLevel",
+                                    "#oIntro",
+                                    "#oDialogueBox",
+                                    "#oMenu_Game",
+                                    "#oSave",
+                                    "#oTavin",
+                                    "oTavin.x",
+                                    "oTavin.y",
+                                    "oTavin.visible",
+                                    "oCastleWallDoor.x",
+                                    "oCastleWallDoor.y",
+                                    "oItem_Bombs[x|y]",
+                                    "oBush[x|y|Item]",
+                                    "global.Inventory.SlotEquiped[*]",
+                                    "oEnemy[x|y]",
+                                    "oSaveTent.x",
+                                    "oSaveTent.y",
+                                    "global.CurrentRoomIndex",
+                                    "global.Level.RoomIndex_BossAdjacent",
+                                    "global.Level.Rooms[*].Doors",
+                                    "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
+                                    "oDoor[x|y|ConnectedRoomIndex|Status|Location]",
+                                    ItemAmount(kHealth),
+                                    ItemAmount(kContainers),
+                                    kBombCounts};
+  items.insert(items.end(), kBagItems.begin(), kBagItems.end());
+  return items;
+}
+
+// The bombs the hero carries, of all kinds.
+double Bombs(const GameState& s) {
+  double n = 0;
+  std::istringstream in(s.Text(kBombCounts));
+  for (std::string one; std::getline(in, one, '/');) n += std::atof(one.c_str());
+  return n;
+}
+
+// The hearts and items a save must bring back.
+std::string HeartsAndItems(const GameState& s) {
+  std::string text;
+  for (const std::string& item : {ItemAmount(kHealth), ItemAmount(kContainers), kBombCounts})
+    text += item + "=" + s.Text(item) + " ";
+  for (const std::string& item : kBagItems) text += item + "=" + s.Text(item) + " ";
+  return text;
+}
+
+// Points "x:y/x:y" of a list item.
+struct Point {
+  double x, y;
+};
+std::vector<Point> Points(const std::string& text) {
+  std::vector<Point> points;
+  std::istringstream in(text);
+  for (std::string one; std::getline(in, one, '/');) {
+    const size_t colon = one.find(':');
+    if (colon == std::string::npos) continue;
+    char* end = nullptr;
+    const double x = std::strtod(one.c_str(), &end);
+    const double y = std::strtod(one.c_str() + colon + 1, &end);
+    points.push_back({x, y});
+  }
+  return points;
+}
+
+// One run of the program and the walk's record of it.
+class Walk {
+ public:
+  Walk(const fs::path& log, uint32_t seed) : log_(log, std::ios::app) {
+    test::PlaythroughOptions options;
+    options.program = test::BuildProgramPath("brasswick");
+    options.args = {"-game", test::BuildProgramPath("data.win")};
+    options.items = WalkItems();
+    options.seed = seed;
+    driver_ = std::make_unique<PlaythroughDriver>(options);
+  }
+
+  PlaythroughDriver& Driver() { return *driver_; }
+  const GameState& State() const { return driver_->State(); }
+
+  void Reached(const std::string& stage) {
+    const std::string line = "walk " + stage + " at step " + std::to_string(State().step) + ": " + State().line;
+    reached_.push_back(stage);
+    log_ << line << "\n";
+    log_.flush();
+    std::printf("%s\n", line.c_str());
+  }
+  const std::vector<std::string>& ReachedStages() const { return reached_; }
+
+  // Presses `key` until `until` holds: a press, then up to `wait` steps with nothing held, at most
+  // `tries` times (a menu may still be sliding in when the first press comes).
+  bool PressUntil(int key, const std::function<bool(const GameState&)>& until, int tries = 6, int wait = 40) {
+    for (int t = 0; t < tries; ++t)
+      if (driver_->PressUntil(key, wait, until)) return true;
+    return false;
+  }
+  bool WaitUntil(int steps, const std::function<bool(const GameState&)>& until) {
+    return until(State()) || driver_->HoldUntil({}, steps, until);
+  }
+
+  // Walks the hero toward (x, y) with the arrow keys until he is within `near` pixels of it, or
+  // `until` holds, answering dialogue boxes on the way. A hero who stops moving steps aside, one
+  // way and then the other, further each time, and goes on; after eight such detours, or when the
+  // steps run out, the walk fails.
+  bool WalkTo(double x, double y, double near, int steps, const std::function<bool(const GameState&)>& until) {
+    double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+    int still = 0, detours = 0, detourSteps = 0, detourKey = 0;
+    for (int s = 0; s < steps; ++s) {
+      const GameState& now = State();
+      if (until(now)) return true;
+      const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
+      if (std::hypot(hx - x, hy - y) <= near) return true;
+      std::vector<int> held;
+      if (now.Number("#oDialogueBox") > 0) {
+        held = {s % 2 == 0 ? kAlt : 0};
+      } else if (detourSteps > 0) {
+        held = {detourKey};
+        --detourSteps;
+      } else {
+        if (x < hx - 2) held.push_back(kLeft);
+        if (x > hx + 2) held.push_back(kRight);
+        if (y < hy - 2) held.push_back(kUp);
+        if (y > hy + 2) held.push_back(kDown);
+      }
+      if (!driver_->Step(held)) return false;
+      const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
+      still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0) ? still + 1 : 0;
+      lastX = nx, lastY = ny;
+      if (still < 20) continue;
+      if (detours == 8) {
+        Note("the hero stopped at (" + State().Text("oTavin.x") + ", " + State().Text("oTavin.y") +
+             ") on his way to (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
+        return false;
+      }
+      ++detours;
+      const bool across = std::abs(y - ny) > std::abs(x - nx);
+      detourKey = across ? (detours % 2 == 1 ? kLeft : kRight) : (detours % 2 == 1 ? kUp : kDown);
+      detourSteps = 24 * ((detours + 1) / 2) + (detours % 2 == 0 ? 24 * (detours / 2) : 0);
+      still = 0;
+    }
+    return until(State());
+  }
+  const std::string& Stuck() const { return stuck_; }
+  // What the walk saw go wrong, for the failure's message.
+  void Note(const std::string& why) { stuck_ += (stuck_.empty() ? "" : "; ") + why; }
+
+ private:
+  std::ofstream log_;
+  std::unique_ptr<PlaythroughDriver> driver_;
+  std::vector<std::string> reached_;
+  std::string stuck_;
+};
+
+bool InRoom(const GameState& s, int room) { return s.Number("room") == room; }
+bool InMenu(const GameState& s, int menu) { return InRoom(s, kMenuRoom) && s.Number("oMenu.Menu_ActiveIndex") == menu; }
+bool OnLevel(const GameState& s, int level) {
+  return InRoom(s, kDungeonRoom) && s.Number("global.Level.Index") == level && s.Number("#oTavin") != 0;
+}
+
+// The front end from the start: title, then the user list.
+bool PlayTitle(Walk& w) {
+  if (!w.WaitUntil(900, [](const GameState& s) { return InRoom(s, kTitleRoom); })) return false;
+  w.Reached("title");
+  // The first key chooses the keyboard; the next one leaves the title.
+  const auto never = [](const GameState&) { return false; };
+  w.Driver().HoldUntil({}, 20, never);
+  w.Driver().PressUntil(kShift, 20, never);
+  return w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kUserList); }, 10, 60);
+}
+
+// The user list's first slot is empty: the name entry, "A" typed, down to the grid's last row
+// (its first cell is OK) and OK; the new user is chosen.
+bool PlayNewUser(Walk& w) {
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNameEntry); })) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return s.Text("oMenu.NameEntry_Name") == "\"A\""; })) return false;
+  const auto atLastRow = [](const GameState& s) {
+    return s.Number("oMenu.NameEntryCross_GridY") == s.Number("global.LetterGridRows") - 1;
+  };
+  if (!w.Driver().HoldUntil({kDown}, 300, atLastRow)) return false;
+  // The cross settles on the row before the press counts.
+  w.Driver().HoldUntil({}, 20, [](const GameState&) { return false; });
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kUserList); })) return false;
+  w.Reached("new user");
+  return w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewUserMenu); });
+}
+
+bool PlayNewGame(Walk& w) {
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) return false;
+  if (!w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) return false;
+  w.Reached("new game on level 0");
+  return true;
+}
+
+// Level 0: the hero is seen at his start; the bombs lying about are picked up; he walks to the
+// castle door, which is closed, lays a bomb before it, steps back, and walks in once it is open.
+bool PlayLevel0(Walk& w) {
+  // A hero not seen is noted, and the walk goes on: what the keys do then is worth knowing too.
+  if (w.WaitUntil(600, [](const GameState& s) { return s.Number("oTavin.visible") == 1; }))
+    w.Reached("hero seen on level 0");
+  else
+    w.Note("the hero is not visible at his start");
+  const auto nextLevel = [](const GameState& s) { return OnLevel(s, 1); };
+  // The free bombs are in bushes: he cuts the bushes of the room he is in with the sword, from
+  // below, nearest first, and picks up the bombs they leave, until he carries some. Without any
+  // he walks to the door all the same, since where he gets to tells what else is wrong.
+  const auto carrying = [](const GameState& s) { return Bombs(s) > 0; };
+  for (int tries = 0; tries < 12 && !carrying(w.State()); ++tries) {
+    const std::vector<Point> lying = Points(w.State().Text("oItem_Bombs[x|y]"));
+    if (!lying.empty()) {
+      w.WalkTo(lying[0].x, lying[0].y, 2, 600, carrying);
+      w.WaitUntil(30, carrying);
+      continue;
+    }
+    std::vector<Point> bushes = Points(w.State().Text("oBush[x|y|Item]"));
+    if (bushes.empty()) break;
+    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+    std::sort(bushes.begin(), bushes.end(), [&](const Point& a, const Point& b) {
+      return std::hypot(a.x - hx, a.y - hy) < std::hypot(b.x - hx, b.y - hy);
+    });
+    const std::string before = w.State().Text("oBush[x|y|Item]");
+    w.WalkTo(bushes[0].x + 8, bushes[0].y + 30, 3, 900, carrying);
+    w.Driver().HoldUntil({kUp}, 3, carrying);
+    w.PressUntil(kControl, [&](const GameState& s) { return s.Text("oBush[x|y|Item]") != before; }, 3, 30);
+    w.WaitUntil(40, [](const GameState&) { return false; });
+  }
+  if (carrying(w.State()))
+    w.Reached("carrying bombs");
+  else
+    w.Note("the hero found no bombs to carry");
+  const double doorX = w.State().Number("oCastleWallDoor.x"), doorY = w.State().Number("oCastleWallDoor.y");
+  if (std::isnan(doorX) || std::isnan(doorY)) return false;
+  // Before the door's middle, facing it.
+  if (!w.WalkTo(doorX + 16, doorY + 48, 6, 3000, nextLevel)) return false;
+  w.Driver().HoldUntil({kUp}, 4, [](const GameState&) { return false; });
+  w.Reached("at the castle door");
+  {
+    const double bombs = Bombs(w.State());
+    if (bombs <= 0) return false;
+    if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 3, 20)) {
+      // Laying one takes the bombs equipped first, in the inventory screen, which the walk does
+      // not play yet.
+      w.Note("the item key laid no bomb (equipped: " + w.State().Text("global.Inventory.SlotEquiped[*]") + ")");
+      return false;
+    }
+    w.Driver().HoldUntil({kDown}, 40, [](const GameState&) { return false; });
+    w.WaitUntil(180, [](const GameState&) { return false; });
+    w.Reached("bomb laid at the door");
+  }
+  if (!w.WalkTo(doorX + 16, doorY - 64, 0, 1500, nextLevel) && !w.WaitUntil(600, nextLevel)) return false;
+  w.Reached("into the castle: level 1");
+  return true;
+}
+
+// Level 1's first room: its enemies fought with the sword until none is left in it.
+bool PlayLevel1Fight(Walk& w) {
+  // The level's arrival (the stairs' walk down, the fade) ends first.
+  w.WaitUntil(120, [](const GameState&) { return false; });
+  for (int rounds = 0; rounds < 40; ++rounds) {
+    const std::vector<Point> enemies = Points(w.State().Text("oEnemy[x|y]"));
+    if (enemies.empty()) {
+      w.Reached("level 1's first room cleared");
+      return true;
+    }
+    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+    Point nearest = enemies[0];
+    for (const Point& e : enemies)
+      if (std::hypot(e.x - hx, e.y - hy) < std::hypot(nearest.x - hx, nearest.y - hy)) nearest = e;
+    w.WalkTo(nearest.x, nearest.y, 20, 240, [](const GameState&) { return false; });
+    w.PressUntil(kControl, [](const GameState&) { return false; }, 1, 20);
+  }
+  return false;
+}
+
+// Texts of a '/'-joined list.
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
+  return parts;
+}
+
+// The level's room graph from its record: for each room the rooms its doors lead to. The doors'
+// lists come one after the other; a room without doors prints one "none".
+std::vector<std::vector<int>> RoomGraph(const GameState& s) {
+  const std::vector<std::string> counts = Parts(s.Text("global.Level.Rooms[*].Doors"));
+  const std::vector<std::string> connected = Parts(s.Text("global.Level.Rooms[*].Doors[*].ConnectedRoomIndex"));
+  std::vector<std::vector<int>> graph(counts.size());
+  size_t at = 0;
+  for (size_t r = 0; r < counts.size(); ++r) {
+    const int n = std::atoi(counts[r].c_str() + std::min<size_t>(counts[r].size(), 6));  // "array(N)"
+    if (n == 0) ++at;
+    for (int d = 0; d < n && at < connected.size(); ++d, ++at) {
+      const int to = std::atoi(connected[at].c_str());
+      if (connected[at] != "none" && to >= 0) graph[r].push_back(to);
+    }
+  }
+  return graph;
+}
+
+// The rooms from `from` to `to` by the fewest doors, both ends included; empty when none joins them.
+std::vector<int> RoomPath(const std::vector<std::vector<int>>& graph, int from, int to) {
+  if (from < 0 || to < 0 || size_t(from) >= graph.size() || size_t(to) >= graph.size()) return {};
+  std::vector<int> before(graph.size(), -2);
+  std::vector<int> queue = {from};
+  before[from] = -1;
+  for (size_t q = 0; q < queue.size(); ++q)
+    for (int next : graph[queue[q]])
+      if (size_t(next) < graph.size() && before[next] == -2) before[next] = queue[q], queue.push_back(next);
+  if (before[to] == -2) return {};
+  std::vector<int> path;
+  for (int r = to; r != -1; r = before[r]) path.insert(path.begin(), r);
+  return path;
+}
+
+// A live door of the current room: its corner, where it leads, its status and its wall.
+struct DoorSeen {
+  double x, y;
+  int leadsTo, status;
+  std::string location;
+};
+std::vector<DoorSeen> Doors(const GameState& s) {
+  std::vector<DoorSeen> doors;
+  for (const std::string& one : Parts(s.Text("oDoor[x|y|ConnectedRoomIndex|Status|Location]"))) {
+    std::vector<std::string> f;
+    std::istringstream in(one);
+    for (std::string v; std::getline(in, v, ':');) f.push_back(v);
+    if (f.size() != 5) continue;
+    doors.push_back({std::atof(f[0].c_str()), std::atof(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()),
+                     f[4].size() >= 2 ? f[4].substr(1, f[4].size() - 2) : f[4]});
+  }
+  return doors;
+}
+
+// The arrow key that goes through a door in that wall.
+int Through(const std::string& location) {
+  if (location == "Top" || location == "top") return kUp;
+  if (location == "Bottom" || location == "bottom") return kDown;
+  if (location == "Left" || location == "left") return kLeft;
+  return kRight;
+}
+
+// A door is walked through from in front of its middle, toward its wall.
+bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
+  const int key = Through(door.location);
+  const double mx = door.x + 16, my = door.y + 16;
+  const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
+  if (!w.WalkTo(fx, fy, 4, 1500, until)) return until(w.State());
+  return w.Driver().HoldUntil({key}, 240, until);
+}
+
+// The stairs down: through the level's rooms by its room graph to the room before the boss's
+// (where the floor's exit is), clearing each room on the way, and into the exit door; level 2
+// begins, or the save level the game puts before it.
+bool PlayStairs(Walk& w) {
+  const auto arrived = [](const GameState& s) { return OnLevel(s, 2) || s.Number("global.SaveLevel") == 1; };
+  for (int rooms = 0; rooms < 40; ++rooms) {
+    if (arrived(w.State())) {
+      w.Reached(OnLevel(w.State(), 2) ? "down the stairs: level 2" : "down the stairs: the save level");
+      return true;
+    }
+    const int here = int(w.State().Number("global.CurrentRoomIndex"));
+    const int exitRoom = int(w.State().Number("global.Level.RoomIndex_BossAdjacent"));
+    const std::vector<int> path = RoomPath(RoomGraph(w.State()), here, exitRoom);
+    if (path.empty()) {
+      w.Note("no way by the room graph from room " + std::to_string(here) + " to the exit room " + std::to_string(exitRoom));
+      return false;
+    }
+    const std::vector<DoorSeen> doors = Doors(w.State());
+    const DoorSeen* take = nullptr;
+    for (const DoorSeen& d : doors)
+      if (path.size() == 1 ? d.status == 4 : d.leadsTo == path[1]) take = &d;
+    if (take == nullptr) {
+      w.Note("room " + std::to_string(here) + " shows no door toward " +
+             (path.size() == 1 ? std::string("the exit") : "room " + std::to_string(path[1])));
+      return false;
+    }
+    const auto left = [here, arrived](const GameState& s) {
+      return arrived(s) || s.Number("global.CurrentRoomIndex") != here;
+    };
+    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) return false;
+    // The scroll into the next room ends before the keys move him again.
+    w.WaitUntil(90, [](const GameState&) { return false; });
+  }
+  return false;
+}
+
+// A save at the save tent: the hero walks up to it and presses the action key, and the save
+// screen opens (it saves as it opens); its second choice, "Quit to Desktop", ends the program.
+bool PlaySaveAndQuit(Walk& w, std::string* hearts, int* level) {
+  const double tentX = w.State().Number("oSaveTent.x"), tentY = w.State().Number("oSaveTent.y");
+  if (std::isnan(tentX)) {
+    w.Note("no save tent on this level");
+    return false;
+  }
+  const auto saving = [](const GameState& s) { return s.Number("#oSave") > 0; };
+  w.WalkTo(tentX - 24, tentY, 6, 2000, saving);
+  if (!saving(w.State()) && !w.Driver().HoldUntil({kRight}, 4, saving) && !w.PressUntil(kAlt, saving, 4, 30)) {
+    w.Note("the save screen did not open at the tent");
+    return false;
+  }
+  *hearts = HeartsAndItems(w.State());
+  *level = int(w.State().Number("global.Level.Index"));
+  w.Reached("saved at the save tent");
+  w.WaitUntil(60, [](const GameState&) { return false; });
+  w.PressUntil(kDown, [](const GameState&) { return false; }, 1, 20);
+  w.PressUntil(kEnter, [](const GameState&) { return false; }, 1, 300);
+  if (w.Driver().Running()) w.Note("Quit to Desktop did not end the program");
+  return !w.Driver().Running();
+}
+
+bool PlayContinue(Walk& w, int level, const std::string& hearts) {
+  if (!PlayTitle(w)) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) return false;
+  if (!w.WaitUntil(600, [&](const GameState& s) { return OnLevel(s, level); })) return false;
+  w.Reached("continued on level " + std::to_string(level));
+  return HeartsAndItems(w.State()) == hearts;
+}
+
+// The game's options file: the window of a run without a display never has the focus, and with
+// the default preference the game pauses while it has none.
+void WriteOptions(const fs::path& saveFolder) {
+  fs::create_directories(saveFolder);
+  std::ofstream(saveFolder / "options.ini") << "[Preferences]\nAltTabPause=0\n";
+}
+
+constexpr uint32_t kSeed = 7;
+
+TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoSavesQuitsAndContinues) {
+  test::TemporarySaveHome home;
+  WriteOptions(home.Path() / "Brasswick");
+  const fs::path log = home.Path() / "walk.log";
+  std::vector<std::string> reached;
+  std::string failure, hearts;
+  int savedLevel = -1;
+  {
+    Walk w(log, kSeed);
+    ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+    const std::vector<std::pair<std::string, std::function<bool()>>> stages = {
+        {"title", [&] { return PlayTitle(w); }},
+        {"new user", [&] { return PlayNewUser(w); }},
+        {"new game", [&] { return PlayNewGame(w); }},
+        {"level 0 to the castle and in", [&] { return PlayLevel0(w); }},
+        {"level 1's first room fought", [&] { return PlayLevel1Fight(w); }},
+        {"the stairs to level 2", [&] { return PlayStairs(w); }},
+        {"a save at the save tent, then quit", [&] { return PlaySaveAndQuit(w, &hearts, &savedLevel); }},
+    };
+    for (const auto& [name, play] : stages) {
+      if (play()) continue;
+      failure = "the walk stopped in \"" + name + "\" at step " + std::to_string(w.State().step) + ": " +
+                (w.Stuck().empty() ? "" : w.Stuck() + "; ") + (w.Driver().Running() ? "" : w.Driver().Error() + "; ") +
+                "last state: " + w.State().line;
+      break;
+    }
+    reached = w.ReachedStages();
+    w.Driver().Finish(5000);
+    EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
+  }
+  ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
+
+  Walk again(log, kSeed);
+  ASSERT_TRUE(again.Driver().Running()) << again.Driver().Error();
+  EXPECT_TRUE(PlayContinue(again, savedLevel, hearts)) << "saved: " << hearts << "\ncontinued: " << again.State().line;
+  again.Driver().Finish(5000);
+}
+
+}  // namespace bw::first_minutes_walk_e2e_test

@@ -1,0 +1,86 @@
+#pragma once
+// Test support: plays the shipped program by input alone. The program runs with its raw frame
+// file ("-playback") on a named pipe and prints a state line after every step ("-statelines");
+// the driver reads the line of each step and only then writes the record of the next, so the
+// game waits for every answer and a run on a fixed seed ("-randomseed") is the same run every
+// time, however fast the machine is. The driver reads the game through those lines only and
+// changes it through its key presses only.
+//
+// Every wait is bounded: a state line that does not come in time, a run past its step limit or a
+// program that ends ends the driving, and the program is killed when the driver goes.
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace bw::test {
+
+class InputStepEncoder;
+class ProcessRunner;
+
+// One state line: the step and the value text of each item.
+struct GameState {
+  int step = -1;
+  std::map<std::string, std::string> values;
+  std::string line;  // the whole line as printed
+
+  // The item's text; "none" when the line does not hold it.
+  std::string Text(const std::string& item) const;
+  // The item's number; NaN when it is missing or no number.
+  double Number(const std::string& item) const;
+  // Reads "state STEP ITEM=VALUE ..." (a quoted value may hold blanks); false for another line.
+  static bool Parse(const std::string& line, GameState* state);
+};
+
+struct PlaythroughOptions {
+  std::string program;             // the shipped program
+  std::vector<std::string> args;   // its options besides the driver's own (-game, ...)
+  std::vector<std::string> items;  // the state lines' items (runner/main/state_lines.h)
+  uint32_t seed = 1;
+  int stepLimit = 20000;           // steps the run may take in all
+  int lineTimeoutMs = 20000;       // the longest wait for one step's line
+};
+
+class PlaythroughDriver {
+ public:
+  // Starts the program; Running() says whether that worked (Error() why not).
+  explicit PlaythroughDriver(const PlaythroughOptions& options);
+  ~PlaythroughDriver();
+  PlaythroughDriver(const PlaythroughDriver&) = delete;
+  PlaythroughDriver& operator=(const PlaythroughDriver&) = delete;
+
+  bool Running() const { return running_; }
+  const std::string& Error() const { return error_; }
+  // The last step's state.
+  const GameState& State() const { return state_; }
+
+  // Plays one step with `held` held (virtual-key codes) and reads its state line; false (and
+  // Running() false) when the program ended, its line did not come or the step limit is passed.
+  bool Step(const std::vector<int>& held);
+  // Steps with `held` until `until` holds after a step (true) or `steps` steps have passed.
+  bool HoldUntil(const std::vector<int>& held, int steps, const std::function<bool(const GameState&)>& until);
+  // Presses `key` for one step, then waits with nothing held up to `steps` steps for `until`.
+  bool PressUntil(int key, int steps, const std::function<bool(const GameState&)>& until);
+
+  // Ends the run: the input closes, the program is given `timeoutMs` to end, then killed.
+  // Returns its exit code (-1 for a signal death or a kill).
+  int Finish(int timeoutMs);
+  // Everything the program printed.
+  const std::string& Output() const;
+
+ private:
+  bool Send(const std::vector<int>& held);
+  std::unique_ptr<ProcessRunner> process_;
+  std::unique_ptr<InputStepEncoder> encoder_;
+  std::string folder_, error_;
+  int input_ = -1;
+  int stepLimit_, lineTimeoutMs_, steps_ = 0;
+  bool running_ = false;
+  GameState state_;
+};
+
+}  // namespace bw::test
