@@ -63,6 +63,19 @@ std::vector<uint8_t> MaskOf(const CBitmap32& p) {
   return mask;
 }
 
+// A glyph's entry spans its inked columns and one clear column after them: a proportional sprite
+// font advances each letter by its entry's width, so the letters sit at their own widths with
+// a pixel between them rather than each taking the whole frame. A glyph with no ink (the space)
+// keeps its whole frame.
+int32_t AddGlyph(TextureAtlas& atlas, const CBitmap32& p) {
+  int32_t first = p.width, last = -1;
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x)
+      if ((p.pixels[static_cast<size_t>(y) * p.width + x] >> 24) != 0) first = std::min(first, x), last = std::max(last, x);
+  if (last < 0) return atlas.Add(p);
+  return atlas.AddColumns(p, first, std::min(p.width, last + 2) - first);
+}
+
 std::u32string Utf8ToCodes(const std::string& s) {
   std::u32string out;
   for (const char* p = s.c_str(); *p != 0;) out.push_back(Utf8_GetChar(&p));
@@ -181,7 +194,7 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
       }
       if (sheet != nullptr) sheet->AddFrame(p);
       if (s.collisionKind == 1) s.masks.push_back(MaskOf(p));
-      out->frameEntries.back().push_back(atlas.Add(p));
+      out->frameEntries.back().push_back(glyphFont != nullptr ? AddGlyph(atlas, p) : atlas.Add(p));
     }
   }
   return true;

@@ -8,7 +8,9 @@
 //                               "mask": "box" | "precise", "speed",
 //                               "glyphs": "text" (frame i draws character i), "glyphsFrom": code
 //                               (frame i draws character code + i), "glyphScale" (kept; the
-//                               glyphs, rasterised from a system font, fill their frames),
+//                               glyphs, rasterised from a system font, fill their frames; each
+//                               frame's page entry is cropped to its inked columns and one
+//                               clear column, the widths a proportional font spaces by),
 //                               "solid": colour (every pixel that colour, as the engine writes
 //                               colours: blue * 65536 + green * 256 + red),
 //                               "cells": { "grid", "pieces": [ [left, top, width, height], .. ] }

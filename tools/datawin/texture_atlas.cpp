@@ -56,6 +56,18 @@ int32_t TextureAtlas::Add(const CBitmap32& picture) {
   return static_cast<int32_t>(entries_.size()) - 1;
 }
 
+int32_t TextureAtlas::AddColumns(const CBitmap32& picture, int32_t left, int32_t width) {
+  CBitmap32 part(width, picture.height);
+  for (int32_t row = 0; row < picture.height; ++row)
+    std::copy_n(picture.pixels.begin() + static_cast<ptrdiff_t>(row) * picture.width + left, width,
+                part.pixels.begin() + static_cast<ptrdiff_t>(row) * width);
+  const int32_t entry = Add(part);
+  TexturePageEntryRecord& e = entries_[static_cast<size_t>(entry)];
+  e.xOffset = static_cast<int16_t>(left);
+  e.boundingWidth = static_cast<int16_t>(picture.width);
+  return entry;
+}
+
 int32_t TextureAtlas::AddEncodedPage(std::vector<uint8_t> image, int16_t x, int16_t y, int16_t w,
                                      int16_t h) {
   Page p;

@@ -19,6 +19,9 @@ class TextureAtlas {
   explicit TextureAtlas(int32_t pageSize = 2048) : pageSize_(pageSize) {}
   // Places a picture and returns its entry number.
   int32_t Add(const CBitmap32& picture);
+  // Places only the columns [left, left + width) of a picture: its entry is cropped to them (x
+  // offset `left`), the frame it stands for keeps the picture's whole size.
+  int32_t AddColumns(const CBitmap32& picture, int32_t left, int32_t width);
   // A page whose image is already encoded (a font's page file), with one entry for a region.
   int32_t AddEncodedPage(std::vector<uint8_t> image, int16_t x, int16_t y, int16_t w, int16_t h);
   bool Empty() const { return entries_.empty(); }
