@@ -26,6 +26,8 @@ BW_VAR(MusicVol);
 BW_VAR(SFXVol);
 BW_VAR(Font_Small);
 BW_VAR(Music);
+BW_VAR(Open);
+BW_VAR(Alpha);
 BW_BUILTIN_VAR(alarm);
 
 bool g_pressed = false;
@@ -75,6 +77,18 @@ class TitleScreen : public test::ControllerWorld {
   void Step() { ASSERT_EQ(RunEvent("bws_Object_oTitle_Step_0", title_), ""); }
   void Alarm(int n) { ASSERT_EQ(RunEvent(("bws_Object_oTitle_Alarm_" + std::to_string(n)).c_str(), title_), ""); }
   bool Left() { return !test::Recorder().Of("room_goto_next").empty(); }
+  // A credits roll in its opening fade, `alpha` into it (0: just created, nothing shown yet).
+  CInstance* Roll(double alpha) {
+    CInstance* roll = Spawn(oCredits);
+    Var(roll, Open) = true;
+    Var(roll, Alpha) = alpha;
+    return roll;
+  }
+  CInstance* ShowingRoll() {
+    CInstance* roll = Roll(1);
+    Var(roll, Open) = false;
+    return roll;
+  }
   CInstance* title_ = nullptr;
   int sounds_ = 0;
   bool alt_ = false;
@@ -155,9 +169,31 @@ TEST_F(TitleScreen, TheMenuVerbLeavesOnlyWhenAllowedWithoutCreditsOrAlt) {
     test::Recorder().calls.clear();
     Var(title_, AllowStart) = c.allowStart;
     Glob(CanSkipTitle) = c.canSkip;
-    if (c.credits) Spawn(oCredits);  // the last case: the roll stays
+    if (c.credits) ShowingRoll();  // the last case: the roll stays
     alt_ = c.alt;
     g_pressed = c.pressed;
+    Step();
+    EXPECT_EQ(Left(), c.leaves);
+  }
+}
+
+// The countdown's alarm runs before the Step: a press in the step the roll is created reaches the
+// title while the roll shows nothing yet, and goes to the user menu; from the roll's first step
+// on, the roll has the verb.
+TEST_F(TitleScreen, APressInTheStepTheCreditsStartLeavesButNotOnceTheyShow) {
+  Var(title_, AllowStart) = true;
+  g_pressed = true;
+  const struct {
+    double alpha;
+    bool leaves;
+  } cases[] = {{0, true}, {0.02, false}, {0.5, false}};
+  Alarm(6);
+  ASSERT_EQ(test::Recorder().Of("instance_create_layer").size(), 1u);
+  CInstance* roll = Roll(0);  // what the recorded create makes
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.alpha);
+    test::Recorder().calls.clear();
+    Var(roll, Alpha) = c.alpha;
     Step();
     EXPECT_EQ(Left(), c.leaves);
   }
