@@ -26,8 +26,6 @@ BW_VAR(SFXVol);
 BW_VAR(CanSkipTitle);
 BW_VAR(AltTab);
 BW_VAR(Font_Small);
-BW_VAR(Open);
-BW_VAR(Alpha);
 BW_BUILTIN_VAR(alarm);
 
 BW_FUNCTION(application_surface_draw_enable);
@@ -111,28 +109,29 @@ BW_OBJECT_EVENT(oTitle, Alarm, 5) {
   Self(alarm)[5] = Self(SparkleDelay).Get();
 }
 
-BW_OBJECT_EVENT(oTitle, Alarm, 6) { Call(instance_create_layer, 0, 0, "System", oCredits); }
+// The menu verb leads on to the user menu once the fade-in has ended (at any time with the skip
+// preference), while no credits roll shows and Alt is not held.
+bool LeavesForTheMenu(RoutineFrame& f) {
+  if (!f.Self(AllowStart).Truthy() && !f.Global(CanSkipTitle).Truthy()) return false;
+  return !f.Call(instance_exists, oCredits).Truthy() && !f.Call(keyboard_check, vk_alt).Truthy() &&
+         f.Call(input_check_pressed, "menu_input").Truthy();
+}
 
-// The credits roll takes the menu verb from the title once it shows. The roll this step's alarm
-// has just created shows nothing yet (its fade has not begun): a press in that same step still
-// leads on to the user menu rather than being lost to a roll that then ignores it while opening.
-bool CreditsShowing(RoutineFrame& f) {
-  if (!f.Call(instance_exists, oCredits).Truthy()) return false;
-  const Value roll = oCredits;
-  return !(f.Member(roll, Open).Truthy() && f.Member(roll, Alpha) == 0);
+// A press in the step the countdown runs out is the title's: the alarm runs before the Step, and
+// a roll made now would take the verb from it and then ignore the press while it opens.
+BW_OBJECT_EVENT(oTitle, Alarm, 6) {
+  if (LeavesForTheMenu(*this)) return;
+  Call(instance_create_layer, 0, 0, "System", oCredits);
 }
 
 BW_OBJECT_EVENT(oTitle, Step, 0) {
   // While the window is out of focus the credits countdown stands still.
   Call(AltTabCheck);
   if (Global(AltTab).Truthy()) Self(alarm)[6] = Self(alarm)[6].Get() + Value(1);
-  if (Self(AllowStart).Truthy() || Global(CanSkipTitle).Truthy()) {
-    if (!CreditsShowing(*this) && !Call(keyboard_check, vk_alt).Truthy() &&
-        Call(input_check_pressed, "menu_input").Truthy()) {
-      Call(audio_stop_all);
-      Call(room_goto_next);
-      return;
-    }
+  if (LeavesForTheMenu(*this)) {
+    Call(audio_stop_all);
+    Call(room_goto_next);
+    return;
   }
   if (Self(ShowBG).Truthy()) {
     Self(_Contrast) -= 0.03;

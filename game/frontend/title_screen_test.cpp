@@ -26,8 +26,6 @@ BW_VAR(MusicVol);
 BW_VAR(SFXVol);
 BW_VAR(Font_Small);
 BW_VAR(Music);
-BW_VAR(Open);
-BW_VAR(Alpha);
 BW_BUILTIN_VAR(alarm);
 
 bool g_pressed = false;
@@ -77,18 +75,6 @@ class TitleScreen : public test::ControllerWorld {
   void Step() { ASSERT_EQ(RunEvent("bws_Object_oTitle_Step_0", title_), ""); }
   void Alarm(int n) { ASSERT_EQ(RunEvent(("bws_Object_oTitle_Alarm_" + std::to_string(n)).c_str(), title_), ""); }
   bool Left() { return !test::Recorder().Of("room_goto_next").empty(); }
-  // A credits roll in its opening fade, `alpha` into it (0: just created, nothing shown yet).
-  CInstance* Roll(double alpha) {
-    CInstance* roll = Spawn(oCredits);
-    Var(roll, Open) = true;
-    Var(roll, Alpha) = alpha;
-    return roll;
-  }
-  CInstance* ShowingRoll() {
-    CInstance* roll = Roll(1);
-    Var(roll, Open) = false;
-    return roll;
-  }
   CInstance* title_ = nullptr;
   int sounds_ = 0;
   bool alt_ = false;
@@ -169,7 +155,7 @@ TEST_F(TitleScreen, TheMenuVerbLeavesOnlyWhenAllowedWithoutCreditsOrAlt) {
     test::Recorder().calls.clear();
     Var(title_, AllowStart) = c.allowStart;
     Glob(CanSkipTitle) = c.canSkip;
-    if (c.credits) ShowingRoll();  // the last case: the roll stays
+    if (c.credits) Spawn(oCredits);  // the last case: the roll stays
     alt_ = c.alt;
     g_pressed = c.pressed;
     Step();
@@ -177,23 +163,20 @@ TEST_F(TitleScreen, TheMenuVerbLeavesOnlyWhenAllowedWithoutCreditsOrAlt) {
   }
 }
 
-// The countdown's alarm runs before the Step: a press in the step the roll is created reaches the
-// title while the roll shows nothing yet, and goes to the user menu; from the roll's first step
-// on, the roll has the verb.
-TEST_F(TitleScreen, APressInTheStepTheCreditsStartLeavesButNotOnceTheyShow) {
-  Var(title_, AllowStart) = true;
-  g_pressed = true;
+// The countdown's alarm runs before the Step: a press that the Step will take in the step the
+// countdown runs out leads on to the user menu and starts no roll, which would take the verb and
+// ignore the press while it opens. Without such a press the roll starts.
+TEST_F(TitleScreen, APressInTheStepTheCountdownRunsOutLeavesInsteadOfRollingTheCredits) {
   const struct {
-    double alpha;
-    bool leaves;
-  } cases[] = {{0, true}, {0.02, false}, {0.5, false}};
-  Alarm(6);
-  ASSERT_EQ(test::Recorder().Of("instance_create_layer").size(), 1u);
-  CInstance* roll = Roll(0);  // what the recorded create makes
+    bool allowStart, pressed, rolls, leaves;
+  } cases[] = {{true, true, false, true}, {true, false, true, false}, {false, true, true, false}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.alpha);
+    SCOPED_TRACE(testing::Message() << c.allowStart << c.pressed);
     test::Recorder().calls.clear();
-    Var(roll, Alpha) = c.alpha;
+    Var(title_, AllowStart) = c.allowStart;
+    g_pressed = c.pressed;
+    Alarm(6);
+    EXPECT_EQ(test::Recorder().Of("instance_create_layer").size(), c.rolls ? 1u : 0u);
     Step();
     EXPECT_EQ(Left(), c.leaves);
   }
