@@ -402,6 +402,33 @@ TEST_F(GameDataFile, TheMenuRoomMakesItsWindowsBeforeTheMenuOnTheLayersItUses) {
   EXPECT_GE(ObjectTable_Find(asset::oMenu_Game)->spriteIndex, 0) << "the pause menu's frame";
 }
 
+// The title scatters its sparkles over the logo that its sequence shows on the layer
+// "Instances": their layer draws in front of that one, and a sparkle, which lives for one pass
+// through its frames, lasts long enough to be seen.
+TEST_F(GameDataFile, TheTitlesSparklesShowOverItsLogoLongEnoughToBeSeen) {
+  const CRoom* title = Room_Get(1);
+  ASSERT_NE(title, nullptr);
+  ASSERT_NE(title->layerData, nullptr);
+  auto u32 = [&](size_t at) {
+    uint32_t v = 0;
+    std::memcpy(&v, image_.data() + at, 4);
+    return v;
+  };
+  const size_t list = static_cast<size_t>(title->layerData - image_.data());
+  std::map<std::string, int32_t> depth;
+  for (uint32_t i = 0; i < u32(list); ++i) {
+    const size_t layer = u32(list + 4 + 4 * i);
+    depth[reinterpret_cast<const char*>(image_.data() + u32(layer))] = static_cast<int32_t>(u32(layer + 12));
+  }
+  ASSERT_EQ(depth.count("Sparkles"), 1u);
+  ASSERT_EQ(depth.count("Instances"), 1u);
+  EXPECT_LT(depth["Sparkles"], depth["Instances"]) << "the sparkles are drawn behind the logo";
+  const CSprite* sparkle = Sprite_Get(ObjectTable_Find(297)->spriteIndex);
+  ASSERT_NE(sparkle, nullptr);
+  ASSERT_EQ(sparkle->speedType, 1) << "frames per step";
+  EXPECT_GE(sparkle->frameCount / sparkle->playbackSpeed, 12) << "steps a sparkle lives";
+}
+
 // The dungeon's lone figures: the dead explorer and the traveller under the talking parent the
 // hero's action button looks for, and the pictures their scripts find by name or count frames of.
 TEST_F(GameDataFile, TheLoneFiguresSitAtTheirSlotsWithThePicturesTheirScriptsUse) {

@@ -154,4 +154,30 @@ TEST(FrontEnd, ANewUserPlaysPausesQuitsSavesAndContinues) {
   if (std::getenv("BW_FRONTEND_E2E_KEEP") == nullptr) fs::remove_all(folder);
 }
 
+// The title's countdown starts the credits 1500 steps after the title is made, in the alarm that
+// runs before the title's Step. A press held for just that step leads on to the user menu (it
+// was lost to the new roll, which ignores presses while it opens); one step earlier it does too,
+// one step later the roll has begun and the title stays.
+TEST(FrontEnd, APressInTheStepTheCreditsWouldStartLeadsToTheUserMenu) {
+  test::TemporarySaveHome home;
+  ASSERT_TRUE(WriteOptions(home.Path() / "Brasswick"));
+  char tmpl[] = "/tmp/bw_frontend_credits_XXXXXX";
+  const fs::path folder = mkdtemp(tmpl);
+  const struct {
+    int step;
+    bool menu;
+  } cases[] = {{1501, true}, {1502, true}, {1503, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.step);
+    std::string error;
+    const fs::path keys = folder / "keys.raw";
+    ASSERT_TRUE(WriteKeys(keys, {{10, kShift}, {c.step, kEnter}}, c.step + 20, &error)) << error;
+    const std::string out = RunProbe({"-end", std::to_string(c.step + 20)}, keys);
+    EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
+    EXPECT_EQ(States(out), c.menu ? (std::vector<std::string>{"room 0", "room 1", "room 2 menu 0"})
+                                   : (std::vector<std::string>{"room 0", "room 1"}))
+        << out;
+  }
+  fs::remove_all(folder);
+}
 }  // namespace bw::frontend_e2e_test

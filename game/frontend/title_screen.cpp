@@ -109,19 +109,29 @@ BW_OBJECT_EVENT(oTitle, Alarm, 5) {
   Self(alarm)[5] = Self(SparkleDelay).Get();
 }
 
-BW_OBJECT_EVENT(oTitle, Alarm, 6) { Call(instance_create_layer, 0, 0, "System", oCredits); }
+// The menu verb leads on to the user menu once the fade-in has ended (at any time with the skip
+// preference), while no credits roll shows and Alt is not held.
+bool LeavesForTheMenu(RoutineFrame& f) {
+  if (!f.Self(AllowStart).Truthy() && !f.Global(CanSkipTitle).Truthy()) return false;
+  return !f.Call(instance_exists, oCredits).Truthy() && !f.Call(keyboard_check, vk_alt).Truthy() &&
+         f.Call(input_check_pressed, "menu_input").Truthy();
+}
+
+// A press in the step the countdown runs out is the title's: the alarm runs before the Step, and
+// a roll made now would take the verb from it and then ignore the press while it opens.
+BW_OBJECT_EVENT(oTitle, Alarm, 6) {
+  if (LeavesForTheMenu(*this)) return;
+  Call(instance_create_layer, 0, 0, "System", oCredits);
+}
 
 BW_OBJECT_EVENT(oTitle, Step, 0) {
   // While the window is out of focus the credits countdown stands still.
   Call(AltTabCheck);
   if (Global(AltTab).Truthy()) Self(alarm)[6] = Self(alarm)[6].Get() + Value(1);
-  if (Self(AllowStart).Truthy() || Global(CanSkipTitle).Truthy()) {
-    if (!Call(instance_exists, oCredits).Truthy() && !Call(keyboard_check, vk_alt).Truthy() &&
-        Call(input_check_pressed, "menu_input").Truthy()) {
-      Call(audio_stop_all);
-      Call(room_goto_next);
-      return;
-    }
+  if (LeavesForTheMenu(*this)) {
+    Call(audio_stop_all);
+    Call(room_goto_next);
+    return;
   }
   if (Self(ShowBG).Truthy()) {
     Self(_Contrast) -= 0.03;

@@ -163,6 +163,25 @@ TEST_F(TitleScreen, TheMenuVerbLeavesOnlyWhenAllowedWithoutCreditsOrAlt) {
   }
 }
 
+// The countdown's alarm runs before the Step: a press that the Step will take in the step the
+// countdown runs out leads on to the user menu and starts no roll, which would take the verb and
+// ignore the press while it opens. Without such a press the roll starts.
+TEST_F(TitleScreen, APressInTheStepTheCountdownRunsOutLeavesInsteadOfRollingTheCredits) {
+  const struct {
+    bool allowStart, pressed, rolls, leaves;
+  } cases[] = {{true, true, false, true}, {true, false, true, false}, {false, true, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.allowStart << c.pressed);
+    test::Recorder().calls.clear();
+    Var(title_, AllowStart) = c.allowStart;
+    g_pressed = c.pressed;
+    Alarm(6);
+    EXPECT_EQ(test::Recorder().Of("instance_create_layer").size(), c.rolls ? 1u : 0u);
+    Step();
+    EXPECT_EQ(Left(), c.leaves);
+  }
+}
+
 TEST_F(TitleScreen, TheCreditsCountdownStandsStillWhileTheWindowIsOutOfFocus) {
   g_focusLost = true;
   Var(title_, alarm)[6] = 100;

@@ -18,6 +18,8 @@ constexpr int kAcceptedSound = 110;
 constexpr int kRefusedSound = 94;
 constexpr int kInputRemap = 155;
 constexpr const char* kGameVersion = "1.2.1";
+constexpr int kOptionsControls = 1;  // the items of the options menu that open submenus
+constexpr int kOptionsUser = 2;
 
 BW_VAR(ErrorMsgInst);
 BW_VAR(MenuWin_Main_Shift);
@@ -373,7 +375,8 @@ void Confirm(RoutineFrame& f, bool* goBack) {
 }
 
 void Back(RoutineFrame& f) {
-  switch (f.Self(Menu_ActiveIndex).Int()) {
+  const int menu = f.Self(Menu_ActiveIndex).Int();
+  switch (menu) {
     case 1:
     case 2:
       f.Call(Win_Main_Activate, 0, kDefault, kBackSound);
@@ -396,7 +399,10 @@ void Back(RoutineFrame& f) {
       break;
     case 12:
     case 6:
+      // The selector comes back on the item that opened the submenu: the submenu shares the
+      // main window's selector and has moved it among its own items.
       f.Call(Win_Main_Activate, 4, false, kBackSound);
+      f.Self(Selector_Index_Main) = menu == 12 ? kOptionsControls : kOptionsUser;
       break;
     case 13:
     case 14:

@@ -483,7 +483,7 @@ TEST_F(UserMenu, StepsBackFollowTheirTable) {
     int mainMenu;  // the main window's menu afterwards
     int selector;  // the main selector afterwards (-1: not looked at)
   } cases[] = {{1, false, 0, 3}, {2, false, 0, 3}, {4, false, 1, -1}, {8, true, 1, -1},
-               {12, false, 4, 2}, {6, false, 4, 2}, {13, true, 12, 2}, {14, true, 12, 2}, {7, true, 6, 2}};
+               {12, false, 4, 1}, {6, false, 4, 2}, {13, true, 12, 2}, {14, true, 12, 2}, {7, true, 6, 2}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.from);
     CInstance* menu = MenuWithUsers({FreshUser(""), FreshUser(""), FreshUser(""), FreshUser("Bo")});
@@ -500,6 +500,36 @@ TEST_F(UserMenu, StepsBackFollowTheirTable) {
   const std::vector<std::string> calls = Input(menu, {"menu_back"});
   EXPECT_EQ(Index(menu), 0) << "back on the user list does nothing";
   EXPECT_TRUE(std::ranges::none_of(calls, [](const std::string& c) { return c.rfind("audio_play_sound", 0) == 0; }));
+}
+
+// Walked by the verbs: the options' submenus share the main window's selector, and back from
+// them it lands on the item that opened them whatever it was left on there.
+TEST_F(UserMenu, BackFromTheOptionsSubmenusLandsOnTheItemThatOpenedThem) {
+  const struct {
+    const char* path;
+    int opener;                             // the options item confirmed
+    std::vector<std::set<std::string>> in;  // the verbs after it, one step each (settled between)
+  } cases[] = {
+      {"Controls, Keyboard, back, back", 1, {{"menu_down"}, {"menu_down"}, {"menu_input"}, {"menu_back"}, {"menu_back"}}},
+      {"Controls, Gamepad, back", 1, {{"menu_down"}, {"menu_back"}}},
+      {"User, Rename highlighted, back", 2, {{"menu_down"}, {"menu_back"}}},
+      {"User, back at once", 2, {{"menu_back"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    CInstance* menu = MenuWithUsers({FreshUser("Bo")});
+    Glob(UserIndex) = 0;
+    CallScriptAs(menu, "Win_Main_Activate", {4});
+    Settle(menu);
+    Var(menu, Selector_Index_Main) = c.opener;
+    Input(menu, {"menu_input"});
+    for (const auto& verbs : c.in) {
+      Settle(menu);
+      Input(menu, verbs);
+    }
+    EXPECT_EQ(Index(menu), 4);
+    EXPECT_EQ(Var(menu, Selector_Index_Main).Real(), c.opener);
+  }
 }
 
 TEST_F(UserMenu, ControlsRemapResetOrDeleteTheUser) {

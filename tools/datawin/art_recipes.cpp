@@ -218,9 +218,12 @@ struct PanelRule {
   PanelStyle style;
   const char* text;
 };
+// Panels that other pictures or text are drawn into stay plain there: the credits box carries no
+// words (its scrolling lines bring their own heading) and the frame around the chosen character
+// marks only its corners, so the character shows through.
 constexpr PanelRule kPanelRules[] = {
     {"dialogue", PanelStyle::Dialogue, ""},   {"title_logo", PanelStyle::Banner, "BRASSWICK"},
-    {"gameover", PanelStyle::Banner, "GAME OVER"}, {"credits", PanelStyle::Window, "CREDITS"},
+    {"gameover", PanelStyle::Banner, "GAME OVER"}, {"credits", PanelStyle::Window, ""},
     {"storesign", PanelStyle::Banner, "SHOP"}, {"savewindow", PanelStyle::Window, "SAVE"},
     {"inventoryfull", PanelStyle::Window, "FULL"}, {"hud_header", PanelStyle::Banner, ""},
     {"magicmeter", PanelStyle::Meter, ""},    {"magicfill", PanelStyle::Marker, ""},
@@ -232,6 +235,7 @@ constexpr PanelRule kPanelRules[] = {
     {"mask", PanelStyle::Marker, ""},         {"hitbox", PanelStyle::Marker, ""},
     {"cursor", PanelStyle::Cursor, ""},       {"selector", PanelStyle::Cursor, ""},
     {"lastmove", PanelStyle::Cursor, ""},     {"chessselected", PanelStyle::Cursor, ""},
+    {"characterframe", PanelStyle::Cursor, ""},
     {"slot", PanelStyle::Slot, ""},           {"itembox", PanelStyle::Slot, ""},
     {"nobag", PanelStyle::Slot, ""},          {"miniarcade_frame", PanelStyle::Window, ""},
     {"window", PanelStyle::Window, ""},       {"menuwin", PanelStyle::Window, ""},

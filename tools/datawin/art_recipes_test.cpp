@@ -142,5 +142,33 @@ TEST(IconArt, EveryIconDiffersAndTheSwordSwingSweepsFromLeftToRight) {
   EXPECT_GT(sideOf(3), 0);
 }
 
+// What the game draws into a panel stays visible: the chosen character inside the frame drawn over
+// him, and the credits' scrolling lines inside their box, which writes no words of its own there.
+TEST(PanelArt, PanelsThatOthersDrawIntoStayPlainInside) {
+  const ArtRecipes recipes({});
+  const struct {
+    const char* name;
+    int w, h;
+    int x0, y0, x1, y1;  // the inside, right and bottom excluded
+    bool clear;          // nothing drawn there at all, else one colour
+  } cases[] = {
+      // The 16 x 24 icon lies 3 pixels right of and 2 below the frame's corner.
+      {"sMenuCharacterFrame", 22, 28, 3, 2, 19, 26, true},
+      // Inside the box's bevel, where the lines scroll by.
+      {"sCreditsBox", 64, 44, 2, 3, 62, 42, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CBitmap32 p;
+    std::string error;
+    ASSERT_TRUE(DrawRecipe(recipes.Choose(c.name), c.w, c.h, 0, 0, 1, &p, &error)) << error;
+    std::set<uint32_t> colours;
+    for (int y = c.y0; y < c.y1; ++y)
+      for (int x = c.x0; x < c.x1; ++x) colours.insert(c.clear ? At(p, x, y) >> 24 : At(p, x, y));
+    if (c.clear) EXPECT_EQ(colours, std::set<uint32_t>{0u}) << "opaque pixels over the picture";
+    else EXPECT_EQ(colours.size(), 1u) << "words or marks inside the box";
+  }
+}
+
 }  // namespace
 }  // namespace bw::datawin::art

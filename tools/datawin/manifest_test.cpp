@@ -1,6 +1,7 @@
 #include "tools/datawin/manifest.h"
 
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <cstdio>
 #include <cstring>
@@ -11,12 +12,14 @@
 #include <vector>
 
 #include "runner/draw/effects.h"
+#include "runner/draw/fonts.h"
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_types.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/io/extension_packages.h"
 #include "runner/main/game_data.h"
 #include "runner/main/options.h"
@@ -309,6 +312,59 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   };
   EXPECT_EQ(flagsOf(2), 102) << "the tune streams";
   EXPECT_EQ(flagsOf(1), 101) << "an effect plays from a buffer";
+}
+
+// The game's menu font, written from its own entry and made the way the menus make it (a
+// proportional font from code 32, no separation): its letters advance by their own widths with a
+// clear pixel between them, so the user list's "1." ends before the name drawn 11 pixels after it
+// and the start menu's "Character" before the hero icon 62 pixels after it.
+TEST(DatawinManifest, AProportionalSpriteFontSpacesByEachGlyphsInk) {
+  json_object* game = json_object_from_file((SourceDir() + "/../../game/data/sprites.json").c_str());
+  ASSERT_NE(game, nullptr);
+  json_object* entries = nullptr;
+  ASSERT_TRUE(json_object_object_get_ex(game, "entries", &entries));
+  json_object* menuFont = nullptr;
+  for (size_t i = 0; i < json_object_array_length(entries); ++i) {
+    json_object* e = json_object_array_get_idx(entries, i);
+    json_object* name = nullptr;
+    if (json_object_object_get_ex(e, "name", &name) && std::string(json_object_get_string(name)) == "sFont_Menu")
+      menuFont = e;
+  }
+  ASSERT_NE(menuFont, nullptr);
+  json_object_object_add(menuFont, "index", json_object_new_int(0));
+  const std::string dir = testing::TempDir() + "datawin_font/";
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir + "fonts.json") << "{\"header\": {\"name\": \"Fonts\"}, \"sprites\": {\"count\": 1, \"entries\": ["
+                                    << json_object_to_json_string(menuFont) << "]}}";
+  json_object_put(game);
+  const std::vector<std::string> routines;
+  ManifestOptions options;
+  options.routines = &routines;
+  std::string error;
+  ASSERT_TRUE(BuildFromManifest(dir + "fonts.json", dir + "data.win", options, &error)) << error;
+  std::vector<uint8_t> file = ReadAll(dir + "data.win");
+  ASSERT_TRUE(Load(file));
+  const CSprite* sheet = Sprite_Get(0);
+  ASSERT_NE(sheet, nullptr);
+  const CFontBw* font = Font_Get(Font_AddSprite(0, 32, true, 0));
+  ASSERT_NE(font, nullptr);
+  auto width = [font](const char* text) {
+    std::vector<uint32_t> codes(text, text + std::strlen(text));
+    codes.push_back(0);
+    return font->MeasureLine(codes.data(), 0);
+  };
+  EXPECT_LT(width("1."), 11 - 1);
+  EXPECT_LT(width("Character"), 62);
+  EXPECT_LT(width("."), width("M"));
+  EXPECT_EQ(width(" "), (sheet->width + 1) / 2) << "the space spans half its frame";
+  // Each inked glyph's entry: its ink and one clear column after it, inside the frame.
+  for (char c : {'1', '.', 'i'}) {
+    const TexturePageEntry* e = sheet->frames[c - 32];
+    EXPECT_LE(e->xOffset + e->width, sheet->width) << c;
+    EXPECT_LT(e->width, sheet->width) << c;
+    EXPECT_EQ(e->boundingWidth, sheet->width) << c;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(GeneratedManifest, AVariantExtendsItsBase) {
