@@ -559,3 +559,34 @@ TEST_F(DebuggerLink, TheFrameStatusSendsTheMeasuredFrameRate) {
 }
 
 }  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+// The debug-information file command sends the file the game loader read, byte for byte, and a
+// single 0 word when there is none.
+TEST_F(DebuggerLink, TheDebugInformationFileIsSentAsTheLoaderReadIt) {
+  std::vector<uint8_t> file = {'F', 'O', 'R', 'M', 4, 0, 0, 0, 1, 2, 3, 4};
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  for (bool loaded : {true, false}) {
+    g_GameData.debugImage = loaded ? file.data() : nullptr;
+    g_GameData.debugSize = loaded ? uint32_t(file.size()) : 0;
+    std::vector<uint8_t> reply;
+    bool done = false;
+    std::thread ide([&] {
+      TestClient client;
+      if (client.Connect(port)) {
+        client.Send(21);
+        reply = client.Reply();
+      }
+      done = true;
+    });
+    PollUntil([&] { return done; });
+    ide.join();
+    EXPECT_EQ(reply, loaded ? file : std::vector<uint8_t>(4, 0)) << loaded;
+  }
+  g_GameData.debugImage = nullptr;
+  g_GameData.debugSize = 0;
+}
+
+}  // namespace bw::debugger_link_test

@@ -12,6 +12,7 @@
 #include "runner/debug/debugger_value_writer.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/base/frame_timing.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/profiler.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/base/instance.h"
@@ -33,7 +34,6 @@
 namespace bw::debugger_read_detail {
 
 constexpr const char* kUnableToEvaluate = "Unable to evaluate";
-std::vector<uint8_t> g_vxDebug;
 CInstance* g_dummy = nullptr;
 
 void PatchWord(std::vector<uint8_t>& code, uint32_t offset, uint32_t word, uint32_t keepMask) {
@@ -321,12 +321,12 @@ void Debug_WriteErrorText(DebugReply& reply) {
 
 void Debug_WriteVxDebug(DebugReply& reply) {
   reply.Begin(21, false);
-  if (g_vxDebug.empty()) reply.U32(0);
-  else reply.Raw(g_vxDebug.data(), g_vxDebug.size());
+  // The debug-information file as the game loader read it and keeps it.
+  const GameDataState& g = g_GameData;
+  if (g.debugImage == nullptr || g.debugSize == 0) reply.U32(0);
+  else reply.Raw(g.debugImage, g.debugSize);
   Console_DebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
 }
-
-void Debug_SetVxDebug(std::vector<uint8_t> bytes) { g_vxDebug = std::move(bytes); }
 
 double Debug_FrameRate() { return double(bw::FrameFigures_Get().fpsReal); }
 

@@ -51,8 +51,6 @@ void Debug_WriteErrorText(DebugReply& reply);
 
 // The reply to the debug-information-file command (header included).
 void Debug_WriteVxDebug(DebugReply& reply);
-// The debug-information file's bytes, as the game loader read them (empty when there is none).
-void Debug_SetVxDebug(std::vector<uint8_t> bytes);
 
 // u32 memory in use (less the pools and the link's own buffers) and u64 pool bytes.
 void Debug_WriteMemoryFigures(DebugReply& reply);
