@@ -24,6 +24,14 @@
 #include "runner/debug/debugger_test_client.h"
 #include "runner/debug/debugger_value_writer.h"
 #include "runner/instance/instance_world_test_support.h"
+#include "runner/instance/object_types.h"
+#include "runner/instance/timelines.h"
+#include "runner/room/rooms.h"
+#include "runner/base/cevent.h"
+#include "runner/debug/vm_test_support.h"
+#include "runner/value/code_unit.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/scripts.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/render_state_manager.h"
@@ -834,6 +842,158 @@ TEST_F(DebuggerData, ManyStructAddressesInOneRequestEachFindTheirOwnObject) {
     EXPECT_EQ(b.Value(), expected[i]) << i;
   }
   EXPECT_TRUE(b.AtEnd());
+}
+
+}  // namespace bw::debugger_data_commands_test
+
+namespace bw::debugger_data_commands_test {
+
+// The game-data command over the link sends every section in its order: the version, the code
+// units, the object types with their events by type, the scripts, the built-in function and
+// script names, the rooms and the timelines.
+TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
+  ObjectAsset* plain = AddObject(3, "oPlain");
+  ObjectAsset* hero = AddObject(5, "oHero", plain);
+  hero->flags = 0x13;
+  hero->spriteIndex = 9;
+  hero->maskIndex = 2;
+  hero->depth = -40;
+  const uint32_t words[2] = {0x11111111u, 0x22222222u};
+  auto codeOf = [&](int32_t index, const char* name) {
+    auto event = std::make_unique<CEvent>();
+    event->code = new CCode(index, 0);
+    event->code->name = name;
+    event->code->bytecode = vm_test_support::Buffer(words, sizeof words);
+    return event;
+  };
+  // Events of two types, one type with two subtypes given out of order; an event without code.
+  hero->AddOwnEvent(3, 0, codeOf(71, "gml_Object_oHero_Step_0"));
+  hero->AddOwnEvent(0, 0, codeOf(70, "gml_Object_oHero_Create_0"));
+  hero->AddOwnEvent(3, 2, codeOf(72, "gml_Object_oHero_Step_2"));
+  hero->AddOwnEvent(3, 1, std::make_unique<CEvent>());
+  auto address = [](const ObjectAsset* o, int32_t type, int32_t subtype) {
+    return uint64_t(reinterpret_cast<uintptr_t>(o->GetEvent(type, subtype)->code->bytecode->bytecode));
+  };
+  Function_Add("game_data_test_first", [](RValue&, CInstance*, CInstance*, int, RValue*) {}, 0);
+  Timelines_Free();
+  const int timeline = Timelines_Add();
+  Timeline_Get(timeline)->InsertMoment(12, 0);  // a script moment; no script 0 here
+  Rooms_Free();
+  ASSERT_EQ(Rooms_Add(), 0);
+
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  std::vector<uint8_t> reply;
+  std::atomic<bool> done{false};
+  std::thread ide([&] {
+    debugger_testing::TestClient client;
+    if (client.Connect(port)) {
+      client.Send(2);
+      reply = client.Reply();
+    }
+    done = true;
+  });
+  const int64_t end = Platform_TimeMicroseconds() + 5000000;
+  while (!done && Platform_TimeMicroseconds() < end) {
+    Debug_NetworkPoll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ide.join();
+  Debug_StopServer();
+
+  Body b(reply);
+  EXPECT_EQ(b.U32(), 2u);           // command
+  EXPECT_EQ(b.U32(), 0x5645525Fu);  // VER_
+  EXPECT_EQ(b.U32(), 18u);
+  b.U32();                          // operating system
+  EXPECT_EQ(b.U32(), 0x434F4445u);  // CODE
+  const uint32_t units = b.U32();
+  std::vector<std::string> unitNames;
+  for (uint32_t i = 0; i < units; ++i) {
+    b.U32();
+    unitNames.push_back(b.Text());
+  }
+  EXPECT_NE(std::find(unitNames.begin(), unitNames.end(), "gml_Object_oHero_Step_2"), unitNames.end());
+
+  EXPECT_EQ(b.U32(), 0x4F424A5Fu);  // OBJ_
+  ASSERT_EQ(b.U32(), 2u);
+  // In the table's order: ascending index.
+  EXPECT_EQ(b.U32(), 3u);
+  EXPECT_EQ(b.U32(), kObjectDefaultFlags);
+  EXPECT_EQ(b.S32(), -1);  // sprite
+  EXPECT_EQ(b.S32(), -1);  // mask
+  EXPECT_EQ(b.S32(), 0);   // depth
+  EXPECT_EQ(b.S32(), -1);  // parent
+  EXPECT_EQ(b.Text(), "oPlain");
+  for (int type = 0; type < 15; ++type) EXPECT_EQ(b.U32(), 0u) << type;
+  EXPECT_EQ(b.U32(), 5u);
+  EXPECT_EQ(b.U32(), 0x13u);
+  EXPECT_EQ(b.S32(), 9);
+  EXPECT_EQ(b.S32(), 2);
+  EXPECT_EQ(b.S32(), -40);
+  EXPECT_EQ(b.S32(), 3);
+  EXPECT_EQ(b.Text(), "oHero");
+  struct Event {
+    int32_t type, subtype, code;
+    const char* name;
+  };
+  const Event events[] = {{0, 0, 70, "gml_Object_oHero_Create_0"},
+                          {3, 0, 71, "gml_Object_oHero_Step_0"},
+                          {3, 2, 72, "gml_Object_oHero_Step_2"}};
+  for (int type = 0; type < 15; ++type) {
+    std::vector<const Event*> expected;
+    for (const Event& e : events)
+      if (e.type == type) expected.push_back(&e);
+    ASSERT_EQ(b.U32(), expected.size()) << type;
+    for (const Event* e : expected) {
+      EXPECT_EQ(b.S32(), e->subtype);
+      EXPECT_EQ(b.S32(), e->code);
+      EXPECT_EQ(b.U64(), address(hero, e->type, e->subtype));
+      EXPECT_EQ(b.Text(), e->name);
+    }
+  }
+
+  EXPECT_EQ(b.U32(), 0x53435254u);  // SCRT
+  EXPECT_EQ(b.U32(), uint32_t(Script_Count()));
+  for (int i = 0; i < Script_Count(); ++i) {
+    if (b.U32() != 0xFFFFFFFFu) {
+      b.U64();
+      b.U64();
+    }
+    b.Text();
+  }
+
+  EXPECT_EQ(b.U32(), 0x46554E43u);  // FUNC
+  const uint32_t functions = b.U32();
+  ASSERT_EQ(functions, uint32_t(g_builtinFunctions.count));
+  std::vector<std::string> functionNames;
+  for (uint32_t i = 0; i < functions; ++i) functionNames.push_back(b.Text());
+  int id = -1;
+  ASSERT_TRUE(Function_Find("game_data_test_first", &id));
+  EXPECT_EQ(functionNames[size_t(id)], "game_data_test_first");
+  const uint32_t named = b.U32();
+  for (uint32_t i = 0; i < named; ++i) {
+    EXPECT_GE(b.S32(), 100000);
+    b.Text();
+  }
+
+  EXPECT_EQ(b.U32(), 0x43434F44u);  // CCOD
+  ASSERT_EQ(b.U32(), 1u);
+  const char* roomName = Room_Get(0)->name;
+  EXPECT_EQ(b.Text(), roomName != nullptr ? roomName : "<null>");
+  EXPECT_EQ(b.U32(), 0xFFFFFFFFu);  // no creation code
+  EXPECT_EQ(b.U32(), 0u);           // and no instances
+
+  EXPECT_EQ(b.U32(), 0x544D4C4Eu);  // TMLN
+  ASSERT_EQ(b.U32(), 1u);
+  EXPECT_EQ(b.Text(), Timeline_GetName(timeline));
+  ASSERT_EQ(b.U32(), 1u);
+  EXPECT_EQ(b.U32(), 12u);
+  EXPECT_EQ(b.U32(), 0xFFFFFFFFu);  // the moment's script has no code
+  EXPECT_EQ(b.U64(), 0u);
+  EXPECT_TRUE(b.AtEnd());
+  Rooms_Free();
+  Timelines_Free();
 }
 
 }  // namespace bw::debugger_data_commands_test

@@ -9,6 +9,7 @@
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/debug/debugger_packet.h"
+#include "runner/debug/debugger_game_data.h"
 #include "runner/debug/debugger_read.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/base/profiler.h"

@@ -19,6 +19,8 @@
 #include "runner/debug/debugger_messages.h"
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_test_client.h"
+#include "runner/debug/interp_frame.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/profiler.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/debug/vm_test_support.h"
@@ -26,10 +28,15 @@
 #include "runner/net/vx_server.h"
 #include "runner/base/game_data_state.h"
 #include "runner/net/vx_socket.h"
+#include "runner/value/arg_readers.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/gc_thread.h"
 #include "runner/value/globals_test_support.h"
 #include "runner/value/memory_manager.h"
+#include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/variable_names.h"
 #include "tools/datawin/bytecode_assembler.h"
 
@@ -385,6 +392,201 @@ TEST(DebuggerProfiler, TheStoppedWaitSuspendsTheProfilerUntilAStepEndsIt) {
   Debug_Link().stepKind = -1;
   Debug_Link().paused = false;
   Debug_StopServer();
+}
+
+}  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+void Nothing(RValue&, CInstance*, CInstance*, int, RValue*) {}
+void WantsNumber(RValue& result, CInstance*, CInstance*, int, RValue* args) { RValue_InitReal(&result, Arg_GetReal(args, 0) + 1); }
+// Runs g_innerUnit, as a built-in that calls a script does.
+CCode* g_innerUnit = nullptr;
+void RunInner(RValue& result, CInstance* self, CInstance* other, int, RValue*) {
+  VM_RunCode(g_innerUnit, self, other, &result, nullptr, 0, nullptr);
+}
+
+// A watch request: one entry per program, its code assembled with the built-ins' real ids, the
+// global `x` as its one variable fix-up when the program names it.
+std::vector<uint8_t> Watches(const std::vector<std::string>& programs) {
+  datawin::BytecodeNames names;
+  names.variable = [](const std::string&) { return 0; };
+  names.function = [](const std::string& n) {
+    int id = -1;
+    return Function_Find(n.c_str(), &id) ? int32_t(id) : -1;
+  };
+  DebugReply w;
+  w.U32(uint32_t(programs.size()));
+  for (size_t i = 0; i < programs.size(); ++i) {
+    datawin::AssembledCode code = datawin::AssembleBytecode(programs[i], names);
+    EXPECT_EQ(code.error, "") << programs[i];
+    w.U32(uint32_t(i + 1));
+    w.Text("watch");
+    w.U32(uint32_t(code.words.size() * 4));
+    w.Raw(code.words.data(), code.words.size() * 4);
+    w.U32(uint32_t(code.variables.size()));
+    for (const datawin::NameRef& v : code.variables) {
+      w.Text(v.name.substr(v.name.find('.') + 1).c_str());
+      w.U32(1);
+      w.U32(0);
+      w.U32(uint32_t(v.word * 4));
+    }
+    w.U32(0);  // functions
+    w.U32(0);  // strings
+    w.U32(0);  // string pushes
+  }
+  return w.bytes;
+}
+
+// Every watch's answer as text: its real, or its string in quotes.
+std::vector<std::string> WatchAnswers(const std::vector<uint8_t>& reply) {
+  std::vector<std::string> out;
+  DebugPacketReader in(reply.data(), reply.size());
+  if (in.U32() != 10) return {"not a watch reply"};
+  const uint32_t count = in.U32();
+  for (uint32_t i = 0; i < count && !in.failed(); ++i) {
+    in.U32();  // id
+    const uint32_t kind = in.U32() & KIND_MASK;
+    if (kind == KIND_REAL) out.push_back(std::to_string(int(in.F64())));
+    else if (kind == KIND_STRING) out.push_back("'" + in.Text() + "'");
+    else out.push_back("kind " + std::to_string(kind));
+  }
+  return out;
+}
+
+// A runtime error of any kind inside a watch (the interpreter's own, a built-in's argument error,
+// a throw nobody catches, an error inside a script the watch calls, even one under that script's
+// own try block) answers "Unable to evaluate", the next watch of the same request still reads its
+// value, the game's error machinery is left as it was and the link goes on answering.
+TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameRunsOn) {
+  InternalBuiltins_Register();
+  Function_Add("watch_test_nothing", &Nothing, 0);
+  Function_Add("watch_test_number", &WantsNumber, 1);
+  Function_Add("watch_test_run_inner", &RunInner, 0);
+  // try { watch_test_number(undefined) } catch (e) { return 0 }
+  auto inner = vm_test_support::Unit(
+      vm_test_support::Assemble("push.i -1\nconv.i.v\npush.i @caught\nconv.i.v\ncall @@try_hook@@ 2\npopz.v\n"
+                                "call watch_test_nothing 0\ncall watch_test_number 1\npopz.v\n"
+                                "call @@try_unhook@@ 0\npopz.v\npush.d 1\nconv.d.v\nret.v\n"
+                                "caught:\ncall @@finish_catch@@ 0\npopz.v\npush.d 0\nconv.d.v\nret.v\n"),
+      0);
+  g_innerUnit = inner.get();
+  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
+  const std::string readX = "push.v global.x\nret.v";
+  const std::vector<std::string> failing = {
+      "push.i 7\npush.i 0\nmod.i.i\nconv.i.v\nret.v",                   // the interpreter's error
+      "call watch_test_nothing 0\ncall watch_test_number 1\nret.v",    // a built-in's argument
+      "push.d 7\nconv.d.v\ncall @@throw@@ 1\npopz.v\npush.d 1\nret.d",  // a throw nobody catches
+      "call watch_test_run_inner 0\nret.v",                            // inside a called script
+  };
+  std::vector<std::string> programs;
+  std::vector<std::string> expected;
+  for (const std::string& p : failing) {
+    programs.push_back(p);
+    programs.push_back(readX);
+    expected.push_back("'Unable to evaluate'");
+    expected.push_back("5");
+  }
+  // The game's own error state around the evaluation: whatever it is, it stays.
+  for (bool pendingBefore : {false, true}) {
+    SetErrorPending(pendingBefore);
+    const int32_t roots = GCRoots_Count();
+    const int port = Debug_StartServer(0, nullptr, 0);
+    ASSERT_GT(port, 0);
+    std::vector<std::string> answers, again;
+    bool done = false;
+    std::thread ide([&] {
+      TestClient client;
+      if (client.Connect(port)) {
+        client.Send(10, Watches(programs));
+        answers = WatchAnswers(client.Reply());
+        client.Send(10, Watches({readX}));
+        again = WatchAnswers(client.Reply());
+      }
+      done = true;
+    });
+    PollUntil([&] { return done; });
+    ide.join();
+    EXPECT_EQ(answers, expected) << pendingBefore;
+    EXPECT_EQ(again, std::vector<std::string>{"5"}) << pendingBefore;
+    EXPECT_EQ(ErrorPending(), pendingBefore);
+    EXPECT_FALSE(ErrorReportingSuppressed());
+    EXPECT_FALSE(g_vmErrorsSuppressed);
+    EXPECT_FALSE(g_vmErrorHappened);
+    EXPECT_FALSE(g_pendingException.pending);
+    EXPECT_EQ(VM_CurrentFrame, nullptr);
+    EXPECT_EQ(GCRoots_Count(), roots);
+    EXPECT_EQ(Debug_Link().stepKind, -1);
+    Debug_StopServer();
+  }
+  SetErrorPending(false);
+}
+
+}  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+// The frame status carries the frame rate the main loop measures, not a figure nobody sets.
+TEST_F(DebuggerLink, TheFrameStatusSendsTheMeasuredFrameRate) {
+  const int32_t kept = Frame_Timing().fps;
+  Frame_Timing().fps = 57;
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  std::vector<uint8_t> reply;
+  bool done = false;
+  std::thread ide([&] {
+    TestClient client;
+    if (client.Connect(port)) {
+      DebugReply status;
+      status.U32(3);  // echo
+      status.S32(0);
+      client.Send(1, status.bytes);
+      reply = client.Reply();
+    }
+    done = true;
+  });
+  PollUntil([&] { return done; });
+  ide.join();
+  Frame_Timing().fps = kept;
+  DebugPacketReader in(reply.data(), reply.size());
+  EXPECT_EQ(in.U32(), 1u);  // command
+  EXPECT_EQ(in.U32(), 0u);  // running
+  EXPECT_EQ(in.U32(), 3u);  // echo
+  const uint32_t samples = in.U32();
+  for (uint32_t i = 0; i < samples; ++i) in.U32();
+  EXPECT_EQ(in.S32(), 57);
+  EXPECT_FALSE(in.failed());
+}
+
+}  // namespace bw::debugger_link_test
+
+namespace bw::debugger_link_test {
+
+// The debug-information file command sends the file the game loader read, byte for byte, and a
+// single 0 word when there is none.
+TEST_F(DebuggerLink, TheDebugInformationFileIsSentAsTheLoaderReadIt) {
+  std::vector<uint8_t> file = {'F', 'O', 'R', 'M', 4, 0, 0, 0, 1, 2, 3, 4};
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  for (bool loaded : {true, false}) {
+    g_GameData.debugImage = loaded ? file.data() : nullptr;
+    g_GameData.debugSize = loaded ? uint32_t(file.size()) : 0;
+    std::vector<uint8_t> reply;
+    bool done = false;
+    std::thread ide([&] {
+      TestClient client;
+      if (client.Connect(port)) {
+        client.Send(21);
+        reply = client.Reply();
+      }
+      done = true;
+    });
+    PollUntil([&] { return done; });
+    ide.join();
+    EXPECT_EQ(reply, loaded ? file : std::vector<uint8_t>(4, 0)) << loaded;
+  }
+  g_GameData.debugImage = nullptr;
+  g_GameData.debugSize = 0;
 }
 
 }  // namespace bw::debugger_link_test

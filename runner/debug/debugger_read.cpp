@@ -11,17 +11,22 @@
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_value_writer.h"
 #include "runner/debug/interp_frame.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/game_data_state.h"
 #include "runner/base/profiler.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/base/instance.h"
-#include "runner/value/builtin_variable_state.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/gc_thread.h"
+#include "runner/value/launch_exit.h"
 #include "runner/value/main_thread.h"
 #include "runner/value/memory_manager.h"
+#include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/script_calls.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/value_cell.h"
 #include "runner/value/variable_names.h"
@@ -29,7 +34,6 @@
 namespace bw::debugger_read_detail {
 
 constexpr const char* kUnableToEvaluate = "Unable to evaluate";
-std::vector<uint8_t> g_vxDebug;
 CInstance* g_dummy = nullptr;
 
 void PatchWord(std::vector<uint8_t>& code, uint32_t offset, uint32_t word, uint32_t keepMask) {
@@ -39,6 +43,64 @@ void PatchWord(std::vector<uint8_t>& code, uint32_t offset, uint32_t word, uint3
   const uint32_t v = (old & keepMask) | (word & ~keepMask);
   std::memcpy(code.data() + offset, &v, 4);
 }
+
+// The error machinery as a debugger evaluation finds it, switched to suppression for the run and
+// put back as it was however the run ends: the interpreter's and the reporter's switches and
+// flags, a script exception pending around the evaluation, the collector's root stack, the
+// interpreter's current frame and the step mode.
+class EvaluationScope {
+ public:
+  EvaluationScope()
+      : vmSuppressed_(g_vmErrorsSuppressed),
+        vmHappened_(g_vmErrorHappened),
+        reportPending_(ErrorPending()),
+        frame_(VM_CurrentFrame),
+        rootDepth_(GCRoots_Count()),
+        stepKind_(Debug_Link().stepKind) {
+    PendingException& p = g_pendingException;
+    exception_.flags = 0;
+    exception_.kind = KIND_UNDEFINED;
+    RValue_CopyInit(&exception_, &p.value);
+    exceptionPending_ = p.pending;
+    catchingFrame_ = p.catchingFrame;
+    g_vmErrorsSuppressed = true;
+    g_vmErrorHappened = false;
+    SetErrorPending(false);
+    Debug_Link().stepKind = -1;
+  }
+  ~EvaluationScope() {
+    Debug_Link().stepKind = stepKind_;
+    VM_CurrentFrame = frame_;
+    if (GCRoots_Count() > rootDepth_) GCRoots_Truncate(rootDepth_);
+    PendingException& p = g_pendingException;
+    RValue_ReleaseIfRef(&p.value);
+    p.value = exception_;
+    p.pending = exceptionPending_;
+    p.catchingFrame = catchingFrame_;
+    SetErrorPending(reportPending_);
+    g_vmErrorHappened = vmHappened_;
+    g_vmErrorsSuppressed = vmSuppressed_;
+  }
+  EvaluationScope(const EvaluationScope&) = delete;
+  EvaluationScope& operator=(const EvaluationScope&) = delete;
+
+  void Abandoned() { abandoned_ = true; }
+  // Whether the run raised any error: one the interpreter or the reporter flagged (an error the
+  // reporter holds back while the game suppresses reports counts too) or one that left the run.
+  bool Failed() const { return abandoned_ || g_vmErrorHappened || ErrorPending(); }
+
+ private:
+  bool vmSuppressed_;
+  bool vmHappened_;
+  bool reportPending_;
+  VM_Frame* frame_;
+  int32_t rootDepth_;
+  int32_t stepKind_;
+  RValue exception_;
+  bool exceptionPending_;
+  void* catchingFrame_;
+  bool abandoned_ = false;
+};
 
 RValue StringValue(const char* text) {
   RValue v;
@@ -55,7 +117,7 @@ void FrameStatus(DebugReply& reply, DebugPacketReader& in) {
   reply.U32(uint32_t(link.frameSamples.size()));
   for (float f : link.frameSamples) reply.F32(f);
   link.frameSamples.clear();
-  reply.S32(int32_t(g_gameVars.fps));
+  reply.S32(Frame_Timing().fps);
   Debug_WriteMemoryFigures(reply);
   Debug_WriteMessages(reply);
   Debug_WriteOutputText(reply);
@@ -171,13 +233,9 @@ RValue Debug_EvaluateCode(const CompiledExpression& expression) {
   result.kind = KIND_UNSET;
   result.flags = 0;
   result.i64 = 0;
-  const bool savedSuppressed = g_vmErrorsSuppressed;
-  g_vmErrorsSuppressed = true;
-  g_vmErrorHappened = false;
-  DebugLinkState& link = Debug_Link();
-  const int32_t savedStep = link.stepKind;
-  link.stepKind = -1;
+  bool failed = false;
   {
+    EvaluationScope scope;
     CCode unit(-1, 0);
     unit.name = "watch";
     auto* buffer = new VMBuffer();
@@ -190,13 +248,21 @@ RValue Debug_EvaluateCode(const CompiledExpression& expression) {
     std::vector<const char*> texts;
     for (const std::string& s : expression.strings) texts.push_back(s.c_str());
     VMBuffer_SetCodeStrings(buffer, texts.data(), int32_t(texts.size()));
-    VM_RunCode(&unit, self, other, &result, current != nullptr ? current->locals : nullptr, 0, nullptr);
-    VM_ForgetBuffer(buffer);
+    struct ForgetBuffer {
+      VMBuffer* buffer;
+      ~ForgetBuffer() { VM_ForgetBuffer(buffer); }
+    } forget{buffer};
+    try {
+      VM_RunCode(&unit, self, other, &result, current != nullptr ? current->locals : nullptr, 0, nullptr);
+    } catch (const LaunchExit&) {
+      throw;  // the game ends: no evaluation stands in its way
+    } catch (...) {
+      // An error report out of the run, a script's throw that nothing in the run caught, or a
+      // suppressed error that ended it: whatever it carried stays here.
+      scope.Abandoned();
+    }
+    failed = scope.Failed();
   }
-  link.stepKind = savedStep;
-  const bool failed = g_vmErrorHappened;
-  g_vmErrorHappened = false;
-  g_vmErrorsSuppressed = savedSuppressed;
   if (failed) {
     RValue_ReleaseIfRef(&result);
     return StringValue(kUnableToEvaluate);
@@ -253,39 +319,14 @@ void Debug_WriteErrorText(DebugReply& reply) {
   link.hasPendingError = false;
 }
 
-void Debug_SendGameData(vxSocket* client) {
-  DebugReply reply;
-  Debug_WriteGameData(reply);
-  reply.Finish();
-  Debug_SendBytes(client, reply.bytes.data(), int32_t(reply.bytes.size()));
-}
-
-void Debug_WriteGameData(DebugReply& reply) {
-  reply.Begin(2);
-  reply.U32(0x5645525Fu);  // VER_
-  reply.U32(18);
-  reply.U32(0);
-  reply.U32(0x434F4445u);  // CODE
-  const size_t countAt = reply.size();
-  reply.U32(0);
-  uint32_t units = 0;
-  for (CCode* c = CodeList_Head(); c != nullptr; c = c->next) {
-    reply.U32(uint32_t(c->index));
-    reply.Text(c->name);
-    ++units;
-  }
-  reply.PatchU32(countAt, units);
-  Console_DebugPrintf("%d code buffers added (%d)\n", int(units), int(reply.size()));
-}
-
 void Debug_WriteVxDebug(DebugReply& reply) {
   reply.Begin(21, false);
-  if (g_vxDebug.empty()) reply.U32(0);
-  else reply.Raw(g_vxDebug.data(), g_vxDebug.size());
+  // The debug-information file as the game loader read it and keeps it.
+  const GameDataState& g = g_GameData;
+  if (g.debugImage == nullptr || g.debugSize == 0) reply.U32(0);
+  else reply.Raw(g.debugImage, g.debugSize);
   Console_DebugPrintf("Debug_SendVxDebug: packet size %d\n", int(reply.size()));
 }
-
-void Debug_SetVxDebug(std::vector<uint8_t> bytes) { g_vxDebug = std::move(bytes); }
 
 double Debug_FrameRate() { return double(bw::FrameFigures_Get().fpsReal); }
 

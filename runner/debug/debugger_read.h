@@ -1,7 +1,7 @@
 #pragma once
 // The debugger link's read commands (frame status, watches, the picked instance and batches of
 // them), the compiled expressions that watches and breakpoint conditions share, and the game's
-// debug information.
+// debug information file.
 //
 // A compiled expression: text source (unused); u32 code length and the code; u32 variable group
 // count, each {text name; u32 count; count x {u32 scope kind, u32 code offset}}; u32 function
@@ -48,14 +48,9 @@ std::string Debug_ReadString(DebugPacketReader& in);
 void Debug_WriteString(DebugReply& reply, const char* text);
 // The pending runtime error text (the empty text when none), which is then cleared.
 void Debug_WriteErrorText(DebugReply& reply);
-// Answers the game-data command on the client.
-void Debug_SendGameData(vxSocket* client);
 
-// The replies to the game-data and debug-information-file commands (header included).
-void Debug_WriteGameData(DebugReply& reply);
+// The reply to the debug-information-file command (header included).
 void Debug_WriteVxDebug(DebugReply& reply);
-// The debug-information file's bytes, as the game loader read them (empty when there is none).
-void Debug_SetVxDebug(std::vector<uint8_t> bytes);
 
 // u32 memory in use (less the pools and the link's own buffers) and u64 pool bytes.
 void Debug_WriteMemoryFigures(DebugReply& reply);

@@ -80,6 +80,10 @@ namespace bw {
 extern int64_t g_vmCallCounter;
 extern bool g_vmErrorHappened;
 extern bool g_vmErrorsSuppressed;  // debugger evaluation
+// What the runtime's error report throws, on the main thread, while errors are suppressed for a
+// debugger evaluation: the evaluation ends at once, past any try block of the scripts it called,
+// and the evaluator that suppressed the errors takes it.
+struct VMSuppressedError {};
 }  // namespace bw
 
 RValue* VMFrame_Pop(RValue* returnValue, VM_Frame* frame);

@@ -7,6 +7,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/base/frame_state.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
@@ -230,7 +231,7 @@ bool SetTimelineIndex(CInstance* i, int32_t, RValue* v) {
 bool GetAsyncLoad(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleDsMap, g_gameVars.asyncLoadMap), true; }
 bool GetEventData(CInstance*, int32_t, RValue* o) { return Ref(o, bw::kHandleDsMap, g_gameVars.eventDataMap), true; }
 bool GetDisplayAA(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.displayAALevels), true; }
-bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(g_gameVars.deltaTimeMicros)), true; }
+bool GetDeltaTime(CInstance*, int32_t, RValue* o) { return Real(o, double(bw::Frame_MicrosSinceLastPass())), true; }
 bool GetWebglEnabled(CInstance*, int32_t, RValue* o) { return Real(o, 1), true; }
 bool GetLayer(CInstance* i, int32_t, RValue* o) {
   const bool on = (i->instanceFlags & 0x400) != 0 &&

@@ -40,6 +40,7 @@
 #include "runner/base/instance.h"
 #include "runner/value/array_access.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
 
 namespace bw::global_vars_detail {
 
@@ -425,7 +426,7 @@ bool GetCaptionHealth(CInstance*, int32_t, RValue* o) { return GetSharedText(g_g
 bool SetCaptionHealth(CInstance*, int32_t, RValue* v) { return StoreSharedText(&g_gameVars.captionHealth, v); }
 
 // Time, events and errors.
-bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.fps); }
+bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, bw::Frame_Timing().fps); }
 bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, bw::FrameFigures_Get().fpsReal); }
 bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Platform_TimeMicroseconds() / 1000)); }
 // In local time or UTC, as the date built-ins' time-zone setting says.

@@ -10,6 +10,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
+#include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_fixture.h"
@@ -264,6 +265,19 @@ TEST_F(BuiltinVariableList, ConstantsHaveTheirExactBits) {
   EXPECT_EQ(Get("undefined").Kind(), KIND_UNDEFINED);
   bw::g_gameVars.headerFlags = 1;
   EXPECT_EQ(GetReal("debug_mode"), 0);
+}
+
+// fps and delta_time read the main loop's frame timing: the rate it measured over the last whole
+// second and the time from the previous frame's start to this one's.
+TEST_F(BuiltinVariableList, FrameRateAndDeltaTimeReadTheMainLoopsTiming) {
+  bw::FrameTiming& t = bw::Frame_Timing();
+  const bw::FrameTiming kept = t;
+  t.fps = 48;
+  t.previousStart = 5000000;
+  t.frameStart = 5016667;
+  EXPECT_EQ(GetReal("fps"), 48);
+  EXPECT_EQ(GetReal("delta_time"), 16667);
+  t = kept;
 }
 
 TEST_F(BuiltinVariableList, CaptionsAndErrorTextStoreTextsForAnyValue) {

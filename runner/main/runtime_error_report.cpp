@@ -18,6 +18,7 @@
 #include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/exception_struct.h"
+#include "runner/value/main_thread.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/debug/vm_error_values.h"
 #include "runner/instance/object_table.h"
@@ -97,6 +98,13 @@ std::string RuntimeError_ContextLine(const char* message, int32_t actionNumber) 
 void RaiseRuntimeError(const char* message, bool fatal, bool noThrow) {
   namespace d = bw::runtime_error_report_detail;
   if (message == nullptr) message = "";
+  // An error inside a debugger evaluation is no error of the game: it only marks the evaluation
+  // failed and ends it, with no report, no error value and no dialog.
+  if (bw::g_vmErrorsSuppressed && bw::Runner_IsMainThread()) {
+    bw::g_vmErrorHappened = true;
+    if (noThrow) return;
+    throw bw::VMSuppressedError{};
+  }
   // An error raised while the report of another is being built (memory ran out while making
   // it) cannot be reported the same way: the report would raise it again, without end.
   static thread_local int reporting = 0;

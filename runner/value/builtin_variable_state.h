@@ -42,8 +42,6 @@ struct GameVariableState {
   std::string cacheDirectory;  // made on first use
   std::string programDirectory;
   uint32_t headerFlags = 0;  // first word of the game data header
-  int32_t fps = 0;
-  int64_t deltaTimeMicros = 0;
   int32_t viewCurrent = 0;
   int32_t eventType = -1, eventNumber = -1, eventObject = -1, eventAction = 0;
   bool errorOccurred = false;

@@ -1,0 +1,170 @@
+// The real program on the game's own data file, observed over the debugger link by a client that
+// only reads: watches whose built-ins fail answer "Unable to evaluate" and the game runs on, the
+// game data carries every section, and the frame figures are those of the frames that run.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "runner/debug/debugger_packet.h"
+#include "runner/debug/debugger_test_client.h"
+#include "runner/value/rvalue.h"
+#include "tests/support/process_runner.h"
+#include "tests/support/temporary_save_home.h"
+#include "tools/datawin/bytecode_assembler.h"
+
+namespace bw::debugger_link_e2e_test {
+
+// A loopback port nobody listens on now.
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t length = sizeof a;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+  close(fd);
+  return ntohs(a.sin_port);
+}
+
+// A watch request, each program's variable and function names sent as fix-ups for the game to
+// resolve, as the IDE sends them.
+std::vector<uint8_t> Watches(const std::vector<std::string>& programs) {
+  datawin::BytecodeNames names;
+  names.variable = [](const std::string&) { return 0; };
+  names.function = [](const std::string&) { return 0; };
+  DebugReply w;
+  w.U32(uint32_t(programs.size()));
+  for (size_t i = 0; i < programs.size(); ++i) {
+    // "pushbltn NAME" reads a global built-in by the id the game gives NAME.
+    std::string text = programs[i];
+    std::string builtin;
+    if (text.rfind("pushbltn ", 0) == 0) {
+      const size_t end = text.find('\n');
+      builtin = text.substr(9, end - 9);
+      text = "pushbltn 0" + text.substr(end);
+    }
+    datawin::AssembledCode code = datawin::AssembleBytecode(text, names);
+    EXPECT_EQ(code.error, "") << programs[i];
+    if (!builtin.empty()) code.variables.insert(code.variables.begin(), datawin::NameRef{0, builtin});
+    w.U32(uint32_t(i + 1));
+    w.Text("watch");
+    w.U32(uint32_t(code.words.size() * 4));
+    w.Raw(code.words.data(), code.words.size() * 4);
+    w.U32(uint32_t(code.variables.size()));
+    for (const datawin::NameRef& v : code.variables) {
+      w.Text(v.name.substr(v.name.find('.') + 1).c_str());
+      w.U32(1);
+      w.U32(0);
+      w.U32(uint32_t(v.word * 4));
+    }
+    w.U32(uint32_t(code.functions.size()));
+    for (const datawin::NameRef& f : code.functions) {
+      w.Text(f.name.c_str());
+      w.U32(1);
+      w.U32(uint32_t((f.word + 1) * 4));  // the call's function word
+    }
+    w.U32(0);  // strings
+    w.U32(0);  // string pushes
+  }
+  return w.bytes;
+}
+
+// Each watch's answer: its number, or its string in quotes.
+std::vector<std::string> Answers(const std::vector<uint8_t>& reply) {
+  std::vector<std::string> out;
+  DebugPacketReader in(reply.data(), reply.size());
+  if (in.U32() != 10) return {"not a watch reply"};
+  const uint32_t count = in.U32();
+  for (uint32_t i = 0; i < count && !in.failed(); ++i) {
+    in.U32();
+    const uint32_t kind = in.U32() & KIND_MASK;
+    if (kind == KIND_REAL) out.push_back(std::to_string(in.F64()));
+    else if (kind == KIND_STRING) out.push_back("'" + in.Text() + "'");
+    else out.push_back("kind " + std::to_string(kind));
+  }
+  return out;
+}
+
+// The fps word of a frame-status reply, -1 when the reply is not one.
+int32_t StatusFps(const std::vector<uint8_t>& reply) {
+  DebugPacketReader in(reply.data(), reply.size());
+  if (in.U32() != 1) return -1;
+  in.U32();
+  in.U32();
+  const uint32_t samples = in.U32();
+  for (uint32_t i = 0; i < samples; ++i) in.U32();
+  const int32_t fps = in.S32();
+  return in.failed() ? -1 : fps;
+}
+
+TEST(DebuggerLinkOnTheGame, ReadCommandsAnswerTrulyAndTheGameRunsOn) {
+  test::TemporarySaveHome home;
+  const int port = FreePort();
+  test::ProcessRunner r(test::BuildProgramPath("brasswick"),
+                        {"-game", test::BuildProgramPath("data.win"), "-debugger", std::to_string(port)});
+  ASSERT_TRUE(r.WaitFor("The debugger link listens on port")) << r.Output();
+  debugger_testing::TestClient client;
+  ASSERT_TRUE(client.Connect(port)) << r.Output();
+
+  // More than a whole second of frames, so the measured rate has been counted once.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  DebugReply status;
+  status.U32(5);
+  status.S32(0);
+  client.Send(1, status.bytes);
+  EXPECT_GT(StatusFps(client.Reply()), 0);
+
+  client.Send(10, Watches({
+                      "push.d -1\nconv.d.v\ncall sqrt 1\nret.v",               // the built-in refuses the value
+                      "push.v builtin.undefined\ncall sqrt 1\nret.v",          // an argument of the wrong kind
+                      "push.i 7\npush.i 0\nmod.i.i\nconv.i.v\nret.v",           // the interpreter's own error
+                      "pushbltn fps\nret.v",
+                      "push.v builtin.delta_time\nret.v",
+                  }));
+  const std::vector<std::string> answers = Answers(client.Reply());
+  ASSERT_EQ(answers.size(), 5u) << r.Output();
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(answers[i], "'Unable to evaluate'") << i;
+  EXPECT_GT(std::stod(answers[3]), 0) << answers[3];
+  EXPECT_GT(std::stod(answers[4]), 0) << answers[4];
+
+  client.Send(2);
+  const std::vector<uint8_t> data = client.Reply();
+  // Every section's tag, in order, each once.
+  const uint32_t tags[] = {0x5645525Fu, 0x434F4445u, 0x4F424A5Fu, 0x53435254u, 0x46554E43u, 0x43434F44u, 0x544D4C4Eu};
+  size_t from = 0;
+  for (uint32_t tag : tags) {
+    uint8_t bytes[4];
+    std::memcpy(bytes, &tag, 4);
+    size_t at = from;
+    while (at + 4 <= data.size() && std::memcmp(data.data() + at, bytes, 4) != 0) ++at;
+    EXPECT_LT(at + 4, data.size() + 1) << std::hex << tag;
+    // The game has objects, scripts, built-ins and rooms (it may have no timeline).
+    if (tag != 0x544D4C4Eu && at + 8 <= data.size()) {
+      EXPECT_GT(DebugLoadU32(data.data() + at + 4), 0u) << std::hex << tag;
+    }
+    from = at + 4;
+  }
+
+  // The game is still running and answering.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  client.Send(1, status.bytes);
+  EXPECT_GT(StatusFps(client.Reply()), 0);
+  client.Close();
+  r.Signal(SIGTERM);
+  EXPECT_EQ(r.Finish(), 0) << r.Output();
+  EXPECT_EQ(r.Output().find("ERROR in action"), std::string::npos) << r.Output();
+  EXPECT_EQ(r.Output().find("at watch"), std::string::npos) << r.Output();
+}
+
+}  // namespace bw::debugger_link_e2e_test
