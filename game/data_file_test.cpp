@@ -21,6 +21,7 @@
 #include "runner/draw/shader_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/cevent.h"
+#include "runner/base/game_options.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/base/room.h"
@@ -115,6 +116,13 @@ TEST_F(GameDataFile, EveryCodeEntryNamesAGameRoutineAndIsBoundWhereItsNameSays) 
       EXPECT_TRUE(global[static_cast<size_t>(i)]) << "global code runs at start";
     }
   }
+}
+
+TEST_F(GameDataFile, ThePictureKeepsItsShapeInAnyWindowWithBlackBarsBesideIt) {
+  // The header's keep-aspect flag fits the 16:9 picture into a window of another shape, and the
+  // window colour, which fills the bars beside it, is black.
+  EXPECT_NE(g_GameData.windowFlags & 0x10u, 0u);
+  EXPECT_EQ(g_Options.windowColour & 0xFFFFFFu, 0u);
 }
 
 TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {

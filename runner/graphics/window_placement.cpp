@@ -102,6 +102,26 @@ int32_t Monitor_FindBest(const std::vector<bw::DisplayRect>& monitors, const bw:
 
 std::vector<bw::DisplayRect> Monitors_List() { return Platform_Displays(); }
 
+void Window_ClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
+                               int32_t screenHeight, bool keepAspect, int32_t frameHeight) {
+  if (*width > screenWidth) {
+    if (keepAspect) {
+      *height = static_cast<int32_t>(static_cast<float>(screenWidth) / static_cast<float>(*width) *
+                                     static_cast<float>(*height));
+    }
+    *width = screenWidth;
+  }
+  const int32_t limit = screenHeight - frameHeight;
+  if (*height > limit) {
+    if (keepAspect) {
+      *width = static_cast<int32_t>(static_cast<float>(limit) / static_cast<float>(*height) *
+                                    static_cast<float>(*width));
+    }
+    *height = limit;
+  }
+}
+
+
 }  // namespace bw
 
 // --- Placement and style ---

@@ -40,6 +40,11 @@ int32_t Monitor_FindBest(const std::vector<DisplayRect>& monitors, const Display
                          bool* overlaps);
 std::vector<DisplayRect> Monitors_List();
 
+// Fits a requested client size on the screen: too wide becomes the screen width, too tall the
+// screen height less the frame; with `keepAspect` the other side shrinks by the same factor.
+void Window_ClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
+                               int32_t screenHeight, bool keepAspect, int32_t frameHeight);
+
 }  // namespace bw
 
 // Placement and style.

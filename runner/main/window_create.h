@@ -16,10 +16,6 @@ constexpr uint32_t kWindowFlagBorderless = 0x4000;
 // window system tells the real frame only once a window exists, so the clamp uses this.
 constexpr int32_t kWindowFrameHeight = 31;
 
-// Fits a requested client size on the screen: too wide becomes the screen width, too tall the
-// screen height less the frame; with `keepAspect` the other side shrinks by the same factor.
-void Window_ClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
-                               int32_t screenHeight, bool keepAspect, int32_t frameHeight);
 }  // namespace bw
 
 // Creates the game window; on failure logs "Failed to create mainwindow\n" and leaves the runner

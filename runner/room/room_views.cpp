@@ -75,13 +75,24 @@ int32_t& Room_WindowFitCount() {
   return count;
 }
 
+void Room_WindowSizeOnDisplay(const CRoom* room, int32_t* width, int32_t* height) {
+  Room_WindowSizeForViews(room, width, height);
+  // A game that keeps its aspect ratio shrinks both sides by one factor: limiting each on its own
+  // would make the application surface, which takes the window's size, a stretched picture.
+  const int32_t displayW = Display_GetWidth(), displayH = Display_GetHeight();
+  if (Display_GetState().keepAspectRatio && displayW > 0 && displayH > 0) {
+    Window_ClampRequestedSize(width, height, displayW, displayH, true, 0);
+    return;
+  }
+  if (displayW > 0) *width = std::min(*width, displayW);
+  if (displayH > 0) *height = std::min(*height, displayH);
+}
+
 void Room_FitWindowToViews(CRoom* room) {
   if (room == nullptr) return;
   ++Room_WindowFitCount();
   int32_t width = 0, height = 0;
-  Room_WindowSizeForViews(room, &width, &height);
-  if (const int32_t limit = Display_GetWidth(); limit > 0) width = std::min(width, limit);
-  if (const int32_t limit = Display_GetHeight(); limit > 0) height = std::min(height, limit);
+  Room_WindowSizeOnDisplay(room, &width, &height);
   // Without a window (a game run headless by tests) there is nothing to size.
   if (!Window_Exists()) return;
   if (width == Window_GetClientWidth() && height == Window_GetClientHeight()) return;

@@ -18,7 +18,10 @@ void Room_UpdateViewCameras(CRoom* room);
 // The window size the room asks for: with views on, the largest right and bottom port edges of
 // its visible views (at least 8 x 8); with views off, the room's size.
 void Room_WindowSizeForViews(const CRoom* room, int32_t* width, int32_t* height);
-// Asks for that size, limited to the display, when the window is not that size already.
+// That size limited to the display: each side on its own, or both by one factor when the game
+// keeps its aspect ratio.
+void Room_WindowSizeOnDisplay(const CRoom* room, int32_t* width, int32_t* height);
+// Asks for that size when the window is not that size already.
 void Room_FitWindowToViews(CRoom* room);
 int32_t& Room_WindowFitCount();  // test support: fits asked for
 

@@ -6,6 +6,7 @@
 
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/base/room.h"
+#include "runner/graphics/display_state.h"
 #include "runner/room/room_views.h"
 #include "runner/room/view_builtins.h"
 #include "runner/value/handle_type.h"
@@ -113,6 +114,33 @@ TEST_F(RoomViews, WindowSizeForViews) {
   Room_WindowSizeForViews(&room_, &w, &h);
   EXPECT_EQ(w, 960);
   EXPECT_EQ(h, 400);
+}
+
+// On a display smaller than the views, each side is limited on its own, unless the game keeps its
+// aspect ratio: then both shrink by one factor, so the application surface keeps the views' shape.
+TEST_F(RoomViews, WindowSizeOnASmallDisplayKeepsTheAspectWhenAsked) {
+  DisplayState& ds = Display_GetState();
+  const DisplayState saved = ds;
+  room_.viewsEnabled = true;
+  RoomView& v = room_.views[0];
+  v.visible = true, v.xport = 0, v.yport = 0, v.wport = 1600, v.hport = 900;
+  struct Case {
+    int32_t displayW, displayH;
+    bool keep;
+    int32_t w, h;
+  };
+  for (const Case& c : {Case{1000, 700, false, 1000, 700}, Case{1000, 700, true, 1000, 562},
+                        Case{1280, 720, true, 1280, 720}, Case{1600, 600, true, 1066, 600},
+                        Case{1920, 1080, true, 1600, 900}}) {
+    ds.displayWidth = c.displayW;
+    ds.displayHeight = c.displayH;
+    ds.keepAspectRatio = c.keep;
+    int32_t w = 0, h = 0;
+    Room_WindowSizeOnDisplay(&room_, &w, &h);
+    EXPECT_EQ(w, c.w) << c.displayW << "x" << c.displayH << (c.keep ? " keeping the aspect" : "");
+    EXPECT_EQ(h, c.h) << c.displayW << "x" << c.displayH << (c.keep ? " keeping the aspect" : "");
+  }
+  ds = saved;
 }
 
 }  // namespace bw::room_views_test
