@@ -355,10 +355,21 @@ void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
+  // The whole back buffer is cleared first: no pixel of the window keeps an old frame, and the
+  // window system's drawing surface takes up a size the window was given since.
+  GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  GLfloat clear[4] = {0, 0, 0, 0};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(clear[0], clear[1], clear[2], clear[3]);
   // The texture keeps its top row first and the back buffer its bottom row: turned over.
   const bool same = width == windowWidth && height == windowHeight;
   glBlitFramebuffer(0, 0, width, height, 0, windowHeight, windowWidth, 0, GL_COLOR_BUFFER_BIT,
                     same ? GL_NEAREST : GL_LINEAR);
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
   glEnable(GL_SCISSOR_TEST);
   glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));

@@ -1,10 +1,14 @@
 #include "platform/sdl_window.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <cstdlib>
 #include <cstring>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
+#include <epoxy/glx.h>
 
+#include "platform/lazy_library.h"
 #include "platform/sdl_keymap.h"
 
 namespace bw::sdl_window_detail {
@@ -170,20 +174,116 @@ bool Headless() {
   return driver != nullptr && std::strcmp(driver, "offscreen") == 0;
 }
 
+// Drivers that make no window anyone can see: a run lands on them only when it names them.
+bool Invisible(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+                               std::strcmp(driver, "evdev") == 0);
+}
+
+// Starts the video subsystem on a driver that shows a window. A driver named in SDL_VIDEODRIVER
+// is tried first, and taken whatever it is; when it fails, or when none is named, the drivers
+// are tried in SDL's own order, those that show nothing left out. Every failure is told: in
+// `error` when no driver started, in `notice` when the named one failed and another started.
+bool StartVideo(std::string* error, std::string* notice) {
+  const char* env = std::getenv("SDL_VIDEODRIVER");
+  const std::string asked = env != nullptr ? env : "";
+  std::string failures;
+  if (!asked.empty()) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    failures = "the video driver \"" + asked + "\" named by SDL_VIDEODRIVER could not start (" + SDL_GetError() + ")";
+  }
+  std::string tried;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const char* name = SDL_GetVideoDriver(i);
+    if (name == nullptr || Invisible(name) || asked == name) continue;
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name, SDL_HINT_OVERRIDE);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      if (!failures.empty() && notice != nullptr) {
+        *notice = failures + "; the window opens on \"" + name + "\" instead";
+        if (!tried.empty()) *notice += " (" + tried + ")";
+      }
+      return true;
+    }
+    if (!tried.empty()) tried += "; ";
+    tried += std::string(name) + ": " + SDL_GetError();
+  }
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (error != nullptr) {
+    std::string text = "No window can be opened: ";
+    if (!failures.empty()) text += failures + ", and ";
+    text += tried.empty() ? std::string("no video driver that shows a window is built in")
+                          : "no display could be reached (" + tried + ")";
+    text += ". Start the game where a display runs (DISPLAY or WAYLAND_DISPLAY set), or with -headless to run "
+            "it without a window.";
+    *error = text;
+  }
+  return false;
+}
+
+// The size of the window's drawing surface as the window system has it. Without a window
+// manager a full-screen request can leave the window as it was while SDL reports the screen's
+// size; this is what tells. False when it cannot be told.
+bool SystemDrawableSize(int* width, int* height) {
+  if (g_window == nullptr || g_context == nullptr || SDL_GL_GetCurrentContext() != g_context) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return false;
+  if (epoxy_has_egl() && eglGetCurrentContext() != EGL_NO_CONTEXT) {
+    const EGLDisplay display = eglGetCurrentDisplay();
+    const EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint w = 0, h = 0;
+    if (surface == EGL_NO_SURFACE || !eglQuerySurface(display, surface, EGL_WIDTH, &w) ||
+        !eglQuerySurface(display, surface, EGL_HEIGHT, &h)) {
+      return false;
+    }
+    *width = w;
+    *height = h;
+    return w > 0 && h > 0;
+  }
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable drawable = glXGetCurrentDrawable();
+  if (display == nullptr || drawable == 0) return false;
+  unsigned int w = 0, h = 0;
+  glXQueryDrawable(display, drawable, GLX_WIDTH, &w);
+  glXQueryDrawable(display, drawable, GLX_HEIGHT, &h);
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return w > 0 && h > 0;
+}
+
+// Where the window system has put the window's client area, for the X11 driver; SDL reports
+// the place it asked for, which a full-screen request leaves unchanged where no window manager
+// carries it out. False when it cannot be told.
+bool SystemWindowOrigin(int* x, int* y) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (g_window == nullptr || !SDL_GetWindowWMInfo(g_window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  // SDL has the library loaded already; this only finds the call in it.
+  static host::LazyLibrary xlib("libX11.so.6");
+  using Translate = int (*)(Display*, ::Window, ::Window, int, int, int*, int*, ::Window*);
+  const auto translate = reinterpret_cast<Translate>(xlib.Find("XTranslateCoordinates", nullptr));
+  if (translate == nullptr) return false;
+  Display* display = info.info.x11.display;
+  ::Window child = 0;
+  return translate(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, x, y, &child) != 0;
+}
+
+// Set when a full-screen request was carried out by hand: the window without its border,
+// covering the display, where it was before kept for the way back.
+bool g_coveringDisplay = false;
+int g_coveredFromX = 0, g_coveredFromY = 0;
+
 }  // namespace bw::sdl_window_detail
 
 namespace bw {
 
-bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error) {
+bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std::string* notice) {
   namespace d = sdl_window_detail;
   if (d::g_window != nullptr) return true;
   // Touches arrive as touches only, as handled pointer messages are not turned into mouse ones.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (spec.desktopLevel) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DESKTOP");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (error) *error = SDL_GetError();
-    return false;
-  }
+  if (!d::StartVideo(error, notice)) return false;
+  d::g_coveringDisplay = false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -369,10 +469,36 @@ void PlatformWindow_SetStyle(uint32_t style) {
 }
 
 void PlatformWindow_SetFullscreen(int mode) {
-  SDL_Window* w = sdl_window_detail::g_window;
+  namespace d = sdl_window_detail;
+  SDL_Window* w = d::g_window;
   if (w == nullptr) return;
+  if (d::g_coveringDisplay) {
+    d::g_coveringDisplay = false;
+    SDL_SetWindowPosition(w, d::g_coveredFromX, d::g_coveredFromY);
+  }
   const uint32_t flags = mode == 1 ? SDL_WINDOW_FULLSCREEN : mode == 2 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+  int fromX = 0, fromY = 0;
+  SDL_GetWindowPosition(w, &fromX, &fromY);
   SDL_SetWindowFullscreen(w, flags);
+  if (mode == 0) return;
+  // SDL takes the window for full screen at once and waits a moment for the window manager to
+  // follow. Where none follows (there is none, or it refused), the window is made to cover the
+  // display by hand: without its border, at the display's place and size.
+  SDL_Rect bounds{};
+  const int display = SDL_GetWindowDisplayIndex(w);
+  if (SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) != 0) return;
+  int sdlW = 0, sdlH = 0, realW = 0, realH = 0, realX = 0, realY = 0;
+  SDL_GL_GetDrawableSize(w, &sdlW, &sdlH);
+  const bool sized = !d::SystemDrawableSize(&realW, &realH) || (realW == sdlW && realH == sdlH);
+  const bool placed = !d::SystemWindowOrigin(&realX, &realY) || (realX == bounds.x && realY == bounds.y);
+  if (sized && placed) return;
+  SDL_SetWindowFullscreen(w, 0);
+  SDL_SetWindowBordered(w, SDL_FALSE);
+  SDL_SetWindowPosition(w, bounds.x, bounds.y);
+  SDL_SetWindowSize(w, bounds.w, bounds.h);
+  d::g_coveringDisplay = true;
+  d::g_coveredFromX = fromX;
+  d::g_coveredFromY = fromY;
 }
 
 void PlatformWindow_Minimise() {

@@ -59,7 +59,11 @@ struct PlatformWindowSpec {
   bool desktopLevel = false;      // kept at the desktop's level, below other windows
   const char* title = "";
 };
-bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error);
+// Opens the window on a video driver that shows it: the one named in SDL_VIDEODRIVER when it
+// starts (whichever it is), else the first of SDL's own that does, never one that shows nothing
+// unless it was named. False with the reason in `error` when no window can be shown; when the
+// named driver failed and another was taken, `notice` says so.
+bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std::string* notice = nullptr);
 void PlatformWindow_Show();
 // Shows the window, raises it above the others and takes the input focus; the always-on-top
 // state is switched on and off again so that window managers that refuse a plain raise bring it
@@ -77,7 +81,9 @@ void PlatformWindow_SetClientSize(int32_t width, int32_t height);
 // The frame around the client area; all 0 when the window system does not say.
 void PlatformWindow_GetFrame(int32_t* top, int32_t* left, int32_t* bottom, int32_t* right);
 void PlatformWindow_SetStyle(uint32_t style);
-// 0 windowed, 1 exclusive full screen, 2 full screen at the desktop's mode.
+// 0 windowed, 1 exclusive full screen, 2 full screen at the desktop's mode. Where the window
+// system does not carry a full-screen request out (no window manager), the window is made to
+// cover its display without a border instead.
 void PlatformWindow_SetFullscreen(int mode);
 void PlatformWindow_Minimise();
 void PlatformWindow_Restore();

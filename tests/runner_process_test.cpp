@@ -241,6 +241,56 @@ TEST(RunnerProcess, RunsFramesUntilClosedThenShutsDownCleanly) {
   fs::remove(game);
 }
 
+// Where no video driver that shows a window can start, the run says so and ends with 1 at once,
+// whether a driver was named or not; only a headless run goes on without a window.
+TEST(RunnerProcess, NoWindowToShowIsReportedWithExitCodeOne) {
+  const std::string game = WriteGameFile("bw_no_display");
+  struct Case {
+    const char* driver;  // SDL_VIDEODRIVER, null for none
+    bool headless;
+    int code;
+    const char* said;  // on the console, null for nothing to look for
+  };
+  const Case cases[] = {
+      {"bogus", false, 1, "\"bogus\" named by SDL_VIDEODRIVER could not start"},
+      {nullptr, false, 1, "No window can be opened"},
+      {nullptr, true, 0, nullptr},
+  };
+  const char* saved[3] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::string values[3];
+  bool had[3] = {};
+  for (int i = 0; i < 3; ++i) {
+    if (const char* v = std::getenv(saved[i])) values[i] = v, had[i] = true;
+  }
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  // A machine with a console display of its own could show the window there.
+  const bool console = fs::exists("/dev/dri");
+  for (const Case& c : cases) {
+    if (c.driver != nullptr) setenv("SDL_VIDEODRIVER", c.driver, 1);
+    else unsetenv("SDL_VIDEODRIVER");
+    std::vector<std::string> options{"-game", game};
+    if (c.headless) options.insert(options.begin(), "-headless");
+    Runner r(options);
+    // A run that went on without a window is ended, so that it fails here rather than hangs.
+    const bool ran = r.WaitFor("Entering main loop.");
+    if (ran && !c.headless) r.Signal(SIGTERM);
+    const int code = r.Finish();
+    if (console && !c.headless) continue;
+    EXPECT_EQ(code, c.code) << r.Output();
+    if (c.said != nullptr) {
+      EXPECT_NE(r.Output().find(c.said), std::string::npos) << r.Output();
+      EXPECT_NE(r.Output().find("Failed to create mainwindow"), std::string::npos) << r.Output();
+      EXPECT_EQ(r.Output().find("Entering main loop."), std::string::npos) << r.Output();
+    }
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) setenv(saved[i], values[i].c_str(), 1);
+    else unsetenv(saved[i]);
+  }
+  fs::remove(game);
+}
+
 TEST(RunnerProcess, HeadlessRunsNoFrameLoop) {
   const std::string game = WriteGameFile("bw_headless");
   Runner r({"-headless", "-game", game});

@@ -1,5 +1,6 @@
 // The display side of the device on a real context: the frame target with its depth buffer
-// and samples, present with its swap interval, display resets after a resize, the pacing
+// and samples, present with its swap interval, display resets after a resize, frames that follow
+// a window resized without one, the viewport's scissor, the pacing
 // fallback, the failure report and rebuilding a lost device, with pixels read back.
 
 #include <gtest/gtest.h>
@@ -295,6 +296,52 @@ TEST_F(DisplayDevice, DisplayResetFollowsAResizedWindow) {
   uint32_t window = 0;
   ASSERT_TRUE(Device_ReadWindowPixel(dw - 1, dh - 1, &window));
   EXPECT_EQ(window & 0xffffffu, 0xff0000u);
+  GR_EndFrame(false);
+  PlatformWindow_SetClientSize(kSize, kSize);
+  ASSERT_TRUE(GR_ResetDisplay());
+  StartFrame();
+}
+
+// The viewport the frame's drawing sets brings its scissor with it: a scissor left from an
+// earlier, smaller size (the window's first one) no longer cuts what is drawn under it.
+TEST_F(DisplayDevice, AViewportBringsItsScissor) {
+  Device_SetScissorRect(0, 0, 10, 7);
+  GR_SetViewport(0, 0, kSize, kSize);
+  EXPECT_EQ(Device_Scissor().w, kSize);
+  EXPECT_EQ(Device_Scissor().h, kSize);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  Rect(0, 0, kSize, kSize, 0, 0xff0000ffu);
+  EXPECT_EQ(Pixel(kSize - 1, kSize - 1) & 0xffffffu, 0x0000ffu);
+  EXPECT_EQ(Pixel(0, 0) & 0xffffffu, 0x0000ffu);
+}
+
+// A window whose size changes with no display reset after it (a full-screen switch the window
+// system carried out late, a size a window manager chose) is laid out whole from the next frame
+// on: the back buffer, the display's record of it and the viewport take the window's odd size,
+// and a quad over the back buffer's lower right quarter reaches the window's far corner.
+TEST_F(DisplayDevice, FramesFollowAWindowResizedWithoutAReset) {
+  GR_EndFrame(false);
+  PlatformWindow_SetClientSize(37, 23);
+  int32_t dw = 0, dh = 0;
+  ASSERT_TRUE(PlatformWindow_GetDrawableSize(&dw, &dh));
+  ASSERT_EQ(dw, 37);
+  ASSERT_EQ(dh, 23);
+  ASSERT_TRUE(GR_BeginFrame());
+  int32_t bw = 0, bh = 0;
+  GR_GetBackbufferSize(&bw, &bh);
+  EXPECT_EQ(bw, dw);
+  EXPECT_EQ(bh, dh);
+  EXPECT_EQ(Display_GetState().backBufferWidth, dw);
+  EXPECT_EQ(Display_GetState().backBufferHeight, dh);
+  EXPECT_EQ(Device_Viewport().w, dw);
+  EXPECT_EQ(Device_Viewport().h, dh);
+  RenderStates().Reset();
+  RenderStates().Flush();
+  Device_SetScissorRect(0, 0, dw, dh);
+  Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+  Rect(float(bw) / 2, float(bh) / 2, float(bw), float(bh), 0, 0xff0000ffu);
+  EXPECT_EQ(Pixel(dw - 1, dh - 1) & 0xffffffu, 0x0000ffu);
+  EXPECT_EQ(Pixel(0, 0) & 0xffffffu, 0u);
   GR_EndFrame(false);
   PlatformWindow_SetClientSize(kSize, kSize);
   ASSERT_TRUE(GR_ResetDisplay());

@@ -9,6 +9,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/depth_order.h"
+#include "runner/graphics/device_rects.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/frame_pacing.h"
@@ -273,6 +274,15 @@ void BeginScene() {
   if (frame == nullptr || (w > 0 && h > 0 && (frame->width != w || frame->height != h)))
     RecreateFrameTarget();
   SetRenderTarget(0, bw::Graphics_FrameTarget(), nullptr);
+  // The back buffer is whatever the window system made of the window (a window manager's own
+  // size, a full-screen switch it carried out late, a resize the frame's countdown was not told
+  // of): the frame is laid out on the size it has, so that it covers the window whole.
+  int32_t backW = 0, backH = 0;
+  GR_GetBackbufferSize(&backW, &backH);
+  if (w > 0 && h > 0 && (backW != w || backH != h)) {
+    bw::Display_RefreshSizes();
+    GR_SetBackbufferSize(w, h);
+  }
   d::g_frameOpen = true;
 }
 
@@ -442,7 +452,9 @@ void GR_GetBackbufferSize(int32_t* width, int32_t* height) {
 void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!GraphicsDeviceDetail::g_exists) return;
   Graphics::FlushBatch();
-  bw::Device_SetViewport(x, y, width, height, 0.0f, 1.0f);
+  // The scissor goes with the viewport: one left from an earlier size (the window's first one,
+  // before the window system gave it another) would cut every later frame short.
+  Graphics_SetViewport(x, y, width, height);
 }
 
 bool GR_ResetDisplay() {

@@ -128,14 +128,16 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   const std::string& name = g_GameData.displayName;
   st.caption = name.empty() ? "Made with Brasswick" : name;
   spec.title = st.caption.c_str();
-  std::string error;
+  std::string error, notice;
   bool opened = false;
   {
     bw::DriverFaultGuard guard("Failed to create mainwindow");
-    opened = bw::PlatformWindow_Open(spec, &error);
+    opened = bw::PlatformWindow_Open(spec, &error, &notice);
   }
+  // What went wrong with the display is said where a player starting the game sees it.
+  if (!notice.empty()) bw::ErrorConsole_Write((notice + "\n").c_str());
   if (!opened) {
-    bw::MainConsole_Printf("%s\n", error.c_str());
+    bw::ErrorConsole_Write((error + "\n").c_str());
     bw::MainConsole_Printf("Failed to create mainwindow\n");
     return;
   }
