@@ -31,6 +31,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -208,6 +209,7 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
 // down opens only once the boss is beaten (by the probe's hits on the real boss): the hero takes
 // the crystal, holds it up, and his step opens the boss room's top door as the exit he walks into.
 TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
+  test::NoRasterRun noRaster;  // reads no pixel
   struct Case {
     int level;
     std::vector<std::string> args;
@@ -256,6 +258,7 @@ TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
 }
 
 TEST_F(HeroWalk, WithThePendantHeRisesAgainWithHisHealthBack) {
+  test::NoRasterRun noRaster;  // reads no pixel
   test::TemporarySaveHome home;
   std::vector<std::vector<int>> held(1);
   const std::string out = Run(held, {"-level", "1", "-walk", "1100", "-hazard", "60", "-pendant"});
