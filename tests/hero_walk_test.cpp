@@ -125,6 +125,7 @@ std::vector<HeroFrame> Arrivals(const std::string& out) {
 
 TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   test::TemporarySaveHome home;
+  test::NoRasterRun noRaster;  // only the game-over picture's frame is drawn
   const std::string out =
       Run(ToTheLeftDoor(), {"-level", "1", "-seed", "1", "-walk", "1400", "-exit", "300", "-exit", "550", "-hazard", "800"});
   const auto frames = Frames(out);

@@ -14,7 +14,7 @@ bool FrameNoRaster_IsFrame(const GPUTexture* texture) {
 }
 
 void FrameNoRaster_TargetBound(const GPUTexture* colour, const GPUTexture* depth) {
-  if (!GlNoRaster_Enabled()) return;
+  // Followed even while the frame is drawn: a run may turn the mode on again with this target bound.
   GlNoRaster_SetFrameBound(FrameNoRaster_IsFrame(colour != nullptr ? colour : depth));
 }
 
