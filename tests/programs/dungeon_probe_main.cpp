@@ -65,7 +65,8 @@
 // each after the room was built again; ms and cpu: the wall and main-thread processor time of
 // those calls together).
 // Started with the frame's drawing dropped (BW_NO_RASTER=1), a walk still draws the frames it
-// saves pictures of whole: frame 10, the game-over picture's and the boss fight's.
+// saves pictures of whole: frame 10, the game-over picture's, the boss fight's and those a scenario
+// asks for (Probe_DrawFrame).
 
 #include <algorithm>
 #include <chrono>
@@ -246,6 +247,7 @@ int g_gameOverAt = -1;
 // the drawing is turned on at the end of the frame before one and off again at the end of it.
 std::set<int> g_drawnFrames = {10};
 bool g_framesDropped = false;
+void Probe_DrawFrame(int frame) { g_drawnFrames.insert(frame); }
 
 // The items scenario (-items, with -walk): tests/programs/probe_items_scenario.cpp.
 void ItemsProbe_Place(RoutineFrame& f);
