@@ -1,4 +1,5 @@
 #include "platform/gl_device.h"
+#include "platform/gl_no_raster.h"
 
 #include <epoxy/gl.h>
 
@@ -332,6 +333,7 @@ void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int
 }
 
 void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
+  if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   GLenum mode = GL_POINTS;
   switch (topology) {
     case 2: mode = GL_LINES; break;
@@ -345,6 +347,7 @@ void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
 
 void GlDevice_DrawQuads(int32_t first, int32_t quads) {
   if (quads <= 0) return;
+  if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_quadIndices, &GlDeviceDetail::g_quadCapacity, quads, false);
   glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(quads) * 4 - 1, quads * 6, GL_UNSIGNED_INT,
                                 nullptr, first);
@@ -352,6 +355,7 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads) {
 
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
   if (quads <= 0) return;
+  if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   const int32_t capacity = GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_reversedIndices,
                                                            &GlDeviceDetail::g_reversedCapacity, quads, true);
   const auto skip = static_cast<intptr_t>(capacity - quads) * 6 * 4;
@@ -365,6 +369,7 @@ void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count)
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_drawIndices);
   // New storage each time: the device may still be reading the previous draw's list.
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 4, indices, GL_STREAM_DRAW);
+  if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   glDrawElementsBaseVertex(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, first);
 }
 
@@ -373,6 +378,7 @@ void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* 
   if (GlDeviceDetail::g_drawIndices == 0) glGenBuffers(1, &GlDeviceDetail::g_drawIndices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_drawIndices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(count) * 2, indices, GL_STREAM_DRAW);
+  if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   // The range spares the driver a pass over the indices to find it.
   glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(vertices - 1), count, GL_UNSIGNED_SHORT,
                                 nullptr, first);
@@ -396,6 +402,7 @@ void GlDevice_SetDepthClipDistances(bool enable) {
 }
 
 void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil) {
+  if (GlNoRaster_Dropping()) return GlNoRaster_CountClear();
   GLbitfield bits = 0;
   glDisable(GL_SCISSOR_TEST);
   if (flags & 1) {
@@ -424,9 +431,13 @@ void GlDevice_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minD
 void GlDevice_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
   glScissor(x, y, std::max(w, 0), std::max(h, 0));
 }
-void GlDevice_BindFramebuffer(uint32_t framebuffer) { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer); }
+void GlDevice_BindFramebuffer(uint32_t framebuffer) {
+  GlNoRaster_SetFrameBound(framebuffer == 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+}
 
 bool GlDevice_ReadPixels(int32_t x, int32_t y, int32_t w, int32_t h, void* rgba) {
+  if (GlNoRaster_Dropping()) return GlNoRaster_RefuseRead("the frame");
   glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   return glGetError() == GL_NO_ERROR;
 }

@@ -1,4 +1,5 @@
 #include "platform/gl_texture.h"
+#include "platform/gl_no_raster.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -253,6 +254,8 @@ void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth) {
   const GlAttachment wanted[5] = {colour[0], colour[1], colour[2], colour[3], depth};
   bool any = false;
   for (const GlAttachment& a : wanted) any = any || a.name != 0;
+  // The back buffer is the frame; the device says which of its own targets are too.
+  GlNoRaster_SetFrameBound(!any);
   if (!any) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     return;
@@ -346,6 +349,8 @@ void GlRenderbuffer_Resolve(uint32_t renderbuffer, uint32_t texture, bool depth,
 void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int32_t windowWidth,
                             int32_t windowHeight) {
   if (texture == 0 || !GlContext_Current()) return;
+  // The window shows the frame, which is not drawn.
+  if (GlNoRaster_Enabled()) return GlNoRaster_CountDraw();
   gtd::FollowContext();
   GLint previous = 0;
   glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -22,6 +22,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -149,6 +150,7 @@ TEST_F(ChessInPlay, ThePlayersPawnMoveIsAnsweredByALegalBlackMove) {
 }
 
 TEST_F(ChessInPlay, WithoutTheEngineThePlayerIsToldAndTheGameGoesOn) {
+  test::NoRasterRun noRaster;  // reads no pixel
   test::TemporarySaveHome home;
   const std::string out = Run({"-chess-no-engine"});
   const auto frames = Frames(out);

@@ -42,7 +42,8 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
 
   // The render object first (it makes a depth drawer on each of the five object layers), then
   // music, HUD, hero (who makes his contact box), camera and, last, the game controller, whose
-  // level build places the start room's castle door before the intro starts.
+  // level build places the start room's castle door and the yards' bushes (which hold the bombs
+  // for that door) before the intro starts.
   std::vector<std::string> order;
   for (size_t at = out.find("probe instance "); at != std::string::npos; at = out.find("probe instance ", at + 1))
   {
@@ -51,7 +52,8 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
   }
   const std::vector<std::string> expected = {"oRender", "oDepthDrawObjs", "oDepthDrawObjs", "oDepthDrawObjs",
                                              "oDepthDrawObjs", "oDepthDrawObjs", "oMusic", "oHUD",
-                                             "oTavin", "oTavin_HitBox", "oCamera", "oGame", "oCastleWallDoor", "oIntro"};
+                                             "oTavin", "oTavin_HitBox", "oCamera", "oGame", "oCastleWallDoor",
+                                             "oBush", "oBush", "oBush", "oBush", "oBush", "oBush", "oIntro"};
   EXPECT_EQ(order, expected) << out;
 
   const fs::path saved = FindFile(saveHome.Path(), "frame.png");

@@ -24,6 +24,7 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -178,6 +179,7 @@ std::string RunProbe(const std::string& game, const fs::path& folder, const std:
   args.push_back("-playback");
   args.push_back(keys.string());
   test::TemporarySaveHome home;
+  test::NoRasterRun noRaster;  // the species rows read no pixel
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"), args);
   const int status = run.Finish();
   std::string out = run.Output();

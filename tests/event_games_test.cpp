@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/datawin_writer.h"
@@ -69,6 +70,7 @@ TEST(EventGames, TimelineMomentsFromTheDataFileRunTheirCode) {
   const fs::path path = WriteGame("timeline", 1, {40}, {talk});
   test::TemporarySaveHome saveHome;
   // Frames run (not headless): the window lives off screen in the test environment.
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();
@@ -87,6 +89,7 @@ TEST(EventGames, TimelineMomentsFromTheDataFileRunTheirCode) {
 TEST(EventGames, WithAfterAGameLoadVisitsTheLoadedInstances) {
   const fs::path path = WriteGame("save", 0, {10, 20, 30});
   test::TemporarySaveHome saveHome;
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();
@@ -124,6 +127,7 @@ TEST(EventGames, InheritedEventsRunOnCreatedInstancesUntilTheyAreDestroyed) {
   child.parent = 0;
   const fs::path path = WriteGame("life", 4, {}, {}, {base, child});
   test::TemporarySaveHome saveHome;
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_eventgame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();

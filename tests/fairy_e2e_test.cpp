@@ -16,6 +16,7 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -42,6 +43,7 @@ TEST(FairyInPlay, AHealthFairyFillsTheHerosHealthAndLeavesTheLevel) {
   for (int f = 60; f < 200; f += 20) held[size_t(f)].push_back(kAlt);
   const fs::path keys = folder / "keys.raw";
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game, "-seed", "7", "-playback", keys.string(), "-level", "1", "-walk",
                            std::to_string(kFrames), "-fairy"});

@@ -27,6 +27,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -105,6 +106,8 @@ TEST_F(FinalBossInPlay, TheGateOpensTheBossFallsAndTheEndingReturnsToTheTitleWit
   for (int f = 60; f + 2 <= kFrames; f += 12) held[f] = held[f + 1] = {kCtrl};
   const fs::path keys = folder_ / "keys.raw";
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+  // Only the frames of the saved pictures are drawn.
+  test::NoRasterRun noRaster;
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game_, "-seed", "1", "-playback", keys.string(), "-level", "13", "-walk",
                            std::to_string(kFrames), "-finalboss"});

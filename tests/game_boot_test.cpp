@@ -10,11 +10,13 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 
 namespace bw::game_boot_test {
 
 TEST(GameBoot, TheGameStartsOnItsDataFileAndRunsUntilClosed) {
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick"), {"-game", test::BuildProgramPath("data.win")});
   ASSERT_TRUE(r.WaitFor("Audio group 1 -> Loaded")) << r.Output();
   ASSERT_TRUE(r.WaitFor("Audio group 2 -> Loaded")) << r.Output();

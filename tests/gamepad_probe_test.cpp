@@ -18,6 +18,7 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -79,6 +80,7 @@ TEST(GamepadProbe, AScriptedPadIsIdentifiedDrivesTheVerbsAndHotswapsWithTheKeybo
 
   setenv("BW_GAMEPAD_PROBE_TESTER", std::to_string(kTesterAt).c_str(), 1);
   setenv("BW_GAMEPAD_PROBE_END", std::to_string(kSteps).c_str(), 1);
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_gamepadprobe"),
                         {"-game", game, "-playback", frames.string()});
   ASSERT_EQ(r.Finish(), 0) << r.Output();

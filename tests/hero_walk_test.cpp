@@ -34,6 +34,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -127,6 +128,7 @@ std::vector<HeroFrame> Arrivals(const std::string& out) {
 
 TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
   test::TemporarySaveHome home;
+  test::NoRasterRun noRaster;  // only the game-over picture's frame is drawn
   const std::string out =
       Run(ToTheLeftDoor(), {"-level", "1", "-seed", "1", "-walk", "1400", "-exit", "300", "-exit", "550", "-hazard", "800"});
   const auto frames = Frames(out);
@@ -211,6 +213,7 @@ TEST_F(HeroWalk, ThroughADoorThenDownTheStairsAndToTheGameOver) {
 // down opens only once the boss is beaten (by the probe's hits on the real boss): the hero takes
 // the crystal, holds it up, and his step opens the boss room's top door as the exit he walks into.
 TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
+  test::NoRasterRun noRaster;  // reads no pixel
   struct Case {
     int level;
     std::vector<std::string> args;
@@ -259,6 +262,7 @@ TEST_F(HeroWalk, TheStairsBeforeASaveLevelLeadToItFirst) {
 }
 
 TEST_F(HeroWalk, WithThePendantHeRisesAgainWithHisHealthBack) {
+  test::NoRasterRun noRaster;  // reads no pixel
   test::TemporarySaveHome home;
   std::vector<std::vector<int>> held(1);
   const std::string out = Run(held, {"-level", "1", "-walk", "1100", "-hazard", "60", "-pendant"});

@@ -19,6 +19,7 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -72,6 +73,7 @@ TEST(InputLibraryProbe, TheRebindingMovesSwordToTheCapturedKeyAndTheMouseMovesTh
 
   setenv("BW_INPUT_LIBRARY_PROBE_REBIND", std::to_string(kRebindAt).c_str(), 1);
   setenv("BW_INPUT_LIBRARY_PROBE_END", std::to_string(kSteps).c_str(), 1);
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_inputlibraryprobe"),
                         {"-game", game, "-playback", frames.string()});
   ASSERT_EQ(r.Finish(), 0) << r.Output();

@@ -16,6 +16,7 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -60,6 +61,7 @@ TEST(InputProbe, VerbsFollowTheKeysAcrossTheRoomChangeAndTheControllerComesBack)
 
   setenv("BW_INPUT_PROBE_DESTROY", std::to_string(kDestroyAt).c_str(), 1);
   setenv("BW_INPUT_PROBE_END", std::to_string(kSteps).c_str(), 1);
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_inputprobe"), {"-game", game, "-playback", frames.string()});
   ASSERT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();

@@ -17,6 +17,7 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -47,6 +48,7 @@ TEST(PitfallInPlay, TheHeroPaysACreditRunsRightAndLosesHisLivesToTheCreatures) {
   for (int i = 70; i <= kLast; ++i) held[i].push_back(kRight);
   const fs::path keys = folder / "keys.raw";
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game, "-seed", "7", "-playback", keys.string(), "-level", "0", "-walk",
                            std::to_string(kLast), "-pitfall"});

@@ -12,6 +12,7 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/objects_chunk.h"
@@ -23,6 +24,7 @@ namespace bw::room_games_test {
 namespace fs = std::filesystem;
 
 TEST(RoomGames, SampleRoomCreationCodeRunsHeadlessAndEndsTheGame) {
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_sample"),
                         {"-headless", "-game", test::BuildProgramPath("sample/data.win")});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
@@ -44,6 +46,7 @@ TEST(RoomGames, RoomCodeUsesAssetBuiltinsAndTimeSourcesThenEndsTheGame) {
   ASSERT_TRUE(w.WriteFile(path.string()));
 
   // Frames run (not headless): the window lives off screen in the test environment.
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_timegame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();
@@ -105,6 +108,7 @@ TEST(RoomGames, InstancesMoveCollideAndDestroyEachOtherFrameByFrame) {
   std::ofstream(dir / "box.png", std::ios::binary)
       .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_roomgame"), {"-game", path.string()});
   EXPECT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tools/datawin/audio_data_chunk.h"
 #include "tools/datawin/audio_group_chunk.h"
@@ -105,6 +106,7 @@ TEST(SoundGames, SoundsPlayFromRoutinesAndTheirEventsArrive) {
   const std::string savedDriver = oldDriver != nullptr ? oldDriver : "";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", mixFile.c_str(), 1);
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner r(test::BuildProgramPath("brasswick_soundgame"),
                         {"-game", (dir / "data.win").string()});
   const int code = r.Finish();

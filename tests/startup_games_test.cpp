@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/room_chunk.h"
@@ -62,6 +63,7 @@ class StartupGame : public ::testing::Test {
   std::string Run(const std::vector<std::string>& more) {
     std::vector<std::string> options = {"-headless", "-game", game_};
     options.insert(options.end(), more.begin(), more.end());
+    test::NoRasterRun noRaster;  // reads no pixel
     test::ProcessRunner r(test::BuildProgramPath("brasswick_startupgame"), options);
     EXPECT_EQ(r.Finish(), 0) << r.Output();
     return r.Output();

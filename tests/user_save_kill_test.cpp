@@ -11,6 +11,7 @@
 #include <string>
 
 #include "tests/support/game_data_variant.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/users_fixture.h"
@@ -30,12 +31,14 @@ TEST(UserSaveKill, AKillDuringSavesNeverLeavesTheUsersFileUnreadable) {
   for (int savesBeforeKill : {1, 7, 23}) {
     setenv("BW_USER_SAVE_PROBE", "save", 1);
     {
+      test::NoRasterRun noRaster;  // reads no pixel
       test::ProcessRunner saving(test::BuildProgramPath("brasswick_usersaveprobe"), {"-game", game});
       ASSERT_TRUE(saving.WaitFor("probe saved", savesBeforeKill)) << saving.Output();
       saving.Signal(SIGKILL);
       EXPECT_EQ(saving.Finish(), -1);
     }
     setenv("BW_USER_SAVE_PROBE", "check", 1);
+    test::NoRasterRun noRaster;  // reads no pixel
     test::ProcessRunner check(test::BuildProgramPath("brasswick_usersaveprobe"), {"-game", game});
     ASSERT_EQ(check.Finish(), 0) << check.Output();
     EXPECT_NE(check.Output().find("probe users 5 first Saved"), std::string::npos)
@@ -55,6 +58,7 @@ TEST(UserSaveKill, TheOneUserFixtureIsReadLikeTheGamesOwnFile) {
   ASSERT_FALSE(game.empty()) << error;
   ASSERT_TRUE(test::WriteUsersFixture((saveHome.Path() / "Brasswick").string(), "Tester", &error)) << error;
   setenv("BW_USER_SAVE_PROBE", "check", 1);
+  test::NoRasterRun noRaster;  // reads no pixel
   test::ProcessRunner check(test::BuildProgramPath("brasswick_usersaveprobe"), {"-game", game});
   ASSERT_EQ(check.Finish(), 0) << check.Output();
   EXPECT_NE(check.Output().find("probe users 5 first Tester"), std::string::npos) << check.Output();

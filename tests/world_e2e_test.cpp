@@ -25,6 +25,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
+#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"
@@ -86,6 +87,7 @@ void Hold(std::vector<std::vector<int>>& held, int from, int to, int key) {
 }
 
 TEST_F(WorldInPlay, TheCastleDoorOpensToABombAndLeadsToLevelOne) {
+  test::NoRasterRun noRaster;  // reads no pixel
   test::TemporarySaveHome home;
   std::vector<std::vector<int>> held(501);
   Hold(held, 45, 100, kUp);

@@ -16,6 +16,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/embedded_images.h"
+#include "runner/graphics/frame_no_raster.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/qoif_image.h"
 #include "runner/graphics/surface_readback.h"
@@ -648,6 +649,7 @@ void ApplyRenderTargets() {
   }
   bw::DepthOrder_BeforeBinding(depthIdentity);
   bw::GlRenderTargets_Apply(colour, depth);
+  bw::FrameNoRaster_TargetBound(l.colour[0], l.depth);
   bw::DepthOrder_DepthBound(depthIdentity, depthSeen);
   // Drawing, viewport and scissor follow the target's row order and size.
   const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;

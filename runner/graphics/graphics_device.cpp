@@ -13,6 +13,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/frame_pacing.h"
+#include "runner/graphics/frame_no_raster.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/base/frame_timing.h"
@@ -557,6 +558,10 @@ bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t*
   GPUTexture* colour = RenderTarget_Colour(RenderTarget_Level(), 0);
   if (GraphicsDeviceDetail::g_target != 0 && colour != nullptr && colour->resources != nullptr &&
       (colour->resources->flags & 0x2u) != 0) {
+    if (FrameNoRaster_RefusesRead(colour, "the frame")) {
+      std::free(block);
+      return false;
+    }
     GpuTexture_Resolve(colour);
     if (colour->format != 6 || !GlTexture_Read(colour->resources->texture, 6, x, y, w, h, block)) {
       std::free(block);

@@ -6,6 +6,7 @@
 #include "platform/gl_texture.h"
 #include "runner/graphics/device_rects.h"
 #include "runner/graphics/depth_order.h"
+#include "runner/graphics/frame_no_raster.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/graphics_device.h"
@@ -80,6 +81,7 @@ std::vector<uint8_t> ReadTextureRegion(GPUTexture* t, int32_t x, int32_t y, int3
   // read (its block alone could exhaust memory).
   const int32_t largest = bw::Graphics_MaxTextureSize();
   if (t == nullptr || w <= 0 || h <= 0 || w > largest || h > largest) return {};
+  if (bw::FrameNoRaster_RefusesRead(t, "the frame")) return {};
   const srd::Clip c = srd::ClipRect(*t, x, y, w, h);
   if (c.empty || !srd::Unpacked(t)) return {};
   const size_t b = static_cast<size_t>(Surface_FormatBytesPerPixel(t->format));
@@ -105,6 +107,7 @@ bool ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32
   if (t == nullptr || out == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 || w > t->width - x ||
       h > t->height - y || !srd::Unpacked(t))
     return false;
+  if (bw::FrameNoRaster_RefusesRead(t, "the frame")) return false;
   return bw::GlTexture_Read(t->resources->texture, t->format, x, y, w, h, out);
 }
 
@@ -114,6 +117,7 @@ std::vector<uint8_t> ReadTextureRect(GPUTexture* t, int32_t x, int32_t y, int32_
 
 std::vector<float> ReadDepthTexture(GPUTexture* t) {
   if (t == nullptr || t->sampleCount > 1) return {};
+  if (bw::FrameNoRaster_RefusesRead(t, "the frame's depth")) return {};
   FlushBatch();
   bw::DepthOrder_Settle();
   if (!srd::Unpacked(t)) return {};

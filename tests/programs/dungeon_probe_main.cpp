@@ -64,6 +64,9 @@
 // per room that ran it: "probe pass level= room= calls= ms= cpu=" (calls: the pass and its retries,
 // each after the room was built again; ms and cpu: the wall and main-thread processor time of
 // those calls together).
+// Started with the frame's drawing dropped (BW_NO_RASTER=1), a walk still draws the frames it
+// saves pictures of whole: frame 10, the game-over picture's, the boss fight's and those a scenario
+// asks for (Probe_DrawFrame).
 
 #include <algorithm>
 #include <chrono>
@@ -71,12 +74,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "game/compiled_routines.h"
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
+#include "platform/gl_no_raster.h"
 #include "runner/base/consoles.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_state.h"
@@ -238,6 +243,11 @@ struct Options {
   bool pendant = false;  // a Pendant of Revival in the bags
 } g_options;
 int g_gameOverAt = -1;
+// In a run that drops the frame's drawing, the frames whose pictures are saved are drawn whole:
+// the drawing is turned on at the end of the frame before one and off again at the end of it.
+std::set<int> g_drawnFrames = {10};
+bool g_framesDropped = false;
+void Probe_DrawFrame(int frame) { g_drawnFrames.insert(frame); }
 
 // The items scenario (-items, with -walk): tests/programs/probe_items_scenario.cpp.
 void ItemsProbe_Place(RoutineFrame& f);
@@ -302,6 +312,8 @@ void ShopProbe_Frame(RoutineFrame& f, int frame);
 int g_specialObjectTries = 0;
 // The boss fight of a boss floor (-boss N, with -walk): tests/programs/probe_boss_scenario.cpp.
 void BossProbe_Ask(int frame);
+// The frame whose picture the boss fight saves.
+int BossProbe_PictureFrame();
 bool BossProbe_Asked();
 void BossProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
 void BossProbe_Frame(RoutineFrame& f, int frame);
@@ -715,11 +727,15 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (SpeciesProbe_Asked()) SpeciesProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
-      if (f.Self(GameOver).Truthy()) g_gameOverAt = frame;
+      if (f.Self(GameOver).Truthy()) {
+        g_gameOverAt = frame;
+        g_drawnFrames.insert(frame + 70);
+      }
   }
   // The game-over picture stands still once it has slid in.
   if (g_gameOverAt >= 0 && frame == g_gameOverAt + 70) SaveFrame(f, "gameover.png", frame);
   if (frame >= g_options.frames) Game_End();
+  if (g_framesDropped) GlNoRaster_SetEnabled(g_drawnFrames.count(frame + 1) == 0);
 }
 
 void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
@@ -963,6 +979,7 @@ int main(int argc, char** argv) {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {
       bw::game::dungeon_probe::BossProbe_Ask(std::atoi(argv[++i]));
+      bw::game::dungeon_probe::g_drawnFrames.insert(bw::game::dungeon_probe::BossProbe_PictureFrame());
     } else if ((a == "-level" || a == "-seed" || a == "-builds") && i + 1 < argc) {
       const int n = std::atoi(argv[++i]);
       (a == "-level" ? g_options.level : a == "-seed" ? g_options.seed : g_options.builds) = n;
@@ -972,5 +989,6 @@ int main(int argc, char** argv) {
   }
   rest.push_back(nullptr);
   bw::SetCompiledCodeFiller(&bw::game::dungeon_probe::FillWithProbe);
+  bw::game::dungeon_probe::g_framesDropped = bw::GlNoRaster_Enabled();
   return bw::RunnerMain(int(rest.size()) - 1, rest.data());
 }

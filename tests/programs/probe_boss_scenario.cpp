@@ -284,6 +284,7 @@ bool Asked() { return g_at >= 0; }
 namespace bw::game::dungeon_probe {
 
 void BossProbe_Ask(int frame) { probe_boss::Ask(frame); }
+int BossProbe_PictureFrame() { return probe_boss::g_at + probe_boss::kPictureAfter; }
 bool BossProbe_Asked() { return probe_boss::Asked(); }
 void BossProbe_Wrap(std::vector<CompiledRoutineEntry>& table) { probe_boss::Wrap(table); }
 void BossProbe_Frame(RoutineFrame& f, int frame) { probe_boss::Frame(f, frame); }

@@ -8,14 +8,17 @@
 // prints "probe finalboss frame N scene=0|1 gate=beam|open boss=0|1 state= energy= intro=0|1
 // gravity=0|1 balls= hero= ending=0|1 box=0|1 room= won= beaten=0|1"; the frames it saves are named
 // in "probe finalboss saved NAME at frame N". When the title room's object starts, the probe prints
-// "probe finalboss title at frame N" and ends the game.
+// "probe finalboss title at frame N" and ends the game. In a run that drops the frame's drawing,
+// a picture asked for in an undrawn frame is saved of the next frame, which is drawn whole for it.
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
+#include "platform/gl_no_raster.h"
 #include "runner/base/consoles.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/room_change.h"
@@ -26,6 +29,7 @@ namespace bw::game::dungeon_probe {
 
 void PutHeroInRoom(RoutineFrame& f, int roomIndex, const Value& hx, const Value& hy, const Value& fx,
                    const Value& fy);
+void Probe_DrawFrame(int frame);
 
 }  // namespace bw::game::dungeon_probe
 
@@ -70,6 +74,7 @@ namespace {
 bool g_inBossRoom = false;
 int g_fightFrom = -1, g_lastHit = -1;
 bool g_savedScene = false, g_savedBoss = false, g_savedGate = false;
+std::vector<const char*> g_pendingSaves;  // asked for in an undrawn frame, saved in the next
 test_probe::EventRoutine g_titleCreate = nullptr;
 
 void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
@@ -83,6 +88,11 @@ std::string At(RoutineFrame& f, const Value& target) { return Num(f.Member(targe
 bool Exists(RoutineFrame& f, int object) { return f.Call(instance_exists, object).Truthy(); }
 
 void Save(RoutineFrame& f, const char* name, int frame) {
+  if (GlNoRaster_Enabled()) {
+    g_pendingSaves.push_back(name);
+    dungeon_probe::Probe_DrawFrame(frame + 1);
+    return;
+  }
   f.Call(screen_save, name);
   Say(std::string("probe finalboss saved ") + name + " at frame " + std::to_string(frame));
 }
@@ -134,6 +144,7 @@ void HitTheBoss(RoutineFrame& f, int frame) {
 void Frame(RoutineFrame& f, int frame) {
   // Nothing once the quit to the title has torn the run down.
   if (frame < kStartFrame || !Exists(f, asset::oTavin)) return;
+  for (const char* name : std::exchange(g_pendingSaves, {})) Save(f, name, frame);
   if (frame == kStartFrame) ToTheGate(f);
   const bool scene = Exists(f, oCrystalEnd), boss = Exists(f, oFinalBoss);
   const bool open = Exists(f, oFinalBossGate) && !f.Member(oFinalBossGate, ShowBeam).Truthy();
