@@ -168,6 +168,7 @@ TEST(PanelArt, PanelsThatOthersDrawIntoStayPlainInside) {
     if (c.clear) EXPECT_EQ(colours, std::set<uint32_t>{0u}) << "opaque pixels over the picture";
     else EXPECT_EQ(colours.size(), 1u) << "words or marks inside the box";
   }
+}
 
 // The HUD's heart (8 x 8, five frames) is read as a meter: frame k shows k quarters filled, the
 // rest of the heart in its dark shade, so health can be told from the hearts.
