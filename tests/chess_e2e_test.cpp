@@ -163,7 +163,7 @@ TEST_F(ChessInPlay, WithoutTheEngineThePlayerIsToldAndTheGameGoesOn) {
   ASSERT_GT(closed, 0) << out;
   EXPECT_LE(closed - played, 48);
   EXPECT_EQ(frames.at(closed).at("boxes"), "1") << "the message is shown";
-  EXPECT_EQ(frames.at(closed).count("line") ? frames.at(closed).at("line") : "", "The_chess_engine_gave_no");
+  EXPECT_EQ(frames.at(closed).count("line") ? frames.at(closed).at("line") : "", "The_chess_engine_gave_no_move.");
   EXPECT_TRUE(frames.count(kFrames - 1)) << "frames go on";
 }
 

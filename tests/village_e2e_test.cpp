@@ -90,12 +90,12 @@ TEST_F(VillageInPlay, TalksThroughHerLinesAndTradesTheMirrorForTheMushroom) {
   // offered without the mirror.
   const int first = FirstFrame(frames, 60, "box", "1");
   ASSERT_GT(first, 60) << out;
-  EXPECT_EQ(frames.at(first + 20).at("line"), "Mirror,_mirror,_where_did") << out;
+  EXPECT_EQ(frames.at(first + 20).at("line"), "Mirror,_mirror,_where_did_you_go?") << out;
   const int closed = FirstFrame(frames, first, "box", "0");
   ASSERT_GT(closed, 120) << out;
   const int second = FirstFrame(frames, closed, "box", "1");
   ASSERT_GT(second, 160) << out;
-  EXPECT_EQ(frames.at(second + 20).at("line"), "I_lost_my_mirror_somewhere") << out;
+  EXPECT_EQ(frames.at(second + 20).at("line"), "I_lost_my_mirror_somewhere_in_the") << out;
   const int secondClosed = FirstFrame(frames, second, "box", "0");
   ASSERT_GT(secondClosed, 220) << out;
   EXPECT_EQ(frames.at(secondClosed).at("exit"), "0") << out;
@@ -107,7 +107,7 @@ TEST_F(VillageInPlay, TalksThroughHerLinesAndTradesTheMirrorForTheMushroom) {
   ASSERT_GT(offer, 260) << out;
   EXPECT_EQ(frames.at(offer + 20).at("code"), "1") << out;
   EXPECT_EQ(frames.at(offer + 20).at("response"), "0") << out;
-  EXPECT_EQ(frames.at(offer + 20).at("line"), "Is_that_my_mirror?_Will") << out;
+  EXPECT_EQ(frames.at(offer + 20).at("line"), "Is_that_my_mirror?_Will_you_trade") << out;
   // Yes: exit code 1, and her reply opens by itself after the short delay.
   const int answered = FirstFrame(frames, offer, "box", "0");
   ASSERT_GT(answered, 320) << out;
