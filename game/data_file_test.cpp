@@ -63,6 +63,21 @@ class GameDataFile : public ::testing::Test {
     Script_Free();
     GameData_Free();
   }
+  // Each layer of a room by name, with its depth, as the room's layer list in the file gives them.
+  std::map<std::string, int32_t> LayerDepths(const CRoom* room) const {
+    auto u32 = [&](size_t at) {
+      uint32_t v = 0;
+      std::memcpy(&v, image_.data() + at, 4);
+      return v;
+    };
+    const size_t list = static_cast<size_t>(room->layerData - image_.data());
+    std::map<std::string, int32_t> depths;
+    for (uint32_t i = 0; i < u32(list); ++i) {
+      const size_t layer = u32(list + 4 + 4 * i);
+      depths[reinterpret_cast<const char*>(image_.data() + u32(layer))] = static_cast<int32_t>(u32(layer + 12));
+    }
+    return depths;
+  }
   static std::vector<uint8_t> file_;
   std::vector<uint8_t> image_;
 };
@@ -356,17 +371,7 @@ TEST_F(GameDataFile, TheDungeonRoomHasEveryLayerTheGameLooksUpAndTilemapsOnItsTi
 TEST_F(GameDataFile, TheDungeonsSystemLayerLiesBehindTheOverlaysAndInFrontOfTheObjects) {
   const CRoom* dungeon = Room_Get(3);
   ASSERT_NE(dungeon->layerData, nullptr);
-  auto u32 = [&](size_t at) {
-    uint32_t v = 0;
-    std::memcpy(&v, image_.data() + at, 4);
-    return v;
-  };
-  const size_t list = static_cast<size_t>(dungeon->layerData - image_.data());
-  std::map<std::string, int32_t> depths;
-  for (uint32_t i = 0; i < u32(list); ++i) {
-    const size_t layer = u32(list + 4 + 4 * i);
-    depths[reinterpret_cast<const char*>(image_.data() + u32(layer))] = static_cast<int32_t>(u32(layer + 12));
-  }
+  std::map<std::string, int32_t> depths = LayerDepths(dungeon);
   ASSERT_EQ(depths.count("System"), 1u);
   constexpr int32_t kOverlayDepth = -1000;
   EXPECT_GT(depths["System"], kOverlayDepth);
@@ -417,17 +422,7 @@ TEST_F(GameDataFile, TheTitlesSparklesShowOverItsLogoLongEnoughToBeSeen) {
   const CRoom* title = Room_Get(1);
   ASSERT_NE(title, nullptr);
   ASSERT_NE(title->layerData, nullptr);
-  auto u32 = [&](size_t at) {
-    uint32_t v = 0;
-    std::memcpy(&v, image_.data() + at, 4);
-    return v;
-  };
-  const size_t list = static_cast<size_t>(title->layerData - image_.data());
-  std::map<std::string, int32_t> depth;
-  for (uint32_t i = 0; i < u32(list); ++i) {
-    const size_t layer = u32(list + 4 + 4 * i);
-    depth[reinterpret_cast<const char*>(image_.data() + u32(layer))] = static_cast<int32_t>(u32(layer + 12));
-  }
+  std::map<std::string, int32_t> depth = LayerDepths(title);
   ASSERT_EQ(depth.count("Sparkles"), 1u);
   ASSERT_EQ(depth.count("Instances"), 1u);
   EXPECT_LT(depth["Sparkles"], depth["Instances"]) << "the sparkles are drawn behind the logo";
