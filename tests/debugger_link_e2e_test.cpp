@@ -80,22 +80,6 @@ std::vector<uint8_t> Watches(const std::vector<std::string>& programs) {
   return w.bytes;
 }
 
-// Each watch's answer: its number, or its string in quotes.
-std::vector<std::string> Answers(const std::vector<uint8_t>& reply) {
-  std::vector<std::string> out;
-  DebugPacketReader in(reply.data(), reply.size());
-  if (in.U32() != 10) return {"not a watch reply"};
-  const uint32_t count = in.U32();
-  for (uint32_t i = 0; i < count && !in.failed(); ++i) {
-    in.U32();
-    const uint32_t kind = in.U32() & KIND_MASK;
-    if (kind == KIND_REAL) out.push_back(std::to_string(in.F64()));
-    else if (kind == KIND_STRING) out.push_back("'" + in.Text() + "'");
-    else out.push_back("kind " + std::to_string(kind));
-  }
-  return out;
-}
-
 // The fps word of a frame-status reply, -1 when the reply is not one.
 int32_t StatusFps(const std::vector<uint8_t>& reply) {
   DebugPacketReader in(reply.data(), reply.size());
@@ -132,7 +116,7 @@ TEST(DebuggerLinkOnTheGame, ReadCommandsAnswerTrulyAndTheGameRunsOn) {
                       "pushbltn fps\nret.v",
                       "push.v builtin.delta_time\nret.v",
                   }));
-  const std::vector<std::string> answers = Answers(client.Reply());
+  const std::vector<std::string> answers = debugger_testing::WatchAnswers(client.Reply());
   ASSERT_EQ(answers.size(), 5u) << r.Output();
   for (size_t i = 0; i < 3; ++i) EXPECT_EQ(answers[i], "'Unable to evaluate'") << i;
   EXPECT_GT(std::stod(answers[3]), 0) << answers[3];

@@ -43,6 +43,7 @@
 namespace bw::debugger_link_test {
 
 using debugger_testing::TestClient;
+using debugger_testing::WatchAnswers;
 
 // A watch request of one entry reading global `name`, its code assembled by the tools' assembler.
 std::vector<uint8_t> WatchOf(uint32_t id, const std::string& name) {
@@ -436,22 +437,6 @@ std::vector<uint8_t> Watches(const std::vector<std::string>& programs) {
     w.U32(0);  // string pushes
   }
   return w.bytes;
-}
-
-// Every watch's answer as text: its real, or its string in quotes.
-std::vector<std::string> WatchAnswers(const std::vector<uint8_t>& reply) {
-  std::vector<std::string> out;
-  DebugPacketReader in(reply.data(), reply.size());
-  if (in.U32() != 10) return {"not a watch reply"};
-  const uint32_t count = in.U32();
-  for (uint32_t i = 0; i < count && !in.failed(); ++i) {
-    in.U32();  // id
-    const uint32_t kind = in.U32() & KIND_MASK;
-    if (kind == KIND_REAL) out.push_back(std::to_string(int(in.F64())));
-    else if (kind == KIND_STRING) out.push_back("'" + in.Text() + "'");
-    else out.push_back("kind " + std::to_string(kind));
-  }
-  return out;
 }
 
 // A runtime error of any kind inside a watch (the interpreter's own, a built-in's argument error,

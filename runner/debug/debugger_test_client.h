@@ -9,11 +9,14 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "runner/debug/debugger_packet.h"
 #include "runner/net/vx_socket.h"
+#include "runner/value/rvalue.h"
 
 namespace bw::debugger_testing {
 
@@ -104,5 +107,28 @@ class TestClient {
   }
   int fd_ = -1;
 };
+
+// Each answer of a watch reply as text: a real as %g writes it, a string in quotes, any other kind
+// by its number.
+inline std::vector<std::string> WatchAnswers(const std::vector<uint8_t>& reply) {
+  std::vector<std::string> out;
+  DebugPacketReader in(reply.data(), reply.size());
+  if (in.U32() != 10) return {"not a watch reply"};
+  const uint32_t count = in.U32();
+  for (uint32_t i = 0; i < count && !in.failed(); ++i) {
+    in.U32();  // id
+    const uint32_t kind = in.U32() & KIND_MASK;
+    if (kind == KIND_REAL) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%g", in.F64());
+      out.push_back(text);
+    } else if (kind == KIND_STRING) {
+      out.push_back("'" + in.Text() + "'");
+    } else {
+      out.push_back("kind " + std::to_string(kind));
+    }
+  }
+  return out;
+}
 
 }  // namespace bw::debugger_testing
