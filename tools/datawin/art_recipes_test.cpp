@@ -170,5 +170,29 @@ TEST(PanelArt, PanelsThatOthersDrawIntoStayPlainInside) {
   }
 }
 
+// The HUD's heart (8 x 8, five frames) is read as a meter: frame k shows k quarters filled, the
+// rest of the heart in its dark shade, so health can be told from the hearts.
+TEST(IconArt, TheHudHeartShowsItsQuartersFilledByFrame) {
+  const ArtRecipes recipes({"sHUD_Heart"});
+  const SpriteRecipe heart = recipes.Choose("sHUD_Heart");
+  std::string error;
+  std::vector<int> filled;
+  std::set<std::string> silhouettes;
+  for (int frame = 0; frame < 5; ++frame) {
+    CBitmap32 p;
+    ASSERT_TRUE(DrawRecipe(heart, 8, 8, 375, frame, 5, &p, &error)) << error;
+    int n = 0;
+    for (uint32_t c : p.pixels) n += c == heart.colour;
+    filled.push_back(n);
+    silhouettes.insert(Silhouette(p));
+  }
+  EXPECT_EQ(filled[0], 0) << "the empty heart shows no fill";
+  for (int frame = 1; frame < 5; ++frame) EXPECT_GT(filled[frame], filled[frame - 1]) << frame;
+  // The quarters are alike in size: the half heart holds about half the full one's fill.
+  EXPECT_NEAR(filled[2] * 2, filled[4], filled[4] / 4);
+  // Every frame is the same heart, only filled differently.
+  EXPECT_EQ(silhouettes.size(), 1u);
+}
+
 }  // namespace
 }  // namespace bw::datawin::art

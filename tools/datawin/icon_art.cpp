@@ -30,6 +30,21 @@ void Glint(CBitmap32& p, int32_t frame, int32_t frames) {
   if ((At(p, x + 1, y) >> 24) != 0) Put(p, x + 1, y, Mix(kWhite, At(p, x + 1, y), 128));
 }
 
+// A heart of five frames is a meter read in quarters: frame k shows k quarters filled, frame 0
+// the empty heart and frame 4 the full one. The quarters fill clockwise from the bottom left, and
+// the ones not filled keep the heart's shape in a dark shade.
+constexpr int32_t kHeartMeterFrames = 5;
+void HeartQuarters(CBitmap32& p, int32_t filled, uint32_t empty) {
+  const int32_t cx = p.width / 2, cy = p.height / 2;
+  for (int32_t y = 0; y < p.height; ++y)
+    for (int32_t x = 0; x < p.width; ++x) {
+      if ((At(p, x, y) >> 24) == 0) continue;
+      const bool left = x < cx, top = y < cy;
+      const int32_t quarter = left ? (top ? 1 : 0) : (top ? 2 : 3);
+      if (quarter >= filled) Put(p, x, y, empty);
+    }
+}
+
 }  // namespace
 
 void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t frames) {
@@ -78,6 +93,10 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
         Box(p, cx - half, j, 2 * half, 1, colour);
       }
       Put(p, w / 4, h / 4, kWhite);
+      if (frames == kHeartMeterFrames) {
+        HeartQuarters(p, f, Shade(colour, 1, 3));
+        glint = false;
+      }
       break;
     case Icon::Key:
       Disc(p, 1, 1, s / 2, s / 2, kGold);
