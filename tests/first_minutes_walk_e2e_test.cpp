@@ -12,11 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +76,10 @@ std::vector<std::string> WalkItems() {
                                     "oItem_Bombs[x|y]",
                                     "oBush[x|y|Item]",
                                     "global.Inventory.SlotEquiped[*]",
+                                    "global.Inventory.SlotSelected[*]",
+                                    "global.Inventory.Bags[*].Slots",
+                                    "global.Inventory.Bags[5].Status",
+                                    "#oInventory",
                                     "oEnemy[x|y]",
                                     "oSaveTent.x",
                                     "oSaveTent.y",
@@ -139,7 +146,11 @@ class Walk {
   const GameState& State() const { return driver_->State(); }
 
   void Reached(const std::string& stage) {
-    const std::string line = "walk " + stage + " at step " + std::to_string(State().step) + ": " + State().line;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.1f s", seconds);
+    const std::string line =
+        "walk " + stage + " at step " + std::to_string(State().step) + " (" + took + "): " + State().line;
     reached_.push_back(stage);
     log_ << line << "\n";
     log_.flush();
@@ -206,6 +217,7 @@ class Walk {
 
  private:
   std::ofstream log_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::unique_ptr<PlaythroughDriver> driver_;
   std::vector<std::string> reached_;
   std::string stuck_;
@@ -249,6 +261,112 @@ bool PlayNewGame(Walk& w) {
   if (!w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) return false;
   if (!w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) return false;
   w.Reached("new game on level 0");
+  return true;
+}
+
+// Texts of a '/'-joined list.
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
+  return parts;
+}
+
+// The inventory screen: a slot is its bag and its index in the bag, as the cursor names it.
+using Slot = std::pair<int, int>;
+
+Slot Selected(const GameState& s) {
+  const std::vector<std::string> at = Parts(s.Text("global.Inventory.SlotSelected[*]"));
+  return at.size() == 2 ? Slot{std::atoi(at[0].c_str()), std::atoi(at[1].c_str())} : Slot{-1, -1};
+}
+
+// The first slot holding an item of `itemClass`, by the bags' slot counts ("array(N)" each) over
+// the bags' items listed one after the other; {-1, -1} when none holds one.
+Slot SlotOf(const GameState& s, int itemClass) {
+  const std::vector<std::string> counts = Parts(s.Text("global.Inventory.Bags[*].Slots"));
+  const std::vector<std::string> classes = Parts(s.Text(kBagItems[0]));
+  size_t at = 0;
+  for (size_t bag = 0; bag < counts.size(); ++bag) {
+    const int n = std::atoi(counts[bag].c_str() + std::min<size_t>(counts[bag].size(), 6));  // "array(N)"
+    for (int i = 0; i < n && at < classes.size(); ++i, ++at)
+      if (std::atoi(classes[at].c_str()) == itemClass && classes[at] != "none") return {int(bag), i};
+  }
+  return {-1, -1};
+}
+
+bool InventoryOpen(const GameState& s) {
+  return s.Number("#oInventory") > 0 && s.Number("global.Inventory.Bags[5].Status") == 2;
+}
+
+// Moves the inventory's cursor to `target` with the arrow keys. Where each key leads from each
+// slot is learnt by pressing it: the cursor goes by the moves it knows to the nearest slot with
+// a key not tried yet, tries it, and goes on until a known way leads to the target.
+bool CursorTo(Walk& w, Slot target) {
+  const int keys[4] = {kUp, kDown, kLeft, kRight};
+  std::map<std::pair<Slot, int>, Slot> learnt;
+  const auto press = [&](int key) {
+    const Slot from = Selected(w.State());
+    // The cursor moves in the step of the press; a few steps more let the screen settle.
+    if (!w.Driver().Step({key}) || !w.Driver().HoldUntil({}, 3, [](const GameState&) { return false; })) return false;
+    learnt[{from, key}] = Selected(w.State());
+    return true;
+  };
+  for (int presses = 0; presses < 120; ++presses) {
+    const Slot here = Selected(w.State());
+    if (here == target) return true;
+    // Breadth first over the moves learnt: the first key of the way to the target, else of the
+    // way to the nearest slot with an untried key.
+    std::map<Slot, int> firstKey = {{here, 0}};
+    std::vector<Slot> queue = {here};
+    int toTarget = 0, toTry = 0;
+    for (size_t q = 0; q < queue.size() && toTarget == 0; ++q) {
+      for (int key : keys) {
+        const auto known = learnt.find({queue[q], key});
+        const int first = firstKey[queue[q]] != 0 ? firstKey[queue[q]] : key;
+        if (known == learnt.end()) {
+          if (toTry == 0) toTry = first;
+          continue;
+        }
+        if (firstKey.count(known->second) != 0) continue;
+        firstKey[known->second] = first;
+        if (known->second == target) toTarget = first;
+        queue.push_back(known->second);
+      }
+    }
+    const int key = toTarget != 0 ? toTarget : toTry;
+    if (key == 0) {
+      w.Note("the inventory's cursor finds no way to bag " + std::to_string(target.first) + " slot " +
+             std::to_string(target.second));
+      return false;
+    }
+    if (!press(key)) return false;
+  }
+  return Selected(w.State()) == target;
+}
+
+// Equips the first item of `itemClass` as a player does: the inventory opened with its key, the
+// cursor moved onto the item, the item key pressed (it equips the item under the cursor), and the
+// inventory closed again.
+bool Equip(Walk& w, int itemClass) {
+  if (!w.PressUntil(kEnter, InventoryOpen, 4, 60)) {
+    w.Note("the inventory did not open");
+    return false;
+  }
+  const Slot slot = SlotOf(w.State(), itemClass);
+  if (slot.first < 0) {
+    w.Note("no item of class " + std::to_string(itemClass) + " in the bags");
+    return false;
+  }
+  if (!CursorTo(w, slot)) return false;
+  const std::string equipped = std::to_string(slot.first) + "/" + std::to_string(slot.second);
+  if (!w.PressUntil(kZ, [&](const GameState& s) { return s.Text("global.Inventory.SlotEquiped[*]") == equipped; }, 3, 10)) {
+    w.Note("the item key did not equip bag " + equipped + " (equipped: " + w.State().Text("global.Inventory.SlotEquiped[*]") + ")");
+    return false;
+  }
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return s.Number("#oInventory") == 0; }, 4, 60)) {
+    w.Note("the inventory did not close");
+    return false;
+  }
   return true;
 }
 
@@ -297,9 +415,10 @@ bool PlayLevel0(Walk& w) {
   {
     const double bombs = Bombs(w.State());
     if (bombs <= 0) return false;
+    // The item key lays the item equipped: the bombs are equipped first.
+    if (!Equip(w, kBombs)) return false;
+    w.Reached("bombs equipped");
     if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 3, 20)) {
-      // Laying one takes the bombs equipped first, in the inventory screen, which the walk does
-      // not play yet.
       w.Note("the item key laid no bomb (equipped: " + w.State().Text("global.Inventory.SlotEquiped[*]") + ")");
       return false;
     }
@@ -330,14 +449,6 @@ bool PlayLevel1Fight(Walk& w) {
     w.PressUntil(kControl, [](const GameState&) { return false; }, 1, 20);
   }
   return false;
-}
-
-// Texts of a '/'-joined list.
-std::vector<std::string> Parts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
-  return parts;
 }
 
 // The level's room graph from its record: for each room the rooms its doors lead to. The doors'
