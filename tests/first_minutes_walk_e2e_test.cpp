@@ -431,16 +431,19 @@ bool PlayLevel0(Walk& w) {
   return true;
 }
 
-// Level 1's first room: its enemies fought with the sword until none is left in it.
-bool PlayLevel1Fight(Walk& w) {
-  // The level's arrival (the stairs' walk down, the fade) ends first.
-  w.WaitUntil(120, [](const GameState&) { return false; });
-  for (int rounds = 0; rounds < 40; ++rounds) {
+// The enemies of the room the hero is in, fought with the sword until none is left: he walks up
+// to the nearest and swings. True when the room is clear; a line says how many there were and
+// the health he has left.
+bool FightRoom(Walk& w, const std::string& where) {
+  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  for (int rounds = 0; rounds < 60; ++rounds) {
     const std::vector<Point> enemies = Points(w.State().Text("oEnemy[x|y]"));
     if (enemies.empty()) {
-      w.Reached("level 1's first room cleared");
+      if (found > 0)
+        w.Reached(where + ": " + std::to_string(found) + " enemies fought, health " + w.State().Text(ItemAmount(kHealth)));
       return true;
     }
+    if (!w.Driver().Running()) return false;
     const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
     Point nearest = enemies[0];
     for (const Point& e : enemies)
@@ -448,7 +451,19 @@ bool PlayLevel1Fight(Walk& w) {
     w.WalkTo(nearest.x, nearest.y, 20, 240, [](const GameState&) { return false; });
     w.PressUntil(kControl, [](const GameState&) { return false; }, 1, 20);
   }
+  w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
+         " enemies are left in " + where + " (health " + w.State().Text(ItemAmount(kHealth)) + ")");
   return false;
+}
+
+// Level 1's first room: the hero arrives in it, and fights what is there.
+bool PlayLevel1Fight(Walk& w) {
+  // The level's arrival (the stairs' walk down, the fade) ends first.
+  w.WaitUntil(120, [](const GameState&) { return false; });
+  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  if (!FightRoom(w, "level 1's first room")) return false;
+  if (found == 0) w.Reached("level 1's first room holds no enemies");
+  return true;
 }
 
 // The level's room graph from its record: for each room the rooms its doors lead to. The doors'
@@ -521,13 +536,14 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
 }
 
 // The stairs down: through the level's rooms by its room graph to the room before the boss's
-// (where the floor's exit is), clearing each room on the way, and into the exit door; level 2
-// begins, or the save level the game puts before it.
-bool PlayStairs(Walk& w) {
-  const auto arrived = [](const GameState& s) { return OnLevel(s, 2) || s.Number("global.SaveLevel") == 1; };
+// (where the floor's exit is) and into the exit door; level `next` begins, or the save level the
+// game puts before it.
+bool PlayStairs(Walk& w, int next) {
+  const auto arrived = [next](const GameState& s) { return OnLevel(s, next) || s.Number("global.SaveLevel") == 1; };
   for (int rooms = 0; rooms < 40; ++rooms) {
     if (arrived(w.State())) {
-      w.Reached(OnLevel(w.State(), 2) ? "down the stairs: level 2" : "down the stairs: the save level");
+      w.Reached(OnLevel(w.State(), next) ? "down the stairs: level " + std::to_string(next)
+                                         : std::string("down the stairs: the save level"));
       return true;
     }
     const int here = int(w.State().Number("global.CurrentRoomIndex"));
@@ -550,10 +566,23 @@ bool PlayStairs(Walk& w) {
       return arrived(s) || s.Number("global.CurrentRoomIndex") != here;
     };
     if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) return false;
-    // The scroll into the next room ends before the keys move him again.
+    // The scroll into the next room ends before the keys move him again; what waits there is
+    // fought.
     w.WaitUntil(90, [](const GameState&) { return false; });
+    if (!arrived(w.State()) &&
+        !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
+      return false;
   }
   return false;
+}
+
+// Down level after level until the save level, the first place a player can save.
+bool PlaySaveLevelStairs(Walk& w) {
+  for (int levels = 0; levels < 4; ++levels) {
+    if (w.State().Number("global.SaveLevel") == 1) return true;
+    if (!PlayStairs(w, int(w.State().Number("global.Level.Index")) + 1)) return false;
+  }
+  return w.State().Number("global.SaveLevel") == 1;
 }
 
 // A save at the save tent: the hero walks up to it and presses the action key, and the save
@@ -614,7 +643,9 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoSavesQuitsAndContinues) {
         {"new game", [&] { return PlayNewGame(w); }},
         {"level 0 to the castle and in", [&] { return PlayLevel0(w); }},
         {"level 1's first room fought", [&] { return PlayLevel1Fight(w); }},
-        {"the stairs to level 2", [&] { return PlayStairs(w); }},
+        {"the stairs to level 2", [&] { return PlayStairs(w, 2); }},
+        // The first save tent stands on the save level the game puts after level 3.
+        {"the stairs on to the save level", [&] { return PlaySaveLevelStairs(w); }},
         {"a save at the save tent, then quit", [&] { return PlaySaveAndQuit(w, &hearts, &savedLevel); }},
     };
     for (const auto& [name, play] : stages) {
