@@ -1,13 +1,15 @@
 // End to end: the first minutes of the game as a new player plays them, on the shipped program
 // and its data file, moved by key presses alone and watched through the runner's state lines
 // (tests/support/playthrough_driver.h): the title, a new user through the name entry, New Game,
-// level 0 walked to the castle door, the door bombed and entered, level 1's first room fought
-// with the sword, its stairs down to level 2, a save at a save tent, the program quit and started
-// again, and Continue back on that level with the same hearts and items.
+// level 0 walked to the castle door, the bombs equipped in the inventory screen, the door bombed
+// and entered, level 1's first room fought with the sword, its stairs down to level 2, on down to
+// the save level after level 3 (the first save tent), a save there, the program quit and started
+// again, and Continue back on that level with the same hearts and items. The enemies of every
+// room entered on the way are fought with the sword.
 //
 // The walk is a list of stages; each either reaches its goal within its steps or stops the walk
-// with what it saw. Every stage reached prints "walk STAGE at step N: STATE LINE", so a failing
-// run says how far the game let the player come.
+// with what it saw. Every stage reached prints "walk STAGE at step N (T s): STATE LINE", T the
+// seconds since the walk began, so a failing run says how far the game let the player come.
 
 #include <gtest/gtest.h>
 
