@@ -438,8 +438,15 @@ bool PlayLevel0(Walk& w) {
 // the health he has left.
 bool FightRoom(Walk& w, const std::string& where) {
   const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const std::string level = w.State().Text("global.Level.Index"), room = w.State().Text("global.CurrentRoomIndex");
   for (int rounds = 0; rounds < 60; ++rounds) {
     const std::vector<Point> enemies = Points(w.State().Text("oEnemy[x|y]"));
+    // A hero who left the room while fighting goes on from where he is; its enemies are not
+    // counted as fought.
+    if (w.State().Text("global.Level.Index") != level || w.State().Text("global.CurrentRoomIndex") != room) {
+      w.Note("the hero left " + where + " while fighting");
+      return true;
+    }
     if (enemies.empty()) {
       if (found > 0)
         w.Reached(where + ": " + std::to_string(found) + " enemies fought, health " + w.State().Text(ItemAmount(kHealth)));
@@ -542,7 +549,10 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
 // game puts before it.
 bool PlayStairs(Walk& w, int next) {
   const auto arrived = [next](const GameState& s) { return OnLevel(s, next) || s.Number("global.SaveLevel") == 1; };
+  const double level = w.State().Number("global.Level.Index");
   for (int rooms = 0; rooms < 40; ++rooms) {
+    // Through the exit door the next level is built over some steps, its number set last.
+    if (w.State().Number("global.Level.Index") != level) w.WaitUntil(600, arrived);
     if (arrived(w.State())) {
       w.Reached(OnLevel(w.State(), next) ? "down the stairs: level " + std::to_string(next)
                                          : std::string("down the stairs: the save level"));
@@ -571,7 +581,7 @@ bool PlayStairs(Walk& w, int next) {
     // The scroll into the next room ends before the keys move him again; what waits there is
     // fought.
     w.WaitUntil(90, [](const GameState&) { return false; });
-    if (!arrived(w.State()) &&
+    if (!arrived(w.State()) && w.State().Number("global.Level.Index") == level &&
         !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
       return false;
   }
