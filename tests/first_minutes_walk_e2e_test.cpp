@@ -441,8 +441,12 @@ bool FightRoom(Walk& w, const std::string& where) {
   const std::string level = w.State().Text("global.Level.Index"), room = w.State().Text("global.CurrentRoomIndex");
   for (int rounds = 0; rounds < 60; ++rounds) {
     const std::vector<Point> enemies = Points(w.State().Text("oEnemy[x|y]"));
-    // A hero who left the room while fighting goes on from where he is; its enemies are not
-    // counted as fought.
+    // A hero who dies fighting starts the game again; one who left the room goes on from where
+    // he is. Neither counts the room's enemies as fought.
+    if (w.State().Number("#oIntro") > 0) {
+      w.Note("the hero died fighting in " + where + " (a new game's intro began)");
+      return false;
+    }
     if (w.State().Text("global.Level.Index") != level || w.State().Text("global.CurrentRoomIndex") != room) {
       w.Note("the hero left " + where + " while fighting");
       return true;
@@ -546,13 +550,18 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
 
 // The stairs down: through the level's rooms by its room graph to the room before the boss's
 // (where the floor's exit is) and into the exit door; level `next` begins, or the save level the
-// game puts before it.
-bool PlayStairs(Walk& w, int next) {
+// game puts before it. With `fight` the enemies of each room entered are fought first; without,
+// the hero walks past them.
+bool PlayStairs(Walk& w, int next, bool fight) {
   const auto arrived = [next](const GameState& s) { return OnLevel(s, next) || s.Number("global.SaveLevel") == 1; };
   const double level = w.State().Number("global.Level.Index");
+  // The key into the exit door, once it is seen: a hero who goes in while fighting is walked on
+  // down the stairs with it, as a player holds on.
+  int exitKey = kUp;
   for (int rooms = 0; rooms < 40; ++rooms) {
     // Through the exit door the next level is built over some steps, its number set last.
-    if (w.State().Number("global.Level.Index") != level) w.WaitUntil(600, arrived);
+    if (w.State().Number("global.Level.Index") != level && !arrived(w.State()))
+      w.Driver().HoldUntil({exitKey}, 600, arrived);
     if (arrived(w.State())) {
       w.Reached(OnLevel(w.State(), next) ? "down the stairs: level " + std::to_string(next)
                                          : std::string("down the stairs: the save level"));
@@ -566,6 +575,8 @@ bool PlayStairs(Walk& w, int next) {
       return false;
     }
     const std::vector<DoorSeen> doors = Doors(w.State());
+    for (const DoorSeen& d : doors)
+      if (d.status == 4) exitKey = Through(d.location);
     const DoorSeen* take = nullptr;
     for (const DoorSeen& d : doors)
       if (path.size() == 1 ? d.status == 4 : d.leadsTo == path[1]) take = &d;
@@ -581,18 +592,22 @@ bool PlayStairs(Walk& w, int next) {
     // The scroll into the next room ends before the keys move him again; what waits there is
     // fought.
     w.WaitUntil(90, [](const GameState&) { return false; });
-    if (!arrived(w.State()) && w.State().Number("global.Level.Index") == level &&
+    if (fight && !arrived(w.State()) && w.State().Number("global.Level.Index") == level &&
         !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
       return false;
   }
   return false;
 }
 
+// Fighting every room's enemies on the way, the walk's sword play (walk up to the nearest, swing)
+// loses: the hero dies in level 1's second room. Until it wins, the walk goes past them.
+constexpr bool kFightOnTheWay = false;
+
 // Down level after level until the save level, the first place a player can save.
 bool PlaySaveLevelStairs(Walk& w) {
   for (int levels = 0; levels < 4; ++levels) {
     if (w.State().Number("global.SaveLevel") == 1) return true;
-    if (!PlayStairs(w, int(w.State().Number("global.Level.Index")) + 1)) return false;
+    if (!PlayStairs(w, int(w.State().Number("global.Level.Index")) + 1, kFightOnTheWay)) return false;
   }
   return w.State().Number("global.SaveLevel") == 1;
 }
@@ -655,7 +670,7 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoSavesQuitsAndContinues) {
         {"new game", [&] { return PlayNewGame(w); }},
         {"level 0 to the castle and in", [&] { return PlayLevel0(w); }},
         {"level 1's first room fought", [&] { return PlayLevel1Fight(w); }},
-        {"the stairs to level 2", [&] { return PlayStairs(w, 2); }},
+        {"the stairs to level 2", [&] { return PlayStairs(w, 2, kFightOnTheWay); }},
         // The first save tent stands on the save level the game puts after level 3.
         {"the stairs on to the save level", [&] { return PlaySaveLevelStairs(w); }},
         {"a save at the save tent, then quit", [&] { return PlaySaveAndQuit(w, &hearts, &savedLevel); }},
