@@ -72,7 +72,6 @@ std::vector<std::string> WalkItems() {
                                     "#oTavin",
                                     "oTavin.x",
                                     "oTavin.y",
-                                    "oTavin.visible",
                                     "oCastleWallDoor.x",
                                     "oCastleWallDoor.y",
                                     "oItem_Bombs[x|y]",
@@ -372,14 +371,13 @@ bool Equip(Walk& w, int itemClass) {
   return true;
 }
 
-// Level 0: the hero is seen at his start; the bombs lying about are picked up; he walks to the
-// castle door, which is closed, lays a bomb before it, steps back, and walks in once it is open.
+// Level 0: the intro's walk-in ends; the bombs lying about are picked up; he walks to the castle
+// door, which is closed, equips the bombs, lays one before it, steps back, and walks in once it
+// is open.
 bool PlayLevel0(Walk& w) {
-  // A hero not seen is noted, and the walk goes on: what the keys do then is worth knowing too.
-  if (w.WaitUntil(600, [](const GameState& s) { return s.Number("oTavin.visible") == 1; }))
-    w.Reached("hero seen on level 0");
-  else
-    w.Note("the hero is not visible at his start");
+  // The hero's own visible flag stays off (a depth-sorted drawer draws him), so the walk-in is
+  // waited out by its length.
+  w.Driver().HoldUntil({}, 600, [](const GameState&) { return false; });
   const auto nextLevel = [](const GameState& s) { return OnLevel(s, 1); };
   // The free bombs are in bushes: he cuts the bushes of the room he is in with the sword, from
   // below, nearest first, and picks up the bombs they leave, until he carries some. Without any
