@@ -586,7 +586,11 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     const auto left = [here, arrived](const GameState& s) {
       return arrived(s) || s.Number("global.CurrentRoomIndex") != here;
     };
-    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) return false;
+    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
+      w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
+             std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
+      return false;
+    }
     // The scroll into the next room ends before the keys move him again; what waits there is
     // fought.
     w.WaitUntil(90, [](const GameState&) { return false; });
