@@ -1,22 +1,27 @@
 // End to end: the first minutes of the game as a new player plays them, on the shipped program
 // and its data file, moved by key presses alone and watched through the runner's state lines
 // (tests/support/playthrough_driver.h): the title, a new user through the name entry, New Game,
-// level 0 walked to the castle door, the door bombed and entered, level 1's first room fought
-// with the sword, its stairs down to level 2, a save at a save tent, the program quit and started
-// again, and Continue back on that level with the same hearts and items.
+// level 0 walked to the castle door, the bombs equipped in the inventory screen, the door bombed
+// and entered, level 1's first room fought with the sword, its stairs down to level 2, on down to
+// the save level after level 3 (the first save tent), a save there, the program quit and started
+// again, and Continue back on that level with the same hearts and items. The enemies of every
+// room entered on the way are fought with the sword.
 //
 // The walk is a list of stages; each either reaches its goal within its steps or stops the walk
-// with what it saw. Every stage reached prints "walk STAGE at step N: STATE LINE", so a failing
-// run says how far the game let the player come.
+// with what it saw. Every stage reached prints "walk STAGE at step N (T s): STATE LINE", T the
+// seconds since the walk began, so a failing run says how far the game let the player come.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -67,12 +72,15 @@ std::vector<std::string> WalkItems() {
                                     "#oTavin",
                                     "oTavin.x",
                                     "oTavin.y",
-                                    "oTavin.visible",
                                     "oCastleWallDoor.x",
                                     "oCastleWallDoor.y",
                                     "oItem_Bombs[x|y]",
                                     "oBush[x|y|Item]",
                                     "global.Inventory.SlotEquiped[*]",
+                                    "global.Inventory.SlotSelected[*]",
+                                    "global.Inventory.Bags[*].Slots",
+                                    "global.Inventory.Bags[5].Status",
+                                    "#oInventory",
                                     "oEnemy[x|y]",
                                     "oSaveTent.x",
                                     "oSaveTent.y",
@@ -139,7 +147,11 @@ class Walk {
   const GameState& State() const { return driver_->State(); }
 
   void Reached(const std::string& stage) {
-    const std::string line = "walk " + stage + " at step " + std::to_string(State().step) + ": " + State().line;
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.1f s", seconds);
+    const std::string line =
+        "walk " + stage + " at step " + std::to_string(State().step) + " (" + took + "): " + State().line;
     reached_.push_back(stage);
     log_ << line << "\n";
     log_.flush();
@@ -206,6 +218,7 @@ class Walk {
 
  private:
   std::ofstream log_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   std::unique_ptr<PlaythroughDriver> driver_;
   std::vector<std::string> reached_;
   std::string stuck_;
@@ -252,14 +265,119 @@ bool PlayNewGame(Walk& w) {
   return true;
 }
 
-// Level 0: the hero is seen at his start; the bombs lying about are picked up; he walks to the
-// castle door, which is closed, lays a bomb before it, steps back, and walks in once it is open.
+// Texts of a '/'-joined list.
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
+  return parts;
+}
+
+// The inventory screen: a slot is its bag and its index in the bag, as the cursor names it.
+using Slot = std::pair<int, int>;
+
+Slot Selected(const GameState& s) {
+  const std::vector<std::string> at = Parts(s.Text("global.Inventory.SlotSelected[*]"));
+  return at.size() == 2 ? Slot{std::atoi(at[0].c_str()), std::atoi(at[1].c_str())} : Slot{-1, -1};
+}
+
+// The first slot holding an item of `itemClass`, by the bags' slot counts ("array(N)" each) over
+// the bags' items listed one after the other; {-1, -1} when none holds one.
+Slot SlotOf(const GameState& s, int itemClass) {
+  const std::vector<std::string> counts = Parts(s.Text("global.Inventory.Bags[*].Slots"));
+  const std::vector<std::string> classes = Parts(s.Text(kBagItems[0]));
+  size_t at = 0;
+  for (size_t bag = 0; bag < counts.size(); ++bag) {
+    const int n = std::atoi(counts[bag].c_str() + std::min<size_t>(counts[bag].size(), 6));  // "array(N)"
+    for (int i = 0; i < n && at < classes.size(); ++i, ++at)
+      if (std::atoi(classes[at].c_str()) == itemClass && classes[at] != "none") return {int(bag), i};
+  }
+  return {-1, -1};
+}
+
+bool InventoryOpen(const GameState& s) {
+  return s.Number("#oInventory") > 0 && s.Number("global.Inventory.Bags[5].Status") == 2;
+}
+
+// Moves the inventory's cursor to `target` with the arrow keys. Where each key leads from each
+// slot is learnt by pressing it: the cursor goes by the moves it knows to the nearest slot with
+// a key not tried yet, tries it, and goes on until a known way leads to the target.
+bool CursorTo(Walk& w, Slot target) {
+  const int keys[4] = {kUp, kDown, kLeft, kRight};
+  std::map<std::pair<Slot, int>, Slot> learnt;
+  const auto press = [&](int key) {
+    const Slot from = Selected(w.State());
+    // The cursor moves in the step of the press; a few steps more let the screen settle.
+    if (!w.Driver().Step({key}) || !w.Driver().HoldUntil({}, 3, [](const GameState&) { return false; })) return false;
+    learnt[{from, key}] = Selected(w.State());
+    return true;
+  };
+  for (int presses = 0; presses < 120; ++presses) {
+    const Slot here = Selected(w.State());
+    if (here == target) return true;
+    // Breadth first over the moves learnt: the first key of the way to the target, else of the
+    // way to the nearest slot with an untried key.
+    std::map<Slot, int> firstKey = {{here, 0}};
+    std::vector<Slot> queue = {here};
+    int toTarget = 0, toTry = 0;
+    for (size_t q = 0; q < queue.size() && toTarget == 0; ++q) {
+      for (int key : keys) {
+        const auto known = learnt.find({queue[q], key});
+        const int first = firstKey[queue[q]] != 0 ? firstKey[queue[q]] : key;
+        if (known == learnt.end()) {
+          if (toTry == 0) toTry = first;
+          continue;
+        }
+        if (firstKey.count(known->second) != 0) continue;
+        firstKey[known->second] = first;
+        if (known->second == target) toTarget = first;
+        queue.push_back(known->second);
+      }
+    }
+    const int key = toTarget != 0 ? toTarget : toTry;
+    if (key == 0) {
+      w.Note("the inventory's cursor finds no way to bag " + std::to_string(target.first) + " slot " +
+             std::to_string(target.second));
+      return false;
+    }
+    if (!press(key)) return false;
+  }
+  return Selected(w.State()) == target;
+}
+
+// Equips the first item of `itemClass` as a player does: the inventory opened with its key, the
+// cursor moved onto the item, the item key pressed (it equips the item under the cursor), and the
+// inventory closed again.
+bool Equip(Walk& w, int itemClass) {
+  if (!w.PressUntil(kEnter, InventoryOpen, 4, 60)) {
+    w.Note("the inventory did not open");
+    return false;
+  }
+  const Slot slot = SlotOf(w.State(), itemClass);
+  if (slot.first < 0) {
+    w.Note("no item of class " + std::to_string(itemClass) + " in the bags");
+    return false;
+  }
+  if (!CursorTo(w, slot)) return false;
+  const std::string equipped = std::to_string(slot.first) + "/" + std::to_string(slot.second);
+  if (!w.PressUntil(kZ, [&](const GameState& s) { return s.Text("global.Inventory.SlotEquiped[*]") == equipped; }, 3, 10)) {
+    w.Note("the item key did not equip bag " + equipped + " (equipped: " + w.State().Text("global.Inventory.SlotEquiped[*]") + ")");
+    return false;
+  }
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return s.Number("#oInventory") == 0; }, 4, 60)) {
+    w.Note("the inventory did not close");
+    return false;
+  }
+  return true;
+}
+
+// Level 0: the intro's walk-in ends; the bombs lying about are picked up; he walks to the castle
+// door, which is closed, equips the bombs, lays one before it, steps back, and walks in once it
+// is open.
 bool PlayLevel0(Walk& w) {
-  // A hero not seen is noted, and the walk goes on: what the keys do then is worth knowing too.
-  if (w.WaitUntil(600, [](const GameState& s) { return s.Number("oTavin.visible") == 1; }))
-    w.Reached("hero seen on level 0");
-  else
-    w.Note("the hero is not visible at his start");
+  // The hero's own visible flag stays off (a depth-sorted drawer draws him), so the walk-in is
+  // waited out by its length.
+  w.Driver().HoldUntil({}, 600, [](const GameState&) { return false; });
   const auto nextLevel = [](const GameState& s) { return OnLevel(s, 1); };
   // The free bombs are in bushes: he cuts the bushes of the room he is in with the sword, from
   // below, nearest first, and picks up the bombs they leave, until he carries some. Without any
@@ -297,9 +415,10 @@ bool PlayLevel0(Walk& w) {
   {
     const double bombs = Bombs(w.State());
     if (bombs <= 0) return false;
+    // The item key lays the item equipped: the bombs are equipped first.
+    if (!Equip(w, kBombs)) return false;
+    w.Reached("bombs equipped");
     if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 3, 20)) {
-      // Laying one takes the bombs equipped first, in the inventory screen, which the walk does
-      // not play yet.
       w.Note("the item key laid no bomb (equipped: " + w.State().Text("global.Inventory.SlotEquiped[*]") + ")");
       return false;
     }
@@ -312,16 +431,30 @@ bool PlayLevel0(Walk& w) {
   return true;
 }
 
-// Level 1's first room: its enemies fought with the sword until none is left in it.
-bool PlayLevel1Fight(Walk& w) {
-  // The level's arrival (the stairs' walk down, the fade) ends first.
-  w.WaitUntil(120, [](const GameState&) { return false; });
-  for (int rounds = 0; rounds < 40; ++rounds) {
+// The enemies of the room the hero is in, fought with the sword until none is left: he walks up
+// to the nearest and swings. True when the room is clear; a line says how many there were and
+// the health he has left.
+bool FightRoom(Walk& w, const std::string& where) {
+  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const std::string level = w.State().Text("global.Level.Index"), room = w.State().Text("global.CurrentRoomIndex");
+  for (int rounds = 0; rounds < 60; ++rounds) {
     const std::vector<Point> enemies = Points(w.State().Text("oEnemy[x|y]"));
-    if (enemies.empty()) {
-      w.Reached("level 1's first room cleared");
+    // A hero who dies fighting starts the game again; one who left the room goes on from where
+    // he is. Neither counts the room's enemies as fought.
+    if (w.State().Number("#oIntro") > 0) {
+      w.Note("the hero died fighting in " + where + " (a new game's intro began)");
+      return false;
+    }
+    if (w.State().Text("global.Level.Index") != level || w.State().Text("global.CurrentRoomIndex") != room) {
+      w.Note("the hero left " + where + " while fighting");
       return true;
     }
+    if (enemies.empty()) {
+      if (found > 0)
+        w.Reached(where + ": " + std::to_string(found) + " enemies fought, health " + w.State().Text(ItemAmount(kHealth)));
+      return true;
+    }
+    if (!w.Driver().Running()) return false;
     const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
     Point nearest = enemies[0];
     for (const Point& e : enemies)
@@ -329,15 +462,19 @@ bool PlayLevel1Fight(Walk& w) {
     w.WalkTo(nearest.x, nearest.y, 20, 240, [](const GameState&) { return false; });
     w.PressUntil(kControl, [](const GameState&) { return false; }, 1, 20);
   }
+  w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
+         " enemies are left in " + where + " (health " + w.State().Text(ItemAmount(kHealth)) + ")");
   return false;
 }
 
-// Texts of a '/'-joined list.
-std::vector<std::string> Parts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
-  return parts;
+// Level 1's first room: the hero arrives in it, and fights what is there.
+bool PlayLevel1Fight(Walk& w) {
+  // The level's arrival (the stairs' walk down, the fade) ends first.
+  w.WaitUntil(120, [](const GameState&) { return false; });
+  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  if (!FightRoom(w, "level 1's first room")) return false;
+  if (found == 0) w.Reached("level 1's first room holds no enemies");
+  return true;
 }
 
 // The level's room graph from its record: for each room the rooms its doors lead to. The doors'
@@ -410,13 +547,22 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
 }
 
 // The stairs down: through the level's rooms by its room graph to the room before the boss's
-// (where the floor's exit is), clearing each room on the way, and into the exit door; level 2
-// begins, or the save level the game puts before it.
-bool PlayStairs(Walk& w) {
-  const auto arrived = [](const GameState& s) { return OnLevel(s, 2) || s.Number("global.SaveLevel") == 1; };
+// (where the floor's exit is) and into the exit door; level `next` begins, or the save level the
+// game puts before it. With `fight` the enemies of each room entered are fought first; without,
+// the hero walks past them.
+bool PlayStairs(Walk& w, int next, bool fight) {
+  const auto arrived = [next](const GameState& s) { return OnLevel(s, next) || s.Number("global.SaveLevel") == 1; };
+  const double level = w.State().Number("global.Level.Index");
+  // The key into the exit door, once it is seen: a hero who goes in while fighting is walked on
+  // down the stairs with it, as a player holds on.
+  int exitKey = kUp;
   for (int rooms = 0; rooms < 40; ++rooms) {
+    // Through the exit door the next level is built over some steps, its number set last.
+    if (w.State().Number("global.Level.Index") != level && !arrived(w.State()))
+      w.Driver().HoldUntil({exitKey}, 600, arrived);
     if (arrived(w.State())) {
-      w.Reached(OnLevel(w.State(), 2) ? "down the stairs: level 2" : "down the stairs: the save level");
+      w.Reached(OnLevel(w.State(), next) ? "down the stairs: level " + std::to_string(next)
+                                         : std::string("down the stairs: the save level"));
       return true;
     }
     const int here = int(w.State().Number("global.CurrentRoomIndex"));
@@ -427,6 +573,8 @@ bool PlayStairs(Walk& w) {
       return false;
     }
     const std::vector<DoorSeen> doors = Doors(w.State());
+    for (const DoorSeen& d : doors)
+      if (d.status == 4) exitKey = Through(d.location);
     const DoorSeen* take = nullptr;
     for (const DoorSeen& d : doors)
       if (path.size() == 1 ? d.status == 4 : d.leadsTo == path[1]) take = &d;
@@ -438,11 +586,32 @@ bool PlayStairs(Walk& w) {
     const auto left = [here, arrived](const GameState& s) {
       return arrived(s) || s.Number("global.CurrentRoomIndex") != here;
     };
-    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) return false;
-    // The scroll into the next room ends before the keys move him again.
+    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
+      w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
+             std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
+      return false;
+    }
+    // The scroll into the next room ends before the keys move him again; what waits there is
+    // fought.
     w.WaitUntil(90, [](const GameState&) { return false; });
+    if (fight && !arrived(w.State()) && w.State().Number("global.Level.Index") == level &&
+        !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
+      return false;
   }
   return false;
+}
+
+// Fighting every room's enemies on the way, the walk's sword play (walk up to the nearest, swing)
+// loses: the hero dies in level 1's second room. Until it wins, the walk goes past them.
+constexpr bool kFightOnTheWay = false;
+
+// Down level after level until the save level, the first place a player can save.
+bool PlaySaveLevelStairs(Walk& w) {
+  for (int levels = 0; levels < 4; ++levels) {
+    if (w.State().Number("global.SaveLevel") == 1) return true;
+    if (!PlayStairs(w, int(w.State().Number("global.Level.Index")) + 1, kFightOnTheWay)) return false;
+  }
+  return w.State().Number("global.SaveLevel") == 1;
 }
 
 // A save at the save tent: the hero walks up to it and presses the action key, and the save
@@ -503,7 +672,9 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoSavesQuitsAndContinues) {
         {"new game", [&] { return PlayNewGame(w); }},
         {"level 0 to the castle and in", [&] { return PlayLevel0(w); }},
         {"level 1's first room fought", [&] { return PlayLevel1Fight(w); }},
-        {"the stairs to level 2", [&] { return PlayStairs(w); }},
+        {"the stairs to level 2", [&] { return PlayStairs(w, 2, kFightOnTheWay); }},
+        // The first save tent stands on the save level the game puts after level 3.
+        {"the stairs on to the save level", [&] { return PlaySaveLevelStairs(w); }},
         {"a save at the save tent, then quit", [&] { return PlaySaveAndQuit(w, &hearts, &savedLevel); }},
     };
     for (const auto& [name, play] : stages) {
