@@ -690,11 +690,7 @@ TEST_F(DebuggerData, TheIdeReadsAndWritesAListOverTheLink) {
     }
     done = true;
   });
-  const int64_t end = Platform_TimeMicroseconds() + 5000000;
-  while (!done && Platform_TimeMicroseconds() < end) {
-    Debug_NetworkPoll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  debugger_testing::PollUntil([&] { return bool(done); }, 5000000);
   ide.join();
   Debug_StopServer();
   ASSERT_EQ(replies.size(), 4u);
@@ -893,11 +889,7 @@ TEST_F(DebuggerData, TheGameDataCarriesEverySectionInItsLayout) {
     }
     done = true;
   });
-  const int64_t end = Platform_TimeMicroseconds() + 5000000;
-  while (!done && Platform_TimeMicroseconds() < end) {
-    Debug_NetworkPoll();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  debugger_testing::PollUntil([&] { return bool(done); }, 5000000);
   ide.join();
   Debug_StopServer();
 

@@ -42,6 +42,7 @@
 
 namespace bw::debugger_link_test {
 
+using debugger_testing::PollUntil;
 using debugger_testing::TestClient;
 using debugger_testing::WatchAnswers;
 
@@ -118,16 +119,6 @@ class DebuggerLink : public globals_test::GlobalsWorld {
     const double d = RValue_ToReal(&v);
     RValue_ReleaseIfRef(&v);
     return d;
-  }
-  // Polls the link until `done` or two seconds pass.
-  template <class F>
-  bool PollUntil(F done) {
-    const int64_t end = Platform_TimeMicroseconds() + 2000000;
-    while (!done() && Platform_TimeMicroseconds() < end) {
-      Debug_NetworkPoll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
   }
 };
 

@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/monotonic_clock.h"
+#include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_packet.h"
 #include "runner/net/vx_socket.h"
 #include "runner/value/rvalue.h"
@@ -107,6 +109,17 @@ class TestClient {
   }
   int fd_ = -1;
 };
+
+// Polls the link on this thread until `done` holds or `micros` pass; whether it holds.
+template <class F>
+bool PollUntil(F done, int64_t micros = 2000000) {
+  const int64_t end = Platform_TimeMicroseconds() + micros;
+  while (!done() && Platform_TimeMicroseconds() < end) {
+    Debug_NetworkPoll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return done();
+}
 
 // Each answer of a watch reply as text: a real as %g writes it, a string in quotes, any other kind
 // by its number.
