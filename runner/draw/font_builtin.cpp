@@ -12,9 +12,12 @@
 #include "runner/graphics/texture_table.h"
 
 namespace bw::font_builtin_detail {
+// Never destroyed: the font holds a texture, and at exit the texture table and the device may
+// already be gone (statics end in the reverse of the order they were first touched). A game data
+// load releases the font; the end of the process reclaims the rest.
 std::unique_ptr<CFontBw>& Instance() {
-  static std::unique_ptr<CFontBw> font;
-  return font;
+  static auto* font = new std::unique_ptr<CFontBw>();
+  return *font;
 }
 }  // namespace bw::font_builtin_detail
 

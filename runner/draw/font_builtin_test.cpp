@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "runner/draw/fonts.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/textured_quads.h"
@@ -71,6 +73,22 @@ TEST_F(BuiltinFont, GlyphImagesAreOnTheTexture) {
   }
   EXPECT_GT(lit, 20) << "the two stems and the bar of H";
   EXPECT_EQ(spaceLit, 0);
+}
+
+// A process whose first texture is the built-in font's, made after the font's holder was first
+// touched (a data load releases the font before anything is drawn), still ends cleanly: the font
+// frees its page at exit whatever order the statics go in.
+void FontMadeBeforeAnyOtherTextureThenExit() {
+  Font_ReleaseBuiltin();
+  dts::OpenDevice(32, 32);
+  if (::testing::Test::HasFatalFailure()) std::_Exit(2);
+  if (Font_GetBuiltin() == nullptr) std::_Exit(3);
+  std::exit(0);
+}
+
+TEST(BuiltinFontAtExit, AProcessEndsCleanlyWhenTheFontMadeItsFirstTexture) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(FontMadeBeforeAnyOtherTextureThenExit(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace bw::font_builtin_test
