@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <set>
 #include <string>
 
 #include "game/compiled_routines.h"
 #include "game/core/names.h"
+#include "game/core/routine_registry.h"
 #include "runner/main/function_binding.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/variable_names.h"
@@ -59,6 +63,31 @@ TEST(GameRoutineTable, EachNameIsOneRecordWithAFixedUserIdOrABuiltinToBind) {
   for (VariableName* v = VariableNames_Head(); v != nullptr; v = v->Next()) {
     EXPECT_EQ(builtins.count(v->Name()) != 0, v->Id() < VARIABLE_ID_USER_BASE) << v->Name();
   }
+}
+
+// Every routine the game binds is defined in a source file of the game's own folders, never in a
+// test or a placeholder; the table's routines and their files are written to
+// routine_files.txt in the build folder, one "name file" line each, so a reader can see where
+// each bound routine lives.
+TEST(GameRoutineTable, EachBoundRoutineIsDefinedInAGameSourceFile) {
+  std::map<std::string, std::string> files;
+  for (RoutineRegistration* r = Routines_Head(); r != nullptr; r = r->Next()) {
+    std::string file = r->File();
+    const size_t at = file.rfind("/game/");
+    ASSERT_NE(at, std::string::npos) << r->Name() << " is defined outside game/: " << file;
+    file = file.substr(at + 1);
+    EXPECT_FALSE(file.ends_with("_test.cpp") || file.ends_with(".h")) << r->Name() << " in " << file;
+    std::string lower = file;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    EXPECT_EQ(lower.find("standin"), std::string::npos) << r->Name() << " in " << file;
+    EXPECT_EQ(lower.find("stand_in"), std::string::npos) << r->Name() << " in " << file;
+    files[r->Name()] = file;
+  }
+  ASSERT_FALSE(files.empty());
+  const char* buildDir = std::getenv("BW_BUILD_DIR");
+  std::ofstream out(std::string(buildDir != nullptr ? buildDir : ".") + "/routine_files.txt");
+  for (const auto& [name, file] : files) out << name << ' ' << file << '\n';
+  EXPECT_TRUE(out.good());
 }
 
 }  // namespace bw::game::routine_table_test

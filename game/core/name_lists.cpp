@@ -23,8 +23,8 @@ FunctionName::FunctionName(const char* name) : own_{name, -1}, bound_(&own_), ne
   g_functionHead = this;
 }
 
-RoutineRegistration::RoutineRegistration(const char* name, CompiledRoutine routine)
-    : name_(name), routine_(routine), next_(g_routineHead) {
+RoutineRegistration::RoutineRegistration(const char* name, CompiledRoutine routine, const char* file)
+    : name_(name), routine_(routine), file_(file), next_(g_routineHead) {
   g_routineHead = this;
 }
 

@@ -10,17 +10,20 @@ namespace bw::game {
 
 class RoutineRegistration {
  public:
-  RoutineRegistration(const char* name, CompiledRoutine routine);
+  // `file` is the source file that defines the routine, taken from the registration's own line.
+  RoutineRegistration(const char* name, CompiledRoutine routine, const char* file = __builtin_FILE());
   RoutineRegistration(const RoutineRegistration&) = delete;
   RoutineRegistration& operator=(const RoutineRegistration&) = delete;
 
   const char* Name() const { return name_; }
   CompiledRoutine Routine() const { return routine_; }
+  const char* File() const { return file_; }
   RoutineRegistration* Next() const { return next_; }
 
  private:
   const char* name_;
   CompiledRoutine routine_;
+  const char* file_;
   RoutineRegistration* next_;
 };
 
