@@ -141,7 +141,7 @@ class World {
     cabinet_->instanceFlags |= INSTANCE_CREATED;
     RoutineFrame c(cabinet_, cabinet_, "bench");
     c.Self(RoomIndex) = 0;
-    c.Self(WallInst) = RoutineFrame::NewStruct();  // the wall the stand-in does not make
+    c.Self(WallInst) = RoutineFrame::NewStruct();  // the wall the fake does not make
     RunEvent("bws_Object_oArcades_Create_0", cabinet_);
     RunEvent("bws_Object_oArcade_Vespira_Create_0", cabinet_);
     f.Call(Arcade_SetCam, 200, 150);

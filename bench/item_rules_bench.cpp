@@ -66,11 +66,11 @@ BW_FUNCTION(ds_list_find_value);
 struct Unlisted {
   Unlisted(const char*, CompiledRoutine) {}
 };
-#define BENCH_STANDIN(Name) BW_GAME_SCRIPT_ROUTINE_(bench_##Name, "bws_Script_" #Name, Unlisted)
-BENCH_STANDIN(AttackOrDefenseTooHigh) { Return(Arg(0) >= Value(5)); }
-BENCH_STANDIN(MaxAttackPointsThatExist) { Return(2); }
-BENCH_STANDIN(MaxDefensePointsThatExist) { Return(1); }
-BENCH_STANDIN(Inventory_FindLockedSlot) { Return(3); }
+#define BENCH_FAKE(Name) BW_GAME_SCRIPT_ROUTINE_(bench_##Name, "bws_Script_" #Name, Unlisted)
+BENCH_FAKE(AttackOrDefenseTooHigh) { Return(Arg(0) >= Value(5)); }
+BENCH_FAKE(MaxAttackPointsThatExist) { Return(2); }
+BENCH_FAKE(MaxDefensePointsThatExist) { Return(1); }
+BENCH_FAKE(Inventory_FindLockedSlot) { Return(3); }
 
 constexpr int kVariants[51] = {1, 0, 0, 1, 1, 0, 1, 2, 1, 1, 1, 1, 0, 0, 0, 1, 3, 0, 0, 1, 0, 1, 1, 0, 2, 1,
                                0, 0, 1, 1, 1, 1, 1, 0, 8, 0, 0, 1, 4, 6, 0, 4, 0, 0, 6, 0, 4, 0, 0, 1, 1};

@@ -81,7 +81,7 @@ inline void FillWithTestRoutines(CompiledCodeInfo* info) {
   for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())
     table.push_back(r->Entry());
   // A replacement wins over the game's routine and over a routine another test registered for a
-  // name the game lacks, so each test runs the stand-in it asked for; one for a name nobody has
+  // name the game lacks, so each test runs the fake it asked for; one for a name nobody has
   // joins the table.
   std::vector<CompiledRoutineEntry> added;
   for (const CompiledRoutineEntry& r : TestReplacements()) {

@@ -20,7 +20,7 @@
 // and each optional object the data allows placed somewhere, so a data change that leaves the
 // pass nothing to place fails here.
 // Floor 0's castle door, which the castle's template places by hand, is checked once the
-// template object pass has replaced its stand-in.
+// template object pass has replaced its fake.
 
 #include <gtest/gtest.h>
 

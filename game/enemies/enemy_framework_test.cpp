@@ -92,16 +92,16 @@ BW_BUILTIN_VAR(image_index);
 BW_BUILTIN_VAR(image_speed);
 BW_BUILTIN_VAR(depth);
 
-ENEMY_STANDIN(ItemExplosion) { RecordEnemyCall("ItemExplosion", *this); }
-ENEMY_STANDIN(Curse_CheckTask) { RecordEnemyCall("Curse_CheckTask", *this); }
-ENEMY_STANDIN(ShockTavin) { RecordEnemyCall("ShockTavin", *this); }
-ENEMY_STANDIN(audio_play_sound_stopall) { RecordEnemyCall("audio_play_sound_stopall", *this); }
-ENEMY_STANDIN(ATTACK) { Return(EnemyAnswers().attack); }
-ENEMY_STANDIN(Probs_RandomItemClass_Pot) { Return(EnemyAnswers().potItem); }
-ENEMY_STANDIN(Curse_Check) { Return(Arg(0) == 12 && EnemyAnswers().curse12); }
-ENEMY_STANDIN(Prob) { Return(EnemyAnswers().prob); }
-ENEMY_STANDIN(Item_Allowed) { Return(true); }
-ENEMY_STANDIN(SwordLevel) { Return(Arg(0) <= 2); }  // the hero's sword is at level 2
+ENEMY_FAKE(ItemExplosion) { RecordEnemyCall("ItemExplosion", *this); }
+ENEMY_FAKE(Curse_CheckTask) { RecordEnemyCall("Curse_CheckTask", *this); }
+ENEMY_FAKE(ShockTavin) { RecordEnemyCall("ShockTavin", *this); }
+ENEMY_FAKE(audio_play_sound_stopall) { RecordEnemyCall("audio_play_sound_stopall", *this); }
+ENEMY_FAKE(ATTACK) { Return(EnemyAnswers().attack); }
+ENEMY_FAKE(Probs_RandomItemClass_Pot) { Return(EnemyAnswers().potItem); }
+ENEMY_FAKE(Curse_Check) { Return(Arg(0) == 12 && EnemyAnswers().curse12); }
+ENEMY_FAKE(Prob) { Return(EnemyAnswers().prob); }
+ENEMY_FAKE(Item_Allowed) { Return(true); }
+ENEMY_FAKE(SwordLevel) { Return(Arg(0) <= 2); }  // the hero's sword is at level 2
 
 class EnemyFramework : public test::EnemyWorld {
  protected:

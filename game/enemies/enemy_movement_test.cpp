@@ -47,7 +47,7 @@ BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(alarm);
 BW_FUNCTION(EnemyTest_InView);
 
-ENEMY_STANDIN(EnemyTest_InView) { Return(true); }
+ENEMY_FAKE(EnemyTest_InView) { Return(true); }
 
 class EnemyMoves : public test::EnemyWorld {};
 

@@ -40,17 +40,17 @@ BW_BUILTIN_VAR(image_speed);
 BW_FUNCTION(EnemyShotsTest_InView);
 BW_FUNCTION(array_get);
 
-ENEMY_STANDIN(EnemyShotsTest_InView) { Return(true); }
-ENEMY_STANDIN(Lighting_UpdateLight_Pos) { test::RecordEnemyCall("Lighting_UpdateLight_Pos", *this); }
-ENEMY_STANDIN(Lighting_UpdateLight_Radius) { test::RecordEnemyCall("Lighting_UpdateLight_Radius", *this); }
+ENEMY_FAKE(EnemyShotsTest_InView) { Return(true); }
+ENEMY_FAKE(Lighting_UpdateLight_Pos) { test::RecordEnemyCall("Lighting_UpdateLight_Pos", *this); }
+ENEMY_FAKE(Lighting_UpdateLight_Radius) { test::RecordEnemyCall("Lighting_UpdateLight_Radius", *this); }
 // The colour as "Lighting_UpdateLight_RGB(r, g, b)".
-ENEMY_STANDIN(Lighting_UpdateLight_RGB) {
+ENEMY_FAKE(Lighting_UpdateLight_RGB) {
   const Value rgb = Arg(2);
   std::string text = "Lighting_UpdateLight_RGB(";
   for (int i = 0; i < 3; ++i) text += (i ? ", " : "") + test::EnemyArgText(Call(array_get, rgb, i));
   EnemyAnswers().calls.push_back(text + ")");
 }
-ENEMY_STANDIN(Bomb_CheckTavinDamage) { test::RecordEnemyCall("Bomb_CheckTavinDamage", *this); }
+ENEMY_FAKE(Bomb_CheckTavinDamage) { test::RecordEnemyCall("Bomb_CheckTavinDamage", *this); }
 
 class EnemyShots : public test::EnemyWorld {
  protected:

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the enemy framework: the game's enemy routines with the objects they name at
 // the game's indices (the enemy parent with a few children, the effects, walls and the hero), box
-// sprites for their masks, the dungeon room's layers, the balance tables, and recording stand-ins
+// sprites for their masks, the dungeon room's layers, the balance tables, and recording fakes
 // for what other subsystems do with a drop, a curse task, a shock or the hero's attack points.
 
 #include <gtest/gtest.h>
@@ -28,16 +28,16 @@
 
 namespace bw::game::test {
 
-// The calls the enemy stand-ins saw, as "Name(arg, arg)", and what they answer.
-struct EnemyStandIns {
+// The calls the enemy fakes saw, as "Name(arg, arg)", and what they answer.
+struct EnemyFakes {
   std::vector<std::string> calls;
   double attack = 2;           // ATTACK
   double potItem = 5;          // Probs_RandomItemClass_Pot
   bool curse12 = false;        // Curse_Check(12)
   bool prob = false;           // Prob
 };
-inline EnemyStandIns& EnemyAnswers() {
-  static EnemyStandIns answers;
+inline EnemyFakes& EnemyAnswers() {
+  static EnemyFakes answers;
   return answers;
 }
 inline std::string EnemyArgText(const Value& v) {
@@ -64,37 +64,37 @@ inline std::string LastEnemyCallOf(const std::string& name) {
   return "";
 }
 
-// Stand-ins for the game's routines "bws_Script_<Name>" in the enemy tests, by scope: one of
-// ENEMY_STANDIN(Name) stands in for every enemy suite, one of ENEMY_STANDIN_FOR(Scope, Name) only in
-// the fixtures whose StandInScope() is "Scope" (and there it wins over an every-suite one).
-struct EnemyStandInEntry {
+// Fakes for the game's routines "bws_Script_<Name>" in the enemy tests, by scope: one of
+// ENEMY_FAKE(Name) stands in for every enemy suite, one of ENEMY_FAKE_FOR(Scope, Name) only in
+// the fixtures whose FakeScope() is "Scope" (and there it wins over an every-suite one).
+struct EnemyFakeEntry {
   const char* scope;  // nullptr: every enemy suite
   const char* tableName;
   CompiledRoutine routine;
 };
-inline std::vector<EnemyStandInEntry>& EnemyStandInList() {
-  static std::vector<EnemyStandInEntry> list;
+inline std::vector<EnemyFakeEntry>& EnemyFakeList() {
+  static std::vector<EnemyFakeEntry> list;
   return list;
 }
-struct EnemyStandInRegistration {
-  EnemyStandInRegistration(const char* tableName, CompiledRoutine routine) {
-    EnemyStandInList().push_back({nullptr, tableName, routine});
+struct EnemyFakeRegistration {
+  EnemyFakeRegistration(const char* tableName, CompiledRoutine routine) {
+    EnemyFakeList().push_back({nullptr, tableName, routine});
   }
 };
 template <class Scope>
-struct ScopedEnemyStandInRegistration {
-  ScopedEnemyStandInRegistration(const char* tableName, CompiledRoutine routine) {
-    EnemyStandInList().push_back({Scope::kName, tableName, routine});
+struct ScopedEnemyFakeRegistration {
+  ScopedEnemyFakeRegistration(const char* tableName, CompiledRoutine routine) {
+    EnemyFakeList().push_back({Scope::kName, tableName, routine});
   }
 };
-#define ENEMY_STANDIN(Name) \
-  BW_GAME_SCRIPT_ROUTINE_(enemy_standin_##Name, "bws_Script_" #Name, ::bw::game::test::EnemyStandInRegistration)
-#define ENEMY_STANDIN_FOR(Scope, Name)                                                                     \
-  struct enemy_standin_scope_##Scope##_##Name {                                                            \
+#define ENEMY_FAKE(Name) \
+  BW_GAME_SCRIPT_ROUTINE_(enemy_fake_##Name, "bws_Script_" #Name, ::bw::game::test::EnemyFakeRegistration)
+#define ENEMY_FAKE_FOR(Scope, Name)                                                                     \
+  struct enemy_fake_scope_##Scope##_##Name {                                                            \
     static constexpr const char* kName = #Scope;                                                           \
   };                                                                                                       \
-  BW_GAME_SCRIPT_ROUTINE_(enemy_standin_##Scope##_##Name, "bws_Script_" #Name,                             \
-                          ::bw::game::test::ScopedEnemyStandInRegistration<enemy_standin_scope_##Scope##_##Name>)
+  BW_GAME_SCRIPT_ROUTINE_(enemy_fake_##Scope##_##Name, "bws_Script_" #Name,                             \
+                          ::bw::game::test::ScopedEnemyFakeRegistration<enemy_fake_scope_##Scope##_##Name>)
 
 class EnemyWorld : public ControllerWorld {
  protected:
@@ -105,8 +105,8 @@ class EnemyWorld : public ControllerWorld {
   // The script assets whose global code a test needs run at load.
   virtual std::vector<std::string> GlobalScripts() const { return {}; }
 
-  // The fixture's stand-ins' scope (ENEMY_STANDIN_FOR): none but the every-suite ones unless told.
-  virtual const char* StandInScope() const { return nullptr; }
+  // The fixture's fakes' scope (ENEMY_FAKE_FOR): none but the every-suite ones unless told.
+  virtual const char* FakeScope() const { return nullptr; }
 
   // A species test's own objects, at their indices (one already in the table below is replaced):
   // every routine "bws_Object_<name>_<Event>_<n>" of the routine table is bound to it, as the data
@@ -117,11 +117,11 @@ class EnemyWorld : public ControllerWorld {
 
   void SetUp() override {
     ControllerWorld::SetUp();
-    EnemyAnswers() = EnemyStandIns();
+    EnemyAnswers() = EnemyFakes();
     CompiledCodeInfo info;
     Game_FillCompiledCode(&info);
     TestReplacements().clear();
-    for (const EnemyStandInEntry& s : EnemyStandInList()) {
+    for (const EnemyFakeEntry& s : EnemyFakeList()) {
       if (s.scope != nullptr) continue;
       bool present = false;
       for (int32_t i = 0; i < info.routineCount; ++i)
@@ -133,8 +133,8 @@ class EnemyWorld : public ControllerWorld {
     }
     // The fixture's own come after, so that they win; they join this fixture's routine table only
     // (a name the game lacks is added to it as a replacement, not registered for every test).
-    if (const char* scope = StandInScope(); scope != nullptr)
-      for (const EnemyStandInEntry& s : EnemyStandInList())
+    if (const char* scope = FakeScope(); scope != nullptr)
+      for (const EnemyFakeEntry& s : EnemyFakeList())
         if (s.scope != nullptr && std::strcmp(s.scope, scope) == 0)
           TestReplacements().push_back({s.tableName, s.routine, nullptr});
     const std::vector<SpeciesObject> species = SpeciesObjects();

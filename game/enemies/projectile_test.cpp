@@ -26,9 +26,9 @@ BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(alarm);
 
-ENEMY_STANDIN(Dungeon_GetRoomIndex) { Return(0); }
-ENEMY_STANDIN(GetFloorLevelID) { Return(1); }
-ENEMY_STANDIN(Lighting_CreateLight) { Return(-1); }  // the room light table is not under test here
+ENEMY_FAKE(Dungeon_GetRoomIndex) { Return(0); }
+ENEMY_FAKE(GetFloorLevelID) { Return(1); }
+ENEMY_FAKE(Lighting_CreateLight) { Return(-1); }  // the room light table is not under test here
 
 class Projectiles : public test::EnemyWorld {
  protected:

@@ -69,9 +69,9 @@ BW_BUILTIN_VAR(image_index);
 
 BW_FUNCTION(SpeciesTest_InView);
 
-ENEMY_STANDIN(SpeciesTest_InView) { Return(false); }
-ENEMY_STANDIN(PickupObj_InitThrow) { test::RecordEnemyCall("PickupObj_InitThrow", *this); }
-ENEMY_STANDIN(Lighting_DestroyLight) {
+ENEMY_FAKE(SpeciesTest_InView) { Return(false); }
+ENEMY_FAKE(PickupObj_InitThrow) { test::RecordEnemyCall("PickupObj_InitThrow", *this); }
+ENEMY_FAKE(Lighting_DestroyLight) {
   test::RecordEnemyCall("Lighting_DestroyLight", *this);
   Return(-1);
 }

@@ -1,9 +1,9 @@
 #pragma once
 // Test support for the user menu, the pause menu and the remap screen: the game's routines with
 // the objects they name at the game's indices, the menu room's four window instances under their
-// fixed ids, and recording stand-ins for what lies outside these screens: the routines of the user
-// layer, the input library, the music and the hero (menu_standins_test.cpp), and the runner's
-// sound, room, file, surface and draw built-ins. Every stand-in records its call as
+// fixed ids, and recording fakes for what lies outside these screens: the routines of the user
+// layer, the input library, the music and the hero (menu_fakes_test.cpp), and the runner's
+// sound, room, file, surface and draw built-ins. Every fake records its call as
 // "name(arg, arg)" and answers what the test set for its name (undefined when nothing).
 
 #include <gtest/gtest.h>
@@ -26,7 +26,7 @@ namespace bw::game::test {
 
 using MenuAnswer = std::function<Value(const std::vector<Value>&)>;
 
-// The calls the stand-ins saw, and what each name answers.
+// The calls the fakes saw, and what each name answers.
 struct MenuRecord {
   std::vector<std::string> calls;
   std::map<std::string, MenuAnswer> answers;
@@ -47,7 +47,7 @@ inline std::string MenuText(const Value& v) {
   std::snprintf(buf, sizeof buf, "%.10g", v.Real());
   return buf;
 }
-inline Value MenuStandInCall(const char* name, const std::vector<Value>& args) {
+inline Value MenuFakeCall(const char* name, const std::vector<Value>& args) {
   std::string text = std::string(name) + "(";
   for (size_t i = 0; i < args.size(); ++i) text += (i ? ", " : "") + MenuText(args[i]);
   MenuRecord& r = MenuCalls();
@@ -59,39 +59,39 @@ inline Value MenuStandInCall(const char* name, const std::vector<Value>& args) {
   return it == r.answers.end() ? Value() : it->second(args);
 }
 
-struct MenuStandInEntry {
+struct MenuFakeEntry {
   const char* name;        // the table name or the built-in's name
-  CompiledRoutine script;  // a script stand-in, or null
-  BuiltinRoutine builtin;  // a built-in stand-in, or null
+  CompiledRoutine script;  // a script fake, or null
+  BuiltinRoutine builtin;  // a built-in fake, or null
 };
-inline std::vector<MenuStandInEntry>& MenuStandInList() {
-  static std::vector<MenuStandInEntry> list;
+inline std::vector<MenuFakeEntry>& MenuFakeList() {
+  static std::vector<MenuFakeEntry> list;
   return list;
 }
 struct MenuScriptRegistration {
   MenuScriptRegistration(const char* tableName, CompiledRoutine routine) {
-    MenuStandInList().push_back({tableName, routine, nullptr});
+    MenuFakeList().push_back({tableName, routine, nullptr});
   }
 };
 struct MenuBuiltinRegistration {
   MenuBuiltinRegistration(const char* name, BuiltinRoutine routine) {
-    MenuStandInList().push_back({name, nullptr, routine});
+    MenuFakeList().push_back({name, nullptr, routine});
   }
 };
 
-// `MENU_SCRIPT_STANDIN(User_Save)`: a script of the real name that records and answers.
-#define MENU_SCRIPT_STANDIN(Name)                                                                          \
-  BW_GAME_SCRIPT_ROUTINE_(menu_standin_##Name, "bws_Script_" #Name, ::bw::game::test::MenuScriptRegistration) { \
+// `MENU_SCRIPT_FAKE(User_Save)`: a script of the real name that records and answers.
+#define MENU_SCRIPT_FAKE(Name)                                                                          \
+  BW_GAME_SCRIPT_ROUTINE_(menu_fake_##Name, "bws_Script_" #Name, ::bw::game::test::MenuScriptRegistration) { \
     std::vector<Value> args;                                                                               \
     for (int i = 0; i < ArgCount(); ++i) args.push_back(Arg(i));                                           \
-    Return(::bw::game::test::MenuStandInCall(#Name, args));                                                \
+    Return(::bw::game::test::MenuFakeCall(#Name, args));                                                \
   }
-// `MENU_BUILTIN_STANDIN(audio_play_sound)`: the built-in of the name, recorded, for the test's scope.
-#define MENU_BUILTIN_STANDIN(Name)                                                                            \
+// `MENU_BUILTIN_FAKE(audio_play_sound)`: the built-in of the name, recorded, for the test's scope.
+#define MENU_BUILTIN_FAKE(Name)                                                                            \
   static void menu_builtin_##Name(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {           \
     std::vector<Value> values;                                                                                \
     for (int i = 0; i < argc; ++i) values.emplace_back(args[i]);                                              \
-    const Value answer = ::bw::game::test::MenuStandInCall(#Name, values);                                    \
+    const Value answer = ::bw::game::test::MenuFakeCall(#Name, values);                                    \
     RValue_Assign(&result, answer.Raw());                                                                     \
   }                                                                                                           \
   static const ::bw::game::test::MenuBuiltinRegistration menu_builtin_registration_##Name{#Name,             \
@@ -106,17 +106,17 @@ class MenuWorld : public ControllerWorld {
     ControllerWorld::SetUp();
     MenuCalls() = MenuRecord();
     TestReplacements().clear();
-    for (const MenuStandInEntry& s : MenuStandInList())
+    for (const MenuFakeEntry& s : MenuFakeList())
       if (s.script != nullptr) TestReplacements().push_back({s.name, s.script, nullptr});
     ASSERT_TRUE(Load({}));
-    for (const MenuStandInEntry& s : MenuStandInList()) {
+    for (const MenuFakeEntry& s : MenuFakeList()) {
       if (s.builtin == nullptr || !Recorded(s.name)) continue;
       int id = -1;
       ASSERT_TRUE(Function_Find(s.name, &id)) << s.name;
       saved_.push_back({s.name, g_builtinFunctions.entries[id].routine});
       Function_Replace(s.name, s.builtin);
     }
-    // The menu asset's global code, with its fonts made by the stand-in (a suite with the
+    // The menu asset's global code, with its fonts made by the fake (a suite with the
     // runner's own fonts runs it once its sprites are there).
     Answer("font_add_sprite", [](const std::vector<Value>& a) { return Value(a[0].Int() == 349 ? 11 : 12); });
     if (Recorded("font_add_sprite")) RunGlobalScript("bws_GlobalScript___Menu");

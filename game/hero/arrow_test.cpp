@@ -36,7 +36,7 @@ BW_VAR(vy);
 BW_VAR(y_base);
 BW_VAR(z);
 
-using test::StandInCallsOf;
+using test::FakeCallsOf;
 
 constexpr int32_t kArrow = 15, kArrowSwitch = 16, kPlainEnemy = 100, kPot = 255;
 constexpr int32_t kArrowSprite = 903;  // four frames: loosed, flight, quiver, rest
@@ -234,11 +234,11 @@ TEST_F(Arrow, BreaksPotsOnItsWayAndStopsAtAnEnemy) {
   // A motionless arrow tests nothing.
   Var(a, vx) = 0;
   EndStep(a);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 0);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 0);
   EXPECT_TRUE(Alive(a));
   Var(a, vx) = 7;
   EndStep(a);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
   EXPECT_FALSE(Alive(a));
 }
 

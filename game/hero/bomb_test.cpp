@@ -41,10 +41,10 @@ BW_VAR(Opened);
 BW_VAR(Energy);
 
 using test::CalledWith;
-using test::RecordStandIn;
-using test::StandInCallsOf;
+using test::RecordFake;
+using test::FakeCallsOf;
 
-COMBAT_STANDIN(PickupObj_CheckExplosions) { RecordStandIn("PickupObj_CheckExplosions", *this); }
+COMBAT_FAKE(PickupObj_CheckExplosions) { RecordFake("PickupObj_CheckExplosions", *this); }
 
 constexpr int32_t kBombExplosion = 20, kExplosionLight = 133, kPlainEnemy = 100;
 constexpr int32_t kCastleWallDoor = 48, kWallLight = 339;
@@ -161,7 +161,7 @@ TEST_F(Bomb, BlowsUpIntoAnExplosionAtItsCentreAndLeavesTheHerosHands) {
   } cases[] = {{false, false}, {true, false}, {true, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.red * 10 + c.held);
-    test::StandInCalls().clear();
+    test::FakeCalls().clear();
     CInstance* b = MakeBomb();
     Var(b, Red) = c.red;
     Var(hero_, ItemHolding) = c.held ? Id(b) : Value(-4);
@@ -245,14 +245,14 @@ TEST_F(BombExplosion, HitsTheEnemiesInItsCircleOnItsFloorDuringItsFirstSixFrames
   } cases[] = {{5, 1, 0, true}, {13, 1, 0, false}, {5, 0, 0, false}, {5, 1, 5, true}, {5, 1, 5.5, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level * 100 + c.enemyFloor * 10 + c.frame);
-    test::StandInCalls().clear();
+    test::FakeCalls().clear();
     CInstance* e = Blast(c.level);
     CInstance* enemy = Enemy(128, 92, c.enemyFloor);
     Var(e, image_index) = c.frame;
     Step(e);
-    EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), c.hit ? 1 : 0);
+    EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), c.hit ? 1 : 0);
     if (c.hit) EXPECT_TRUE(CalledWith("Enemy_TavinWeaponHit(5, 0, " + std::to_string(enemy->id) + ", 100, 100, 15.9454)"));
-    EXPECT_EQ(StandInCallsOf("PickupObj_CheckExplosions"), c.frame <= 5 ? 1 : 0);
+    EXPECT_EQ(FakeCallsOf("PickupObj_CheckExplosions"), c.frame <= 5 ? 1 : 0);
     CallScript("instance_destroy", {Id(e)});
     Var(enemy, x) = -1000;
     CallScript("instance_destroy", {Id(enemy)});
@@ -266,9 +266,9 @@ TEST_F(BombExplosion, WhileTheHeroIsDeadItOnlyHitsEnemies) {
   CInstance* d = Door(104, 96, 8, 0);
   Var(e, image_index) = 5;
   Step(e);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
-  EXPECT_EQ(StandInCallsOf("PickupObj_CheckExplosions"), 0);
-  EXPECT_EQ(StandInCallsOf("Curtain_Reveal"), 0);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("PickupObj_CheckExplosions"), 0);
+  EXPECT_EQ(FakeCallsOf("Curtain_Reveal"), 0);
   EXPECT_EQ(Var(d, Status).Real(), 8);
 }
 
@@ -284,14 +284,14 @@ TEST_F(BombExplosion, OpensHiddenSecretDoorsOfTheOpeningKindsOnceLate) {
   Var(e, image_index) = 3;  // too early for both
   Step(e);
   EXPECT_EQ(Var(open0, Status).Real(), 8);
-  EXPECT_EQ(StandInCallsOf("Curtain_Reveal"), 0);
+  EXPECT_EQ(FakeCallsOf("Curtain_Reveal"), 0);
   Var(e, image_index) = 4;  // curtains now, doors not yet
   Step(e);
-  EXPECT_EQ(StandInCallsOf("Curtain_Reveal"), 1);
+  EXPECT_EQ(FakeCallsOf("Curtain_Reveal"), 1);
   EXPECT_EQ(Var(open0, Status).Real(), 8);
   Var(e, image_index) = 5;
   Step(e);
-  EXPECT_EQ(StandInCallsOf("Curtain_Reveal"), 1);
+  EXPECT_EQ(FakeCallsOf("Curtain_Reveal"), 1);
   EXPECT_EQ(Var(open0, Status).Real(), 9);
   EXPECT_EQ(Var(open1, Status).Real(), 9);
   EXPECT_EQ(Var(otherKind, Status).Real(), 8);
@@ -329,11 +329,11 @@ TEST_F(BombExplosion, APauseHoldsTheBlastAndItsLight) {
   EXPECT_EQ(Var(e, image_speed).Real(), 0);
   EXPECT_EQ(Var(light, image_speed).Real(), 0);
   EXPECT_EQ(Var(light, alarm)[0].Real(), 4);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 0);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 0);
   Glob(Paused) = false;
   Step(e);
   EXPECT_EQ(Var(e, image_speed).Real(), 1);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
 }
 
 }  // namespace bw::game::bomb_test

@@ -34,14 +34,14 @@ BW_VAR(vy);
 BW_VAR(y_base);
 BW_VAR(z);
 
-using test::StandInCallsOf;
+using test::FakeCallsOf;
 
 // The direction verbs the player holds.
 std::set<std::string>& Held() {
   static std::set<std::string> held;
   return held;
 }
-COMBAT_STANDIN(input_check) { Return(Held().count(Arg(0).Text()) > 0); }
+COMBAT_FAKE(input_check) { Return(Held().count(Arg(0).Text()) > 0); }
 
 constexpr int32_t kBoomerang = 23, kPlainEnemy = 100, kPot = 255;
 
@@ -166,7 +166,7 @@ TEST_F(Boomerang, AHitTurnsItSlowlyAWallWithThreeQuartersOfItsSpeedAPotNot) {
   Var(enemy, State) = 1;
   Var(enemy, Energy) = 4;
   Step(b);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
   EXPECT_TRUE(Value(Var(b, Returning)).Truthy());
   EXPECT_EQ(Var(b, v).Real(), 0);
   Var(enemy, x) = -1000;

@@ -39,8 +39,8 @@ BW_VAR(Rooms);
 BW_VAR(Lights_Pos);
 
 using test::CalledWith;
-using test::StandInCalls;
-using test::StandInCallsOf;
+using test::FakeCalls;
+using test::FakeCallsOf;
 
 constexpr int32_t kPlainEnemy = 100;
 
@@ -158,10 +158,10 @@ TEST_F(CaneBeam, FlashesOnWhatItStrikesAndDiesUnlessItWasAPot) {
   Var(enemy, Energy) = 4;
   Var(b, WallCollided) = true;
   Step(b);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
   // The cane beams' class, with the rod kind as the weapon index.
   bool classAndKind = false;
-  for (const std::string& c : test::StandInCalls())
+  for (const std::string& c : test::FakeCalls())
     if (c.rfind("Enemy_TavinWeaponHit(10, 4, ", 0) == 0) classAndKind = true;
   EXPECT_TRUE(classAndKind);
   EXPECT_FALSE(Alive(b));

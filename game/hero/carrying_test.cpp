@@ -34,8 +34,8 @@ BW_VAR(AutoMoveSpeed);
 BW_VAR(AutoMoveFrames);
 
 using test::CalledWith;
-using test::StandInCallsOf;
-using test::StandInCalls;
+using test::FakeCallsOf;
+using test::FakeCalls;
 
 class Carrying : public test::CombatWorld {
  protected:
@@ -67,13 +67,13 @@ TEST_F(Carrying, TheLiftLooksJustInFrontOfTheHero) {
   for (const auto& c : cases) {
     CInstance* pot = Pot(c.px, c.py);
     for (double facing = 1; facing <= 4; ++facing) {
-      StandInCalls().clear();
+      FakeCalls().clear();
       Var(hero_, Facing) = facing;
       Var(hero_, State) = 1;
       const Value found = CallScriptAs(hero_, "CheckPickupItem", {255});
       const bool expected = facing == c.facing;
       EXPECT_EQ(found.Real() == pot->id, expected) << "pot for facing " << c.facing << ", facing " << facing;
-      EXPECT_EQ(StandInCallsOf("UpdateState"), expected ? 1 : 0);
+      EXPECT_EQ(FakeCallsOf("UpdateState"), expected ? 1 : 0);
     }
     CallScript("instance_destroy", {Id(pot)});
     room_->PurgeDestroyedInstances(true);
@@ -82,11 +82,11 @@ TEST_F(Carrying, TheLiftLooksJustInFrontOfTheHero) {
   Var(hero_, Facing) = 4;
   CInstance* pot = Pot(214, 185);
   for (auto [shop, level] : {std::pair{true, 1.0}, {false, 0.0}}) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     Var(pot, ShopItem) = shop;
     Var(pot, FloorLevel) = level;
     EXPECT_EQ(CallScriptAs(hero_, "CheckPickupItem", {255}).Int(), pot->id);
-    EXPECT_EQ(StandInCallsOf("UpdateState"), 0);
+    EXPECT_EQ(FakeCallsOf("UpdateState"), 0);
   }
   Var(pot, ShopItem) = false;
   Var(pot, FloorLevel) = 1;
@@ -161,7 +161,7 @@ TEST_F(Carrying, AThrowHandsEachObjectItsOwnThrownState) {
   } cases[] = {{255, false, 3, false}, {255, true, 3, false}, {19, false, 3, false}, {19, true, 3, true},
                {77, false, 2, false}};
   for (const auto& c : cases) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     CInstance* held = Pot(200, 182);
     if (c.object != 255) {
       CallScript("instance_destroy", {Id(held)});
@@ -201,7 +201,7 @@ TEST_F(Carrying, AHeldUpItemIsShownOverHisHead) {
       {{4}, 28, 4, 92, "ObjsHighest", true},
   };
   for (const auto& c : cases) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     Var(hero_, alarm)[0] = -1;
     CInstance* item = Make(160, 0, 0);
     Var(item, Class) = c.cls;
@@ -243,7 +243,7 @@ TEST_F(Carrying, InFrontOfTheHeroAndTheAutomaticWalk) {
   } walks[] = {{{0, 0, 1}, 3, -1},       {{1, -1, 1}, 1, -1}, {{-1, 0, 1, 12}, 3, 12},
                {{1, 0, 1, Value()}, 4, -1}, {{0, 1, 0.4}, 2, -1}};
   for (const auto& w : walks) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     Var(hero_, Facing) = 3;
     CallScriptAs(hero_, "Tavin_SetAutoMove", w.args);
     EXPECT_EQ(Var(hero_, Facing).Real(), w.facing);

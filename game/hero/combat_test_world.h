@@ -2,7 +2,7 @@
 // Test support for the hero's damage, pickups, carrying, weapons and the collision tests: the
 // game's routines with the objects they name at the game's indices (the enemy, weapon, projectile,
 // item and liftable families with children), box sprites for their masks, the dungeon room's
-// object layers, and stand-ins for the routines of subsystems built elsewhere. A stand-in takes
+// object layers, and fakes for the routines of subsystems built elsewhere. A fake takes
 // the game's routine's place when the game has one and joins the table when it has none, so the
 // tests run the same before and after those subsystems arrive; each records its calls.
 
@@ -28,12 +28,12 @@
 
 namespace bw::game::test {
 
-// The calls the stand-ins saw, as "Name(arg, arg)".
-inline std::vector<std::string>& StandInCalls() {
+// The calls the fakes saw, as "Name(arg, arg)".
+inline std::vector<std::string>& FakeCalls() {
   static std::vector<std::string> calls;
   return calls;
 }
-inline std::string StandInText(const Value& v) {
+inline std::string FakeText(const Value& v) {
   if (v.Text() != nullptr) return v.Text();
   if (v.IsUndefined()) return "undefined";
   if (v.Kind() == KIND_ARRAY) return "array";
@@ -43,25 +43,25 @@ inline std::string StandInText(const Value& v) {
   std::snprintf(buf, sizeof buf, "%g", d);
   return buf;
 }
-inline void RecordStandIn(const char* name, ScriptFrame& f) {
+inline void RecordFake(const char* name, ScriptFrame& f) {
   std::string text = std::string(name) + "(";
-  for (int i = 0; i < f.ArgCount(); ++i) text += (i ? ", " : "") + StandInText(f.Arg(i));
-  StandInCalls().push_back(text + ")");
+  for (int i = 0; i < f.ArgCount(); ++i) text += (i ? ", " : "") + FakeText(f.Arg(i));
+  FakeCalls().push_back(text + ")");
 }
 inline bool CalledWith(const std::string& call) {
-  for (const std::string& c : StandInCalls())
+  for (const std::string& c : FakeCalls())
     if (c == call) return true;
   return false;
 }
-inline int StandInCallsOf(const std::string& name) {
+inline int FakeCallsOf(const std::string& name) {
   int n = 0;
-  for (const std::string& c : StandInCalls())
+  for (const std::string& c : FakeCalls())
     if (c.rfind(name + "(", 0) == 0) ++n;
   return n;
 }
 
-// What the stand-ins answer (each test sets what it needs; SetUp puts back these defaults).
-struct StandInAnswers {
+// What the fakes answer (each test sets what it needs; SetUp puts back these defaults).
+struct FakeAnswers {
   bool pendant = false;       // Pendant_Check
   bool itemGet = true;        // Item_Get
   bool dialogueClass = true;  // Item_GetDialogueClass
@@ -73,26 +73,26 @@ struct StandInAnswers {
   double itemFromObj = -4;    // ItemFromObj
   std::set<int> owned;        // Inventory_ItemExists: the classes owned
 };
-inline StandInAnswers& Answers() {
-  static StandInAnswers answers;
+inline FakeAnswers& Answers() {
+  static FakeAnswers answers;
   return answers;
 }
 
-struct StandInEntry {
+struct FakeEntry {
   const char* tableName;
   CompiledRoutine routine;
 };
-inline std::vector<StandInEntry>& StandInList() {
-  static std::vector<StandInEntry> list;
+inline std::vector<FakeEntry>& FakeList() {
+  static std::vector<FakeEntry> list;
   return list;
 }
-struct StandInRegistration {
-  StandInRegistration(const char* tableName, CompiledRoutine routine) { StandInList().push_back({tableName, routine}); }
+struct FakeRegistration {
+  FakeRegistration(const char* tableName, CompiledRoutine routine) { FakeList().push_back({tableName, routine}); }
 };
 
-// A routine of the real name for the tests: `COMBAT_STANDIN(MsgBox) { RecordStandIn("MsgBox", *this); }`.
-#define COMBAT_STANDIN(Name) \
-  BW_GAME_SCRIPT_ROUTINE_(combat_standin_##Name, "bws_Script_" #Name, ::bw::game::test::StandInRegistration)
+// A routine of the real name for the tests: `COMBAT_FAKE(MsgBox) { RecordFake("MsgBox", *this); }`.
+#define COMBAT_FAKE(Name) \
+  BW_GAME_SCRIPT_ROUTINE_(combat_fake_##Name, "bws_Script_" #Name, ::bw::game::test::FakeRegistration)
 
 class CombatWorld : public ControllerWorld {
  protected:
@@ -148,14 +148,14 @@ class CombatWorld : public ControllerWorld {
 
   void SetUp() override {
     ControllerWorld::SetUp();
-    StandInCalls().clear();
-    Answers() = StandInAnswers();
-    // Each stand-in replaces the game's routine of its name, or joins the table when there is none.
+    FakeCalls().clear();
+    Answers() = FakeAnswers();
+    // Each fake replaces the game's routine of its name, or joins the table when there is none.
     CompiledCodeInfo info;
     Game_FillCompiledCode(&info);
     static std::set<std::string> added;
     TestReplacements().clear();
-    for (const StandInEntry& s : StandInList()) {
+    for (const FakeEntry& s : FakeList()) {
       // Another test world may have joined a routine of the name already: the replacement wins.
       bool present = false;
       for (int32_t i = 0; i < info.routineCount; ++i)
@@ -271,7 +271,7 @@ class CombatWorld : public ControllerWorld {
       r.visible = false;
       empty[size_t(o.index)] = false;
     }
-    // The rod shots' Create events are the tests' own (combat_standins_test.cpp).
+    // The rod shots' Create events are the tests' own (combat_fakes_test.cpp).
     CompiledCodeInfo info;
     FillWithTestRoutines(&info);
     for (auto [index, routine] : {std::pair{271, "bws_Object_oRodShot_Create_0"}, {44, "bws_Object_oCaneShot_Create_0"}})

@@ -28,8 +28,8 @@ BW_VAR(Lights_RGBOld);
 BW_VAR(TMID_Floor_Upper);
 
 using test::CalledWith;
-using test::StandInCalls;
-using test::StandInCallsOf;
+using test::FakeCalls;
+using test::FakeCallsOf;
 
 constexpr int32_t kPlainEnemy = 100, kBoss = 39;
 
@@ -101,11 +101,11 @@ TEST_F(Towers, AColumnOutsideEveryRoomGoesAtOnceAndFreesItsList) {
 
 TEST_F(Towers, TheLightFollowsTheFrame) {
   for (const Element* e : {&kFire, &kIce}) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     CInstance* t = Column(*e);
     char made[96];
     std::snprintf(made, sizeof made, "Lighting_CreateLight(0, 100, 100, 0.3, [%g, 0.8, %g])", e->r[0], e->b[0]);
-    EXPECT_TRUE(CalledWith(made)) << e->name << (StandInCalls().empty() ? "" : StandInCalls().back());
+    EXPECT_TRUE(CalledWith(made)) << e->name << (FakeCalls().empty() ? "" : FakeCalls().back());
     EXPECT_EQ(Var(t, LightIndex).Real(), 3);
     for (int frame = 0; frame < 14; ++frame) {
       Var(t, image_index) = frame + 0.5;
@@ -139,7 +139,7 @@ TEST_F(Towers, HitsTheEnemiesItTouchesWhileStrongButNoBossOrWallmaster) {
   };
   for (const Element* e : {&kFire, &kIce}) {
     for (const Case& c : cases) {
-      StandInCalls().clear();
+      FakeCalls().clear();
       CInstance* t = Column(*e);
       CInstance* enemy = Enemy(c.object);
       Var(t, image_index) = c.frame;
@@ -147,11 +147,11 @@ TEST_F(Towers, HitsTheEnemiesItTouchesWhileStrongButNoBossOrWallmaster) {
       const std::string expected = "Enemy_TavinWeaponHit(" + std::to_string(e->weaponClass) + ", 0, " +
                                    std::to_string(enemy->id) + ", 100, 100, 0)";
       EXPECT_EQ(CalledWith(expected), c.hit) << e->name << ": " << c.what;
-      EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), c.hit ? 1 : 0) << e->name << ": " << c.what;
+      EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), c.hit ? 1 : 0) << e->name << ": " << c.what;
       // Hit again in every strong step.
       if (c.hit && c.frame < 9) {
         Event(t, e->step, 3, 0);
-        EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 2) << e->name;
+        EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 2) << e->name;
       }
       Var(enemy, x) = -1000;
       Var(t, x) = -2000;
@@ -166,7 +166,7 @@ TEST_F(Towers, BreaksLiftablesAroundItWhileStrongAndTheFireLightsATorch) {
   } frames[] = {{4, true}, {10, false}};
   for (const Element* e : {&kFire, &kIce}) {
     for (const auto& f : frames) {
-      StandInCalls().clear();
+      FakeCalls().clear();
       CInstance* t = Column(*e);
       CInstance* torch = Make(asset::oTorch, 96, 96);
       Var(torch, FloorLevel) = 1;
@@ -175,7 +175,7 @@ TEST_F(Towers, BreaksLiftablesAroundItWhileStrongAndTheFireLightsATorch) {
       Event(t, e->step, 3, 0);
       // The liftables within 16 pixels on the column's floor, with its list as the scratch list.
       const std::string breaks =
-          "PickupObj_CheckExplosions(100, 100, 1, 16, " + test::StandInText(Var(t, CollisionList).Get()) + ")";
+          "PickupObj_CheckExplosions(100, 100, 1, 16, " + test::FakeText(Var(t, CollisionList).Get()) + ")";
       EXPECT_EQ(CalledWith(breaks), f.strong) << e->name << f.frame;
       EXPECT_EQ(Var(torch, Lighting).Truthy(), f.strong && e == &kFire) << e->name << f.frame;
       Var(torch, x) = -3000;

@@ -49,8 +49,8 @@ BW_VAR(Facing);
 BW_VAR(SwordCharge);
 
 using test::CalledWith;
-using test::StandInCallsOf;
-using test::StandInCalls;
+using test::FakeCallsOf;
+using test::FakeCalls;
 
 class HeroDamage : public test::CombatWorld {
  protected:
@@ -81,11 +81,11 @@ class HeroDamage : public test::CombatWorld {
     Var(hero_, alarm)[2] = -1;
     ItemState(17, Amount) = 10;
     ItemState(26, Amount) = 5;
-    StandInCalls().clear();
+    FakeCalls().clear();
   }
   double Health() { return ItemState(17, Amount).Real(); }
   double Speed() { return std::hypot(Var(hero_, vx).Real(), Var(hero_, vy).Real()); }
-  bool Hurt() { return StandInCallsOf("HealthAdd") > 0; }
+  bool Hurt() { return FakeCallsOf("HealthAdd") > 0; }
   CInstance* Foe(int32_t object, double ex, double ey, double level = 1) {
     CInstance* e = Make(object, ex, ey);
     Var(e, FloorLevel) = level;
@@ -144,8 +144,8 @@ TEST_F(HeroDamage, AHitGetsThroughOnlyOutsideTheStatesThatIgnoreIt) {
   Ready();
   CallScriptAs(hero_, "TavinHit", {0, 2, 12, 10, 8});
   EXPECT_EQ(Health(), 0);
-  EXPECT_EQ(StandInCallsOf("UpdateState"), 0);
-  EXPECT_EQ(StandInCallsOf("MagicUse"), 0);
+  EXPECT_EQ(FakeCallsOf("UpdateState"), 0);
+  EXPECT_EQ(FakeCallsOf("MagicUse"), 0);
   EXPECT_FALSE(Var(hero_, BounceBack).Truthy());
 
   // The magic drain only while the meter holds something.
@@ -155,7 +155,7 @@ TEST_F(HeroDamage, AHitGetsThroughOnlyOutsideTheStatesThatIgnoreIt) {
   Ready();
   ItemState(26, Amount) = 0;
   CallScriptAs(hero_, "TavinHit", {0, 2, 12, 1, 8});
-  EXPECT_EQ(StandInCallsOf("MagicUse"), 0);
+  EXPECT_EQ(FakeCallsOf("MagicUse"), 0);
 }
 
 TEST_F(HeroDamage, TheKnockBackStopsShortOfStairsAndInDoorPassages) {
@@ -206,7 +206,7 @@ TEST_F(HeroDamage, EachEnemyBodyHitsWithItsOwnKnockBack) {
     EXPECT_NEAR(Speed(), c.speed, 1e-6) << c.object;
     if (c.object == 113) EXPECT_NEAR(Var(hero_, vy).Real(), 1.75, 1e-6);
     else EXPECT_NEAR(Var(hero_, vx).Real(), c.speed, 1e-6) << c.object;
-    EXPECT_EQ(StandInCallsOf("MagicUse"), *c.magic ? 1 : 0) << c.object;
+    EXPECT_EQ(FakeCallsOf("MagicUse"), *c.magic ? 1 : 0) << c.object;
     if (*c.magic) EXPECT_TRUE(CalledWith(c.magic)) << c.object;
     Gone(e);
   }
@@ -348,7 +348,7 @@ TEST_F(HeroDamage, SpikesAndTheShock) {
   CallScriptAs(hero_, "CheckSpikes");
   EXPECT_EQ(Health(), 8);
   EXPECT_NEAR(Speed(), 1.25, 1e-6) << "the carrying speed";
-  EXPECT_EQ(StandInCallsOf("Pendant_Check"), 0) << "spike objects hurt whatever the pendant";
+  EXPECT_EQ(FakeCallsOf("Pendant_Check"), 0) << "spike objects hurt whatever the pendant";
   Gone(spikes);
 
   struct Tile {
@@ -385,11 +385,11 @@ TEST_F(HeroDamage, SpikesAndTheShock) {
   EXPECT_EQ(Var(hero_, ShockEnemyAttack).Real(), 3);
   EXPECT_TRUE(Var(hero_, ShockDrawSword).Truthy());
   for (bool invincible : {false, true}) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     Var(hero_, State) = invincible ? 1 : 20;
     Var(hero_, Invincible) = invincible;
     CallScriptAs(shocker, "ShockTavin", {Id(shocker)});
-    EXPECT_TRUE(StandInCalls().empty()) << "not even the screen effect";
+    EXPECT_TRUE(FakeCalls().empty()) << "not even the screen effect";
   }
 }
 
@@ -403,7 +403,7 @@ TEST_F(HeroDamage, WeaponClassesByObjectAndRodKind) {
                {130, Value(), -1}};
   for (const auto& c : cases)
     EXPECT_EQ(CallScript("GetTavinWeaponClass", {c.object, c.index}).Real(), c.weaponClass)
-        << c.object.Real() << " " << test::StandInText(c.index);
+        << c.object.Real() << " " << test::FakeText(c.index);
 }
 
 TEST_F(HeroDamage, InvincibilityAlarmsAndTheirPause) {

@@ -269,7 +269,7 @@ class HeroWorld : public test::ControllerWorld {
   }
   virtual std::vector<std::string> GlobalScripts() { return {}; }
   virtual std::function<void(datawin::Writer&)> MoreChunks() { return nullptr; }
-  // A suite's own stand-ins, in place of the recorders of the same names.
+  // A suite's own fakes, in place of the recorders of the same names.
   virtual std::vector<CompiledRoutineEntry> Replacements() { return {}; }
 
   // The current level record: its number, entrance side and one plain room.

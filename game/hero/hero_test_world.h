@@ -125,11 +125,11 @@ class HeroWorld : public DungeonRoomWorld {
     RecorderResults().clear();
     std::vector<CompiledRoutineEntry>& replacements = TestReplacements();
     replacements.clear();
-#define BW_HERO_STAND_IN(Name)                                            \
+#define BW_HERO_FAKE(Name)                                            \
   ProvideIfMissing(#Name, &HeroRecorder_##Name);                          \
   replacements.push_back({"bws_Script_" #Name, &HeroRecorder_##Name, nullptr});
-    BW_HERO_RECORDED_ROUTINES(BW_HERO_STAND_IN)
-#undef BW_HERO_STAND_IN
+    BW_HERO_RECORDED_ROUTINES(BW_HERO_FAKE)
+#undef BW_HERO_FAKE
     DungeonRoomWorld::SetUp();
     for (auto [index, w, ox, oy] : {std::tuple{kFeetBox, 16, 8, 16}, {kWideBox, 64, 0, 0}}) {
       auto sprite = std::make_unique<CSprite>();

@@ -49,8 +49,8 @@ BW_VAR(y_base);
 BW_VAR(z);
 
 using test::CalledWith;
-using test::StandInCalls;
-using test::StandInCallsOf;
+using test::FakeCalls;
+using test::FakeCallsOf;
 
 constexpr int32_t kPlainEnemy = 100, kRupee = 204;
 
@@ -195,7 +195,7 @@ TEST_F(Hookshot, AHitTurnsItBackUnlessABushWasPassed) {
   Var(enemy, Energy) = 4;
   CInstance* item = Item(kRupee, 210, 190);
   Step(h);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
   EXPECT_TRUE(Var(h, Returning).Truthy());
   EXPECT_EQ(Var(h, CapturedItem).Real(), -4);
   EXPECT_TRUE(Var(item, ShowShadow).Truthy());
@@ -212,9 +212,9 @@ TEST_F(Hookshot, AHitTurnsItBackUnlessABushWasPassed) {
   Var(bush, x) = -1000;
   Var(enemy, x) = 214;
   Var(item, x) = 214;
-  StandInCalls().clear();
+  FakeCalls().clear();
   Step(through);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
   EXPECT_FALSE(Var(through, Returning).Truthy());
   EXPECT_EQ(Var(through, CapturedItem).Real(), -4);
 }

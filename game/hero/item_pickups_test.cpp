@@ -55,8 +55,8 @@ BW_VAR(Warp_RoomIndex_To);
 BW_VAR(Cursed);
 
 using test::CalledWith;
-using test::StandInCallsOf;
-using test::StandInCalls;
+using test::FakeCallsOf;
+using test::FakeCalls;
 
 class ItemPickups : public test::CombatWorld {
  protected:
@@ -122,7 +122,7 @@ TEST_F(ItemPickups, ATouchedItemIsGivenWithItsAmountAndMessage) {
       {28, 1, 2, 1, false, false, false, false, "", false},
   };
   for (const auto& c : cases) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     Var(hero_, State) = c.state;
     CInstance* item = Item(c.cls, c.amount);
     Var(item, From) = c.from;
@@ -131,9 +131,9 @@ TEST_F(ItemPickups, ATouchedItemIsGivenWithItsAmountAndMessage) {
     Var(item, ShopItem) = c.shop;
     Var(item, Get_WhenTavinCollides) = c.byTouch;
     CallScriptAs(hero_, "CheckItems");
-    EXPECT_EQ(StandInCallsOf("Item_Get"), *c.get ? 1 : 0) << c.cls << " " << c.amount;
+    EXPECT_EQ(FakeCallsOf("Item_Get"), *c.get ? 1 : 0) << c.cls << " " << c.amount;
     if (*c.get) EXPECT_TRUE(CalledWith(c.get)) << c.get;
-    EXPECT_EQ(StandInCallsOf("Item_GetDialogue"), c.message ? 1 : 0) << c.get << " from " << c.from;
+    EXPECT_EQ(FakeCallsOf("Item_GetDialogue"), c.message ? 1 : 0) << c.get << " from " << c.from;
     EXPECT_EQ(!Alive(item), *c.get != 0) << c.get;
     EXPECT_EQ(Var(hero_, StandingOnMap).Truthy(), c.cls == 28) << "the item processed decides: " << c.get;
     if (Alive(item)) CallScript("instance_destroy", {Id(item)});
@@ -142,21 +142,21 @@ TEST_F(ItemPickups, ATouchedItemIsGivenWithItsAmountAndMessage) {
   // Nothing while the inventory screen is open.
   CInstance* screen = Make(157, 0, 0);
   CInstance* item = Item(28);
-  StandInCalls().clear();
+  FakeCalls().clear();
   CallScriptAs(hero_, "CheckItems");
-  EXPECT_EQ(StandInCallsOf("Item_Get"), 0);
+  EXPECT_EQ(FakeCallsOf("Item_Get"), 0);
   CallScript("instance_destroy", {Id(screen)});
   Purge();
   // An open dialogue box stops the loop; the item waits for the next step.
   Glob(DB_Inst) = 100;
   CallScriptAs(hero_, "CheckItems");
-  EXPECT_EQ(StandInCallsOf("Item_Get"), 0);
+  EXPECT_EQ(FakeCallsOf("Item_Get"), 0);
   EXPECT_TRUE(Alive(item));
 }
 
 TEST_F(ItemPickups, TheNoticeStaysWhileHeStandsOnWhatHeCannotTake) {
   test::Answers().itemGet = false;
-  ItemState(1, Amount) = 40;  // the stand-in's limit
+  ItemState(1, Amount) = 40;  // the fake's limit
   CInstance* arrows = Item(1, 5);
   CallScriptAs(hero_, "CheckItems");
   CInstance* notice = Inst(Var(hero_, InventoryFullInst));
@@ -176,7 +176,7 @@ TEST_F(ItemPickups, TheNoticeStaysWhileHeStandsOnWhatHeCannotTake) {
 
 TEST_F(ItemPickups, TheBossCrystalIsHeldUpAndACarriedObjectWithoutAnItemDropsNothing) {
   for (double itemForm : {-4.0, 163.0}) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     test::Answers().itemFromObj = itemForm;
     CInstance* pot = Make(255, 200, 182);
     Var(pot, Index) = 2;
@@ -186,7 +186,7 @@ TEST_F(ItemPickups, TheBossCrystalIsHeldUpAndACarriedObjectWithoutAnItemDropsNot
     CInstance* swept = Make(47, 0, 0);
     EXPECT_EQ(CallAsReporting(hero_, "CheckItems"), "");
     // No item stands for the pot: no drop is asked for a class of -1; one does: it drops as that item.
-    EXPECT_EQ(StandInCallsOf("ItemDrop"), itemForm == -4 ? 0 : 1);
+    EXPECT_EQ(FakeCallsOf("ItemDrop"), itemForm == -4 ? 0 : 1);
     if (itemForm != -4) EXPECT_TRUE(CalledWith("ItemDrop(50, 60, 5, 2, 1, 20)"));
     EXPECT_FALSE(Alive(pot));
     EXPECT_FALSE(Alive(swept));
@@ -198,7 +198,7 @@ TEST_F(ItemPickups, TheBossCrystalIsHeldUpAndACarriedObjectWithoutAnItemDropsNot
     EXPECT_EQ(Var(hero_, alarm)[0].Real(), -1) << "no presentation alarm";
     EXPECT_FALSE(Var(crystal, SpawnAnimation).Truthy());
     EXPECT_TRUE(Var(crystal, SpawnAnimationFinish).Truthy());
-    EXPECT_EQ(StandInCallsOf("Item_Get"), 0) << "not given here";
+    EXPECT_EQ(FakeCallsOf("Item_Get"), 0) << "not given here";
     CallScript("instance_destroy", {Id(crystal)});
     Purge();
   }
@@ -217,18 +217,18 @@ TEST_F(ItemPickups, SpecialPlacesActOnceAndOnHisFloor) {
   CInstance* entrance = Wall(190, 200, 24, 8);
   Var(hero_, Castle_EntranceWallInst) = Id(entrance);
   for (int step = 0; step < 3; ++step) CallScriptAs(hero_, "CheckSpecialItems");
-  EXPECT_EQ(StandInCallsOf("MsgBox"), 1) << "once while he stays on the wall";
+  EXPECT_EQ(FakeCallsOf("MsgBox"), 1) << "once while he stays on the wall";
   Var(hero_, y) = 100;
   CallScriptAs(hero_, "CheckSpecialItems");
   Var(hero_, y) = 200;
   CallScriptAs(hero_, "CheckSpecialItems");
-  EXPECT_EQ(StandInCallsOf("MsgBox"), 2) << "again after he stepped off";
+  EXPECT_EQ(FakeCallsOf("MsgBox"), 2) << "again after he stepped off";
   Field(Glob(Level), Index) = 2;
   Var(hero_, y) = 100;
   CallScriptAs(hero_, "CheckSpecialItems");
   Var(hero_, y) = 200;
   CallScriptAs(hero_, "CheckSpecialItems");
-  EXPECT_EQ(StandInCallsOf("MsgBox"), 2) << "only on the first levels";
+  EXPECT_EQ(FakeCallsOf("MsgBox"), 2) << "only on the first levels";
 
   Glob(CurrentRoomIndex) = 1;
   CInstance* lowerSwitch = Make(141, 192, 190);
@@ -244,9 +244,9 @@ TEST_F(ItemPickups, SpecialPlacesActOnceAndOnHisFloor) {
   Var(warp, FloorLevel) = 1;
   Var(warp, visible) = false;
   Var(warp, RoomIndex) = 1;
-  StandInCalls().clear();
+  FakeCalls().clear();
   CallScriptAs(hero_, "CheckSpecialItems");
-  EXPECT_EQ(StandInCallsOf("UpdateState"), 0) << "an invisible warp does nothing";
+  EXPECT_EQ(FakeCallsOf("UpdateState"), 0) << "an invisible warp does nothing";
   Var(warp, visible) = true;
   CallScriptAs(hero_, "CheckSpecialItems");
   EXPECT_TRUE(CalledWith("StopStar()"));

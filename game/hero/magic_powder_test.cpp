@@ -28,8 +28,8 @@ BW_VAR(TMID_Floor_Upper);
 
 using test::Answers;
 using test::CalledWith;
-using test::StandInCalls;
-using test::StandInCallsOf;
+using test::FakeCalls;
+using test::FakeCallsOf;
 
 constexpr int32_t kPlainEnemy = 100, kBoss = 39;
 
@@ -88,12 +88,12 @@ TEST_F(Powder, ATreeVillagerComesFirstAndSpendsTheCloud) {
     Var(tree, TransformInit) = false;
     CInstance* enemy = Enemy(kPlainEnemy);
     Glob(Paused) = c.paused;
-    StandInCalls().clear();
+    FakeCalls().clear();
     CInstance* p = Cloud(7);
     Step(p);
     EXPECT_EQ(Var(tree, TransformInit).Truthy(), c.starts) << c.what;
     EXPECT_TRUE(Var(p, Transformed).Truthy()) << c.what;
-    EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 0) << c.what;
+    EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 0) << c.what;
     EXPECT_TRUE(Alive(enemy)) << c.what;
     for (CInstance* i : {tree, enemy, p}) Var(i, x) = -1000;
   }
@@ -116,7 +116,7 @@ TEST_F(Powder, LeavesEnemiesAloneBeforeFrameSixAndBossesAndWallmastersAlways) {
   };
   for (const Case& c : cases) {
     Answers().weaponHit = c.affected;
-    StandInCalls().clear();
+    FakeCalls().clear();
     CInstance* enemy = Enemy(c.object);
     CInstance* p = Cloud(c.frame);
     Step(p);
@@ -174,7 +174,7 @@ TEST_F(Powder, APowderedEnemyBecomesAFairyItemsOrTheTransformTarget) {
   EXPECT_EQ(Var(n, SectionID).Real(), 3);
   EXPECT_EQ(Var(n, RoomIndex).Real(), 2);
   EXPECT_EQ(Var(n, layer).Real(), LayerId("Objs_Upper"));
-  EXPECT_EQ(StandInCallsOf("Enemy_UpdateState"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_UpdateState"), 1);
   EXPECT_TRUE(CalledWith("Enemy_UpdateState(2)"));
 }
 

@@ -23,8 +23,8 @@ BW_VAR(X);
 BW_VAR(Y);
 
 using test::CalledWith;
-using test::StandInCalls;
-using test::StandInCallsOf;
+using test::FakeCalls;
+using test::FakeCallsOf;
 
 constexpr int32_t kPlainEnemy = 100, kBoss = 39;
 
@@ -74,15 +74,15 @@ TEST_F(Medallion, StartsTheShowAndHoldsTheGameUntilItGoes) {
   EXPECT_EQ(Var(hero_, State).Real(), 0);
 
   // Whatever else happens, the next step pauses again and puts the hero back to idle.
-  StandInCalls().clear();
+  FakeCalls().clear();
   Glob(Paused) = false;
   Var(hero_, State) = 2;
   Event(m, "bws_Object_oMedallion_Step_0", 3, 0);
   EXPECT_TRUE(Glob(Paused).Truthy());
   EXPECT_TRUE(CalledWith("UpdateState(0, undefined)"));
-  StandInCalls().clear();
+  FakeCalls().clear();
   Event(m, "bws_Object_oMedallion_Step_0", 3, 0);
-  EXPECT_EQ(StandInCallsOf("UpdateState"), 0);
+  EXPECT_EQ(FakeCallsOf("UpdateState"), 0);
 
   Event(m, "bws_Object_oMedallion_Alarm_0", 2, 0);
   spirals = All(asset::oFireTower_MultiExplosion);
@@ -108,7 +108,7 @@ TEST_F(Medallion, TheBarrageBurstsTwentyTimesFromTheViewThenHitsEveryEnemyButThe
   EXPECT_EQ(Var(b, alarm)[0].Real(), 1);
   for (int n = 1; n <= 20; ++n) {
     ASSERT_TRUE(Alive(b)) << n;
-    EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 0) << n;
+    EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 0) << n;
     Event(b, "bws_Object_oMultiExplosion_Large_Alarm_0", 2, 0);
     EXPECT_EQ(All(asset::oExplosion_Large).size(), size_t(n));
     if (n < 20) {
@@ -124,7 +124,7 @@ TEST_F(Medallion, TheBarrageBurstsTwentyTimesFromTheViewThenHitsEveryEnemyButThe
   }
   EXPECT_TRUE(CalledWith("Enemy_TavinWeaponHit(6, 0, " + std::to_string(enemy->id) + ", 40, 50, 0)"));
   EXPECT_FALSE(CalledWith("Enemy_TavinWeaponHit(6, 0, " + std::to_string(boss->id) + ", 90, 70, 0)"));
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
   EXPECT_FALSE(Alive(m));
   EXPECT_FALSE(Alive(b));
 }

@@ -34,7 +34,7 @@ BW_VAR(Rooms);
 BW_VAR(Lights_Pos);
 
 using test::CalledWith;
-using test::StandInCallsOf;
+using test::FakeCallsOf;
 
 constexpr int32_t kPlainEnemy = 100, kPot = 255;
 
@@ -137,7 +137,7 @@ TEST_F(RodBeam, FliesThroughPotsDiesOnAnEnemyWithoutABurstAndOnAWallWithOne) {
   Var(enemy, State) = 1;
   Var(enemy, Energy) = 4;
   Step(b);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
   EXPECT_FALSE(Alive(b));
   EXPECT_EQ(Only(asset::oRodFireEffect), nullptr);
   Var(enemy, x) = -1000;

@@ -27,7 +27,7 @@ BW_VAR(LightIndex);
 BW_VAR(CurrentRoomIndex);
 
 using test::CalledWith;
-using test::StandInCalls;
+using test::FakeCalls;
 
 class Rods : public test::CombatWorld {
  protected:
@@ -90,7 +90,7 @@ TEST_F(Rods, AShotByFacingAndKind) {
        "Lighting_CreateLight(2, 200, 200, 0.55, [0.1, 0.3, 0.8])"},  // the Bombs rod shares the Ice rod's blue
   };
   for (const auto& c : cases) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     Var(hero_, Facing) = c.facing;
     Equip(c.kind);
     ASSERT_EQ(CallAsReporting(hero_, "Rod_Shoot"), "");
@@ -112,7 +112,7 @@ TEST_F(Rods, AShotByFacingAndKind) {
     EXPECT_EQ(Var(shot, vy).Real(), c.shotVy) << c.facing;
     EXPECT_EQ(Var(shot, layer).Real(), LayerId(c.shotLayer)) << c.facing;
     EXPECT_EQ(Var(shot, alarm)[11].Real(), c.facing == 1 ? 3 : -1);
-    EXPECT_TRUE(CalledWith(c.light)) << (StandInCalls().empty() ? "" : StandInCalls().back());
+    EXPECT_TRUE(CalledWith(c.light)) << (FakeCalls().empty() ? "" : FakeCalls().back());
     EXPECT_EQ(Var(shot, LightIndex).Real(), 3);
     CallScript("instance_destroy", {270});
     CallScript("instance_destroy", {c.shotObject});
@@ -121,9 +121,9 @@ TEST_F(Rods, AShotByFacingAndKind) {
   // A kind outside the table gets no light.
   CInstance* other = Make(271, 0, 0);
   Var(other, Index) = 6;
-  StandInCalls().clear();
+  FakeCalls().clear();
   CallScriptAs(other, "Rod_SetLightIndex");
-  EXPECT_TRUE(StandInCalls().empty());
+  EXPECT_TRUE(FakeCalls().empty());
 }
 
 }  // namespace bw::game::rods_test

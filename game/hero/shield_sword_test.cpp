@@ -35,8 +35,8 @@ BW_VAR(StarCollisionY);
 BW_VAR(StarCollisionRadius);
 
 using test::CalledWith;
-using test::StandInCallsOf;
-using test::StandInCalls;
+using test::FakeCallsOf;
+using test::FakeCalls;
 
 class ShieldSword : public test::CombatWorld {
  protected:
@@ -227,9 +227,9 @@ TEST_F(ShieldSword, TheSwordsLevelTouchPokeAndCharge) {
 
   Var(hero_, State) = 1;
   Var(hero_, SwordCharge) = 0;
-  StandInCalls().clear();
+  FakeCalls().clear();
   EXPECT_FALSE(CallScriptAs(sword, "Sword_DoSwordPoke").Truthy());
-  EXPECT_EQ(StandInCallsOf("UpdateState"), 0);
+  EXPECT_EQ(FakeCallsOf("UpdateState"), 0);
   Var(hero_, SwordCharge) = 0.2;
   EXPECT_TRUE(CallScriptAs(sword, "Sword_DoSwordPoke").Truthy());
   EXPECT_TRUE(CalledWith("UpdateState(14, undefined)"));

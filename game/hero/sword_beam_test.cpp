@@ -43,7 +43,7 @@ BW_VAR(Lights_Pos);
 BW_VAR(Lights_RGB);
 BW_VAR(Lights_RGBOld);
 
-using test::StandInCallsOf;
+using test::FakeCallsOf;
 
 constexpr int32_t kPlainEnemy = 100, kPot = 255;
 
@@ -131,7 +131,7 @@ TEST_F(SwordBeam, HitsOnlyAfterFourStepsFliesThroughPotsAndDiesOnAnEnemy) {
   Var(enemy, Energy) = 4;
   Step(b);
   EXPECT_EQ(Var(b, x).Real(), 204.5);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 0);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 0);
   EXPECT_TRUE(Alive(b));
   Var(enemy, x) = -1000;
 
@@ -149,7 +149,7 @@ TEST_F(SwordBeam, HitsOnlyAfterFourStepsFliesThroughPotsAndDiesOnAnEnemy) {
 
   Var(enemy, x) = 210;
   Step(b);
-  EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), 1);
+  EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), 1);
   EXPECT_FALSE(Alive(b));
 }
 

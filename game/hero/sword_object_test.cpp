@@ -42,7 +42,7 @@ BW_VAR(LayerID_Objs_Upper);
 BW_VAR(LayerID_Objs_Lower);
 
 using test::CalledWith;
-using test::StandInCallsOf;
+using test::FakeCallsOf;
 
 constexpr int32_t kSword = 292, kPlainEnemy = 100, kPot = 255, kSwordBeam = 294;
 constexpr int32_t kSmallSparkle = 285, kLargeSparkle = 286, kSpinFlash = 296;
@@ -271,7 +271,7 @@ TEST_F(Sword, ASwingHitsTheFirstEnemyThatTakesItInFrontOfTheHero) {
   } cases[] = {{true, 1, 1}, {false, 1, 2}, {true, 10, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.calls * 10 + c.firstState);
-    test::StandInCalls().clear();
+    test::FakeCalls().clear();
     test::Answers().weaponHit = c.takes;
     CInstance* s = MakeSword();
     CInstance* beam = Make(kSwordBeam, 0, 0);
@@ -280,10 +280,10 @@ TEST_F(Sword, ASwingHitsTheFirstEnemyThatTakesItInFrontOfTheHero) {
     CInstance* b = Enemy(214, 192);
     CInstance* behind = Enemy(195, 195);  // touches the blade, but behind the hero
     Pose(s, 12, 4, 2);
-    EXPECT_EQ(StandInCallsOf("Enemy_TavinWeaponHit"), c.calls);
+    EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), c.calls);
     EXPECT_EQ(Alive(beam), !c.takes);
     EXPECT_EQ(Value(Var(hero_, SwordChargeAllowed)).Truthy(), !c.takes);
-    EXPECT_EQ(StandInCallsOf("UpdateState"), 0);  // a plain swing goes on swinging
+    EXPECT_EQ(FakeCallsOf("UpdateState"), 0);  // a plain swing goes on swinging
     for (CInstance* i : {s, beam, a, b, behind}) {
       Var(i, x) = -1000;
       CallScript("instance_destroy", {Id(i)});

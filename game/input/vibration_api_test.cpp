@@ -47,7 +47,7 @@ BW_TEST_SCRIPT(TestVibe_EventTick) {
 }
 Value Player(RoutineFrame& f) { return RoutineFrame::Member(f.Call(__input_global), __players).Get()[0]; }
 
-// Gives player 0 gamepad 0, a connected stand-in pad whose motor setter records.
+// Gives player 0 gamepad 0, a connected fake pad whose motor setter records.
 BW_TEST_SCRIPT(TestVibe_GivePad) {
   const Value g = Call(__input_global);
   const Value pad = NewStruct();

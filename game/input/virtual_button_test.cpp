@@ -84,7 +84,7 @@ BW_FUNCTION(input_virtual_destroy_all);
 BW_FUNCTION(input_is_virtual);
 BW_FUNCTION(__input_virtual_player_set);
 
-// A player stand-in that records what the buttons feed it: "verb raw value analogue; ...".
+// A player fake that records what the buttons feed it: "verb raw value analogue; ...".
 std::string& Fed() {
   static std::string text;
   return text;

@@ -1,9 +1,9 @@
 #pragma once
 // Test support for the item routines: the dungeon room's world (tilemaps, walls, the hero) with
 // the item objects under the item parent, the ponds, splashes and responders, the catalogue built
-// by Items_InitData, a small inventory record per class, and simple stand-ins for what other
+// by Items_InitData, a small inventory record per class, and simple fakes for what other
 // subsystems answer (curses, the hero's attack and defence, the inventory's queries, message
-// boxes, enemy states). A stand-in replaces the game's routine of that name when there is one, so
+// boxes, enemy states). A fake replaces the game's routine of that name when there is one, so
 // the suites do not change with what other branches build.
 
 #include <gtest/gtest.h>
@@ -82,47 +82,47 @@ inline void Note(RoutineFrame& f, const char* name, const ScriptFrame& s) {
 
 }  // namespace items_world
 
-#define BW_ITEMS_STANDIN(Name) \
-  BW_GAME_SCRIPT_ROUTINE_(items_standin_##Name, "bws_Script_" #Name, ::bw::game::test::items_world::UnlistedRoutine)
+#define BW_ITEMS_FAKE(Name) \
+  BW_GAME_SCRIPT_ROUTINE_(items_fake_##Name, "bws_Script_" #Name, ::bw::game::test::items_world::UnlistedRoutine)
 
 using namespace items_world;
 
-// Each test file has its own copies: the stand-ins are entered by address, never by symbol.
+// Each test file has its own copies: the fakes are entered by address, never by symbol.
 namespace {
 
-BW_ITEMS_STANDIN(Curse_Check) { Return(Global(Cursed).Truthy() && Global(CurseEffect).Get() == Arg(0)); }
-BW_ITEMS_STANDIN(Curse_CheckTask) { Note(*this, "Curse_CheckTask", *this); }
-BW_ITEMS_STANDIN(Curse_Done) {}
-BW_ITEMS_STANDIN(AttackOrDefenseTooHigh) { Return(Arg(0) >= Value(5)); }
-BW_ITEMS_STANDIN(MaxAttackPointsThatExist) { Return(Global(TestMaxAttack).Get()); }
-BW_ITEMS_STANDIN(MaxDefensePointsThatExist) { Return(Global(TestMaxDefense).Get()); }
-BW_ITEMS_STANDIN(Inventory_FindLockedSlot) { Return(Global(TestLockedSlot).Get()); }
-BW_ITEMS_STANDIN(Inventory_MaxAmount) {
+BW_ITEMS_FAKE(Curse_Check) { Return(Global(Cursed).Truthy() && Global(CurseEffect).Get() == Arg(0)); }
+BW_ITEMS_FAKE(Curse_CheckTask) { Note(*this, "Curse_CheckTask", *this); }
+BW_ITEMS_FAKE(Curse_Done) {}
+BW_ITEMS_FAKE(AttackOrDefenseTooHigh) { Return(Arg(0) >= Value(5)); }
+BW_ITEMS_FAKE(MaxAttackPointsThatExist) { Return(Global(TestMaxAttack).Get()); }
+BW_ITEMS_FAKE(MaxDefensePointsThatExist) { Return(Global(TestMaxDefense).Get()); }
+BW_ITEMS_FAKE(Inventory_FindLockedSlot) { Return(Global(TestLockedSlot).Get()); }
+BW_ITEMS_FAKE(Inventory_MaxAmount) {
   const Value records = Member(Global(Inventory), ItemData);
   if (Arg(0) == Value(1)) return Return(Member(records[0], Owns)[0].Truthy() ? 80 : 40);
   if (Arg(0) == Value(5)) return Return(Member(records[4], Owns)[0].Truthy() ? 16 : 8);
   Return(99);
 }
-BW_ITEMS_STANDIN(Inventory_Add) {
+BW_ITEMS_FAKE(Inventory_Add) {
   Note(*this, "Inventory_Add", *this);
   Return(true);
 }
-BW_ITEMS_STANDIN(Inventory_DeleteItemClass) { Note(*this, "Inventory_DeleteItemClass", *this); }
-BW_ITEMS_STANDIN(FoodHearts) { Return(Global(TestFoodHearts).Get()); }
-BW_ITEMS_STANDIN(UpdateState) {
+BW_ITEMS_FAKE(Inventory_DeleteItemClass) { Note(*this, "Inventory_DeleteItemClass", *this); }
+BW_ITEMS_FAKE(FoodHearts) { Return(Global(TestFoodHearts).Get()); }
+BW_ITEMS_FAKE(UpdateState) {
   Note(*this, "UpdateState", *this);
   Self(State) = Arg(0);
 }
-BW_ITEMS_STANDIN(TavinBounceBack) { Note(*this, "TavinBounceBack", *this); }
-BW_ITEMS_STANDIN(Enemy_UpdateState) { Self(State) = Arg(0); }
-BW_ITEMS_STANDIN(Beamos_DestroyLaserLights) { Note(*this, "Beamos_DestroyLaserLights", *this); }
-BW_ITEMS_STANDIN(MsgBox) { Call(array_push, Global(TestMessages).Get(), Arg(0)); }
-BW_ITEMS_STANDIN(GemsInPond) {
+BW_ITEMS_FAKE(TavinBounceBack) { Note(*this, "TavinBounceBack", *this); }
+BW_ITEMS_FAKE(Enemy_UpdateState) { Self(State) = Arg(0); }
+BW_ITEMS_FAKE(Beamos_DestroyLaserLights) { Note(*this, "Beamos_DestroyLaserLights", *this); }
+BW_ITEMS_FAKE(MsgBox) { Call(array_push, Global(TestMessages).Get(), Arg(0)); }
+BW_ITEMS_FAKE(GemsInPond) {
   Value total = 0;
   for (int k = 0; k < 10; ++k) total += Member(Arg(0), GemsInWater)[k].Get();
   Return(total);
 }
-BW_ITEMS_STANDIN(GetGemCombo) {
+BW_ITEMS_FAKE(GetGemCombo) {
   Note(*this, "GetGemCombo", *this);
   Return(Array({0, 0}));
 }
@@ -164,24 +164,24 @@ class ItemsWorld : public DungeonRoomWorld {
 
   void SetUp() override {
     TestReplacements().clear();
-    Stand("Curse_Check", &items_standin_Curse_Check);
-    Stand("Curse_CheckTask", &items_standin_Curse_CheckTask);
-    Stand("Curse_Done", &items_standin_Curse_Done);
-    Stand("AttackOrDefenseTooHigh", &items_standin_AttackOrDefenseTooHigh);
-    Stand("MaxAttackPointsThatExist", &items_standin_MaxAttackPointsThatExist);
-    Stand("MaxDefensePointsThatExist", &items_standin_MaxDefensePointsThatExist);
-    Stand("Inventory_FindLockedSlot", &items_standin_Inventory_FindLockedSlot);
-    Stand("Inventory_MaxAmount", &items_standin_Inventory_MaxAmount);
-    Stand("Inventory_Add", &items_standin_Inventory_Add);
-    Stand("Inventory_DeleteItemClass", &items_standin_Inventory_DeleteItemClass);
-    Stand("FoodHearts", &items_standin_FoodHearts);
-    Stand("UpdateState", &items_standin_UpdateState);
-    Stand("TavinBounceBack", &items_standin_TavinBounceBack);
-    Stand("Enemy_UpdateState", &items_standin_Enemy_UpdateState);
-    Stand("Beamos_DestroyLaserLights", &items_standin_Beamos_DestroyLaserLights);
-    Stand("MsgBox", &items_standin_MsgBox);
-    Stand("GemsInPond", &items_standin_GemsInPond);
-    Stand("GetGemCombo", &items_standin_GetGemCombo);
+    Stand("Curse_Check", &items_fake_Curse_Check);
+    Stand("Curse_CheckTask", &items_fake_Curse_CheckTask);
+    Stand("Curse_Done", &items_fake_Curse_Done);
+    Stand("AttackOrDefenseTooHigh", &items_fake_AttackOrDefenseTooHigh);
+    Stand("MaxAttackPointsThatExist", &items_fake_MaxAttackPointsThatExist);
+    Stand("MaxDefensePointsThatExist", &items_fake_MaxDefensePointsThatExist);
+    Stand("Inventory_FindLockedSlot", &items_fake_Inventory_FindLockedSlot);
+    Stand("Inventory_MaxAmount", &items_fake_Inventory_MaxAmount);
+    Stand("Inventory_Add", &items_fake_Inventory_Add);
+    Stand("Inventory_DeleteItemClass", &items_fake_Inventory_DeleteItemClass);
+    Stand("FoodHearts", &items_fake_FoodHearts);
+    Stand("UpdateState", &items_fake_UpdateState);
+    Stand("TavinBounceBack", &items_fake_TavinBounceBack);
+    Stand("Enemy_UpdateState", &items_fake_Enemy_UpdateState);
+    Stand("Beamos_DestroyLaserLights", &items_fake_Beamos_DestroyLaserLights);
+    Stand("MsgBox", &items_fake_MsgBox);
+    Stand("GemsInPond", &items_fake_GemsInPond);
+    Stand("GetGemCombo", &items_fake_GetGemCombo);
     StandEvent("bws_Object_oItem_Create_0", &ItemCreateForTests);
     DungeonRoomWorld::SetUp();
     for (const char* name : {"ObjsHigher_Upper", "ObjsHigher_Lower", "ObjsHighest", "System"}) layers_.push_back(AddLayer(name));

@@ -97,7 +97,7 @@ class MinigameWorld : public DungeonRoomWorld {
 
   static BuiltinRecorder& Recorder() { return test::Recorder(); }
 
-  // A suite's own stand-ins, in place of the recorders of the same names.
+  // A suite's own fakes, in place of the recorders of the same names.
   virtual std::vector<CompiledRoutineEntry> Replacements() { return {}; }
 
   // Calls of a recorded script or built-in, in order.

@@ -2,7 +2,7 @@
 // Test support for the maze shooter and its invaders game: the game's routines with the maze
 // objects at the game's indices and their events bound from the game's table, box sprites that
 // give them their collision masks, the "System" layer, a cabinet instance with the level
-// geometry set as its Create event sets it and made the cabinet being played, and stand-ins for
+// geometry set as its Create event sets it and made the cabinet being played, and fakes for
 // the verbs and the arcade high-score table.
 
 #include <gtest/gtest.h>
@@ -27,7 +27,7 @@ namespace bw::game::test {
 
 namespace zedazid_world {
 
-// The verbs held and pressed this step, and the high-score table the stand-ins keep.
+// The verbs held and pressed this step, and the high-score table the fakes keep.
 struct Inputs {
   std::set<std::string> held, pressed;
   std::map<int, double> hiscores;  // slot -> stored score; a missing slot reads -1

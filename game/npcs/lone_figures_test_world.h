@@ -2,8 +2,8 @@
 // Test support for the dungeon's lone figures: the dungeon room's world with the figures' events,
 // the real dialogue box they talk through (driven by a conversation helper that reads each page
 // and gives the answers asked for), the level's one room with its lights, the hero, camera and
-// HUD, and recording stand-ins for what they call of the hero, the items, the music and the
-// sounds. Stand-ins answer what the test sets in Figures().
+// HUD, and recording fakes for what they call of the hero, the items, the music and the
+// sounds. Fakes answer what the test sets in Figures().
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ inline BW_VAR(height);
 inline BW_FUNCTION(LoneFiguresTest_InView);
 }  // namespace lone_figures_world
 
-// What the stand-ins saw and answer.
+// What the fakes saw and answer.
 struct FigureRecord {
   std::vector<std::string> calls;         // "UpdateState(8)", "MsgBox(text)", "sound 108", ...
   std::deque<bool> probAnswers;           // Prob's answers in turn; false once used up
@@ -207,7 +207,7 @@ inline void AssetIndex(RValue& result, CInstance*, CInstance*, int, RValue* args
 
 class LoneFiguresWorld : public DungeonRoomWorld {
  protected:
-  static constexpr int32_t kCoin = 501;  // what the ItemSpawn stand-in makes
+  static constexpr int32_t kCoin = 501;  // what the ItemSpawn fake makes
 
   static void SetUpTestSuite() { OpenDevice(); }
   static void TearDownTestSuite() { CloseDevice(); }

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the villagers, the quest characters and the Razi: the game's routines over the
 // real inventory (a catalogue of the 51 item classes with their start-up types, item class c made
-// as object 500 + c), the hero, the dialogue box as a plain object, and recording stand-ins for
+// as object 500 + c), the hero, the dialogue box as a plain object, and recording fakes for
 // what the hero, the item spawner, the lights, the music and the message box do. The NPC parent's
 // part of a talk is played by the test (its flags set directly), so that each character's own
 // events are tested on their own.
@@ -27,13 +27,13 @@
 
 namespace bw::game::test {
 
-// The calls the stand-ins saw, as "Name(arg, arg)", and what they answer.
-struct VillagerStandInState {
+// The calls the fakes saw, as "Name(arg, arg)", and what they answer.
+struct VillagerFakeState {
   std::vector<std::string> calls;
   double maxDefence = 0;  // MaxDefensePointsThatExist
 };
-inline VillagerStandInState& VillagerAnswers() {
-  static VillagerStandInState state;
+inline VillagerFakeState& VillagerAnswers() {
+  static VillagerFakeState state;
   return state;
 }
 inline std::string VillagerArgText(const Value& v) {
@@ -65,21 +65,21 @@ inline std::string LastVillagerCallOf(const std::string& name) {
   return "";
 }
 
-struct VillagerStandInEntry {
+struct VillagerFakeEntry {
   const char* tableName;
   CompiledRoutine routine;
 };
-inline std::vector<VillagerStandInEntry>& VillagerStandInList() {
-  static std::vector<VillagerStandInEntry> list;
+inline std::vector<VillagerFakeEntry>& VillagerFakeList() {
+  static std::vector<VillagerFakeEntry> list;
   return list;
 }
-struct VillagerStandInRegistration {
-  VillagerStandInRegistration(const char* tableName, CompiledRoutine routine) {
-    VillagerStandInList().push_back({tableName, routine});
+struct VillagerFakeRegistration {
+  VillagerFakeRegistration(const char* tableName, CompiledRoutine routine) {
+    VillagerFakeList().push_back({tableName, routine});
   }
 };
-#define VILLAGER_STANDIN(Name) \
-  BW_GAME_SCRIPT_ROUTINE_(villager_standin_##Name, "bws_Script_" #Name, ::bw::game::test::VillagerStandInRegistration)
+#define VILLAGER_FAKE(Name) \
+  BW_GAME_SCRIPT_ROUTINE_(villager_fake_##Name, "bws_Script_" #Name, ::bw::game::test::VillagerFakeRegistration)
 
 class VillagerWorld : public ControllerWorld {
  protected:
@@ -110,12 +110,12 @@ class VillagerWorld : public ControllerWorld {
   }
   void Prepare() {
     ControllerWorld::SetUp();
-    VillagerAnswers() = VillagerStandInState();
+    VillagerAnswers() = VillagerFakeState();
     CompiledCodeInfo info;
     Game_FillCompiledCode(&info);
     static std::set<std::string> joined;
     TestReplacements().clear();
-    for (const VillagerStandInEntry& s : VillagerStandInList()) {
+    for (const VillagerFakeEntry& s : VillagerFakeList()) {
       bool present = false;
       for (int32_t i = 0; i < info.routineCount; ++i) present = present || std::strcmp(info.routines[i].name, s.tableName) == 0;
       for (TestRoutineRegistration* r = TestRoutineRegistration::Head(); r != nullptr; r = r->Next())

@@ -1,5 +1,5 @@
 // Glyph look-up shared by every kind of font: the binary search of the glyph table, the U+25AF
-// stand-in for characters a font lacks, and the kerning pairs of a glyph.
+// fake for characters a font lacks, and the kerning pairs of a glyph.
 #include <algorithm>
 
 #include "runner/draw/fonts.h"

@@ -1,6 +1,6 @@
 #pragma once
 // A table of asset names by index, an empty slot having no name: what the asset-id built-ins
-// ask of an asset table. The stand-ins of asset tables not built yet keep one each.
+// ask of an asset table. The fakes of asset tables not built yet keep one each.
 
 #include <cstdint>
 #include <string>

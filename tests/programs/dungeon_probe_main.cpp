@@ -5,7 +5,7 @@
 //   hero's characters, the audio groups, the data set-up INIT) and the globals that the
 //   subsystems not built yet would have made (the user's preferences and floor plan order, the
 //   title menu's challenges, the starting gear, the item grid, the level songs, the spike tiles;
-//   each front-end and special-object stand-in in a function of its own), then the random seed of
+//   each front-end and special-object fake in a function of its own), then the random seed of
 //   the command line; the creation code's game controller builds floor 0.
 //   After it, the HUD it made is given the boss count the HUD's own Create would give, and the
 //   floor asked for on the command line is built (as often as asked, one seed after
@@ -388,24 +388,24 @@ void FakeMissingGlobals(RoutineFrame& f) {
   f.Global(Music_LevelSongIndex) = f.Call(array_create, 14, 0);
 }
 
-// Stand-ins for the front end, which is not built: what the title menu leaves for a new run
+// Fakes for the front end, which is not built: what the title menu leaves for a new run
 // begun with no challenge taken and no starting gear chosen. Nothing else in the probe sets these.
-void TitleMenuStandIns(RoutineFrame& f) {
+void TitleMenuFakes(RoutineFrame& f) {
   f.Global(ChallengeOptions) = f.Call(array_create, 9, 0);
   f.Global(Challenges) = f.Call(array_create, 3, false);
   f.Global(StartingGear) = 0;
 }
 
-// Stand-in for the special objects' script asset, which is not built: its spike floor tiles.
+// Fake for the special objects' script asset, which is not built: its spike floor tiles.
 // Nothing else in the probe sets it.
-void SpecialObjectsStandIns(RoutineFrame& f) {
+void SpecialObjectsFakes(RoutineFrame& f) {
   f.Global(SpikeTileID) = RoutineFrame::Array({f.Call(GetTileID, 20, 0), f.Call(GetTileID, 20, 1)});
 }
 
-// Stand-in for the HUD's Create event (front end, not built), run once the dungeon room's creation
+// Fake for the HUD's Create event (front end, not built), run once the dungeon room's creation
 // code has made the HUD: no boss beaten yet, which the hero counts up when he holds up a boss's
 // crystal.
-void HudStandIns(RoutineFrame& f) {
+void HudFakes(RoutineFrame& f) {
   for (With w(f, oHUD); w.Next();) f.Self(BossesDefeated) = 0;
 }
 
@@ -575,12 +575,12 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
   f.Call(audio_group_load, 1);  // sound effects
   f.Call(INIT_fn);
   FakeMissingGlobals(f);
-  TitleMenuStandIns(f);
-  SpecialObjectsStandIns(f);
+  TitleMenuFakes(f);
+  SpecialObjectsFakes(f);
   f.Call(random_set_seed, g_options.seed);
 
   g_roomCreation(self, other);
-  HudStandIns(f);
+  HudFakes(f);
   if (PopulatedProbe_Enabled()) {
     PopulatedProbe_Run(f, g_options.seed);
     Game_End();

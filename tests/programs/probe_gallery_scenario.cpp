@@ -10,7 +10,7 @@
 //   "gallery   tiles LAYER cells=N box=X0,Y0,X1,Y1 digest=D" for each tile layer it changed
 //   (the box in pixels from the room's corner, the digest over the changed cells and their tiles).
 // The shop object's Create event is not built: the probe stands in for the size it gives the new
-// shop, which the shop handler reads back ("gallery   stand-in shop Create ...").
+// shop, which the shop handler reads back ("gallery   fake shop Create ...").
 // The hero is then put in the gallery room beside a tile the pass stamped on the upper walls, and
 // with the frame the probe saves comes "gallery sample at=X,Y view=VX,VY tile T": the cell in the
 // room and in the view (game pixels), and its tile.
@@ -211,16 +211,16 @@ std::vector<std::string> g_unwatched;
 CompiledRoutine g_pick = nullptr, g_pass = nullptr, g_wall = nullptr, g_drawTiles = nullptr, g_clearTiles = nullptr;
 bool g_inShop = false;  // the shop handler runs
 
-// Stand-in for the shop object's Create event (not built), which gives the new shop its size in
+// Fake for the shop object's Create event (not built), which gives the new shop its size in
 // tiles from its preset for the handler to read back: the handler's first tile call after making
 // the shop gives it, and the dump says so.
-void ShopCreateStandIn(RoutineFrame& f) {
+void ShopCreateFake(RoutineFrame& f) {
   if (!g_inShop) return;
   for (With w(f, kShop); w.Next();) {
     if (f.Call(variable_instance_exists, f.Self(id), "TileW").Truthy()) continue;
     f.Self(TileW) = f.Self(ShopW) / Value(8);
     f.Self(TileH) = f.Self(ShopH) / Value(8);
-    g_lines.push_back("gallery   stand-in shop Create TileW=" + Num(f.Self(TileW)) + " TileH=" + Num(f.Self(TileH)));
+    g_lines.push_back("gallery   fake shop Create TileW=" + Num(f.Self(TileW)) + " TileH=" + Num(f.Self(TileH)));
   }
 }
 
@@ -228,7 +228,7 @@ RValue& TilesAfterShop(CompiledRoutine routine, CInstance* self, CInstance* othe
                        RValue** args) {
   if (g_inShop) {
     RoutineFrame f(self, other, "probe");
-    ShopCreateStandIn(f);
+    ShopCreateFake(f);
   }
   return routine(self, other, result, argc, args);
 }
@@ -260,7 +260,7 @@ RValue& WatchedHandler(CInstance* self, CInstance* other, RValue& result, int ar
   g_handlers[N].routine(self, other, result, argc, args);
   --g_depth;
   g_inShop = false;
-  // The object's own line goes before what a stand-in said during the call.
+  // The object's own line goes before what a fake said during the call.
   std::vector<std::string> said(g_lines.begin() + long(head), g_lines.end());
   g_lines.resize(head);
   Record(f, g_handlers[N].handler, pass, lastId, before);

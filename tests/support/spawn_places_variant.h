@@ -11,7 +11,7 @@ namespace bw::test {
 
 // Spawn places in the first section of every room template, inside the room's walls: a band of
 // enemy ground across the middle, and pot, treasure, crystal and altar spots in each quarter.
-// (No monument spots: a catacomb grave monument asks the dialogue routines, still a stand-in that
+// (No monument spots: a catacomb grave monument asks the dialogue routines, still a fake that
 // answers no heading, for its sign's text.) The places of one kind keep apart from each other, but
 // the kinds share the quarters, as hand-made templates do, so the used-space rules decide between
 // them. False with the reason in *error when the file cannot be read or written.

@@ -2,7 +2,7 @@
 // The hand-made pixel font: every printable ASCII character drawn pixel by pixel in six rows of
 // three or four columns. A rasterised face below about ten pixels merges its strokes (the stems
 // of M run into one block, X reads as I, E as 6), so the sprite fonts whose frames are too small
-// for the face take their glyphs from here, and the stand-in boxes write their labels with it.
+// for the face take their glyphs from here, and the fake boxes write their labels with it.
 
 #include <cstdint>
 

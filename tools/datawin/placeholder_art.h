@@ -1,5 +1,5 @@
 #pragma once
-// Stand-in pictures for a data file whose real art is not part of the project: a framed box in a
+// Fake pictures for a data file whose real art is not part of the project: a framed box in a
 // colour of its own with a label written in the pixel font (pixel_font.h), and a tileset of
 // framed tiles.
 

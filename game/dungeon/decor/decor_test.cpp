@@ -75,7 +75,7 @@ BW_VAR(height);
 BW_BUILTIN_VAR(visible);
 BW_BUILTIN_VAR(image_index);
 
-// What the stand-in routines of other subsystems saw, for the tests that need them.
+// What the fake routines of other subsystems saw, for the tests that need them.
 std::vector<std::vector<double>> g_usedSpace;
 std::vector<double> g_waterRooms;
 

@@ -88,7 +88,7 @@ SPAWNER_DOUBLE(Probs_RandomItemClass_Pot) { Return(Doubles().potItem); }
 SPAWNER_DOUBLE(Vuderedo_PickIndex) { Return(2); }
 SPAWNER_DOUBLE(RollingSpikes_SetMaskSprite) { RecordDouble("RollingSpikes_SetMaskSprite", *this); }
 
-// The rolling spike block's create defaults, on the test's stand-in for its
+// The rolling spike block's create defaults, on the test's fake for its
 // object.
 BW_VAR(Speed);
 BW_VAR(W);

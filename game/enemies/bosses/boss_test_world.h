@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the boss fights: the enemy test world with the boss objects at their indices
 // (their events bound by routine name, as the data build binds them), a level whose room 0 is the
-// boss room, whole game steps run in the runner's order, and recording stand-ins for what the item
+// boss room, whole game steps run in the runner's order, and recording fakes for what the item
 // code does with a reward.
 
 #include <set>
@@ -34,9 +34,9 @@ class BossWorld : public EnemyWorld {
   static constexpr int kHeartContainerItem = 180;
   static constexpr int32_t kFlashBox = 902;  // 16 x 16 with two frames, the normal look and the flash
 
-  // The boss tests' own stand-ins (ENEMY_STANDIN_FOR(BossWorld, ...)) replace the game's routines
+  // The boss tests' own fakes (ENEMY_FAKE_FOR(BossWorld, ...)) replace the game's routines
   // in these suites alone.
-  const char* StandInScope() const override { return "BossWorld"; }
+  const char* FakeScope() const override { return "BossWorld"; }
 
   std::vector<SpeciesObject> SpeciesObjects() const override {
     return {

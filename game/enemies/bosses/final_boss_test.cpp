@@ -69,15 +69,15 @@ BW_BUILTIN_VAR(layer);
 BW_FUNCTION(array_get);
 
 // What the front end would do, recorded; the hero's state is kept so the boss can read it.
-ENEMY_STANDIN(MsgBox) { test::RecordEnemyCall("MsgBox", *this); }
-ENEMY_STANDIN(Music_Play) { test::RecordEnemyCall("Music_Play", *this); }
-ENEMY_STANDIN(Music_Stop) { test::RecordEnemyCall("Music_Stop", *this); }
-ENEMY_STANDIN(Music_Fade) { test::RecordEnemyCall("Music_Fade", *this); }
-ENEMY_STANDIN(Inventory_ClearAll) { test::RecordEnemyCall("Inventory_ClearAll", *this); }
-ENEMY_STANDIN(UpdateSprites) { test::RecordEnemyCall("UpdateSprites", *this); }
-ENEMY_STANDIN_FOR(FinalBossWorld, Curse_Done) { test::RecordEnemyCall("Curse_Done", *this); }
-ENEMY_STANDIN(Time_PlayingTotal) { Return(4321); }
-ENEMY_STANDIN(UpdateState) {
+ENEMY_FAKE(MsgBox) { test::RecordEnemyCall("MsgBox", *this); }
+ENEMY_FAKE(Music_Play) { test::RecordEnemyCall("Music_Play", *this); }
+ENEMY_FAKE(Music_Stop) { test::RecordEnemyCall("Music_Stop", *this); }
+ENEMY_FAKE(Music_Fade) { test::RecordEnemyCall("Music_Fade", *this); }
+ENEMY_FAKE(Inventory_ClearAll) { test::RecordEnemyCall("Inventory_ClearAll", *this); }
+ENEMY_FAKE(UpdateSprites) { test::RecordEnemyCall("UpdateSprites", *this); }
+ENEMY_FAKE_FOR(FinalBossWorld, Curse_Done) { test::RecordEnemyCall("Curse_Done", *this); }
+ENEMY_FAKE(Time_PlayingTotal) { Return(4321); }
+ENEMY_FAKE(UpdateState) {
   test::RecordEnemyCall("UpdateState", *this);
   Self(State) = Arg(0);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Test support for the final boss, its balls, the crystal scene and the gate: the enemy test world
 // with these objects at their indices and their events bound, a five-frame sprite for the gravity
-// ball, the final level's record with the boss room at (256, 512), recording stand-ins for the
+// ball, the final level's record with the boss room at (256, 512), recording fakes for the
 // front end (messages, music, the inventory, the hero's state and look, the curse), and a frame
 // helper that runs an instance's alarms and then its Step as the runner's step does.
 
@@ -37,10 +37,10 @@ class FinalBossWorld : public EnemyWorld {
             {kShotEnd, "oShotEndStub", -1, kBox}};
   }
   std::vector<std::string> GlobalScripts() const override { return {"__Boss_Sorvane"}; }
-  // The final boss tests' own stand-ins (ENEMY_STANDIN_FOR(FinalBossWorld, ...)): the curse's end
+  // The final boss tests' own fakes (ENEMY_FAKE_FOR(FinalBossWorld, ...)): the curse's end
   // is recorded here, while the other enemy tests run the game's own, whose lowering of the
   // enemies' energy they check.
-  const char* StandInScope() const override { return "FinalBossWorld"; }
+  const char* FakeScope() const override { return "FinalBossWorld"; }
 
   void SetUp() override {
     EnemyWorld::SetUp();

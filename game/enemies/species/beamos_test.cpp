@@ -49,11 +49,11 @@ bool& ShieldBlocks() {
 }
 }  // namespace
 
-ENEMY_STANDIN(Shield_Hit) {
+ENEMY_FAKE(Shield_Hit) {
   test::RecordEnemyCall("Shield_Hit", *this);
   Return(ShieldBlocks());
 }
-ENEMY_STANDIN(TavinHit) { test::RecordEnemyCall("TavinHit", *this); }
+ENEMY_FAKE(TavinHit) { test::RecordEnemyCall("TavinHit", *this); }
 
 class Beamos : public test::SpeciesAWorld {
  protected:

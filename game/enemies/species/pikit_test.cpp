@@ -90,7 +90,7 @@ BW_FUNCTION(instance_create_layer);
 std::string Num(const Value& v) { return test::EnemyArgText(v); }
 
 // The pickup a spawn makes: a bare item of the class asked for, on the layer its spawn type names.
-ENEMY_STANDIN_FOR(Pikit, ItemSpawn) {
+ENEMY_FAKE_FOR(Pikit, ItemSpawn) {
   test::RecordEnemyCall("ItemSpawn", *this);
   const Value floor = Arg(5) == 0 ? Value("Lower") : Value("Upper");
   const Value item = Call(instance_create_layer, Arg(1), Arg(2), Value("ObjsHigher_") + floor, kPickup);
@@ -101,20 +101,20 @@ ENEMY_STANDIN_FOR(Pikit, ItemSpawn) {
   Member(item, Setup) = true;
   Return(item);
 }
-ENEMY_STANDIN_FOR(Pikit, Rupee_Init) {
+ENEMY_FAKE_FOR(Pikit, Rupee_Init) {
   test::RecordEnemyCall("Rupee_Init", *this);
   Self(Amount) = Arg(0);
 }
-ENEMY_STANDIN_FOR(Pikit, Inventory_FindItem) {
+ENEMY_FAKE_FOR(Pikit, Inventory_FindItem) {
   test::RecordEnemyCall("Inventory_FindItem", *this);
   Return(RoutineFrame::Array({2, 3}));
 }
-ENEMY_STANDIN_FOR(Pikit, Inventory_Add) {
+ENEMY_FAKE_FOR(Pikit, Inventory_Add) {
   EnemyAnswers().calls.push_back("Inventory_Add(" + Num(Arg(0)) + ", " + Num(Arg(1)) + ", " + Num(Arg(2)) + ", [" +
                                  Num(Arg(3)[0]) + ", " + Num(Arg(3)[1]) + "])");
 }
-ENEMY_STANDIN_FOR(Pikit, Inventory_DeleteItemIndex) { test::RecordEnemyCall("Inventory_DeleteItemIndex", *this); }
-ENEMY_STANDIN_FOR(Pikit, Inventory_DeleteItemClass) { test::RecordEnemyCall("Inventory_DeleteItemClass", *this); }
+ENEMY_FAKE_FOR(Pikit, Inventory_DeleteItemIndex) { test::RecordEnemyCall("Inventory_DeleteItemIndex", *this); }
+ENEMY_FAKE_FOR(Pikit, Inventory_DeleteItemClass) { test::RecordEnemyCall("Inventory_DeleteItemClass", *this); }
 
 class Pikit : public test::SpeciesWorld {
  protected:
@@ -122,7 +122,7 @@ class Pikit : public test::SpeciesWorld {
     return {{kPikit, "oEnemy_Pikit", 130, kBox}, {kTongue, "oEnemy_Pikit_Tongue", -1, kBox},
             {kPickup, "oTestPickup", -1, kBox}};
   }
-  const char* StandInScope() const override { return "Pikit"; }
+  const char* FakeScope() const override { return "Pikit"; }
   void SetUp() override {
     SpeciesWorld::SetUp();
     // An upper floor everywhere, so the tongue goes on "Objs_Upper".

@@ -23,7 +23,7 @@ BW_BUILTIN_VAR(image_index);
 BW_BUILTIN_VAR(layer);
 
 BW_FUNCTION(WizzrobeTest_InView);
-ENEMY_STANDIN(WizzrobeTest_InView) { Return(true); }
+ENEMY_FAKE(WizzrobeTest_InView) { Return(true); }
 
 class WizzrobeSpecies : public test::SpeciesLzWorld {
  protected:

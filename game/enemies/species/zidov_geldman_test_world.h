@@ -2,7 +2,7 @@
 // Test support for the species from the Zidov to the Geldman: the enemy test world with those
 // objects bound to their own events, a dungeon level whose number a test sets, a camera whose view
 // a test opens or closes, and the events run as the runner dispatches them (a child's inherited
-// call climbs to the parent). The stand-ins for the camera's view test and for showing or hiding a
+// call climbs to the parent). The fakes for the camera's view test and for showing or hiding a
 // light live in zidov_test.cpp.
 
 #include <string>
@@ -61,7 +61,7 @@ class SpeciesAWorld : public EnemyWorld {
       Sprite_PutTestBox(stateSprites_, sprite, 16, 16, 8, 8, 4);
   }
 
-  // Level `number`, with room 0 and an empty light table in it. (The enemy test world's stand-ins
+  // Level `number`, with room 0 and an empty light table in it. (The enemy test world's fakes
   // answer every new light with -1, "none free", and record what is done to lights: a species
   // must work without its light.)
   void SetLevel(int number) {
@@ -145,7 +145,7 @@ class SpeciesAWorld : public EnemyWorld {
   inline static BW_VAR(StunCounter);
   inline static BW_VAR(ShockCounter);
   inline static BW_VAR(InView);
-  // The camera's view test: a stand-in in the species tests that answers SpeciesACameraSeesAll().
+  // The camera's view test: a fake in the species tests that answers SpeciesACameraSeesAll().
   inline static BW_FUNCTION(SpeciesATest_InView);
   inline static BW_BUILTIN_VAR(x);
   inline static BW_BUILTIN_VAR(y);

@@ -26,8 +26,8 @@ BW_VAR(y_base);
 BW_BUILTIN_VAR(image_index);
 BW_BUILTIN_VAR(image_speed);
 
-ENEMY_STANDIN(SpeciesATest_InView) { Return(test::SpeciesACameraSeesAll()); }
-ENEMY_STANDIN(Lighting_UpdateLight_Visible) { test::RecordEnemyCall("Lighting_UpdateLight_Visible", *this); }
+ENEMY_FAKE(SpeciesATest_InView) { Return(test::SpeciesACameraSeesAll()); }
+ENEMY_FAKE(Lighting_UpdateLight_Visible) { test::RecordEnemyCall("Lighting_UpdateLight_Visible", *this); }
 
 class Zidov : public test::SpeciesAWorld {};
 

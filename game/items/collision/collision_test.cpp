@@ -35,7 +35,7 @@ BW_BUILTIN_VAR(bbox_top);
 BW_BUILTIN_VAR(bbox_bottom);
 
 using test::CalledWith;
-using test::StandInText;
+using test::FakeText;
 
 class Collision : public test::CombatWorld {
  protected:
@@ -85,11 +85,11 @@ TEST_F(Collision, FloorLevelQueriesReportOnlyTheAskedFloor) {
     for (CInstance* i : c.found) expected.push_back(i->id);
     std::vector<int32_t> got = Listed();
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, expected) << StandInText(c.level);
+    EXPECT_EQ(got, expected) << FakeText(c.level);
     CallScriptAs(hero, "ObjCollision_Circle_List", {list_, 108, 108, 4, 212, c.level});
     got = Listed();
     std::sort(got.begin(), got.end());
-    EXPECT_EQ(got, expected) << "circle " << StandInText(c.level);
+    EXPECT_EQ(got, expected) << "circle " << FakeText(c.level);
   }
   CallScriptAs(hero, "ObjCollision_List", {list_, 600, 600, 212, 1});
   EXPECT_TRUE(Listed().empty()) << "nothing there empties the list";

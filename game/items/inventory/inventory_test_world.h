@@ -1,8 +1,8 @@
 #pragma once
 // Test support for the inventory: the game's routines over a catalogue of the 51 item classes with
 // their start-up types, item objects whose sprites have six frames (six item indexes per class),
-// the hero, the screen objects and the objects item use creates, and recording stand-ins for the
-// item scripts and the hero controller built elsewhere. A stand-in takes the game's routine's
+// the hero, the screen objects and the objects item use creates, and recording fakes for the
+// item scripts and the hero controller built elsewhere. A fake takes the game's routine's
 // place when the game has one and joins the table when it has none, so the tests run the same
 // before and after those subsystems arrive.
 
@@ -25,7 +25,7 @@
 
 namespace bw::game::test {
 
-// The calls the stand-ins saw, as "Name(arg, arg)".
+// The calls the fakes saw, as "Name(arg, arg)".
 inline std::vector<std::string>& InventoryCalls() {
   static std::vector<std::string> calls;
   return calls;
@@ -55,7 +55,7 @@ inline int InventoryCallsOf(const std::string& name) {
   return n;
 }
 
-// What the stand-ins answer; SetUp puts back these defaults.
+// What the fakes answer; SetUp puts back these defaults.
 struct InventoryAnswers {
   bool canUse = true;       // Item_CanUse
   bool canConsume = false;  // Item_CanConsume
@@ -69,21 +69,21 @@ inline InventoryAnswers& InvAnswers() {
   return answers;
 }
 
-struct InventoryStandIn {
+struct InventoryFake {
   const char* tableName;
   CompiledRoutine routine;
 };
-inline std::vector<InventoryStandIn>& InventoryStandIns() {
-  static std::vector<InventoryStandIn> list;
+inline std::vector<InventoryFake>& InventoryFakes() {
+  static std::vector<InventoryFake> list;
   return list;
 }
-struct InventoryStandInRegistration {
-  InventoryStandInRegistration(const char* tableName, CompiledRoutine routine) {
-    InventoryStandIns().push_back({tableName, routine});
+struct InventoryFakeRegistration {
+  InventoryFakeRegistration(const char* tableName, CompiledRoutine routine) {
+    InventoryFakes().push_back({tableName, routine});
   }
 };
-#define INVENTORY_STANDIN(Name) \
-  BW_GAME_SCRIPT_ROUTINE_(inventory_standin_##Name, "bws_Script_" #Name, ::bw::game::test::InventoryStandInRegistration)
+#define INVENTORY_FAKE(Name) \
+  BW_GAME_SCRIPT_ROUTINE_(inventory_fake_##Name, "bws_Script_" #Name, ::bw::game::test::InventoryFakeRegistration)
 
 class InventoryWorld : public ControllerWorld {
  protected:
@@ -119,7 +119,7 @@ class InventoryWorld : public ControllerWorld {
     Game_FillCompiledCode(&info);
     static std::set<std::string> joined;
     TestReplacements().clear();
-    for (const InventoryStandIn& s : InventoryStandIns()) {
+    for (const InventoryFake& s : InventoryFakes()) {
       // Another test world may have joined a routine of the name already: the replacement wins.
       bool present = false;
       for (int32_t i = 0; i < info.routineCount; ++i) present = present || std::strcmp(info.routines[i].name, s.tableName) == 0;

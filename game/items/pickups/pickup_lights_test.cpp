@@ -14,7 +14,7 @@ using pickup_test::CallsOf;
 
 class PickupLights : public pickup_test::PickupWorld {
  protected:
-  // The last call of the stand-in `name`.
+  // The last call of the fake `name`.
   static std::string Last(const std::string& name) {
     for (auto it = Calls().rbegin(); it != Calls().rend(); ++it)
       if (it->rfind(name + "(", 0) == 0) return *it;

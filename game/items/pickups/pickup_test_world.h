@@ -1,8 +1,8 @@
 #pragma once
 // Test support for the pickups and the item rules: the game's routines with the item objects at
 // the game's indices and their events bound (so inherited events climb to oItem), the hero, the
-// arrow and the wall, the dungeon room's object layers, and recording stand-ins for the routines
-// of subsystems built elsewhere (item catalogue, hero, floors). A stand-in takes the game's
+// arrow and the wall, the dungeon room's object layers, and recording fakes for the routines
+// of subsystems built elsewhere (item catalogue, hero, floors). A fake takes the game's
 // routine's place when the game has one and joins the table when it has none.
 
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@
 
 namespace bw::game::pickup_test {
 
-// The stand-ins' calls, as "Name(arg, arg)".
+// The fakes' calls, as "Name(arg, arg)".
 inline std::vector<std::string>& Calls() {
   static std::vector<std::string> calls;
   return calls;
@@ -64,7 +64,7 @@ inline bool Called(const std::string& call) {
   return false;
 }
 
-// What the stand-ins answer; SetUp puts back these defaults.
+// What the fakes answer; SetUp puts back these defaults.
 struct Answers {
   bool overHole = false;     // Item_OverHole
   bool pond = false;         // Item_CheckPondWater
@@ -83,24 +83,24 @@ inline Answers& Answer() {
   return answers;
 }
 
-struct StandIn {
+struct Fake {
   const char* tableName;
   CompiledRoutine routine;
 };
-inline std::vector<StandIn>& StandIns() {
-  static std::vector<StandIn> list;
+inline std::vector<Fake>& Fakes() {
+  static std::vector<Fake> list;
   return list;
 }
-struct StandInRegistration {
-  StandInRegistration(const char* tableName, CompiledRoutine routine) { StandIns().push_back({tableName, routine}); }
+struct FakeRegistration {
+  FakeRegistration(const char* tableName, CompiledRoutine routine) { Fakes().push_back({tableName, routine}); }
 };
-#define PICKUP_STANDIN(Name) \
-  BW_GAME_SCRIPT_ROUTINE_(pickup_standin_##Name, "bws_Script_" #Name, ::bw::game::pickup_test::StandInRegistration)
-// An object event of another subsystem, for the tests: `PICKUP_EVENT_STANDIN(oArrow, Create, 0)`.
-#define PICKUP_EVENT_STANDIN(Obj, Event, N)                                      \
-  BW_GAME_SCRIPT_ROUTINE_(pickup_standin_##Obj##_##Event##_##N,                  \
+#define PICKUP_FAKE(Name) \
+  BW_GAME_SCRIPT_ROUTINE_(pickup_fake_##Name, "bws_Script_" #Name, ::bw::game::pickup_test::FakeRegistration)
+// An object event of another subsystem, for the tests: `PICKUP_EVENT_FAKE(oArrow, Create, 0)`.
+#define PICKUP_EVENT_FAKE(Obj, Event, N)                                      \
+  BW_GAME_SCRIPT_ROUTINE_(pickup_fake_##Obj##_##Event##_##N,                  \
                           "bws_Object_" #Obj "_" #Event "_" #N,                  \
-                          ::bw::game::pickup_test::StandInRegistration)
+                          ::bw::game::pickup_test::FakeRegistration)
 
 class PickupWorld : public test::ControllerWorld {
  protected:
@@ -159,7 +159,7 @@ class PickupWorld : public test::ControllerWorld {
     Game_FillCompiledCode(&info);
     static std::set<std::string> added;
     test::TestReplacements().clear();
-    for (const StandIn& s : StandIns()) {
+    for (const Fake& s : Fakes()) {
       bool inGame = false;
       for (int32_t i = 0; i < info.routineCount; ++i)
         if (std::strcmp(info.routines[i].name, s.tableName) == 0) inGame = true;

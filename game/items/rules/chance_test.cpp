@@ -166,11 +166,11 @@ TEST_F(Lighting, FixedRulesInTheirOrder) {
       {"level 0 lit", true, false, 1, 0, 0, 0, "", 0},
       {"level 13 lit", true, false, 1, 13, 0, 0, "", 0},
   };
-  // The template rules need the room-template checks; while they are a stand-in that knows no
+  // The template rules need the room-template checks; while they are a fake that knows no
   // template, the rows that depend on them cannot be told apart and wait for them.
   Setup(true, false, 0, 1, 8, 0);
   const bool templatesKnown = CallScript("TemplateCheck", {0, 8, 0}).Truthy();
-  if (!templatesKnown) std::cerr << "room-template checks are a stand-in: template rows skipped\n";
+  if (!templatesKnown) std::cerr << "room-template checks are a fake: template rows skipped\n";
   for (const Case& c : cases) {
     if (c.template_ && !templatesKnown) continue;
     Setup(c.globalLighting, c.saveLevel, c.darkness, c.level, c.cls, c.sub, c.name);

@@ -29,9 +29,9 @@ BW_VAR(EnemyHitsToKill);
 
 using test::Answers;
 using test::CalledWith;
-using test::StandInCallsOf;
-using test::StandInCalls;
-using test::StandInText;
+using test::FakeCallsOf;
+using test::FakeCalls;
+using test::FakeText;
 
 class Curses : public test::CombatWorld {
  protected:
@@ -92,7 +92,7 @@ TEST_F(Curses, TheDrawLeavesOutWhatCannotWorkAndNeverRepeatsItself) {
     for (int i = 0; i < config.chests; ++i) chests.push_back(Make(209, 0, 0));
     std::set<int> effectsSeen;
     Draw last{Global("CurseLastEffect").Real(), Global("CurseLastTask").Real(), Glob(CurseTaskItem).Real(), 0, ""};
-    StandInCalls().clear();
+    FakeCalls().clear();
     for (int n = 0; n < 300; ++n) {
       const Draw d = Generate();
       effectsSeen.insert(int(d.effect));
@@ -109,7 +109,7 @@ TEST_F(Curses, TheDrawLeavesOutWhatCannotWorkAndNeverRepeatsItself) {
         if (!config.containerAllowed) EXPECT_NE(d.item, 18);
         if (d.item == 18 && last.task == 3) EXPECT_NE(last.item, 18) << "the container never twice in a row";
         const std::string ending = d.item == 40 ? " rupees." : d.item == 17 ? " hearts." : " heart container.";
-        EXPECT_EQ(d.taskText, "Collect " + StandInText(d.count) + ending);
+        EXPECT_EQ(d.taskText, "Collect " + FakeText(d.count) + ending);
         if (d.item == 40) EXPECT_TRUE(d.count >= 40 && d.count <= 100 && int(d.count) % 20 == 0) << d.count;
         if (d.item == 17) EXPECT_TRUE(d.count >= 5 && d.count <= 10) << d.count;
         if (d.item == 18) EXPECT_EQ(d.count, 1);
@@ -118,10 +118,10 @@ TEST_F(Curses, TheDrawLeavesOutWhatCannotWorkAndNeverRepeatsItself) {
         const char* texts[] = {"Kill ", "Open ", "Buy "};
         EXPECT_EQ(d.taskText.rfind(texts[int(d.task)], 0), 0u) << d.taskText;
       }
-      if (d.task == 2) EXPECT_EQ(d.taskText, "Buy " + StandInText(d.count) + (d.count == 1 ? " shop item." : " shop items."));
+      if (d.task == 2) EXPECT_EQ(d.taskText, "Buy " + FakeText(d.count) + (d.count == 1 ? " shop item." : " shop items."));
       last = d;
     }
-    EXPECT_EQ(StandInCallsOf("Tavin_UpdateAttackDefence"), 300);
+    EXPECT_EQ(FakeCallsOf("Tavin_UpdateAttackDefence"), 300);
     EXPECT_FALSE(Glob(Cursed).Truthy()) << "drawing is not cursing";
     if (config.defence == 3) EXPECT_EQ(effectsSeen.count(10), 1u) << "exactly 3 defence points can still lose 3";
     for (CInstance* c : chests) CallScript("instance_destroy", {Id(c)});
@@ -150,19 +150,19 @@ TEST_F(Curses, TheTaskCountsDownAndItsEndLiftsTheCurseWhenTheMessageCloses) {
       {{3, 40, 1}, true, 0},       // each further report shows the message again
   };
   for (const auto& r : reports) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     EXPECT_EQ(CallScript("Curse_CheckTask", r.args).Truthy(), r.completed) << r.left;
     EXPECT_EQ(Glob(CurseTaskCount).Real(), r.left);
-    EXPECT_EQ(StandInCallsOf("MsgBox"), r.completed ? 1 : 0);
+    EXPECT_EQ(FakeCallsOf("MsgBox"), r.completed ? 1 : 0);
     if (r.completed)
       EXPECT_TRUE(CalledWith("MsgBox(Task completed!\\You are now uncursed., undefined, undefined, object, undefined, undefined)"));
     EXPECT_TRUE(Glob(Cursed).Truthy()) << "lifted only when the message closes";
   }
   // During the star power the lifting waits for its end.
-  StandInCalls().clear();
+  FakeCalls().clear();
   Var(hero_, State) = 21;
   EXPECT_FALSE(CallScript("Curse_CheckTask", {3, 40, 1}).Truthy());
-  EXPECT_EQ(StandInCallsOf("MsgBox"), 0);
+  EXPECT_EQ(FakeCallsOf("MsgBox"), 0);
   EXPECT_TRUE(Var(hero_, UncurseAfterStar).Truthy());
 
   CallScript("Curse_Done");
@@ -180,12 +180,12 @@ TEST_F(Curses, ThePendantOfImmunityLiftsEveryCurseButThePendantsOwn) {
   } cases[] = {{true, 5, 34, 6, true}, {true, 8, 34, 6, false}, {true, 5, 34, 2, false}, {true, 5, 17, 6, false},
                {false, 5, 34, 6, false}};
   for (const auto& c : cases) {
-    StandInCalls().clear();
+    FakeCalls().clear();
     Glob(Cursed) = c.cursed;
     Glob(CurseEffect) = c.effect;
     CallScriptAs(hero_, "Curse_GetItemUncurseMsg", {c.cls, c.index});
     EXPECT_EQ(Glob(Cursed).Truthy(), c.cursed && !c.lifted) << c.effect << " " << c.cls << " " << c.index;
-    EXPECT_EQ(StandInCallsOf("MsgBox"), c.lifted ? 1 : 0);
+    EXPECT_EQ(FakeCallsOf("MsgBox"), c.lifted ? 1 : 0);
     if (c.lifted) EXPECT_TRUE(CalledWith("MsgBox(You are now uncursed!, undefined, 53, object, undefined, undefined)"));
   }
 }
@@ -231,9 +231,9 @@ TEST_F(Curses, LiftingTougherEnemiesLowersTheirEnergyIndexNoFurtherThanTheTable)
   // Any other effect leaves the enemies alone.
   Glob(Cursed) = true;
   Glob(CurseEffect) = 2;
-  StandInCalls().clear();
+  FakeCalls().clear();
   CallScriptAs(hero_, "Curse_Done");
-  EXPECT_EQ(StandInCallsOf("Enemy_SetEnergy"), 0);
+  EXPECT_EQ(FakeCallsOf("Enemy_SetEnergy"), 0);
   EXPECT_FALSE(Glob(Cursed).Truthy());
 }
 

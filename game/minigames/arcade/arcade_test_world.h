@@ -1,6 +1,6 @@
 #pragma once
 // Test support for the arcade cabinets: the game's routines with the cabinet objects and the hero
-// at the game's indices, recording stand-ins for what the cabinets ask of other subsystems (floor
+// at the game's indices, recording fakes for what the cabinets ask of other subsystems (floor
 // levels, walls, lights, music, the hero's state, the verbs pressed this step) and for the
 // surface, sound and drawing built-ins, with surfaces kept as a set of live ids so that a leak
 // shows. A cabinet's event runs its parent's first where the game does: the tests call the
@@ -44,7 +44,7 @@ inline BW_BUILTIN_VAR(x);
 inline BW_BUILTIN_VAR(y);
 inline BW_BUILTIN_VAR(alarm);
 
-// What the stand-ins saw, in call order: "Music_Fade(0.25, 12)", "UpdateState(28)" ...
+// What the fakes saw, in call order: "Music_Fade(0.25, 12)", "UpdateState(28)" ...
 inline std::vector<std::string>& ScriptCalls() {
   static std::vector<std::string> calls;
   return calls;

@@ -1,23 +1,23 @@
-// The enemy tests' stand-ins by scope: one for every enemy suite answers in each of them, one for a
+// The enemy tests' fakes by scope: one for every enemy suite answers in each of them, one for a
 // fixture's scope answers there alone (and wins there over the every-suite one), so that what one
 // suite stands in never reaches another.
 
 #include "game/enemies/enemy_test_world.h"
 #include "runner/value/function_registry.h"
 
-namespace bw::game::enemy_standin_scope_test {
+namespace bw::game::enemy_fake_scope_test {
 
-ENEMY_STANDIN(EnemyScopeProbe) { Return(0); }
-ENEMY_STANDIN_FOR(EnemyScopeOwn, EnemyScopeProbe) { Return(1); }
-ENEMY_STANDIN_FOR(EnemyScopeOwn, EnemyScopeOwnOnly) { Return(2); }
+ENEMY_FAKE(EnemyScopeProbe) { Return(0); }
+ENEMY_FAKE_FOR(EnemyScopeOwn, EnemyScopeProbe) { Return(1); }
+ENEMY_FAKE_FOR(EnemyScopeOwn, EnemyScopeOwnOnly) { Return(2); }
 
 class EnemyScopeOwn : public test::EnemyWorld {
  protected:
-  const char* StandInScope() const override { return "EnemyScopeOwn"; }
+  const char* FakeScope() const override { return "EnemyScopeOwn"; }
 };
 class EnemyScopeOther : public test::EnemyWorld {
  protected:
-  const char* StandInScope() const override { return "EnemyScopeOther"; }
+  const char* FakeScope() const override { return "EnemyScopeOther"; }
 };
 class EnemyScopeNone : public test::EnemyWorld {};
 
@@ -27,20 +27,20 @@ bool Known(const char* name) {
   return Function_Find(name, &id) && id >= 0;
 }
 
-TEST_F(EnemyScopeOwn, ItsOwnStandInsAnswerAndWinOverTheEverySuiteOne) {
+TEST_F(EnemyScopeOwn, ItsOwnFakesAnswerAndWinOverTheEverySuiteOne) {
   EXPECT_EQ(CallScript("EnemyScopeProbe").Real(), 1);
   ASSERT_TRUE(Known("EnemyScopeOwnOnly"));
   EXPECT_EQ(CallScript("EnemyScopeOwnOnly").Real(), 2);
 }
 
-TEST_F(EnemyScopeOther, AnotherScopesStandInsDoNotReachIt) {
+TEST_F(EnemyScopeOther, AnotherScopesFakesDoNotReachIt) {
   EXPECT_EQ(CallScript("EnemyScopeProbe").Real(), 0);
   EXPECT_FALSE(Known("EnemyScopeOwnOnly"));
 }
 
-TEST_F(EnemyScopeNone, AFixtureWithoutAScopeHasTheEverySuiteStandInsOnly) {
+TEST_F(EnemyScopeNone, AFixtureWithoutAScopeHasTheEverySuiteFakesOnly) {
   EXPECT_EQ(CallScript("EnemyScopeProbe").Real(), 0);
   EXPECT_FALSE(Known("EnemyScopeOwnOnly"));
 }
 
-}  // namespace bw::game::enemy_standin_scope_test
+}  // namespace bw::game::enemy_fake_scope_test
