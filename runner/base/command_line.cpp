@@ -109,6 +109,7 @@ void CommandLine_Parse(const char* line) {
   s.audioDisabled = false;
   s.inAWindow = false;
   s.stateLines.clear();
+  s.frameFigures.clear();
   s.randomSeedGiven = false;
   s.randomSeed = 0;
   if (line == nullptr) return;
@@ -194,6 +195,8 @@ void CommandLine_Parse(const char* line) {
       s.debugOutputFile = argument();
     } else if (t == "-statelines") {
       s.stateLines = argument();
+    } else if (t == "-framefigures") {
+      s.frameFigures = argument();
     } else if (t == "-randomseed") {
       s.randomSeedGiven = true;
       s.randomSeed = static_cast<uint32_t>(std::strtoul(argument().c_str(), nullptr, 10));

@@ -32,6 +32,9 @@ struct RunnerSwitches {
   // input builds the same levels every time.
   bool randomSeedGiven = false;
   uint32_t randomSeed = 0;
+  // "-framefigures FILE": once a second, a line of the frame's and the collector's figures, and a
+  // summary of the whole run at its end (runner/main/frame_figures.h); empty: none.
+  std::string frameFigures;
 
   // Kept across launches.
   uint32_t debugOverlayFlags = 0;

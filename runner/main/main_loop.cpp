@@ -28,6 +28,8 @@
 #include "runner/main/game_state_save.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/main/state_lines.h"
+#include "runner/main/frame_figures.h"
+#include "runner/input/input_state.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/debug/frame_markers.h"
 #include "runner/base/profiler.h"
@@ -53,6 +55,13 @@ bool g_running = false;
 
 inline void Call(FrameHook hook) {
   if (hook != nullptr) hook();
+}
+
+// The frame's own work, from the end of its wait (`after`) to now, for "-framefigures".
+inline void FrameFiguresDone(int64_t after) {
+  if (Switches().frameFigures.empty()) return;
+  const int64_t now = Platform_TimeMicroseconds();
+  FrameFigures_FrameDone(now - after, IO_StepCount(), g_currentRoomIndex, now);
 }
 
 }  // namespace bw::main_loop_detail
@@ -408,12 +417,14 @@ int32_t MainLoop_RunFrame() {
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       if (h.graphicsEnd != nullptr) h.graphicsEnd(present);
       if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
+        bw::main_loop_detail::FrameFiguresDone(after);
         g_pBufferMutex->Unlock();
         return 60;
       }
     }
     bw::Profiler::EndFrame();
     Debug_NetworkPoll();
+    if (!t.debuggerHold) bw::main_loop_detail::FrameFiguresDone(after);
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
     Exception_ReportUnhandled(e.Value());

@@ -1,0 +1,141 @@
+#include "runner/main/frame_figures.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "runner/base/command_line.h"
+#include "runner/value/gc.h"
+
+namespace bw {
+
+void WorkHistogram::Add(int64_t micros) {
+  const int64_t bin = std::clamp<int64_t>(micros, 0, kMaxMicros) / kBinMicros;
+  ++bins_[static_cast<size_t>(bin)];
+  ++count_;
+}
+
+void WorkHistogram::Clear() {
+  std::fill(bins_.begin(), bins_.end(), 0);
+  count_ = 0;
+}
+
+int64_t WorkHistogram::Quantile(double q) const {
+  if (count_ == 0) return 0;
+  // The smallest bin at which at least q of the figures are counted.
+  const auto wanted = std::max<int64_t>(1, static_cast<int64_t>(q * static_cast<double>(count_) + 0.999999));
+  int64_t seen = 0;
+  for (size_t i = 0; i < bins_.size(); ++i) {
+    seen += bins_[i];
+    if (seen >= wanted) return static_cast<int64_t>(i + 1) * kBinMicros;
+  }
+  return kMaxMicros;
+}
+
+namespace frame_figures_detail {
+
+struct Worst {
+  int64_t micros = -1;
+  int64_t step = 0;
+  int32_t room = -1;
+  void Take(int64_t m, int64_t s, int32_t r) {
+    if (m > micros) *this = Worst{m, s, r};
+  }
+};
+
+struct Figures {
+  FILE* file = nullptr;
+  bool failed = false;
+  int64_t start = -1;
+  int64_t secondStart = 0;
+  int64_t seconds = 0;
+  WorkHistogram second, run;
+  Worst secondWorst, runWorst;
+};
+
+Figures& F() {
+  static Figures f;
+  return f;
+}
+
+long ResidentKilobytes() {
+  long pages = 0, resident = 0;
+  if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(statm);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+bool Open(Figures& f) {
+  if (f.file != nullptr) return true;
+  if (f.failed) return false;
+  const std::string& path = Switches().frameFigures;
+  f.file = std::fopen(path.c_str(), "w");
+  if (f.file == nullptr) {
+    // Said once; the run goes on without figures.
+    std::fprintf(stderr, "frame figures: cannot write %s\n", path.c_str());
+    f.failed = true;
+    return false;
+  }
+  // The summary is written however the process ends.
+  std::atexit(FrameFigures_Finish);
+  std::fprintf(f.file,
+               "second\tframes\twork_median_us\twork_p99_us\twork_max_us\tmax_step\tmax_room\tgc_frame\t"
+               "gc_collection_us\tgc_touched\tgc_live\trss_kb\n");
+  std::fflush(f.file);
+  return true;
+}
+
+void WriteSecond(Figures& f) {
+  const GCStats gc = GC_GetStats();
+  ++f.seconds;
+  std::fprintf(f.file, "%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%d\t%d\t%lld\t%d\t%d\t%ld\n",
+               static_cast<long long>(f.seconds), static_cast<long long>(f.second.Count()),
+               static_cast<long long>(f.second.Quantile(0.5)), static_cast<long long>(f.second.Quantile(0.99)),
+               static_cast<long long>(f.secondWorst.micros), static_cast<long long>(f.secondWorst.step),
+               f.secondWorst.room, gc.valid ? gc.gcFrame : -1,
+               static_cast<long long>(gc.valid ? gc.collectionTime : 0), gc.valid ? gc.objectsTouched : 0,
+               GC_LiveObjectCount(), ResidentKilobytes());
+  std::fflush(f.file);
+  f.second.Clear();
+  f.secondWorst = Worst{};
+}
+
+}  // namespace frame_figures_detail
+
+void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now) {
+  namespace d = frame_figures_detail;
+  if (Switches().frameFigures.empty()) return;
+  d::Figures& f = d::F();
+  if (!d::Open(f)) return;
+  if (f.start < 0) f.start = f.secondStart = now;
+  // A frame that ends a second or more after the second began starts the next one.
+  if (now - f.secondStart >= 1000000) {
+    d::WriteSecond(f);
+    f.secondStart = now;
+  }
+  f.second.Add(workMicros);
+  f.run.Add(workMicros);
+  f.secondWorst.Take(workMicros, step, room);
+  f.runWorst.Take(workMicros, step, room);
+}
+
+void FrameFigures_Finish() {
+  namespace d = frame_figures_detail;
+  d::Figures& f = d::F();
+  if (f.file == nullptr) return;
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::fprintf(f.file, "# frames %lld median_us %lld p99_us %lld worst_us %lld worst_step %lld worst_room %d peak_rss_kb %ld\n",
+               static_cast<long long>(f.run.Count()), static_cast<long long>(f.run.Quantile(0.5)),
+               static_cast<long long>(f.run.Quantile(0.99)), static_cast<long long>(f.runWorst.micros),
+               static_cast<long long>(f.runWorst.step), f.runWorst.room, usage.ru_maxrss);
+  std::fclose(f.file);
+  f.file = nullptr;
+}
+
+}  // namespace bw

@@ -1,0 +1,44 @@
+#pragma once
+// Frame figures for long runs ("-framefigures FILE"): the soak and the walk read how much work
+// each frame took and what the collector and the memory did, without a debugger attached.
+//
+// Once a second of wall time one tab-separated line is written and flushed:
+//   second frames work_median_us work_p99_us work_max_us max_step max_room
+//   gc_frame gc_collection_us gc_touched gc_live rss_kb
+// (the frames of that second; a frame's work runs from the end of its wait to the end of the
+// frame: update, collector, drawing submitted and presented; the step and room of the second's
+// worst frame; the collector's last collection and its live objects; resident memory). The first
+// line names the columns. When the run ends, a "#" line sums it up: frames, median, p99 and worst
+// frame of the whole run with its step and room, and the peak resident memory.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+// A frame's work, in microseconds, at step `step` in room `room`, ending at `now` (microseconds of
+// wall time); the first frame ending a second or more after the last second began writes that
+// second's line and begins the next.
+void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now);
+// Writes the run's summary line and closes the file; called when the game ends.
+void FrameFigures_Finish();
+
+// The median (q 0.5), the 99th percentile (q 0.99) or any quantile of microsecond figures kept
+// as a histogram of 10-microsecond bins, with everything at or past `kMaxMicros` in the last bin.
+class WorkHistogram {
+ public:
+  static constexpr int64_t kBinMicros = 10;
+  static constexpr int64_t kMaxMicros = 1000000;
+  void Add(int64_t micros);
+  void Clear();
+  int64_t Count() const { return count_; }
+  // The upper edge of the bin that holds the q-th share of the figures; 0 when empty.
+  int64_t Quantile(double q) const;
+
+ private:
+  std::vector<int64_t> bins_ = std::vector<int64_t>(kMaxMicros / kBinMicros + 1, 0);
+  int64_t count_ = 0;
+};
+
+}  // namespace bw

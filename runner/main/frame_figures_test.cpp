@@ -1,0 +1,82 @@
+#include "runner/main/frame_figures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runner/base/command_line.h"
+
+namespace bw::frame_figures_test {
+
+TEST(WorkHistogram, QuantilesAreTheUpperEdgesOfTheirBins) {
+  struct Case {
+    std::vector<int64_t> figures;
+    double q;
+    int64_t expected;
+  } cases[] = {
+      {{}, 0.5, 0},
+      {{5}, 0.5, 10},
+      {{100, 200, 300}, 0.5, 210},
+      // 99 quick frames and one slow one: the 99th percentile is still quick, the worst is not.
+      {std::vector<int64_t>(99, 1000), 0.99, 1010},
+      {std::vector<int64_t>(98, 1000), 0.99, 50010},
+      {{-3, 2000000}, 1.0, WorkHistogram::kMaxMicros + WorkHistogram::kBinMicros},
+  };
+  cases[4].figures.push_back(50000);
+  cases[4].figures.push_back(50000);
+  for (const Case& c : cases) {
+    WorkHistogram h;
+    for (int64_t m : c.figures) h.Add(m);
+    EXPECT_EQ(h.Quantile(c.q), c.expected) << c.figures.size() << " figures, q " << c.q;
+  }
+}
+
+std::vector<std::string> Lines(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+TEST(FrameFigures, ALinePerSecondAndASummaryOfTheRun) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "bw_frame_figures_test.tsv";
+  std::filesystem::remove(file);
+  CommandLine_Parse(("p -framefigures " + file.string()).c_str());
+  // Two seconds of 60 frames at 1 ms of work, one slow frame of 20 ms in the second one, and the
+  // frame that begins a third second.
+  int64_t now = 5000000;
+  for (int i = 0; i <= 120; ++i) {
+    now += 16667;
+    FrameFigures_FrameDone(i == 90 ? 20000 : 1000, 100 + i, i < 60 ? 3 : 4, now);
+  }
+  FrameFigures_Finish();
+  CommandLine_Parse("p");
+  const std::vector<std::string> lines = Lines(file);
+  ASSERT_EQ(lines.size(), 3u + 1u) << "a head, two seconds' lines and the summary";
+  EXPECT_TRUE(lines[0].starts_with("second\tframes\twork_median_us\twork_p99_us\twork_max_us\tmax_step"));
+  auto fields = [](const std::string& l) {
+    std::vector<std::string> f;
+    std::stringstream in(l);
+    for (std::string x; std::getline(in, x, '\t');) f.push_back(x);
+    return f;
+  };
+  const auto first = fields(lines[1]), second = fields(lines[2]);
+  ASSERT_EQ(first.size(), 12u);
+  EXPECT_EQ(first[0], "1");
+  EXPECT_EQ(first[1], "60");
+  EXPECT_EQ(first[2], "1010");
+  EXPECT_EQ(first[4], "1000");
+  EXPECT_EQ(second[4], "20000");
+  EXPECT_EQ(second[5], "190") << "the step of the second's worst frame";
+  EXPECT_EQ(second[6], "4");
+  EXPECT_GT(std::stol(first[11]), 0) << "resident memory";
+  EXPECT_TRUE(lines[3].starts_with("# frames 121 median_us 1010 p99_us 1010 worst_us 20000 worst_step 190 worst_room 4 "))
+      << lines[3];
+  std::filesystem::remove(file);
+}
+
+}  // namespace bw::frame_figures_test
