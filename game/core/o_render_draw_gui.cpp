@@ -277,13 +277,18 @@ BW_OBJECT_EVENT(oRender, Draw, 64) {
   if (Self(HeatDo).Truthy()) HeatPass(*this);
   if (Global(RoomFadeBlackOut).Truthy() || Global(FadeIn).Truthy() || Global(FadeOut).Truthy()) FadePass(*this);
   if (Member(oCamera, ShakeAmount) != 0) ShakeBorderPass(*this);
-  // The player's "CRT Effect:" preference.
+  // The player's "CRT Effect:" preference. The frame is presented as it stands, not blended by
+  // the alpha its translucent draws (the intro's night tint, the overlays' veils) left on the
+  // application surface: blended, the window's black would show through and every veil would
+  // darken the view by its own alpha and again by the surface's.
   const Value user = Global(Users)[Global(UserIndex).Int()];
+  Call(gpu_set_blendenable, false);
   if (Member(user, Prefs)[3].Truthy()) {
     Call(CRT_Do, BuiltinGlobal(*this, application_surface), 0, 0, Self(CRT_Sizes), false, 0.04, false, 0.03, 80, true, false, true, 0.04);
   } else {
     Call(draw_surface, BuiltinGlobal(*this, application_surface), 0, 0);
   }
+  Call(gpu_set_blendenable, true);
   if (Global(ArcadeVP_Show).Truthy()) ArcadePass(*this);
 }
 

@@ -6,6 +6,10 @@
 #include <string>
 
 #include "game/core/controller_test_world.h"
+#include "runner/graphics/device_test_support.h"
+#include "runner/graphics/surface_stack.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/value/builtin_variable_state.h"
 
 namespace bw::game::o_render_test {
 
@@ -38,6 +42,11 @@ BW_VAR(HeatIndex);
 BW_VAR(HeatDo);
 BW_VAR(InWaterImgIndex);
 BW_VAR(CRT_Sizes);
+BW_VAR(Users);
+BW_VAR(UserIndex);
+BW_VAR(Prefs);
+BW_VAR(ArcadeVP_Show);
+BW_VAR(ShakeAmount);
 
 class RenderController : public test::ControllerWorld {
  protected:
@@ -175,6 +184,31 @@ TEST_F(RenderController, TheInWaterFrameChangesEveryEightSteps) {
   EXPECT_EQ(frames[7], 1);
   EXPECT_EQ(frames[15], 2);
   EXPECT_EQ(frames[23], 0);
+}
+
+// Translucent draws leave the application surface less than opaque (the intro's night tint at
+// 0.65 leaves 0.77): the presented frame shows the surface's colours as they are, not darkened
+// by that alpha over the window's black.
+TEST_F(RenderController, TheFramePresentsTheApplicationSurfaceWhateverAlphaItsDrawsLeft) {
+  constexpr int kSize = 64;
+  const int32_t surface = Surface_Create(kSize, kSize, -1, 6);
+  ASSERT_GE(surface, 0);
+  Surface_Application().id = g_gameVars.applicationSurface = surface;
+  ASSERT_TRUE(Surface_PushTarget(0, surface, -1));
+  Graphics::Clear(0xC0649678u, 1.0f, 0, 7);  // red 120, green 150, blue 100 at alpha 0.75
+  Graphics::FlushBatch();
+  ASSERT_TRUE(Surface_PopTarget());
+  Value user = Struct();
+  Field(user, Prefs) = Array({true, true, true, false, true});
+  Glob(Users) = Array({user});
+  Glob(UserIndex) = 0;
+  Glob(ArcadeVP_Show) = false;
+  Var(Spawn(oCamera, 0, 0, system_), ShakeAmount) = 0;
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  EXPECT_EQ(RunEvent("bws_Object_oRender_Draw_64", render_), "");
+  EXPECT_EQ(device_test_support::BackBufferPixel(10, 10) & 0xFFFFFFu, 0x649678u);
+  Surface_Application().id = g_gameVars.applicationSurface = kNoApplicationSurface;
+  Surface_Free(surface, false);
 }
 
 }  // namespace bw::game::o_render_test
