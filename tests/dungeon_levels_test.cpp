@@ -165,6 +165,61 @@ TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOu
   }
 }
 
+// On a boss floor the way down goes through the boss: the room before the boss's leads into it
+// by a door in its top wall, and the boss room has a door of its own in its top wall, shut as
+// the boss room's doors are made, that leads off the floor: the one the crystal of the beaten
+// boss opens as the exit. Under every transformation the floors of the seeds pick.
+TEST_F(DungeonLevels, ABossFloorsBossRoomHasATopDoorThatLeadsOn) {
+  test::TemporarySaveHome home;
+  constexpr int kSeeds = 8;
+  for (int level : {3, 7, 11}) {
+    const auto dumps = Dumps(Run({"-level", std::to_string(level), "-seed", "200", "-builds", std::to_string(kSeeds)}, home));
+    ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
+    for (size_t b = 0; b < dumps.size(); ++b) {
+      const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(200 + b);
+      int bossRoom = -1, before = -1;
+      // (room, position) -> wall, status and the room it leads to; the door instances by place.
+      struct Record {
+        std::string wall;
+        int status, to;
+      };
+      std::map<std::pair<int, int>, Record> doors;
+      std::map<std::pair<int, int>, int> instances;
+      for (const std::string& line : dumps[b]) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "level") {
+          bossRoom = std::stoi(Field(line, "BossRoom"));
+          before = std::stoi(Field(line, "BossAdjacent"));
+        } else if (kind == "door") {
+          int r, k;
+          words >> r >> k;
+          doors[{r, std::stoi(Field(line, "pos"))}] = {Field(line, "loc"), std::stoi(Field(line, "status")),
+                                                       std::stoi(Field(line, "to"))};
+        } else if (kind == "doorinst") {
+          std::string at;
+          words >> at;
+          instances[{std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))}] =
+              std::stoi(Field(line, "status"));
+        }
+      }
+      ASSERT_GE(bossRoom, 0) << where;
+      bool into = false, onward = false;
+      for (const auto& [at, door] : doors) {
+        if (!instances.count(at) || door.wall != "Top") continue;
+        into |= at.first == before && door.to == bossRoom;
+        if (at.first == bossRoom && door.to < 0) {
+          onward = true;
+          EXPECT_EQ(instances[at], 1) << where << ": the boss room's top door at " << at.second << " is not shut";
+        }
+      }
+      EXPECT_TRUE(into) << where << ": room " << before << " has no door in its top wall into the boss room " << bossRoom;
+      EXPECT_TRUE(onward) << where << ": the boss room " << bossRoom << " has no door in its top wall leading on";
+    }
+  }
+}
+
 // A room whose random objects can never be placed is cleared and built again a bounded number of
 // times, then the floor is reported as one that cannot be generated.
 TEST_F(DungeonLevels, ARoomThatNeverGetsItsObjectsEndsTheBuildWithTheReport) {
