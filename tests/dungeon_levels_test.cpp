@@ -220,6 +220,61 @@ TEST_F(DungeonLevels, ABossFloorsBossRoomHasATopDoorThatLeadsOn) {
   }
 }
 
+// A floor is walked from its entrance room to its way down by doors alone. A room with a door on
+// the upper floor level stands in its upper outline wall, whose doorways are cut for its upper
+// doors only: a hero in such a room leaves it by its upper doors (he enters it by any door); a
+// room with doors on the lower level alone has no outline wall to stop him. The way down is the
+// room of the exit door, or on a boss floor the boss room.
+TEST_F(DungeonLevels, EveryFloorsWayDownIsReachedFromItsEntranceByDoorsTheHeroCanWalkThrough) {
+  test::TemporarySaveHome home;
+  constexpr int kSeeds = 6;
+  for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12}) {
+    const auto dumps = Dumps(Run({"-level", std::to_string(level), "-seed", "300", "-builds", std::to_string(kSeeds)}, home));
+    ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
+    for (size_t b = 0; b < dumps.size(); ++b) {
+      const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(300 + b);
+      int entrance = -1, bossRoom = -1;
+      bool boss = false;
+      struct Door {
+        int room, position, status, to;
+      };
+      std::vector<Door> doors;
+      for (const std::string& line : dumps[b]) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        if (kind == "level") {
+          entrance = std::stoi(Field(line, "Entrance"));
+          bossRoom = std::stoi(Field(line, "BossRoom"));
+          boss = Field(line, "Boss") == "1";
+        } else if (kind == "door") {
+          int r, k;
+          words >> r >> k;
+          doors.push_back({r, std::stoi(Field(line, "pos")), std::stoi(Field(line, "status")), std::stoi(Field(line, "to"))});
+        }
+      }
+      std::map<int, bool> walled;
+      for (const Door& d : doors)
+        if (d.status != 11 && d.position <= 12) walled[d.room] = true;
+      std::map<int, bool> reached = {{entrance, true}};
+      std::vector<int> queue = {entrance};
+      bool down = false;
+      for (size_t q = 0; q < queue.size(); ++q) {
+        const int room = queue[q];
+        if (boss && room == bossRoom) down = true;
+        for (const Door& d : doors) {
+          if (d.room != room || d.status == 11 || (walled[room] && d.position > 12)) continue;
+          if (!boss && d.status == 4) down = true;
+          if (d.to >= 0 && !reached[d.to]) reached[d.to] = true, queue.push_back(d.to);
+        }
+      }
+      std::string seen;
+      for (const int r : queue) seen += " " + std::to_string(r);
+      EXPECT_TRUE(down) << where << ": from the entrance room " << entrance << " the hero reaches only rooms" << seen;
+    }
+  }
+}
+
 // A room whose random objects can never be placed is cleared and built again a bounded number of
 // times, then the floor is reported as one that cannot be generated.
 TEST_F(DungeonLevels, ARoomThatNeverGetsItsObjectsEndsTheBuildWithTheReport) {
