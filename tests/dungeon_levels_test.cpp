@@ -79,6 +79,43 @@ std::string Field(const std::string& line, const std::string& key) {
   return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
+// What the walking tests read of one dump: the level's rooms of note and every door record.
+struct FloorDump {
+  int entrance = -1, bossRoom = -1, bossAdjacent = -1;
+  bool boss = false;
+  struct Door {
+    int room, position;
+    std::string wall;
+    int status, to;
+  };
+  std::vector<Door> doors;
+  std::map<std::pair<int, int>, int> instances;  // (room, position) of each door instance -> status
+
+  explicit FloorDump(const std::vector<std::string>& dump) {
+    for (const std::string& line : dump) {
+      std::istringstream words(line);
+      std::string kind;
+      words >> kind;
+      if (kind == "level") {
+        entrance = std::stoi(Field(line, "Entrance"));
+        bossRoom = std::stoi(Field(line, "BossRoom"));
+        bossAdjacent = std::stoi(Field(line, "BossAdjacent"));
+        boss = Field(line, "Boss") == "1";
+      } else if (kind == "door") {
+        int r, k;
+        words >> r >> k;
+        doors.push_back({r, std::stoi(Field(line, "pos")), Field(line, "loc"), std::stoi(Field(line, "status")),
+                         std::stoi(Field(line, "to"))});
+      } else if (kind == "doorinst") {
+        std::string at;
+        words >> at;
+        instances[{std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))}] =
+            std::stoi(Field(line, "status"));
+      }
+    }
+  }
+};
+
 const fs::path kReference = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "dungeon_levels.txt";
 
 TEST_F(DungeonLevels, FloorsZeroToThirteenAndASaveLevelMatchTheReviewedDumps) {
@@ -177,41 +214,17 @@ TEST_F(DungeonLevels, ABossFloorsBossRoomHasATopDoorThatLeadsOn) {
     ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(200 + b);
-      int bossRoom = -1, before = -1;
-      // (room, position) -> wall, status and the room it leads to; the door instances by place.
-      struct Record {
-        std::string wall;
-        int status, to;
-      };
-      std::map<std::pair<int, int>, Record> doors;
-      std::map<std::pair<int, int>, int> instances;
-      for (const std::string& line : dumps[b]) {
-        std::istringstream words(line);
-        std::string kind;
-        words >> kind;
-        if (kind == "level") {
-          bossRoom = std::stoi(Field(line, "BossRoom"));
-          before = std::stoi(Field(line, "BossAdjacent"));
-        } else if (kind == "door") {
-          int r, k;
-          words >> r >> k;
-          doors[{r, std::stoi(Field(line, "pos"))}] = {Field(line, "loc"), std::stoi(Field(line, "status")),
-                                                       std::stoi(Field(line, "to"))};
-        } else if (kind == "doorinst") {
-          std::string at;
-          words >> at;
-          instances[{std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))}] =
-              std::stoi(Field(line, "status"));
-        }
-      }
+      const FloorDump floor(dumps[b]);
+      const int bossRoom = floor.bossRoom, before = floor.bossAdjacent;
       ASSERT_GE(bossRoom, 0) << where;
       bool into = false, onward = false;
-      for (const auto& [at, door] : doors) {
-        if (!instances.count(at) || door.wall != "Top") continue;
-        into |= at.first == before && door.to == bossRoom;
-        if (at.first == bossRoom && door.to < 0) {
+      for (const FloorDump::Door& door : floor.doors) {
+        const auto instance = floor.instances.find({door.room, door.position});
+        if (instance == floor.instances.end() || door.wall != "Top") continue;
+        into |= door.room == before && door.to == bossRoom;
+        if (door.room == bossRoom && door.to < 0) {
           onward = true;
-          EXPECT_EQ(instances[at], 1) << where << ": the boss room's top door at " << at.second << " is not shut";
+          EXPECT_EQ(instance->second, 1) << where << ": the boss room's top door at " << door.position << " is not shut";
         }
       }
       EXPECT_TRUE(into) << where << ": room " << before << " has no door in its top wall into the boss room " << bossRoom;
@@ -233,28 +246,12 @@ TEST_F(DungeonLevels, EveryFloorsWayDownIsReachedFromItsEntranceByDoorsTheHeroCa
     ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(300 + b);
-      int entrance = -1, bossRoom = -1;
-      bool boss = false;
-      struct Door {
-        int room, position, status, to;
-      };
-      std::vector<Door> doors;
-      for (const std::string& line : dumps[b]) {
-        std::istringstream words(line);
-        std::string kind;
-        words >> kind;
-        if (kind == "level") {
-          entrance = std::stoi(Field(line, "Entrance"));
-          bossRoom = std::stoi(Field(line, "BossRoom"));
-          boss = Field(line, "Boss") == "1";
-        } else if (kind == "door") {
-          int r, k;
-          words >> r >> k;
-          doors.push_back({r, std::stoi(Field(line, "pos")), std::stoi(Field(line, "status")), std::stoi(Field(line, "to"))});
-        }
-      }
+      const FloorDump floor(dumps[b]);
+      const std::vector<FloorDump::Door>& doors = floor.doors;
+      const int entrance = floor.entrance, bossRoom = floor.bossRoom;
+      const bool boss = floor.boss;
       std::map<int, bool> walled;
-      for (const Door& d : doors)
+      for (const FloorDump::Door& d : doors)
         if (d.status != 11 && d.position <= 12) walled[d.room] = true;
       std::map<int, bool> reached = {{entrance, true}};
       std::vector<int> queue = {entrance};
@@ -262,7 +259,7 @@ TEST_F(DungeonLevels, EveryFloorsWayDownIsReachedFromItsEntranceByDoorsTheHeroCa
       for (size_t q = 0; q < queue.size(); ++q) {
         const int room = queue[q];
         if (boss && room == bossRoom) down = true;
-        for (const Door& d : doors) {
+        for (const FloorDump::Door& d : doors) {
           if (d.room != room || d.status == 11 || (walled[room] && d.position > 12)) continue;
           if (!boss && d.status == 4) down = true;
           if (d.to >= 0 && !reached[d.to]) reached[d.to] = true, queue.push_back(d.to);
@@ -273,6 +270,16 @@ TEST_F(DungeonLevels, EveryFloorsWayDownIsReachedFromItsEntranceByDoorsTheHeroCa
       EXPECT_TRUE(down) << where << ": from the entrance room " << entrance << " the hero reaches only rooms" << seen;
     }
   }
+}
+
+// The save level is where a player saves: its room holds the save tent with its fire place, beside
+// the way from its entrance down to its exit.
+TEST_F(DungeonLevels, TheSaveLevelHoldsTheSaveTent) {
+  test::TemporarySaveHome home;
+  const std::string out = Run({"-level", "3", "-save", "-walk", "10", "-statelines", "#oSaveTent,#oSaveTentFire"}, home);
+  const size_t at = out.rfind("state 10 ");
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.substr(at, out.find('\n', at) - at), "state 10 #oSaveTent=1 #oSaveTentFire=1");
 }
 
 // A room whose random objects can never be placed is cleared and built again a bounded number of

@@ -137,6 +137,15 @@ std::vector<Point> Points(const std::string& text) {
   return points;
 }
 
+// The points, the one nearest the hero first.
+std::vector<Point> NearestFirst(const GameState& s, std::vector<Point> points) {
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  std::sort(points.begin(), points.end(), [&](const Point& a, const Point& b) {
+    return std::hypot(a.x - hx, a.y - hy) < std::hypot(b.x - hx, b.y - hy);
+  });
+  return points;
+}
+
 // One run of the program and the walk's record of it.
 class Walk {
  public:
@@ -398,12 +407,8 @@ bool PlayLevel0(Walk& w) {
       w.WaitUntil(30, carrying);
       continue;
     }
-    std::vector<Point> bushes = Points(w.State().Text("oBush[x|y|Item]"));
+    const std::vector<Point> bushes = NearestFirst(w.State(), Points(w.State().Text("oBush[x|y|Item]")));
     if (bushes.empty()) break;
-    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
-    std::sort(bushes.begin(), bushes.end(), [&](const Point& a, const Point& b) {
-      return std::hypot(a.x - hx, a.y - hy) < std::hypot(b.x - hx, b.y - hy);
-    });
     const std::string before = w.State().Text("oBush[x|y|Item]");
     w.WalkTo(bushes[0].x + 8, bushes[0].y + 30, 3, 900, carrying);
     w.Driver().HoldUntil({kUp}, 3, carrying);
@@ -446,12 +451,8 @@ int Toward(double from, double to, int less, int more) { return to < from ? less
 // or `until` holds.
 void PickUpItems(Walk& w, const std::function<bool(const GameState&)>& until) {
   for (int tries = 0; tries < 12 && !until(w.State()); ++tries) {
-    std::vector<Point> items = Points(w.State().Text("oItem[x|y]"));
+    const std::vector<Point> items = NearestFirst(w.State(), Points(w.State().Text("oItem[x|y]")));
     if (items.empty()) return;
-    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
-    std::sort(items.begin(), items.end(), [&](const Point& a, const Point& b) {
-      return std::hypot(a.x - hx, a.y - hy) < std::hypot(b.x - hx, b.y - hy);
-    });
     const std::string before = w.State().Text("oItem[x|y]");
     w.WalkTo(items[0].x, items[0].y, 2, 300, [&](const GameState& s) { return until(s) || s.Text("oItem[x|y]") != before; });
     w.WaitUntil(20, until);
@@ -472,7 +473,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit = 3600) {
   };
   int waited = 0;
   for (int steps = 0; steps < limit; ++steps) {
-    const std::vector<Point> enemies = Points(w.State().Text("oEnemy[x|y]"));
+    const std::vector<Point> enemies = NearestFirst(w.State(), Points(w.State().Text("oEnemy[x|y]")));
     // A hero who dies fighting starts the game again; one who left the room goes on from where
     // he is. Neither counts the room's enemies as fought.
     if (dead(w.State())) {
@@ -491,9 +492,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit = 3600) {
     }
     if (!w.Driver().Running()) return false;
     const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
-    Point e = enemies[0];
-    for (const Point& one : enemies)
-      if (std::hypot(one.x - hx, one.y - hy) < std::hypot(e.x - hx, e.y - hy)) e = one;
+    const Point e = enemies[0];
     const double dx = e.x - hx, dy = e.y - hy, d = std::hypot(dx, dy);
     const bool across = std::abs(dx) >= std::abs(dy);
     const int face = across ? Toward(hx, e.x, kLeft, kRight) : Toward(hy, e.y, kUp, kDown);
