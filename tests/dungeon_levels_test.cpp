@@ -79,6 +79,43 @@ std::string Field(const std::string& line, const std::string& key) {
   return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
+// What the walking tests read of one dump: the level's rooms of note and every door record.
+struct FloorDump {
+  int entrance = -1, bossRoom = -1, bossAdjacent = -1;
+  bool boss = false;
+  struct Door {
+    int room, position;
+    std::string wall;
+    int status, to;
+  };
+  std::vector<Door> doors;
+  std::map<std::pair<int, int>, int> instances;  // (room, position) of each door instance -> status
+
+  explicit FloorDump(const std::vector<std::string>& dump) {
+    for (const std::string& line : dump) {
+      std::istringstream words(line);
+      std::string kind;
+      words >> kind;
+      if (kind == "level") {
+        entrance = std::stoi(Field(line, "Entrance"));
+        bossRoom = std::stoi(Field(line, "BossRoom"));
+        bossAdjacent = std::stoi(Field(line, "BossAdjacent"));
+        boss = Field(line, "Boss") == "1";
+      } else if (kind == "door") {
+        int r, k;
+        words >> r >> k;
+        doors.push_back({r, std::stoi(Field(line, "pos")), Field(line, "loc"), std::stoi(Field(line, "status")),
+                         std::stoi(Field(line, "to"))});
+      } else if (kind == "doorinst") {
+        std::string at;
+        words >> at;
+        instances[{std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))}] =
+            std::stoi(Field(line, "status"));
+      }
+    }
+  }
+};
+
 const fs::path kReference = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "dungeon_levels.txt";
 
 TEST_F(DungeonLevels, FloorsZeroToThirteenAndASaveLevelMatchTheReviewedDumps) {
@@ -163,6 +200,86 @@ TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOu
       }
     }
   }
+}
+
+// On a boss floor the way down goes through the boss: the room before the boss's leads into it
+// by a door in its top wall, and the boss room has a door of its own in its top wall, shut as
+// the boss room's doors are made, that leads off the floor: the one the crystal of the beaten
+// boss opens as the exit. Under every transformation the floors of the seeds pick.
+TEST_F(DungeonLevels, ABossFloorsBossRoomHasATopDoorThatLeadsOn) {
+  test::TemporarySaveHome home;
+  constexpr int kSeeds = 8;
+  for (int level : {3, 7, 11}) {
+    const auto dumps = Dumps(Run({"-level", std::to_string(level), "-seed", "200", "-builds", std::to_string(kSeeds)}, home));
+    ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
+    for (size_t b = 0; b < dumps.size(); ++b) {
+      const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(200 + b);
+      const FloorDump floor(dumps[b]);
+      const int bossRoom = floor.bossRoom, before = floor.bossAdjacent;
+      ASSERT_GE(bossRoom, 0) << where;
+      bool into = false, onward = false;
+      for (const FloorDump::Door& door : floor.doors) {
+        const auto instance = floor.instances.find({door.room, door.position});
+        if (instance == floor.instances.end() || door.wall != "Top") continue;
+        into |= door.room == before && door.to == bossRoom;
+        if (door.room == bossRoom && door.to < 0) {
+          onward = true;
+          EXPECT_EQ(instance->second, 1) << where << ": the boss room's top door at " << door.position << " is not shut";
+        }
+      }
+      EXPECT_TRUE(into) << where << ": room " << before << " has no door in its top wall into the boss room " << bossRoom;
+      EXPECT_TRUE(onward) << where << ": the boss room " << bossRoom << " has no door in its top wall leading on";
+    }
+  }
+}
+
+// A floor is walked from its entrance room to its way down by doors alone. A room with a door on
+// the upper floor level stands in its upper outline wall, whose doorways are cut for its upper
+// doors only: a hero in such a room leaves it by its upper doors (he enters it by any door); a
+// room with doors on the lower level alone has no outline wall to stop him. The way down is the
+// room of the exit door, or on a boss floor the boss room.
+TEST_F(DungeonLevels, EveryFloorsWayDownIsReachedFromItsEntranceByDoorsTheHeroCanWalkThrough) {
+  test::TemporarySaveHome home;
+  constexpr int kSeeds = 6;
+  for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12}) {
+    const auto dumps = Dumps(Run({"-level", std::to_string(level), "-seed", "300", "-builds", std::to_string(kSeeds)}, home));
+    ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
+    for (size_t b = 0; b < dumps.size(); ++b) {
+      const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(300 + b);
+      const FloorDump floor(dumps[b]);
+      const std::vector<FloorDump::Door>& doors = floor.doors;
+      const int entrance = floor.entrance, bossRoom = floor.bossRoom;
+      const bool boss = floor.boss;
+      std::map<int, bool> walled;
+      for (const FloorDump::Door& d : doors)
+        if (d.status != 11 && d.position <= 12) walled[d.room] = true;
+      std::map<int, bool> reached = {{entrance, true}};
+      std::vector<int> queue = {entrance};
+      bool down = false;
+      for (size_t q = 0; q < queue.size(); ++q) {
+        const int room = queue[q];
+        if (boss && room == bossRoom) down = true;
+        for (const FloorDump::Door& d : doors) {
+          if (d.room != room || d.status == 11 || (walled[room] && d.position > 12)) continue;
+          if (!boss && d.status == 4) down = true;
+          if (d.to >= 0 && !reached[d.to]) reached[d.to] = true, queue.push_back(d.to);
+        }
+      }
+      std::string seen;
+      for (const int r : queue) seen += " " + std::to_string(r);
+      EXPECT_TRUE(down) << where << ": from the entrance room " << entrance << " the hero reaches only rooms" << seen;
+    }
+  }
+}
+
+// The save level is where a player saves: its room holds the save tent with its fire place, beside
+// the way from its entrance down to its exit.
+TEST_F(DungeonLevels, TheSaveLevelHoldsTheSaveTent) {
+  test::TemporarySaveHome home;
+  const std::string out = Run({"-level", "3", "-save", "-walk", "10", "-statelines", "#oSaveTent,#oSaveTentFire"}, home);
+  const size_t at = out.rfind("state 10 ");
+  ASSERT_NE(at, std::string::npos) << out;
+  EXPECT_EQ(out.substr(at, out.find('\n', at) - at), "state 10 #oSaveTent=1 #oSaveTentFire=1");
 }
 
 // A room whose random objects can never be placed is cleared and built again a bounded number of

@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ std::vector<std::string> WalkItems() {
                                     "#oTavin",
                                     "oTavin.x",
                                     "oTavin.y",
+                                    "oTavin.State",
                                     "oCastleWallDoor.x",
                                     "oCastleWallDoor.y",
                                     "oItem_Bombs[x|y]",
@@ -87,6 +89,9 @@ std::vector<std::string> WalkItems() {
                                     "oSaveTent.y",
                                     "global.CurrentRoomIndex",
                                     "global.Level.RoomIndex_BossAdjacent",
+                                    "global.Level.RoomIndex_Boss",
+                                    "global.Level.IsBossLevel",
+                                    "oItem[x|y]",
                                     "global.Level.Rooms[*].Doors",
                                     "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
                                     "oDoor[x|y|ConnectedRoomIndex|Status|Location]",
@@ -132,6 +137,15 @@ std::vector<Point> Points(const std::string& text) {
   return points;
 }
 
+// The points, the one nearest the hero first.
+std::vector<Point> NearestFirst(const GameState& s, std::vector<Point> points) {
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  std::sort(points.begin(), points.end(), [&](const Point& a, const Point& b) {
+    return std::hypot(a.x - hx, a.y - hy) < std::hypot(b.x - hx, b.y - hy);
+  });
+  return points;
+}
+
 // One run of the program and the walk's record of it.
 class Walk {
  public:
@@ -141,6 +155,8 @@ class Walk {
     options.args = {"-game", test::BuildProgramPath("data.win")};
     options.items = WalkItems();
     options.seed = seed;
+    // The walk down to the save level, the boss fought on the way, takes some tens of thousands.
+    options.stepLimit = 80000;
     driver_ = std::make_unique<PlaythroughDriver>(options);
   }
 
@@ -391,12 +407,8 @@ bool PlayLevel0(Walk& w) {
       w.WaitUntil(30, carrying);
       continue;
     }
-    std::vector<Point> bushes = Points(w.State().Text("oBush[x|y|Item]"));
+    const std::vector<Point> bushes = NearestFirst(w.State(), Points(w.State().Text("oBush[x|y|Item]")));
     if (bushes.empty()) break;
-    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
-    std::sort(bushes.begin(), bushes.end(), [&](const Point& a, const Point& b) {
-      return std::hypot(a.x - hx, a.y - hy) < std::hypot(b.x - hx, b.y - hy);
-    });
     const std::string before = w.State().Text("oBush[x|y|Item]");
     w.WalkTo(bushes[0].x + 8, bushes[0].y + 30, 3, 900, carrying);
     w.Driver().HoldUntil({kUp}, 3, carrying);
@@ -432,36 +444,78 @@ bool PlayLevel0(Walk& w) {
   return true;
 }
 
-// The enemies of the room the hero is in, fought with the sword until none is left: he walks up
-// to the nearest and swings. True when the room is clear; a line says how many there were and
-// the health he has left.
-bool FightRoom(Walk& w, const std::string& where) {
+// The arrow key toward a point along one axis.
+int Toward(double from, double to, int less, int more) { return to < from ? less : more; }
+
+// Picks up what lies about in the room: he walks onto each item, nearest first, until none is left
+// or `until` holds.
+void PickUpItems(Walk& w, const std::function<bool(const GameState&)>& until) {
+  for (int tries = 0; tries < 12 && !until(w.State()); ++tries) {
+    const std::vector<Point> items = NearestFirst(w.State(), Points(w.State().Text("oItem[x|y]")));
+    if (items.empty()) return;
+    const std::string before = w.State().Text("oItem[x|y]");
+    w.WalkTo(items[0].x, items[0].y, 2, 300, [&](const GameState& s) { return until(s) || s.Text("oItem[x|y]") != before; });
+    w.WaitUntil(20, until);
+  }
+}
+
+// The enemies of the room the hero is in, fought with the sword until none is left, as a player
+// fights: he picks the nearest, steps to its side along the way it lies from him (so that he faces
+// it), swings as it comes within the sword's reach, and steps back out of its way after each swing.
+// Afterwards he picks up what they left. True when the room is clear; a line says how many there
+// were and the health he has left.
+bool FightRoom(Walk& w, const std::string& where, int limit = 3600) {
   const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
   const std::string level = w.State().Text("global.Level.Index"), room = w.State().Text("global.CurrentRoomIndex");
-  for (int rounds = 0; rounds < 60; ++rounds) {
-    const std::vector<Point> enemies = Points(w.State().Text("oEnemy[x|y]"));
+  const auto dead = [](const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; };
+  const auto gone = [&](const GameState& s) {
+    return dead(s) || s.Text("global.Level.Index") != level || s.Text("global.CurrentRoomIndex") != room;
+  };
+  int waited = 0;
+  for (int steps = 0; steps < limit; ++steps) {
+    const std::vector<Point> enemies = NearestFirst(w.State(), Points(w.State().Text("oEnemy[x|y]")));
     // A hero who dies fighting starts the game again; one who left the room goes on from where
     // he is. Neither counts the room's enemies as fought.
-    if (w.State().Number("#oIntro") > 0) {
-      w.Note("the hero died fighting in " + where + " (a new game's intro began)");
+    if (dead(w.State())) {
+      w.Note("the hero died fighting in " + where);
       return false;
     }
-    if (w.State().Text("global.Level.Index") != level || w.State().Text("global.CurrentRoomIndex") != room) {
+    if (gone(w.State())) {
       w.Note("the hero left " + where + " while fighting");
       return true;
     }
     if (enemies.empty()) {
+      PickUpItems(w, gone);
       if (found > 0)
         w.Reached(where + ": " + std::to_string(found) + " enemies fought, health " + w.State().Text(ItemAmount(kHealth)));
       return true;
     }
     if (!w.Driver().Running()) return false;
     const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
-    Point nearest = enemies[0];
-    for (const Point& e : enemies)
-      if (std::hypot(e.x - hx, e.y - hy) < std::hypot(nearest.x - hx, nearest.y - hy)) nearest = e;
-    w.WalkTo(nearest.x, nearest.y, 20, 240, [](const GameState&) { return false; });
-    w.PressUntil(kControl, [](const GameState&) { return false; }, 1, 20);
+    const Point e = enemies[0];
+    const double dx = e.x - hx, dy = e.y - hy, d = std::hypot(dx, dy);
+    const bool across = std::abs(dx) >= std::abs(dy);
+    const int face = across ? Toward(hx, e.x, kLeft, kRight) : Toward(hy, e.y, kUp, kDown);
+    const double off = across ? std::abs(dy) : std::abs(dx);  // how far it is off his line
+    constexpr double kReach = 26, kLine = 12;
+    if (d <= kReach && off <= kLine) {
+      // In front of him and within reach: he turns to it and swings, and lets the swing end.
+      w.Driver().Step({face});
+      w.Driver().Step({face, kControl});
+      w.Driver().HoldUntil({}, 14, gone);
+      steps += 15;
+    } else if (d <= kReach) {
+      // Close but off his line: a step across onto it.
+      w.Driver().Step({across ? Toward(hy, e.y, kUp, kDown) : Toward(hx, e.x, kLeft, kRight)});
+    } else if (waited < 40) {
+      // He lets it come, facing it.
+      w.Driver().Step({});
+      ++waited;
+    } else {
+      // It does not come: he goes to it, onto its line first.
+      w.Driver().Step({off > kLine ? (across ? Toward(hy, e.y, kUp, kDown) : Toward(hx, e.x, kLeft, kRight)) : face});
+      waited = d > 60 ? 40 : 30;
+    }
   }
   w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
          " enemies are left in " + where + " (health " + w.State().Text(ItemAmount(kHealth)) + ")");
@@ -547,17 +601,51 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   return w.Driver().HoldUntil({key}, 240, until);
 }
 
-// The stairs down: through the level's rooms by its room graph to the room before the boss's
-// (where the floor's exit is) and into the exit door; level `next` begins, or the save level the
-// game puts before it. With `fight` the enemies of each room entered are fought first; without,
-// the hero walks past them.
+// The boss room: its boss fought with the sword until no part of it is left, what the fallen boss
+// leaves (the heart container, then its crystal, which he holds up) picked up, and out by the door
+// the crystal opens in the top wall, which leads down; true once `arrived` holds.
+bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived) {
+  const std::string room = w.State().Text("global.CurrentRoomIndex");
+  // The boss stands still until its fight begins; he waits by the door for it to move.
+  const std::string still = w.State().Text("oEnemy[x|y]");
+  w.WaitUntil(600, [&](const GameState& s) { return s.Text("oEnemy[x|y]") != still; });
+  if (!FightRoom(w, "the boss room", 12000)) return false;
+  const auto exitOpen = [&](const GameState& s) {
+    if (arrived(s)) return true;
+    for (const DoorSeen& d : Doors(s))
+      if (d.status == 4 && d.location == "Top") return true;
+    return false;
+  };
+  for (int tries = 0; tries < 20 && !exitOpen(w.State()); ++tries) {
+    PickUpItems(w, exitOpen);
+    w.WaitUntil(60, [&](const GameState& s) { return exitOpen(s) || !Points(s.Text("oItem[x|y]")).empty(); });
+  }
+  if (arrived(w.State())) return true;
+  for (const DoorSeen& d : Doors(w.State())) {
+    if (d.status != 4 || d.location != "Top") continue;
+    w.Reached("the boss fallen, its crystal taken: the boss room's top door open, health " +
+              w.State().Text(ItemAmount(kHealth)));
+    return WalkThrough(w, d, arrived) || w.WaitUntil(600, arrived);
+  }
+  w.Note("the boss room " + room + " shows no open door in its top wall (doors: " +
+         w.State().Text("oDoor[x|y|ConnectedRoomIndex|Status|Location]") + ")");
+  return false;
+}
+
+// The stairs down: through the level's rooms by its room graph to the room of the floor's exit
+// door (the room before the boss's; on a boss floor the boss room, whose boss must fall first) and
+// through it; level `next` begins, or the save level the game puts before it. A door he does not
+// get through is one he cannot take (a door on the other floor level behind the room's wall, say):
+// he goes another way, as a player would. With `fight` the enemies of each room entered are fought
+// first; without, the hero walks past them.
 bool PlayStairs(Walk& w, int next, bool fight) {
   const auto arrived = [next](const GameState& s) { return OnLevel(s, next) || s.Number("global.SaveLevel") == 1; };
   const double level = w.State().Number("global.Level.Index");
   // The key into the exit door, once it is seen: a hero who goes in while fighting is walked on
   // down the stairs with it, as a player holds on.
   int exitKey = kUp;
-  for (int rooms = 0; rooms < 40; ++rooms) {
+  std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
+  for (int rooms = 0; rooms < 60; ++rooms) {
     // Through the exit door the next level is built over some steps, its number set last.
     if (w.State().Number("global.Level.Index") != level && !arrived(w.State()))
       w.Driver().HoldUntil({exitKey}, 600, arrived);
@@ -567,10 +655,18 @@ bool PlayStairs(Walk& w, int next, bool fight) {
       return true;
     }
     const int here = int(w.State().Number("global.CurrentRoomIndex"));
-    const int exitRoom = int(w.State().Number("global.Level.RoomIndex_BossAdjacent"));
-    const std::vector<int> path = RoomPath(RoomGraph(w.State()), here, exitRoom);
+    const bool bossLevel = w.State().Number("global.Level.IsBossLevel") == 1;
+    const int exitRoom = int(w.State().Number(bossLevel ? "global.Level.RoomIndex_Boss" : "global.Level.RoomIndex_BossAdjacent"));
+    if (bossLevel && here == exitRoom) {
+      if (!PlayBossRoom(w, arrived)) return false;
+      continue;
+    }
+    std::vector<std::vector<int>> graph = RoomGraph(w.State());
+    for (const auto& [from, to] : shut)
+      if (size_t(from) < graph.size()) graph[from].erase(std::remove(graph[from].begin(), graph[from].end(), to), graph[from].end());
+    const std::vector<int> path = RoomPath(graph, here, exitRoom);
     if (path.empty()) {
-      w.Note("no way by the room graph from room " + std::to_string(here) + " to the exit room " + std::to_string(exitRoom));
+      w.Note("no way by the room graph from room " + std::to_string(here) + " to room " + std::to_string(exitRoom));
       return false;
     }
     const std::vector<DoorSeen> doors = Doors(w.State());
@@ -590,20 +686,22 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
       w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
              std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
-      return false;
+      if (take->leadsTo < 0) return false;
+      shut.insert({here, take->leadsTo});
+      continue;
     }
     // The scroll into the next room ends before the keys move him again; what waits there is
     // fought.
     w.WaitUntil(90, [](const GameState&) { return false; });
-    if (fight && !arrived(w.State()) && w.State().Number("global.Level.Index") == level &&
+    const int entered = int(w.State().Number("global.CurrentRoomIndex"));
+    if (fight && !arrived(w.State()) && w.State().Number("global.Level.Index") == level && !(bossLevel && entered == exitRoom) &&
         !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
       return false;
   }
   return false;
 }
 
-// Fighting every room's enemies on the way, the walk's sword play (walk up to the nearest, swing)
-// loses: the hero dies in level 1's second room. Until it wins, the walk goes past them.
+// Whether the enemies of every room on the way are fought; the boss is fought whatever this says.
 constexpr bool kFightOnTheWay = false;
 
 // Down level after level until the save level, the first place a player can save.
@@ -698,8 +796,10 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
 
 // On from level 2 to the first save tent, which stands on the save level after level 3's boss; a
 // save there, the program quit and started again, and Continue on the same level with the same
-// hearts and items. Disabled until the walk gets there: it stops at level 3's second room, whose
-// door to the third it does not get through, and its sword play does not yet win a fight.
+// hearts and items. Disabled until the walk gets there: walking past the enemies of levels 1 to 3
+// leaves the hero a quarter of a heart when he reaches level 3's boss room, and the walk's sword
+// play, which clears a room when it fights on the way, loses too much health doing it (dead in
+// level 1's fourth room). BW_WALK_OUTPUT=FILE keeps the program's state lines of the first run.
 TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
   test::TemporarySaveHome home;
@@ -715,6 +815,7 @@ TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
     stages.push_back({"the stairs on to the save level", [&] { return PlaySaveLevelStairs(w); }});
     stages.push_back({"a save at the save tent, then quit", [&] { return PlaySaveAndQuit(w, &hearts, &savedLevel); }});
     failure = PlayStages(w, stages);
+    if (const char* keep = std::getenv("BW_WALK_OUTPUT")) std::ofstream(keep) << w.Driver().Output();
     reached = w.ReachedStages();
     w.Driver().Finish(5000);
     EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();

@@ -21,7 +21,6 @@
 // room= state= x= y= scroll= death= health="), acts at the frames the command line names and ends
 // the game after frame F; the hero's End Step prints where each level build it made left him
 // ("probe arrived"), and every room activation is printed ("probe activated room R at frame N").
-// With -boss, the level build's door creation is wrapped too (the boss room's missing top door).
 //
 // Command line, besides the runner's: -level N (default 0), -save (a save level carrying N),
 // -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump),
@@ -315,7 +314,6 @@ void BossProbe_Ask(int frame);
 // The frame whose picture the boss fight saves.
 int BossProbe_PictureFrame();
 bool BossProbe_Asked();
-void BossProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
 void BossProbe_Frame(RoutineFrame& f, int frame);
 // The village scenario (-village, with -walk and -gallery Village; -villagepicture F):
 // tests/programs/probe_village_scenario.cpp.
@@ -882,7 +880,6 @@ void FillWithProbe(CompiledCodeInfo* info) {
       e.routine = &PendantInTheBags;
     }
   }
-  if (BossProbe_Asked()) BossProbe_Wrap(g_table);
   if (GalleryProbe_Asked()) GalleryProbe_Wrap(g_table);
   if (g_options.failRooms) {
     for (CompiledRoutineEntry& e : g_table)

@@ -1,9 +1,6 @@
 // brasswick_dungeonprobe -boss N (with -walk): the boss fight of a boss floor, beaten by hits the
-// probe makes. The floor data written at build time leaves the boss room only its door to the room
-// below, so the probe gives the boss room's record the "Top" door that the boss crystal opens,
-// just before the level build makes the room's door instances. At frame N the hero is put in the
-// boss room, alone awake, where the floor's boss stands, with the best sword and gloves in his bags
-// ("probe boss level= room= entered attack="): "probe boss appeared object= x= y= room=" for each
+// probe makes. At frame N the hero is put in the boss room, alone awake, where the floor's boss
+// stands, with the best sword and gloves in his bags ("probe boss level= room= entered attack="): "probe boss appeared object= x= y= room=" for each
 // boss object there. From then on, every frame:
 // - each part the hero's weapons can reach is struck with the sword as soon as it may be hit
 //   ("probe boss hit frame= object= energy=", the energy before the stroke); the knights once the
@@ -19,7 +16,6 @@
 //   exit open at frame N crystals=").
 // At frame N + 300 the picture is saved as "boss.png".
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -41,14 +37,7 @@ BW_VAR(Index);
 BW_VAR(IsBossLevel);
 BW_VAR(RoomIndex_Boss);
 BW_VAR(Rooms);
-BW_VAR(Doors);
-BW_VAR(DoorCount);
-BW_VAR(DoorCode);
-BW_VAR(SizeIndex);
-BW_VAR(DoorCoordinates);
-BW_VAR(Position);
 BW_VAR(Location);
-BW_VAR(ConnectedRoomIndex);
 BW_VAR(Status);
 BW_VAR(SaveLevel);
 BW_VAR(RoomIndex);
@@ -65,10 +54,7 @@ BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(object_index);
-BW_VAR_AS(DoorLevel, "Level");
 
-BW_FUNCTION(Dungeon_CreateStruct_Door);
-BW_FUNCTION(RoomTemplates_GetDoorLevel);
 BW_FUNCTION(Enemy_TavinWeaponHit);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(instance_number);
@@ -88,7 +74,6 @@ constexpr int kPictureAfter = 300;
 int g_at = -1;
 bool g_exitTaken = false, g_gone = false, g_heartCrystal = false, g_heartCrystalGone = false, g_container = false,
      g_containerTaken = false, g_crystal = false;
-CompiledRoutine g_createDoors = nullptr;
 
 void Say(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
 std::string Num(const Value& v) {
@@ -98,41 +83,6 @@ std::string Num(const Value& v) {
   return std::to_string(d);
 }
 std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : Num(v); }
-
-void GiveBossRoomTopDoor(RoutineFrame& f, int roomIndex) {
-  const Value level = f.Global(Level);
-  if (f.Global(SaveLevel).Truthy() || !f.Member(level, IsBossLevel).Truthy() ||
-      f.Member(level, RoomIndex_Boss) != roomIndex)
-    return;
-  const Value room = f.Member(level, Rooms)[roomIndex];
-  const int count = f.Member(room, DoorCount).Int();
-  for (int k = 0; k < count; ++k)
-    if (Text(f.Member(f.Member(room, Doors)[k], Location)) == "Top") return;
-  // The middle of the top wall of a one-cell room, leading nowhere, shut as the boss room's doors
-  // are made.
-  constexpr int kTopMiddle = 12;
-  const Value place = f.Global(DoorCoordinates)[f.Member(room, SizeIndex).Int()][kTopMiddle];
-  const Value door = f.New(Dungeon_CreateStruct_Door);
-  f.Member(door, Position) = kTopMiddle;
-  f.Member(door, Location) = "Top";
-  f.Member(door, ConnectedRoomIndex) = -1;
-  f.Member(door, x) = f.Member(place, x).Get();
-  f.Member(door, y) = f.Member(place, y).Get();
-  f.Member(door, DoorLevel) = f.Call(RoomTemplates_GetDoorLevel, f.Member(door, x), f.Member(door, y));
-  f.Member(door, Status) = 0;
-  f.Member(room, Doors)[count] = door;
-  f.Member(room, DoorCount) = count + 1;
-  f.Member(room, DoorCode) = int64_t(f.Member(room, DoorCode).Real()) | (int64_t{1} << (kTopMiddle - 1));
-  Say("probe boss room " + std::to_string(roomIndex) + " given its top door");
-}
-
-RValue& BossRoomDoorsProbe(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
-  if (argc > 0) {
-    RoutineFrame f(self, other, "probe");
-    GiveBossRoomTopDoor(f, Value(*args[0]).Int());
-  }
-  return g_createDoors(self, other, result, argc, args);
-}
 
 void EnterTheBossRoom(RoutineFrame& f) {
   const Value level = f.Global(Level);
@@ -268,14 +218,6 @@ void Frame(RoutineFrame& f, int frame) {
   }
 }
 
-void Wrap(std::vector<CompiledRoutineEntry>& table) {
-  for (CompiledRoutineEntry& e : table) {
-    if (std::strcmp(e.name, "bws_Script_Dungeon_CreateDoors") != 0) continue;
-    g_createDoors = e.routine;
-    e.routine = &BossRoomDoorsProbe;
-  }
-}
-
 void Ask(int frame) { g_at = frame; }
 bool Asked() { return g_at >= 0; }
 
@@ -286,7 +228,6 @@ namespace bw::game::dungeon_probe {
 void BossProbe_Ask(int frame) { probe_boss::Ask(frame); }
 int BossProbe_PictureFrame() { return probe_boss::g_at + probe_boss::kPictureAfter; }
 bool BossProbe_Asked() { return probe_boss::Asked(); }
-void BossProbe_Wrap(std::vector<CompiledRoutineEntry>& table) { probe_boss::Wrap(table); }
 void BossProbe_Frame(RoutineFrame& f, int frame) { probe_boss::Frame(f, frame); }
 
 }  // namespace bw::game::dungeon_probe

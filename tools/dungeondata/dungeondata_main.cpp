@@ -7,7 +7,10 @@
 // the two doors of a pair always face each other. Entrance and exit doors are put on the walls
 // where a transformed floor may need them: status-3 doors on the bottom, left and right walls,
 // status-4 doors on the top, left and right walls; the level build keeps the one that ends on the
-// wall its start direction asks for.
+// wall its start direction asks for. A boss room's way on ("onward") is a door in its wall away
+// from the room before it, leading nowhere: the crystal of the beaten boss opens the boss room's
+// top door as the floor's exit, and the level build takes for the boss the candidate room that
+// ends above that room, so each candidate gets the door on the wall that then becomes its top.
 //
 // A room template is written whole: its doors stand on every door place of the floor levels it
 // serves (so it fits any room of its class and subclass under every transformation), its door
@@ -288,6 +291,7 @@ json_object* BuildPlan(json_object* src, int number) {
   };
   outer("entrance", 3, {"Bottom", "Left", "Right"});
   outer("exit", 4, {"Top", "Left", "Right"});
+  outer("onward", 0, {"Top"});
   if (json_object* doors = Get(src, "doors")) {
     for (size_t i = 0; i < json_object_array_length(doors); ++i) {
       const std::string spec = json_object_get_string(json_object_array_get_idx(doors, i));
