@@ -55,6 +55,36 @@ bool ScaledFrom(uint32_t got, uint32_t drawn) {
   return true;
 }
 
+// A run of the dungeon probe on the first floor of a variant of the game's data file that starts
+// in the dungeon: `key` held for three frames from frame `press`, the picture saved at frame `art`
+// of a walk of `walk` frames, and copied to the file the environment variable `keepAs` names.
+struct ProbeRun {
+  int exitCode = -1;
+  std::string out;
+  bool read = false;
+  CBitmap32 picture;
+};
+void RunDungeonPicture(const fs::path& saveHome, const fs::path& folder, int key, int press, int walk, int art,
+                       const std::vector<std::string>& extra, const char* keepAs, ProbeRun* run) {
+  std::string error;
+  const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
+  ASSERT_FALSE(game.empty()) << error;
+  std::vector<std::vector<int>> held(walk + 1);
+  for (int f = press; f < press + 3; ++f) held[f] = {key};
+  const fs::path keys = folder / "keys.raw";
+  ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+  std::vector<std::string> options = {"-game", game, "-seed", "7", "-level", "1", "-playback", keys.string(),
+                                      "-walk", std::to_string(walk), "-art", std::to_string(art)};
+  options.insert(options.end(), extra.begin(), extra.end());
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), options);
+  run->exitCode = r.Finish();
+  run->out = r.Output();
+  const fs::path saved = test::FindFile(saveHome, "art.png");
+  run->read = !saved.empty() && test::ReadSavedFrame(saved, &run->picture);
+  if (const char* keep = std::getenv(keepAs); keep != nullptr && !saved.empty())
+    fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+}
+
 // One run of the dungeon probe for the entrance room's picture, shared by its tests: the hero
 // walks in from the door by himself, then a tap of "down" turns him round; an Eyegore, an enemy
 // that stands where it is set, is placed beside him, and the probe sets coins on the floor.
@@ -64,22 +94,13 @@ class GeneratedArtInTheDungeon : public ::testing::Test {
     saveHome_ = new test::TemporarySaveHome;
     char tmpl[] = "/tmp/bw_art_e2e_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game.empty()) << error;
-    std::vector<std::vector<int>> held(71);
-    for (int f = 50; f < 53; ++f) held[f] = {kDown};
-    const fs::path keys = folder_ / "keys.raw";
-    ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
-    test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
-                          {"-game", game, "-seed", "7", "-level", "1", "-playback", keys.string(), "-walk", "70",
-                           "-art", "60", "-species", "oEnemy_Eyegore", "-count", "1"});
-    exitCode_ = r.Finish();
-    out_ = r.Output();
-    const fs::path saved = test::FindFile(saveHome_->Path(), "art.png");
-    read_ = !saved.empty() && test::ReadSavedFrame(saved, &picture_);
-    if (const char* keep = std::getenv("BW_ART_E2E_FRAME"); keep != nullptr && !saved.empty())
-      fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+    ProbeRun run;
+    RunDungeonPicture(saveHome_->Path(), folder_, kDown, 50, 70, 60, {"-species", "oEnemy_Eyegore", "-count", "1"},
+                      "BW_ART_E2E_FRAME", &run);
+    exitCode_ = run.exitCode;
+    out_ = run.out;
+    read_ = run.read;
+    picture_ = std::move(run.picture);
   }
   static void TearDownTestSuite() {
     fs::remove_all(folder_);
@@ -382,26 +403,13 @@ TEST(GeneratedArtOfTheInventory, TheMenuLabelsLieOnTheBagFrameInAToneClearOfThei
   test::TemporarySaveHome saveHome;
   char tmpl[] = "/tmp/bw_art_inv_XXXXXX";
   const fs::path folder = mkdtemp(tmpl);
-  std::string error;
-  const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
-  ASSERT_FALSE(game.empty()) << error;
-  std::vector<std::vector<int>> held(91);
-  for (int f = 55; f < 58; ++f) held[f] = {kReturn};
-  const fs::path keys = folder / "keys.raw";
-  ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
-  test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
-                        {"-game", game, "-seed", "7", "-level", "1", "-playback", keys.string(), "-walk", "90",
-                         "-art", "85"});
-  const int exitCode = r.Finish();
-  const std::string out = r.Output();
-  const fs::path saved = test::FindFile(saveHome.Path(), "art.png");
-  CBitmap32 picture;
-  const bool read = !saved.empty() && test::ReadSavedFrame(saved, &picture);
-  if (const char* keep = std::getenv("BW_ART_E2E_INVENTORY"); keep != nullptr && !saved.empty())
-    fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  ProbeRun run;
+  RunDungeonPicture(saveHome.Path(), folder, kReturn, 55, 90, 85, {}, "BW_ART_E2E_INVENTORY", &run);
   fs::remove_all(folder);
-  ASSERT_EQ(exitCode, 0) << out;
-  ASSERT_TRUE(read) << "no picture saved\n" << out;
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_TRUE(run.read) << "no picture saved\n" << run.out;
+  const std::string& out = run.out;
+  const CBitmap32& picture = run.picture;
 
   const std::vector<std::string> heroLines = test::OutputLines(out, "probe art hero ");
   ASSERT_EQ(heroLines.size(), 1u) << out;
