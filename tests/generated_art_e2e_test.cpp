@@ -6,6 +6,10 @@
 // - The title (brasswick_frontendprobe -title on the game's own data file): once the picture has
 //   faded in, the game's name in gold letters on its purple panel at the top, and the version in
 //   grey at the bottom left, on black.
+// - The inventory (the dungeon probe again, the player pressing the inventory key once the hero
+//   has walked in): the menu line's labels lie on the central bag's frame, whose fill differs
+//   clearly in brightness from the grey the labels are written in while the menu is closed and
+//   from the white of the labels the open menu enables.
 
 #include <gtest/gtest.h>
 #include <json-c/json.h>
@@ -31,7 +35,8 @@ namespace bw::generated_art_e2e_test {
 
 namespace fs = std::filesystem;
 
-constexpr int kDown = 40;  // the default key of "down"
+constexpr int kDown = 40;    // the default key of "down"
+constexpr int kReturn = 13;  // the default key of "inventory"
 
 int Channel(uint32_t c, int k) { return int((c >> (8 * k)) & 0xFF); }
 
@@ -50,6 +55,36 @@ bool ScaledFrom(uint32_t got, uint32_t drawn) {
   return true;
 }
 
+// A run of the dungeon probe on the first floor of a variant of the game's data file that starts
+// in the dungeon: `key` held for three frames from frame `press`, the picture saved at frame `art`
+// of a walk of `walk` frames, and copied to the file the environment variable `keepAs` names.
+struct ProbeRun {
+  int exitCode = -1;
+  std::string out;
+  bool read = false;
+  CBitmap32 picture;
+};
+void RunDungeonPicture(const fs::path& saveHome, const fs::path& folder, int key, int press, int walk, int art,
+                       const std::vector<std::string>& extra, const char* keepAs, ProbeRun* run) {
+  std::string error;
+  const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
+  ASSERT_FALSE(game.empty()) << error;
+  std::vector<std::vector<int>> held(walk + 1);
+  for (int f = press; f < press + 3; ++f) held[f] = {key};
+  const fs::path keys = folder / "keys.raw";
+  ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+  std::vector<std::string> options = {"-game", game, "-seed", "7", "-level", "1", "-playback", keys.string(),
+                                      "-walk", std::to_string(walk), "-art", std::to_string(art)};
+  options.insert(options.end(), extra.begin(), extra.end());
+  test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), options);
+  run->exitCode = r.Finish();
+  run->out = r.Output();
+  const fs::path saved = test::FindFile(saveHome, "art.png");
+  run->read = !saved.empty() && test::ReadSavedFrame(saved, &run->picture);
+  if (const char* keep = std::getenv(keepAs); keep != nullptr && !saved.empty())
+    fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+}
+
 // One run of the dungeon probe for the entrance room's picture, shared by its tests: the hero
 // walks in from the door by himself, then a tap of "down" turns him round; an Eyegore, an enemy
 // that stands where it is set, is placed beside him, and the probe sets coins on the floor.
@@ -59,22 +94,13 @@ class GeneratedArtInTheDungeon : public ::testing::Test {
     saveHome_ = new test::TemporarySaveHome;
     char tmpl[] = "/tmp/bw_art_e2e_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game.empty()) << error;
-    std::vector<std::vector<int>> held(71);
-    for (int f = 50; f < 53; ++f) held[f] = {kDown};
-    const fs::path keys = folder_ / "keys.raw";
-    ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
-    test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
-                          {"-game", game, "-seed", "7", "-level", "1", "-playback", keys.string(), "-walk", "70",
-                           "-art", "60", "-species", "oEnemy_Eyegore", "-count", "1"});
-    exitCode_ = r.Finish();
-    out_ = r.Output();
-    const fs::path saved = test::FindFile(saveHome_->Path(), "art.png");
-    read_ = !saved.empty() && test::ReadSavedFrame(saved, &picture_);
-    if (const char* keep = std::getenv("BW_ART_E2E_FRAME"); keep != nullptr && !saved.empty())
-      fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+    ProbeRun run;
+    RunDungeonPicture(saveHome_->Path(), folder_, kDown, 50, 70, 60, {"-species", "oEnemy_Eyegore", "-count", "1"},
+                      "BW_ART_E2E_FRAME", &run);
+    exitCode_ = run.exitCode;
+    out_ = run.out;
+    read_ = run.read;
+    picture_ = std::move(run.picture);
   }
   static void TearDownTestSuite() {
     fs::remove_all(folder_);
@@ -362,6 +388,67 @@ TEST(GeneratedArt, TheTitleShowsTheGamesNameOnItsPanelAndTheVersionOnceItHasFade
   for (int y = bottom + p.height / 20; y < p.height * 8 / 10; ++y)
     for (int x = 0; x < p.width; x += 4) lit += !black(at(x, y));
   EXPECT_EQ(lit, 0) << "the title's black ground";
+}
+
+}  // namespace bw::generated_art_e2e_test
+
+namespace bw::generated_art_e2e_test {
+
+// Luminance of a pixel, 0 to 255.
+double Luminance(uint32_t c) { return 0.299 * Channel(c, 0) + 0.587 * Channel(c, 1) + 0.114 * Channel(c, 2); }
+
+// The open inventory on the first floor: the inventory key pressed once the hero's walk in has
+// ended, the picture taken when the screen has long finished opening (it opens in ten steps).
+TEST(GeneratedArtOfTheInventory, TheMenuLabelsLieOnTheBagFrameInAToneClearOfTheirGreyAndTheirWhite) {
+  test::TemporarySaveHome saveHome;
+  char tmpl[] = "/tmp/bw_art_inv_XXXXXX";
+  const fs::path folder = mkdtemp(tmpl);
+  ProbeRun run;
+  RunDungeonPicture(saveHome.Path(), folder, kReturn, 55, 90, 85, {}, "BW_ART_E2E_INVENTORY", &run);
+  fs::remove_all(folder);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_TRUE(run.read) << "no picture saved\n" << run.out;
+  const std::string& out = run.out;
+  const CBitmap32& picture = run.picture;
+
+  const std::vector<std::string> heroLines = test::OutputLines(out, "probe art hero ");
+  ASSERT_EQ(heroLines.size(), 1u) << out;
+  const std::string view = test::ProbeWords(heroLines[0]).at("view");
+  const int vx = std::stoi(view), vy = std::stoi(view.substr(view.find(',') + 1));
+  test::ProbeFields inventory;
+  for (const std::string& line : test::OutputLines(out, "probe art inventory ")) inventory.merge(test::ProbeWords(line));
+  ASSERT_EQ(inventory["status"], "2") << "the screen is open\n" << out;
+  ASSERT_TRUE(inventory.count("menu")) << out;
+  const std::string menu = inventory["menu"];
+  const size_t c1 = menu.find(','), c2 = menu.find(',', c1 + 1);
+  const int mx = std::stoi(menu) - vx, my = std::stoi(menu.substr(c1 + 1)) - vy, mw = std::stoi(menu.substr(c2 + 1));
+  ASSERT_GT(mw, 40) << "four labels";
+
+  // The label row: the small font's six rows of ink, with a pixel round it. Its grey ink is the
+  // achromatic dark it is written in; every other pixel of the row is what the label stands on.
+  const test::DungeonFrame frame{picture};
+  std::vector<double> ink, ground;
+  for (int y = my - 1; y < my + 7; ++y)
+    for (int x = mx - 1; x < mx + mw + 1; ++x) {
+      const uint32_t c = frame.Game(x, y);
+      const int hi = std::max({Channel(c, 0), Channel(c, 1), Channel(c, 2)});
+      const int lo = std::min({Channel(c, 0), Channel(c, 1), Channel(c, 2)});
+      (hi - lo <= 4 && Luminance(c) > 40 && Luminance(c) < 90 ? ink : ground).push_back(Luminance(c));
+    }
+  ASSERT_GE(ink.size(), 40u) << "the grey labels";
+  std::sort(ink.begin(), ink.end());
+  const double grey = ink[ink.size() / 2];
+  // White comes out of the same pass as the grey: 255 scaled as 64 was.
+  const double white = std::min(255.0, grey * 255.0 / 64.0);
+  constexpr double kMargin = 70;  // of 255: a difference anyone reads at a glance
+  int faint = 0;
+  double darkest = 255, lightest = 0;
+  for (double l : ground) {
+    faint += std::abs(l - grey) < kMargin || std::abs(white - l) < kMargin;
+    darkest = std::min(darkest, l), lightest = std::max(lightest, l);
+  }
+  EXPECT_EQ(faint, 0) << "of " << ground.size() << " pixels under the labels, the ground from " << darkest << " to "
+                      << lightest << " against grey " << grey << " and white " << white;
 }
 
 }  // namespace bw::generated_art_e2e_test

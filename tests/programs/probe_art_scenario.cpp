@@ -6,7 +6,9 @@
 // corner of the game's camera in the room), then one line per thing in the camera's view that a
 // test looks for on the picture: "probe art enemy sprite=NAME box=L,T,R,B", "probe art item
 // sprite=NAME box=L,T,R,B" (the instance's sprite and bounding box in the room) and "probe art
-// door x= y= location= status=" (a doorway's corner, wall and state).
+// door x= y= location= status=" (a doorway's corner, wall and state). While the inventory screen is
+// open: "probe art inventory menu=X,Y,W" (its menu line's corner in the room and its width) and
+// "probe art inventory status=S" (the central bag's state, 2 when open).
 
 #include <string>
 
@@ -26,6 +28,11 @@ BW_VAR(Y);
 BW_VAR(FloorLevel);
 BW_VAR(Location);
 BW_VAR(Status);
+BW_VAR(MenuX);
+BW_VAR(MenuY);
+BW_VAR(MenuStrW);
+BW_VAR(Inventory);
+BW_VAR(Bags);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(sprite_index);
@@ -70,6 +77,10 @@ void Frame(RoutineFrame& f, int frame, int at) {
       " facing=" + Num(f.Member(asset::oTavin, Facing)) + " view=" + Num(vx) + "," + Num(vy));
   SayInView(f, asset::oEnemy, "enemy", vx.Real(), vy.Real());
   SayInView(f, asset::oItem, "item", vx.Real(), vy.Real());
+  for (With w(f, Value(asset::oInventory)); w.Next();) {
+    Say("probe art inventory menu=" + Num(f.Self(MenuX)) + "," + Num(f.Self(MenuY)) + "," + Num(f.Self(MenuStrW)));
+    Say("probe art inventory status=" + Num(f.Member(f.Member(f.Global(Inventory), Bags)[5].Get(), Status)));
+  }
   for (With w(f, Value(asset::oDoor)); w.Next();) {
     const double dx = f.Self(x).Real(), dy = f.Self(y).Real();
     if (dx < vx.Real() - 32 || dx >= vx.Real() + kViewW || dy < vy.Real() - 32 || dy >= vy.Real() + kViewH) continue;

@@ -170,6 +170,48 @@ TEST(PanelArt, PanelsThatOthersDrawIntoStayPlainInside) {
   }
 }
 
+// The inventory's bag frame (34 x 34, stretched to each bag's size) and its palette (6 x 1, a
+// column per bag). The frame covers its whole box, so the menu labels written near the central
+// bag's bottom stand on it and not on the darkened room behind; its fill is the palette's first
+// column and its border colours are not, so the palette shader recolours only the fill; and
+// every bag's fill is clear in brightness of the labels' grey (64) and of their white.
+TEST(PanelArt, TheBagFrameIsAWholePanelWhoseFillThePaletteRecoloursPerBag) {
+  const ArtRecipes recipes({});
+  CBitmap32 frame, palette;
+  std::string error;
+  ASSERT_TRUE(DrawRecipe(recipes.Choose("sInventoryBag"), 34, 34, 402, 0, 1, &frame, &error)) << error;
+  ASSERT_TRUE(DrawRecipe(recipes.Choose("sInventoryPalette"), 6, 1, 403, 0, 1, &palette, &error)) << error;
+  int seeThrough = 0;
+  for (uint32_t c : frame.pixels) seeThrough += (c >> 24) != 255;
+  EXPECT_EQ(seeThrough, 0) << "pixels of the frame that let the room show through";
+
+  const uint32_t source = At(palette, 0, 0);
+  int inside = 0, filled = 0;
+  std::set<uint32_t> border;
+  for (int y = 0; y < 34; ++y)
+    for (int x = 0; x < 34; ++x) {
+      const bool in = x >= 2 && x < 32 && y >= 2 && y < 32;
+      if (!in) border.insert(At(frame, x, y));
+      inside += in;
+      filled += in && At(frame, x, y) == source;
+    }
+  EXPECT_EQ(filled, inside) << "the fill inside the border is the palette's source colour";
+  EXPECT_EQ(border.count(source), 0u) << "the border would be recoloured with the fill";
+
+  auto luminance = [](uint32_t c) {
+    return 0.299 * (c & 0xFF) + 0.587 * ((c >> 8) & 0xFF) + 0.114 * ((c >> 16) & 0xFF);
+  };
+  std::set<uint32_t> fills;
+  for (int bag = 0; bag < 6; ++bag) {
+    const uint32_t c = At(palette, bag, 0);
+    fills.insert(c);
+    EXPECT_EQ(c >> 24, 255u) << bag;
+    EXPECT_GE(luminance(c) - 64, 70) << "bag " << bag << ": its fill against the grey labels";
+    EXPECT_GE(255 - luminance(c), 70) << "bag " << bag << ": its fill against the white labels";
+  }
+  EXPECT_EQ(fills.size(), 6u) << "each bag a fill of its own";
+}
+
 // The HUD's heart (8 x 8, five frames) is read as a meter: frame k shows k quarters filled, the
 // rest of the heart in its dark shade, so health can be told from the hearts.
 TEST(IconArt, TheHudHeartShowsItsQuartersFilledByFrame) {

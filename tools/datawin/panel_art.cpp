@@ -10,7 +10,8 @@ namespace bw::datawin::art {
 
 const char* PanelStyleName(PanelStyle style) {
   static const char* const kNames[] = {"window", "dialogue", "banner", "slot",    "cursor", "meter", "board",
-                                       "screen", "scene",    "table",  "palette", "bars",   "marker"};
+                                       "screen", "scene",    "table",  "palette", "bars",   "marker",
+                                       "bag",    "bag palette"};
   return static_cast<size_t>(style) < std::size(kNames) ? kNames[static_cast<size_t>(style)] : "?";
 }
 
@@ -40,6 +41,15 @@ void Bevel(CBitmap32& p, uint32_t colour, uint32_t fill) {
 }
 
 }  // namespace
+
+uint32_t BagFill(int32_t bag) {
+  // Mid tones of nearly one brightness (luminance 146 to 156 of 255), each bag a hue of its own.
+  static constexpr uint32_t kFills[kBagColours] = {Rgb(176, 150, 110), Rgb(120, 168, 120), Rgb(128, 152, 196),
+                                                   Rgb(190, 136, 140), Rgb(164, 140, 190), Rgb(168, 152, 128)};
+  return kFills[((bag % kBagColours) + kBagColours) % kBagColours];
+}
+uint32_t BagRim() { return Rgb(46, 34, 26); }
+uint32_t BagEdge() { return Rgb(226, 212, 186); }
 
 void DrawPanel(CBitmap32& p, PanelStyle style, uint32_t colour, const std::string& text, FontRaster* font,
                int32_t frame, int32_t frames) {
@@ -134,6 +144,15 @@ void DrawPanel(CBitmap32& p, PanelStyle style, uint32_t colour, const std::strin
       Edge(p, 0, 0, w, h, Shade(colour, 1, 2));
       break;
     }
+    case PanelStyle::Bag:
+      Box(p, 0, 0, w, h, BagFill(0));
+      Edge(p, 0, 0, w, h, BagRim());
+      if (w > 4 && h > 4) Edge(p, 1, 1, w - 2, h - 2, BagEdge());
+      break;
+    case PanelStyle::BagPalette:
+      for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) Put(p, x, y, BagFill(x));
+      break;
     case PanelStyle::Marker:
     case PanelStyle::Count:
       Box(p, 0, 0, w, h, colour);

@@ -16,9 +16,22 @@ class FontRaster;
 namespace bw::datawin::art {
 
 enum class PanelStyle : uint8_t {
-  Window, Dialogue, Banner, Slot, Cursor, Meter, Board, Screen, Scene, Table, Palette, Bars, Marker, Count
+  Window, Dialogue, Banner, Slot, Cursor, Meter, Board, Screen, Scene, Table, Palette, Bars, Marker, Bag,
+  BagPalette, Count
 };
 const char* PanelStyleName(PanelStyle style);
+
+// The inventory's bag frame and the palette that recolours it per bag. The frame is one opaque
+// panel stretched to each bag's size: a dark rim, a light inner edge and a fill of a mid tone,
+// light enough for the grey menu labels written on the central bag and dark enough for the white
+// ones. The palette is a strip with one column per bag: column 0 holds the fill as the frame is
+// drawn (so bag 0 shows it unchanged) and column k the fill bag k is drawn with; the palette
+// shader finds a texel's colour in column 0 and takes the same row of the bag's column, so only
+// the fill changes, and every bag's fill keeps the labels readable.
+constexpr int32_t kBagColours = 6;
+uint32_t BagFill(int32_t bag);
+uint32_t BagRim();
+uint32_t BagEdge();
 
 // The panel in `colour` (its border; the fill is a darker shade), `text` centred on it when
 // given and it fits. `font` may be null: then no text is written.
