@@ -133,19 +133,36 @@ void FallBehind(VxObjectBase* holder, int32_t firstId) {
   ASSERT_EQ(GC_Behind(), 1.0);
 }
 
+// A holder of kLeaves leaves under the global object (member 100000), collected by a collection of
+// generation 2 whose first pass has run under the given budget; after a wide collection first
+// when `wideFirst`, so that the heap's growth is measured from the leaves. Returns the next frame.
+constexpr int kLeaves = 40000;
+int StartMarkingOverLeaves(VxObjectBase* global, int64_t budget, bool wideFirst) {
+  VxObjectBase* holder = NewStruct();
+  StoreObject(global, 100000, holder);
+  for (int i = 0; i < kLeaves; ++i) StoreObject(holder, 100000 + i, NewStruct());
+  if (wideFirst) GC_Collect(3);
+  GC_SetTargetFrameTime(budget);
+  GC_RunCollection(2, 0, false);
+  EXPECT_TRUE(GC_IsMarking());
+  return 1;
+}
+
+// Runs the collection to its end, checks that nothing reachable was lost and lets the test's
+// objects go (members 100000 and 100001 of the global object).
+void FinishAndDrop(VxObjectBase* global, int frame) {
+  while (GC_IsMarking()) GC_RunCollection(2, frame++, false);
+  testing_support::ExpectReachableRegistered(global);
+  GC_SetTargetFrameTime(100);
+  StoreObject(global, 100000, nullptr);
+  StoreObject(global, 100001, nullptr);
+}
+
 // While the collection keeps up with the heap's growth, promotions owe no work past the budget:
 // a pass with a zero budget stops at its first look at the clock, however many objects left
 // generation 0 before it. Once the heap has outgrown the collection, they owe work again.
 TEST_F(CollectorDriver, PromotionsOweWorkPastTheBudgetOnlyOnceTheCollectionFallsBehind) {
-  constexpr int kLeaves = 40000;
-  VxObjectBase* holder = NewStruct();
-  StoreObject(global, 100000, holder);
-  for (int i = 0; i < kLeaves; ++i) StoreObject(holder, 100000 + i, NewStruct());
-  GC_Collect(3);  // a wide collection: the heap's growth is measured from here
-  GC_SetTargetFrameTime(0);
-  int frame = 0;
-  GC_RunCollection(2, frame++, false);
-  ASSERT_TRUE(GC_IsMarking());
+  int frame = StartMarkingOverLeaves(global, 0, true);
   ASSERT_FALSE(GC_IsBehind());
   g_gc.promotedSincePass = 800;
   int32_t before = g_gc.touched;
@@ -159,12 +176,7 @@ TEST_F(CollectorDriver, PromotionsOweWorkPastTheBudgetOnlyOnceTheCollectionFalls
   before = g_gc.touched;
   GC_RunCollection(2, frame++, false);
   EXPECT_GT(g_gc.touched - before, 500) << "a pass behind did not do what the promotions owe";
-
-  while (GC_IsMarking()) GC_RunCollection(2, frame++, false);
-  testing_support::ExpectReachableRegistered(global);
-  GC_SetTargetFrameTime(100);
-  StoreObject(global, 100000, nullptr);
-  StoreObject(global, 100001, nullptr);
+  FinishAndDrop(global, frame);
 }
 
 // The work a burst of promotions owes (a nursery collection promotes a few frames' worth at once)
@@ -172,14 +184,7 @@ TEST_F(CollectorDriver, PromotionsOweWorkPastTheBudgetOnlyOnceTheCollectionFalls
 // with nothing promoted meanwhile, keep marking past a zero budget until it is paid. The heap has
 // outgrown the collection, or nothing would be owed.
 TEST_F(CollectorDriver, TheWorkABurstOfPromotionsOwesIsSharedByTheFollowingPasses) {
-  constexpr int kLeaves = 40000;
-  VxObjectBase* holder = NewStruct();
-  StoreObject(global, 100000, holder);
-  for (int i = 0; i < kLeaves; ++i) StoreObject(holder, 100000 + i, NewStruct());
-  GC_SetTargetFrameTime(0);
-  int frame = 0;
-  GC_RunCollection(2, frame++, false);
-  ASSERT_TRUE(GC_IsMarking());
+  int frame = StartMarkingOverLeaves(global, 0, false);
   VxObjectBase* growth = NewStruct();
   StoreObject(global, 100001, growth);
   FallBehind(growth, 100000);
@@ -196,25 +201,14 @@ TEST_F(CollectorDriver, TheWorkABurstOfPromotionsOwesIsSharedByTheFollowingPasse
   for (size_t i = 1; i < marked.size(); ++i) {
     EXPECT_GT(marked[i], 500) << "pass " << i << " after the burst owed nothing";
   }
-  while (GC_IsMarking()) GC_RunCollection(2, frame++, false);
-  testing_support::ExpectReachableRegistered(global);
-  GC_SetTargetFrameTime(100);
-  StoreObject(global, 100000, nullptr);
-  StoreObject(global, 100001, nullptr);
+  FinishAndDrop(global, frame);
 }
 
 // The nursery collection a pass begins with counts against the pass's budget: after a nursery
 // far larger than one budget buys, the pass marks no more of the wider collection than it must
 // before its first look at the clock.
 TEST_F(CollectorDriver, TheNurseryCollectionCountsAgainstThePassBudget) {
-  constexpr int kLeaves = 40000;
-  VxObjectBase* holder = NewStruct();
-  StoreObject(global, 100000, holder);
-  for (int i = 0; i < kLeaves; ++i) StoreObject(holder, 100000 + i, NewStruct());
-  GC_SetTargetFrameTime(50);
-  int frame = 0;
-  GC_RunCollection(2, frame++, false);
-  ASSERT_TRUE(GC_IsMarking());
+  int frame = StartMarkingOverLeaves(global, 50, false);
   // Short-lived objects made while it marks: a nursery of a hundred thousand takes milliseconds.
   for (int i = 0; i < 100000; ++i) NewStruct();
   g_gc.promotedSincePass = 0;
@@ -223,10 +217,7 @@ TEST_F(CollectorDriver, TheNurseryCollectionCountsAgainstThePassBudget) {
   GC_RunCollection(2, frame++, false);
   ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
   EXPECT_LT(g_gc.touched - before, 16) << "the pass marked as if the nursery had cost nothing";
-  while (GC_IsMarking()) GC_RunCollection(2, frame++, false);
-  testing_support::ExpectReachableRegistered(global);
-  GC_SetTargetFrameTime(100);
-  StoreObject(global, 100000, nullptr);
+  FinishAndDrop(global, frame);
 }
 
 // Objects a compaction aged into generation 2 and that die there wait for a collection of
