@@ -248,8 +248,10 @@ void GC_NoteNurserySlot(int32_t slot);
 // Lists the slot of a nursery object about to be remembered in generation 0 for the first time.
 void GC_NoteNurseryRemembered(VxObjectBase* object);
 // Objects listed in the nursery after which a marking collection's step collects the nursery
-// first.
-constexpr int32_t kNurseryTrigger = 2048;
+// first. The nursery collection is done whole inside the pass's budget, so it is kept to about a
+// frame's objects at a thousand made a frame: one of twice that alone takes a budget of 100
+// microseconds on a busy processor.
+constexpr int32_t kNurseryTrigger = 1024;
 // Collects the nursery now, in full: marks what the roots, the remembered objects and the wider
 // collection's work list reach of it, promotes old enough survivors and releases the rest (handed
 // to the collector thread while it is idle and no sweep is filling its list, freed here
