@@ -74,23 +74,28 @@ int64_t NowMicros() {
 // (ending the pass, the driver) must fit in the budget too.
 int64_t DeadlineFrom(int64_t start, int64_t budget) { return start + budget - budget / 10; }
 
-// Pacing. Objects leaving generation 0 are what a collection of the older generations must
-// get through: marked while they live, freed once they die. A pass under the time budget alone
-// does a fixed amount of work a frame, so at a high enough rate of stores into old objects the
-// collection falls behind, never finishes, and the live count (and the process's memory) grows
-// without bound. The passes therefore owe work units in proportion to the objects promoted, done
-// past the deadline if need be, up to a ceiling that keeps the frame under 2 ms. The units are
+// Pacing. The budget bounds a pass's whole work: the release of what the last nursery collection
+// found dead, the nursery collection itself, then marking, the finaliser scan, the sweep and the
+// compaction, all measured from the pass's start. At that pace a collection takes as many frames
+// as its heap needs, and the objects that die meanwhile in the older generations wait for its end.
+// Where the budget buys too little for the rate of stores into old objects (a slow or busy
+// processor, a budget set near 0), the collections would fall behind, never finish, and the live
+// count (and the process's memory) would grow without bound. So the heap's growth since the last
+// wide collection (generation 3 or above) ended is watched: past a sixteenth of what that one
+// marked, the driver makes the next collection a wide one (GC_WideCollectionDue); past an eighth,
+// the collections have fallen behind (GC_Behind), and the passes owe work units in proportion to
+// the objects promoted out of generation 0, a part of them rising with the growth to the whole
+// at three eighths, done past the deadline if need be, up to a ceiling that keeps the frame under
+// 2 ms. So a pass works past its budget only as far as the heap's growth calls for. The units are
 // each step's own: marking counts objects and members, the sweep and the compaction count slots,
-// which cost less. Promotions come in bursts (a nursery collection promotes a few frames' worth
-// at once), so what they owe is spread: each pass takes an eighth of the promotions not yet taken
-// (at least one), and the frames after a burst share its work instead of one frame doing it all.
-// The owed work and the budget's overlap (a pass does whichever is more), and spread, the owed
-// work covers more of the frames the budget alone would have filled: the units per promotion
-// are set so that the collections still finish as often as they did with the work unspread, and
-// so that the owed work alone, where the budget buys little more (a slow or busy processor),
-// keeps the registered objects within a fifth above the reachable ones at a hundred stores a
-// frame into a million live objects.
-// A collection starts owing nothing: what its predecessor left untaken was owed to that one.
+// which cost less. Promotions come in bursts (a nursery collection promotes a few frames' worth at
+// once), so what they owe is spread: each pass takes an eighth of the promotions not yet taken (at
+// least one), and the frames after a burst share its work instead of one frame doing it all. The
+// owed work and the budget's overlap (a pass does whichever is more). The units per promotion are
+// set so that the whole owed work alone keeps the registered objects within a fifth above the
+// reachable ones at a hundred stores a frame into a million live objects.
+// A collection starts owing nothing: what its predecessor left untaken was owed to that one; and
+// while the heap keeps within the bound, promotions owe nothing and are not kept.
 constexpr int64_t kMarkUnitsPerPromotion = 48;
 constexpr int64_t kSlotUnitsPerPromotion = 192;
 constexpr int64_t kPaceCeilingMicros = 1500;
@@ -103,14 +108,44 @@ struct Pace {
 };
 Pace g_pace;
 
+// Growth of the heap since the last wide collection past which the collections have fallen
+// behind, an eighth of what that collection marked, and the further growth over which what the
+// promotions owe rises to its whole, a quarter; each at least a nursery's worth (what a pass
+// collects at once), so that a small heap's short-lived objects alone do not count.
+constexpr int32_t kBehindFloor = kNurseryTrigger;
+
+}  // namespace bw::gc_collect_detail
+
+double bw::GC_Behind() {
+  if (!GC_IsMarking()) return 0.0;
+  const int32_t marked = g_gc.markedByWide;
+  const int32_t from = std::max(gc_collect_detail::kBehindFloor, marked / 8);
+  const int32_t ramp = std::max(gc_collect_detail::kBehindFloor, marked / 4);
+  const int32_t excess = GC_HeapGrowth() - from;
+  return excess <= 0 ? 0.0 : std::min(1.0, static_cast<double>(excess) / ramp);
+}
+
+bool bw::GC_WideCollectionDue() {
+  return GC_HeapGrowth() > std::max(kNurseryTrigger, g_gc.markedByWide / 16);
+}
+
+namespace bw::gc_collect_detail {
+
 // The pass's share of the promotions' work (see above), for a pass begun at `start`.
 void SetPace(GCCollector& gc, int64_t start) {
+  const double behind = GC_Behind();
+  if (behind <= 0.0) {
+    gc.promotedSincePass = 0;
+    g_pace = Pace{};
+    g_pace.ceiling = start;
+    return;
+  }
   g_pace.untaken += gc.promotedSincePass;
   gc.promotedSincePass = 0;
   const int64_t share = (g_pace.untaken + kPaceSpread - 1) / kPaceSpread;
   g_pace.untaken -= share;
-  g_pace.markUnits = share * kMarkUnitsPerPromotion;
-  g_pace.slotUnits = share * kSlotUnitsPerPromotion;
+  g_pace.markUnits = static_cast<int64_t>(static_cast<double>(share * kMarkUnitsPerPromotion) * behind);
+  g_pace.slotUnits = static_cast<int64_t>(static_cast<double>(share * kSlotUnitsPerPromotion) * behind);
   g_pace.ceiling = start + kPaceCeilingMicros;
 }
 
@@ -157,6 +192,7 @@ void ClearFresh(GCCollector& gc) {
 void StartCollection(GCCollector& gc, int g, int64_t now) {
   gc.markCycle = ++gc.cycleCounter;
   g_pace.untaken = 0;
+  if (gc.liveAfterWide < 0) gc.liveAfterWide = gc.markedByWide = gc.table.liveCount;
   ClearFresh(gc);
   gc.nurseryCount = 0;
   gc.nurseryRememberedCount = 0;
@@ -680,6 +716,10 @@ namespace bw::gc_collect_detail {
 void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
   UpdateStatistics(gc, g, frame, start);
   for (int k = 1; k <= g; ++k) gc.touchedWhenCollected[k] = gc.touched;
+  if (g >= 3) {
+    gc.liveAfterWide = gc.table.liveCount;
+    gc.markedByWide = gc.touched;
+  }
   gc.statsValid = true;
   g_gcPhase = GC_IDLE;
   gc.rangeFirst = gc.rangeEnd = 0;
@@ -730,26 +770,24 @@ void GC_RunCollection(int g, int frame, bool force) {
   bw::GCCollector& gc = bw::g_gc;
   ++d::g_passCount;
   ++gc.passesSinceNursery;
-  // What the last nursery collection found unreachable is released a share a pass, outside the
-  // pass's budget as the nursery collection itself is; a forced collection releases all of it.
+  // The budget covers the whole pass, the nursery's work included: each frame's collector work
+  // stays within it whatever the nursery cost (see the pacing above).
+  const int64_t start = d::NowMicros();
+  const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
+  // What the last nursery collection found unreachable is released a share a pass; a forced
+  // collection releases all of it.
   bw::GC_ReleaseNurseryDead(force);
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
     if (!force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
-    const int64_t start = d::NowMicros();
     d::SetPace(gc, start);
-    d::FinishCollection(gc, gc.collectingGeneration, frame, force, start,
-                        d::DeadlineFrom(start, gc.targetFrameTime));
+    d::FinishCollection(gc, gc.collectingGeneration, frame, force, start, deadline);
     return;
   }
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
   d::ResizeBits(gc, starting);
-  // The nursery first, outside the pass's budget: the marking that follows gets the whole budget
-  // whatever the nursery cost, so a long collection ends within a bounded number of frames.
   if (!starting && !force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
-  const int64_t start = d::NowMicros();
-  const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
   if (starting) d::StartCollection(gc, g, start);
   d::SetPace(gc, start);
   g = gc.collectingGeneration;

@@ -106,6 +106,9 @@ void GC_Collect(int generation) {
       gc.plannedGeneration =
           std::max(gc.plannedGeneration, std::min(gc.droppedGeneration + 1, d::kHighestPlanned));
       gc.droppedGeneration = -1;
+      // Objects that die in the older generations wait for a wide collection: once the heap has
+      // grown enough since the last one, the next collection is one.
+      if (bw::GC_WideCollectionDue()) gc.plannedGeneration = d::kHighestPlanned;
       for (int k = d::kHighestPlanned; k >= 1; --k) {
         if (gc.enteredSinceCollected[k] >= std::max(d::kEnteredFloor, gc.touchedWhenCollected[k] / 2)) {
           gc.plannedGeneration = std::max(gc.plannedGeneration, k);

@@ -121,18 +121,73 @@ TEST_F(CollectorDriver, CollectionsKeepUpWithStoresIntoOldObjectsWithoutATimeBud
   for (int i = 0; i < kOld; ++i) StoreObject(global, 100000 + i, nullptr);
 }
 
-// The work a burst of promotions owes (a nursery collection promotes a few frames' worth at once)
-// is shared by the passes that follow it: the burst's own pass does a part, and the next ones,
-// with nothing promoted meanwhile, keep marking past a zero budget until it is paid.
-TEST_F(CollectorDriver, TheWorkABurstOfPromotionsOwesIsSharedByTheFollowingPasses) {
-  constexpr int kLeaves = 40000;
+// Grows the heap by reachable objects held by `holder` (member ids from `firstId`) until the
+// collection under way has fallen behind fully: the growth that makes it owe all the promotions'
+// work past its budget. They
+// are made in generation 1, so that the nursery, which lists them, drops them at once.
+void FallBehind(VxObjectBase* holder, int32_t firstId) {
+  GC_SetAllocGeneration(1);
+  for (int32_t i = 0; GC_Behind() < 1.0; ++i) StoreObject(holder, firstId + i, NewStruct());
+  GC_SetAllocGeneration(0);
+  GC_CollectNursery();
+  ASSERT_EQ(GC_Behind(), 1.0);
+}
+
+// A holder of kLeaves leaves under the global object (member 100000), collected by a collection of
+// generation 2 whose first pass has run under the given budget; after a wide collection first
+// when `wideFirst`, so that the heap's growth is measured from the leaves. Returns the next frame.
+constexpr int kLeaves = 40000;
+int StartMarkingOverLeaves(VxObjectBase* global, int64_t budget, bool wideFirst) {
   VxObjectBase* holder = NewStruct();
   StoreObject(global, 100000, holder);
   for (int i = 0; i < kLeaves; ++i) StoreObject(holder, 100000 + i, NewStruct());
-  GC_SetTargetFrameTime(0);
-  int frame = 0;
+  if (wideFirst) GC_Collect(3);
+  GC_SetTargetFrameTime(budget);
+  GC_RunCollection(2, 0, false);
+  EXPECT_TRUE(GC_IsMarking());
+  return 1;
+}
+
+// Runs the collection to its end, checks that nothing reachable was lost and lets the test's
+// objects go (members 100000 and 100001 of the global object).
+void FinishAndDrop(VxObjectBase* global, int frame) {
+  while (GC_IsMarking()) GC_RunCollection(2, frame++, false);
+  testing_support::ExpectReachableRegistered(global);
+  GC_SetTargetFrameTime(100);
+  StoreObject(global, 100000, nullptr);
+  StoreObject(global, 100001, nullptr);
+}
+
+// While the collection keeps up with the heap's growth, promotions owe no work past the budget:
+// a pass with a zero budget stops at its first look at the clock, however many objects left
+// generation 0 before it. Once the heap has outgrown the collection, they owe work again.
+TEST_F(CollectorDriver, PromotionsOweWorkPastTheBudgetOnlyOnceTheCollectionFallsBehind) {
+  int frame = StartMarkingOverLeaves(global, 0, true);
+  ASSERT_FALSE(GC_IsBehind());
+  g_gc.promotedSincePass = 800;
+  int32_t before = g_gc.touched;
   GC_RunCollection(2, frame++, false);
-  ASSERT_TRUE(GC_IsMarking());
+  EXPECT_LT(g_gc.touched - before, 64) << "a pass keeping up worked past a zero budget";
+
+  VxObjectBase* growth = NewStruct();
+  StoreObject(global, 100001, growth);
+  FallBehind(growth, 100000);
+  g_gc.promotedSincePass = 800;
+  before = g_gc.touched;
+  GC_RunCollection(2, frame++, false);
+  EXPECT_GT(g_gc.touched - before, 500) << "a pass behind did not do what the promotions owe";
+  FinishAndDrop(global, frame);
+}
+
+// The work a burst of promotions owes (a nursery collection promotes a few frames' worth at once)
+// is shared by the passes that follow it: the burst's own pass does a part, and the next ones,
+// with nothing promoted meanwhile, keep marking past a zero budget until it is paid. The heap has
+// outgrown the collection, or nothing would be owed.
+TEST_F(CollectorDriver, TheWorkABurstOfPromotionsOwesIsSharedByTheFollowingPasses) {
+  int frame = StartMarkingOverLeaves(global, 0, false);
+  VxObjectBase* growth = NewStruct();
+  StoreObject(global, 100001, growth);
+  FallBehind(growth, 100000);
   // Enough owed, were it all done in one pass, to mark about half the leaves.
   g_gc.promotedSincePass = 800;
   std::vector<int32_t> marked;
@@ -146,10 +201,23 @@ TEST_F(CollectorDriver, TheWorkABurstOfPromotionsOwesIsSharedByTheFollowingPasse
   for (size_t i = 1; i < marked.size(); ++i) {
     EXPECT_GT(marked[i], 500) << "pass " << i << " after the burst owed nothing";
   }
-  while (GC_IsMarking()) GC_RunCollection(2, frame++, false);
-  testing_support::ExpectReachableRegistered(global);
-  GC_SetTargetFrameTime(100);
-  StoreObject(global, 100000, nullptr);
+  FinishAndDrop(global, frame);
+}
+
+// The nursery collection a pass begins with counts against the pass's budget: after a nursery
+// far larger than one budget buys, the pass marks no more of the wider collection than it must
+// before its first look at the clock.
+TEST_F(CollectorDriver, TheNurseryCollectionCountsAgainstThePassBudget) {
+  int frame = StartMarkingOverLeaves(global, 50, false);
+  // Short-lived objects made while it marks: a nursery of a hundred thousand takes milliseconds.
+  for (int i = 0; i < 100000; ++i) NewStruct();
+  g_gc.promotedSincePass = 0;
+  const uint64_t nurseries = g_gc.nurseryCollections;
+  const int32_t before = g_gc.touched;
+  GC_RunCollection(2, frame++, false);
+  ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
+  EXPECT_LT(g_gc.touched - before, 16) << "the pass marked as if the nursery had cost nothing";
+  FinishAndDrop(global, frame);
 }
 
 // Objects a compaction aged into generation 2 and that die there wait for a collection of

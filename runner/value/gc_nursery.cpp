@@ -14,8 +14,8 @@
 // bits of those made before it, which it moves and ages as any others); during a sweep that
 // hands its dead to the thread, the nursery's dead join its list.
 //
-// An unreachable object with a finaliser still to run is marked too, with what it holds: the
-// nursery runs no finalisers, and a later collection that runs it must find the object whole.
+// An unreachable object with a finaliser still to run is kept, with what it holds: the nursery runs
+// no finalisers, and a later collection that runs it must find the object whole.
 // Survivors old enough move to generation 1 (and so leave the nursery). Unmarked objects are
 // condemned: nothing can reach them again, weak references to them read as gone at once, and they
 // are released a share a pass over the passes that follow, so that one frame does not pay for
@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "runner/value/collector_view.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
@@ -78,32 +79,84 @@ void MarkNursery(GCCollector& gc, const GCWorkList& outerWork) {
     if (o != nullptr && GC_InNursery(o)) GC_MarkObject(o, true, nullptr);
   }
   GC_MarkUntilEmpty();
-  // An unreachable object with a finaliser still to run stays, and so does what it refers to: a
-  // later collection runs the finaliser, which may read it.
-  bool any = false;
-  for (int32_t i = 0; i < gc.nurseryCount; ++i) {
-    PrefetchListed(t, gc.nurserySlots, i, gc.nurseryCount);
-    const int32_t s = gc.nurserySlots[i];
-    VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
-    if (o == nullptr || o->gcSlot != s || !GC_InNursery(o) || o->markCycle == gc.markCycle) continue;
-    if (!HasFinaliserToRun(gc, o)) continue;
-    GC_MarkObject(o, true, nullptr);
-    any = true;
-  }
-  if (any) GC_MarkUntilEmpty();
 }
 
 void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot);
 
+// Whether any object can have a finaliser to run now: none while the game does not run or no
+// variable holds the dispose member's name (GetDisposeMethod gives nothing then).
+bool FinalisersPossible(GCCollector& gc) {
+  if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
+  return gc.disposeId >= 0 && Runner_IsGameRunning();
+}
+
+// Condemns an unreachable nursery object. What a release must do to the object itself is done
+// now, while the walk has it in cache: its remembered entry goes (no collection takes it as a
+// root), its weak references read as gone, and it leaves its slot's record (gcSlot), as an object
+// handed to the collector thread does; the release later touches only the slot table.
+void Condemn(GCCollector& gc, VxObjectBase* o, int32_t s) {
+  if (o->flags & VXOBJ_GC_REMEMBERED) {
+    GCRememberedSet_Remove(&gc.generations[0], o);
+    o->flags &= ~VXOBJ_GC_REMEMBERED;
+  }
+  o->PrepareRelease();
+  o->gcSlot = -1;
+  gc.table.condemned[s >> 5] |= 1u << (s & 31);
+}
+
+// The wider collection's marking state, put aside while the nursery collection marks with a cycle
+// number, waiting flag and work list of its own.
+struct OuterMarking {
+  uint32_t cycle;
+  GCWorkList work;
+  int32_t touched;
+  int32_t markingGeneration;
+};
+
+OuterMarking EnterNurseryMarking(GCCollector& gc, uint32_t marked) {
+  const OuterMarking outer{gc.markCycle, gc.work, gc.touched, gc.markingGeneration};
+  gc.markCycle = marked;
+  gc.work = gc.nurseryWork;
+  gc.work.count = 0;
+  gc.work.scan = 0;
+  gc.markingGeneration = 0;
+  gc.waitingFlag = VXOBJ_GC_NURSERY_WAITING;
+  gc.inNursery = true;
+  return outer;
+}
+
+void LeaveNurseryMarking(GCCollector& gc, const OuterMarking& outer) {
+  gc.inNursery = false;
+  gc.waitingFlag = VXOBJ_GC_WAITING;
+  gc.nurseryWork = gc.work;
+  gc.work = outer.work;
+  gc.markCycle = outer.cycle;
+  gc.touched = outer.touched;
+  gc.markingGeneration = outer.markingGeneration;
+}
+
+// Marks the unreachable objects with a finaliser still to run, and what they hold: a later
+// collection runs the finaliser, which may read them.
+void MarkFinaliserHeld(GCCollector& gc, const int32_t* slots, int32_t count, uint32_t marked) {
+  const OuterMarking outer = EnterNurseryMarking(gc, marked);
+  for (int32_t i = 0; i < count; ++i) GC_MarkObject(gc.table.slots[slots[i]], true, nullptr);
+  GC_MarkUntilEmpty();
+  LeaveNurseryMarking(gc, outer);
+}
+
 // Walks the listed slots once: promotes or keeps (and lists again, once) the marked objects and
-// condemns the others. What a release must do to the object itself is done now, while the walk
-// has it in cache: its remembered entry goes (no collection takes it as a root), its weak
-// references read as gone, and it leaves its slot's record (gcSlot), as an object handed to the
-// collector thread does; the release later touches only the slot table. `marked` is the nursery
-// collection's cycle number and `listed` the one a kept object is stamped with, so a slot listed
-// twice is seen once. Returns whether an array holder is among the condemned.
+// condemns the others. `marked` is the nursery collection's cycle number and `listed` the one a
+// kept object is stamped with, so a slot listed twice is seen once. An unreachable object with a
+// finaliser still to run is kept, and so is what it holds: while finalisers can run at all, the
+// unmarked objects are set aside on the dead list uncondemned, each looked at for a finaliser as
+// the walk passes it; then the ones with one are marked with what they hold, and of the set-aside
+// ones those left unmarked are condemned (still in cache from the walk), the others listed again.
+// Returns whether an array holder is among the condemned.
 bool SettleNursery(GCCollector& gc, uint32_t marked, uint32_t listed) {
   GCSlotTable& t = gc.table;
+  const bool finalisers = FinalisersPossible(gc);
+  const int32_t asideFrom = gc.nurseryDeadCount;
+  int32_t held = 0;  // set-aside objects with a finaliser to run, moved to the front of the set
   int32_t kept = 0;
   bool holder = false;
   for (int32_t i = 0; i < gc.nurseryCount; ++i) {
@@ -118,20 +171,44 @@ bool SettleNursery(GCCollector& gc, uint32_t marked, uint32_t listed) {
       }
     } else if (!(o->flags & VXOBJ_GC_WAITING)) {
       if (GC_IsNurseryDead(t, s)) continue;
-      if (o->flags & VXOBJ_GC_REMEMBERED) {
-        GCRememberedSet_Remove(&gc.generations[0], o);
-        o->flags &= ~VXOBJ_GC_REMEMBERED;
+      if (!finalisers) {
+        holder = holder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
+        Condemn(gc, o, s);
+        Append(gc.nurseryDead, gc.nurseryDeadCount, gc.nurseryDeadCapacity, s);
+        continue;
       }
-      holder = holder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
-      o->PrepareRelease();
-      o->gcSlot = -1;
-      t.condemned[s >> 5] |= 1u << (s & 31);
+      // Stamped as listed, so a slot listed twice is set aside once.
+      o->markCycle = listed;
       Append(gc.nurseryDead, gc.nurseryDeadCount, gc.nurseryDeadCapacity, s);
+      if (HasFinaliserToRun(gc, o)) {
+        std::swap(gc.nurseryDead[asideFrom + held], gc.nurseryDead[gc.nurseryDeadCount - 1]);
+        ++held;
+      }
       continue;
     }
     o->markCycle = listed;
     gc.nurserySlots[kept++] = s;
   }
+  if (!finalisers) {
+    gc.nurseryCount = kept;
+    return holder;
+  }
+  if (held > 0) MarkFinaliserHeld(gc, gc.nurseryDead + asideFrom, held, marked);
+  int32_t dead = asideFrom;
+  for (int32_t i = asideFrom; i < gc.nurseryDeadCount; ++i) {
+    const int32_t s = gc.nurseryDead[i];
+    VxObjectBase* o = t.slots[s];
+    if (o->markCycle == marked) {
+      // Held by an object with a finaliser to run: it stays, listed again. Its stamp now says
+      // marked, which the next nursery collection's cycle number replaces.
+      gc.nurserySlots[kept++] = s;
+      continue;
+    }
+    holder = holder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
+    Condemn(gc, o, s);
+    gc.nurseryDead[dead++] = s;
+  }
+  gc.nurseryDeadCount = dead;
   gc.nurseryCount = kept;
   return holder;
 }
@@ -220,29 +297,11 @@ bool bw::GC_CollectNursery() {
   GC_ReleaseNurseryDead(true);
   ++gc.nurseryCollections;
 
-  const uint32_t outerCycle = gc.markCycle;
-  const GCWorkList outerWork = gc.work;
-  const int32_t outerTouched = gc.touched;
-  const int32_t outerMarkingGeneration = gc.markingGeneration;
   const uint32_t marked = ++gc.cycleCounter;
   const uint32_t listed = ++gc.cycleCounter;
-  gc.markCycle = marked;
-  gc.work = gc.nurseryWork;
-  gc.work.count = 0;
-  gc.work.scan = 0;
-  gc.markingGeneration = 0;
-  gc.waitingFlag = VXOBJ_GC_NURSERY_WAITING;
-  gc.inNursery = true;
-
-  d::MarkNursery(gc, outerWork);
-
-  gc.inNursery = false;
-  gc.waitingFlag = VXOBJ_GC_WAITING;
-  gc.nurseryWork = gc.work;
-  gc.work = outerWork;
-  gc.markCycle = outerCycle;
-  gc.touched = outerTouched;
-  gc.markingGeneration = outerMarkingGeneration;
+  const d::OuterMarking outer = d::EnterNurseryMarking(gc, marked);
+  d::MarkNursery(gc, outer.work);
+  d::LeaveNurseryMarking(gc, outer);
 
   const bool holder = d::SettleNursery(gc, marked, listed);
   // Released over as many passes as came between the last two nursery collections, beginning

@@ -242,7 +242,8 @@ TEST_F(Promotion, TheNurserysDeadWaitThroughACompactionUntouched) {
 }
 
 // An object made during a long marking that has a finaliser to run is not released by the
-// nursery, which runs none, nor is what it holds: the next collection that reaches it runs the
+// nursery, which runs none, nor is what it holds, whether made before it (listed earlier, so seen
+// earlier by the nursery's walk) or after: the next collection that reaches it runs the
 // finaliser, once.
 TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt) {
   g_log = testing_support::FinaliserLog{};
@@ -253,16 +254,19 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   GC_SetTargetFrameTime(0);
   GC_RunCollection(1, 0, false);
   ASSERT_TRUE(GC_IsMarking());
+  VxObjectBase* heldEarlier = NewStruct();
   VxObjectBase* doomed = NewStruct();
   AttachMethod(doomed, disposeId);
   VxObjectBase* held = NewStruct();
   StoreObject(doomed, 2, held);
+  StoreObject(doomed, 3, heldEarlier);
   for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();
   const uint64_t nurseries = g_gc.nurseryCollections;
   GC_RunCollection(1, 1, false);
   ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
   EXPECT_TRUE(IsRegistered(doomed));
   EXPECT_TRUE(IsRegistered(held));
+  EXPECT_TRUE(IsRegistered(heldEarlier));
   EXPECT_EQ(g_log.calls, 0);
   Finish(1);
   GC_SetTargetFrameTime(100);
@@ -272,6 +276,7 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   EXPECT_EQ(g_log.calls, 1);
   EXPECT_FALSE(IsRegistered(doomed));
   EXPECT_FALSE(IsRegistered(held));
+  EXPECT_FALSE(IsRegistered(heldEarlier));
 }
 
 // A collection of generation 2 ages the generation-0 objects its compaction passes. A container

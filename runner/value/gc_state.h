@@ -141,6 +141,12 @@ struct GCCollector {
   // owes work in proportion (see the pacing in gc_collect.cpp) beyond what its time budget
   // allows, and a collection keeps up with any rate of stores.
   int32_t promotedSincePass = 0;
+  // The registered objects when the last wide collection (of generation 3 or 4) ended, and what
+  // it marked: what the heap has grown by since is, at most, what only such a collection frees
+  // (GC_HeapGrowth). -1 before the first collection starts, which sets both to the registered
+  // objects then.
+  int32_t liveAfterWide = -1;
+  int32_t markedByWide = 0;
 
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
@@ -242,8 +248,10 @@ void GC_NoteNurserySlot(int32_t slot);
 // Lists the slot of a nursery object about to be remembered in generation 0 for the first time.
 void GC_NoteNurseryRemembered(VxObjectBase* object);
 // Objects listed in the nursery after which a marking collection's step collects the nursery
-// first.
-constexpr int32_t kNurseryTrigger = 2048;
+// first. The nursery collection is done whole inside the pass's budget, so it is kept to about a
+// frame's objects at a thousand made a frame: one of twice that alone takes a budget of 100
+// microseconds on a busy processor.
+constexpr int32_t kNurseryTrigger = 1024;
 // Collects the nursery now, in full: marks what the roots, the remembered objects and the wider
 // collection's work list reach of it, promotes old enough survivors and releases the rest (handed
 // to the collector thread while it is idle and no sweep is filling its list, freed here
@@ -265,6 +273,20 @@ void GC_MarkUntilEmpty();
 // generation's slot range; its own remembered entry is dropped, and each younger object it refers
 // to is remembered (the barrier did not record those while the two were of one generation).
 void GC_Promote(VxObjectBase* object, int32_t to);
+
+// How far the registered objects have grown since the last wide collection ended.
+inline int32_t GC_HeapGrowth() {
+  return g_gc.liveAfterWide < 0 ? 0 : g_gc.table.liveCount - g_gc.liveAfterWide;
+}
+// Whether the heap has outgrown the last wide collection by more than a sixteenth of what it
+// marked (and more than a nursery): the driver's next collection is then a wide one.
+bool GC_WideCollectionDue();
+// How far the collections under way have fallen behind the mutator, from 0 (not at all) to 1:
+// above 0 once the heap has outgrown the last wide collection by more than an eighth of what it
+// marked (and by more than the nursery's trigger), 1 from three eighths on. A pass owes work
+// beyond its budget in that proportion.
+double GC_Behind();
+inline bool GC_IsBehind() { return GC_Behind() > 0.0; }
 
 // Empties the object's slot (free-range push, hint, live count); the table must exist.
 void GC_ReleaseSlot(int32_t slot);

@@ -303,6 +303,9 @@ void GC_Flush() {
   // Variable ids are given afresh by the next launch: the cached "@@Dispose@@" id would name
   // another member.
   gc.disposeId = -1;
+  // The next launch's heap is measured afresh from its first collection.
+  gc.liveAfterWide = -1;
+  gc.markedByWide = 0;
   for (GCGeneration& g : gc.generations) {
     const int32_t frame = g.lastCollectionFrame;
     GCGeneration_Reset(&g);
