@@ -23,6 +23,7 @@
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/art_recipes.h"
 #include "tools/datawin/tile_art.h"
@@ -66,6 +67,8 @@ class GeneratedArtInTheDungeon : public ::testing::Test {
     for (int f = 50; f < 53; ++f) held[f] = {kDown};
     const fs::path keys = folder_ / "keys.raw";
     ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+    test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game, "-seed", "7", "-level", "1", "-playback", keys.string(), "-walk", "70",
                            "-art", "60", "-species", "oEnemy_Eyegore", "-count", "1"});
@@ -300,6 +303,8 @@ TEST(GeneratedArt, TheTitleShowsTheGamesNameOnItsPanelAndTheVersionOnceItHasFade
   std::ofstream(saveHome.Path() / "Brasswick" / "options.ini") << "[Preferences]\nAltTabPause=0\n";
   // The title fades in some 640 steps after its room starts; the picture is the one the last
   // draw left on the application surface.
+  test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_frontendprobe"),
                         {"-game", test::BuildProgramPath("data.win"), "-title", "700", "-end", "720"});
   ASSERT_EQ(r.Finish(), 0) << r.Output();
