@@ -2,9 +2,17 @@
 
 #include <time.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
+
 namespace bw::monotonic_clock_detail {
 
 int64_t g_clockStartNs = 0;
+// The waits an unpaced run skipped, added to every reading; read from any thread.
+std::atomic<int64_t> g_skippedNs{0};
+// -1 until the environment is read.
+std::atomic<int> g_unpaced{-1};
 
 int64_t MonotonicNs() {
   timespec ts;
@@ -20,7 +28,28 @@ void Platform_InitClock() {
 
 int64_t Platform_TimeMicroseconds() {
   namespace d = bw::monotonic_clock_detail;
-  return (d::MonotonicNs() - d::g_clockStartNs) / 1000;
+  return (d::MonotonicNs() + Platform_SkippedNanoseconds() - d::g_clockStartNs) / 1000;
 }
 
 int64_t Platform_StartCounter() { return bw::monotonic_clock_detail::g_clockStartNs; }
+
+bool Platform_Unpaced() {
+  namespace d = bw::monotonic_clock_detail;
+  int known = d::g_unpaced.load();
+  if (known < 0) {
+    const char* value = std::getenv("BW_UNPACED");
+    known = value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0 ? 1 : 0;
+    d::g_unpaced.store(known);
+  }
+  return known == 1;
+}
+
+void Platform_SetUnpaced(bool unpaced) { bw::monotonic_clock_detail::g_unpaced.store(unpaced ? 1 : 0); }
+
+int64_t Platform_SkippedNanoseconds() {
+  return bw::monotonic_clock_detail::g_skippedNs.load(std::memory_order_relaxed);
+}
+
+void Platform_SkipAhead(int64_t microseconds) {
+  if (microseconds > 0) bw::monotonic_clock_detail::g_skippedNs.fetch_add(microseconds * 1000);
+}

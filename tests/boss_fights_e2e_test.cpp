@@ -21,9 +21,9 @@
 #include "runner/graphics/bitmap32.h"
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::boss_fights_e2e_test {
@@ -71,6 +71,7 @@ TEST_F(BossFights, EachBossIsBeatenAndLeavesTheContainerThenTheCrystal) {
     test::TemporarySaveHome home;
     // Only the frame of the fight's picture is drawn.
     test::NoRasterRun noRaster;
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                             {"-game", game_, "-seed", "1", "-level", std::to_string(c.level), "-walk",
                              std::to_string(c.frames), "-boss", std::to_string(kEnter)});

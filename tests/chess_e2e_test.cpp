@@ -22,9 +22,9 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::chess_e2e_test {
@@ -77,6 +77,8 @@ class ChessInPlay : public ::testing::Test {
     std::vector<std::string> args = {"-game", game_, "-seed", "7", "-playback", keys.string(), "-level", "1",
                                      "-walk", std::to_string(kFrames), "-chess"};
     args.insert(args.end(), more.begin(), more.end());
+    test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"), args);
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     const std::string out = run.Output();
@@ -150,7 +152,6 @@ TEST_F(ChessInPlay, ThePlayersPawnMoveIsAnsweredByALegalBlackMove) {
 }
 
 TEST_F(ChessInPlay, WithoutTheEngineThePlayerIsToldAndTheGameGoesOn) {
-  test::NoRasterRun noRaster;  // reads no pixel
   test::TemporarySaveHome home;
   const std::string out = Run({"-chess-no-engine"});
   const auto frames = Frames(out);

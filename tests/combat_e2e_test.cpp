@@ -30,6 +30,7 @@
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::combat_e2e_test {
@@ -89,6 +90,8 @@ TEST_F(CombatInPlay, TheSwordKillsTheArrowStopsAndTheBombOpensTheSecretDoor) {
   std::string error;
   const fs::path keys = folder_ / "keys.raw";
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+  test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game_, "-seed", "1", "-playback", keys.string(), "-level", "1", "-walk",
                            std::to_string(kFrames), "-combat", "-equip", "300:7", "-equip", "508:5"});

@@ -19,6 +19,7 @@
 #include "tests/support/game_data_variant.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::dungeon_controllers_test {
@@ -35,6 +36,7 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
   const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
   ASSERT_FALSE(game.empty()) << error;
 
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), {"-game", game});
   ASSERT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();

@@ -25,6 +25,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/tile_art.h"
 
@@ -46,6 +47,7 @@ class DungeonLevels : public ::testing::Test {
   // The probe's output for the arguments; the run must end without a reported error.
   static std::string Run(std::vector<std::string> args, const test::TemporarySaveHome&) {
     args.insert(args.begin(), {"-game", game_});
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), args);
     EXPECT_EQ(r.Finish(), 0) << r.Output();
     EXPECT_EQ(r.Output().find("ERROR in"), std::string::npos) << r.Output();
@@ -286,6 +288,7 @@ TEST_F(DungeonLevels, TheSaveLevelHoldsTheSaveTent) {
 // times, then the floor is reported as one that cannot be generated.
 TEST_F(DungeonLevels, ARoomThatNeverGetsItsObjectsEndsTheBuildWithTheReport) {
   test::TemporarySaveHome home;
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
                         {"-game", game_, "-level", "0", "-seed", "1", "-failrooms"});
   r.Finish();

@@ -24,9 +24,9 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::enemy_species_e2e_test {
@@ -180,6 +180,7 @@ std::string RunProbe(const std::string& game, const fs::path& folder, const std:
   args.push_back(keys.string());
   test::TemporarySaveHome home;
   test::NoRasterRun noRaster;  // the species rows read no pixel
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"), args);
   const int status = run.Finish();
   std::string out = run.Output();

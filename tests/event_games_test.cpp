@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/objects_chunk.h"

@@ -27,9 +27,9 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/users_fixture.h"
 
@@ -108,6 +108,7 @@ TEST_F(FinalBossInPlay, TheGateOpensTheBossFallsAndTheEndingReturnsToTheTitleWit
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
   // Only the frames of the saved pictures are drawn.
   test::NoRasterRun noRaster;
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game_, "-seed", "1", "-playback", keys.string(), "-level", "13", "-walk",
                            std::to_string(kFrames), "-finalboss"});

@@ -27,9 +27,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/no_raster_run.h"
 #include "tests/support/playthrough_driver.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::first_minutes_walk_e2e_test {
@@ -783,6 +783,7 @@ Stages FirstMinutes(Walk& w) {
 
 TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
+  test::UnpacedRun unpaced;  // played step by step, not by the clock
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
   Walk w(home.Path() / "walk.log", kSeed);
@@ -802,6 +803,7 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
 // level 1's fourth room). BW_WALK_OUTPUT=FILE keeps the program's state lines of the first run.
 TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
+  test::UnpacedRun unpaced;  // played step by step, not by the clock
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
   const fs::path log = home.Path() / "walk.log";

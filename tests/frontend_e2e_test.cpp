@@ -26,6 +26,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::frontend_e2e_test {
@@ -58,6 +59,8 @@ std::vector<std::string> States(const std::string& out) {
 std::string RunProbe(const std::vector<std::string>& options, const fs::path& keys) {
   std::vector<std::string> all = {"-game", test::BuildProgramPath("data.win"), "-playback", keys.string()};
   all.insert(all.end(), options.begin(), options.end());
+  test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner run(test::BuildProgramPath("brasswick_frontendprobe"), all);
   const int code = run.Finish();
   std::string out = run.Output();

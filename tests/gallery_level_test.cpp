@@ -22,6 +22,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/tile_art.h"
 
@@ -47,6 +48,7 @@ class GalleryLevel : public ::testing::Test {
   // interior rooms), seed 2 (its pedestal holds a vuderedo piece); the run ends without a
   // reported error.
   static std::string Run(const std::string& name) {
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game_, "-level", "10", "-seed", "2", "-gallery", name});
     EXPECT_EQ(r.Finish(), 0) << r.Output();

@@ -10,8 +10,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 
 namespace bw::game_boot_test {
 

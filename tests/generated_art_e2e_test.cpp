@@ -27,6 +27,7 @@
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/art_recipes.h"
 #include "tools/datawin/tile_art.h"
@@ -76,6 +77,8 @@ void RunDungeonPicture(const fs::path& saveHome, const fs::path& folder, int key
   std::vector<std::string> options = {"-game", game, "-seed", "7", "-level", "1", "-playback", keys.string(),
                                       "-walk", std::to_string(walk), "-art", std::to_string(art)};
   options.insert(options.end(), extra.begin(), extra.end());
+  test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+  test::UnpacedRun unpaced;    // played by frame numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), options);
   run->exitCode = r.Finish();
   run->out = r.Output();
@@ -326,6 +329,8 @@ TEST(GeneratedArt, TheTitleShowsTheGamesNameOnItsPanelAndTheVersionOnceItHasFade
   std::ofstream(saveHome.Path() / "Brasswick" / "options.ini") << "[Preferences]\nAltTabPause=0\n";
   // The title fades in some 640 steps after its room starts; the picture is the one the last
   // draw left on the application surface.
+  test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_frontendprobe"),
                         {"-game", test::BuildProgramPath("data.win"), "-title", "700", "-end", "720"});
   ASSERT_EQ(r.Finish(), 0) << r.Output();

@@ -34,8 +34,8 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::hero_walk_test {
@@ -91,6 +91,7 @@ class HeroWalk : public ::testing::Test {
     const fs::path keys = folder_ / "keys.raw";
     EXPECT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
     args.insert(args.begin(), {"-game", game_, "-seed", "7", "-playback", keys.string()});
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), args);
     EXPECT_EQ(r.Finish(), 0) << r.Output();
     if (const char* keep = std::getenv("BW_HERO_WALK_KEEP")) std::ofstream(keep) << r.Output();
@@ -287,6 +288,7 @@ TEST_F(HeroWalk, WithThePendantHeRisesAgainWithHisHealthBack) {
 // sword key), and up through the gap in the yard's top wall the view scrolls to the north yard,
 // where he walks on to the castle door in its top wall. No room of this floor has a door.
 TEST_F(HeroWalk, OnFloorZeroHeWalksInMovesByTheKeysAndGoesNorthThroughTheOpenWall) {
+  test::NoRasterRun noRaster;  // reads no pixel
   constexpr int kControl = 17;
   test::TemporarySaveHome home;
   std::vector<std::vector<int>> held(521);

@@ -16,8 +16,8 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::input_probe_test {

@@ -29,6 +29,7 @@
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/art_recipes.h"
 
@@ -75,6 +76,8 @@ TEST_F(ItemsInPlay, TheChestTheCoinsTheHoleAndTheInventoryScreen) {
   std::string error;
   const fs::path keys = folder_ / "keys.raw";
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+  test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game_, "-seed", "7", "-playback", keys.string(), "-level", "1", "-walk", "400",
                            "-items"});

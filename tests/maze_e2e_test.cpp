@@ -22,6 +22,7 @@
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::maze_e2e_test {
@@ -53,6 +54,8 @@ class MazeInPlay : public ::testing::Test {
     std::vector<std::string> args = {"-game", game_, "-seed", "7", "-playback", keys.string(), "-level", "1",
                                      "-walk", std::to_string(held.size() - 1), "-maze"};
     args.insert(args.end(), more.begin(), more.end());
+    test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"), args);
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     const std::string out = run.Output();

@@ -23,6 +23,7 @@
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/art_recipes.h"
 
@@ -78,6 +79,8 @@ TEST_F(ShopInPlay, TheHeroBuysAnItemHoldsItUpAndKeepsIt) {
   std::string error;
   const fs::path keys = folder_ / "shop.raw";
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
+  test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game_, "-seed", "2", "-level", "10", "-gallery", "Gallery 2", "-playback",
                            keys.string(), "-walk", std::to_string(held.size() - 1), "-shop", std::to_string(kPicture)});

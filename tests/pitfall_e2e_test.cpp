@@ -17,9 +17,9 @@
 
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::pitfall_e2e_test {
@@ -49,6 +49,7 @@ TEST(PitfallInPlay, TheHeroPaysACreditRunsRightAndLosesHisLivesToTheCreatures) {
   const fs::path keys = folder / "keys.raw";
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
   test::NoRasterRun noRaster;  // reads no pixel
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game, "-seed", "7", "-playback", keys.string(), "-level", "0", "-walk",
                            std::to_string(kLast), "-pitfall"});

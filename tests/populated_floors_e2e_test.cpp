@@ -36,9 +36,9 @@
 #include <vector>
 
 #include "tests/support/game_data_variant.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/spawn_places_variant.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -108,6 +108,7 @@ class PopulatedFloors : public ::testing::Test {
     if (found != outputs_.end()) return found->second;
     test::TemporarySaveHome home;
     test::NoRasterRun noRaster;  // the suite reads no pixel
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                             {"-game", games_[floors], "-seed", std::to_string(seed), "-populated"});
     const int code = run.Finish();

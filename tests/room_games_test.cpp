@@ -12,8 +12,8 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/objects_chunk.h"
 #include "tools/datawin/header_chunk.h"

@@ -15,8 +15,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tools/datawin/audio_data_chunk.h"
 #include "tools/datawin/audio_group_chunk.h"
 #include "tools/datawin/datawin_writer.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/room_chunk.h"
 #include "tools/datawin/header_chunk.h"

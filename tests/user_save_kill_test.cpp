@@ -11,8 +11,8 @@
 #include <string>
 
 #include "tests/support/game_data_variant.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/users_fixture.h"
 

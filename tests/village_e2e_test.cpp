@@ -24,6 +24,7 @@
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::village_e2e_test {
@@ -73,6 +74,8 @@ TEST_F(VillageInPlay, TalksThroughHerLinesAndTradesTheMirrorForTheMushroom) {
   const fs::path keys = folder_ / "keys.raw";
   ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
   constexpr int kBefore = 240, kPicture = 300;  // between two talks, and during the offer
+  test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                           {"-game", game_, "-seed", "2", "-playback", keys.string(), "-level", "10", "-walk",
                            std::to_string(kFrames), "-gallery", "Village", "-village", "-villagepicture",

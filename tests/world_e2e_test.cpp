@@ -25,9 +25,9 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
-#include "tests/support/no_raster_run.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::world_e2e_test {
@@ -66,6 +66,8 @@ class WorldInPlay : public ::testing::Test {
     std::vector<std::string> args = {"-game", game_, "-seed", "7", "-playback", keys.string(), "-level",
                                      std::to_string(level), "-walk", std::to_string(held.size() - 1), "-world"};
     args.insert(args.end(), more.begin(), more.end());
+    test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"), args);
     EXPECT_EQ(run.Finish(), 0) << run.Output();
     const std::string out = run.Output();
@@ -87,7 +89,6 @@ void Hold(std::vector<std::vector<int>>& held, int from, int to, int key) {
 }
 
 TEST_F(WorldInPlay, TheCastleDoorOpensToABombAndLeadsToLevelOne) {
-  test::NoRasterRun noRaster;  // reads no pixel
   test::TemporarySaveHome home;
   std::vector<std::vector<int>> held(501);
   Hold(held, 45, 100, kUp);

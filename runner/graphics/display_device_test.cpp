@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/monotonic_clock.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/frame_pacing.h"
@@ -232,17 +233,32 @@ TEST_F(DisplayDevice, PresentSwapsWithTheVsyncSetting) {
   Display_SetVsync(false);
 }
 
+// Vertical-blank pacing at 30 frames a second, from no frame before, while it lives.
+class PacedAt30 {
+ public:
+  PacedAt30() : saved_(Frame_Timing()) {
+    FrameTiming& t = Frame_Timing();
+    t.timingMethod = 1;
+    t.swapInterval = 1;
+    t.targetFps = 30;  // a period of 33 ms
+    Frame_Pacing().lastFrameTime = -1;
+    Frame_Pacing().drift = 0;
+  }
+  ~PacedAt30() {
+    Frame_Timing() = saved_;
+    Frame_Pacing().lastFrameTime = -1;
+    Frame_Pacing().drift = 0;
+    FramePacing_Reset();
+  }
+
+ private:
+  const FrameTiming saved_;
+};
+
 // Vertical-blank pacing holds a frame back until its period has passed since the one before; the
 // first paced frame has none before it and goes at once.
 TEST_F(DisplayDevice, TheFirstPacedFrameIsNotHeldBack) {
-  FramePacing& p = Frame_Pacing();
-  FrameTiming& t = Frame_Timing();
-  const FrameTiming savedTiming = t;
-  t.timingMethod = 1;
-  t.swapInterval = 1;
-  t.targetFps = 30;  // a period of 33 ms
-  p.lastFrameTime = -1;
-  p.drift = 0;
+  PacedAt30 paced;
   struct Case {
     const char* frame;
     bool answered;
@@ -256,10 +272,22 @@ TEST_F(DisplayDevice, TheFirstPacedFrameIsNotHeldBack) {
     EXPECT_GE(waited, c.atLeastMicros) << c.frame;
     EXPECT_LT(waited, c.belowMicros) << c.frame;
   }
-  t = savedTiming;
-  p.lastFrameTime = -1;
-  p.drift = 0;
-  FramePacing_Reset();
+}
+
+// In an unpaced run the frame that vertical-blank pacing holds back waits no wall time: the clock
+// moves on by the wait instead, so the frame still lasts its period on the clock.
+TEST_F(DisplayDevice, AnUnpacedRunsHeldBackFrameMovesTheClockOnInsteadOfWaiting) {
+  PacedAt30 paced;
+  Platform_SetUnpaced(true);
+  EXPECT_TRUE(Graphics::WaitForVsync());
+  const int64_t clock = Platform_TimeMicroseconds();
+  const auto t0 = std::chrono::steady_clock::now();
+  EXPECT_FALSE(Graphics::WaitForVsync());
+  const auto waited =
+      std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_LT(waited, 15000);
+  EXPECT_GE(Platform_TimeMicroseconds() - clock, 25000);
+  Platform_SetUnpaced(false);
 }
 
 // After the window changes size the display reset gives back buffer, render area and frame

@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -56,6 +57,16 @@ void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
     if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
     now = Platform_TimeMicroseconds();
   } while (now >= start && now < target);
+}
+
+void Platform_FrameWait(int64_t microseconds) {
+  if (!Platform_Unpaced()) {
+    Platform_SleepMicroseconds(microseconds, true);
+    return;
+  }
+  if (microseconds <= 0) return;
+  Platform_SkipAhead(std::min<int64_t>(microseconds, 3000000));
+  if (bw::Runtime_Hooks().pumpMessages != nullptr) bw::Runtime_Hooks().pumpMessages();
 }
 
 char* Platform_GetEnv(const char* name) {

@@ -377,7 +377,7 @@ int32_t MainLoop_RunFrame() {
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
     if (left > 0) left = DeferredWork_Run(left);
     if (left > 0) {
-      Platform_SleepMicroseconds(left, true);
+      Platform_FrameWait(left);
       t.lastSleepMicros = left;
     }
     DebugOverlay_EndMarker();

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include <string>
@@ -22,6 +23,8 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/frame_timing.h"
+#include "platform/monotonic_clock.h"
 
 namespace {
 
@@ -121,6 +124,31 @@ TEST_F(FrameTest, FullFrameDrawsCollectsAndPresents) {
   MainLoop_RunFrame();
   const std::string s = Joined();
   EXPECT_NE(s.find("phase17 drawBegin drawViews safe drawEnd collect present "), std::string::npos) << s;
+}
+
+// The wait between frames: slept in a paced run; in an unpaced one the clock moves on by it at
+// once, so each frame still lasts its period on the clock the game reads.
+TEST_F(FrameTest, TheFrameWaitIsSleptOrInAnUnpacedRunAddedToTheClock) {
+  bw::FrameTiming& t = bw::Frame_Timing();
+  const int32_t method = t.timingMethod;
+  t.timingMethod = 0;  // sleep-based timing
+  t.frameLimiting = true;
+  FrameClock::SetFPS(50);  // a period of 20 ms
+  for (const bool unpaced : {false, true}) {
+    Platform_SetUnpaced(unpaced);
+    MainLoop_RunFrame();
+    const int64_t clock = Platform_TimeMicroseconds();
+    const auto wall = std::chrono::steady_clock::now();
+    constexpr int kFrames = 10;
+    for (int i = 0; i < kFrames; ++i) MainLoop_RunFrame();
+    const int64_t waited =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - wall).count();
+    EXPECT_GE(Platform_TimeMicroseconds() - clock, (kFrames - 1) * 20000) << unpaced;
+    if (unpaced) EXPECT_LT(waited, 20000 * kFrames / 2);
+    else EXPECT_GE(waited, (kFrames - 1) * 20000);
+  }
+  Platform_SetUnpaced(false);
+  t.timingMethod = method;
 }
 
 TEST_F(FrameTest, DestroyedInstancesArePurgedAtTheEndOfEverySafePointAndBeforeDrawing) {

@@ -64,8 +64,9 @@
 // each after the room was built again; ms and cpu: the wall and main-thread processor time of
 // those calls together).
 // Started with the frame's drawing dropped (BW_NO_RASTER=1), a walk still draws the frames it
-// saves pictures of whole: frame 10, the game-over picture's, the boss fight's and those a scenario
-// asks for (Probe_DrawFrame).
+// saves pictures of whole: frame 10, the game-over picture's, the boss fight's, those the command
+// line names (-picture, -mazepicture, -arcadepicture, -villagepicture, -shop, -art) and those a
+// scenario asks for once it knows them (Probe_DrawFrame).
 
 #include <algorithm>
 #include <chrono>
@@ -930,28 +931,33 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::ChessProbe_NoEngine();
     } else if (a == "-art" && i + 1 < argc) {
       bw::game::dungeon_probe::g_artFrame = std::atoi(argv[++i]);
+      bw::game::dungeon_probe::Probe_DrawFrame(bw::game::dungeon_probe::g_artFrame);
     } else if (a == "-fairy") {
       bw::game::dungeon_probe::g_fairy = true;
     } else if (a == "-finalboss") {
       bw::game::dungeon_probe::g_finalBoss = true;
     } else if (a == "-picture" && i + 1 < argc) {
-      bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[++i]));
+      bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[i + 1]));
+      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
     } else if (a == "-maze") {
       bw::game::dungeon_probe::g_maze = true;
     } else if (a == "-mazewin" && i + 1 < argc) {
       bw::game::dungeon_probe::MazeProbe_WinAt(std::atoi(argv[++i]));
     } else if (a == "-mazepicture" && i + 1 < argc) {
-      bw::game::dungeon_probe::MazeProbe_Save(std::atoi(argv[++i]));
+      bw::game::dungeon_probe::MazeProbe_Save(std::atoi(argv[i + 1]));
+      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
     } else if (a == "-arcade") {
       bw::game::dungeon_probe::g_arcade = true;
     } else if (a == "-arcadepicture" && i + 1 < argc) {
-      bw::game::dungeon_probe::ArcadeProbe_Save(std::atoi(argv[++i]));
+      bw::game::dungeon_probe::ArcadeProbe_Save(std::atoi(argv[i + 1]));
+      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
     } else if (a == "-pitfall") {
       bw::game::dungeon_probe::g_pitfall = true;
     } else if (a == "-village") {
       bw::game::dungeon_probe::g_village = true;
     } else if (a == "-villagepicture" && i + 1 < argc) {
-      bw::game::dungeon_probe::VillageProbe_Save(std::atoi(argv[++i]));
+      bw::game::dungeon_probe::VillageProbe_Save(std::atoi(argv[i + 1]));
+      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
     } else if (a == "-species" && i + 1 < argc) {
       bw::game::dungeon_probe::SpeciesProbe_Ask(argv[++i]);
     } else if (a == "-count" && i + 1 < argc) {
@@ -971,7 +977,8 @@ int main(int argc, char** argv) {
     } else if (a == "-gallery" && i + 1 < argc) {
       bw::game::dungeon_probe::GalleryProbe_Ask(argv[++i]);
     } else if (a == "-shop" && i + 1 < argc) {
-      bw::game::dungeon_probe::ShopProbe_Ask(std::atoi(argv[++i]));
+      bw::game::dungeon_probe::ShopProbe_Ask(std::atoi(argv[i + 1]));
+      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {

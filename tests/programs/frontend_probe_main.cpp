@@ -20,6 +20,8 @@
 //   draw left on the application surface: the title room has no Draw GUI to read the window from
 //   (between frames the window's buffer is cleared: a picture read from it then is black), and
 //   the title fades in some 640 steps after its room starts, so N must lie past the fade.
+// Started with the frame's drawing dropped (BW_NO_RASTER=1), it still draws whole the steps whose
+// pictures it saves.
 
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,7 @@
 #include "game/core/asset_ids.h"
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "platform/gl_no_raster.h"
 #include "runner/base/consoles.h"
 #include "runner/base/launch.h"
 #include "runner/base/room_change.h"
@@ -79,6 +82,7 @@ struct Options {
 std::string g_last;
 bool g_gameShown = false;
 int g_titleFrom = -1;  // the step the title room started on
+bool g_framesDropped = false;  // started with BW_NO_RASTER=1
 
 bool Exists(RoutineFrame& f, int object) { return f.Call(instance_exists, object).Truthy(); }
 
@@ -134,6 +138,13 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
     f.Call(instance_create_layer, 0, 0, "System", asset::oSave);
   }
   if (step >= g_options.endAt) Game_End();
+  // Started with the frame's drawing dropped, the probe draws whole the steps whose pictures it
+  // saves: the -picture step, and the one before the title's, whose draw left the application
+  // surface it saves.
+  if (g_framesDropped) {
+    const bool title = g_titleFrom >= 0 && g_options.titleAfter >= 0 && step == g_titleFrom + g_options.titleAfter - 1;
+    GlNoRaster_SetEnabled(!(step == g_options.pictureAt || title));
+  }
 }
 
 // The level build draws from the random state after the room's creation code starts it; the seed
@@ -192,5 +203,6 @@ int main(int argc, char** argv) {
   }
   rest.push_back(nullptr);
   bw::SetCompiledCodeFiller(&bw::game::frontend_probe::FillWithProbe);
+  bw::game::frontend_probe::g_framesDropped = bw::GlNoRaster_Enabled();
   return bw::RunnerMain(int(rest.size()) - 1, rest.data());
 }

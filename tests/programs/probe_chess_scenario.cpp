@@ -21,6 +21,7 @@ extern "C" void ProcessExecute_SetProgramForTests(const char* command, const cha
 
 namespace bw::game::dungeon_probe {
 void PutHeroInRoom(RoutineFrame& f, int roomIndex, const Value& hx, const Value& hy, const Value& fx, const Value& fy);
+void Probe_DrawFrame(int frame);
 }  // namespace bw::game::dungeon_probe
 
 namespace bw::game::probe_chess {
@@ -108,13 +109,19 @@ void Frame(RoutineFrame& f, int frame) {
   const double now = f.Call(get_timer).Real();
   const double took = g_lastTimer < 0 ? 0 : now - g_lastTimer;
   g_lastTimer = now;
-  if (frame == kSetupFrame) SeatTheChessPlayer(f);
+  if (frame == kSetupFrame) {
+    SeatTheChessPlayer(f);
+    dungeon_probe::Probe_DrawFrame(kBeforeFrame);
+  }
   if (frame < kSetupFrame) return;
   // The view before the talk, and with the board open.
   if (frame == kBeforeFrame) f.Call(screen_save, "chess-before.png");
   if (g_board == -4 || !f.Call(instance_exists, g_board).Truthy()) {
     g_board = f.Call(instance_find, asset::oChessBoard, 0);
-    if (g_board != -4 && g_openedAt < 0) g_openedAt = frame;
+    if (g_board != -4 && g_openedAt < 0) {
+      g_openedAt = frame;
+      dungeon_probe::Probe_DrawFrame(g_openedAt + 2);
+    }
   }
   if (frame == g_openedAt + 2) f.Call(screen_save, "chess-open.png");
   std::string line = "probe chess frame " + std::to_string(frame);

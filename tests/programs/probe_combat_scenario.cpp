@@ -24,6 +24,11 @@
 #include "runner/base/consoles.h"
 #include "runner/main/asset_ids.h"
 
+namespace bw::game::dungeon_probe {
+// A frame whose picture is saved, drawn whole in a run that drops the frame's drawing.
+void Probe_DrawFrame(int frame);
+}  // namespace bw::game::dungeon_probe
+
 namespace bw::game::probe_combat {
 
 constexpr int kWalker = 106;  // the rock spitter, a walking kind that fires volleys
@@ -244,7 +249,10 @@ void Frame(RoutineFrame& f, int frame) {
             Num(f.Self(Facing));
   Say(line);
 
-  if (g_secretDoor != -4 && g_openedAt < 0 && f.Member(g_secretDoor, Status) == kOpenSecretDoor) g_openedAt = frame;
+  if (g_secretDoor != -4 && g_openedAt < 0 && f.Member(g_secretDoor, Status) == kOpenSecretDoor) {
+    g_openedAt = frame;
+    dungeon_probe::Probe_DrawFrame(g_openedAt + 8);
+  }
   if (g_openedAt >= 0 && frame == g_openedAt + 8) SavePicture(f, "secret.png", frame);
 }
 
@@ -254,6 +262,9 @@ namespace bw::game::dungeon_probe {
 
 void CombatProbe_Place(RoutineFrame& f) { probe_combat::Place(f); }
 void CombatProbe_Frame(RoutineFrame& f, int frame) { probe_combat::Frame(f, frame); }
-void CombatProbe_Equip(int frame, int cls) { probe_combat::SetEquip(frame, cls); }
+void CombatProbe_Equip(int frame, int cls) {
+  probe_combat::SetEquip(frame, cls);
+  if (cls == probe_combat::kBombs) Probe_DrawFrame(frame);  // the hidden doorway's picture
+}
 
 }  // namespace bw::game::dungeon_probe

@@ -16,6 +16,11 @@
 #include "runner/base/consoles.h"
 #include "runner/main/asset_ids.h"
 
+namespace bw::game::dungeon_probe {
+// A frame whose picture is saved, drawn whole in a run that drops the frame's drawing.
+void Probe_DrawFrame(int frame);
+}  // namespace bw::game::dungeon_probe
+
 namespace bw::game::probe_items {
 
 constexpr int kBoomerang = 6;
@@ -159,7 +164,10 @@ void Frame(RoutineFrame& f, int frame) {
       std::to_string(g_dropped != -4 && f.Call(instance_exists, g_dropped).Truthy()) + " sparkle=" +
       std::to_string(f.Call(instance_exists, asset::oSparkle).Truthy()) + " inventory=" + std::to_string(screen) +
       " open=" + std::to_string(open));
-  if (open && g_openSince < 0) g_openSince = frame;
+  if (open && g_openSince < 0) {
+    g_openSince = frame;
+    dungeon_probe::Probe_DrawFrame(g_openSince + 20);
+  }
   // A few frames on, the bags around it have fanned out too.
   if (open && !g_savedInventory && frame >= g_openSince + 20) {
     g_savedInventory = true;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 
+#include "platform/monotonic_clock.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {
@@ -17,11 +18,13 @@ int64_t Clock_CounterToNs(int64_t counter, int64_t frequency) {
   return (counter / frequency) * 1000000000 + (counter % frequency) * 1000000000 / frequency;
 }
 
+// The waits an unpaced run skipped count as time gone by here too: gain fades and the null
+// device's mixing keep time with the frames.
 int64_t Clock_NowNs() {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   using period = std::chrono::steady_clock::period;
   return Clock_CounterToNs(static_cast<int64_t>(ticks),
-                           period::den / period::num);
+                           period::den / period::num) + Platform_SkippedNanoseconds();
 }
 
 void MixClock_SetBase(int64_t time_ns, int64_t frames, int64_t rate) {
