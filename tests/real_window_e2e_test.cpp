@@ -436,12 +436,14 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     return there;
   };
   // A key that leads from one screen to the next: pressed again while the screen stays what it
-  // was (a press the game missed, on a machine slow to draw), at most three times.
+  // was for `retryAfter` seconds (a press the game missed, on a machine slow to draw), at most
+  // three times. A screen that takes long to build before it changes (the dungeon's first floor)
+  // waits longer, so that a second press does not reach the screen that follows.
   auto advance = [&](const char* key, const std::function<bool(const Screen&)>& was, const std::string& name,
-                     const std::function<bool(const Screen&)>& is, double seconds) {
+                     const std::function<bool(const Screen&)>& is, double seconds, double retryAfter = 4) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       s.Press(key);
-      if (s.WaitFor(is, 4)) break;
+      if (s.WaitFor(is, retryAfter)) break;
       if (!was(s.Current())) break;
     }
     return reach(name, is, seconds);
@@ -470,7 +472,9 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
                       [](const Screen& sc) { return IsUserList(sc) && FirstSlotNamed(sc); }, 20));
   ASSERT_TRUE(advance("Return", IsUserList, "05-user-menu", IsUserMenu, 20));
   ASSERT_TRUE(advance("Return", IsUserMenu, "06-new-game-menu", IsNewGameMenu, 20));
-  ASSERT_TRUE(advance("Return", IsNewGameMenu, "07-dungeon", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 90));
+  // Return in the dungeon opens the inventory: a press repeated too soon would cover the view.
+  ASSERT_TRUE(advance("Return", IsNewGameMenu, "07-dungeon", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 90,
+                      30));
 
   // The view's light, to tell the lightning's flashes from it.
   const double lit = ViewBrightness(s.Current());
