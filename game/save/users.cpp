@@ -39,6 +39,7 @@ BW_FUNCTION(packlet_read);
 BW_FUNCTION(User_Create);
 BW_FUNCTION(User_DefaultPref);
 BW_FUNCTION(User_Save);
+BW_FUNCTION(file_attributes);
 
 BW_VAR(StatCount);
 BW_VAR(PrefCount);
@@ -58,6 +59,11 @@ BW_VAR(InputProfile_Keyboard);
 BW_VAR(UsedFortuneTellerReadings);
 BW_VAR(UsedCatacombGraveHeadings);
 
+constexpr const char* kUsersFile = "Users";
+constexpr const char* kCopyFile = "Users_Temp";
+// file_attributes: a file (archive) or a folder stands under the name, readable or not.
+constexpr int kSomethingThere = 16 | 32;
+
 BW_GLOBAL_SCRIPT(__Users) {
   Global(StatCount) = 8;
   Global(PrefCount) = 8;
@@ -65,12 +71,13 @@ BW_GLOBAL_SCRIPT(__Users) {
   Global(UserIndex) = 0;
   Global(StatsToAdd) = Call(array_create, Global(StatCount), 0);
   // A save cut off after the old file went and before the copy took its name leaves only the
-  // copy; it holds the last complete save when its entry still reads back.
-  if (!Call(file_exists, "Users").Truthy() && Call(file_exists, "Users_Temp").Truthy()) {
-    const Value data = Call(packlet_read, "Users_Temp", "UserData");
+  // copy; it holds the last complete save when its entry still reads back. A "Users" that is
+  // there but cannot be opened is not written over: the user menu sets it aside.
+  if (!Call(file_attributes, kUsersFile, kSomethingThere).Truthy() && Call(file_exists, kCopyFile).Truthy()) {
+    const Value data = Call(packlet_read, kCopyFile, "UserData");
     if (Call(buffer_exists, data).Truthy()) {
       Call(buffer_delete, data);
-      Call(file_rename, "Users_Temp", "Users");
+      Call(file_rename, kCopyFile, kUsersFile);
     }
   }
 }
