@@ -5,8 +5,10 @@
 //
 // The file is never without a complete copy: a save writes the new entry into the copy
 // "Users_Temp" and then renames the copy over "Users" in one step. Start-up takes back a copy
-// that an interrupted save left behind when "Users" itself is missing.
+// that an interrupted save left behind when "Users" itself is missing. A save that does not reach
+// the file says so to the player and answers false.
 
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 
 namespace bw::game::users {
@@ -40,6 +42,8 @@ BW_FUNCTION(User_Create);
 BW_FUNCTION(User_DefaultPref);
 BW_FUNCTION(User_Save);
 BW_FUNCTION(file_attributes);
+BW_FUNCTION(string);
+BW_FUNCTION(Error);
 
 BW_VAR(StatCount);
 BW_VAR(PrefCount);
@@ -58,6 +62,8 @@ BW_VAR(InputProfile_Gamepad);
 BW_VAR(InputProfile_Keyboard);
 BW_VAR(UsedFortuneTellerReadings);
 BW_VAR(UsedCatacombGraveHeadings);
+BW_VAR(User_SaveFailure);
+BW_BUILTIN_VAR(game_save_id);
 
 constexpr const char* kUsersFile = "Users";
 constexpr const char* kCopyFile = "Users_Temp";
@@ -70,6 +76,7 @@ BW_GLOBAL_SCRIPT(__Users) {
   Global(MaxUsers) = 5;
   Global(UserIndex) = 0;
   Global(StatsToAdd) = Call(array_create, Global(StatCount), 0);
+  Global(User_SaveFailure) = "";
   // A save cut off after the old file went and before the copy took its name leaves only the
   // copy; it holds the last complete save when its entry still reads back. A "Users" that is
   // there but cannot be opened is not written over: the user menu sets it aside.
@@ -247,20 +254,41 @@ BW_SCRIPT(User_VerifyIntegrity) {
   Return(r);
 }
 
+// Why the save did not reach the file, or the empty text when it did. The live file is never
+// written in place: the new entry goes into a copy that replaces it in one rename, so every
+// failure here leaves the last good save as it was.
+Value SaveUsers(RoutineFrame& f, const Value& buffer) {
+  if (!f.Call(file_exists, kUsersFile).Truthy())
+    return f.Call(file_attributes, kUsersFile, kSomethingThere).Truthy() ? "the User file cannot be opened"
+                                                                         : "the User file is missing";
+  if (f.Call(file_copy, kUsersFile, kCopyFile) != Value(0)) return "its copy Users_Temp cannot be written";
+  if (!f.Call(packlet_write, kCopyFile, buffer, "UserData").Truthy())
+    return "the user data in the copy cannot be written: it is marked read-only or damaged, or the disk is full";
+  // The copy takes the old file's name in one step: "Users" is never missing, and a cut
+  // before the rename leaves the old file whole.
+  if (!f.Call(file_rename, kCopyFile, kUsersFile).Truthy()) return "the saved copy cannot take the User file's place";
+  return "";
+}
+
+// A save that fails is told to the player at once, and noted in Errors.txt. The same trouble is
+// told once: every change of a user saves, and a box at each would bury the game; the next save
+// that works clears it.
 BW_SCRIPT(User_Save) {
   const Value buffer = Call(EncodeDataToBuffer, Global(Users));
-  if (Call(file_exists, "Users_Temp").Truthy()) Call(file_delete, "Users_Temp");
-  if (Call(file_exists, "Users").Truthy()) {
-    Call(file_copy, "Users", "Users_Temp");
-    if (Call(packlet_write, "Users_Temp", buffer, "UserData").Truthy()) {
-      // The copy takes the old file's name in one step: "Users" is never missing, and a cut
-      // before the rename leaves the old file whole.
-      Call(file_rename, "Users_Temp", "Users");
-    } else {
-      Call(file_delete, "Users_Temp");
+  if (Call(file_exists, kCopyFile).Truthy()) Call(file_delete, kCopyFile);
+  const Value failure = SaveUsers(*this, buffer);
+  Call(buffer_delete, buffer);
+  const bool saved = failure == Value("");
+  if (!saved) {
+    Call(file_delete, kCopyFile);
+    if (Global(User_SaveFailure) != failure) {
+      const Value file = Call(string, BuiltinGlobal(*this, game_save_id)) + kUsersFile;
+      Call(Error, Value("The game could not be saved: ") + failure + ". The last good save stays in " + file + ".",
+           false);
     }
   }
-  Call(buffer_delete, buffer);
+  Global(User_SaveFailure) = failure;
+  Return(saved);
 }
 
 }  // namespace bw::game::users
