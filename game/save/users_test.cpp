@@ -48,6 +48,7 @@ BW_FUNCTION(User_Save);
 BW_FUNCTION(DungeonSeq_Init);
 BW_FUNCTION(DungeonSeq_Randomize);
 BW_FUNCTION(input_profile_export);
+BW_VAR(Bags);
 
 BW_VAR(Users);
 BW_VAR(UserIndex);
@@ -61,6 +62,9 @@ BW_VAR(DungeonSeq);
 BW_VAR(DungeonSeqIndex);
 BW_VAR(InputProfile_Keyboard);
 BW_VAR(InputProfile_Gamepad);
+BW_VAR(ItemData);
+BW_VAR(Inventory);
+BW_VAR(TavinCharacterSpr);
 BW_VAR(User_SaveFailure);
 
 // The number of plans in each of the six groups of the test's floor plans.
@@ -77,7 +81,7 @@ class UserRecords : public test::SaveAreaWorld {
   void Start() {
     IO_Init();
     try {
-      ASSERT_TRUE(Load({"__Input", "__Packlet", "__FileTree", "__Users", "__Error"}));
+      ASSERT_TRUE(Load({"__Input", "__Packlet", "__FileTree", "__Users", "__Error", "__Struct"}));
     } catch (const VxBWSException&) {
       FAIL() << "start-up reported an error";
     }
@@ -91,6 +95,10 @@ class UserRecords : public test::SaveAreaWorld {
     for (int i = 0; i < 5; ++i) users.Set(i, f.New(User_Create));
     RoutineFrame::Global(Users) = users;
     RoutineFrame::Global(UserIndex) = 0;
+    // The catalogue and the inventory the game holds, as its start-up makes them.
+    RoutineFrame::Global(ItemData) = f.Call(json_parse, R"([{"Type":1},{"Type":2}])");
+    RoutineFrame::Global(Inventory) = f.Call(json_parse, R"({"Bags":[1,2]})");
+    RoutineFrame::Global(TavinCharacterSpr) = f.Call(array_create, 9, 0);
   }
   Value User(int slot) { return RoutineFrame::Global(Users)[slot]; }
   std::string Json(const Value& v) { return test::WholeNumbers(f.Call(json_stringify, v).Text()); }
@@ -205,7 +213,7 @@ TEST_F(UserRecords, ASavedGameGainsItsMissingFieldsAndEveryGroupGetsAnOrderOfIts
   struct Field {
     const char* name;
     const char* json;
-  } fields[] = {{"Level", "4"},          {"Inventory", R"({"a":1})"}, {"ItemData", "0"},
+  } fields[] = {{"Level", "4"},          {"Inventory", R"({"a":1})"}, {"ItemData", R"([{"Type":1},{"Type":2}])"},
                 {"Cursed", "false"},     {"CurseTaskItem", "-1"},     {"CurseLastEffect", "0"},
                 {"CurseHealthDrainAlarm", "-1"}, {"BossesDefeated", "0"}, {"TimePlayed", "0"},
                 {"Swordless", "0"},      {"BonusItem", "0"},          {"GameVersion", R"("")"},
@@ -300,6 +308,64 @@ TEST_F(UserRecords, ASaveWritesEveryUserAndKeepsTheHighScores) {
   f.Call(buffer_delete, b);
   // The high scores came first: AHS is entry 0 and the users entry 1.
   EXPECT_NE(FileText("Users").find("0=\"AHS\"\r\n1=\"UserData\"\r\n"), std::string::npos);
+}
+
+// A saved game from a damaged or hand-edited file: a field of the wrong kind or out of range
+// would end the game on Continue. It gets the value a missing field gets (the game's own
+// catalogue and inventory, a new run's challenge settings), and Errors.txt says what was mended;
+// a value that fits is kept.
+TEST_F(UserRecords, ASavedGameFieldOfTheWrongKindOrRangeIsReplacedAndNoted) {
+  Start();
+  struct Case {
+    const char* field;
+    const char* stored;    // the field's JSON in the file
+    const char* repaired;  // its JSON afterwards
+  } cases[] = {
+      {"Level", R"("x")", "0"},
+      {"Level", "1e9", "0"},
+      {"Level", "-7", "0"},
+      {"Level", "2.5", "0"},
+      {"Level", "13", "13"},
+      {"TavinCharacterIndex", "99", "0"},
+      {"TavinCharacterIndex", "-1", "0"},
+      {"TavinCharacterIndex", R"("x")", "0"},
+      {"TavinCharacterIndex", "8", "8"},
+      {"Inventory", "5", R"({"Bags":[1,2]})"},
+      {"ItemData", R"({"a":1})", R"([{"Type":1},{"Type":2}])"},
+      {"ChallengeOptions", R"("x")", "[0,0,0,0,0,0,0,0,0]"},
+      {"ChallengeOptions", "[1,2]", "[0,0,0,0,0,0,0,0,0]"},
+      {"Challenges", "7", "[false,false,false]"},
+      {"BossesDefeated", R"("x")", "0"},
+      {"BossesDefeated", "3", "3"},
+      {"GameVersion", "12", R"("")"},
+      {"TimePlayed", "[]", "0"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.field) + " " + c.stored;
+    std::filesystem::remove(SavePath("Errors.txt"));
+    const std::string record = std::string(R"({"Name":"Ann","SaveData":{")") + c.field + "\":" + c.stored + "}}";
+    RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
+    try {
+      f.Call(User_VerifyIntegrity);
+    } catch (const VxBWSException&) {
+      ADD_FAILURE() << what << ": the repair reported an error";
+      continue;
+    }
+    const Value save = RoutineFrame::Member(User(0), SaveData);
+    EXPECT_EQ(Json(f.Call(variable_struct_get, save, c.field)), c.repaired) << what;
+    const std::string errors = FileText("Errors.txt");
+    if (std::string(c.stored) == c.repaired) {
+      EXPECT_EQ(errors, "") << what << ": a value that fits is not noted";
+    } else {
+      EXPECT_NE(errors.find("The saved game of user \"Ann\" held "), std::string::npos) << what << ": " << errors;
+      EXPECT_NE(errors.find(std::string(" as ") + c.field + "; it was set to "), std::string::npos) << what;
+    }
+  }
+  // The repaired copy shares nothing with the game's own.
+  RoutineFrame::Global(Users)[0] = f.Call(json_parse, R"({"SaveData":{"Inventory":5}})");
+  f.Call(User_VerifyIntegrity);
+  RoutineFrame::Member(RoutineFrame::Global(Inventory), Bags)[0] = 9;
+  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")), R"({"Bags":[1,2]})");
 }
 
 // A save that does not reach the file is told at once (the player's box and Errors.txt), answers
