@@ -8,6 +8,9 @@
 // high scores of the damaged file are carried over when they still read. A readable file with
 // damaged slots keeps its good users; the damaged slots are reset.
 
+#include <initializer_list>
+#include <utility>
+
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 #include "runner/main/asset_ids.h"

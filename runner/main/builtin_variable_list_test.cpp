@@ -294,17 +294,17 @@ TEST_F(BuiltinVariableList, CaptionsAndErrorTextStoreTextsForAnyValue) {
 
 TEST_F(BuiltinVariableList, DirectoryTextsEndInASeparator) {
   // The save folder is the one the file built-ins write into.
-  const char* oldHome = std::getenv("XDG_DATA_HOME");
-  const std::string kept = oldHome != nullptr ? oldHome : "";
-  setenv("XDG_DATA_HOME", "/home/player/.local/share", 1);
+  const char* oldFolder = std::getenv("LOCALAPPDATA");
+  const std::string kept = oldFolder != nullptr ? oldFolder : "";
+  setenv("LOCALAPPDATA", "/home/player/.local/share", 1);
   bw::FileSandbox_SetGame("Tiles", "/opt/tiles/data.win", false);
   EXPECT_EQ(TextOf(Get("game_save_id")), "/home/player/.local/share/Tiles/");
   EXPECT_EQ(TextOf(Get("game_save_id")), bw::ResolveSavePath("x").substr(0, bw::ResolveSavePath("x").size() - 1));
   bw::FileSandbox_SetGame("", "", false);
-  if (oldHome != nullptr)
-    setenv("XDG_DATA_HOME", kept.c_str(), 1);
+  if (oldFolder != nullptr)
+    setenv("LOCALAPPDATA", kept.c_str(), 1);
   else
-    unsetenv("XDG_DATA_HOME");
+    unsetenv("LOCALAPPDATA");
   bw::g_gameVars.programDirectory = "/opt/game/";
   EXPECT_EQ(TextOf(Get("program_directory")), "/opt/game/");
   bw::g_gameVars.workingDirectoryInitialised = false;
