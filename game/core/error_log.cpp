@@ -17,6 +17,7 @@ BW_FUNCTION(string);
 BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(Error);
 BW_FUNCTION(Error_Spawn);
+BW_FUNCTION(Error_Log);
 
 BW_VAR(Level);
 BW_VAR(Index);
@@ -38,9 +39,15 @@ BW_SCRIPT(Error) {
   Call(show_debug_message, message);
   // The game ends at the next room-change point; the report is still written.
   if (Arg(1).Truthy()) Call(game_end);
+  Call(Error_Log, message);
+}
+
+// (message): the line in "Errors.txt" alone, for what the game mended by itself and need not
+// stop the player for.
+BW_SCRIPT(Error_Log) {
   // Opened and closed for every report.
   const Value file = Call(file_text_open_append, "Errors.txt");
-  Call(file_text_write_string, file, message);
+  Call(file_text_write_string, file, Arg(0));
   Call(file_text_writeln, file);
   Call(file_text_close, file);
 }

@@ -63,7 +63,8 @@ class LevelBuilder : public test::ControllerWorld {
  protected:
   void SetUp() override {
     ControllerWorld::SetUp();
-    ASSERT_TRUE(Load({"__Dungeon", "__Rods"}, nullptr,
+    // The user layer too: the level pick saves the user's order of plans.
+    ASSERT_TRUE(Load({"__Dungeon", "__Rods", "__Users"}, nullptr,
                      {"Data_CreateStruct_DoorCoordinate", "__snap_deep_copy", "Dungeon_CreateStruct_Level",
                       "Dungeon_CreateStruct_Room", "Dungeon_CreateStruct_Door"}));
     CallScript("math_set_epsilon", {0.000001});

@@ -107,7 +107,7 @@ class MenuWorld : public ControllerWorld {
     MenuCalls() = MenuRecord();
     TestReplacements().clear();
     for (const MenuFakeEntry& s : MenuFakeList())
-      if (s.script != nullptr) TestReplacements().push_back({s.name, s.script, nullptr});
+      if (s.script != nullptr && Recorded(s.name)) TestReplacements().push_back({s.name, s.script, nullptr});
     ASSERT_TRUE(Load({}));
     for (const MenuFakeEntry& s : MenuFakeList()) {
       if (s.builtin == nullptr || !Recorded(s.name)) continue;
@@ -164,8 +164,9 @@ class MenuWorld : public ControllerWorld {
     }
     ADD_FAILURE() << "no routine " << name;
   }
-  // Whether the built-in of the name is stood in for (a suite that draws on a device keeps the
-  // runner's own drawing).
+  // Whether the built-in of the name, or the script of the table name ("bws_Script_..."), is
+  // stood in for (a suite that draws on a device keeps the runner's own drawing, one that reads
+  // real files the file built-ins and the archive scripts).
   virtual bool Recorded(const std::string& /*builtin*/) const { return true; }
   static bool Alive(CInstance* inst) {
     return InstanceIdMap_Find(inst->id) != nullptr && (inst->instanceFlags & INSTANCE_DESTROYED) == 0;

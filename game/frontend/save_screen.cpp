@@ -1,6 +1,6 @@
-// oSave: the save screen. It saves the running game the moment it is created, holds the hero and
-// pauses the game, and offers only the ways out: "Quit to Title" and "Quit to Desktop", handed to
-// the quit object 15 steps after the choice. Its window fades in over six steps, during which no
+// oSave: the save screen. It saves the running game the moment it is created (and says whether
+// the save reached the file), holds the hero and pauses the game, and offers only the ways out:
+// "Quit to Title" and "Quit to Desktop", handed to the quit object 15 steps after the choice. Its window fades in over six steps, during which no
 // input is read; the title and items are drawn opaque from the first frame.
 
 #include "game/core/asset_ids.h"
@@ -40,6 +40,7 @@ BW_VAR(MenuText);
 BW_VAR(MenuItems);
 BW_VAR(SelectorPos);
 BW_VAR(QuitTo);
+BW_VAR(Saved);
 BW_VAR(Paused);
 BW_VAR(X);
 BW_VAR(Y);
@@ -77,7 +78,8 @@ BW_OBJECT_EVENT(oSave, Create, 0) {
   Self(MenuItems) = Call(array_length, Self(MenuText));
   Self(SelectorPos) = 0;
   Self(QuitTo) = 0;
-  Call(User_SaveGame);
+  // The screen says what became of the save: one that failed was reported as it failed.
+  Self(Saved) = Call(User_SaveGame);
   for (With w(*this, oTavin); w.Next();) Call(UpdateState, kHeldState);
   Global(Paused) = true;
 }
@@ -124,7 +126,7 @@ BW_OBJECT_EVENT(oSave, Draw, 0) {
   Call(draw_set_alpha, 1);
   Call(draw_set_halign, kCentre);
   Call(draw_set_font, Global(MenuFont));
-  Call(draw_text, Self(FrameCentre), Self(FrameY) + Value(16), "Game Saved!");
+  Call(draw_text, Self(FrameCentre), Self(FrameY) + Value(16), Self(Saved).Truthy() ? "Game Saved!" : "Not Saved!");
   const int items = Self(MenuItems).Int();
   for (int i = 0; i < items; ++i) {
     Call(draw_set_font, Global(MenuFont_Innactive));

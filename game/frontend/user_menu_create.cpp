@@ -2,11 +2,16 @@
 // built anew, the nine character icons, the run's challenge settings, the name-entry state, the
 // fifteen menus), its Alarm 0 (the selector's flashing) and its Clean Up (the icons freed).
 //
-// A Users file whose user data cannot be read is not simply replaced: it is kept aside under
-// kDamagedFile, so the users and high scores in it can still be recovered by hand, and the
-// message says so. The high scores of the damaged file are carried over when they still read.
-// A readable file with damaged slots keeps its good users; the damaged slots are reset.
+// A Users file whose user data cannot be read, or that cannot be opened at all, is not simply
+// replaced: it is moved aside under a free name (kDamagedFile, then numbered ones), so the users
+// and high scores in it can still be recovered by hand, and the message names it in full. The
+// high scores of the damaged file are carried over when they still read. A readable file with
+// damaged slots keeps its good users; the damaged slots are reset.
 
+#include <initializer_list>
+#include <utility>
+
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 #include "runner/main/asset_ids.h"
 #include "game/core/script_constants.h"
@@ -15,7 +20,12 @@
 namespace bw::game::user_menu_create {
 
 constexpr const char* kUsersFile = "Users";
+constexpr const char* kCopyFile = "Users_Temp";
 constexpr const char* kDamagedFile = "Users_Damaged";
+constexpr int kMostKeptCopies = 999;
+constexpr int kFolderOrFile = 16 | 32;  // file_attributes: a folder, a file
+// The width of the dialogue box's text, in which each line of a message must fit.
+constexpr int kBoxTextWidth = 186;
 constexpr int kBufferText = 11;  // buffer_string: NUL-terminated text
 constexpr int kLoopSound = 20;
 
@@ -57,10 +67,11 @@ BW_VAR(NameEntryCross_ReboundY);
 BW_VAR(NameEntry_Name);
 BW_VAR(NameEntry_Rename);
 BW_VAR(Bindings_Remap);
+BW_VAR(Font_Blue);
 BW_BUILTIN_VAR(depth);
+BW_BUILTIN_VAR(game_save_id);
 BW_BUILTIN_VAR(alarm);
 BW_FUNCTION(file_exists);
-BW_FUNCTION(file_delete);
 BW_FUNCTION(file_rename);
 BW_FUNCTION(packlet_read);
 BW_FUNCTION(packlet_create);
@@ -74,6 +85,12 @@ BW_FUNCTION(is_string);
 BW_FUNCTION(array_length);
 BW_FUNCTION(variable_struct_exists);
 BW_FUNCTION(file_copy);
+BW_FUNCTION(file_attributes);
+BW_FUNCTION(string);
+BW_FUNCTION(string_width);
+BW_FUNCTION(draw_set_font);
+BW_FUNCTION(SplitSentenceToArray);
+BW_FUNCTION(SplitStrToArray);
 BW_FUNCTION(array_push);
 BW_FUNCTION(array_create);
 BW_FUNCTION(MsgBox);
@@ -97,10 +114,10 @@ BW_FUNCTION(audio_sound_gain);
 
 const Value kDefault;  // an argument left to its default
 
-// The users of the "UserData" entry, or undefined when the entry is missing, its text does not
-// parse, or it is not an array of records.
-Value ReadUsers(RoutineFrame& f) {
-  const Value buffer = f.Call(packlet_read, kUsersFile, "UserData");
+// The users of the file's "UserData" entry, or undefined when the entry is missing, its text does
+// not parse, or it is not an array of records.
+Value ReadUsers(RoutineFrame& f, const char* file) {
+  const Value buffer = f.Call(packlet_read, file, "UserData");
   if (buffer == -1) return Value();
   const Value text = f.Call(buffer_read, buffer, kBufferText);
   f.Call(buffer_delete, buffer);
@@ -133,8 +150,127 @@ bool MendSlots(RoutineFrame& f, Value& users) {
   return mended;
 }
 
-// The high scores still readable in the file about to be set aside, or -1.
-Value SavedHighScores(RoutineFrame& f) { return f.Call(packlet_read, kUsersFile, "AHS"); }
+// Whether a file or folder stands under the name, whether or not it can be opened.
+bool SomethingThere(RoutineFrame& f, const Value& name) {
+  return f.Call(file_attributes, name, kFolderOrFile).Truthy();
+}
+
+// A name for the kept copy of a damaged file under which nothing stands yet: "Users_Damaged",
+// then "Users_Damaged_2", "Users_Damaged_3" and so on, so an earlier copy is never replaced;
+// the empty text when every one is taken.
+Value FreeKeptName(RoutineFrame& f) {
+  for (int i = 1; i <= kMostKeptCopies; ++i) {
+    const Value name = i == 1 ? Value(kDamagedFile) : Value(kDamagedFile) + "_" + f.Call(string, i);
+    if (!SomethingThere(f, name)) return name;
+  }
+  return "";
+}
+
+// "Users" moved aside under a free name, which is returned; the empty text when it could not be.
+Value SetAside(RoutineFrame& f) {
+  const Value name = FreeKeptName(f);
+  if (name == Value("") || !f.Call(file_rename, kUsersFile, name).Truthy()) return "";
+  return name;
+}
+
+// The full path of a file of the save area, as the player finds it.
+Value SavePath(RoutineFrame& f, const Value& name) {
+  return f.Call(string, BuiltinGlobal(f, game_save_id)) + name;
+}
+
+// The message as the dialogue box's lines: the box wraps a text at its spaces only, so a path,
+// which has none, is cut after a slash wherever a line is full. Each part starts a line; a path
+// is a part of its own.
+Value BoxText(RoutineFrame& f, std::initializer_list<std::pair<Value, bool>> parts) {
+  Value text = "";
+  const auto add = [&](const Value& line) { text = text == Value("") ? line : text + "\\" + line; };
+  for (const auto& [part, isPath] : parts) {
+    if (!isPath) {
+      const Value lines = f.Call(SplitSentenceToArray, part, f.Global(Font_Blue), kBoxTextWidth);
+      for (int i = 0, n = f.Call(array_length, lines).Int(); i < n; ++i) add(lines[i]);
+      continue;
+    }
+    f.Call(draw_set_font, f.Global(Font_Blue));
+    Value line = "";
+    const Value pieces = f.Call(SplitStrToArray, part, "/");
+    for (int i = 0, n = f.Call(array_length, pieces).Int(); i < n; ++i) {
+      const Value piece = i + 1 < n ? pieces[i] + "/" : Value(pieces[i]);
+      if (line != Value("") && f.Call(string_width, line + piece) >= kBoxTextWidth) {
+        add(line);
+        line = "";
+      }
+      line = line + piece;
+    }
+    add(line);
+  }
+  return text;
+}
+
+void ShowError(RoutineFrame& f, const Value& text) {
+  f.Self(ErrorMsgInst) = f.Call(MsgBox, text, kDefault, kDefault, kDefault, 80);
+}
+
+// The Users file read at start-up. Nothing the game cannot read is written over: a damaged file,
+// or one that is there but cannot be opened, is moved aside under a free name before a new one is
+// made, and the message names it in full. An intact copy that an interrupted save left beside a
+// damaged file holds the last save and is taken back. True when the file must be built anew.
+bool ReadArchive(RoutineFrame& f, Value* keptHighScores) {
+  if (f.Call(file_exists, kUsersFile).Truthy()) {
+    Value users = ReadUsers(f, kUsersFile);
+    if (users.IsUndefined()) {
+      *keptHighScores = f.Call(packlet_read, kUsersFile, "AHS");
+      const Value kept = SetAside(f);
+      if (kept == Value("")) {
+        f.Global(Users) = Value();
+        ShowError(f, BoxText(f, {{"Error reading User file", false},
+                                 {SavePath(f, kUsersFile), true},
+                                 {"It cannot be moved aside, so it is left as it is and nothing will be saved.",
+                                  false}}));
+        return false;
+      }
+      if (f.Call(file_exists, kCopyFile).Truthy()) {
+        users = ReadUsers(f, kCopyFile);
+        if (!users.IsUndefined() && f.Call(file_rename, kCopyFile, kUsersFile).Truthy()) {
+          MendSlots(f, users);
+          f.Global(Users) = users;
+          ShowError(f, BoxText(f, {{"Error reading User file, the last save's copy was taken back. The old file "
+                                    "is kept as",
+                                    false},
+                                   {SavePath(f, kept), true}}));
+          return false;
+        }
+      }
+      ShowError(f, BoxText(f, {{"Error reading User file, creating new file. The old file is kept as", false},
+                               {SavePath(f, kept), true}}));
+      return true;
+    }
+    // The damaged records are mended in memory; the file as it was is kept aside, since the
+    // next save writes over it.
+    if (MendSlots(f, users)) {
+      const Value kept = FreeKeptName(f);
+      if (kept != Value("") && f.Call(file_copy, kUsersFile, kept) == Value(0))
+        ShowError(f, BoxText(f, {{"Error reading User file, damaged users were reset. The old file is kept as", false},
+                                 {SavePath(f, kept), true}}));
+      else
+        ShowError(f, BoxText(f, {{"Error reading User file, damaged users were reset.", false}}));
+    }
+    f.Global(Users) = users;
+    return false;
+  }
+  if (!SomethingThere(f, kUsersFile)) return true;
+  // There, but it cannot be opened: the player may not read it, or a folder stands in its place.
+  const Value kept = SetAside(f);
+  if (kept == Value("")) {
+    f.Global(Users) = Value();
+    ShowError(f, BoxText(f, {{"The User file cannot be opened:", false},
+                             {SavePath(f, kUsersFile), true},
+                             {"Nothing will be saved until it can be.", false}}));
+    return false;
+  }
+  ShowError(f, BoxText(f, {{"The User file cannot be opened, creating new file. The old file is kept as", false},
+                           {SavePath(f, kept), true}}));
+  return true;
+}
 
 BW_OBJECT_EVENT(oMenu, Create, 0) {
   Self(MenuWin_Main_MenuIndex) = 0;
@@ -148,40 +284,14 @@ BW_OBJECT_EVENT(oMenu, Create, 0) {
   Self(MenuWin_Options_Active) = false;
   Self(ErrorMsgInst) = noone;
 
-  bool buildAnew = false;
   Value keptHighScores = -1;
-  if (Call(file_exists, kUsersFile).Truthy()) {
-    Value users = ReadUsers(*this);
-    if (users.IsUndefined()) {
-      keptHighScores = SavedHighScores(*this);
-      if (Call(file_exists, kDamagedFile).Truthy()) Call(file_delete, kDamagedFile);
-      const bool kept = Call(file_rename, kUsersFile, kDamagedFile).Truthy();
-      Self(ErrorMsgInst) = Call(MsgBox,
-                                kept ? "Error reading User file, creating new file.\\The old file is kept as "
-                                       "Users_Damaged."
-                                     : "Error reading User file, creating new file.",
-                                kDefault, kDefault, kDefault, 80);
-      buildAnew = true;
-    } else {
-      // The damaged records are mended in memory; the file as it was is kept aside, since the
-      // next save writes over it.
-      if (MendSlots(*this, users)) {
-        if (Call(file_exists, kDamagedFile).Truthy()) Call(file_delete, kDamagedFile);
-        Call(file_copy, kUsersFile, kDamagedFile);
-        Self(ErrorMsgInst) = Call(MsgBox,
-                                  "Error reading User file, damaged users were reset.\\The old file is kept as "
-                                  "Users_Damaged.",
-                                  kDefault, kDefault, kDefault, 80);
-      }
-      Global(Users) = users;
-    }
-  } else {
-    buildAnew = true;
-  }
-
-  if (buildAnew) {
+  const bool buildAnew = ReadArchive(*this, &keptHighScores);
+  // A file that could not be read nor set aside leaves the users fresh, in memory only.
+  if (buildAnew || Global(Users).Get().IsUndefined()) {
     Global(Users) = Array({});
     for (int i = 0; i < Global(MaxUsers).Int(); ++i) Call(array_push, Global(Users), New(User_Create));
+  }
+  if (buildAnew) {
     Call(packlet_create, kUsersFile, "UserData");
     Value buffer = keptHighScores;
     if (buffer == -1) {

@@ -2,11 +2,15 @@
 // the run's settings reset, the menus), the selector's flashing, the step's slide, selectors,
 // items and steps back, and the name entry's cross-hair, typing, confirming and cancelling.
 
+#include "game/core/builtin_global.h"
 #include "game/frontend/menu_test_world.h"
 
 namespace bw::game::user_menu_test {
 
 BW_VAR(Users);
+BW_VAR(Font_Blue);
+BW_BUILTIN_VAR(game_save_id);
+BW_FUNCTION(string);
 BW_VAR(UserIndex);
 BW_VAR(MaxUsers);
 BW_VAR(Name);
@@ -71,6 +75,22 @@ class UserMenu : public test::MenuWorld {
     Answer("EncodeDataToBuffer", Value(30));
     Answer("MsgBox", [this](const std::vector<Value>&) { return Value(Spawn(asset::oDialogueBox, 0, 0, layer_)->id); });
     Answer("camera_get_view_width", Value(400));
+    // The message box's lines are measured in its font: six pixels a character here.
+    Glob(Font_Blue) = 11;
+    Answer("string_width", [](const std::vector<Value>& a) { return Value(6.0 * double(test::MenuText(a[0]).size())); });
+  }
+  // The text of the one message shown, its line breaks read as spaces (a path's breaks follow a
+  // slash and are dropped); "" when none or more than one.
+  static std::string Message() {
+    const std::vector<std::string> boxes = CallsOf("MsgBox");
+    if (boxes.size() != 1) return "";
+    const std::string tail = ", undefined, undefined, undefined, 80)";
+    std::string text = boxes[0].substr(7, boxes[0].size() - 7 - tail.size());
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i)
+      if (text[i] != '\\') out += text[i];
+      else if (i == 0 || text[i - 1] != '/') out += ' ';
+    return out;
   }
   static Value FreshUser(const char* name, Value save = -1) {
     Value u = Struct();
@@ -91,6 +111,7 @@ class UserMenu : public test::MenuWorld {
     const std::string t = text;
     Answer("buffer_read", [t](const std::vector<Value>&) { return Value(t.c_str()); });
     Answer("file_rename", Value(true));
+    Answer("file_copy", Value(0));
   }
   CInstance* Create() {
     CInstance* menu = Spawn(asset::oMenu, 0, 0, layer_);
@@ -127,6 +148,10 @@ class UserMenu : public test::MenuWorld {
     return menu;
   }
   static int Index(CInstance* menu) { return Var(menu, Menu_ActiveIndex).Int(); }
+  static std::string SaveFolder() {
+    RoutineFrame f(nullptr, nullptr, "test");
+    return test::MenuText(f.Call(string, BuiltinGlobal(f, game_save_id)));
+  }
 };
 
 TEST_F(UserMenu, AFirstStartBuildsFiveUsersAndTheDefaultHighScoresWithoutAMessage) {
@@ -170,11 +195,8 @@ TEST_F(UserMenu, AnUnreadableArchiveIsKeptAsideAndRebuiltWithItsHighScores) {
     EXPECT_TRUE(Called("packlet_write(Users, 31, AHS)")) << c.what << ": the old high scores are carried over";
     EXPECT_TRUE(CallsOf("EncodeDataToBuffer").empty()) << c.what;
     EXPECT_TRUE(Called("User_Save()")) << c.what;
-    const std::vector<std::string> box = CallsOf("MsgBox");
-    ASSERT_EQ(box.size(), 1u) << c.what;
-    EXPECT_EQ(box[0],
-              "MsgBox(Error reading User file, creating new file.\\The old file is kept as Users_Damaged., undefined, "
-              "undefined, undefined, 80)")
+    EXPECT_EQ(Message(), "Error reading User file, creating new file. The old file is kept as " + SaveFolder() +
+                             "Users_Damaged")
         << c.what;
     EXPECT_TRUE(CallScript("instance_exists", {Var(menu, ErrorMsgInst).Get()}).Truthy()) << c.what;
     EXPECT_EQ(CallScript("array_length", {Glob(Users).Get()}).Real(), 5) << c.what;
@@ -205,9 +227,8 @@ TEST_F(UserMenu, DamagedSlotsOfAReadableArchiveAreResetAndTheFileKeptAside) {
     EXPECT_EQ(Called("file_copy(Users, Users_Damaged)"), c.mended);
     EXPECT_EQ(CallsOf("MsgBox").size(), c.mended ? 1u : 0u);
     if (c.mended) {
-      EXPECT_EQ(CallsOf("MsgBox")[0],
-                "MsgBox(Error reading User file, damaged users were reset.\\The old file is kept as Users_Damaged., "
-                "undefined, undefined, undefined, 80)");
+      EXPECT_EQ(Message(), "Error reading User file, damaged users were reset. The old file is kept as " +
+                               SaveFolder() + "Users_Damaged");
       EXPECT_TRUE(CallScript("instance_exists", {Var(menu, ErrorMsgInst).Get()}).Truthy());
     }
     EXPECT_TRUE(CallsOf("packlet_create").empty()) << "the good users are not rebuilt";
@@ -216,13 +237,18 @@ TEST_F(UserMenu, DamagedSlotsOfAReadableArchiveAreResetAndTheFileKeptAside) {
   EXPECT_EQ(Field(Glob(Users)[2].Get(), Stats)[0].Real(), 1) << "a nameless record keeps the rest";
 }
 
-TEST_F(UserMenu, AnArchiveThatCannotBeSetAsideIsStillRebuiltWithTheDefaults) {
+// A damaged file that cannot be moved aside is not written over: the users are fresh, in memory
+// only, and the message says so.
+TEST_F(UserMenu, AnArchiveThatCannotBeSetAsideIsLeftAsItIs) {
   Archive(true, -1, kUsersText, -1);
   Answer("file_rename", Value(false));
   Create();
-  EXPECT_EQ(CallsOf("MsgBox"), std::vector<std::string>{"MsgBox(Error reading User file, creating new file., undefined, "
-                                                        "undefined, undefined, 80)"});
-  EXPECT_TRUE(Called("packlet_write(Users, 30, AHS)"));
+  EXPECT_EQ(Message(), "Error reading User file " + SaveFolder() +
+                           "Users It cannot be moved aside, so it is left as it is and nothing will be saved.");
+  EXPECT_TRUE(CallsOf("packlet_create").empty());
+  EXPECT_TRUE(CallsOf("packlet_write").empty());
+  EXPECT_TRUE(CallsOf("User_Save").empty());
+  EXPECT_EQ(CallScript("array_length", {Glob(Users).Get()}).Real(), 5);
 }
 
 TEST_F(UserMenu, EachVisitResetsTheRunsChoicesAndBuildsNineIcons) {

@@ -122,7 +122,13 @@ BW_SCRIPT(packlet_write) {
   Call(ini_write_string, name, "readonly", "false");
   Call(buffer_delete, compressed);
   Call(ini_close);
-  Return(true);
+  // The close stores the file but tells nobody whether it could: the entry is read back, so a
+  // write that did not reach the disk (a full disk, a read-only folder, a folder in the way)
+  // answers false rather than true.
+  Call(ini_open, file);
+  const bool stored = Call(ini_read_string, name, "data", "") == text && !ReadOnly(*this, name);
+  Call(ini_close);
+  Return(stored);
 }
 
 BW_SCRIPT(packlet_read) {

@@ -113,7 +113,7 @@ BW_SCRIPT(User_SaveGame) {
   Member(save, BonusItem) = Global(StartingGear);
   Member(save, GameVersion) = kGameVersion;
   Call(User_UpdateStats);
-  Call(User_Save);
+  Return(Call(User_Save));
 }
 
 BW_SCRIPT(User_LoadGame) {

@@ -1,7 +1,7 @@
 // Fuzzes the repair of a user record with any JSON text, as a damaged "UserData" may hold: a
 // record that parses as a struct is repaired without an error into one whose fields the game
-// reads have their kinds, every floor-plan group has an order, and the other users stay as they
-// were.
+// reads have their kinds (a saved game's fields their kinds and ranges), every floor-plan group
+// has an order, and the other users stay as they were.
 
 #include <string>
 
@@ -26,6 +26,9 @@ BW_FUNCTION(is_numeric);
 BW_VAR(Users);
 BW_VAR(UserIndex);
 BW_VAR(Templates_Dungeon);
+BW_VAR(ItemData);
+BW_VAR(Inventory);
+BW_VAR(TavinCharacterSpr);
 
 void Fail(const char* what) {
   std::fprintf(stderr, "%s\n", what);
@@ -47,6 +50,37 @@ bool ArrayOfAtLeast(const Value& v, int n) {
   return f.Call(is_array, v).Truthy() && f.Call(array_length, v).Int() >= n;
 }
 
+bool WholeIn(const Value& v, double least, double most) {
+  if (!Frame().Call(is_numeric, v).Truthy()) return false;
+  const double x = v.Real();
+  return x >= least && x <= most && x == double(int64_t(x));
+}
+
+bool NumbersOf(const Value& v, int n) {
+  if (!ArrayOfAtLeast(v, n)) return false;
+  for (int i = 0; i < n; ++i)
+    if (!Frame().Call(is_numeric, v[i]).Truthy()) return false;
+  return true;
+}
+
+// The saved game's fields have the kinds Continue reads them with.
+void CheckSavedGame(const Value& save) {
+  RoutineFrame& f = Frame();
+  if (!WholeIn(FieldOf(save, "Level"), 0, 13)) Fail("Level is not one of the levels");
+  if (!WholeIn(FieldOf(save, "TavinCharacterIndex"), 0, 8)) Fail("the character is not one of those loaded");
+  if (!f.Call(is_array, FieldOf(save, "ItemData")).Truthy()) Fail("ItemData is not an array");
+  if (!f.Call(is_struct, FieldOf(save, "Inventory")).Truthy()) Fail("Inventory is not a struct");
+  if (!NumbersOf(FieldOf(save, "ChallengeOptions"), 9) || !NumbersOf(FieldOf(save, "Challenges"), 3))
+    Fail("short challenge settings");
+  if (!WholeIn(FieldOf(save, "BossesDefeated"), 0, 14)) Fail("BossesDefeated is not a count");
+  for (const char* text : {"CurseEffectStr", "CurseTaskStr", "GameVersion"})
+    if (!f.Call(is_string, FieldOf(save, text)).Truthy()) Fail("a text field is not text");
+  for (const char* number : {"Cursed", "CurseEffect", "CurseTask", "CurseTaskItem", "CurseTaskCount", "CurseLastEffect",
+                             "CurseLastTask", "CurseLastTaskItem", "CurseHealthDrainAlarm", "TimePlayed", "Swordless",
+                             "BonusItem"})
+    if (!f.Call(is_numeric, FieldOf(save, number)).Truthy()) Fail("a number field is not a number");
+}
+
 }  // namespace bw::game::user_repair_fuzz
 
 using namespace bw::game::user_repair_fuzz;
@@ -60,6 +94,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Value groups = f.Call(array_create, 0);
   for (int g = 0; g < 6; ++g) groups.Set(g, RoutineFrame::Array({f.Call(array_create, g + 2, 0)}));
   RoutineFrame::Global(Templates_Dungeon) = groups;
+  // The catalogue, the inventory and the nine character sheets the game holds once it started.
+  RoutineFrame::Global(ItemData) = f.Call(json_parse, R"([{"Type":1},{"Type":2}])");
+  RoutineFrame::Global(Inventory) = f.Call(json_parse, R"({"Bags":[1,2]})");
+  RoutineFrame::Global(TavinCharacterSpr) = f.Call(array_create, 9, 0);
   return 0;
 }
 
@@ -93,6 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Value save = FieldOf(u, "SaveData");
   if (!f.Call(is_struct, save).Truthy() && !(f.Call(is_numeric, save).Truthy() && save == Value(-1)))
     Fail("SaveData is neither a saved game nor -1");
+  if (f.Call(is_struct, save).Truthy()) CheckSavedGame(save);
   const Value seq = FieldOf(u, "DungeonSeq"), index = FieldOf(u, "DungeonSeqIndex");
   if (!ArrayOfAtLeast(seq, 6) || !ArrayOfAtLeast(index, 6)) Fail("short plan orders");
   for (int g = 0; g < 6; ++g)

@@ -5,8 +5,10 @@
 //
 // The file is never without a complete copy: a save writes the new entry into the copy
 // "Users_Temp" and then renames the copy over "Users" in one step. Start-up takes back a copy
-// that an interrupted save left behind when "Users" itself is missing.
+// that an interrupted save left behind when "Users" itself is missing. A save that does not reach
+// the file says so to the player and answers false.
 
+#include "game/core/builtin_global.h"
 #include "game/core/routine.h"
 
 namespace bw::game::users {
@@ -39,6 +41,11 @@ BW_FUNCTION(packlet_read);
 BW_FUNCTION(User_Create);
 BW_FUNCTION(User_DefaultPref);
 BW_FUNCTION(User_Save);
+BW_FUNCTION(file_attributes);
+BW_FUNCTION(string);
+BW_FUNCTION(Error);
+BW_FUNCTION(Error_Log);
+BW_FUNCTION(StructCopy);
 
 BW_VAR(StatCount);
 BW_VAR(PrefCount);
@@ -57,6 +64,16 @@ BW_VAR(InputProfile_Gamepad);
 BW_VAR(InputProfile_Keyboard);
 BW_VAR(UsedFortuneTellerReadings);
 BW_VAR(UsedCatacombGraveHeadings);
+BW_VAR(User_SaveFailure);
+BW_VAR(TavinCharacterSpr);
+BW_VAR(ItemData);
+BW_VAR(Inventory);
+BW_BUILTIN_VAR(game_save_id);
+
+constexpr const char* kUsersFile = "Users";
+constexpr const char* kCopyFile = "Users_Temp";
+// file_attributes: a file (archive) or a folder stands under the name, readable or not.
+constexpr int kSomethingThere = 16 | 32;
 
 BW_GLOBAL_SCRIPT(__Users) {
   Global(StatCount) = 8;
@@ -64,13 +81,15 @@ BW_GLOBAL_SCRIPT(__Users) {
   Global(MaxUsers) = 5;
   Global(UserIndex) = 0;
   Global(StatsToAdd) = Call(array_create, Global(StatCount), 0);
+  Global(User_SaveFailure) = "";
   // A save cut off after the old file went and before the copy took its name leaves only the
-  // copy; it holds the last complete save when its entry still reads back.
-  if (!Call(file_exists, "Users").Truthy() && Call(file_exists, "Users_Temp").Truthy()) {
-    const Value data = Call(packlet_read, "Users_Temp", "UserData");
+  // copy; it holds the last complete save when its entry still reads back. A "Users" that is
+  // there but cannot be opened is not written over: the user menu sets it aside.
+  if (!Call(file_attributes, kUsersFile, kSomethingThere).Truthy() && Call(file_exists, kCopyFile).Truthy()) {
+    const Value data = Call(packlet_read, kCopyFile, "UserData");
     if (Call(buffer_exists, data).Truthy()) {
       Call(buffer_delete, data);
-      Call(file_rename, "Users_Temp", "Users");
+      Call(file_rename, kCopyFile, kUsersFile);
     }
   }
 }
@@ -134,35 +153,90 @@ void PadTo(RoutineFrame& f, const Value& array, int length, const Value& fill) {
   while (f.Call(array_length, array).Int() < length) f.Call(array_push, array, fill);
 }
 
-// The saved game's fields that a record from an older file may lack, with what they get.
+// The saved game's fields as Continue reads them: the kind (and range) each must have, and what
+// a field gets that is missing, as in a record from an older file, or that does not fit, as a
+// damaged or hand-edited file may hold. A value that does not fit would end the game when it is
+// read; it is replaced, and the replacement noted in Errors.txt.
 struct SaveField {
   const char* name;
-  Value (*value)();
+  bool (*fits)(RoutineFrame&, const Value&);
+  Value (*value)(RoutineFrame&);
 };
+
+// The dungeon's levels are numbered from 0 (the castle) to 13 (the final level).
+constexpr int kLastLevel = 13;
+constexpr int kChallengeOptionCount = 9, kChallengeCount = 3;
+
+bool Whole(RoutineFrame& f, const Value& v, double least, double most) {
+  if (!f.Call(is_numeric, v).Truthy()) return false;
+  const double x = v.Real();
+  return x >= least && x <= most && x == static_cast<double>(static_cast<int64_t>(x));
+}
+bool AnyNumber(RoutineFrame& f, const Value& v) { return f.Call(is_numeric, v).Truthy(); }
+bool AnyText(RoutineFrame& f, const Value& v) { return f.Call(is_string, v).Truthy(); }
+bool ALevel(RoutineFrame& f, const Value& v) { return Whole(f, v, 0, kLastLevel); }
+// One of the hero characters the game has loaded.
+bool ACharacter(RoutineFrame& f, const Value& v) {
+  const Value sheets = RoutineFrame::Global(TavinCharacterSpr);
+  const int count = f.Call(is_array, sheets).Truthy() ? f.Call(array_length, sheets).Int() : 1;
+  return Whole(f, v, 0, count - 1);
+}
+bool AStruct(RoutineFrame& f, const Value& v) { return f.Call(is_struct, v).Truthy(); }
+bool AnArray(RoutineFrame& f, const Value& v) { return f.Call(is_array, v).Truthy(); }
+bool NumbersOf(RoutineFrame& f, const Value& v, int count) {
+  if (!AnArray(f, v) || f.Call(array_length, v).Int() < count) return false;
+  for (int i = 0; i < count; ++i)
+    if (!AnyNumber(f, v[i])) return false;
+  return true;
+}
+bool ChallengeOptions(RoutineFrame& f, const Value& v) { return NumbersOf(f, v, kChallengeOptionCount); }
+bool ChallengeSwitches(RoutineFrame& f, const Value& v) { return NumbersOf(f, v, kChallengeCount); }
+bool BossCount(RoutineFrame& f, const Value& v) { return Whole(f, v, 0, kLastLevel + 1); }
+
+// The catalogue and the inventory a saved game cannot do without: those the game holds now, as
+// a new game would start with them.
+Value GamesItems(RoutineFrame& f) { return f.Call(StructCopy, RoutineFrame::Global(ItemData)); }
+Value GamesInventory(RoutineFrame& f) { return f.Call(StructCopy, RoutineFrame::Global(Inventory)); }
+
 const SaveField kSaveFields[] = {
-    {"Level", [] { return Value(0); }},
-    {"TavinCharacterIndex", [] { return Value(0); }},
-    {"ItemData", [] { return Value(0); }},
-    {"Inventory", [] { return Value(0); }},
-    {"ChallengeOptions", [] { return Value(0); }},
-    {"Challenges", [] { return Value(0); }},
-    {"Cursed", [] { return Value(false); }},
-    {"CurseEffect", [] { return Value(0); }},
-    {"CurseEffectStr", [] { return Value(""); }},
-    {"CurseTask", [] { return Value(0); }},
-    {"CurseTaskStr", [] { return Value(""); }},
-    {"CurseTaskItem", [] { return Value(-1); }},
-    {"CurseTaskCount", [] { return Value(0); }},
-    {"CurseLastEffect", [] { return Value(0); }},
-    {"CurseLastTask", [] { return Value(0); }},
-    {"CurseLastTaskItem", [] { return Value(0); }},
-    {"CurseHealthDrainAlarm", [] { return Value(-1); }},
-    {"BossesDefeated", [] { return Value(0); }},
-    {"TimePlayed", [] { return Value(0); }},
-    {"Swordless", [] { return Value(0); }},
-    {"BonusItem", [] { return Value(0); }},
-    {"GameVersion", [] { return Value(""); }},
+    {"Level", ALevel, [](RoutineFrame&) { return Value(0); }},
+    {"TavinCharacterIndex", ACharacter, [](RoutineFrame&) { return Value(0); }},
+    {"ItemData", AnArray, GamesItems},
+    {"Inventory", AStruct, GamesInventory},
+    {"ChallengeOptions", ChallengeOptions,
+     [](RoutineFrame& f) { return f.Call(array_create, kChallengeOptionCount, 0); }},
+    {"Challenges", ChallengeSwitches, [](RoutineFrame& f) { return f.Call(array_create, kChallengeCount, false); }},
+    {"Cursed", AnyNumber, [](RoutineFrame&) { return Value(false); }},
+    {"CurseEffect", AnyNumber, [](RoutineFrame&) { return Value(0); }},
+    {"CurseEffectStr", AnyText, [](RoutineFrame&) { return Value(""); }},
+    {"CurseTask", AnyNumber, [](RoutineFrame&) { return Value(0); }},
+    {"CurseTaskStr", AnyText, [](RoutineFrame&) { return Value(""); }},
+    {"CurseTaskItem", AnyNumber, [](RoutineFrame&) { return Value(-1); }},
+    {"CurseTaskCount", AnyNumber, [](RoutineFrame&) { return Value(0); }},
+    {"CurseLastEffect", AnyNumber, [](RoutineFrame&) { return Value(0); }},
+    {"CurseLastTask", AnyNumber, [](RoutineFrame&) { return Value(0); }},
+    {"CurseLastTaskItem", AnyNumber, [](RoutineFrame&) { return Value(0); }},
+    {"CurseHealthDrainAlarm", AnyNumber, [](RoutineFrame&) { return Value(-1); }},
+    {"BossesDefeated", BossCount, [](RoutineFrame&) { return Value(0); }},
+    {"TimePlayed", AnyNumber, [](RoutineFrame&) { return Value(0); }},
+    {"Swordless", AnyNumber, [](RoutineFrame&) { return Value(0); }},
+    {"BonusItem", AnyNumber, [](RoutineFrame&) { return Value(0); }},
+    {"GameVersion", AnyText, [](RoutineFrame&) { return Value(""); }},
 };
+
+// Each field of the saved game given its kind; a field that was there but did not fit is noted.
+void RepairSavedGame(RoutineFrame& f, const Value& user, const Value& save) {
+  for (const SaveField& field : kSaveFields) {
+    if (!f.Call(variable_struct_exists, save, field.name).Truthy()) {
+      f.Call(variable_struct_set, save, field.name, field.value(f));
+    } else if (const Value old = f.Call(variable_struct_get, save, field.name); !field.fits(f, old)) {
+      f.Call(variable_struct_set, save, field.name, field.value(f));
+      f.Call(Error_Log, Value("The saved game of user \"") + RoutineFrame::Member(user, Name) + "\" held " +
+                            f.Call(string, old) + " as " + field.name + "; it was set to " +
+                            f.Call(string, f.Call(variable_struct_get, save, field.name)) + ".");
+    }
+  }
+}
 
 // The HUD has places for sixteen heart containers: a saved game from a damaged file with more
 // (or with more health than that) is held to them, as the HUD would index past its places.
@@ -211,9 +285,7 @@ BW_SCRIPT(User_VerifyIntegrity) {
     Member(u, SaveData) = -1;
   } else if (Call(is_struct, Member(u, SaveData)).Truthy()) {
     const Value save = Member(u, SaveData);
-    for (const SaveField& field : kSaveFields) {
-      if (!Call(variable_struct_exists, save, field.name).Truthy()) Call(variable_struct_set, save, field.name, field.value());
-    }
+    RepairSavedGame(*this, u, save);
     HoldHeartsToTheHud(*this, save);
   } else if (const Value none = Member(u, SaveData); !(Call(is_numeric, none).Truthy() && none == Value(-1))) {
     // Neither a saved game nor none: the menu would offer to continue something that is not there.
@@ -240,20 +312,41 @@ BW_SCRIPT(User_VerifyIntegrity) {
   Return(r);
 }
 
+// Why the save did not reach the file, or the empty text when it did. The live file is never
+// written in place: the new entry goes into a copy that replaces it in one rename, so every
+// failure here leaves the last good save as it was.
+Value SaveUsers(RoutineFrame& f, const Value& buffer) {
+  if (!f.Call(file_exists, kUsersFile).Truthy())
+    return f.Call(file_attributes, kUsersFile, kSomethingThere).Truthy() ? "the User file cannot be opened"
+                                                                         : "the User file is missing";
+  if (f.Call(file_copy, kUsersFile, kCopyFile) != Value(0)) return "its copy Users_Temp cannot be written";
+  if (!f.Call(packlet_write, kCopyFile, buffer, "UserData").Truthy())
+    return "the user data in the copy cannot be written: it is marked read-only or damaged, or the disk is full";
+  // The copy takes the old file's name in one step: "Users" is never missing, and a cut
+  // before the rename leaves the old file whole.
+  if (!f.Call(file_rename, kCopyFile, kUsersFile).Truthy()) return "the saved copy cannot take the User file's place";
+  return "";
+}
+
+// A save that fails is told to the player at once, and noted in Errors.txt. The same trouble is
+// told once: every change of a user saves, and a box at each would bury the game; the next save
+// that works clears it.
 BW_SCRIPT(User_Save) {
   const Value buffer = Call(EncodeDataToBuffer, Global(Users));
-  if (Call(file_exists, "Users_Temp").Truthy()) Call(file_delete, "Users_Temp");
-  if (Call(file_exists, "Users").Truthy()) {
-    Call(file_copy, "Users", "Users_Temp");
-    if (Call(packlet_write, "Users_Temp", buffer, "UserData").Truthy()) {
-      // The copy takes the old file's name in one step: "Users" is never missing, and a cut
-      // before the rename leaves the old file whole.
-      Call(file_rename, "Users_Temp", "Users");
-    } else {
-      Call(file_delete, "Users_Temp");
+  if (Call(file_exists, kCopyFile).Truthy()) Call(file_delete, kCopyFile);
+  const Value failure = SaveUsers(*this, buffer);
+  Call(buffer_delete, buffer);
+  const bool saved = failure == Value("");
+  if (!saved) {
+    Call(file_delete, kCopyFile);
+    if (Global(User_SaveFailure) != failure) {
+      const Value file = Call(string, BuiltinGlobal(*this, game_save_id)) + kUsersFile;
+      Call(Error, Value("The game could not be saved: ") + failure + ". The last good save stays in " + file + ".",
+           false);
     }
   }
-  Call(buffer_delete, buffer);
+  Global(User_SaveFailure) = failure;
+  Return(saved);
 }
 
 }  // namespace bw::game::users

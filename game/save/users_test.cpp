@@ -5,12 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "game/save/packlet_test_world.h"
 #include "runner/input/input_state.h"
 #include "runner/value/vx_exception.h"
+#include "tests/support/unprivileged_child.h"
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 namespace bw::game::users_test {
 
@@ -42,6 +48,7 @@ BW_FUNCTION(User_Save);
 BW_FUNCTION(DungeonSeq_Init);
 BW_FUNCTION(DungeonSeq_Randomize);
 BW_FUNCTION(input_profile_export);
+BW_VAR(Bags);
 
 BW_VAR(Users);
 BW_VAR(UserIndex);
@@ -55,6 +62,10 @@ BW_VAR(DungeonSeq);
 BW_VAR(DungeonSeqIndex);
 BW_VAR(InputProfile_Keyboard);
 BW_VAR(InputProfile_Gamepad);
+BW_VAR(ItemData);
+BW_VAR(Inventory);
+BW_VAR(TavinCharacterSpr);
+BW_VAR(User_SaveFailure);
 
 // The number of plans in each of the six groups of the test's floor plans.
 constexpr int kGroupSizes[6] = {3, 1, 4, 2, 5, 30};
@@ -70,7 +81,7 @@ class UserRecords : public test::SaveAreaWorld {
   void Start() {
     IO_Init();
     try {
-      ASSERT_TRUE(Load({"__Input", "__Packlet", "__FileTree", "__Users"}));
+      ASSERT_TRUE(Load({"__Input", "__Packlet", "__FileTree", "__Users", "__Error", "__Struct"}));
     } catch (const VxBWSException&) {
       FAIL() << "start-up reported an error";
     }
@@ -84,6 +95,10 @@ class UserRecords : public test::SaveAreaWorld {
     for (int i = 0; i < 5; ++i) users.Set(i, f.New(User_Create));
     RoutineFrame::Global(Users) = users;
     RoutineFrame::Global(UserIndex) = 0;
+    // The catalogue and the inventory the game holds, as its start-up makes them.
+    RoutineFrame::Global(ItemData) = f.Call(json_parse, R"([{"Type":1},{"Type":2}])");
+    RoutineFrame::Global(Inventory) = f.Call(json_parse, R"({"Bags":[1,2]})");
+    RoutineFrame::Global(TavinCharacterSpr) = f.Call(array_create, 9, 0);
   }
   Value User(int slot) { return RoutineFrame::Global(Users)[slot]; }
   std::string Json(const Value& v) { return test::WholeNumbers(f.Call(json_stringify, v).Text()); }
@@ -105,6 +120,15 @@ class UserRecords : public test::SaveAreaWorld {
     const std::string text = f.Call(buffer_read, b, 11).Text();
     f.Call(buffer_delete, b);
     return text;
+  }
+  // Replaces the last `from` in the save file by `to` (failing when it is not there): the user
+  // data is the file's last entry.
+  void Edit(const std::string& name, const std::string& from, const std::string& to) {
+    std::string text = FileText(name);
+    const size_t at = text.rfind(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    WriteFile(name, text);
   }
   // A Users file as the user menu makes it: the high scores, then the users.
   void MakeUsersFile() {
@@ -189,7 +213,7 @@ TEST_F(UserRecords, ASavedGameGainsItsMissingFieldsAndEveryGroupGetsAnOrderOfIts
   struct Field {
     const char* name;
     const char* json;
-  } fields[] = {{"Level", "4"},          {"Inventory", R"({"a":1})"}, {"ItemData", "0"},
+  } fields[] = {{"Level", "4"},          {"Inventory", R"({"a":1})"}, {"ItemData", R"([{"Type":1},{"Type":2}])"},
                 {"Cursed", "false"},     {"CurseTaskItem", "-1"},     {"CurseLastEffect", "0"},
                 {"CurseHealthDrainAlarm", "-1"}, {"BossesDefeated", "0"}, {"TimePlayed", "0"},
                 {"Swordless", "0"},      {"BonusItem", "0"},          {"GameVersion", R"("")"},
@@ -284,6 +308,174 @@ TEST_F(UserRecords, ASaveWritesEveryUserAndKeepsTheHighScores) {
   f.Call(buffer_delete, b);
   // The high scores came first: AHS is entry 0 and the users entry 1.
   EXPECT_NE(FileText("Users").find("0=\"AHS\"\r\n1=\"UserData\"\r\n"), std::string::npos);
+}
+
+// A saved game from a damaged or hand-edited file: a field of the wrong kind or out of range
+// would end the game on Continue. It gets the value a missing field gets (the game's own
+// catalogue and inventory, a new run's challenge settings), and Errors.txt says what was mended;
+// a value that fits is kept.
+TEST_F(UserRecords, ASavedGameFieldOfTheWrongKindOrRangeIsReplacedAndNoted) {
+  Start();
+  struct Case {
+    const char* field;
+    const char* stored;    // the field's JSON in the file
+    const char* repaired;  // its JSON afterwards
+  } cases[] = {
+      {"Level", R"("x")", "0"},
+      {"Level", "1e9", "0"},
+      {"Level", "-7", "0"},
+      {"Level", "2.5", "0"},
+      {"Level", "13", "13"},
+      {"TavinCharacterIndex", "99", "0"},
+      {"TavinCharacterIndex", "-1", "0"},
+      {"TavinCharacterIndex", R"("x")", "0"},
+      {"TavinCharacterIndex", "8", "8"},
+      {"Inventory", "5", R"({"Bags":[1,2]})"},
+      {"ItemData", R"({"a":1})", R"([{"Type":1},{"Type":2}])"},
+      {"ChallengeOptions", R"("x")", "[0,0,0,0,0,0,0,0,0]"},
+      {"ChallengeOptions", "[1,2]", "[0,0,0,0,0,0,0,0,0]"},
+      {"Challenges", "7", "[false,false,false]"},
+      {"BossesDefeated", R"("x")", "0"},
+      {"BossesDefeated", "3", "3"},
+      {"GameVersion", "12", R"("")"},
+      {"TimePlayed", "[]", "0"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.field) + " " + c.stored;
+    std::filesystem::remove(SavePath("Errors.txt"));
+    const std::string record = std::string(R"({"Name":"Ann","SaveData":{")") + c.field + "\":" + c.stored + "}}";
+    RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
+    try {
+      f.Call(User_VerifyIntegrity);
+    } catch (const VxBWSException&) {
+      ADD_FAILURE() << what << ": the repair reported an error";
+      continue;
+    }
+    const Value save = RoutineFrame::Member(User(0), SaveData);
+    EXPECT_EQ(Json(f.Call(variable_struct_get, save, c.field)), c.repaired) << what;
+    const std::string errors = FileText("Errors.txt");
+    if (std::string(c.stored) == c.repaired) {
+      EXPECT_EQ(errors, "") << what << ": a value that fits is not noted";
+    } else {
+      EXPECT_NE(errors.find("The saved game of user \"Ann\" held "), std::string::npos) << what << ": " << errors;
+      EXPECT_NE(errors.find(std::string(" as ") + c.field + "; it was set to "), std::string::npos) << what;
+    }
+  }
+  // The repaired copy shares nothing with the game's own.
+  RoutineFrame::Global(Users)[0] = f.Call(json_parse, R"({"SaveData":{"Inventory":5}})");
+  f.Call(User_VerifyIntegrity);
+  RoutineFrame::Member(RoutineFrame::Global(Inventory), Bags)[0] = 9;
+  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")), R"({"Bags":[1,2]})");
+}
+
+// A save that does not reach the file is told at once (the player's box and Errors.txt), answers
+// false, and leaves the last good file byte for byte as it was and no copy behind.
+TEST_F(UserRecords, ASaveThatFailsIsReportedAndTheLastGoodFileStays) {
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* reason;
+  } cases[] = {
+      {"entry marked read-only", [this] { f.Call(packlet_set_readonly, "Users", true, "UserData"); },
+       "the user data in the copy cannot be written"},
+      {"read-only key missing", [this] { Edit("Users", "readonly=\"false\"\r\n", ""); },
+       "the user data in the copy cannot be written"},
+      {"a bit flipped in the read-only key's name",
+       [this] { Edit("Users", "readonly=\"false\"", "readonlx=\"false\""); },
+       "the user data in the copy cannot be written"},
+      {"a bit flipped in its value", [this] { Edit("Users", "readonly=\"false\"", "readonly=\"falsg\""); },
+       nullptr},
+      {"a folder in the way of the copy",
+       [] { std::filesystem::create_directories(SavePath("Users_Temp") / "inside"); },
+       "its copy Users_Temp cannot be written"},
+      {"a folder in the place of the file",
+       [] {
+         std::filesystem::remove_all(SavePath("Users"));
+         std::filesystem::create_directories(SavePath("Users") / "inside");
+       },
+       "the User file cannot be opened"},
+      {"the file gone", [] { std::filesystem::remove(SavePath("Users")); }, "the User file is missing"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"Users", "Users_Temp"}) std::filesystem::remove_all(SavePath(name));
+    Start();
+    MakeUsersFile();
+    c.damage();
+    const std::string before = FileText("Users");
+    std::filesystem::remove(SavePath("Errors.txt"));
+    RoutineFrame::Member(User(0), Name) = "Changed";
+    const bool saved = f.Call(User_Save).Truthy();
+    if (c.reason == nullptr) {
+      // Any value but "true" reads as not read-only, and the save goes through.
+      EXPECT_TRUE(saved);
+      EXPECT_NE(UserData("Users").find("Changed"), std::string::npos);
+      TearDown();
+      continue;
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(FileText("Users"), before);
+    if (std::string(c.what) != "a folder in the way of the copy") EXPECT_FALSE(Exists("Users_Temp"));
+    const std::string errors = FileText("Errors.txt");
+    EXPECT_EQ(errors.rfind(std::string("The game could not be saved: ") + c.reason, 0), 0u) << errors;
+    EXPECT_NE(errors.find("The last good save stays in " + SavePath("Users").string() + "."), std::string::npos)
+        << errors;
+    // The same trouble again is not told again; once a save works, a new failure is.
+    f.Call(User_Save);
+    EXPECT_EQ(FileText("Errors.txt"), errors);
+    TearDown();
+  }
+}
+
+// A disk that fills up while the archive is written: the copy of the old file still fits, the
+// new entry does not. The write is refused (a limit on the file size stands in for the full disk,
+// in a child process), and the old file stays.
+TEST_F(UserRecords, ASaveOnAFullDiskIsReportedAndTheOldFileStays) {
+  Start();
+  MakeUsersFile();
+  const std::string before = FileText("Users");
+  // A name that does not compress: the new entry is larger than the old file.
+  std::string name;
+  for (uint32_t x = 1; name.size() < 4096; x = x * 1103515245u + 12345u) name += char('a' + (x >> 16) % 26);
+  RoutineFrame::Member(User(0), Name) = name.c_str();
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{rlim_t(before.size() + 64), rlim_t(before.size() + 64)};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    _exit(f.Call(User_Save).Truthy() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the save answered that it worked";
+  EXPECT_EQ(FileText("Users"), before);
+  EXPECT_FALSE(Exists("Users_Temp"));
+  EXPECT_EQ(FileText("Errors.txt").rfind("The game could not be saved: the user data in the copy cannot be written", 0),
+            0u)
+      << FileText("Errors.txt");
+}
+
+// A save folder the player may not write to (root writes anywhere, so the save runs as an
+// unprivileged user).
+TEST_F(UserRecords, ASaveIntoAReadOnlyFolderIsReportedAndTheOldFileStays) {
+  if (!bw::test::CanRunUnprivileged()) GTEST_SKIP() << "no unprivileged user to run as";
+  Start();
+  MakeUsersFile();
+  const std::string before = FileText("Users");
+  const std::filesystem::path folder = SavePath("Users").parent_path();
+  bw::test::OpenUpTo(home_.Path());
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  RoutineFrame::Member(User(0), Name) = "Changed";
+  // Errors.txt cannot be written there either; the trouble the save told is read in the child.
+  const int status = bw::test::RunUnprivileged([&] {
+    if (f.Call(User_Save).Truthy()) return 1;
+    return RoutineFrame::Global(User_SaveFailure) == Value("its copy Users_Temp cannot be written") ? 0 : 2;
+  });
+  ASSERT_NE(status, bw::test::kNoUnprivilegedUser);
+  EXPECT_EQ(status, 0) << "1: the save answered that it worked; 2: it told another trouble";
+  EXPECT_EQ(FileText("Users"), before);
 }
 
 TEST_F(UserRecords, AFailedSaveLeavesTheFileAsItWasAndNoCopy) {

@@ -10,6 +10,7 @@
 #include "runner/io/argument_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/io_files_test_support.h"
+#include "tests/support/unprivileged_child.h"
 
 namespace bw {
 namespace {
@@ -143,6 +144,31 @@ TEST_F(FileBuiltins, ExistsDeleteCopyAndRenameStayInTheSaveArea) {
   EXPECT_EQ(Call(file_copy, {Str("b.txt"), Str("../../outside/x.txt")}).real(), -1);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read(outside_ + "x.txt"), "<missing>");
+}
+
+// A save file its owner may not read (mode 000) exists all the same: renaming moves it, where
+// reading and copying fail. Root reads every file, so the case runs as an unprivileged user.
+TEST_F(FileBuiltins, AnUnreadableFileCanBeRenamedButNotReadOrCopied) {
+  if (!test::CanRunUnprivileged()) GTEST_SKIP() << "no unprivileged user to run as";
+  Write(save_ + "locked", "kept bytes");
+  ASSERT_EQ(chmod((save_ + "locked").c_str(), 0), 0);
+  test::OpenUpTo(root_);
+  const int status = test::RunUnprivileged([] {
+    testing::internal::CaptureStderr();
+    int failures = 0;
+    failures += Call(file_exists, {Str("locked")}).real() != 0;
+    failures += Call(file_copy, {Str("locked"), Str("copy")}).real() != -1;
+    failures += Call(file_rename, {Str("locked"), Str("moved")}).real() != 1;
+    testing::internal::GetCapturedStderr();
+    return failures;
+  });
+  ASSERT_NE(status, test::kNoUnprivilegedUser);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Read(save_ + "moved"), "kept bytes");
+  EXPECT_EQ(Read(save_ + "copy"), "<missing>");
+  // A folder is not a file: it is not moved.
+  mkdir((save_ + "folder").c_str(), 0777);
+  EXPECT_EQ(Call(file_rename, {Str("folder"), Str("elsewhere")}).real(), 0);
 }
 
 TEST_F(FileBuiltins, FoldersAndSearches) {

@@ -127,9 +127,10 @@ BW_FILE_BUILTIN(file_rename) {
   bw::AssignReal(&result, 0);
   std::string from = Arg_GetString(args, 0);
   std::string to = Arg_GetString(args, 1);
-  if (!LoadSave_SaveFileExists(from.c_str())) return;
   std::string a = bw::ResolveSavePath(from), b = bw::ResolveSavePath(to);
-  if (a.empty() || b.empty()) return;
+  // A file the player may not read is still there: it can be moved aside, so that what cannot be
+  // read is kept rather than written over.
+  if (a.empty() || b.empty() || !bw::host::IsPlainFile(a)) return;
   bw::AssignReal(&result, File_Rename(a.c_str(), b.c_str()) == 0 ? 1 : 0);
 }
 

@@ -19,6 +19,7 @@
 #include "runner/input/input_state.h"
 #include "runner/input/os_info.h"
 #include "runner/io/temp_directory.h"
+#include "runner/io/file_sandbox.h"
 #include "runner/io/folder_paths.h"
 #include "runner/io/platform_support.h"
 #include "runner/io/wallpaper_link.h"
@@ -178,7 +179,8 @@ bool GetGameId(CInstance*, int32_t, RValue* o) { return Real(o, g_gameVars.gameI
 bool GetGameDisplayName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameVars.displayName); }
 bool GetGameProjectName(CInstance*, int32_t, RValue* o) { return Text(o, g_gameVars.projectName); }
 bool GetGameSaveId(CInstance*, int32_t, RValue* o) {
-  RValue_AssignDirectoryText(o, g_gameVars.saveAreaPrefix.c_str());
+  // The folder the file built-ins resolve save names into, where the player finds the files.
+  RValue_AssignDirectoryText(o, FileSandbox_SaveFolder().c_str());
   return true;
 }
 bool GetWorkingDirectory(CInstance*, int32_t, RValue* o) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runner/io/async_request.h"
+#include "runner/io/file_sandbox.h"
 #include "runner/instance/event_test_support.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/instance_world_test_support.h"
@@ -292,8 +293,18 @@ TEST_F(BuiltinVariableList, CaptionsAndErrorTextStoreTextsForAnyValue) {
 }
 
 TEST_F(BuiltinVariableList, DirectoryTextsEndInASeparator) {
-  bw::g_gameVars.saveAreaPrefix = "";
-  EXPECT_EQ(TextOf(Get("game_save_id")), "\\");
+  // The save folder is the one the file built-ins write into.
+  const char* oldFolder = std::getenv("LOCALAPPDATA");
+  const std::string kept = oldFolder != nullptr ? oldFolder : "";
+  setenv("LOCALAPPDATA", "/home/player/.local/share", 1);
+  bw::FileSandbox_SetGame("Tiles", "/opt/tiles/data.win", false);
+  EXPECT_EQ(TextOf(Get("game_save_id")), "/home/player/.local/share/Tiles/");
+  EXPECT_EQ(TextOf(Get("game_save_id")), bw::ResolveSavePath("x").substr(0, bw::ResolveSavePath("x").size() - 1));
+  bw::FileSandbox_SetGame("", "", false);
+  if (oldFolder != nullptr)
+    setenv("LOCALAPPDATA", kept.c_str(), 1);
+  else
+    unsetenv("LOCALAPPDATA");
   bw::g_gameVars.programDirectory = "/opt/game/";
   EXPECT_EQ(TextOf(Get("program_directory")), "/opt/game/");
   bw::g_gameVars.workingDirectoryInitialised = false;

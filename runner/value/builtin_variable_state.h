@@ -35,7 +35,6 @@ struct GameVariableState {
   int32_t gameId = 0;
   std::string displayName = "Made with Brasswick";
   std::string projectName;
-  std::string saveAreaPrefix;
   std::string workingDirectory;
   bool workingDirectoryInitialised = false;
   std::string tempDirectory;  // empty: none

@@ -1,0 +1,263 @@
+// The user menu's start-up on real files of a temporary save area: a Users file that cannot be
+// opened, or whose user data is damaged, is moved aside under a name nothing else holds (an
+// earlier kept copy is never replaced), a new file is made only once the old one is out of the
+// way, an intact copy left by an interrupted save is taken back, and the message names the kept
+// file in full in lines that fit the dialogue box. The file built-ins and the archive scripts
+// are the game's own; the box and the text measure are stood in for.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "game/core/builtin_global.h"
+#include "game/frontend/menu_test_world.h"
+#include "runner/io/file_sandbox.h"
+#include "runner/value/vx_exception.h"
+#include "tests/support/temporary_save_home.h"
+#include "tests/support/unprivileged_child.h"
+
+namespace bw::game::user_menu_archive_test {
+
+namespace fs = std::filesystem;
+
+BW_VAR(Users);
+BW_VAR(MaxUsers);
+BW_VAR(Name);
+BW_VAR(TavinCharacterSpr);
+BW_VAR(SaveVersionCheck);
+BW_VAR(Font_Blue);
+BW_VAR(User_SaveFailure);
+BW_BUILTIN_VAR(game_save_id);
+BW_FUNCTION(packlet_create);
+BW_FUNCTION(packlet_write);
+BW_FUNCTION(buffer_create);
+BW_FUNCTION(buffer_write);
+BW_FUNCTION(buffer_delete);
+BW_FUNCTION(array_length);
+BW_FUNCTION(string);
+
+// The width the dialogue box gives a line of text; the fake measure gives each character 6.
+constexpr double kBoxTextWidth = 186;
+constexpr double kCharWidth = 6;
+
+class UserMenuArchive : public test::MenuWorld {
+ protected:
+  bool Recorded(const std::string& name) const override {
+    for (const char* real : {"file_", "buffer_", "bws_Script_packlet_", "bws_Script_EncodeDataToBuffer",
+                             "bws_Script_User_Save"})
+      if (name.rfind(real, 0) == 0) return false;
+    return true;
+  }
+  void SetUp() override {
+    MenuWorld::SetUp();
+    Glob(MaxUsers) = 5;
+    Glob(TavinCharacterSpr) = Zeros(9);
+    Glob(SaveVersionCheck) = false;
+    Glob(Font_Blue) = 11;
+    Glob(User_SaveFailure) = "";
+    RunGlobalScript("bws_GlobalScript___Packlet");
+    Answer("surface_create", Value(3));
+    Answer("sprite_create_from_surface", Value(77));
+    Answer("audio_play_sound", Value(5));
+    Answer("camera_get_view_width", Value(400));
+    Answer("string_width",
+           [](const std::vector<Value>& a) { return Value(kCharWidth * double(test::MenuText(a[0]).size())); });
+    fs::create_directories(Path("Users").parent_path());
+  }
+  void TearDown() override {
+    // The save area is the home's, removed with it; modes a case took away are given back first.
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(home_.Path(), ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    MenuWorld::TearDown();
+  }
+
+  static fs::path Path(const std::string& name) { return bw::ResolveSavePath(name); }
+  static std::string Bytes(const std::string& name) {
+    std::ifstream in(Path(name), std::ios::binary);
+    if (!in) return "<missing>";
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+  }
+  static void Put(const std::string& name, const std::string& bytes) {
+    std::ofstream(Path(name), std::ios::binary) << bytes;
+  }
+  // An archive as the game writes one: the high scores, then the users' JSON text.
+  void WriteArchive(const std::string& name, const std::string& usersJson) {
+    try {
+      Write(name, usersJson);
+    } catch (const VxBWSException& e) {
+      ADD_FAILURE() << "writing " << name << ": " << test::MenuText(Value(e.Value()));
+    }
+  }
+  void Write(const std::string& name, const std::string& usersJson) {
+    RoutineFrame f(nullptr, nullptr, "test");
+    f.Call(packlet_create, name.c_str(), "UserData");
+    for (auto [entry, text] : {std::pair{"AHS", std::string("[4000,3000,100,0,0,0,0,0]")}, {"UserData", usersJson}}) {
+      const Value b = f.Call(buffer_create, 8, 1, 1);
+      f.Call(buffer_write, b, 11, text.c_str());
+      ASSERT_TRUE(f.Call(packlet_write, name.c_str(), b, entry).Truthy()) << entry;
+      f.Call(buffer_delete, b);
+    }
+  }
+  // A Users file cut off in the middle of its user data: the high scores still read, the users
+  // do not.
+  std::string WriteDamagedUsers() {
+    WriteArchive("Users", R"([{"Name":"Ann"},{"Name":""},{"Name":""},{"Name":""},{"Name":""}])");
+    std::string bytes = Bytes("Users");
+    const size_t data = bytes.find("data=", bytes.find("[UserData]"));
+    bytes.resize(data + 12);
+    Put("Users", bytes);
+    return bytes;
+  }
+  CInstance* Create() {
+    CInstance* menu = Spawn(asset::oMenu, 0, 0, layer_);
+    EXPECT_EQ(RunEvent("bws_Object_oMenu_Create_0", menu), "");
+    return menu;
+  }
+  static std::string SaveFolder() {
+    RoutineFrame f(nullptr, nullptr, "test");
+    return f.Call(string, BuiltinGlobal(f, game_save_id)).Text();
+  }
+  // The one message shown, as the box's lines.
+  static std::vector<std::string> MessageLines() {
+    const std::vector<std::string> boxes = CallsOf("MsgBox");
+    if (boxes.size() != 1) return {"<" + std::to_string(boxes.size()) + " messages>"};
+    const std::string tail = ", undefined, undefined, undefined, 80)";
+    std::string text = boxes[0].substr(7);
+    if (text.size() < tail.size() || text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+      return {"<not at y 80: " + boxes[0] + ">"};
+    text.resize(text.size() - tail.size());
+    std::vector<std::string> lines;
+    for (size_t start = 0;;) {
+      const size_t cut = text.find('\\', start);
+      lines.push_back(text.substr(start, cut - start));
+      if (cut == std::string::npos) return lines;
+      start = cut + 1;
+    }
+  }
+  // The lines joined as the player reads them: words across a break apart, a path whole.
+  static std::string Read(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const std::string& l : lines) out += (out.empty() || out.back() == '/' ? "" : " ") + l;
+    return out;
+  }
+  static void ExpectLinesFit(const std::vector<std::string>& lines) {
+    for (const std::string& l : lines) EXPECT_LT(kCharWidth * double(l.size()), kBoxTextWidth) << l;
+  }
+  std::string UserName(int slot) { return test::MenuText(Field(Glob(Users)[slot].Get(), Name).Get()); }
+
+  bw::test::TemporarySaveHome home_;
+};
+
+// A damaged file goes to the first free name; what stands under the names before it (an earlier
+// kept copy, a folder) stays as it was, and the new file keeps the old high scores.
+TEST_F(UserMenuArchive, ADamagedFileIsKeptUnderAFreeNameAndNothingEarlierIsReplaced) {
+  const struct {
+    const char* what;
+    std::vector<std::string> taken;  // names that hold something before the start
+    const char* kept;
+  } cases[] = {{"nothing kept before", {}, "Users_Damaged"},
+               {"a folder under the first name", {"Users_Damaged/"}, "Users_Damaged_2"},
+               {"two earlier copies", {"Users_Damaged", "Users_Damaged_2"}, "Users_Damaged_3"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* n : {"Users", "Users_Damaged", "Users_Damaged_2", "Users_Damaged_3"}) fs::remove_all(Path(n));
+    Calls().clear();
+    const std::string damaged = WriteDamagedUsers();
+    for (const std::string& t : c.taken) {
+      if (t.back() == '/') {
+        fs::create_directories(Path(t.substr(0, t.size() - 1)) / "inside");
+      } else {
+        Put(t, "earlier copy " + t);
+      }
+    }
+    Create();
+    EXPECT_EQ(Bytes(c.kept), damaged) << "the damaged file is kept whole";
+    for (const std::string& t : c.taken) {
+      if (t.back() == '/')
+        EXPECT_TRUE(fs::is_directory(Path(t.substr(0, t.size() - 1)) / "inside")) << t;
+      else
+        EXPECT_EQ(Bytes(t), "earlier copy " + t);
+    }
+    EXPECT_NE(Bytes("Users").find("[UserData]"), std::string::npos) << "a new file is made";
+    EXPECT_EQ(CallScript("array_length", {Glob(Users).Get()}).Real(), 5);
+    const std::vector<std::string> lines = MessageLines();
+    EXPECT_EQ(Read(lines), "Error reading User file, creating new file. The old file is kept as " + SaveFolder() +
+                               c.kept);
+    ExpectLinesFit(lines);
+  }
+}
+
+// A copy that an interrupted save left beside the damaged file is the last save: it becomes the
+// file, and its users are the menu's.
+TEST_F(UserMenuArchive, AnIntactCopyBesideADamagedFileIsTakenBack) {
+  const std::string damaged = WriteDamagedUsers();
+  WriteArchive("Users_Temp", R"([{"Name":"Bo"},{"Name":""},{"Name":"Cy"},{"Name":""},{"Name":""}])");
+  const std::string copy = Bytes("Users_Temp");
+  Create();
+  EXPECT_EQ(UserName(0), "Bo");
+  EXPECT_EQ(UserName(2), "Cy");
+  EXPECT_EQ(Bytes("Users"), copy);
+  EXPECT_FALSE(fs::exists(Path("Users_Temp")));
+  EXPECT_EQ(Bytes("Users_Damaged"), damaged);
+  const std::vector<std::string> lines = MessageLines();
+  EXPECT_EQ(Read(lines), "Error reading User file, the last save's copy was taken back. The old file is kept as " +
+                             SaveFolder() + "Users_Damaged");
+  ExpectLinesFit(lines);
+}
+
+// A readable file with damaged slots is copied aside before the next save writes over it; the
+// copy, too, takes a free name.
+TEST_F(UserMenuArchive, AFileWithDamagedSlotsIsCopiedToAFreeName) {
+  WriteArchive("Users", R"([{"Name":"Ann"},3])");
+  const std::string before = Bytes("Users");
+  Put("Users_Damaged", "earlier copy");
+  Create();
+  EXPECT_EQ(UserName(0), "Ann");
+  EXPECT_EQ(Bytes("Users_Damaged"), "earlier copy");
+  EXPECT_EQ(Bytes("Users_Damaged_2"), before);
+  EXPECT_EQ(Read(MessageLines()), "Error reading User file, damaged users were reset. The old file is kept as " +
+                                      SaveFolder() + "Users_Damaged_2");
+}
+
+// A folder where the file should be cannot be opened nor moved: it is left alone, nothing is
+// written, and the message says that nothing will be saved.
+TEST_F(UserMenuArchive, AFolderInThePlaceOfTheFileIsLeftAloneAndNamed) {
+  fs::create_directories(Path("Users") / "inside");
+  Create();
+  EXPECT_TRUE(fs::is_directory(Path("Users") / "inside"));
+  EXPECT_FALSE(fs::exists(Path("Users_Damaged")));
+  EXPECT_EQ(CallScript("array_length", {Glob(Users).Get()}).Real(), 5) << "fresh users, in memory";
+  const std::vector<std::string> lines = MessageLines();
+  EXPECT_EQ(Read(lines), "The User file cannot be opened: " + SaveFolder() + "Users Nothing will be saved until it can be.");
+  ExpectLinesFit(lines);
+}
+
+// A file its owner may not read (mode 000; root reads every file, so the menu runs as an
+// unprivileged user) is moved aside, not written over, and a new file is made.
+TEST_F(UserMenuArchive, AFileThatCannotBeReadIsMovedAsideNotWrittenOver) {
+  if (!bw::test::CanRunUnprivileged()) GTEST_SKIP() << "no unprivileged user to run as";
+  WriteArchive("Users", R"([{"Name":"Ann"},{"Name":""},{"Name":""},{"Name":""},{"Name":""}])");
+  const std::string before = Bytes("Users");
+  fs::permissions(Path("Users"), fs::perms::none);
+  bw::test::OpenUpTo(home_.Path());
+  const std::string folder = SaveFolder();
+  const int status = bw::test::RunUnprivileged([&] {
+    Create();
+    const std::string read = Read(MessageLines());
+    return read == "The User file cannot be opened, creating new file. The old file is kept as " + folder +
+                       "Users_Damaged"
+               ? 0
+               : 1;
+  });
+  ASSERT_NE(status, bw::test::kNoUnprivilegedUser);
+  EXPECT_EQ(status, 0) << "the message names the kept file";
+  fs::permissions(Path("Users_Damaged"), fs::perms::owner_read, fs::perm_options::add);
+  EXPECT_EQ(Bytes("Users_Damaged"), before);
+  EXPECT_NE(Bytes("Users").find("[UserData]"), std::string::npos) << "a new file is made";
+}
+
+}  // namespace bw::game::user_menu_archive_test
