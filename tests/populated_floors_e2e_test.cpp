@@ -21,6 +21,8 @@
 // pass nothing to place fails here.
 // Floor 0's castle door, which the castle's template places by hand, is checked once the
 // template object pass has replaced its stand-in.
+// Each floor is built over the one before, as the descent does: nothing the build of a floor made
+// (a switch, a crystal, a torch, an enemy) is still there once the next floor is built.
 
 #include <gtest/gtest.h>
 
@@ -251,6 +253,21 @@ TEST_F(PopulatedFloors, TheBuiltFloorsHoldEveryKindTheirDataAllows) {
                            "oEnemy_Guru_Bar", "oEnemy_MovingSpikeBlock", "oPrisoner", "oItem_Star", "oItem_Key",
                            "oSwitchBlock"})
     EXPECT_GT(made[name], 0) << name;
+}
+
+// Clearing a floor destroys what its build made, whatever the object's parent: no instance of the
+// floor before is left to wake when the room it stood in is entered on the next floor.
+TEST_F(PopulatedFloors, NothingAFloorMadeOutlivesTheNextFloorsBuild) {
+  for (const Floors floors : {kBuilt, kWithSpawnPlaces}) {
+    for (const int seed : kSeeds) {
+      const std::string& out = Run(floors, seed);
+      ASSERT_NE(out.find("probe populated end"), std::string::npos) << out;
+      for (const Fields& left : Lines(out, "leftover"))
+        ADD_FAILURE() << (floors == kBuilt ? "built" : "spawn places") << " floors, seed " << seed << ": floor "
+                      << left.at("level") << " still holds " << left.at("name") << " of room " << left.at("room")
+                      << " of the floor before";
+    }
+  }
 }
 
 // The castle's North room places its castle door (template object 236, object 48) by hand.
