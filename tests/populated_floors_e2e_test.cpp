@@ -253,6 +253,9 @@ TEST_F(PopulatedFloors, TheBuiltFloorsHoldEveryKindTheirDataAllows) {
                            "oEnemy_Guru_Bar", "oEnemy_MovingSpikeBlock", "oPrisoner", "oItem_Star", "oItem_Key",
                            "oSwitchBlock", "oEnemy_RollingSpike", "oItem_Vuderedo_Main", "oRodCharger"})
     EXPECT_GT(made[name], 0) << name;
+  // The kinds whose records the balance table does not give are placed by the floors theirs name.
+  for (const char* name : {"oEnemy_Cannon", "oEnemy_Delavant", "oEnemy_Soldier_Slasher"})
+    EXPECT_GT(made[name], 0) << name;
 }
 
 // A rolling spike bar rolls along a track that its room's used space holds: the bar's own
