@@ -5,7 +5,7 @@
 //   the floor's slabs around him, and the HUD writing its counters in the sprite font's digits.
 // - The title (brasswick_frontendprobe -title on the game's own data file): once the picture has
 //   faded in, the game's name in gold letters on its purple panel at the top, and the version in
-//   grey at the bottom left, on black.
+//   grey at the bottom left, on black; before the fade-in, black all over (its contrast layer).
 // - The inventory (the dungeon probe again, the player pressing the inventory key once the hero
 //   has walked in): the menu line's labels lie on the central bag's frame, whose fill differs
 //   clearly in brightness from the grey the labels are written in while the menu is closed and
@@ -322,26 +322,44 @@ int GlyphRuns(const CBitmap32& p, int x0, int x1, int y0, int y1, Ink ink) {
   return runs;
 }
 
-TEST(GeneratedArt, TheTitleShowsTheGamesNameOnItsPanelAndTheVersionOnceItHasFadedIn) {
+// The title's picture as the last draw of the given step left it on the application surface
+// (brasswick_frontendprobe -title), in *p; kept in $BW_ART_E2E_TITLE when that is set.
+void TitleAtStep(int step, CBitmap32* p) {
   test::TemporarySaveHome saveHome;
   fs::create_directories(saveHome.Path() / "Brasswick");
   // The headless window never has the focus; the game must not pause for it.
   std::ofstream(saveHome.Path() / "Brasswick" / "options.ini") << "[Preferences]\nAltTabPause=0\n";
-  // The title fades in some 640 steps after its room starts; the picture is the one the last
-  // draw left on the application surface.
+  // The picture is the one the last draw left on the application surface.
   test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
   test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_frontendprobe"),
-                        {"-game", test::BuildProgramPath("data.win"), "-title", "700", "-end", "720"});
+                        {"-game", test::BuildProgramPath("data.win"), "-title", std::to_string(step), "-end",
+                         std::to_string(step + 20)});
   ASSERT_EQ(r.Finish(), 0) << r.Output();
   ASSERT_EQ(test::OutputLines(r.Output(), "probe title saved").size(), 1u) << r.Output();
   const fs::path saved = test::FindFile(saveHome.Path(), "title.png");
   ASSERT_FALSE(saved.empty()) << r.Output();
-  CBitmap32 p;
-  ASSERT_TRUE(test::ReadSavedFrame(saved, &p));
+  ASSERT_TRUE(test::ReadSavedFrame(saved, p));
   if (const char* keep = std::getenv("BW_ART_E2E_TITLE")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
-  ASSERT_GE(p.width, 400);
-  ASSERT_GE(p.height, 225);
+  ASSERT_GE(p->width, 400);
+  ASSERT_GE(p->height, 225);
+}
+
+// The title's picture is drawn under its contrast layer, whose brightness starts at 0: before the
+// fade-in (some 600 steps after the room starts, the name's sequence playing since step 45) the
+// screen is black, though the panel and its name are drawn under it.
+TEST(GeneratedArt, TheTitleStaysBlackUnderItsContrastLayerUntilItFadesIn) {
+  CBitmap32 p;
+  ASSERT_NO_FATAL_FAILURE(TitleAtStep(450, &p));
+  int lit = 0;
+  for (uint32_t c : p.pixels) lit += Channel(c, 0) + Channel(c, 1) + Channel(c, 2) >= 30;
+  EXPECT_EQ(lit, 0) << "pixels shown through the contrast layer before the fade-in";
+}
+
+TEST(GeneratedArt, TheTitleShowsTheGamesNameOnItsPanelAndTheVersionOnceItHasFadedIn) {
+  // The title fades in some 640 steps after its room starts.
+  CBitmap32 p;
+  ASSERT_NO_FATAL_FAILURE(TitleAtStep(700, &p));
   auto at = [&](int x, int y) { return p.pixels[size_t(y) * p.width + x]; };
   auto purple = [](uint32_t c) {
     const int r = Channel(c, 0), g = Channel(c, 1), b = Channel(c, 2);

@@ -21,6 +21,8 @@
 // pass nothing to place fails here.
 // Floor 0's castle door, which the castle's template places by hand, is checked once the
 // template object pass has replaced its fake.
+// Each floor is built over the one before, as the descent does: nothing the build of a floor made
+// (a switch, a crystal, a torch, an enemy) is still there once the next floor is built.
 
 #include <gtest/gtest.h>
 
@@ -250,8 +252,56 @@ TEST_F(PopulatedFloors, TheBuiltFloorsHoldEveryKindTheirDataAllows) {
   // The optional objects, each by an instance only it makes (a jail by its prisoner).
   for (const char* name : {"oPot", "oItem_Treasure", "oTorch", "oShop", "oWarp", "oCrystalSwitch", "oFloorSwitch",
                            "oEnemy_Guru_Bar", "oEnemy_MovingSpikeBlock", "oPrisoner", "oItem_Star", "oItem_Key",
-                           "oSwitchBlock"})
+                           "oSwitchBlock", "oEnemy_RollingSpike", "oItem_Vuderedo_Main", "oRodCharger"})
     EXPECT_GT(made[name], 0) << name;
+  // The kinds whose records the balance table does not give are placed by the floors theirs name.
+  for (const char* name : {"oEnemy_Cannon", "oEnemy_Delavant", "oEnemy_Soldier_Slasher"})
+    EXPECT_GT(made[name], 0) << name;
+}
+
+// A rolling spike bar rolls along a track that its room's used space holds: the bar's own
+// rectangle stretched along its axis of motion to the walls on both sides (so nothing else is put
+// in its way), and no longer than the bar across it.
+TEST_F(PopulatedFloors, RollingSpikeBarsHaveTheirTracks) {
+  int bars = 0;
+  for (const int seed : kSeeds) {
+    const std::string& out = Run(kBuilt, seed);
+    std::map<RoomKey, std::vector<Box>> tracks;
+    for (const Fields& line : Lines(out, "space"))
+      if (line.at("type") == "1") tracks[Key(line)].push_back(ParseBox(line.at("box")));
+    for (const Fields& object : Lines(out, "object")) {
+      if (object.at("name") != "oEnemy_RollingSpike") continue;
+      ++bars;
+      const Box bar = ParseBox(object.at("box"));
+      // Upright bars (taller than wide) roll along x, flat ones along y.
+      const bool acrossX = bar.y2 - bar.y1 > bar.x2 - bar.x1;
+      bool found = false;
+      for (const Box& t : tracks[Key(object)]) {
+        const bool holds = t.x1 <= bar.x1 && t.y1 <= bar.y1 && t.x2 >= bar.x2 - 1 && t.y2 >= bar.y2 - 1;
+        const double along = acrossX ? (t.x2 - t.x1) - (bar.x2 - bar.x1) : (t.y2 - t.y1) - (bar.y2 - bar.y1);
+        const double across = acrossX ? (t.y2 - t.y1) - (bar.y2 - bar.y1) : (t.x2 - t.x1) - (bar.x2 - bar.x1);
+        if (holds && along >= 64 && across <= 0) found = true;
+      }
+      EXPECT_TRUE(found) << "seed " << seed << " floor " << object.at("level") << " room " << object.at("room")
+                         << ": the bar at " << object.at("box") << " has no track";
+    }
+  }
+  EXPECT_GT(bars, 0);
+}
+
+// Clearing a floor destroys what its build made, whatever the object's parent: no instance of the
+// floor before is left to wake when the room it stood in is entered on the next floor.
+TEST_F(PopulatedFloors, NothingAFloorMadeOutlivesTheNextFloorsBuild) {
+  for (const Floors floors : {kBuilt, kWithSpawnPlaces}) {
+    for (const int seed : kSeeds) {
+      const std::string& out = Run(floors, seed);
+      ASSERT_NE(out.find("probe populated end"), std::string::npos) << out;
+      for (const Fields& left : Lines(out, "leftover"))
+        ADD_FAILURE() << (floors == kBuilt ? "built" : "spawn places") << " floors, seed " << seed << ": floor "
+                      << left.at("level") << " still holds " << left.at("name") << " of room " << left.at("room")
+                      << " of the floor before";
+    }
+  }
 }
 
 // The castle's North room places its castle door (template object 236, object 48) by hand.

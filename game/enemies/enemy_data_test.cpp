@@ -55,7 +55,9 @@ TEST_F(EnemyTable, RecordsByObjectWithFixedLengths) {
   EXPECT_EQ(Length(data), 130);
   int records = 0;
   for (int o = 0; o < 130; ++o) records += CallScript("is_struct", {data[o]}).Truthy();
-  EXPECT_EQ(records, 56);  // the table's 55 and the small Dozazid's at its own slot
+  // The table's 55, the small Dozazid's at its own slot, and the cannon's, the Delavant's and the
+  // slasher soldier's.
+  EXPECT_EQ(records, 59);
   for (int o : {0, 26, 28, 34}) EXPECT_FALSE(CallScript("is_struct", {data[o]}).Truthy()) << o;
   struct Case {
     int object;

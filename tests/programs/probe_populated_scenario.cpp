@@ -14,7 +14,10 @@
 // before it was recorded, -1 for none) and "probe populated door level= room= box=" for every door
 // instance; per floor: "probe populated shops level= count= max= instances=" and, for floor 0,
 // "probe populated castle level=0 template= doors=" (the castle doors the templates place by hand
-// and the castle door instances there are). The last line is "probe populated end".
+// and the castle door instances there are). From floor 2 on, every instance that the build of the
+// floor before made and that is still there once this floor is built:
+// "probe populated leftover level= name= room=" (its object and the RoomIndex it had, or
+// "none"). The last line is "probe populated end".
 
 #include <cmath>
 #include <cstring>
@@ -94,6 +97,7 @@ BW_FUNCTION(is_struct);
 BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(object_get_name);
 BW_FUNCTION(instance_activate_all);
+BW_FUNCTION(variable_instance_exists);
 
 bool g_on = false;
 CompiledRoutine g_pass = nullptr;
@@ -299,6 +303,22 @@ void Report(RoutineFrame& f) {
   Print("probe populated castle level=0 template=" + std::to_string(placed) + " doors=" + std::to_string(doors));
 }
 
+// After a floor's build (every instance woken): prints what the build of the floor before made
+// and is still there, and keeps what this build made in *madeBefore for the next floor.
+void Leftovers(RoutineFrame& f, int floor, const std::set<double>& before, std::set<double>* madeBefore) {
+  std::set<double> made;
+  for (With w(f, Value(kAll)); w.Next();) {
+    const double i = f.Self(id).Get().Real();
+    if (before.count(i) == 0) made.insert(i);
+    if (madeBefore->count(i) == 0) continue;
+    const std::string room =
+        f.Call(variable_instance_exists, i, "RoomIndex").Truthy() ? Num(f.Self(RoomIndex).Get()) : "none";
+    Print("probe populated leftover level=" + std::to_string(floor) +
+          " name=" + f.Call(object_get_name, f.Self(object_index)).Text() + " room=" + room);
+  }
+  *madeBefore = made;
+}
+
 }  // namespace bw::game::probe_populated
 
 namespace bw::game::dungeon_probe {
@@ -327,11 +347,17 @@ void PopulatedProbe_Wrap(std::vector<CompiledRoutineEntry>& table) {
 
 // Floor 0 as the creation code built it, then floors 1 to 12 for the seed.
 void PopulatedProbe_Run(RoutineFrame& f, int seed) {
+  using probe_populated::Existing;
   probe_populated::Report(f);
+  // What the build of the floor before made (floor 0's creation code also made the room's
+  // controllers, so its instances are not counted).
+  std::set<double> madeBefore;
   for (int floor = 1; floor <= probe_populated::kLastFloor; ++floor) {
     SetProbeLevel(floor);
+    const std::set<double> before = Existing(f);  // Report woke every instance
     Build(f, seed);
     probe_populated::Report(f);
+    probe_populated::Leftovers(f, floor, before, &madeBefore);
   }
   probe_populated::Print("probe populated end");
 }

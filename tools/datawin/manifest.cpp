@@ -667,6 +667,8 @@ bool PrepareRooms(json_object* arr, const AssetNames& names, const RoutineBindin
       l.type = static_cast<int32_t>(Int(e, "type", l.type));
       l.depth = static_cast<int32_t>(Int(e, "depth", 0));
       l.visible = Int(e, "visible", 1) != 0;
+      // Whether the effect the layer is given (in the room or by a script) is drawn.
+      l.effectEnabled = Int(e, "effectEnabled", 0) != 0;
       json_object* members = Get(e, "instances");
       for (size_t m = 0; m < Length(members); ++m) {
         json_object* member = At(members, m);

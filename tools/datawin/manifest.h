@@ -44,7 +44,8 @@
 //                     "events": [ { "type", "subtype", "code" } ] } ] }
 //     "rooms":      [ { .., "views": [ { "visible", "view": [x, y, w, h], "port": [..],
 //                       "follow" } ], "layers": [ { "name", "id", "type", "depth", "visible",
-//                       "instances": [ id | { "object", "x", "y", "id" } ], "tileset",
+//                       "effectEnabled" (0 unless given), "instances": [ id | { "object", "x",
+//                       "y", "id" } ], "tileset",
 //                       "width", "height", "cells": [..] } ] } ]
 //     "shaders":    [ { .., "vertexFile", "fragmentFile" } ]   (files beside the manifest)
 //     "globalScripts": [ asset, .. ]   the order global scripts run in (others follow)

@@ -411,11 +411,19 @@ std::vector<int> Ranges(const std::string& text) {
 //   - a platform along the top wall for an altar or a shop;
 //   - a moving spike block in the middle, and a guru bar turning about the middle (a bar's place
 //     is as long as the bar, its pivot at the place's middle);
-//   - a jail in the top left corner.
+//   - a jail in the top left corner;
+//   - two vuderedo pedestals, off the diagonal the monuments take, each far enough from the
+//     outline that the pedestal's wall test (16 pixels round it, 32 below) finds no wall;
+//   - two rolling spike bars: one that rolls left and right across the lower part of the room and
+//     one that rolls up and down beside the middle; each one's track runs to the outline walls,
+//     and neither track crosses a door's way in.
 struct SpawnPlace {
   const char* layer;
   int x, y, w, h;
+  int gid = -1;  // the tile of the piece, for the kinds that tell their pieces by it
 };
+// The rolling spike bars: 219 stands upright and rolls along x, 218 lies flat and rolls along y.
+constexpr int kRollingSpikeAcross = 219, kRollingSpikeUpDown = 218;
 std::vector<SpawnPlace> StandardSpawnPlaces(int w, int h) {
   std::vector<SpawnPlace> p = {{"Enemies", 48, h / 2 - 40, w - 96, 80}};
   for (const auto& [qx, qy] : {std::pair{0, 0}, std::pair{1, 0}, std::pair{0, 1}, std::pair{1, 1}}) {
@@ -434,6 +442,10 @@ std::vector<SpawnPlace> StandardSpawnPlaces(int w, int h) {
   p.push_back({"GuruBars", w / 2 - 64, h / 2 - 8, 128, 16});
   // Ten tiles wide, as both kinds of jail need, in the top left corner.
   p.push_back({"Jails", 48, 48, 80, 40});
+  p.push_back({"Vuderedos", w - 112, 64, 32, 32});
+  p.push_back({"Vuderedos", 64, h - 128, 32, 32});
+  p.push_back({"RollingSpikes", w / 2 - 8, h - 96, 16, 32, kRollingSpikeAcross});
+  p.push_back({"RollingSpikes", w - 96, h / 2 - 8, 32, 16, kRollingSpikeUpDown});
   return p;
 }
 
@@ -531,8 +543,12 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
           json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
       }
       if (s == 0 && spawns)
-        for (const SpawnPlace& place : StandardSpawnPlaces(w, h))
-          if (layer == place.layer) json_object_array_add(arr, Rect(place.x, place.y, place.w, place.h));
+        for (const SpawnPlace& place : StandardSpawnPlaces(w, h)) {
+          if (layer != place.layer) continue;
+          json_object* o = Rect(place.x, place.y, place.w, place.h);
+          if (place.gid >= 0) Put(o, "gid", Int(place.gid));
+          json_object_array_add(arr, o);
+        }
       Put(section, layer.c_str(), arr);
     }
     json_object_array_add(sections, section);

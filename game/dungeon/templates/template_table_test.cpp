@@ -480,6 +480,39 @@ TEST_F(GeneratedTemplates, LoadFillsTheTablesFromTheBuildsFile) {
   EXPECT_EQ(CallScript("ds_list_size", {list}).Real(), 8);
 }
 
+// The generated room templates that have spawn places give the vuderedo pedestals their places in
+// every class whose sections hold them, and the rolling spike bars theirs, one of each kind (an
+// upright bar, tile 219, and a flat one, tile 218), in every class whose sections have them.
+TEST_F(GeneratedTemplates, SpawnPlacesHoldVuderedoPedestalsAndRollingSpikeBars) {
+  CallScript("RoomTemplates_Load");
+  const Value table = Global("Templates_Room");
+  ASSERT_EQ(table.Kind(), KIND_ARRAY);
+  for (int k : {0, 1, 2, 3, 6}) {
+    int pedestals = 0, upright = 0, flat = 0;
+    for (int s = 0; s < CallScript("array_length", {table[k]}).Int(); ++s) {
+      for (int t = 0; t < CallScript("array_length", {table[k][s]}).Int(); ++t) {
+        const Value section = CallScript("variable_struct_get", {table[k][s][t], "Sections"})[0];
+        const Value places = CallScript("variable_struct_get", {section, "Vuderedos"});
+        if (places.Kind() == KIND_ARRAY) pedestals += CallScript("array_length", {places}).Int();
+        const Value bars = CallScript("variable_struct_get", {section, "RollingSpikes"});
+        if (bars.Kind() != KIND_ARRAY) continue;
+        for (int b = 0; b < CallScript("array_length", {bars}).Int(); ++b) {
+          const Value gid = CallScript("variable_struct_get", {bars[b], "gid"});
+          if (gid.Kind() != KIND_REAL && gid.Kind() != KIND_INT32 && gid.Kind() != KIND_INT64) continue;
+          upright += gid.Real() == 219;
+          flat += gid.Real() == 218;
+        }
+      }
+    }
+    EXPECT_GT(pedestals, 0) << "class " << k;
+    // Classes 1, 2 and 3 have no rolling spikes in their sections.
+    if (k == 0 || k == 6) {
+      EXPECT_GT(upright, 0) << "class " << k;
+      EXPECT_GT(flat, 0) << "class " << k;
+    }
+  }
+}
+
 // The spots the special-object spawners read with no fallback: a class-6 template's spike list
 // and the tile ids of rolling spike blocks.
 TEST_F(TemplateTable, SpecialObjectSpotsTheSpawnersCannotUseAreRefused) {
