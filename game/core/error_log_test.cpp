@@ -17,6 +17,8 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 #include "tests/support/temporary_save_home.h"
+#include "tests/support/unprivileged_run.h"
+#include "runner/value/vx_exception.h"
 
 namespace bw::game::error_log_test {
 
@@ -27,6 +29,7 @@ BW_VAR(Index);
 BW_VAR(DungeonTemplate_Index);
 BW_VAR(Rooms);
 BW_VAR(Template);
+BW_VAR(ErrorLog_NotWritten);
 
 // The message boxes the player would have seen, and the debug console's text.
 std::vector<std::string> g_boxes;
@@ -111,6 +114,65 @@ TEST_F(ErrorLog, SpawnReportNamesTheLevelTheDungeonTheRoomAndTheTemplate) {
   EXPECT_FALSE(GameEndRequested()) << "fatal defaults to false";
   EXPECT_EQ(Log(), "earlier\n" + expected + "\r\n");
   EXPECT_EQ(code_test::ReportedError([&] { f.Call(Error_Spawn, 5, 7); }), "unable to add a number to string");
+}
+
+// A log the game cannot append to keeps what it holds, whatever keeps it from being written, and
+// the console says so once; the reports are still shown and no script error follows. The reports
+// are made as an ordinary user (the superuser writes any file), with the save folder open to
+// that user unless the case makes it read-only.
+TEST_F(ErrorLog, ALogThatCannotBeWrittenIsKeptAndTheConsoleSaysSoOnce) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(log_).parent_path();
+  const struct {
+    const char* what;
+    fs::perms log;     // the log's mode, or none for a folder in its place
+    fs::perms folder;  // the save folder's mode
+  } kCases[] = {
+      {"an unreadable log", fs::perms::none, fs::perms::all, },
+      {"a read-only log", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perms::all},
+      {"a log in a read-only save folder", fs::perms::all,
+       fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+           fs::perms::others_read | fs::perms::others_exec},
+      {"a folder in the log's place", fs::perms::unknown, fs::perms::all},
+  };
+  const fs::perms traversable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec;
+  for (fs::path p = folder; p != home_.Path().parent_path(); p = p.parent_path()) fs::permissions(p, traversable);
+  for (const auto& c : kCases) {
+    fs::remove_all(log_);
+    if (c.log == fs::perms::unknown) {
+      fs::create_directory(log_);
+    } else {
+      std::ofstream(log_) << "earlier\n";
+      fs::permissions(log_, c.log);
+    }
+    fs::permissions(folder, c.folder);
+    g_boxes.clear();
+    g_console.clear();
+    f.Global(ErrorLog_NotWritten) = false;
+    const int code = bw::test::RunUnprivileged([&] {
+      try {
+        f.Call(Error, "first", false);
+        f.Call(Error, "second", false);
+      } catch (const VxBWSException&) {
+        return 1;
+      }
+      if (g_boxes != std::vector<std::string>{"first", "second"}) return 2;
+      const std::string said = "Errors.txt cannot be written";
+      const size_t at = g_console.find(said);
+      if (at == std::string::npos || g_console.find(said, at + 1) != std::string::npos) return 3;
+      return 0;
+    });
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_EQ(code, 0) << c.what << " (1: a script error, 2: the boxes, 3: not said exactly once)";
+    if (c.log == fs::perms::unknown) {
+      EXPECT_TRUE(fs::is_directory(log_)) << c.what;
+    } else {
+      fs::permissions(log_, fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(Log(), "earlier\n") << c.what;
+    }
+  }
+  fs::remove_all(log_);
 }
 
 }  // namespace bw::game::error_log_test
