@@ -9,16 +9,13 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/core/error_log_test_support.h"
 #include "game/game_test_world.h"
 #include "runner/base/room_change.h"
-#include "runner/io/file_sandbox.h"
-#include "runner/value/function_registry.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/value/shared_string.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/unprivileged_run.h"
 
@@ -27,11 +24,6 @@ namespace bw::game::template_file_read_test {
 namespace fs = std::filesystem;
 
 BW_FUNCTION(Data_InitDoorCoordinates);
-
-std::vector<std::string> g_boxes;
-void RecordBox(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  g_boxes.push_back(StringText(&args[0]) != nullptr ? StringText(&args[0]) : "");
-}
 
 class TemplateFileRead : public test::GameWorld {
  protected:
@@ -45,32 +37,24 @@ class TemplateFileRead : public test::GameWorld {
     fs::current_path(folder_);
     ASSERT_TRUE(Load({"__Error"}, nullptr, {"Data_CreateStruct_DoorCoordinate"}));
     f.Call(Data_InitDoorCoordinates);
-    int id = -1;
-    ASSERT_TRUE(Function_Find("show_message", &id));
-    shown_ = g_builtinFunctions.entries[id].routine;
-    Function_Replace("show_message", RecordBox);
-    g_boxes.clear();
-    log_ = ResolveSavePath("Errors.txt");
+    watch_.Start();
+    log_ = watch_.Path();
     ASSERT_EQ(log_.rfind(home_.Path().string(), 0), 0u) << log_;
   }
   void TearDown() override {
-    Function_Replace("show_message", shown_);
+    watch_.Stop();
     fs::current_path(previous_);
     fs::permissions(folder_, fs::perms::owner_all);
     fs::remove_all(folder_);
     g_pendingRoomChange = kRoomChangeNone;
     GameWorld::TearDown();
   }
-  std::string Log() const {
-    std::ifstream in(log_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Log() const { return watch_.LogText(); }
+  static std::vector<std::string>& Boxes() { return test::ErrorLogWatch::Boxes(); }
 
   bw::test::TemporarySaveHome home_;
   RoutineFrame f{nullptr, nullptr, "test"};
-  BuiltinRoutine shown_ = nullptr;
+  test::ErrorLogWatch watch_;
   fs::path folder_, previous_;
   std::string log_;
 };
@@ -103,15 +87,15 @@ TEST_F(TemplateFileRead, AFileTheLoaderCannotUseEndsTheGameWithAReportNamingItAn
       if (c.put == Put::kFifo) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
       if (c.put == Put::kText) std::ofstream(path) << c.text;
       fs::remove(log_);
-      g_boxes.clear();
+      Boxes().clear();
       g_pendingRoomChange = kRoomChangeNone;
       const std::string where = std::string(l.file) + " " + c.text + c.why;
       EXPECT_EQ(CallReporting(l.loader), "") << where;
       const std::string report = std::string(l.prefix) + l.file + c.why;
-      ASSERT_EQ(g_boxes.size(), 1u) << where;
-      EXPECT_EQ(g_boxes[0].rfind(report, 0), 0u) << g_boxes[0];
+      ASSERT_EQ(Boxes().size(), 1u) << where;
+      EXPECT_EQ(Boxes()[0].rfind(report, 0), 0u) << Boxes()[0];
       EXPECT_TRUE(GameEndRequested()) << where;
-      EXPECT_EQ(Log(), g_boxes[0] + "\r\n") << where;
+      EXPECT_EQ(Log(), Boxes()[0] + "\r\n") << where;
       fs::remove_all(path);
     }
   }
@@ -130,10 +114,10 @@ TEST_F(TemplateFileRead, AnUnreadableFileIsNamedAsOneThatCannotBeOpened) {
   const int code = bw::test::RunUnprivileged([&] {
     int failed = 0;
     for (const char* loader : {"Dungeon_LoadTemplates", "RoomTemplates_Load"}) {
-      g_boxes.clear();
+      Boxes().clear();
       if (CallReporting(loader) != "") failed |= 1;
       const std::string file = loader[0] == 'D' ? "Error: data_d" : "data_r";
-      if (g_boxes.size() != 1 || g_boxes[0] != file + ": the file cannot be read: it cannot be opened for reading")
+      if (Boxes().size() != 1 || Boxes()[0] != file + ": the file cannot be read: it cannot be opened for reading")
         failed |= 2;
     }
     return failed;
