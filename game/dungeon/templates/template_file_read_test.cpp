@@ -49,9 +49,6 @@ class TemplateFileRead : public test::GameWorld {
     g_pendingRoomChange = kRoomChangeNone;
     GameWorld::TearDown();
   }
-  std::string Log() const { return watch_.LogText(); }
-  static std::vector<std::string>& Boxes() { return test::ErrorLogWatch::Boxes(); }
-
   bw::test::TemporarySaveHome home_;
   RoutineFrame f{nullptr, nullptr, "test"};
   test::ErrorLogWatch watch_;
@@ -87,15 +84,16 @@ TEST_F(TemplateFileRead, AFileTheLoaderCannotUseEndsTheGameWithAReportNamingItAn
       if (c.put == Put::kFifo) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
       if (c.put == Put::kText) std::ofstream(path) << c.text;
       fs::remove(log_);
-      Boxes().clear();
+      test::ErrorLogWatch::Boxes().clear();
       g_pendingRoomChange = kRoomChangeNone;
       const std::string where = std::string(l.file) + " " + c.text + c.why;
       EXPECT_EQ(CallReporting(l.loader), "") << where;
       const std::string report = std::string(l.prefix) + l.file + c.why;
-      ASSERT_EQ(Boxes().size(), 1u) << where;
-      EXPECT_EQ(Boxes()[0].rfind(report, 0), 0u) << Boxes()[0];
+      const std::vector<std::string>& boxes = test::ErrorLogWatch::Boxes();
+      ASSERT_EQ(boxes.size(), 1u) << where;
+      EXPECT_EQ(boxes[0].rfind(report, 0), 0u) << boxes[0];
       EXPECT_TRUE(GameEndRequested()) << where;
-      EXPECT_EQ(Log(), Boxes()[0] + "\r\n") << where;
+      EXPECT_EQ(watch_.LogText(), boxes[0] + "\r\n") << where;
       fs::remove_all(path);
     }
   }
@@ -114,10 +112,11 @@ TEST_F(TemplateFileRead, AnUnreadableFileIsNamedAsOneThatCannotBeOpened) {
   const int code = bw::test::RunUnprivileged([&] {
     int failed = 0;
     for (const char* loader : {"Dungeon_LoadTemplates", "RoomTemplates_Load"}) {
-      Boxes().clear();
+      test::ErrorLogWatch::Boxes().clear();
       if (CallReporting(loader) != "") failed |= 1;
       const std::string file = loader[0] == 'D' ? "Error: data_d" : "data_r";
-      if (Boxes().size() != 1 || Boxes()[0] != file + ": the file cannot be read: it cannot be opened for reading")
+      const std::vector<std::string>& boxes = test::ErrorLogWatch::Boxes();
+      if (boxes.size() != 1 || boxes[0] != file + ": the file cannot be read: it cannot be opened for reading")
         failed |= 2;
     }
     return failed;
