@@ -36,14 +36,7 @@ namespace bw::game::dungeon_build_bench {
 
 namespace fs = std::filesystem;
 
-Value Run(const char* name, std::vector<Value> args = {}) {
-  int id = -1;
-  if (!Function_Find(name, &id)) std::abort();
-  RValue result;
-  InitUndefined(&result);
-  Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
-  return Value::Adopt(result);
-}
+using test::RunScript;
 
 fs::path BuildDir() {
   const char* dir = std::getenv("BW_BUILD_DIR");
@@ -72,8 +65,8 @@ bool LoadGame(benchmark::State& state) {
     state.SkipWithError(("cannot load the routine table: " + error).c_str());
     return false;
   }
-  Run("math_set_epsilon", {0.000001});
-  Run("Data_InitGlobals");
+  RunScript("math_set_epsilon", {0.000001});
+  RunScript("Data_InitGlobals");
   return true;
 }
 
@@ -85,8 +78,8 @@ void BM_TemplateLoad(benchmark::State& state) {
   }
   if (!LoadGame(state)) return;
   for (auto _ : state) {
-    Run("Dungeon_LoadTemplates");
-    Run("RoomTemplates_Load");
+    RunScript("Dungeon_LoadTemplates");
+    RunScript("RoomTemplates_Load");
   }
   state.counters["limit_ms"] = 200;
 }

@@ -1,7 +1,8 @@
 // Start-up, from exec to the first frame on screen: the sample game, the game's own data file,
-// and LOVE running an empty game (bench/love/empty), interleaved in the same rounds. Each
-// program is started with bw_first_frame_exit preloaded, which ends it right after its first
-// presented frame, so its wall time and its processor time (user and system) stop there.
+// and LOVE running an empty game (bench/love/empty), interleaved in the same rounds; and the game
+// with a controller database of one very long line. Each program is started with
+// bw_first_frame_exit preloaded, which ends it right after its first presented frame, so its wall
+// time and its processor time (user and system) stop there.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -90,3 +93,40 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
   state.counters["game_over_love"] = bw::bench_process::Median(gameRatio);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Iterations(9)->Unit(benchmark::kSecond);
+
+// The game's start-up to its first frame with a controller database of one line of the argument's
+// megabytes in its data folder (0: none), as a damaged or hostile file would be: the time grows
+// with the line's length, not its square. The game runs from a copy of its folder, so the build's
+// own data folder is never touched.
+static void BM_StartUpWithOneLongDatabaseLine(benchmark::State& state) {
+  namespace s = bw::startup_bench;
+  namespace fs = std::filesystem;
+  const std::string dir = bw::bench_process::ProgramFolder();
+  char tmpl[] = "/tmp/bw_long_database_XXXXXX";
+  const fs::path folder = mkdtemp(tmpl);
+  for (const char* file : {"data.win", "audiogroup1.dat", "audiogroup2.dat"}) fs::copy_file(dir + "/" + file, folder / file);
+  fs::copy(dir + "/data", folder / "data", fs::copy_options::recursive);
+  fs::create_directories(folder / "data" / "controller_db");
+  const size_t bytes = static_cast<size_t>(state.range(0)) << 20;
+  if (bytes > 0) {
+    // One definition whose fields never end: a GUID, a name and bindings up to the size, no line break.
+    std::string line = "03000000341200007856000000000000,Long Pad";
+    for (int i = 0; line.size() < bytes; ++i) line += ",a:b" + std::to_string(i);
+    line.resize(bytes);
+    std::ofstream(folder / "data" / "controller_db" / "sdl2.txt", std::ios::binary) << line;
+  }
+  const std::vector<std::string> game = {dir + "/brasswick", "-game", (folder / "data.win").string()};
+  std::vector<double> wall;
+  for (auto _ : state) {
+    const s::Timing t = s::RunToFirstFrame(game, dir + "/libbw_first_frame_exit.so");
+    if (t.wallMs < 0) {
+      state.SkipWithError("brasswick did not reach its first frame");
+      break;
+    }
+    wall.push_back(t.wallMs);
+    state.SetIterationTime(t.wallMs / 1000);
+  }
+  state.counters["first_frame_ms"] = bw::bench_process::Median(wall);
+  fs::remove_all(folder);
+}
+BENCHMARK(BM_StartUpWithOneLongDatabaseLine)->Arg(0)->Arg(8)->Arg(50)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);

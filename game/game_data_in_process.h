@@ -4,6 +4,7 @@
 // chunks the caller adds, loaded as the runner loads a data file. No test framework is needed.
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -11,12 +12,14 @@
 #include <vector>
 
 #include "game/compiled_routines.h"
+#include "game/core/value.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/scripts.h"
 #include "runner/value/variable_names.h"
 #include "tools/datawin/code_chunk.h"
 #include "tools/datawin/datawin_writer.h"
@@ -160,6 +163,18 @@ inline bool LoadRoutineTableFile(std::vector<uint8_t>& file) {
   CompiledBinding_Create();
   GameData_PreScan(file.data(), static_cast<uint32_t>(file.size()));
   return GameData_ProcessChunks(file.data(), static_cast<uint32_t>(file.size())) && Prepare_Scripts();
+}
+
+// Runs a script function of the loaded table by name with no self, as a global call does, and
+// answers its result; a reported error goes on as the exception. A name the table does not hold
+// stops the program (it was built against another table).
+inline Value RunScript(const char* name, std::vector<Value> args = {}) {
+  int id = -1;
+  if (!Function_Find(name, &id)) std::abort();
+  RValue result;
+  InitUndefined(&result);
+  Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
+  return Value::Adopt(result);
 }
 
 }  // namespace bw::game::test

@@ -19,13 +19,15 @@
 namespace bw::host {
 
 // Reads a whole regular file. The block has one NUL byte after the data (not counted in
-// *size) and is released with std::free. Null when the file cannot be read or is too large.
+// *size) and is released with std::free. Null when the file cannot be read or is too large, and,
+// without waiting, for anything but a regular file: a FIFO or a device never holds the reader.
 uint8_t* ReadWholeFile(const std::string& path, int32_t* size);
 
 // Maps a whole regular file privately, for reading and patching in place: its pages come
 // straight from the file cache, and a write copies only the page it touches (the file never
 // changes). One zero byte follows the data, as with ReadWholeFile. Release with UnmapFile and the
-// same size. Null when the file cannot be mapped or is too large.
+// same size. Null when the file cannot be mapped or is too large, and, without waiting, for
+// anything but a regular file.
 uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size);
 void UnmapFile(uint8_t* data, int32_t size);
 

@@ -19,12 +19,29 @@
 
 namespace bw::host {
 
+namespace posix_file_detail {
+
+// Opens a path for reading only when it is a regular file. The open itself never waits: a FIFO
+// with no writer, or a device, would otherwise hold the caller until someone else acts. -1 for
+// anything else (missing, unreadable, a folder, a FIFO, a device, a socket).
+int OpenRegularForReading(const std::string& path, struct stat* st) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return -1;
+  if (fstat(fd, st) != 0 || !S_ISREG(st->st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace posix_file_detail
+
 uint8_t* ReadWholeFile(const std::string& path, int32_t* size) {
   if (size) *size = 0;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX - 1) {
+  int fd = posix_file_detail::OpenRegularForReading(path, &st);
+  if (fd < 0) return nullptr;
+  if (st.st_size > INT32_MAX - 1) {
     ::close(fd);
     return nullptr;
   }
@@ -59,10 +76,10 @@ size_t MappedLength(int32_t size) {
 
 uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size) {
   if (size) *size = 0;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > INT32_MAX - 1) {
+  const int fd = posix_file_detail::OpenRegularForReading(path, &st);
+  if (fd < 0) return nullptr;
+  if (st.st_size > INT32_MAX - 1) {
     ::close(fd);
     return nullptr;
   }

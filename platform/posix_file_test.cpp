@@ -6,7 +6,9 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
+#include <future>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -153,6 +155,40 @@ TEST_F(WholeFileWrites, MappedFilesAreCopiesOnWriteWithAZeroByteAfter) {
   EXPECT_EQ(host::MapFileCopyOnWrite(dir_, &size), nullptr) << "a folder";
   EXPECT_EQ(host::MapFileCopyOnWrite(dir_ + "absent", &size), nullptr);
   EXPECT_EQ(size, 0);
+}
+
+}  // namespace
+}  // namespace bw::posix_file_test
+
+namespace bw::posix_file_test {
+namespace {
+
+// The whole-file readers take regular files only, and anything else is refused at once: a FIFO
+// without a writer (or a device) would otherwise hold the reader, and the start-up with it, until
+// another process acts. Each read runs on a thread of its own; should it hang, the test fails
+// and then opens the FIFO's other end so that the thread can end.
+TEST_F(WholeFileWrites, AFifoOrADeviceIsRefusedWithoutWaiting) {
+  const std::string fifo = dir_ + "options.ini";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  using Reader = uint8_t* (*)(const std::string&, int32_t*);
+  const struct {
+    const char* what;
+    Reader read;
+  } kReaders[] = {{"ReadWholeFile", &host::ReadWholeFile}, {"MapFileCopyOnWrite", &host::MapFileCopyOnWrite}};
+  for (const auto& reader : kReaders) {
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+      int32_t size = -1;
+      std::future<uint8_t*> read = std::async(std::launch::async, [&] { return reader.read(path, &size); });
+      if (read.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+        ADD_FAILURE() << reader.what << " waits on " << path;
+        const int unblock = open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        read.wait();
+        if (unblock >= 0) close(unblock);
+      }
+      EXPECT_EQ(read.get(), nullptr) << reader.what << " " << path;
+      EXPECT_EQ(size, 0) << reader.what << " " << path;
+    }
+  }
 }
 
 }  // namespace

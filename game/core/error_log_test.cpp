@@ -5,11 +5,11 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "game/core/routine.h"
+#include "game/core/error_log_test_support.h"
 #include "game/game_test_world.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/room_change.h"
@@ -17,6 +17,8 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 #include "tests/support/temporary_save_home.h"
+#include "tests/support/unprivileged_run.h"
+#include "runner/value/vx_exception.h"
 
 namespace bw::game::error_log_test {
 
@@ -27,50 +29,38 @@ BW_VAR(Index);
 BW_VAR(DungeonTemplate_Index);
 BW_VAR(Rooms);
 BW_VAR(Template);
+BW_VAR(ErrorLog_NotWritten);
 
-// The message boxes the player would have seen, and the debug console's text.
-std::vector<std::string> g_boxes;
+// The debug console's text.
 std::string g_console;
-void RecordBox(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  g_boxes.push_back(StringText(&args[0]) != nullptr ? StringText(&args[0]) : "");
-}
 
 class ErrorLog : public test::GameWorld {
  protected:
   void SetUp() override {
     ASSERT_TRUE(Load({"__Error"}));
-    int id = -1;
-    ASSERT_TRUE(Function_Find("show_message", &id));
-    shown_ = g_builtinFunctions.entries[id].routine;
-    Function_Replace("show_message", RecordBox);
-    g_boxes.clear();
+    watch_.Start();
     g_console.clear();
     savedConsole_ = Runtime_Hooks().mainConsoleWrite;
     Runtime_Hooks().mainConsoleWrite = [](const char* text) { g_console += text; };
-    log_ = ResolveSavePath("Errors.txt");
-    ASSERT_FALSE(log_.empty());
+    log_ = watch_.Path();
     ASSERT_EQ(log_.rfind(home_.Path().string(), 0), 0u) << log_;
     std::filesystem::create_directories(std::filesystem::path(log_).parent_path());
     std::ofstream(log_) << "earlier\n";
   }
   void TearDown() override {
-    Function_Replace("show_message", shown_);
+    watch_.Stop();
     Runtime_Hooks().mainConsoleWrite = savedConsole_;
     std::filesystem::remove(log_);
     g_pendingRoomChange = kRoomChangeNone;
     GameWorld::TearDown();
   }
-  std::string Log() const {
-    std::ifstream in(log_);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
+  std::string Log() const { return watch_.LogText(); }
+  static std::vector<std::string>& Boxes() { return test::ErrorLogWatch::Boxes(); }
 
   // The save area is a temporary folder, set before the game loads.
   bw::test::TemporarySaveHome home_;
   RoutineFrame f{nullptr, nullptr, "test"};
-  BuiltinRoutine shown_ = nullptr;
+  test::ErrorLogWatch watch_;
   void (*savedConsole_)(const char*) = nullptr;
   std::string log_;
 };
@@ -79,7 +69,7 @@ TEST_F(ErrorLog, EachReportIsShownThenAppendedAsOneLine) {
   f.Call(Error, "first", false);
   EXPECT_FALSE(GameEndRequested()) << "the game goes on";
   f.Call(Error, "second");
-  EXPECT_EQ(g_boxes, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(Boxes(), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(g_console, "first\nsecond\n");
   // The text-file service writes its line breaks as CR LF.
   EXPECT_EQ(Log(), "earlier\nfirst\r\nsecond\r\n");
@@ -107,10 +97,69 @@ TEST_F(ErrorLog, SpawnReportNamesTheLevelTheDungeonTheRoomAndTheTemplate) {
   f.Global(Level) = level;
   f.Call(Error_Spawn, 5, "Chest");
   const std::string expected = "Can't spawn Chest dungeon level 3 for dungeon index 2, Room index 5, template id 17";
-  EXPECT_EQ(g_boxes, std::vector<std::string>{expected});
+  EXPECT_EQ(Boxes(), std::vector<std::string>{expected});
   EXPECT_FALSE(GameEndRequested()) << "fatal defaults to false";
   EXPECT_EQ(Log(), "earlier\n" + expected + "\r\n");
   EXPECT_EQ(code_test::ReportedError([&] { f.Call(Error_Spawn, 5, 7); }), "unable to add a number to string");
+}
+
+// A log the game cannot append to keeps what it holds, whatever keeps it from being written, and
+// the console says so once; the reports are still shown and no script error follows. The reports
+// are made as an ordinary user (the superuser writes any file), with the save folder open to
+// that user unless the case makes it read-only.
+TEST_F(ErrorLog, ALogThatCannotBeWrittenIsKeptAndTheConsoleSaysSoOnce) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::path(log_).parent_path();
+  const struct {
+    const char* what;
+    fs::perms log;     // the log's mode, or none for a folder in its place
+    fs::perms folder;  // the save folder's mode
+  } kCases[] = {
+      {"an unreadable log", fs::perms::none, fs::perms::all, },
+      {"a read-only log", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, fs::perms::all},
+      {"a log in a read-only save folder", fs::perms::all,
+       fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+           fs::perms::others_read | fs::perms::others_exec},
+      {"a folder in the log's place", fs::perms::unknown, fs::perms::all},
+  };
+  const fs::perms traversable = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec;
+  for (fs::path p = folder; p != home_.Path().parent_path(); p = p.parent_path()) fs::permissions(p, traversable);
+  for (const auto& c : kCases) {
+    fs::remove_all(log_);
+    if (c.log == fs::perms::unknown) {
+      fs::create_directory(log_);
+    } else {
+      std::ofstream(log_) << "earlier\n";
+      fs::permissions(log_, c.log);
+    }
+    fs::permissions(folder, c.folder);
+    Boxes().clear();
+    g_console.clear();
+    f.Global(ErrorLog_NotWritten) = false;
+    const int code = bw::test::RunUnprivileged([&] {
+      try {
+        f.Call(Error, "first", false);
+        f.Call(Error, "second", false);
+      } catch (const VxBWSException&) {
+        return 1;
+      }
+      if (Boxes() != std::vector<std::string>{"first", "second"}) return 2;
+      const std::string said = "Errors.txt cannot be written";
+      const size_t at = g_console.find(said);
+      if (at == std::string::npos || g_console.find(said, at + 1) != std::string::npos) return 3;
+      return 0;
+    });
+    fs::permissions(folder, fs::perms::all);
+    EXPECT_EQ(code, 0) << c.what << " (1: a script error, 2: the boxes, 3: not said exactly once)";
+    if (c.log == fs::perms::unknown) {
+      EXPECT_TRUE(fs::is_directory(log_)) << c.what;
+    } else {
+      fs::permissions(log_, fs::perms::owner_read | fs::perms::owner_write);
+      EXPECT_EQ(Log(), "earlier\n") << c.what;
+    }
+  }
+  fs::remove_all(log_);
 }
 
 }  // namespace bw::game::error_log_test

@@ -33,14 +33,7 @@ BW_VAR(Rooms);
 BW_VAR(RoomSizeIndex);
 BW_FUNCTION(Dungeon_CreateStruct_Room);
 
-Value Run(const char* name, std::vector<Value> args) {
-  int id = -1;
-  if (!Function_Find(name, &id)) std::abort();
-  RValue result;
-  InitUndefined(&result);
-  Script_Run(id, nullptr, nullptr, int(args.size()), &result, args.empty() ? nullptr : args.front().Raw());
-  return Value::Adopt(result);
-}
+using test::RunScript;
 
 std::vector<uint8_t> g_file;
 
@@ -60,13 +53,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                              "Dungeon_CreateStruct_Room", "Dungeon_CreateStruct_Door"},
                                             &error);
   if (!error.empty() || !bw::game::test::LoadRoutineTableFile(g_file)) std::abort();
-  Run("math_set_epsilon", {0.000001});
-  Run("Data_InitDoorCoordinates", {});
+  RunScript("math_set_epsilon", {0.000001});
+  RunScript("Data_InitDoorCoordinates", {});
   // RoomSizeIndex[width][height] as start-up makes it.
   const Value none;
   RoutineFrame::Global(RoomSizeIndex) = RoutineFrame::Array(
       {none, RoutineFrame::Array({none, int64_t{0}, int64_t{1}}), RoutineFrame::Array({none, int64_t{2}, int64_t{3}})});
-  RoutineFrame::Global(Music_LevelSongIndex) = Run("array_create", {14, 0});
+  RoutineFrame::Global(Music_LevelSongIndex) = RunScript("array_create", {14, 0});
   RoutineFrame::Global(SaveLevel) = false;
   return 0;
 }
@@ -82,23 +75,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   parsed.flags = 0;
   if (!JSON_ParseText(&parsed, text.c_str())) return 0;
   const Value file = Value::Adopt(parsed);
-  const Value fault = Run("Dungeon_CheckTemplates", {file});
+  const Value fault = RunScript("Dungeon_CheckTemplates", {file});
   if (fault.Text() == nullptr) std::abort();
   if (fault.Text()[0] != '\0') return 0;
   // Accepted: each plan's rooms make their records (class 3, level 4: the ordinary rules).
   for (int c = 0; c < 7; ++c) {
     const Value plans = file[c];
-    const int n = Run("array_length", {plans}).Int();
+    const int n = RunScript("array_length", {plans}).Int();
     for (int t = 0; t < n; ++t) {
-      const Value rooms = Run("variable_struct_get", {plans[t], "Rooms"});
-      const int m = Run("array_length", {rooms}).Int();
+      const Value rooms = RunScript("variable_struct_get", {plans[t], "Rooms"});
+      const int m = RunScript("array_length", {rooms}).Int();
       Value level = RoutineFrame::NewStruct();
       Value plan = RoutineFrame::NewStruct();
       RoutineFrame::Member(plan, Rooms) = rooms.IsUndefined() ? RoutineFrame::Array({}) : rooms;
-      Run("variable_struct_set", {level, "DungeonTemplate", plan});
-      Run("variable_struct_set", {level, "Index", 4});
-      Run("variable_struct_set", {level, "RoomIndex_Entrance", 0});
-      Run("variable_struct_set", {level, "RoomIndex_BossAdjacent", -1});
+      RunScript("variable_struct_set", {level, "DungeonTemplate", plan});
+      RunScript("variable_struct_set", {level, "Index", 4});
+      RunScript("variable_struct_set", {level, "RoomIndex_Entrance", 0});
+      RunScript("variable_struct_set", {level, "RoomIndex_BossAdjacent", -1});
       RoutineFrame::Global(Level) = level;
       for (int r = 0; r < m; ++r) {
         try {

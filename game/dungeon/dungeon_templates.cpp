@@ -1,18 +1,24 @@
 // The floor plans: data\data_d read once at start-up into Templates_Dungeon[class][transformation]
 // [index], each ordinary plan also laid out in advance under the seven other transformations, so a
-// level build only indexes the table. The file is checked before anything is built: a plan a level
-// cannot be built from stops the game with one report naming the file, the plan and the member.
+// level build only indexes the table. The file is checked before anything is built: a file that
+// cannot be read or parsed, or a plan a level cannot be built from, stops the game with one report
+// naming the file and why (the plan and the member for a plan).
 
 #include <string>
 
 #include "game/core/routine.h"
+#include "game/dungeon/templates/template_file_read.h"
 
 namespace bw::game::dungeon_templates {
 
 BW_FUNCTION(buffer_load);
+BW_FUNCTION(buffer_get_size);
 BW_FUNCTION(buffer_read);
 BW_FUNCTION(buffer_delete);
 BW_FUNCTION(json_parse);
+BW_FUNCTION(directory_exists);
+BW_FUNCTION(file_attributes);
+BW_FUNCTION(string);
 BW_FUNCTION(array_create);
 BW_FUNCTION(array_length);
 BW_FUNCTION(variable_struct_get);
@@ -46,7 +52,6 @@ BW_VAR(Section_ID);
 constexpr int kClasses = 7;
 constexpr int kFixedClass = 6;
 constexpr int kFixedPlans = 5;  // levels 0, 13, 6, 10 and the save level
-constexpr int kBufferString = 11;
 
 bool IsNumber(const Value& v) {
   const uint32_t k = v.Kind();
@@ -190,10 +195,14 @@ class PlanCheck {
 BW_SCRIPT(Dungeon_CheckTemplates) { Return(PlanCheck(*this).Check(Arg(0)).c_str()); }
 
 BW_SCRIPT(Dungeon_LoadTemplates) {
-  const Value buffer = Call(buffer_load, "data\\data_d");
-  const Value text = Call(buffer_read, buffer, kBufferString);
-  Value doc = Call(json_parse, text);
-  Call(buffer_delete, buffer);
+  const templates::TemplateFile file = templates::ReadTemplateFile(
+      *this, {buffer_load, buffer_get_size, buffer_read, buffer_delete, json_parse, directory_exists, file_attributes, variable_struct_get, string},
+      "data\\data_d", "data_d");
+  if (!file.fault.empty()) {
+    Call(Error, Value("Error: ") + file.fault.c_str(), true);
+    return;
+  }
+  Value doc = file.parsed;
 
   const Value fault = Call(Dungeon_CheckTemplates, doc);
   if (fault != "") {

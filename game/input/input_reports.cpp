@@ -12,6 +12,8 @@ namespace bw::game::input_reports {
 BW_VAR(__frame);
 BW_VAR(longMessage);
 BW_FUNCTION(string);
+BW_FUNCTION(string_length);
+BW_FUNCTION(string_copy);
 BW_FUNCTION(show_error);
 BW_FUNCTION(show_debug_message);
 BW_FUNCTION(show_message);
@@ -27,6 +29,18 @@ Value Joined(ScriptFrame& f, FunctionName& string) {
   for (int i = 0; i < f.ArgCount(); ++i) text = text + f.Call(string, f.Arg(i));
   return text;
 }
+
+// Traces name outside data as it stands (a database line, a cell, a GUID): a text longer than a
+// trace line keeps its start and says how much was left out, so that a damaged file of one long
+// line writes one short trace rather than megabytes to the debug output.
+constexpr int kTraceCharacters = 1024;
+
+Value Bounded(ScriptFrame& f, const Value& text) {
+  const Value length = f.Call(string_length, text);
+  if (length <= kTraceCharacters) return text;
+  return f.Call(string_copy, text, 1, kTraceCharacters) + Value("... (") +
+         f.Call(string, length - Value(kTraceCharacters)) + Value(" characters more)");
+}
 }  // namespace
 
 BW_SCRIPT(__input_error) {
@@ -34,7 +48,7 @@ BW_SCRIPT(__input_error) {
   Call(show_error, text, false);
 }
 
-BW_SCRIPT(__input_trace) { Call(show_debug_message, Value("Input: ") + Joined(*this, string)); }
+BW_SCRIPT(__input_trace) { Call(show_debug_message, Value("Input: ") + Bounded(*this, Joined(*this, string))); }
 
 BW_SCRIPT(__input_trace_loud) {
   const Value text = Joined(*this, string);

@@ -25,7 +25,9 @@ std::string& LogText() {
 }
 
 // Where the text is cut once it is `excess` bytes too long: just after the first line break
-// that ends beyond the excess; 0 (nothing cut) when none does.
+// that ends beyond the excess. When none does (one long line), at the first character that
+// starts at or after the excess: the log never holds more than its limit, so each append scans a
+// bounded text, and one long line costs time in proportion to its length, not its square.
 size_t CutPoint(const std::string& text, size_t excess) {
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
@@ -38,7 +40,9 @@ size_t CutPoint(const std::string& text, size_t excess) {
     if (end > excess) return end;
     i = end;
   }
-  return 0;
+  size_t cut = excess;
+  while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+  return cut;
 }
 
 bool IsSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }

@@ -11,7 +11,7 @@
 struct ImGuiInputTextCallbackData;
 
 // The debug console's output hook: appends the text to the log (any thread), dropping whole
-// leading lines once the log is past its limit.
+// leading lines once the log is past its limit, or the start of a line longer than the limit.
 void DebugOverlay_OnDebugOutput(const char* text);
 
 namespace bw {

@@ -219,13 +219,35 @@ TEST(LogText, DropsWholeLeadingLinesPastTheLimit) {
   EXPECT_EQ(text.size() % 100, 0u);  // only whole lines went
   EXPECT_EQ(text[0], 'a');
 
-  // Without a line break beyond the excess, nothing is cut.
+  // Without a line break beyond the excess, the long line loses its start: the log keeps its
+  // limit's worth of the line's end.
   LogWindow_ClearText();
   DebugOverlay_OnDebugOutput("x\r\n");
   DebugOverlay_OnDebugOutput(std::string(kLogTextLimit + 10, 'b').c_str());
-  EXPECT_EQ(LogWindow_Text().size(), kLogTextLimit + 13);
+  const std::string kept = LogWindow_Text();
+  EXPECT_EQ(kept.size(), kLogTextLimit);
+  EXPECT_EQ(kept.find_first_not_of('b'), std::string::npos) << "the start of the log went first";
   DebugOverlay_OnDebugOutput("\n\rtail");
   EXPECT_EQ(LogWindow_Text(), "tail");
+  LogWindow_ClearText();
+}
+
+// A line of megabytes arrives in the console's pieces (as an outside file traced whole
+// would): the log stays within its limit all along, so each piece scans a bounded text and the
+// whole line takes time in proportion to its length. The cut never splits a UTF-8 character.
+TEST(LogText, OneLongLineInPiecesKeepsTheLogWithinItsLimit) {
+  LogWindow_ClearText();
+  const std::string piece = "\xC3\xA9" + std::string(1021, 'c');  // an accented letter, then plain bytes
+  size_t largest = 0;
+  for (int i = 0; i < 2048; ++i) {
+    DebugOverlay_OnDebugOutput(piece.c_str());
+    largest = std::max(largest, LogWindow_Text().size());
+  }
+  EXPECT_LE(largest, kLogTextLimit);
+  const std::string text = LogWindow_Text();
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(static_cast<unsigned char>(text[0]) & 0xC0, 0x80u) << "the text starts inside a character";
+  EXPECT_EQ(text.substr(text.size() - 1021), std::string(1021, 'c'));
   LogWindow_ClearText();
 }
 

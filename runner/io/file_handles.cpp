@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/host_file.h"
 #include "runner/io/file_sandbox.h"
 
 namespace bw::file_handles_detail {
@@ -12,6 +13,19 @@ namespace bw::file_handles_detail {
 bool HasLetter(const char* mode, char letter) { return mode && std::strchr(mode, letter); }
 
 bool IsSpaceByte(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Appending stores the file's old bytes and the new ones over the file at the close, so it needs
+// a file that it can read whole and write: one it cannot read would be replaced by the new bytes
+// alone, a read-only one rewritten. Such a file (or a folder, a FIFO or a device under its name)
+// makes the open fail, as an open for appending and reading fails where either right is missing.
+// A file not there yet is made; a name the sandbox refuses stores nothing anyway.
+bool MayAppendTo(const char* name, bool* exists) {
+  const std::string path = bw::ResolveSavePath(name);
+  const int attributes = path.empty() ? -1 : bw::host::FileAttributes(path);
+  *exists = attributes >= 0;
+  constexpr int kNotWritable = 1;
+  return !*exists || (bw::host::IsReadableFile(path) && (attributes & kNotWritable) == 0);
+}
 
 }  // namespace bw::file_handles_detail
 
@@ -44,10 +58,15 @@ LoadSaveFile* LoadSave_fopen(const char* name, const char* mode) {
   if (!name) return nullptr;
   LoadSaveFile* handle = nullptr;
   bool text = d::HasLetter(mode, 't');
-  if (d::HasLetter(mode, 'r') || d::HasLetter(mode, 'a')) {
+  const bool append = d::HasLetter(mode, 'a');
+  bool appendTargetExists = false;
+  if (append && !d::MayAppendTo(name, &appendTargetExists)) return nullptr;
+  if (d::HasLetter(mode, 'r') || append) {
     int32_t size = 0;
     uint8_t* data = LoadSave_ReadBundleFile(name, &size);
     if (!data) data = LoadSave_ReadSaveFile(name, &size);
+    // A file to append to that still cannot be read whole is never replaced by the new bytes.
+    if (!data && appendTargetExists) return nullptr;
     if (data) {
       handle = new LoadSaveFile;
       handle->bytes.assign(data, data + size);

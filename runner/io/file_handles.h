@@ -2,7 +2,8 @@
 // File handles that hold a whole file in memory: opening for reading loads the file (bundle
 // first, then the save area), writing collects bytes, and closing a writable handle stores
 // bytes [0, extent) through the save area in one piece. Nothing reaches the disk before the
-// close.
+// close. Opening for appending fails (null) when the save area's file of that name cannot be read
+// whole or written, so that what it holds is never replaced.
 //
 // The position may pass the end (reading a byte at the end still moves it); writing past the
 // end fills the gap with zeros. The extent is what gets stored: it starts at the loaded length

@@ -1,12 +1,14 @@
 #include "runner/io/file_handles.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "runner/io/io_files_test_support.h"
+#include "tests/support/unprivileged_run.h"
 
 namespace bw {
 namespace {
@@ -61,6 +63,49 @@ TEST_F(FileHandles, ModesDecideWhatIsLoadedAndStored) {
   EXPECT_FALSE(LoadSave_fclose(h));
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(Read(outside_ + "x"), "<missing>");
+}
+
+// Appending keeps the file's bytes and stores them with the new ones over the file at the close,
+// so a file it cannot read whole or may not write is refused at the open and stays as it was:
+// nothing replaces an unreadable file or rewrites a read-only one. Opened as an ordinary user
+// (the superuser reads and writes any file), in a save folder that user may write.
+TEST_F(FileHandles, AppendingRefusesAFileItCannotReadOrWrite) {
+  chmod(root_.c_str(), 0755);
+  chmod((root_ + "user").c_str(), 0755);
+  Write(save_ + "kept.txt", "");
+  chmod(save_.c_str(), 0777);
+  const struct {
+    const char* what;
+    mode_t mode;  // 0: a folder in the file's place
+  } kCases[] = {{"unreadable", 0200}, {"read-only", 0444}, {"write-only and unreadable", 0000}, {"a folder", 0}};
+  for (const auto& c : kCases) {
+    const std::string path = save_ + "log.txt";
+    (void)!system(("rm -rf '" + path + "'").c_str());
+    if (c.mode == 0) {
+      mkdir(path.c_str(), 0777);
+    } else {
+      Write(path, "earlier\n");
+      chmod(path.c_str(), c.mode);
+    }
+    const int code = test::RunUnprivileged([] {
+      LoadSaveFile* h = LoadSave_fopen("log.txt", "a+");
+      if (h == nullptr) return 0;
+      LoadSave_fwrite("new\n", 1, 4, h);
+      LoadSave_fclose(h);
+      return 1;
+    });
+    EXPECT_EQ(code, 0) << c.what << ": the open did not fail";
+    chmod(path.c_str(), 0755);
+    if (c.mode != 0) EXPECT_EQ(Read(path), "earlier\n") << c.what;
+  }
+  // A file that can be read and written takes the new bytes after its own.
+  (void)!system(("rm -rf '" + save_ + "log.txt'").c_str());
+  Write(save_ + "log.txt", "earlier\n");
+  LoadSaveFile* h = LoadSave_fopen("log.txt", "a+");
+  ASSERT_NE(h, nullptr);
+  LoadSave_fwrite("new\n", 1, 4, h);
+  EXPECT_TRUE(LoadSave_fclose(h));
+  EXPECT_EQ(Read(save_ + "log.txt"), "earlier\nnew\n");
 }
 
 TEST_F(FileHandles, TextModeSkipsTheByteOrderMark) {

@@ -296,7 +296,14 @@ bool File_ExistsUTF8(const char* path) { return path && *path && bw::host::IsRea
 uint8_t* File_ReadWhole(const char* path, int32_t* size) {
   if (size) *size = 0;
   if (!path || !*path) return nullptr;
-  return bw::host::ReadWholeFile(path, size);
+  uint8_t* data = bw::host::ReadWholeFile(path, size);
+  // A FIFO, a device or a socket under a file's name is skipped, not waited on; the player learns
+  // why the file was not read. (A missing file or a folder is the caller's ordinary answer.)
+  constexpr int kFolder = 16, kRegular = 32;
+  const int attributes = data == nullptr ? bw::host::FileAttributes(path) : -1;
+  if (attributes >= 0 && (attributes & (kFolder | kRegular)) == 0)
+    Console_DebugPrintf("File '%s' is not a regular file (a FIFO, device or socket); it is not read.\n", path);
+  return data;
 }
 
 void File_CreateParentDirectory(const char* path) {

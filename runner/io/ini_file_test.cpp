@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <memory>
 #include <string>
 
 #include "runner/io/io_files_test_support.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw {
 namespace {
@@ -109,6 +116,28 @@ TEST_F(IniStore, LoadsFromTheSaveAreaFirstAndStoresThere) {
   IniFile reread("opt.ini", false);
   free(reread.Serialise());
   EXPECT_EQ(Read(save_ + "opt.ini"), "[A]\nk=other\n");
+}
+
+std::string g_debugText;
+
+// An ini file that is a FIFO (or a device) is skipped at once, reads as an empty file, and is
+// named on the debug console; the start-up that opens it never waits for a writer. Should the
+// read hang, the test fails and then feeds the FIFO so that the reader can end.
+TEST_F(IniStore, AFifoInTheFilesPlaceIsSkippedAndReportedWithoutWaiting) {
+  ASSERT_EQ(mkfifo((game_ + "options.ini").c_str(), 0600), 0);
+  void (*saved)(const char*) = Runtime_Hooks().debugConsoleWrite;
+  g_debugText.clear();
+  Runtime_Hooks().debugConsoleWrite = [](const char* text) { g_debugText += text; };
+  std::future<size_t> sections = std::async(std::launch::async, [] { return IniFile("options.ini", true).sections.size(); });
+  if (sections.wait_for(std::chrono::seconds(2)) != std::future_status::ready) {
+    ADD_FAILURE() << "the ini read waits on a FIFO";
+    const int unblock = open((game_ + "options.ini").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    sections.wait();
+    if (unblock >= 0) close(unblock);
+  }
+  EXPECT_EQ(sections.get(), 0u);
+  Runtime_Hooks().debugConsoleWrite = saved;
+  EXPECT_NE(g_debugText.find("options.ini' is not a regular file"), std::string::npos) << g_debugText;
 }
 
 }  // namespace

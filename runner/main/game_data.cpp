@@ -502,24 +502,12 @@ const uint32_t* DebugInfo_GetCodeRecord(int32_t n) {
 
 namespace bw::game_data_detail {
 
-// Reads a whole file with malloc'd storage; null when it cannot be read.
+// Reads a whole regular file with malloc'd storage; null when it cannot be read (a FIFO or a
+// device is refused without waiting for it).
 uint8_t* ReadWholeFile(const std::string& path, uint32_t* size) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return nullptr;
-  std::vector<uint8_t> tmp;
-  uint8_t* data = nullptr;
-  if (std::fseek(f, 0, SEEK_END) == 0) {
-    const long n = std::ftell(f);
-    if (n >= 0 && static_cast<unsigned long>(n) <= 0xFFFFFFFFul && std::fseek(f, 0, SEEK_SET) == 0) {
-      data = static_cast<uint8_t*>(std::malloc(n > 0 ? static_cast<size_t>(n) : 1));
-      if (data != nullptr && std::fread(data, 1, static_cast<size_t>(n), f) != static_cast<size_t>(n)) {
-        std::free(data);
-        data = nullptr;
-      }
-      *size = static_cast<uint32_t>(n);
-    }
-  }
-  std::fclose(f);
+  int32_t n = 0;
+  uint8_t* data = File_ReadWhole(path.c_str(), &n);
+  *size = static_cast<uint32_t>(n);
   return data;
 }
 

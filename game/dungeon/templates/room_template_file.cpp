@@ -1,10 +1,12 @@
 // The `__RoomTemplates` script asset's loader: the room template file is read once at start-up into
 // the template table, with the layer lists of each template class, the list of transformation
 // codes the level builder shuffles, and one empty deck of unused template indexes per subclass.
-// The file is checked before anything is kept; a fault stops with one report naming the file, the
-// template and the member.
+// The file is checked before anything is kept; a file that cannot be read or parsed, or a fault
+// in one that parses, stops with one report naming the file and why (the template and the member
+// for a template).
 
 #include "game/core/routine.h"
+#include "game/dungeon/templates/template_file_read.h"
 #include "game/dungeon/templates/template_object_layers.h"
 
 namespace bw::game::room_template_file {
@@ -27,9 +29,14 @@ BW_FUNCTION(RoomTemplates_CheckFile);
 BW_FUNCTION(ds_list_create_sequence);
 BW_FUNCTION(ds_list_create);
 BW_FUNCTION(buffer_load);
+BW_FUNCTION(buffer_get_size);
 BW_FUNCTION(buffer_read);
 BW_FUNCTION(buffer_delete);
 BW_FUNCTION(json_parse);
+BW_FUNCTION(directory_exists);
+BW_FUNCTION(file_attributes);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(string);
 BW_FUNCTION(array_length);
 BW_FUNCTION(Error);
 
@@ -81,9 +88,6 @@ BW_GLOBAL_SCRIPT(__RoomTemplates) {
 
 namespace {
 
-constexpr int kBufferString = 11;
-
-
 // A row of a layer table, up to its first null.
 Value NameArray(const char* const* names) {
   Value a;
@@ -98,14 +102,14 @@ BW_SCRIPT(RoomTemplates_Load) {
   for (int k : {0, 1, 2, 3, 6, 7}) Global(RoomTemplateObjTypes_Section)[k] = NameArray(templates::kTemplateSectionLayers[k]);
   Global(RoomTransformTypeList) = Call(ds_list_create_sequence, 0, 7);
 
-  const Value buffer = Call(buffer_load, "data\\data_r");
-  if (buffer == -1) {
-    Call(Error, "data_r: the room template file cannot be read", true);
+  const templates::TemplateFile file = templates::ReadTemplateFile(
+      *this, {buffer_load, buffer_get_size, buffer_read, buffer_delete, json_parse, directory_exists, file_attributes, variable_struct_get, string},
+      "data\\data_r", "data_r");
+  if (!file.fault.empty()) {
+    Call(Error, file.fault.c_str(), true);
     return;
   }
-  const Value text = Call(buffer_read, buffer, kBufferString);
-  Call(buffer_delete, buffer);
-  const Value parsed = Call(json_parse, text);
+  const Value parsed = file.parsed;
   // Without a sound table no level can be built: one report, and nothing is kept.
   const Value fault = Call(RoomTemplates_CheckFile, parsed, "data_r");
   if (fault != "") {

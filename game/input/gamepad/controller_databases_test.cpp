@@ -174,6 +174,39 @@ TEST_F(ControllerDatabases, AMissingOrEmptyFileIsTracedAndReadAsNothing) {
   }
 }
 
+// A file of one line of megabytes (a damaged or hostile database) is read whole, but what the
+// loaders trace of it (the line, a definition, a key, a cell) keeps only its start: the debug
+// output gets a short line with the count of what was left out, not the megabytes.
+TEST_F(ControllerDatabases, TracesOfOneLongLineKeepOnlyItsStart) {
+  std::string fields;
+  while (fields.size() < (2u << 20)) fields += ",x:b" + std::to_string(fields.size());
+  const std::string guid = "03000000111100002222000000000000";
+  const std::string key = "@@" + std::string(2u << 20, 'k');
+  const struct {
+    const char* loader;
+    std::string text;
+    const char* trace;  // the warning that names the outside text
+  } kCases[] = {
+      {"__input_load_sdl2_from_file", guid + ",No Platform" + fields, "Warning! Platform not found for "},
+      {"__input_load_sdl2_from_file", std::string(2u << 20, ','), "Warning! Line without a GUID skipped"},
+      {"__input_load_sdl2_from_file", key + ",Pad,platform:Windows", "Warning! Line with an unusable GUID skipped"},
+      {"__input_load_type_csv", "PS4Controller,4c05c405," + key, "Warning! Controller type key"},
+      {"__input_load_blacklist_csv", "windows,vid+pid," + key, "Warning! Controller blacklist entry"},
+  };
+  for (const auto& c : kCases) {
+    Traces().clear();
+    FreshDatabases();
+    EXPECT_TRUE(CallScript(c.loader, {Write("long.txt", c.text).c_str()}).Truthy()) << c.trace;
+    EXPECT_NE(Traces().find(c.trace), std::string::npos) << c.trace;
+    EXPECT_NE(Traces().find(" characters more)"), std::string::npos) << c.trace;
+    EXPECT_LT(Traces().size(), 16384u) << c.trace;
+  }
+  Traces().clear();
+  FreshDatabases();
+  CallScript("__input_load_sdl2_from_file", {Write("long.txt", guid + ",No Platform" + fields).c_str()});
+  EXPECT_GT(Length(Get(Sdl2("by_guid"), guid.c_str())), 100000) << "the long line is still read whole";
+}
+
 }  // namespace
 
 }  // namespace bw::game::controller_databases_test
