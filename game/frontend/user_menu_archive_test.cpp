@@ -14,7 +14,7 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/value/vx_exception.h"
 #include "tests/support/temporary_save_home.h"
-#include "tests/support/unprivileged_child.h"
+#include "tests/support/unprivileged_run.h"
 
 namespace bw::game::user_menu_archive_test {
 
@@ -239,7 +239,6 @@ TEST_F(UserMenuArchive, AFolderInThePlaceOfTheFileIsLeftAloneAndNamed) {
 // A file its owner may not read (mode 000; root reads every file, so the menu runs as an
 // unprivileged user) is moved aside, not written over, and a new file is made.
 TEST_F(UserMenuArchive, AFileThatCannotBeReadIsMovedAsideNotWrittenOver) {
-  if (!bw::test::CanRunUnprivileged()) GTEST_SKIP() << "no unprivileged user to run as";
   WriteArchive("Users", R"([{"Name":"Ann"},{"Name":""},{"Name":""},{"Name":""},{"Name":""}])");
   const std::string before = Bytes("Users");
   fs::permissions(Path("Users"), fs::perms::none);

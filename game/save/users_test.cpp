@@ -12,7 +12,7 @@
 #include "game/save/packlet_test_world.h"
 #include "runner/input/input_state.h"
 #include "runner/value/vx_exception.h"
-#include "tests/support/unprivileged_child.h"
+#include "tests/support/unprivileged_run.h"
 
 #include <csignal>
 #include <sys/resource.h>
@@ -460,7 +460,6 @@ TEST_F(UserRecords, ASaveOnAFullDiskIsReportedAndTheOldFileStays) {
 // A save folder the player may not write to (root writes anywhere, so the save runs as an
 // unprivileged user).
 TEST_F(UserRecords, ASaveIntoAReadOnlyFolderIsReportedAndTheOldFileStays) {
-  if (!bw::test::CanRunUnprivileged()) GTEST_SKIP() << "no unprivileged user to run as";
   Start();
   MakeUsersFile();
   const std::string before = FileText("Users");

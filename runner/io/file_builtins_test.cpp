@@ -10,7 +10,7 @@
 #include "runner/io/argument_table.h"
 #include "runner/io/builtin_call_test_support.h"
 #include "runner/io/io_files_test_support.h"
-#include "tests/support/unprivileged_child.h"
+#include "tests/support/unprivileged_run.h"
 
 namespace bw {
 namespace {
@@ -149,7 +149,6 @@ TEST_F(FileBuiltins, ExistsDeleteCopyAndRenameStayInTheSaveArea) {
 // A save file its owner may not read (mode 000) exists all the same: renaming moves it, where
 // reading and copying fail. Root reads every file, so the case runs as an unprivileged user.
 TEST_F(FileBuiltins, AnUnreadableFileCanBeRenamedButNotReadOrCopied) {
-  if (!test::CanRunUnprivileged()) GTEST_SKIP() << "no unprivileged user to run as";
   Write(save_ + "locked", "kept bytes");
   ASSERT_EQ(chmod((save_ + "locked").c_str(), 0), 0);
   test::OpenUpTo(root_);
