@@ -84,9 +84,8 @@ const std::vector<SpeciesCase> kSpecies = {
     // Its blade meets the sword in front of its body: it takes more strikes.
     {"oEnemy_Soldier_Advanced", Shows::kEnters, 120, 3, 4, 24},
     {"oEnemy_Soldier_Mace", Shows::kEnters, 200, 1, 7},
-    // No row of the enemy data table names it: it runs at the hero, and the strikes leave it unhurt.
-    {.species = "oEnemy_Soldier_Slasher", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
-     .unhurt = true},
+    // It runs at the hero; its balance record lets the sword hurt it.
+    {.species = "oEnemy_Soldier_Slasher", .shows = Shows::kMoves, .by = 60, .strikes = 8},
     // From the Zidov to the Geldman. The statues and burrowers stand until the hero is put beside
     // one for the strikes, which wakes it or makes it rise; the sword kills them only once they are
     // up (the Zidov and the Eyegore, tough, take one alone). The Bubble is hurt only by a sword of
@@ -95,10 +94,9 @@ const std::vector<SpeciesCase> kSpecies = {
     // above it, away from the wall below them, where it would sink at once.
     {"oEnemy_Zidov", Shows::kStands, 60, 1, -1, 24},
     {.species = "oEnemy_Bari", .shows = Shows::kMoves, .by = 60, .strikes = 8, .sword = 3},
-    // No row of the enemy data table names the cannon or the Delavant: the hero's weapons pass
-    // them by.
-    {.species = "oEnemy_Cannon", .shows = Shows::kStands, .by = 60, .strikes = 4, .killed = false,
-     .unhurt = true},
+    // The cannon stands where it is set; its balance record lets the sword hurt it. It leaves no
+    // drop.
+    {.species = "oEnemy_Cannon", .shows = Shows::kStands, .by = 60, .strikes = 8, .drop = false},
     // The laser-eye statue takes no harm from a sword.
     {.species = "oEnemy_Beamos", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 4, .killed = false,
      .unhurt = true},
@@ -109,8 +107,8 @@ const std::vector<SpeciesCase> kSpecies = {
     {.species = "oEnemy_Chicken", .shows = Shows::kMoves, .by = 60, .strikes = 4, .killed = false,
      .after = 4},
     {"oEnemy_Crab", Shows::kMoves, 60},
-    {.species = "oEnemy_Delavant", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 8, .killed = false,
-     .unhurt = true},
+    // The Delavant stands buried until the hero is put beside it; risen, the sword hurts it.
+    {.species = "oEnemy_Delavant", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 24},
     {.species = "oEnemy_Eyegore", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 16, .side = 3},
     {.species = "oEnemy_Geldman", .shows = Shows::kStands, .by = 60, .count = 1, .strikes = 24, .side = 1},
     // The Leever to the rat. The Leever surfaces from hiding before it chases; the Medusa is hit
