@@ -460,6 +460,35 @@ TEST_F(GameDataFile, TheLoneFiguresSitAtTheirSlotsWithThePicturesTheirScriptsUse
   EXPECT_EQ(Sprite_FindByName("sHeartGuy2"), asset::sHeartGuy2);
 }
 
+// An enemy's collision box is its sprite's box about its position, so its sprite's origin lies on
+// its figure's middle column, at its middle or lower (the tall ones stand on their feet); the guru
+// bar alone is placed by its corner, since its script turns its gurus about its position + 8.
+TEST_F(GameDataFile, EveryEnemysOwnSpriteHasItsOriginOnItsFigure) {
+  auto isEnemy = [](const ObjectAsset* o) {
+    for (int depth = 0; o != nullptr && depth < 32; ++depth, o = ObjectTable_Find(o->parentIndex))
+      if (o->parentIndex == asset::oEnemy) return true;
+    return false;
+  };
+  int checked = 0;
+  for (int32_t i = 0; i < ObjectTable_SlotCount(); ++i) {
+    const ObjectAsset* o = ObjectTable_Find(i);
+    if (o == nullptr || !isEnemy(o) || o->spriteIndex < 0) continue;
+    const CSprite* s = Sprite_Get(o->spriteIndex);
+    ASSERT_NE(s, nullptr) << i;
+    const std::string what = std::to_string(i) + " with sprite " + std::to_string(o->spriteIndex);
+    if (i == asset::oEnemy_Guru_Bar) {
+      EXPECT_EQ(s->xOrigin, 0) << what;
+      EXPECT_EQ(s->yOrigin, 0) << what;
+      continue;
+    }
+    EXPECT_EQ(s->xOrigin, s->width / 2) << what;
+    EXPECT_GE(s->yOrigin, s->height / 2) << what;
+    EXPECT_LE(s->yOrigin, s->height) << what;
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // The sprites the enemies', the hero's and the Razi's scripts set and draw by number are their own
 // pictures (the mace and slasher soldiers' bodies are soldier figures, not a maze shooter's 4 x 4
 // wall), and the pictures other parts find by name are still found, away from those numbers.
