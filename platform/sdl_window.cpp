@@ -634,7 +634,7 @@ bool Window_RecreateContext() {
 
 int32_t Window_SwapInterval() { return sdl_window_detail::g_interval; }
 
-bool Window_BackBufferHoldsFrames() {
+bool Window_BackBufferMatchesFrame() {
   namespace d = sdl_window_detail;
   if (d::g_window == nullptr || d::g_context == nullptr || SDL_GL_GetCurrentContext() != d::g_context) return false;
   // The frame target's own format: eight bits of each colour and alpha, depth and stencil.
@@ -657,7 +657,11 @@ bool Window_BackBufferHoldsFrames() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
   while (glGetError() != GL_NO_ERROR) {
   }
-  if (!colour || !depth || samples > 1) return false;
+  return colour && depth && samples <= 1;
+}
+
+bool Window_BackBufferHoldsFrames() {
+  if (!Window_BackBufferMatchesFrame()) return false;
   // A frame that draws over the one before it needs that picture still there after the swap:
   // the offscreen driver's surface is a pixel buffer, which a swap leaves alone; otherwise only
   // an EGL surface that promises to keep it is taken (asked to, when it can).
