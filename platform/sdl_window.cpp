@@ -292,8 +292,13 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
   // through the window) alpha can take the frame itself, with no copy at the present.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // An X window keeps the back buffer's alpha to itself when its visual has none: one that came
+  // with an alpha visual (which a compositor would show the desktop through) is made again
+  // without asking for alpha.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+  const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+  const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  if (offscreen || x11) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -307,6 +312,12 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
   const int y = spec.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
   d::g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, spec.width > 0 ? spec.width : 640,
                                  spec.height > 0 ? spec.height : 480, flags);
+  if (x11 && d::g_window != nullptr && SDL_ISPIXELFORMAT_ALPHA(SDL_GetWindowPixelFormat(d::g_window))) {
+    SDL_DestroyWindow(d::g_window);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    d::g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, spec.width > 0 ? spec.width : 640,
+                                   spec.height > 0 ? spec.height : 480, flags);
+  }
   if (d::g_window == nullptr) {
     if (error) *error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);

@@ -2,8 +2,9 @@
 // Where the window's back buffer cannot keep its picture from one swap to the next, the frame is
 // drawn into a target of its own, which the present copies onto the window: that target is what
 // a frame drawing over the last one finds. A frame that is about to replace (nearly) the whole
-// window's picture needs none of it from there on: the back buffer cleared after the application
-// surface's pass, or the application surface laid over it. From that moment the rest of the frame is drawn on the back buffer itself,
+// window's picture needs none of it from there on: the room's clear of the back buffer (before
+// the pre-draw event, or after the application surface's pass), or the application surface laid
+// over it. From that moment the rest of the frame is drawn on the back buffer itself,
 // upright as the frame target would hold it: what the cover leaves uncovered (the black bars
 // beside a kept aspect) is copied onto the window first and back into the frame target at the end
 // of the frame, so that the next frame finds it there; the present then copies nothing.
@@ -19,8 +20,8 @@
 namespace Graphics {
 
 // Before a clear of the bound frame's colour within its viewport and scissor, one that begins
-// the frame's picture afresh (the back buffer cleared after the application surface's pass):
-// the frame moves onto the window when that covers at least half of it.
+// the frame's picture afresh (the room's clear of the back buffer): the frame moves onto the
+// window when that covers at least half of it.
 void MoveFrameBeforeClear();
 // Before an opaque quad over (x0, y0)-(x1, y1) at depth z, in the current world, view and
 // projection, drawn with states that replace what it covers (no blending, alpha, stencil or

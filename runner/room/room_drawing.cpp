@@ -229,10 +229,13 @@ void Room_DrawViews() {
   const bool cleared = Room_PerformPreDrawEvent(window, kDrawEvent, kPreDraw, clearDisplay);
   bool clearBackBuffer = false;
   if (clearDisplay && !cleared) {
-    if (appSurface)
+    if (appSurface) {
       clearBackBuffer = true;
-    else
+    } else {
+      // The window's picture begins afresh: the frame may be drawn straight on it from here.
+      Graphics::MoveFrameBeforeClear();
       Draw_Clear(Window_GetColour() | 0xFF000000u);
+    }
   }
   if (appSurface) Surface_PushTarget(0, Surface_Application().id, -1);
 
