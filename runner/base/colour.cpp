@@ -82,12 +82,8 @@ uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, float amount) {
   for (int shift = 0; shift <= 16; shift += 8) {
     const float c = static_cast<float>(d::Channel(colour1, shift)) * (1.0f - amount) +
                     static_cast<float>(d::Channel(colour2, shift)) * amount;
-    // Nearest, ties to even (the default rounding mode); only the low byte remains. A double of
-    // magnitude below 2^52 rounds so when 2^52 is added and taken away again, without the
-    // library call (this runs for every particle of every frame).
-    const double x = static_cast<double>(c), magnitude = std::fabs(x);
-    constexpr double kWhole = 4503599627370496.0;  // 2^52
-    double rounded = magnitude < kWhole ? std::copysign((magnitude + kWhole) - kWhole, x) : std::nearbyint(x);
+    // Nearest, ties to even (the default rounding mode); only the low byte remains.
+    double rounded = std::nearbyint(static_cast<double>(c));
     // A huge or NaN amount has no low byte to keep; converting it would be undefined.
     if (!(std::fabs(rounded) < 9.0e18)) rounded = 0.0;
     out |= (static_cast<uint32_t>(static_cast<int64_t>(rounded)) & 0xffu) << shift;
