@@ -380,6 +380,46 @@ void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
 }
 
+void GlTexture_CopyWindowRects(uint32_t texture, int32_t height, const GlPixelRect* rects, int32_t count,
+                               bool toWindow) {
+  if (texture == 0 || count <= 0 || !GlContext_Current()) return;
+  if (GlNoRaster_Enabled()) return GlNoRaster_CountDraw();
+  gtd::FollowContext();
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
+  const GLenum texturePoint = toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
+  glBindFramebuffer(texturePoint, gtd::g_readFramebuffer);
+  glFramebufferTexture2D(texturePoint, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  glBindFramebuffer(toWindow ? GL_DRAW_FRAMEBUFFER : GL_READ_FRAMEBUFFER, 0);
+  if (toWindow) {
+    glReadBuffer(GL_COLOR_ATTACHMENT0);
+  } else {
+    glReadBuffer(GL_BACK);
+    glDrawBuffer(GL_COLOR_ATTACHMENT0);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  for (int32_t i = 0; i < count; ++i) {
+    const GlPixelRect& r = rects[i];
+    if (r.w <= 0 || r.h <= 0) continue;
+    // The same rows turned over: the texture's row y is the window's row height - 1 - y.
+    const GLint top = r.y, bottom = r.y + r.h, windowTop = height - r.y, windowBottom = height - r.y - r.h;
+    if (toWindow)
+      glBlitFramebuffer(r.x, top, r.x + r.w, bottom, r.x, windowTop, r.x + r.w, windowBottom, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+    else
+      glBlitFramebuffer(r.x, windowBottom, r.x + r.w, windowTop, r.x, bottom, r.x + r.w, top, GL_COLOR_BUFFER_BIT,
+                        GL_NEAREST);
+  }
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  glEnable(GL_SCISSOR_TEST);
+  glFramebufferTexture2D(texturePoint, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
 void GlRenderTargets_Release() {
   if (!GlContext_Current()) return;
   gtd::FollowContext();

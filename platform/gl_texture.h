@@ -61,6 +61,16 @@ void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth);
 // to its size; the bound framebuffer is kept. Scaling filters linearly.
 void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int32_t windowWidth,
                             int32_t windowHeight);
+// A rectangle of whole pixels, counted from the top left.
+struct GlPixelRect {
+  int32_t x = 0, y = 0, w = 0, h = 0;
+};
+// Copies rectangles between a colour texture (row 0 at the top) and the window's back buffer
+// (its bottom row first) of the same size, `height` rows high: each rectangle lands in the same
+// place, upright, onto the window when `toWindow` and back into the texture otherwise. Nothing
+// is scaled; the bound framebuffer is kept.
+void GlTexture_CopyWindowRects(uint32_t texture, int32_t height, const GlPixelRect* rects, int32_t count,
+                               bool toWindow);
 // Deletes the framebuffers of our own (before the context goes away).
 void GlRenderTargets_Release();
 

@@ -292,8 +292,13 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
   // through the window) alpha can take the frame itself, with no copy at the present.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+  // An X window keeps the back buffer's alpha to itself when its visual has none: one that came
+  // with an alpha visual (which a compositor would show the desktop through) is made again
+  // without asking for alpha.
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver != nullptr && std::strcmp(driver, "offscreen") == 0) {
+  const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
+  const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  if (offscreen || x11) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
@@ -307,6 +312,12 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
   const int y = spec.centred ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : spec.y;
   d::g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, spec.width > 0 ? spec.width : 640,
                                  spec.height > 0 ? spec.height : 480, flags);
+  if (x11 && d::g_window != nullptr && SDL_ISPIXELFORMAT_ALPHA(SDL_GetWindowPixelFormat(d::g_window))) {
+    SDL_DestroyWindow(d::g_window);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+    d::g_window = SDL_CreateWindow(spec.title ? spec.title : "", x, y, spec.width > 0 ? spec.width : 640,
+                                   spec.height > 0 ? spec.height : 480, flags);
+  }
   if (d::g_window == nullptr) {
     if (error) *error = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -634,7 +645,7 @@ bool Window_RecreateContext() {
 
 int32_t Window_SwapInterval() { return sdl_window_detail::g_interval; }
 
-bool Window_BackBufferHoldsFrames() {
+bool Window_BackBufferMatchesFrame() {
   namespace d = sdl_window_detail;
   if (d::g_window == nullptr || d::g_context == nullptr || SDL_GL_GetCurrentContext() != d::g_context) return false;
   // The frame target's own format: eight bits of each colour and alpha, depth and stencil.
@@ -657,7 +668,11 @@ bool Window_BackBufferHoldsFrames() {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
   while (glGetError() != GL_NO_ERROR) {
   }
-  if (!colour || !depth || samples > 1) return false;
+  return colour && depth && samples <= 1;
+}
+
+bool Window_BackBufferHoldsFrames() {
+  if (!Window_BackBufferMatchesFrame()) return false;
   // A frame that draws over the one before it needs that picture still there after the swap:
   // the offscreen driver's surface is a pixel buffer, which a swap leaves alone; otherwise only
   // an EGL surface that promises to keep it is taken (asked to, when it can).

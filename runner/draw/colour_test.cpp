@@ -50,6 +50,8 @@ TEST(ColourHSVToRGB, HueWrapsAndRoundTrips) {
 TEST(ColourMix, MergeRoundsHalfToEvenAndMultiplyTruncates) {
   EXPECT_EQ(Colour_Merge(0x000000, 0xffffff, 0.5), 0x808080u);  // 127.5 -> 128
   EXPECT_EQ(Colour_Merge(0x000000, 0x010101, 0.5), 0x000000u);  // 0.5 -> 0
+  EXPECT_EQ(Colour_Merge(0x000000, 0x030305, 0.5), 0x020202u);  // 1.5 -> 2, 2.5 -> 2
+  EXPECT_EQ(Colour_Merge(0x000000, 0x030301, -0.5), 0xfefe00u);  // -1.5 -> -2, -0.5 -> -0
   EXPECT_EQ(Colour_Merge(0x0000ff, 0xff0000, 0.0), 0x0000ffu);
   EXPECT_EQ(Colour_Merge(0x000000, 0x0000ff, 2.0f), 0x0000feu) << "extrapolates and wraps: 510 & 0xFF";
   EXPECT_EQ(Colour_Merge(0x0000ff, 0x000000, NAN), 0u) << "no amount, no channel";

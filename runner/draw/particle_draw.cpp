@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "runner/base/colour.h"
+#include "runner/base/draw_depth.h"
 #include "runner/graphics/colour_corners.h"
 #include "runner/draw/particle_emitters.h"
 #include "runner/draw/particle_engine.h"
@@ -50,9 +51,46 @@ void ShapeQuad(GPUTexture* texture, float x, float y, float wf, float hf, float 
     }
   }
   const uint32_t* c = Draw_QuadColours(colour, alpha);
-  GR_Texture_DrawQuad(texture, px[0], py[0], px[1], py[1], px[2], py[2], px[3], py[3], 0, 0, 1, 1,
-                      c[0], c[1], c[2], c[3]);
+  // Written as the batch sends quads, two triangles over the diagonal from the top right to the
+  // bottom left corner (top right, bottom right, top left; bottom right, bottom left, top left),
+  // so that it need not turn them on the way.
+  using Vertex = Graphics::TexturedVertex;
+  auto* v = static_cast<Vertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
+  const float z = Draw_GetDepth();
+  const Vertex tl{0, 0, c[0], px[0], py[0], z}, tr{1, 0, c[1], px[1], py[1], z};
+  const Vertex br{1, 1, c[2], px[2], py[2], z}, bl{0, 1, c[3], px[3], py[3], z};
+  v[0] = tr, v[1] = br, v[2] = tl, v[3] = br, v[4] = bl, v[5] = tl;
 }
+
+// What drawing a type's particles needs of it, found once for each run of particles of the type.
+struct TypeDraw {
+  int32_t index = -1;
+  const PartType* type = nullptr;
+  CSprite* sprite = nullptr;
+  const TexturePageEntry* entry = nullptr;
+  GPUTexture* texture = nullptr;
+  bool drawable = false;  // false: the particle ends the drawing (a shape or sprite it cannot show)
+
+  void For(int32_t i) {
+    if (i == index) return;
+    index = i;
+    type = PartType_Get(i);
+    sprite = nullptr, entry = nullptr, texture = nullptr;
+    drawable = true;
+    if (type == nullptr) return;
+    sprite = Sprite_Exists(type->sprite) ? Sprite_Get(type->sprite) : nullptr;
+    if (sprite == nullptr) {
+      if (type->shape < 0 || type->shape >= kParticleShapeCount) {
+        drawable = false;
+        return;
+      }
+      entry = ParticleShape_Entry(type->shape);
+      if (entry == nullptr) texture = ParticleShape_Texture(type->shape);
+    } else if (sprite->kind != SpriteKind::Skeleton && sprite->frameCount <= 0) {
+      drawable = false;
+    }
+  }
+};
 
 }  // namespace bw::particle_draw_detail
 
@@ -68,22 +106,22 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
   int32_t saved[4];
   for (int k = 0; k < 4; ++k) saved[k] = states.GetRenderState(pdd::kBlendStates[k]);
   bool additive = false;
+  // The system's and the caller's tints, left out where white (a white tint keeps the colour).
+  const bool tinted = s->colour != 0xFFFFFF || colour != 0xFFFFFF;
+  pdd::TypeDraw of;
   for (int32_t i = first; i != end; i += step) {
     if (i < 0 || i >= e->count) break;
     Particle& p = e->particles[static_cast<size_t>(i)];
     if (p.life <= 0) break;
-    const PartType* t = PartType_Get(p.type);
+    of.For(p.type);
+    const PartType* t = of.type;
     if (t == nullptr) continue;
-    CSprite* sprite = Sprite_Exists(t->sprite) ? Sprite_Get(t->sprite) : nullptr;
-    const TexturePageEntry* entry = nullptr;
-    GPUTexture* texture = nullptr;
-    if (sprite == nullptr) {
-      if (t->shape < 0 || t->shape >= kParticleShapeCount) break;
-      entry = ParticleShape_Entry(t->shape);
-      if (entry == nullptr) texture = ParticleShape_Texture(t->shape);
-    } else {
+    if (!of.drawable) break;
+    CSprite* sprite = of.sprite;
+    const TexturePageEntry* entry = of.entry;
+    GPUTexture* texture = of.texture;
+    if (sprite != nullptr) {
       const bool skeleton = sprite->kind == SpriteKind::Skeleton;
-      if (!skeleton && sprite->frameCount <= 0) break;
       if (t->animate) {
         if (t->stretch) {
           const float frames = skeleton ? pdd::SkeletonLength(*sprite) : static_cast<float>(sprite->frameCount);
@@ -108,7 +146,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
       for (int k = 0; k < 4; ++k) states.SetRenderState(pdd::kBlendStates[k], saved[k]);
       additive = false;
     }
-    const uint32_t c = Colour_Multiply(s->colour, Colour_Multiply(p.colour, colour));
+    const uint32_t c = tinted ? Colour_Multiply(s->colour, Colour_Multiply(p.colour, colour)) : p.colour & 0xFFFFFFu;
     const float a = s->alpha * p.alpha * alpha;
     const float x = ox + p.x, y = oy + p.y;
     if (sprite != nullptr) {

@@ -36,9 +36,9 @@ int32_t RandomClamped(uint32_t min, uint32_t max) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 255));
 }
 
-// Ages, kills and spawns from one emitter's particles, then packs the living ones to the front.
-// Spawning appends to the same list, so records are reached by index only.
-void Age(int32_t system, PartEmitter& e, int32_t emitter) {
+// Ages, kills and spawns from one emitter's particles. Spawning appends to the same list, so
+// records are reached by index only.
+void AgeInPlace(int32_t system, PartEmitter& e, int32_t emitter) {
   for (int32_t i = 0; i < e.count; ++i) {
     Particle* p = &e.particles[static_cast<size_t>(i)];
     ++p->age;
@@ -59,63 +59,97 @@ void Age(int32_t system, PartEmitter& e, int32_t emitter) {
     const int32_t n = SpawnCount(type->stepNumber);
     if (n > 0) Particle_Spawn(system, emitter, x, y, type->stepType, n, false, 0);
   }
+}
+
+// The type of each particle in turn: neighbours mostly share one, looked up once for the run.
+struct TypeOf {
+  int32_t index = -1;
+  const PartType* type = nullptr;
+  const PartType* operator()(int32_t i) {
+    if (i != index) index = i, type = PartType_Get(i);
+    return type;
+  }
+};
+
+// The living particles packed to the front, each passed to `each` in its new place.
+template <class Each>
+void Pack(PartEmitter& e, Each&& each) {
   int32_t kept = 0;
   for (int32_t i = 0; i < e.count; ++i) {
     if (!e.particles[static_cast<size_t>(i)].alive) continue;
     if (kept != i) e.particles[static_cast<size_t>(kept)] = e.particles[static_cast<size_t>(i)];
+    each(e.particles[static_cast<size_t>(kept)]);
     ++kept;
   }
   e.count = kept;
 }
 
+void Age(int32_t system, PartEmitter& e, int32_t emitter) {
+  AgeInPlace(system, e, emitter);
+  Pack(e, [](Particle&) {});
+}
+
+void MoveOne(Particle& p, const PartType* type) {
+  if (type == nullptr) return;
+  p.xprevious = p.x;
+  p.yprevious = p.y;
+  p.speed += type->speedIncrement;
+  if (p.speed < 0) p.speed = 0;
+  p.direction += type->directionIncrement;
+  p.angle += type->orientationIncrement;
+  const float g = type->gravityAmount;
+  if (g != 0) {
+    const float d = p.direction * kPi / 180, ge = type->gravityDirection * kPi / 180;
+    const float vx = std::cos(d) * p.speed + std::cos(ge) * g;
+    const float vy = -std::sin(d) * p.speed - std::sin(ge) * g;
+    if (vx != 0) {
+      const float a = std::atan2(vy, vx) * 180 / kPi;
+      p.direction = a <= 0 ? -a : 360 - a;
+    } else if (vy > 0) {
+      p.direction = 270;
+    } else if (vy < 0) {
+      p.direction = 90;
+    }
+    p.direction -= 360 * std::trunc(std::floor(p.direction / 360));
+    p.speed = std::sqrt(vx * vx + vy * vy);
+  }
+  const float w1 = Particle_Wiggle(static_cast<float>((p.age + 3 * p.seed) % 24) / 6);
+  const float w2 = Particle_Wiggle(static_cast<float>((p.age + 4 * p.seed) % 20) / 5);
+  const float md = (p.direction + w1 * type->directionWiggle) * kPi / 180;
+  const float ms = p.speed + w2 * type->speedWiggle;
+  p.x += std::cos(md) * ms;
+  p.y -= std::sin(md) * ms;
+}
+
 void Move(PartEmitter& e) {
+  TypeOf typeOf;
   for (int32_t i = 0; i < e.count; ++i) {
     Particle& p = e.particles[static_cast<size_t>(i)];
-    const PartType* type = PartType_Get(p.type);
-    if (type == nullptr) continue;
-    p.xprevious = p.x;
-    p.yprevious = p.y;
-    p.speed += type->speedIncrement;
-    if (p.speed < 0) p.speed = 0;
-    p.direction += type->directionIncrement;
-    p.angle += type->orientationIncrement;
-    const float g = type->gravityAmount;
-    if (g != 0) {
-      const float d = p.direction * kPi / 180, ge = type->gravityDirection * kPi / 180;
-      const float vx = std::cos(d) * p.speed + std::cos(ge) * g;
-      const float vy = -std::sin(d) * p.speed - std::sin(ge) * g;
-      if (vx != 0) {
-        const float a = std::atan2(vy, vx) * 180 / kPi;
-        p.direction = a <= 0 ? -a : 360 - a;
-      } else if (vy > 0) {
-        p.direction = 270;
-      } else if (vy < 0) {
-        p.direction = 90;
-      }
-      p.direction -= 360 * std::trunc(std::floor(p.direction / 360));
-      p.speed = std::sqrt(vx * vx + vy * vy);
-    }
-    const float w1 = Particle_Wiggle(static_cast<float>((p.age + 3 * p.seed) % 24) / 6);
-    const float w2 = Particle_Wiggle(static_cast<float>((p.age + 4 * p.seed) % 20) / 5);
-    const float md = (p.direction + w1 * type->directionWiggle) * kPi / 180;
-    const float ms = p.speed + w2 * type->speedWiggle;
-    p.x += std::cos(md) * ms;
-    p.y -= std::sin(md) * ms;
+    MoveOne(p, typeOf(p.type));
   }
 }
 
-void GrowAndFade(PartEmitter& e) {
-  for (int32_t i = 0; i < e.count; ++i) {
-    Particle& p = e.particles[static_cast<size_t>(i)];
-    const PartType* type = PartType_Get(p.type);
-    if (type == nullptr) continue;
-    p.sizeX = std::max(0.0f, p.sizeX + type->sizeXIncrement);
-    p.sizeY = std::max(0.0f, p.sizeY + type->sizeYIncrement);
-    Particle_UpdateColour(p);
-    const float t = p.life < 1 ? 1.0f : 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
-    p.alpha = t < 1 ? (1 - t) * type->alpha[0] + t * type->alpha[1]
-                    : (t - 1) * type->alpha[2] + (2 - t) * type->alpha[1];
-  }
+void GrowAndFadeOne(Particle& p, const PartType* type) {
+  if (type == nullptr) return;
+  p.sizeX = std::max(0.0f, p.sizeX + type->sizeXIncrement);
+  p.sizeY = std::max(0.0f, p.sizeY + type->sizeYIncrement);
+  Particle_UpdateColour(p);
+  const float t = p.life < 1 ? 1.0f : 2.0f * static_cast<float>(p.age) / static_cast<float>(p.life);
+  p.alpha = t < 1 ? (1 - t) * type->alpha[0] + t * type->alpha[1]
+                  : (t - 1) * type->alpha[2] + (2 - t) * type->alpha[1];
+}
+
+// One step of an emitter's particles: aged (and spawned from), then each living one packed,
+// moved, grown and faded in the same pass; what each particle becomes depends on itself and its
+// type alone, so this is the three passes one after the other.
+void Step(int32_t system, PartEmitter& e, int32_t emitter) {
+  AgeInPlace(system, e, emitter);
+  TypeOf typeOf;
+  Pack(e, [&](Particle& p) {
+    const PartType* type = typeOf(p.type);
+    MoveOne(p, type);
+    GrowAndFadeOne(p, type);
+  });
 }
 
 }  // namespace bw::particle_engine_detail
@@ -218,9 +252,7 @@ void PartSystem_Update(int32_t system) {
     PartEmitter* e = s->emitters[i];
     if (!e->enabled || !(e->exists || e->draining)) continue;
     const auto emitter = static_cast<int32_t>(i);
-    PartEmitter_AgeParticles(system, emitter);
-    PartEmitter_MoveParticles(system, emitter);
-    pen::GrowAndFade(*e);
+    pen::Step(system, *e, emitter);
     PartEmitter_StepTimers(system, emitter);
   }
 }

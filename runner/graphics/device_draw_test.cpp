@@ -14,6 +14,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
@@ -463,13 +464,15 @@ TEST_F(DeviceDraw, LitVerticesTakeAmbientAndLights) {
 // target is copied over, upright, with matrices, states and the bound target left as they were.
 TEST_F(DeviceDraw, FrameTargetBlitsOntoTheBackBufferUpright) {
   // The copy belongs to a frame target in a texture of its own, which a back buffer that cannot
-  // hold the frame gets (the offscreen window's can: the frame is made again off it here).
+  // hold the frame gets (the offscreen window's can: the frame is made again off it here), and
+  // to a frame that stays there (no clear moves it onto the window).
   struct OwnTexture {
     OwnTexture() { Place(false); }
     ~OwnTexture() { Place(true); }
     static void Place(bool onWindow) {
       GR_EndFrame(false);
       FrameOnWindow_Allowed() = onWindow;
+      FrameMove_Allowed() = onWindow;
       Graphics::RecreateFrameTarget();
       GR_BeginFrame();
       Graphics::Clear(0xff000000u, 1.0f, 0, 7);

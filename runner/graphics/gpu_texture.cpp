@@ -17,6 +17,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/frame_no_raster.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/qoif_image.h"
 #include "runner/graphics/surface_readback.h"
@@ -591,10 +592,11 @@ bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
 void ApplyRenderTargets() {
   gtx::State& s = gtx::S();
   gtx::TargetLevel& l = s.levels[s.level];
-  if (s.frameOnWindow && l.colour[0] == s.frameTarget && l.colour[0] != nullptr && l.colour[1] == nullptr &&
-      l.colour[2] == nullptr && l.colour[3] == nullptr && l.depth == nullptr) {
-    // The frame alone, on the back buffer, whose depth buffer stands for the frame's own.
-    const void* depthIdentity = s.frameTarget->resources;
+  if (bw::Graphics_FrameOnWindow() && bw::RenderTarget_FrameAlone()) {
+    // The frame alone, on the back buffer, whose depth buffer stands for the frame's own (or,
+    // for a frame moved there, is one of its own).
+    const void* depthIdentity = s.frameOnWindow ? static_cast<const void*>(s.frameTarget->resources)
+                                                : bw::FrameMove_DepthIdentity();
     bw::DepthOrder_BeforeBinding(depthIdentity);
     bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
     bw::DepthOrder_DepthBound(depthIdentity, false);
@@ -724,6 +726,7 @@ void FreeDefaultTextures() {
   gtx::S().defaultTexture = nullptr;
   gtx::S().frameTarget = nullptr;
   gtx::S().frameOnWindow = false;
+  bw::FrameMove_TargetMade();
 }
 
 void RecreateDefaultTextures() {
@@ -751,6 +754,7 @@ void CreateFrameTarget() {
                            bw::FrameOnWindow_Allowed() && bw::GlDevice_CanTurnWindowOrigin() &&
                            bw::Window_BackBufferHoldsFrames();
   if (gtx::S().frameOnWindow) bw::DepthOrder_DepthMade();
+  bw::FrameMove_TargetMade();
 }
 
 void RecreateFrameTarget() {
@@ -788,7 +792,13 @@ GPUTexture* Stage_Texture(int32_t stage) {
 }
 GPUTexture* Graphics_DefaultTexture() { return gtx::S().defaultTexture; }
 GPUTexture* Graphics_FrameTarget() { return gtx::S().frameTarget; }
-bool Graphics_FrameOnWindow() { return gtx::S().frameOnWindow; }
+bool Graphics_FrameOnWindow() { return gtx::S().frameOnWindow || FrameMove_Active(); }
+bool RenderTarget_FrameAlone() {
+  const gtx::State& s = gtx::S();
+  const gtx::TargetLevel& l = s.levels[s.level];
+  return l.colour[0] != nullptr && l.colour[0] == s.frameTarget && l.colour[1] == nullptr && l.colour[2] == nullptr &&
+         l.colour[3] == nullptr && l.depth == nullptr;
+}
 bool& FrameOnWindow_Allowed() {
   static bool allowed = true;
   return allowed;

@@ -114,8 +114,12 @@ GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot);
 GPUTexture* Stage_Texture(int32_t stage);
 GPUTexture* Graphics_DefaultTexture();
 GPUTexture* Graphics_FrameTarget();
-// The frame target is drawn on the window's back buffer itself (nothing to copy at the present).
+// The frame target is drawn on the window's back buffer itself (nothing to copy at the present):
+// for good where the back buffer keeps its picture, else while a frame moved there is drawn
+// (frame_on_window.h).
 bool Graphics_FrameOnWindow();
+// The bound level draws into the frame target alone (no other colour target, no depth surface).
+bool RenderTarget_FrameAlone();
 // Whether a new frame target may be drawn on the back buffer (test support: off, the frame
 // target is a texture of its own, as where the back buffer cannot hold it).
 bool& FrameOnWindow_Allowed();

@@ -14,6 +14,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/frame_pacing.h"
 #include "runner/graphics/frame_no_raster.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/base/frame_timing.h"
@@ -260,6 +261,8 @@ bool Present() {
     if (result == d::kDeviceRemoved) RecoverLostDevice();
     else CheckHResult(result, "", __FILE__, __LINE__);
   }
+  // What is drawn between frames goes to the frame target again.
+  SettleMovedFrame();
   d::FollowDisplay();
   return true;
 }
@@ -267,6 +270,7 @@ bool Present() {
 void BeginScene() {
   namespace d = GraphicsDeviceDetail;
   if (d::g_frameOpen || !d::g_exists) return;
+  SettleMovedFrame();
   RebindStageTextures();
   // The frame target follows the window's drawable size: a resized window gets a new one.
   int32_t w = 0, h = 0;
@@ -292,6 +296,7 @@ void EndScene() {
   if (!d::g_frameOpen) return;
   if (d::g_exists) {
     FlushBatch();
+    EndMovedFrame();
     EndFrameBatch();
   }
   d::g_frameOpen = false;
@@ -498,6 +503,7 @@ void Prepare_PushRenderStates() { RenderStates().PushStates(); }
 bool Device_Exists() { return GraphicsDeviceDetail::g_exists; }
 bool Device_Ready() { return GraphicsDeviceDetail::g_ready; }
 const DeviceViewportRecord& Device_Viewport() { return GraphicsDeviceDetail::g_viewport; }
+bool Device_FrameOpen() { return GraphicsDeviceDetail::g_frameOpen; }
 const DeviceViewportRecord& Device_Scissor() { return GraphicsDeviceDetail::g_scissor; }
 
 void Device_TargetSize(int32_t* width, int32_t* height) {

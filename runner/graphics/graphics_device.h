@@ -83,6 +83,8 @@ struct DeviceViewportRecord {
 };
 // The viewport and scissor last set, in the target's top-down pixels.
 const DeviceViewportRecord& Device_Viewport();
+// Between the frame's begin and end of scene.
+bool Device_FrameOpen();
 const DeviceViewportRecord& Device_Scissor();
 // The size of the bound target.
 void Device_TargetSize(int32_t* width, int32_t* height);

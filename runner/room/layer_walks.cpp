@@ -4,6 +4,7 @@
 #include "runner/base/draw_depth.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/shader_builtins.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/base/instance.h"
@@ -77,6 +78,8 @@ struct EventRun {
 
   void Run(CInstance* inst) {
     if (clearFirst && !cleared) {
+      // The window's picture begins afresh: the frame may be drawn straight on it from here.
+      Graphics::MoveFrameBeforeClear();
       Draw_Clear(Window_GetColour() | 0xFF000000u);
       cleared = true;
     }

@@ -6,6 +6,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/surface_drawing.h"
 #include "runner/graphics/display_state.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
@@ -228,10 +229,13 @@ void Room_DrawViews() {
   const bool cleared = Room_PerformPreDrawEvent(window, kDrawEvent, kPreDraw, clearDisplay);
   bool clearBackBuffer = false;
   if (clearDisplay && !cleared) {
-    if (appSurface)
+    if (appSurface) {
       clearBackBuffer = true;
-    else
+    } else {
+      // The window's picture begins afresh: the frame may be drawn straight on it from here.
+      Graphics::MoveFrameBeforeClear();
       Draw_Clear(Window_GetColour() | 0xFF000000u);
+    }
   }
   if (appSurface) Surface_PushTarget(0, Surface_Application().id, -1);
 
@@ -248,7 +252,11 @@ void Room_DrawViews() {
   float portX = 1, portY = 1;
   ViewPorts_GetPortScale(&portX, &portY);
   ViewPorts_SetPortScale(1, 1);
-  if (clearBackBuffer) Draw_Clear(Window_GetColour() | 0xFF000000u);
+  if (clearBackBuffer) {
+    // The window's picture begins afresh here: the rest of the frame may be drawn straight on it.
+    Graphics::MoveFrameBeforeClear();
+    Draw_Clear(Window_GetColour() | 0xFF000000u);
+  }
 
   Room_PerformDrawEvent(window, kDrawEvent, kPostDraw, kViewPass);
   Room_ProcessPendingLists();
@@ -302,6 +310,9 @@ void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, 
       width = fittedWidth;
     }
   }
+  // With the states reset the surface replaces what it covers: the rest of the frame may be drawn
+  // straight on the window from here, so that the present has nothing to copy.
+  if (resetStates) Graphics::MoveFrameBeforeCover(x, y, x + width, y + height, Draw_GetDepth());
   Surface_DrawStretched(surface, x, y, width, height, 0xFFFFFF, 1);
   Graphics::FlushBatch();
   if (resetStates) {

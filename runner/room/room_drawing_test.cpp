@@ -11,8 +11,13 @@
 #include "runner/base/profiler.h"
 #include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
+#include "runner/draw/surface_drawing.h"
 #include "runner/graphics/bitmap32.h"
+#include "platform/gl_device.h"
 #include "runner/graphics/device_test_support.h"
+#include "runner/graphics/frame_on_window.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
@@ -287,6 +292,117 @@ TEST_F(RoomDrawing, ClearDisplayClearsOnceBeforeThePreDrawEvent) {
     TearDown();
     SetUp();
   }
+}
+
+// The window shows the same frames wherever the frame is drawn: on the back buffer that keeps its
+// picture, in a target of its own copied at the present, or in such a target until the room's
+// clear or the application surface's automatic draw covers the window, and on the back buffer
+// from there. The application surface (64 x 48, kept in shape) leaves bars above and below it;
+// the pre-draw event draws under it, the post-draw event over the upper bar (and, when the
+// automatic draw is off, draws the surface itself), the GUI over the lower bar; a room that does
+// not clear leaves each frame's bars for the next. Between frames the back buffer of a window
+// whose frame is not drawn there forgets its picture, as a swap may.
+TEST_F(RoomDrawing, TheWindowShowsTheSameFramesWhereverTheFrameIsDrawn) {
+  enum class FrameAt { kOnWindow, kMovedWhenCovered, kOwnTexture };
+  int32_t frame = 0;
+  const auto events = [&](CInstance* self, CInstance*) {
+    const int32_t number = EventContext_Get().number;
+    const float shift = static_cast<float>(frame * 6);
+    Draw_SetAlpha(0.5f);
+    if (number == 76) {
+      Draw_SetColour(kBlue);
+      Direct_draw_rectangle(0, 0, 63, 63, false);
+    } else if (number == 0) {
+      Draw_SetAlpha(1);
+      Draw_SetColour(kRed);
+      Direct_draw_rectangle(4 + shift, 10, 30 + shift, 40, false);
+    } else if (number == 77) {
+      if (!Gui_Settings().drawAppSurfaceAutomatically)
+        Surface_DrawStretched(Surface_Application().id, 0, 8, 64, 48, 0xFFFFFF, 1);
+      Draw_SetColour(kGreen);
+      Direct_draw_rectangle(0, 4, 63, 12, false);
+    } else if (number == 64) {
+      Draw_SetColour(kBlue | kGreen);
+      Direct_draw_rectangle(0, 50, 63, 60, false);
+    }
+    Draw_SetAlpha(1);
+    (void)self;
+  };
+  // "" when the pictures match, else how many pixels differ and the first of them.
+  const auto Differences = [](const std::vector<uint32_t>& want, const std::vector<uint32_t>& got) {
+    size_t count = 0, first = 0;
+    for (size_t i = 0; i < want.size() && i < got.size(); ++i)
+      if (want[i] != got[i] && count++ == 0) first = i;
+    if (count == 0) return std::string();
+    const size_t pixel = first % (size_t(kWindow) * kWindow);
+    char text[128];
+    std::snprintf(text, sizeof text, "%zu pixels differ; first in frame %zu at (%zu, %zu): 0x%06x in place of 0x%06x",
+                  count, first / (size_t(kWindow) * kWindow), pixel % kWindow, kWindow - 1 - pixel / kWindow,
+                  got[first], want[first]);
+    return std::string(text);
+  };
+  // The window after each of three frames (rows bottom-up, as the window keeps them).
+  const auto frames = [&](FrameAt place, bool clear, bool automatic) {
+    GR_EndFrame(false);
+    // Each run makes its application surface afresh.
+    ApplicationSurfaceState& app = Surface_Application();
+    if (Surface_Exists(app.id)) Surface_Free(app.id, true);
+    app.id = kNoApplicationSurface;
+    RoomDraw_State() = RoomDrawState{};
+    FrameOnWindow_Allowed() = place == FrameAt::kOnWindow;
+    FrameMove_Allowed() = place != FrameAt::kOwnTexture;
+    Graphics::RecreateFrameTarget();
+    EXPECT_TRUE(GR_BeginFrame());
+    Graphics::Clear(kBlackPixel, 1.0f, 0, 7);
+    room_->clearDisplayBuffer = clear;
+    room_->showColour = false;
+    Gui_Settings().drawAppSurfaceAutomatically = automatic;
+    std::vector<uint32_t> shown;
+    for (frame = 0; frame < 3; ++frame) {
+      Draw();
+      EXPECT_TRUE(GR_EndFrame(true));
+      std::vector<uint32_t> window(size_t(kWindow) * kWindow);
+      Graphics::FlushBatch();
+      GlDevice_BindFramebuffer(0);
+      EXPECT_TRUE(GlDevice_ReadPixels(0, 0, kWindow, kWindow, window.data()));
+      if (place != FrameAt::kOnWindow) {
+        const float magenta[4] = {1, 0, 1, 1};
+        GlDevice_Clear(1, magenta, 1.0f, 0);
+      }
+      Graphics::ApplyRenderTargets();
+      for (uint32_t& p : window) p &= 0xFFFFFFu;
+      shown.insert(shown.end(), window.begin(), window.end());
+      EXPECT_TRUE(GR_BeginFrame());
+    }
+    return shown;
+  };
+  for (const bool clear : {true, false})
+    for (const bool preDraw : {true, false})
+      for (const bool automatic : {true, false}) {
+        SCOPED_TRACE(std::string(clear ? "clearing" : "not clearing") + (preDraw ? ", pre-draw" : "") +
+                     (automatic ? ", drawn automatically" : ", drawn by the post-draw event"));
+        Window_State().requestedHeight = 48;
+        Display_GetState().keepAspectRatio = true;
+        event_test::OnEvent() = events;
+        Place(DrawingObject(1, "o", preDraw ? std::vector<int32_t>{76, 0, 77, 64} : std::vector<int32_t>{0, 77, 64}),
+              Layer(1, 0));
+        const int32_t movesBefore = FrameMove_Count();
+        const std::vector<uint32_t> want = frames(FrameAt::kOnWindow, clear, automatic);
+
+
+        EXPECT_EQ(Differences(want, frames(FrameAt::kMovedWhenCovered, clear, automatic)), "");
+        // Each frame moves onto the window at the room's clear or at the automatic draw.
+        EXPECT_EQ(FrameMove_Count() - movesBefore, clear || automatic ? 3 : 0);
+        EXPECT_EQ(Differences(want, frames(FrameAt::kOwnTexture, clear, automatic)), "");
+        GR_EndFrame(false);
+        FrameOnWindow_Allowed() = true;
+        FrameMove_Allowed() = true;
+        Graphics::RecreateFrameTarget();
+        EXPECT_TRUE(GR_BeginFrame());
+        Graphics::Clear(kBlackPixel, 1.0f, 0, 7);
+        TearDown();
+        SetUp();
+      }
 }
 
 // A target set in a draw event and never reset is reported with the stack depth, the GUI pass

@@ -4,8 +4,9 @@
 // of the present path could get wrong: edges and lines through pixel centres, linear sampling at
 // fractions of a pixel, the application surface drawn 1:1 and scaled, a shader that reads the
 // pixel's own position and its slope, and a frame that draws over the one before it uncleared.
-// Both places the frame can be drawn are tried: the back buffer itself, and a texture of its own
-// copied to the window at the present.
+// Every place the frame can be drawn is tried: the back buffer itself; a texture of its own whose
+// frame moves onto the back buffer once it is covered; and a texture of its own copied to the
+// window at the present.
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/gl_device.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/draw/shader_test_support.h"
 #include "runner/graphics/device_test_support.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/matrix4.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
@@ -88,19 +93,30 @@ void PositionShaded(ShaderAsset* shader) {
   Shader_Commit();
 }
 
+// Where the frame is drawn.
+enum class Place { kOnWindow, kMovedWhenCovered, kOwnTexture };
+constexpr Place kPlaces[] = {Place::kOnWindow, Place::kMovedWhenCovered, Place::kOwnTexture};
+const char* PlaceName(Place p) {
+  return p == Place::kOnWindow           ? "frame on the back buffer"
+         : p == Place::kMovedWhenCovered ? "frame in a texture of its own, moved onto the back buffer when covered"
+                                         : "frame in a texture of its own";
+}
+
 struct Fixture : ::testing::Test {
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kWidth, kHeight));
   }
   static void TearDownTestSuite() { device_test_support::CloseDevice(); }
-  void TearDown() override { PlaceFrame(true); }
+  void TearDown() override { PlaceFrame(Place::kOnWindow); }
 
   // The frame target made again, on the back buffer (which the offscreen window's can hold) or
-  // as a texture of its own with a copy at the present.
-  static void PlaceFrame(bool onWindow) {
-    FrameOnWindow_Allowed() = onWindow;
+  // as a texture of its own, its frame moved onto the back buffer when covered or copied there at
+  // the present.
+  static void PlaceFrame(Place place) {
+    FrameOnWindow_Allowed() = place == Place::kOnWindow;
+    FrameMove_Allowed() = place != Place::kOwnTexture;
     Graphics::RecreateFrameTarget();
-    ASSERT_EQ(Graphics_FrameOnWindow(), onWindow);
+    ASSERT_EQ(Graphics_FrameOnWindow(), place == Place::kOnWindow);
   }
 
   // Default states, nearest sampling, the view and the rectangles over the bound target.
@@ -150,6 +166,16 @@ struct Fixture : ::testing::Test {
     for (int32_t y = 0; y < kHeight; ++y)
       for (int32_t x = 0; x < kWidth; ++x) Device_ReadWindowPixel(x, y, &out[size_t(y) * kWidth + x]);
     return out;
+  }
+
+  // The window's back buffer after a swap that keeps nothing of its picture (the offscreen
+  // window's keeps it all): what a frame drawn there does not draw shows as magenta.
+  static void ForgetWindowPicture() {
+    Graphics::FlushBatch();
+    GlDevice_BindFramebuffer(0);
+    const float magenta[4] = {1, 0, 1, 1};
+    GlDevice_Clear(1, magenta, 1.0f, 0);
+    Graphics::ApplyRenderTargets();
   }
 
   // "" when the two pictures show the same colours, else how many pixels differ and the first of
@@ -229,9 +255,9 @@ TEST_F(WindowPresent, TheWindowShowsWhatTheFrameDrew) {
        }},
       {"shader", [&] { PositionShaded(positioned); }},
   };
-  for (const bool onWindow : {true, false}) {
-    SCOPED_TRACE(onWindow ? "frame on the back buffer" : "frame in a texture of its own");
-    ASSERT_NO_FATAL_FAILURE(PlaceFrame(onWindow));
+  for (const Place place : kPlaces) {
+    SCOPED_TRACE(PlaceName(place));
+    ASSERT_NO_FATAL_FAILURE(PlaceFrame(place));
     for (const Case& c : cases) {
       SCOPED_TRACE(c.name);
       const std::vector<uint32_t> want = Offscreen(c.draw);
@@ -256,13 +282,126 @@ TEST_F(WindowPresent, AnUnclearedFrameDrawsOverThePreviousPicture) {
     Graphics::FlushBatch();
     second();
   });
-  for (const bool onWindow : {true, false}) {
-    SCOPED_TRACE(onWindow ? "frame on the back buffer" : "frame in a texture of its own");
-    ASSERT_NO_FATAL_FAILURE(PlaceFrame(onWindow));
+  for (const Place place : kPlaces) {
+    SCOPED_TRACE(PlaceName(place));
+    ASSERT_NO_FATAL_FAILURE(PlaceFrame(place));
     Presented(first);
     const std::vector<uint32_t> got = Presented(second, false);
     EXPECT_EQ(Differences(want, got), "");
   }
+}
+
+// Three frames, the later two uncleared, each covering the window (or most of it) partway
+// through: the window shows what they drew in turn, whether the covered frame goes on on the back
+// buffer or in its own target. What is drawn before the cover lands under and beside it, what is
+// drawn after lands over it and over the bars, and the next frame finds the bars as the last one
+// left them. The frame moves onto the back buffer only for a cover it can trust: an upright
+// rectangle of replacing pixels over at least half the window, within the viewport and scissor.
+TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
+  // The application surface is 40 x 30: kept in shape in the 80 x 48 window it leaves bars of 8
+  // pixels at either side.
+  const int32_t app = Surface_Create(40, 30, -1, 6);
+  ASSERT_GE(app, 0);
+  const auto fillApp = [&](uint32_t colour) {
+    ASSERT_TRUE(Graphics::PushRenderTarget());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, Surface_DeviceTexture(app), nullptr));
+    GR_SetViewArea(0, 0, 40, 30, 0);
+    Device_SetViewport(0, 0, 40, 30, 0, 1);
+    Device_SetScissorRect(0, 0, 40, 30);
+    Graphics::Clear(colour, 1.0f, 0, 7);
+    Triangle(2, 2, 38, 4, 10, 28, 0xff00ff00u);
+    Graphics::FlushBatch();
+    ASSERT_TRUE(Graphics::PopRenderTarget());
+    Prepare();
+  };
+  const auto letterboxed = [&] { AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true); };
+  const auto withWorld = [](const Matrix4& world, const std::function<void()>& draw) {
+    Graphics::SetMatrix(kMatrixWorld, &world);
+    draw();
+    Matrix4 identity;
+    Matrix_Identity(&identity);
+    Graphics::SetMatrix(kMatrixWorld, &identity);
+  };
+  Matrix4 shifted, turned;
+  Matrix_BuildTranslation(&shifted, 3, -2, 0);
+  Matrix_BuildRotationZ(&turned, 10);
+
+  struct Case {
+    const char* name;
+    std::function<void()> cover;  // drawn after the surface is filled
+    bool moves;                   // whether a covered frame goes on on the back buffer
+  };
+  const Case cases[] = {
+      {"the application surface kept in shape", letterboxed, true},
+      {"the application surface stretched over the whole window",
+       [&] { AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, false, true); }, true},
+      {"the application surface moved by the world matrix, partly off the window",
+       [&] { withWorld(shifted, letterboxed); }, true},
+      {"the application surface within a scissor",
+       [&] {
+         Device_SetScissorRect(4, 6, 68, 44);
+         letterboxed();
+         Device_SetScissorRect(0, 0, kWidth, kHeight);
+       },
+       true},
+      {"the application surface turned: no upright cover", [&] { withWorld(turned, letterboxed); }, false},
+      {"the application surface at its own size: too small a cover",
+       [&] { AppSurface_DrawLetterboxed(app, 20, 9, 40, 30, false, true); }, false},
+      {"a clear within the upper three quarters",
+       [&] {
+         Device_SetViewport(0, 0, kWidth, 36, 0, 1);
+         Device_SetScissorRect(0, 0, kWidth, 36);
+         Graphics::MoveFrameBeforeClear();
+         Graphics::Clear(0xff402010u, 1.0f, 0, 7);
+         Device_SetViewport(0, 0, kWidth, kHeight, 0, 1);
+         Device_SetScissorRect(0, 0, kWidth, kHeight);
+       },
+       true},
+  };
+  const auto frame2 = [&](const Case& c) {
+    Rect(0, 0, kWidth, kHeight, 0x40202080u);  // under the cover and over the bars
+    Rect(0, 10, 40, 20, 0x80ff0000u);
+    fillApp(0xff203040u);
+    c.cover();
+    Rect(0, 22, kWidth, 30, 0x8000ffffu);  // over the cover and both bars
+    Triangle(70, 0, 80, 0, 80, 20, 0xffffffffu);
+  };
+  const auto frame3 = [&](const Case& c) {
+    Rect(0, 0, kWidth, kHeight, 0x40208020u);
+    Rect(0, 18, kWidth, 26, 0x80ff00ffu);  // over the band the last frame left in the bars
+    fillApp(0xff404020u);
+    c.cover();
+    Rect(60, 30, 80, 40, 0x80ffffffu);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint32_t> want = Offscreen([&] {
+      Shapes(kWidth, kHeight);
+      Graphics::FlushBatch();
+      Prepare();
+      frame2(c);
+      Graphics::FlushBatch();
+      Prepare();
+      frame3(c);
+    });
+    for (const Place place : kPlaces) {
+      SCOPED_TRACE(PlaceName(place));
+      ASSERT_NO_FATAL_FAILURE(PlaceFrame(place));
+      // Only the frame's own target keeps its picture from one frame to the next.
+      const auto forget = [&] {
+        if (place != Place::kOnWindow) ForgetWindowPicture();
+      };
+      Presented([] { Shapes(kWidth, kHeight); });
+      forget();
+      const int32_t movesBefore = FrameMove_Count();
+      Presented([&] { frame2(c); }, false);
+      forget();
+      const std::vector<uint32_t> got = Presented([&] { frame3(c); }, false);
+      EXPECT_EQ(Differences(want, got), "");
+      EXPECT_EQ(FrameMove_Count() - movesBefore, place == Place::kMovedWhenCovered && c.moves ? 2 : 0);
+    }
+  }
+  Surface_Free(app, true);
 }
 
 }  // namespace bw::window_present_test_detail

@@ -1,0 +1,193 @@
+#include "runner/graphics/frame_on_window.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gl_device.h"
+#include "platform/gl_texture.h"
+#include "platform/sdl_window.h"
+#include "runner/graphics/depth_order.h"
+#include "runner/graphics/device_state.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/matrix4.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/vertex_batch.h"
+
+namespace bw::frame_on_window_detail {
+
+struct State {
+  bool canMove = false;
+  bool active = false;
+  // What the cover left of the window: copied there when the frame moved, back at its end.
+  GlPixelRect strips[4];
+  int32_t stripCount = 0;
+  int32_t width = 0, height = 0;
+  int32_t moves = 0;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+// A pixel whose area a cover's edge misses by less than this is still taken as covered: its
+// centre is well inside.
+constexpr float kEdgeSlack = 1e-3f;
+
+// The bound target's viewport and scissor issued again: the back buffer counts its rows the
+// other way up from a frame target, so the same rectangles land elsewhere until then.
+void ReissueRects() {
+  const DeviceViewportRecord vp = Device_Viewport();
+  Device_SetViewport(vp.x, vp.y, vp.w, vp.h, 0.0f, 1.0f);
+  const DeviceViewportRecord sc = Device_Scissor();
+  Device_SetScissorRect(sc.x, sc.y, sc.x + sc.w, sc.y + sc.h);
+}
+
+// The rest of the frame on the back buffer, given the whole pixels (left, top)-(right, bottom)
+// that the next draw replaces.
+void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
+  State& s = S();
+  GPUTexture* frame = Graphics_FrameTarget();
+  if (!s.canMove || s.active || !Device_FrameOpen() || !RenderTarget_FrameAlone() || frame == nullptr ||
+      frame->resources == nullptr)
+    return;
+  int32_t w = 0, h = 0;
+  if (!PlatformWindow_GetDrawableSize(&w, &h) || w != frame->width || h != frame->height) return;
+  left = std::clamp(left, 0, w), right = std::clamp(right, left, w);
+  top = std::clamp(top, 0, h), bottom = std::clamp(bottom, top, h);
+  // The strips go to the window and back: worth it while they are smaller than the cover.
+  if (2 * int64_t{right - left} * (bottom - top) < int64_t{w} * h) return;
+  Graphics::FlushBatch();
+  s.stripCount = 0;
+  const GlPixelRect around[4] = {{0, 0, w, top},
+                                 {0, bottom, w, h - bottom},
+                                 {0, top, left, bottom - top},
+                                 {right, top, w - right, bottom - top}};
+  for (const GlPixelRect& r : around)
+    if (r.w > 0 && r.h > 0) s.strips[s.stripCount++] = r;
+  GlTexture_CopyWindowRects(frame->resources->texture, h, s.strips, s.stripCount, true);
+  s.width = w, s.height = h;
+  s.active = true;
+  ++s.moves;
+  Graphics::ApplyRenderTargets();
+  ReissueRects();
+  // The back buffer's depth and stencil hold nothing of the frame's: they start as the frame
+  // target's own buffer does.
+  DepthOrder_DepthMade();
+  const float black[4] = {0, 0, 0, 1};
+  D3DState_Save();
+  GlDevice_Clear(6, black, 1.0f, 0);
+  D3DState_Restore();
+  DepthOrder_DepthCleared(1.0f);
+}
+
+// The window pixel a point of the current coordinates lands on (top-down), false when it is
+// behind the eye or outside the depth range.
+bool ToWindow(const Matrix4& m, float x, float y, float z, float* wx, float* wy) {
+  const float* a = m.m;
+  const float cx = x * a[0] + y * a[4] + z * a[8] + a[12];
+  const float cy = x * a[1] + y * a[5] + z * a[9] + a[13];
+  const float cz = x * a[2] + y * a[6] + z * a[10] + a[14];
+  const float cw = x * a[3] + y * a[7] + z * a[11] + a[15];
+  if (!(cw > 0)) return false;
+  const float nz = cz / cw;
+  if (!(nz >= 0 && nz <= 1)) return false;
+  const DeviceViewportRecord& vp = Device_Viewport();
+  *wx = static_cast<float>(vp.x) + (cx / cw + 1) * 0.5f * static_cast<float>(vp.w);
+  *wy = static_cast<float>(vp.y) + (1 - cy / cw) * 0.5f * static_cast<float>(vp.h);
+  return true;
+}
+
+}  // namespace bw::frame_on_window_detail
+
+namespace fow = bw::frame_on_window_detail;
+
+namespace Graphics {
+
+void MoveFrameBeforeClear() {
+  // A clear of the whole target ignores the scissor; one of part of it stays inside both.
+  const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
+  const bw::DeviceViewportRecord& sc = bw::Device_Scissor();
+  fow::Move(std::max(vp.x, sc.x), std::max(vp.y, sc.y), std::min(vp.x + vp.w, sc.x + sc.w),
+            std::min(vp.y + vp.h, sc.y + sc.h));
+}
+
+void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
+  fow::State& s = fow::S();
+  if (!s.canMove || s.active || !bw::Device_FrameOpen()) return;
+  RenderStateManager& states = RenderStates();
+  if (states.GetRenderState(kRsBlendEnable) != 0 || states.GetRenderState(kRsAlphaTestEnable) != 0 ||
+      states.GetRenderState(kRsStencilEnable) != 0 || states.GetRenderState(kRsZTestEnable) != 0 ||
+      states.GetRenderState(kRsCullMode) != 0 || (states.GetRenderState(kRsColorWriteEnable) & 7) != 7)
+    return;
+  Matrix4 m;
+  GetMatrix(kMatrixWorldViewProjection, &m);
+  const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1};
+  float wx[4], wy[4];
+  for (int i = 0; i < 4; ++i)
+    if (!fow::ToWindow(m, xs[i], ys[i], z, &wx[i], &wy[i])) return;
+  // Only an upright rectangle on the window: one turned or sheared leaves corners uncovered.
+  const auto same = [](float a, float b) { return std::fabs(a - b) <= fow::kEdgeSlack; };
+  if (!same(wx[0], wx[3]) || !same(wx[1], wx[2]) || !same(wy[0], wy[1]) || !same(wy[2], wy[3])) return;
+  float left = std::min(wx[0], wx[1]), right = std::max(wx[0], wx[1]);
+  float top = std::min(wy[0], wy[2]), bottom = std::max(wy[0], wy[2]);
+  for (const bw::DeviceViewportRecord* r : {&bw::Device_Viewport(), &bw::Device_Scissor()}) {
+    left = std::max(left, static_cast<float>(r->x));
+    top = std::max(top, static_cast<float>(r->y));
+    right = std::min(right, static_cast<float>(r->x + r->w));
+    bottom = std::min(bottom, static_cast<float>(r->y + r->h));
+  }
+  if (!(right > left && bottom > top)) return;
+  // The pixels the quad covers whole.
+  fow::Move(static_cast<int32_t>(std::ceil(left - fow::kEdgeSlack)), static_cast<int32_t>(std::ceil(top - fow::kEdgeSlack)),
+            static_cast<int32_t>(std::floor(right + fow::kEdgeSlack)),
+            static_cast<int32_t>(std::floor(bottom + fow::kEdgeSlack)));
+}
+
+void EndMovedFrame() {
+  fow::State& s = fow::S();
+  GPUTexture* frame = bw::Graphics_FrameTarget();
+  if (!s.active || s.stripCount == 0 || frame == nullptr || frame->resources == nullptr) return;
+  FlushBatch();
+  bw::GlTexture_CopyWindowRects(frame->resources->texture, s.height, s.strips, s.stripCount, false);
+  s.stripCount = 0;
+}
+
+void SettleMovedFrame() {
+  fow::State& s = fow::S();
+  if (!s.active) return;
+  FlushBatch();
+  s.active = false;
+  s.stripCount = 0;
+  if (bw::RenderTarget_Level() == 0 && bw::Graphics_FrameTarget() != nullptr && bw::RenderTarget_FrameAlone()) {
+    ApplyRenderTargets();
+    fow::ReissueRects();
+  }
+}
+
+}  // namespace Graphics
+
+namespace bw {
+
+void FrameMove_TargetMade() {
+  fow::State& s = fow::S();
+  s.active = false;
+  s.stripCount = 0;
+  const GPUTexture* frame = Graphics_FrameTarget();
+  s.canMove = frame != nullptr && frame->resources != nullptr && (frame->resources->flags & 0x2u) == 0 &&
+              !Graphics_FrameOnWindow() && FrameMove_Allowed() && GlDevice_CanTurnWindowOrigin() &&
+              Window_BackBufferMatchesFrame();
+}
+
+bool FrameMove_Active() { return fow::S().active; }
+
+const void* FrameMove_DepthIdentity() { return &fow::S(); }
+
+int32_t FrameMove_Count() { return fow::S().moves; }
+
+bool& FrameMove_Allowed() {
+  static bool allowed = true;
+  return allowed;
+}
+
+}  // namespace bw

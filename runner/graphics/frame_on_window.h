@@ -1,0 +1,53 @@
+#pragma once
+// Where the window's back buffer cannot keep its picture from one swap to the next, the frame is
+// drawn into a target of its own, which the present copies onto the window: that target is what
+// a frame drawing over the last one finds. A frame that is about to replace (nearly) the whole
+// window's picture needs none of it from there on: the room's clear of the back buffer (before
+// the pre-draw event, or after the application surface's pass), or the application surface laid
+// over it. From that moment the rest of the frame is drawn on the back buffer itself,
+// upright as the frame target would hold it: what the cover leaves uncovered (the black bars
+// beside a kept aspect) is copied onto the window first and back into the frame target at the end
+// of the frame, so that the next frame finds it there; the present then copies nothing.
+//
+// The frame target's picture under the cover is not brought up to date: a frame that reads or
+// draws over its target before it covers it (the pre-draw event reading the back buffer), or one
+// that covers nothing after frames that did (the application surface switched off with the
+// room's clearing off), finds there the picture the target held before the cover, not the one
+// last shown.
+
+#include <cstdint>
+
+namespace Graphics {
+
+// Before a clear of the bound frame's colour within its viewport and scissor, one that begins
+// the frame's picture afresh (the room's clear of the back buffer): the frame moves onto the
+// window when that covers at least half of it.
+void MoveFrameBeforeClear();
+// Before an opaque quad over (x0, y0)-(x1, y1) at depth z, in the current world, view and
+// projection, drawn with states that replace what it covers (no blending, alpha, stencil or
+// depth test, no culling, every colour written, no shader of a script's): the frame moves onto
+// the window when the quad, within the viewport and scissor, covers at least half of it.
+void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z);
+// The frame's drawing is done: what was left uncovered goes back into the frame target.
+void EndMovedFrame();
+// The frame target is the frame again (after the present, or when a new frame begins).
+void SettleMovedFrame();
+
+}  // namespace Graphics
+
+namespace bw {
+
+// A new frame target was made (or freed): whether a frame may move onto the window is known
+// anew, and none is moved.
+void FrameMove_TargetMade();
+// The rest of this frame is drawn on the back buffer.
+bool FrameMove_Active();
+// The name the back buffer's depth buffer goes by while a moved frame is drawn on it.
+const void* FrameMove_DepthIdentity();
+// Frames moved onto the window since start (test support).
+int32_t FrameMove_Count();
+// Whether a frame may move onto the window at all (test support: off, every frame is drawn in
+// the frame target and copied at the present, as before a cover was known).
+bool& FrameMove_Allowed();
+
+}  // namespace bw
