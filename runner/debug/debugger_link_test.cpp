@@ -560,6 +560,8 @@ TEST_F(DebuggerLink, TheDebugInformationFileIsSentAsTheLoaderReadIt) {
     PollUntil([&] { return done; });
     ide.join();
     EXPECT_EQ(reply, loaded ? file : std::vector<uint8_t>(4, 0)) << loaded;
+    // The link takes one client at a time: the next pass connects once this one is gone.
+    EXPECT_TRUE(PollUntil([] { return !Debug_IsConnected(); })) << loaded;
   }
   g_GameData.debugImage = nullptr;
   g_GameData.debugSize = 0;
