@@ -59,7 +59,14 @@ void Platform_SleepMicroseconds(int64_t microseconds, bool precise) {
   } while (now >= start && now < target);
 }
 
+namespace bw::platform_support_detail {
+int64_t g_frameWaitTotal = 0;
+}  // namespace bw::platform_support_detail
+
+int64_t Platform_FrameWaitTotal() { return bw::platform_support_detail::g_frameWaitTotal; }
+
 void Platform_FrameWait(int64_t microseconds) {
+  if (microseconds > 0) bw::platform_support_detail::g_frameWaitTotal += microseconds;
   if (!Platform_Unpaced()) {
     Platform_SleepMicroseconds(microseconds, true);
     return;

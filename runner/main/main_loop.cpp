@@ -57,11 +57,13 @@ inline void Call(FrameHook hook) {
   if (hook != nullptr) hook();
 }
 
-// The frame's own work, from the end of its wait (`after`) to now, for "-framefigures".
-inline void FrameFiguresDone(int64_t after) {
+// The frame's own work, from the end of its wait (`after`, when the frame waits had come to
+// `waitedBefore`) to now, less the waits for the display inside it, for "-framefigures".
+inline void FrameFiguresDone(int64_t after, int64_t waitedBefore) {
   if (Switches().frameFigures.empty()) return;
   const int64_t now = Platform_TimeMicroseconds();
-  FrameFigures_FrameDone(now - after, IO_StepCount(), g_currentRoomIndex, now);
+  const int64_t waited = Platform_FrameWaitTotal() - waitedBefore;
+  FrameFigures_FrameDone(std::max<int64_t>(0, now - after - waited), IO_StepCount(), g_currentRoomIndex, now);
 }
 
 }  // namespace bw::main_loop_detail
@@ -388,6 +390,7 @@ int32_t MainLoop_RunFrame() {
   }
 
   const int64_t after = Platform_TimeMicroseconds();
+  const int64_t waitedBefore = Platform_FrameWaitTotal();
   t.waitFrom = after;
   ++t.framesThisSecond;
   if (after / 1000000 > t.secondStart / 1000000) {
@@ -417,14 +420,14 @@ int32_t MainLoop_RunFrame() {
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       if (h.graphicsEnd != nullptr) h.graphicsEnd(present);
       if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
-        bw::main_loop_detail::FrameFiguresDone(after);
+        bw::main_loop_detail::FrameFiguresDone(after, waitedBefore);
         g_pBufferMutex->Unlock();
         return 60;
       }
     }
     bw::Profiler::EndFrame();
     Debug_NetworkPoll();
-    if (!t.debuggerHold) bw::main_loop_detail::FrameFiguresDone(after);
+    if (!t.debuggerHold) bw::main_loop_detail::FrameFiguresDone(after, waitedBefore);
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
     Exception_ReportUnhandled(e.Value());
