@@ -45,6 +45,8 @@ constexpr int kTitleRoom = 1, kMenuRoom = 2, kDungeonRoom = 3;
 // The user menu's menus: the user list, a new user's menu, a user's menu with a saved game, the
 // new game's options, the name entry.
 constexpr int kUserList = 0, kNewUserMenu = 1, kSavedUserMenu = 2, kNewGameMenu = 3, kNameEntry = 5;
+// The new game's "Bonus Item" entry, its menu, and that menu's wooden shield.
+constexpr int kBonusItemEntry = 2, kBonusItemMenu = 10, kWoodenShield = 4;
 // Item classes of the inventory's item data: bombs, health, heart containers.
 constexpr int kBombs = 5, kHealth = 17, kContainers = 18;
 
@@ -64,6 +66,8 @@ std::vector<std::string> WalkItems() {
                                     "oMenu.Menu_ActiveIndex",
                                     "oMenu.NameEntry_Name",
                                     "oMenu.NameEntryCross_GridY",
+                                    "oMenu.Selector_Index_Options",
+                                    "global.StartingGear",
                                     "global.LetterGridRows",
                                     "global.Level.Index",
                                     "global.SaveLevel",
@@ -200,7 +204,11 @@ class Walk {
       const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
       if (std::hypot(hx - x, hy - y) <= near) return true;
       std::vector<int> held;
-      if (now.Number("#oDialogueBox") > 0) {
+      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard()) {
+        still = 0;
+        lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+        continue;
+      } else if (now.Number("#oDialogueBox") > 0) {
         held = {s % 2 == 0 ? kAlt : 0};
       } else if (detourSteps > 0) {
         held = {detourKey};
@@ -229,6 +237,25 @@ class Walk {
     }
     return until(State());
   }
+  // While on guard the hero, walking, turns to an enemy that comes within the sword's reach close
+  // to his line and swings at it, as a player does who would rather strike first than be struck.
+  void SetGuard(bool on) { guard_ = on; }
+  bool Guard() {
+    const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
+    for (const Point& e : Points(State().Text("oEnemy[x|y]"))) {
+      const double dx = e.x - hx, dy = e.y - hy;
+      const bool across = std::abs(dx) >= std::abs(dy);
+      const double off = across ? std::abs(dy) : std::abs(dx);
+      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine) continue;
+      const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
+      // He turns to it and swings, and lets the swing end.
+      driver_->Step({face});
+      driver_->Step({face, kControl});
+      driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
+      return true;
+    }
+    return false;
+  }
   const std::string& Stuck() const { return stuck_; }
   // What the walk saw go wrong, for the failure's message.
   void Note(const std::string& why) { stuck_ += (stuck_.empty() ? "" : "; ") + why; }
@@ -239,6 +266,8 @@ class Walk {
   std::unique_ptr<PlaythroughDriver> driver_;
   std::vector<std::string> reached_;
   std::string stuck_;
+  bool guard_ = false;
+  static constexpr double kGuardReach = 30, kGuardLine = 14;
 };
 
 bool InRoom(const GameState& s, int room) { return s.Number("room") == room; }
@@ -274,8 +303,36 @@ bool PlayNewUser(Walk& w) {
   return w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewUserMenu); });
 }
 
+// Moves the options window's selector down to item `item` of the open menu, a press at a time.
+bool SelectorTo(Walk& w, int item) {
+  for (int presses = 0; presses < 12; ++presses) {
+    const double at = w.State().Number("oMenu.Selector_Index_Options");
+    if (at == item) return true;
+    w.PressUntil(kDown, [at](const GameState& s) { return s.Number("oMenu.Selector_Index_Options") != at; }, 2, 20);
+  }
+  return w.State().Number("oMenu.Selector_Index_Options") == item;
+}
+
+// The new game's options: the Bonus Item menu, its item `gear` highlighted, and back (leaving
+// the menu makes the highlighted item the choice).
+bool ChooseBonusItem(Walk& w, int gear) {
+  if (!SelectorTo(w, kBonusItemEntry)) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kBonusItemMenu); })) return false;
+  if (!SelectorTo(w, gear)) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) return false;
+  if (w.State().Number("global.StartingGear") != gear) {
+    w.Note("the bonus item chosen is " + w.State().Text("global.StartingGear") + ", not " + std::to_string(gear));
+    return false;
+  }
+  w.Reached("bonus item " + std::to_string(gear) + " chosen");
+  return SelectorTo(w, 0);
+}
+
 bool PlayNewGame(Walk& w) {
   if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) return false;
+  // The wooden shield: one point of defence takes a quarter heart off every blow, and it turns
+  // shots aside; no other bonus item spares the hero as much on the way down.
+  if (!ChooseBonusItem(w, kWoodenShield)) return false;
   if (!w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) return false;
   if (!w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) return false;
   w.Reached("new game on level 0");
@@ -641,6 +698,8 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
 bool PlayStairs(Walk& w, int next, bool fight) {
   const auto arrived = [next](const GameState& s) { return OnLevel(s, next) || s.Number("global.SaveLevel") == 1; };
   const double level = w.State().Number("global.Level.Index");
+  // Walking past the enemies, he strikes at those that come at him.
+  w.SetGuard(!fight);
   // The key into the exit door, once it is seen: a hero who goes in while fighting is walked on
   // down the stairs with it, as a player holds on.
   int exitKey = kUp;
@@ -800,7 +859,7 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
 // leaves the hero a quarter of a heart when he reaches level 3's boss room, and the walk's sword
 // play, which clears a room when it fights on the way, loses too much health doing it (dead in
 // level 1's fourth room). BW_WALK_OUTPUT=FILE keeps the program's state lines of the first run.
-TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
+TEST(FirstMinutesWalk, ANewPlayerSavesAtTheTentQuitsAndContinues) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
