@@ -663,14 +663,19 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
 
 // The knights' fight: six knights hop through their formations and each takes many sword hits.
 // A player keeps clear of them: he backs away from any knight that comes too close (keeping off
-// the room's walls, where he would be cornered), swings at one that stands in front of him within
-// the sword's reach, and otherwise steps up to the line of the nearest one. True when none is left.
+// the room's walls, where he would be cornered); he goes for a knight only while it stands at its
+// place in the formation, from below, and swings at it once it is within the sword's reach in
+// front of him. True when none is left.
 bool FightKnights(Walk& w, int limit) {
   const double roomX = w.State().Number("oBoss_Zidov_C.RoomX"), roomY = w.State().Number("oBoss_Zidov_C.RoomY");
   if (std::isnan(roomX) || std::isnan(roomY)) return FightRoom(w, "the boss room", limit);
   const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
   const auto dead = [](const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; };
   constexpr double kReach = 28, kLine = 10, kStandOff = 26, kTooClose = 40, kTooCloseTarget = 20, kEdge = 44, kBodyAboveFeet = 5;
+  // The knights seen over the last steps: one that has kept its x over them stands at its
+  // waypoint, only hopping; one that moves may walk into him.
+  std::vector<std::vector<Point>> seen;
+  constexpr size_t kSettleSteps = 24;
   for (int steps = 0; steps < limit; ++steps) {
     const GameState& now = w.State();
     if (dead(now)) {
@@ -685,16 +690,32 @@ bool FightKnights(Walk& w, int limit) {
     }
     // The hero's body stands above his feet, where his position is; a knight's position is its middle.
     const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y") - kBodyAboveFeet;
-    std::vector<Point> byBody = knights;
+    const std::vector<Point> listed = Points(now.Text("oEnemy[x|y]"));
+    seen.push_back(listed);
+    if (seen.size() > kSettleSteps) seen.erase(seen.begin());
+    // The nearest knight standing at its waypoint, and the lowest its middle came while it hopped.
+    int target = -1;
+    double targetLow = 0, best = 1e9;
+    for (size_t i = 0; i < listed.size() && seen.size() == kSettleSteps; ++i) {
+      bool settled = true;
+      double low = listed[i].y;
+      for (const std::vector<Point>& then : seen) {
+        settled = settled && then.size() == listed.size() && std::abs(then[i].x - listed[i].x) < 1;
+        if (settled) low = std::max(low, then[i].y);
+      }
+      const double kd = std::hypot(listed[i].x - hx, listed[i].y - hy);
+      if (settled && kd < best) best = kd, target = int(i), targetLow = low;
+    }
+    std::vector<Point> byBody = listed;
     std::sort(byBody.begin(), byBody.end(), [&](const Point& p, const Point& q) {
       return std::hypot(p.x - hx, p.y - hy) < std::hypot(q.x - hx, q.y - hy);
     });
-    const Point e = byBody[0];
+    const Point e = target >= 0 ? listed[target] : byBody[0];
     const double dx = e.x - hx, dy = e.y - hy, d = std::hypot(dx, dy);
     const bool across = std::abs(dx) >= std::abs(dy);
     const int face = across ? Toward(hx, e.x, kLeft, kRight) : Toward(hy, e.y, kUp, kDown);
     const double off = across ? std::abs(dy) : std::abs(dx);
-    if (d <= kReach && off <= kLine) {
+    if (target >= 0 && d <= kReach && off <= kLine) {
       w.Driver().Step({face});
       w.Driver().Step({face, kControl});
       w.Driver().HoldUntil({}, 10, dead);
@@ -704,10 +725,10 @@ bool FightKnights(Walk& w, int limit) {
     // Away from every knight close by, the closer the harder, and in from the walls.
     double ax = 0, ay = 0;
     // The knight he goes for may come nearer than the others.
-    for (size_t i = 0; i < byBody.size(); ++i) {
-      const Point& k = byBody[i];
+    for (size_t i = 0; i < listed.size(); ++i) {
+      const Point& k = listed[i];
       const double kd = std::max(std::hypot(k.x - hx, k.y - hy), 1.0);
-      if (kd < (i == 0 ? kTooCloseTarget : kTooClose)) ax += (hx - k.x) / (kd * kd), ay += (hy - k.y) / (kd * kd);
+      if (kd < (int(i) == target ? kTooCloseTarget : kTooClose)) ax += (hx - k.x) / (kd * kd), ay += (hy - k.y) / (kd * kd);
     }
     std::vector<int> held;
     if (ax != 0 || ay != 0) {
@@ -721,14 +742,15 @@ bool FightKnights(Walk& w, int limit) {
       if (ax > 0.3) held.push_back(kRight);
       if (ay < -0.3) held.push_back(kUp);
       if (ay > 0.3) held.push_back(kDown);
-    } else {
-      // Up to the nearest knight's line, a sword's length short of it.
-      const double tx = across ? e.x - (dx > 0 ? kStandOff : -kStandOff) : e.x, ty = across ? e.y : e.y - (dy > 0 ? kStandOff : -kStandOff);
+    } else if (target >= 0) {
+      // Below the knight at its waypoint, a sword's length short of the lowest its hops bring it:
+      // a hop lifts it away from him.
+      const double tx = e.x, ty = targetLow + kStandOff;
       if (tx < hx - 2) held.push_back(kLeft);
       if (tx > hx + 2) held.push_back(kRight);
       if (ty < hy - 2) held.push_back(kUp);
       if (ty > hy + 2) held.push_back(kDown);
-      if (held.empty()) held.push_back(face);
+      if (held.empty()) held.push_back(kUp);
     }
     w.Driver().Step(held);
   }
@@ -937,7 +959,7 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
 // hearts and items. Disabled until the walk gets there: with the wooden shield and the swings on
 // the way the hero reaches level 3's boss room with 3 of 4 hearts, but the six knights take ten
 // sword hits each (the last one ten more), and the walk's fighting lands about two hits for every
-// blow it takes (0.75 of a heart each): he dies with the first knights half worn down.
+// blow it takes (0.75 of a heart each): he dies with nine or so hits landed of the seventy needed.
 // BW_WALK_OUTPUT=FILE keeps the program's state lines of the first run.
 TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
