@@ -45,6 +45,8 @@ constexpr int kTitleRoom = 1, kMenuRoom = 2, kDungeonRoom = 3;
 // The user menu's menus: the user list, a new user's menu, a user's menu with a saved game, the
 // new game's options, the name entry.
 constexpr int kUserList = 0, kNewUserMenu = 1, kSavedUserMenu = 2, kNewGameMenu = 3, kNameEntry = 5;
+// The new game's "Bonus Item" entry, its menu, and that menu's wooden shield.
+constexpr int kBonusItemEntry = 2, kBonusItemMenu = 10, kWoodenShield = 4;
 // Item classes of the inventory's item data: bombs, health, heart containers.
 constexpr int kBombs = 5, kHealth = 17, kContainers = 18;
 
@@ -64,6 +66,8 @@ std::vector<std::string> WalkItems() {
                                     "oMenu.Menu_ActiveIndex",
                                     "oMenu.NameEntry_Name",
                                     "oMenu.NameEntryCross_GridY",
+                                    "oMenu.Selector_Index_Options",
+                                    "global.StartingGear",
                                     "global.LetterGridRows",
                                     "global.Level.Index",
                                     "global.SaveLevel",
@@ -87,6 +91,9 @@ std::vector<std::string> WalkItems() {
                                     "oEnemy[x|y]",
                                     "oSaveTent.x",
                                     "oSaveTent.y",
+                                    "oBoss_Zidov_C.RoomX",
+                                    "oBoss_Zidov_C.RoomY",
+                                    "oBoss_Zidov[Energy|State]",
                                     "global.CurrentRoomIndex",
                                     "global.Level.RoomIndex_BossAdjacent",
                                     "global.Level.RoomIndex_Boss",
@@ -200,7 +207,11 @@ class Walk {
       const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
       if (std::hypot(hx - x, hy - y) <= near) return true;
       std::vector<int> held;
-      if (now.Number("#oDialogueBox") > 0) {
+      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard()) {
+        still = 0;
+        lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+        continue;
+      } else if (now.Number("#oDialogueBox") > 0) {
         held = {s % 2 == 0 ? kAlt : 0};
       } else if (detourSteps > 0) {
         held = {detourKey};
@@ -229,6 +240,25 @@ class Walk {
     }
     return until(State());
   }
+  // While on guard the hero, walking, turns to an enemy that comes within the sword's reach close
+  // to his line and swings at it, as a player does who would rather strike first than be struck.
+  void SetGuard(bool on) { guard_ = on; }
+  bool Guard() {
+    const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
+    for (const Point& e : Points(State().Text("oEnemy[x|y]"))) {
+      const double dx = e.x - hx, dy = e.y - hy;
+      const bool across = std::abs(dx) >= std::abs(dy);
+      const double off = across ? std::abs(dy) : std::abs(dx);
+      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine) continue;
+      const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
+      // He turns to it and swings, and lets the swing end.
+      driver_->Step({face});
+      driver_->Step({face, kControl});
+      driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
+      return true;
+    }
+    return false;
+  }
   const std::string& Stuck() const { return stuck_; }
   // What the walk saw go wrong, for the failure's message.
   void Note(const std::string& why) { stuck_ += (stuck_.empty() ? "" : "; ") + why; }
@@ -239,6 +269,8 @@ class Walk {
   std::unique_ptr<PlaythroughDriver> driver_;
   std::vector<std::string> reached_;
   std::string stuck_;
+  bool guard_ = false;
+  static constexpr double kGuardReach = 30, kGuardLine = 14;
 };
 
 bool InRoom(const GameState& s, int room) { return s.Number("room") == room; }
@@ -274,8 +306,36 @@ bool PlayNewUser(Walk& w) {
   return w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewUserMenu); });
 }
 
+// Moves the options window's selector down to item `item` of the open menu, a press at a time.
+bool SelectorTo(Walk& w, int item) {
+  for (int presses = 0; presses < 12; ++presses) {
+    const double at = w.State().Number("oMenu.Selector_Index_Options");
+    if (at == item) return true;
+    w.PressUntil(kDown, [at](const GameState& s) { return s.Number("oMenu.Selector_Index_Options") != at; }, 2, 20);
+  }
+  return w.State().Number("oMenu.Selector_Index_Options") == item;
+}
+
+// The new game's options: the Bonus Item menu, its item `gear` highlighted, and back (leaving
+// the menu makes the highlighted item the choice).
+bool ChooseBonusItem(Walk& w, int gear) {
+  if (!SelectorTo(w, kBonusItemEntry)) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kBonusItemMenu); })) return false;
+  if (!SelectorTo(w, gear)) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) return false;
+  if (w.State().Number("global.StartingGear") != gear) {
+    w.Note("the bonus item chosen is " + w.State().Text("global.StartingGear") + ", not " + std::to_string(gear));
+    return false;
+  }
+  w.Reached("bonus item " + std::to_string(gear) + " chosen");
+  return SelectorTo(w, 0);
+}
+
 bool PlayNewGame(Walk& w) {
   if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) return false;
+  // The wooden shield: one point of defence takes a quarter heart off every blow, and it turns
+  // shots aside; no other bonus item spares the hero as much on the way down.
+  if (!ChooseBonusItem(w, kWoodenShield)) return false;
   if (!w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) return false;
   if (!w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) return false;
   w.Reached("new game on level 0");
@@ -601,6 +661,104 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   return w.Driver().HoldUntil({key}, 240, until);
 }
 
+// The knights' fight: six knights hop through their formations and each takes many sword hits.
+// A player keeps clear of them: he backs away from any knight that comes too close (keeping off
+// the room's walls, where he would be cornered); he goes for a knight only while it stands at its
+// place in the formation, from below, and swings at it once it is within the sword's reach in
+// front of him. True when none is left.
+bool FightKnights(Walk& w, int limit) {
+  const double roomX = w.State().Number("oBoss_Zidov_C.RoomX"), roomY = w.State().Number("oBoss_Zidov_C.RoomY");
+  if (std::isnan(roomX) || std::isnan(roomY)) return FightRoom(w, "the boss room", limit);
+  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const auto dead = [](const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; };
+  constexpr double kReach = 28, kLine = 10, kStandOff = 26, kTooClose = 40, kTooCloseTarget = 20, kEdge = 44, kBodyAboveFeet = 5;
+  // The knights seen over the last steps: one that has kept its x over them stands at its
+  // waypoint, only hopping; one that moves may walk into him.
+  std::vector<std::vector<Point>> seen;
+  constexpr size_t kSettleSteps = 24;
+  for (int steps = 0; steps < limit; ++steps) {
+    const GameState& now = w.State();
+    if (dead(now)) {
+      w.Note("the hero died fighting the knights (" + std::to_string(Points(now.Text("oEnemy[x|y]")).size()) + " left)");
+      return false;
+    }
+    if (!w.Driver().Running()) return false;
+    const std::vector<Point> knights = NearestFirst(now, Points(now.Text("oEnemy[x|y]")));
+    if (knights.empty()) {
+      w.Reached("the boss room: " + std::to_string(found) + " knights fought, health " + now.Text(ItemAmount(kHealth)));
+      return true;
+    }
+    // The hero's body stands above his feet, where his position is; a knight's position is its middle.
+    const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y") - kBodyAboveFeet;
+    const std::vector<Point> listed = Points(now.Text("oEnemy[x|y]"));
+    seen.push_back(listed);
+    if (seen.size() > kSettleSteps) seen.erase(seen.begin());
+    // The nearest knight standing at its waypoint, and the lowest its middle came while it hopped.
+    int target = -1;
+    double targetLow = 0, best = 1e9;
+    for (size_t i = 0; i < listed.size() && seen.size() == kSettleSteps; ++i) {
+      bool settled = true;
+      double low = listed[i].y;
+      for (const std::vector<Point>& then : seen) {
+        settled = settled && then.size() == listed.size() && std::abs(then[i].x - listed[i].x) < 1;
+        if (settled) low = std::max(low, then[i].y);
+      }
+      const double kd = std::hypot(listed[i].x - hx, listed[i].y - hy);
+      if (settled && kd < best) best = kd, target = int(i), targetLow = low;
+    }
+    std::vector<Point> byBody = listed;
+    std::sort(byBody.begin(), byBody.end(), [&](const Point& p, const Point& q) {
+      return std::hypot(p.x - hx, p.y - hy) < std::hypot(q.x - hx, q.y - hy);
+    });
+    const Point e = target >= 0 ? listed[target] : byBody[0];
+    const double dx = e.x - hx, dy = e.y - hy, d = std::hypot(dx, dy);
+    const bool across = std::abs(dx) >= std::abs(dy);
+    const int face = across ? Toward(hx, e.x, kLeft, kRight) : Toward(hy, e.y, kUp, kDown);
+    const double off = across ? std::abs(dy) : std::abs(dx);
+    if (target >= 0 && d <= kReach && off <= kLine) {
+      w.Driver().Step({face});
+      w.Driver().Step({face, kControl});
+      w.Driver().HoldUntil({}, 10, dead);
+      steps += 11;
+      continue;
+    }
+    // Away from every knight close by, the closer the harder, and in from the walls.
+    double ax = 0, ay = 0;
+    // The knight he goes for may come nearer than the others.
+    for (size_t i = 0; i < listed.size(); ++i) {
+      const Point& k = listed[i];
+      const double kd = std::max(std::hypot(k.x - hx, k.y - hy), 1.0);
+      if (kd < (int(i) == target ? kTooCloseTarget : kTooClose)) ax += (hx - k.x) / (kd * kd), ay += (hy - k.y) / (kd * kd);
+    }
+    std::vector<int> held;
+    if (ax != 0 || ay != 0) {
+      const double n = std::hypot(ax, ay);
+      ax /= n, ay /= n;
+      if (hx < roomX + kEdge) ax += 1;
+      if (hx > roomX + 256 - kEdge) ax -= 1;
+      if (hy < roomY + kEdge) ay += 1;
+      if (hy > roomY + 256 - kEdge) ay -= 1;
+      if (ax < -0.3) held.push_back(kLeft);
+      if (ax > 0.3) held.push_back(kRight);
+      if (ay < -0.3) held.push_back(kUp);
+      if (ay > 0.3) held.push_back(kDown);
+    } else if (target >= 0) {
+      // Below the knight at its waypoint, a sword's length short of the lowest its hops bring it:
+      // a hop lifts it away from him.
+      const double tx = e.x, ty = targetLow + kStandOff;
+      if (tx < hx - 2) held.push_back(kLeft);
+      if (tx > hx + 2) held.push_back(kRight);
+      if (ty < hy - 2) held.push_back(kUp);
+      if (ty > hy + 2) held.push_back(kDown);
+      if (held.empty()) held.push_back(kUp);
+    }
+    w.Driver().Step(held);
+  }
+  w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
+         " knights are left (health " + w.State().Text(ItemAmount(kHealth)) + ")");
+  return false;
+}
+
 // The boss room: its boss fought with the sword until no part of it is left, what the fallen boss
 // leaves (the heart container, then its crystal, which he holds up) picked up, and out by the door
 // the crystal opens in the top wall, which leads down; true once `arrived` holds.
@@ -609,7 +767,7 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
   // The boss stands still until its fight begins; he waits by the door for it to move.
   const std::string still = w.State().Text("oEnemy[x|y]");
   w.WaitUntil(600, [&](const GameState& s) { return s.Text("oEnemy[x|y]") != still; });
-  if (!FightRoom(w, "the boss room", 12000)) return false;
+  if (!FightKnights(w, 12000)) return false;
   const auto exitOpen = [&](const GameState& s) {
     if (arrived(s)) return true;
     for (const DoorSeen& d : Doors(s))
@@ -641,6 +799,8 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
 bool PlayStairs(Walk& w, int next, bool fight) {
   const auto arrived = [next](const GameState& s) { return OnLevel(s, next) || s.Number("global.SaveLevel") == 1; };
   const double level = w.State().Number("global.Level.Index");
+  // Walking past the enemies, he strikes at those that come at him.
+  w.SetGuard(!fight);
   // The key into the exit door, once it is seen: a hero who goes in while fighting is walked on
   // down the stairs with it, as a player holds on.
   int exitKey = kUp;
@@ -797,10 +957,11 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
 
 // On from level 2 to the first save tent, which stands on the save level after level 3's boss; a
 // save there, the program quit and started again, and Continue on the same level with the same
-// hearts and items. Disabled until the walk gets there: walking past the enemies of levels 1 to 3
-// leaves the hero a quarter of a heart when he reaches level 3's boss room, and the walk's sword
-// play, which clears a room when it fights on the way, loses too much health doing it (dead in
-// level 1's fourth room). BW_WALK_OUTPUT=FILE keeps the program's state lines of the first run.
+// hearts and items. Disabled until the walk gets there: with the wooden shield and the swings on
+// the way the hero reaches level 3's boss room with 3 of 4 hearts, but the six knights take ten
+// sword hits each (the last one ten more), and the walk's fighting lands about two hits for every
+// blow it takes (0.75 of a heart each): he dies with nine or so hits landed of the seventy needed.
+// BW_WALK_OUTPUT=FILE keeps the program's state lines of the first run.
 TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
   test::UnpacedRun unpaced;  // played step by step, not by the clock
