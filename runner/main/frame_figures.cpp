@@ -49,8 +49,7 @@ struct Worst {
 struct Figures {
   FILE* file = nullptr;
   bool failed = false;
-  int64_t start = -1;
-  int64_t secondStart = 0;
+  int64_t secondStart = -1;  // -1 until the first frame
   int64_t seconds = 0;
   WorkHistogram second, run;
   Worst secondWorst, runWorst;
@@ -112,7 +111,7 @@ void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int6
   if (Switches().frameFigures.empty()) return;
   d::Figures& f = d::F();
   if (!d::Open(f)) return;
-  if (f.start < 0) f.start = f.secondStart = now;
+  if (f.secondStart < 0) f.secondStart = now;
   // A frame that ends a second or more after the second began starts the next one.
   if (now - f.secondStart >= 1000000) {
     d::WriteSecond(f);
