@@ -493,7 +493,9 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
   int32_t keep;
   const bool continues = texture == b.texture && type == b.type && format == b.format &&
                          RenderStates().anyDirty == 0 && !b.breakNext;
-  if (continues && old + n <= b.capacity) {
+  // A batch that continues grows rather than breaking while it is under the largest batch: a
+  // first frame's buffer starts small, and a break there would split draws later frames keep whole.
+  if (continues && (old + n <= b.capacity || old + n <= GetMaxBatchVerts())) {
     keep = old;
   } else {
     // A batch that is only full may wait for its continuation when its quads are ordered.
