@@ -10,7 +10,8 @@
 //   its frames, and the sword's hits kill every instance, each leaving its drop (or, where the
 //   sword cannot hurt it, leave every instance with its energy, or in the state they put it in).
 //   A row may have the hero strike from one side first, or with a stronger sword.
-// A species is one row of kSpecies below.
+// A species is one row of kSpecies below. The rows a run of this program selects share one probe
+// run, which plays their species one after another, each on the floor built again (EachSpecies).
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,12 @@
 // looked up in the data file, so every species runs here without a line of its own.
 // - Each -species begins a segment of the run, and the options after it are that segment's. A
 //   segment with -until F ends after its frame F; the next begins at the start of the following
-//   frame, once what the one before made is gone (its instances, the shots, the drops, its sword
-//   level), the user's floor plan order is as it was before the first build and the floor is
-//   built again with the same seed as the first (the hero's level start puts him at the entrance
-//   again). Its frames count from 0 again, and with more than one segment each is framed by
-//   "probe species segment K NAME begin" and, after its frame F, "... end".
+//   frame, once what the one before made is gone (its instances, the shots, the drops), what the
+//   first build started from is given back (dungeon_probe_main.cpp: the hero, the inventory with
+//   the sword's level, the floor plan and template orders, the input library's player 0) and the
+//   floor is built again with the same seed as the first (the hero's level start puts him at the
+//   entrance again). Its frames count from 0 again, and with more than one segment each is framed
+//   by "probe species segment K NAME begin" and, after its frame F, "... end".
 // - At frame 40, once the hero's walk in has ended, N instances (default 1) of the object are
 //   created in free floor a little away from him (no instance and no wall there, on his floor
 //   level), each with what the level's enemy placement hands an enemy before its Create event:
@@ -126,8 +127,6 @@ std::vector<Segment> g_segments;
 size_t g_current = 0;
 int g_first = 0;  // the run's frame number of the current segment's frame 0
 bool g_ended = false;  // the current segment has played its last frame and another follows
-Value g_savedSword;  // the sword level before the first -sword, given back between segments
-bool g_swordChanged = false;
 
 struct Placed {
   Value inst = kNoone;
@@ -235,12 +234,7 @@ void Place(RoutineFrame& f, const Segment& s) {
     return;
   }
   const int object = f.Call(asset_get_index, s.name.c_str()).Int();
-  if (s.sword >= 0) {
-    const Value sword = f.Member(f.Global(Inventory), ItemData)[kSwordItem].Get();
-    if (!g_swordChanged) g_savedSword = f.Member(sword, Index).Get();
-    g_swordChanged = true;
-    f.Member(sword, Index) = s.sword;
-  }
+  if (s.sword >= 0) f.Member(f.Member(f.Global(Inventory), ItemData)[kSwordItem].Get(), Index) = s.sword;
   const Value entrance = f.Member(f.Global(Level), RoomIndex_Entrance);
   const Value room = f.Member(f.Global(Level), Rooms)[entrance.Int()];
   for (With w(f, asset::oTavin); w.Next();) {
@@ -375,8 +369,7 @@ void Frame(RoutineFrame& f, int runFrame) {
 }
 
 // What the segment made goes before the floor is built again: its instances (and the Pikits whose
-// tongues they were to be), the shots and bombs in flight, the drops on the floor; the sword is
-// the save's own again.
+// tongues they were to be), the shots and bombs in flight, the drops on the floor.
 void Clear(RoutineFrame& f) {
   const Segment& s = g_segments[g_current];
   for (const Placed& p : g_placed)
@@ -387,7 +380,6 @@ void Clear(RoutineFrame& f) {
   f.Call(instance_destroy, kVezudBomb);
   const Value dropObject = f.Call(ObjIndexFromItemClass, s.holding);
   if (!dropObject.IsUndefined() && dropObject != -1) f.Call(instance_destroy, dropObject);
-  if (g_swordChanged) f.Member(f.Member(f.Global(Inventory), ItemData)[kSwordItem].Get(), Index) = g_savedSword;
 }
 
 }  // namespace bw::game::probe_species
@@ -398,12 +390,12 @@ namespace ps = probe_species;
 
 // Each -species begins a segment; the options after it are that segment's.
 void SpeciesProbe_Ask(const char* name) {
-  ps::g_segments.emplace_back();
+  // Options given before the first -species are its own.
+  if (ps::g_segments.empty() || !ps::g_segments.back().name.empty()) ps::g_segments.emplace_back();
   ps::g_segments.back().name = name;
 }
-bool SpeciesProbe_Asked() { return !ps::g_segments.empty(); }
+bool SpeciesProbe_Asked() { return !ps::g_segments.empty() && !ps::g_segments.front().name.empty(); }
 bool SpeciesProbe_Grouped() { return ps::g_segments.size() > 1; }
-// Options given before any -species are the first segment's.
 ps::Segment& SpeciesProbe_Latest() {
   if (ps::g_segments.empty()) ps::g_segments.emplace_back();
   return ps::g_segments.back();
