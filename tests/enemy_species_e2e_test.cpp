@@ -10,7 +10,8 @@
 //   its frames, and the sword's hits kill every instance, each leaving its drop (or, where the
 //   sword cannot hurt it, leave every instance with its energy, or in the state they put it in).
 //   A row may have the hero strike from one side first, or with a stronger sword.
-// A species is one row of kSpecies below.
+// A species is one row of kSpecies below. The rows a run of this program selects share one probe
+// run, which plays their species one after another, each on the floor built again (EachSpecies).
 
 #include <gtest/gtest.h>
 
@@ -159,20 +160,41 @@ const std::vector<SpeciesCase> kSpecies = {
 
 constexpr int kStrikeEvery = 24;
 
-std::string RunProbe(const std::string& game, const fs::path& folder, const std::string& species, int count,
-                     int frames, const std::vector<int>& strikes, std::string* error, int side = -1,
-                     int sword = -1) {
-  std::vector<std::vector<int>> held(size_t(frames) + 1);
-  std::vector<std::string> args = {"-game", game, "-seed", "1", "-level", "1", "-walk", std::to_string(frames),
-                                   "-species", species, "-count", std::to_string(count)};
-  if (side >= 0) args.insert(args.end(), {"-side", std::to_string(side)});
-  if (sword >= 0) args.insert(args.end(), {"-sword", std::to_string(sword)});
-  for (int at : strikes) {
-    args.push_back("-strike");
-    args.push_back(std::to_string(at));
-    for (int f = at + 1; f < at + 3 && f <= frames; ++f) held[size_t(f)] = {kCtrl};
+// One species' part of a probe run: its instances, its last frame, its strikes and the options
+// of its row.
+struct Segment {
+  std::string species;
+  int count = 1;
+  int frames = 0;
+  std::vector<int> strikes;
+  int side = -1;
+  int sword = -1;
+};
+
+// Runs the probe on the segments one after another (each on the floor built again, its frames
+// counted from its own start: probe_species_scenario.cpp), the keys of each played back in its own
+// frames. Returns the whole output.
+std::string RunSegments(const std::string& game, const fs::path& folder, const std::vector<Segment>& segments,
+                        const std::string& keysName, std::string* error) {
+  const bool grouped = segments.size() > 1;
+  int total = -1;
+  for (const Segment& s : segments) total += s.frames + 1;
+  std::vector<std::vector<int>> held(size_t(total) + 1);
+  std::vector<std::string> args = {"-game", game, "-seed", "1", "-level", "1", "-walk", std::to_string(total)};
+  int first = 0;  // the run's frame of the segment's frame 0
+  for (const Segment& s : segments) {
+    args.insert(args.end(), {"-species", s.species, "-count", std::to_string(s.count)});
+    if (grouped) args.insert(args.end(), {"-until", std::to_string(s.frames)});
+    if (s.side >= 0) args.insert(args.end(), {"-side", std::to_string(s.side)});
+    if (s.sword >= 0) args.insert(args.end(), {"-sword", std::to_string(s.sword)});
+    for (int at : s.strikes) {
+      args.push_back("-strike");
+      args.push_back(std::to_string(at));
+      for (int f = at + 1; f < at + 3 && f <= s.frames; ++f) held[size_t(first + f)] = {kCtrl};
+    }
+    first += s.frames + 1;
   }
-  const fs::path keys = folder / (species + ".raw");
+  const fs::path keys = folder / (keysName + ".raw");
   if (!test::WriteInputFrames(keys.string(), held, error)) return "";
   args.push_back("-playback");
   args.push_back(keys.string());
@@ -182,9 +204,59 @@ std::string RunProbe(const std::string& game, const fs::path& folder, const std:
   test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"), args);
   const int status = run.Finish();
   std::string out = run.Output();
-  if (const char* keep = std::getenv("BW_SPECIES_E2E_KEEP")) std::ofstream(std::string(keep) + species + ".txt") << out;
   if (status != 0) *error = "exit status " + std::to_string(status);
   return out;
+}
+
+void Keep(const std::string& name, const std::string& out) {
+  if (const char* keep = std::getenv("BW_SPECIES_E2E_KEEP")) std::ofstream(std::string(keep) + name + ".txt") << out;
+}
+
+std::string RunProbe(const std::string& game, const fs::path& folder, const std::string& species, int count,
+                     int frames, const std::vector<int>& strikes, std::string* error) {
+  const std::string out = RunSegments(game, folder, {{species, count, frames, strikes}}, species, error);
+  Keep(species, out);
+  return out;
+}
+
+// A species' own output in a run of several: what the run printed before its first segment began,
+// then its segment's lines from "begin" to "end"; "" with the reason if the run never began it.
+struct SegmentOutput {
+  std::string out;
+  std::string error;
+};
+std::vector<SegmentOutput> SplitSegments(const std::string& out, const std::vector<Segment>& segments,
+                                         const std::string& runError) {
+  auto Marker = [&](size_t k, const char* what) {
+    return "probe species segment " + std::to_string(k) + " " + segments[k].species + " " + what + "\n";
+  };
+  const size_t firstBegin = out.find(Marker(0, "begin"));
+  const std::string before = out.substr(0, firstBegin == std::string::npos ? out.size() : firstBegin);
+  std::vector<SegmentOutput> parts(segments.size());
+  bool allEnded = true;
+  for (size_t k = 0; k < segments.size(); ++k) {
+    SegmentOutput& part = parts[k];
+    const size_t begin = out.find(Marker(k, "begin"));
+    if (begin == std::string::npos) {
+      part.out = before;
+      part.error = "the run never began " + segments[k].species + (runError.empty() ? "" : " (" + runError + ")");
+      allEnded = false;
+      continue;
+    }
+    const std::string endLine = Marker(k, "end");
+    size_t end = out.find(endLine, begin);
+    if (end == std::string::npos) {
+      part.error = "the run stopped in " + segments[k].species + (runError.empty() ? "" : " (" + runError + ")");
+      allEnded = false;
+    } else {
+      end += endLine.size();
+    }
+    part.out = before + out.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+  }
+  // A run that played every segment through and still failed fails every one.
+  if (allEnded && !runError.empty())
+    for (SegmentOutput& part : parts) part.error = runError;
+  return parts;
 }
 
 class EnemySpeciesInPlay : public ::testing::Test {
@@ -248,17 +320,66 @@ TEST_F(EnemySpeciesInPlay, TheProbePlacesTheNamedObjectApartInFreeFloorBesideThe
   EXPECT_TRUE(Placements(none).empty()) << none;
 }
 
-class EachSpecies : public EnemySpeciesInPlay, public ::testing::WithParamInterface<SpeciesCase> {};
+// A row's strikes: once it has shown its behaviour, one every kStrikeEvery frames; its run ends 60
+// frames after the last.
+std::vector<int> Strikes(const SpeciesCase& c) {
+  std::vector<int> strikes;
+  for (int s = 0; s < c.strikes; ++s) strikes.push_back(c.by + 10 + s * kStrikeEvery);
+  return strikes;
+}
+int LastFrame(const SpeciesCase& c) { return Strikes(c).back() + 60; }
+
+// The species rows share one probe run: the rows this program runs (its filter and its shard) are
+// played one after another in it, each species on the floor built again, and each row reads its
+// species' part of the output.
+class EachSpecies : public EnemySpeciesInPlay, public ::testing::WithParamInterface<SpeciesCase> {
+ protected:
+  static void SetUpTestSuite() {
+    EnemySpeciesInPlay::SetUpTestSuite();
+    if (game_.empty()) return;
+    std::vector<Segment> segments;
+    const ::testing::UnitTest& unit = *::testing::UnitTest::GetInstance();
+    for (int i = 0; i < unit.total_test_suite_count(); ++i) {
+      const ::testing::TestSuite& suite = *unit.GetTestSuite(i);
+      if (std::string(suite.name()) != "Species/EachSpecies") continue;
+      for (int j = 0; j < suite.total_test_count(); ++j) {
+        const ::testing::TestInfo& info = *suite.GetTestInfo(j);
+        if (!info.should_run()) continue;
+        const std::string name = info.name();
+        for (const SpeciesCase& c : kSpecies)
+          if (name.substr(name.find('/') + 1) == c.species)
+            segments.push_back({c.species, c.count, LastFrame(c), Strikes(c), c.side, c.sword});
+      }
+    }
+    if (segments.empty()) return;
+    std::string error;
+    const std::string out = RunSegments(game_, folder_, segments, "species", &error);
+    Keep("grouped", out);
+    const std::vector<SegmentOutput> parts =
+        segments.size() == 1 ? std::vector<SegmentOutput>{{out, error}} : SplitSegments(out, segments, error);
+    for (size_t k = 0; k < segments.size(); ++k) {
+      runs_[segments[k].species] = parts[k];
+      Keep(segments[k].species, parts[k].out);
+    }
+  }
+  static void TearDownTestSuite() {
+    runs_.clear();
+    EnemySpeciesInPlay::TearDownTestSuite();
+  }
+
+  static std::map<std::string, SegmentOutput> runs_;
+};
+std::map<std::string, SegmentOutput> EachSpecies::runs_;
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EachSpecies);
 
 TEST_P(EachSpecies, ActsAndTheSwordKillsItWithItsDrop) {
   const SpeciesCase& c = GetParam();
   {
-    std::vector<int> strikes;
-    for (int s = 0; s < c.strikes; ++s) strikes.push_back(c.by + 10 + s * kStrikeEvery);
-    const int last = strikes.back() + 60;
-    std::string error;
-    const std::string out = RunProbe(game_, folder_, c.species, c.count, last, strikes, &error, c.side, c.sword);
+    const std::vector<int> strikes = Strikes(c);
+    const int last = LastFrame(c);
+    ASSERT_EQ(runs_.count(c.species), 1u) << "no run of " << c.species;
+    const std::string& out = runs_.at(c.species).out;
+    const std::string& error = runs_.at(c.species).error;
     ASSERT_TRUE(error.empty()) << error << "\n" << out;
     EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
     EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;

@@ -56,7 +56,8 @@
 // -species NAME (with -walk) sets a few enemies of the object NAME beside the hero
 // (probe_species_scenario.cpp): -count N of them, -holding C the item class each holds, -strike F
 // puts the hero beside the nearest at frame F (repeatable), -side S on the side S first, -sword L
-// with a sword of level L.
+// with a sword of level L; -species again begins another segment of the run after the frame
+// -until F of the one before, on the floor built again.
 // -finalboss (with -level 13 and -walk) opens the final gate, fights the final boss with probe-made
 // hits and follows its defeat to the ending and the title (probe_final_boss_scenario.cpp).
 // -passtimes times every call of the special-object pass and prints, after each build, one line
@@ -157,6 +158,8 @@ BW_FUNCTION(User_Create);
 BW_VAR(Prefs);
 BW_VAR(DungeonSeq);
 BW_VAR(DungeonSeqIndex);
+BW_VAR(UnusedRoomTemplatesList);
+BW_VAR(RoomTransformTypeList);
 BW_VAR(UsedCatacombGraveHeadings);
 BW_VAR(DB_Inst);
 BW_VAR(TavinDead);
@@ -195,6 +198,8 @@ BW_VAR(HitBox);
 BW_VAR(LayerID_Objs_Upper);
 BW_VAR(LayerID_Objs_Lower);
 BW_BUILTIN_VAR(layer);
+BW_BUILTIN_VAR(alarm);
+BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_VAR(width);
@@ -206,8 +211,22 @@ BW_FUNCTION(Dungeon_InitLevel);
 BW_FUNCTION(Dungeon_InitSaveLevel);
 BW_FUNCTION(object_get_name);
 BW_FUNCTION(ds_grid_create);
+BW_FUNCTION(ds_list_create);
+BW_FUNCTION(ds_list_copy);
 BW_FUNCTION(array_length);
 BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(variable_instance_get_names);
+BW_FUNCTION(variable_instance_get);
+BW_FUNCTION(variable_instance_set);
+BW_FUNCTION(variable_clone);
+BW_FUNCTION(variable_struct_remove);
+BW_FUNCTION(variable_instance_exists);
+BW_FUNCTION(is_array);
+BW_FUNCTION(is_struct);
+BW_VAR(ProbeAtStart);
+BW_VAR(ProbeInputAtStart);
+BW_VAR(__players);
+BW_FUNCTION(__input_global);
 BW_FUNCTION(array_create);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(tilemap_get_at_pixel);
@@ -330,7 +349,14 @@ void SpeciesProbe_Holding(int itemClass);
 void SpeciesProbe_Strike(int frame);
 void SpeciesProbe_Side(int side);
 void SpeciesProbe_Sword(int level);
+void SpeciesProbe_Until(int frame);
 void SpeciesProbe_Frame(RoutineFrame& f, int frame);
+// Several species in turn (-species given more than once): between two segments the frame's start
+// clears what the one before made and builds the floor again (SegmentStart below).
+bool SpeciesProbe_Grouped();
+bool SpeciesProbe_SegmentEnded();
+void SpeciesProbe_ClearSegment(RoutineFrame& f);
+void SpeciesProbe_BeginSegment(int runFrame);
 // The special-object pass timed per room (-passtimes), below.
 extern bool g_passTimes;
 void PassTimes_Clear();
@@ -559,6 +585,182 @@ void Build(RoutineFrame& f, int seed) {
   if (g_options.time) Console_Main()->Output("probe build ms %.4f cpu %.4f\n", took.count(), cpu);
 }
 
+// Between two species segments the floor is built again as the first build made it: what each
+// build moves on is as it was before that build (the user's floor plan order, below with the hero;
+// the room templates not used yet of each class and the room transforms' order, here), the same
+// seed, and the render object's opening iris. The level start puts the hero at the entrance and
+// walks him in.
+std::vector<std::vector<Value>> g_unusedTemplates;  // copies, as lists of the probe's own
+Value g_transforms;
+
+// A copy of the list that the build does not touch.
+Value CopyOfList(RoutineFrame& f, const Value& list) {
+  const Value copy = f.Call(ds_list_create);
+  f.Call(ds_list_copy, copy, list);
+  return copy;
+}
+
+void SaveTemplateOrder(RoutineFrame& f) {
+  const Value unused = f.Global(UnusedRoomTemplatesList);
+  g_unusedTemplates.clear();
+  for (int c = 0; c < f.Call(array_length, unused).Int(); ++c) {
+    const Value subclasses = unused[c];
+    g_unusedTemplates.emplace_back();
+    for (int s = 0; s < f.Call(array_length, subclasses).Int(); ++s)
+      g_unusedTemplates.back().push_back(CopyOfList(f, subclasses[s]));
+  }
+  g_transforms = CopyOfList(f, f.Global(RoomTransformTypeList));
+}
+
+void RestoreTemplateOrder(RoutineFrame& f) {
+  // The build takes a class's templates from the front of its list, and makes a new list once one
+  // runs out: the copy goes into whichever list the class has now.
+  const Value unused = f.Global(UnusedRoomTemplatesList);
+  for (size_t c = 0; c < g_unusedTemplates.size(); ++c)
+    for (size_t s = 0; s < g_unusedTemplates[c].size(); ++s)
+      f.Call(ds_list_copy, Value(unused[int(c)])[int(s)], g_unusedTemplates[c][s]);
+  f.Call(ds_list_copy, f.Global(RoomTransformTypeList), g_transforms);
+}
+
+// The hero, the inventory and the user's floor plan order as they were before the first build,
+// given back before each build after it. A record's (an instance's or a struct's) variables are kept as copies, since the game
+// changes arrays and structs in place, and given back in place: whoever holds one of its arrays or
+// structs sees it as it was. What the record has come to hold since goes. Kept in a global so that
+// the collector sees the copies.
+constexpr int kAlarms = 12;
+constexpr int kInPlaceDepth = 4;  // the inventory's item records sit two levels down
+
+Value Copy(RoutineFrame& f, const Value& v) {
+  return f.Call(is_array, v).Truthy() || f.Call(is_struct, v).Truthy() ? f.Call(variable_clone, v) : v;
+}
+
+Value KeptRecord(RoutineFrame& f, const Value& record) {
+  const Value kept = RoutineFrame::NewStruct();
+  const Value names = f.Call(variable_instance_get_names, record);
+  for (int i = 0; i < f.Call(array_length, names).Int(); ++i) {
+    const Value name = names[i];
+    f.Call(variable_instance_set, kept, name, Copy(f, f.Call(variable_instance_get, record, name)));
+  }
+  return kept;
+}
+
+bool BothStructs(RoutineFrame& f, const Value& a, const Value& b) {
+  return f.Call(is_struct, a).Truthy() && f.Call(is_struct, b).Truthy();
+}
+bool BothArraysAlike(RoutineFrame& f, const Value& a, const Value& b) {
+  return f.Call(is_array, a).Truthy() && f.Call(is_array, b).Truthy() &&
+         f.Call(array_length, a) == f.Call(array_length, b);
+}
+
+void GiveBack(RoutineFrame& f, Value now, const Value& was, int depth);
+
+// One value of a record or an array given back: into the struct or array it holds, or as a copy.
+template <typename Set>
+void GiveBackValue(RoutineFrame& f, const Value& current, const Value& kept, int depth, Set set) {
+  if (depth > 0 && (BothStructs(f, current, kept) || BothArraysAlike(f, current, kept))) {
+    GiveBack(f, current, kept, depth - 1);
+  } else {
+    set(Copy(f, kept));
+  }
+}
+
+void GiveBack(RoutineFrame& f, Value now, const Value& was, int depth) {
+  if (f.Call(is_array, was).Truthy()) {
+    for (int i = 0; i < f.Call(array_length, was).Int(); ++i)
+      GiveBackValue(f, Value(now[i]), Value(was[i]), depth, [&](const Value& v) { now.Set(i, v); });
+    return;
+  }
+  const Value current = f.Call(variable_instance_get_names, now);
+  for (int i = 0; i < f.Call(array_length, current).Int(); ++i)
+    if (!f.Call(variable_instance_exists, was, Value(current[i])).Truthy())
+      f.Call(variable_struct_remove, now, Value(current[i]));
+  const Value names = f.Call(variable_instance_get_names, was);
+  for (int i = 0; i < f.Call(array_length, names).Int(); ++i) {
+    const Value name = names[i];
+    GiveBackValue(f, f.Call(variable_instance_get, now, name), f.Call(variable_instance_get, was, name), depth,
+                  [&](const Value& v) { f.Call(variable_instance_set, now, name, v); });
+  }
+}
+
+Value HeroId(RoutineFrame& f) {
+  Value hero = -4;
+  for (With w(f, oTavin); w.Next();) hero = f.Self(id).Get();
+  return hero;
+}
+
+Value User(RoutineFrame& f) { return f.Global(Users)[f.Global(UserIndex).Int()]; }
+
+void SaveStart(RoutineFrame& f) {
+  const Value hero = HeroId(f);
+  Value alarms = f.Call(array_create, 0);
+  for (With w(f, oTavin); w.Next();)
+    for (int k = 0; k < kAlarms; ++k) alarms.Set(k, Value(f.Self(alarm)[k]));
+  const Value user = User(f);
+  f.Global(ProbeAtStart) =
+      RoutineFrame::Array({KeptRecord(f, hero), alarms, Copy(f, f.Global(Inventory)),
+                           Copy(f, f.Member(user, DungeonSeq)), Copy(f, f.Member(user, DungeonSeqIndex))});
+}
+
+void RestoreStart(RoutineFrame& f) {
+  const Value kept = f.Global(ProbeAtStart);
+  GiveBack(f, HeroId(f), kept[0], kInPlaceDepth);
+  const Value alarms = kept[1];
+  for (With w(f, oTavin); w.Next();)
+    for (int k = 0; k < kAlarms; ++k) f.Self(alarm)[k] = Value(alarms[k]);
+  GiveBack(f, f.Global(Inventory), kept[2], kInPlaceDepth);
+  const Value user = User(f);
+  f.Member(user, DungeonSeq) = Copy(f, kept[3]);
+  f.Member(user, DungeonSeqIndex) = Copy(f, kept[4]);
+}
+
+// The input library's player 0 as at the start: no device of his own until the first key or button
+// of the run, which gives him that device (the step of it hears no verb yet).
+BW_VAR(__last_input_time);
+BW_FUNCTION(input_source_get_array);
+BW_FUNCTION(input_source_clear);
+BW_FUNCTION(input_source_add);
+
+void SaveInput(RoutineFrame& f) {
+  const Value sources = f.Call(input_source_get_array, 0);
+  Value copy = f.Call(array_create, 0);
+  for (int i = 0; i < f.Call(array_length, sources).Int(); ++i) copy.Set(i, Value(sources[i]));
+  const Value player = Value(f.Member(f.Call(__input_global), __players))[0];
+  f.Global(ProbeInputAtStart) = RoutineFrame::Array({copy, f.Member(player, __last_input_time).Get()});
+}
+
+void RestoreInput(RoutineFrame& f) {
+  const Value kept = f.Global(ProbeInputAtStart);
+  const Value sources = kept[0];
+  f.Call(input_source_clear, 0);
+  for (int i = 0; i < f.Call(array_length, sources).Int(); ++i) f.Call(input_source_add, Value(sources[i]), 0);
+  const Value player = Value(f.Member(f.Call(__input_global), __players))[0];
+  f.Member(player, __last_input_time) = Value(kept[1]);
+}
+
+FrameHook g_frameStart = nullptr;
+
+void SegmentStart() {
+  if (g_frameStart != nullptr) g_frameStart();
+  static bool begun = false;
+  const int frame = int(Frame_Timing().frameNumber);
+  if (begun && !SpeciesProbe_SegmentEnded()) return;
+  if (begun) {
+    // The scripts run as the hero's, as the game's own level build does.
+    CInstance* hero = nullptr;
+    for (CInstance* i = g_currentRoom->firstActive; i != nullptr && hero == nullptr; i = i->roomNext)
+      if (i->objectIndex == oTavin && !i->HasFlag(INSTANCE_DESTROYED)) hero = i;
+    RoutineFrame f(hero, hero, "probe");
+    SpeciesProbe_ClearSegment(f);
+    RestoreTemplateOrder(f);
+    RestoreStart(f);
+    RestoreInput(f);
+    Build(f, g_options.seed);
+    for (With w(f, oRender); w.Next();) f.CallMethod(f.Self(FadeIn));
+  }
+  begun = true;
+  SpeciesProbe_BeginSegment(frame);
+}
+
 void RoomCreationProbe(CInstance* self, CInstance* other) {
   RoutineFrame f(self, other, "probe");
   // What the start-up object does: the hero's characters (with the first one's everyday palette),
@@ -586,6 +788,13 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     return;
   }
 
+  if (SpeciesProbe_Grouped()) {
+    SaveTemplateOrder(f);
+    SaveStart(f);
+    SaveInput(f);
+    g_frameStart = Frame_Hooks().frameStart;
+    Frame_Hooks().frameStart = &SegmentStart;
+  }
   for (int k = 0; k < g_options.builds; ++k) {
     // The game controller built floor 0 with the first seed.
     if (k > 0 || g_options.level != 0 || g_options.save) Build(f, g_options.seed + k);
@@ -970,6 +1179,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::SpeciesProbe_Side(std::atoi(argv[++i]));
     } else if (a == "-sword" && i + 1 < argc) {
       bw::game::dungeon_probe::SpeciesProbe_Sword(std::atoi(argv[++i]));
+    } else if (a == "-until" && i + 1 < argc) {
+      bw::game::dungeon_probe::SpeciesProbe_Until(std::atoi(argv[++i]));
     } else if (a == "-passtimes") {
       bw::game::dungeon_probe::g_passTimes = true;
     } else if (a == "-populated") {

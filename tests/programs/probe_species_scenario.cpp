@@ -1,8 +1,15 @@
-// brasswick_dungeonprobe -species NAME [-count N] [-holding C] [-strike F ...] [-side S] [-sword L]:
-// a few enemies of one
-// species in the entrance room of the floor built, beside the hero (-walk), for the species'
-// end-to-end tests. The species is named by its object name and looked up in the data file, so
-// every species runs here without a line of its own.
+// brasswick_dungeonprobe -species NAME [-count N] [-holding C] [-strike F ...] [-side S] [-sword L]
+// [-until F] ...: a few enemies of one species in the entrance room of the floor built, beside the
+// hero (-walk), for the species' end-to-end tests. The species is named by its object name and
+// looked up in the data file, so every species runs here without a line of its own.
+// - Each -species begins a segment of the run, and the options after it are that segment's. A
+//   segment with -until F ends after its frame F; the next begins at the start of the following
+//   frame, once what the one before made is gone (its instances, the shots, the drops), what the
+//   first build started from is given back (dungeon_probe_main.cpp: the hero, the inventory with
+//   the sword's level, the floor plan and template orders, the input library's player 0) and the
+//   floor is built again with the same seed as the first (the hero's level start puts him at the
+//   entrance again). Its frames count from 0 again, and with more than one segment each is framed
+//   by "probe species segment K NAME begin" and, after its frame F, "... end".
 // - At frame 40, once the hero's walk in has ended, N instances (default 1) of the object are
 //   created in free floor a little away from him (no instance and no wall there, on his floor
 //   level), each with what the level's enemy placement hands an enemy before its Create event:
@@ -94,6 +101,7 @@ BW_FUNCTION(asset_get_index);
 BW_FUNCTION(asset_get_type);
 BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(instance_exists);
+BW_FUNCTION(instance_destroy);
 BW_FUNCTION(instance_number);
 BW_FUNCTION(collision_rectangle);
 BW_FUNCTION(GetFloorLevelID);
@@ -104,12 +112,21 @@ BW_FUNCTION(variable_instance_exists);
 
 namespace {
 
-std::string g_name;
-int g_count = 1;
-int g_holding = kCoins;
-std::vector<int> g_strikes;
-int g_side = -1;   // -side, or none
-int g_sword = -1;  // -sword, or the save's own
+// One species' part of the run. A run of several plays them one after another, each on the floor
+// built again as the first was, its frames counted from its own start.
+struct Segment {
+  std::string name;
+  int count = 1;
+  int holding = kCoins;
+  std::vector<int> strikes;
+  int side = -1;   // -side, or none
+  int sword = -1;  // -sword, or the save's own
+  int until = -1;  // -until: its last frame, or the walk's end
+};
+std::vector<Segment> g_segments;
+size_t g_current = 0;
+int g_first = 0;  // the run's frame number of the current segment's frame 0
+bool g_ended = false;  // the current segment has played its last frame and another follows
 
 struct Placed {
   Value inst = kNoone;
@@ -173,10 +190,10 @@ std::string PlacedLine(RoutineFrame& f, size_t k, int object, const Value& px, c
 
 // One instance of the object at (px, py), made as its creator makes it: most as the level's enemy
 // placement does, with what it hands an enemy before its Create event.
-Value Make(RoutineFrame& f, int object, double px, double py, const Value& floor, const Value& room) {
+Value Make(RoutineFrame& f, int object, double px, double py, const Value& floor, const Value& room, int holding) {
   const Value init = RoutineFrame::NewStruct();
   f.Member(init, FloorLevel) = floor;
-  f.Member(init, ItemHolding) = g_holding;
+  f.Member(init, ItemHolding) = holding;
   f.Member(init, RoomIndex) = room;
   f.Member(init, SectionID) = 0;
   if (object == asset::oEnemy_Guru_Bar) {
@@ -211,25 +228,25 @@ Value Make(RoutineFrame& f, int object, double px, double py, const Value& floor
   return inst;
 }
 
-void Place(RoutineFrame& f) {
-  if (f.Call(asset_get_type, g_name.c_str()) != kAssetObject) {
-    Say("probe species no object " + g_name);
+void Place(RoutineFrame& f, const Segment& s) {
+  if (f.Call(asset_get_type, s.name.c_str()) != kAssetObject) {
+    Say("probe species no object " + s.name);
     return;
   }
-  const int object = f.Call(asset_get_index, g_name.c_str()).Int();
-  if (g_sword >= 0) f.Member(f.Member(f.Global(Inventory), ItemData)[kSwordItem].Get(), Index) = g_sword;
+  const int object = f.Call(asset_get_index, s.name.c_str()).Int();
+  if (s.sword >= 0) f.Member(f.Member(f.Global(Inventory), ItemData)[kSwordItem].Get(), Index) = s.sword;
   const Value entrance = f.Member(f.Global(Level), RoomIndex_Entrance);
   const Value room = f.Member(f.Global(Level), Rooms)[entrance.Int()];
   for (With w(f, asset::oTavin); w.Next();) {
     const Value floor = f.Self(FloorLevel).Get();
     const std::vector<Spot> spots = FreeSpots(f, room, f.Self(x).Real(), f.Self(y).Real(), floor);
-    for (int k = 0; k < g_count; ++k) {
+    for (int k = 0; k < s.count; ++k) {
       if (size_t(k) >= spots.size()) {
         Say("probe species no free floor for " + std::to_string(k));
         break;
       }
       Placed p;
-      p.inst = Make(f, object, spots[k].x, spots[k].y, floor, entrance);
+      p.inst = Make(f, object, spots[k].x, spots[k].y, floor, entrance, s.holding);
       if (object == kTongue) {
         p.owner = p.inst;
         p.inst = kNoone;
@@ -243,7 +260,7 @@ void Place(RoutineFrame& f) {
 
 // The hero beside the nearest instance still there, facing it: below, above, left or right of it,
 // the first of those whose floor is free.
-void Strike(RoutineFrame& f) {
+void Strike(RoutineFrame& f, int side) {
   for (With w(f, asset::oTavin); w.Next();) {
     const double hx = f.Self(x).Real(), hy = f.Self(y).Real();
     const Placed* nearest = nullptr;
@@ -261,13 +278,13 @@ void Strike(RoutineFrame& f) {
     };
     std::vector<Side> sides = {{0, kStrikeGap, 1, 2}, {0, -kStrikeGap, 2, 1}, {kStrikeGap, 0, 3, 4},
                                {-kStrikeGap, 0, 4, 3}};
-    if (g_side == kBehind) {
+    if (side == kBehind) {
       // Behind it first, the hero facing as it does; then beside it; in front of it last.
       const int ahead = f.Member(nearest->inst, Dir).Int();
       std::stable_partition(sides.begin(), sides.end(), [&](const Side& s) { return s.facing == ahead; });
       std::stable_partition(sides.begin() + 1, sides.end(), [&](const Side& s) { return s.at != ahead; });
-    } else if (g_side > 0) {
-      std::stable_partition(sides.begin(), sides.end(), [&](const Side& s) { return s.at == g_side; });
+    } else if (side > 0) {
+      std::stable_partition(sides.begin(), sides.end(), [&](const Side& s) { return s.at == side; });
     }
     const Value floor = f.Self(FloorLevel).Get();
     for (const Side& s : sides) {
@@ -286,11 +303,11 @@ void Strike(RoutineFrame& f) {
 
 }  // namespace
 
-void Frame(RoutineFrame& f, int frame) {
-  if (frame == kPlaceFrame) Place(f);
-  if (std::find(g_strikes.begin(), g_strikes.end(), frame) != g_strikes.end()) Strike(f);
+void Trace(RoutineFrame& f, const Segment& s, int frame) {
+  if (frame == kPlaceFrame) Place(f, s);
+  if (std::find(s.strikes.begin(), s.strikes.end(), frame) != s.strikes.end()) Strike(f, s.side);
   if (frame < kPlaceFrame) return;
-  const Value dropObject = f.Call(ObjIndexFromItemClass, g_holding);
+  const Value dropObject = f.Call(ObjIndexFromItemClass, s.holding);
   const Value drops = dropObject.IsUndefined() || dropObject == -1 ? Value(0) : f.Call(instance_number, dropObject);
   int alive = 0;
   for (size_t k = 0; k < g_placed.size(); ++k) {
@@ -337,17 +354,66 @@ void Frame(RoutineFrame& f, int frame) {
   Say(line);
 }
 
+std::string SegmentLine(size_t k, const char* what) {
+  return "probe species segment " + std::to_string(k) + " " + g_segments[k].name + " " + what;
+}
+
+void Frame(RoutineFrame& f, int runFrame) {
+  const Segment& s = g_segments[g_current];
+  const int frame = runFrame - g_first;
+  Trace(f, s, frame);
+  if (g_segments.size() > 1 && frame == s.until) {
+    Say(SegmentLine(g_current, "end"));
+    g_ended = g_current + 1 < g_segments.size();
+  }
+}
+
+// What the segment made goes before the floor is built again: its instances (and the Pikits whose
+// tongues they were to be), the shots and bombs in flight, the drops on the floor.
+void Clear(RoutineFrame& f) {
+  const Segment& s = g_segments[g_current];
+  for (const Placed& p : g_placed)
+    for (const Value& inst : {p.inst, p.owner})
+      if (inst != kNoone && f.Call(instance_exists, inst).Truthy()) f.Call(instance_destroy, inst);
+  g_placed.clear();
+  f.Call(instance_destroy, kProjectile);
+  f.Call(instance_destroy, kVezudBomb);
+  const Value dropObject = f.Call(ObjIndexFromItemClass, s.holding);
+  if (!dropObject.IsUndefined() && dropObject != -1) f.Call(instance_destroy, dropObject);
+}
+
 }  // namespace bw::game::probe_species
 
 namespace bw::game::dungeon_probe {
 
-void SpeciesProbe_Ask(const char* name) { probe_species::g_name = name; }
-bool SpeciesProbe_Asked() { return !probe_species::g_name.empty(); }
-void SpeciesProbe_Count(int n) { probe_species::g_count = n; }
-void SpeciesProbe_Holding(int itemClass) { probe_species::g_holding = itemClass; }
-void SpeciesProbe_Strike(int frame) { probe_species::g_strikes.push_back(frame); }
-void SpeciesProbe_Side(int side) { probe_species::g_side = side; }
-void SpeciesProbe_Sword(int level) { probe_species::g_sword = level; }
-void SpeciesProbe_Frame(RoutineFrame& f, int frame) { probe_species::Frame(f, frame); }
+namespace ps = probe_species;
+
+// Each -species begins a segment; the options after it are that segment's.
+void SpeciesProbe_Ask(const char* name) {
+  // Options given before the first -species are its own.
+  if (ps::g_segments.empty() || !ps::g_segments.back().name.empty()) ps::g_segments.emplace_back();
+  ps::g_segments.back().name = name;
+}
+bool SpeciesProbe_Asked() { return !ps::g_segments.empty() && !ps::g_segments.front().name.empty(); }
+bool SpeciesProbe_Grouped() { return ps::g_segments.size() > 1; }
+ps::Segment& SpeciesProbe_Latest() {
+  if (ps::g_segments.empty()) ps::g_segments.emplace_back();
+  return ps::g_segments.back();
+}
+void SpeciesProbe_Count(int n) { SpeciesProbe_Latest().count = n; }
+void SpeciesProbe_Holding(int itemClass) { SpeciesProbe_Latest().holding = itemClass; }
+void SpeciesProbe_Strike(int frame) { SpeciesProbe_Latest().strikes.push_back(frame); }
+void SpeciesProbe_Side(int side) { SpeciesProbe_Latest().side = side; }
+void SpeciesProbe_Sword(int level) { SpeciesProbe_Latest().sword = level; }
+void SpeciesProbe_Until(int frame) { SpeciesProbe_Latest().until = frame; }
+void SpeciesProbe_Frame(RoutineFrame& f, int frame) { ps::Frame(f, frame); }
+bool SpeciesProbe_SegmentEnded() { return ps::g_ended; }
+void SpeciesProbe_ClearSegment(RoutineFrame& f) { ps::Clear(f); }
+void SpeciesProbe_BeginSegment(int runFrame) {
+  if (ps::g_ended) ++ps::g_current;
+  ps::g_ended = false;
+  ps::g_first = runFrame;
+  ps::Say(ps::SegmentLine(ps::g_current, "begin"));
+}
 
 }  // namespace bw::game::dungeon_probe
