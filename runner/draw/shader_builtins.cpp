@@ -250,8 +250,14 @@ void F_shader_set_uniform_f_array(RValue&, CInstance*, CInstance*, int, RValue* 
     Runtime_ReportError("Illegal array count");
     return;
   }
-  std::vector<float> floats(static_cast<size_t>(a->length) + 4, 0.0f);
-  for (int32_t i = 0; i < a->length; ++i) floats[static_cast<size_t>(i)] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+  // Games set arrays of many lights before every draw: the floats are kept between calls and the
+  // usual real elements are read where they lie.
+  static std::vector<float> floats;
+  floats.assign(static_cast<size_t>(a->length) + 4, 0.0f);
+  for (int32_t i = 0; i < a->length; ++i) {
+    const RValue& e = a->elements[i];
+    floats[static_cast<size_t>(i)] = static_cast<float>((e.kind & KIND_MASK) == KIND_REAL ? e.real : RValue_ToReal(&e));
+  }
   Graphics::Shader_SetUniformFArray(Arg_GetInt32(args, 0), a->length, floats.data());
 }
 

@@ -251,6 +251,19 @@ CompiledShader* Shader_Compiled(int32_t index) {
   return shd::g_shaders[static_cast<size_t>(index)].get();
 }
 
+namespace bw::shaders_detail {
+
+// Writes n bytes over dst unless they are there already; true when anything changed. A setter
+// that writes what the copy holds leaves its buffer clean, so the draw that follows uploads
+// nothing: a game that sets the same uniforms before every draw pays the upload once.
+bool WriteChanged(uint8_t* dst, const uint8_t* src, size_t n) {
+  if (std::memcmp(dst, src, n) == 0) return false;
+  std::memcpy(dst, src, n);
+  return true;
+}
+
+}  // namespace bw::shaders_detail
+
 void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t bytes) {
   if (index < 0 || static_cast<size_t>(index) >= uniforms.size() || data == nullptr || bytes <= 0) return;
   ShaderUniform& u = uniforms[static_cast<size_t>(index)];
@@ -269,10 +282,11 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
       bw::MainConsole_Printf("Trying to set too much data for shader uniform %s...\n", u.name.c_str());
       return;
     }
-    for (int32_t i = 0; i < n; ++i) std::memcpy(dst + 16 * i, src + element * i, static_cast<size_t>(element));
+    bool changed = false;
+    for (int32_t i = 0; i < n; ++i) changed |= shd::WriteChanged(dst + 16 * i, src + element * i, static_cast<size_t>(element));
     const int32_t rest = std::min(bytes - n * element, u.size - 16 * n);
-    if (rest > 0) std::memcpy(dst + 16 * n, src + element * n, static_cast<size_t>(rest));
-    b.dirty = 1;
+    if (rest > 0) changed |= shd::WriteChanged(dst + 16 * n, src + element * n, static_cast<size_t>(rest));
+    if (changed) b.dirty = 1;
     return;
   }
   const ShaderAsset* asset = bw::Shader_Current();
@@ -284,6 +298,7 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
     const int32_t in = dim * dim * 4;
     const int32_t out = dim == 4 ? 64 : dim * 16;
     float m[16];
+    bool changed = false;
     for (int32_t k = 0; (k + 1) * in <= bytes; ++k) {
       std::memcpy(m, src + k * in, static_cast<size_t>(in));
       float reg[16] = {};
@@ -291,13 +306,12 @@ void CompiledShader::SetUniformData(int32_t index, const void* data, int32_t byt
         for (int32_t c = 0; c < dim; ++c) reg[r * 4 + c] = m[c * dim + r];
       const int32_t room = u.size - k * out;
       if (room <= 0) break;
-      std::memcpy(dst + k * out, reg, static_cast<size_t>(std::min(out, room)));
+      changed |= shd::WriteChanged(dst + k * out, reinterpret_cast<const uint8_t*>(reg), static_cast<size_t>(std::min(out, room)));
     }
-    b.dirty = 1;
+    if (changed) b.dirty = 1;
     return;
   }
-  std::memcpy(dst, src, static_cast<size_t>(std::min(bytes, u.size)));
-  b.dirty = 1;
+  if (shd::WriteChanged(dst, src, static_cast<size_t>(std::min(bytes, u.size)))) b.dirty = 1;
 }
 
 void CompiledShader::BindConstantBuffers() {

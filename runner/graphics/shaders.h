@@ -7,7 +7,7 @@
 // program (std140, uploaded into a uniform buffer) and one for its loose uniforms, laid out as
 // registers of 16 bytes (each variable, array element and matrix column starts a register) and
 // uploaded with the program's own uniform calls. Setters only write the copies and mark them
-// dirty; BindConstantBuffers uploads what changed when the shader draws. Vertex inputs name
+// dirty when a byte changed; BindConstantBuffers uploads what changed when the shader draws. Vertex inputs name
 // their semantic ("in_Position", "in_Colour", "in_Normal", "in_TextureCoord", or a semantic name
 // such as "in_BLENDWEIGHT", a trailing number being the semantic index).
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -170,6 +171,33 @@ TEST_F(Shaders, UniformSettersWriteTheCurrentShader) {
   std::vector<float> read(16, -1.0f);
   GlDevice_GetUniform(s->program, s->uniforms[static_cast<size_t>(m)].location, read.data());
   EXPECT_EQ(read, std::vector<float>(matrix, matrix + 16));
+  // A setter that writes what the copy holds leaves it clean: the next draw uploads nothing. A
+  // change anywhere in the data, the last array element or matrix cell too, is uploaded.
+  ShaderConstantBuffer& loose = s->buffers[static_cast<size_t>(s->uniforms[static_cast<size_t>(m)].buffer)];
+  float changedCell[16];
+  std::memcpy(changedCell, matrix, sizeof matrix);
+  changedCell[15] = 99;
+  const int32_t changedLast[3] = {7, 8, 10};
+  struct Case {
+    const char* what;
+    std::function<bool()> set;
+    bool dirty;
+  } cases[] = {
+      {"the same matrix", [&] { return Graphics::Shader_SetUniformMatrix(m, 1, matrix); }, false},
+      {"the same int array", [&] { return Graphics::Shader_SetUniformIArray(n, 3, three); }, false},
+      {"the vector, held as ints, as floats", [&] { return Graphics::Shader_SetUniformF(tint, 2, values); }, true},
+      {"the vector again", [&] { return Graphics::Shader_SetUniformF(tint, 2, values); }, false},
+      {"the matrix's last cell", [&] { return Graphics::Shader_SetUniformMatrix(m, 1, changedCell); }, true},
+      {"the array's last element", [&] { return Graphics::Shader_SetUniformIArray(n, 3, changedLast); }, true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.set()) << c.what;
+    EXPECT_EQ(loose.dirty != 0, c.dirty) << c.what;
+    s->BindConstantBuffers();
+    EXPECT_EQ(loose.dirty, 0) << c.what;
+  }
+  GlDevice_GetUniform(s->program, s->uniforms[static_cast<size_t>(m)].location, read.data());
+  EXPECT_EQ(read, std::vector<float>(changedCell, changedCell + 16)) << "the changed matrix reached the program";
   const int32_t many[4] = {1, 2, 3, 4};
   bool reported = false;
   try {

@@ -1,0 +1,137 @@
+// A lit sprite's uniforms set before each of its draws, as the dungeon's pixel shader is given
+// them for every rain drop and every lit instance: two arrays of 48 light positions and colours
+// (vec4 each) and a few vectors, the same values draw after draw, then the constant buffers bound
+// for the draw. Beside it in the same run, the peer: the same sets with every set marking the
+// buffer for upload, as each set did before a set of unchanged values left it clean. The ratio is
+// what the draw no longer uploads. A second pair times shader_set_uniform_f_array's reading of a
+// 192-element script array against the peer of a fresh vector and a conversion call per element.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/love_peer.h"
+#include "platform/gl_device.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/graphics/shaders.h"
+#include "runner/value/rvalue.h"
+#include "runner/value/rvalue_convert.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+
+namespace bw::shader_uniforms_bench_detail {
+
+constexpr int32_t kLights = 48;
+
+const char kVertex[] =
+    "#version 330 core\n"
+    "in vec3 in_Position;\n"
+    "uniform mat4 bw_Matrices[5];\n"
+    "void main() { gl_Position = bw_Matrices[4] * vec4(in_Position, 1.0); }\n";
+const char kPixel[] =
+    "#version 330 core\n"
+    "uniform vec4 u_pos[48];\n"
+    "uniform vec4 u_rgb[48];\n"
+    "uniform vec4 u_tint;\n"
+    "uniform float u_alpha;\n"
+    "out vec4 o;\n"
+    "void main() { vec4 s = vec4(0.0);\n"
+    "  for (int i = 0; i < 48; ++i) s += u_pos[i] * u_rgb[i];\n"
+    "  o = s * u_tint * u_alpha; }\n";
+
+struct Lit {
+  ShaderAsset asset;
+  CompiledShader* shader = nullptr;
+  int32_t pos = -1, rgb = -1, tint = -1, alpha = -1;
+};
+
+Lit* Prepare(benchmark::State& state) {
+  static Lit lit;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (!love_peer::OpenDevice(64, 64)) return nullptr;
+    lit.asset.name = "shLitBench";
+    lit.asset.vertexText = kVertex;
+    lit.asset.pixelText = kPixel;
+    if (!Shader_InitBuiltinUniforms(&lit.asset)) return nullptr;
+    lit.shader = Shader_Compiled(lit.asset.compiledIndex);
+    lit.pos = Graphics::Shader_GetUniformIndex(&lit.asset, "u_pos");
+    lit.rgb = Graphics::Shader_GetUniformIndex(&lit.asset, "u_rgb");
+    lit.tint = Graphics::Shader_GetUniformIndex(&lit.asset, "u_tint");
+    lit.alpha = Graphics::Shader_GetUniformIndex(&lit.asset, "u_alpha");
+  }
+  if (lit.shader == nullptr || lit.pos < 0 || lit.rgb < 0 || lit.tint < 0 || lit.alpha < 0) {
+    state.SkipWithError("cannot compile the lit shader");
+    return nullptr;
+  }
+  Shader_Current() = &lit.asset;
+  GlDevice_UseProgram(lit.shader->program);
+  return &lit;
+}
+
+void SetAndBind(benchmark::State& state, bool markEverySet) {
+  Lit* lit = Prepare(state);
+  if (lit == nullptr) return;
+  std::vector<float> pos(kLights * 4), rgb(kLights * 4);
+  for (int32_t i = 0; i < kLights * 4; ++i) pos[size_t(i)] = float(i), rgb[size_t(i)] = float(i % 7) / 7.0f;
+  const double tint[4] = {1, 0.5, 0.25, 1}, alpha = 1;
+  for (auto _ : state) {
+    Graphics::Shader_SetUniformFArray(lit->pos, kLights * 4, pos.data());
+    Graphics::Shader_SetUniformFArray(lit->rgb, kLights * 4, rgb.data());
+    Graphics::Shader_SetUniformF(lit->tint, 4, tint);
+    Graphics::Shader_SetUniformF(lit->alpha, 1, &alpha);
+    if (markEverySet)
+      for (ShaderConstantBuffer& b : lit->shader->buffers) b.dirty = 1;
+    lit->shader->BindConstantBuffers();
+  }
+  Shader_Current() = nullptr;
+}
+
+void BM_LitUniforms_SameValues(benchmark::State& state) { SetAndBind(state, false); }
+BENCHMARK(BM_LitUniforms_SameValues);
+
+// The peer: every set marks its buffer, so every draw uploads every loose uniform again.
+void BM_LitUniforms_SameValues_UploadEveryDrawPeer(benchmark::State& state) { SetAndBind(state, true); }
+BENCHMARK(BM_LitUniforms_SameValues_UploadEveryDrawPeer);
+
+RValue RealArray(int32_t n) {
+  RValue v;
+  v.flags = 0;
+  v.kind = KIND_ARRAY;
+  v.arr = ScriptArray_Create();
+  ScriptArrayResize(v.arr, n);
+  for (int32_t i = 0; i < n; ++i) RValue_InitReal(&v.arr->elements[i], i * 0.5);
+  return v;
+}
+
+void BM_UniformFArray_Builtin(benchmark::State& state) {
+  Lit* lit = Prepare(state);
+  if (lit == nullptr) return;
+  RValue args[2];
+  args[0].flags = 0;
+  RValue_InitReal(&args[0], lit->pos);
+  args[1] = RealArray(kLights * 4);
+  RValue result;
+  result.flags = 0;
+  for (auto _ : state) F_shader_set_uniform_f_array(result, nullptr, nullptr, 2, args);
+  Shader_Current() = nullptr;
+}
+BENCHMARK(BM_UniformFArray_Builtin);
+
+// The peer: the same array read into a fresh vector with a conversion call per element.
+void BM_UniformFArray_FreshVectorPeer(benchmark::State& state) {
+  Lit* lit = Prepare(state);
+  if (lit == nullptr) return;
+  const RValue array = RealArray(kLights * 4);
+  for (auto _ : state) {
+    const ScriptArray* a = array.arr;
+    std::vector<float> floats(static_cast<size_t>(a->length) + 4, 0.0f);
+    for (int32_t i = 0; i < a->length; ++i) floats[size_t(i)] = static_cast<float>(RValue_ToReal(&a->elements[i]));
+    Graphics::Shader_SetUniformFArray(lit->pos, a->length, floats.data());
+  }
+  Shader_Current() = nullptr;
+}
+BENCHMARK(BM_UniformFArray_FreshVectorPeer);
+
+}  // namespace bw::shader_uniforms_bench_detail
