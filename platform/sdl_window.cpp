@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <cstdlib>
 #include <cstring>
 #include <epoxy/egl.h>
@@ -267,6 +268,37 @@ bool SystemWindowOrigin(int* x, int* y) {
   return translate(display, info.info.x11.window, DefaultRootWindow(display), 0, 0, x, y, &child) != 0;
 }
 
+// Whether the window is on an X11 display where no window manager runs: one that runs names
+// itself in the root window's _NET_SUPPORTING_WM_CHECK. False when it cannot be told (another
+// driver, no X library), so that the request goes to SDL as it always did.
+bool X11WithoutWindowManager() {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (g_window == nullptr || !SDL_GetWindowWMInfo(g_window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  // SDL has the library loaded already; this only finds the calls in it.
+  static host::LazyLibrary xlib("libX11.so.6");
+  using InternAtom = Atom (*)(Display*, const char*, Bool);
+  using GetProperty = int (*)(Display*, ::Window, Atom, long, long, Bool, Atom, Atom*, int*, unsigned long*,
+                              unsigned long*, unsigned char**);
+  using Free = int (*)(void*);
+  const auto intern = reinterpret_cast<InternAtom>(xlib.Find("XInternAtom", nullptr));
+  const auto property = reinterpret_cast<GetProperty>(xlib.Find("XGetWindowProperty", nullptr));
+  const auto release = reinterpret_cast<Free>(xlib.Find("XFree", nullptr));
+  if (intern == nullptr || property == nullptr || release == nullptr) return false;
+  Display* display = info.info.x11.display;
+  // Only an atom some client made: none means no window manager ever named itself here.
+  const Atom check = intern(display, "_NET_SUPPORTING_WM_CHECK", True);
+  if (check == None) return true;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const int status = property(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                              &count, &after, &data);
+  if (data != nullptr) release(data);
+  return status == Success && (type != XA_WINDOW || count != 1);
+}
+
 // Set when a full-screen request was carried out by hand: the window without its border,
 // covering the display, where it was before kept for the way back.
 bool g_coveringDisplay = false;
@@ -490,20 +522,24 @@ void PlatformWindow_SetFullscreen(int mode) {
   const uint32_t flags = mode == 1 ? SDL_WINDOW_FULLSCREEN : mode == 2 ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
   int fromX = 0, fromY = 0;
   SDL_GetWindowPosition(w, &fromX, &fromY);
-  SDL_SetWindowFullscreen(w, flags);
-  if (mode == 0) return;
+  SDL_Rect bounds{};
+  const int display = mode != 0 ? SDL_GetWindowDisplayIndex(w) : 0;
+  const bool haveBounds = mode != 0 && SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0;
   // SDL takes the window for full screen at once and waits a moment for the window manager to
   // follow. Where none follows (there is none, or it refused), the window is made to cover the
-  // display by hand: without its border, at the display's place and size.
-  SDL_Rect bounds{};
-  const int display = SDL_GetWindowDisplayIndex(w);
-  if (SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) != 0) return;
-  int sdlW = 0, sdlH = 0, realW = 0, realH = 0, realX = 0, realY = 0;
-  SDL_GL_GetDrawableSize(w, &sdlW, &sdlH);
-  const bool sized = !d::SystemDrawableSize(&realW, &realH) || (realW == sdlW && realH == sdlH);
-  const bool placed = !d::SystemWindowOrigin(&realX, &realY) || (realX == bounds.x && realY == bounds.y);
-  if (sized && placed) return;
-  SDL_SetWindowFullscreen(w, 0);
+  // display by hand: without its border, at the display's place and size. Where no window
+  // manager runs at all, SDL would wait in vain (a tenth of a second, and as long again to take
+  // the request back): the window covers the display by hand at once.
+  if (!haveBounds || !d::X11WithoutWindowManager()) {
+    SDL_SetWindowFullscreen(w, flags);
+    if (!haveBounds) return;
+    int sdlW = 0, sdlH = 0, realW = 0, realH = 0, realX = 0, realY = 0;
+    SDL_GL_GetDrawableSize(w, &sdlW, &sdlH);
+    const bool sized = !d::SystemDrawableSize(&realW, &realH) || (realW == sdlW && realH == sdlH);
+    const bool placed = !d::SystemWindowOrigin(&realX, &realY) || (realX == bounds.x && realY == bounds.y);
+    if (sized && placed) return;
+    SDL_SetWindowFullscreen(w, 0);
+  }
   SDL_SetWindowBordered(w, SDL_FALSE);
   SDL_SetWindowPosition(w, bounds.x, bounds.y);
   SDL_SetWindowSize(w, bounds.w, bounds.h);

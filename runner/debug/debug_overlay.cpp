@@ -8,7 +8,6 @@
 #include "platform/monotonic_clock.h"
 #include "runner/input/overlay_capture.h"
 #include "runner/debug/debug_overlay_menu.h"
-#include "runner/debug/debug_text.h"
 #include "runner/debug/debug_window.h"
 #include "runner/debug/debug_windows.h"
 #include "runner/debug/frame_markers.h"
@@ -186,7 +185,6 @@ void DebugOverlay_Init() {
   capture.addCharacter = &DebugOverlay_AddInputCharacter;
   bw::FrameMarkers_Reset();
   dod::H().frameBegun = false;
-  DebugText_CreateTexture();
 }
 
 void DebugOverlay_Shutdown() {}

@@ -7,8 +7,7 @@
 
 struct GPUTexture;
 
-// Makes the font's texture from the built-in image table when it does not exist yet.
-void DebugText_CreateTexture();
+// The font's texture, made from the built-in image table the first time it is asked for.
 GPUTexture* DebugText_Texture();
 // The height of the at sign plus two pixels.
 int32_t DebugText_LineHeight();

@@ -17,6 +17,7 @@
 #include "runner/draw/particle_types.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/embedded_images.h"
+#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/io/random_gen.h"
 #include "runner/base/game_data_view.h"
@@ -101,6 +102,28 @@ TEST_F(ParticleDraw, EveryShapeDrawsItsImage) {
 }
 
 // The colour is the system's times the particle's times the caller's; alpha likewise.
+// The built-in shape textures are made when first asked for: none before start-up offers them
+// or after they are freed, and each, asked first early or after others, is the shape's 64 by 64
+// image, the same texture on every later ask.
+TEST_F(ParticleDraw, ShapeTexturesAreMadeWhenFirstAskedFor) {
+  Particles_FreeShapeTextures();
+  EXPECT_EQ(ParticleShape_Texture(0), nullptr);
+  Particles_CreateShapeTextures();
+  EXPECT_EQ(ParticleShape_Texture(-1), nullptr);
+  EXPECT_EQ(ParticleShape_Texture(kParticleShapeCount), nullptr);
+  const int32_t order[kParticleShapeCount] = {13, 0, 7, 1, 12, 2, 11, 3, 10, 4, 9, 5, 8, 6};
+  for (const int32_t shape : order) {
+    GPUTexture* t = ParticleShape_Texture(shape);
+    ASSERT_NE(t, nullptr) << shape;
+    EXPECT_EQ(t->width, 64) << shape;
+    EXPECT_EQ(t->height, 64) << shape;
+    EXPECT_EQ(ParticleShape_Texture(shape), t) << shape;
+  }
+  Particles_FreeShapeTextures();
+  EXPECT_EQ(ParticleShape_Texture(4), nullptr);
+  Particles_CreateShapeTextures();
+}
+
 TEST_F(ParticleDraw, ColourAndAlphaAreTinted) {
   struct Case {
     uint32_t particle, system, given;

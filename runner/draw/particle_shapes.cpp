@@ -16,6 +16,8 @@ const char* const kShapeNames[kParticleShapeCount] = {
 struct Images {
   const TexturePageEntry* entries[kParticleShapeCount] = {};
   GPUTexture* textures[kParticleShapeCount] = {};
+  // Whether the built-in textures are to be made when asked for.
+  bool offered = false;
 };
 
 Images& I() {
@@ -31,8 +33,7 @@ namespace pshd = bw::particle_shapes_detail;
 
 void Particles_CreateShapeTextures() {
   Particles_FreeShapeTextures();
-  // The built-in image table keeps the shapes in entries 1 to 14.
-  for (int32_t i = 0; i < kParticleShapeCount; ++i) pshd::I().textures[i] = EmbeddedImage_CreateTexture(i + 1);
+  pshd::I().offered = true;
 }
 
 void Particles_FindShapeTextures() {
@@ -43,6 +44,7 @@ void Particles_FindShapeTextures() {
 }
 
 void Particles_FreeShapeTextures() {
+  pshd::I().offered = false;
   for (GPUTexture*& t : pshd::I().textures) {
     if (t != nullptr) Graphics::FreeTexture(t);
     t = nullptr;
@@ -56,5 +58,9 @@ const TexturePageEntry* ParticleShape_Entry(int32_t shape) {
 }
 
 GPUTexture* ParticleShape_Texture(int32_t shape) {
-  return pshd::InRange(shape) ? pshd::I().textures[shape] : nullptr;
+  if (!pshd::InRange(shape)) return nullptr;
+  pshd::Images& images = pshd::I();
+  // The built-in image table keeps the shapes in entries 1 to 14.
+  if (images.textures[shape] == nullptr && images.offered) images.textures[shape] = EmbeddedImage_CreateTexture(shape + 1);
+  return images.textures[shape];
 }

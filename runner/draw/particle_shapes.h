@@ -9,7 +9,9 @@ struct TexturePageEntry;
 
 constexpr int32_t kParticleShapeCount = 14;
 
-// Makes the built-in shape textures from the runner's built-in image table (start-up).
+// Makes the built-in shape textures available from the runner's built-in image table
+// (start-up): each is made when its shape is first drawn, so a game that never draws one makes
+// none.
 void Particles_CreateShapeTextures();
 // Looks up the game data file's "pt_shape_" images, once its embedded images are read.
 void Particles_FindShapeTextures();
@@ -17,5 +19,6 @@ void Particles_FindShapeTextures();
 void Particles_FreeShapeTextures();
 // The game data file's image of the shape, null when it has none or the shape is out of range.
 const TexturePageEntry* ParticleShape_Entry(int32_t shape);
-// The built-in texture of the shape, null when not made or the shape is out of range.
+// The built-in texture of the shape, made on the first ask after Particles_CreateShapeTextures;
+// null before that, after Particles_FreeShapeTextures, or when the shape is out of range.
 GPUTexture* ParticleShape_Texture(int32_t shape);

@@ -6,10 +6,8 @@
 
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
-#include "runner/graphics/graphics_device.h"
 #include "runner/graphics/shaders.h"
 #include "runner/base/game_data_view.h"
-#include "runner/value/runtime_hooks.h"
 
 namespace bw::shader_chunk_detail {
 
@@ -52,18 +50,6 @@ std::unique_ptr<ShaderAsset> ReadEntry(const ChunkView& c, uint32_t entry, int32
   return s;
 }
 
-// Compiles the shader on the device. Without a device (a headless run) a shader with both
-// program texts stays uncompiled and unmarked: nothing draws there anyway.
-void Prepare(ShaderAsset& s) {
-  if (s.vertexText != nullptr && s.pixelText != nullptr && !Device_Exists()) return;
-  Shader_InitBuiltinUniforms(&s);
-  if (s.compiledIndex < 0 && s.errorText.empty()) {
-    Console_DebugPrintf("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
-                        s.name.c_str());
-    s.errorText = "Invalid shader";
-  }
-}
-
 }  // namespace bw::shader_chunk_detail
 
 bool Shader_LoadChunk(const bw::ChunkView& c) {
@@ -79,7 +65,7 @@ bool Shader_LoadChunk(const bw::ChunkView& c) {
   bw::Shaders_Clear();
   bw::Shader_Assets() = std::move(table);
   for (auto& s : bw::Shader_Assets()) {
-    if (s != nullptr) scd::Prepare(*s);
+    if (s != nullptr) s->compileOnFirstUse = true;
   }
   return true;
 }

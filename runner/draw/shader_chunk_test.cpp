@@ -178,6 +178,66 @@ TEST_F(ShaderChunk, RecordsAndLookupsFollowTheChunk) {
   EXPECT_EQ(Call(F_shader_set, {Num(3)}).error, "Invalid shader");
 }
 
+// A shader of the chunk is compiled when first asked for, not by the load: nothing is compiled
+// before then, and the answers a script gets (compiled or not, the error, the uniform and
+// sampler handles, a draw through it) are the same whether it is asked for first early, at the
+// start, or late, after the others.
+TEST_F(ShaderChunk, ShadersAreCompiledWhenFirstAskedForWithTheSameAnswers) {
+  datawin::ShaderRecord vertexOnly{"shVertexOnly", 0, std::string("0(1) : error: vertex"), {}, {}, {}};
+  const std::vector<datawin::ShaderRecord> records = {Drawing("shA"), vertexOnly, Drawing("shB")};
+  struct Answers {
+    double compiled, mode, colour, missing, sampler;
+    std::string setError;
+    uint32_t pixel;
+  };
+  auto ask = [&](int32_t i) {
+    Answers a;
+    a.compiled = Call(F_shader_is_compiled, {Num(i)}).real();
+    a.mode = Call(F_shader_get_uniform, {Num(i), Str("u_mode")}).real();
+    a.colour = Call(F_shader_get_uniform, {Num(i), Str("u_colour")}).real();
+    a.missing = Call(F_shader_get_uniform, {Num(i), Str("u_none")}).real();
+    a.sampler = Call(F_shader_get_sampler_index, {Num(i), Str("gm_BaseTexture")}).real();
+    a.setError = Call(F_shader_set, {Num(i)}).error;
+    a.pixel = 0;
+    if (a.setError.empty()) {
+      Call(F_shader_set_uniform_i, {Num(a.mode), Num(0)});
+      Call(F_shader_set_uniform_f, {Num(a.colour), Num(0.2), Num(0.4), Num(0.6), Num(1)});
+      a.pixel = Drawn();
+    }
+    Direct_shader_reset();
+    return a;
+  };
+  const int32_t orders[2][3] = {{0, 1, 2}, {2, 1, 0}};
+  Answers seen[2][3];
+  for (int32_t k = 0; k < 2; ++k) {
+    ASSERT_TRUE(Shader_LoadChunk(Write(records)));
+    for (const auto& s : Shader_Assets()) {
+      EXPECT_TRUE(s->compileOnFirstUse) << s->name;
+      EXPECT_EQ(s->compiledIndex, -1) << s->name << ": compiled by the load";
+    }
+    EXPECT_TRUE(Shader_Exists(2));
+    EXPECT_STREQ(Shader_GetName(2), "shB");
+    EXPECT_TRUE(Shader_Assets()[2]->compileOnFirstUse) << "asking for the name compiles nothing";
+    for (const int32_t i : orders[k]) seen[k][i] = ask(i);
+  }
+  for (int32_t i = 0; i < 3; ++i) {
+    const Answers &early = seen[0][i], &late = seen[1][i];
+    EXPECT_EQ(early.compiled, late.compiled) << i;
+    EXPECT_EQ(early.mode, late.mode) << i;
+    EXPECT_EQ(early.colour, late.colour) << i;
+    EXPECT_EQ(early.missing, late.missing) << i;
+    EXPECT_EQ(early.sampler, late.sampler) << i;
+    EXPECT_EQ(early.setError, late.setError) << i;
+    EXPECT_EQ(early.pixel, late.pixel) << i;
+  }
+  EXPECT_EQ(seen[0][0].compiled, 1);
+  EXPECT_GE(seen[0][0].mode, 0);
+  EXPECT_EQ(seen[0][0].missing, -1);
+  ExpectColour(seen[0][0].pixel, 0xff996633u, "drawn through the shader compiled on its first use");
+  EXPECT_EQ(seen[0][1].compiled, 0);
+  EXPECT_FALSE(seen[0][1].setError.empty()) << "a shader that did not compile cannot be set";
+}
+
 TEST_F(ShaderChunk, AnEmptyChunkAndASecondChunkReplaceTheTable) {
   ASSERT_TRUE(Shader_LoadChunk(Write({Drawing("shOld"), Drawing("shOld2")})));
   ASSERT_EQ(Call(F_shader_set, {Num(1)}).error, "");

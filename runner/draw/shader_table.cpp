@@ -2,10 +2,30 @@
 
 #include <cstring>
 
+#include "runner/graphics/graphics_device.h"
 #include "runner/graphics/shaders.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::shader_table_detail {
 std::vector<std::unique_ptr<ShaderAsset>> g_assets;
+
+ShaderAsset* Slot(int32_t index) {
+  if (index < 0 || static_cast<size_t>(index) >= g_assets.size()) return nullptr;
+  return g_assets[static_cast<size_t>(index)].get();
+}
+
+// Compiles the shader on the device. Without a device (a headless run) a shader with both
+// program texts stays uncompiled and unmarked: nothing draws there anyway.
+void Compile(ShaderAsset& s) {
+  if (s.vertexText != nullptr && s.pixelText != nullptr && !Device_Exists()) return;
+  s.compileOnFirstUse = false;
+  Shader_InitBuiltinUniforms(&s);
+  if (s.compiledIndex < 0 && s.errorText.empty()) {
+    Console_DebugPrintf("Invalid shader (is it marked as incompatible type for this target?) \"%s\":\n",
+                        s.name.c_str());
+    s.errorText = "Invalid shader";
+  }
+}
 }  // namespace bw::shader_table_detail
 
 namespace stt = bw::shader_table_detail;
@@ -15,14 +35,15 @@ std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets() { return stt::g_asset
 }  // namespace bw
 
 ShaderAsset* Shader_Get(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= stt::g_assets.size()) return nullptr;
-  return stt::g_assets[static_cast<size_t>(index)].get();
+  ShaderAsset* s = stt::Slot(index);
+  if (s != nullptr && s->compileOnFirstUse) stt::Compile(*s);
+  return s;
 }
 
-bool Shader_Exists(int32_t index) { return Shader_Get(index) != nullptr; }
+bool Shader_Exists(int32_t index) { return stt::Slot(index) != nullptr; }
 
 const char* Shader_GetName(int32_t index) {
-  const ShaderAsset* s = Shader_Get(index);
+  const ShaderAsset* s = stt::Slot(index);
   return s != nullptr ? s->name.c_str() : "<undefined>";
 }
 

@@ -13,11 +13,14 @@ class ChunkView;
 std::vector<std::unique_ptr<ShaderAsset>>& Shader_Assets();
 }  // namespace bw
 
-// Replaces the table with the chunk's shaders and has each one compiled. A damaged chunk ends
-// the load with the loader's error and leaves the table as it was.
+// Replaces the table with the chunk's shaders, each compiled when it is first asked for. A
+// damaged chunk ends the load with the loader's error and leaves the table as it was.
 bool Shader_LoadChunk(const bw::ChunkView& chunk);
-// Null outside the table or for an empty slot.
+// Null outside the table or for an empty slot. A shader of the chunk not compiled yet is
+// compiled here, so every answer about it (compiled or not, its error, its uniforms and samplers)
+// is the one a compile at load time would give.
 ShaderAsset* Shader_Get(int32_t index);
+// Neither compiles a shader.
 bool Shader_Exists(int32_t index);
 // "<undefined>" outside the table or for an empty slot.
 const char* Shader_GetName(int32_t index);

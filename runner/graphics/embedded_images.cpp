@@ -17,6 +17,8 @@ struct State {
   std::vector<EmbeddedImage> list;
   const uint8_t* table = nullptr;
   size_t span = 0;
+  // The built-in table stands registered but is made at its first use.
+  bool builtinPending = false;
 };
 State& S() {
   static State s;
@@ -145,13 +147,20 @@ void EmbeddedImages_Register(const uint8_t* table) {
   eid::State& s = eid::S();
   s.table = table;
   s.span = 0;
+  s.builtinPending = false;
   if (table == nullptr) return;
   const uint32_t n = eid::Word(table);
   s.span = 4 + 8 * size_t{n};
   for (uint32_t i = 0; i < n; ++i) s.span += eid::Word(table + 4 + 8 * i);
 }
 
+void EmbeddedImages_RegisterBuiltin() {
+  EmbeddedImages_Register(nullptr);
+  eid::S().builtinPending = true;
+}
+
 GPUTexture* EmbeddedImage_CreateTexture(int32_t image) {
+  if (eid::S().builtinPending) EmbeddedImages_Register(bw::BuiltinImages_Table());
   const uint8_t* table = eid::S().table;
   if (table == nullptr || image < 0 || static_cast<uint32_t>(image) >= eid::Word(table)) return nullptr;
   const uint32_t size = eid::Word(table + 4 + 8 * image);

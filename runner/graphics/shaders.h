@@ -59,6 +59,9 @@ struct ShaderAsset {
   std::string errorText;
   uint8_t errorInPixel = 0;
   int32_t compiledIndex = -1;
+  // Read from the game data and not compiled yet: the shader table compiles it when it is first
+  // asked for, so a shader nothing uses costs no program before the first frame.
+  bool compileOnFirstUse = false;
   int32_t builtins[kShaderBuiltinCount] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   // The names of the vertex attributes the asset lists (null for a name the data leaves out).
   std::vector<const char*> attributeNames;

@@ -122,4 +122,33 @@ TEST_F(TextureTable, BuiltinImagesAreProgramData) {
   EXPECT_NE(EmbeddedImage_CreateTexture(1), nullptr);
 }
 
+// Registered at start-up, the built-in table is made only when an image is first asked for;
+// the image then is the one the table gives when made at once, whichever is asked first.
+TEST_F(TextureTable, BuiltinImagesAreMadeAtTheirFirstUseWithTheSameImages) {
+  EmbeddedImages_RegisterBuiltin();
+  const uint8_t* table = BuiltinImages_Table();
+  EXPECT_FALSE(EmbeddedImages_Contains(table)) << "not registered before an image is asked for";
+  const int32_t asked[] = {15, 3, 16, 0};
+  for (const int32_t image : asked) {
+    GPUTexture* late = EmbeddedImage_CreateTexture(image);
+    ASSERT_NE(late, nullptr) << image;
+    EXPECT_TRUE(EmbeddedImages_Contains(late->sourceData)) << image;
+    const uint32_t size = late->sourceSize;
+    const int32_t w = late->width, h = late->height;
+    std::vector<uint8_t> bytes(late->sourceData, late->sourceData + size);
+    Graphics::FreeTexture(late);
+    EmbeddedImages_Register(table);
+    GPUTexture* early = EmbeddedImage_CreateTexture(image);
+    ASSERT_NE(early, nullptr) << image;
+    EXPECT_EQ(early->width, w) << image;
+    EXPECT_EQ(early->height, h) << image;
+    ASSERT_EQ(early->sourceSize, size) << image;
+    EXPECT_EQ(std::memcmp(early->sourceData, bytes.data(), size), 0) << image;
+    Graphics::FreeTexture(early);
+    EmbeddedImages_RegisterBuiltin();
+  }
+  EXPECT_EQ(EmbeddedImage_CreateTexture(17), nullptr);
+  EmbeddedImages_Register(table);
+}
+
 }  // namespace bw::texture_table_test

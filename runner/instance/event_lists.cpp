@@ -42,8 +42,6 @@ void Append(int32_t type, int32_t subtype, int32_t objectIndex) {
   list.items[count++] = objectIndex;
 }
 
-void ListSingle(int32_t type) { EventLists_BuildType(type, 0); }
-
 // Collects the collision entries of one object's event map.
 struct CollisionWalk {
   ObjectAsset* object;
@@ -63,38 +61,37 @@ void VisitEvent(void* user, int64_t key, CEvent*) {
 
 }  // namespace bw::event_lists_detail
 
-void EventLists_BuildType(int32_t type, int32_t highestSubtype) {
-  namespace d = bw::event_lists_detail;
-  std::memset(bw::g_eventObjectCounts[type], 0, sizeof bw::g_eventObjectCounts[type]);
-  const int32_t objectCount = bw::ObjectTable_SlotCount();
-  for (int32_t s = 0; s <= highestSubtype; ++s) {
-    for (int32_t i = 0; i < objectCount; ++i) {
-      const ObjectAsset* object = ObjectTable_Find(i);
-      if (object == nullptr) continue;
-      const CEvent* event = object->GetEvent(type, s);
-      // Alarms are listed even without code so that they still count down.
-      if (event != nullptr && (event->code != nullptr || type == d::kAlarmType))
-        d::Append(type, s, i);
-    }
-  }
-}
-
 void EventLists_Build() {
   namespace d = bw::event_lists_detail;
-  d::ListSingle(0);
-  d::ListSingle(1);
-  EventLists_BuildType(2, 12);
-  EventLists_BuildType(3, 16);
+  // The types listed and their highest subtype; the collision events are paired instead.
+  struct Listed {
+    int32_t type, highestSubtype;
+  };
+  static constexpr Listed kListed[] = {{0, 0},    {1, 0},    {2, 12},  {3, 16},   {5, 128}, {6, 128},
+                                       {7, 128},  {8, 77},   {9, 128}, {10, 128}, {13, 128}, {14, 0}};
+  int32_t highest[EVENT_TYPE_COUNT];
+  for (int32_t& h : highest) h = -1;
+  for (const Listed& l : kListed) {
+    std::memset(bw::g_eventObjectCounts[l.type], 0, sizeof bw::g_eventObjectCounts[l.type]);
+    highest[l.type] = l.highestSubtype;
+  }
   std::memset(bw::g_eventObjectCounts[d::kCollisionType], 0,
               sizeof bw::g_eventObjectCounts[d::kCollisionType]);
-  EventLists_BuildType(5, 128);
-  EventLists_BuildType(6, 128);
-  EventLists_BuildType(7, 128);
-  EventLists_BuildType(8, 77);
-  EventLists_BuildType(9, 128);
-  EventLists_BuildType(10, 128);
-  EventLists_BuildType(13, 128);
-  d::ListSingle(14);
+  // Each object's own events, objects in ascending order, so every list holds its objects in
+  // that order as asking each object for each subtype would, without asking a thousand times.
+  const int32_t objectCount = bw::ObjectTable_SlotCount();
+  for (int32_t i = 0; i < objectCount; ++i) {
+    const ObjectAsset* object = ObjectTable_Find(i);
+    if (object == nullptr) continue;
+    for (int32_t k = 0; k < object->events.Capacity(); ++k) {
+      const ObjectEventMap::Entry& e = object->events.At(k);
+      if (e.hash <= 0 || e.value == nullptr) continue;
+      const int32_t type = ObjectEventMap::KeyType(e.key), subtype = ObjectEventMap::KeySubtype(e.key);
+      if (type < 0 || type >= EVENT_TYPE_COUNT || subtype < 0 || subtype > highest[type]) continue;
+      // Alarms are listed even without code so that they still count down.
+      if (e.value->code != nullptr || type == d::kAlarmType) d::Append(type, subtype, i);
+    }
+  }
   CreateColPairs();
 }
 

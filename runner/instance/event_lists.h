@@ -43,8 +43,9 @@ void Phase_ForEachListed(int32_t type, int32_t number, int64_t stamp,
                          void (*fn)(CInstance* inst, void* user), void* user);
 }  // namespace bw
 
+// Lists, per event type and subtype, the objects that have the event (with code, or an alarm),
+// in ascending object order; then pairs the collision events.
 void EventLists_Build();
-void EventLists_BuildType(int32_t type, int32_t highestSubtype);
 void EventLists_Free();
 void CreateColPairs();
 

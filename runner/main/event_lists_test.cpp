@@ -78,6 +78,41 @@ TEST_F(EventLists, ListsHoldObjectsWithCodeInAscendingOrder) {
   EXPECT_EQ(List(8, 77), (std::vector<int32_t>{0}));
 }
 
+// Many objects with events of every kind in their maps, in no order: each list is what asking
+// every object for the event, subtype by subtype, gives (its objects ascending), every subtype
+// past a type's highest listed one and every unlisted type stays empty, and a list's storage
+// grows as the same appends would grow it.
+TEST_F(EventLists, ListsAreWhatAskingEveryObjectForEverySubtypeGives) {
+  const int32_t highest[EVENT_TYPE_COUNT] = {0, 0, 12, 16, -1, 128, 128, 128, 77, 128, 128, -1, -1, 128, 0};
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 8) % 1000; };
+  for (int32_t i = 0; i < 60; ++i) {
+    if (next() % 5 == 0) continue;  // an empty slot
+    ObjectAsset* o = Object(i);
+    for (int32_t n = 0, events = int32_t(next() % 40); n < events; ++n) {
+      const int32_t type = int32_t(next() % 15), subtype = int32_t(next() % 140);
+      if (type == 4 || o->HasEvent(type, subtype)) continue;
+      Event(o, type, subtype, next() % 3 != 0);
+    }
+    if (next() % 4 == 0) Event(o, 3, 1, true);  // a step, kept in a slot of its own too
+  }
+  BuildLog();
+  for (int32_t type = 0; type < EVENT_TYPE_COUNT; ++type) {
+    if (type == 4) continue;
+    for (int32_t subtype = 0; subtype < 140; ++subtype) {
+      std::vector<int32_t> want;
+      for (int32_t i = 0; i < ObjectTable_SlotCount() && subtype <= highest[type]; ++i) {
+        const ObjectAsset* o = ObjectTable_Find(i);
+        const CEvent* e = o != nullptr ? o->GetEvent(type, subtype) : nullptr;
+        if (e != nullptr && (e->code != nullptr || type == 2)) want.push_back(i);
+      }
+      EXPECT_EQ(List(type, subtype), want) << type << "/" << subtype;
+      const int32_t n = static_cast<int32_t>(want.size());
+      EXPECT_EQ(g_eventObjectLists[type][subtype].capacity, n == 0 ? 0 : (n + 4) / 5 * 5) << type << "/" << subtype;
+    }
+  }
+}
+
 TEST_F(EventLists, ListsGrowPastTheirFirstBlock) {
   for (int32_t i = 0; i < 12; ++i) Event(Object(i), 0, 0, true);
   BuildLog();

@@ -119,7 +119,7 @@ void ReleaseMode_Set(bool release) {
 
 bool Runner_Init() {
   try {
-    EmbeddedImages_Register(bw::BuiltinImages_Table());
+    EmbeddedImages_RegisterBuiltin();
     bw::TextureLoader_Create();
     bw::Runner_WireFrame();
     Platform_InitClock();
