@@ -55,6 +55,9 @@ std::string ItemAmount(int itemClass) {
 }
 // Bombs are counted by kind.
 const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
+// The boss knights: where each stands on the ground, how high its hop has lifted it, where it
+// walks (its velocity and the waypoint the fight gave it), its state and whether a blow may land.
+const std::string kKnights = "oBoss_Zidov[x|y_base|z|vx|vy|WaypointX|WaypointY|State|Hit_Allowed]";
 // The items in the inventory's bags: class, index and amount of every slot.
 const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
                                             "global.Inventory.Bags[*].Slots[*].ItemIndex",
@@ -94,6 +97,9 @@ std::vector<std::string> WalkItems() {
                                     "oBoss_Zidov_C.RoomX",
                                     "oBoss_Zidov_C.RoomY",
                                     "oBoss_Zidov[Energy|State]",
+                                    kKnights,
+                                    "oBoss_Zidov_C.State",
+                                    "oBoss_Zidov_C.WaypointScriptIndex",
                                     "global.CurrentRoomIndex",
                                     "global.Level.RoomIndex_BossAdjacent",
                                     "global.Level.RoomIndex_Boss",
@@ -661,101 +667,185 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   return w.Driver().HoldUntil({key}, 240, until);
 }
 
-// The knights' fight: six knights hop through their formations and each takes many sword hits.
-// A player keeps clear of them: he backs away from any knight that comes too close (keeping off
-// the room's walls, where he would be cornered); he goes for a knight only while it stands at its
-// place in the formation, from below, and swings at it once it is within the sword's reach in
-// front of him. True when none is left.
+// A knight as the state lines show it (kKnights).
+struct Knight {
+  double x, yBase, z, vx, vy, wx, wy;
+  int state;
+  bool open;
+};
+
+double Flag(const std::string& text) { return text == "true" ? 1 : text == "false" ? 0 : std::atof(text.c_str()); }
+
+std::vector<Knight> Knights(const GameState& s) {
+  std::vector<Knight> knights;
+  for (const std::string& one : Parts(s.Text(kKnights))) {
+    std::vector<double> f;
+    std::istringstream in(one);
+    for (std::string v; std::getline(in, v, ':');) f.push_back(Flag(v));
+    if (f.size() == 9) knights.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], int(f[7]), f[8] != 0});
+  }
+  return knights;
+}
+
+// The knights' fight. Six knights hop in step through a fixed cycle of formations, walking from
+// place to place; each takes ten sword hits, and the last one, its energy full again, jumps at the
+// hero and stamps down where he stood. The hero reads where each knight stands and where it walks
+// to, and plays it as a careful player does: every step he goes the way that keeps his body clear
+// of the knights' bodies (their hops lift them, so a knight is dangerous over the whole height of
+// its hop) for the next steps, toward a place beside or below a knight he may strike; there, with
+// the knight low in its hop and nothing else coming at him for the length of a swing, he swings.
+// A hit knocks the knight away from him. Just after a blow he is invulnerable for a while and
+// presses on. True when none is left.
 bool FightKnights(Walk& w, int limit) {
   const double roomX = w.State().Number("oBoss_Zidov_C.RoomX"), roomY = w.State().Number("oBoss_Zidov_C.RoomY");
   if (std::isnan(roomX) || std::isnan(roomY)) return FightRoom(w, "the boss room", limit);
-  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const size_t found = Knights(w.State()).size();
   const auto dead = [](const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; };
-  constexpr double kReach = 28, kLine = 10, kStandOff = 26, kTooClose = 40, kTooCloseTarget = 20, kEdge = 44, kBodyAboveFeet = 5;
-  // The knights seen over the last steps: one that has kept its x over them stands at its
-  // waypoint, only hopping; one that moves may walk into him.
-  std::vector<std::vector<Point>> seen;
-  constexpr size_t kSettleSteps = 24;
+  // The hero's contact box spans 12 pixels across his feet and 12 up from them; a knight's body is
+  // 20 pixels square about its middle, which its hop lifts from its ground point by up to 21.
+  constexpr double kHalfWidths = 16, kAboveFeet = 21, kBelowFeet = 11, kHop = 21, kSpeed = 1.5;
+  // The floor he can stand on, and how far ahead he looks.
+  const double left = roomX + 46, right = roomX + 210, top = roomY + 52, bottom = roomY + 215;
+  constexpr int kAhead = 14;
+  // Whether his feet at (px, py) touch, give or take `margin`, knight `k` at ground (kx, ky) whose
+  // height may be anything from z0 to z1.
+  const auto touches = [&](double px, double py, double kx, double ky, double z0, double z1, double margin) {
+    if (std::abs(px - kx) >= kHalfWidths + margin) return false;
+    return ky - z0 > py - kAboveFeet - margin && ky - z1 < py + kBelowFeet + margin;
+  };
+  // Where knight `k` stands `t` steps from now: it walks at its velocity and stops on its
+  // waypoint; the last knight in the air comes down on its waypoint.
+  const auto ahead = [](const Knight& k, int t, bool lastAirborne) -> Point {
+    if (lastAirborne) return {k.wx, k.wy};
+    // A knight knocked back can hurt nobody until its knock-back ends.
+    if (k.state == 10 && t <= 10) return {-1e6, -1e6};
+    const auto axis = [t](double p, double v, double to) {
+      const double moved = p + v * t;
+      if (v > 0 && p <= to && moved > to) return to;
+      if (v < 0 && p >= to && moved < to) return to;
+      return moved;
+    };
+    return {axis(k.x, k.vx, k.wx), axis(k.yBase, k.vy, k.wy)};
+  };
+  const auto clampX = [&](double v) { return std::clamp(v, left, right); };
+  const auto clampY = [&](double v) { return std::clamp(v, top, bottom); };
+  // How bad it is to go (dx, dy) a step for the next steps from (px, py), knight `skip` left out;
+  // the first `safeSteps` steps count for nothing (he cannot be hurt then).
+  const auto danger = [&](const std::vector<Knight>& ks, bool lastPhase, double px, double py, double dx, double dy,
+                          int skip, int safeSteps) {
+    double bad = 0;
+    for (int t = 1; t <= kAhead; ++t) {
+      const double hx = clampX(px + dx * kSpeed * t), hy = clampY(py + dy * kSpeed * t);
+      for (size_t i = 0; i < ks.size(); ++i) {
+        if (int(i) == skip) continue;
+        const Knight& k = ks[i];
+        const bool airborne = lastPhase && k.z > 0;
+        const Point at = ahead(k, t, airborne);
+        const double z0 = lastPhase ? 0 : 0, z1 = lastPhase ? 0 : kHop;
+        if (t > safeSteps && touches(hx, hy, at.x, at.y, z0, z1, 2)) bad += 100.0 * (kAhead + 1 - t);
+        if (t > safeSteps && lastPhase && k.z < 10 && t <= 8 && touches(hx, hy, k.x, k.yBase, 0, k.z, 2))
+          bad += 50.0 * (kAhead + 1 - t);
+        const double d = std::hypot(at.x - hx, at.y - 6 - hy);
+        if (d < 36) bad += (36 - d) * 0.3;
+      }
+      // Cornered against the walls he has nowhere to go.
+      if (hx <= left + 6 || hx >= right - 6) bad += 2;
+      if (hy <= top + 6 || hy >= bottom - 6) bad += 2;
+    }
+    return bad;
+  };
+  struct Spot {
+    double x, y;
+    int face;
+  };
+  const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  int lastHealthStep = -1000;
+  double lastHealth = w.State().Number(ItemAmount(kHealth));
+  int hits = 0;
   for (int steps = 0; steps < limit; ++steps) {
     const GameState& now = w.State();
     if (dead(now)) {
-      w.Note("the hero died fighting the knights (" + std::to_string(Points(now.Text("oEnemy[x|y]")).size()) + " left)");
+      w.Note("the hero died fighting the knights (" + std::to_string(Knights(now).size()) + " left, " +
+             std::to_string(hits) + " swings)");
       return false;
     }
     if (!w.Driver().Running()) return false;
-    const std::vector<Point> knights = NearestFirst(now, Points(now.Text("oEnemy[x|y]")));
-    if (knights.empty()) {
+    const std::vector<Knight> ks = Knights(now);
+    if (ks.empty()) {
       w.Reached("the boss room: " + std::to_string(found) + " knights fought, health " + now.Text(ItemAmount(kHealth)));
       return true;
     }
-    // The hero's body stands above his feet, where his position is; a knight's position is its middle.
-    const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y") - kBodyAboveFeet;
-    const std::vector<Point> listed = Points(now.Text("oEnemy[x|y]"));
-    seen.push_back(listed);
-    if (seen.size() > kSettleSteps) seen.erase(seen.begin());
-    // The nearest knight standing at its waypoint, and the lowest its middle came while it hopped.
-    int target = -1;
-    double targetLow = 0, best = 1e9;
-    for (size_t i = 0; i < listed.size() && seen.size() == kSettleSteps; ++i) {
-      bool settled = true;
-      double low = listed[i].y;
-      for (const std::vector<Point>& then : seen) {
-        settled = settled && then.size() == listed.size() && std::abs(then[i].x - listed[i].x) < 1;
-        if (settled) low = std::max(low, then[i].y);
-      }
-      const double kd = std::hypot(listed[i].x - hx, listed[i].y - hy);
-      if (settled && kd < best) best = kd, target = int(i), targetLow = low;
-    }
-    std::vector<Point> byBody = listed;
-    std::sort(byBody.begin(), byBody.end(), [&](const Point& p, const Point& q) {
-      return std::hypot(p.x - hx, p.y - hy) < std::hypot(q.x - hx, q.y - hy);
-    });
-    const Point e = target >= 0 ? listed[target] : byBody[0];
-    const double dx = e.x - hx, dy = e.y - hy, d = std::hypot(dx, dy);
-    const bool across = std::abs(dx) >= std::abs(dy);
-    const int face = across ? Toward(hx, e.x, kLeft, kRight) : Toward(hy, e.y, kUp, kDown);
-    const double off = across ? std::abs(dy) : std::abs(dx);
-    if (target >= 0 && d <= kReach && off <= kLine) {
-      w.Driver().Step({face});
-      w.Driver().Step({face, kControl});
-      w.Driver().HoldUntil({}, 10, dead);
-      steps += 11;
+    const double health = now.Number(ItemAmount(kHealth));
+    if (health < lastHealth) lastHealthStep = now.step;
+    lastHealth = health;
+    // A blow leaves him invulnerable for 80 steps, the first of them knocked back.
+    const int safeSteps = std::max(0, lastHealthStep + 70 - now.step);
+    const bool lastPhase = now.Number("oBoss_Zidov_C.State") == 7;
+    const double px = now.Number("oTavin.x"), py = now.Number("oTavin.y");
+    // Knocked back, he has no say.
+    if (now.Number("oTavin.State") != 2 && now.Number("oTavin.State") != 1) {
+      w.Driver().Step({});
       continue;
     }
-    // Away from every knight close by, the closer the harder, and in from the walls.
-    double ax = 0, ay = 0;
-    // The knight he goes for may come nearer than the others.
-    for (size_t i = 0; i < listed.size(); ++i) {
-      const Point& k = listed[i];
-      const double kd = std::max(std::hypot(k.x - hx, k.y - hy), 1.0);
-      if (kd < (int(i) == target ? kTooCloseTarget : kTooClose)) ax += (hx - k.x) / (kd * kd), ay += (hy - k.y) / (kd * kd);
+    // A knight in reach, low in its hop, that a blow may land on, and nothing else coming at him
+    // while he swings: he turns to it and swings.
+    int strike = -1, face = 0;
+    for (size_t i = 0; i < ks.size() && strike < 0; ++i) {
+      const Knight& k = ks[i];
+      if (!k.open || (k.state != 5 && k.state != 7)) continue;
+      // The swing's reach from his feet: up to 36 pixels above them, 22 to either side, a little
+      // below; a knight's body is 10 pixels about its middle.
+      const double dx = k.x - px, kyd = k.yBase - k.z;
+      if (std::abs(dx) <= 9 && kyd >= py - 44 && kyd <= py - 23) face = kUp;
+      else if (lastPhase && std::abs(dx) <= 9 && kyd >= py + 12 && kyd <= py + 24) face = kDown;
+      else if (std::abs(kyd - (py - 5)) <= 10 && std::abs(dx) >= 17 && std::abs(dx) <= 30) face = dx < 0 ? kLeft : kRight;
+      else continue;
+      if (danger(ks, lastPhase, px, py, 0, 0, int(i), safeSteps) < 100) strike = int(i);
     }
+    if (strike >= 0) {
+      ++hits;
+      w.Driver().Step({face});
+      w.Driver().Step({face, kControl});
+      w.Driver().HoldUntil({}, 24, [&](const GameState& s) { return dead(s) || s.Number("oTavin.State") != 12; });
+      steps += 4;
+      continue;
+    }
+    // The place to strike from: beside or below a knight that may be struck (the last knight on
+    // the spot it will land on), the one he gets to soonest and most safely.
+    double bestScore = 1e18;
+    Spot goal{clampX(roomX + 128), clampY(roomY + 136), 0};
+    for (size_t i = 0; i < ks.size(); ++i) {
+      const Knight& k = ks[i];
+      const bool airborne = lastPhase && k.z > 0;
+      if (!(k.state == 5 || k.state == 7) || (!k.open && !airborne && !lastPhase)) continue;
+      const Point at = ahead(k, 10, airborne);
+      for (const Spot& s : {Spot{at.x, at.y + 25, kUp}, Spot{at.x - 21, at.y + 5, kRight}, Spot{at.x + 21, at.y + 5, kLeft}}) {
+        if (s.x < left || s.x > right || s.y < top || s.y > bottom) continue;
+        const double d = std::hypot(s.x - px, s.y - py);
+        const double score = d / kSpeed + danger(ks, lastPhase, s.x, s.y, 0, 0, airborne ? -1 : int(i), 0) * 2;
+        if (score < bestScore) bestScore = score, goal = s;
+      }
+    }
+    // The step that keeps him clear and brings him nearest the goal.
+    double best = 1e18;
     std::vector<int> held;
-    if (ax != 0 || ay != 0) {
-      const double n = std::hypot(ax, ay);
-      ax /= n, ay /= n;
-      if (hx < roomX + kEdge) ax += 1;
-      if (hx > roomX + 256 - kEdge) ax -= 1;
-      if (hy < roomY + kEdge) ay += 1;
-      if (hy > roomY + 256 - kEdge) ay -= 1;
-      if (ax < -0.3) held.push_back(kLeft);
-      if (ax > 0.3) held.push_back(kRight);
-      if (ay < -0.3) held.push_back(kUp);
-      if (ay > 0.3) held.push_back(kDown);
-    } else if (target >= 0) {
-      // Below the knight at its waypoint, a sword's length short of the lowest its hops bring it:
-      // a hop lifts it away from him.
-      const double tx = e.x, ty = targetLow + kStandOff;
-      if (tx < hx - 2) held.push_back(kLeft);
-      if (tx > hx + 2) held.push_back(kRight);
-      if (ty < hy - 2) held.push_back(kUp);
-      if (ty > hy + 2) held.push_back(kDown);
-      if (held.empty()) held.push_back(kUp);
+    for (const auto& dir : kDirs) {
+      const double bad = danger(ks, lastPhase, px, py, dir[0], dir[1], -1, safeSteps);
+      const double nx = clampX(px + dir[0] * kSpeed * 4), ny = clampY(py + dir[1] * kSpeed * 4);
+      const double score = bad + std::hypot(goal.x - nx, goal.y - ny);
+      if (score < best) {
+        best = score;
+        held.clear();
+        if (dir[0] < 0) held.push_back(kLeft);
+        if (dir[0] > 0) held.push_back(kRight);
+        if (dir[1] < 0) held.push_back(kUp);
+        if (dir[1] > 0) held.push_back(kDown);
+      }
     }
     w.Driver().Step(held);
   }
-  w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
-         " knights are left (health " + w.State().Text(ItemAmount(kHealth)) + ")");
+  w.Note(std::to_string(Knights(w.State()).size()) + " of " + std::to_string(found) + " knights are left (health " +
+         w.State().Text(ItemAmount(kHealth)) + ", " + std::to_string(hits) + " swings)");
   return false;
 }
 
@@ -767,7 +857,7 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
   // The boss stands still until its fight begins; he waits by the door for it to move.
   const std::string still = w.State().Text("oEnemy[x|y]");
   w.WaitUntil(600, [&](const GameState& s) { return s.Text("oEnemy[x|y]") != still; });
-  if (!FightKnights(w, 12000)) return false;
+  if (!FightKnights(w, 30000)) return false;
   const auto exitOpen = [&](const GameState& s) {
     if (arrived(s)) return true;
     for (const DoorSeen& d : Doors(s))
