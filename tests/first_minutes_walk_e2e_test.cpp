@@ -76,6 +76,8 @@ std::vector<std::string> WalkItems() {
                                     "global.SaveLevel",
                                     "#oIntro",
                                     "#oDialogueBox",
+                                    "oDialogueBox.Status",
+                                    "oDialogueBox.InputChoice",
                                     "#oMenu_Game",
                                     "#oSave",
                                     "#oTavin",
@@ -972,8 +974,22 @@ bool PlaySaveAndQuit(Walk& w, std::string* hearts, int* level) {
     return false;
   }
   const auto saving = [](const GameState& s) { return s.Number("#oSave") > 0; };
-  w.WalkTo(tentX - 24, tentY, 6, 2000, saving);
-  if (!saving(w.State()) && !w.Driver().HoldUntil({kRight}, 4, saving) && !w.PressUntil(kAlt, saving, 4, 30)) {
+  // Facing the tent, his front edge on it: the action key asks "Take a break? Save and quit?".
+  w.WalkTo(tentX - 24, tentY + 12, 3, 2000, saving);
+  const auto asking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0 && s.Number("oDialogueBox.Status") == 4; };
+  for (int answer = 0; answer < 2 && !saving(w.State()); ++answer) {
+    w.Driver().HoldUntil({kRight}, 40, [&](const GameState& s) { return s.Number("oTavin.x") >= tentX; });
+    if (!w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; }, 4, 30) || !w.WaitUntil(300, asking)) {
+      w.Note("the action key at the tent asked nothing (hero at " + w.State().Text("oTavin.x") + ", " +
+             w.State().Text("oTavin.y") + ")");
+      return false;
+    }
+    // The answers are offered side by side; he takes the first, then, if that was not yes, the other.
+    if (answer == 1) w.PressUntil(kRight, [](const GameState& s) { return s.Number("oDialogueBox.InputChoice") == 1; }, 3, 10);
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 3, 20);
+    w.WaitUntil(90, saving);
+  }
+  if (!saving(w.State())) {
     w.Note("the save screen did not open at the tent");
     return false;
   }
@@ -1004,6 +1020,11 @@ void WriteOptions(const fs::path& saveFolder) {
 }
 
 constexpr uint32_t kSeed = 7;
+// The run's seed: kSeed, or BW_WALK_SEED to try the walk on other levels and fights.
+uint32_t Seed() {
+  const char* seed = std::getenv("BW_WALK_SEED");
+  return seed != nullptr ? uint32_t(std::strtoul(seed, nullptr, 10)) : kSeed;
+}
 
 using Stages = std::vector<std::pair<std::string, std::function<bool()>>>;
 
@@ -1036,7 +1057,7 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
   test::UnpacedRun unpaced;  // played step by step, not by the clock
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
-  Walk w(home.Path() / "walk.log", kSeed);
+  Walk w(home.Path() / "walk.log", Seed());
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   const std::string failure = PlayStages(w, FirstMinutes(w));
   const std::vector<std::string> reached = w.ReachedStages();
@@ -1062,7 +1083,7 @@ TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
   std::string failure, hearts;
   int savedLevel = -1;
   {
-    Walk w(log, kSeed);
+    Walk w(log, Seed());
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
     Stages stages = FirstMinutes(w);
     stages.push_back({"the stairs on to the save level", [&] { return PlaySaveLevelStairs(w); }});
@@ -1075,7 +1096,7 @@ TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
   }
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
 
-  Walk again(log, kSeed);
+  Walk again(log, Seed());
   ASSERT_TRUE(again.Driver().Running()) << again.Driver().Error();
   EXPECT_TRUE(PlayContinue(again, savedLevel, hearts)) << "saved: " << hearts << "\ncontinued: " << again.State().line;
   again.Driver().Finish(5000);
