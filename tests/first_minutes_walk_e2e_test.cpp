@@ -56,8 +56,9 @@ std::string ItemAmount(int itemClass) {
 // Bombs are counted by kind.
 const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 // The boss knights: where each stands on the ground, how high its hop has lifted it, where it
-// walks (its velocity and the waypoint the fight gave it), its state and whether a blow may land.
-const std::string kKnights = "oBoss_Zidov[x|y_base|z|vx|vy|WaypointX|WaypointY|State|Hit_Allowed]";
+// walks (its velocity and the waypoint the fight gave it), its state, whether a blow may land, and
+// its angle on the turning circle.
+const std::string kKnights = "oBoss_Zidov[x|y_base|z|vx|vy|WaypointX|WaypointY|State|Hit_Allowed|CircleAngle]";
 // The items in the inventory's bags: class, index and amount of every slot.
 const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
                                             "global.Inventory.Bags[*].Slots[*].ItemIndex",
@@ -102,6 +103,7 @@ std::vector<std::string> WalkItems() {
                                     kKnights,
                                     "oBoss_Zidov_C.State",
                                     "oBoss_Zidov_C.WaypointScriptIndex",
+                                    "oBoss_Zidov_C.CircleRadius",
                                     "global.CurrentRoomIndex",
                                     "global.Level.RoomIndex_BossAdjacent",
                                     "global.Level.RoomIndex_Boss",
@@ -674,6 +676,7 @@ struct Knight {
   double x, yBase, z, vx, vy, wx, wy;
   int state;
   bool open;
+  double angle;
 };
 
 double Flag(const std::string& text) { return text == "true" ? 1 : text == "false" ? 0 : std::atof(text.c_str()); }
@@ -684,7 +687,7 @@ std::vector<Knight> Knights(const GameState& s) {
     std::vector<double> f;
     std::istringstream in(one);
     for (std::string v; std::getline(in, v, ':');) f.push_back(Flag(v));
-    if (f.size() == 9) knights.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], int(f[7]), f[8] != 0});
+    if (f.size() == 10) knights.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], int(f[7]), f[8] != 0, f[9]});
   }
   return knights;
 }
@@ -708,43 +711,68 @@ bool FightKnights(Walk& w, int limit) {
   constexpr double kHalfWidths = 16, kAboveFeet = 21, kBelowFeet = 11, kHop = 21, kSpeed = 1.5;
   // The floor he can stand on, and how far ahead he looks.
   const double left = roomX + 46, right = roomX + 210, top = roomY + 52, bottom = roomY + 215;
-  constexpr int kAhead = 14;
+  constexpr int kAhead = 18;
   // Whether his feet at (px, py) touch, give or take `margin`, knight `k` at ground (kx, ky) whose
   // height may be anything from z0 to z1.
   const auto touches = [&](double px, double py, double kx, double ky, double z0, double z1, double margin) {
     if (std::abs(px - kx) >= kHalfWidths + margin) return false;
     return ky - z0 > py - kAboveFeet - margin && ky - z1 < py + kBelowFeet + margin;
   };
-  // Where knight `k` stands `t` steps from now: it walks at its velocity and stops on its
-  // waypoint; the last knight in the air comes down on its waypoint.
-  const auto ahead = [](const Knight& k, int t, bool lastAirborne) -> Point {
-    if (lastAirborne) return {k.wx, k.wy};
-    // A knight knocked back can hurt nobody until its knock-back ends.
-    if (k.state == 10 && t <= 10) return {-1e6, -1e6};
-    const auto axis = [t](double p, double v, double to) {
-      const double moved = p + v * t;
-      if (v > 0 && p <= to && moved > to) return to;
-      if (v < 0 && p >= to && moved < to) return to;
-      return moved;
-    };
-    return {axis(k.x, k.vx, k.wx), axis(k.yBase, k.vy, k.wy)};
+  // Where each knight will stand on each of the next steps, as the fight moves it: it walks at its
+  // speed toward its waypoint and stops on it; on the turning circle its waypoint goes round with
+  // the circle; the last knight in the air comes down on its waypoint. A knight knocked back can
+  // hurt nobody until its knock-back ends.
+  using Paths = std::vector<std::vector<Point>>;
+  const auto foresee = [&](const GameState& s, const std::vector<Knight>& ks, bool lastPhase) {
+    const bool turning = s.Number("oBoss_Zidov_C.State") == 5 && s.Number("oBoss_Zidov_C.WaypointScriptIndex") == 1;
+    const double radius = s.Number("oBoss_Zidov_C.CircleRadius");
+    constexpr double kWalk = 1.25, kDegree = 3.14159265358979 / 180;
+    Paths paths;
+    for (const Knight& k : ks) {
+      std::vector<Point> path(kAhead + 1);
+      double x = k.x, y = k.yBase, vx = k.vx, vy = k.vy, angle = k.angle;
+      for (int t = 0; t <= kAhead; ++t) {
+        if (lastPhase && k.z > 0) {
+          path[t] = {k.wx, k.wy};
+          continue;
+        }
+        if (k.state == 10) {
+          path[t] = t <= 8 ? Point{-1e6, -1e6} : Point{k.x + k.vx * 8, k.yBase + k.vy * 8};
+          continue;
+        }
+        path[t] = {x, y};
+        double wx = k.wx, wy = k.wy;
+        if (turning && k.state == 5 && !std::isnan(radius)) {
+          angle -= kWalk + (75 - radius) / 40 * 0.4;
+          wx = roomX + 128 + radius * std::cos(angle * kDegree), wy = roomY + 128 + radius * std::sin(angle * kDegree);
+          const double d = std::hypot(wx - x, wy - y);
+          if (d > 0) vx = kWalk * (wx - x) / d, vy = kWalk * (wy - y) / d;
+        }
+        const auto walk = [](double& p, double& v, double to) {
+          if (v != 0 && ((v > 0 && p + v >= to) || (v < 0 && p + v <= to))) p = to, v = 0;
+          else p += v;
+        };
+        walk(x, vx, wx);
+        walk(y, vy, wy);
+      }
+      paths.push_back(path);
+    }
+    return paths;
   };
   const auto clampX = [&](double v) { return std::clamp(v, left, right); };
   const auto clampY = [&](double v) { return std::clamp(v, top, bottom); };
   // How bad it is to go (dx, dy) a step for the next steps from (px, py), knight `skip` left out;
   // the first `safeSteps` steps count for nothing (he cannot be hurt then).
-  const auto danger = [&](const std::vector<Knight>& ks, bool lastPhase, double px, double py, double dx, double dy,
-                          int skip, int safeSteps) {
+  const auto danger = [&](const std::vector<Knight>& ks, const Paths& paths, bool lastPhase, double px, double py,
+                          double dx, double dy, int skip, int safeSteps) {
     double bad = 0;
     for (int t = 1; t <= kAhead; ++t) {
       const double hx = clampX(px + dx * kSpeed * t), hy = clampY(py + dy * kSpeed * t);
       for (size_t i = 0; i < ks.size(); ++i) {
         if (int(i) == skip) continue;
         const Knight& k = ks[i];
-        const bool airborne = lastPhase && k.z > 0;
-        const Point at = ahead(k, t, airborne);
-        const double z0 = lastPhase ? 0 : 0, z1 = lastPhase ? 0 : kHop;
-        if (t > safeSteps && touches(hx, hy, at.x, at.y, z0, z1, 2)) bad += 100.0 * (kAhead + 1 - t);
+        const Point at = paths[i][t];
+        if (t > safeSteps && touches(hx, hy, at.x, at.y, 0, lastPhase ? 0 : kHop, 2)) bad += 100.0 * (kAhead + 1 - t);
         if (t > safeSteps && lastPhase && k.z < 10 && t <= 8 && touches(hx, hy, k.x, k.yBase, 0, k.z, 2))
           bad += 50.0 * (kAhead + 1 - t);
         const double d = std::hypot(at.x - hx, at.y - 6 - hy);
@@ -784,6 +812,7 @@ bool FightKnights(Walk& w, int limit) {
     const int safeSteps = std::max(0, lastHealthStep + 70 - now.step);
     const bool lastPhase = now.Number("oBoss_Zidov_C.State") == 7;
     const double px = now.Number("oTavin.x"), py = now.Number("oTavin.y");
+    const Paths paths = foresee(now, ks, lastPhase);
     // Knocked back, he has no say.
     if (now.Number("oTavin.State") != 2 && now.Number("oTavin.State") != 1) {
       w.Driver().Step({});
@@ -802,7 +831,7 @@ bool FightKnights(Walk& w, int limit) {
       else if (lastPhase && std::abs(dx) <= 9 && kyd >= py + 12 && kyd <= py + 24) face = kDown;
       else if (std::abs(kyd - (py - 5)) <= 10 && std::abs(dx) >= 17 && std::abs(dx) <= 30) face = dx < 0 ? kLeft : kRight;
       else continue;
-      if (danger(ks, lastPhase, px, py, 0, 0, int(i), safeSteps) < 100) strike = int(i);
+      if (danger(ks, paths, lastPhase, px, py, 0, 0, int(i), safeSteps) < 100) strike = int(i);
     }
     if (strike >= 0) {
       ++hits;
@@ -820,11 +849,11 @@ bool FightKnights(Walk& w, int limit) {
       const Knight& k = ks[i];
       const bool airborne = lastPhase && k.z > 0;
       if (!(k.state == 5 || k.state == 7) || (!k.open && !airborne && !lastPhase)) continue;
-      const Point at = ahead(k, 10, airborne);
+      const Point at = paths[i][10];
       for (const Spot& s : {Spot{at.x, at.y + 25, kUp}, Spot{at.x - 21, at.y + 5, kRight}, Spot{at.x + 21, at.y + 5, kLeft}}) {
         if (s.x < left || s.x > right || s.y < top || s.y > bottom) continue;
         const double d = std::hypot(s.x - px, s.y - py);
-        const double score = d / kSpeed + danger(ks, lastPhase, s.x, s.y, 0, 0, airborne ? -1 : int(i), 0) * 2;
+        const double score = d / kSpeed + danger(ks, paths, lastPhase, s.x, s.y, 0, 0, airborne ? -1 : int(i), 0) * 2;
         if (score < bestScore) bestScore = score, goal = s;
       }
     }
@@ -832,7 +861,7 @@ bool FightKnights(Walk& w, int limit) {
     double best = 1e18;
     std::vector<int> held;
     for (const auto& dir : kDirs) {
-      const double bad = danger(ks, lastPhase, px, py, dir[0], dir[1], -1, safeSteps);
+      const double bad = danger(ks, paths, lastPhase, px, py, dir[0], dir[1], -1, safeSteps);
       const double nx = clampX(px + dir[0] * kSpeed * 4), ny = clampY(py + dir[1] * kSpeed * 4);
       const double score = bad + std::hypot(goal.x - nx, goal.y - ny);
       if (score < best) {
