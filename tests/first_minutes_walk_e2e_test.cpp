@@ -95,6 +95,7 @@ std::vector<std::string> WalkItems() {
                                     "global.Inventory.Bags[5].Status",
                                     "#oInventory",
                                     "oEnemy[x|y]",
+                                    "oEnemy[object_index|State]",
                                     "oSaveTent.x",
                                     "oSaveTent.y",
                                     "oBoss_Zidov_C.RoomX",
@@ -926,6 +927,7 @@ bool PlayStairs(Walk& w, int next, bool fight) {
   // down the stairs with it, as a player holds on.
   int exitKey = kUp;
   std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
+  std::set<int> foughtShut;             // the rooms whose enemies he fought to open their doors
   for (int rooms = 0; rooms < 60; ++rooms) {
     // Through the exit door the next level is built over some steps, its number set last.
     if (w.State().Number("global.Level.Index") != level && !arrived(w.State()))
@@ -967,6 +969,12 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
       w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
              std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
+      // Some rooms keep their doors shut while their enemies live: he fights them and tries again.
+      if (!Points(w.State().Text("oEnemy[x|y]")).empty() && foughtShut.insert(here).second) {
+        if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", its doors shut"))
+          return false;
+        continue;
+      }
       if (take->leadsTo < 0) return false;
       shut.insert({here, take->leadsTo});
       continue;
@@ -1097,12 +1105,11 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
 
 // On from level 2 to the first save tent, which stands on the save level after level 3's boss; a
 // save there, the program quit and started again, and Continue on the same level with the same
-// hearts and items. Disabled until the walk gets there: with the wooden shield and the swings on
-// the way the hero reaches level 3's boss room with 3 of 4 hearts, but the six knights take ten
-// sword hits each (the last one ten more), and the walk's fighting lands about two hits for every
-// blow it takes (0.75 of a heart each): he dies with nine or so hits landed of the seventy needed.
-// BW_WALK_OUTPUT=FILE keeps the program's state lines of the first run.
-TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
+// hearts and items. The six knights of level 3's boss take ten sword hits each (the last one ten
+// more) and the hero has three or four hearts when he meets them, a blow costing him 0.75 of one:
+// the walk fights them by reading their paths (FightKnights). BW_WALK_OUTPUT=FILE keeps the
+// program's state lines of the first run; BW_WALK_SEED plays another seed.
+TEST(FirstMinutesWalk, ANewPlayerSavesAtTheTentQuitsAndContinues) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
   test::UnpacedRun unpaced;  // played step by step, not by the clock
   test::TemporarySaveHome home;
