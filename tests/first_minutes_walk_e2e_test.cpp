@@ -947,7 +947,15 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     std::vector<std::vector<int>> graph = RoomGraph(w.State());
     for (const auto& [from, to] : shut)
       if (size_t(from) < graph.size()) graph[from].erase(std::remove(graph[from].begin(), graph[from].end(), to), graph[from].end());
-    const std::vector<int> path = RoomPath(graph, here, exitRoom);
+    std::vector<int> path = RoomPath(graph, here, exitRoom);
+    // Some rooms keep their doors shut while their enemies live: with no other way left he fights
+    // them and tries the doors again.
+    if (path.empty() && !Points(w.State().Text("oEnemy[x|y]")).empty() && foughtShut.insert(here).second) {
+      if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", its doors shut"))
+        return false;
+      for (auto s = shut.begin(); s != shut.end();) s = s->first == here ? shut.erase(s) : std::next(s);
+      continue;
+    }
     if (path.empty()) {
       w.Note("no way by the room graph from room " + std::to_string(here) + " to room " + std::to_string(exitRoom));
       return false;
@@ -969,12 +977,6 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
       w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
              std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
-      // Some rooms keep their doors shut while their enemies live: he fights them and tries again.
-      if (!Points(w.State().Text("oEnemy[x|y]")).empty() && foughtShut.insert(here).second) {
-        if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", its doors shut"))
-          return false;
-        continue;
-      }
       if (take->leadsTo < 0) return false;
       shut.insert({here, take->leadsTo});
       continue;
