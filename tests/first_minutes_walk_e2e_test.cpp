@@ -56,9 +56,9 @@ std::string ItemAmount(int itemClass) {
 // Bombs are counted by kind.
 const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 // The boss knights: where each stands on the ground, how high its hop has lifted it, where it
-// walks (its velocity and the waypoint the fight gave it), its state, whether a blow may land, and
-// its angle on the turning circle.
-const std::string kKnights = "oBoss_Zidov[x|y_base|z|vx|vy|WaypointX|WaypointY|State|Hit_Allowed|CircleAngle]";
+// walks (its velocity and the waypoint the fight gave it), its state, whether a blow may land, its
+// angle on the turning circle and its place in the formations.
+const std::string kKnights = "oBoss_Zidov[x|y_base|z|vx|vy|WaypointX|WaypointY|State|Hit_Allowed|CircleAngle|ID]";
 // The items in the inventory's bags: class, index and amount of every slot.
 const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
                                             "global.Inventory.Bags[*].Slots[*].ItemIndex",
@@ -105,7 +105,7 @@ std::vector<std::string> WalkItems() {
                                     "oBoss_Zidov_C.State",
                                     "oBoss_Zidov_C.WaypointScriptIndex",
                                     "oBoss_Zidov_C.CircleRadius",
-                                    "global.CurrentRoomIndex",
+                                                                        "global.CurrentRoomIndex",
                                     "global.Level.RoomIndex_BossAdjacent",
                                     "global.Level.RoomIndex_Boss",
                                     "global.Level.IsBossLevel",
@@ -678,6 +678,7 @@ struct Knight {
   int state;
   bool open;
   double angle;
+  int slot;
 };
 
 double Flag(const std::string& text) { return text == "true" ? 1 : text == "false" ? 0 : std::atof(text.c_str()); }
@@ -688,7 +689,7 @@ std::vector<Knight> Knights(const GameState& s) {
     std::vector<double> f;
     std::istringstream in(one);
     for (std::string v; std::getline(in, v, ':');) f.push_back(Flag(v));
-    if (f.size() == 10) knights.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], int(f[7]), f[8] != 0, f[9]});
+    if (f.size() == 11) knights.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], int(f[7]), f[8] != 0, f[9], int(f[10])});
   }
   return knights;
 }
@@ -713,6 +714,7 @@ bool FightKnights(Walk& w, int limit) {
   // The floor he can stand on, and how far ahead he looks.
   const double left = roomX + 46, right = roomX + 210, top = roomY + 52, bottom = roomY + 215;
   constexpr int kAhead = 18;
+  constexpr double kMargin = 2;  // pixels of room he keeps between his body and theirs
   // Whether his feet at (px, py) touch, give or take `margin`, knight `k` at ground (kx, ky) whose
   // height may be anything from z0 to z1.
   const auto touches = [&](double px, double py, double kx, double ky, double z0, double z1, double margin) {
@@ -724,14 +726,36 @@ bool FightKnights(Walk& w, int limit) {
   // the circle; the last knight in the air comes down on its waypoint. A knight knocked back can
   // hurt nobody until its knock-back ends.
   using Paths = std::vector<std::vector<Point>>;
-  const auto foresee = [&](const GameState& s, const std::vector<Knight>& ks, bool lastPhase) {
-    const bool turning = s.Number("oBoss_Zidov_C.State") == 5 && s.Number("oBoss_Zidov_C.WaypointScriptIndex") == 1;
+  // The formations' places of the six knights, by formation and place, and how many steps each
+  // formation lasts: the still circle, the turning circle (which starts where the still one
+  // stands), the row at the top and the row at the bottom, all held within the arena.
+  constexpr double kWalk = 1.25, kDegree = 3.14159265358979 / 180;
+  constexpr int kFormationSteps[4] = {130, 460, 170, 120};
+  const double kStartAngles[6] = {-120, -60, 0, -180, -240, -300};
+  const auto place = [&](int formation, int slot) -> Point {
+    double px, py;
+    if (formation <= 1) {
+      px = std::round(128 + 75 * std::cos(kStartAngles[slot] * kDegree)), py = std::round(128 + 75 * std::sin(kStartAngles[slot] * kDegree));
+    } else {
+      px = 53 + 30 * slot, py = formation == 2 ? 64 : 216;
+    }
+    return {roomX + std::clamp(px, 56.0, 200.0), roomY + std::clamp(py, 64.0, 208.0)};
+  };
+  // Where each knight will stand on each of the next steps, as the fight moves it: it walks at its
+  // speed toward its waypoint and stops on it; on the turning circle its waypoint goes round with
+  // the circle; when the formation changes, it walks to its place in the next. The last knight in
+  // the air comes down on its waypoint. A knight knocked back can hurt nobody until its knock-back
+  // ends. `formationLeft` is how many steps the formation has to run, or -1 when unknown.
+  using Paths = std::vector<std::vector<Point>>;
+  const auto foresee = [&](const GameState& s, const std::vector<Knight>& ks, bool lastPhase, int formationLeft) {
+    const int formationNow = int(s.Number("oBoss_Zidov_C.WaypointScriptIndex"));
     const double radius = s.Number("oBoss_Zidov_C.CircleRadius");
-    constexpr double kWalk = 1.25, kDegree = 3.14159265358979 / 180;
+    const bool fighting = s.Number("oBoss_Zidov_C.State") == 5 && formationNow >= 0 && formationNow < 4 && !std::isnan(radius);
     Paths paths;
     for (const Knight& k : ks) {
       std::vector<Point> path(kAhead + 1);
-      double x = k.x, y = k.yBase, vx = k.vx, vy = k.vy, angle = k.angle;
+      double x = k.x, y = k.yBase, vx = k.vx, vy = k.vy, angle = k.angle, wx = k.wx, wy = k.wy;
+      int formation = formationNow;
       for (int t = 0; t <= kAhead; ++t) {
         if (lastPhase && k.z > 0) {
           path[t] = {k.wx, k.wy};
@@ -742,8 +766,19 @@ bool FightKnights(Walk& w, int limit) {
           continue;
         }
         path[t] = {x, y};
-        double wx = k.wx, wy = k.wy;
-        if (turning && k.state == 5 && !std::isnan(radius)) {
+        if (!fighting || k.state != 5 || k.slot < 0 || k.slot > 5) {
+          x += vx, y += vy;
+          continue;
+        }
+        if (t == formationLeft) {
+          formation = (formation + 1) % 4;
+          angle = kStartAngles[k.slot];
+          const Point to = place(formation, k.slot);
+          wx = to.x, wy = to.y;
+          const double d = std::hypot(wx - x, wy - y);
+          vx = d > 0 ? kWalk * (wx - x) / d : 0, vy = d > 0 ? kWalk * (wy - y) / d : 0;
+        }
+        if (formation == 1) {
           angle -= kWalk + (75 - radius) / 40 * 0.4;
           wx = roomX + 128 + radius * std::cos(angle * kDegree), wy = roomY + 128 + radius * std::sin(angle * kDegree);
           const double d = std::hypot(wx - x, wy - y);
@@ -773,8 +808,8 @@ bool FightKnights(Walk& w, int limit) {
         if (int(i) == skip) continue;
         const Knight& k = ks[i];
         const Point at = paths[i][t];
-        if (t > safeSteps && touches(hx, hy, at.x, at.y, 0, lastPhase ? 0 : kHop, 2)) bad += 100.0 * (kAhead + 1 - t);
-        if (t > safeSteps && lastPhase && k.z < 10 && t <= 8 && touches(hx, hy, k.x, k.yBase, 0, k.z, 2))
+        if (t > safeSteps && touches(hx, hy, at.x, at.y, 0, lastPhase ? 0 : kHop, kMargin)) bad += 100.0 * (kAhead + 1 - t);
+        if (t > safeSteps && lastPhase && k.z < 10 && t <= 8 && touches(hx, hy, k.x, k.yBase, 0, k.z, kMargin))
           bad += 50.0 * (kAhead + 1 - t);
         const double d = std::hypot(at.x - hx, at.y - 6 - hy);
         if (d < 36) bad += (36 - d) * 0.3;
@@ -792,7 +827,8 @@ bool FightKnights(Walk& w, int limit) {
   const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   int lastHealthStep = -1000;
   double lastHealth = w.State().Number(ItemAmount(kHealth));
-  int hits = 0;
+  int hits = 0, formationSeen = -1, formationSince = -1;
+  bool foughtBefore = false;
   for (int steps = 0; steps < limit; ++steps) {
     const GameState& now = w.State();
     if (dead(now)) {
@@ -813,7 +849,15 @@ bool FightKnights(Walk& w, int limit) {
     const int safeSteps = std::max(0, lastHealthStep + 70 - now.step);
     const bool lastPhase = now.Number("oBoss_Zidov_C.State") == 7;
     const double px = now.Number("oTavin.x"), py = now.Number("oTavin.y");
-    const Paths paths = foresee(now, ks, lastPhase);
+    // The formation's start, told by its number changing (the first by the fight beginning).
+    const int formation = int(now.Number("oBoss_Zidov_C.WaypointScriptIndex"));
+    const bool fighting = now.Number("oBoss_Zidov_C.State") == 5;
+    if (fighting && (formation != formationSeen || !foughtBefore)) formationSince = now.step, formationSeen = formation;
+    foughtBefore = fighting;
+    const int formationLeft = fighting && formationSince >= 0 && formation >= 0 && formation < 4
+                                  ? std::max(1, kFormationSteps[formation] - (now.step - formationSince))
+                                  : -1;
+    const Paths paths = foresee(now, ks, lastPhase, formationLeft);
     // Knocked back, he has no say.
     if (now.Number("oTavin.State") != 2 && now.Number("oTavin.State") != 1) {
       w.Driver().Step({});
