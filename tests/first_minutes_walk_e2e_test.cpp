@@ -713,7 +713,7 @@ bool FightKnights(Walk& w, int limit) {
   constexpr double kHalfWidths = 16, kAboveFeet = 21, kBelowFeet = 11, kHop = 21, kSpeed = 1.5;
   // The floor he can stand on, and how far ahead he looks.
   const double left = roomX + 46, right = roomX + 210, top = roomY + 52, bottom = roomY + 215;
-  constexpr int kAhead = 18;
+  constexpr int kAhead = 14;
   constexpr double kMargin = 2;  // pixels of room he keeps between his body and theirs
   // Whether his feet at (px, py) touch, give or take `margin`, knight `k` at ground (kx, ky) whose
   // height may be anything from z0 to z1.
