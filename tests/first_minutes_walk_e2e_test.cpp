@@ -820,10 +820,6 @@ bool FightKnights(Walk& w, int limit) {
     }
     return bad;
   };
-  struct Spot {
-    double x, y;
-    int face;
-  };
   const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   int lastHealthStep = -1000;
   double lastHealth = w.State().Number(ItemAmount(kHealth));
@@ -863,7 +859,7 @@ bool FightKnights(Walk& w, int limit) {
       w.Driver().Step({});
       continue;
     }
-    // A knight in reach, low in its hop, that a blow may land on, and nothing else coming at him
+    // A knight within the swing's reach that a blow may land on, and nothing else coming at him
     // while he swings: he turns to it and swings.
     int strike = -1, face = 0;
     for (size_t i = 0; i < ks.size() && strike < 0; ++i) {
@@ -889,13 +885,13 @@ bool FightKnights(Walk& w, int limit) {
     // The place to strike from: beside or below a knight that may be struck (the last knight on
     // the spot it will land on), the one he gets to soonest and most safely.
     double bestScore = 1e18;
-    Spot goal{clampX(roomX + 128), clampY(roomY + 136), 0};
+    Point goal{clampX(roomX + 128), clampY(roomY + 136)};
     for (size_t i = 0; i < ks.size(); ++i) {
       const Knight& k = ks[i];
       const bool airborne = lastPhase && k.z > 0;
       if (!(k.state == 5 || k.state == 7) || (!k.open && !airborne && !lastPhase)) continue;
       const Point at = paths[i][10];
-      for (const Spot& s : {Spot{at.x, at.y + 25, kUp}, Spot{at.x - 21, at.y + 5, kRight}, Spot{at.x + 21, at.y + 5, kLeft}}) {
+      for (const Point& s : {Point{at.x, at.y + 25}, Point{at.x - 21, at.y + 5}, Point{at.x + 21, at.y + 5}}) {
         if (s.x < left || s.x > right || s.y < top || s.y > bottom) continue;
         const double d = std::hypot(s.x - px, s.y - py);
         const double score = d / kSpeed + danger(ks, paths, lastPhase, s.x, s.y, 0, 0, airborne ? -1 : int(i), 0) * 2;
