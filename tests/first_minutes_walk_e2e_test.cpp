@@ -55,6 +55,10 @@ std::string ItemAmount(int itemClass) {
 }
 // Bombs are counted by kind.
 const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
+// The boss knights: where each stands on the ground, how high its hop has lifted it, where it
+// walks (its velocity and the waypoint the fight gave it), its state, whether a blow may land, its
+// angle on the turning circle and its place in the formations.
+const std::string kKnights = "oBoss_Zidov[x|y_base|z|vx|vy|WaypointX|WaypointY|State|Hit_Allowed|CircleAngle|ID]";
 // The items in the inventory's bags: class, index and amount of every slot.
 const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
                                             "global.Inventory.Bags[*].Slots[*].ItemIndex",
@@ -73,6 +77,8 @@ std::vector<std::string> WalkItems() {
                                     "global.SaveLevel",
                                     "#oIntro",
                                     "#oDialogueBox",
+                                    "oDialogueBox.Status",
+                                    "oDialogueBox.InputChoice",
                                     "#oMenu_Game",
                                     "#oSave",
                                     "#oTavin",
@@ -89,12 +95,17 @@ std::vector<std::string> WalkItems() {
                                     "global.Inventory.Bags[5].Status",
                                     "#oInventory",
                                     "oEnemy[x|y]",
+                                    "oEnemy[object_index|State]",
                                     "oSaveTent.x",
                                     "oSaveTent.y",
                                     "oBoss_Zidov_C.RoomX",
                                     "oBoss_Zidov_C.RoomY",
                                     "oBoss_Zidov[Energy|State]",
-                                    "global.CurrentRoomIndex",
+                                    kKnights,
+                                    "oBoss_Zidov_C.State",
+                                    "oBoss_Zidov_C.WaypointScriptIndex",
+                                    "oBoss_Zidov_C.CircleRadius",
+                                                                        "global.CurrentRoomIndex",
                                     "global.Level.RoomIndex_BossAdjacent",
                                     "global.Level.RoomIndex_Boss",
                                     "global.Level.IsBossLevel",
@@ -661,101 +672,252 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   return w.Driver().HoldUntil({key}, 240, until);
 }
 
-// The knights' fight: six knights hop through their formations and each takes many sword hits.
-// A player keeps clear of them: he backs away from any knight that comes too close (keeping off
-// the room's walls, where he would be cornered); he goes for a knight only while it stands at its
-// place in the formation, from below, and swings at it once it is within the sword's reach in
-// front of him. True when none is left.
+// A knight as the state lines show it (kKnights).
+struct Knight {
+  double x, yBase, z, vx, vy, wx, wy;
+  int state;
+  bool open;
+  double angle;
+  int slot;
+};
+
+double Flag(const std::string& text) { return text == "true" ? 1 : text == "false" ? 0 : std::atof(text.c_str()); }
+
+std::vector<Knight> Knights(const GameState& s) {
+  std::vector<Knight> knights;
+  for (const std::string& one : Parts(s.Text(kKnights))) {
+    std::vector<double> f;
+    std::istringstream in(one);
+    for (std::string v; std::getline(in, v, ':');) f.push_back(Flag(v));
+    if (f.size() == 11) knights.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], int(f[7]), f[8] != 0, f[9], int(f[10])});
+  }
+  return knights;
+}
+
+// The knights' fight. Six knights hop in step through a fixed cycle of formations, walking from
+// place to place; each takes ten sword hits, and the last one, its energy full again, jumps at the
+// hero and stamps down where he stood. The hero reads where each knight stands and where it walks
+// to, and plays it as a careful player does: every step he goes the way that keeps his body clear
+// of the knights' bodies (their hops lift them, so a knight is dangerous over the whole height of
+// its hop) for the next steps, toward a place beside or below a knight he may strike; there, with
+// the knight low in its hop and nothing else coming at him for the length of a swing, he swings.
+// A hit knocks the knight away from him. Just after a blow he is invulnerable for a while and
+// presses on. True when none is left.
 bool FightKnights(Walk& w, int limit) {
   const double roomX = w.State().Number("oBoss_Zidov_C.RoomX"), roomY = w.State().Number("oBoss_Zidov_C.RoomY");
   if (std::isnan(roomX) || std::isnan(roomY)) return FightRoom(w, "the boss room", limit);
-  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const size_t found = Knights(w.State()).size();
   const auto dead = [](const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; };
-  constexpr double kReach = 28, kLine = 10, kStandOff = 26, kTooClose = 40, kTooCloseTarget = 20, kEdge = 44, kBodyAboveFeet = 5;
-  // The knights seen over the last steps: one that has kept its x over them stands at its
-  // waypoint, only hopping; one that moves may walk into him.
-  std::vector<std::vector<Point>> seen;
-  constexpr size_t kSettleSteps = 24;
+  // The hero's contact box spans 12 pixels across his feet and 12 up from them; a knight's body is
+  // 20 pixels square about its middle, which its hop lifts from its ground point by up to 21.
+  constexpr double kHalfWidths = 16, kAboveFeet = 21, kBelowFeet = 11, kHop = 21, kSpeed = 1.5;
+  // The floor he can stand on, and how far ahead he looks.
+  const double left = roomX + 46, right = roomX + 210, top = roomY + 52, bottom = roomY + 215;
+  constexpr int kAhead = 14;
+  constexpr double kMargin = 2;  // pixels of room he keeps between his body and theirs
+  // Whether his feet at (px, py) touch, give or take `margin`, knight `k` at ground (kx, ky) whose
+  // height may be anything from z0 to z1.
+  const auto touches = [&](double px, double py, double kx, double ky, double z0, double z1, double margin) {
+    if (std::abs(px - kx) >= kHalfWidths + margin) return false;
+    return ky - z0 > py - kAboveFeet - margin && ky - z1 < py + kBelowFeet + margin;
+  };
+  // Where each knight will stand on each of the next steps, as the fight moves it: it walks at its
+  // speed toward its waypoint and stops on it; on the turning circle its waypoint goes round with
+  // the circle; the last knight in the air comes down on its waypoint. A knight knocked back can
+  // hurt nobody until its knock-back ends.
+  using Paths = std::vector<std::vector<Point>>;
+  // The formations' places of the six knights, by formation and place, and how many steps each
+  // formation lasts: the still circle, the turning circle (which starts where the still one
+  // stands), the row at the top and the row at the bottom, all held within the arena.
+  constexpr double kWalk = 1.25, kDegree = 3.14159265358979 / 180;
+  constexpr int kFormationSteps[4] = {130, 460, 170, 120};
+  const double kStartAngles[6] = {-120, -60, 0, -180, -240, -300};
+  const auto place = [&](int formation, int slot) -> Point {
+    double px, py;
+    if (formation <= 1) {
+      px = std::round(128 + 75 * std::cos(kStartAngles[slot] * kDegree)), py = std::round(128 + 75 * std::sin(kStartAngles[slot] * kDegree));
+    } else {
+      px = 53 + 30 * slot, py = formation == 2 ? 64 : 216;
+    }
+    return {roomX + std::clamp(px, 56.0, 200.0), roomY + std::clamp(py, 64.0, 208.0)};
+  };
+  // Where each knight will stand on each of the next steps, as the fight moves it: it walks at its
+  // speed toward its waypoint and stops on it; on the turning circle its waypoint goes round with
+  // the circle; when the formation changes, it walks to its place in the next. The last knight in
+  // the air comes down on its waypoint. A knight knocked back can hurt nobody until its knock-back
+  // ends. `formationLeft` is how many steps the formation has to run, or -1 when unknown.
+  using Paths = std::vector<std::vector<Point>>;
+  const auto foresee = [&](const GameState& s, const std::vector<Knight>& ks, bool lastPhase, int formationLeft) {
+    const int formationNow = int(s.Number("oBoss_Zidov_C.WaypointScriptIndex"));
+    const double radius = s.Number("oBoss_Zidov_C.CircleRadius");
+    const bool fighting = s.Number("oBoss_Zidov_C.State") == 5 && formationNow >= 0 && formationNow < 4 && !std::isnan(radius);
+    Paths paths;
+    for (const Knight& k : ks) {
+      std::vector<Point> path(kAhead + 1);
+      double x = k.x, y = k.yBase, vx = k.vx, vy = k.vy, angle = k.angle, wx = k.wx, wy = k.wy;
+      int formation = formationNow;
+      for (int t = 0; t <= kAhead; ++t) {
+        if (lastPhase && k.z > 0) {
+          path[t] = {k.wx, k.wy};
+          continue;
+        }
+        if (k.state == 10) {
+          path[t] = t <= 8 ? Point{-1e6, -1e6} : Point{k.x + k.vx * 8, k.yBase + k.vy * 8};
+          continue;
+        }
+        path[t] = {x, y};
+        if (!fighting || k.state != 5 || k.slot < 0 || k.slot > 5) {
+          x += vx, y += vy;
+          continue;
+        }
+        if (t == formationLeft) {
+          formation = (formation + 1) % 4;
+          angle = kStartAngles[k.slot];
+          const Point to = place(formation, k.slot);
+          wx = to.x, wy = to.y;
+          const double d = std::hypot(wx - x, wy - y);
+          vx = d > 0 ? kWalk * (wx - x) / d : 0, vy = d > 0 ? kWalk * (wy - y) / d : 0;
+        }
+        if (formation == 1) {
+          angle -= kWalk + (75 - radius) / 40 * 0.4;
+          wx = roomX + 128 + radius * std::cos(angle * kDegree), wy = roomY + 128 + radius * std::sin(angle * kDegree);
+          const double d = std::hypot(wx - x, wy - y);
+          if (d > 0) vx = kWalk * (wx - x) / d, vy = kWalk * (wy - y) / d;
+        }
+        const auto walk = [](double& p, double& v, double to) {
+          if (v != 0 && ((v > 0 && p + v >= to) || (v < 0 && p + v <= to))) p = to, v = 0;
+          else p += v;
+        };
+        walk(x, vx, wx);
+        walk(y, vy, wy);
+      }
+      paths.push_back(path);
+    }
+    return paths;
+  };
+  const auto clampX = [&](double v) { return std::clamp(v, left, right); };
+  const auto clampY = [&](double v) { return std::clamp(v, top, bottom); };
+  // How bad it is to go (dx, dy) a step for the next steps from (px, py), knight `skip` left out;
+  // the first `safeSteps` steps count for nothing (he cannot be hurt then).
+  const auto danger = [&](const std::vector<Knight>& ks, const Paths& paths, bool lastPhase, double px, double py,
+                          double dx, double dy, int skip, int safeSteps) {
+    double bad = 0;
+    for (int t = 1; t <= kAhead; ++t) {
+      const double hx = clampX(px + dx * kSpeed * t), hy = clampY(py + dy * kSpeed * t);
+      for (size_t i = 0; i < ks.size(); ++i) {
+        if (int(i) == skip) continue;
+        const Knight& k = ks[i];
+        const Point at = paths[i][t];
+        if (t > safeSteps && touches(hx, hy, at.x, at.y, 0, lastPhase ? 0 : kHop, kMargin)) bad += 100.0 * (kAhead + 1 - t);
+        if (t > safeSteps && lastPhase && k.z < 10 && t <= 8 && touches(hx, hy, k.x, k.yBase, 0, k.z, kMargin))
+          bad += 50.0 * (kAhead + 1 - t);
+        const double d = std::hypot(at.x - hx, at.y - 6 - hy);
+        if (d < 36) bad += (36 - d) * 0.3;
+      }
+      // Cornered against the walls he has nowhere to go.
+      if (hx <= left + 6 || hx >= right - 6) bad += 2;
+      if (hy <= top + 6 || hy >= bottom - 6) bad += 2;
+    }
+    return bad;
+  };
+  const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  int lastHealthStep = -1000;
+  double lastHealth = w.State().Number(ItemAmount(kHealth));
+  int hits = 0, formationSeen = -1, formationSince = -1;
+  bool foughtBefore = false;
   for (int steps = 0; steps < limit; ++steps) {
     const GameState& now = w.State();
     if (dead(now)) {
-      w.Note("the hero died fighting the knights (" + std::to_string(Points(now.Text("oEnemy[x|y]")).size()) + " left)");
+      w.Note("the hero died fighting the knights (" + std::to_string(Knights(now).size()) + " left, " +
+             std::to_string(hits) + " swings)");
       return false;
     }
     if (!w.Driver().Running()) return false;
-    const std::vector<Point> knights = NearestFirst(now, Points(now.Text("oEnemy[x|y]")));
-    if (knights.empty()) {
+    const std::vector<Knight> ks = Knights(now);
+    if (ks.empty()) {
       w.Reached("the boss room: " + std::to_string(found) + " knights fought, health " + now.Text(ItemAmount(kHealth)));
       return true;
     }
-    // The hero's body stands above his feet, where his position is; a knight's position is its middle.
-    const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y") - kBodyAboveFeet;
-    const std::vector<Point> listed = Points(now.Text("oEnemy[x|y]"));
-    seen.push_back(listed);
-    if (seen.size() > kSettleSteps) seen.erase(seen.begin());
-    // The nearest knight standing at its waypoint, and the lowest its middle came while it hopped.
-    int target = -1;
-    double targetLow = 0, best = 1e9;
-    for (size_t i = 0; i < listed.size() && seen.size() == kSettleSteps; ++i) {
-      bool settled = true;
-      double low = listed[i].y;
-      for (const std::vector<Point>& then : seen) {
-        settled = settled && then.size() == listed.size() && std::abs(then[i].x - listed[i].x) < 1;
-        if (settled) low = std::max(low, then[i].y);
-      }
-      const double kd = std::hypot(listed[i].x - hx, listed[i].y - hy);
-      if (settled && kd < best) best = kd, target = int(i), targetLow = low;
-    }
-    std::vector<Point> byBody = listed;
-    std::sort(byBody.begin(), byBody.end(), [&](const Point& p, const Point& q) {
-      return std::hypot(p.x - hx, p.y - hy) < std::hypot(q.x - hx, q.y - hy);
-    });
-    const Point e = target >= 0 ? listed[target] : byBody[0];
-    const double dx = e.x - hx, dy = e.y - hy, d = std::hypot(dx, dy);
-    const bool across = std::abs(dx) >= std::abs(dy);
-    const int face = across ? Toward(hx, e.x, kLeft, kRight) : Toward(hy, e.y, kUp, kDown);
-    const double off = across ? std::abs(dy) : std::abs(dx);
-    if (target >= 0 && d <= kReach && off <= kLine) {
-      w.Driver().Step({face});
-      w.Driver().Step({face, kControl});
-      w.Driver().HoldUntil({}, 10, dead);
-      steps += 11;
+    const double health = now.Number(ItemAmount(kHealth));
+    if (health < lastHealth) lastHealthStep = now.step;
+    lastHealth = health;
+    // A blow leaves him invulnerable for 80 steps, the first of them knocked back.
+    const int safeSteps = std::max(0, lastHealthStep + 70 - now.step);
+    const bool lastPhase = now.Number("oBoss_Zidov_C.State") == 7;
+    const double px = now.Number("oTavin.x"), py = now.Number("oTavin.y");
+    // The formation's start, told by its number changing (the first by the fight beginning).
+    const int formation = int(now.Number("oBoss_Zidov_C.WaypointScriptIndex"));
+    const bool fighting = now.Number("oBoss_Zidov_C.State") == 5;
+    if (fighting && (formation != formationSeen || !foughtBefore)) formationSince = now.step, formationSeen = formation;
+    foughtBefore = fighting;
+    const int formationLeft = fighting && formationSince >= 0 && formation >= 0 && formation < 4
+                                  ? std::max(1, kFormationSteps[formation] - (now.step - formationSince))
+                                  : -1;
+    const Paths paths = foresee(now, ks, lastPhase, formationLeft);
+    // Knocked back, he has no say.
+    if (now.Number("oTavin.State") != 2 && now.Number("oTavin.State") != 1) {
+      w.Driver().Step({});
       continue;
     }
-    // Away from every knight close by, the closer the harder, and in from the walls.
-    double ax = 0, ay = 0;
-    // The knight he goes for may come nearer than the others.
-    for (size_t i = 0; i < listed.size(); ++i) {
-      const Point& k = listed[i];
-      const double kd = std::max(std::hypot(k.x - hx, k.y - hy), 1.0);
-      if (kd < (int(i) == target ? kTooCloseTarget : kTooClose)) ax += (hx - k.x) / (kd * kd), ay += (hy - k.y) / (kd * kd);
+    // A knight within the swing's reach that a blow may land on, and nothing else coming at him
+    // while he swings: he turns to it and swings.
+    int strike = -1, face = 0;
+    for (size_t i = 0; i < ks.size() && strike < 0; ++i) {
+      const Knight& k = ks[i];
+      if (!k.open || (k.state != 5 && k.state != 7)) continue;
+      // The swing's reach from his feet: up to 36 pixels above them, 22 to either side, a little
+      // below; a knight's body is 10 pixels about its middle.
+      const double dx = k.x - px, kyd = k.yBase - k.z;
+      if (std::abs(dx) <= 9 && kyd >= py - 44 && kyd <= py - 23) face = kUp;
+      else if (lastPhase && std::abs(dx) <= 9 && kyd >= py + 12 && kyd <= py + 24) face = kDown;
+      else if (std::abs(kyd - (py - 5)) <= 10 && std::abs(dx) >= 17 && std::abs(dx) <= 30) face = dx < 0 ? kLeft : kRight;
+      else continue;
+      if (danger(ks, paths, lastPhase, px, py, 0, 0, int(i), safeSteps) < 100) strike = int(i);
     }
+    if (strike >= 0) {
+      ++hits;
+      w.Driver().Step({face});
+      w.Driver().Step({face, kControl});
+      w.Driver().HoldUntil({}, 24, [&](const GameState& s) { return dead(s) || s.Number("oTavin.State") != 12; });
+      steps += 4;
+      continue;
+    }
+    // The place to strike from: beside or below a knight that may be struck (the last knight on
+    // the spot it will land on), the one he gets to soonest and most safely.
+    double bestScore = 1e18;
+    Point goal{clampX(roomX + 128), clampY(roomY + 136)};
+    for (size_t i = 0; i < ks.size(); ++i) {
+      const Knight& k = ks[i];
+      const bool airborne = lastPhase && k.z > 0;
+      if (!(k.state == 5 || k.state == 7) || (!k.open && !airborne && !lastPhase)) continue;
+      const Point at = paths[i][10];
+      for (const Point& s : {Point{at.x, at.y + 25}, Point{at.x - 21, at.y + 5}, Point{at.x + 21, at.y + 5}}) {
+        if (s.x < left || s.x > right || s.y < top || s.y > bottom) continue;
+        const double d = std::hypot(s.x - px, s.y - py);
+        const double score = d / kSpeed + danger(ks, paths, lastPhase, s.x, s.y, 0, 0, airborne ? -1 : int(i), 0) * 2;
+        if (score < bestScore) bestScore = score, goal = s;
+      }
+    }
+    // The step that keeps him clear and brings him nearest the goal.
+    double best = 1e18;
     std::vector<int> held;
-    if (ax != 0 || ay != 0) {
-      const double n = std::hypot(ax, ay);
-      ax /= n, ay /= n;
-      if (hx < roomX + kEdge) ax += 1;
-      if (hx > roomX + 256 - kEdge) ax -= 1;
-      if (hy < roomY + kEdge) ay += 1;
-      if (hy > roomY + 256 - kEdge) ay -= 1;
-      if (ax < -0.3) held.push_back(kLeft);
-      if (ax > 0.3) held.push_back(kRight);
-      if (ay < -0.3) held.push_back(kUp);
-      if (ay > 0.3) held.push_back(kDown);
-    } else if (target >= 0) {
-      // Below the knight at its waypoint, a sword's length short of the lowest its hops bring it:
-      // a hop lifts it away from him.
-      const double tx = e.x, ty = targetLow + kStandOff;
-      if (tx < hx - 2) held.push_back(kLeft);
-      if (tx > hx + 2) held.push_back(kRight);
-      if (ty < hy - 2) held.push_back(kUp);
-      if (ty > hy + 2) held.push_back(kDown);
-      if (held.empty()) held.push_back(kUp);
+    for (const auto& dir : kDirs) {
+      const double bad = danger(ks, paths, lastPhase, px, py, dir[0], dir[1], -1, safeSteps);
+      const double nx = clampX(px + dir[0] * kSpeed * 4), ny = clampY(py + dir[1] * kSpeed * 4);
+      const double score = bad + std::hypot(goal.x - nx, goal.y - ny);
+      if (score < best) {
+        best = score;
+        held.clear();
+        if (dir[0] < 0) held.push_back(kLeft);
+        if (dir[0] > 0) held.push_back(kRight);
+        if (dir[1] < 0) held.push_back(kUp);
+        if (dir[1] > 0) held.push_back(kDown);
+      }
     }
     w.Driver().Step(held);
   }
-  w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
-         " knights are left (health " + w.State().Text(ItemAmount(kHealth)) + ")");
+  w.Note(std::to_string(Knights(w.State()).size()) + " of " + std::to_string(found) + " knights are left (health " +
+         w.State().Text(ItemAmount(kHealth)) + ", " + std::to_string(hits) + " swings)");
   return false;
 }
 
@@ -767,7 +929,7 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
   // The boss stands still until its fight begins; he waits by the door for it to move.
   const std::string still = w.State().Text("oEnemy[x|y]");
   w.WaitUntil(600, [&](const GameState& s) { return s.Text("oEnemy[x|y]") != still; });
-  if (!FightKnights(w, 12000)) return false;
+  if (!FightKnights(w, 30000)) return false;
   const auto exitOpen = [&](const GameState& s) {
     if (arrived(s)) return true;
     for (const DoorSeen& d : Doors(s))
@@ -805,6 +967,7 @@ bool PlayStairs(Walk& w, int next, bool fight) {
   // down the stairs with it, as a player holds on.
   int exitKey = kUp;
   std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
+  std::set<int> foughtShut;             // the rooms whose enemies he fought to open their doors
   for (int rooms = 0; rooms < 60; ++rooms) {
     // Through the exit door the next level is built over some steps, its number set last.
     if (w.State().Number("global.Level.Index") != level && !arrived(w.State()))
@@ -824,7 +987,15 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     std::vector<std::vector<int>> graph = RoomGraph(w.State());
     for (const auto& [from, to] : shut)
       if (size_t(from) < graph.size()) graph[from].erase(std::remove(graph[from].begin(), graph[from].end(), to), graph[from].end());
-    const std::vector<int> path = RoomPath(graph, here, exitRoom);
+    std::vector<int> path = RoomPath(graph, here, exitRoom);
+    // Some rooms keep their doors shut while their enemies live: with no other way left he fights
+    // them and tries the doors again.
+    if (path.empty() && !Points(w.State().Text("oEnemy[x|y]")).empty() && foughtShut.insert(here).second) {
+      if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", its doors shut"))
+        return false;
+      for (auto s = shut.begin(); s != shut.end();) s = s->first == here ? shut.erase(s) : std::next(s);
+      continue;
+    }
     if (path.empty()) {
       w.Note("no way by the room graph from room " + std::to_string(here) + " to room " + std::to_string(exitRoom));
       return false;
@@ -882,8 +1053,22 @@ bool PlaySaveAndQuit(Walk& w, std::string* hearts, int* level) {
     return false;
   }
   const auto saving = [](const GameState& s) { return s.Number("#oSave") > 0; };
-  w.WalkTo(tentX - 24, tentY, 6, 2000, saving);
-  if (!saving(w.State()) && !w.Driver().HoldUntil({kRight}, 4, saving) && !w.PressUntil(kAlt, saving, 4, 30)) {
+  // Facing the tent, his front edge on it: the action key asks "Take a break? Save and quit?".
+  w.WalkTo(tentX - 24, tentY + 12, 3, 2000, saving);
+  const auto asking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0 && s.Number("oDialogueBox.Status") == 4; };
+  for (int answer = 0; answer < 2 && !saving(w.State()); ++answer) {
+    w.Driver().HoldUntil({kRight}, 40, [&](const GameState& s) { return s.Number("oTavin.x") >= tentX; });
+    if (!w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; }, 4, 30) || !w.WaitUntil(300, asking)) {
+      w.Note("the action key at the tent asked nothing (hero at " + w.State().Text("oTavin.x") + ", " +
+             w.State().Text("oTavin.y") + ")");
+      return false;
+    }
+    // The answers are offered side by side; he takes the first, then, if that was not yes, the other.
+    if (answer == 1) w.PressUntil(kRight, [](const GameState& s) { return s.Number("oDialogueBox.InputChoice") == 1; }, 3, 10);
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 3, 20);
+    w.WaitUntil(90, saving);
+  }
+  if (!saving(w.State())) {
     w.Note("the save screen did not open at the tent");
     return false;
   }
@@ -914,6 +1099,11 @@ void WriteOptions(const fs::path& saveFolder) {
 }
 
 constexpr uint32_t kSeed = 7;
+// The run's seed: kSeed, or BW_WALK_SEED to try the walk on other levels and fights.
+uint32_t Seed() {
+  const char* seed = std::getenv("BW_WALK_SEED");
+  return seed != nullptr ? uint32_t(std::strtoul(seed, nullptr, 10)) : kSeed;
+}
 
 using Stages = std::vector<std::pair<std::string, std::function<bool()>>>;
 
@@ -946,7 +1136,7 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
   test::UnpacedRun unpaced;  // played step by step, not by the clock
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
-  Walk w(home.Path() / "walk.log", kSeed);
+  Walk w(home.Path() / "walk.log", Seed());
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   const std::string failure = PlayStages(w, FirstMinutes(w));
   const std::vector<std::string> reached = w.ReachedStages();
@@ -957,12 +1147,11 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
 
 // On from level 2 to the first save tent, which stands on the save level after level 3's boss; a
 // save there, the program quit and started again, and Continue on the same level with the same
-// hearts and items. Disabled until the walk gets there: with the wooden shield and the swings on
-// the way the hero reaches level 3's boss room with 3 of 4 hearts, but the six knights take ten
-// sword hits each (the last one ten more), and the walk's fighting lands about two hits for every
-// blow it takes (0.75 of a heart each): he dies with nine or so hits landed of the seventy needed.
-// BW_WALK_OUTPUT=FILE keeps the program's state lines of the first run.
-TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
+// hearts and items. The six knights of level 3's boss take ten sword hits each (the last one ten
+// more) and the hero has three or four hearts when he meets them, a blow costing him 0.75 of one:
+// the walk fights them by reading their paths (FightKnights). BW_WALK_OUTPUT=FILE keeps the
+// program's state lines of the first run; BW_WALK_SEED plays another seed.
+TEST(FirstMinutesWalk, ANewPlayerSavesAtTheTentQuitsAndContinues) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
   test::UnpacedRun unpaced;  // played step by step, not by the clock
   test::TemporarySaveHome home;
@@ -972,7 +1161,7 @@ TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
   std::string failure, hearts;
   int savedLevel = -1;
   {
-    Walk w(log, kSeed);
+    Walk w(log, Seed());
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
     Stages stages = FirstMinutes(w);
     stages.push_back({"the stairs on to the save level", [&] { return PlaySaveLevelStairs(w); }});
@@ -985,7 +1174,7 @@ TEST(FirstMinutesWalk, DISABLED_ANewPlayerSavesAtTheTentQuitsAndContinues) {
   }
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
 
-  Walk again(log, kSeed);
+  Walk again(log, Seed());
   ASSERT_TRUE(again.Driver().Running()) << again.Driver().Error();
   EXPECT_TRUE(PlayContinue(again, savedLevel, hearts)) << "saved: " << hearts << "\ncontinued: " << again.State().line;
   again.Driver().Finish(5000);
