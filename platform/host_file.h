@@ -30,6 +30,10 @@ uint8_t* ReadWholeFile(const std::string& path, int32_t* size);
 // anything but a regular file.
 uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size);
 void UnmapFile(uint8_t* data, int32_t size);
+// Enters the pages of a range of a mapping from MapFileCopyOnWrite into the page table in one
+// call, ahead of a reader that walks the whole range: the faults its walk would take one by one
+// are taken together. Advice only: nothing happens where the system offers no such call.
+void MapInPages(const uint8_t* data, size_t length);
 
 // Writes the bytes to a temporary sibling ("<name>.tmp-XXXXXX", locked while it is written),
 // flushes it, renames it over the path and flushes the folder. Stale temporaries of the same

@@ -104,6 +104,19 @@ uint8_t* MapFileCopyOnWrite(const std::string& path, int32_t* size) {
   return static_cast<uint8_t*>(region);
 }
 
+void MapInPages(const uint8_t* data, size_t length) {
+#ifdef MADV_POPULATE_READ
+  if (data == nullptr || length == 0) return;
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t start = reinterpret_cast<uintptr_t>(data) & ~(page - 1);
+  const uintptr_t end = reinterpret_cast<uintptr_t>(data) + length;
+  madvise(reinterpret_cast<void*>(start), end - start, MADV_POPULATE_READ);
+#else
+  (void)data;
+  (void)length;
+#endif
+}
+
 void UnmapFile(uint8_t* data, int32_t size) {
   if (data != nullptr) munmap(data, posix_file_detail::MappedLength(size));
 }

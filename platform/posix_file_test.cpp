@@ -145,6 +145,10 @@ TEST_F(WholeFileWrites, MappedFilesAreCopiesOnWriteWithAZeroByteAfter) {
     EXPECT_EQ(size, length);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), bytes);
     EXPECT_EQ(data[size], 0) << length;
+    // Entering a range's pages ahead, from inside a page to past the file's end, changes nothing
+    // of what the mapping reads or of a write's copy.
+    host::MapInPages(data + 1, static_cast<size_t>(size));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), static_cast<size_t>(size)), bytes);
     data[0] = 'Q';
     data[size - 1] = 'Q';
     EXPECT_EQ(data[0], 'Q');

@@ -28,6 +28,20 @@ RecordPool<ViewCamera>& Pool() {
   return pool;
 }
 
+// The cameras of one room asset's view list, taken at load as a run of ids with no slot each:
+// a large game has tens of thousands of rooms and asks for the cameras of few. The list lies in
+// the game data image (a u32 count, then u32 offsets of view records); bit i of `mask` is set
+// when entry i names a record, and the run's ids go to those entries in order. The first time
+// any id of the run is asked about, the run's slots are written as the load would have written
+// them, and from then on the slots answer.
+struct ViewRun {
+  int32_t first = 0;
+  uint8_t count = 0;
+  uint8_t mask = 0;
+  bool written = false;
+  const uint8_t* list = nullptr;
+};
+
 struct Registry {
   ViewCamera* active = nullptr;
   CInstance* scriptInstance = nullptr;
@@ -44,6 +58,12 @@ struct Registry {
   // free-slot search and the room end's sweep skip what they need not look at.
   int32_t searchFrom = 0;
   int32_t top = 0;
+  // The runs of view cameras by first id, and the image their lists lie in. An id of a run not
+  // written yet may lie past the slots or in slots that read empty: every read of a slot that
+  // may be one goes through WriteRunHolding first.
+  std::vector<ViewRun> runs;
+  const uint8_t* runImage = nullptr;
+  size_t runsNotWritten = 0;
 };
 
 Registry& R() {
@@ -51,10 +71,38 @@ Registry& R() {
   return registry;
 }
 
+Slot& SlotFor(Registry& r, int32_t id);
+
+// Writes the slots of the run holding an id, when it is one not written yet.
+void WriteRunHolding(Registry& r, int32_t id) {
+  if (r.runsNotWritten == 0 || id < r.runs.front().first) return;
+  auto after = std::upper_bound(r.runs.begin(), r.runs.end(), id,
+                                [](int32_t v, const ViewRun& run) { return v < run.first; });
+  ViewRun& run = *(after - 1);
+  if (run.written || id >= run.first + run.count) return;
+  run.written = true;
+  --r.runsNotWritten;
+  int32_t next = run.first;
+  for (uint32_t i = 0; i < 8; ++i) {
+    if ((run.mask & (1u << i)) == 0) continue;
+    uint32_t at;
+    std::memcpy(&at, run.list + 4 + 4 * i, 4);
+    SlotFor(r, next++).SetView(r.runImage + at);
+  }
+}
+
+// The runs go with the image their lists lie in; their ids not written then name no camera.
+void DropRuns(Registry& r) {
+  r.runs.clear();
+  r.runImage = nullptr;
+  r.runsNotWritten = 0;
+}
+
 Slot* SlotAt(int32_t id) {
   Registry& r = R();
-  if (id < 0 || static_cast<size_t>(id) >= r.capacity || static_cast<size_t>(id) >= r.slots.size())
-    return nullptr;
+  if (id < 0 || static_cast<size_t>(id) >= r.capacity) return nullptr;
+  WriteRunHolding(r, id);
+  if (static_cast<size_t>(id) >= r.slots.size()) return nullptr;
   return &r.slots[static_cast<size_t>(id)];
 }
 
@@ -104,7 +152,11 @@ Slot& SlotFor(int32_t id) { return SlotFor(R(), id); }
 int32_t FreeSlot(Registry& r) {
   const auto capacity = static_cast<int32_t>(r.capacity);
   int32_t i = std::max(r.startIndex, r.searchFrom);
-  while (i < std::min(r.top, capacity) && !r.slots[static_cast<size_t>(i)].Empty()) ++i;
+  auto taken = [&](int32_t id) {
+    WriteRunHolding(r, id);
+    return static_cast<size_t>(id) < r.slots.size() && !r.slots[static_cast<size_t>(id)].Empty();
+  };
+  while (i < std::min(r.top, capacity) && taken(i)) ++i;
   if (i >= capacity) {
     i = capacity;
     r.capacity *= 2;
@@ -153,6 +205,7 @@ void CameraRegistry::InsertCamera(ViewCamera* camera, int32_t index) {
       if (capacity <= static_cast<size_t>(index)) capacity = static_cast<size_t>(index) + 16;
       crd::Grow(capacity);
     }
+    crd::WriteRunHolding(r, index);
     if (!crd::SlotFor(index).Empty()) DestroyCamera(index);
     r.top = std::max(r.top, index + 1);
   }
@@ -240,13 +293,40 @@ void CameraRegistry::CreateCamerasFromViews(const uint8_t* const* viewRecords, i
   }
 }
 
+int32_t CameraRegistry::CreateCamerasFromViewList(const uint8_t* image, const uint8_t* list,
+                                                  uint8_t mask) {
+  crd::Registry& r = crd::R();
+  const int32_t from = std::max(r.startIndex, r.searchFrom);
+  const int32_t count = __builtin_popcount(mask);
+  // Only where the ids the search would give are the next ones in turn, and the runs stay in
+  // id order and in one image.
+  if (count == 0 || from < r.top || (r.runImage != nullptr && r.runImage != image) ||
+      (!r.runs.empty() && from < r.runs.back().first + r.runs.back().count))
+    return -1;
+  // The capacity doubles as the search would double it reaching these ids one by one.
+  while (static_cast<size_t>(from) + static_cast<size_t>(count) > r.capacity) r.capacity *= 2;
+  crd::ViewRun run;
+  run.first = from;
+  run.count = static_cast<uint8_t>(count);
+  run.mask = mask;
+  run.list = list;
+  r.runs.push_back(run);
+  r.runImage = image;
+  ++r.runsNotWritten;
+  r.searchFrom = r.top = from + count;
+  r.lastFound = from + count - 1;
+  return from;
+}
+
 // The slots below searchFrom may be emptied here: the free-slot search starts over.
 void CameraRegistry::ForgetViewRecords() {
   crd::Registry& r = crd::R();
-  for (int32_t i = 0; i < r.top; ++i) {
-    crd::Slot& slot = r.slots[static_cast<size_t>(i)];
+  const auto end = std::min(static_cast<size_t>(r.top), r.slots.size());
+  for (size_t i = 0; i < end; ++i) {
+    crd::Slot& slot = r.slots[i];
     if (slot.Camera() == nullptr) slot = crd::Slot{};
   }
+  crd::DropRuns(r);
   r.searchFrom = 0;
 }
 
@@ -283,7 +363,9 @@ void CameraRegistry::SetScriptInstance(CInstance* instance) { crd::R().scriptIns
 void CameraRegistry::RoomEnd() {
   crd::Registry& r = crd::R();
   r.scriptInstance = nullptr;
-  for (int32_t i = std::max(r.startIndex, 0); i < r.top; ++i) {
+  // A run not written yet holds no made camera: its ids are skipped as they read.
+  const auto end = std::min(r.top, static_cast<int32_t>(r.slots.size()));
+  for (int32_t i = std::max(r.startIndex, 0); i < end; ++i) {
     const ViewCamera* camera = r.slots[static_cast<size_t>(i)].Camera();
     if (camera != nullptr && camera->roomCopy && !camera->persistentRoom) DestroyCamera(i);
   }
@@ -292,11 +374,13 @@ void CameraRegistry::RoomEnd() {
 
 void CameraRegistry::Clear() {
   crd::Registry& r = crd::R();
-  for (int32_t i = 0; i < r.top; ++i) {
-    crd::Slot& slot = r.slots[static_cast<size_t>(i)];
+  const auto end = std::min(static_cast<size_t>(r.top), r.slots.size());
+  for (size_t i = 0; i < end; ++i) {
+    crd::Slot& slot = r.slots[i];
     if (slot.Camera() != nullptr) crd::FreeCamera(slot.Camera());
     slot = crd::Slot{};
   }
+  crd::DropRuns(r);
   r.active = nullptr;
   r.scriptInstance = nullptr;
   r.lastFound = -1;

@@ -49,6 +49,14 @@ int32_t CreateCameraFromView(const uint8_t* viewRecord);
 // The cameras of `count` view records at once, each as CreateCameraFromView would make it in
 // turn; their ids go to ids[0..count).
 void CreateCamerasFromViews(const uint8_t* const* viewRecords, int32_t count, int32_t* ids);
+// The cameras of a room asset's view list at once, as CreateCamerasFromViews would make them for
+// the entries `mask` names (bit i: entry i names a view record), with no slot written for them
+// until one of their ids is first asked about. `list` lies in `image` (a u32 count, then u32
+// offsets of view records from the image start) and stays in place as the view records do.
+// Returns the first of the ids, which follow one another in entry order; -1 when they would not
+// be the next ids in turn or the list lies in another image than the runs before it (nothing
+// is made: the caller makes them with CreateCamerasFromViews).
+int32_t CreateCamerasFromViewList(const uint8_t* image, const uint8_t* list, uint8_t mask);
 // The image the view records lie in goes away: the view cameras nothing asked for are forgotten
 // (their ids then name none).
 void ForgetViewRecords();

@@ -323,10 +323,16 @@ void ProcessCodeChunk(const ChunkView& c) {
 // The main pass's readers, one per chunk tag; each takes the bounds-checked chunk and throws
 // GameDataError on damaged data. Tags read elsewhere (the pre-scan) or not at all have an empty
 // reader, so the main pass knows them.
+//
+// A reader marked `walks` reads through its chunk's records at load (every room, tileset,
+// timeline, bytecode entry): the pages of a mapped file's chunk are entered in one call before
+// it starts, rather than one fault at a time. Chunks of bulk data read later or elsewhere
+// (sounds, texture pages, sprites' collision masks) are left to be faulted in as they are used.
 using ChunkReader = void (*)(const ChunkView&);
 struct ChunkEntry {
   char tag[5];
   ChunkReader read;
+  bool walks = false;
 };
 
 void SkipChunk(const ChunkView&) {}
@@ -343,11 +349,11 @@ const ChunkEntry kChunkReaders[] = {
     {"STAT", &SkipChunk},
     {"STRG", &SkipChunk},
     {"VARI", &SkipChunk},
-    {"SOND", [](const ChunkView& c) { Audio_LoadSounds(c); }},
-    {"AGRP", [](const ChunkView& c) { Audio_LoadGroups(c); }},
+    {"SOND", [](const ChunkView& c) { Audio_LoadSounds(c); }, true},
+    {"AGRP", [](const ChunkView& c) { Audio_LoadGroups(c); }, true},
     {"SPRT", [](const ChunkView& c) { Sprite_LoadChunk(c); }},
-    {"BGND", &bw::Backgrounds_LoadChunk},
-    {"PATH", &bw::Path_LoadChunk},
+    {"BGND", &bw::Backgrounds_LoadChunk, true},
+    {"PATH", &bw::Path_LoadChunk, true},
     {"SCPT",
      [](const ChunkView& c) {
        if (!Script_LoadChunk(c.Body(), c.Length(), c.Image(), c.ImageSize()))
@@ -358,21 +364,21 @@ const ChunkEntry kChunkReaders[] = {
        g_GameData.globalCodes = WordTable(c, 0, &g_GameData.globalCodeCount);
      }},
     {"SHDR", [](const ChunkView& c) { Shader_LoadChunk(c); }},
-    {"FONT", [](const ChunkView& c) { bw::Font_LoadChunk(c, g_GameData.version); }},
-    {"TMLN", &bw::Timelines_LoadChunk},
-    {"OBJT", &Objects_LoadChunk},
+    {"FONT", [](const ChunkView& c) { bw::Font_LoadChunk(c, g_GameData.version); }, true},
+    {"TMLN", &bw::Timelines_LoadChunk, true},
+    {"OBJT", &Objects_LoadChunk, true},
     {"ACRV", &bw::AnimCurve_LoadChunk},
-    {"SEQN", &bw::Sequence_LoadChunk},
+    {"SEQN", &bw::Sequence_LoadChunk, true},
     {"TAGS", &bw::Tags_LoadChunk},
-    {"ROOM", &bw::Rooms_LoadChunk},
+    {"ROOM", &bw::Rooms_LoadChunk, true},
     {"TPAG",
      [](const ChunkView& c) {
        g_GameData.texturePages = c.Body();
        g_GameData.texturePagesLength = c.Length();
      }},
     {"TXTR", &bw::Textures_LoadChunk},
-    {"CODE", &ProcessCodeChunk},
-    {"FUNC", &bw::Functions_LoadChunk},
+    {"CODE", &ProcessCodeChunk, true},
+    {"FUNC", &bw::Functions_LoadChunk, true},
     {"AUDO", [](const ChunkView& c) { Audio_LoadSoundData(c, 0); }},
     {"EMBI",
      [](const ChunkView& c) {
@@ -397,10 +403,10 @@ const ChunkEntry kChunkReaders[] = {
      [](const ChunkView& c) { g_GameData.gameEndCodes = WordTable(c, 0, &g_GameData.gameEndCount); }},
 };
 
-// The reader for a chunk's tag; null for an unknown tag.
-ChunkReader FindChunkReader(const char* tag) {
+// The entry for a chunk's tag; null for an unknown tag.
+const ChunkEntry* FindChunkReader(const char* tag) {
   for (const ChunkEntry& e : kChunkReaders)
-    if (std::memcmp(e.tag, tag, 4) == 0) return e.read;
+    if (std::memcmp(e.tag, tag, 4) == 0) return &e;
   return nullptr;
 }
 
@@ -440,9 +446,10 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
             "Process Chunk: %s   %u  (%4.2fMB)\n", c.Tag(), c.Length(),
             static_cast<double>(static_cast<float>(c.Length()) * (1.0f / 1048576.0f)));
         if (c.Length() == 0) return;
-        const ChunkReader read = FindChunkReader(c.Tag());
-        if (read != nullptr) {
-          read(c);
+        const ChunkEntry* reader = FindChunkReader(c.Tag());
+        if (reader != nullptr) {
+          if (reader->walks && g.imageMapped) bw::host::MapInPages(c.Body(), c.Length());
+          reader->read(c);
         } else {
           char line[64];
           std::snprintf(line, sizeof line, "unknown Chunk %s:%d\n", c.Tag(),

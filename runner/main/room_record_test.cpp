@@ -793,6 +793,60 @@ TEST_F(RoomFile, TheStartedRoomsViewCameraIsTheOneEventsAndConversionsSee) {
   ObjectTable_SetSlotCount(0);
 }
 
+// Waiting rooms' view cameras are taken as runs of ids at load, with nothing written for each:
+// entering a room whose cameras nothing asked for, and then asking the other rooms' cameras in
+// any order, gives every view the camera of its own record, with the ids the load handed out
+// one after another in file order.
+TEST_F(RoomFile, ViewCamerasNeverAskedForAnswerFromTheirOwnRecords) {
+  std::vector<datawin::RoomRecord> rooms(6);
+  for (size_t i = 0; i < rooms.size(); ++i) {
+    datawin::RoomRecord& r = rooms[i];
+    r.name = "r" + std::to_string(i);
+    r.flags = 1;  // views on
+    r.views.resize(1 + i % 4);
+    for (size_t v = 0; v < r.views.size(); ++v) {
+      r.views[v].viewX = static_cast<int32_t>(100 * i + 10 * v);
+      r.views[v].viewW = static_cast<int32_t>(200 + v);
+      r.views[v].borderH = static_cast<int32_t>(i);
+      r.views[v].follow = -1;
+    }
+  }
+  ASSERT_TRUE(Load(rooms));
+  for (int i = 0; i < 6; ++i) ASSERT_EQ(Room_GetMade(i), nullptr) << i;
+  auto expectViews = [&](int index) {
+    SCOPED_TRACE(index);
+    const CRoom* room = Room_Get(index);
+    ASSERT_NE(room, nullptr);
+    for (size_t v = 0; v < 8; ++v) {
+      const int32_t id = room->views[v].cameraId;
+      if (v >= rooms[index].views.size()) {
+        EXPECT_EQ(id, -1) << v;
+        continue;
+      }
+      const ViewCamera* c = CameraRegistry::GetCamera(id);
+      ASSERT_NE(c, nullptr) << v;
+      EXPECT_EQ(c->id, id);
+      EXPECT_EQ(c->viewX, static_cast<float>(rooms[index].views[v].viewX)) << v;
+      EXPECT_EQ(c->viewW, static_cast<float>(rooms[index].views[v].viewW)) << v;
+      EXPECT_EQ(c->borderX, static_cast<float>(index)) << v;
+    }
+  };
+  // The ids, one after another in file order from the first room's.
+  int32_t next = Room_Get(0)->views[0].cameraId;
+  for (int i = 0; i < 6; ++i)
+    for (size_t v = 0; v < rooms[i].views.size(); ++v) EXPECT_EQ(Room_Get(i)->views[v].cameraId, next++);
+  Room_Start(4, true);
+  ASSERT_NE(g_currentRoom, nullptr);
+  for (size_t v = 0; v < rooms[4].views.size(); ++v) {
+    const ViewCamera* copy = CameraRegistry::GetCamera(g_currentRoom->views[v].cameraId);
+    ASSERT_NE(copy, nullptr) << v;
+    EXPECT_EQ(copy->viewX, static_cast<float>(rooms[4].views[v].viewX)) << v;
+    EXPECT_TRUE(copy->roomCopy);
+  }
+  for (int i : {4, 5, 2, 0, 3, 1}) expectViews(i);
+  Room_End(false);
+}
+
 TEST_F(RoomFile, StartingARoomThatDoesNotExistLeavesNoRoom) {
   ASSERT_TRUE(Load({FullRoom()}));
   testing::internal::CaptureStdout();

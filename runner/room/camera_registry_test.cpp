@@ -300,6 +300,142 @@ TEST_F(Cameras, ViewCamerasMadeTogetherMatchCamerasMadeOneByOne) {
   }
 }
 
+// A room asset's view cameras taken as one run of ids (no slot written until one is asked
+// about) answer every question as the cameras made slot by slot do: ids, capacity, the next id
+// handed out, each camera's fields, what destroying, inserting over, finding, forgetting,
+// saving and restoring do to a run nothing touched yet. The same steps run on both and must
+// leave the same trace.
+TEST_F(Cameras, ViewCamerasTakenAsARunAnswerAsCamerasMadeSlotBySlot) {
+  // An image of two rooms' view lists and eight view records: list A names entries 0 and 2 of
+  // three, list B entries 0, 1 and 3 of four.
+  struct Image {
+    uint32_t listA[4] = {3, 0, 0, 0};
+    uint32_t listB[5] = {4, 0, 0, 0, 0};
+    TestViewRecord records[8];
+  };
+  static Image image;
+  const auto* base = reinterpret_cast<const uint8_t*>(&image);
+  auto offsetOf = [&](const TestViewRecord& r) {
+    return static_cast<uint32_t>(reinterpret_cast<const uint8_t*>(&r) - base);
+  };
+  for (int i = 0; i < 8; ++i) image.records[i].x = 10 * (i + 1);
+  image.listA[1] = offsetOf(image.records[0]);
+  image.listA[3] = offsetOf(image.records[1]);
+  image.listB[1] = offsetOf(image.records[2]);
+  image.listB[2] = offsetOf(image.records[3]);
+  image.listB[4] = offsetOf(image.records[4]);
+  const uint8_t* listA = reinterpret_cast<const uint8_t*>(image.listA);
+  const uint8_t* listB = reinterpret_cast<const uint8_t*>(image.listB);
+  const uint8_t* viewsA[] = {image.records[0].Bytes(), image.records[1].Bytes()};
+  const uint8_t* viewsB[] = {image.records[2].Bytes(), image.records[3].Bytes(), image.records[4].Bytes()};
+
+  // The two rooms' cameras, as runs or slot by slot; their ids in `ids`.
+  auto load = [&](bool asRuns, std::vector<int32_t>* ids) {
+    int32_t a[2], b[3];
+    if (asRuns) {
+      const int32_t first = CameraRegistry::CreateCamerasFromViewList(base, listA, 0b101);
+      const int32_t second = CameraRegistry::CreateCamerasFromViewList(base, listB, 0b1011);
+      ASSERT_NE(first, -1);
+      ASSERT_NE(second, -1);
+      a[0] = first, a[1] = first + 1;
+      b[0] = second, b[1] = second + 1, b[2] = second + 2;
+    } else {
+      CameraRegistry::CreateCamerasFromViews(viewsA, 2, a);
+      CameraRegistry::CreateCamerasFromViews(viewsB, 3, b);
+    }
+    ids->assign({a[0], a[1], b[0], b[1], b[2]});
+  };
+  // What a script could see of the registry: for every id, whether it names a camera and its
+  // fields, then the capacity, the saved block and the next id handed out.
+  auto trace = [](std::vector<float>* out) {
+    for (int32_t id = -1; id <= CameraRegistry::Capacity(); ++id) {
+      const ViewCamera* c = CameraRegistry::GetCamera(id);
+      out->push_back(c == nullptr ? -1.0f : static_cast<float>(c->id));
+      if (c != nullptr) out->insert(out->end(), {c->viewX, c->viewW, c->speedX, c->borderX});
+    }
+    out->push_back(static_cast<float>(CameraRegistry::Capacity()));
+    IBuffer saved;
+    CameraRegistry::SaveState(&saved);
+    for (int32_t i = 0; i < saved.m_UsedSize; ++i) out->push_back(saved.m_pData[i]);
+    out->push_back(static_cast<float>(CameraRegistry::CreateCamera()->id));
+  };
+  struct Case {
+    const char* name;
+    int32_t before;  // cameras made first
+    // Steps on the loaded cameras (ids in load order) before the trace, none touching a camera
+    // first unless it says so.
+    void (*steps)(const std::vector<int32_t>& ids);
+  };
+  const Case cases[] = {
+      {"untouched", 1, [](const std::vector<int32_t>&) {}},
+      {"past a doubling", 7, [](const std::vector<int32_t>&) {}},
+      {"start index then a new camera", 2,
+       [](const std::vector<int32_t>&) {
+         CameraRegistry::SetStartIndexToLastFound();
+         CameraRegistry::CreateCamera();
+       }},
+      {"the second room asked first", 0,
+       [](const std::vector<int32_t>& ids) { CameraRegistry::GetCamera(ids[3]); }},
+      {"destroyed untouched", 3,
+       [](const std::vector<int32_t>& ids) {
+         CameraRegistry::DestroyCamera(ids[2]);
+         CameraRegistry::CreateCamera();
+       }},
+      {"found untouched", 0,
+       [](const std::vector<int32_t>& ids) {
+         CameraRegistry::FindSlot(ids[4]);
+         CameraRegistry::SetStartIndexToLastFound();
+       }},
+      {"inserted over untouched", 1,
+       [](const std::vector<int32_t>& ids) {
+         ViewCamera* c = CameraRegistry::MakeCamera();
+         c->viewX = 999;
+         CameraRegistry::InsertCamera(c, ids[1]);
+       }},
+      {"records forgotten", 2,
+       [](const std::vector<int32_t>& ids) {
+         CameraRegistry::GetCamera(ids[0]);
+         CameraRegistry::ForgetViewRecords();
+       }},
+      {"room end", 1,
+       [](const std::vector<int32_t>&) {
+         CameraRegistry::SetStartIndexToLastFound();
+         CameraRegistry::RoomEnd();
+       }},
+      {"saved and restored", 1,
+       [](const std::vector<int32_t>& ids) {
+         IBuffer saved;
+         CameraRegistry::SaveState(&saved);
+         CameraRegistry::DestroyCamera(ids[0]);
+         saved.Seek(buffer_seek_start, 0);
+         ASSERT_TRUE(CameraRegistry::LoadState(&saved));
+       }},
+      {"cleared", 1, [](const std::vector<int32_t>&) { CameraRegistry::Clear(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<float> traces[2];
+    std::vector<int32_t> ids[2];
+    for (int asRuns = 0; asRuns < 2; ++asRuns) {
+      CameraRegistry_Init();
+      for (int32_t i = 0; i < c.before; ++i) CameraRegistry::CreateCamera();
+      load(asRuns != 0, &ids[asRuns]);
+      c.steps(ids[asRuns]);
+      trace(&traces[asRuns]);
+    }
+    EXPECT_EQ(ids[1], ids[0]);
+    EXPECT_EQ(traces[1], traces[0]);
+  }
+  CameraRegistry_Init();
+  EXPECT_EQ(CameraRegistry::CreateCamerasFromViewList(base, listA, 0), -1) << "no view, no run";
+  const int32_t taken = CameraRegistry::CreateCamera()->id;
+  CameraRegistry::InsertCamera(CameraRegistry::MakeCamera(), taken + 2);
+  CameraRegistry::DestroyCamera(taken);
+  EXPECT_EQ(CameraRegistry::CreateCamerasFromViewList(base, listA, 0b101), -1)
+      << "the free ids are not the next ones in turn";
+  EXPECT_EQ(CameraRegistry::GetCamera(taken), nullptr) << "and nothing was taken";
+}
+
 // Many cameras made and dropped keep their ids and addresses: pooled records never move.
 TEST_F(Cameras, ManyCamerasKeepTheirAddressesWhileTheTableGrows) {
   std::vector<ViewCamera*> made;

@@ -138,18 +138,25 @@ RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image) {
   if (const uint8_t* list = RefAt(image, p, 44)) {
     const uint32_t n = U32At(list, 0);
     // The room has eight views: entries past them have no meaning. The cameras are made
-    // together, in view order.
+    // together, in view order: as one run of ids where the registry can take them so.
     const uint8_t* views[8];
     uint32_t at[8];
     int32_t made = 0;
+    uint8_t mask = 0;
     for (uint32_t i = 0; i < n && i < 8; ++i) {
       if (const uint8_t* v = RefAt(image, list, 4 + 4 * i)) {
         views[made] = v;
         at[made++] = i;
+        mask = static_cast<uint8_t>(mask | (1u << i));
       }
     }
     int32_t cameraIds[8];
-    CameraRegistry::CreateCamerasFromViews(views, made, cameraIds);
+    const int32_t first = made > 0 ? CameraRegistry::CreateCamerasFromViewList(image, list, mask) : -1;
+    if (first != -1) {
+      for (int32_t k = 0; k < made; ++k) cameraIds[k] = first + k;
+    } else {
+      CameraRegistry::CreateCamerasFromViews(views, made, cameraIds);
+    }
     for (int32_t k = 0; k < made; ++k) ids.cameraIds[at[k]] = cameraIds[k];
   }
 

@@ -202,37 +202,24 @@ void CheckRecord(const ChunkView& c, uint32_t record) {
   }
 }
 
-// What the room records will ask for, so the tables grow once: code-table slots (a creation
-// code, two per stored instance) and view cameras (at most eight per room). Counted from the
-// records whose fields lie in the image; CheckRecord reports the others.
+// What the room records will ask for at most, so the tables grow once: code-table slots (a
+// creation code per room, two per stored instance) and view cameras (at most eight per room).
+// Bounded from the chunk's size alone, with no pass over the records: in a sound file every
+// stored instance is a 48-byte record with its 4-byte list entry, and every view a 56-byte one
+// with its entry, all inside the chunk. A file whose rooms share their lists, or keep them
+// outside the chunk, asks for more, and the tables then grow as they go. The reservation is
+// address space only until slots are written.
 struct RoomRecordCounts {
   int64_t codeSlots = 0;
   int64_t views = 0;
 };
-RoomRecordCounts CountRecordNeeds(const ChunkView& c, uint32_t n) {
-  const uint64_t size = c.ImageSize();
-  const uint8_t* image = c.Image();
-  // The count of the list a record field names, limited to what the image can hold.
-  auto listCount = [&](uint32_t record, uint32_t field) -> uint64_t {
-    uint32_t list, count;
-    std::memcpy(&list, image + record + field, 4);
-    if (list == 0 || uint64_t{list} + 4 > size) return 0;
-    std::memcpy(&count, image + list, 4);
-    return std::min<uint64_t>(count, (size - list - 4) / 4);
-  };
-  RoomRecordCounts total;
-  for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t record = c.ListEntry(i);
-    if (record == 0 || uint64_t{record} + 52 > size) continue;
-    total.codeSlots += 1 + 2 * static_cast<int64_t>(listCount(record, 48));
-    total.views += static_cast<int64_t>(std::min<uint64_t>(listCount(record, 44), 8));
-  }
-  // Every slot and view stands for records of its own in a sound file (a stored instance is 52
-  // bytes with its list entry, a view 60): a damaged file whose rooms share their lists is not
-  // believed beyond that, and the tables then grow as they go.
-  total.codeSlots = std::min<int64_t>(total.codeSlots, static_cast<int64_t>(size / 16));
-  total.views = std::min<int64_t>(total.views, static_cast<int64_t>(size / 32));
-  return total;
+RoomRecordCounts RecordNeedsBound(const ChunkView& c, uint32_t n) {
+  constexpr uint32_t kStoredInstanceBytes = kRoomInstanceRecordSize + 4;
+  constexpr uint32_t kViewBytes = kRoomViewRecordSize + 4;
+  RoomRecordCounts bound;
+  bound.codeSlots = int64_t{n} + 2 * int64_t{c.Length() / kStoredInstanceBytes};
+  bound.views = std::min<int64_t>(8 * int64_t{n}, c.Length() / kViewBytes);
+  return bound;
 }
 
 // A checked record's name as it lies in the file; empty for none.
@@ -285,7 +272,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
   g_roomNames.assign(n, "");
   g_pending.assign(n, PendingRoom{});
   g_pendingImage = c.Image();
-  const RoomRecordCounts needs = CountRecordNeeds(c, n);
+  const RoomRecordCounts needs = RecordNeedsBound(c, n);
   Code_ReserveSlots(needs.codeSlots);
   CameraRegistry::ReserveSlots(needs.views);
   // Whether the collision state is as a fresh room's reset leaves it: resetting it again for
