@@ -176,10 +176,5 @@ void GamepadBuiltins_Register() {
   Function_Add("gamepad_enumerate", F_Nothing, 0);
   Function_Add("gamepad_get_option", F_GetOption, 2);
   Function_Add("gamepad_set_option", F_SetOption, 3);
-  // The database: the built-in list, the mappings file, then the environment's mapping, so the
-  // later win.
-  GamepadMapping_AddText(bw::GamepadMappings_BuiltinText(), bw::GamepadMappings_BuiltinLength());
-  GamepadMapping_AddFile("gamecontrollerdb.txt");
-  if (const char* env = std::getenv("SDL_GAMECONTROLLERCONFIG"); env != nullptr && *env != 0)
-    GamepadMapping_AddText(env, static_cast<int32_t>(std::strlen(env)));
+  GamepadMapping_LoadDefaults(bw::GamepadMappings_BuiltinText(), bw::GamepadMappings_BuiltinLength());
 }

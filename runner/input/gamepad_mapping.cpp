@@ -18,6 +18,7 @@ const char* const kNames[kGamepadMappingInputs] = {
     "misc4",    "paddle1", "paddle2", "paddle3", "paddle4",     "touchpad",      "misc5",       "misc6"};
 
 GamepadMapping* g_database = nullptr;
+bool g_defaultsLoaded = false;
 
 int32_t FindInput(const std::string& key) {
   for (int32_t i = 0; i < kGamepadMappingInputs; ++i)
@@ -170,7 +171,17 @@ std::string GamepadMapping_AllText() {
   return out;
 }
 
+void GamepadMapping_LoadDefaults(const char* builtinText, int32_t builtinLength) {
+  if (gmd::g_defaultsLoaded) return;
+  gmd::g_defaultsLoaded = true;
+  GamepadMapping_AddText(builtinText, builtinLength);
+  GamepadMapping_AddFile("gamecontrollerdb.txt");
+  if (const char* env = std::getenv("SDL_GAMECONTROLLERCONFIG"); env != nullptr && *env != 0)
+    GamepadMapping_AddText(env, static_cast<int32_t>(std::strlen(env)));
+}
+
 void GamepadMapping_Clear() {
+  gmd::g_defaultsLoaded = false;
   while (gmd::g_database != nullptr) {
     GamepadMapping* next = gmd::g_database->next;
     delete gmd::g_database;

@@ -40,6 +40,11 @@ int32_t GamepadMapping_AddText(const char* text, int32_t length);
 int32_t GamepadMapping_AddFile(const char* fileName);
 GamepadMapping* GamepadMapping_Find(const uint8_t guid[16]);
 std::string GamepadMapping_AllText();
+// Fills the database with its defaults: the built-in list, the mappings file, then the
+// environment's mapping, so the later win. Once until the database is emptied: the built-ins are
+// registered again by every data file a process loads, and a second copy of each line would only
+// grow the database.
+void GamepadMapping_LoadDefaults(const char* builtinText, int32_t builtinLength);
 // Empties the database.
 void GamepadMapping_Clear();
 float getMappedPadValueForMappingInput(const GamepadMapping* mapping, int32_t input, const float* axes,

@@ -192,6 +192,26 @@ TEST(GamepadMappingDatabase, LaterLinesWinAndOnlyThisSystemsPlatformIsFound) {
   GamepadMapping_Clear();
 }
 
+// Every data file a process loads registers the built-ins again; the defaults go in once, and
+// come back after the database is emptied.
+TEST(GamepadMappingDatabase, DefaultsLoadOnceUntilTheDatabaseIsEmptied) {
+  GamepadMapping_Clear();
+  const std::string builtin = "00000000000000000000000000000001,One,platform:Windows,a:b0,\n"
+                              "00000000000000000000000000000002,Two,platform:Windows,a:b1,\n";
+  const int32_t length = static_cast<int32_t>(builtin.size());
+  GamepadMapping_LoadDefaults(builtin.c_str(), length);
+  const std::string once = GamepadMapping_AllText();
+  EXPECT_NE(once.find("One"), std::string::npos) << once;
+  GamepadMapping_LoadDefaults(builtin.c_str(), length);
+  GamepadMapping_LoadDefaults(builtin.c_str(), length);
+  EXPECT_EQ(GamepadMapping_AllText(), once);
+  GamepadMapping_Clear();
+  EXPECT_EQ(GamepadMapping_AllText(), "");
+  GamepadMapping_LoadDefaults(builtin.c_str(), length);
+  EXPECT_EQ(GamepadMapping_AllText(), once);
+  GamepadMapping_Clear();
+}
+
 TEST(GamepadMappingValue, HalvesButtonsAndHatsGiveStandardRanges) {
   GamepadMapping* m = GamepadMapping_Parse("g,n,lefty:-a1,+lefty:b4,leftx:a0,a:h0.4,lefttrigger:a2");
   const float axes[3] = {0.5f, 0.4f, -1.0f};

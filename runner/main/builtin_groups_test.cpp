@@ -3,6 +3,7 @@
 #include "runner/io/io_files_test_support.h"
 #include "runner/builtins/highscore.h"
 #include "runner/base/launch.h"
+#include "runner/input/gamepad_mapping.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::builtin_groups_test {
@@ -81,6 +82,19 @@ TEST(BuiltinGroups, MathGroupFollowsTheGameGroup) {
   EXPECT_LT(math, IdOf("display_get_width"));    // "Math.." before "Graphic.."
   EXPECT_EQ(IdOf("is_real"), math + 1);
   EXPECT_LT(IdOf("weak_ref_any_alive"), IdOf("file_exists"));
+}
+
+// Every data file a process loads registers the built-ins again (tests and the loader's fuzzing
+// load thousands): the gamepad database they fill stays one copy of its defaults.
+TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
+  GamepadMapping_Clear();
+  Function_Clear();
+  Builtins_RegisterAll();
+  const std::string once = GamepadMapping_AllText();
+  EXPECT_FALSE(once.empty());
+  Function_Clear();
+  Builtins_RegisterAll();
+  EXPECT_EQ(GamepadMapping_AllText().size(), once.size());
 }
 
 }  // namespace bw::builtin_groups_test
