@@ -132,7 +132,7 @@ class Value {
   }
 BW_GAME_BINARY(+, RValue_Add)
 BW_GAME_BINARY(-, RValue_Sub)
-BW_GAME_BINARY(*, bw::MulSlow)
+BW_GAME_BINARY(*, RValue_Mul)
 BW_GAME_BINARY(/, RValue_Div)
 BW_GAME_BINARY(%, RValue_Mod)
 #undef BW_GAME_BINARY

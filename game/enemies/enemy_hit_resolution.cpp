@@ -49,8 +49,8 @@ constexpr int sndPuff = 64;
 constexpr int kCurseTougherEnemies = 12;
 
 // A hit that lands: its damage from the weapon and the hero's attack points, and its effect
-// carried out. Out of line: most steps have no hit to resolve.
-[[gnu::cold, gnu::noinline]] void LandHit(RoutineFrame& f) {
+// carried out.
+void LandHit(RoutineFrame& f) {
   f.Self(Hit_Allowed) = false;
   f.Self(Hit_Started) = true;
   const Value attack = f.Call(ATTACK);

@@ -63,21 +63,10 @@ BW_SCRIPT(Enemy_WallCollisionNewDir) {
 namespace {
 
 // The facing a value names (1 up, 2 down, 3 left, 4 right), or 0 for a value that names none, as
-// the value comparisons answer in that order. A facing is a plain real, compared where it lies;
-// any other kind takes the value comparisons, out of line.
-[[gnu::cold, gnu::noinline]] int FacingOfValue(const Value& dir) {
+// the value comparisons answer in that order.
+int FacingOf(const Value& dir) {
   for (int facing = 1; facing <= 4; ++facing)
     if (dir == facing) return facing;
-  return 0;
-}
-int FacingOf(const Value& dir) {
-  static_assert(KIND_REAL == 0);
-  const RValue* d = dir.Raw();
-  if (d->kind != KIND_REAL) [[unlikely]]
-    return FacingOfValue(dir);
-#pragma GCC unroll 1
-  for (int facing = 1; facing <= 4; ++facing)
-    if (CompareReals(d->real, facing, MathEpsilon) == 0) return facing;
   return 0;
 }
 
@@ -89,10 +78,8 @@ void SightBand(int facing, double ex, double ey, double offset, double dist, dou
   else box[0] = ex, box[1] = ey - kEyeHeight - offset, box[2] = ex + dist, box[3] = ey - kEyeHeight + offset;
 }
 
-// A hero in the band is seen on the enemy's floor and without his cape. Out of line: most steps
-// nobody stands in the band, and the two searches for the hero's object stay out of every
-// caller's step.
-[[gnu::noinline]] bool SeesHeroInBand(RoutineFrame& f) {
+// A hero in the band is seen on the enemy's floor and without his cape.
+bool SeesHeroInBand(RoutineFrame& f) {
   return f.Self(FloorLevel) == f.Member(asset::oTavin, FloorLevel).Get() && !f.Member(asset::oTavin, Cape).Truthy();
 }
 

@@ -4,7 +4,6 @@
 // Destroy event frees what the enemy owns. `oEnemy_Destroy` is the death effect a dying enemy
 // leaves, which drops the enemy's item once its animation reaches its fifth frame.
 
-#include <cmath>
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
@@ -174,17 +173,10 @@ constexpr int kDsList = 2;
 constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14, kFrozen = 15, kBurning = 16,
               kPetrified = 17;
 
-// A step's code is laid out for the step nearly every enemy takes nearly every frame (no gravity,
-// not petrified, walking, not hit, not burning): that path runs as one short straight line, and
-// each rare state's work is a cold helper of its own, called where the path would have run it,
-// so that a species' own code between two enemies' steps evicts fewer of the parent's lines.
-
 // The room edge on one axis, while the camera is not moving between rooms: a move that would come
 // within 16 pixels of the edge bounces or stops, and counts as a wall met. An enemy being knocked
 // back does not bounce. Nothing in the move changes the state or the bounce flag before this.
-// Out of line but not cold: the species kept in the room run it on both axes every step, and the
-// code of a cold helper is built for size, its value sums and comparisons calls of their own.
-[[gnu::noinline]] void KeepInRoom(RoutineFrame& f, bool horizontal) {
+void KeepInRoom(RoutineFrame& f, bool horizontal) {
   const bool bounce = f.Self(ContainInRoomBounce).Truthy() && f.Self(State) != kKnockedBack;
   if (!(f.Member(oCamera, RoomTransition) == 0)) return;
   const auto v = f.Self(horizontal ? vx : vy);
@@ -199,16 +191,14 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
 }
 
 // One axis of the move: what blocks it, a bounce or a stop at contact, the room edge where the
-// enemy is kept inside. Returns the wall test's result (true when there was none to run). A body
-// that meets a wall every step (one standing in its own) takes the walls-met branch every time,
-// so that branch stays short too. Both axes run the one body, whose lines the second finds loaded.
+// enemy is kept inside. Returns the wall test's result (true when there was none to run).
 //
 // A standing enemy asks the same question on both axes: with no horizontal speed and its x where
 // it was, the vertical test with no vertical speed is the horizontal one again, at the same place
 // against the same walls, and its list is already in hand. `*same` (horizontal axis) says whether
 // the horizontal test was such a one; the vertical axis then keeps its list. Only a test that met
 // walls is kept: each wall met costs its flags read anew, where an empty test is cheap to repeat.
-[[gnu::noinline, gnu::noclone]] bool MoveAxis(RoutineFrame& f, bool horizontal, bool* same) {
+bool MoveAxis(RoutineFrame& f, bool horizontal, bool* same) {
   const auto v = f.Self(horizontal ? vx : vy);
   bool moved = true;
   const Value walls = f.Self(CollidedWallList);
@@ -226,8 +216,7 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
     else
       v = 0;
   }
-  if (f.Self(ContainInRoom).Truthy()) [[unlikely]]
-    KeepInRoom(f, horizontal);
+  if (f.Self(ContainInRoom).Truthy()) KeepInRoom(f, horizontal);
   if (horizontal) {
     f.Self(x) = f.Self(x) + v;
     *same = standing && tested && met && f.Self(x).Real() == x0;
@@ -238,13 +227,13 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
 }
 
 // The water test a species turns on: whether the enemy stands in water on its floor's map.
-[[gnu::noinline]] void TestWater(RoutineFrame& f) {
+void TestWater(RoutineFrame& f) {
   UserVariableName& map = f.Self(FloorLevel) == 1 ? TMID_Water_Upper : TMID_Water_Lower;
   f.Self(InWater) = f.Call(OnWaterTile, f.Global(map).Get(), f.Self(x).Get(), f.Self(y_base).Get());
 }
 
 // In the air: gravity pulls, up to a falling speed of 10, until the enemy lands.
-[[gnu::cold, gnu::noinline]] void Fall(RoutineFrame& f) {
+void Fall(RoutineFrame& f) {
   f.Self(vz) = f.Self(vz) + f.Self(Gravity);
   if (f.Self(vz) < -10) f.Self(vz) = -10;
   f.Self(z) = f.Self(z) + f.Self(vz);
@@ -257,7 +246,7 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
 }
 
 // Turned to stone: no move and no animation.
-[[gnu::cold, gnu::noinline]] void StandPetrified(RoutineFrame& f) {
+void StandPetrified(RoutineFrame& f) {
   f.Self(vx) = 0;
   f.Self(vy) = 0;
   f.Call(ObjSetImageSpeed, 0);
@@ -265,7 +254,7 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
 
 // A creeping approach to a wall that ran out of steps: the enemy goes back where it stood and is
 // removed, leaving a death effect.
-[[gnu::cold, gnu::noinline]] void RemoveAfterFailedMove(RoutineFrame& f) {
+void RemoveAfterFailedMove(RoutineFrame& f) {
   f.Self(x) = f.Self(OldPosX).Get();
   f.Call(ObjSetY, f.Self(OldPosY).Get());
   f.Call(instance_create_layer, f.Call(ObjCenterX), f.Call(ObjCenterY), "ObjsHighest", oEnemyDeathEffect);
@@ -274,13 +263,13 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
 }
 
 // The flames of a burning enemy go where it goes.
-[[gnu::cold, gnu::noinline]] void CarryFire(RoutineFrame& f, const Value& fire) {
+void CarryFire(RoutineFrame& f, const Value& fire) {
   f.Member(fire, x) = f.Self(x).Get();
   f.Member(fire, y) = f.Self(y) - 2;
 }
 
 // The wait after a blocked or harmless hit runs down; at its end hits land again.
-[[gnu::cold, gnu::noinline]] void CountDownHitWait(RoutineFrame& f) {
+void CountDownHitWait(RoutineFrame& f) {
   f.Self(Hit_AllowedTimer) = f.Self(Hit_AllowedTimer) - 1;
   if (f.Self(Hit_AllowedTimer) <= 0) {
     f.Self(Hit_Allowed) = true;
@@ -288,7 +277,7 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
   }
 }
 
-[[gnu::cold, gnu::noinline]] void KnockBackStep(RoutineFrame& f) {
+void KnockBackStep(RoutineFrame& f) {
   f.Self(KnockBackTime) = f.Self(KnockBackTime) - 1;
   f.Self(KnockBackColorFrame) = (f.Self(KnockBackColorFrame).Int() + 1) % f.Global(KnockBackColorFrames).Int();
   const bool dying = f.Self(Energy) <= 0.05;
@@ -348,15 +337,8 @@ constexpr int kKnockedBack = 10, kPushedBack = 11, kStunned = 13, kShocking = 14
 UserVariableName* const kOneStepFlags[] = {&Hit_Started, &KnockBackDone, &PushbackDone,
                                            &StunDone,    &ShockDone,     &PreDestroyed};
 
-// Whether a state may be one of the timed states the step runs down (10 to 16): a plain number
-// clear of them is not, whatever the comparison epsilon; anything else is left to the comparisons.
-inline bool MayBeTimedState(const Value& state) {
-  const RValue* r = state.Raw();
-  return r->kind != KIND_REAL || !(std::fabs(r->real - 13) > 3.5 + std::fabs(MathEpsilon));
-}
-
 // The timers of the hit states every enemy shares.
-[[gnu::cold, gnu::noinline]] void TimedStateStep(RoutineFrame& f, const Value& state) {
+void TimedStateStep(RoutineFrame& f, const Value& state) {
   if (state == kShocking) {
     f.Self(ShockCounter) = f.Self(ShockCounter) - 1;
     if (f.Self(ShockCounter) == 0) f.Self(ShockDone) = true;
@@ -513,29 +495,23 @@ BW_OBJECT_EVENT(oEnemy, Step, 0) {
   if (Self(CheckForWater).Truthy()) TestWater(*this);
   if (Global(Paused).Truthy()) return;
   Self(JumpLanded) = false;
-  if (Self(GravityStatus).Truthy() && Self(Gravity) != 0) [[unlikely]]
-    Fall(*this);
-  if (Self(State) == kPetrified) [[unlikely]]
-    StandPetrified(*this);
+  if (Self(GravityStatus).Truthy() && Self(Gravity) != 0) Fall(*this);
+  if (Self(State) == kPetrified) StandPetrified(*this);
   Self(OldPosX) = Self(x).Get();
   Self(OldPosY) = Self(y_base).Get();
   bool same = false;
   MoveAxis(*this, true, &same);
   // The vertical result stands for the whole move.
-  if (!MoveAxis(*this, false, &same)) [[unlikely]] {
+  if (!MoveAxis(*this, false, &same)) {
     RemoveAfterFailedMove(*this);
     return;
   }
   const Value fire = Self(OnFireInst);
-  if (Call(instance_exists, fire).Truthy()) [[unlikely]]
-    CarryFire(*this, fire);
-  if (Self(Hit_AllowedTimer) > 0) [[unlikely]]
-    CountDownHitWait(*this);
+  if (Call(instance_exists, fire).Truthy()) CarryFire(*this, fire);
+  if (Self(Hit_AllowedTimer) > 0) CountDownHitWait(*this);
   for (UserVariableName* v : kOneStepFlags) Self(*v) = false;
   Call(Enemy_CheckHit);
-  const Value state = Self(State);
-  if (MayBeTimedState(state)) [[unlikely]]
-    TimedStateStep(*this, state);
+  TimedStateStep(*this, Self(State));
 }
 
 BW_OBJECT_EVENT(oEnemy, Draw, 0) {

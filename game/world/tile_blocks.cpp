@@ -141,36 +141,11 @@ constexpr VariableName* kWaterStarts[] = {&WaterTileStart1, &WaterTileStart2, &W
                                           &WaterTileStart4, &WaterTileStart5, &WaterTileStart6};
 constexpr double kWaterRunLength = 5;
 
-// Whether the tile is in a water run, with the script's comparisons of values: the starts of
-// any other kind than a plain real, or a tile that is not one. Out of line and rare.
-[[gnu::cold, gnu::noinline]] bool InWaterRunAsValues(const Value& t) {
-  for (VariableName* name : kWaterStarts) {
-    const Value s = RoutineFrame::Global(*name);
-    if (s <= t && t <= s + Value(kWaterRunLength)) return true;
-  }
-  return false;
-}
-
 BW_SCRIPT(OnWaterTile) {
   const Value t = Call(tilemap_get_at_pixel, Arg(0), Arg(1), Arg(2));
-  // Every enemy that can wade asks this each step, nearly always of a tile in no run, and the
-  // tile and the starts are plain reals: those compare where they lie, with the epsilon the value
-  // comparison takes, one run after the other (the next start read only when the tile is not in
-  // this run). Any other kind takes the value comparisons.
-  static_assert(KIND_REAL == 0);
-  const RValue* tile = t.Raw();
-  if (tile->kind != KIND_REAL) [[unlikely]]
-    return Return(InWaterRunAsValues(t));
-#pragma GCC unroll 1
   for (VariableName* name : kWaterStarts) {
-    RValue scratch;
-    const RValue* s = Global(*name).InlineOperand(&scratch);
-    if (s == nullptr || s->kind != KIND_REAL) [[unlikely]]
-      return Return(InWaterRunAsValues(t));
-    const int low = CompareReals(s->real, tile->real, MathEpsilon);
-    if (low != 0 && low != -1) continue;
-    const int high = CompareReals(tile->real, s->real + kWaterRunLength, MathEpsilon);
-    if (high == 0 || high == -1) return Return(true);
+    const Value s = Global(*name);
+    if (s <= t && t <= s + Value(kWaterRunLength)) return Return(true);
   }
   Return(false);
 }

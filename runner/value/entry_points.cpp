@@ -9,6 +9,7 @@
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/globals.h"
+#include "runner/value/member_slots.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/method.h"
 #include "runner/value/object_container.h"
@@ -281,6 +282,20 @@ void ScriptArgs_Free(ScriptArgs* args) {
   }
   args->storage = nullptr;
   args->count = 0;
+}
+
+RValue* bw::GetVarSlotForReadRest(VxObjectBase* obj, int32_t id) {
+  if (const PropertyMap* map = obj->map) {
+    RValue* slot = map->Find(id);
+    if (slot != nullptr && Member_ReadsDirectly(slot)) return slot;
+  }
+  return obj->GetVarSlotForRead(id);
+}
+
+RValue* bw::GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id) {
+  if (const PropertyMap* map = obj->map)
+    if (RValue* slot = map->Find(id)) return slot;
+  return obj->GetVarSlotForWrite(id);
 }
 
 void bw::Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value) {

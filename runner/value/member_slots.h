@@ -139,16 +139,30 @@ void Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value);
 }  // namespace bw
 
 // The object's member slots for compiled code (see above), without a site of their own: a site
-// made for one access could never match (no map has stamp 0), so the map is probed at once.
+// made for one access could never match (no map has stamp 0), so the map is probed at once. Only
+// the home entry is asked inline; a member further along its run, an accessor, an inherited member
+// and a miss take the out-of-line rest, which gives the same slot the object's routines give.
+namespace bw {
+RValue* GetVarSlotForReadRest(VxObjectBase* obj, int32_t id);
+RValue* GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);
+}  // namespace bw
+
 inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
   if (const PropertyMap* map = obj->map) {
-    RValue* slot = map->Find(variableId);
-    if (slot != nullptr && bw::Member_ReadsDirectly(slot)) return slot;
+    const int32_t h = PropertyMap::HashOf(variableId);
+    const PropertyMapEntry& home = map->entries[static_cast<uint32_t>(h & map->mask)];
+    if (home.hash == h) [[likely]] {
+      RValue* slot = home.slot;
+      if (bw::Member_ReadsDirectly(slot)) [[likely]] return slot;
+    }
   }
-  return obj->GetVarSlotForRead(variableId);
+  return bw::GetVarSlotForReadRest(obj, variableId);
 }
 inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
-  if (const PropertyMap* map = obj->map)
-    if (RValue* slot = map->Find(variableId)) return slot;
-  return obj->GetVarSlotForWrite(variableId);
+  if (const PropertyMap* map = obj->map) {
+    const int32_t h = PropertyMap::HashOf(variableId);
+    const PropertyMapEntry& home = map->entries[static_cast<uint32_t>(h & map->mask)];
+    if (home.hash == h) [[likely]] return home.slot;
+  }
+  return bw::GetVarSlotForWriteRest(obj, variableId);
 }

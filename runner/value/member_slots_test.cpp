@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "runner/value/array_access.h"
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_copy.h"
@@ -440,6 +441,78 @@ TEST(PropertyMapStamp, EveryUnbindingTakesAStampNoMapHadBefore) {
   a.Insert(7, &cells[1]);  // replacing the slot of a present id
   EXPECT_NE(a.bindingStamp, afterRemove);
   EXPECT_NE(a.bindingStamp, b.bindingStamp);
+}
+
+// Compiled code's member slot routines answer the home entry of the map inline and leave every
+// other case to the object's own routines: each case builds the same object twice, reads (or
+// writes) one member of the first through the compiled-code routine and of the second through
+// the object's routine, and the two must give the same value and leave the same members behind.
+RValue& GetterOfSeven(CInstance*, CInstance*, RValue& result, int, RValue**) {
+  result.real = 7.0;
+  result.flags = 0;
+  result.kind = KIND_REAL;
+  return result;
+}
+
+TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
+  // Capacity 8: ids 3 and 11 share the home entry 4, so 11 lies past its home.
+  struct Case {
+    const char* what;
+    void (*build)(VxObjectBase* obj);
+    int32_t id;
+  };
+  const Case cases[] = {
+      {"own member at its home entry", [](VxObjectBase* obj) { obj->SetRealById(3, 1.5, 0); }, 3},
+      {"own member past its home entry",
+       [](VxObjectBase* obj) {
+         obj->SetRealById(3, 1.5, 0);
+         obj->SetRealById(11, 2.5, 0);
+       },
+       11},
+      {"home entry holds another id, the member is missing", [](VxObjectBase* obj) { obj->SetRealById(3, 1.5, 0); },
+       11},
+      {"no map yet", [](VxObjectBase*) {}, 3},
+      {"member of the prototype",
+       [](VxObjectBase* obj) {
+         obj->prototype = NewStruct();
+         obj->prototype->SetRealById(3, 4.5, 0);
+       },
+       3},
+      {"a struct member is the struct",
+       [](VxObjectBase* obj) {
+         obj->SetRealById(5, 0, 0);
+         StoreObject(obj, 3, NewStruct());
+       },
+       3},
+      {"accessor member",
+       [](VxObjectBase* obj) { StoreObject(obj, 3, Accessor_Create(nullptr, &GetterOfSeven, nullptr)); }, 3},
+  };
+  for (const Case& c : cases) {
+    for (bool write : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (write ? " (write)" : " (read)"));
+      VxObjectBase* viaEntry = NewStruct();
+      VxObjectBase* viaObject = NewStruct();
+      c.build(viaEntry);
+      c.build(viaObject);
+      RValue* got = write ? VxObjectBase_CallGetVarSlotForWrite(viaEntry, c.id)
+                          : VxObjectBase_CallGetVarSlotForRead(viaEntry, c.id);
+      RValue* want = write ? viaObject->GetVarSlotForWrite(c.id) : viaObject->GetVarSlotForRead(c.id);
+      ASSERT_NE(got, nullptr);
+      EXPECT_EQ(got->kind, want->kind);
+      if (got->kind == KIND_OBJECT) {
+        EXPECT_EQ(got->obj->objectKind, want->obj->objectKind);
+      } else {
+        EXPECT_EQ(got->i64, want->i64);
+      }
+      // The slot handed out is the object's own where the object's routine hands out its own.
+      EXPECT_EQ(got == viaEntry->FindMapSlot(c.id), want == viaObject->FindMapSlot(c.id));
+      if (viaEntry->prototype != nullptr) {
+        EXPECT_EQ(got == viaEntry->prototype->FindMapSlot(c.id), want == viaObject->prototype->FindMapSlot(c.id));
+      }
+      const auto members = [](const VxObjectBase* o) { return o->map != nullptr ? o->map->count : -1; };
+      EXPECT_EQ(members(viaEntry), members(viaObject));
+    }
+  }
 }
 
 }  // namespace bw::member_slots_test

@@ -157,6 +157,11 @@ inline RValue* RValue_RealSub(RValue* dest, double left, const RValue* right) {
   const RValue l = bw::RealConstant(left);
   return RValue_Sub(dest, &l, right);
 }
+inline RValue* RValue_Mul(RValue* dest, const RValue* left, const RValue* right) {
+  if (bw::BothPlainReals(left, right))
+    return bw::StoreRealResult(dest, left->real * right->real, left->flags);
+  return bw::MulSlow(dest, left, right);
+}
 inline RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real * double(right), left->flags);
   const RValue r = bw::RealConstant(double(right));

@@ -187,6 +187,21 @@ TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
             "unable to add a number to string");
   EXPECT_EQ(left.v.str->refcount, 1) << "the copy's reference was released";
 
+  // The two-value product: a number times a string repeats it, a string on the left is refused
+  // with the compound form's text and its copy released, undefined is refused.
+  RValue two = Real(2);
+  RValue repeated{};
+  RValue_Mul(&repeated, &two, &left.v);
+  ASSERT_EQ(repeated.Kind(), uint32_t(KIND_STRING));
+  EXPECT_EQ(std::string(bw::StringText(&repeated)), "abab");
+  RValue_ReleaseIfRef(&repeated);
+  EXPECT_EQ(ErrorOf([&] { RValue_Mul(&failed, &left.v, &two); }),
+            "invalid type for *= lhs=ab (type=1), rhs=2 (type=0)");
+  EXPECT_EQ(left.v.str->refcount, 1) << "the copy's reference was released";
+  RValue undefined{};
+  bw::InitUndefined(&undefined);
+  EXPECT_NE(ErrorOf([&] { RValue_Mul(&failed, &undefined, &two); }).find("invalid type for *="), std::string::npos);
+
   RValue three = I32(3);
   RValue product{};
   RValue_MulInt(&product, &three, 2);  // the integer travels as a real value
@@ -248,19 +263,21 @@ TEST(ValueArith, InlineTwoValueFormsMatchTheGeneralOnes) {
   const struct {
     char op;
     Form inlineForm, general;
+    bool realConstant;  // the right operand is a constant of the routine: a real
   } forms[] = {
-      {'+', RValue_Add, bw::AddSlow},
-      {'-', RValue_Sub, bw::SubSlow},
+      {'+', RValue_Add, bw::AddSlow, false},
+      {'-', RValue_Sub, bw::SubSlow, false},
+      {'*', RValue_Mul, bw::MulSlow, false},
       {'*', [](RValue* d, const RValue* l, const RValue* r) { return RValue_MulReal(d, l, r->real); },
-       [](RValue* d, const RValue* l, const RValue* r) { return bw::MulRealSlow(d, l, r->real); }},
-      {'/', RValue_Div, bw::DivSlow},
+       [](RValue* d, const RValue* l, const RValue* r) { return bw::MulRealSlow(d, l, r->real); }, true},
+      {'/', RValue_Div, bw::DivSlow, false},
   };
   for (const auto& f : forms) {
     for (RValue left : values) {
       left.flags = 0x20;
       for (const RValue& right : values) {
-        if (f.op == '*' && right.kind != KIND_REAL) continue;  // the constant form takes a real
-        SCOPED_TRACE(std::string(1, f.op) + " kinds " + std::to_string(left.kind) + ", " +
+        if (f.realConstant && right.kind != KIND_REAL) continue;
+        SCOPED_TRACE(std::string(1, f.op) + (f.realConstant ? " constant" : "") + " kinds " + std::to_string(left.kind) + ", " +
                      std::to_string(right.kind));
         RValue fast{}, slow{};
         f.inlineForm(&fast, &left, &right);

@@ -115,14 +115,6 @@ Value Rgb(double r, double g, double b) { return RoutineFrame::Array({r, g, b});
 // place it has already.
 bool Same(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
 
-// A member of the statue, read through one copy of the read for all its every-step members: the
-// step runs beside the parent's, and a short step keeps more of the parent's code in the cache.
-template <RoutineVariableName N>
-[[gnu::noinline]] double OwnReal(RoutineFrame& f, N& v) {
-  return f.Self(v).Real();
-}
-[[gnu::noinline]] bool OwnTruthy(RoutineFrame& f, UserVariableName& v) { return f.Self(v).Truthy(); }
-
 // Places the eye on its orbit from where the statue stands and where the eye points, and notes
 // those inputs beside the place.
 void PlaceEye(RoutineFrame& f, double px, double py, double a, double r) {
@@ -140,9 +132,9 @@ void PlaceEye(RoutineFrame& f, double px, double py, double a, double r) {
 // it again would write the numbers already there: the statue stands still for nearly all of its
 // life, and so does its eye between turns.
 void FollowEye(RoutineFrame& f) {
-  const double px = OwnReal(f, x), py = OwnReal(f, y), a = OwnReal(f, EyeA), r = OwnReal(f, EyeR);
-  if (!Same(px, OwnReal(f, EyePlacedX)) || !Same(py, OwnReal(f, EyePlacedY)) || !Same(a, OwnReal(f, EyePlacedA)) ||
-      !Same(r, OwnReal(f, EyePlacedR))) [[unlikely]]
+  const double px = f.Self(x).Real(), py = f.Self(y).Real(), a = f.Self(EyeA).Real(), r = f.Self(EyeR).Real();
+  if (!Same(px, f.Self(EyePlacedX).Real()) || !Same(py, f.Self(EyePlacedY).Real()) ||
+      !Same(a, f.Self(EyePlacedA).Real()) || !Same(r, f.Self(EyePlacedR).Real()))
     PlaceEye(f, px, py, a, r);
 }
 
@@ -190,7 +182,7 @@ bool SeesHero(RoutineFrame& f) {
 
 // The beam grows three points a step along the measured direction, hides the lights of the
 // points no longer drawn, and ends at its head on the hero or a blocking wall.
-[[gnu::noinline]] void AdvanceBeam(RoutineFrame& f) {
+void AdvanceBeam(RoutineFrame& f) {
   const Value room = f.Self(RoomIndex);
   const Value spacing = f.Self(LaserPointSpacing), angle = f.Self(AngleToTavin);
   Value nx, ny;
@@ -216,22 +208,19 @@ bool SeesHero(RoutineFrame& f) {
   }
 }
 
-// The paths a step seldom takes stay out of its line, so the path every step takes keeps its
-// code together beside the parent's step it runs after.
-
 // The first free step raises the invisible wall over the body.
-[[gnu::cold, gnu::noinline]] void RaiseWall(RoutineFrame& f) {
+void RaiseWall(RoutineFrame& f) {
   f.Call(WallObj_Create, Value("ObjsHigher_") + f.Self(FloorLevelStr).Get(), f.Self(x) - 8, f.Self(y) - 16, 2, 2);
   f.Member(f.Self(WallInst).Get(), IsEnemy) = true;
   f.Self(WallInit) = false;
 }
 
 // A knock-back takes the wall away for good.
-[[gnu::cold, gnu::noinline]] void DropWall(RoutineFrame& f) { f.Call(instance_destroy, f.Self(WallInst).Get()); }
+void DropWall(RoutineFrame& f) { f.Call(instance_destroy, f.Self(WallInst).Get()); }
 
 // Ready to shoot: the eye looks for the hero while it is in the camera's view and he wears no
 // cape; on sight it stops, the flash begins and the spotting sound plays.
-[[gnu::noinline]] void LookForHero(RoutineFrame& f) {
+void LookForHero(RoutineFrame& f) {
   if (f.CallMethod(f.Member(Value(asset::oCamera), InView).Get(), f.Self(EyeX).Get(), f.Self(EyeY).Get()).Truthy() &&
       !f.Member(Value(asset::oTavin), Cape).Truthy() && SeesHero(f)) {
     f.Self(Flashing) = true;
@@ -338,16 +327,14 @@ BW_OBJECT_EVENT(oEnemy_Beamos, Step, 0) {
   Call(event_inherited);
   FollowEye(*this);
   // A knock-back takes the wall away for good; on that step the alarms run.
-  if (OwnTruthy(*this, Hit_Started) && Self(State) == kKnockBack) [[unlikely]] {
+  if (Self(Hit_Started).Truthy() && Self(State) == kKnockBack) {
     DropWall(*this);
     return;
   }
   if (HoldStep(*this)) return;
-  if (OwnTruthy(*this, WallInit)) [[unlikely]]
-    RaiseWall(*this);
-  if (OwnTruthy(*this, CanShoot)) LookForHero(*this);
-  if (OwnTruthy(*this, Shooting)) [[unlikely]]
-    AdvanceBeam(*this);
+  if (Self(WallInit).Truthy()) RaiseWall(*this);
+  if (Self(CanShoot).Truthy()) LookForHero(*this);
+  if (Self(Shooting).Truthy()) AdvanceBeam(*this);
 }
 
 // Eye, beam and body in depth order: the beam and eye behind the head while the eye faces away.

@@ -187,24 +187,23 @@ bool HeroInSight(RoutineFrame& f) {
 }
 
 // The end of a knock-back, push-back or stun: a new charge, along the facing nearest the hero.
-[[gnu::cold, gnu::noinline]] void ChargeAfterHit(RoutineFrame& f) {
+void ChargeAfterHit(RoutineFrame& f) {
   f.Call(Enemy_UpdateState, kRunning);
   f.Call(Soldier_UpdateDir, f.Call(DirFaceTavin));
 }
 
 // The hero seen: the soldier stops, alerted, before its charge.
-[[gnu::cold, gnu::noinline]] void Alert(RoutineFrame& f) { f.Call(Enemy_UpdateState, kAlerted); }
+void Alert(RoutineFrame& f) { f.Call(Enemy_UpdateState, kAlerted); }
 
 // A patrol that met a wall along one axis (1 across, 2 along y) turns away from it.
-[[gnu::cold, gnu::noinline]] void TurnFromWall(RoutineFrame& f, int axis) {
+void TurnFromWall(RoutineFrame& f, int axis) {
   f.Call(Soldier_UpdateDir, f.Call(Enemy_WallCollisionNewDir, axis));
   f.Call(Soldier_UpdateWeaponSprite);
 }
 
 // The charge: lost when the hero puts on the cape; a wall in the way turns it into a sidestep
-// along the wall, which ends where the wall ends or once the soldier has passed the hero. Out of
-// the Step's body, which every other state runs through.
-[[gnu::noinline]] void Charge(RoutineFrame& f) {
+// along the wall, which ends where the wall ends or once the soldier has passed the hero.
+void Charge(RoutineFrame& f) {
   if (f.Member(asset::oTavin, Cape).Truthy()) {
     f.Call(Enemy_UpdateState, kStanding);
     return;

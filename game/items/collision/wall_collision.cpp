@@ -22,9 +22,6 @@ BW_BUILTIN_VAR(bbox_top);
 BW_BUILTIN_VAR(bbox_bottom);
 BW_VAR(y_base);
 BW_VAR(FloorLevel);
-// The obstacle's floor level, read right after the mover's own: a name's member cache holds one
-// kind of object's layout, so a second name keeps both reads on their fast path.
-BW_VAR_AS(ObstacleFloorLevel, "FloorLevel");
 BW_VAR(ItemHolding);
 BW_VAR(Success);
 BW_VAR(BlockTavin);
@@ -58,9 +55,8 @@ namespace {
 
 // Whether an obstacle met stops a mover other than the hero on its floor: the obstacle's flag for
 // this kind of mover, then its floor level against the mover's. All are the obstacle's own members,
-// read with it as self, so it is looked up once for them all rather than once a read. Out of line:
-// a query that met nothing (most of them) never comes here.
-[[gnu::noinline]] bool StopsMover(RoutineFrame& f, const Value& e, int32_t parent, int32_t own, const Value& level) {
+// read with it as self, so it is looked up once for them all rather than once a read.
+bool StopsMover(RoutineFrame& f, const Value& e, int32_t parent, int32_t own, const Value& level) {
   for (With w(f, e); w.Next();) {
     const bool blocks = (parent == kEnemyParent && f.Self(BlockEnemies).Truthy()) ||
                         (parent == kEnemyProjectileParent && f.Self(BlockProjectiles).Truthy()) ||
@@ -68,7 +64,7 @@ namespace {
                         ((parent == kItemParent || parent == kLiftableParent) && f.Self(BlockItems).Truthy()) ||
                         own == kDozazid;
     if (!blocks) return false;
-    const Value wallLevel = f.Self(ObstacleFloorLevel).Get();
+    const Value wallLevel = f.Self(FloorLevel).Get();
     return level == wallLevel || wallLevel == 2;
   }
   return false;
@@ -77,7 +73,7 @@ namespace {
 // The hero against the obstacles met, in place in the list: a push block in mid-slide does not
 // stop him while something else is in the way too; each obstacle that blocks him on his floor
 // snaps him flush to its box on each axis he moves along.
-[[gnu::noinline]] void HeroMet(RoutineFrame& f, const Value& list, int32_t n, const Value& dx, const Value& dy) {
+void HeroMet(RoutineFrame& f, const Value& list, int32_t n, const Value& dx, const Value& dy) {
   if (n > 1) {
     int32_t kept = 0;
     for (int32_t i = 0; i < n; ++i) {
@@ -99,7 +95,7 @@ namespace {
     const bool blocks = f.Member(e, BlockTavin).Truthy() ||
                         (f.Member(e, BlockTavinCarry).Truthy() && carrying && !f.Member(e, IsHiddenObj).Truthy());
     if (!blocks) continue;
-    const Value wallLevel = f.Member(e, ObstacleFloorLevel);
+    const Value wallLevel = f.Member(e, FloorLevel);
     if (!(level == wallLevel || wallLevel == 2)) continue;
     // The hero's box is read anew for every snap: the last obstacle has the last word on each axis.
     if (alongX) {
@@ -118,9 +114,8 @@ namespace {
 
 // A mover other than the hero creeping up to an obstacle in quarter pixels at its ground
 // position, first across, then down: false when an approach ran out of steps. One counter for
-// both axes: after a failed horizontal approach the vertical one fails at its first step. Out of
-// line: a mover standing still (the one that meets something every step) never comes here.
-[[gnu::noinline]] bool Creep(RoutineFrame& f, const Value& e, const Value& dx, const Value& dy) {
+// both axes: after a failed horizontal approach the vertical one fails at its first step.
+bool Creep(RoutineFrame& f, const Value& e, const Value& dx, const Value& dy) {
   bool success = true;
   int32_t steps = 0;
   if (dx != 0) {
@@ -152,8 +147,8 @@ namespace {
 // floor are kept, and it is brought up against each. Its floor level and parent only decide
 // which obstacles block, and are fixed for the call. False when a creeping approach ran out of
 // steps.
-[[gnu::noinline]] bool MoverMet(RoutineFrame& f, const Value& list, int32_t n, const Value& dx, const Value& dy,
-                                const Value& objectIndex, int32_t own) {
+bool MoverMet(RoutineFrame& f, const Value& list, int32_t n, const Value& dx, const Value& dy,
+              const Value& objectIndex, int32_t own) {
   const Value level = f.Self(FloorLevel).Get();
   const int32_t parent = f.Call(object_get_parent, objectIndex).Int();
   const bool moving = dx != 0 || dy != 0;
