@@ -3,6 +3,7 @@
 // index, its bytes (zlib, then base64), its folder and its read-only flag. Every operation opens
 // and closes the archive itself, so nothing of it stays in memory between calls.
 
+#include "game/core/buffer_salvage.h"
 #include "game/save/packlet_entry.h"
 
 namespace bw::game::packlet_archive {
@@ -131,6 +132,20 @@ BW_SCRIPT(packlet_write) {
   Return(stored);
 }
 
+// The entry's stored bytes as base64 decodes them, with the archive open: undefined when the
+// entry is not there, and when its text is not base64 or decodes to nothing, so that there is no
+// stream.
+Value StoredBytes(RoutineFrame& f, const Value& entry) {
+  const Value name = EntryName(f, entry);
+  if (!f.Call(ini_section_exists, name).Truthy()) return Value();
+  const Value text = f.Call(ini_read_string, name, "data", "0");
+  const Value decoded = f.Call(buffer_base64_decode, text);
+  if (!f.Call(buffer_exists, decoded).Truthy()) return Value();
+  if (f.Call(buffer_get_size, decoded).Real() >= 1) return decoded;
+  f.Call(buffer_delete, decoded);
+  return Value();
+}
+
 BW_SCRIPT(packlet_read) {
   const Value file = Arg(0), entry = Arg(1);
   Value result = -1;
@@ -139,15 +154,30 @@ BW_SCRIPT(packlet_read) {
     return;
   }
   Call(ini_open, file);
-  const Value name = EntryName(*this, entry);
-  if (Call(ini_section_exists, name).Truthy()) {
-    const Value text = Call(ini_read_string, name, "data", "0");
-    const Value decoded = Call(buffer_base64_decode, text);
-    // Text that is not base64, or decodes to nothing, has no stream to inflate.
-    if (Call(buffer_exists, decoded).Truthy()) {
-      if (Call(buffer_get_size, decoded).Real() >= 1) result = Call(buffer_decompress, decoded);
-      Call(buffer_delete, decoded);
-    }
+  const Value decoded = StoredBytes(*this, entry);
+  if (!decoded.IsUndefined()) {
+    result = Call(buffer_decompress, decoded);
+    Call(buffer_delete, decoded);
+  }
+  Call(ini_close);
+  Return(result);
+}
+
+// What a damaged entry still holds: the bytes its stream inflates to before the damage (all of
+// them when it reads whole), or -1 when not even its start inflates. A stored text cut short or
+// spoiled by a stray character decodes as far as it is base64.
+BW_SCRIPT(packlet_salvage) {
+  const Value file = Arg(0), entry = Arg(1);
+  Value result = -1;
+  if (!ArchiveExists(*this, file)) {
+    Return(result);
+    return;
+  }
+  Call(ini_open, file);
+  const Value decoded = StoredBytes(*this, entry);
+  if (!decoded.IsUndefined()) {
+    result = InflatedSoundPart(decoded);
+    Call(buffer_delete, decoded);
   }
   Call(ini_close);
   Return(result);
