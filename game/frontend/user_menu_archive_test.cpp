@@ -276,8 +276,9 @@ size_t InflatedFrom(const std::vector<unsigned char>& stream, size_t count) {
 }
 
 // One byte of the user data line damaged: the users whose records lie wholly in the part of the
-// text that comes before the damage keep their slots, with their statistics and saved games; no
-// slot gets a user the file did not hold in it; the damaged file is kept whole and named.
+// text that comes before the damage keep their slots, with their statistics and saved games, and
+// one whose record the damage cuts keeps the fields before it, his name among them; no slot gets a
+// user the file did not hold in it; the damaged file is kept whole and named.
 TEST_F(UserMenuArchive, ADamagedByteInTheUserDataKeepsTheUsersBeforeIt) {
   const std::string json = FiveUsersJson();
   WriteArchive("Users", json);
@@ -288,10 +289,12 @@ TEST_F(UserMenuArchive, ADamagedByteInTheUserDataKeepsTheUsersBeforeIt) {
   const std::vector<unsigned char> stream = FromBase64(data);
   ASSERT_GT(data.size(), 400u) << "a stream long enough to damage at many places";
   const char* names[] = {"Ann", "Bo", "Cy", "Dee", "Eve"};
-  // Where each user's record ends in the text.
-  std::vector<size_t> recordEnds;
-  for (int u = 1; u <= 5; ++u)
-    recordEnds.push_back(u < 5 ? json.find(std::string(R"({"Name":")") + names[u]) - 1 : json.size() - 1);
+  // Where each user's record ends in the text, and where his name (its first field) ends.
+  std::vector<size_t> recordEnds, nameEnds;
+  for (int u = 0; u < 5; ++u) {
+    recordEnds.push_back(u < 4 ? json.find(std::string(R"({"Name":")") + names[u + 1]) - 1 : json.size() - 1);
+    nameEnds.push_back(json.find(std::string(R"({"Name":")") + names[u]) + 10 + std::strlen(names[u]));
+  }
   const struct {
     double at;         // the place of the damaged character in the data text, as a share of it
     char replacement;  // 0: a bit flipped (0x20, which no base64 character survives unchanged)
@@ -325,6 +328,8 @@ TEST_F(UserMenuArchive, ADamagedByteInTheUserDataKeepsTheUsersBeforeIt) {
           EXPECT_EQ(Field(user, Stats)[7].Get().Real(), u * 97) << names[u];
           EXPECT_EQ(Field(Field(user, SaveData).Get(), Level).Get().Real(), u + 2) << names[u];
         }
+      } else if (nameEnds[size_t(u)] < good) {
+        EXPECT_EQ(name, names[u]) << "slot " << u << ": a record cut by the damage keeps the fields before it";
       } else {
         EXPECT_TRUE(name == "" || name == names[u]) << "slot " << u << " holds " << name;
       }

@@ -402,14 +402,15 @@ BW_SCRIPT(User_VerifyIntegrity) {
 }
 
 // The pieces of a JSON container's text between the separators at its own depth, read from just
-// after its opening bracket or brace up to its close, or as far as the text goes. Strings and
-// their escapes are stepped over. The piece the text ends in is kept only when it ends closed (in
-// a quote, a brace or a bracket): one cut off inside a number would read as another number.
-std::vector<std::string> Pieces(const std::string& text, size_t from) {
+// after its opening bracket or brace up to its close, or as far as the text goes: then the last
+// piece is the one the text is cut in, and `cut` is set. Strings and their escapes are stepped
+// over.
+std::vector<std::string> Pieces(const std::string& text, size_t from, bool* cut) {
   std::vector<std::string> pieces;
   int depth = 0;
   bool inString = false;
   size_t start = from;
+  *cut = false;
   for (size_t i = from; i < text.size(); ++i) {
     const char c = text[i];
     if (inString) {
@@ -429,9 +430,8 @@ std::vector<std::string> Pieces(const std::string& text, size_t from) {
       start = i + 1;
     }
   }
-  const size_t last = text.find_last_not_of(" \t\r\n");
-  if (!inString && last != std::string::npos && last >= start && std::strchr("\"]}", text[last]) != nullptr)
-    pieces.push_back(text.substr(start, last + 1 - start));
+  *cut = true;
+  if (start < text.size()) pieces.push_back(text.substr(start));
   return pieces;
 }
 
@@ -451,7 +451,15 @@ Value SalvagedRecord(RoutineFrame& f, const std::string& text) {
   const size_t open = text.find('{');
   if (open == std::string::npos) return Value();
   const Value record = f.NewStruct();
-  for (const std::string& field : Pieces(text, open + 1)) {
+  bool cut = false;
+  std::vector<std::string> fields = Pieces(text, open + 1, &cut);
+  // The field the text is cut in is kept only when its value ends closed (in a quote, a brace or
+  // a bracket): one cut off inside a number would read as another number.
+  if (cut && !fields.empty()) {
+    const size_t last = fields.back().find_last_not_of(" \t\r\n");
+    if (last == std::string::npos || std::strchr("\"]}", fields.back()[last]) == nullptr) fields.pop_back();
+  }
+  for (const std::string& field : fields) {
     const Value one = Parsed(f, "{" + field + "}");
     if (!f.Call(is_struct, one).Truthy()) continue;
     const Value names = f.Call(variable_struct_get_names, one);
@@ -483,7 +491,8 @@ BW_SCRIPT(User_Salvage) {
   }
   Value users = Call(array_create, 0);
   bool found = false;
-  const std::vector<std::string> slots = Pieces(text, open + 1);
+  bool cut = false;
+  const std::vector<std::string> slots = Pieces(text, open + 1, &cut);
   for (size_t i = 0; i < slots.size() && int(i) < Global(MaxUsers).Int(); ++i) {
     Value user = Parsed(*this, slots[i]);
     if (!Call(is_struct, user).Truthy()) user = SalvagedRecord(*this, slots[i]);
