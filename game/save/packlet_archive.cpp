@@ -146,41 +146,32 @@ Value StoredBytes(RoutineFrame& f, const Value& entry) {
   return Value();
 }
 
-BW_SCRIPT(packlet_read) {
-  const Value file = Arg(0), entry = Arg(1);
+// The entry's stored bytes inflated by `inflate`, the archive opened and closed around the read:
+// -1 when the archive or the entry is missing or has no stream.
+Value ReadEntry(RoutineFrame& f, const Value& file, const Value& entry, Value (*inflate)(RoutineFrame&, const Value&)) {
+  if (!ArchiveExists(f, file)) return -1;
   Value result = -1;
-  if (!ArchiveExists(*this, file)) {
-    Return(result);
-    return;
-  }
-  Call(ini_open, file);
-  const Value decoded = StoredBytes(*this, entry);
+  f.Call(ini_open, file);
+  const Value decoded = StoredBytes(f, entry);
   if (!decoded.IsUndefined()) {
-    result = Call(buffer_decompress, decoded);
-    Call(buffer_delete, decoded);
+    result = inflate(f, decoded);
+    f.Call(buffer_delete, decoded);
   }
-  Call(ini_close);
-  Return(result);
+  f.Call(ini_close);
+  return result;
+}
+
+BW_SCRIPT(packlet_read) {
+  Return(ReadEntry(*this, Arg(0), Arg(1), [](RoutineFrame& f, const Value& bytes) {
+    return f.Call(buffer_decompress, bytes);
+  }));
 }
 
 // What a damaged entry still holds: the bytes its stream inflates to before the damage (all of
 // them when it reads whole), or -1 when not even its start inflates. A stored text cut short or
 // spoiled by a stray character decodes as far as it is base64.
 BW_SCRIPT(packlet_salvage) {
-  const Value file = Arg(0), entry = Arg(1);
-  Value result = -1;
-  if (!ArchiveExists(*this, file)) {
-    Return(result);
-    return;
-  }
-  Call(ini_open, file);
-  const Value decoded = StoredBytes(*this, entry);
-  if (!decoded.IsUndefined()) {
-    result = InflatedSoundPart(decoded);
-    Call(buffer_delete, decoded);
-  }
-  Call(ini_close);
-  Return(result);
+  Return(ReadEntry(*this, Arg(0), Arg(1), [](RoutineFrame&, const Value& bytes) { return InflatedSoundPart(bytes); }));
 }
 
 BW_SCRIPT(packlet_count) {

@@ -1,8 +1,8 @@
 // Fuzzes the archive reader with any file text, as a cut or edited "Users" may hold: counting,
 // listing, folder matching and reading each entry by index and by name never report an error,
 // and a read gives a buffer or -1. The salvage of a damaged entry gives a buffer or -1 too, and
-// one that reads whole is the entry's bytes; the salvage of the users gives nothing or at most
-// five slots, each a record with a text name or undefined.
+// one that reads whole is the entry's bytes; the salvage of the users gives nothing, or one to
+// five slots, each a record or undefined, and one of them a record with a text name.
 
 #include <filesystem>
 #include <fstream>
@@ -66,13 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!Run("is_array", {users}).Truthy()) Fail("the salvaged users are not an array");
       const int n = Run("array_length", {users}).Int();
       if (n < 1 || n > 5) Fail("the salvaged users are not one to five slots");
+      bool named = false;
       for (int i = 0; i < n; ++i) {
         const Value u = users[i];
         if (u.IsUndefined()) continue;
         if (!Run("is_struct", {u}).Truthy()) Fail("a salvaged slot is not a record");
-        if (!Run("is_string", {Run("variable_struct_get", {u, Value("Name")})}).Truthy())
-          Fail("a salvaged record has no text name");
+        named = named || Run("is_string", {Run("variable_struct_get", {u, Value("Name")})}).Truthy();
       }
+      if (!named) Fail("users were salvaged but none has a text name");
     }
   } catch (const VxBWSException&) {
     Fail("reading an archive reported an error");

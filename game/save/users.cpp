@@ -474,7 +474,7 @@ Value SalvagedRecord(RoutineFrame& f, const std::string& text) {
 // (file) What the user data of a damaged Users file still holds: the users' text as far as it
 // inflates, and of it every user record that reads, whole or by its fields, in its own slot (a
 // slot that does not read stays undefined); the first MaxUsers slots at most. Undefined when not
-// one user is found.
+// one record with a name is found.
 BW_SCRIPT(User_Salvage) {
   const Value buffer = Call(packlet_salvage, Arg(0), "UserData");
   if (!Call(buffer_exists, buffer).Truthy()) {
@@ -496,7 +496,7 @@ BW_SCRIPT(User_Salvage) {
   for (size_t i = 0; i < slots.size() && int(i) < Global(MaxUsers).Int(); ++i) {
     Value user = Parsed(*this, slots[i]);
     if (!Call(is_struct, user).Truthy()) user = SalvagedRecord(*this, slots[i]);
-    found = found || !user.IsUndefined();
+    found = found || (!user.IsUndefined() && Has(*this, user, "Name", is_string));
     users.Set(int(i), user);
   }
   Return(found ? users : Value());
