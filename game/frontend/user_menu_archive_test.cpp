@@ -364,7 +364,12 @@ TEST_F(UserMenuArchive, AFileWithDamagedSlotsIsCopiedToAFreeName) {
 // A damaged file that cannot be moved aside, as every name for a kept copy is taken, stays as it
 // is: the message says nothing will be saved, and no save writes over it.
 TEST_F(UserMenuArchive, ADamagedFileThatCannotBeMovedAsideIsNeverSavedOver) {
-  const std::string damaged = WriteDamagedUsers();
+  // The user data spoiled from its first character on; the entry's other keys stand, so a save
+  // could write into a copy of the file.
+  WriteArchive("Users", R"([{"Name":"Ann"},{"Name":""},{"Name":""},{"Name":""},{"Name":""}])");
+  std::string damaged = Bytes("Users");
+  damaged[damaged.find("data=\"", damaged.find("[UserData]")) + 6] = '*';
+  Put("Users", damaged);
   Put("Users_Damaged", "earlier copy");
   for (int i = 2; i <= 999; ++i) Put("Users_Damaged_" + std::to_string(i), "earlier copy");
   Create();
