@@ -55,8 +55,8 @@ bool RenamePath(const std::string& from, const std::string& to);
 // rest in place.
 bool RemoveTree(const std::string& path);
 
-// Attribute bits: read-only 1 (not writable by us), hidden 2 (dot-name), folder 16, archive 32
-// (regular file). -1 when the path does not exist.
+// Attribute bits: read-only 1 (not writable by us, or bearing no write right for anyone), hidden 2
+// (dot-name), folder 16, archive 32 (regular file). -1 when the path does not exist.
 int FileAttributes(const std::string& path);
 
 struct DirEntry {

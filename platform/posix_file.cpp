@@ -317,7 +317,9 @@ int FileAttributes(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return -1;
   int attrs = 0;
-  if (access(path.c_str(), W_OK) != 0) attrs |= 1;
+  // Read-only: this user may not write it, or it bears no write right for anyone, as the player
+  // marks a file read-only; the superuser, who may write it anyway, sees the mark too.
+  if (access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) attrs |= 1;
   size_t slash = path.find_last_of('/', path.size() > 1 ? path.size() - 2 : 0);
   std::string_view base = path;
   if (slash != std::string::npos) base = base.substr(slash + 1);

@@ -195,5 +195,21 @@ TEST_F(WholeFileWrites, AFifoOrADeviceIsRefusedWithoutWaiting) {
   }
 }
 
+// A file the player marked read-only (no write right for anyone) reads as read-only for every
+// user, the superuser included, who could write it anyway; a writable one does not.
+TEST_F(WholeFileWrites, AFileWithoutWriteRightsIsReadOnlyForEveryUser) {
+  const std::string file = dir_ + "Users";
+  Put(file, "x");
+  const struct {
+    mode_t mode;
+    bool readOnly;
+  } cases[] = {{0644, false}, {0600, false}, {0444, true}, {0400, true}, {0000, true}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(chmod(file.c_str(), c.mode), 0);
+    EXPECT_EQ((host::FileAttributes(file) & 1) != 0, c.readOnly) << std::oct << c.mode;
+    EXPECT_EQ(host::FileAttributes(file) & 32, 32) << std::oct << c.mode;
+  }
+}
+
 }  // namespace
 }  // namespace bw::posix_file_test

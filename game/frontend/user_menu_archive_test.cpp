@@ -5,6 +5,9 @@
 // file in full in lines that fit the dialogue box. The file built-ins and the archive scripts
 // are the game's own; the box and the text measure are stood in for.
 
+#include <zlib.h>
+
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +26,9 @@ namespace fs = std::filesystem;
 BW_VAR(Users);
 BW_VAR(MaxUsers);
 BW_VAR(Name);
+BW_VAR(Stats);
+BW_VAR(SaveData);
+BW_VAR(Level);
 BW_VAR(TavinCharacterSpr);
 BW_VAR(SaveVersionCheck);
 BW_VAR(Font_Blue);
@@ -34,6 +40,7 @@ BW_FUNCTION(buffer_create);
 BW_FUNCTION(buffer_write);
 BW_FUNCTION(buffer_delete);
 BW_FUNCTION(array_length);
+BW_FUNCTION(User_Save);
 BW_FUNCTION(string);
 
 // The width the dialogue box gives a line of text; the fake measure gives each character 6.
@@ -44,7 +51,7 @@ class UserMenuArchive : public test::MenuWorld {
  protected:
   bool Recorded(const std::string& name) const override {
     for (const char* real : {"file_", "buffer_", "bws_Script_packlet_", "bws_Script_EncodeDataToBuffer",
-                             "bws_Script_User_Save"})
+                             "bws_Script_User_Save", "bws_Script_User_Salvage"})
       if (name.rfind(real, 0) == 0) return false;
     return true;
   }
@@ -209,6 +216,137 @@ TEST_F(UserMenuArchive, AnIntactCopyBesideADamagedFileIsTakenBack) {
   ExpectLinesFit(lines);
 }
 
+// Five users as a player's file holds them, each with his statistics, his orders of floor plans
+// and a saved game: a user data line long enough that a damaged byte can fall before, inside or
+// after any of them.
+std::string FiveUsersJson() {
+  std::string json = "[";
+  const char* names[] = {"Ann", "Bo", "Cy", "Dee", "Eve"};
+  for (int u = 0; u < 5; ++u) {
+    std::string seq;
+    for (int g = 0; g < 6; ++g) {
+      seq += g == 0 ? "[" : ",[";
+      for (int p = 0; p < 12; ++p) seq += (p ? "," : "") + std::to_string((p * 7 + u * 3 + g) % 12);
+      seq += "]";
+    }
+    json += std::string(u ? "," : "") + R"({"Name":")" + names[u] +
+            R"(","Prefs":[true,true,true,false,true,false,false,false],"Stats":[)" + std::to_string(u * 11 + 3) + "," +
+            std::to_string(u) + ",5,8,13,21,34," + std::to_string(u * 97) + R"(],"DungeonSeq":[)" + seq +
+            R"(],"DungeonSeqIndex":[1,2,3,4,5,6],"SaveData":{"Level":)" + std::to_string(u + 2) +
+            R"(,"TimePlayed":)" + std::to_string(u * 3600 + 17) + R"(,"GameVersion":"1.0.)" + std::to_string(u) +
+            R"(","CurseTaskStr":"Slay )" + std::to_string(u + 4) + R"( bats","BossesDefeated":)" + std::to_string(u) +
+            R"(}})";
+  }
+  return json + "]";
+}
+
+// The bytes of a base64 text, as far as it is base64.
+std::vector<unsigned char> FromBase64(const std::string& text) {
+  static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::vector<unsigned char> bytes;
+  unsigned value = 0;
+  int bits = 0;
+  for (char c : text) {
+    const char* at = c == 0 ? nullptr : std::strchr(kAlphabet, c);
+    if (at == nullptr) break;
+    value = value << 6 | unsigned(at - kAlphabet);
+    bits += 6;
+    if (bits >= 8) {
+      bits -= 8;
+      bytes.push_back((unsigned char)(value >> bits & 0xFF));
+    }
+  }
+  return bytes;
+}
+
+// How many bytes of text the sound stream gives from its first `count` bytes alone: what any
+// reader of a stream damaged from byte `count` on can still have.
+size_t InflatedFrom(const std::vector<unsigned char>& stream, size_t count) {
+  z_stream zs{};
+  inflateInit(&zs);
+  std::vector<unsigned char> out(1 << 20);
+  zs.next_out = out.data();
+  zs.avail_out = uInt(out.size());
+  zs.next_in = const_cast<unsigned char*>(stream.data());
+  zs.avail_in = uInt(std::min(count, stream.size()));
+  inflate(&zs, Z_SYNC_FLUSH);
+  const size_t produced = zs.total_out;
+  inflateEnd(&zs);
+  return produced;
+}
+
+// One byte of the user data line damaged: the users whose records lie wholly in the part of the
+// text that comes before the damage keep their slots, with their statistics and saved games, and
+// one whose record the damage cuts keeps the fields before it, his name among them; no slot gets a
+// user the file did not hold in it; the damaged file is kept whole and named.
+TEST_F(UserMenuArchive, ADamagedByteInTheUserDataKeepsTheUsersBeforeIt) {
+  const std::string json = FiveUsersJson();
+  WriteArchive("Users", json);
+  const std::string sound = Bytes("Users");
+  const size_t first = sound.find("data=\"", sound.find("[UserData]")) + 6;
+  const size_t end = sound.find('"', first);
+  const std::string data = sound.substr(first, end - first);
+  const std::vector<unsigned char> stream = FromBase64(data);
+  ASSERT_GT(data.size(), 400u) << "a stream long enough to damage at many places";
+  const char* names[] = {"Ann", "Bo", "Cy", "Dee", "Eve"};
+  // Where each user's record ends in the text, and where his name (its first field) ends.
+  std::vector<size_t> recordEnds, nameEnds;
+  for (int u = 0; u < 5; ++u) {
+    recordEnds.push_back(u < 4 ? json.find(std::string(R"({"Name":")") + names[u + 1]) - 1 : json.size() - 1);
+    nameEnds.push_back(json.find(std::string(R"({"Name":")") + names[u]) + 10 + std::strlen(names[u]));
+  }
+  const struct {
+    double at;         // the place of the damaged character in the data text, as a share of it
+    char replacement;  // 0: a bit flipped (0x20, which no base64 character survives unchanged)
+  } cases[] = {{0.02, 0}, {0.1, 0}, {0.25, 0}, {0.4, 0}, {0.55, 0}, {0.7, 0}, {0.85, 0}, {0.97, 0},
+               {0.3, '*'}, {0.6, '\n'}, {0.8, '='}, {1.0, 0}};
+  // The last character that carries bits of the stream (the padding carries none).
+  const size_t last = data.find_last_not_of('=');
+  for (const auto& c : cases) {
+    const size_t at = std::min(last, size_t(c.at * double(data.size())));
+    SCOPED_TRACE("character " + std::to_string(at) + " of " + std::to_string(data.size()) +
+                 (c.replacement ? std::string(" replaced by ") + c.replacement : std::string(" flipped")));
+    for (const char* n : {"Users", "Users_Damaged", "Users_Temp"}) fs::remove_all(Path(n));
+    Calls().clear();
+    Glob(Users) = Value();
+    std::string damaged = sound;
+    damaged[first + at] = c.replacement ? c.replacement : char(damaged[first + at] ^ 0x20);
+    Put("Users", damaged);
+    Create();
+    EXPECT_EQ(Bytes("Users_Damaged"), damaged) << "the damaged file is kept whole";
+    // The base64 group of the damaged character is the first that may decode wrongly.
+    const size_t good = InflatedFrom(stream, at / 4 * 3);
+    for (int u = 0; u < 5; ++u) {
+      // A fresh slot is the record the stood-in constructor makes, without a name.
+      const Value slot = Glob(Users)[u].Get();
+      const std::string name =
+          CallScript("variable_struct_exists", {slot, Value("Name")}).Truthy() ? UserName(u) : "";
+      if (recordEnds[size_t(u)] < good) {
+        EXPECT_EQ(name, names[u]) << "slot " << u << " lies before the damage";
+        const Value user = Glob(Users)[u].Get();
+        if (name == names[u]) {
+          EXPECT_EQ(Field(user, Stats)[7].Get().Real(), u * 97) << names[u];
+          EXPECT_EQ(Field(Field(user, SaveData).Get(), Level).Get().Real(), u + 2) << names[u];
+        }
+      } else if (nameEnds[size_t(u)] < good) {
+        EXPECT_EQ(name, names[u]) << "slot " << u << ": a record cut by the damage keeps the fields before it";
+      } else {
+        EXPECT_TRUE(name == "" || name == names[u]) << "slot " << u << " holds " << name;
+      }
+    }
+    const std::string message = Read(MessageLines());
+    if (CallScript("variable_struct_exists", {Glob(Users)[0].Get(), Value("Name")}).Truthy() && UserName(0) == "Ann") {
+      EXPECT_EQ(message, "Error reading User file, the users it still held were kept and the damaged ones reset. "
+                         "The old file is kept as " + SaveFolder() + "Users_Damaged");
+      ExpectLinesFit(MessageLines());
+    }
+    // The new file holds the kept users.
+    const std::string written = Bytes("Users");
+    EXPECT_NE(written.find("[UserData]"), std::string::npos);
+    EXPECT_NE(written, damaged);
+  }
+}
+
 // A readable file with damaged slots is copied aside before the next save writes over it; the
 // copy, too, takes a free name.
 TEST_F(UserMenuArchive, AFileWithDamagedSlotsIsCopiedToAFreeName) {
@@ -221,6 +359,26 @@ TEST_F(UserMenuArchive, AFileWithDamagedSlotsIsCopiedToAFreeName) {
   EXPECT_EQ(Bytes("Users_Damaged_2"), before);
   EXPECT_EQ(Read(MessageLines()), "Error reading User file, damaged users were reset. The old file is kept as " +
                                       SaveFolder() + "Users_Damaged_2");
+}
+
+// A damaged file that cannot be moved aside, as every name for a kept copy is taken, stays as it
+// is: the message says nothing will be saved, and no save writes over it.
+TEST_F(UserMenuArchive, ADamagedFileThatCannotBeMovedAsideIsNeverSavedOver) {
+  // The user data spoiled from its first character on; the entry's other keys stand, so a save
+  // could write into a copy of the file.
+  WriteArchive("Users", R"([{"Name":"Ann"},{"Name":""},{"Name":""},{"Name":""},{"Name":""}])");
+  std::string damaged = Bytes("Users");
+  damaged[damaged.find("data=\"", damaged.find("[UserData]")) + 6] = '*';
+  Put("Users", damaged);
+  Put("Users_Damaged", "earlier copy");
+  for (int i = 2; i <= 999; ++i) Put("Users_Damaged_" + std::to_string(i), "earlier copy");
+  Create();
+  EXPECT_EQ(Read(MessageLines()), "Error reading User file " + SaveFolder() +
+                                      "Users It cannot be moved aside, so it is left as it is and nothing will be saved.");
+  RoutineFrame f(nullptr, nullptr, "test");
+  EXPECT_FALSE(f.Call(User_Save).Truthy());
+  EXPECT_EQ(Bytes("Users"), damaged);
+  EXPECT_EQ(Bytes("Users_Damaged_999"), "earlier copy");
 }
 
 // A folder where the file should be cannot be opened nor moved: it is left alone, nothing is

@@ -5,8 +5,9 @@
 // A Users file whose user data cannot be read, or that cannot be opened at all, is not simply
 // replaced: it is moved aside under a free name (kDamagedFile, then numbered ones), so the users
 // and high scores in it can still be recovered by hand, and the message names it in full. The
-// high scores of the damaged file are carried over when they still read. A readable file with
-// damaged slots keeps its good users; the damaged slots are reset.
+// high scores of the damaged file are carried over when they still read, and so are the users
+// whose records still read in the part of its user data that comes before the damage. A readable
+// file with damaged slots keeps its good users; the damaged slots are reset.
 
 #include <initializer_list>
 #include <utility>
@@ -40,6 +41,7 @@ BW_VAR(MenuWin_Options_MenuIndex);
 BW_VAR(MenuWin_Options_Active);
 BW_VAR(ErrorMsgInst);
 BW_VAR(Users);
+BW_VAR(User_FileLeftAsItIs);
 BW_VAR(Name);
 BW_VAR(MaxUsers);
 BW_VAR(HighScores);
@@ -96,6 +98,7 @@ BW_FUNCTION(array_create);
 BW_FUNCTION(MsgBox);
 BW_FUNCTION(User_Create);
 BW_FUNCTION(User_Save);
+BW_FUNCTION(User_Salvage);
 BW_FUNCTION(EncodeDataToBuffer);
 BW_FUNCTION(surface_create);
 BW_FUNCTION(surface_set_target);
@@ -210,23 +213,32 @@ void ShowError(RoutineFrame& f, const Value& text) {
   f.Self(ErrorMsgInst) = f.Call(MsgBox, text, kDefault, kDefault, kDefault, 80);
 }
 
+// What the start-up read left to do: nothing (the users are read, or a file that cannot be moved
+// aside is left as it is), or a new file to build, with fresh users or with those saved from the
+// damaged one.
+enum class ArchiveRead { kDone, kBuildAnew, kBuildWithSalvagedUsers };
+
 // The Users file read at start-up. Nothing the game cannot read is written over: a damaged file,
 // or one that is there but cannot be opened, is moved aside under a free name before a new one is
 // made, and the message names it in full. An intact copy that an interrupted save left beside a
-// damaged file holds the last save and is taken back. True when the file must be built anew.
-bool ReadArchive(RoutineFrame& f, Value* keptHighScores) {
+// damaged file holds the last save and is taken back; without one, the users that the damaged
+// file still holds go into the new file.
+ArchiveRead ReadArchive(RoutineFrame& f, Value* keptHighScores) {
+  f.Global(User_FileLeftAsItIs) = false;
   if (f.Call(file_exists, kUsersFile).Truthy()) {
     Value users = ReadUsers(f, kUsersFile);
     if (users.IsUndefined()) {
       *keptHighScores = f.Call(packlet_read, kUsersFile, "AHS");
+      const Value salvaged = f.Call(User_Salvage, kUsersFile);
       const Value kept = SetAside(f);
       if (kept == Value("")) {
         f.Global(Users) = Value();
+        f.Global(User_FileLeftAsItIs) = true;
         ShowError(f, BoxText(f, {{"Error reading User file", false},
                                  {SavePath(f, kUsersFile), true},
                                  {"It cannot be moved aside, so it is left as it is and nothing will be saved.",
                                   false}}));
-        return false;
+        return ArchiveRead::kDone;
       }
       if (f.Call(file_exists, kCopyFile).Truthy()) {
         users = ReadUsers(f, kCopyFile);
@@ -237,12 +249,22 @@ bool ReadArchive(RoutineFrame& f, Value* keptHighScores) {
                                     "is kept as",
                                     false},
                                    {SavePath(f, kept), true}}));
-          return false;
+          return ArchiveRead::kDone;
         }
+      }
+      if (!salvaged.IsUndefined()) {
+        Value fit = salvaged;
+        MendSlots(f, fit);
+        f.Global(Users) = fit;
+        ShowError(f, BoxText(f, {{"Error reading User file, the users it still held were kept and the damaged ones "
+                                  "reset. The old file is kept as",
+                                  false},
+                                 {SavePath(f, kept), true}}));
+        return ArchiveRead::kBuildWithSalvagedUsers;
       }
       ShowError(f, BoxText(f, {{"Error reading User file, creating new file. The old file is kept as", false},
                                {SavePath(f, kept), true}}));
-      return true;
+      return ArchiveRead::kBuildAnew;
     }
     // The damaged records are mended in memory; the file as it was is kept aside, since the
     // next save writes over it.
@@ -255,9 +277,9 @@ bool ReadArchive(RoutineFrame& f, Value* keptHighScores) {
         ShowError(f, BoxText(f, {{"Error reading User file, damaged users were reset.", false}}));
     }
     f.Global(Users) = users;
-    return false;
+    return ArchiveRead::kDone;
   }
-  if (!SomethingThere(f, kUsersFile)) return true;
+  if (!SomethingThere(f, kUsersFile)) return ArchiveRead::kBuildAnew;
   // There, but it cannot be opened: the player may not read it, or a folder stands in its place.
   const Value kept = SetAside(f);
   if (kept == Value("")) {
@@ -265,11 +287,11 @@ bool ReadArchive(RoutineFrame& f, Value* keptHighScores) {
     ShowError(f, BoxText(f, {{"The User file cannot be opened:", false},
                              {SavePath(f, kUsersFile), true},
                              {"Nothing will be saved until it can be.", false}}));
-    return false;
+    return ArchiveRead::kDone;
   }
   ShowError(f, BoxText(f, {{"The User file cannot be opened, creating new file. The old file is kept as", false},
                            {SavePath(f, kept), true}}));
-  return true;
+  return ArchiveRead::kBuildAnew;
 }
 
 BW_OBJECT_EVENT(oMenu, Create, 0) {
@@ -285,13 +307,13 @@ BW_OBJECT_EVENT(oMenu, Create, 0) {
   Self(ErrorMsgInst) = noone;
 
   Value keptHighScores = -1;
-  const bool buildAnew = ReadArchive(*this, &keptHighScores);
+  const ArchiveRead read = ReadArchive(*this, &keptHighScores);
   // A file that could not be read nor set aside leaves the users fresh, in memory only.
-  if (buildAnew || Global(Users).Get().IsUndefined()) {
+  if (read == ArchiveRead::kBuildAnew || Global(Users).Get().IsUndefined()) {
     Global(Users) = Array({});
     for (int i = 0; i < Global(MaxUsers).Int(); ++i) Call(array_push, Global(Users), New(User_Create));
   }
-  if (buildAnew) {
+  if (read != ArchiveRead::kDone) {
     Call(packlet_create, kUsersFile, "UserData");
     Value buffer = keptHighScores;
     if (buffer == -1) {

@@ -3,6 +3,7 @@
 // index, its bytes (zlib, then base64), its folder and its read-only flag. Every operation opens
 // and closes the archive itself, so nothing of it stays in memory between calls.
 
+#include "game/core/buffer_salvage.h"
 #include "game/save/packlet_entry.h"
 
 namespace bw::game::packlet_archive {
@@ -131,26 +132,46 @@ BW_SCRIPT(packlet_write) {
   Return(stored);
 }
 
-BW_SCRIPT(packlet_read) {
-  const Value file = Arg(0), entry = Arg(1);
+// The entry's stored bytes as base64 decodes them, with the archive open: undefined when the
+// entry is not there, and when its text is not base64 or decodes to nothing, so that there is no
+// stream.
+Value StoredBytes(RoutineFrame& f, const Value& entry) {
+  const Value name = EntryName(f, entry);
+  if (!f.Call(ini_section_exists, name).Truthy()) return Value();
+  const Value text = f.Call(ini_read_string, name, "data", "0");
+  const Value decoded = f.Call(buffer_base64_decode, text);
+  if (!f.Call(buffer_exists, decoded).Truthy()) return Value();
+  if (f.Call(buffer_get_size, decoded).Real() >= 1) return decoded;
+  f.Call(buffer_delete, decoded);
+  return Value();
+}
+
+// The entry's stored bytes inflated by `inflate`, the archive opened and closed around the read:
+// -1 when the archive or the entry is missing or has no stream.
+Value ReadEntry(RoutineFrame& f, const Value& file, const Value& entry, Value (*inflate)(RoutineFrame&, const Value&)) {
+  if (!ArchiveExists(f, file)) return -1;
   Value result = -1;
-  if (!ArchiveExists(*this, file)) {
-    Return(result);
-    return;
+  f.Call(ini_open, file);
+  const Value decoded = StoredBytes(f, entry);
+  if (!decoded.IsUndefined()) {
+    result = inflate(f, decoded);
+    f.Call(buffer_delete, decoded);
   }
-  Call(ini_open, file);
-  const Value name = EntryName(*this, entry);
-  if (Call(ini_section_exists, name).Truthy()) {
-    const Value text = Call(ini_read_string, name, "data", "0");
-    const Value decoded = Call(buffer_base64_decode, text);
-    // Text that is not base64, or decodes to nothing, has no stream to inflate.
-    if (Call(buffer_exists, decoded).Truthy()) {
-      if (Call(buffer_get_size, decoded).Real() >= 1) result = Call(buffer_decompress, decoded);
-      Call(buffer_delete, decoded);
-    }
-  }
-  Call(ini_close);
-  Return(result);
+  f.Call(ini_close);
+  return result;
+}
+
+BW_SCRIPT(packlet_read) {
+  Return(ReadEntry(*this, Arg(0), Arg(1), [](RoutineFrame& f, const Value& bytes) {
+    return f.Call(buffer_decompress, bytes);
+  }));
+}
+
+// What a damaged entry still holds: the bytes its stream inflates to before the damage (all of
+// them when it reads whole), or -1 when not even its start inflates. A stored text cut short or
+// spoiled by a stray character decodes as far as it is base64.
+BW_SCRIPT(packlet_salvage) {
+  Return(ReadEntry(*this, Arg(0), Arg(1), [](RoutineFrame&, const Value& bytes) { return InflatedSoundPart(bytes); }));
 }
 
 BW_SCRIPT(packlet_count) {

@@ -1,7 +1,7 @@
 // Fuzzes the repair of a user record with any JSON text, as a damaged "UserData" may hold: a
 // record that parses as a struct is repaired without an error into one whose fields the game
-// reads have their kinds (a saved game's fields their kinds and ranges), every floor-plan group
-// has an order, and the other users stay as they were.
+// reads have their kinds (a saved game's fields their kinds and ranges, a stored key binding a
+// key code), every floor-plan group has an order, and the other users stay as they were.
 
 #include <string>
 
@@ -23,6 +23,7 @@ BW_FUNCTION(is_struct);
 BW_FUNCTION(is_array);
 BW_FUNCTION(is_string);
 BW_FUNCTION(is_numeric);
+BW_FUNCTION(variable_struct_get_names);
 BW_VAR(Users);
 BW_VAR(UserIndex);
 BW_VAR(Templates_Dungeon);
@@ -79,6 +80,29 @@ void CheckSavedGame(const Value& save) {
                              "CurseLastTask", "CurseLastTaskItem", "CurseHealthDrainAlarm", "TimePlayed", "Swordless",
                              "BonusItem"})
     if (!f.Call(is_numeric, FieldOf(save, number)).Truthy()) Fail("a number field is not a number");
+}
+
+// Every key binding of the stored controls names one of the keyboard's key codes.
+void CheckKeyBindings(const Value& profile) {
+  RoutineFrame& f = Frame();
+  if (!f.Call(is_struct, profile).Truthy()) return;
+  const Value verbs = f.Call(variable_struct_get_names, profile);
+  for (int v = 0, n = f.Call(array_length, verbs).Int(); v < n; ++v) {
+    const Value slots = f.Call(variable_struct_get, profile, verbs[v]);
+    if (!f.Call(is_array, slots).Truthy()) continue;
+    for (int k = 0, m = f.Call(array_length, slots).Int(); k < m; ++k) {
+      const Value binding = slots[k];
+      if (!f.Call(is_struct, binding).Truthy()) continue;
+      // Each field under its plain name when it has one, as the library reads it.
+      const auto field = [&](const char* plain, const char* underscored) {
+        return f.Call(variable_struct_exists, binding, plain).Truthy() ? FieldOf(binding, plain)
+                                                                        : FieldOf(binding, underscored);
+      };
+      const Value type = field("type", "__type");
+      if (f.Call(is_string, type).Truthy() && type == Value("key") && !WholeIn(field("value", "__value"), 0, 255))
+        Fail("a key binding is not a key code");
+    }
+  }
 }
 
 }  // namespace bw::game::user_repair_fuzz
@@ -138,8 +162,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!ArrayOfAtLeast(seq[g], 1) || !f.Call(is_numeric, index[g]).Truthy()) Fail("a group without an order");
   for (const char* list : {"UsedFortuneTellerReadings", "UsedCatacombGraveHeadings"})
     if (!ArrayOfAtLeast(FieldOf(u, list), 0)) Fail("a seen list is not an array");
-  for (const char* profile : {"InputProfile_Gamepad", "InputProfile_Keyboard"})
+  for (const char* profile : {"InputProfile_Gamepad", "InputProfile_Keyboard"}) {
     if (FieldOf(u, profile).IsUndefined()) Fail("a profile is missing");
+    CheckKeyBindings(FieldOf(u, profile));
+  }
   if (std::string(f.Call(json_stringify, RoutineFrame::Global(Users)[0]).Text()) +
           f.Call(json_stringify, RoutineFrame::Global(Users)[4]).Text() !=
       others)

@@ -8,8 +8,14 @@
 // that an interrupted save left behind when "Users" itself is missing. A save that does not reach
 // the file says so to the player and answers false.
 
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "runner/value/vx_exception.h"
 
 namespace bw::game::users {
 
@@ -27,8 +33,13 @@ BW_FUNCTION(is_numeric);
 BW_FUNCTION(variable_struct_exists);
 BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(variable_struct_set);
+BW_FUNCTION(User_Salvage);
 BW_FUNCTION(input_profile_export);
 BW_FUNCTION(input_profile_verify);
+BW_FUNCTION(input_binding_get);
+BW_FUNCTION(variable_struct_get_names);
+BW_FUNCTION(json_stringify);
+BW_FUNCTION(array_set);
 BW_FUNCTION(EncodeDataToBuffer);
 BW_FUNCTION(file_exists);
 BW_FUNCTION(file_delete);
@@ -38,6 +49,9 @@ BW_FUNCTION(buffer_exists);
 BW_FUNCTION(buffer_delete);
 BW_FUNCTION(packlet_write);
 BW_FUNCTION(packlet_read);
+BW_FUNCTION(packlet_salvage);
+BW_FUNCTION(buffer_read);
+BW_FUNCTION(json_parse);
 BW_FUNCTION(User_Create);
 BW_FUNCTION(User_DefaultPref);
 BW_FUNCTION(User_Save);
@@ -65,15 +79,19 @@ BW_VAR(InputProfile_Keyboard);
 BW_VAR(UsedFortuneTellerReadings);
 BW_VAR(UsedCatacombGraveHeadings);
 BW_VAR(User_SaveFailure);
+BW_VAR(User_FileLeftAsItIs);
 BW_VAR(TavinCharacterSpr);
 BW_VAR(ItemData);
 BW_VAR(Inventory);
+BW_VAR(__export);
 BW_BUILTIN_VAR(game_save_id);
 
 constexpr const char* kUsersFile = "Users";
 constexpr const char* kCopyFile = "Users_Temp";
+constexpr int kBufferText = 11;  // buffer_string: NUL-terminated text
 // file_attributes: a file (archive) or a folder stands under the name, readable or not.
 constexpr int kSomethingThere = 16 | 32;
+constexpr int kReadOnly = 1;  // file_attributes: the file may not be written
 
 BW_GLOBAL_SCRIPT(__Users) {
   Global(StatCount) = 8;
@@ -82,6 +100,7 @@ BW_GLOBAL_SCRIPT(__Users) {
   Global(UserIndex) = 0;
   Global(StatsToAdd) = Call(array_create, Global(StatCount), 0);
   Global(User_SaveFailure) = "";
+  Global(User_FileLeftAsItIs) = false;
   // A save cut off after the old file went and before the copy took its name leaves only the
   // copy; it holds the last complete save when its entry still reads back. A "Users" that is
   // there but cannot be opened is not written over: the user menu sets it aside.
@@ -257,10 +276,80 @@ void HoldHeartsToTheHud(RoutineFrame& f, const Value& save) {
   }
 }
 
+// A user's stored controls as the input library reads them back: in each binding, the type is a
+// text, and the numbers the library reads from the type's value (a key, a button, an axis) and
+// from the thresholds and the axis direction are numbers, a key one of the keyboard's codes. A
+// binding of another kind, as a damaged or hand-edited file may hold, would end the game when the
+// library first reads it; it is replaced by the library's default binding of its slot, and the
+// replacement noted in Errors.txt. A profile whose shape is wrong (a verb missing, a binding that
+// is not a record) is left to the library's own check, which resets the profile whole.
+constexpr int kKeyCodes = 256;
+
+// The binding's field under its plain or its underscored name (the library reads both); undefined
+// when it has neither.
+Value BindingField(RoutineFrame& f, const Value& binding, const char* plain, const char* underscored) {
+  if (f.Call(variable_struct_exists, binding, plain).Truthy()) return f.Call(variable_struct_get, binding, plain);
+  if (f.Call(variable_struct_exists, binding, underscored).Truthy())
+    return f.Call(variable_struct_get, binding, underscored);
+  return Value();
+}
+
+bool BindingFits(RoutineFrame& f, const Value& binding) {
+  if (!f.Call(is_struct, binding).Truthy()) return true;  // the library's own check refuses it
+  const Value type = BindingField(f, binding, "type", "__type");
+  if (type.IsUndefined()) return true;  // an empty binding, or one the library refuses itself
+  if (!AnyText(f, type)) return false;
+  const Value value = BindingField(f, binding, "value", "__value");
+  if (type == Value("key") && !Whole(f, value, 0, kKeyCodes - 1)) return false;
+  if ((type == Value("mouse button") || type == Value("gamepad button") || type == Value("gamepad axis")) &&
+      !AnyNumber(f, value))
+    return false;
+  for (const auto& [plain, underscored] : {std::pair{"threshold_min", "__threshold_min"},
+                                           std::pair{"threshold_max", "__threshold_max"},
+                                           std::pair{"axis_negative", "__axis_negative"}}) {
+    const Value v = BindingField(f, binding, plain, underscored);
+    if (!v.IsUndefined() && !AnyNumber(f, v)) return false;
+  }
+  return true;
+}
+
+// The default binding of a slot in its stored form, or an empty binding when the library has no
+// such verb.
+Value DefaultBinding(RoutineFrame& f, const Value& verb, int alternate, const char* profile) {
+  try {
+    const Value binding = f.Call(input_binding_get, verb, "default", alternate, profile);
+    if (f.Call(is_struct, binding).Truthy()) return f.CallMethod(RoutineFrame::Member(binding, __export));
+  } catch (const VxBWSException&) {
+  }
+  return RoutineFrame::NewStruct();
+}
+
+void RepairBindings(RoutineFrame& f, const Value& user, const Value& stored, const char* profile) {
+  if (!f.Call(is_struct, stored).Truthy()) return;
+  const Value verbs = f.Call(variable_struct_get_names, stored);
+  for (int v = 0, n = f.Call(array_length, verbs).Int(); v < n; ++v) {
+    const Value slots = f.Call(variable_struct_get, stored, verbs[v]);
+    if (!f.Call(is_array, slots).Truthy()) continue;
+    // Changed in place: the record holds this very array.
+    for (int k = 0, m = f.Call(array_length, slots).Int(); k < m; ++k) {
+      const Value old = slots[k];
+      if (BindingFits(f, old)) continue;
+      f.Call(array_set, slots, k, DefaultBinding(f, verbs[v], k, profile));
+      f.Call(Error_Log, Value("The ") + profile + " controls of user \"" + RoutineFrame::Member(user, Name) +
+                            "\" held " + f.Call(json_stringify, old) + " for " + verbs[v] + "; it was set to " +
+                            f.Call(json_stringify, slots[k]) + ".");
+    }
+  }
+}
+
 BW_SCRIPT(User_VerifyIntegrity) {
   const Value u = Global(Users)[Global(UserIndex).Int()];
   int r = 0;
   if (!Has(*this, u, "Name", is_string)) Member(u, Name) = "";
+  if (Call(variable_struct_exists, u, "InputProfile_Keyboard").Truthy())
+    RepairBindings(*this, u, Member(u, InputProfile_Keyboard), "keyboard");
+  if (Call(variable_struct_exists, u, "InputProfile_Gamepad").Truthy())
+    RepairBindings(*this, u, Member(u, InputProfile_Gamepad), "gamepad");
   if (Call(variable_struct_exists, u, "InputProfile_Keyboard").Truthy() &&
       !Call(input_profile_verify, Member(u, InputProfile_Keyboard), "keyboard", Value()).Truthy()) {
     Member(u, InputProfile_Keyboard) = Call(input_profile_export, "keyboard", Value(), false, Value());
@@ -312,6 +401,107 @@ BW_SCRIPT(User_VerifyIntegrity) {
   Return(r);
 }
 
+// The pieces of a JSON container's text between the separators at its own depth, read from just
+// after its opening bracket or brace up to its close, or as far as the text goes: then the last
+// piece is the one the text is cut in, and `cut` is set. Strings and their escapes are stepped
+// over.
+std::vector<std::string> Pieces(const std::string& text, size_t from, bool* cut) {
+  std::vector<std::string> pieces;
+  int depth = 0;
+  bool inString = false;
+  size_t start = from;
+  *cut = false;
+  for (size_t i = from; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      ++depth;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    } else if ((c == ',' && depth == 0) || c == ']' || c == '}') {
+      pieces.push_back(text.substr(start, i - start));
+      if (c != ',') return pieces;
+      start = i + 1;
+    }
+  }
+  *cut = true;
+  if (start < text.size()) pieces.push_back(text.substr(start));
+  return pieces;
+}
+
+// The JSON text parsed, or undefined when it does not parse.
+Value Parsed(RoutineFrame& f, const std::string& text) {
+  try {
+    return f.Call(json_parse, text.c_str());
+  } catch (const VxBWSException&) {
+    return Value();
+  }
+}
+
+// A user record that does not parse whole, from the fields of it that do: his name, his
+// statistics and his saved game each stand or fall alone. Undefined when his name is not among
+// them, as a record without it is a free slot anyway.
+Value SalvagedRecord(RoutineFrame& f, const std::string& text) {
+  const size_t open = text.find('{');
+  if (open == std::string::npos) return Value();
+  const Value record = f.NewStruct();
+  bool cut = false;
+  std::vector<std::string> fields = Pieces(text, open + 1, &cut);
+  // The field the text is cut in is kept only when its value ends closed (in a quote, a brace or
+  // a bracket): one cut off inside a number would read as another number.
+  if (cut && !fields.empty()) {
+    const size_t last = fields.back().find_last_not_of(" \t\r\n");
+    if (last == std::string::npos || std::strchr("\"]}", fields.back()[last]) == nullptr) fields.pop_back();
+  }
+  for (const std::string& field : fields) {
+    const Value one = Parsed(f, "{" + field + "}");
+    if (!f.Call(is_struct, one).Truthy()) continue;
+    const Value names = f.Call(variable_struct_get_names, one);
+    for (int i = 0, n = f.Call(array_length, names).Int(); i < n; ++i)
+      f.Call(variable_struct_set, record, names[i], f.Call(variable_struct_get, one, names[i]));
+  }
+  if (!f.Call(variable_struct_exists, record, "Name").Truthy() || !f.Call(is_string, f.Member(record, Name)).Truthy())
+    return Value();
+  return record;
+}
+
+// (file) What the user data of a damaged Users file still holds: the users' text as far as it
+// inflates, and of it every user record that reads, whole or by its fields, in its own slot (a
+// slot that does not read stays undefined); the first MaxUsers slots at most. Undefined when not
+// one record with a name is found.
+BW_SCRIPT(User_Salvage) {
+  const Value buffer = Call(packlet_salvage, Arg(0), "UserData");
+  if (!Call(buffer_exists, buffer).Truthy()) {
+    Return(Value());
+    return;
+  }
+  const Value read = Call(buffer_read, buffer, kBufferText);
+  Call(buffer_delete, buffer);
+  const std::string text = read.Text() != nullptr ? read.Text() : "";
+  const size_t open = text.find('[');
+  if (open == std::string::npos) {
+    Return(Value());
+    return;
+  }
+  Value users = Call(array_create, 0);
+  bool found = false;
+  bool cut = false;
+  const std::vector<std::string> slots = Pieces(text, open + 1, &cut);
+  for (size_t i = 0; i < slots.size() && int(i) < Global(MaxUsers).Int(); ++i) {
+    Value user = Parsed(*this, slots[i]);
+    if (!Call(is_struct, user).Truthy()) user = SalvagedRecord(*this, slots[i]);
+    found = found || (!user.IsUndefined() && Has(*this, user, "Name", is_string));
+    users.Set(int(i), user);
+  }
+  Return(found ? users : Value());
+}
+
 // Why the save did not reach the file, or the empty text when it did. The live file is never
 // written in place: the new entry goes into a copy that replaces it in one rename, so every
 // failure here leaves the last good save as it was.
@@ -319,6 +509,11 @@ Value SaveUsers(RoutineFrame& f, const Value& buffer) {
   if (!f.Call(file_exists, kUsersFile).Truthy())
     return f.Call(file_attributes, kUsersFile, kSomethingThere).Truthy() ? "the User file cannot be opened"
                                                                          : "the User file is missing";
+  // A damaged file the user menu could not move aside is kept as it is: a save would replace it.
+  if (RoutineFrame::Global(User_FileLeftAsItIs).Truthy()) return "the damaged User file is left as it is";
+  // The rename would put the copy in the place of a file the player made read-only: his wish
+  // stands, and the save is refused.
+  if (f.Call(file_attributes, kUsersFile, kReadOnly).Truthy()) return "the User file is marked read-only";
   if (f.Call(file_copy, kUsersFile, kCopyFile) != Value(0)) return "its copy Users_Temp cannot be written";
   if (!f.Call(packlet_write, kCopyFile, buffer, "UserData").Truthy())
     return "the user data in the copy cannot be written: it is marked read-only or damaged, or the disk is full";

@@ -36,6 +36,7 @@ BW_FUNCTION(json_stringify);
 BW_FUNCTION(array_create);
 BW_FUNCTION(array_length);
 BW_FUNCTION(array_sort);
+BW_FUNCTION(array_set);
 BW_FUNCTION(is_array);
 BW_FUNCTION(is_struct);
 BW_FUNCTION(variable_struct_get_names);
@@ -368,6 +369,75 @@ TEST_F(UserRecords, ASavedGameFieldOfTheWrongKindOrRangeIsReplacedAndNoted) {
   EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")), R"({"Bags":[1,2]})");
 }
 
+// A binding of the wrong kind or out of range in a user's stored controls, as a damaged or
+// hand-edited file may hold: the input library would end the game when it first read it (a key
+// named by a word is read as a number). The binding gets its slot's default, Errors.txt says so,
+// and the rest of the profile, the user's own choices, stays.
+TEST_F(UserRecords, AStoredBindingOfTheWrongKindGetsItsDefaultAndIsNoted) {
+  Start();
+  const std::string sword = R"({"__type":"key","__value":17})";  // the sword verb's default key
+  struct Case {
+    const char* profile;
+    const char* verb;
+    const char* stored;  // the binding's JSON in the file
+    bool fits;
+  } cases[] = {
+      {"keyboard", "sword", R"({"__type":"key","__value":"sword"})", false},
+      {"keyboard", "sword", R"({"__type":"key","__value":"17"})", false},
+      {"keyboard", "sword", R"({"__type":"key","__value":[17]})", false},
+      {"keyboard", "sword", R"({"__type":"key","__value":{"a":17}})", false},
+      {"keyboard", "sword", R"({"__type":"key","__value":300})", false},
+      {"keyboard", "sword", R"({"__type":"key","__value":-1})", false},
+      {"keyboard", "sword", R"({"__type":"key","__value":2.5})", false},
+      {"keyboard", "sword", R"({"__type":7,"__value":17})", false},
+      {"keyboard", "sword", R"({"type":"key","value":"x"})", false},
+      {"keyboard", "sword", R"({"__type":"key","__value":65})", true},
+      {"gamepad", "sword", R"({"__type":"gamepad button","__value":"a"})", false},
+      {"gamepad", "up", R"({"__type":"gamepad axis","__value":32786,"__axis_negative":"yes"})", false},
+      {"gamepad", "up", R"({"__type":"gamepad axis","__value":32786,"__axis_negative":true,"__threshold_min":"x"})",
+       false},
+      {"gamepad", "sword", R"({"__type":"gamepad button","__value":32770})", true},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.profile) + " " + c.verb + " " + c.stored;
+    std::filesystem::remove(SavePath("Errors.txt"));
+    const Value user = f.New(User_Create);
+    RoutineFrame::Member(user, Name) = "Ann";
+    const Value profile = f.Call(variable_struct_get, user,
+                                 std::string(c.profile) == "keyboard" ? "InputProfile_Keyboard" : "InputProfile_Gamepad");
+    const std::string defaultBinding = Json(f.Call(variable_struct_get, profile, c.verb)[0]);
+    f.Call(array_set, f.Call(variable_struct_get, profile, c.verb), 0, f.Call(json_parse, c.stored));
+    // The user's own choice in the other profile stays as it is.
+    const Value keys = RoutineFrame::Member(user, InputProfile_Keyboard);
+    f.Call(array_set, f.Call(variable_struct_get, keys, "map"), 1, f.Call(json_parse, R"({"__type":"key","__value":78})"));
+    RoutineFrame::Global(Users)[0] = user;
+    Value repaired;
+    try {
+      repaired = f.Call(User_VerifyIntegrity);
+    } catch (const VxBWSException&) {
+      ADD_FAILURE() << what << ": the repair reported an error";
+      continue;
+    }
+    const std::string now = Json(f.Call(variable_struct_get, profile, c.verb)[0]);
+    const std::string errors = FileText("Errors.txt");
+    if (c.fits) {
+      EXPECT_EQ(now, test::WholeNumbers(c.stored)) << what;
+      EXPECT_EQ(errors, "") << what;
+    } else {
+      EXPECT_EQ(now, defaultBinding) << what;
+      EXPECT_EQ(repaired.Real(), 0) << what << ": the profile itself was sound";
+      EXPECT_NE(errors.find("The " + std::string(c.profile) + " controls of user \"Ann\" held "), std::string::npos)
+          << what << ": " << errors;
+      EXPECT_NE(errors.find(std::string(" for ") + c.verb + "; it was set to "), std::string::npos) << what;
+    }
+    EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), InputProfile_Keyboard), "map")[1]),
+              R"({"__type":"key","__value":78})")
+        << what;
+  }
+  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(f.New(User_Create), InputProfile_Keyboard), "sword")[0]),
+            sword);
+}
+
 // A save that does not reach the file is told at once (the player's box and Errors.txt), answers
 // false, and leaves the last good file byte for byte as it was and no copy behind.
 TEST_F(UserRecords, ASaveThatFailsIsReportedAndTheLastGoodFileStays) {
@@ -395,6 +465,12 @@ TEST_F(UserRecords, ASaveThatFailsIsReportedAndTheLastGoodFileStays) {
        },
        "the User file cannot be opened"},
       {"the file gone", [] { std::filesystem::remove(SavePath("Users")); }, "the User file is missing"},
+      // The player's own wish: the copy's rename would put a writable file in its place.
+      {"the file made read-only",
+       [] { std::filesystem::permissions(SavePath("Users"), std::filesystem::perms::owner_read |
+                                                                std::filesystem::perms::group_read |
+                                                                std::filesystem::perms::others_read); },
+       "the User file is marked read-only"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -466,6 +542,8 @@ TEST_F(UserRecords, ASaveIntoAReadOnlyFolderIsReportedAndTheOldFileStays) {
   const std::filesystem::path folder = SavePath("Users").parent_path();
   bw::test::OpenUpTo(home_.Path());
   ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  // The file itself the player may write, as his own file: only the folder stands in the way.
+  ASSERT_EQ(chmod(SavePath("Users").c_str(), 0666), 0);
   RoutineFrame::Member(User(0), Name) = "Changed";
   // Errors.txt cannot be written there either; the trouble the save told is read in the child.
   const int status = bw::test::RunUnprivileged([&] {

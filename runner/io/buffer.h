@@ -96,6 +96,9 @@ class IBuffer {
   virtual uint8_t* Compress(int32_t offset, int32_t count, int32_t& outSize);
   // Inflates the used bytes; malloc'd block or null.
   virtual uint8_t* Decompress(int32_t& outSize);
+  // Inflates the used bytes as far as the stream is sound: a damaged or cut stream gives the bytes
+  // inflated before the fault, and `whole` is false. Malloc'd block, or null when nothing came out.
+  uint8_t* DecompressSoundPart(int32_t& outSize, bool& whole);
 
   // File-like byte block access at the position (no alignment); bytes moved.
   int32_t ReadBlock(void* dst, int32_t elementSize, int32_t count);

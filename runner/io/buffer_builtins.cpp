@@ -568,6 +568,16 @@ void Builtin_buffer_decompress(RValue& result, CInstance*, CInstance*, int, RVal
   bbd::WrapNewBlock(result, b, block, size);
 }
 
+void Buffer_DecompressSoundPart(RValue& result, const RValue& buffer) {
+  bbd::Real(result, -1);
+  IBuffer* b = bbd::BufferArg(const_cast<RValue*>(&buffer), 0, nullptr, false);
+  if (b == nullptr) return;
+  int32_t size = 0;
+  bool whole = false;
+  uint8_t* block = b->DecompressSoundPart(size, whole);
+  bbd::WrapNewBlock(result, b, block, size);
+}
+
 }  // namespace bw
 
 void Buffer_RegisterBuiltins() {

@@ -43,4 +43,10 @@ void Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance* sel
 void Builtin_buffer_copy_from_vertex_buffer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtin_buffer_compress(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtin_buffer_decompress(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+// Not a built-in: what a damaged zlib stream in a buffer still holds, for the game's reading of a
+// damaged save. A new buffer of the source's kind with the bytes the stream inflates to before its
+// fault (all of them when it is whole), its reference in `result`; -1 when nothing inflates or
+// the buffer does not exist.
+void Buffer_DecompressSoundPart(RValue& result, const RValue& buffer);
 }  // namespace bw

@@ -301,6 +301,57 @@ TEST_F(BufferBuiltins, CompressAndDecompressKeepKindAndAlignment) {
             std::string::npos);
 }
 
+// A stream cut short or damaged: buffer_decompress refuses it whole, while the sound part is
+// what inflates before the fault, byte for byte the start of the original, and a whole stream's
+// sound part is all of it.
+TEST_F(BufferBuiltins, TheSoundPartOfADamagedStreamIsTheStartOfItsBytes) {
+  std::string text;
+  for (int i = 0; text.size() < 6000; ++i) text += "record " + std::to_string(i * 7919 % 1000) + ";";
+  const int32_t b = Create(1, buffer_grow, 1);
+  Call(bw::Builtin_buffer_write, {Num(b), Num(buffer_text), Str(text.c_str()).v});
+  Call packed(bw::Builtin_buffer_compress, {Num(b), Num(0), Num(-1)});
+  IBuffer* p = Buffer_Get(packed.Index());
+  const std::vector<uint8_t> stream(p->m_pData, p->m_pData + p->m_UsedSize);
+  const auto soundPart = [&](const std::vector<uint8_t>& bytes) {
+    const int32_t d = Create(int(bytes.size()), buffer_fixed, 1);
+    std::memcpy(Buffer_Get(d)->m_pData, bytes.data(), bytes.size());
+    Buffer_Get(d)->m_UsedSize = int32_t(bytes.size());
+    EXPECT_EQ(Call(bw::Builtin_buffer_decompress, {Num(d)}).Real(), -1) << "the whole stream is refused";
+    RValue out = Undef();
+    bw::Buffer_DecompressSoundPart(out, Num(d));
+    std::string got;
+    if (out.Kind() == KIND_REF) {
+      IBuffer* o = Buffer_Get(static_cast<int32_t>(out.i64 & 0xffffffff));
+      got.assign(reinterpret_cast<const char*>(o->m_pData), size_t(o->m_UsedSize));
+    }
+    return got;
+  };
+  for (size_t cut : {stream.size() / 3, stream.size() / 2, stream.size() - 1}) {
+    const std::string got = soundPart(std::vector<uint8_t>(stream.begin(), stream.begin() + long(cut)));
+    EXPECT_GT(got.size(), cut) << "cut at " << cut << ": the text compresses";
+    EXPECT_EQ(got, text.substr(0, got.size())) << "cut at " << cut;
+  }
+  std::vector<uint8_t> damaged = stream;
+  damaged[damaged.size() / 2] ^= 0xFF;
+  const std::string got = soundPart(damaged);
+  EXPECT_GT(got.size(), text.size() / 4);
+  EXPECT_EQ(got.substr(0, text.size() / 4), text.substr(0, text.size() / 4));
+  // The checksum alone damaged: every byte came out before the fault was found.
+  damaged = stream;
+  damaged.back() ^= 1;
+  EXPECT_EQ(soundPart(damaged), text);
+  // A whole stream's sound part is all of it; bytes that are no stream have none.
+  RValue out = Undef();
+  bw::Buffer_DecompressSoundPart(out, Num(packed.Index()));
+  ASSERT_EQ(out.Kind(), KIND_REF);
+  EXPECT_EQ(Buffer_Get(static_cast<int32_t>(out.i64 & 0xffffffff))->m_UsedSize, int32_t(text.size()));
+  const int32_t junk = Create(8, buffer_grow, 1);
+  Call(bw::Builtin_buffer_write, {Num(junk), Num(buffer_s32), Num(12345)});
+  bw::Buffer_DecompressSoundPart(out, Num(junk));
+  EXPECT_EQ(out.Kind(), KIND_REAL);
+  EXPECT_EQ(out.real, -1);
+}
+
 TEST_F(BufferBuiltins, Base64DigestsAndUsedSize) {
   Str text("aGVsbG8=");
   Call decoded(bw::Builtin_buffer_base64_decode, {text.v});

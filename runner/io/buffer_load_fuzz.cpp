@@ -53,8 +53,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 4: {
-        int32_t n = 0;
-        std::free(b->Decompress(n));
+        // The sound part of a stream that inflates whole is what the whole inflate gives, byte for
+        // byte; a stream that does not has no whole inflate.
+        int32_t n = 0, part = 0;
+        bool whole = false;
+        uint8_t* all = b->Decompress(n);
+        uint8_t* sound = b->DecompressSoundPart(part, whole);
+        if ((all != nullptr) != (whole && part > 0)) std::abort();
+        if (all != nullptr && (n != part || std::memcmp(all, sound, size_t(n)) != 0)) std::abort();
+        std::free(all);
+        std::free(sound);
         break;
       }
       case 5: {

@@ -213,7 +213,17 @@ uint8_t* IBuffer::Compress(int32_t offset, int32_t count, int32_t& outSize) {
 }
 
 uint8_t* IBuffer::Decompress(int32_t& outSize) {
+  bool whole = false;
+  uint8_t* block = DecompressSoundPart(outSize, whole);
+  if (whole) return block;
+  std::free(block);
   outSize = 0;
+  return nullptr;
+}
+
+uint8_t* IBuffer::DecompressSoundPart(int32_t& outSize, bool& whole) {
+  outSize = 0;
+  whole = false;
   if (m_pData == nullptr || m_UsedSize <= 0) return nullptr;
   z_stream zs{};
   int rc = inflateInit(&zs);
@@ -251,14 +261,14 @@ uint8_t* IBuffer::Decompress(int32_t& outSize) {
     if (rc == Z_OK) rc = Z_BUF_ERROR;  // input ran out before the stream ended
     break;
   }
-  if (rc != Z_STREAM_END) {
-    Console_DebugPrintf("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
-    inflateEnd(&zs);
+  whole = rc == Z_STREAM_END;
+  if (!whole) Console_DebugPrintf("inflate failed with error:%d %s\n", rc, zs.msg ? zs.msg : "");
+  outSize = static_cast<int32_t>(zs.total_out);
+  inflateEnd(&zs);
+  if (outSize == 0) {
     std::free(block);
     return nullptr;
   }
-  outSize = static_cast<int32_t>(zs.total_out);
-  inflateEnd(&zs);
   return block;
 }
 

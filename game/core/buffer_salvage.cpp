@@ -1,0 +1,15 @@
+#include "game/core/buffer_salvage.h"
+
+#include "runner/io/buffer_builtins.h"
+
+namespace bw::game {
+
+Value InflatedSoundPart(const Value& buffer) {
+  RValue out;
+  out.flags = 0;
+  InitUndefined(&out);
+  Buffer_DecompressSoundPart(out, *buffer.Raw());
+  return Value::Adopt(out);
+}
+
+}  // namespace bw::game
