@@ -219,13 +219,14 @@ struct PanelRule {
   const char* text;
 };
 // Panels that other pictures or text are drawn into stay plain there: the credits box carries no
-// words (its scrolling lines bring their own heading) and the frame around the chosen character
-// marks only its corners, so the character shows through.
+// words (its scrolling lines bring their own heading), nor do the save screen's window and the
+// inventory-full box, which are stretched behind the texts their screens write, and the frame
+// around the chosen character marks only its corners, so the character shows through.
 constexpr PanelRule kPanelRules[] = {
     {"dialogue", PanelStyle::Dialogue, ""},   {"title_logo", PanelStyle::Banner, "BRASSWICK"},
     {"gameover", PanelStyle::Banner, "GAME OVER"}, {"credits", PanelStyle::Window, ""},
-    {"storesign", PanelStyle::Banner, "SHOP"}, {"savewindow", PanelStyle::Window, "SAVE"},
-    {"inventoryfull", PanelStyle::Window, "FULL"}, {"hud_header", PanelStyle::Banner, ""},
+    {"storesign", PanelStyle::Banner, "SHOP"}, {"savewindow", PanelStyle::Window, ""},
+    {"inventoryfull", PanelStyle::Window, ""}, {"hud_header", PanelStyle::Banner, ""},
     {"magicmeter", PanelStyle::Meter, ""},    {"magicfill", PanelStyle::Marker, ""},
     {"chessboard", PanelStyle::Board, ""},    {"arcade_screen", PanelStyle::Screen, ""},
     {"arcadescreen", PanelStyle::Screen, ""}, {"pitfall_bg", PanelStyle::Scene, ""},

@@ -156,6 +156,9 @@ TEST(PanelArt, PanelsThatOthersDrawIntoStayPlainInside) {
       {"sMenuCharacterFrame", 22, 28, 3, 2, 19, 26, true},
       // Inside the box's bevel, where the lines scroll by.
       {"sCreditsBox", 64, 44, 2, 3, 62, 42, false},
+      // Stretched behind "Game Saved!" and its two choices, and behind "INVENTORY" / "FULL".
+      {"sSaveWindow", 32, 32, 3, 3, 29, 29, false},
+      {"sInventoryFull", 46, 20, 3, 3, 43, 17, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
