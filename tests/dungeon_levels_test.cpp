@@ -86,7 +86,8 @@ std::string Field(const std::string& line, const std::string& key) {
   return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
-// What the walking tests read of one dump: the level's rooms of note and every door record.
+// What the walking tests read of one dump: the level's rooms of note, every door record and door
+// instance, and with -walls what the hero's walking meets.
 struct FloorDump {
   int entrance = -1, bossRoom = -1, bossAdjacent = -1;
   bool boss = false;
@@ -97,6 +98,23 @@ struct FloorDump {
   };
   std::vector<Door> doors;
   std::map<std::pair<int, int>, int> instances;  // (room, position) of each door instance -> status
+  // The probe's -walls lines, for FloorWalk: wall and door boxes, and each room's cells.
+  struct Box {
+    int x1, y1, x2, y2;
+  };
+  struct Wall {
+    Box box;
+    int level;
+  };
+  struct Room {
+    int x = 0, y = 0, w = 0, h = 0, size = 0;
+    std::string cells;  // per 8-pixel cell: upper + 2 * steps
+    bool built = false;
+  };
+  std::map<int, Room> rooms;
+  std::vector<Wall> walls;
+  std::map<std::pair<int, int>, Box> doorBoxes;
+  std::map<std::pair<int, int>, std::pair<int, int>> partners;  // door -> the door facing it
 
   explicit FloorDump(const std::vector<std::string>& dump) {
     for (const std::string& line : dump) {
@@ -116,10 +134,37 @@ struct FloorDump {
       } else if (kind == "doorinst") {
         std::string at;
         words >> at;
-        instances[{std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))}] =
-            std::stoi(Field(line, "status"));
+        instances[Key(at)] = std::stoi(Field(line, "status"));
+        const std::string linked = Field(line, "linked");
+        if (linked != "none") partners[Key(at)] = Key(linked);
+      } else if (kind == "room") {
+        int r;
+        words >> r;
+        const std::string grid = Field(line, "grid");
+        Room& room = rooms[r];
+        std::sscanf(grid.c_str(), "%d,%d,%d,%d", &room.x, &room.y, &room.w, &room.h);
+        room.size = (room.w == 1 && room.h == 1) ? 0 : room.w == 1 ? 1 : room.h == 1 ? 2 : 3;
+        room.x *= 256, room.y *= 256, room.w *= 256, room.h *= 256;
+        room.built = Field(line, "built") == "1";
+      } else if (kind == "wall") {
+        Wall w;
+        words >> w.box.x1 >> w.box.y1 >> w.box.x2 >> w.box.y2 >> w.level;
+        walls.push_back(w);
+      } else if (kind == "doorbox") {
+        std::string at;
+        Box b;
+        words >> at >> b.x1 >> b.y1 >> b.x2 >> b.y2;
+        doorBoxes[Key(at)] = b;
+      } else if (kind == "grid") {
+        int r, row;
+        std::string cells;
+        words >> r >> row >> cells;
+        rooms[r].cells += cells;
       }
     }
+  }
+  static std::pair<int, int> Key(const std::string& at) {
+    return {std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))};
   }
 };
 
@@ -240,71 +285,20 @@ TEST_F(DungeonLevels, ABossFloorsBossRoomHasATopDoorThatLeadsOn) {
   }
 }
 
-// What the hero's walking meets in one built floor (the probe's -walls lines), and where his own
-// movement rules take him in it. He is a 12 x 12 box over his feet (the hit box sprite, origin
-// 6, 11); a wall stops him when its floor level is his or 2; he changes floor level only on
-// stairs: a vertical step onto the steps puts him on the upper level and carries him along the
-// flight, and off its end he is on the lower level where the upper floor has no tile. He leaves a
-// room through a door when his box meets the door and he is past the room's threshold for his
-// level (24 pixels further out on the upper level), and comes into the next room in its facing
-// door on the same level. Doors are taken as open: keys, shutters and bombs are another matter.
+// Where the hero's own movement rules take him in one built floor (its dump with the probe's
+// -walls lines). He is a 12 x 12 box over his feet (the hit box sprite, origin 6, 11); a wall
+// stops him when its floor level is his or 2; he changes floor level only on stairs: a vertical
+// step onto the steps puts him on the upper level and carries him along the flight, and off its
+// end he is on the lower level where the upper floor has no tile. He leaves a room through a door
+// when his box meets the door and he is past the room's threshold for his level (24 pixels
+// further out on the upper level), and comes into the next room in its facing door on the same
+// level. Doors are taken as open: keys, shutters and bombs are another matter.
 struct FloorWalk {
-  struct Box {
-    int x1, y1, x2, y2;
-  };
-  struct Wall {
-    Box box;
-    int level;
-  };
-  struct Room {
-    int x = 0, y = 0, w = 0, h = 0, size = 0;
-    std::string cells;  // per 8-pixel cell: upper + 2 * steps
-    bool built = false;
-  };
-  std::map<int, Room> rooms;
-  std::vector<Wall> walls;
-  std::map<std::pair<int, int>, Box> doorBoxes;
-  std::map<std::pair<int, int>, std::pair<int, int>> partners;
+  using Box = FloorDump::Box;
+  using Wall = FloorDump::Wall;
+  using Room = FloorDump::Room;
+  const FloorDump& floor;
 
-  explicit FloorWalk(const std::vector<std::string>& dump) {
-    for (const std::string& line : dump) {
-      std::istringstream words(line);
-      std::string kind;
-      words >> kind;
-      if (kind == "room") {
-        int r;
-        words >> r;
-        const std::string grid = Field(line, "grid");
-        Room& room = rooms[r];
-        std::sscanf(grid.c_str(), "%d,%d,%d,%d", &room.x, &room.y, &room.w, &room.h);
-        room.size = (room.w == 1 && room.h == 1) ? 0 : room.w == 1 ? 1 : room.h == 1 ? 2 : 3;
-        room.x *= 256, room.y *= 256, room.w *= 256, room.h *= 256;
-        room.built = Field(line, "built") == "1";
-      } else if (kind == "wall") {
-        Wall w;
-        words >> w.box.x1 >> w.box.y1 >> w.box.x2 >> w.box.y2 >> w.level;
-        walls.push_back(w);
-      } else if (kind == "doorbox") {
-        std::string at;
-        Box b;
-        words >> at >> b.x1 >> b.y1 >> b.x2 >> b.y2;
-        doorBoxes[Key(at)] = b;
-      } else if (kind == "doorinst") {
-        std::string at;
-        words >> at;
-        const std::string linked = Field(line, "linked");
-        if (linked != "none") partners[Key(at)] = Key(linked);
-      } else if (kind == "grid") {
-        int r, row;
-        std::string cells;
-        words >> r >> row >> cells;
-        rooms[r].cells += cells;
-      }
-    }
-  }
-  static std::pair<int, int> Key(const std::string& at) {
-    return {std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))};
-  }
 
   // Where the hero stands is kept per pixel of a room and floor level.
   struct Fill {
@@ -365,8 +359,8 @@ struct FloorWalk {
   // box meets the door's and lie past the threshold.
   std::vector<std::array<int, 3>> Crossings(const Room& r, const FloorDump::Door& d, int l) const {
     std::vector<std::array<int, 3>> out;
-    const auto box = doorBoxes.find({d.room, d.position});
-    if (box == doorBoxes.end()) return out;
+    const auto box = floor.doorBoxes.find({d.room, d.position});
+    if (box == floor.doorBoxes.end()) return out;
     const Box& b = box->second;
     for (int y = std::max(b.y1, r.y); y <= std::min(b.y2 + 11, r.y + r.h - 1); ++y)
       for (int x = std::max(b.x1 - 5, r.x); x <= std::min(b.x2 + 6, r.x + r.w - 1); ++x)
@@ -377,8 +371,8 @@ struct FloorWalk {
   // the door's, walking in.
   std::vector<std::array<int, 3>> Arrivals(const Room& r, const FloorDump::Door& d, int l) const {
     std::vector<std::array<int, 3>> out;
-    const auto box = doorBoxes.find({d.room, d.position});
-    if (box == doorBoxes.end()) return out;
+    const auto box = floor.doorBoxes.find({d.room, d.position});
+    if (box == floor.doorBoxes.end()) return out;
     const Box& b = box->second;
     const bool across = d.wall == "Top" || d.wall == "Bottom";
     const int line = d.wall == "Top"      ? r.y + 52 - 24 * l
@@ -397,15 +391,15 @@ struct FloorWalk {
   }
   // Whether the hero's box with his feet at (x, y) meets door d's.
   bool InDoor(const FloorDump::Door& d, int x, int y) const {
-    const auto box = doorBoxes.find({d.room, d.position});
-    if (box == doorBoxes.end()) return false;
+    const auto box = floor.doorBoxes.find({d.room, d.position});
+    if (box == floor.doorBoxes.end()) return false;
     const Box& b = box->second;
     return x - 6 <= b.x2 && x + 5 >= b.x1 && y - 11 <= b.y2 && y >= b.y1;
   }
   // Whether the hero's feet at (x, y) on level l take him through door (room, position).
   bool Through(const Room& r, const FloorDump::Door& d, int x, int y, int l) const {
     if (!InDoor(d, x, y)) return false;
-    const Box& b = doorBoxes.at({d.room, d.position});
+    const Box& b = floor.doorBoxes.at({d.room, d.position});
     if (d.status == 4 && d.wall == "Top") return y < b.y1 + 24;
     if (d.status == 4 && d.wall == "Bottom") return y > b.y1 + 4;
     if (d.wall == "Top") return y < r.y + 52 - 24 * l;
@@ -430,10 +424,10 @@ TEST_F(DungeonLevels, EveryDoorOfEveryFloorIsWalkedThroughOnItsOwnLevelFromTheEn
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(300 + b);
       const FloorDump floor(dumps[b]);
-      const FloorWalk walk(dumps[b]);
+      const FloorWalk walk{floor};
       // The hero's start: he walks in through the entrance door, on the level of the floor under
       // the door's corner.
-      const FloorWalk::Room& first = walk.rooms.at(floor.entrance);
+      const FloorDump::Room& first = floor.rooms.at(floor.entrance);
       std::vector<std::pair<int, std::vector<std::array<int, 3>>>> visits;  // room, seeds (x, y, level)
       for (const FloorDump::Door& d : floor.doors) {
         if (d.room != floor.entrance || d.status != 3) continue;
@@ -448,9 +442,9 @@ TEST_F(DungeonLevels, EveryDoorOfEveryFloorIsWalkedThroughOnItsOwnLevelFromTheEn
       std::set<int> reached;
       for (size_t v = 0; v < visits.size(); ++v) {
         const int r = visits[v].first;
-        const FloorWalk::Room& room = walk.rooms.at(r);
+        const FloorDump::Room& room = floor.rooms.at(r);
         reached.insert(r);
-        FloorWalk::Fill fill(room, walk.walls);
+        FloorWalk::Fill fill(room, floor.walls);
         std::vector<FloorDump::Door> own;
         for (const FloorDump::Door& d : floor.doors)
           if (d.room == r && d.status != 11) own.push_back(d);
@@ -473,12 +467,12 @@ TEST_F(DungeonLevels, EveryDoorOfEveryFloorIsWalkedThroughOnItsOwnLevelFromTheEn
                 crossed[{r, d.position}].insert(l);
                 beyond[l] = true;
               }
-          const auto partner = walk.partners.find({r, d.position});
-          if (partner == walk.partners.end() || !walk.rooms.at(partner->second.first).built) continue;
+          const auto partner = floor.partners.find({r, d.position});
+          if (partner == floor.partners.end() || !floor.rooms.at(partner->second.first).built) continue;
           for (int l = 0; l < 2; ++l) {
             if (!beyond[l] || !entered.insert({partner->second.first, l}).second) continue;
             // He comes in through the facing door, anywhere he would leave it from on this level.
-            const FloorWalk::Room& next = walk.rooms.at(partner->second.first);
+            const FloorDump::Room& next = floor.rooms.at(partner->second.first);
             FloorDump::Door facing{};
             for (const FloorDump::Door& e : floor.doors)
               if (e.room == partner->second.first && e.position == partner->second.second) facing = e;
@@ -490,10 +484,10 @@ TEST_F(DungeonLevels, EveryDoorOfEveryFloorIsWalkedThroughOnItsOwnLevelFromTheEn
       for (const int r : reached) seen += " " + std::to_string(r);
       bool down = false;
       for (const FloorDump::Door& d : floor.doors) {
-        if (d.status == 11 || !walk.rooms.at(d.room).built) continue;
+        if (d.status == 11 || !floor.rooms.at(d.room).built) continue;
         if (floor.boss && d.room == floor.bossRoom && reached.count(d.room)) down = true;
         const bool exit = d.status == 4;
-        if (!exit && (d.to < 0 || !walk.rooms.at(d.to).built)) continue;
+        if (!exit && (d.to < 0 || !floor.rooms.at(d.to).built)) continue;
         const int own = d.position <= 12 ? 1 : 0;
         const auto levels = crossed.find({d.room, d.position});
         const bool walked = levels != crossed.end() && levels->second.count(own);
