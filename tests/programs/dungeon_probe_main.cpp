@@ -162,6 +162,7 @@ BW_VAR(UsedCatacombGraveHeadings);
 BW_VAR(DB_Inst);
 BW_VAR(TavinDead);
 BW_VAR(AltTabPause);
+BW_VAR(StairPause);
 BW_VAR(NonDuplicatableItemsThatExist);
 BW_VAR(StatsToAdd);
 BW_VAR(RainSound);
@@ -367,6 +368,7 @@ void FakeMissingGlobals(RoutineFrame& f) {
   // The start-up object's options, at their defaults but for the lighting effect.
   f.Global(GlobalLighting) = false;
   f.Global(Gore) = true;
+  f.Global(StairPause) = true;  // the game pauses while the hero takes stairs
   f.Global(MusicVol) = 0.7;
   f.Global(SFXVol) = 1;
   f.Global(Continue) = false;
