@@ -18,6 +18,9 @@
 // object layers are those of its class, filled where the source gives objects. Its outline walls
 // close it all round but on the walls its "openings" names. A template marked
 // "spawns" also gets one regular layout of spawn places and spike floors (StandardSpawnPlaces).
+// A template marked "split" is a two-level room and stands for one template per layout of its
+// size (SplitLayout), each with the door places its two levels reach; a template whose doors
+// are on the lower level only has its lower floor and outline inside the upper outline.
 
 #include <json-c/json.h>
 
