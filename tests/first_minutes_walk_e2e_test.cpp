@@ -59,6 +59,8 @@ const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 // walks (its velocity and the waypoint the fight gave it), its state, whether a blow may land, its
 // angle on the turning circle and its place in the formations.
 const std::string kKnights = "oBoss_Zidov[x|y_base|z|vx|vy|WaypointX|WaypointY|State|Hit_Allowed|CircleAngle|ID]";
+// The enemies where they stand, with their floor levels.
+const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
 const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|FloorLevel]";
 // The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
@@ -108,6 +110,7 @@ std::vector<std::string> WalkItems() {
                                     "#oInventory",
                                     "oEnemy[x|y]",
                                     "oEnemy[object_index|State]",
+                                    kEnemyLevels,
                                     "oSaveTent.x",
                                     "oSaveTent.y",
                                     "oBoss_Zidov_C.RoomX",
@@ -152,6 +155,14 @@ std::string HeartsAndItems(const GameState& s) {
     text += item + "=" + s.Text(item) + " ";
   for (const std::string& item : kBagItems) text += item + "=" + s.Text(item) + " ";
   return text;
+}
+
+// Texts of a '/'-joined list.
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
+  return parts;
 }
 
 // Points "x:y/x:y" of a list item.
@@ -268,12 +279,17 @@ class Walk {
     }
     return until(State());
   }
-  // While on guard the hero, walking, turns to an enemy that comes within the sword's reach close
-  // to his line and swings at it, as a player does who would rather strike first than be struck.
+  // While on guard the hero, walking, turns to an enemy on his floor level that comes within the
+  // sword's reach close to his line and swings at it, as a player does who would rather strike
+  // first than be struck. One on the other level, above or below him, his sword cannot reach.
   void SetGuard(bool on) { guard_ = on; }
   bool Guard() {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
-    for (const Point& e : Points(State().Text("oEnemy[x|y]"))) {
+    const std::string level = State().Text("oTavin.FloorLevel");
+    for (const std::string& one : Parts(State().Text(kEnemyLevels))) {
+      const std::vector<Point> at = Points(one);
+      if (at.empty() || one.substr(one.rfind(':') + 1) != level) continue;
+      const Point e = at[0];
       const double dx = e.x - hx, dy = e.y - hy;
       const bool across = std::abs(dx) >= std::abs(dy);
       const double off = across ? std::abs(dy) : std::abs(dx);
@@ -368,14 +384,6 @@ bool PlayNewGame(Walk& w) {
   if (!w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) return false;
   w.Reached("new game on level 0");
   return true;
-}
-
-// Texts of a '/'-joined list.
-std::vector<std::string> Parts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
-  return parts;
 }
 
 // The inventory screen: a slot is its bag and its index in the bag, as the cursor names it.
