@@ -794,17 +794,15 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
 // level, in line with its steps, and on up or down them until he stands on the other level.
 bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::function<bool(const GameState&)>& until) {
   const bool up = level == 1;
-  const Flight* nearest = nullptr;
   const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
-  for (const Flight& f : levels.stairs) {
-    const Point at = up ? f.Lower() : f.Upper();
-    if (nearest == nullptr ||
-        std::hypot(at.x - hx, at.y - hy) < std::hypot((up ? nearest->Lower() : nearest->Upper()).x - hx,
-                                                      (up ? nearest->Lower() : nearest->Upper()).y - hy))
+  const auto start = [up](const Flight& f) { return up ? f.Lower() : f.Upper(); };
+  const Flight* nearest = nullptr;
+  for (const Flight& f : levels.stairs)
+    if (nearest == nullptr || std::hypot(start(f).x - hx, start(f).y - hy) <
+                                  std::hypot(start(*nearest).x - hx, start(*nearest).y - hy))
       nearest = &f;
-  }
   if (nearest == nullptr) return false;
-  const Point from = up ? nearest->Lower() : nearest->Upper();
+  const Point from = start(*nearest);
   if (!WalkOnLevel(w, levels, from.x, from.y, 2, 1500, until)) return false;
   const int key = up == nearest->upperAtTop ? kUp : kDown;
   return w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
