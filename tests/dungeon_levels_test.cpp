@@ -11,11 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -27,6 +31,7 @@
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
+#include "game/core/door_coordinates_table.h"
 #include "tools/datawin/tile_art.h"
 
 namespace bw::dungeon_levels_test {
@@ -81,7 +86,8 @@ std::string Field(const std::string& line, const std::string& key) {
   return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
 }
 
-// What the walking tests read of one dump: the level's rooms of note and every door record.
+// What the walking tests read of one dump: the level's rooms of note, every door record and door
+// instance, and with -walls what the hero's walking meets.
 struct FloorDump {
   int entrance = -1, bossRoom = -1, bossAdjacent = -1;
   bool boss = false;
@@ -92,6 +98,23 @@ struct FloorDump {
   };
   std::vector<Door> doors;
   std::map<std::pair<int, int>, int> instances;  // (room, position) of each door instance -> status
+  // The probe's -walls lines, for FloorWalk: wall and door boxes, and each room's cells.
+  struct Box {
+    int x1, y1, x2, y2;
+  };
+  struct Wall {
+    Box box;
+    int level;
+  };
+  struct Room {
+    int x = 0, y = 0, w = 0, h = 0, size = 0;
+    std::string cells;  // per 8-pixel cell: upper + 2 * steps
+    bool built = false;
+  };
+  std::map<int, Room> rooms;
+  std::vector<Wall> walls;
+  std::map<std::pair<int, int>, Box> doorBoxes;
+  std::map<std::pair<int, int>, std::pair<int, int>> partners;  // door -> the door facing it
 
   explicit FloorDump(const std::vector<std::string>& dump) {
     for (const std::string& line : dump) {
@@ -111,10 +134,37 @@ struct FloorDump {
       } else if (kind == "doorinst") {
         std::string at;
         words >> at;
-        instances[{std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))}] =
-            std::stoi(Field(line, "status"));
+        instances[Key(at)] = std::stoi(Field(line, "status"));
+        const std::string linked = Field(line, "linked");
+        if (linked != "none") partners[Key(at)] = Key(linked);
+      } else if (kind == "room") {
+        int r;
+        words >> r;
+        const std::string grid = Field(line, "grid");
+        Room& room = rooms[r];
+        std::sscanf(grid.c_str(), "%d,%d,%d,%d", &room.x, &room.y, &room.w, &room.h);
+        room.size = (room.w == 1 && room.h == 1) ? 0 : room.w == 1 ? 1 : room.h == 1 ? 2 : 3;
+        room.x *= 256, room.y *= 256, room.w *= 256, room.h *= 256;
+        room.built = Field(line, "built") == "1";
+      } else if (kind == "wall") {
+        Wall w;
+        words >> w.box.x1 >> w.box.y1 >> w.box.x2 >> w.box.y2 >> w.level;
+        walls.push_back(w);
+      } else if (kind == "doorbox") {
+        std::string at;
+        Box b;
+        words >> at >> b.x1 >> b.y1 >> b.x2 >> b.y2;
+        doorBoxes[Key(at)] = b;
+      } else if (kind == "grid") {
+        int r, row;
+        std::string cells;
+        words >> r >> row >> cells;
+        rooms[r].cells += cells;
       }
     }
+  }
+  static std::pair<int, int> Key(const std::string& at) {
+    return {std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))};
   }
 };
 
@@ -235,41 +285,218 @@ TEST_F(DungeonLevels, ABossFloorsBossRoomHasATopDoorThatLeadsOn) {
   }
 }
 
-// A floor is walked from its entrance room to its way down by doors alone. A room with a door on
-// the upper floor level stands in its upper outline wall, whose doorways are cut for its upper
-// doors only: a hero in such a room leaves it by its upper doors (he enters it by any door); a
-// room with doors on the lower level alone has no outline wall to stop him. The way down is the
-// room of the exit door, or on a boss floor the boss room.
-TEST_F(DungeonLevels, EveryFloorsWayDownIsReachedFromItsEntranceByDoorsTheHeroCanWalkThrough) {
+// Where the hero's own movement rules take him in one built floor (its dump with the probe's
+// -walls lines). He is a 12 x 12 box over his feet (the hit box sprite, origin 6, 11); a wall
+// stops him when its floor level is his or 2; he changes floor level only on stairs: a vertical
+// step onto the steps puts him on the upper level and carries him along the flight, and off its
+// end he is on the lower level where the upper floor has no tile. He leaves a room through a door
+// when his box meets the door and he is past the room's threshold for his level (24 pixels
+// further out on the upper level), and comes into the next room in its facing door on the same
+// level. Doors are taken as open: keys, shutters and bombs are another matter.
+struct FloorWalk {
+  using Box = FloorDump::Box;
+  using Wall = FloorDump::Wall;
+  using Room = FloorDump::Room;
+  const FloorDump& floor;
+
+
+  // Where the hero stands is kept per pixel of a room and floor level.
+  struct Fill {
+    const Room& room;
+    std::vector<uint8_t> blocked[2], seen[2];
+    Fill(const Room& r, const std::vector<Wall>& walls) : room(r) {
+      for (int l = 0; l < 2; ++l) blocked[l].assign(size_t(r.w) * r.h, 0), seen[l].assign(size_t(r.w) * r.h, 0);
+      for (const Wall& w : walls)
+        for (int l = 0; l < 2; ++l) {
+          if (w.level != l && w.level != 2) continue;
+          // Feet positions whose box meets the wall's.
+          const int x1 = std::max(w.box.x1 - 5, r.x), x2 = std::min(w.box.x2 + 6, r.x + r.w - 1);
+          const int y1 = std::max(w.box.y1, r.y), y2 = std::min(w.box.y2 + 11, r.y + r.h - 1);
+          for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) blocked[l][size_t(y - r.y) * r.w + (x - r.x)] = 1;
+        }
+    }
+    bool Inside(int x, int y) const { return x >= room.x && y >= room.y && x < room.x + room.w && y < room.y + room.h; }
+    size_t At(int x, int y) const { return size_t(y - room.y) * room.w + (x - room.x); }
+    bool Free(int x, int y, int l) const { return Inside(x, y) && !blocked[l][At(x, y)]; }
+    int Cell(int x, int y) const {
+      const size_t i = size_t((y - room.y) / 8) * (room.w / 8) + (x - room.x) / 8;
+      return i < room.cells.size() ? room.cells[i] - '0' : 1;
+    }
+    int Steps(int x, int y) const { return Inside(x, y) ? Cell(x, y) >> 1 : 0; }
+    bool Upper(int x, int y) const { return Cell(x, y) & 1; }
+
+    // Where he stands as the room is left (through a door, or over its edge where no door is):
+    // the scroll to the next room begins there, so he walks no further in this one.
+    std::function<bool(int, int, int)> leaves;
+    std::vector<int> queue;  // (level << 30) | (y - room.y) << 15 | (x - room.x)
+    void Add(int x, int y, int l) {
+      if (!Free(x, y, l) || seen[l][At(x, y)]) return;
+      seen[l][At(x, y)] = 1;
+      if (!leaves(x, y, l)) queue.push_back((l << 30) | ((y - room.y) << 15) | (x - room.x));
+    }
+    void Run() {
+      for (size_t q = 0; q < queue.size(); ++q) {
+        const int l = queue[q] >> 30, x = room.x + (queue[q] & 0x7fff), y = room.y + ((queue[q] >> 15) & 0x7fff);
+        Add(x - 1, y, l);
+        Add(x + 1, y, l);
+        for (int d : {-1, 1}) {
+          if (Steps(x, y) == 0 && Steps(x, y + d) == 0) {
+            Add(x, y + d, l);
+            continue;
+          }
+          // Along the flight on the upper level, to its end.
+          int fy = y + d;
+          while (Free(x, fy, 1) && Steps(x, fy) != 0) fy += d;
+          if (!Free(x, fy, 1)) continue;
+          Add(x, fy, Upper(x, fy) ? 1 : 0);
+        }
+      }
+    }
+  };
+
+  // The feet positions of room r from which the hero on level l goes through door d: those whose
+  // box meets the door's and lie past the threshold.
+  std::vector<std::array<int, 3>> Crossings(const Room& r, const FloorDump::Door& d, int l) const {
+    std::vector<std::array<int, 3>> out;
+    const auto box = floor.doorBoxes.find({d.room, d.position});
+    if (box == floor.doorBoxes.end()) return out;
+    const Box& b = box->second;
+    for (int y = std::max(b.y1, r.y); y <= std::min(b.y2 + 11, r.y + r.h - 1); ++y)
+      for (int x = std::max(b.x1 - 5, r.x); x <= std::min(b.x2 + 6, r.x + r.w - 1); ++x)
+        if (Through(r, d, x, y, l)) out.push_back({x, y, l});
+    return out;
+  }
+  // Where the hero comes into room r through door d on level l: on the threshold, his box in
+  // the door's, walking in.
+  std::vector<std::array<int, 3>> Arrivals(const Room& r, const FloorDump::Door& d, int l) const {
+    std::vector<std::array<int, 3>> out;
+    const auto box = floor.doorBoxes.find({d.room, d.position});
+    if (box == floor.doorBoxes.end()) return out;
+    const Box& b = box->second;
+    const bool across = d.wall == "Top" || d.wall == "Bottom";
+    const int line = d.wall == "Top"      ? r.y + 52 - 24 * l
+                     : d.wall == "Bottom" ? r.y + r.h - 30 + 24 * l
+                     : d.wall == "Left"   ? r.x + 40 - 24 * l
+                                          : r.x + r.w - 40 + 24 * l;
+    for (int a = (across ? b.x1 - 5 : b.y1); a <= (across ? b.x2 + 6 : b.y2 + 11); ++a) {
+      const int x = across ? a : line, y = across ? line : a;
+      if (x - 6 <= b.x2 && x + 5 >= b.x1 && y - 11 <= b.y2 && y >= b.y1) out.push_back({x, y, l});
+    }
+    return out;
+  }
+  // Whether the hero's feet at (x, y) on level l take him over the room's edge where no door is.
+  static bool OverTheEdge(const Room& r, int x, int y) {
+    return x < r.x + 16 || x > r.x + r.w - 16 || y < r.y + 28 || y > r.y + r.h - 28;
+  }
+  // Whether the hero's box with his feet at (x, y) meets door d's.
+  bool InDoor(const FloorDump::Door& d, int x, int y) const {
+    const auto box = floor.doorBoxes.find({d.room, d.position});
+    if (box == floor.doorBoxes.end()) return false;
+    const Box& b = box->second;
+    return x - 6 <= b.x2 && x + 5 >= b.x1 && y - 11 <= b.y2 && y >= b.y1;
+  }
+  // Whether the hero's feet at (x, y) on level l take him through door (room, position).
+  bool Through(const Room& r, const FloorDump::Door& d, int x, int y, int l) const {
+    if (!InDoor(d, x, y)) return false;
+    const Box& b = floor.doorBoxes.at({d.room, d.position});
+    if (d.status == 4 && d.wall == "Top") return y < b.y1 + 24;
+    if (d.status == 4 && d.wall == "Bottom") return y > b.y1 + 4;
+    if (d.wall == "Top") return y < r.y + 52 - 24 * l;
+    if (d.wall == "Bottom") return y > r.y + r.h - 30 + 24 * l;
+    if (d.wall == "Left") return x < r.x + 40 - 24 * l;
+    return x > r.x + r.w - 40 + 24 * l;
+  }
+};
+
+// Every floor is walked by the hero's own movement rules (FloorWalk): from where the level puts
+// him at its entrance, through every room he comes to, on both floor levels by the rooms' stairs.
+// Every door of every built room that leads to a built room, and the exit, is walked through
+// from inside the room on the door's own floor level (places 1-12 the upper, 13-24 the lower),
+// and the way down is reached: the exit door, or on a boss floor the boss room.
+TEST_F(DungeonLevels, EveryDoorOfEveryFloorIsWalkedThroughOnItsOwnLevelFromTheEntrance) {
   test::TemporarySaveHome home;
   constexpr int kSeeds = 6;
   for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12}) {
-    const auto dumps = Dumps(Run({"-level", std::to_string(level), "-seed", "300", "-builds", std::to_string(kSeeds)}, home));
+    const auto dumps =
+        Dumps(Run({"-level", std::to_string(level), "-seed", "300", "-builds", std::to_string(kSeeds), "-walls"}, home));
     ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(300 + b);
       const FloorDump floor(dumps[b]);
-      const std::vector<FloorDump::Door>& doors = floor.doors;
-      const int entrance = floor.entrance, bossRoom = floor.bossRoom;
-      const bool boss = floor.boss;
-      std::map<int, bool> walled;
-      for (const FloorDump::Door& d : doors)
-        if (d.status != 11 && d.position <= 12) walled[d.room] = true;
-      std::map<int, bool> reached = {{entrance, true}};
-      std::vector<int> queue = {entrance};
-      bool down = false;
-      for (size_t q = 0; q < queue.size(); ++q) {
-        const int room = queue[q];
-        if (boss && room == bossRoom) down = true;
-        for (const FloorDump::Door& d : doors) {
-          if (d.room != room || d.status == 11 || (walled[room] && d.position > 12)) continue;
-          if (!boss && d.status == 4) down = true;
-          if (d.to >= 0 && !reached[d.to]) reached[d.to] = true, queue.push_back(d.to);
+      const FloorWalk walk{floor};
+      // The hero's start: he walks in through the entrance door, on the level of the floor under
+      // the door's corner.
+      const FloorDump::Room& first = floor.rooms.at(floor.entrance);
+      std::vector<std::pair<int, std::vector<std::array<int, 3>>>> visits;  // room, seeds (x, y, level)
+      for (const FloorDump::Door& d : floor.doors) {
+        if (d.room != floor.entrance || d.status != 3) continue;
+        const int dx = first.x + game::door_coordinates::kDoorXY[first.size][2 * (d.position - 1)];
+        const int dy = first.y + game::door_coordinates::kDoorXY[first.size][2 * (d.position - 1) + 1];
+        const int cell = first.cells[size_t((dy - first.y) / 8) * (first.w / 8) + (dx - first.x) / 8] - '0';
+        visits.push_back({floor.entrance, walk.Arrivals(first, d, cell & 1)});
+      }
+      ASSERT_FALSE(visits.empty()) << where << ": no entrance door";
+      std::set<std::pair<int, int>> entered;                // (room, level)
+      std::map<std::pair<int, int>, std::set<int>> crossed;  // door -> levels it was walked through on
+      std::set<int> reached;
+      for (size_t v = 0; v < visits.size(); ++v) {
+        const int r = visits[v].first;
+        const FloorDump::Room& room = floor.rooms.at(r);
+        reached.insert(r);
+        FloorWalk::Fill fill(room, floor.walls);
+        std::vector<FloorDump::Door> own;
+        for (const FloorDump::Door& d : floor.doors)
+          if (d.room == r && d.status != 11) own.push_back(d);
+        fill.leaves = [&](int x, int y, int l) {
+          bool inDoor = false;
+          for (const FloorDump::Door& d : own) {
+            if (walk.Through(room, d, x, y, l)) return true;
+            inDoor |= walk.InDoor(d, x, y);
+          }
+          return !inDoor && FloorWalk::OverTheEdge(room, x, y);
+        };
+        for (const auto& [x, y, l] : visits[v].second) fill.Add(x, y, l);
+        fill.Run();
+        for (const FloorDump::Door& d : floor.doors) {
+          if (d.room != r || d.status == 11) continue;
+          bool beyond[2] = {false, false};  // whether he leaves by it, per level
+          for (int l = 0; l < 2; ++l)
+            for (const auto& [x, y, fl] : walk.Crossings(room, d, l))
+              if (fill.seen[l][fill.At(x, y)]) {
+                crossed[{r, d.position}].insert(l);
+                beyond[l] = true;
+              }
+          const auto partner = floor.partners.find({r, d.position});
+          if (partner == floor.partners.end() || !floor.rooms.at(partner->second.first).built) continue;
+          for (int l = 0; l < 2; ++l) {
+            if (!beyond[l] || !entered.insert({partner->second.first, l}).second) continue;
+            // He comes in through the facing door, anywhere he would leave it from on this level.
+            const FloorDump::Room& next = floor.rooms.at(partner->second.first);
+            FloorDump::Door facing{};
+            for (const FloorDump::Door& e : floor.doors)
+              if (e.room == partner->second.first && e.position == partner->second.second) facing = e;
+            visits.push_back({partner->second.first, walk.Arrivals(next, facing, l)});
+          }
         }
       }
       std::string seen;
-      for (const int r : queue) seen += " " + std::to_string(r);
-      EXPECT_TRUE(down) << where << ": from the entrance room " << entrance << " the hero reaches only rooms" << seen;
+      for (const int r : reached) seen += " " + std::to_string(r);
+      bool down = false;
+      for (const FloorDump::Door& d : floor.doors) {
+        if (d.status == 11 || !floor.rooms.at(d.room).built) continue;
+        if (floor.boss && d.room == floor.bossRoom && reached.count(d.room)) down = true;
+        const bool exit = d.status == 4;
+        if (!exit && (d.to < 0 || !floor.rooms.at(d.to).built)) continue;
+        const int own = d.position <= 12 ? 1 : 0;
+        const auto levels = crossed.find({d.room, d.position});
+        const bool walked = levels != crossed.end() && levels->second.count(own);
+        if (exit && walked && !floor.boss) down = true;
+        EXPECT_TRUE(walked) << where << ": room " << d.room << "'s " << d.wall << " door at place " << d.position
+                            << (exit ? " (the exit)" : " to room " + std::to_string(d.to)) << " is not walked through on the "
+                            << (own ? "upper" : "lower") << " level (rooms reached:" << seen << ")";
+      }
+      EXPECT_TRUE(down) << where << ": from the entrance room " << floor.entrance << " the hero reaches only rooms" << seen;
     }
   }
 }

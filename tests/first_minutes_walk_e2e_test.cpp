@@ -59,6 +59,19 @@ const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 // walks (its velocity and the waypoint the fight gave it), its state, whether a blow may land, its
 // angle on the turning circle and its place in the formations.
 const std::string kKnights = "oBoss_Zidov[x|y_base|z|vx|vy|WaypointX|WaypointY|State|Hit_Allowed|CircleAngle|ID]";
+// The enemies where they stand, with their floor levels.
+const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
+// The doors of the current room: corner, the room each leads to, status, wall and floor level.
+const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|FloorLevel]";
+// The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
+// of stairs between the levels (where each stands, how tall it is, which way it rises), in room
+// coordinates.
+const std::string kLowerFloors = "global.Level.Rooms[*].Template.LowerFloor";
+const std::string kStairs = "global.Level.Rooms[*].Template.Stairs";
+const std::vector<std::string> kLayoutItems = {kLowerFloors,         kLowerFloors + "[*].x",     kLowerFloors + "[*].y",
+                                               kLowerFloors + "[*].width", kLowerFloors + "[*].height", kStairs,
+                                               kStairs + "[*].x",     kStairs + "[*].y",          kStairs + "[*].height",
+                                               kStairs + "[*].gid"};
 // The items in the inventory's bags: class, index and amount of every slot.
 const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
                                             "global.Inventory.Bags[*].Slots[*].ItemIndex",
@@ -85,6 +98,7 @@ std::vector<std::string> WalkItems() {
                                     "oTavin.x",
                                     "oTavin.y",
                                     "oTavin.State",
+                                    "oTavin.FloorLevel",
                                     "oCastleWallDoor.x",
                                     "oCastleWallDoor.y",
                                     "oItem_Bombs[x|y]",
@@ -96,6 +110,7 @@ std::vector<std::string> WalkItems() {
                                     "#oInventory",
                                     "oEnemy[x|y]",
                                     "oEnemy[object_index|State]",
+                                    kEnemyLevels,
                                     "oSaveTent.x",
                                     "oSaveTent.y",
                                     "oBoss_Zidov_C.RoomX",
@@ -105,18 +120,23 @@ std::vector<std::string> WalkItems() {
                                     "oBoss_Zidov_C.State",
                                     "oBoss_Zidov_C.WaypointScriptIndex",
                                     "oBoss_Zidov_C.CircleRadius",
-                                                                        "global.CurrentRoomIndex",
+                                    "global.CurrentRoomIndex",
+                                    "global.CurrentRoomX",
+                                    "global.CurrentRoomY",
+                                    "global.CurrentRoomW",
+                                    "global.CurrentRoomH",
                                     "global.Level.RoomIndex_BossAdjacent",
                                     "global.Level.RoomIndex_Boss",
                                     "global.Level.IsBossLevel",
                                     "oItem[x|y]",
                                     "global.Level.Rooms[*].Doors",
                                     "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
-                                    "oDoor[x|y|ConnectedRoomIndex|Status|Location]",
+                                    kDoors,
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
   items.insert(items.end(), kBagItems.begin(), kBagItems.end());
+  items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
   return items;
 }
 
@@ -135,6 +155,14 @@ std::string HeartsAndItems(const GameState& s) {
     text += item + "=" + s.Text(item) + " ";
   for (const std::string& item : kBagItems) text += item + "=" + s.Text(item) + " ";
   return text;
+}
+
+// Texts of a '/'-joined list.
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
+  return parts;
 }
 
 // Points "x:y/x:y" of a list item.
@@ -251,12 +279,17 @@ class Walk {
     }
     return until(State());
   }
-  // While on guard the hero, walking, turns to an enemy that comes within the sword's reach close
-  // to his line and swings at it, as a player does who would rather strike first than be struck.
+  // While on guard the hero, walking, turns to an enemy on his floor level that comes within the
+  // sword's reach close to his line and swings at it, as a player does who would rather strike
+  // first than be struck. One on the other level, above or below him, his sword cannot reach.
   void SetGuard(bool on) { guard_ = on; }
   bool Guard() {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
-    for (const Point& e : Points(State().Text("oEnemy[x|y]"))) {
+    const std::string level = State().Text("oTavin.FloorLevel");
+    for (const std::string& one : Parts(State().Text(kEnemyLevels))) {
+      const std::vector<Point> at = Points(one);
+      if (at.empty() || one.substr(one.rfind(':') + 1) != level) continue;
+      const Point e = at[0];
       const double dx = e.x - hx, dy = e.y - hy;
       const bool across = std::abs(dx) >= std::abs(dy);
       const double off = across ? std::abs(dy) : std::abs(dx);
@@ -351,14 +384,6 @@ bool PlayNewGame(Walk& w) {
   if (!w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) return false;
   w.Reached("new game on level 0");
   return true;
-}
-
-// Texts of a '/'-joined list.
-std::vector<std::string> Parts(const std::string& text) {
-  std::vector<std::string> parts;
-  std::istringstream in(text);
-  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
-  return parts;
 }
 
 // The inventory screen: a slot is its bag and its index in the bag, as the cursor names it.
@@ -603,21 +628,29 @@ bool PlayLevel1Fight(Walk& w) {
   return true;
 }
 
-// The level's room graph from its record: for each room the rooms its doors lead to. The doors'
-// lists come one after the other; a room without doors prints one "none".
-std::vector<std::vector<int>> RoomGraph(const GameState& s) {
-  const std::vector<std::string> counts = Parts(s.Text("global.Level.Rooms[*].Doors"));
-  const std::vector<std::string> connected = Parts(s.Text("global.Level.Rooms[*].Doors[*].ConnectedRoomIndex"));
-  std::vector<std::vector<int>> graph(counts.size());
+// A list item over every room's list ("global.Level.Rooms[*].LIST[*]..."), split by room by the
+// lists' lengths (`lists`, "global.Level.Rooms[*].LIST": "array(N)" each); a room whose list is
+// empty or missing prints one "none" in the item and gets no values.
+std::vector<std::vector<std::string>> ByRoom(const GameState& s, const std::string& lists, const std::string& item) {
+  const std::vector<std::string> counts = Parts(s.Text(lists)), values = Parts(s.Text(item));
+  std::vector<std::vector<std::string>> rooms(counts.size());
   size_t at = 0;
   for (size_t r = 0; r < counts.size(); ++r) {
     const int n = std::atoi(counts[r].c_str() + std::min<size_t>(counts[r].size(), 6));  // "array(N)"
     if (n == 0) ++at;
-    for (int d = 0; d < n && at < connected.size(); ++d, ++at) {
-      const int to = std::atoi(connected[at].c_str());
-      if (connected[at] != "none" && to >= 0) graph[r].push_back(to);
-    }
+    for (int i = 0; i < n && at < values.size(); ++i, ++at) rooms[r].push_back(values[at]);
   }
+  return rooms;
+}
+
+// The level's room graph from its record: for each room the rooms its doors lead to.
+std::vector<std::vector<int>> RoomGraph(const GameState& s) {
+  const std::vector<std::vector<std::string>> connected =
+      ByRoom(s, "global.Level.Rooms[*].Doors", "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex");
+  std::vector<std::vector<int>> graph(connected.size());
+  for (size_t r = 0; r < connected.size(); ++r)
+    for (const std::string& one : connected[r])
+      if (one != "none" && std::atoi(one.c_str()) >= 0) graph[r].push_back(std::atoi(one.c_str()));
   return graph;
 }
 
@@ -636,21 +669,23 @@ std::vector<int> RoomPath(const std::vector<std::vector<int>>& graph, int from, 
   return path;
 }
 
-// A live door of the current room: its corner, where it leads, its status and its wall.
+// A live door of the current room: its corner, where it leads, its status, its wall and its floor
+// level (-1 when not shown).
 struct DoorSeen {
   double x, y;
   int leadsTo, status;
   std::string location;
+  int level;
 };
 std::vector<DoorSeen> Doors(const GameState& s) {
   std::vector<DoorSeen> doors;
-  for (const std::string& one : Parts(s.Text("oDoor[x|y|ConnectedRoomIndex|Status|Location]"))) {
+  for (const std::string& one : Parts(s.Text(kDoors))) {
     std::vector<std::string> f;
     std::istringstream in(one);
     for (std::string v; std::getline(in, v, ':');) f.push_back(v);
-    if (f.size() != 5) continue;
+    if (f.size() != 6) continue;
     doors.push_back({std::atof(f[0].c_str()), std::atof(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()),
-                     f[4].size() >= 2 ? f[4].substr(1, f[4].size() - 2) : f[4]});
+                     f[4].size() >= 2 ? f[4].substr(1, f[4].size() - 2) : f[4], f[5] == "none" ? -1 : std::atoi(f[5].c_str())});
   }
   return doors;
 }
@@ -663,12 +698,129 @@ int Through(const std::string& location) {
   return kRight;
 }
 
-// A door is walked through from in front of its middle, toward its wall.
+// A rectangle of the level, left and top edges in it, right and bottom ones not.
+struct Box {
+  double left, top, right, bottom;
+  bool Holds(const Point& p) const { return p.x > left && p.x < right && p.y > top && p.y < bottom; }
+};
+// A flight of stairs between the floor levels: 32 pixels wide, its steps the middle 16 between
+// its rails; it rises to the upper floor at its top or at its bottom.
+struct Flight {
+  Box box;
+  bool upperAtTop;
+  // Where the hero stands on each level to take it: in line with its steps, just off them.
+  Point Upper() const { return {box.left + 16, upperAtTop ? box.top - 6 : box.bottom + 14}; }
+  Point Lower() const { return {box.left + 16, upperAtTop ? box.bottom + 12 : box.top - 4}; }
+};
+// The current room's two levels as its template lays them out: the room, the rectangles of its
+// lower floor (a ledge along their edges keeps the upper floor's walkers out) and its stairs.
+struct RoomLevels {
+  Box room;
+  std::vector<Box> lower;
+  std::vector<Flight> stairs;
+};
+RoomLevels Levels(const GameState& s) {
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  RoomLevels levels{{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")}, {}, {}};
+  const int room = int(s.Number("global.CurrentRoomIndex"));
+  const auto member = [&](const std::string& lists, const char* name) {
+    const std::vector<std::vector<std::string>> all = ByRoom(s, lists, lists + "[*]." + name);
+    std::vector<double> values;
+    if (room >= 0 && size_t(room) < all.size())
+      for (const std::string& one : all[room]) values.push_back(std::atof(one.c_str()));
+    return values;
+  };
+  const std::vector<double> fx = member(kLowerFloors, "x"), fy = member(kLowerFloors, "y"),
+                            fw = member(kLowerFloors, "width"), fh = member(kLowerFloors, "height");
+  for (size_t i = 0; i < fx.size() && i < fy.size() && i < fw.size() && i < fh.size(); ++i)
+    levels.lower.push_back({rx + fx[i], ry + fy[i], rx + fx[i] + fw[i], ry + fy[i] + fh[i]});
+  const std::vector<double> sx = member(kStairs, "x"), sy = member(kStairs, "y"), sh = member(kStairs, "height"),
+                            kind = member(kStairs, "gid");
+  for (size_t i = 0; i < sx.size() && i < sy.size() && i < sh.size() && i < kind.size(); ++i)
+    levels.stairs.push_back({{rx + sx[i], ry + sy[i], rx + sx[i] + 32, ry + sy[i] + sh[i]}, kind[i] == 8});
+  return levels;
+}
+
+// Walks the hero to (x, y) on the floor level he is on. On the upper floor the lower floor is a
+// hole fenced by its ledge: he goes round it by the corners of its fence, the shortest way whose
+// legs stay clear of it, as a player walks round a pit.
+bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
+                 const std::function<bool(const GameState&)>& until) {
+  const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
+  if (w.State().Number("oTavin.FloorLevel") != 1 || levels.lower.empty()) return w.WalkTo(x, y, near, steps, until);
+  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
+  std::vector<Box> fences;
+  for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+  const auto clear = [&](const Point& a, const Point& b) {
+    const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
+    for (int i = 0; i <= n; ++i) {
+      const Point p{a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n};
+      for (const Box& f : fences)
+        if (f.Holds(p)) return false;
+    }
+    return true;
+  };
+  std::vector<Point> nodes = {hero, goal};
+  const Box inside{levels.room.left + 24, levels.room.top + 40, levels.room.right - 24, levels.room.bottom - 24};
+  for (const Box& f : fences)
+    for (const Point& c : {Point{f.left - 1, f.top - 1}, Point{f.right + 1, f.top - 1}, Point{f.left - 1, f.bottom + 1},
+                           Point{f.right + 1, f.bottom + 1}})
+      if (inside.Holds(c)) nodes.push_back(c);
+  // The shortest way from the hero (node 0) to the goal (node 1) over clear legs.
+  std::vector<double> dist(nodes.size(), 1e18);
+  std::vector<int> before(nodes.size(), -1);
+  std::vector<bool> done(nodes.size(), false);
+  dist[0] = 0;
+  for (size_t round = 0; round < nodes.size(); ++round) {
+    int u = -1;
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (!done[i] && (u < 0 || dist[i] < dist[u])) u = int(i);
+    if (u < 0 || dist[u] >= 1e18) break;
+    done[u] = true;
+    for (size_t v = 0; v < nodes.size(); ++v) {
+      if (done[v] || !clear(nodes[u], nodes[v])) continue;
+      const double d = dist[u] + std::hypot(nodes[v].x - nodes[u].x, nodes[v].y - nodes[u].y);
+      if (d < dist[v]) dist[v] = d, before[v] = u;
+    }
+  }
+  std::vector<Point> way;
+  for (int v = before[1] >= 0 ? before[1] : -1; v > 0; v = before[v]) way.insert(way.begin(), nodes[v]);
+  for (const Point& p : way)
+    if (!w.WalkTo(p.x, p.y, 4, steps, until)) return until(w.State());
+  return w.WalkTo(x, y, near, steps, until);
+}
+
+// The hero takes the nearest flight of stairs to floor level `level`: he walks to its end on his
+// level, in line with its steps, and on up or down them until he stands on the other level.
+bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::function<bool(const GameState&)>& until) {
+  const bool up = level == 1;
+  const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+  const auto start = [up](const Flight& f) { return up ? f.Lower() : f.Upper(); };
+  const Flight* nearest = nullptr;
+  for (const Flight& f : levels.stairs)
+    if (nearest == nullptr || std::hypot(start(f).x - hx, start(f).y - hy) <
+                                  std::hypot(start(*nearest).x - hx, start(*nearest).y - hy))
+      nearest = &f;
+  if (nearest == nullptr) return false;
+  const Point from = start(*nearest);
+  if (!WalkOnLevel(w, levels, from.x, from.y, 2, 1500, until)) return false;
+  const int key = up == nearest->upperAtTop ? kUp : kDown;
+  return w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
+    return until(s) || (s.Number("oTavin.FloorLevel") == level && s.Number("oTavin.State") != 5);
+  });
+}
+
+// A door is walked through from in front of its middle, toward its wall; a door on the other floor
+// level is reached by the room's stairs first.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
+  const RoomLevels levels = Levels(w.State());
+  if (door.level >= 0 && door.level != w.State().Number("oTavin.FloorLevel") && !levels.stairs.empty() &&
+      !TakeStairs(w, levels, door.level, until))
+    return until(w.State());
   const int key = Through(door.location);
   const double mx = door.x + 16, my = door.y + 16;
   const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
-  if (!w.WalkTo(fx, fy, 4, 1500, until)) return until(w.State());
+  if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
   return w.Driver().HoldUntil({key}, 240, until);
 }
 
@@ -948,7 +1100,7 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
     return WalkThrough(w, d, arrived) || w.WaitUntil(600, arrived);
   }
   w.Note("the boss room " + room + " shows no open door in its top wall (doors: " +
-         w.State().Text("oDoor[x|y|ConnectedRoomIndex|Status|Location]") + ")");
+         w.State().Text(kDoors) + ")");
   return false;
 }
 

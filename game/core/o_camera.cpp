@@ -90,6 +90,7 @@ BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(id);
 BW_BUILTIN_VAR(alarm);
 BW_BUILTIN_VAR(view_camera);
+BW_VAR(CollidedWallList);
 
 BW_FUNCTION(method);
 BW_FUNCTION(round);
@@ -118,6 +119,8 @@ BW_FUNCTION(oCamera_InView);
 BW_FUNCTION(oCamera_Cam_UpdatePos);
 BW_FUNCTION(oCamera_Cam_InitTransitionRoom);
 BW_FUNCTION(oCamera_Cam_SetPos);
+BW_FUNCTION(WallCollision);
+BW_FUNCTION(ds_list_size);
 
 BW_OBJECT_EVENT(oCamera, Create, 0) {
   Self(RoomTransition) = 0;
@@ -202,6 +205,31 @@ BW_SCRIPT(oCamera_Cam_UpdatePos) {
   Self(DungeonGridY) = Call(round, Self(Y) / 256);
 }
 
+// Whether a wall that stops the hero (self) on his floor overlaps him where he stands.
+bool HeroInWall(RoutineFrame& f) {
+  const Value list = f.Self(CollidedWallList);
+  f.Call(WallCollision, list, 0, 0, asset::oWall);
+  return f.Call(ds_list_size, list) > 0;
+}
+
+// A door scroll of 4 pixels a step starts the hero (self) on even coordinates: on each axis the
+// nearer even pixel, or the even pixel on his other side when the nearer one would put him into a
+// wall that does not overlap him where he stands. Walking up against the top or bottom edge of a
+// side doorway leaves him half a pixel from the nearer even pixel beyond it; put there he would
+// overlap the wall's corner, the wall would throw him back out of the doorway as he walks on, and
+// the scroll would end with him still in the room it puts to sleep.
+void HeroToEvenPixels(RoutineFrame& f) {
+  const bool inWall = HeroInWall(f);
+  for (VariableName* axis : {&x, &y}) {
+    const Value at = f.Self(*axis);
+    const Value nearer = f.Call(round, at / 2) * 2;
+    f.Self(*axis) = nearer;
+    if (inWall || nearer == at || !HeroInWall(f)) continue;
+    f.Self(*axis) = nearer + (at > nearer ? 2 : -2);
+    if (HeroInWall(f)) f.Self(*axis) = nearer;
+  }
+}
+
 // (direction, open = false)
 BW_SCRIPT(oCamera_Cam_InitTransitionRoom) {
   const Value direction = Arg(0);
@@ -210,9 +238,7 @@ BW_SCRIPT(oCamera_Cam_InitTransitionRoom) {
     Self(MoveSpeed) = 8;
     Self(OpenTransition) = true;
   } else {
-    // A door scroll of 4 pixels a step starts the hero on even coordinates.
-    Member(oTavin, x) = Call(round, Member(oTavin, x) / 2) * 2;
-    Member(oTavin, y) = Call(round, Member(oTavin, y) / 2) * 2;
+    for (With w(*this, oTavin); w.Next();) HeroToEvenPixels(*this);
     Self(MoveSpeed) = 4;
   }
   CallMethod(Self(Cam_UpdatePos));

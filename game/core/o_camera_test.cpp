@@ -1,12 +1,18 @@
 // The camera controller: its window arithmetic and clamping, scroll start-up towards a neighbour
-// or nowhere, and a whole door scroll from one room to the one below.
+// or nowhere, the hero's even start in a doorway, and a whole door scroll from one room to the one
+// below.
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "game/core/asset_ids.h"
 #include "game/core/controller_test_world.h"
 #include "game/hero/hero_test_values.h"
+#include "runner/main/asset_ids.h"
+#include "runner/sprite/box_sprite_test_support.h"
 
 namespace bw::game::o_camera_test {
 
@@ -67,8 +73,13 @@ BW_VAR(MapSpr_Visited);
 BW_VAR(MapSpr_Doors);
 BW_VAR(MapX);
 BW_VAR(MapY);
+BW_VAR(BlockTavin);
+BW_VAR(ItemHolding);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
+BW_BUILTIN_VAR(mask_index);
+BW_BUILTIN_VAR(image_xscale);
+BW_BUILTIN_VAR(image_yscale);
 
 class CameraController : public test::ControllerWorld {
  protected:
@@ -183,6 +194,55 @@ TEST_F(CameraController, AScrollTowardsNoRoomStartsNothingButKeepsItsPreparation
   EXPECT_EQ(Cam(MoveSpeed), 8);
   EXPECT_EQ(Var(hero_, AutoMoveDirX).Real(), 1);
   EXPECT_EQ(Value(Glob(TransitionRoomIndex)).Real(), -1);
+}
+
+TEST_F(CameraController, ADoorScrollStartsTheHeroOnTheEvenPixelNearestHimThatKeepsHimOutOfTheDoorwaysWalls) {
+  // A doorway in a room's right wall as a level has them: its gap the rows 888 to 903 between a
+  // wall above and one below. The hero's box is 12 pixels square, from 6 left of his origin and 11
+  // above it; at these coordinates boxes that overlap by half a pixel do not meet, so his feet go
+  // from 898.5 to 903 in the gap.
+  std::vector<std::unique_ptr<CSprite>> sprites;
+  constexpr int32_t kHeroMask = 900, kWallMask = 901;
+  Sprite_PutTestBox(sprites, kHeroMask, 12, 12, 6, 11);
+  Sprite_PutTestBox(sprites, kWallMask, 8, 8);
+  AddObject(asset::oWall, "oWall");
+  Var(hero_, mask_index) = Value::Asset(ASSET_SPRITE, kHeroMask);
+  Var(hero_, ItemHolding) = -4;
+  Field(Glob(Level), Map_RoomIndex) = Array({Array({0, 1}), Array({1, -1})});
+  CInstance* walls[2] = {Spawn(asset::oWall, 728, 808), Spawn(asset::oWall, 728, 904)};
+  for (CInstance* w : walls) {
+    Var(w, mask_index) = Value::Asset(ASSET_SPRITE, kWallMask);
+    Var(w, image_xscale) = 5;
+    Var(w, image_yscale) = 10;
+    Var(w, BlockTavin) = true;
+  }
+  const struct {
+    double hx, hy;
+    int wallFloor;  // the walls' floor level; the hero is on the upper floor
+    double ex, ey;
+  } cases[] = {
+      {753.5, 898.5, 1, 754, 900},  // against the gap's top: 898 would put his head into the wall above
+      {753.5, 903, 1, 754, 902},    // against its bottom: 904 would put his feet into the wall below
+      {753.5, 898.5, 2, 754, 900},  // a wall of both floors stops him as well
+      {753.5, 900.5, 1, 754, 900},  // the nearer even pixel is free
+      {753.5, 898.5, 0, 754, 898},  // a wall of the lower floor is no wall to him
+      {753.5, 897.5, 1, 754, 898},  // already in the wall above: the nearer even pixel, as ever
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.hx) + ", " + std::to_string(c.hy) + " walls on floor " + std::to_string(c.wallFloor));
+    for (CInstance* w : walls) Var(w, FloorLevel) = c.wallFloor;
+    Var(hero_, x) = c.hx;
+    Var(hero_, y) = c.hy;
+    std::string error;
+    CallMethodOf(camera_, Cam_InitTransitionRoom, {4}, &error);
+    ASSERT_EQ(error, "");
+    EXPECT_EQ(Cam(RoomTransition), 4);
+    EXPECT_EQ(Var(hero_, x).Real(), c.ex);
+    EXPECT_EQ(Var(hero_, y).Real(), c.ey);
+    Var(camera_, RoomTransition) = 0;
+  }
+  for (CInstance* w : walls) CallScript("instance_destroy", {w->id});
+  SpriteTable_Clear();
 }
 
 TEST_F(CameraController, ADoorScrollDownMovesTheWindow240PixelsAndWalksTheHeroIn) {

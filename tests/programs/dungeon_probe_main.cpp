@@ -24,6 +24,7 @@
 //
 // Command line, besides the runner's: -level N (default 0), -save (a save level carrying N),
 // -seed S (default 1), -builds K (default 1), -time (each build's time instead of its dump),
+// -walls (each dump followed by the walls, doors and stairs the hero's walking meets: WallsDump),
 // -failrooms (no room's random special objects can be placed), -nointro (a level 0 build's intro
 // ends at once and the hero stands where the level put him, without the night or the walk-in),
 // -walk F, and with it -exit N (at
@@ -164,6 +165,7 @@ BW_VAR(UsedCatacombGraveHeadings);
 BW_VAR(DB_Inst);
 BW_VAR(TavinDead);
 BW_VAR(AltTabPause);
+BW_VAR(StairPause);
 BW_VAR(NonDuplicatableItemsThatExist);
 BW_VAR(StatsToAdd);
 BW_VAR(RainSound);
@@ -244,6 +246,14 @@ BW_FUNCTION(Tavin_SetAutoMove);
 BW_FUNCTION(Dungeon_RoomActivate);
 BW_FUNCTION(Dungeon_RoomDeActivate);
 BW_FUNCTION(GetFloorLevelID);
+BW_FUNCTION(OnStairs);
+BW_FUNCTION(object_is_ancestor);
+BW_VAR(BlockTavin);
+BW_VAR(IsDoorEntrance);
+BW_BUILTIN_VAR(bbox_left);
+BW_BUILTIN_VAR(bbox_top);
+BW_BUILTIN_VAR(bbox_right);
+BW_BUILTIN_VAR(bbox_bottom);
 BW_FUNCTION(instance_destroy);
 BW_VAR(BossesDefeated);
 
@@ -260,6 +270,7 @@ struct Options {
   std::vector<int> exits;  // frames at which the hero is put before the floor's exit
   int hazard = -1;  // the frame at which the hero's health runs out
   bool pendant = false;  // a Pendant of Revival in the bags
+  bool walls = false;  // each dump also gives what the hero's walking meets (WallsDump)
 } g_options;
 int g_gameOverAt = -1;
 // In a run that drops the frame's drawing, the frames whose pictures are saved are drawn whole:
@@ -383,6 +394,7 @@ void FakeMissingGlobals(RoutineFrame& f) {
   // The start-up object's options, at their defaults but for the lighting effect.
   f.Global(GlobalLighting) = false;
   f.Global(Gore) = true;
+  f.Global(StairPause) = true;  // the game pauses while the hero takes stairs
   f.Global(MusicVol) = 0.7;
   f.Global(SFXVol) = 1;
   f.Global(Continue) = false;
@@ -540,6 +552,54 @@ void Dump(RoutineFrame& f) {
     Print("dump tiles layer=" + std::to_string(layer) + " outside=" + std::to_string(outside));
   }
   Print("dump end");
+}
+
+// What the hero's walking meets on the floor just built, after its dump's "end" (-walls):
+// - "dump wall X1 Y1 X2 Y2 L": the box (inclusive) of every wall instance (the wall object or a
+//   child of it) that stops the hero on floor level L (2: both); a door's own blocker, a push
+//   block and a key block are left out, as a door is walked through once open and the blocks
+//   are moved or unlocked;
+// - "dump doorbox R:P X1 Y1 X2 Y2": the box of the door instance of room R at door place P;
+// - "dump grid R ROW CELLS": one row of room R's 8-pixel cells, each the digit upper + 2 * steps:
+//   upper 1 where the upper floor tilemap holds a tile, steps the stair kind under the cell's
+//   corner (OnStairs: 0 none, 1 rising to the top, 2 rising to the bottom).
+void WallsDump(RoutineFrame& f) {
+  constexpr int oWall = 337, oKeyBlock = 213, oPushBlock = 261;
+  for (CInstance* list : {g_currentRoom->firstActive, g_currentRoom->firstDeactivated}) {
+    for (CInstance* i = list; i != nullptr; i = i->roomNext) {
+      if (i->HasFlag(INSTANCE_DESTROYED)) continue;
+      RoutineFrame w(i, i, "probe");
+      if (i->objectIndex == oDoor) {
+        Print("dump doorbox " + Num(w.Self(RoomIndex)) + ":" + Num(w.Self(Position)) + " " + Num(w.Self(bbox_left)) +
+              " " + Num(w.Self(bbox_top)) + " " + Num(w.Self(bbox_right)) + " " + Num(w.Self(bbox_bottom)));
+        continue;
+      }
+      if (i->objectIndex == oKeyBlock || i->objectIndex == oPushBlock) continue;
+      if (i->objectIndex != oWall && !f.Call(object_is_ancestor, i->objectIndex, oWall).Truthy()) continue;
+      if (!w.Self(BlockTavin).Truthy() || w.Self(IsDoorEntrance).Truthy()) continue;
+      Print("dump wall " + Num(w.Self(bbox_left)) + " " + Num(w.Self(bbox_top)) + " " + Num(w.Self(bbox_right)) + " " +
+            Num(w.Self(bbox_bottom)) + " " + Num(w.Self(FloorLevel)));
+    }
+  }
+  const Value level = f.Global(Level);
+  const Value current = f.Global(CurrentRoomIndex).Get();
+  for (int r = 0; r < f.Member(level, RoomCount).Int(); ++r) {
+    const Value room = f.Member(level, Rooms)[r];
+    if (f.Member(room, Template).Get().Kind() != KIND_OBJECT) continue;
+    const int x0 = f.Member(room, GridX).Int() * 256, y0 = f.Member(room, GridY).Int() * 256;
+    const int w = f.Member(room, GridW).Int() * 32, h = f.Member(room, GridH).Int() * 32;
+    f.Global(CurrentRoomIndex) = r;  // the room whose wall theme OnStairs reads
+    for (int cy = 0; cy < h; ++cy) {
+      std::string cells;
+      for (int cx = 0; cx < w; ++cx) {
+        const int px = x0 + cx * 8, py = y0 + cy * 8;
+        const bool upper = f.Call(tilemap_get_at_pixel, f.Global(TMID_Floor_Upper), px, py) != 0;
+        cells += char('0' + (upper ? 1 : 0) + 2 * f.Call(OnStairs, px, py).Int());
+      }
+      Print("dump grid " + std::to_string(r) + " " + std::to_string(cy) + " " + cells);
+    }
+  }
+  f.Global(CurrentRoomIndex) = current;
 }
 
 // Ends a level 0 build's intro at once, its hand-over undone: the hero stands where the level put
@@ -800,6 +860,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     if (k > 0 || g_options.level != 0 || g_options.save) Build(f, g_options.seed + k);
     if (g_options.noIntro) EndIntro(f);
     if (!g_options.time && !g_options.walk) Dump(f);
+    if (!g_options.time && !g_options.walk && g_options.walls) WallsDump(f);
     if (GalleryProbe_Asked()) GalleryProbe_Report();
     if (g_options.failRooms) Console_Main()->Output("probe special objects tried %d\n", g_specialObjectTries);
     if (g_passTimes) PassTimes_Report(f);
@@ -1114,6 +1175,8 @@ int main(int argc, char** argv) {
       g_options.save = true;
     } else if (a == "-time") {
       g_options.time = true;
+    } else if (a == "-walls") {
+      g_options.walls = true;
     } else if (a == "-failrooms") {
       g_options.failRooms = true;
     } else if (a == "-nointro") {

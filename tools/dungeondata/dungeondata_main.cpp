@@ -18,6 +18,9 @@
 // object layers are those of its class, filled where the source gives objects. Its outline walls
 // close it all round but on the walls its "openings" names. A template marked
 // "spawns" also gets one regular layout of spawn places and spike floors (StandardSpawnPlaces).
+// A template marked "split" is a two-level room and stands for one template per layout of its
+// size (SplitLayout), each with the door places its two levels reach; a template whose doors
+// are on the lower level only has its lower floor and outline inside the upper outline.
 
 #include <json-c/json.h>
 
@@ -455,7 +458,150 @@ std::vector<SpawnPlace> StandardSpikeFloors(int w, int h) {
   return {{"Spikes", 64, h / 2 + 48, 32, 16}, {"Spikes", w - 96, h / 2 + 48, 32, 16}};
 }
 
-json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
+// A two-level room ("split": true): a rectangle of lower floor, sunk below the upper floor that
+// fills the rest of the room. It lies against the room's left and bottom walls, or against the
+// whole bottom, so that its top edge and, for the corner, its right edge face the upper floor;
+// flips turn it to every other corner and side. Along its outer walls its own outline stands 24
+// pixels inside the upper one, where the lower door places are; along the edges that face the
+// upper floor a ledge stands on both levels, the upper floor's edge and the lower floor's cliff
+// under it; a flight of stairs in the middle of the top edge leads from one to the other. The
+// door places it takes are those each level reaches: an upper place whose doorway opens onto the
+// upper floor, a lower place inside the sunk rectangle whose doorway opens below the ledge. A
+// split template never turns: the flight is always drawn upright. Its walls are of the set that
+// stands wherever the room has an upper door, as every split room has, and that the wall
+// decoration knows.
+struct Piece {
+  int x, y, w, h, gid;
+};
+struct SplitLayout {
+  int lx = 0, ly = 0, lw = 0, lh = 0;  // the lower floor
+  int sx = 0;                           // the flight's left edge, at the top edge ly
+  std::vector<Piece> ledgeUpper, lower;
+  std::vector<int> doors;
+};
+constexpr int kLowerInset = 40, kBand = 24, kFlight = 32;
+
+bool Meets(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
+  return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+bool Within(int ax, int ay, int aw, int ah, int bx, int by, int bw, int bh) {
+  return ax >= bx && ay >= by && ax + aw <= bx + bw && ay + ah <= by + bh;
+}
+
+// The strip a hero walks through just inside a door place's wall: 16 pixels wide in the middle
+// of the doorway, 24 deep (the next band in from the door's own).
+std::array<int, 4> InnerStrip(int size, int p) {
+  const int x = DoorX(size, p), y = DoorY(size, p);
+  const std::string wall = Wall(p);
+  if (wall == "Top") return {x + 8, y + 24, 16, kBand};
+  if (wall == "Bottom") return {x + 8, y - kBand, 16, kBand};
+  if (wall == "Left") return {x + 24, y + 8, kBand, 16};
+  return {x - kBand, y + 8, kBand, 16};
+}
+
+// The layout with its lower floor at (lx, ly) .. (lx + lw, h - kLowerInset); false when it leaves
+// no door of one level, or no room for the flight.
+bool MakeSplit(int size, int w, int h, int lx, int ly, int lw, SplitLayout* out) {
+  SplitLayout s;
+  s.lx = lx, s.ly = ly, s.lw = lw, s.lh = h - kLowerInset - ly;
+  const bool corner = lx + lw < w - kLowerInset;  // its right edge faces the upper floor
+  const int right = lx + lw;
+  const int from = lx + kBand, to = right - kBand;
+  s.sx = ((from + to) / 2 - kFlight / 2) / 8 * 8;
+  if (s.sx < from || s.sx + kFlight > to || s.lh < kBand + kFlight + 16) return false;
+  // The ledge: the upper floor's edge (floor above it) and the lower floor's cliff (floor below),
+  // open over the flight; for the corner also down its right edge.
+  for (const auto& [a, b] : {std::pair{lx, s.sx}, std::pair{s.sx + kFlight, right}}) {
+    if (b <= a) continue;
+    s.ledgeUpper.push_back({a, ly, b - a, kBand, 29});
+    s.lower.push_back({a, ly, b - a, kBand, 32});
+  }
+  if (corner) {
+    s.ledgeUpper.push_back({right - kBand, ly, kBand, s.lh, 30});
+    s.lower.push_back({right - kBand, ly, kBand, s.lh, 31});
+  }
+  // The lower floor's own outline along the room's walls.
+  s.lower.push_back({lx, h - kLowerInset - kBand, lw, kBand, 29});
+  s.lower.push_back({lx, ly, kBand, s.lh, 30});
+  if (!corner) s.lower.push_back({right - kBand, ly, kBand, s.lh, 31});
+
+  std::vector<Piece> all = s.ledgeUpper;
+  all.insert(all.end(), s.lower.begin(), s.lower.end());
+  // The most pieces the level build can find under a door's corner, 4 pixels in: the corner
+  // that a flip of the template makes the door's top left is any of the four.
+  auto probeIn = [&](int p, const std::vector<Piece>& pieces) {
+    int most = 0;
+    const int x = DoorX(size, p), y = DoorY(size, p);
+    for (const int px : {x + 4, x + DoorW(p) - 5})
+      for (const int py : {y + 4, y + DoorH(p) - 5}) {
+        int n = 0;
+        for (const Piece& q : pieces)
+          if (Meets(px, py, 1, 1, q.x, q.y, q.w, q.h)) ++n;
+        most = std::max(most, n);
+      }
+    return most;
+  };
+  bool upper = false, lowerDoor = false;
+  for (int p = 1; p <= 24; ++p) {
+    const std::array<int, 4> strip = InnerStrip(size, p);
+    if (p <= 12) {
+      // An upper doorway opens onto the upper floor, and the level build cuts the outline there.
+      if (Meets(strip[0], strip[1], strip[2], strip[3], s.lx, s.ly, s.lw, s.lh) || probeIn(p, all) != 0) continue;
+      upper = true;
+    } else {
+      // A lower door stands in the lower floor's outline, its doorway clear of the ledge, and
+      // the level build finds that outline, and only it, under the door's corner.
+      if (!Within(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p), s.lx, s.ly, s.lw, s.lh)) continue;
+      bool clear = true;
+      for (const Piece& q : s.ledgeUpper) clear &= !Meets(strip[0], strip[1], strip[2], strip[3], q.x, q.y, q.w, q.h);
+      if (!clear || probeIn(p, all) != 1) continue;
+      lowerDoor = true;
+    }
+    s.doors.push_back(p);
+  }
+  if (!upper || !lowerDoor) return false;
+  *out = s;
+  return true;
+}
+
+// The split layouts of a room size whose door places are not all offered by another: the lower
+// floor along the whole bottom or in the bottom left corner, its edges at every 8 pixels.
+std::vector<SplitLayout> SplitLayouts(int size, int w, int h) {
+  std::vector<SplitLayout> found;
+  for (int ly = kLowerInset + kBand; ly < h; ly += 8)
+    for (int right = kLowerInset + 2 * kBand + kFlight; right <= w - kLowerInset; right += 8) {
+      SplitLayout s;
+      if (MakeSplit(size, w, h, kLowerInset, ly, right - kLowerInset, &s)) found.push_back(s);
+    }
+  auto covers = [](const SplitLayout& a, const SplitLayout& b) {
+    return std::includes(a.doors.begin(), a.doors.end(), b.doors.begin(), b.doors.end());
+  };
+  std::vector<SplitLayout> kept;
+  for (size_t i = 0; i < found.size(); ++i) {
+    bool covered = false;
+    for (size_t j = 0; j < found.size() && !covered; ++j)
+      covered = j != i && covers(found[j], found[i]) && (found[j].doors != found[i].doors || j < i);
+    if (!covered) kept.push_back(found[i]);
+  }
+  return kept;
+}
+
+// Whether a spawn place stands clear of a split room's ledge, flight and lower outline, on one
+// floor level: the enemy ground band may cross the lower floor's edge, as enemies keep to theirs.
+bool SplitLeavesFree(const SplitLayout* split, const SpawnPlace& place) {
+  if (split == nullptr || std::string(place.layer) == "Enemies") return true;
+  const int margin = 8;
+  const auto meets = [&](int x, int y, int w, int h) {
+    return Meets(place.x - margin, place.y - margin, place.w + 2 * margin, place.h + 2 * margin, x, y, w, h);
+  };
+  for (const Piece& q : split->lower)
+    if (meets(q.x, q.y, q.w, q.h)) return false;
+  if (meets(split->sx, split->ly - kFlight, kFlight, 3 * kFlight)) return false;
+  const bool inLower = Within(place.x, place.y, place.w, place.h, split->lx, split->ly, split->lw, split->lh);
+  return inLower || !Meets(place.x, place.y, place.w, place.h, split->lx, split->ly, split->lw, split->lh);
+}
+
+json_object* BuildTemplate(json_object* src, const std::string& name, int cls, const SplitLayout* split = nullptr) {
   const std::string where = "template " + std::to_string(cls) + "/" + std::to_string(GetInt(src, "sub", 0)) + " " + name;
   const int size = GetInt(src, "size", 0);
   if (size < 0 || size > 3) Fail(where + ": size must be 0-3");
@@ -480,7 +626,7 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
   Put(t, "SizeIndex", Int(size));
   // A template that is not square keeps its shape where the subclass names the room's size: only
   // the classes whose pick turns a tall template for a wide room (0 and 1) may turn it.
-  const bool turns = !(size == 1 || size == 2) || cls == 0 || cls == 1;
+  const bool turns = split == nullptr && (!(size == 1 || size == 2) || cls == 0 || cls == 1);
   bool allows[8];
   json_object* allowed = json_object_new_array();
   for (int k = 0; k < 8; ++k) {
@@ -494,6 +640,7 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
   std::vector<int> positions;
   for (int p = 1; p <= 24; ++p)
     if (levels == "all" || (levels == "upper" && p <= 12) || (levels == "lower" && p > 12)) positions.push_back(p);
+  if (split != nullptr) positions = split->doors;
   json_object* doors = json_object_new_array();
   for (int p : positions) {
     json_object* d = Rect(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p));
@@ -544,7 +691,7 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       }
       if (s == 0 && spawns)
         for (const SpawnPlace& place : StandardSpawnPlaces(w, h)) {
-          if (layer != place.layer) continue;
+          if (layer != place.layer || !SplitLeavesFree(split, place)) continue;
           json_object* o = Rect(place.x, place.y, place.w, place.h);
           if (place.gid >= 0) Put(o, "gid", Int(place.gid));
           json_object_array_add(arr, o);
@@ -633,9 +780,37 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls) {
       run("Left", k, h - k, [&](int a, int b) { piece(0, a, k, b - a, 30); });
       run("Right", k, h - k, [&](int a, int b) { piece(w - k, a, k, b - a, 31); });
     }
+    if (split != nullptr) {
+      auto piece = [&](const Piece& q) {
+        json_object* o = Rect(q.x, q.y, q.w, q.h);
+        Put(o, "gid", Int(q.gid));
+        json_object_array_add(arr, o);
+      };
+      if (layer == "WallsUpper")
+        for (const Piece& q : split->ledgeUpper) piece(q);
+      if (layer == "WallsLower")
+        for (const Piece& q : split->lower) piece(q);
+      if (layer == "Stairs") piece({split->sx, split->ly, kFlight, kFlight, 8});
+      if (layer == "LowerFloor") json_object_array_add(arr, Rect(split->lx, split->ly, split->lw, split->lh));
+    }
+    if (levels == "lower") {
+      // A room of the lower floor level only: its floor is sunk inside the upper outline, and
+      // its own outline stands 24 pixels inside that one, where the lower door places are. Its
+      // walls are of the set that stands only where a room has an upper door: such a room has
+      // none, and is walked as the rooms of one level are.
+      const int k = kLowerInset;
+      if (layer == "LowerFloor") json_object_array_add(arr, Rect(k, k, w - 2 * k, h - 2 * k));
+      if (layer == "WallsLower")
+        for (const Piece& q : {Piece{k, k, w - 2 * k, kBand, 32}, Piece{k, h - k - kBand, w - 2 * k, kBand, 29},
+                               Piece{k, k, kBand, h - 2 * k, 30}, Piece{w - k - kBand, k, kBand, h - 2 * k, 31}}) {
+          json_object* o = Rect(q.x, q.y, q.w, q.h);
+          Put(o, "gid", Int(q.gid));
+          json_object_array_add(arr, o);
+        }
+    }
     if (spawns)
       for (const SpawnPlace& place : StandardSpikeFloors(w, h))
-        if (layer == place.layer) json_object_array_add(arr, Rect(place.x, place.y, place.w, place.h));
+        if (layer == place.layer && SplitLeavesFree(split, place)) json_object_array_add(arr, Rect(place.x, place.y, place.w, place.h));
     if (json_object* given = layers ? Get(layers, layer.c_str()) : nullptr) {
       for (size_t i = 0; i < json_object_array_length(given); ++i)
         json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
@@ -699,6 +874,18 @@ int main(int argc, char** argv) {
         names.push_back(json_object_get_string(json_object_array_get_idx(list, k)));
     } else {
       names.push_back(GetStr(src, "name"));
+    }
+    json_object* splitFlag = Get(src, "split");
+    if (splitFlag != nullptr && json_object_get_boolean(splitFlag)) {
+      // One template per layout of its size, numbered after its name.
+      const int size = GetInt(src, "size", 0);
+      const int w = (size == 2 || size == 3) ? 512 : 256, h = (size == 1 || size == 3) ? 512 : 256;
+      const std::vector<SplitLayout> layouts = SplitLayouts(size, w, h);
+      if (layouts.empty()) Fail("template " + std::to_string(i) + ": no split layout fits size " + std::to_string(size));
+      for (size_t k = 0; k < layouts.size(); ++k)
+        json_object_array_add(json_object_array_get_idx(subs, sub),
+                              BuildTemplate(src, names[0] + " " + std::to_string(k + 1), cls, &layouts[k]));
+      continue;
     }
     for (const std::string& name : names)
       json_object_array_add(json_object_array_get_idx(subs, sub), BuildTemplate(src, name, cls));
