@@ -162,14 +162,20 @@ TEST_F(GameShaders, PixelRenderLightsLitRoomsByTheirLightsAndLeavesOthersAsTheyA
     std::vector<float> light;  // x, y, radius, r, g, b of light 0 of room 0
     int32_t x, y;
     uint32_t expected;
+    std::vector<double> hero = {0, 0, 0, 0, 0, 0};  // the hero's light: x, y, radius, r, g, b
   };
+  // Radii are the strengths the scripts give their lights (a spark 0.5, the hero's candle 1.4),
+  // each unit reaching 48 room pixels; the light falls off with the square of the way left.
   const Case cases[] = {
       {"lighting off", {0, 1}, {1, 0}, {0, 0, 0}, {}, 16, 16, 0xffffffffu},
       {"unlit room", {1, 1}, {0, 0}, {0, 0, 0}, {}, 16, 16, 0xffffffffu},
       {"lit room without lights", {1, 1}, {1, 0}, {0, 0, 0}, {}, 16, 16, 0xff000000u},
-      {"at a red light's centre", {1, 1}, {1, 0}, {0, 0, 0}, {16, 16, 12, 1, 0, 0}, 16, 16, 0xff0000ffu},
-      {"beyond its radius", {1, 1}, {1, 0}, {0, 0, 0}, {16, 16, 12, 1, 0, 0}, 48, 48, 0xff000000u},
-      {"ceiling: base colour only", {1, 0}, {1, 0}, {1, 1, 1}, {16, 16, 12, 1, 0, 0}, 48, 48, 0xffffffffu},
+      {"at a red light's centre", {1, 1}, {1, 0}, {0, 0, 0}, {16, 16, 0.5, 1, 0, 0}, 16, 16, 0xff0000ffu},
+      {"half a spark's reach from it", {1, 1}, {1, 0}, {0, 0, 0}, {8, 8, 0.5, 1, 1, 1}, 20, 8, 0xff404040u},
+      {"beyond a spark's reach", {1, 1}, {1, 0}, {0, 0, 0}, {8, 8, 0.5, 1, 1, 1}, 40, 8, 0xff000000u},
+      {"two tiles from the hero's candle", {1, 1}, {1, 0}, {0, 0, 0}, {}, 48, 16, 0xff464646u,
+       {16, 16, 1.4, 1, 1, 1}},
+      {"ceiling: base colour only", {1, 0}, {1, 0}, {1, 1, 1}, {16, 16, 0.5, 1, 0, 0}, 48, 48, 0xffffffffu},
   };
   for (const Case& c : cases) {
     Select(kPixelRender);
@@ -182,7 +188,8 @@ TEST_F(GameShaders, PixelRenderLightsLitRoomsByTheirLightsAndLeavesOthersAsTheyA
     std::vector<float> pos(c.light.begin(), c.light.begin() + (c.light.empty() ? 0 : 3));
     std::vector<float> rgb(c.light.begin() + (c.light.empty() ? 0 : 3), c.light.end());
     SetLights("Lighting_LightArray_Pos0", "Lighting_LightArray_RGB0", pos, rgb);
-    SetF(kPixelRender, "Lighting_Tavin_Pos", {0, 0, 0});
+    SetF(kPixelRender, "Lighting_Tavin_Pos", {c.hero.begin(), c.hero.begin() + 3});
+    SetF(kPixelRender, "Lighting_Tavin_RGB", {c.hero.begin() + 3, c.hero.end()});
     SetF(kPixelRender, "Alpha", {1});
     SetI(kPixelRender, "PaletteStatus", {0});
     SetI(kPixelRender, "Color_Status", {0});
@@ -204,7 +211,7 @@ TEST_F(GameShaders, PixelRenderGivesEachRoomOfAScrollItsOwnLighting) {
   SetF(kPixelRender, "Lighting_RoomBoundary0", {0, 0, 31, 63});
   SetF(kPixelRender, "Lighting_RoomBoundary1", {32, 0, 63, 63});
   SetF(kPixelRender, "Lighting_RoomRGB1", {0, 0, 0, 1});
-  SetLights("Lighting_LightArray_Pos1", "Lighting_LightArray_RGB1", {48, 8, 16}, {0, 1, 0});
+  SetLights("Lighting_LightArray_Pos1", "Lighting_LightArray_RGB1", {48, 8, 0.5}, {0, 1, 0});
   SetF(kPixelRender, "Alpha", {1});
   SetI(kPixelRender, "PaletteStatus", {0});
   SetI(kPixelRender, "Color_Status", {0});

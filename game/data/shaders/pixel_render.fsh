@@ -9,7 +9,8 @@
 // inverts it (the shock flash), -2 turns it into a dim violet grey (the curse).
 // Lighting: a pixel belongs to the room whose rectangle holds it (room 1's rectangle is only
 // current while a lit room is scrolled into). In a lit room its colour is scaled by the room's base colour plus the
-// room's 48 point lights and the hero's light; Lighting_Status.y = 0 keeps only the base colour
+// room's 48 point lights and the hero's light, whose radii are strengths in units of
+// kPixelsPerRadius room pixels; Lighting_Status.y = 0 keeps only the base colour
 // (the ceiling). A light of colour 0 is off.
 uniform sampler2D bw_BaseTexture;
 uniform sampler2D u_palTexture;
@@ -66,10 +67,15 @@ bool InRect(vec4 r) {
   return v_RoomPos.x >= r.x && v_RoomPos.y >= r.y && v_RoomPos.x <= r.z + 1.0 && v_RoomPos.y <= r.w + 1.0;
 }
 
-// A light adds its colour fully at its centre, fading to nothing at its radius.
+// A light's radius is the strength the scripts give it (about 0.5 for a spark, 1.8 for a
+// torch, 3 for the hero's brightest lamp), not a length: each unit reaches this many room
+// pixels. Read as pixels, a torch would light a pool a pixel or two across in a black room.
+const float kPixelsPerRadius = 48.0;
+
+// A light adds its colour fully at its centre, fading to nothing at its reach.
 vec3 PointLight(vec3 pos, vec3 rgb) {
   if (pos.z <= 0.0 || rgb == vec3(0.0)) return vec3(0.0);
-  float d = distance(v_RoomPos, pos.xy) / pos.z;
+  float d = distance(v_RoomPos, pos.xy) / (pos.z * kPixelsPerRadius);
   float f = clamp(1.0 - d, 0.0, 1.0);
   return rgb * f * f;
 }
