@@ -35,22 +35,23 @@ std::string EntryData(const std::string& text) {
 
 }  // namespace
 
-std::string UsersFixtureJson(const std::string& name) {
+std::string UsersFixtureJson(const std::string& name, const std::string& saveData) {
   const std::string free = R"({"Name":"","Prefs":[true,true,true,false,true,false,false,false],)"
                            R"("Stats":[0,0,0,0,0,0,0,0],"SaveData":-1})";
   std::string json = "[{\"Name\":\"" + name +
-                     R"(","Prefs":[true,true,true,false,true,false,false,false],"Stats":[0,0,0,0,0,0,0,0],"SaveData":-1})";
+                     R"(","Prefs":[true,true,true,false,true,false,false,false],"Stats":[0,0,0,0,0,0,0,0],"SaveData":)" + saveData + "}";
   for (int i = 1; i < 5; ++i) json += "," + free;
   return json + "]";
 }
 
-bool WriteUsersFixture(const std::string& saveFolder, const std::string& name, std::string* error) {
+bool WriteUsersFixture(const std::string& saveFolder, const std::string& name, std::string* error,
+                       const std::string& saveData) {
   std::error_code made;
   std::filesystem::create_directories(saveFolder, made);
   const std::string text = "[?]\r\n?=\"Packlet by TORVANE\"\r\n0=\"AHS\"\r\n1=\"UserData\"\r\n"
                            "[AHS]\r\ndata=\"" + EntryData("[5000,3000,100,0,0,0,0,0]") +
                            "\"\r\nindex=\"0\"\r\npath=\"\"\r\nreadonly=\"false\"\r\n"
-                           "[UserData]\r\ndata=\"" + EntryData(UsersFixtureJson(name)) +
+                           "[UserData]\r\ndata=\"" + EntryData(UsersFixtureJson(name, saveData)) +
                            "\"\r\nindex=\"1\"\r\npath=\"\"\r\nreadonly=\"false\"\r\n";
   std::ofstream out(std::filesystem::path(saveFolder) / "Users", std::ios::binary);
   out << text;

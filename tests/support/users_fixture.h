@@ -9,10 +9,13 @@
 
 namespace bw::test {
 
-// The JSON text of the five users, the named one first.
-std::string UsersFixtureJson(const std::string& name);
+// The JSON text of the five users, the named one first, with `saveData` as its saved game (-1:
+// none; a JSON object gives a saved game, which choosing the user completes with a new game's
+// values for every field it lacks).
+std::string UsersFixtureJson(const std::string& name, const std::string& saveData = "-1");
 // Writes the file "Users" into the game's save folder (the save home's folder of the game's
 // name); false with the reason when it could not be written.
-bool WriteUsersFixture(const std::string& saveFolder, const std::string& name, std::string* error);
+bool WriteUsersFixture(const std::string& saveFolder, const std::string& name, std::string* error,
+                       const std::string& saveData = "-1");
 
 }  // namespace bw::test

@@ -1,0 +1,847 @@
+#include "tests/support/game_walk.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "tests/support/process_runner.h"
+
+namespace bw::test::walk {
+
+// What the walk reads after every step.
+std::vector<std::string> WalkItems() {
+  std::vector<std::string> items = {"room",
+                                    "oMenu.Menu_ActiveIndex",
+                                    "oMenu.NameEntry_Name",
+                                    "oMenu.NameEntryCross_GridY",
+                                    "oMenu.Selector_Index_Options",
+                                    "global.StartingGear",
+                                    "global.LetterGridRows",
+                                    "global.Level.Index",
+                                    "global.SaveLevel",
+                                    "#oIntro",
+                                    "#oDialogueBox",
+                                    "oDialogueBox.Status",
+                                    "oDialogueBox.InputChoice",
+                                    "oDialogueBox.Script",
+                                    "#oMenu_Game",
+                                    "#oSave",
+                                    "#oTavin",
+                                    "oTavin.x",
+                                    "oTavin.y",
+                                    "oTavin.State",
+                                    "oTavin.FloorLevel",
+                                    "oCastleWallDoor.x",
+                                    "oCastleWallDoor.y",
+                                    "oItem_Bombs[x|y]",
+                                    "oBush[x|y|Item]",
+                                    "global.Inventory.SlotEquiped[*]",
+                                    "global.Inventory.SlotSelected[*]",
+                                    "global.Inventory.Bags[*].Slots",
+                                    "global.Inventory.Bags[5].Status",
+                                    "#oInventory",
+                                    "oEnemy[x|y]",
+                                    "oEnemy[object_index|State]",
+                                    kEnemyLevels,
+                                    "oSaveTent.x",
+                                    "oSaveTent.y",
+                                    "global.CurrentRoomIndex",
+                                    "global.CurrentRoomX",
+                                    "global.CurrentRoomY",
+                                    "global.CurrentRoomW",
+                                    "global.CurrentRoomH",
+                                    "global.Level.RoomIndex_BossAdjacent",
+                                    "global.Level.RoomIndex_Boss",
+                                    "global.Level.IsBossLevel",
+                                    "oItem[x|y]",
+                                    "global.Level.Rooms[*].Doors",
+                                    "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
+                                    kDoors,
+                                    ItemAmount(kHealth),
+                                    ItemAmount(kContainers),
+                                    kBombCounts};
+  items.insert(items.end(), kBagItems.begin(), kBagItems.end());
+  items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
+  for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems}) {
+    const std::vector<std::string> more = boss();
+    items.insert(items.end(), more.begin(), more.end());
+  }
+  return items;
+}
+
+// The bombs the hero carries, of all kinds.
+double Bombs(const GameState& s) {
+  double n = 0;
+  std::istringstream in(s.Text(kBombCounts));
+  for (std::string one; std::getline(in, one, '/');) n += std::atof(one.c_str());
+  return n;
+}
+
+// The hearts and items a save must bring back.
+std::string HeartsAndItems(const GameState& s) {
+  std::string text;
+  for (const std::string& item : {ItemAmount(kHealth), ItemAmount(kContainers), kBombCounts})
+    text += item + "=" + s.Text(item) + " ";
+  for (const std::string& item : kBagItems) text += item + "=" + s.Text(item) + " ";
+  return text;
+}
+
+// Texts of a '/'-joined list.
+std::vector<std::string> Parts(const std::string& text) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
+  return parts;
+}
+
+std::vector<Point> Points(const std::string& text) {
+  std::vector<Point> points;
+  std::istringstream in(text);
+  for (std::string one; std::getline(in, one, '/');) {
+    const size_t colon = one.find(':');
+    if (colon == std::string::npos) continue;
+    char* end = nullptr;
+    const double x = std::strtod(one.c_str(), &end);
+    const double y = std::strtod(one.c_str() + colon + 1, &end);
+    points.push_back({x, y});
+  }
+  return points;
+}
+
+// The points, the one nearest the hero first.
+std::vector<Point> NearestFirst(const GameState& s, std::vector<Point> points) {
+  const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+  std::sort(points.begin(), points.end(), [&](const Point& a, const Point& b) {
+    return std::hypot(a.x - hx, a.y - hy) < std::hypot(b.x - hx, b.y - hy);
+  });
+  return points;
+}
+
+bool InRoom(const GameState& s, int room) { return s.Number("room") == room; }
+bool InMenu(const GameState& s, int menu) { return InRoom(s, kMenuRoom) && s.Number("oMenu.Menu_ActiveIndex") == menu; }
+bool OnLevel(const GameState& s, int level) {
+  return InRoom(s, kDungeonRoom) && s.Number("global.Level.Index") == level && s.Number("#oTavin") != 0;
+}
+
+// The front end from the start: title, then the user list.
+bool PlayTitle(Walk& w) {
+  if (!w.WaitUntil(900, [](const GameState& s) { return InRoom(s, kTitleRoom); })) return false;
+  w.Reached("title");
+  // The first key chooses the keyboard; the next one leaves the title.
+  const auto never = [](const GameState&) { return false; };
+  w.Driver().HoldUntil({}, 20, never);
+  w.Driver().PressUntil(kShift, 20, never);
+  return w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kUserList); }, 10, 60);
+}
+
+// The user list's first slot is empty: the name entry, "A" typed, down to the grid's last row
+// (its first cell is OK) and OK; the new user is chosen.
+bool PlayNewUser(Walk& w) {
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNameEntry); })) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return s.Text("oMenu.NameEntry_Name") == "\"A\""; })) return false;
+  const auto atLastRow = [](const GameState& s) {
+    return s.Number("oMenu.NameEntryCross_GridY") == s.Number("global.LetterGridRows") - 1;
+  };
+  if (!w.Driver().HoldUntil({kDown}, 300, atLastRow)) return false;
+  // The cross settles on the row before the press counts.
+  w.Driver().HoldUntil({}, 20, [](const GameState&) { return false; });
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kUserList); })) return false;
+  w.Reached("new user");
+  return w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewUserMenu); });
+}
+
+// Moves the options window's selector down to item `item` of the open menu, a press at a time.
+bool SelectorTo(Walk& w, int item) {
+  for (int presses = 0; presses < 12; ++presses) {
+    const double at = w.State().Number("oMenu.Selector_Index_Options");
+    if (at == item) return true;
+    w.PressUntil(kDown, [at](const GameState& s) { return s.Number("oMenu.Selector_Index_Options") != at; }, 2, 20);
+  }
+  return w.State().Number("oMenu.Selector_Index_Options") == item;
+}
+
+// The new game's options: the Bonus Item menu, its item `gear` highlighted, and back (leaving
+// the menu makes the highlighted item the choice).
+bool ChooseBonusItem(Walk& w, int gear) {
+  if (!SelectorTo(w, kBonusItemEntry)) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kBonusItemMenu); })) return false;
+  if (!SelectorTo(w, gear)) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) return false;
+  if (w.State().Number("global.StartingGear") != gear) {
+    w.Note("the bonus item chosen is " + w.State().Text("global.StartingGear") + ", not " + std::to_string(gear));
+    return false;
+  }
+  w.Reached("bonus item " + std::to_string(gear) + " chosen");
+  return SelectorTo(w, 0);
+}
+
+bool PlayNewGame(Walk& w) {
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) return false;
+  // The wooden shield: one point of defence takes a quarter heart off every blow, and it turns
+  // shots aside; no other bonus item spares the hero as much on the way down.
+  if (!ChooseBonusItem(w, kWoodenShield)) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) return false;
+  if (!w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) return false;
+  w.Reached("new game on level 0");
+  return true;
+}
+
+// The inventory screen: a slot is its bag and its index in the bag, as the cursor names it.
+using Slot = std::pair<int, int>;
+
+Slot Selected(const GameState& s) {
+  const std::vector<std::string> at = Parts(s.Text("global.Inventory.SlotSelected[*]"));
+  return at.size() == 2 ? Slot{std::atoi(at[0].c_str()), std::atoi(at[1].c_str())} : Slot{-1, -1};
+}
+
+// The first slot holding an item of `itemClass`, by the bags' slot counts ("array(N)" each) over
+// the bags' items listed one after the other; {-1, -1} when none holds one.
+Slot SlotOf(const GameState& s, int itemClass) {
+  const std::vector<std::string> counts = Parts(s.Text("global.Inventory.Bags[*].Slots"));
+  const std::vector<std::string> classes = Parts(s.Text(kBagItems[0]));
+  size_t at = 0;
+  for (size_t bag = 0; bag < counts.size(); ++bag) {
+    const int n = std::atoi(counts[bag].c_str() + std::min<size_t>(counts[bag].size(), 6));  // "array(N)"
+    for (int i = 0; i < n && at < classes.size(); ++i, ++at)
+      if (std::atoi(classes[at].c_str()) == itemClass && classes[at] != "none") return {int(bag), i};
+  }
+  return {-1, -1};
+}
+
+bool InventoryOpen(const GameState& s) {
+  return s.Number("#oInventory") > 0 && s.Number("global.Inventory.Bags[5].Status") == 2;
+}
+
+// Moves the inventory's cursor to `target` with the arrow keys. Where each key leads from each
+// slot is learnt by pressing it: the cursor goes by the moves it knows to the nearest slot with
+// a key not tried yet, tries it, and goes on until a known way leads to the target.
+bool CursorTo(Walk& w, Slot target) {
+  const int keys[4] = {kUp, kDown, kLeft, kRight};
+  std::map<std::pair<Slot, int>, Slot> learnt;
+  const auto press = [&](int key) {
+    const Slot from = Selected(w.State());
+    // The cursor moves in the step of the press; a few steps more let the screen settle.
+    if (!w.Driver().Step({key}) || !w.Driver().HoldUntil({}, 3, [](const GameState&) { return false; })) return false;
+    learnt[{from, key}] = Selected(w.State());
+    return true;
+  };
+  for (int presses = 0; presses < 120; ++presses) {
+    const Slot here = Selected(w.State());
+    if (here == target) return true;
+    // Breadth first over the moves learnt: the first key of the way to the target, else of the
+    // way to the nearest slot with an untried key.
+    std::map<Slot, int> firstKey = {{here, 0}};
+    std::vector<Slot> queue = {here};
+    int toTarget = 0, toTry = 0;
+    for (size_t q = 0; q < queue.size() && toTarget == 0; ++q) {
+      for (int key : keys) {
+        const auto known = learnt.find({queue[q], key});
+        const int first = firstKey[queue[q]] != 0 ? firstKey[queue[q]] : key;
+        if (known == learnt.end()) {
+          if (toTry == 0) toTry = first;
+          continue;
+        }
+        if (firstKey.count(known->second) != 0) continue;
+        firstKey[known->second] = first;
+        if (known->second == target) toTarget = first;
+        queue.push_back(known->second);
+      }
+    }
+    const int key = toTarget != 0 ? toTarget : toTry;
+    if (key == 0) {
+      w.Note("the inventory's cursor finds no way to bag " + std::to_string(target.first) + " slot " +
+             std::to_string(target.second));
+      return false;
+    }
+    if (!press(key)) return false;
+  }
+  return Selected(w.State()) == target;
+}
+
+// Equips the first item of `itemClass` as a player does: the inventory opened with its key, the
+// cursor moved onto the item, the item key pressed (it equips the item under the cursor), and the
+// inventory closed again.
+bool Equip(Walk& w, int itemClass) {
+  if (!w.PressUntil(kEnter, InventoryOpen, 4, 60)) {
+    w.Note("the inventory did not open");
+    return false;
+  }
+  const Slot slot = SlotOf(w.State(), itemClass);
+  if (slot.first < 0) {
+    w.Note("no item of class " + std::to_string(itemClass) + " in the bags");
+    return false;
+  }
+  if (!CursorTo(w, slot)) return false;
+  const std::string equipped = std::to_string(slot.first) + "/" + std::to_string(slot.second);
+  if (!w.PressUntil(kZ, [&](const GameState& s) { return s.Text("global.Inventory.SlotEquiped[*]") == equipped; }, 3, 10)) {
+    w.Note("the item key did not equip bag " + equipped + " (equipped: " + w.State().Text("global.Inventory.SlotEquiped[*]") + ")");
+    return false;
+  }
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return s.Number("#oInventory") == 0; }, 4, 60)) {
+    w.Note("the inventory did not close");
+    return false;
+  }
+  return true;
+}
+
+// Level 0: the intro's walk-in ends; the bombs lying about are picked up; he walks to the castle
+// door, which is closed, equips the bombs, lays one before it, steps back, and walks in once it
+// is open.
+bool PlayLevel0(Walk& w) {
+  // The hero's own visible flag stays off (a depth-sorted drawer draws him), so the walk-in is
+  // waited out by its length.
+  w.Driver().HoldUntil({}, 600, [](const GameState&) { return false; });
+  const auto nextLevel = [](const GameState& s) { return OnLevel(s, 1); };
+  // The free bombs are in bushes: he cuts the bushes of the room he is in with the sword, from
+  // below, nearest first, and picks up the bombs they leave, until he carries some. Without any
+  // he walks to the door all the same, since where he gets to tells what else is wrong.
+  const auto carrying = [](const GameState& s) { return Bombs(s) > 0; };
+  for (int tries = 0; tries < 12 && !carrying(w.State()); ++tries) {
+    const std::vector<Point> lying = Points(w.State().Text("oItem_Bombs[x|y]"));
+    if (!lying.empty()) {
+      w.WalkTo(lying[0].x, lying[0].y, 2, 600, carrying);
+      w.WaitUntil(30, carrying);
+      continue;
+    }
+    const std::vector<Point> bushes = NearestFirst(w.State(), Points(w.State().Text("oBush[x|y|Item]")));
+    if (bushes.empty()) break;
+    const std::string before = w.State().Text("oBush[x|y|Item]");
+    w.WalkTo(bushes[0].x + 8, bushes[0].y + 30, 3, 900, carrying);
+    w.Driver().HoldUntil({kUp}, 3, carrying);
+    w.PressUntil(kControl, [&](const GameState& s) { return s.Text("oBush[x|y|Item]") != before; }, 3, 30);
+    w.WaitUntil(40, [](const GameState&) { return false; });
+  }
+  if (carrying(w.State()))
+    w.Reached("carrying bombs");
+  else
+    w.Note("the hero found no bombs to carry");
+  const double doorX = w.State().Number("oCastleWallDoor.x"), doorY = w.State().Number("oCastleWallDoor.y");
+  if (std::isnan(doorX) || std::isnan(doorY)) return false;
+  // Before the door's middle, facing it.
+  if (!w.WalkTo(doorX + 16, doorY + 48, 6, 3000, nextLevel)) return false;
+  w.Driver().HoldUntil({kUp}, 4, [](const GameState&) { return false; });
+  w.Reached("at the castle door");
+  {
+    const double bombs = Bombs(w.State());
+    if (bombs <= 0) return false;
+    // The item key lays the item equipped: the bombs are equipped first.
+    if (!Equip(w, kBombs)) return false;
+    w.Reached("bombs equipped");
+    if (!w.PressUntil(kZ, [&](const GameState& s) { return Bombs(s) < bombs; }, 3, 20)) {
+      w.Note("the item key laid no bomb (equipped: " + w.State().Text("global.Inventory.SlotEquiped[*]") + ")");
+      return false;
+    }
+    w.Driver().HoldUntil({kDown}, 40, [](const GameState&) { return false; });
+    w.WaitUntil(180, [](const GameState&) { return false; });
+    w.Reached("bomb laid at the door");
+  }
+  if (!w.WalkTo(doorX + 16, doorY - 64, 0, 1500, nextLevel) && !w.WaitUntil(600, nextLevel)) return false;
+  w.Reached("into the castle: level 1");
+  return true;
+}
+
+// The arrow key toward a point along one axis.
+int Toward(double from, double to, int less, int more) { return to < from ? less : more; }
+
+// Picks up what lies about in the room: he walks onto each item, nearest first, until none is left
+// or `until` holds.
+void PickUpItems(Walk& w, const std::function<bool(const GameState&)>& until) {
+  for (int tries = 0; tries < 12 && !until(w.State()); ++tries) {
+    const std::vector<Point> items = NearestFirst(w.State(), Points(w.State().Text("oItem[x|y]")));
+    if (items.empty()) return;
+    const std::string before = w.State().Text("oItem[x|y]");
+    w.WalkTo(items[0].x, items[0].y, 2, 300, [&](const GameState& s) { return until(s) || s.Text("oItem[x|y]") != before; });
+    w.WaitUntil(20, until);
+  }
+}
+
+// The enemies of the room the hero is in, fought with the sword until none is left, as a player
+// fights: he picks the nearest, steps to its side along the way it lies from him (so that he faces
+// it), swings as it comes within the sword's reach, and steps back out of its way after each swing.
+// Afterwards he picks up what they left. True when the room is clear; a line says how many there
+// were and the health he has left.
+bool FightRoom(Walk& w, const std::string& where, int limit) {
+  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const std::string level = w.State().Text("global.Level.Index"), room = w.State().Text("global.CurrentRoomIndex");
+  const auto dead = [](const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; };
+  const auto gone = [&](const GameState& s) {
+    return dead(s) || s.Text("global.Level.Index") != level || s.Text("global.CurrentRoomIndex") != room;
+  };
+  int waited = 0;
+  for (int steps = 0; steps < limit; ++steps) {
+    const std::vector<Point> enemies = NearestFirst(w.State(), Points(w.State().Text("oEnemy[x|y]")));
+    // A hero who dies fighting starts the game again; one who left the room goes on from where
+    // he is. Neither counts the room's enemies as fought.
+    if (dead(w.State())) {
+      w.Note("the hero died fighting in " + where);
+      return false;
+    }
+    if (gone(w.State())) {
+      w.Note("the hero left " + where + " while fighting");
+      return true;
+    }
+    if (enemies.empty()) {
+      PickUpItems(w, gone);
+      if (found > 0)
+        w.Reached(where + ": " + std::to_string(found) + " enemies fought, health " + w.State().Text(ItemAmount(kHealth)));
+      return true;
+    }
+    if (!w.Driver().Running()) return false;
+    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+    const Point e = enemies[0];
+    const double dx = e.x - hx, dy = e.y - hy, d = std::hypot(dx, dy);
+    const bool across = std::abs(dx) >= std::abs(dy);
+    const int face = across ? Toward(hx, e.x, kLeft, kRight) : Toward(hy, e.y, kUp, kDown);
+    const double off = across ? std::abs(dy) : std::abs(dx);  // how far it is off his line
+    constexpr double kReach = 26, kLine = 12;
+    if (d <= kReach && off <= kLine) {
+      // In front of him and within reach: he turns to it and swings, and lets the swing end.
+      w.Driver().Step({face});
+      w.Driver().Step({face, kControl});
+      w.Driver().HoldUntil({}, 14, gone);
+      steps += 15;
+    } else if (d <= kReach) {
+      // Close but off his line: a step across onto it.
+      w.Driver().Step({across ? Toward(hy, e.y, kUp, kDown) : Toward(hx, e.x, kLeft, kRight)});
+    } else if (waited < 40) {
+      // He lets it come, facing it.
+      w.Driver().Step({});
+      ++waited;
+    } else {
+      // It does not come: he goes to it, onto its line first.
+      w.Driver().Step({off > kLine ? (across ? Toward(hy, e.y, kUp, kDown) : Toward(hx, e.x, kLeft, kRight)) : face});
+      waited = d > 60 ? 40 : 30;
+    }
+  }
+  w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
+         " enemies are left in " + where + " (health " + w.State().Text(ItemAmount(kHealth)) + ")");
+  return false;
+}
+
+// Level 1's first room: the hero arrives in it, and fights what is there.
+bool PlayLevel1Fight(Walk& w) {
+  // The level's arrival (the stairs' walk down, the fade) ends first.
+  w.WaitUntil(120, [](const GameState&) { return false; });
+  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  if (!FightRoom(w, "level 1's first room")) return false;
+  if (found == 0) w.Reached("level 1's first room holds no enemies");
+  return true;
+}
+
+// A list item over every room's list ("global.Level.Rooms[*].LIST[*]..."), split by room by the
+// lists' lengths (`lists`, "global.Level.Rooms[*].LIST": "array(N)" each); a room whose list is
+// empty or missing prints one "none" in the item and gets no values.
+std::vector<std::vector<std::string>> ByRoom(const GameState& s, const std::string& lists, const std::string& item) {
+  const std::vector<std::string> counts = Parts(s.Text(lists)), values = Parts(s.Text(item));
+  std::vector<std::vector<std::string>> rooms(counts.size());
+  size_t at = 0;
+  for (size_t r = 0; r < counts.size(); ++r) {
+    const int n = std::atoi(counts[r].c_str() + std::min<size_t>(counts[r].size(), 6));  // "array(N)"
+    if (n == 0) ++at;
+    for (int i = 0; i < n && at < values.size(); ++i, ++at) rooms[r].push_back(values[at]);
+  }
+  return rooms;
+}
+
+// The level's room graph from its record: for each room the rooms its doors lead to.
+std::vector<std::vector<int>> RoomGraph(const GameState& s) {
+  const std::vector<std::vector<std::string>> connected =
+      ByRoom(s, "global.Level.Rooms[*].Doors", "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex");
+  std::vector<std::vector<int>> graph(connected.size());
+  for (size_t r = 0; r < connected.size(); ++r)
+    for (const std::string& one : connected[r])
+      if (one != "none" && std::atoi(one.c_str()) >= 0) graph[r].push_back(std::atoi(one.c_str()));
+  return graph;
+}
+
+// The rooms from `from` to `to` by the fewest doors, both ends included; empty when none joins them.
+std::vector<int> RoomPath(const std::vector<std::vector<int>>& graph, int from, int to) {
+  if (from < 0 || to < 0 || size_t(from) >= graph.size() || size_t(to) >= graph.size()) return {};
+  std::vector<int> before(graph.size(), -2);
+  std::vector<int> queue = {from};
+  before[from] = -1;
+  for (size_t q = 0; q < queue.size(); ++q)
+    for (int next : graph[queue[q]])
+      if (size_t(next) < graph.size() && before[next] == -2) before[next] = queue[q], queue.push_back(next);
+  if (before[to] == -2) return {};
+  std::vector<int> path;
+  for (int r = to; r != -1; r = before[r]) path.insert(path.begin(), r);
+  return path;
+}
+
+std::vector<DoorSeen> Doors(const GameState& s) {
+  std::vector<DoorSeen> doors;
+  for (const std::string& one : Parts(s.Text(kDoors))) {
+    std::vector<std::string> f;
+    std::istringstream in(one);
+    for (std::string v; std::getline(in, v, ':');) f.push_back(v);
+    if (f.size() != 6) continue;
+    doors.push_back({std::atof(f[0].c_str()), std::atof(f[1].c_str()), std::atoi(f[2].c_str()), std::atoi(f[3].c_str()),
+                     f[4].size() >= 2 ? f[4].substr(1, f[4].size() - 2) : f[4], f[5] == "none" ? -1 : std::atoi(f[5].c_str())});
+  }
+  return doors;
+}
+
+// The arrow key that goes through a door in that wall.
+int Through(const std::string& location) {
+  if (location == "Top" || location == "top") return kUp;
+  if (location == "Bottom" || location == "bottom") return kDown;
+  if (location == "Left" || location == "left") return kLeft;
+  return kRight;
+}
+
+RoomLevels Levels(const GameState& s) {
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  RoomLevels levels{{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")}, {}, {}};
+  const int room = int(s.Number("global.CurrentRoomIndex"));
+  const auto member = [&](const std::string& lists, const char* name) {
+    const std::vector<std::vector<std::string>> all = ByRoom(s, lists, lists + "[*]." + name);
+    std::vector<double> values;
+    if (room >= 0 && size_t(room) < all.size())
+      for (const std::string& one : all[room]) values.push_back(std::atof(one.c_str()));
+    return values;
+  };
+  const std::vector<double> fx = member(kLowerFloors, "x"), fy = member(kLowerFloors, "y"),
+                            fw = member(kLowerFloors, "width"), fh = member(kLowerFloors, "height");
+  for (size_t i = 0; i < fx.size() && i < fy.size() && i < fw.size() && i < fh.size(); ++i)
+    levels.lower.push_back({rx + fx[i], ry + fy[i], rx + fx[i] + fw[i], ry + fy[i] + fh[i]});
+  const std::vector<double> sx = member(kStairs, "x"), sy = member(kStairs, "y"), sh = member(kStairs, "height"),
+                            kind = member(kStairs, "gid");
+  for (size_t i = 0; i < sx.size() && i < sy.size() && i < sh.size() && i < kind.size(); ++i)
+    levels.stairs.push_back({{rx + sx[i], ry + sy[i], rx + sx[i] + 32, ry + sy[i] + sh[i]}, kind[i] == 8});
+  return levels;
+}
+
+// Walks the hero to (x, y) on the floor level he is on. On the upper floor the lower floor is a
+// hole fenced by its ledge: he goes round it by the corners of its fence, the shortest way whose
+// legs stay clear of it, as a player walks round a pit.
+bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
+                 const std::function<bool(const GameState&)>& until) {
+  const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
+  if (w.State().Number("oTavin.FloorLevel") != 1 || levels.lower.empty()) return w.WalkTo(x, y, near, steps, until);
+  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
+  std::vector<Box> fences;
+  for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+  const auto clear = [&](const Point& a, const Point& b) {
+    const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
+    for (int i = 0; i <= n; ++i) {
+      const Point p{a.x + (b.x - a.x) * i / n, a.y + (b.y - a.y) * i / n};
+      for (const Box& f : fences)
+        if (f.Holds(p)) return false;
+    }
+    return true;
+  };
+  std::vector<Point> nodes = {hero, goal};
+  const Box inside{levels.room.left + 24, levels.room.top + 40, levels.room.right - 24, levels.room.bottom - 24};
+  for (const Box& f : fences)
+    for (const Point& c : {Point{f.left - 1, f.top - 1}, Point{f.right + 1, f.top - 1}, Point{f.left - 1, f.bottom + 1},
+                           Point{f.right + 1, f.bottom + 1}})
+      if (inside.Holds(c)) nodes.push_back(c);
+  // The shortest way from the hero (node 0) to the goal (node 1) over clear legs.
+  std::vector<double> dist(nodes.size(), 1e18);
+  std::vector<int> before(nodes.size(), -1);
+  std::vector<bool> done(nodes.size(), false);
+  dist[0] = 0;
+  for (size_t round = 0; round < nodes.size(); ++round) {
+    int u = -1;
+    for (size_t i = 0; i < nodes.size(); ++i)
+      if (!done[i] && (u < 0 || dist[i] < dist[u])) u = int(i);
+    if (u < 0 || dist[u] >= 1e18) break;
+    done[u] = true;
+    for (size_t v = 0; v < nodes.size(); ++v) {
+      if (done[v] || !clear(nodes[u], nodes[v])) continue;
+      const double d = dist[u] + std::hypot(nodes[v].x - nodes[u].x, nodes[v].y - nodes[u].y);
+      if (d < dist[v]) dist[v] = d, before[v] = u;
+    }
+  }
+  std::vector<Point> way;
+  for (int v = before[1] >= 0 ? before[1] : -1; v > 0; v = before[v]) way.insert(way.begin(), nodes[v]);
+  for (const Point& p : way)
+    if (!w.WalkTo(p.x, p.y, 4, steps, until)) return until(w.State());
+  return w.WalkTo(x, y, near, steps, until);
+}
+
+// The hero takes the nearest flight of stairs to floor level `level`: he walks to its end on his
+// level, in line with its steps, and on up or down them until he stands on the other level.
+bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::function<bool(const GameState&)>& until) {
+  const bool up = level == 1;
+  const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+  const auto start = [up](const Flight& f) { return up ? f.Lower() : f.Upper(); };
+  const Flight* nearest = nullptr;
+  for (const Flight& f : levels.stairs)
+    if (nearest == nullptr || std::hypot(start(f).x - hx, start(f).y - hy) <
+                                  std::hypot(start(*nearest).x - hx, start(*nearest).y - hy))
+      nearest = &f;
+  if (nearest == nullptr) return false;
+  const Point from = start(*nearest);
+  if (!WalkOnLevel(w, levels, from.x, from.y, 2, 1500, until)) return false;
+  const int key = up == nearest->upperAtTop ? kUp : kDown;
+  return w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
+    return until(s) || (s.Number("oTavin.FloorLevel") == level && s.Number("oTavin.State") != 5);
+  });
+}
+
+// A door is walked through from in front of its middle, toward its wall; a door on the other floor
+// level is reached by the room's stairs first.
+bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
+  const RoomLevels levels = Levels(w.State());
+  if (door.level >= 0 && door.level != w.State().Number("oTavin.FloorLevel") && !levels.stairs.empty() &&
+      !TakeStairs(w, levels, door.level, until))
+    return until(w.State());
+  const int key = Through(door.location);
+  const double mx = door.x + 16, my = door.y + 16;
+  const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
+  if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
+  return w.Driver().HoldUntil({key}, 240, until);
+}
+
+
+bool FightBoss(Walk& w, int limit) {
+  switch (int(w.State().Number("global.Level.Index"))) {
+    case 3: return FightKnights(w, limit);
+    case 7: return FightRovozaz(w, limit);
+    case 11: return FightDozazid(w, limit);
+    case 13: return FightFinalBoss(w, limit);
+    default: return FightRoom(w, "the boss room", limit);
+  }
+}
+
+bool Dead(const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; }
+
+double Flag(const std::string& text) { return text == "true" ? 1 : text == "false" ? 0 : std::atof(text.c_str()); }
+
+
+// The boss room: its boss fought with the sword until no part of it is left, what the fallen boss
+// leaves (the heart container, then its crystal, which he holds up) picked up, and out by the door
+// the crystal opens in the top wall, which leads down; true once `arrived` holds.
+bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived) {
+  const std::string room = w.State().Text("global.CurrentRoomIndex");
+  // The boss stands still until its fight begins; he waits by the door for it to move.
+  const std::string still = w.State().Text("oEnemy[x|y]");
+  w.WaitUntil(600, [&](const GameState& s) { return s.Text("oEnemy[x|y]") != still; });
+  if (!FightBoss(w, 30000)) return false;
+  const auto exitOpen = [&](const GameState& s) {
+    if (arrived(s)) return true;
+    for (const DoorSeen& d : Doors(s))
+      if (d.status == 4 && d.location == "Top") return true;
+    return false;
+  };
+  for (int tries = 0; tries < 20 && !exitOpen(w.State()); ++tries) {
+    PickUpItems(w, exitOpen);
+    w.WaitUntil(60, [&](const GameState& s) { return exitOpen(s) || !Points(s.Text("oItem[x|y]")).empty(); });
+  }
+  if (arrived(w.State())) return true;
+  for (const DoorSeen& d : Doors(w.State())) {
+    if (d.status != 4 || d.location != "Top") continue;
+    w.Reached("the boss fallen, its crystal taken: the boss room's top door open, health " +
+              w.State().Text(ItemAmount(kHealth)));
+    return WalkThrough(w, d, arrived) || w.WaitUntil(600, arrived);
+  }
+  w.Note("the boss room " + room + " shows no open door in its top wall (doors: " +
+         w.State().Text(kDoors) + ")");
+  return false;
+}
+
+// The stairs down: through the level's rooms by its room graph to the room of the floor's exit
+// door (the room before the boss's; on a boss floor the boss room, whose boss must fall first) and
+// through it; level `next` begins, or the save level the game puts before it. A door he does not
+// get through is one he cannot take (a door on the other floor level behind the room's wall, say):
+// he goes another way, as a player would. With `fight` the enemies of each room entered are fought
+// first; without, the hero walks past them.
+bool PlayStairs(Walk& w, int next, bool fight) {
+  // From a save level the stairs lead to the level after it; from any other, to the next level
+  // or to the save level the game puts before it.
+  const bool fromSaveLevel = w.State().Number("global.SaveLevel") == 1;
+  const auto arrived = [next, fromSaveLevel](const GameState& s) {
+    return fromSaveLevel ? OnLevel(s, next) && s.Number("global.SaveLevel") == 0
+                         : OnLevel(s, next) || s.Number("global.SaveLevel") == 1;
+  };
+  const double level = w.State().Number("global.Level.Index");
+  // Walking past the enemies, he strikes at those that come at him.
+  w.SetGuard(!fight);
+  // The key into the exit door, once it is seen: a hero who goes in while fighting is walked on
+  // down the stairs with it, as a player holds on.
+  int exitKey = kUp;
+  std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
+  std::set<int> foughtShut;             // the rooms whose enemies he fought to open their doors
+  for (int rooms = 0; rooms < 60; ++rooms) {
+    // Through the exit door the next level is built over some steps, its number set last.
+    if (w.State().Number("global.Level.Index") != level && !arrived(w.State()))
+      w.Driver().HoldUntil({exitKey}, 600, arrived);
+    if (arrived(w.State())) {
+      w.Reached(OnLevel(w.State(), next) ? "down the stairs: level " + std::to_string(next)
+                                         : std::string("down the stairs: the save level"));
+      return true;
+    }
+    const int here = int(w.State().Number("global.CurrentRoomIndex"));
+    const bool bossLevel = w.State().Number("global.Level.IsBossLevel") == 1;
+    const int exitRoom = int(w.State().Number(bossLevel ? "global.Level.RoomIndex_Boss" : "global.Level.RoomIndex_BossAdjacent"));
+    if (bossLevel && here == exitRoom) {
+      if (!PlayBossRoom(w, arrived)) return false;
+      continue;
+    }
+    std::vector<std::vector<int>> graph = RoomGraph(w.State());
+    for (const auto& [from, to] : shut)
+      if (size_t(from) < graph.size()) graph[from].erase(std::remove(graph[from].begin(), graph[from].end(), to), graph[from].end());
+    std::vector<int> path = RoomPath(graph, here, exitRoom);
+    // Some rooms keep their doors shut while their enemies live: with no other way left he fights
+    // them and tries the doors again.
+    if (path.empty() && !Points(w.State().Text("oEnemy[x|y]")).empty() && foughtShut.insert(here).second) {
+      if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", its doors shut"))
+        return false;
+      for (auto s = shut.begin(); s != shut.end();) s = s->first == here ? shut.erase(s) : std::next(s);
+      continue;
+    }
+    if (path.empty()) {
+      w.Note("no way by the room graph from room " + std::to_string(here) + " to room " + std::to_string(exitRoom));
+      return false;
+    }
+    const std::vector<DoorSeen> doors = Doors(w.State());
+    for (const DoorSeen& d : doors)
+      if (d.status == 4) exitKey = Through(d.location);
+    const DoorSeen* take = nullptr;
+    for (const DoorSeen& d : doors)
+      if (path.size() == 1 ? d.status == 4 : d.leadsTo == path[1]) take = &d;
+    if (take == nullptr) {
+      w.Note("room " + std::to_string(here) + " shows no door toward " +
+             (path.size() == 1 ? std::string("the exit") : "room " + std::to_string(path[1])));
+      return false;
+    }
+    const auto left = [here, arrived](const GameState& s) {
+      return arrived(s) || s.Number("global.CurrentRoomIndex") != here;
+    };
+    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
+      w.Note("the hero did not get through room " + std::to_string(here) + "'s " + take->location + " door (status " +
+             std::to_string(take->status) + ") at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
+      if (take->leadsTo < 0) return false;
+      shut.insert({here, take->leadsTo});
+      continue;
+    }
+    // The scroll into the next room ends before the keys move him again; what waits there is
+    // fought.
+    w.WaitUntil(90, [](const GameState&) { return false; });
+    const int entered = int(w.State().Number("global.CurrentRoomIndex"));
+    if (fight && !arrived(w.State()) && w.State().Number("global.Level.Index") == level && !(bossLevel && entered == exitRoom) &&
+        !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
+      return false;
+  }
+  return false;
+}
+
+// Down level after level until the save level, the first place a player can save.
+bool PlaySaveLevelStairs(Walk& w) {
+  for (int levels = 0; levels < 4; ++levels) {
+    if (w.State().Number("global.SaveLevel") == 1) return true;
+    if (!PlayStairs(w, int(w.State().Number("global.Level.Index")) + 1, kFightOnTheWay)) return false;
+  }
+  return w.State().Number("global.SaveLevel") == 1;
+}
+
+// A save at the save tent: the hero walks up to it and presses the action key, and the save
+// screen opens (it saves as it opens); its first choice, "Quit to Title", leads back to the title,
+// its second, "Quit to Desktop", ends the program.
+bool PlaySaveAndQuit(Walk& w, std::string* hearts, int* level, bool toDesktop) {
+  const double tentX = w.State().Number("oSaveTent.x"), tentY = w.State().Number("oSaveTent.y");
+  if (std::isnan(tentX)) {
+    w.Note("no save tent on this level");
+    return false;
+  }
+  const auto saving = [](const GameState& s) { return s.Number("#oSave") > 0; };
+  // Facing the tent, his front edge on it: the action key asks "Take a break? Save and quit?".
+  w.WalkTo(tentX - 24, tentY + 12, 3, 2000, saving);
+  const auto asking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0 && s.Number("oDialogueBox.Status") == 4; };
+  for (int answer = 0; answer < 2 && !saving(w.State()); ++answer) {
+    w.Driver().HoldUntil({kRight}, 40, [&](const GameState& s) { return s.Number("oTavin.x") >= tentX; });
+    if (!w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; }, 4, 30) || !w.WaitUntil(300, asking)) {
+      w.Note("the action key at the tent asked nothing (hero at " + w.State().Text("oTavin.x") + ", " +
+             w.State().Text("oTavin.y") + ")");
+      return false;
+    }
+    // The answers are offered side by side; he takes the first, then, if that was not yes, the other.
+    if (answer == 1) w.PressUntil(kRight, [](const GameState& s) { return s.Number("oDialogueBox.InputChoice") == 1; }, 3, 10);
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 3, 20);
+    w.WaitUntil(90, saving);
+  }
+  if (!saving(w.State())) {
+    w.Note("the save screen did not open at the tent");
+    return false;
+  }
+  *hearts = HeartsAndItems(w.State());
+  *level = int(w.State().Number("global.Level.Index"));
+  w.Reached("saved at the save tent");
+  w.WaitUntil(60, [](const GameState&) { return false; });
+  if (!toDesktop) {
+    if (w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kTitleRoom); }, 3, 300)) return true;
+    w.Note("Quit to Title did not lead to the title");
+    return false;
+  }
+  w.PressUntil(kDown, [](const GameState&) { return false; }, 1, 20);
+  w.PressUntil(kEnter, [](const GameState&) { return false; }, 1, 300);
+  if (w.Driver().Running()) w.Note("Quit to Desktop did not end the program");
+  return !w.Driver().Running();
+}
+
+bool PlayContinue(Walk& w, int level, const std::string& hearts) {
+  if (!PlayTitle(w)) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) return false;
+  if (!w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) return false;
+  if (!w.WaitUntil(600, [&](const GameState& s) { return OnLevel(s, level); })) return false;
+  w.Reached("continued on level " + std::to_string(level));
+  return HeartsAndItems(w.State()) == hearts;
+}
+
+// The game's options file: the window of a run without a display never has the focus, and with
+// the default preference the game pauses while it has none.
+void WriteOptions(const fs::path& saveFolder) {
+  fs::create_directories(saveFolder);
+  std::ofstream(saveFolder / "options.ini") << "[Preferences]\nAltTabPause=0\n";
+}
+
+constexpr uint32_t kSeed = 7;
+uint32_t Seed() {
+  const char* seed = std::getenv("BW_WALK_SEED");
+  return seed != nullptr ? uint32_t(std::strtoul(seed, nullptr, 10)) : kSeed;
+}
+
+bool PlayOnward(Walk& w, int last) {
+  const auto done = [last](const GameState& s) {
+    const double level = s.Number("global.Level.Index");
+    return level > last || (level == last && s.Number("global.SaveLevel") == 1);
+  };
+  for (int levels = 0; levels < 30 && !done(w.State()); ++levels) {
+    const int level = int(w.State().Number("global.Level.Index"));
+    // A save level carries the number of the level before it.
+    const int next = level + 1;
+    if (!PlayStairs(w, next, kFightOnTheWay)) return false;
+  }
+  return done(w.State());
+}
+
+// Plays the stages in turn until one fails: what stopped the walk, or "" when every stage passed.
+std::string PlayStages(Walk& w, const Stages& stages) {
+  for (const auto& [name, play] : stages) {
+    if (play()) continue;
+    return "the walk stopped in \"" + name + "\" at step " + std::to_string(w.State().step) + ": " +
+           (w.Stuck().empty() ? "" : w.Stuck() + "; ") + (w.Driver().Running() ? "" : w.Driver().Error() + "; ") +
+           "last state: " + w.State().line;
+  }
+  return "";
+}
+
+// The first minutes, by keys alone: a new user, a new game, level 0's castle door bombed open and
+// level 1 walked to its stairs, down to level 2.
+Stages FirstMinutes(Walk& w) {
+  return {
+      {"title", [&] { return PlayTitle(w); }},
+      {"new user", [&] { return PlayNewUser(w); }},
+      {"new game", [&] { return PlayNewGame(w); }},
+      {"level 0 to the castle and in", [&] { return PlayLevel0(w); }},
+      {"level 1's first room fought", [&] { return PlayLevel1Fight(w); }},
+      {"the stairs to level 2", [&] { return PlayStairs(w, 2, kFightOnTheWay); }},
+  };
+}
+
+}  // namespace bw::test::walk

@@ -1,0 +1,323 @@
+#pragma once
+// Test support: the walk, a player's way through the game by keys alone on the shipped program,
+// watched through its state lines (tests/support/playthrough_driver.h). The walk is a list of
+// stages; each either reaches its goal within its steps or stops the walk with what it saw. Every
+// stage reached prints "walk STAGE at step N (T s): STATE LINE", T the seconds since the walk
+// began, so a failing run says how far the game let the player come.
+//
+// The stages of the first minutes and the way down from floor to floor are here; each boss's
+// fight is in a file of its own (walk_boss_*.cpp), with the state-line items it reads.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/support/playthrough_driver.h"
+#include "tests/support/process_runner.h"
+
+namespace bw::test::walk {
+
+namespace fs = std::filesystem;
+
+// The default keys of the game's verbs.
+constexpr int kEnter = 13, kShift = 16, kControl = 17, kAlt = 18;
+constexpr int kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kZ = 'Z';
+constexpr int kTitleRoom = 1, kMenuRoom = 2, kDungeonRoom = 3;
+// The user menu's menus: the user list, a new user's menu, a user's menu with a saved game, the
+// new game's options, the name entry.
+constexpr int kUserList = 0, kNewUserMenu = 1, kSavedUserMenu = 2, kNewGameMenu = 3, kNameEntry = 5;
+// The new game's "Bonus Item" entry, its menu, and that menu's wooden shield.
+constexpr int kBonusItemEntry = 2, kBonusItemMenu = 10, kWoodenShield = 4;
+// Item classes of the inventory's item data: bombs, health, heart containers.
+constexpr int kBombs = 5, kHealth = 17, kContainers = 18;
+
+inline std::string ItemAmount(int itemClass) {
+  return "global.Inventory.ItemData[" + std::to_string(itemClass) + "].Amount";
+}
+// Bombs are counted by kind.
+inline const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
+// The enemies where they stand, with their floor levels.
+inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
+// The doors of the current room: corner, the room each leads to, status, wall and floor level.
+inline const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|FloorLevel]";
+// The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
+// of stairs between the levels (where each stands, how tall it is, which way it rises), in room
+// coordinates.
+inline const std::string kLowerFloors = "global.Level.Rooms[*].Template.LowerFloor";
+inline const std::string kStairs = "global.Level.Rooms[*].Template.Stairs";
+inline const std::vector<std::string> kLayoutItems = {kLowerFloors,         kLowerFloors + "[*].x",     kLowerFloors + "[*].y",
+                                               kLowerFloors + "[*].width", kLowerFloors + "[*].height", kStairs,
+                                               kStairs + "[*].x",     kStairs + "[*].y",          kStairs + "[*].height",
+                                               kStairs + "[*].gid"};
+// The items in the inventory's bags: class, index and amount of every slot.
+inline const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
+                                            "global.Inventory.Bags[*].Slots[*].ItemIndex",
+                                            "global.Inventory.Bags[*].Slots[*].Amount"};
+
+
+// What the walk reads after every step: its own items and each boss fight's.
+std::vector<std::string> WalkItems();
+// The state-line items each boss fight reads.
+std::vector<std::string> KnightItems();
+std::vector<std::string> RovozazItems();
+std::vector<std::string> DozazidItems();
+std::vector<std::string> FinalBossItems();
+
+// The bombs the hero carries, of all kinds.
+double Bombs(const GameState& s);
+// The hearts and items a save must bring back.
+std::string HeartsAndItems(const GameState& s);
+// Texts of a '/'-joined list.
+std::vector<std::string> Parts(const std::string& text);
+// Points "x:y/x:y" of a list item.
+struct Point {
+  double x, y;
+};
+std::vector<Point> Points(const std::string& text);
+// The points, the one nearest the hero first.
+std::vector<Point> NearestFirst(const GameState& s, std::vector<Point> points);
+// A value of a state line as a number, "true" and "false" as 1 and 0.
+double Flag(const std::string& text);
+
+
+// One run of the program and the walk's record of it.
+class Walk {
+ public:
+  // `stepLimit`: the walk down to the first save level, the boss fought on the way, takes some
+  // tens of thousands of steps.
+  Walk(const fs::path& log, uint32_t seed, int stepLimit = 80000) : log_(log, std::ios::app) {
+    test::PlaythroughOptions options;
+    options.program = test::BuildProgramPath("brasswick");
+    options.args = {"-game", test::BuildProgramPath("data.win")};
+    options.items = WalkItems();
+    options.seed = seed;
+    options.stepLimit = stepLimit;
+    driver_ = std::make_unique<PlaythroughDriver>(options);
+  }
+
+  PlaythroughDriver& Driver() { return *driver_; }
+  const GameState& State() const { return driver_->State(); }
+
+  void Reached(const std::string& stage) {
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    char took[32];
+    std::snprintf(took, sizeof took, "%.1f s", seconds);
+    const std::string line =
+        "walk " + stage + " at step " + std::to_string(State().step) + " (" + took + "): " + State().line;
+    reached_.push_back(stage);
+    log_ << line << "\n";
+    log_.flush();
+    std::printf("%s\n", line.c_str());
+  }
+  const std::vector<std::string>& ReachedStages() const { return reached_; }
+
+  // Presses `key` until `until` holds: a press, then up to `wait` steps with nothing held, at most
+  // `tries` times (a menu may still be sliding in when the first press comes).
+  bool PressUntil(int key, const std::function<bool(const GameState&)>& until, int tries = 6, int wait = 40) {
+    for (int t = 0; t < tries; ++t)
+      if (driver_->PressUntil(key, wait, until)) return true;
+    return false;
+  }
+  bool WaitUntil(int steps, const std::function<bool(const GameState&)>& until) {
+    return until(State()) || driver_->HoldUntil({}, steps, until);
+  }
+
+  // Walks the hero toward (x, y) with the arrow keys until he is within `near` pixels of it, or
+  // `until` holds, answering dialogue boxes on the way. A hero who stops moving steps aside, one
+  // way and then the other, further each time, and goes on; after eight such detours, or when the
+  // steps run out, the walk fails.
+  bool WalkTo(double x, double y, double near, int steps, const std::function<bool(const GameState&)>& until) {
+    double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+    int still = 0, detours = 0, detourSteps = 0, detourKey = 0;
+    for (int s = 0; s < steps; ++s) {
+      const GameState& now = State();
+      if (until(now)) return true;
+      const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
+      if (std::hypot(hx - x, hy - y) <= near) return true;
+      std::vector<int> held;
+      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard()) {
+        still = 0;
+        lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+        continue;
+      } else if (now.Number("#oDialogueBox") > 0) {
+        held = {s % 2 == 0 ? kAlt : 0};
+      } else if (detourSteps > 0) {
+        held = {detourKey};
+        --detourSteps;
+      } else {
+        if (x < hx - 2) held.push_back(kLeft);
+        if (x > hx + 2) held.push_back(kRight);
+        if (y < hy - 2) held.push_back(kUp);
+        if (y > hy + 2) held.push_back(kDown);
+      }
+      if (!driver_->Step(held)) return false;
+      const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
+      still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0) ? still + 1 : 0;
+      lastX = nx, lastY = ny;
+      if (still < 20) continue;
+      if (detours == 8) {
+        Note("the hero stopped at (" + State().Text("oTavin.x") + ", " + State().Text("oTavin.y") +
+             ") on his way to (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
+        return false;
+      }
+      ++detours;
+      const bool across = std::abs(y - ny) > std::abs(x - nx);
+      detourKey = across ? (detours % 2 == 1 ? kLeft : kRight) : (detours % 2 == 1 ? kUp : kDown);
+      detourSteps = 24 * ((detours + 1) / 2) + (detours % 2 == 0 ? 24 * (detours / 2) : 0);
+      still = 0;
+    }
+    return until(State());
+  }
+  // While on guard the hero, walking, turns to an enemy on his floor level that comes within the
+  // sword's reach close to his line and swings at it, as a player does who would rather strike
+  // first than be struck. One on the other level, above or below him, his sword cannot reach.
+  void SetGuard(bool on) { guard_ = on; }
+  bool Guard() {
+    const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
+    const std::string level = State().Text("oTavin.FloorLevel");
+    for (const std::string& one : Parts(State().Text(kEnemyLevels))) {
+      const std::vector<Point> at = Points(one);
+      if (at.empty() || one.substr(one.rfind(':') + 1) != level) continue;
+      const Point e = at[0];
+      const double dx = e.x - hx, dy = e.y - hy;
+      const bool across = std::abs(dx) >= std::abs(dy);
+      const double off = across ? std::abs(dy) : std::abs(dx);
+      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine) continue;
+      const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
+      // He turns to it and swings, and lets the swing end.
+      driver_->Step({face});
+      driver_->Step({face, kControl});
+      driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
+      return true;
+    }
+    return false;
+  }
+  const std::string& Stuck() const { return stuck_; }
+  // What the walk saw go wrong, for the failure's message.
+  void Note(const std::string& why) { stuck_ += (stuck_.empty() ? "" : "; ") + why; }
+
+ private:
+  std::ofstream log_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::unique_ptr<PlaythroughDriver> driver_;
+  std::vector<std::string> reached_;
+  std::string stuck_;
+  bool guard_ = false;
+  static constexpr double kGuardReach = 30, kGuardLine = 14;
+};
+
+bool InRoom(const GameState& s, int room);
+bool InMenu(const GameState& s, int menu);
+bool OnLevel(const GameState& s, int level);
+// The hero has no health left, or the game started again after his death.
+bool Dead(const GameState& s);
+
+// The front end from the start: title, then the user list.
+bool PlayTitle(Walk& w);
+// A new user through the name entry, chosen.
+bool PlayNewUser(Walk& w);
+// The new game's options, the wooden shield as its bonus item, and Start: level 0.
+bool PlayNewGame(Walk& w);
+// Equips the first item of `itemClass` by the inventory screen.
+bool Equip(Walk& w, int itemClass);
+// Level 0 to the castle door, bombed open, and in.
+bool PlayLevel0(Walk& w);
+// The arrow key toward a point along one axis.
+int Toward(double from, double to, int less, int more);
+// Picks up what lies about in the room until none is left or `until` holds.
+void PickUpItems(Walk& w, const std::function<bool(const GameState&)>& until);
+// The enemies of the room fought with the sword until none is left.
+bool FightRoom(Walk& w, const std::string& where, int limit = 3600);
+// Level 1's first room fought.
+bool PlayLevel1Fight(Walk& w);
+// The level's room graph, and the fewest-doors way through it.
+std::vector<std::vector<int>> RoomGraph(const GameState& s);
+std::vector<int> RoomPath(const std::vector<std::vector<int>>& graph, int from, int to);
+// A live door of the current room: its corner, where it leads, its status, its wall and its floor
+// level (-1 when not shown).
+struct DoorSeen {
+  double x, y;
+  int leadsTo, status;
+  std::string location;
+  int level;
+};
+std::vector<DoorSeen> Doors(const GameState& s);
+// The arrow key that goes through a door in that wall.
+int Through(const std::string& location);
+// A rectangle of the level, left and top edges in it, right and bottom ones not.
+struct Box {
+  double left, top, right, bottom;
+  bool Holds(const Point& p) const { return p.x > left && p.x < right && p.y > top && p.y < bottom; }
+};
+// A flight of stairs between the floor levels: 32 pixels wide, its steps the middle 16 between
+// its rails; it rises to the upper floor at its top or at its bottom.
+struct Flight {
+  Box box;
+  bool upperAtTop;
+  // Where the hero stands on each level to take it: in line with its steps, just off them.
+  Point Upper() const { return {box.left + 16, upperAtTop ? box.top - 6 : box.bottom + 14}; }
+  Point Lower() const { return {box.left + 16, upperAtTop ? box.bottom + 12 : box.top - 4}; }
+};
+// The current room's two levels as its template lays them out: the room, the rectangles of its
+// lower floor (a ledge along their edges keeps the upper floor's walkers out) and its stairs.
+struct RoomLevels {
+  Box room;
+  std::vector<Box> lower;
+  std::vector<Flight> stairs;
+};
+RoomLevels Levels(const GameState& s);
+// Walks to (x, y) on the hero's floor level, round a lower floor's ledge on the upper one.
+bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
+                 const std::function<bool(const GameState&)>& until);
+// The nearest stairs to floor level `level`.
+bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::function<bool(const GameState&)>& until);
+// Through a door from in front of its middle, by the stairs first if it is on the other level.
+bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until);
+
+// The boss fights, each until no part of its boss is left (true) or the hero falls or the steps
+// run out (false, with a note).
+bool FightKnights(Walk& w, int limit);
+bool FightRovozaz(Walk& w, int limit);
+bool FightDozazid(Walk& w, int limit);
+bool FightFinalBoss(Walk& w, int limit);
+// The boss of the level the hero is on, by its fight.
+bool FightBoss(Walk& w, int limit);
+// The boss room: its boss fought, what it leaves picked up, out by the door its crystal opens.
+bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived);
+// The stairs down to level `next` (or the save level before it), by the room graph.
+bool PlayStairs(Walk& w, int next, bool fight);
+// Whether the enemies of every room on the way are fought; the boss is fought whatever this says.
+constexpr bool kFightOnTheWay = false;
+// Down level after level until the save level, the first place a player can save.
+bool PlaySaveLevelStairs(Walk& w);
+// A save at the save tent, then Quit to Desktop (or Quit to Title); the hearts and items and the
+// level saved.
+bool PlaySaveAndQuit(Walk& w, std::string* hearts, int* level, bool toDesktop = true);
+// Down level after level, each boss fought on the way, until the save level after level `last`
+// (or, for the last level, until the hero has left it: the ending).
+bool PlayOnward(Walk& w, int last);
+// The ending after the final boss: its scenes played out, back to the title.
+bool PlayEnding(Walk& w);
+// Continue from the title onto the saved level; true when the hearts and items are the saved ones.
+bool PlayContinue(Walk& w, int level, const std::string& hearts);
+// The game's options file for a run without a display.
+void WriteOptions(const fs::path& saveFolder);
+// The run's seed: 7, or BW_WALK_SEED to try the walk on other levels and fights.
+uint32_t Seed();
+
+using Stages = std::vector<std::pair<std::string, std::function<bool()>>>;
+// Plays the stages in turn until one fails: what stopped the walk, or "" when every stage passed.
+std::string PlayStages(Walk& w, const Stages& stages);
+// The first minutes: a new user, a new game, level 0's castle door, level 1, down to level 2.
+Stages FirstMinutes(Walk& w);
+
+}  // namespace bw::test::walk

@@ -1,0 +1,122 @@
+// End to end: the whole game as a player plays it, on the shipped program and its data file, moved
+// by key presses alone and watched through the runner's state lines (tests/support/game_walk.h):
+// the title, a new user, New Game, every level down to the last with each boss fought and each save
+// level passed, the ending and back to the title. Halfway, at the save tent after level 7's boss,
+// he saves, quits to the title and continues; a second program started on a copy of that save
+// continues there and plays on to the same ending.
+//
+// It runs for minutes, so it runs only under its own CTest entry (label whole_walk, which sets
+// BW_WHOLE_WALK); elsewhere it skips.
+//
+// BW_WALK_DEV_FROM=N is for working on the later levels: the run starts from a written save on
+// the save level after level N (a new game's items and hearts) instead of from a new user. Such a
+// run proves nothing about the game, and the test never passes on it.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_walk.h"
+#include "tests/support/run_switches.h"
+#include "tests/support/temporary_save_home.h"
+#include "tests/support/users_fixture.h"
+
+namespace bw::whole_game_walk_e2e_test {
+
+using namespace test::walk;
+using test::GameState;
+namespace fs = std::filesystem;
+
+// The save level the walk saves on halfway, and the last level.
+constexpr int kHalfway = 7, kLastLevel = 13;
+// Steps a whole run may take.
+constexpr int kStepLimit = 400000;
+
+// The stages from a user's Continue on the save level after level `from` to the ending.
+void AddOnwardStages(Walk& w, Stages* stages, int from, std::string* hearts, int* savedLevel, const fs::path& copyTo) {
+  if (from < kHalfway) {
+    stages->push_back({"on to the save level after level 7", [&w] { return PlayOnward(w, kHalfway); }});
+    stages->push_back({"a save halfway, then Quit to Title",
+                       [&w, hearts, savedLevel] { return PlaySaveAndQuit(w, hearts, savedLevel, false); }});
+    stages->push_back({"the save kept for the second run", [&w, copyTo] {
+                         std::error_code failed;
+                         fs::create_directories(copyTo, failed);
+                         fs::copy_file(copyTo.parent_path().parent_path() / "Brasswick" / "Users", copyTo / "Users",
+                                       fs::copy_options::overwrite_existing, failed);
+                         if (failed) w.Note("the Users file could not be copied: " + failed.message());
+                         return !failed;
+                       }});
+    stages->push_back({"Continue after the save", [&w, hearts, savedLevel] { return PlayContinue(w, *savedLevel, *hearts); }});
+  }
+  stages->push_back({"on down to the last level and its boss", [&w] { return PlayOnward(w, kLastLevel); }});
+  stages->push_back({"the ending", [&w] { return PlayEnding(w); }});
+}
+
+TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
+  if (std::getenv("BW_WHOLE_WALK") == nullptr) GTEST_SKIP() << "the whole walk runs under its CTest label whole_walk";
+  test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
+  test::UnpacedRun unpaced;  // played step by step, not by the clock
+  // The first run's save home is the temporary one; the second's a folder inside it.
+  test::TemporarySaveHome root;
+  const fs::path first = root.Path(), second = root.Path() / "second";
+  const char* devFrom = std::getenv("BW_WALK_DEV_FROM");
+  const int from = devFrom != nullptr ? std::atoi(devFrom) : -1;
+  std::string failure, hearts;
+  int savedLevel = -1;
+  std::vector<std::string> reached;
+  {
+    WriteOptions(first / "Brasswick");
+    if (from >= 0) {
+      std::string error;
+      ASSERT_TRUE(test::WriteUsersFixture((first / "Brasswick").string(), "DEV", &error,
+                                          "{\"Level\":" + std::to_string(from) + ",\"GameVersion\":\"1.2.1\"}"))
+          << error;
+    }
+    Walk w(root.Path() / "walk.log", Seed(), kStepLimit);
+    ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+    Stages stages;
+    if (from < 0) {
+      stages = FirstMinutes(w);
+      stages.push_back({"the stairs on to the first save level", [&] { return PlaySaveLevelStairs(w); }});
+    } else {
+      stages.push_back({"Continue from the written save", [&] {
+                          // Continue reports the written save's missing fields in a box first.
+                          if (!PlayTitle(w) ||
+                              !w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); }))
+                            return false;
+                          for (int tries = 0; tries < 20 && !InRoom(w.State(), kDungeonRoom); ++tries)
+                            w.PressUntil(w.State().Number("#oDialogueBox") > 0 ? kControl : kEnter,
+                                         [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 1, 60);
+                          return InRoom(w.State(), kDungeonRoom) &&
+                                 w.WaitUntil(600, [&](const GameState& s) { return OnLevel(s, from); });
+                        }});
+    }
+    AddOnwardStages(w, &stages, from < 0 ? 3 : from, &hearts, &savedLevel, second / "Brasswick");
+    failure = PlayStages(w, stages);
+    if (const char* keep = std::getenv("BW_WALK_OUTPUT")) std::ofstream(keep) << w.Driver().Output();
+    reached = w.ReachedStages();
+    w.Driver().Finish(5000);
+    EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
+  }
+  ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
+  if (from >= 0) GTEST_SKIP() << "a development run from a written save on level " << from << " proves nothing";
+
+  // The second program, on the copy of the halfway save.
+  setenv("XDG_DATA_HOME", second.c_str(), 1);
+  WriteOptions(second / "Brasswick");
+  Walk again(root.Path() / "walk.log", Seed(), kStepLimit);
+  ASSERT_TRUE(again.Driver().Running()) << again.Driver().Error();
+  Stages stages = {{"Continue on the halfway save", [&] { return PlayContinue(again, savedLevel, hearts); }}};
+  AddOnwardStages(again, &stages, kHalfway, &hearts, &savedLevel, second / "Brasswick");
+  failure = PlayStages(again, stages);
+  reached = again.ReachedStages();
+  again.Driver().Finish(5000);
+  EXPECT_EQ(again.Driver().Output().find("ERROR in"), std::string::npos) << again.Driver().Output();
+  EXPECT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
+}
+
+}  // namespace bw::whole_game_walk_e2e_test
