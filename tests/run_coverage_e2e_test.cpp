@@ -70,42 +70,32 @@ TEST(RunCoverage, TheTitleRunCountsWhatStartUpRanAndMadeAndZeroForTheRest) {
 
   const Report r = Read(report);
   EXPECT_EQ(r.blocks, 1);
+  // Each routine with the end of its defining file's path, each object with its parent.
   struct Row {
+    bool routine;
     const char* name;
-    bool called;
-    const char* file;
+    bool counted;
+    const char* where;
   };
   for (const Row& row : std::vector<Row>{
-           {"bws_GlobalScript___Init", true, "game/core/init_script.cpp"},
-           {"bws_Object_oInit_Create_0", true, "game/core/init_object.cpp"},
-           {"bws_Object_oSorvane_End_Create_0", false, "game/frontend/final_ending.cpp"},
-           {"bws_Object_oCredits_Draw_0", false, "game/frontend/credits.cpp"},
+           {true, "bws_GlobalScript___Init", true, "/game/core/init_script.cpp"},
+           {true, "bws_Object_oInit_Create_0", true, "/game/core/init_object.cpp"},
+           {true, "bws_Object_oSorvane_End_Create_0", false, "/game/frontend/final_ending.cpp"},
+           {true, "bws_Object_oCredits_Draw_0", false, "/game/frontend/credits.cpp"},
+           {false, "oInit", true, "-"},
+           {false, "oTitle", true, "-"},
+           {false, "oTavin", false, "-"},
+           {false, "oSorvane_End", false, "-"},
+           {false, "oSorvane_EnergyBall", false, "oProjectile"},
        }) {
     SCOPED_TRACE(row.name);
-    ASSERT_EQ(r.routines.count(row.name), 1u);
-    const Counted& c = r.routines.at(row.name);
-    EXPECT_EQ(c.count > 0, row.called) << c.count;
-    EXPECT_TRUE(c.where.ends_with(std::string("/") + row.file)) << c.where;
+    const auto& table = row.routine ? r.routines : r.objects;
+    ASSERT_EQ(table.count(row.name), 1u);
+    const Counted& c = table.at(row.name);
+    EXPECT_EQ(c.count > 0, row.counted) << c.count;
+    EXPECT_TRUE(c.where.ends_with(row.where)) << c.where;
   }
   for (const auto& [name, c] : r.routines) EXPECT_NE(c.where.find("/game/"), std::string::npos) << name << " " << c.where;
-
-  struct ObjectRow {
-    const char* name;
-    bool made;
-    const char* parent;
-  };
-  for (const ObjectRow& row : std::vector<ObjectRow>{
-           {"oInit", true, "-"},
-           {"oTitle", true, "-"},
-           {"oTavin", false, "-"},
-           {"oSorvane_End", false, "-"},
-           {"oSorvane_EnergyBall", false, "oProjectile"},
-       }) {
-    SCOPED_TRACE(row.name);
-    ASSERT_EQ(r.objects.count(row.name), 1u);
-    EXPECT_EQ(r.objects.at(row.name).count > 0, row.made);
-    EXPECT_EQ(r.objects.at(row.name).where, row.parent);
-  }
 }
 
 }  // namespace bw::run_coverage_e2e_test
