@@ -79,9 +79,17 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   std::vector<std::string> args = options.args;
   args.insert(args.end(), {"-playback", pipe, "-statelines", items, "-randomseed", std::to_string(options.seed)});
   // BW_WALK_ARGS: more options for every program driven, split as a command line is (a test
-  // run's switches, "-coverage FILE").
+  // run's switches, "-coverage FILE"). "{run}" in them becomes the number of this driver's run in
+  // the process (1, 2, ...), so the runs of one test can write files of their own
+  // ("-framefigures figures{run}.tsv").
+  static int runs = 0;
+  ++runs;
   if (const char* more = std::getenv("BW_WALK_ARGS"))
-    for (const std::string& arg : CommandLine_Split(more)) args.push_back(arg);
+    for (std::string arg : CommandLine_Split(more)) {
+      for (size_t at = arg.find("{run}"); at != std::string::npos; at = arg.find("{run}"))
+        arg.replace(at, 5, std::to_string(runs));
+      args.push_back(arg);
+    }
   // Off screen and silent unless the caller chose otherwise (a window on a display to watch).
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
