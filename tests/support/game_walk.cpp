@@ -815,6 +815,7 @@ bool PlayOnward(Walk& w, int last) {
     const int level = int(w.State().Number("global.Level.Index"));
     // A save level carries the number of the level before it.
     const int next = level + 1;
+    if (level == 13 && w.State().Number("global.SaveLevel") == 0 && !PlayFinalGate(w)) return false;
     if (!PlayStairs(w, next, kFightOnTheWay)) return false;
   }
   return done(w.State());
