@@ -15,10 +15,13 @@ namespace {
 // as a ball, 1 reappearing, 10 knocked back, 19 defeated), its energy and whether its
 // introduction still runs.
 const std::string kBoss = "oBoss_Sorvane[x|y|State|Energy|Intro]";
-// The bombs it drops: where each lies, how high it is, its state (4 falling, 0 or 6 on the
-// floor, 2 carried, 3 and 4 thrown, 5 going off) and its fuse (alarm 0 lights it, alarm 1 burns).
-const std::string kDroppedBombs = "oBomb[x|y|z|State|alarm[0]|alarm[1]]";
-// Its balls in flight: where each is and how it moves.
+// The columns and rows of the places it moves between, 3 by 3 over its arena.
+const std::string kGridX = "oBoss_Sorvane.MovePosX[*]", kGridY = "oBoss_Sorvane.MovePosY[*]";
+// The bombs it drops: where each lies, how high it is and its state (4 falling, 0 or 6 on the
+// floor, 2 carried, 3 and 4 thrown, 5 going off).
+const std::string kDroppedBombs = "oBomb[x|y|z|State]";
+// Its balls in flight, where each is and how it moves: not steered by, but kept in the record of
+// a run.
 const std::string kBalls = "oSorvane_EnergyBall[x|y|vx|vy]";
 const std::string kBlueBalls = "oSorvane_NewBlueBall[x|y|vx|vy]";
 
@@ -50,9 +53,11 @@ Boss TheBoss(const GameState& s) {
 }  // namespace
 
 std::vector<std::string> FinalBossItems() {
-  return {kBoss, kDroppedBombs, kBalls, kBlueBalls, "#oSorvane_GravityBall", "oSorvane_GravityBall[x|y]", "#oCrystalEnd",
-          "oFinalBossGate.ShowBeam", "#oSorvane_End", "oSorvane_End.AllowExit", "oTavin.Facing"};
+  return {kBoss, kGridX, kGridY, kDroppedBombs, kBalls, kBlueBalls, "#oSorvane_GravityBall", "oSorvane_GravityBall[x|y]", "#oCrystalEnd",
+          "oFinalBossGate.ShowBeam", "#oSorvane_End", "oSorvane_End.AllowExit", "oTavin.ItemHolding", "global.GameBeaten"};
 }
+
+bool GameWon(const GameState& s) { return Flag(s.Text("global.GameBeaten")) == 1; }
 
 // Room 0 of the last level: the hero walks up to the gate; the crystal scene holds him while the
 // crystals break its beam, and he waits until he is free again. True at once when there is no
@@ -73,27 +78,54 @@ bool PlayFinalGate(Walk& w) {
 
 // The final boss takes the hero's items, sword blows only shock him, and only a bomb's blast
 // hurts it: four of its 24 points each. Twice in each round of its attacks it stands at the top
-// middle and rains five red bombs on the bottom row, which burn on even when carried. The hero
-// waits in the middle of the room, stepping out of the way of the balls it fires and away from
-// its gravity ball; when a bomb has landed while the boss stands at the top middle he picks it
-// up from below, carries it to below the boss, throws it up at the boss, and steps back from the
-// blast. Any bomb about to go off he keeps away from.
+// middle and rains five red bombs on the bottom row; each goes off some 115 steps after it was
+// dropped, carried or not. The rest of the time it fires balls aimed at him and travels the room.
+// The hero keeps his distance from it, always walking across the line from it to him (a ball
+// aimed where he stood then misses him), and walks away from its gravity ball; when a bomb has
+// landed while the boss stands at the top middle, he picks it up from below, carries it to below
+// the boss, throws it up at it, and steps back from the blast. Any bomb about to go off he keeps
+// away from.
 bool FightFinalBoss(Walk& w, int limit) {
-  const double rx = w.State().Number("global.CurrentRoomX"), ry = w.State().Number("global.CurrentRoomY");
   const auto dead = [](const GameState& s) { return Dead(s); };
   const auto beaten = [](const GameState& s) {
     const Boss b = TheBoss(s);
     return b.state == 19 || (!std::isnan(b.energy) && b.energy <= 0);
   };
-  // Where he waits: the middle of the arena, clear of the bottom row where the bombs fall.
-  const Point rest{rx + 128, ry + 130};
+  const auto grid = [&](const std::string& item) {
+    std::vector<double> at;
+    for (const std::string& one : Parts(w.State().Text(item))) at.push_back(std::atof(one.c_str()));
+    return at;
+  };
+  const std::vector<double> columns = grid(kGridX), rows = grid(kGridY);
+  if (columns.size() != 3 || rows.size() != 3) {
+    w.Note("the final boss shows no places to move between (" + w.State().Text(kGridX) + ", " + w.State().Text(kGridY) + ")");
+    return false;
+  }
+  // The floor he keeps to: the boss's places and a little round them.
+  const double left = columns[0] - 10, right = columns[2] + 10, top = rows[0] + 6, bottom = rows[2] + 36;
+  constexpr double kKeepAway = 90;
   constexpr double kThrowFrom = 36;  // how far below the boss he throws from
-  int hits = 0;
+  constexpr int kTakeBefore = 64, kThrowBy = 100, kBlowsSoon = 96;  // steps after its drop
+  struct Tracked {
+    Point at;
+    int born;
+  };
+  std::vector<Tracked> bombs;  // the bombs seen, each with the step it was first seen in
+  int hits = 0, across = 1;
   double lastEnergy = TheBoss(w.State()).energy;
+  const auto keysToward = [](double dx, double dy, double dead) {
+    std::vector<int> keys;
+    if (dx < -dead) keys.push_back(kLeft);
+    if (dx > dead) keys.push_back(kRight);
+    if (dy < -dead) keys.push_back(kUp);
+    if (dy > dead) keys.push_back(kDown);
+    return keys;
+  };
   for (int steps = 0; steps < limit; ++steps) {
     const GameState& s = w.State();
     if (dead(s)) {
-      w.Note("the hero died fighting the final boss (its energy " + std::to_string(TheBoss(s).energy) + ")");
+      w.Note("the hero died fighting the final boss (its energy " + std::to_string(TheBoss(s).energy) + ", " +
+             std::to_string(hits) + " blasts)");
       return false;
     }
     if (beaten(s)) {
@@ -108,6 +140,21 @@ bool FightFinalBoss(Walk& w, int limit) {
                 ", health " + s.Text(ItemAmount(kHealth)));
     }
     lastEnergy = boss.energy;
+    // Each bomb seen is the one seen last step nearest to it, or a new one.
+    std::vector<Tracked> now;
+    for (const auto& b : Rows(s, kDroppedBombs)) {
+      if (b.size() < 4) continue;
+      const Point at{b[0], b[1]};
+      // (A falling bomb keeps its x; one lying or carried moves little between two looks.)
+      int born = s.step;
+      double best = 1e9;
+      for (const Tracked& t : bombs) {
+        const double d = std::hypot(t.at.x - at.x, t.at.y - at.y);
+        if ((d < 24 || (std::abs(t.at.x - at.x) < 1 && std::abs(t.at.y - at.y) < 80)) && d < best) best = d, born = t.born;
+      }
+      now.push_back({at, born});
+    }
+    bombs = now;
     // Its messages are read and closed with the action key.
     if (s.Number("#oDialogueBox") > 0) {
       w.Driver().Step({steps % 2 == 0 ? kAlt : 0});
@@ -118,68 +165,49 @@ bool FightFinalBoss(Walk& w, int limit) {
       w.Driver().Step({});
       continue;
     }
-    const bool carrying = s.Number("oTavin.State") == 9;
-    // A ball coming at him: a step across its way, to the side he is on.
-    int dodge = 0;
-    for (const std::string& item : {kBalls, kBlueBalls})
-      for (const auto& b : Rows(s, item)) {
-        if (b.size() != 4 || std::isnan(b[2]) || (b[2] == 0 && b[3] == 0)) continue;
-        const double speed = std::hypot(b[2], b[3]);
-        const double ux = b[2] / speed, uy = b[3] / speed;
-        const double ax = hx - b[0], ay = (hy - 6) - b[1];
-        const double along = ax * ux + ay * uy, across = ax * -uy + ay * ux;
-        if (along < -4 || along > 90 || std::abs(across) > 16) continue;
-        // Across its way: perpendicular (-uy, ux), on his side of it.
-        const double side = across >= 0 ? 1 : -1;
-        const double px = -uy * side, py = ux * side;
-        dodge = std::abs(px) >= std::abs(py) ? (px < 0 ? kLeft : kRight) : (py < 0 ? kUp : kDown);
-      }
-    if (dodge != 0) {
-      w.Driver().Step({dodge});
+    // (What he holds prints as an instance, -4 when nothing.)
+    const std::string holding = s.Text("oTavin.ItemHolding");
+    const bool carrying = holding != "-4" && holding != "none" && holding != "undefined";
+    int carriedAge = 0;  // how long ago the bomb he carries was dropped
+    // The gravity ball draws him in: he walks away from it.
+    const std::vector<Point> gravity = Points(s.Text("oSorvane_GravityBall[x|y]"));
+    if (!gravity.empty()) {
+      w.Driver().Step(keysToward(hx - gravity[0].x, hy - gravity[0].y, 4));
       continue;
     }
-    // The gravity ball draws him in: he walks away from it.
-    if (s.Number("#oSorvane_GravityBall") > 0) {
-      const std::vector<Point> ball = Points(s.Text("oSorvane_GravityBall[x|y]"));
-      if (!ball.empty()) {
-        std::vector<int> keys;
-        if (std::abs(hx - ball[0].x) > 4) keys.push_back(hx < ball[0].x ? kLeft : kRight);
-        keys.push_back(hy < ball[0].y ? kUp : kDown);
-        w.Driver().Step(keys);
-        continue;
-      }
-    }
-    // Bombs: the one to take (on the floor, its fuse with time left), and the ones about to blow.
-    const bool bossAtTop = std::abs(boss.x - (rx + 128)) < 6 && std::abs(boss.y - (ry + 58)) < 6 &&
+    // The bombs: the one to take (on the floor, with time left on its fuse), and one about to blow
+    // near him.
+    // (It stands with its feet 16 pixels below the place.)
+    const bool bossAtTop = std::abs(boss.x - columns[1]) < 6 && std::abs(boss.y - (rows[0] + 16)) < 6 &&
                            (boss.state == 2 || boss.state == 7);
     Point take{NAN, NAN}, danger{NAN, NAN};
-    double nearest = 1e9;
-    for (const auto& b : Rows(s, kDroppedBombs)) {
-      if (b.size() != 6) continue;
-      const int state = int(b[3]);
-      const double left = (!std::isnan(b[4]) && b[4] > 0 ? b[4] + 60 : 0) + (!std::isnan(b[5]) && b[5] > 0 ? b[5] : 0);
-      if (state != 2 && left < 30 && std::hypot(b[0] - hx, b[1] - hy) < 40) danger = Point{b[0], b[1]};
-      if ((state == 0 || state == 6 || (state == 4 && b[2] <= 2)) && left > 70) {
-        const double d = std::hypot(b[0] - hx, b[1] - hy);
-        if (d < nearest) nearest = d, take = Point{b[0], b[1]};
+    bool landed = false;
+    double cheapest = 1e9;
+    const std::vector<std::vector<double>> lying = Rows(s, kDroppedBombs);
+    for (size_t i = 0; i < lying.size() && i < bombs.size(); ++i) {
+      const auto& b = lying[i];
+      if (b.size() < 4) continue;
+      const int state = int(b[3]), age = s.step - bombs[i].born;
+      // A falling bomb is drawn its height above the point it lands on.
+      const Point ground{b[0], b[1] + (std::isnan(b[2]) ? 0 : b[2])};
+      if (state == 2) carriedAge = age;
+      if (state != 2 && age > kBlowsSoon - 20 && std::hypot(ground.x - hx, ground.y - hy) < 44) danger = ground;
+      if ((state == 0 || state == 6 || state == 4) && age < kTakeBefore) {
+        // The one he gets to and carries to the boss soonest.
+        const double cost = std::hypot(ground.x - hx, ground.y + 12 - hy) + std::hypot(boss.x - ground.x, boss.y + kThrowFrom - ground.y);
+        if (cost < cheapest) cheapest = cost, take = ground, landed = state != 4 || b[2] <= 2;
       }
     }
     if (!std::isnan(danger.x) && !carrying) {
-      // Away from the bomb about to go off.
-      std::vector<int> keys;
-      keys.push_back(hx < danger.x ? kLeft : kRight);
-      keys.push_back(hy < danger.y ? kUp : kDown);
-      w.Driver().Step(keys);
+      w.Driver().Step(keysToward(hx - danger.x, hy - danger.y, 1));
       continue;
     }
     if (carrying) {
-      // Below the boss, facing up, he throws it; then he steps back down out of the blast.
+      // Below the boss, facing up, he throws it (where he is, if its fuse is nearly out); then he
+      // steps back down out of the blast.
       const Point at{boss.x, boss.y + kThrowFrom};
-      if (std::hypot(at.x - hx, at.y - hy) > 3) {
-        std::vector<int> keys;
-        if (std::abs(at.x - hx) > 2) keys.push_back(at.x < hx ? kLeft : kRight);
-        if (std::abs(at.y - hy) > 2) keys.push_back(at.y < hy ? kUp : kDown);
-        w.Driver().Step(keys);
+      if (std::hypot(at.x - hx, at.y - hy) > 3 && carriedAge < kThrowBy) {
+        w.Driver().Step(keysToward(at.x - hx, at.y - hy, 2));
         continue;
       }
       w.Driver().Step({kUp});
@@ -189,13 +217,14 @@ bool FightFinalBoss(Walk& w, int limit) {
       continue;
     }
     if (bossAtTop && !std::isnan(take.x)) {
-      // Below the bomb, facing up, the action key lifts it.
+      // Below where the bomb lies or will land, facing up; once it is down, the action key lifts it.
       const Point at{take.x, take.y + 12};
       if (std::hypot(at.x - hx, at.y - hy) > 2) {
-        std::vector<int> keys;
-        if (std::abs(at.x - hx) > 1.5) keys.push_back(at.x < hx ? kLeft : kRight);
-        if (std::abs(at.y - hy) > 1.5) keys.push_back(at.y < hy ? kUp : kDown);
-        w.Driver().Step(keys);
+        w.Driver().Step(keysToward(at.x - hx, at.y - hy, 1.5));
+        continue;
+      }
+      if (!landed) {
+        w.Driver().Step({});
         continue;
       }
       w.Driver().Step({kUp});
@@ -203,11 +232,23 @@ bool FightFinalBoss(Walk& w, int limit) {
       w.Driver().HoldUntil({}, 16, [](const GameState& t) { return t.Number("oTavin.State") == 9; });
       continue;
     }
-    // Otherwise he waits at his place.
-    std::vector<int> keys;
-    if (std::abs(rest.x - hx) > 3) keys.push_back(rest.x < hx ? kLeft : kRight);
-    if (std::abs(rest.y - hy) > 3) keys.push_back(rest.y < hy ? kUp : kDown);
-    w.Driver().Step(keys);
+    // Otherwise he walks across the line from the boss to him, at his distance from it, and turns
+    // back at the edge of the floor.
+    const double dx = hx - boss.x, dy = hy - boss.y, d = std::max(std::hypot(dx, dy), 1.0);
+    double mx = -dy / d * across, my = dx / d * across;
+    const double nx = hx + mx * 12, ny = hy + my * 12;
+    if (nx < left || nx > right || ny < top || ny > bottom) {
+      across = -across;
+      mx = -mx, my = -my;
+    }
+    mx += dx / d * (d < kKeepAway - 8 ? 1 : d > kKeepAway + 8 ? -1 : 0);
+    my += dy / d * (d < kKeepAway - 8 ? 1 : d > kKeepAway + 8 ? -1 : 0);
+    // Back onto the floor when the walk has taken him off it.
+    if (hx < left) mx = 1;
+    if (hx > right) mx = -1;
+    if (hy < top) my = 1;
+    if (hy > bottom) my = -1;
+    w.Driver().Step(keysToward(mx, my, 0.38));
   }
   w.Note("the final boss still stands after " + std::to_string(limit) + " steps (its energy " +
          std::to_string(TheBoss(w.State()).energy) + ", " + std::to_string(hits) + " blasts)");
