@@ -80,11 +80,11 @@ bool PlayFinalGate(Walk& w) {
 // hurts it: four of its 24 points each. Twice in each round of its attacks it stands at the top
 // middle and rains five red bombs on the bottom row; each goes off some 115 steps after it was
 // dropped, carried or not. The rest of the time it fires balls aimed at him and travels the room.
-// The hero keeps his distance from it, always walking across the line from it to him (a ball
-// aimed where he stood then misses him), and walks away from its gravity ball; when a bomb has
-// landed while the boss stands at the top middle, he picks it up from below, carries it to below
-// the boss, throws it up at it, and steps back from the blast. Any bomb about to go off he keeps
-// away from.
+// The hero keeps his distance from it, walking across the line from it to him, and walks away
+// from its gravity ball; when a bomb falls while the boss stands at the top middle, he waits
+// below where it lands, picks it up, carries it to below the boss and throws it up at it. Every
+// step he looks ahead: where a ball in flight, the boss or a bomb about to go off would reach him
+// on his way, he takes the step that keeps him clearest of them instead.
 bool FightFinalBoss(Walk& w, int limit) {
   const auto dead = [](const GameState& s) { return Dead(s); };
   const auto beaten = [](const GameState& s) {
@@ -105,7 +105,11 @@ bool FightFinalBoss(Walk& w, int limit) {
   const double left = columns[0] - 10, right = columns[2] + 10, top = rows[0] + 6, bottom = rows[2] + 36;
   constexpr double kKeepAway = 90;
   constexpr double kThrowFrom = 36;  // how far below the boss he throws from
-  constexpr int kTakeBefore = 64, kThrowBy = 100, kBlowsSoon = 96;  // steps after its drop
+  constexpr int kTakeBefore = 64, kThrowBy = 100, kBlows = 115;  // steps after its drop
+  // How near a ball's middle, the boss's feet or a blast's middle may come to him, and how many
+  // steps he looks ahead.
+  constexpr double kBallClear = 20, kBossClear = 26, kBlastClear = 34, kSpeed = 1.5;
+  constexpr int kAhead = 16;
   struct Tracked {
     Point at;
     int born;
@@ -140,12 +144,12 @@ bool FightFinalBoss(Walk& w, int limit) {
                 ", health " + s.Text(ItemAmount(kHealth)));
     }
     lastEnergy = boss.energy;
-    // Each bomb seen is the one seen last step nearest to it, or a new one.
+    // Each bomb seen is the one seen last step nearest to it, or a new one. (A falling bomb keeps
+    // its x; one lying or carried moves little between two looks.)
+    const std::vector<std::vector<double>> lying = Rows(s, kDroppedBombs);
     std::vector<Tracked> now;
-    for (const auto& b : Rows(s, kDroppedBombs)) {
-      if (b.size() < 4) continue;
-      const Point at{b[0], b[1]};
-      // (A falling bomb keeps its x; one lying or carried moves little between two looks.)
+    for (const auto& b : lying) {
+      const Point at{b.size() >= 2 ? b[0] : NAN, b.size() >= 2 ? b[1] : NAN};
       int born = s.step;
       double best = 1e9;
       for (const Tracked& t : bombs) {
@@ -168,87 +172,116 @@ bool FightFinalBoss(Walk& w, int limit) {
     // (What he holds prints as an instance, -4 when nothing.)
     const std::string holding = s.Text("oTavin.ItemHolding");
     const bool carrying = holding != "-4" && holding != "none" && holding != "undefined";
-    int carriedAge = 0;  // how long ago the bomb he carries was dropped
-    // The gravity ball draws him in: he walks away from it.
-    const std::vector<Point> gravity = Points(s.Text("oSorvane_GravityBall[x|y]"));
-    if (!gravity.empty()) {
-      w.Driver().Step(keysToward(hx - gravity[0].x, hy - gravity[0].y, 4));
-      continue;
-    }
-    // The bombs: the one to take (on the floor, with time left on its fuse), and one about to blow
-    // near him.
-    // (It stands with its feet 16 pixels below the place.)
+    // The bombs: where each lands, the one to take (falling or on the floor, with time left on its
+    // fuse), and how long ago the one he carries was dropped.
     const bool bossAtTop = std::abs(boss.x - columns[1]) < 6 && std::abs(boss.y - (rows[0] + 16)) < 6 &&
-                           (boss.state == 2 || boss.state == 7);
-    Point take{NAN, NAN}, danger{NAN, NAN};
+                           (boss.state == 2 || boss.state == 7);  // (its feet are 16 below the place)
+    struct Blast {
+      Point at;
+      int in;  // steps until it goes off
+    };
+    std::vector<Blast> blasts;
+    Point take{NAN, NAN};
     bool landed = false;
+    int carriedAge = 0;
     double cheapest = 1e9;
-    const std::vector<std::vector<double>> lying = Rows(s, kDroppedBombs);
     for (size_t i = 0; i < lying.size() && i < bombs.size(); ++i) {
       const auto& b = lying[i];
       if (b.size() < 4) continue;
       const int state = int(b[3]), age = s.step - bombs[i].born;
-      // A falling bomb is drawn its height above the point it lands on.
+      // A falling or thrown bomb is drawn its height above the point it lands on.
       const Point ground{b[0], b[1] + (std::isnan(b[2]) ? 0 : b[2])};
       if (state == 2) carriedAge = age;
-      if (state != 2 && age > kBlowsSoon - 20 && std::hypot(ground.x - hx, ground.y - hy) < 44) danger = ground;
+      else blasts.push_back({ground, kBlows - age});
       if ((state == 0 || state == 6 || state == 4) && age < kTakeBefore) {
         // The one he gets to and carries to the boss soonest.
-        const double cost = std::hypot(ground.x - hx, ground.y + 12 - hy) + std::hypot(boss.x - ground.x, boss.y + kThrowFrom - ground.y);
+        const double cost =
+            std::hypot(ground.x - hx, ground.y + 12 - hy) + std::hypot(boss.x - ground.x, boss.y + kThrowFrom - ground.y);
         if (cost < cheapest) cheapest = cost, take = ground, landed = state != 4 || b[2] <= 2;
       }
     }
-    if (!std::isnan(danger.x) && !carrying) {
-      w.Driver().Step(keysToward(hx - danger.x, hy - danger.y, 1));
-      continue;
-    }
-    if (carrying) {
-      // Below the boss, facing up, he throws it (where he is, if its fuse is nearly out); then he
-      // steps back down out of the blast.
-      const Point at{boss.x, boss.y + kThrowFrom};
-      if (std::hypot(at.x - hx, at.y - hy) > 3 && carriedAge < kThrowBy) {
-        w.Driver().Step(keysToward(at.x - hx, at.y - hy, 2));
-        continue;
+    std::vector<std::vector<double>> balls = Rows(s, kBalls);
+    for (const auto& b : Rows(s, kBlueBalls)) balls.push_back(b);
+    // How clear of every danger he stays over the next steps walking with `keys`: the least room
+    // left, by the danger's own reach.
+    // (Going for a bomb or carrying one he goes up to the boss as it stands.)
+    const bool toBoss = carrying || (bossAtTop && !std::isnan(take.x));
+    const auto clearance = [&](const std::vector<int>& keys) {
+      double vx = 0, vy = 0;
+      for (int k : keys) vx += k == kLeft ? -1 : k == kRight ? 1 : 0, vy += k == kUp ? -1 : k == kDown ? 1 : 0;
+      double least = 1e9;
+      for (int t = 0; t <= kAhead; ++t) {
+        const double px = std::clamp(hx + vx * kSpeed * t, left, right), py = std::clamp(hy + vy * kSpeed * t, top, bottom);
+        for (const auto& b : balls)
+          if (b.size() == 4 && !std::isnan(b[2]))
+            least = std::min(least, std::hypot(b[0] + b[2] * t - px, b[1] + b[3] * t - (py - 6)) - kBallClear);
+        if (boss.state != 0 && !toBoss) least = std::min(least, std::hypot(boss.x - px, boss.y - py) - kBossClear);
+        for (const Blast& b : blasts)
+          if (t >= b.in - 2 && t <= b.in + 8) least = std::min(least, std::hypot(b.at.x - px, b.at.y - py) - kBlastClear);
       }
-      w.Driver().Step({kUp});
-      w.Driver().Step({kUp, kAlt});
-      w.Driver().HoldUntil({}, 12, dead);
-      w.Driver().HoldUntil({kDown}, 30, dead);
-      continue;
-    }
-    if (bossAtTop && !std::isnan(take.x)) {
+      return least;
+    };
+    // What he means to do this step: keys to walk by, and whether the action key ends the step.
+    std::vector<int> plan;
+    bool act = false;
+    const std::vector<Point> gravity = Points(s.Text("oSorvane_GravityBall[x|y]"));
+    if (!gravity.empty()) {
+      // The gravity ball draws him in: he walks away from it.
+      plan = keysToward(hx - gravity[0].x, hy - gravity[0].y, 4);
+    } else if (carrying) {
+      // Below the boss, facing up, he throws it (where he is, if its fuse is nearly out).
+      const Point at{boss.x, boss.y + kThrowFrom};
+      if (std::hypot(at.x - hx, at.y - hy) > 3 && carriedAge < kThrowBy) plan = keysToward(at.x - hx, at.y - hy, 2);
+      else plan = {kUp}, act = true;
+    } else if (bossAtTop && !std::isnan(take.x)) {
       // Below where the bomb lies or will land, facing up; once it is down, the action key lifts it.
       const Point at{take.x, take.y + 12};
-      if (std::hypot(at.x - hx, at.y - hy) > 2) {
-        w.Driver().Step(keysToward(at.x - hx, at.y - hy, 1.5));
+      if (std::hypot(at.x - hx, at.y - hy) > 2) plan = keysToward(at.x - hx, at.y - hy, 1.5);
+      else if (landed) plan = {kUp}, act = true;
+    } else {
+      // He walks across the line from the boss to him, at his distance from it, and turns back
+      // at the edge of the floor.
+      const double dx = hx - boss.x, dy = hy - boss.y, d = std::max(std::hypot(dx, dy), 1.0);
+      double mx = -dy / d * across, my = dx / d * across;
+      const double nx = hx + mx * 12, ny = hy + my * 12;
+      if (nx < left || nx > right || ny < top || ny > bottom) {
+        across = -across;
+        mx = -mx, my = -my;
+      }
+      const double out = d < kKeepAway - 8 ? 1 : d > kKeepAway + 8 ? -1 : 0;
+      mx += dx / d * out, my += dy / d * out;
+      // Back onto the floor when the walk has taken him off it.
+      if (hx < left) mx = 1;
+      if (hx > right) mx = -1;
+      if (hy < top) my = 1;
+      if (hy > bottom) my = -1;
+      plan = keysToward(mx, my, 0.38);
+    }
+    // A danger on the way: the clearest step instead (his plan first among equals). The action
+    // key is not put off: a bomb's fuse burns on.
+    if (!act && clearance(plan) < 0) {
+      const std::vector<std::vector<int>> moves = {plan,           {},       {kUp},    {kDown},         {kLeft},
+                                                   {kRight},       {kUp, kLeft}, {kUp, kRight}, {kDown, kLeft}, {kDown, kRight}};
+      std::vector<int> best = plan;
+      double most = clearance(plan);
+      for (const auto& m : moves)
+        if (const double c = clearance(m); c > most + 0.5) most = c, best = m;
+      if (best != plan) {
+        w.Driver().Step(best);
         continue;
       }
-      if (!landed) {
-        w.Driver().Step({});
-        continue;
-      }
-      w.Driver().Step({kUp});
-      w.Driver().Step({kUp, kAlt});
-      w.Driver().HoldUntil({}, 16, [](const GameState& t) { return t.Number("oTavin.State") == 9; });
+    }
+    if (!act) {
+      w.Driver().Step(plan);
       continue;
     }
-    // Otherwise he walks across the line from the boss to him, at his distance from it, and turns
-    // back at the edge of the floor.
-    const double dx = hx - boss.x, dy = hy - boss.y, d = std::max(std::hypot(dx, dy), 1.0);
-    double mx = -dy / d * across, my = dx / d * across;
-    const double nx = hx + mx * 12, ny = hy + my * 12;
-    if (nx < left || nx > right || ny < top || ny > bottom) {
-      across = -across;
-      mx = -mx, my = -my;
-    }
-    mx += dx / d * (d < kKeepAway - 8 ? 1 : d > kKeepAway + 8 ? -1 : 0);
-    my += dy / d * (d < kKeepAway - 8 ? 1 : d > kKeepAway + 8 ? -1 : 0);
-    // Back onto the floor when the walk has taken him off it.
-    if (hx < left) mx = 1;
-    if (hx > right) mx = -1;
-    if (hy < top) my = 1;
-    if (hy > bottom) my = -1;
-    w.Driver().Step(keysToward(mx, my, 0.38));
+    // The action key, facing up: it lifts the bomb before him or throws the one he carries.
+    w.Driver().Step({kUp});
+    w.Driver().Step({kUp, kAlt});
+    if (carrying)
+      w.Driver().HoldUntil({}, 12, dead);
+    else
+      w.Driver().HoldUntil({}, 16, [](const GameState& t) { return t.Number("oTavin.State") == 6 || t.Number("oTavin.State") == 9; });
   }
   w.Note("the final boss still stands after " + std::to_string(limit) + " steps (its energy " +
          std::to_string(TheBoss(w.State()).energy) + ", " + std::to_string(hits) + " blasts)");
