@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "tests/support/game_walk.h"
@@ -24,6 +26,8 @@ const std::string kDroppedBombs = "oBomb[x|y|z|State]";
 // a run.
 const std::string kBalls = "oSorvane_EnergyBall[x|y|vx|vy]";
 const std::string kBlueBalls = "oSorvane_NewBlueBall[x|y|vx|vy]";
+// The ball that carries the boss from place to place: where it is and where the boss will stand.
+const std::string kMorphBall = "oSorvane_MorphBall[x|y|MoveX|MoveY]";
 
 std::vector<std::vector<double>> Rows(const GameState& s, const std::string& item) {
   std::vector<std::vector<double>> rows;
@@ -53,7 +57,7 @@ Boss TheBoss(const GameState& s) {
 }  // namespace
 
 std::vector<std::string> FinalBossItems() {
-  return {kBoss, kGridX, kGridY, kDroppedBombs, kBalls, kBlueBalls, "#oSorvane_GravityBall", "oSorvane_GravityBall[x|y]", "#oCrystalEnd",
+  return {kBoss, kGridX, kGridY, kDroppedBombs, kBalls, kBlueBalls, kMorphBall, "#oSorvane_GravityBall", "oSorvane_GravityBall[x|y]", "#oCrystalEnd",
           "oFinalBossGate.ShowBeam", "#oSorvane_End", "oSorvane_End.AllowExit", "oTavin.ItemHolding", "global.GameBeaten"};
 }
 
@@ -101,14 +105,23 @@ bool FightFinalBoss(Walk& w, int limit) {
     w.Note("the final boss shows no places to move between (" + w.State().Text(kGridX) + ", " + w.State().Text(kGridY) + ")");
     return false;
   }
-  // The floor he keeps to: the boss's places and a little round them.
-  const double left = columns[0] - 10, right = columns[2] + 10, top = rows[0] + 6, bottom = rows[2] + 36;
-  constexpr double kKeepAway = 90;
+  // The floor between the walls.
+  const double wallLeft = columns[0] - 18, wallRight = columns[2] + 18, wallTop = rows[0] - 7, wallBottom = rows[2] + 39;
+  // Where he waits for the boss's attacks: between its places, in the middle of the floor and by
+  // the walls, and how far to either side he walks there.
+  const std::vector<Point> waits = {
+      {(columns[0] + columns[1]) / 2, (rows[0] + rows[1]) / 2 + 16}, {(columns[1] + columns[2]) / 2, (rows[0] + rows[1]) / 2 + 16},
+      {(columns[0] + columns[1]) / 2, (rows[1] + rows[2]) / 2 + 16}, {(columns[1] + columns[2]) / 2, (rows[1] + rows[2]) / 2 + 16},
+      {(columns[0] + columns[1]) / 2, wallTop + 4},                 {(columns[1] + columns[2]) / 2, wallTop + 4},
+      {(columns[0] + columns[1]) / 2, wallBottom - 4},              {(columns[1] + columns[2]) / 2, wallBottom - 4},
+      {wallLeft + 4, (rows[0] + rows[1]) / 2 + 16},                 {wallLeft + 4, (rows[1] + rows[2]) / 2 + 16},
+      {wallRight - 4, (rows[0] + rows[1]) / 2 + 16},                {wallRight - 4, (rows[1] + rows[2]) / 2 + 16}};
+  constexpr double kToAndFro = 14;
   constexpr double kThrowFrom = 36;  // how far below the boss he throws from
-  constexpr int kTakeBefore = 64, kThrowBy = 100, kBlows = 115;  // steps after its drop
+  constexpr int kLands = 36, kLift = 12, kThrowBy = 92, kBlows = 115;  // steps after its drop
   // How near a ball's middle, the boss's feet or a blast's middle may come to him, and how many
   // steps he looks ahead.
-  constexpr double kBallClear = 20, kBossClear = 26, kBlastClear = 34, kSpeed = 1.5;
+  constexpr double kBallClear = 26, kBossClear = 26, kBlastClear = 46, kSpeed = 1.5;
   constexpr int kAhead = 16;
   struct Tracked {
     Point at;
@@ -116,6 +129,7 @@ bool FightFinalBoss(Walk& w, int limit) {
   };
   std::vector<Tracked> bombs;  // the bombs seen, each with the step it was first seen in
   int hits = 0, across = 1;
+  std::vector<int> aside;  // the step he last took aside from a danger
   double lastEnergy = TheBoss(w.State()).energy;
   const auto keysToward = [](double dx, double dy, double dead) {
     std::vector<int> keys;
@@ -193,15 +207,27 @@ bool FightFinalBoss(Walk& w, int limit) {
       const Point ground{b[0], b[1] + (std::isnan(b[2]) ? 0 : b[2])};
       if (state == 2) carriedAge = age;
       else blasts.push_back({ground, kBlows - age});
-      if ((state == 0 || state == 6 || state == 4) && age < kTakeBefore) {
-        // The one he gets to and carries to the boss soonest.
-        const double cost =
-            std::hypot(ground.x - hx, ground.y + 12 - hy) + std::hypot(boss.x - ground.x, boss.y + kThrowFrom - ground.y);
-        if (cost < cheapest) cheapest = cost, take = ground, landed = state != 4 || b[2] <= 2;
+      if (state == 0 || state == 6 || state == 4) {
+        // The one he can carry to the boss soonest, if he gets there before its fuse is out:
+        // walking to where it lands, lifting it once it is down, and carrying it.
+        const double reach = std::hypot(ground.x - hx, ground.y + 12 - hy) / kSpeed;
+        const double carry = std::hypot(boss.x - ground.x, boss.y + kThrowFrom - ground.y) / kSpeed;
+        const double thrown = std::max(age + reach, double(kLands)) + kLift + carry;
+        // (Beside an older bomb on the floor the action key might lift that one instead.)
+        bool crowded = false;
+        for (size_t j = 0; j < lying.size() && j < bombs.size(); ++j)
+          if (j != i && lying[j].size() >= 4 && (lying[j][3] == 0 || lying[j][3] == 6) && bombs[j].born < bombs[i].born &&
+              std::hypot(lying[j][0] - ground.x, lying[j][1] - ground.y) < 28)
+            crowded = true;
+        if (!crowded && thrown < kThrowBy && thrown < cheapest) cheapest = thrown, take = ground, landed = state != 4 || b[2] <= 2;
       }
     }
     std::vector<std::vector<double>> balls = Rows(s, kBalls);
     for (const auto& b : Rows(s, kBlueBalls)) balls.push_back(b);
+    // Where the boss will stand again when a ball carries it (its feet 16 below the place).
+    std::vector<Point> arriving;
+    for (const auto& m : Rows(s, kMorphBall))
+      if (m.size() == 4 && !std::isnan(m[2])) arriving.push_back({m[2], m[3] + 16});
     // How clear of every danger he stays over the next steps walking with `keys`: the least room
     // left, by the danger's own reach.
     // (Going for a bomb or carrying one he goes up to the boss as it stands.)
@@ -210,14 +236,18 @@ bool FightFinalBoss(Walk& w, int limit) {
       double vx = 0, vy = 0;
       for (int k : keys) vx += k == kLeft ? -1 : k == kRight ? 1 : 0, vy += k == kUp ? -1 : k == kDown ? 1 : 0;
       double least = 1e9;
-      for (int t = 0; t <= kAhead; ++t) {
-        const double px = std::clamp(hx + vx * kSpeed * t, left, right), py = std::clamp(hy + vy * kSpeed * t, top, bottom);
+      for (int t = 1; t <= kAhead; ++t) {
+        const double px = std::clamp(hx + vx * kSpeed * t, wallLeft, wallRight);
+        const double py = std::clamp(hy + vy * kSpeed * t, wallTop, wallBottom);
         for (const auto& b : balls)
           if (b.size() == 4 && !std::isnan(b[2]))
             least = std::min(least, std::hypot(b[0] + b[2] * t - px, b[1] + b[3] * t - (py - 6)) - kBallClear);
         if (boss.state != 0 && !toBoss) least = std::min(least, std::hypot(boss.x - px, boss.y - py) - kBossClear);
+        // (The boss comes out of its ball some steps after the ball arrives.)
+        if (t >= kAhead / 2)
+          for (const Point& a : arriving) least = std::min(least, std::hypot(a.x - px, a.y - py) - kBossClear);
         for (const Blast& b : blasts)
-          if (t >= b.in - 2 && t <= b.in + 8) least = std::min(least, std::hypot(b.at.x - px, b.at.y - py) - kBlastClear);
+          if (t >= b.in - 3 && t <= b.in + 10) least = std::min(least, std::hypot(b.at.x - px, b.at.y - py) - kBlastClear);
       }
       return least;
     };
@@ -226,8 +256,10 @@ bool FightFinalBoss(Walk& w, int limit) {
     bool act = false;
     const std::vector<Point> gravity = Points(s.Text("oSorvane_GravityBall[x|y]"));
     if (!gravity.empty()) {
-      // The gravity ball draws him in: he walks away from it.
-      plan = keysToward(hx - gravity[0].x, hy - gravity[0].y, 4);
+      // The gravity ball draws him in: he walks away from it, and from the boss below it.
+      const double gx = hx - gravity[0].x, gy = hy - gravity[0].y, g = std::max(std::hypot(gx, gy), 1.0);
+      const double bx = hx - boss.x, by = hy - boss.y, d = std::max(std::hypot(bx, by), 1.0);
+      plan = keysToward(gx / g + bx / d, gy / g + by / d, 0.38);
     } else if (carrying) {
       // Below the boss, facing up, he throws it (where he is, if its fuse is nearly out).
       const Point at{boss.x, boss.y + kThrowFrom};
@@ -239,37 +271,48 @@ bool FightFinalBoss(Walk& w, int limit) {
       if (std::hypot(at.x - hx, at.y - hy) > 2) plan = keysToward(at.x - hx, at.y - hy, 1.5);
       else if (landed) plan = {kUp}, act = true;
     } else {
-      // He walks across the line from the boss to him, at his distance from it, and turns back
-      // at the edge of the floor.
-      const double dx = hx - boss.x, dy = hy - boss.y, d = std::max(std::hypot(dx, dy), 1.0);
-      double mx = -dy / d * across, my = dx / d * across;
-      const double nx = hx + mx * 12, ny = hy + my * 12;
-      if (nx < left || nx > right || ny < top || ny > bottom) {
-        across = -across;
-        mx = -mx, my = -my;
-      }
-      const double out = d < kKeepAway - 8 ? 1 : d > kKeepAway + 8 ? -1 : 0;
-      mx += dx / d * out, my += dy / d * out;
-      // Back onto the floor when the walk has taken him off it.
-      if (hx < left) mx = 1;
-      if (hx > right) mx = -1;
-      if (hy < top) my = 1;
-      if (hy > bottom) my = -1;
-      plan = keysToward(mx, my, 0.38);
+      // He waits at the place farthest from where the boss stands (or is about to), among the
+      // places between its own, and there walks to and fro across the line from it to him, so
+      // that a ball aimed at him misses.
+      const Point from = arriving.empty() ? Point{boss.x, boss.y} : arriving[0];
+      const Point* wait = &waits[0];
+      for (const Point& p : waits)
+        if (std::hypot(p.x - from.x, p.y - from.y) > std::hypot(wait->x - from.x, wait->y - from.y)) wait = &p;
+      const double dx = hx - from.x, dy = hy - from.y, d = std::max(std::hypot(dx, dy), 1.0);
+      const double ax = -dy / d, ay = dx / d;  // across the line
+      const double off = (hx - wait->x) * ax + (hy - wait->y) * ay;
+      if (off * across > kToAndFro) across = -across;
+      const double tx = wait->x + ax * across * (kToAndFro + 4), ty = wait->y + ay * across * (kToAndFro + 4);
+      plan = keysToward(tx - hx, ty - hy, 1);
     }
     // A danger on the way: the clearest step instead (his plan first among equals). The action
     // key is not put off: a bomb's fuse burns on.
+    if (act || clearance(plan) >= 0) aside.clear();
     if (!act && clearance(plan) < 0) {
       const std::vector<std::vector<int>> moves = {plan,           {},       {kUp},    {kDown},         {kLeft},
                                                    {kRight},       {kUp, kLeft}, {kUp, kRight}, {kDown, kLeft}, {kDown, kRight}};
+      // (The step he took aside last time stays his choice while it is about as good: turning back
+      // and forth between two he would get nowhere.)
       std::vector<int> best = plan;
       double most = clearance(plan);
       for (const auto& m : moves)
         if (const double c = clearance(m); c > most + 0.5) most = c, best = m;
+      if (!aside.empty() && best != aside && clearance(aside) > most - 4) best = aside, most = clearance(aside);
+      aside = best;
       if (best != plan) {
+        if (std::getenv("BW_WALK_DEBUG")) {
+          std::string k;
+          for (int key : best) k += std::to_string(key) + ",";
+          std::fprintf(stderr, "dbg %d override %s clear %.1f (plan %.1f) balls %zu blasts %zu arriving %zu\n", s.step, k.c_str(), most, clearance(plan), balls.size(), blasts.size(), arriving.size());
+        }
         w.Driver().Step(best);
         continue;
       }
+    }
+    if (std::getenv("BW_WALK_DEBUG")) {
+      std::string k;
+      for (int key : plan) k += std::to_string(key) + ",";
+      std::fprintf(stderr, "dbg %d plan %s act %d clear %.1f carry %d take %.0f,%.0f across %d\n", s.step, k.c_str(), act, clearance(plan), carrying, take.x, take.y, across);
     }
     if (!act) {
       w.Driver().Step(plan);
