@@ -121,7 +121,7 @@ bool FightFinalBoss(Walk& w, int limit) {
   constexpr int kLands = 36, kLift = 12, kThrowBy = 92, kBlows = 115;  // steps after its drop
   // How near a ball's middle, the boss's feet or a blast's middle may come to him, and how many
   // steps he looks ahead.
-  constexpr double kBallClear = 26, kBossClear = 26, kBlastClear = 46, kSpeed = 1.5;
+  constexpr double kBallClear = 26, kBossClear = 32, kBlastClear = 46, kSpeed = 1.5;
   constexpr int kAhead = 16;
   struct Tracked {
     Point at;
@@ -219,6 +219,12 @@ bool FightFinalBoss(Walk& w, int limit) {
           if (j != i && lying[j].size() >= 4 && (lying[j][3] == 0 || lying[j][3] == 6) && bombs[j].born < bombs[i].born &&
               std::hypot(lying[j][0] - ground.x, lying[j][1] - ground.y) < 28)
             crowded = true;
+        // (Nor does he wait where another bomb goes off before he has left with this one.)
+        for (size_t j = 0; j < lying.size() && j < bombs.size(); ++j)
+          if (j != i && lying[j].size() >= 4 && lying[j][3] != 2 && kBlows - (s.step - bombs[j].born) < thrown - age + 10 &&
+              std::hypot(lying[j][0] - ground.x, lying[j][1] + (std::isnan(lying[j][2]) ? 0 : lying[j][2]) - ground.y - 12) <
+                  kBlastClear + 6)
+            crowded = true;
         if (!crowded && thrown < kThrowBy && thrown < cheapest) cheapest = thrown, take = ground, landed = state != 4 || b[2] <= 2;
       }
     }
@@ -242,10 +248,11 @@ bool FightFinalBoss(Walk& w, int limit) {
         for (const auto& b : balls)
           if (b.size() == 4 && !std::isnan(b[2]))
             least = std::min(least, std::hypot(b[0] + b[2] * t - px, b[1] + b[3] * t - (py - 6)) - kBallClear);
-        if (boss.state != 0 && !toBoss) least = std::min(least, std::hypot(boss.x - px, boss.y - py) - kBossClear);
+        // (The boss's body stands some 12 pixels above its feet, his own 6 above his.)
+        if (boss.state != 0 && !toBoss) least = std::min(least, std::hypot(boss.x - px, boss.y - 12 - (py - 6)) - kBossClear);
         // (The boss comes out of its ball some steps after the ball arrives.)
         if (t >= kAhead / 2)
-          for (const Point& a : arriving) least = std::min(least, std::hypot(a.x - px, a.y - py) - kBossClear);
+          for (const Point& a : arriving) least = std::min(least, std::hypot(a.x - px, a.y - 12 - (py - 6)) - kBossClear);
         for (const Blast& b : blasts)
           if (t >= b.in - 3 && t <= b.in + 10) least = std::min(least, std::hypot(b.at.x - px, b.at.y - py) - kBlastClear);
       }
