@@ -3,8 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <tuple>
 #include <sstream>
 
 #include "tests/support/game_walk.h"
@@ -158,19 +157,27 @@ bool FightFinalBoss(Walk& w, int limit) {
                 ", health " + s.Text(ItemAmount(kHealth)));
     }
     lastEnergy = boss.energy;
-    // Each bomb seen is the one seen last step nearest to it, or a new one. (A falling bomb keeps
-    // its x; one lying or carried moves little between two looks.)
+    // Each bomb seen is one seen last time, the nearest pairs first, or a new one. A falling bomb
+    // keeps its x and only comes down; one lying or carried moves little between two looks.
     const std::vector<std::vector<double>> lying = Rows(s, kDroppedBombs);
     std::vector<Tracked> now;
-    for (const auto& b : lying) {
-      const Point at{b.size() >= 2 ? b[0] : NAN, b.size() >= 2 ? b[1] : NAN};
-      int born = s.step;
-      double best = 1e9;
-      for (const Tracked& t : bombs) {
-        const double d = std::hypot(t.at.x - at.x, t.at.y - at.y);
-        if ((d < 24 || (std::abs(t.at.x - at.x) < 1 && std::abs(t.at.y - at.y) < 80)) && d < best) best = d, born = t.born;
-      }
-      now.push_back({at, born});
+    for (const auto& b : lying)
+      now.push_back({{b.size() >= 2 ? b[0] : NAN, b.size() >= 3 ? b[1] + (std::isnan(b[2]) ? 0 : b[2]) : NAN}, s.step});
+    {
+      std::vector<std::tuple<double, size_t, size_t>> pairs;
+      for (size_t i = 0; i < now.size(); ++i)
+        for (size_t j = 0; j < bombs.size(); ++j) {
+          const double d = std::hypot(now[i].at.x - bombs[j].at.x, now[i].at.y - bombs[j].at.y);
+          if (d < 24 || (std::abs(now[i].at.x - bombs[j].at.x) < 0.5 && d < 4)) pairs.emplace_back(d, i, j);
+        }
+      std::sort(pairs.begin(), pairs.end());
+      std::vector<bool> paired(now.size(), false), used(bombs.size(), false);
+      for (const auto& [d, i, j] : pairs)
+        if (!paired[i] && !used[j]) paired[i] = used[j] = true, now[i].born = bombs[j].born;
+      // A bomb just dropped appears high above the floor; one first seen low is one he lost sight
+      // of (thrown while he looked away): he takes it for one about to go off.
+      for (size_t i = 0; i < now.size(); ++i)
+        if (!paired[i] && (lying[i].size() < 3 || !(lying[i][2] > 40))) now[i].born = s.step - (kBlows - 12);
     }
     bombs = now;
     // Its messages are read and closed with the action key.
@@ -307,19 +314,9 @@ bool FightFinalBoss(Walk& w, int limit) {
       if (!aside.empty() && best != aside && clearance(aside) > most - 4) best = aside, most = clearance(aside);
       aside = best;
       if (best != plan) {
-        if (std::getenv("BW_WALK_DEBUG")) {
-          std::string k;
-          for (int key : best) k += std::to_string(key) + ",";
-          std::fprintf(stderr, "dbg %d override %s clear %.1f (plan %.1f) balls %zu blasts %zu arriving %zu\n", s.step, k.c_str(), most, clearance(plan), balls.size(), blasts.size(), arriving.size());
-        }
         w.Driver().Step(best);
         continue;
       }
-    }
-    if (std::getenv("BW_WALK_DEBUG")) {
-      std::string k;
-      for (int key : plan) k += std::to_string(key) + ",";
-      std::fprintf(stderr, "dbg %d plan %s act %d clear %.1f carry %d take %.0f,%.0f across %d\n", s.step, k.c_str(), act, clearance(plan), carrying, take.x, take.y, across);
     }
     if (!act) {
       w.Driver().Step(plan);
