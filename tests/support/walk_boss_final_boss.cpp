@@ -117,7 +117,7 @@ bool FightFinalBoss(Walk& w, int limit) {
       {wallRight - 4, (rows[0] + rows[1]) / 2 + 16},                {wallRight - 4, (rows[1] + rows[2]) / 2 + 16}};
   constexpr double kToAndFro = 14;
   constexpr double kThrowFrom = 36;  // how far below the boss he throws from
-  constexpr int kLands = 36, kLift = 12, kThrowBy = 92, kBlows = 115;  // steps after its drop
+  constexpr int kLands = 36, kLift = 12, kThrowBy = 100, kBlows = 115;  // steps after its drop
   // How near a ball's middle, the boss's feet or a blast's middle may come to him, and how many
   // steps he looks ahead.
   constexpr double kBallClear = 26, kBossClear = 32, kBlastClear = 46, kSpeed = 1.5;
@@ -217,8 +217,10 @@ bool FightFinalBoss(Walk& w, int limit) {
       if (state == 0 || state == 6 || state == 4) {
         // The one he can carry to the boss soonest, if he gets there before its fuse is out:
         // walking to where it lands, lifting it once it is down, and carrying it.
-        const double reach = std::hypot(ground.x - hx, ground.y + 12 - hy) / kSpeed;
-        const double carry = std::hypot(boss.x - ground.x, boss.y + kThrowFrom - ground.y) / kSpeed;
+        // (He walks each way at his speed, both at once on a slant.)
+        const auto walk = [](double dx, double dy) { return std::max(std::abs(dx), std::abs(dy)) / kSpeed; };
+        const double reach = walk(ground.x - hx, ground.y + 12 - hy);
+        const double carry = walk(boss.x - ground.x, boss.y + kThrowFrom - (ground.y + 12));
         const double thrown = std::max(age + reach, double(kLands)) + kLift + carry;
         // (Beside an older bomb on the floor the action key might lift that one instead.)
         bool crowded = false;
