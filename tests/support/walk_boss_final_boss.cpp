@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <sstream>
+#include <tuple>
 
 #include "tests/support/game_walk.h"
 
@@ -21,8 +21,7 @@ const std::string kGridX = "oBoss_Sorvane.MovePosX[*]", kGridY = "oBoss_Sorvane.
 // The bombs it drops: where each lies, how high it is and its state (4 falling, 0 or 6 on the
 // floor, 2 carried, 3 and 4 thrown, 5 going off).
 const std::string kDroppedBombs = "oBomb[x|y|z|State]";
-// Its balls in flight, where each is and how it moves: not steered by, but kept in the record of
-// a run.
+// Its balls in flight: where each is and how it moves (a charge ball in its hand does not move).
 const std::string kBalls = "oSorvane_EnergyBall[x|y|vx|vy]";
 const std::string kBlueBalls = "oSorvane_NewBlueBall[x|y|vx|vy]";
 // The ball that carries the boss from place to place: where it is and where the boss will stand.
@@ -56,8 +55,9 @@ Boss TheBoss(const GameState& s) {
 }  // namespace
 
 std::vector<std::string> FinalBossItems() {
-  return {kBoss, kGridX, kGridY, kDroppedBombs, kBalls, kBlueBalls, kMorphBall, "#oSorvane_GravityBall", "oSorvane_GravityBall[x|y]", "#oCrystalEnd",
-          "oFinalBossGate.ShowBeam", "#oSorvane_End", "oSorvane_End.AllowExit", "oTavin.ItemHolding", "global.GameBeaten"};
+  return {kBoss,           kGridX,        kGridY,           kDroppedBombs,       kBalls,
+          kBlueBalls,      kMorphBall,    "oSorvane_GravityBall[x|y]", "#oCrystalEnd", "#oSorvane_End",
+          "oSorvane_End.AllowExit", "oTavin.ItemHolding", "global.GameBeaten"};
 }
 
 bool GameWon(const GameState& s) { return Flag(s.Text("global.GameBeaten")) == 1; }
@@ -75,7 +75,7 @@ bool PlayFinalGate(Walk& w) {
     w.Note("the crystal scene before the gate did not end");
     return false;
   }
-  w.Reached("the crystal scene over, the gate open (beam " + w.State().Text("oFinalBossGate.ShowBeam") + ")");
+  w.Reached("the crystal scene over, the gate broken");
   return true;
 }
 
@@ -83,11 +83,12 @@ bool PlayFinalGate(Walk& w) {
 // hurts it: four of its 24 points each. Twice in each round of its attacks it stands at the top
 // middle and rains five red bombs on the bottom row; each goes off some 115 steps after it was
 // dropped, carried or not. The rest of the time it fires balls aimed at him and travels the room.
-// The hero keeps his distance from it, walking across the line from it to him, and walks away
-// from its gravity ball; when a bomb falls while the boss stands at the top middle, he waits
-// below where it lands, picks it up, carries it to below the boss and throws it up at it. Every
-// step he looks ahead: where a ball in flight, the boss or a bomb about to go off would reach him
-// on his way, he takes the step that keeps him clearest of them instead.
+// The hero waits far from it, between its places, walking to and fro, and walks away from its
+// gravity ball; when a bomb falls while the boss stands at the top middle and he can bring it to
+// the boss before its fuse is out, he waits below where it lands, picks it up, carries it to below
+// the boss and throws it up at it. Every step he looks ahead: where a ball in flight, the boss
+// (or the place it is about to come out at) or a bomb about to go off would reach him on his
+// way, he takes the step that keeps him clearest of them instead.
 bool FightFinalBoss(Walk& w, int limit) {
   const auto dead = [](const GameState& s) { return Dead(s); };
   const auto beaten = [](const GameState& s) {
@@ -157,8 +158,9 @@ bool FightFinalBoss(Walk& w, int limit) {
                 ", health " + s.Text(ItemAmount(kHealth)));
     }
     lastEnergy = boss.energy;
-    // Each bomb seen is one seen last time, the nearest pairs first, or a new one. A falling bomb
-    // keeps its x and only comes down; one lying or carried moves little between two looks.
+    // Each bomb seen, by the point it lands on, is one seen last time, the nearest pairs first, or
+    // a new one: a falling bomb keeps that point, one lying or carried moves little between two
+    // looks.
     const std::vector<std::vector<double>> lying = Rows(s, kDroppedBombs);
     std::vector<Tracked> now;
     for (const auto& b : lying)
@@ -168,7 +170,7 @@ bool FightFinalBoss(Walk& w, int limit) {
       for (size_t i = 0; i < now.size(); ++i)
         for (size_t j = 0; j < bombs.size(); ++j) {
           const double d = std::hypot(now[i].at.x - bombs[j].at.x, now[i].at.y - bombs[j].at.y);
-          if (d < 24 || (std::abs(now[i].at.x - bombs[j].at.x) < 0.5 && d < 4)) pairs.emplace_back(d, i, j);
+          if (d < 24) pairs.emplace_back(d, i, j);
         }
       std::sort(pairs.begin(), pairs.end());
       std::vector<bool> paired(now.size(), false), used(bombs.size(), false);
