@@ -9,16 +9,15 @@
 // BW_WHOLE_WALK); elsewhere it skips.
 //
 // BW_WALK_DEV_FROM=N is for working on the later levels: the run starts from a written save on
-// the save level after level N instead of from a new user; BW_WALK_DEV_SAVE=FILE gives that save
-// the inventory and hearts of a saved game's JSON in FILE. Such a run proves nothing about the
-// game, and the test never passes on it.
+// the save level after level N (the items of a run's first save, with the hearts a run brings there)
+// instead of from a new user. Such a
+// run proves nothing about the game, and the test never passes on it.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -73,16 +72,10 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   {
     WriteOptions(first / "Brasswick");
     if (from >= 0) {
-      std::string error, save = "{\"Level\":" + std::to_string(from) + ",\"GameVersion\":\"1.2.1\"}";
-      // A save written this way holds no inventory, so the hero continues with no hearts and
-      // none of a new game's items; BW_WALK_DEV_SAVE names a file with a saved game's JSON (one
-      // a run saved, its level and hearts set by hand) to continue from instead.
-      if (const char* file = std::getenv("BW_WALK_DEV_SAVE")) {
-        std::ifstream in(file);
-        save.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        ASSERT_FALSE(save.empty()) << "no saved game in " << file;
-      }
-      ASSERT_TRUE(test::WriteUsersFixture((first / "Brasswick").string(), "DEV", &error, save)) << error;
+      std::string error;
+      ASSERT_TRUE(test::WriteUsersFixture((first / "Brasswick").string(), "DEV", &error,
+                                          DevSaveJson(from)))
+          << error;
     }
     Walk w(root.Path() / "walk.log", Seed(), kStepLimit);
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
@@ -92,7 +85,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
       stages.push_back({"the stairs on to the first save level", [&] { return PlaySaveLevelStairs(w); }});
     } else {
       stages.push_back({"Continue from the written save", [&] {
-                          // Continue reports the written save's missing fields in a box first.
+                          // A box may open first (a written save the game finds fault with reports it).
                           if (!PlayTitle(w) ||
                               !w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); }))
                             return false;
