@@ -625,6 +625,8 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
   const std::string still = w.State().Text("oEnemy[x|y]");
   w.WaitUntil(600, [&](const GameState& s) { return s.Text("oEnemy[x|y]") != still; });
   if (!FightBoss(w, 30000)) return false;
+  // The last boss leaves no door: the ending follows.
+  if (GameWon(w.State())) return true;
   const auto exitOpen = [&](const GameState& s) {
     if (arrived(s)) return true;
     for (const DoorSeen& d : Doors(s))
@@ -683,6 +685,7 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     const int exitRoom = int(w.State().Number(bossLevel ? "global.Level.RoomIndex_Boss" : "global.Level.RoomIndex_BossAdjacent"));
     if (bossLevel && here == exitRoom) {
       if (!PlayBossRoom(w, arrived)) return false;
+      if (GameWon(w.State())) return true;
       continue;
     }
     std::vector<std::vector<int>> graph = RoomGraph(w.State());
@@ -818,12 +821,13 @@ uint32_t Seed() {
 bool PlayOnward(Walk& w, int last) {
   const auto done = [last](const GameState& s) {
     const double level = s.Number("global.Level.Index");
-    return level > last || (level == last && s.Number("global.SaveLevel") == 1);
+    return level > last || (level == last && s.Number("global.SaveLevel") == 1) || GameWon(s);
   };
   for (int levels = 0; levels < 30 && !done(w.State()); ++levels) {
     const int level = int(w.State().Number("global.Level.Index"));
     // A save level carries the number of the level before it.
     const int next = level + 1;
+    if (level == 13 && w.State().Number("global.SaveLevel") == 0 && !PlayFinalGate(w)) return false;
     if (!PlayStairs(w, next, kFightOnTheWay)) return false;
   }
   return done(w.State());

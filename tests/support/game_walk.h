@@ -289,6 +289,10 @@ bool FightKnights(Walk& w, int limit);
 bool FightRovozaz(Walk& w, int limit);
 bool FightDozazid(Walk& w, int limit);
 bool FightFinalBoss(Walk& w, int limit);
+// The final boss has fallen: the game is won, and its ending follows.
+bool GameWon(const GameState& s);
+// The last level's first room: up to the gate, and the crystal scene that opens it waited out.
+bool PlayFinalGate(Walk& w);
 // The boss of the level the hero is on, by its fight.
 bool FightBoss(Walk& w, int limit);
 // The boss room: its boss fought, what it leaves picked up, out by the door its crystal opens.

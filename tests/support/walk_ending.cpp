@@ -1,16 +1,28 @@
-// The walk's ending: after the final boss the ending's scenes run; he waits them out, pressing
-// nothing, until the title is back.
+// The walk's ending: after the final boss the ending's scenes run (the boss's last message, its
+// explosions, the closing texts); he closes the message with the action key and waits the rest
+// out, and once the ending lets him leave, the action key takes him back to the title.
 
 #include "tests/support/game_walk.h"
 
 namespace bw::test::walk {
 
 bool PlayEnding(Walk& w) {
-  if (w.WaitUntil(20000, [](const GameState& s) { return InRoom(s, kTitleRoom); })) {
+  const auto title = [](const GameState& s) { return InRoom(s, kTitleRoom); };
+  bool ending = false;
+  for (int steps = 0; steps < 20000 && !title(w.State()); ++steps) {
+    const GameState& s = w.State();
+    if (!ending && s.Number("#oSorvane_End") > 0) {
+      ending = true;
+      w.Reached("the ending's closing scene");
+    }
+    const bool press = s.Number("#oDialogueBox") > 0 || s.Number("oSorvane_End.AllowExit") == 1;
+    if (!w.Driver().Step({press && steps % 2 == 0 ? kAlt : 0})) break;
+  }
+  if (title(w.State())) {
     w.Reached("the ending, back at the title");
     return true;
   }
-  w.Note("the ending did not lead back to the title");
+  w.Note(ending ? "the ending did not lead back to the title" : "the ending's closing scene never came");
   return false;
 }
 
