@@ -62,6 +62,8 @@ std::vector<std::string> WalkItems() {
                                     "global.Level.Rooms[*].Doors",
                                     "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
                                     kDoors,
+                                    kGuruBars,
+                                    kZidovs,
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
@@ -517,16 +519,64 @@ RoomLevels Levels(const GameState& s) {
   return levels;
 }
 
-// Walks the hero to (x, y) on the floor level he is on. On the upper floor the lower floor is a
-// hole fenced by its ledge: he goes round it by the corners of its fence, the shortest way whose
-// legs stay clear of it, as a player walks round a pit.
-bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
-                 const std::function<bool(const GameState&)>& until) {
-  const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
-  if (w.State().Number("oTavin.FloorLevel") != 1 || levels.lower.empty()) return w.WalkTo(x, y, near, steps, until);
-  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
-  std::vector<Box> fences;
-  for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+// A guru bar turns its four gurus round its block, the farthest 58 pixels out, each guru 16
+// pixels across; his feet keep his box (6 pixels to either side, 11 up) clear of the whole circle,
+// with a few pixels to spare.
+std::vector<Box> GuruSweeps(const GameState& s) {
+  constexpr double kTip = 58 + 8, kSpare = 4;
+  std::vector<Box> sweeps;
+  for (const std::string& one : Parts(s.Text(kGuruBars))) {
+    const std::vector<Point> at = Points(one);
+    if (at.empty() || std::atof(one.substr(one.rfind(':') + 1).c_str()) <= 0) continue;
+    const Point c = at[0];
+    sweeps.push_back({c.x - kTip - 6 - kSpare, c.y - kTip - kSpare, c.x + kTip + 6 + kSpare, c.y + kTip + 11 + kSpare});
+  }
+  return sweeps;
+}
+
+// A Zidov statue sleeps until the hero's box comes within 24 pixels of its own, then hops after
+// him for good and hits hard: a player walks round it at a distance. His box reaches 6 pixels to
+// either side of his feet, 11 up and 1 down.
+std::vector<Box> StatueWakings(const GameState& s) {
+  constexpr double kWake = 24, kSpare = 4;
+  std::vector<Box> wakings;
+  for (const std::string& one : Parts(s.Text(kZidovs))) {
+    std::vector<double> f;
+    std::istringstream in(one);
+    for (std::string v; std::getline(in, v, ':');) f.push_back(std::atof(v.c_str()));
+    if (f.size() != 5 || f[0] != 0) continue;
+    wakings.push_back({f[1] - kWake - 6 - kSpare, f[2] - kWake - 1 - kSpare, f[3] + kWake + 6 + kSpare, f[4] + kWake + 11 + kSpare});
+  }
+  return wakings;
+}
+
+// A door cuts a gap only 16 pixels wide in the wall band behind it, and the hero's box is 12: a
+// hero just come in (on the lower floor he stands in front of the door, where the upper floor's
+// wall would be) goes along the doorway onto its middle and then straight in, as a player walks
+// in through a door before turning.
+void StepInFromDoor(Walk& w, const std::function<bool(const GameState&)>& until) {
+  const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+  const int level = int(w.State().Number("oTavin.FloorLevel"));
+  for (const DoorSeen& d : Doors(w.State())) {
+    if (d.level >= 0 && d.level != level) continue;
+    const int key = Through(d.location);
+    // The doorway and the 24 pixels outside it.
+    const Box doorway{d.x - (key == kLeft ? 24 : 0), d.y - (key == kUp ? 24 : 0), d.x + 32 + (key == kRight ? 24 : 0),
+                      d.y + 32 + (key == kDown ? 24 : 0)};
+    if (!doorway.Holds({hx, hy})) continue;
+    const bool across = key == kUp || key == kDown;
+    const double mx = d.x + 16, my = d.y + 16;
+    w.WalkTo(across ? mx : hx, across ? hy : my, 2, 120, until);
+    w.WalkTo(mx + (key == kLeft ? 28 : key == kRight ? -28 : 0), my + (key == kUp ? 28 : key == kDown ? -28 : 0), 3, 240,
+             until);
+    return;
+  }
+}
+
+// The shortest way from `hero` to `goal` by the corners of the fences whose legs stay clear of
+// them, the corners passed on the way; false when the fences leave none.
+bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Point& hero, const Point& goal,
+              std::vector<Point>* way) {
   const auto clear = [&](const Point& a, const Point& b) {
     const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
     for (int i = 0; i <= n; ++i) {
@@ -559,8 +609,39 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
       if (d < dist[v]) dist[v] = d, before[v] = u;
     }
   }
+  way->clear();
+  if (dist[1] >= 1e18) return false;
+  for (int v = before[1]; v > 0; v = before[v]) way->insert(way->begin(), nodes[v]);
+  return true;
+}
+
+// Walks the hero to (x, y) on the floor level he is on, in from a doorway he stands in first. On
+// the upper floor the lower floor is a hole fenced by its ledge, on either floor a guru bar sweeps
+// the ground round it, and a sleeping statue wakes when he comes near: he goes round them by the
+// corners of their fences, the shortest way whose legs stay clear of them, as a player walks round
+// a pit. A sweep or a statue's ground he or his goal stands in he walks out of or into as he must;
+// where the statues leave no way he walks past them, and where the sweeps leave none, through.
+bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
+                 const std::function<bool(const GameState&)>& until) {
+  StepInFromDoor(w, until);
+  const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
+  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
+  std::vector<Box> ledges, sweeps, statues;
+  if (w.State().Number("oTavin.FloorLevel") == 1)
+    for (const Box& b : levels.lower) ledges.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+  const auto apart = [&](const std::vector<Box>& all, std::vector<Box>* kept) {
+    for (const Box& b : all)
+      if (!b.Holds(hero) && !b.Holds(goal)) kept->push_back(b);
+  };
+  apart(GuruSweeps(w.State()), &sweeps);
+  apart(StatueWakings(w.State()), &statues);
   std::vector<Point> way;
-  for (int v = before[1] >= 0 ? before[1] : -1; v > 0; v = before[v]) way.insert(way.begin(), nodes[v]);
+  std::vector<Box> fences = ledges;
+  fences.insert(fences.end(), sweeps.begin(), sweeps.end());
+  std::vector<Box> all = fences;
+  all.insert(all.end(), statues.begin(), statues.end());
+  if (!WayRound(levels, all, hero, goal, &way) && !WayRound(levels, fences, hero, goal, &way))
+    WayRound(levels, ledges, hero, goal, &way);
   for (const Point& p : way)
     if (!w.WalkTo(p.x, p.y, 4, steps, until)) return until(w.State());
   return w.WalkTo(x, y, near, steps, until);

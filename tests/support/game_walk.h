@@ -49,6 +49,10 @@ inline const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
 inline const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|FloorLevel]";
+// The guru bars: the middle of each one's block, and how many gurus it still turns.
+inline const std::string kGuruBars = "oEnemy_Guru_Bar[CenterX|CenterY|GuruCount]";
+// The Zidov statues: where each stands, its state (0 while it sleeps) and its box.
+inline const std::string kZidovs = "oEnemy_Zidov[State|bbox_left|bbox_top|bbox_right|bbox_bottom]";
 // The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
 // of stairs between the levels (where each stands, how tall it is, which way it rises), in room
 // coordinates.
@@ -275,7 +279,16 @@ struct RoomLevels {
   std::vector<Flight> stairs;
 };
 RoomLevels Levels(const GameState& s);
-// Walks to (x, y) on the hero's floor level, round a lower floor's ledge on the upper one.
+// The ground a guru bar's row of gurus sweeps as it turns, for the hero's feet: a box round its
+// block, on both floor levels.
+std::vector<Box> GuruSweeps(const GameState& s);
+// The ground round each sleeping Zidov statue where the hero's feet would wake it.
+std::vector<Box> StatueWakings(const GameState& s);
+// A hero standing in a doorway of his floor level steps along it onto its middle and straight in,
+// through the gap the door cuts in the wall band behind it.
+void StepInFromDoor(Walk& w, const std::function<bool(const GameState&)>& until);
+// Walks to (x, y) on the hero's floor level, in from a doorway first, round a lower floor's ledge
+// on the upper one, round the ground guru bars sweep and clear of sleeping statues.
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& until);
 // The nearest stairs to floor level `level`.
