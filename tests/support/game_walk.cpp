@@ -519,6 +519,14 @@ RoomLevels Levels(const GameState& s) {
   return levels;
 }
 
+// The ':'-joined fields of one instance of a list item.
+std::vector<std::string> Fields(const std::string& one) {
+  std::vector<std::string> fields;
+  std::istringstream in(one);
+  for (std::string v; std::getline(in, v, ':');) fields.push_back(v);
+  return fields;
+}
+
 // A guru bar turns its four gurus round its block, the farthest 58 pixels out, each guru 16
 // pixels across; his feet keep his box (6 pixels to either side, 11 up) clear of the whole circle,
 // with a few pixels to spare.
@@ -527,27 +535,86 @@ std::vector<Box> GuruSweeps(const GameState& s) {
   std::vector<Box> sweeps;
   for (const std::string& one : Parts(s.Text(kGuruBars))) {
     const std::vector<Point> at = Points(one);
-    if (at.empty() || std::atof(one.substr(one.rfind(':') + 1).c_str()) <= 0) continue;
+    const std::vector<std::string> f = Fields(one);
+    if (at.empty() || f.size() != 4 || std::atof(f[2].c_str()) <= 0) continue;
     const Point c = at[0];
     sweeps.push_back({c.x - kTip - 6 - kSpare, c.y - kTip - kSpare, c.x + kTip + 6 + kSpare, c.y + kTip + 11 + kSpare});
   }
   return sweeps;
 }
 
+// Whether the straight way from a to b comes within `r` of c.
+bool Passes(const Point& a, const Point& b, const Point& c, double r) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+  const double t = len > 0 ? std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / len, 0.0, 1.0) : 0;
+  return std::hypot(a.x + t * dx - c.x, a.y + t * dy - c.y) < r;
+}
+
+// A guru bar's row turns a full circle in some 150 steps and its farthest guru sweeps 66 pixels
+// out; the hero walks 1.5 pixels a step. A player waits outside the sweep where he would go in
+// until the row has just passed him, follows it round the block at half its reach (where he goes
+// round more slowly than the row, so it draws away from him and does not come round again before
+// he is out), and leaves the sweep where his way goes on.
+void PastGuruBars(Walk& w, double x, double y, const std::function<bool(const GameState&)>& until) {
+  constexpr double kOutside = 84, kAround = 46, kPi = 3.14159265358979;
+  for (const std::string& one : Parts(w.State().Text(kGuruBars))) {
+    const std::vector<Point> at = Points(one);
+    const std::vector<std::string> f = Fields(one);
+    if (until(w.State()) || at.empty() || f.size() != 4 || std::atof(f[2].c_str()) <= 0) continue;
+    const Point c = at[0], hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")};
+    if (!Passes(hero, {x, y}, c, kOutside)) continue;
+    // Angles as the game counts them: 0 to the right, 90 up.
+    const auto angle = [&](double px, double py) { return std::fmod(std::atan2(c.y - py, px - c.x) * 180 / kPi + 360, 360.0); };
+    const auto toward = [&](double a, double r) {
+      return Point{c.x + r * std::cos(a * kPi / 180), c.y - r * std::sin(a * kPi / 180)};
+    };
+    const double from = angle(hero.x, hero.y), span = std::fmod(angle(x, y) - from + 360, 360.0);
+    const Point wait = toward(from, kOutside);
+    if (std::hypot(hero.x - c.x, hero.y - c.y) > kOutside) w.WalkTo(wait.x, wait.y, 3, 600, until);
+    const auto justPassed = [&](const GameState& s) {
+      for (const std::string& bar : Parts(s.Text(kGuruBars))) {
+        const std::vector<std::string> g = Fields(bar);
+        if (g.size() == 4 && std::hypot(std::atof(g[0].c_str()) - c.x, std::atof(g[1].c_str()) - c.y) < 1) {
+          const double behind = std::fmod(std::atof(g[3].c_str()) - from + 720, 360.0);
+          return behind > 15 && behind < 40;
+        }
+      }
+      return true;
+    };
+    w.WaitUntil(200, [&](const GameState& s) { return until(s) || justPassed(s); });
+    for (double a = 0; a < span; a += 40) {
+      const Point p = toward(from + a, kAround);
+      if (!w.WalkTo(p.x, p.y, 4, 200, until)) break;
+    }
+    const Point out = toward(from + span, kOutside);
+    w.WalkTo(out.x, out.y, 4, 300, until);
+  }
+}
+
 // A Zidov statue sleeps until the hero's box comes within 24 pixels of its own, then hops after
-// him for good and hits hard: a player walks round it at a distance. His box reaches 6 pixels to
-// either side of his feet, 11 up and 1 down.
-std::vector<Box> StatueWakings(const GameState& s) {
-  constexpr double kWake = 24, kSpare = 4;
-  std::vector<Box> wakings;
+// him for good and hits hard: a player walks round it at a distance, or, where there is no room
+// for that, past it without touching it. His box reaches 6 pixels to either side of his feet, 11
+// up and 1 down.
+std::vector<Box> SleepingStatues(const GameState& s, bool wake) {
+  const double reach = wake ? 24 : 0, spare = 4;
+  std::vector<Box> statues;
   for (const std::string& one : Parts(s.Text(kZidovs))) {
     std::vector<double> f;
     std::istringstream in(one);
     for (std::string v; std::getline(in, v, ':');) f.push_back(std::atof(v.c_str()));
-    if (f.size() != 5 || f[0] != 0) continue;
-    wakings.push_back({f[1] - kWake - 6 - kSpare, f[2] - kWake - 1 - kSpare, f[3] + kWake + 6 + kSpare, f[4] + kWake + 11 + kSpare});
+    if (f.size() != 7 || f[2] != 0) continue;
+    statues.push_back({f[3] - reach - 6 - spare, f[4] - reach - 1 - spare, f[5] + reach + 6 + spare, f[6] + reach + 11 + spare});
   }
-  return wakings;
+  return statues;
+}
+
+bool SleepingStatueAt(const GameState& s, const Point& p) {
+  for (const std::string& one : Parts(s.Text(kZidovs))) {
+    const std::vector<Point> at = Points(one);
+    const std::vector<std::string> f = Fields(one);
+    if (!at.empty() && f.size() == 7 && f[2] == "0" && std::hypot(at[0].x - p.x, at[0].y - p.y) < 1) return true;
+  }
+  return false;
 }
 
 // A door cuts a gap only 16 pixels wide in the wall band behind it, and the hero's box is 12: a
@@ -575,7 +642,7 @@ void StepInFromDoor(Walk& w, const std::function<bool(const GameState&)>& until)
 
 // The shortest way from `hero` to `goal` by the corners of the fences whose legs stay clear of
 // them, the corners passed on the way; false when the fences leave none.
-bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Point& hero, const Point& goal,
+bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Point& hero, const Point& goal, int level,
               std::vector<Point>* way) {
   const auto clear = [&](const Point& a, const Point& b) {
     const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
@@ -587,7 +654,11 @@ bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Po
     return true;
   };
   std::vector<Point> nodes = {hero, goal};
-  const Box inside{levels.room.left + 24, levels.room.top + 40, levels.room.right - 24, levels.room.bottom - 24};
+  // Where his feet can go: inside the room's walls, 40 pixels thick, or, on the lower floor he
+  // stands on, inside its outline and ledge, 24.
+  Box inside{levels.room.left + 46, levels.room.top + 51, levels.room.right - 46, levels.room.bottom - 41};
+  for (const Box& b : levels.lower)
+    if (level == 0 && b.Holds(hero)) inside = {b.left + 30, b.top + 35, b.right - 30, b.bottom - 25};
   for (const Box& f : fences)
     for (const Point& c : {Point{f.left - 1, f.top - 1}, Point{f.right + 1, f.top - 1}, Point{f.left - 1, f.bottom + 1},
                            Point{f.right + 1, f.bottom + 1}})
@@ -619,29 +690,38 @@ bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Po
 // the upper floor the lower floor is a hole fenced by its ledge, on either floor a guru bar sweeps
 // the ground round it, and a sleeping statue wakes when he comes near: he goes round them by the
 // corners of their fences, the shortest way whose legs stay clear of them, as a player walks round
-// a pit. A sweep or a statue's ground he or his goal stands in he walks out of or into as he must;
-// where the statues leave no way he walks past them, and where the sweeps leave none, through.
+// a pit. A fence he or his goal stands in (at a flight's foot, say) he walks out of or into as he must;
+// where the statues leave no way round he walks past them, untouched, or else through them, and
+// where the sweeps leave none, through.
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& until) {
   StepInFromDoor(w, until);
+  PastGuruBars(w, x, y, until);
   const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
   // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
-  std::vector<Box> ledges, sweeps, statues;
-  if (w.State().Number("oTavin.FloorLevel") == 1)
-    for (const Box& b : levels.lower) ledges.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+  std::vector<Box> ledges, sweeps, wakings, bodies;
   const auto apart = [&](const std::vector<Box>& all, std::vector<Box>* kept) {
     for (const Box& b : all)
       if (!b.Holds(hero) && !b.Holds(goal)) kept->push_back(b);
   };
+  const int level = int(w.State().Number("oTavin.FloorLevel"));
+  if (level == 1) {
+    std::vector<Box> fenced;
+    for (const Box& b : levels.lower) fenced.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+    apart(fenced, &ledges);
+  }
   apart(GuruSweeps(w.State()), &sweeps);
-  apart(StatueWakings(w.State()), &statues);
+  apart(SleepingStatues(w.State(), true), &wakings);
+  apart(SleepingStatues(w.State(), false), &bodies);
+  const auto with = [](std::vector<Box> fences, const std::vector<Box>& more) {
+    fences.insert(fences.end(), more.begin(), more.end());
+    return fences;
+  };
+  const std::vector<Box> hard = with(ledges, sweeps);
   std::vector<Point> way;
-  std::vector<Box> fences = ledges;
-  fences.insert(fences.end(), sweeps.begin(), sweeps.end());
-  std::vector<Box> all = fences;
-  all.insert(all.end(), statues.begin(), statues.end());
-  if (!WayRound(levels, all, hero, goal, &way) && !WayRound(levels, fences, hero, goal, &way))
-    WayRound(levels, ledges, hero, goal, &way);
+  if (!WayRound(levels, with(hard, wakings), hero, goal, level, &way) &&
+      !WayRound(levels, with(hard, bodies), hero, goal, level, &way) && !WayRound(levels, hard, hero, goal, level, &way))
+    WayRound(levels, ledges, hero, goal, level, &way);
   for (const Point& p : way)
     if (!w.WalkTo(p.x, p.y, 4, steps, until)) return until(w.State());
   return w.WalkTo(x, y, near, steps, until);
@@ -676,9 +756,20 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
     return until(w.State());
   const int key = Through(door.location);
   const double mx = door.x + 16, my = door.y + 16;
-  const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
+  double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
+  ShortOfSweeps(w.State(), key, &fx, &fy);
   if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
   return w.Driver().HoldUntil({key}, 240, until);
+}
+
+// A guru bar that sweeps the ground before a door: he comes to the door along the wall, short of
+// the sweep, as far as the doorway if he must.
+void ShortOfSweeps(const GameState& s, int key, double* fx, double* fy) {
+  for (const Box& b : GuruSweeps(s))
+    for (int moved = 0; moved < 36 && b.Holds({*fx, *fy}); ++moved) {
+      *fx += key == kLeft ? -1 : key == kRight ? 1 : 0;
+      *fy += key == kUp ? -1 : key == kDown ? 1 : 0;
+    }
 }
 
 
