@@ -64,6 +64,7 @@ std::vector<std::string> WalkItems() {
                                     kDoors,
                                     kGuruBars,
                                     kZidovs,
+                                    kWalls,
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
@@ -528,17 +529,17 @@ std::vector<std::string> Fields(const std::string& one) {
 }
 
 // A guru bar turns its four gurus round its block, the farthest 58 pixels out, each guru 16
-// pixels across; his feet keep his box (6 pixels to either side, 11 up) clear of the whole circle,
-// with a few pixels to spare.
+// pixels across; his feet keep his box (6 pixels to either side, 11 up, 1 down) clear of the whole
+// circle, with a pixel to spare.
 std::vector<Box> GuruSweeps(const GameState& s) {
-  constexpr double kTip = 58 + 8, kSpare = 4;
+  constexpr double kTip = 58 + 8, kSpare = 1;
   std::vector<Box> sweeps;
   for (const std::string& one : Parts(s.Text(kGuruBars))) {
     const std::vector<Point> at = Points(one);
     const std::vector<std::string> f = Fields(one);
     if (at.empty() || f.size() != 4 || std::atof(f[2].c_str()) <= 0) continue;
     const Point c = at[0];
-    sweeps.push_back({c.x - kTip - 6 - kSpare, c.y - kTip - kSpare, c.x + kTip + 6 + kSpare, c.y + kTip + 11 + kSpare});
+    sweeps.push_back({c.x - kTip - 6 - kSpare, c.y - kTip - 1 - kSpare, c.x + kTip + 6 + kSpare, c.y + kTip + 11 + kSpare});
   }
   return sweeps;
 }
@@ -552,9 +553,9 @@ bool Passes(const Point& a, const Point& b, const Point& c, double r) {
 
 // A guru bar's row turns a full circle in some 150 steps and its farthest guru sweeps 66 pixels
 // out; the hero walks 1.5 pixels a step. A player waits outside the sweep where he would go in
-// until the row has just passed him, follows it round the block at half its reach (where he goes
-// round more slowly than the row, so it draws away from him and does not come round again before
-// he is out), and leaves the sweep where his way goes on.
+// until the row has just passed him, follows it round the block at half its reach (nearer or
+// farther where walls or blocks stand in that round), keeping behind it, and leaves the sweep
+// where his way goes on.
 void PastGuruBars(Walk& w, double x, double y, const std::function<bool(const GameState&)>& until) {
   constexpr double kOutside = 84, kAround = 46, kPi = 3.14159265358979;
   for (const std::string& one : Parts(w.State().Text(kGuruBars))) {
@@ -571,19 +572,30 @@ void PastGuruBars(Walk& w, double x, double y, const std::function<bool(const Ga
     const double from = angle(hero.x, hero.y), span = std::fmod(angle(x, y) - from + 360, 360.0);
     const Point wait = toward(from, kOutside);
     if (std::hypot(hero.x - c.x, hero.y - c.y) > kOutside) w.WalkTo(wait.x, wait.y, 3, 600, until);
-    const auto justPassed = [&](const GameState& s) {
+    // How far the row has turned past the angle `a`, 0 to 360.
+    const auto past = [&](const GameState& s, double a) {
       for (const std::string& bar : Parts(s.Text(kGuruBars))) {
         const std::vector<std::string> g = Fields(bar);
-        if (g.size() == 4 && std::hypot(std::atof(g[0].c_str()) - c.x, std::atof(g[1].c_str()) - c.y) < 1) {
-          const double behind = std::fmod(std::atof(g[3].c_str()) - from + 720, 360.0);
-          return behind > 15 && behind < 40;
-        }
+        if (g.size() == 4 && std::hypot(std::atof(g[0].c_str()) - c.x, std::atof(g[1].c_str()) - c.y) < 1)
+          return std::fmod(std::atof(g[3].c_str()) - a + 720, 360.0);
       }
-      return true;
+      return 90.0;
+    };
+    const auto justPassed = [&](const GameState& s) { return past(s, from) > 15 && past(s, from) < 40; };
+    // Each point of the round clear of the room's walls and blocks, at half the reach where it can.
+    const std::vector<Box> walls = WallFences(w.State(), int(w.State().Number("oTavin.FloorLevel")));
+    const auto around = [&](double a) {
+      for (const double r : {46.0, 40.0, 52.0, 34.0, 58.0, 28.0, 24.0, 20.0}) {
+        const Point p = toward(a, r);
+        if (std::none_of(walls.begin(), walls.end(), [&](const Box& b) { return b.Holds(p); })) return p;
+      }
+      return toward(a, kAround);
     };
     w.WaitUntil(200, [&](const GameState& s) { return until(s) || justPassed(s); });
-    for (double a = 0; a < span; a += 40) {
-      const Point p = toward(from + a, kAround);
+    for (double a = 0; a < span; a += 20) {
+      // Close round the block he would overtake the row: he keeps behind it.
+      w.WaitUntil(80, [&](const GameState& s) { return until(s) || (past(s, from + a) > 20 && past(s, from + a) < 180); });
+      const Point p = around(from + a);
       if (!w.WalkTo(p.x, p.y, 4, 200, until)) break;
     }
     const Point out = toward(from + span, kOutside);
@@ -608,13 +620,29 @@ std::vector<Box> SleepingStatues(const GameState& s, bool wake) {
   return statues;
 }
 
-bool SleepingStatueAt(const GameState& s, const Point& p) {
+bool LeftBe(const GameState& s, const Point& p) {
   for (const std::string& one : Parts(s.Text(kZidovs))) {
     const std::vector<Point> at = Points(one);
     const std::vector<std::string> f = Fields(one);
-    if (!at.empty() && f.size() == 7 && f[2] == "0" && std::hypot(at[0].x - p.x, at[0].y - p.y) < 1) return true;
+    if (!at.empty() && f.size() == 7 && (f[2] == "0" || f[2] == "1") && std::hypot(at[0].x - p.x, at[0].y - p.y) < 1) return true;
   }
+  // A bar's block stands 8 pixels up and left of its middle.
+  for (const Point& c : Points(s.Text(kGuruBars)))
+    if (std::hypot(c.x - 8 - p.x, c.y - 8 - p.y) < 1) return true;
   return false;
+}
+
+// A wall stops the hero's box, 6 pixels to either side of his feet, 11 up and 1 down.
+std::vector<Box> WallFences(const GameState& s, int level) {
+  std::vector<Box> fences;
+  for (const std::string& one : Parts(s.Text(kWalls))) {
+    const std::vector<std::string> f = Fields(one);
+    if (f.size() != 6 || (f[5] != "true" && f[5] != "1")) continue;
+    if (f[4] != std::to_string(level) && f[4] != "2") continue;
+    fences.push_back({std::atof(f[0].c_str()) - 6, std::atof(f[1].c_str()) - 1, std::atof(f[2].c_str()) + 6,
+                      std::atof(f[3].c_str()) + 11});
+  }
+  return fences;
 }
 
 // A door cuts a gap only 16 pixels wide in the wall band behind it, and the hero's box is 12: a
@@ -633,7 +661,7 @@ void StepInFromDoor(Walk& w, const std::function<bool(const GameState&)>& until)
     if (!doorway.Holds({hx, hy})) continue;
     const bool across = key == kUp || key == kDown;
     const double mx = d.x + 16, my = d.y + 16;
-    w.WalkTo(across ? mx : hx, across ? hy : my, 2, 120, until);
+    w.WalkTo(across ? mx : hx, across ? hy : my + 5, 2, 120, until);
     w.WalkTo(mx + (key == kLeft ? 28 : key == kRight ? -28 : 0), my + (key == kUp ? 28 : key == kDown ? -28 : 0), 3, 240,
              until);
     return;
@@ -686,45 +714,59 @@ bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Po
   return true;
 }
 
-// Walks the hero to (x, y) on the floor level he is on, in from a doorway he stands in first. On
-// the upper floor the lower floor is a hole fenced by its ledge, on either floor a guru bar sweeps
-// the ground round it, and a sleeping statue wakes when he comes near: he goes round them by the
-// corners of their fences, the shortest way whose legs stay clear of them, as a player walks round
-// a pit. A fence he or his goal stands in (at a flight's foot, say) he walks out of or into as he must;
-// where the statues leave no way round he walks past them, untouched, or else through them, and
-// where the sweeps leave none, through.
+// Walks the hero to (x, y) on the floor level he is on, in from a doorway he stands in first. The
+// room's walls and blocks stand in his way; on the upper floor the lower floor is a hole fenced by
+// its ledge, on either floor a guru bar sweeps the ground round it, and a sleeping statue wakes
+// when he comes near: he goes round them by the corners of their fences, the shortest way whose
+// legs stay clear of them, as a player walks round a pit. Where the statues leave no way round he
+// walks past them untouched; where the sweeps leave none he goes past the bars behind their gurus
+// first.
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& until) {
   StepInFromDoor(w, until);
-  PastGuruBars(w, x, y, until);
-  const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
-  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
-  std::vector<Box> ledges, sweeps, wakings, bodies;
+  std::vector<Point> way;
+  if (!PlanWay(w.State(), levels, {x, y}, true, &way)) {
+    PastGuruBars(w, x, y, until);
+    PlanWay(w.State(), levels, {x, y}, false, &way);
+  }
+  for (const Point& p : way)
+    if (!w.WalkTo(p.x, p.y, 4, steps, until)) return until(w.State());
+  return w.WalkTo(x, y, near, steps, until);
+}
+
+// The corners of the hero's way to `goal` round the fences of his floor level: the room's walls,
+// the lower floor's ledge on the upper floor, the guru bars' sweeps (with `sweeps`) and the
+// sleeping statues' waking ground, or else their bodies. A fence he or the goal stands in does not
+// count. Without `sweeps`, where the statues close every way they do not count either, and where
+// the walls do (a wall he cannot see), only the ledge does. False when, with `sweeps`, no way is
+// left.
+bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bool sweeps, std::vector<Point>* way) {
+  const Point hero{s.Number("oTavin.x"), s.Number("oTavin.y")};
+  std::vector<Box> ledges, swept, wakings, bodies, walls;
   const auto apart = [&](const std::vector<Box>& all, std::vector<Box>* kept) {
     for (const Box& b : all)
       if (!b.Holds(hero) && !b.Holds(goal)) kept->push_back(b);
   };
-  const int level = int(w.State().Number("oTavin.FloorLevel"));
+  const int level = int(s.Number("oTavin.FloorLevel"));
   if (level == 1) {
     std::vector<Box> fenced;
     for (const Box& b : levels.lower) fenced.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
     apart(fenced, &ledges);
   }
-  apart(GuruSweeps(w.State()), &sweeps);
-  apart(SleepingStatues(w.State(), true), &wakings);
-  apart(SleepingStatues(w.State(), false), &bodies);
+  if (sweeps) apart(GuruSweeps(s), &swept);
+  apart(SleepingStatues(s, true), &wakings);
+  apart(SleepingStatues(s, false), &bodies);
+  apart(WallFences(s, level), &walls);
   const auto with = [](std::vector<Box> fences, const std::vector<Box>& more) {
     fences.insert(fences.end(), more.begin(), more.end());
     return fences;
   };
-  const std::vector<Box> hard = with(ledges, sweeps);
-  std::vector<Point> way;
-  if (!WayRound(levels, with(hard, wakings), hero, goal, level, &way) &&
-      !WayRound(levels, with(hard, bodies), hero, goal, level, &way) && !WayRound(levels, hard, hero, goal, level, &way))
-    WayRound(levels, ledges, hero, goal, level, &way);
-  for (const Point& p : way)
-    if (!w.WalkTo(p.x, p.y, 4, steps, until)) return until(w.State());
-  return w.WalkTo(x, y, near, steps, until);
+  const std::vector<Box> hard = with(with(ledges, walls), swept);
+  if (WayRound(levels, with(hard, wakings), hero, goal, level, way) || WayRound(levels, with(hard, bodies), hero, goal, level, way))
+    return true;
+  if (sweeps) return false;
+  if (!WayRound(levels, hard, hero, goal, level, way)) WayRound(levels, ledges, hero, goal, level, way);
+  return true;
 }
 
 // The hero takes the nearest flight of stairs to floor level `level`: he walks to its end on his
@@ -759,7 +801,21 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
   ShortOfSweeps(w.State(), key, &fx, &fy);
   if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
+  LineUpWithDoor(w, door);
   return w.Driver().HoldUntil({key}, 240, until);
+}
+
+// The gap a door cuts in the wall is 16 pixels and the hero's box 12: before going through he
+// lines his box up with it, a step at a time (a step moves him 1.5 pixels). His box's middle is 5
+// pixels above his feet.
+void LineUpWithDoor(Walk& w, const DoorSeen& door) {
+  const bool across = Through(door.location) == kUp || Through(door.location) == kDown;
+  const double want = across ? door.x + 16 : door.y + 16 + 5;
+  for (int steps = 0; steps < 16; ++steps) {
+    const double at = w.State().Number(across ? "oTavin.x" : "oTavin.y");
+    if (std::abs(at - want) <= 1) return;
+    w.Driver().Step({across ? Toward(at, want, kLeft, kRight) : Toward(at, want, kUp, kDown)});
+  }
 }
 
 // A guru bar that sweeps the ground before a door: he comes to the door along the wall, short of

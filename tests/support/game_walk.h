@@ -46,8 +46,9 @@ inline std::string ItemAmount(int itemClass) {
 // Bombs are counted by kind.
 inline const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 struct Point;
-// Whether a sleeping Zidov statue stands at `p`: one his guard leaves be.
-bool SleepingStatueAt(const GameState& s, const Point& p);
+// Whether an enemy at `p` is one his guard leaves be: a Zidov statue that stands still, asleep or
+// waking, or a guru bar's block.
+bool LeftBe(const GameState& s, const Point& p);
 // The enemies where they stand, with their floor levels.
 inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
@@ -55,6 +56,9 @@ inline const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|
 // The guru bars: the middle of each one's block, how many gurus it still turns, and the angle of
 // its row (degrees, counter-clockwise on the screen).
 inline const std::string kGuruBars = "oEnemy_Guru_Bar[CenterX|CenterY|GuruCount|Angle]";
+// The walls of the current room: each one's box, its floor level (2 both) and whether it stops
+// the hero.
+inline const std::string kWalls = "oWall[bbox_left|bbox_top|bbox_right|bbox_bottom|FloorLevel|BlockTavin]";
 // The Zidov statues: where each stands, its state (0 while it sleeps) and its box.
 inline const std::string kZidovs = "oEnemy_Zidov[x|y|State|bbox_left|bbox_top|bbox_right|bbox_bottom]";
 // The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
@@ -188,14 +192,15 @@ class Walk {
   // While on guard the hero, walking, turns to an enemy on his floor level that comes within the
   // sword's reach close to his line and swings at it, as a player does who would rather strike
   // first than be struck. One on the other level, above or below him, his sword cannot reach; a
-  // sleeping statue he passes he leaves asleep.
+  // statue he passes he leaves be while it sleeps or wakes (a blow would start it hopping at once),
+  // and a guru bar's block, which no blow harms.
   void SetGuard(bool on) { guard_ = on; }
   bool Guard() {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
     const std::string level = State().Text("oTavin.FloorLevel");
     for (const std::string& one : Parts(State().Text(kEnemyLevels))) {
       const std::vector<Point> at = Points(one);
-      if (at.empty() || one.substr(one.rfind(':') + 1) != level || SleepingStatueAt(State(), at[0])) continue;
+      if (at.empty() || one.substr(one.rfind(':') + 1) != level || LeftBe(State(), at[0])) continue;
       const Point e = at[0];
       const double dx = e.x - hx, dy = e.y - hy;
       const bool across = std::abs(dx) >= std::abs(dy);
@@ -287,20 +292,28 @@ RoomLevels Levels(const GameState& s);
 // The ground a guru bar's row of gurus sweeps as it turns, for the hero's feet: a box round its
 // block, on both floor levels.
 std::vector<Box> GuruSweeps(const GameState& s);
+// The ground the walls of the current room on floor level `level` keep the hero's feet off.
+std::vector<Box> WallFences(const GameState& s, int level);
 // With `wake` the ground round each sleeping Zidov statue where the hero's feet would wake it,
 // else where they would touch it.
 std::vector<Box> SleepingStatues(const GameState& s, bool wake);
 // Past the guru bars whose sweep lies across the hero's straight way to (x, y): round each the way
 // its gurus turn, close behind them.
 void PastGuruBars(Walk& w, double x, double y, const std::function<bool(const GameState&)>& until);
+// The hero, in front of a door, lines his box up with the gap it cuts in the wall.
+void LineUpWithDoor(Walk& w, const DoorSeen& door);
 // The place (*fx, *fy) in front of a door moved toward it (`key` the way through it) until no guru
 // bar sweeps it.
 void ShortOfSweeps(const GameState& s, int key, double* fx, double* fy);
 // A hero standing in a doorway of his floor level steps along it onto its middle and straight in,
 // through the gap the door cuts in the wall band behind it.
 void StepInFromDoor(Walk& w, const std::function<bool(const GameState&)>& until);
+// The corners of the hero's way to `goal` on his floor level round what fences it; false when,
+// with `sweeps` fencing too, no way is left.
+bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bool sweeps, std::vector<Point>* way);
 // Walks to (x, y) on the hero's floor level, in from a doorway first, round a lower floor's ledge
-// on the upper one, past guru bars behind their gurus and clear of sleeping statues.
+// on the upper one, round guru bars' sweeps (or past the bars behind their gurus where the sweeps
+// close every way) and clear of sleeping statues.
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& until);
 // The nearest stairs to floor level `level`.
