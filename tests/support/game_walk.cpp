@@ -736,7 +736,8 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
 
 // The corners of the hero's way to `goal` round the fences of his floor level: the room's walls,
 // the lower floor's ledge on the upper floor, the guru bars' sweeps (with `sweeps`) and the
-// sleeping statues' waking ground, or else their bodies. A fence he or the goal stands in does not
+// sleeping statues' waking ground, or else their bodies; round the other enemies where they stand
+// too where that leaves a way. A fence he or the goal stands in does not
 // count. Without `sweeps`, where the statues close every way they do not count either, and where
 // the walls do (a wall he cannot see), only the ledge does. False when, with `sweeps`, no way is
 // left.
@@ -761,8 +762,20 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
     fences.insert(fences.end(), more.begin(), more.end());
     return fences;
   };
+  // The other enemies of his level where they stand now, with room to pass them.
+  std::vector<Box> enemies;
+  {
+    std::vector<Box> near;
+    for (const std::string& one : Parts(s.Text(kEnemyLevels))) {
+      const std::vector<Point> at = Points(one);
+      if (at.empty() || one.substr(one.rfind(':') + 1) != std::to_string(level) || LeftBe(s, at[0])) continue;
+      near.push_back({at[0].x - 24, at[0].y - 20, at[0].x + 24, at[0].y + 28});
+    }
+    apart(near, &enemies);
+  }
   const std::vector<Box> hard = with(with(ledges, walls), swept);
-  if (WayRound(levels, with(hard, wakings), hero, goal, level, way) || WayRound(levels, with(hard, bodies), hero, goal, level, way))
+  if (WayRound(levels, with(with(hard, wakings), enemies), hero, goal, level, way) ||
+      WayRound(levels, with(hard, wakings), hero, goal, level, way) || WayRound(levels, with(hard, bodies), hero, goal, level, way))
     return true;
   if (sweeps) return false;
   if (!WayRound(levels, hard, hero, goal, level, way)) WayRound(levels, ledges, hero, goal, level, way);
