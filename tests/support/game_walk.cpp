@@ -63,6 +63,7 @@ std::vector<std::string> WalkItems() {
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
+  if (std::getenv("BW_WALK_DEBUG")) for (const char* d : {"oDoor[id|WallInst|CurtainInst|LinkedDoor]", "oCurtain[x|y|Revealed|RevealedDone|DoorInst]", "oWall[id|x|y|BlockTavin|FloorLevel|bbox_left|bbox_right|bbox_top|bbox_bottom]", "oTavin.bbox_left", "oTavin.bbox_right", "oTavin.bbox_top", "oTavin.bbox_bottom"}) items.push_back(d);
   items.insert(items.end(), kBagItems.begin(), kBagItems.end());
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
   for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems}) {
@@ -577,24 +578,59 @@ bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::functio
       nearest = &f;
   if (nearest == nullptr) return false;
   const Point from = start(*nearest);
-  if (!WalkOnLevel(w, levels, from.x, from.y, 2, 1500, until)) return false;
+  // Within two pixels on each axis the arrow keys no longer move him: that is in line.
+  if (!WalkOnLevel(w, levels, from.x, from.y, 3, 1500, until)) return false;
   const int key = up == nearest->upperAtTop ? kUp : kDown;
   return w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
     return until(s) || (s.Number("oTavin.FloorLevel") == level && s.Number("oTavin.State") != 5);
   });
 }
 
+// The status of a door hidden behind a curtain: drawn open, but its curtain keeps it shut.
+constexpr int kCurtained = 10;
+
+// The status the door at (x, y) shows now, or -1 when it is gone.
+int DoorStatus(const GameState& s, const DoorSeen& door) {
+  for (const DoorSeen& d : Doors(s))
+    if (d.x == door.x && d.y == door.y) return d.status;
+  return -1;
+}
+
+// A curtain hangs over the doorway: the hero walks up against it, facing its wall, and draws it
+// aside with the action key; should that not do it, he cuts it open with the sword.
+bool OpenCurtain(Walk& w, const DoorSeen& door, int key, const std::function<bool(const GameState&)>& until) {
+  const auto open = [&](const GameState& s) { return until(s) || DoorStatus(s, door) != kCurtained; };
+  w.Driver().HoldUntil({key}, 30, open);
+  for (int tries = 0; tries < 3 && !open(w.State()); ++tries) {
+    w.Driver().Step({key});
+    w.PressUntil(kAlt, open, 1, 20);
+    if (open(w.State())) break;
+    w.Driver().Step({key});
+    w.Driver().Step({key, kControl});
+    w.Driver().HoldUntil({}, 20, open);
+  }
+  if (!open(w.State())) {
+    w.Note("the curtain over the " + door.location + " door did not open");
+    return false;
+  }
+  return true;
+}
+
 // A door is walked through from in front of its middle, toward its wall; a door on the other floor
-// level is reached by the room's stairs first.
+// level is reached by the room's stairs first, and a curtained one opened first.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
   const RoomLevels levels = Levels(w.State());
   if (door.level >= 0 && door.level != w.State().Number("oTavin.FloorLevel") && !levels.stairs.empty() &&
       !TakeStairs(w, levels, door.level, until))
     return until(w.State());
   const int key = Through(door.location);
-  const double mx = door.x + 16, my = door.y + 16;
+  // Through a side wall his body, which stands six pixels above his feet, goes in line with the
+  // doorway's middle; a feet's line a few pixels higher catches on the wall above it.
+  const bool side = key == kLeft || key == kRight;
+  const double mx = door.x + 16, my = door.y + 16 + (side ? 6 : 0);
   const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
   if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
+  if (door.status == kCurtained && !OpenCurtain(w, door, key, until)) return until(w.State());
   return w.Driver().HoldUntil({key}, 240, until);
 }
 
