@@ -112,6 +112,27 @@ std::vector<Point> Points(const std::string& text) {
   return points;
 }
 
+// The enemy kinds the sword cannot fell or need not: set in the walls (the beam eye, the wall
+// enemy, the statue), invincible, obstacles, or hiding underground.
+bool SwordProof(int kind) {
+  static const std::set<int> kinds = {72, 76, 103, 73, 97, 123, 88, 89, 105, 113, 79, 85, 101, 124, 129};
+  return kinds.count(kind) != 0;
+}
+
+std::vector<std::string> FoesWithLevels(const GameState& s) {
+  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text("oEnemy[object_index|State]"));
+  std::vector<std::string> foes;
+  for (size_t i = 0; i < all.size(); ++i)
+    if (i >= kinds.size() || !SwordProof(std::atoi(kinds[i].c_str()))) foes.push_back(all[i]);
+  return foes;
+}
+
+std::vector<Point> Foes(const GameState& s) {
+  std::string joined;
+  for (const std::string& one : FoesWithLevels(s)) joined += (joined.empty() ? "" : "/") + one;
+  return Points(joined);
+}
+
 // The points, the one nearest the hero first.
 std::vector<Point> NearestFirst(const GameState& s, std::vector<Point> points) {
   const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
@@ -365,7 +386,7 @@ void PickUpItems(Walk& w, const std::function<bool(const GameState&)>& until) {
 // Afterwards he picks up what they left. True when the room is clear; a line says how many there
 // were and the health he has left.
 bool FightRoom(Walk& w, const std::string& where, int limit) {
-  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const size_t found = Foes(w.State()).size();
   const std::string level = w.State().Text("global.Level.Index"), room = w.State().Text("global.CurrentRoomIndex");
   const auto dead = [](const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; };
   const auto gone = [&](const GameState& s) {
@@ -373,7 +394,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
   };
   int waited = 0;
   for (int steps = 0; steps < limit; ++steps) {
-    const std::vector<Point> enemies = NearestFirst(w.State(), Points(w.State().Text("oEnemy[x|y]")));
+    const std::vector<Point> enemies = NearestFirst(w.State(), Foes(w.State()));
     // A hero who dies fighting starts the game again; one who left the room goes on from where
     // he is. Neither counts the room's enemies as fought.
     if (dead(w.State())) {
@@ -417,7 +438,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
       waited = d > 60 ? 40 : 30;
     }
   }
-  w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
+  w.Note(std::to_string(Foes(w.State()).size()) + " of " + std::to_string(found) +
          " enemies are left in " + where + " (health " + w.State().Text(ItemAmount(kHealth)) + ")");
   return false;
 }
@@ -426,7 +447,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
 bool PlayLevel1Fight(Walk& w) {
   // The level's arrival (the stairs' walk down, the fade) ends first.
   w.WaitUntil(120, [](const GameState&) { return false; });
-  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const size_t found = Foes(w.State()).size();
   if (!FightRoom(w, "level 1's first room")) return false;
   if (found == 0) w.Reached("level 1's first room holds no enemies");
   return true;
@@ -725,7 +746,7 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     std::vector<int> path = RoomPath(graph, here, exitRoom);
     // Some rooms keep their doors shut while their enemies live: with no other way left he fights
     // them and tries the doors again.
-    if (path.empty() && !Points(w.State().Text("oEnemy[x|y]")).empty() && foughtShut.insert(here).second) {
+    if (path.empty() && !Foes(w.State()).empty() && foughtShut.insert(here).second) {
       if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", its doors shut"))
         return false;
       for (auto s = shut.begin(); s != shut.end();) s = s->first == here ? shut.erase(s) : std::next(s);

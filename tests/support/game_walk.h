@@ -83,6 +83,11 @@ struct Point {
   double x, y;
 };
 std::vector<Point> Points(const std::string& text);
+// The enemies the sword can fell, where they stand: not those set in the walls, the invincible
+// ones, the obstacles or those that hide underground, none of which keeps a room's doors shut.
+std::vector<Point> Foes(const GameState& s);
+// The same, each with its floor level, as kEnemyLevels lists them.
+std::vector<std::string> FoesWithLevels(const GameState& s);
 // The points, the one nearest the hero first.
 std::vector<Point> NearestFirst(const GameState& s, std::vector<Point> points);
 // A value of a state line as a number, "true" and "false" as 1 and 0.
@@ -184,7 +189,7 @@ class Walk {
   bool Guard() {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
     const std::string level = State().Text("oTavin.FloorLevel");
-    for (const std::string& one : Parts(State().Text(kEnemyLevels))) {
+    for (const std::string& one : FoesWithLevels(State())) {
       const std::vector<Point> at = Points(one);
       if (at.empty() || one.substr(one.rfind(':') + 1) != level) continue;
       const Point e = at[0];
