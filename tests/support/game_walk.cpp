@@ -11,6 +11,11 @@
 
 namespace bw::test::walk {
 
+// The enemies' kinds, states and whether each gives off a shock now.
+const std::string kEnemyKinds = "oEnemy[object_index|State|CanShock]";
+// The sword's level.
+const std::string kSwordLevel = "global.Inventory.ItemData[44].Index";
+
 // What the walk reads after every step.
 std::vector<std::string> WalkItems() {
   std::vector<std::string> items = {"room",
@@ -44,7 +49,8 @@ std::vector<std::string> WalkItems() {
                                     "global.Inventory.Bags[5].Status",
                                     "#oInventory",
                                     "oEnemy[x|y]",
-                                    "oEnemy[object_index|State]",
+                                    kEnemyKinds,
+                                    kSwordLevel,
                                     kEnemyLevels,
                                     "oSaveTent.x",
                                     "oSaveTent.y",
@@ -112,18 +118,36 @@ std::vector<Point> Points(const std::string& text) {
   return points;
 }
 
-// The enemy kinds the sword cannot fell or need not: set in the walls (the beam eye, the wall
-// enemy, the statue), invincible, obstacles, or hiding underground.
-bool SwordProof(int kind) {
+// Whether the sword cannot fell an enemy of this kind, or need not: set in the walls (the beam
+// eye, the wall enemy, the statue), invincible, an obstacle or hiding underground; or, while the
+// sword is below its third level, the electric blob and the jellyfish giving off its shock, which
+// shock the hero who strikes them.
+bool SwordProof(const std::string& kindStateShock, double swordLevel) {
   static const std::set<int> kinds = {72, 76, 103, 73, 97, 123, 88, 89, 105, 113, 79, 85, 101, 124, 129};
+  const std::vector<std::string> f = [&] {
+    std::vector<std::string> parts;
+    std::istringstream in(kindStateShock);
+    for (std::string v; std::getline(in, v, ':');) parts.push_back(v);
+    return parts;
+  }();
+  const int kind = f.empty() ? -1 : std::atoi(f[0].c_str());
+  const bool shocking = f.size() >= 3 && Flag(f[2]) != 0;
+  if (swordLevel < 3 && (kind == 75 || (kind == 70 && shocking))) return true;
   return kinds.count(kind) != 0;
 }
 
+// Only those in the room he is in count: he fights what he sees.
 std::vector<std::string> FoesWithLevels(const GameState& s) {
-  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text("oEnemy[object_index|State]"));
+  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
+  const double sword = s.Number(kSwordLevel);
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  const Box room{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")};
   std::vector<std::string> foes;
-  for (size_t i = 0; i < all.size(); ++i)
-    if (i >= kinds.size() || !SwordProof(std::atoi(kinds[i].c_str()))) foes.push_back(all[i]);
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::vector<Point> at = Points(all[i]);
+    if (!at.empty() && !std::isnan(room.right) && !room.Holds(at[0])) continue;
+    if (i >= kinds.size() || !SwordProof(kinds[i], sword)) foes.push_back(all[i]);
+  }
   return foes;
 }
 
@@ -602,9 +626,18 @@ bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::functio
   // Within two pixels on each axis the arrow keys no longer move him: that is in line.
   if (!WalkOnLevel(w, levels, from.x, from.y, 3, 1500, until)) return false;
   const int key = up == nearest->upperAtTop ? kUp : kDown;
-  return w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
-    return until(s) || (s.Number("oTavin.FloorLevel") == level && s.Number("oTavin.State") != 5);
+  if (!w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
+        return until(s) || (s.Number("oTavin.FloorLevel") == level && s.Number("oTavin.State") != 5);
+      }))
+    return false;
+  // On he goes until he is off the steps: at their top end he stands on the ledge of the lower
+  // floor, and a step aside there would take him over it.
+  const Box& steps = nearest->box;
+  w.Driver().HoldUntil({key}, 30, [&](const GameState& s) {
+    const double y = s.Number("oTavin.y");
+    return until(s) || (key == kUp ? y < steps.top - 8 : y > steps.bottom + 8);
   });
+  return true;
 }
 
 // The status of a door hidden behind a curtain: drawn open, but its curtain keeps it shut.

@@ -83,8 +83,9 @@ struct Point {
   double x, y;
 };
 std::vector<Point> Points(const std::string& text);
-// The enemies the sword can fell, where they stand: not those set in the walls, the invincible
-// ones, the obstacles or those that hide underground, none of which keeps a room's doors shut.
+// The enemies of the room the hero is in that the sword can fell, where they stand: not those set
+// in the walls, the invincible ones, the obstacles or those that hide underground, none of which
+// keeps a room's doors shut, nor, while the sword is weak, those whose shock it sets off.
 std::vector<Point> Foes(const GameState& s);
 // The same, each with its floor level, as kEnemyLevels lists them.
 std::vector<std::string> FoesWithLevels(const GameState& s);

@@ -76,6 +76,10 @@ std::vector<Threat> Threats(const GameState& s, std::map<std::pair<std::string, 
   return threats;
 }
 
+// How many steps ahead the hero looks as he goes; how many a swing and the step aside after it
+// hold him.
+constexpr int kAhead = 16, kSwing = 30;
+
 }  // namespace
 
 std::vector<std::string> RovozazItems() {
@@ -100,7 +104,6 @@ bool FightRovozaz(Walk& w, int limit) {
   // The hero's contact box spans 12 pixels across his feet and 12 up from them; he walks 1.5 pixels
   // a step and looks 16 steps ahead; a swing keeps him standing for about as long.
   constexpr double kSpeed = 1.5, kMargin = 3;
-  constexpr int kAhead = 16;
   const auto touches = [&](double px, double py, const Threat& t, int steps) {
     const Point at = t.At(steps);
     const double tx = at.x, ty = at.y;
@@ -129,13 +132,13 @@ bool FightRovozaz(Walk& w, int limit) {
   // How bad it is to go (dx, dy) a step for the next steps from (px, py); the first `safeSteps`
   // steps count for nothing (just after a blow he cannot be hurt).
   const auto danger = [&](const GameState& s, const std::vector<Threat>& ts, double px, double py, double dx, double dy,
-                          int safeSteps) {
+                          int safeSteps, int ahead = kAhead) {
     double bad = 0;
-    for (int t = 1; t <= kAhead; ++t) {
+    for (int t = 1; t <= ahead; ++t) {
       const double hx = clampX(px + dx * kSpeed * t), hy = clampY(py + dy * kSpeed * t);
       if (t > safeSteps)
         for (const Threat& th : ts)
-          if (touches(hx, hy, th, t)) bad += 100.0 * (kAhead + 1 - t);
+          if (touches(hx, hy, th, t)) bad += 100.0 * std::max(1, kAhead + 1 - t);
       if (hx <= left + 4 || hx >= right - 4) bad += 2;
       if (hy <= top + 4 || hy >= bottom - 4) bad += 2;
     }
@@ -182,7 +185,9 @@ bool FightRovozaz(Walk& w, int limit) {
       else if (std::abs(dx) <= 10 && dy >= 17 && dy <= 30) face = kDown;
       else if (std::abs(dy + 5) <= 12 && std::abs(dx) >= 22 && std::abs(dx) <= 34) face = dx < 0 ? kLeft : kRight;
       else continue;
-      if (danger(now, ts, px, py, 0, 0, safeSteps) < 100) break;
+      // The swing holds him some 20 steps, and he needs a few more to step aside after it; the
+      // blow that just struck him may leave him unhurt for a while, but not for all of that.
+      if (danger(now, ts, px, py, 0, 0, 0, kSwing) < 100) break;
       face = 0;
     }
     if (face != 0) {
