@@ -69,7 +69,6 @@ std::vector<std::string> WalkItems() {
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
-  if (std::getenv("BW_WALK_DEBUG")) for (const char* d : {"oDoor[id|WallInst|CurtainInst|LinkedDoor]", "oCurtain[x|y|Revealed|RevealedDone|DoorInst]", "oWall[id|x|y|BlockTavin|FloorLevel|bbox_left|bbox_right|bbox_top|bbox_bottom]", "oTavin.bbox_left", "oTavin.bbox_right", "oTavin.bbox_top", "oTavin.bbox_bottom"}) items.push_back(d);
   items.insert(items.end(), kBagItems.begin(), kBagItems.end());
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
   for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems}) {

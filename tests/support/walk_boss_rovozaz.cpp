@@ -8,8 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -236,7 +234,6 @@ bool FightRovozaz(Walk& w, int limit) {
         if (dir[1] > 0) held.push_back(kDown);
       }
     }
-    if (std::getenv("BW_WALK_DEBUG") && now.step % 6 == 0) std::printf("rovo %d hero %.1f %.1f goal %.1f %.1f score %.1f best %.1f keys %zu\n", now.step, px, py, goal.x, goal.y, bestScore, best, held.size());
     w.Driver().Step(held);
   }
   w.Note(w.State().Text(kWormsLeft) + " worms are left (energies " + w.State().Text("oBoss_Rovozaz_C.Energy[*]") +
