@@ -489,6 +489,20 @@ TEST_F(GameDataFile, EveryEnemysOwnSpriteHasItsOriginOnItsFigure) {
   EXPECT_GT(checked, 0);
 }
 
+// The HUD's pictures in its main column stay inside the 72-pixel strip left of the dungeon view,
+// at the places the HUD draws them from the strip's left edge: none runs into the room beside it.
+TEST_F(GameDataFile, TheHudColumnsPicturesStayInsideItsStrip) {
+  constexpr int kStripWidth = 72;
+  const struct {
+    int32_t sprite, left;
+  } drawn[] = {{386, 15}, {387, 2}, {384, 4}, {396, 3}};  // header, magic meter, item box, equipment window
+  for (const auto& d : drawn) {
+    const CSprite* s = Sprite_Get(d.sprite);
+    ASSERT_NE(s, nullptr) << d.sprite;
+    EXPECT_LE(d.left - s->xOrigin + s->width, kStripWidth) << "sprite " << d.sprite << " is " << s->width << " wide";
+  }
+}
+
 // The sprites the enemies', the hero's and the Razi's scripts set and draw by number are their own
 // pictures (the mace and slasher soldiers' bodies are soldier figures, not a maze shooter's 4 x 4
 // wall), and the pictures other parts find by name are still found, away from those numbers.

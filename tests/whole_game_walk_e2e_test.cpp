@@ -9,7 +9,8 @@
 // BW_WHOLE_WALK); elsewhere it skips.
 //
 // BW_WALK_DEV_FROM=N is for working on the later levels: the run starts from a written save on
-// the save level after level N (a new game's items and hearts) instead of from a new user. Such a
+// the save level after level N (the items of a run's first save, with the hearts a run brings there)
+// instead of from a new user. Such a
 // run proves nothing about the game, and the test never passes on it.
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
     if (from >= 0) {
       std::string error;
       ASSERT_TRUE(test::WriteUsersFixture((first / "Brasswick").string(), "DEV", &error,
-                                          "{\"Level\":" + std::to_string(from) + ",\"GameVersion\":\"1.2.1\"}"))
+                                          DevSaveJson(from)))
           << error;
     }
     Walk w(root.Path() / "walk.log", Seed(), kStepLimit);
@@ -84,7 +85,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
       stages.push_back({"the stairs on to the first save level", [&] { return PlaySaveLevelStairs(w); }});
     } else {
       stages.push_back({"Continue from the written save", [&] {
-                          // Continue reports the written save's missing fields in a box first.
+                          // A box may open first (a written save the game finds fault with reports it).
                           if (!PlayTitle(w) ||
                               !w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); }))
                             return false;

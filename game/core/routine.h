@@ -23,12 +23,17 @@
 #include "game/core/routine_registry.h"
 #include "game/core/with_loop.h"
 
+// A test run's count of the call ("-coverage"); otherwise one test of a flag.
+#define BW_COUNT_ROUTINE_CALL_(cname)                                                                      \
+  if (::bw::game::g_countRoutineCalls) ::bw::game::RoutineUse_CountCall(reinterpret_cast<void (*)()>(&cname))
+
 #define BW_GAME_SCRIPT_ROUTINE_(cname, tableName, Registration)                                                        \
   struct cname##_Frame : ::bw::game::ScriptFrame {                                                          \
     using ScriptFrame::ScriptFrame;                                                                         \
     void Body();                                                                                            \
   };                                                                                                        \
   static RValue& cname(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {       \
+    BW_COUNT_ROUTINE_CALL_(cname);                                                                          \
     cname##_Frame frame(self, other, result, argc, args, tableName);                                        \
     frame.Body();                                                                                           \
     return result;                                                                                          \
@@ -47,6 +52,7 @@
     void Body();                                                                                          \
   };                                                                                                      \
   static void cname(CInstance* self, CInstance* other) {                                                  \
+    BW_COUNT_ROUTINE_CALL_(cname);                                                                        \
     cname##_Frame frame(self, other, tableName);                                                          \
     frame.Body();                                                                                         \
   }                                                                                                       \

@@ -4,6 +4,8 @@
 // the table filler (game/compiled_routines.cpp) orders them by name, so the table, and with it
 // every code number, is the same in every program that links the game.
 
+#include <cstdint>
+
 #include "runner/value/rvalue.h"
 
 namespace bw::game {
@@ -28,5 +30,15 @@ class RoutineRegistration {
 };
 
 RoutineRegistration* Routines_Head();
+
+// Test runs only ("-coverage", runner/main/coverage.h): while set, every call of a registered
+// routine is counted. Unset, a call costs one test of it (the routine macros make it).
+extern bool g_countRoutineCalls;
+// Counts a call of the routine (the registered function, cast to a plain function pointer).
+void RoutineUse_CountCall(void (*routine)());
+// Forgets the counts and starts counting.
+void RoutineUse_Start();
+// Each registered routine with its name, defining file and calls counted since the start.
+void RoutineUse_ForEach(void (*each)(void* user, const char* name, const char* file, int64_t calls), void* user);
 
 }  // namespace bw::game

@@ -110,6 +110,7 @@ void CommandLine_Parse(const char* line) {
   s.inAWindow = false;
   s.stateLines.clear();
   s.frameFigures.clear();
+  s.coverage.clear();
   s.randomSeedGiven = false;
   s.randomSeed = 0;
   if (line == nullptr) return;
@@ -197,6 +198,8 @@ void CommandLine_Parse(const char* line) {
       s.stateLines = argument();
     } else if (t == "-framefigures") {
       s.frameFigures = argument();
+    } else if (t == "-coverage") {
+      s.coverage = argument();
     } else if (t == "-randomseed") {
       s.randomSeedGiven = true;
       s.randomSeed = static_cast<uint32_t>(std::strtoul(argument().c_str(), nullptr, 10));

@@ -35,6 +35,10 @@ struct RunnerSwitches {
   // "-framefigures FILE": once a second, a line of the frame's and the collector's figures, and a
   // summary of the whole run at its end (runner/main/frame_figures.h); empty: none.
   std::string frameFigures;
+  // "-coverage FILE": the calls of every game routine and the instances made of every object are
+  // counted, and appended to FILE when the game ends or the played-back input runs out
+  // (runner/main/coverage.h); empty: nothing is counted.
+  std::string coverage;
 
   // Kept across launches.
   uint32_t debugOverlayFlags = 0;

@@ -82,6 +82,8 @@ void RawInputFile_Close() {
 
 bool RawInputFile_Playing() { return rif::g_file != nullptr && rif::g_playback; }
 
+bool RawInputFile_PlaybackEnded() { return RawInputFile_Playing() && rif::g_atEnd; }
+
 bool RawInputFile_ReadStep(InputStepState* state) {
   if (!RawInputFile_Playing() || rif::g_atEnd) return false;
   uint8_t record[kRawInputRecordSize];

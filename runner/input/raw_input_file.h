@@ -17,6 +17,8 @@ void RawInputFile_Open();
 void RawInputFile_Close();
 // True in playback mode, also once the file has run out (the last record then stays).
 bool RawInputFile_Playing();
+// True once the played-back file has run out (a driven run's input has ended).
+bool RawInputFile_PlaybackEnded();
 // Reads the next record into the step state; false at the end of the file.
 bool RawInputFile_ReadStep(InputStepState* state);
 // Appends the step state when recording.

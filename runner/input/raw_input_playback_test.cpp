@@ -69,6 +69,7 @@ TEST_F(RawInputPlayback, TheRecordedMouseDrivesPointerDeviceZeroAndTheDesktopCur
   int32_t previousX = 0, previousY = 0;
   for (size_t i = 0; i < steps.size(); ++i) {
     IO_Update();
+    EXPECT_FALSE(RawInputFile_PlaybackEnded());
     const PlayedMouse& m = steps[i];
     SCOPED_TRACE("step " + std::to_string(i + 1));
     EXPECT_EQ(Input_PointerX(0), m.x);
@@ -89,6 +90,7 @@ TEST_F(RawInputPlayback, TheRecordedMouseDrivesPointerDeviceZeroAndTheDesktopCur
   }
   // Past the end of the file the last position stays; other devices never moved.
   IO_Update();
+  EXPECT_TRUE(RawInputFile_PlaybackEnded());
   EXPECT_EQ(Input_PointerX(0), 85);
   EXPECT_EQ(Input_PointerX(1), 0);
 }

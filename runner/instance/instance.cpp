@@ -183,7 +183,10 @@ void CInstance::SetObjectIndex(int32_t index, bool addToObjectLists) {
   ObjectAsset* obj = ObjectTable_Find(index);
   if (!obj) return;
   object = obj;
-  if (addToObjectLists) obj->AddInstance(this);
+  if (addToObjectLists) {
+    obj->AddInstance(this);
+    if (bw::g_countInstancesMade) ++obj->instancesMade;
+  }
   maskIndex = obj->maskIndex;
   depth = obj->depth;
   ApplyObjectCollisionFlags(obj);
@@ -204,6 +207,7 @@ void CInstance::ChangeObject(int32_t index) {
   }
   // The object's instance lists follow at the safe point (CommitObjectChange).
   object = obj;
+  if (bw::g_countInstancesMade) ++obj->instancesMade;
   maskIndex = obj->maskIndex;
   ApplyObjectCollisionFlags(obj);
   PhysicsBody_Release(this);

@@ -121,6 +121,22 @@ TEST_F(InstanceLifecycle, ChangeRunsItsEventsOnlyWhenAsked) {
   EXPECT_EQ(inst->objectIndex, 1);
 }
 
+// A coverage run counts the instances each object gains, made or changed into it, and only while
+// it counts: a normal run leaves every count at zero.
+TEST_F(InstanceLifecycle, ObjectsCountTheirInstancesOnlyWhileCounting) {
+  Instance_CreateAtDepth(1, 0, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(thing_->instancesMade, 0);
+  g_countInstancesMade = true;
+  CInstance* first = Instance_CreateAtDepth(1, 0, 0, 0, nullptr, nullptr);
+  Instance_CreateAtDepth(1, 0, 0, 0, nullptr, nullptr);
+  Instance_Change(first, 2, false);
+  Instance_Change(first, 2, false);  // already of that object: no change
+  g_countInstancesMade = false;
+  Instance_CreateAtDepth(2, 0, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(thing_->instancesMade, 2);
+  EXPECT_EQ(plain_->instancesMade, 1);
+}
+
 TEST_F(InstanceLifecycle, DestroyEventsRunOnceAndTheInstanceStaysUntilThePurge) {
   CInstance* inst = Live(thing_, 100001);
   Instance_RunDestroyEvents(inst);

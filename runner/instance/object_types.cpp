@@ -18,6 +18,7 @@ void ObjectAsset::Reset() {
   depth = 0;
   usesPhysics = false;
   physics = bw::ObjectPhysicsData{};
+  instancesMade = 0;
   ClearInstanceLists();
   events.Clear();
   children.Clear();
@@ -75,6 +76,10 @@ void ObjectAsset::ClearInstanceLists() {
   instances.Clear();
   instancesWithChildren.Clear();
 }
+
+namespace bw {
+bool g_countInstancesMade = false;
+}  // namespace bw
 
 namespace bw::object_types_detail {
 constexpr uint32_t kQueryFlags = 0x08 | 0x20;

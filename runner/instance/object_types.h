@@ -34,6 +34,11 @@ enum ObjectTypeFlag : uint32_t {
   OBJECT_EVENTS_FANNED_OUT = 0x40,
 };
 constexpr uint32_t kObjectDefaultFlags = 0x12;  // visible, may enter the collision trees
+
+// Test runs only ("-coverage", runner/main/coverage.h): while set, every instance that joins an
+// object, made or changed into it, counts in the object's instancesMade. Unset, joining costs
+// one test of it.
+extern bool g_countInstancesMade;
 }  // namespace bw
 
 class ObjectAsset {
@@ -59,6 +64,8 @@ class ObjectAsset {
   InstanceList instances;  // own list, oldest first
   // Instances of this object and of every descendant, in the order they were added.
   InstanceList instancesWithChildren;
+  // Instances that joined this object (not its descendants) while g_countInstancesMade was set.
+  int64_t instancesMade = 0;
 
   // Back to a new record's values (the index stays): no name, no parent, empty lists and map.
   void Reset();

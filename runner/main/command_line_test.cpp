@@ -142,15 +142,17 @@ TEST_F(CommandLineTest, RecordAndPlaybackShareTheFile) {
 
 // The test runs' switches take their argument and last one launch.
 TEST_F(CommandLineTest, StateLinesAndRandomSeedLastOneLaunch) {
-  bw::CommandLine_Parse("p -statelines room,oHero.x -randomseed 4000000000 -framefigures f.tsv -noaudio");
+  bw::CommandLine_Parse("p -statelines room,oHero.x -randomseed 4000000000 -framefigures f.tsv -noaudio -coverage c.tsv");
   EXPECT_EQ(bw::Switches().stateLines, "room,oHero.x");
   EXPECT_EQ(bw::Switches().frameFigures, "f.tsv");
+  EXPECT_EQ(bw::Switches().coverage, "c.tsv");
   EXPECT_TRUE(bw::Switches().randomSeedGiven);
   EXPECT_EQ(bw::Switches().randomSeed, 4000000000u);
   EXPECT_TRUE(bw::Switches().audioDisabled);
   bw::CommandLine_Parse("p");
   EXPECT_EQ(bw::Switches().stateLines, "");
   EXPECT_EQ(bw::Switches().frameFigures, "");
+  EXPECT_EQ(bw::Switches().coverage, "");
   EXPECT_FALSE(bw::Switches().randomSeedGiven);
 }
 

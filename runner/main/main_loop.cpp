@@ -28,6 +28,7 @@
 #include "runner/main/game_state_save.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/main/state_lines.h"
+#include "runner/main/coverage.h"
 #include "runner/main/frame_figures.h"
 #include "runner/input/input_state.h"
 #include "runner/value/runtime_hooks.h"
@@ -415,6 +416,7 @@ int32_t MainLoop_RunFrame() {
       bw::Profiler::BeginStep();
       MainLoop_UpdateAndDraw();
       bw::StateLines_PrintStep();
+      bw::Coverage_StepDone();
       bw::Profiler::EndStep();
       Call(h.virtualKeys);
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;

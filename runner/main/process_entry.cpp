@@ -11,6 +11,7 @@
 #include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
 #include "runner/main/collector_link.h"
+#include "runner/main/coverage.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
 #include "runner/main/crash_report.h"
@@ -104,6 +105,7 @@ int RunnerMain(int argc, char** argv) {
       d::g_quitPosted = d::g_quitReceived = false;
       d::DefaultGameFile();
       CommandLine_Parse(Launch_CommandLine());
+      Coverage_Start();
       Console_UpdateStartupLog();
       RunnerSwitches& s = Switches();
       if (s.sleepMarginGiven) bw::Platform_SetSleepMargin(s.sleepMargin);

@@ -40,6 +40,7 @@
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/base/profiler.h"
+#include "runner/main/coverage.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_shapes.h"
@@ -260,6 +261,8 @@ void Runner_StartUp() {
 }
 
 void Runner_EndOfRun() {
+  // Before anything is freed: the report reads the object table.
+  bw::Coverage_Finish();
   IO_EndRun();
   bw::Profiler::DumpAtExit();
 }

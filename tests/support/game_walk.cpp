@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -861,6 +863,13 @@ bool PlaySaveAndQuit(Walk& w, std::string* hearts, int* level, bool toDesktop) {
   *hearts = HeartsAndItems(w.State());
   *level = int(w.State().Number("global.Level.Index"));
   w.Reached("saved at the save tent");
+  // BW_WALK_KEEP_SAVE=FILE keeps a copy of the Users file as saved, to look at.
+  if (const char* keep = std::getenv("BW_WALK_KEEP_SAVE")) {
+    std::error_code failed;
+    w.WaitUntil(30, [](const GameState&) { return false; });
+    const char* home = std::getenv("XDG_DATA_HOME");
+    if (home != nullptr) fs::copy_file(fs::path(home) / "Brasswick" / "Users", keep, fs::copy_options::overwrite_existing, failed);
+  }
   w.WaitUntil(60, [](const GameState&) { return false; });
   if (!toDesktop) {
     if (w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kTitleRoom); }, 3, 300)) return true;
@@ -907,6 +916,22 @@ bool PlayOnward(Walk& w, int last) {
     if (!PlayStairs(w, next, kFightOnTheWay)) return false;
   }
   return done(w.State());
+}
+
+std::string DevSaveJson(int level) {
+  std::ifstream in(std::string(BW_SOURCE_DIR) + "/tests/support/walk_dev_save.json");
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // A heart container from each boss beaten, on top of the four a game starts with and the one
+  // the save was made with.
+  const int bosses = (level >= 3) + (level >= 7) + (level >= 11) + (level >= 13);
+  const auto put = [&text](const std::string& mark, int value) {
+    for (size_t at; (at = text.find(mark)) != std::string::npos;) text.replace(at, mark.size(), std::to_string(value));
+  };
+  put("@LEVEL@", level);
+  put("@BOSSES@", bosses);
+  put("@HEARTS@", 4 + bosses);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  return text;
 }
 
 // Plays the stages in turn until one fails: what stopped the walk, or "" when every stage passed.

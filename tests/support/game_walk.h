@@ -320,6 +320,11 @@ void WriteOptions(const fs::path& saveFolder);
 // The run's seed: 7, or BW_WALK_SEED to try the walk on other levels and fights.
 uint32_t Seed();
 
+// For development runs only: a saved game on the save level after `level`, made from one the walk
+// saved after level 3 (tests/support/walk_dev_save.json) with the hearts and bosses a run brings
+// there.
+std::string DevSaveJson(int level);
+
 using Stages = std::vector<std::pair<std::string, std::function<bool()>>>;
 // Plays the stages in turn until one fails: what stopped the walk, or "" when every stage passed.
 std::string PlayStages(Walk& w, const Stages& stages);

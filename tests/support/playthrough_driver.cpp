@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "runner/base/command_line.h"
 #include "runner/input/raw_input_file.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/process_runner.h"
@@ -77,6 +78,18 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   for (const std::string& item : options.items) items += (items.empty() ? "" : ",") + item;
   std::vector<std::string> args = options.args;
   args.insert(args.end(), {"-playback", pipe, "-statelines", items, "-randomseed", std::to_string(options.seed)});
+  // BW_WALK_ARGS: more options for every program driven, split as a command line is (a test
+  // run's switches, "-coverage FILE"). "{run}" in them becomes the number of this driver's run in
+  // the process (1, 2, ...), so the runs of one test can write files of their own
+  // ("-framefigures figures{run}.tsv").
+  static int runs = 0;
+  ++runs;
+  if (const char* more = std::getenv("BW_WALK_ARGS"))
+    for (std::string arg : CommandLine_Split(more)) {
+      for (size_t at = arg.find("{run}"); at != std::string::npos; at = arg.find("{run}"))
+        arg.replace(at, 5, std::to_string(runs));
+      args.push_back(arg);
+    }
   // Off screen and silent unless the caller chose otherwise (a window on a display to watch).
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -8,6 +8,9 @@
 //
 // Every wait is bounded: a state line that does not come in time, a run past its step limit or a
 // program that ends ends the driving, and the program is killed when the driver goes.
+//
+// BW_WALK_ARGS in the environment adds options to every program driven (split as a command line
+// is), e.g. "-coverage FILE" for tests/scripts/walk_coverage.sh.
 
 #include <cmath>
 #include <cstdint>

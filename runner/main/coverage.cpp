@@ -1,0 +1,83 @@
+#include "runner/main/coverage.h"
+
+#include <cstdio>
+
+#include "runner/base/command_line.h"
+#include "runner/input/raw_input_file.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+
+namespace bw::coverage_detail {
+
+CoverageRoutineHooks g_hooks;
+bool g_written = false;
+
+void AddRoutine(void* user, const char* name, const char* file, int64_t calls) {
+  *static_cast<std::string*>(user) += "routine\t" + std::to_string(calls) + "\t" + name + "\t" + file + "\n";
+}
+
+struct ObjectLines {
+  std::string* out;
+  int32_t internal;
+};
+
+void AddObject(void* user, ObjectAsset* o) {
+  const auto* lines = static_cast<ObjectLines*>(user);
+  // The runner's own object is no object of the game data.
+  if (o->index == lines->internal || o->name == nullptr || o->name[0] == 0) return;
+  const char* parent = o->parent != nullptr && o->parent->name != nullptr && o->parent->name[0] != 0 ? o->parent->name : "-";
+  *lines->out += "object\t" + std::to_string(o->instancesMade) + "\t" + o->name + "\t" + parent + "\n";
+}
+
+void Write() {
+  if (g_written) return;
+  g_written = true;
+  const std::string& path = Switches().coverage;
+  const std::string report = Coverage_Report();
+  std::FILE* f = std::fopen(path.c_str(), "a");
+  bool ok = f != nullptr && std::fwrite(report.data(), 1, report.size(), f) == report.size();
+  if (f != nullptr && std::fclose(f) != 0) ok = false;
+  if (!ok) {
+    std::fprintf(stderr, "coverage: cannot write %s\n", path.c_str());
+    return;
+  }
+  // Said on standard output, where a program driving the run reads that the block is whole.
+  std::printf("coverage: written to %s\n", path.c_str());
+  std::fflush(stdout);
+}
+
+}  // namespace bw::coverage_detail
+
+namespace bw {
+
+namespace cov = coverage_detail;
+
+void Coverage_SetRoutineHooks(const CoverageRoutineHooks& hooks) { cov::g_hooks = hooks; }
+
+void Coverage_Start() {
+  if (Switches().coverage.empty()) return;
+  cov::g_written = false;
+  g_countInstancesMade = true;
+  if (cov::g_hooks.start != nullptr) cov::g_hooks.start();
+}
+
+void Coverage_StepDone() {
+  if (Switches().coverage.empty() || cov::g_written) return;
+  if (RawInputFile_PlaybackEnded()) cov::Write();
+}
+
+void Coverage_Finish() {
+  if (Switches().coverage.empty()) return;
+  cov::Write();
+  g_countInstancesMade = false;
+}
+
+std::string Coverage_Report() {
+  std::string out = "# coverage\n";
+  if (cov::g_hooks.forEach != nullptr) cov::g_hooks.forEach(&cov::AddRoutine, &out);
+  cov::ObjectLines lines{&out, ObjectTable_InternalIndex()};
+  ObjectTable_ForEach(&cov::AddObject, &lines);
+  return out;
+}
+
+}  // namespace bw

@@ -1,0 +1,39 @@
+#pragma once
+// Coverage for test runs ("-coverage FILE"): which game routines a run called and which objects it
+// made instances of, so that a walk through the game can list the code it never reached. While
+// the switch is given, the calls of every routine the program registers and the instances made of
+// every object are counted (each costs one flag test when it is not); once per launch, when the
+// game ends or the played-back input runs out (a driven run's end), one block is appended to FILE:
+//
+//   # coverage
+//   routine<TAB>CALLS<TAB>NAME<TAB>DEFINING_FILE
+//   object<TAB>INSTANCES<TAB>NAME<TAB>PARENT          (PARENT "-" for none)
+//
+// one line for every routine and every named object of the game data, zero counts included, so
+// that the blocks of several runs add up. An object's count is of its own instances, not of its
+// children's. Once the block is whole, "coverage: written to FILE" is printed on standard output.
+
+#include <cstdint>
+#include <string>
+
+namespace bw {
+
+// The program's routines as the counting reaches them; the program that links the game sets them
+// before the runner starts. Without them a report lists objects only.
+struct CoverageRoutineHooks {
+  void (*start)() = nullptr;  // forgets the counts and starts counting calls
+  // Each routine with its table name, its defining file and its calls since the start.
+  void (*forEach)(void (*each)(void* user, const char* name, const char* file, int64_t calls), void* user) = nullptr;
+};
+void Coverage_SetRoutineHooks(const CoverageRoutineHooks& hooks);
+
+// Starts the counting of a launch when "-coverage" was given.
+void Coverage_Start();
+// After a step: writes the launch's block once the played-back input has run out.
+void Coverage_StepDone();
+// At the end of the run: writes the launch's block unless it is written, and stops counting.
+void Coverage_Finish();
+// The block as it stands now.
+std::string Coverage_Report();
+
+}  // namespace bw

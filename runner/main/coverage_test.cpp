@@ -1,0 +1,147 @@
+// The coverage report of a test run ("-coverage FILE"): a line for every routine and every named
+// object with its count, zeros included, appended once per launch.
+
+#include "runner/main/coverage.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "runner/base/command_line.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/object_types.h"
+
+namespace bw::coverage_test {
+
+struct FakeRoutine {
+  const char* name;
+  const char* file;
+  int64_t calls;
+};
+std::vector<FakeRoutine>& Routines() {
+  static std::vector<FakeRoutine> routines;
+  return routines;
+}
+int& Starts() {
+  static int starts = 0;
+  return starts;
+}
+
+class Coverage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Routines() = {{"bws_Script_Called", "/src/game/a/called.cpp", 3}, {"bws_Object_oNever_Step_0", "/src/game/b/never.cpp", 0}};
+    Starts() = 0;
+    Coverage_SetRoutineHooks({[] { ++Starts(); },
+                              [](void (*each)(void*, const char*, const char*, int64_t), void* user) {
+                                for (const FakeRoutine& r : Routines()) each(user, r.name, r.file, r.calls);
+                              }});
+    ObjectTable_Clear();
+    internal_ = ObjectTable_InternalIndex();
+    parent_ = Add(0, "oParent", nullptr);
+    made_ = Add(1, "oMade", parent_);
+    Add(2, "oNeverMade", parent_);
+    Add(3, "", nullptr);  // a slot with no name: no object of the data
+    Add(4, "oRunnerOwn", nullptr);
+    ObjectTable_SetInternalIndex(4);
+    path_ = (std::filesystem::temp_directory_path() / ("bw_coverage_test_" + std::to_string(getpid()))).string();
+    std::filesystem::remove(path_);
+  }
+  void TearDown() override {
+    Switches().coverage.clear();
+    g_countInstancesMade = false;
+    Coverage_SetRoutineHooks({});
+    ObjectTable_Clear();
+    ObjectTable_SetInternalIndex(internal_);
+    std::filesystem::remove(path_);
+  }
+  ObjectAsset* Add(int32_t index, const char* name, ObjectAsset* parent) {
+    objects_.push_back(std::make_unique<ObjectAsset>(index));
+    ObjectAsset* o = objects_.back().get();
+    o->SetName(name);
+    o->parent = parent;
+    o->parentIndex = parent != nullptr ? parent->index : -1;
+    ObjectTable_Put(o);
+    return o;
+  }
+  static std::vector<std::string> SortedLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    std::sort(lines.begin(), lines.end());
+    return lines;
+  }
+  std::string FileText() const {
+    std::ifstream in(path_);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  std::vector<std::unique_ptr<ObjectAsset>> objects_;
+  ObjectAsset *parent_ = nullptr, *made_ = nullptr;
+  int32_t internal_ = -1;
+  std::string path_;
+};
+
+TEST_F(Coverage, TheReportHasEveryRoutineAndNamedObjectWithItsCountZerosIncluded) {
+  made_->instancesMade = 2;
+  EXPECT_EQ(SortedLines(Coverage_Report()), (std::vector<std::string>{
+                                                "# coverage",
+                                                "object\t0\toNeverMade\toParent",
+                                                "object\t0\toParent\t-",
+                                                "object\t2\toMade\toParent",
+                                                "routine\t0\tbws_Object_oNever_Step_0\t/src/game/b/never.cpp",
+                                                "routine\t3\tbws_Script_Called\t/src/game/a/called.cpp",
+                                            }));
+  // A program without the routine hooks reports its objects alone.
+  Coverage_SetRoutineHooks({});
+  EXPECT_EQ(Coverage_Report().find("routine\t"), std::string::npos);
+  EXPECT_NE(Coverage_Report().find("object\t2\toMade\toParent\n"), std::string::npos);
+}
+
+TEST_F(Coverage, ALaunchCountsOnlyWithTheSwitchAndAppendsItsBlockOnce) {
+  Coverage_Start();
+  Coverage_Finish();
+  EXPECT_EQ(Starts(), 0);
+  EXPECT_FALSE(g_countInstancesMade);
+  EXPECT_FALSE(std::filesystem::exists(path_)) << "no switch, no file";
+
+  Switches().coverage = path_;
+  Coverage_Start();
+  EXPECT_EQ(Starts(), 1);
+  EXPECT_TRUE(g_countInstancesMade);
+  Coverage_StepDone();
+  EXPECT_FALSE(std::filesystem::exists(path_)) << "no played-back input ran out";
+  ::testing::internal::CaptureStdout();
+  Coverage_Finish();
+  Coverage_Finish();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "coverage: written to " + path_ + "\n");
+  EXPECT_FALSE(g_countInstancesMade);
+  const std::string one = FileText();
+  EXPECT_EQ(one, Coverage_Report()) << "written once";
+
+  // The next launch appends its own block, so the runs of one walk add up.
+  Coverage_Start();
+  Coverage_Finish();
+  EXPECT_EQ(FileText(), one + one);
+}
+
+TEST_F(Coverage, AFileThatCannotBeWrittenIsSaid) {
+  Switches().coverage = path_ + "/no/such/folder/coverage.tsv";
+  Coverage_Start();
+  ::testing::internal::CaptureStderr();
+  Coverage_Finish();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "coverage: cannot write " + Switches().coverage + "\n");
+}
+
+}  // namespace bw::coverage_test
