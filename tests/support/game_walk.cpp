@@ -690,6 +690,25 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
 }
 
 
+std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
+                            const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave) {
+  static const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  double best = 1e18;
+  std::vector<int> held;
+  for (const auto& dir : kDirs) {
+    const Point to = leave({hero.x + dir[0] * speed * 4, hero.y + dir[1] * speed * 4});
+    const double score = bad(dir[0], dir[1]) + std::hypot(goal.x - to.x, goal.y - to.y);
+    if (score >= best) continue;
+    best = score;
+    held.clear();
+    if (dir[0] < 0) held.push_back(kLeft);
+    if (dir[0] > 0) held.push_back(kRight);
+    if (dir[1] < 0) held.push_back(kUp);
+    if (dir[1] > 0) held.push_back(kDown);
+  }
+  return held;
+}
+
 bool FightBoss(Walk& w, int limit) {
   switch (int(w.State().Number("global.Level.Index"))) {
     case 3: return FightKnights(w, limit);

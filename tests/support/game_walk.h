@@ -289,6 +289,13 @@ bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::functio
 // Through a door from in front of its middle, by the stairs first if it is on the other level.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until);
 
+// Of the nine moves, the eight ways and standing still, the arrow keys of the one a careful
+// fighter takes: the least `bad(dx, dy)` (how dangerous going that way is for the next steps, dx
+// and dy each -1, 0 or 1) plus the distance to `goal` from where four steps of it leave him,
+// `leave` keeping that point on the floor.
+std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
+                            const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave);
+
 // The boss fights, each until no part of its boss is left (true) or the hero falls or the steps
 // run out (false, with a note).
 bool FightKnights(Walk& w, int limit);

@@ -142,7 +142,6 @@ bool FightRovozaz(Walk& w, int limit) {
     }
     return bad + mounds(s, clampX(px + dx * kSpeed * 4), clampY(py + dy * kSpeed * 4));
   };
-  const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   std::map<std::pair<std::string, size_t>, double> climbs;
   int lastHealthStep = -1000, swings = 0;
   double lastHealth = first.Number(ItemAmount(kHealth));
@@ -219,21 +218,9 @@ bool FightRovozaz(Walk& w, int limit) {
         }
     }
     // The step that keeps him clear and brings him nearest the goal.
-    double best = 1e18;
-    std::vector<int> held;
-    for (const auto& dir : kDirs) {
-      const double bad = danger(now, ts, px, py, dir[0], dir[1], safeSteps);
-      const double nx = clampX(px + dir[0] * kSpeed * 4), ny = clampY(py + dir[1] * kSpeed * 4);
-      const double score = bad + std::hypot(goal.x - nx, goal.y - ny);
-      if (score < best) {
-        best = score;
-        held.clear();
-        if (dir[0] < 0) held.push_back(kLeft);
-        if (dir[0] > 0) held.push_back(kRight);
-        if (dir[1] < 0) held.push_back(kUp);
-        if (dir[1] > 0) held.push_back(kDown);
-      }
-    }
+    const std::vector<int> held = SafestStep(
+        {px, py}, goal, kSpeed, [&](double dx, double dy) { return danger(now, ts, px, py, dx, dy, safeSteps); },
+        [&](Point p) { return Point{clampX(p.x), clampY(p.y)}; });
     w.Driver().Step(held);
   }
   w.Note(w.State().Text(kWormsLeft) + " worms are left (energies " + w.State().Text("oBoss_Rovozaz_C.Energy[*]") +
