@@ -569,9 +569,12 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
                  const std::function<bool(const GameState&)>& until) {
   const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
   if (w.State().Number("oTavin.FloorLevel") != 1 || levels.lower.empty()) return w.WalkTo(x, y, near, steps, until);
-  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
+  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up. Along
+  // the top edge his feet may come up to it: there the upper floor is often a narrow walk under
+  // the wall, with stairs rising to it, and a corner he cannot reach would have him push up the
+  // whole way along, onto the stairs.
   std::vector<Box> fences;
-  for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+  for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 2, b.right + 8, b.bottom + 14});
   const auto clear = [&](const Point& a, const Point& b) {
     const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
     for (int i = 0; i <= n; ++i) {
