@@ -686,8 +686,15 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   // doorway's middle; a feet's line a few pixels higher catches on the wall above it.
   const bool side = key == kLeft || key == kRight;
   const double mx = door.x + 16, my = door.y + 16 + (side ? 6 : 0);
-  const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
-  if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
+  // He walks up to the door from a little way off; where something stands in the way there he
+  // comes in closer, into the gap between it and the wall.
+  bool before = false;
+  for (const double off : {40.0, 20.0}) {
+    const double fx = mx + (key == kLeft ? off : key == kRight ? -off : 0), fy = my + (key == kUp ? off : key == kDown ? -off : 0);
+    if ((before = WalkOnLevel(w, levels, fx, fy, 4, 1500, until))) break;
+    if (until(w.State())) return true;
+  }
+  if (!before) return false;
   if (door.status == kCurtained && !OpenCurtain(w, door, key, until)) return until(w.State());
   return w.Driver().HoldUntil({key}, 240, until);
 }
