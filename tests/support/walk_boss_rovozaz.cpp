@@ -120,9 +120,9 @@ bool FightRovozaz(Walk& w, int limit) {
         // The rocks fly from the last mound: off their lines, the better.
         if (item != kLastMounds) continue;
         const double off = std::abs(std::abs(dx) - std::abs(dy)) / std::sqrt(2.0);
-        if (off < 16) bad += (16 - off) * 6;
+        if (off < 20) bad += (20 - off) * 15;
         const double axis = std::min(std::abs(dx), std::abs(dy));
-        if (last && axis < 16) bad += (16 - axis) * 6;
+        if (last && axis < 20) bad += (20 - axis) * 15;
       }
     }
     return bad;
