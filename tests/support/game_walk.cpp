@@ -13,6 +13,11 @@
 
 namespace bw::test::walk {
 
+// The enemies' kinds, states and whether each gives off a shock now.
+const std::string kEnemyKinds = "oEnemy[object_index|State|CanShock]";
+// The sword's level.
+const std::string kSwordLevel = "global.Inventory.ItemData[44].Index";
+
 // What the walk reads after every step.
 std::vector<std::string> WalkItems() {
   std::vector<std::string> items = {"room",
@@ -46,7 +51,8 @@ std::vector<std::string> WalkItems() {
                                     "global.Inventory.Bags[5].Status",
                                     "#oInventory",
                                     "oEnemy[x|y]",
-                                    "oEnemy[object_index|State]",
+                                    kEnemyKinds,
+                                    kSwordLevel,
                                     kEnemyLevels,
                                     "oSaveTent.x",
                                     "oSaveTent.y",
@@ -111,6 +117,45 @@ std::vector<Point> Points(const std::string& text) {
     points.push_back({x, y});
   }
   return points;
+}
+
+// Whether the sword cannot fell an enemy of this kind, or need not: set in the walls (the beam
+// eye, the wall enemy, the statue), invincible, an obstacle or hiding underground; or, while the
+// sword is below its third level, the electric blob and the jellyfish giving off its shock, which
+// shock the hero who strikes them.
+bool SwordProof(const std::string& kindStateShock, double swordLevel) {
+  static const std::set<int> kinds = {72, 76, 103, 73, 97, 123, 88, 89, 105, 113, 79, 85, 101, 124, 129};
+  const std::vector<std::string> f = [&] {
+    std::vector<std::string> parts;
+    std::istringstream in(kindStateShock);
+    for (std::string v; std::getline(in, v, ':');) parts.push_back(v);
+    return parts;
+  }();
+  const int kind = f.empty() ? -1 : std::atoi(f[0].c_str());
+  const bool shocking = f.size() >= 3 && Flag(f[2]) != 0;
+  if (swordLevel < 3 && (kind == 75 || (kind == 70 && shocking))) return true;
+  return kinds.count(kind) != 0;
+}
+
+// Only those in the room he is in count: he fights what he sees.
+std::vector<std::string> FoesWithLevels(const GameState& s) {
+  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
+  const double sword = s.Number(kSwordLevel);
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  const Box room{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")};
+  std::vector<std::string> foes;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::vector<Point> at = Points(all[i]);
+    if (!at.empty() && !std::isnan(room.right) && !room.Holds(at[0])) continue;
+    if (i >= kinds.size() || !SwordProof(kinds[i], sword)) foes.push_back(all[i]);
+  }
+  return foes;
+}
+
+std::vector<Point> Foes(const GameState& s) {
+  std::string joined;
+  for (const std::string& one : FoesWithLevels(s)) joined += (joined.empty() ? "" : "/") + one;
+  return Points(joined);
 }
 
 // The points, the one nearest the hero first.
@@ -366,7 +411,7 @@ void PickUpItems(Walk& w, const std::function<bool(const GameState&)>& until) {
 // Afterwards he picks up what they left. True when the room is clear; a line says how many there
 // were and the health he has left.
 bool FightRoom(Walk& w, const std::string& where, int limit) {
-  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const size_t found = Foes(w.State()).size();
   const std::string level = w.State().Text("global.Level.Index"), room = w.State().Text("global.CurrentRoomIndex");
   const auto dead = [](const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; };
   const auto gone = [&](const GameState& s) {
@@ -374,7 +419,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
   };
   int waited = 0;
   for (int steps = 0; steps < limit; ++steps) {
-    const std::vector<Point> enemies = NearestFirst(w.State(), Points(w.State().Text("oEnemy[x|y]")));
+    const std::vector<Point> enemies = NearestFirst(w.State(), Foes(w.State()));
     // A hero who dies fighting starts the game again; one who left the room goes on from where
     // he is. Neither counts the room's enemies as fought.
     if (dead(w.State())) {
@@ -418,7 +463,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
       waited = d > 60 ? 40 : 30;
     }
   }
-  w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
+  w.Note(std::to_string(Foes(w.State()).size()) + " of " + std::to_string(found) +
          " enemies are left in " + where + " (health " + w.State().Text(ItemAmount(kHealth)) + ")");
   return false;
 }
@@ -427,7 +472,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
 bool PlayLevel1Fight(Walk& w) {
   // The level's arrival (the stairs' walk down, the fade) ends first.
   w.WaitUntil(120, [](const GameState&) { return false; });
-  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const size_t found = Foes(w.State()).size();
   if (!FightRoom(w, "level 1's first room")) return false;
   if (found == 0) w.Reached("level 1's first room holds no enemies");
   return true;
@@ -524,9 +569,12 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
                  const std::function<bool(const GameState&)>& until) {
   const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
   if (w.State().Number("oTavin.FloorLevel") != 1 || levels.lower.empty()) return w.WalkTo(x, y, near, steps, until);
-  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
+  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up. Along
+  // the top edge his feet may come up to it: there the upper floor is often a narrow walk under
+  // the wall, with stairs rising to it, and a corner he cannot reach would have him push up the
+  // whole way along, onto the stairs.
   std::vector<Box> fences;
-  for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+  for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 2, b.right + 8, b.bottom + 14});
   const auto clear = [&](const Point& a, const Point& b) {
     const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
     for (int i = 0; i <= n; ++i) {
@@ -579,27 +627,97 @@ bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::functio
       nearest = &f;
   if (nearest == nullptr) return false;
   const Point from = start(*nearest);
-  if (!WalkOnLevel(w, levels, from.x, from.y, 2, 1500, until)) return false;
+  // Within two pixels on each axis the arrow keys no longer move him: that is in line.
+  if (!WalkOnLevel(w, levels, from.x, from.y, 3, 1500, until)) return false;
   const int key = up == nearest->upperAtTop ? kUp : kDown;
-  return w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
-    return until(s) || (s.Number("oTavin.FloorLevel") == level && s.Number("oTavin.State") != 5);
+  if (!w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
+        return until(s) || (s.Number("oTavin.FloorLevel") == level && s.Number("oTavin.State") != 5);
+      }))
+    return false;
+  // On he goes until he is off the steps: at their top end he stands on the ledge of the lower
+  // floor, and a step aside there would take him over it.
+  const Box& steps = nearest->box;
+  w.Driver().HoldUntil({key}, 30, [&](const GameState& s) {
+    const double y = s.Number("oTavin.y");
+    return until(s) || (key == kUp ? y < steps.top - 8 : y > steps.bottom + 8);
   });
+  return true;
+}
+
+// The status of a door hidden behind a curtain: drawn open, but its curtain keeps it shut.
+constexpr int kCurtained = 10;
+
+// The status the door at (x, y) shows now, or -1 when it is gone.
+int DoorStatus(const GameState& s, const DoorSeen& door) {
+  for (const DoorSeen& d : Doors(s))
+    if (d.x == door.x && d.y == door.y) return d.status;
+  return -1;
+}
+
+// A curtain hangs over the doorway: the hero walks up against it, facing its wall, and draws it
+// aside with the action key; should that not do it, he cuts it open with the sword.
+bool OpenCurtain(Walk& w, const DoorSeen& door, int key, const std::function<bool(const GameState&)>& until) {
+  const auto open = [&](const GameState& s) { return until(s) || DoorStatus(s, door) != kCurtained; };
+  w.Driver().HoldUntil({key}, 30, open);
+  for (int tries = 0; tries < 3 && !open(w.State()); ++tries) {
+    w.Driver().Step({key});
+    w.PressUntil(kAlt, open, 1, 20);
+    if (open(w.State())) break;
+    w.Driver().Step({key});
+    w.Driver().Step({key, kControl});
+    w.Driver().HoldUntil({}, 20, open);
+  }
+  if (!open(w.State())) {
+    w.Note("the curtain over the " + door.location + " door did not open");
+    return false;
+  }
+  return true;
 }
 
 // A door is walked through from in front of its middle, toward its wall; a door on the other floor
-// level is reached by the room's stairs first.
+// level is reached by the room's stairs first, and a curtained one opened first.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
   const RoomLevels levels = Levels(w.State());
   if (door.level >= 0 && door.level != w.State().Number("oTavin.FloorLevel") && !levels.stairs.empty() &&
       !TakeStairs(w, levels, door.level, until))
     return until(w.State());
   const int key = Through(door.location);
-  const double mx = door.x + 16, my = door.y + 16;
-  const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
-  if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
+  // Through a side wall his body, which stands six pixels above his feet, goes in line with the
+  // doorway's middle; a feet's line a few pixels higher catches on the wall above it.
+  const bool side = key == kLeft || key == kRight;
+  const double mx = door.x + 16, my = door.y + 16 + (side ? 6 : 0);
+  // He walks up to the door from a little way off; where something stands in the way there he
+  // comes in closer, into the gap between it and the wall.
+  bool before = false;
+  for (const double off : {40.0, 20.0}) {
+    const double fx = mx + (key == kLeft ? off : key == kRight ? -off : 0), fy = my + (key == kUp ? off : key == kDown ? -off : 0);
+    if ((before = WalkOnLevel(w, levels, fx, fy, 4, 1500, until))) break;
+    if (until(w.State())) return true;
+  }
+  if (!before) return false;
+  if (door.status == kCurtained && !OpenCurtain(w, door, key, until)) return until(w.State());
   return w.Driver().HoldUntil({key}, 240, until);
 }
 
+
+std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
+                            const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave) {
+  static const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  double best = 1e18;
+  std::vector<int> held;
+  for (const auto& dir : kDirs) {
+    const Point to = leave({hero.x + dir[0] * speed * 4, hero.y + dir[1] * speed * 4});
+    const double score = bad(dir[0], dir[1]) + std::hypot(goal.x - to.x, goal.y - to.y);
+    if (score >= best) continue;
+    best = score;
+    held.clear();
+    if (dir[0] < 0) held.push_back(kLeft);
+    if (dir[0] > 0) held.push_back(kRight);
+    if (dir[1] < 0) held.push_back(kUp);
+    if (dir[1] > 0) held.push_back(kDown);
+  }
+  return held;
+}
 
 bool FightBoss(Walk& w, int limit) {
   switch (int(w.State().Number("global.Level.Index"))) {
@@ -694,7 +812,7 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     std::vector<int> path = RoomPath(graph, here, exitRoom);
     // Some rooms keep their doors shut while their enemies live: with no other way left he fights
     // them and tries the doors again.
-    if (path.empty() && !Points(w.State().Text("oEnemy[x|y]")).empty() && foughtShut.insert(here).second) {
+    if (path.empty() && !Foes(w.State()).empty() && foughtShut.insert(here).second) {
       if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", its doors shut"))
         return false;
       for (auto s = shut.begin(); s != shut.end();) s = s->first == here ? shut.erase(s) : std::next(s);

@@ -83,6 +83,12 @@ struct Point {
   double x, y;
 };
 std::vector<Point> Points(const std::string& text);
+// The enemies of the room the hero is in that the sword can fell, where they stand: not those set
+// in the walls, the invincible ones, the obstacles or those that hide underground, none of which
+// keeps a room's doors shut, nor, while the sword is weak, those whose shock it sets off.
+std::vector<Point> Foes(const GameState& s);
+// The same, each with its floor level, as kEnemyLevels lists them.
+std::vector<std::string> FoesWithLevels(const GameState& s);
 // The points, the one nearest the hero first.
 std::vector<Point> NearestFirst(const GameState& s, std::vector<Point> points);
 // A value of a state line as a number, "true" and "false" as 1 and 0.
@@ -184,7 +190,7 @@ class Walk {
   bool Guard() {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
     const std::string level = State().Text("oTavin.FloorLevel");
-    for (const std::string& one : Parts(State().Text(kEnemyLevels))) {
+    for (const std::string& one : FoesWithLevels(State())) {
       const std::vector<Point> at = Points(one);
       if (at.empty() || one.substr(one.rfind(':') + 1) != level) continue;
       const Point e = at[0];
@@ -282,6 +288,13 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
 bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::function<bool(const GameState&)>& until);
 // Through a door from in front of its middle, by the stairs first if it is on the other level.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until);
+
+// Of the nine moves, the eight ways and standing still, the arrow keys of the one a careful
+// fighter takes: the least `bad(dx, dy)` (how dangerous going that way is for the next steps, dx
+// and dy each -1, 0 or 1) plus the distance to `goal` from where four steps of it leave him,
+// `leave` keeping that point on the floor.
+std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
+                            const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave);
 
 // The boss fights, each until no part of its boss is left (true) or the hero falls or the steps
 // run out (false, with a note).
