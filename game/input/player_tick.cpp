@@ -372,8 +372,21 @@ void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps, uint6
     VerbEntry& e = steps.basic.At(verbs, v, step);
     const Value state = input_records::HeldFieldAt(states, e.id, e.inStates);
     auto site = [&e](VerbStateField field) -> MemberSite& { return e.state[field]; };
-    auto defined = [&](VariableName& name, VerbStateField field) { return Defined(state, name, site(field)); };
-    auto put = [&](VariableName& name, VerbStateField field, const Value& value) { Put(state, name, site(field), value); };
+    const input_verb_state::BoundVerbState bound(state, e.state);
+    // The state's fields through its slots found together while they hold, else through each
+    // field's site, as Defined and Put read and write.
+    auto defined = [&](VariableName& name, VerbStateField field) {
+      if (const RValue* slot = bound.Slot(field); slot != nullptr && Member_CopiesOut(slot))
+        return slot->Kind() != KIND_UNDEFINED;
+      return Defined(state, name, site(field));
+    };
+    auto put = [&](VariableName& name, VerbStateField field, const Value& value) {
+      if (RValue* slot = bound.Slot(field); slot != nullptr && KindsCopyPlain(slot->kind, value.Raw()->kind)) {
+        CopyPlain(slot, value.Raw());
+        return;
+      }
+      Put(state, name, site(field), value);
+    };
     Reading r;
     if (inputAllowed) {
       if (defined(__virtual_value, input_verb_state::kVirtualValue) &&

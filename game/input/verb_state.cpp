@@ -149,25 +149,124 @@ VariableName* const kFieldNames[kVerbStateFieldCount] = {
     &__virtual_value, &__virtual_raw_value, &__virtual_analogue,
 };
 
-// One state's fields, each through the member site kept for it on this state.
+// Finds the slots of all the state's fields under its map's current stamp; null when the state
+// lacks a field.
+[[gnu::noinline]] RValue* const* BindSlots(VxObjectBase* object, VerbStateSites& sites) {
+  sites.boundStamp = 0;
+  for (int f = 0; f < kVerbStateFieldCount; ++f) {
+    VariableName& name = *kFieldNames[f];
+    RValue* slot = name.BoundToBuiltin() ? nullptr : Member_FindOwn(object, name.Id(), sites.site[f]);
+    if (slot == nullptr) return nullptr;
+    sites.slots[f] = slot;
+  }
+  sites.boundStamp = object->map->bindingStamp;
+  return sites.slots;
+}
+
+// The slots of all the state's fields while its map shows the stamp they were found under
+// (found again when it does not); null when the state is no struct or lacks a field.
+inline RValue* const* BoundSlots(const Value& state, VerbStateSites& sites) {
+  if (state.Kind() != KIND_OBJECT || sites.shared) return nullptr;
+  VxObjectBase* object = state.Raw()->obj;
+  const PropertyMap* map = object->map;
+  if (map == nullptr) return nullptr;
+  if (map->bindingStamp == sites.boundStamp) return sites.slots;
+  return BindSlots(object, sites);
+}
+
+// One state's fields: through the slots found together while the state's map still shows their
+// stamp, else through each field's own site.
 class StateFields {
  public:
-  StateFields(const Value& state, VerbStateSites& sites) : state_(state), sites_(sites) {}
-  Value Get(VerbStateField f) const { return input_records::ReadField(state_, *kFieldNames[f], sites_[f]); }
-  bool Is(VerbStateField f) const { return input_records::FieldTruthy(state_, *kFieldNames[f], sites_[f]); }
-  void Set(VerbStateField f, const Value& v) const { input_records::WriteField(state_, *kFieldNames[f], sites_[f], v); }
+  StateFields(const Value& state, VerbStateSites& sites) : state_(state), sites_(sites), bound_(state, sites) {}
+  Value Get(VerbStateField f) const {
+    if (const RValue* slot = Bound(f); slot != nullptr && input_records::ReadsAsStored(slot) && slot->Kind() != KIND_UNSET)
+      return Value(*slot);
+    return input_records::ReadField(state_, *kFieldNames[f], sites_[f]);
+  }
+  // A struct-valued field (the global struct) that the step reads through while the state keeps
+  // it: taken as it stands, without the collector's barrier for a held copy (HeldFieldAt in
+  // record_sites.h); anything else as Get reads it.
+  Value Held(VerbStateField f) const {
+    const RValue* slot = Bound(f);
+    if (slot == nullptr || slot->Kind() != KIND_OBJECT || !input_records::ReadsAsStored(slot)) return Get(f);
+    Value held;
+    CopyPlain(held.Raw(), slot);
+    return held;
+  }
+  bool Is(VerbStateField f) const {
+    if (const RValue* slot = Bound(f); slot != nullptr && (slot->Kind() == KIND_BOOL || slot->Kind() == KIND_REAL))
+      return slot->real > 0.5;
+    return input_records::FieldTruthy(state_, *kFieldNames[f], sites_[f]);
+  }
+  void Set(VerbStateField f, const Value& v) const {
+    if (RValue* slot = Bound(f); slot != nullptr && KindsCopyPlain(slot->kind, v.Raw()->kind)) {
+      CopyPlain(slot, v.Raw());
+      return;
+    }
+    input_records::WriteField(state_, *kFieldNames[f], sites_[f], v);
+  }
 
  private:
+  RValue* Bound(VerbStateField f) const { return bound_.Slot(f); }
   const Value& state_;
   VerbStateSites& sites_;
+  const BoundVerbState bound_;
 };
 
-// The sites of the methods' calls, which meet states of every player and verb.
-VerbStateSites g_methodSites;
+// The sites of the methods' calls, which meet states of every player and verb: each field's site
+// alone, since finding every field again for each state would cost more than the step.
+VerbStateSites SharedSites() {
+  VerbStateSites sites;
+  sites.shared = true;
+  return sites;
+}
+VerbStateSites g_methodSites = SharedSites();
 
 }  // namespace
 
+namespace {
+
+// The fields the clear reads or writes.
+constexpr VerbStateField kClearFields[] = {kPreviousValue, kValue,       kPreviousRawAnalogue, kRawAnalogue,
+                                           kRaw,           kPress,       kHeld,                kRelease,
+                                           kDoublePress,   kDoubleRelease, kLongPress,         kLongRelease,
+                                           kQuickPress,    kTogglePrevValue, kToggleValue};
+
+// The clear done on the state's slots at once, when every field it touches holds a value that
+// moves as 16 plain bytes (numbers, booleans, undefined): then every read and write the general
+// clear makes is one such move, in the same order. False (and nothing written) sends the state to
+// the general clear.
+bool ClearInPlace(const Value& state, VerbStateSites& sites) {
+  RValue* const* slots = BoundSlots(state, sites);
+  if (slots == nullptr) return false;
+  // Every kind below 32 and none of them one that needs more than a plain move.
+  uint32_t kinds = 0, high = 0;
+#pragma GCC unroll 16
+  for (VerbStateField f : kClearFields) {
+    const uint32_t kind = slots[f]->kind & KIND_MASK;
+    high |= kind;
+    kinds |= 1u << (kind & 31u);
+  }
+  if (high >= 32 || (kinds & SLOW_COPY_KIND_BITS) != 0) return false;
+  const Value zero(0), no(false);
+  CopyPlain(slots[kPreviousValue], slots[kValue]);
+  CopyPlain(slots[kPreviousRawAnalogue], slots[kRawAnalogue]);
+  CopyPlain(slots[kValue], zero.Raw());
+  CopyPlain(slots[kRaw], zero.Raw());
+  for (VerbStateField f : {kPress, kHeld, kRelease, kDoublePress, kDoubleRelease, kLongPress, kLongRelease, kQuickPress})
+    CopyPlain(slots[f], no.Raw());
+  CopyPlain(slots[kTogglePrevValue], slots[kToggleValue]);
+  CopyPlain(slots[kToggleValue], zero.Raw());
+  return true;
+}
+
+}  // namespace
+
+RValue* const* VerbState_BoundSlots(const Value& state, VerbStateSites& sites) { return BoundSlots(state, sites); }
+
 void VerbState_Clear(const Value& state, VerbStateSites& sites) {
+  if (ClearInPlace(state, sites)) return;
   const StateFields s(state, sites);
   s.Set(kPreviousValue, s.Get(kValue));
   s.Set(kPreviousRawAnalogue, s.Get(kRawAnalogue));
@@ -189,7 +288,7 @@ void VerbState_Clear(const Value& state, VerbStateSites& sites) {
 // fields are written.
 void VerbState_Tick(RoutineFrame& f, const Value& state, VerbStateSites& sites, bool active, VerbStepShared* shared) {
   const StateFields s(state, sites);
-  const Value global = s.Get(kGlobal);
+  const Value global = s.Held(kGlobal);
   VerbStepShared own;
   VerbStepShared& g = shared != nullptr ? *shared : own;
   const void* globalRecord = global.Kind() == KIND_OBJECT ? static_cast<const void*>(global.Raw()->obj) : nullptr;

@@ -7,6 +7,7 @@
 
 #include "game/core/routine_frame.h"
 #include "runner/value/member_slots.h"
+#include "runner/value/property_map.h"
 
 namespace bw::game::input_verb_state {
 
@@ -61,10 +62,43 @@ enum VerbStateField : int {
   kVerbStateFieldCount
 };
 
-// One member site per field, kept for one state.
+// One member site per field, kept for one state; and the slots of all the fields, found together
+// under one binding stamp of the state's map (0: not found yet), so that the steps test the map
+// once for every field instead of once per field.
 struct VerbStateSites {
   MemberSite site[kVerbStateFieldCount];
   MemberSite& operator[](VerbStateField f) { return site[f]; }
+  uint64_t boundStamp = 0;
+  RValue* slots[kVerbStateFieldCount] = {};
+  bool shared = false;  // the sites serve many states: the slots are not found together
+};
+
+// The slots of all the state's fields (VerbStateSites::slots), found again when the state's map
+// no longer shows their stamp; null when the state is no struct, lacks a field or the sites are
+// shared. A caller that makes calls between accesses tests the stamp again before each.
+RValue* const* VerbState_BoundSlots(const Value& state, VerbStateSites& sites);
+
+// A state's slots found together, for one pass over the state: Slot answers a field's slot while
+// the state's map still shows the stamp they were found under (tested on every access, since the
+// pass may make calls that change the state), else null, and the caller takes the field's own
+// site.
+class BoundVerbState {
+ public:
+  BoundVerbState(const Value& state, VerbStateSites& sites) : sites_(sites), slots_(VerbState_BoundSlots(state, sites)) {
+    if (slots_ != nullptr) {
+      object_ = state.Raw()->obj;
+      map_ = object_->map;
+    }
+  }
+  RValue* Slot(VerbStateField f) const {
+    return slots_ != nullptr && object_->map == map_ && map_->bindingStamp == sites_.boundStamp ? slots_[f] : nullptr;
+  }
+
+ private:
+  const VerbStateSites& sites_;
+  RValue* const* slots_;
+  VxObjectBase* object_ = nullptr;
+  const PropertyMap* map_ = nullptr;
 };
 
 // Begins a step: the previous values move back and the one-step flags drop.
