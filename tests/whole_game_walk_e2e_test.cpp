@@ -9,14 +9,17 @@
 // BW_WHOLE_WALK); elsewhere it skips.
 //
 // BW_WALK_DEV_FROM=N is for working on the later levels: the run starts from a written save on
-// the save level after level N (a new game's items and hearts) instead of from a new user. Such a
-// run proves nothing about the game, and the test never passes on it.
+// the save level after level N instead of from a new user. Such a run proves nothing about the
+// game, and the test never passes on it. The written save has no inventory, and the game fills the
+// gap with an empty one (no hearts, no sword): BW_WALK_DEV_SAVE=FILE writes the saved game's JSON
+// from the file instead (one taken from a real run's Users file, its "Level" edited to N).
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -71,10 +74,11 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   {
     WriteOptions(first / "Brasswick");
     if (from >= 0) {
-      std::string error;
-      ASSERT_TRUE(test::WriteUsersFixture((first / "Brasswick").string(), "DEV", &error,
-                                          "{\"Level\":" + std::to_string(from) + ",\"GameVersion\":\"1.2.1\"}"))
-          << error;
+      std::string error, save = "{\"Level\":" + std::to_string(from) + ",\"GameVersion\":\"1.2.1\"}";
+      // A saved game of a real run, its level edited to N, brings that run's hearts and items.
+      if (const char* file = std::getenv("BW_WALK_DEV_SAVE"))
+        save.assign(std::istreambuf_iterator<char>(std::ifstream(file).rdbuf()), std::istreambuf_iterator<char>());
+      ASSERT_TRUE(test::WriteUsersFixture((first / "Brasswick").string(), "DEV", &error, save)) << error;
     }
     Walk w(root.Path() / "walk.log", Seed(), kStepLimit);
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();

@@ -584,6 +584,21 @@ bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::functio
   });
 }
 
+// A curtain hangs over a sealed doorway: the hero walks up to it and draws it aside with the
+// action key, facing it, and waits for the doorway to open.
+void OpenCurtain(Walk& w, const DoorSeen& door, int key) {
+  const auto open = [&](const GameState& s) {
+    for (const DoorSeen& d : Doors(s))
+      if (d.x == door.x && d.y == door.y) return d.status != kCurtained;
+    return true;
+  };
+  w.Driver().HoldUntil({key}, 30, open);
+  for (int tries = 0; tries < 4 && !open(w.State()); ++tries) {
+    w.Driver().Step({key});
+    w.PressUntil(kAlt, open, 1, 30);
+  }
+}
+
 // A door is walked through from in front of its middle, toward its wall; a door on the other floor
 // level is reached by the room's stairs first.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
@@ -595,6 +610,7 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   const double mx = door.x + 16, my = door.y + 16;
   const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
   if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
+  if (door.status == kCurtained) OpenCurtain(w, door, key);
   return w.Driver().HoldUntil({key}, 240, until);
 }
 

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -133,11 +134,13 @@ class Walk {
 
   // Walks the hero toward (x, y) with the arrow keys until he is within `near` pixels of it, or
   // `until` holds, answering dialogue boxes on the way. A hero who stops moving steps aside, one
-  // way and then the other, further each time, and goes on; after eight such detours, or when the
-  // steps run out, the walk fails.
+  // way and then the other, further each time, and goes on; one caught in a notch, whom a step
+  // aside does not free, backs away from the goal as he steps aside. After eight such detours, or
+  // when the steps run out, the walk fails.
   bool WalkTo(double x, double y, double near, int steps, const std::function<bool(const GameState&)>& until) {
     double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
-    int still = 0, detours = 0, detourSteps = 0, detourKey = 0;
+    int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
+    Point detourFrom{lastX, lastY};
     for (int s = 0; s < steps; ++s) {
       const GameState& now = State();
       if (until(now)) return true;
@@ -152,6 +155,7 @@ class Walk {
         held = {s % 2 == 0 ? kAlt : 0};
       } else if (detourSteps > 0) {
         held = {detourKey};
+        if (backKey != 0) held.push_back(backKey);
         --detourSteps;
       } else {
         if (x < hx - 2) held.push_back(kLeft);
@@ -171,6 +175,9 @@ class Walk {
       }
       ++detours;
       const bool across = std::abs(y - ny) > std::abs(x - nx);
+      if (detours > 1 && std::hypot(nx - detourFrom.x, ny - detourFrom.y) < 8)
+        backKey = across ? (y > ny ? kUp : kDown) : (x > nx ? kLeft : kRight);
+      detourFrom = {nx, ny};
       detourKey = across ? (detours % 2 == 1 ? kLeft : kRight) : (detours % 2 == 1 ? kUp : kDown);
       detourSteps = 24 * ((detours + 1) / 2) + (detours % 2 == 0 ? 24 * (detours / 2) : 0);
       still = 0;
@@ -179,7 +186,9 @@ class Walk {
   }
   // While on guard the hero, walking, turns to an enemy on his floor level that comes within the
   // sword's reach close to his line and swings at it, as a player does who would rather strike
-  // first than be struck. One on the other level, above or below him, his sword cannot reach.
+  // first than be struck. One on the other level, above or below him, his sword cannot reach. A
+  // thing that stands where it stood through three of his swings (the fixed block a row of
+  // hazards turns on, say) his blows do not harm: he stops swinging at it.
   void SetGuard(bool on) { guard_ = on; }
   bool Guard() {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
@@ -192,6 +201,7 @@ class Walk {
       const bool across = std::abs(dx) >= std::abs(dy);
       const double off = across ? std::abs(dy) : std::abs(dx);
       if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine) continue;
+      if (++struck_[{int(std::lround(e.x)), int(std::lround(e.y))}] > 3) continue;
       const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
       // He turns to it and swings, and lets the swing end.
       driver_->Step({face});
@@ -212,6 +222,7 @@ class Walk {
   std::vector<std::string> reached_;
   std::string stuck_;
   bool guard_ = false;
+  std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
   static constexpr double kGuardReach = 30, kGuardLine = 14;
 };
 
@@ -251,6 +262,8 @@ struct DoorSeen {
   int level;
 };
 std::vector<DoorSeen> Doors(const GameState& s);
+// The status of a doorway sealed by a curtain.
+constexpr int kCurtained = 10;
 // The arrow key that goes through a door in that wall.
 int Through(const std::string& location);
 // A rectangle of the level, left and top edges in it, right and bottom ones not.
