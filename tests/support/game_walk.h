@@ -147,7 +147,7 @@ class Walk {
       const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
       if (std::hypot(hx - x, hy - y) <= near) return true;
       std::vector<int> held;
-      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard()) {
+      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard(x, y)) {
         still = 0;
         lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
         continue;
@@ -184,13 +184,14 @@ class Walk {
     }
     return until(State());
   }
-  // While on guard the hero, walking, turns to an enemy on his floor level that comes within the
-  // sword's reach close to his line and swings at it, as a player does who would rather strike
-  // first than be struck. One on the other level, above or below him, his sword cannot reach. A
+  // While on guard the hero, walking toward (x, y), turns to an enemy on his floor level that
+  // comes within the sword's reach close to his line, on his way rather than behind him, and
+  // swings at it, as a player does who would rather strike first than be struck; one he has passed
+  // he outwalks. One on the other level, above or below him, his sword cannot reach. A
   // thing that stands where it stood through three of his swings (the fixed block a row of
   // hazards turns on, say) his blows do not harm: he stops swinging at it.
   void SetGuard(bool on) { guard_ = on; }
-  bool Guard() {
+  bool Guard(double x, double y) {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
     const std::string level = State().Text("oTavin.FloorLevel");
     for (const std::string& one : Parts(State().Text(kEnemyLevels))) {
@@ -200,7 +201,7 @@ class Walk {
       const double dx = e.x - hx, dy = e.y - hy;
       const bool across = std::abs(dx) >= std::abs(dy);
       const double off = across ? std::abs(dy) : std::abs(dx);
-      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine) continue;
+      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine || dx * (x - hx) + dy * (y - hy) < 0) continue;
       if (++struck_[{int(std::lround(e.x)), int(std::lround(e.y))}] > 3) continue;
       const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
       // He turns to it and swings, and lets the swing end.
