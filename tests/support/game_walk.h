@@ -135,8 +135,9 @@ class Walk {
   // Walks the hero toward (x, y) with the arrow keys until he is within `near` pixels of it, or
   // `until` holds, answering dialogue boxes on the way. A hero who stops moving steps aside, one
   // way and then the other, further each time, and goes on; one caught in a notch, whom a step
-  // aside does not free, backs away from the goal as he steps aside. After eight such detours, or
-  // when the steps run out, the walk fails.
+  // aside does not free, backs away from the goal as he steps aside; one stopped a few pixels off
+  // the goal is as near as the walls let him come. After eight such detours, or when the steps run
+  // out, the walk fails.
   bool WalkTo(double x, double y, double near, int steps, const std::function<bool(const GameState&)>& until) {
     double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
     int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
@@ -168,6 +169,8 @@ class Walk {
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0) ? still + 1 : 0;
       lastX = nx, lastY = ny;
       if (still < 20) continue;
+      // Stopped within a few pixels of the goal, he is as near as the walls let him come.
+      if (std::hypot(nx - x, ny - y) <= near + 8) return true;
       if (detours == 8) {
         Note("the hero stopped at (" + State().Text("oTavin.x") + ", " + State().Text("oTavin.y") +
              ") on his way to (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
@@ -187,16 +190,21 @@ class Walk {
   // While on guard the hero, walking toward (x, y), turns to an enemy on his floor level that
   // comes within the sword's reach close to his line, on his way rather than behind him, and
   // swings at it, as a player does who would rather strike first than be struck; one he has passed
-  // he outwalks. One on the other level, above or below him, his sword cannot reach. A
-  // thing that stands where it stood through three of his swings (the fixed block a row of
-  // hazards turns on, say) his blows do not harm: he stops swinging at it.
+  // he outwalks. One on the other level, above or below him, his sword cannot reach; one in the
+  // air over both levels (a flier), it can. A thing that stands where it stood through three of
+  // his swings (the fixed block a row of hazards turns on, say) his blows do not harm: he stops
+  // swinging at it. One whose blow hurt him (a shock that answers the sword) tells him to leave the
+  // room's enemies alone: he walks on through it without swinging.
   void SetGuard(bool on) { guard_ = on; }
   bool Guard(double x, double y) {
+    const std::string room = State().Text("global.Level.Index") + "/" + State().Text("global.CurrentRoomIndex");
+    if (room == unguarded_) return false;
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
     const std::string level = State().Text("oTavin.FloorLevel");
     for (const std::string& one : Parts(State().Text(kEnemyLevels))) {
       const std::vector<Point> at = Points(one);
-      if (at.empty() || one.substr(one.rfind(':') + 1) != level) continue;
+      const std::string on = one.substr(one.rfind(':') + 1);
+      if (at.empty() || (on != level && on != kBothFloors)) continue;
       const Point e = at[0];
       const double dx = e.x - hx, dy = e.y - hy;
       const bool across = std::abs(dx) >= std::abs(dy);
@@ -205,9 +213,11 @@ class Walk {
       if (++struck_[{int(std::lround(e.x)), int(std::lround(e.y))}] > 3) continue;
       const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
       // He turns to it and swings, and lets the swing end.
+      const double health = State().Number("global.Inventory.ItemData[17].Amount");
       driver_->Step({face});
       driver_->Step({face, kControl});
       driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
+      if (State().Number("global.Inventory.ItemData[17].Amount") < health) unguarded_ = room;
       return true;
     }
     return false;
@@ -223,8 +233,10 @@ class Walk {
   std::vector<std::string> reached_;
   std::string stuck_;
   bool guard_ = false;
+  std::string unguarded_;  // the level and room whose enemies he leaves alone
   std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
   static constexpr double kGuardReach = 30, kGuardLine = 14;
+  static constexpr const char* kBothFloors = "2";  // the floor level of what is over both
 };
 
 bool InRoom(const GameState& s, int room);
