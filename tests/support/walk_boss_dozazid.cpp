@@ -48,6 +48,9 @@ bool FightDozazid(Walk& w, int limit) {
   if (std::isnan(rx) || Parts(first.Text(kHead)).empty()) return FightRoom(w, "the boss room", limit);
   // The floor he can stand on, and how far ahead he looks.
   const double left = rx + 46, right = rx + rw - 46, top = ry + 52, bottom = ry + rh - 41;
+  // The head's middle keeps within these, bouncing off the walls.
+  const double headLeft = rx + 55, headRight = rx + rw - 56, headTop = ry + 55, headBottom = ry + rh - 56;
+  constexpr double kDegree = 3.14159265358979 / 180;
   constexpr int kAhead = 14;
   constexpr double kSpeed = 1.5, kMargin = 3;
   constexpr int kCrawling = 3, kBeaten = 19;
@@ -89,24 +92,29 @@ bool FightDozazid(Walk& w, int limit) {
     // A blow leaves him invulnerable for a while, the first of it knocked back.
     const int safeSteps = std::max(0, lastHealthStep + 70 - now.step);
     const double px = now.Number("oTavin.x"), py = now.Number("oTavin.y");
-    // The head's way for the next steps: on along its heading as it turns, or where it stands.
+    // The head's way for the next steps: on along its heading as it turns, bouncing off the walls
+    // that bound it, or where it stands.
     const double speed = fast ? 2.2 : 1.6;
     std::vector<Point> headPath(kAhead + 1);
     {
-      double x = at.x, y = at.y, dir = head[5];
+      double x = at.x, y = at.y, vx = std::cos(head[5] * kDegree), vy = -std::sin(head[5] * kDegree);
+      const double turn = head[6] * 5 * kDegree;
       for (int t = 0; t <= kAhead; ++t) {
         headPath[t] = {x, y};
         if (state != kCrawling) continue;
-        x += speed * std::cos(dir * 3.14159265358979 / 180), y -= speed * std::sin(dir * 3.14159265358979 / 180);
-        x = std::clamp(x, left - 8, right + 8), y = std::clamp(y, top - 24, bottom + 8);
-        dir += head[6] * 5;
+        x += speed * vx, y += speed * vy;
+        if (x < headLeft || x > headRight) vx = -vx, x = std::clamp(x, headLeft, headRight);
+        if (y < headTop || y > headBottom) vy = -vy, y = std::clamp(y, headTop, headBottom);
+        const double c = std::cos(turn), sn = std::sin(turn);
+        const double nvx = vx * c + vy * sn, nvy = -vx * sn + vy * c;
+        vx = nvx, vy = nvy;
       }
     }
     // Where section i (0, 1 large, 2 small, 3 the tail) will be t steps on: on its track point then,
     // the track it will have reached once it runs past what the hero has seen yet.
     const std::vector<Point> larges = Points(now.Text(kLarge)), smalls = Points(now.Text(kSmall)), tails = Points(now.Text(kTail));
     const auto section = [&](int i, int t) -> Point {
-      if (state != kCrawling && state != kBeaten) {
+      if (state == kBeaten) {
         const std::vector<Point>& seen = i < 2 ? larges : i == 2 ? smalls : tails;
         const size_t k = i < 2 ? size_t(i) : 0;
         return k < seen.size() ? seen[k] : at;
@@ -128,9 +136,10 @@ bool FightDozazid(Walk& w, int limit) {
         const double d = std::hypot(headPath[t].x - hx, headPath[t].y - (hy - 5));
         if (d < 48) bad += (48 - d) * 0.3;
       }
-      // Cornered against the walls he has nowhere to go.
-      if (sx + dx * kSpeed * kAhead <= left + 4 || sx + dx * kSpeed * kAhead >= right - 4) bad += 3;
-      if (sy + dy * kSpeed * kAhead <= top + 4 || sy + dy * kSpeed * kAhead >= bottom - 4) bad += 3;
+      // Against the walls, and worse in a corner, he has nowhere to go.
+      const double ex = sx + dx * kSpeed * kAhead, ey = sy + dy * kSpeed * kAhead;
+      const double walls = (ex <= left + 12 || ex >= right - 12 ? 1 : 0) + (ey <= top + 12 || ey >= bottom - 12 ? 1 : 0);
+      bad += walls * walls * 6;
       return bad;
     };
     // Knocked back, he has no say.
