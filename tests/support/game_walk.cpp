@@ -517,10 +517,26 @@ RoomLevels Levels(const GameState& s) {
 
 // Walks the hero to (x, y) on the floor level he is on. On the upper floor the lower floor is a
 // hole fenced by its ledge: he goes round it by the corners of its fence, the shortest way whose
-// legs stay clear of it, as a player walks round a pit.
+// legs stay clear of it, as a player walks round a pit. On the lower floor he first steps in from
+// the doorway he may still stand in.
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& until) {
   const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
+  if (w.State().Number("oTavin.FloorLevel") == 0 && !levels.lower.empty()) {
+    // On the lower floor he may stand in a doorway still, beyond its walls: he steps on in, across
+    // the nearest edge of the lower floor, before he turns toward the goal.
+    const Box* nearest = nullptr;
+    double off = 1e18;
+    for (const Box& b : levels.lower) {
+      const double d = std::hypot(std::max({b.left - hero.x, 0.0, hero.x - b.right}), std::max({b.top - hero.y, 0.0, hero.y - b.bottom}));
+      if (d < off) off = d, nearest = &b;
+    }
+    if (nearest != nullptr && off > 0 && off < 48) {
+      const Point in{std::clamp(hero.x, nearest->left + 12, nearest->right - 12), std::clamp(hero.y, nearest->top + 24, nearest->bottom - 8)};
+      w.WalkTo(in.x, in.y, 4, 120, until);
+    }
+    return w.WalkTo(x, y, near, steps, until);
+  }
   if (w.State().Number("oTavin.FloorLevel") != 1 || levels.lower.empty()) return w.WalkTo(x, y, near, steps, until);
   // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
   std::vector<Box> fences;
@@ -596,6 +612,27 @@ void OpenCurtain(Walk& w, const DoorSeen& door, int key) {
   for (int tries = 0; tries < 4 && !open(w.State()); ++tries) {
     w.Driver().Step({key});
     w.PressUntil(kAlt, open, 1, 30);
+  }
+}
+
+// A curtain may hang on this side of the doorway he came in by, sealing it behind him and holding
+// him in it: he cuts it open with the sword, facing into the room.
+void CutCurtainBehind(Walk& w) {
+  const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+  for (const DoorSeen& d : Doors(w.State())) {
+    if (d.status != kCurtained || hx < d.x - 8 || hx > d.x + 40 || hy < d.y - 8 || hy > d.y + 48) continue;
+    const int into = Through(d.location) == kUp ? kDown : Through(d.location) == kDown ? kUp : Through(d.location) == kLeft ? kRight : kLeft;
+    const auto open = [&](const GameState& s) {
+      for (const DoorSeen& e : Doors(s))
+        if (e.x == d.x && e.y == d.y) return e.status != kCurtained;
+      return true;
+    };
+    for (int tries = 0; tries < 4 && !open(w.State()); ++tries) {
+      w.Driver().Step({into});
+      w.Driver().Step({into, kControl});
+      w.WaitUntil(20, open);
+    }
+    return;
   }
 }
 
@@ -739,7 +776,11 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     // The scroll into the next room ends before the keys move him again; what waits there is
     // fought.
     w.WaitUntil(90, [](const GameState&) { return false; });
+    CutCurtainBehind(w);
     const int entered = int(w.State().Number("global.CurrentRoomIndex"));
+    // A way to the door that led him out by another door instead is one he cannot take.
+    if (w.State().Number("global.Level.Index") == level && take->leadsTo >= 0 && entered != take->leadsTo)
+      shut.insert({here, take->leadsTo});
     if (fight && !arrived(w.State()) && w.State().Number("global.Level.Index") == level && !(bossLevel && entered == exitRoom) &&
         !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
       return false;
