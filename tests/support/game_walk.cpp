@@ -60,6 +60,7 @@ std::vector<std::string> WalkItems() {
                                     "global.Level.Rooms[*].Doors",
                                     "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
                                     kDoors,
+                                    kSigns,
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
@@ -517,8 +518,8 @@ RoomLevels Levels(const GameState& s) {
 
 // Walks the hero to (x, y) on the floor level he is on. On the upper floor the lower floor is a
 // hole fenced by its ledge: he goes round it by the corners of its fence, the shortest way whose
-// legs stay clear of it, as a player walks round a pit. On the lower floor he first steps in from
-// the doorway he may still stand in.
+// legs stay clear of it, as a player walks round a pit; so he goes round the signs. On the lower
+// floor he first steps in from the doorway he may still stand in.
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& until) {
   const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
@@ -537,10 +538,15 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
     }
     return w.WalkTo(x, y, near, steps, until);
   }
-  if (w.State().Number("oTavin.FloorLevel") != 1 || levels.lower.empty()) return w.WalkTo(x, y, near, steps, until);
+  const std::vector<Point> signs = Points(w.State().Text(kSigns));
+  if (w.State().Number("oTavin.FloorLevel") != 1 || (levels.lower.empty() && signs.empty()))
+    return w.WalkTo(x, y, near, steps, until);
   // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up.
   std::vector<Box> fences;
   for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+  // A sign stands on a 32-pixel block below its point, with a notch in its top that catches the
+  // feet of one who walks into it.
+  for (const Point& p : signs) fences.push_back({p.x - 23, p.y - 34, p.x + 23, p.y + 12});
   const auto clear = [&](const Point& a, const Point& b) {
     const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
     for (int i = 0; i <= n; ++i) {

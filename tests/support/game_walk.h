@@ -50,6 +50,8 @@ inline const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
 inline const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|FloorLevel]";
+// The signs of the room: where each stands.
+inline const std::string kSigns = "oSign[x|y]";
 // The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
 // of stairs between the levels (where each stands, how tall it is, which way it rises), in room
 // coordinates.
