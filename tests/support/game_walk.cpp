@@ -61,6 +61,8 @@ std::vector<std::string> WalkItems() {
                                     "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
                                     kDoors,
                                     kSigns,
+                                    kPots,
+                                    kGuruBars,
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
@@ -642,6 +644,35 @@ void CutCurtainBehind(Walk& w) {
   }
 }
 
+// Pots may stand where he must go, before a door (fx, fy) he goes through with `key`: he lifts
+// each from beside it, facing it, with the action key, turns about and throws it back the way he
+// came.
+void LiftPotsBefore(Walk& w, const RoomLevels& levels, double fx, double fy, int key,
+                    const std::function<bool(const GameState&)>& until) {
+  const int back = key == kUp ? kDown : key == kDown ? kUp : key == kLeft ? kRight : kLeft;
+  for (int n = 0; n < 4 && !until(w.State()); ++n) {
+    const std::vector<Point> pots = Points(w.State().Text(kPots));
+    const Point* pot = nullptr;
+    for (const Point& p : pots)
+      if (std::hypot(p.x - fx, p.y - fy) < 48 && (pot == nullptr || std::hypot(p.x - fx, p.y - fy) < std::hypot(pot->x - fx, pot->y - fy)))
+        pot = &p;
+    if (pot == nullptr) return;
+    // Beside it on his side of it: its block is 16 pixels square above its point.
+    const Point at = key == kRight ? Point{pot->x - 15, pot->y} : key == kLeft ? Point{pot->x + 15, pot->y}
+                     : key == kDown ? Point{pot->x, pot->y - 18} : Point{pot->x, pot->y + 14};
+    const std::string before = w.State().Text(kPots);
+    WalkOnLevel(w, levels, at.x, at.y, 3, 600, until);
+    w.Driver().Step({key});
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oTavin.State") == 6; }, 2, 20);
+    w.WaitUntil(30, [](const GameState&) { return false; });
+    w.Driver().Step({back});
+    w.Driver().Step({});
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oTavin.State") == 10; }, 2, 20);
+    w.WaitUntil(40, [](const GameState&) { return false; });
+    if (w.State().Text(kPots) == before) return;
+  }
+}
+
 // A door is walked through from in front of its middle, toward its wall; a door on the other floor
 // level is reached by the room's stairs first.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
@@ -652,6 +683,7 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   const int key = Through(door.location);
   const double mx = door.x + 16, my = door.y + 16;
   const double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
+  LiftPotsBefore(w, levels, fx, fy, key, until);
   if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
   if (door.status == kCurtained) OpenCurtain(w, door, key);
   return w.Driver().HoldUntil({key}, 240, until);

@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,11 @@ inline const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
 inline const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|FloorLevel]";
+// The hazard bars: the middle of each, the angle of its row of gurus, how fast it turns (degrees a
+// step) and how many gurus it carries, strung 16, 30, 44 and 58 pixels out from the middle.
+inline const std::string kGuruBars = "oEnemy_Guru_Bar[CenterX|CenterY|Angle|RotSpeed|GuruCount]";
+// The pots that stand about: where each stands.
+inline const std::string kPots = "oPot[x|y]";
 // The signs of the room: where each stands.
 inline const std::string kSigns = "oSign[x|y]";
 // The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
@@ -166,9 +172,11 @@ class Walk {
         if (y < hy - 2) held.push_back(kUp);
         if (y > hy + 2) held.push_back(kDown);
       }
-      if (!driver_->Step(held)) return false;
+      const std::vector<int> keys = ClearOfBars(held, x, y);
+      if (!driver_->Step(keys)) return false;
       const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
-      still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0) ? still + 1 : 0;
+      // Waiting for a hazard bar to pass is no sign of being stuck.
+      still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0 && keys == held) ? still + 1 : 0;
       lastX = nx, lastY = ny;
       if (still < 20) continue;
       // Stopped within a few pixels of the goal, he is as near as the walls let him come.
@@ -196,12 +204,16 @@ class Walk {
   // air over both levels (a flier), it can. A thing that stands where it stood through three of
   // his swings (the fixed block a row of hazards turns on, say) his blows do not harm: he stops
   // swinging at it. One whose blow hurt him (a shock that answers the sword) tells him to leave the
-  // room's enemies alone: he walks on through it without swinging.
+  // room's enemies alone: he walks on through it without swinging. Near a hazard bar he swings at
+  // nothing.
   void SetGuard(bool on) { guard_ = on; }
   bool Guard(double x, double y) {
     const std::string room = State().Text("global.Level.Index") + "/" + State().Text("global.CurrentRoomIndex");
     if (room == unguarded_) return false;
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
+    // Near a hazard bar he minds the bar, not his sword.
+    for (const Point& bar : Points(State().Text(kGuruBars)))
+      if (std::hypot(bar.x - hx, bar.y - hy) < 110) return false;
     const std::string level = State().Text("oTavin.FloorLevel");
     for (const std::string& one : Parts(State().Text(kEnemyLevels))) {
       const std::vector<Point> at = Points(one);
@@ -223,6 +235,54 @@ class Walk {
       return true;
     }
     return false;
+  }
+  // The keys `held` toward (x, y), or, when they would carry him into the turning row of a
+  // hazard bar in the next steps, the way that keeps him clear of it and nearest his goal: he waits
+  // for the row to pass, as a player does, and goes on behind it.
+  std::vector<int> ClearOfBars(const std::vector<int>& held, double x, double y) {
+    const std::vector<std::string> bars = Parts(State().Text(kGuruBars));
+    if (bars.empty() || bars[0] == "none") return held;
+    const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y") - 5;
+    constexpr double kDegree = 3.14159265358979 / 180, kSpeed = 1.5, kTouch = 24;
+    constexpr int kAhead = 16;
+    const auto danger = [&](double dx, double dy) {
+      double bad = 0;
+      for (const std::string& one : bars) {
+        std::vector<double> f;
+        std::istringstream in(one);
+        for (std::string v; std::getline(in, v, ':');) f.push_back(std::atof(v.c_str()));
+        if (f.size() != 5 || std::hypot(f[0] - hx, f[1] - hy) > 110) continue;
+        for (int t = 1; t <= kAhead; ++t) {
+          const double px = hx + dx * kSpeed * t, py = hy + dy * kSpeed * t, a = (f[2] + f[3] * t) * kDegree;
+          for (int i = 0; i < int(f[4]); ++i) {
+            const double d = 16 + 14 * i;
+            if (std::hypot(f[0] + d * std::cos(a) - px, f[1] - 6 - d * std::sin(a) - py) < kTouch) bad += kAhead + 1 - t;
+          }
+        }
+      }
+      return bad;
+    };
+    const auto along = [&](const std::vector<int>& keys, double* dx, double* dy) {
+      *dx = 0, *dy = 0;
+      for (int k : keys) {
+        if (k == kLeft) *dx = -1;
+        if (k == kRight) *dx = 1;
+        if (k == kUp) *dy = -1;
+        if (k == kDown) *dy = 1;
+      }
+    };
+    double dx, dy;
+    along(held, &dx, &dy);
+    if (danger(dx, dy) == 0) return held;
+    const std::vector<std::vector<int>> ways = {{}, {kLeft}, {kRight}, {kUp}, {kDown}, {kLeft, kUp}, {kLeft, kDown}, {kRight, kUp}, {kRight, kDown}};
+    std::vector<int> best = held;
+    double bestScore = 1e18;
+    for (const std::vector<int>& way : ways) {
+      along(way, &dx, &dy);
+      const double score = danger(dx, dy) * 100 + std::hypot(x - (hx + dx * kSpeed * 4), y - 5 - (hy + dy * kSpeed * 4));
+      if (score < bestScore) bestScore = score, best = way;
+    }
+    return best;
   }
   const std::string& Stuck() const { return stuck_; }
   // What the walk saw go wrong, for the failure's message.
