@@ -690,6 +690,24 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
 }
 
 
+std::vector<int> BestStep(const std::function<double(double, double)>& score) {
+  const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  double best = 1e18;
+  std::vector<int> held;
+  for (const auto& dir : kDirs) {
+    const double value = score(dir[0], dir[1]);
+    if (value < best) {
+      best = value;
+      held.clear();
+      if (dir[0] < 0) held.push_back(kLeft);
+      if (dir[0] > 0) held.push_back(kRight);
+      if (dir[1] < 0) held.push_back(kUp);
+      if (dir[1] > 0) held.push_back(kDown);
+    }
+  }
+  return held;
+}
+
 bool FightBoss(Walk& w, int limit) {
   switch (int(w.State().Number("global.Level.Index"))) {
     case 3: return FightKnights(w, limit);

@@ -371,6 +371,10 @@ bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::functio
 // Through a door from in front of its middle, by the stairs first if it is on the other level.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until);
 
+// Of the nine ways a step may go (none, then right, left, down, up and the four diagonals), the
+// first with the least `score(dx, dy)` (dx, dy each -1, 0 or 1), as the arrow keys that take it.
+std::vector<int> BestStep(const std::function<double(double, double)>& score);
+
 // The boss fights, each until no part of its boss is left (true) or the hero falls or the steps
 // run out (false, with a note).
 bool FightKnights(Walk& w, int limit);

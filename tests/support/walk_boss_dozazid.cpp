@@ -195,22 +195,10 @@ bool FightDozazid(Walk& w, int limit) {
         }
     }
     // The step that keeps him clear and brings him nearest the goal.
-    const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    double best = 1e18;
-    std::vector<int> held;
-    for (const auto& dir : kDirs) {
-      const double nx = clampX(px + dir[0] * kSpeed * 4), ny = clampY(py + dir[1] * kSpeed * 4);
-      const double score = danger(px, py, dir[0], dir[1]) + std::hypot(goal.x - nx, goal.y - ny);
-      if (score < best) {
-        best = score;
-        held.clear();
-        if (dir[0] < 0) held.push_back(kLeft);
-        if (dir[0] > 0) held.push_back(kRight);
-        if (dir[1] < 0) held.push_back(kUp);
-        if (dir[1] > 0) held.push_back(kDown);
-      }
-    }
-    w.Driver().Step(held);
+    w.Driver().Step(BestStep([&](double dx, double dy) {
+      const double nx = clampX(px + dx * kSpeed * 4), ny = clampY(py + dy * kSpeed * 4);
+      return danger(px, py, dx, dy) + std::hypot(goal.x - nx, goal.y - ny);
+    }));
   }
   w.Note("Dozazid is left after " + std::to_string(limit) + " steps (" + w.State().Text(kHead) + ", health " +
          w.State().Text(ItemAmount(kHealth)) + ", " + std::to_string(swings) + " swings)");

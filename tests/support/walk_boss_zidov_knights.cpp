@@ -168,7 +168,6 @@ bool FightKnights(Walk& w, int limit) {
     }
     return bad;
   };
-  const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   int lastHealthStep = -1000;
   double lastHealth = w.State().Number(ItemAmount(kHealth));
   int hits = 0, formationSeen = -1, formationSince = -1;
@@ -247,22 +246,11 @@ bool FightKnights(Walk& w, int limit) {
       }
     }
     // The step that keeps him clear and brings him nearest the goal.
-    double best = 1e18;
-    std::vector<int> held;
-    for (const auto& dir : kDirs) {
-      const double bad = danger(ks, paths, lastPhase, px, py, dir[0], dir[1], -1, safeSteps);
-      const double nx = clampX(px + dir[0] * kSpeed * 4), ny = clampY(py + dir[1] * kSpeed * 4);
-      const double score = bad + std::hypot(goal.x - nx, goal.y - ny);
-      if (score < best) {
-        best = score;
-        held.clear();
-        if (dir[0] < 0) held.push_back(kLeft);
-        if (dir[0] > 0) held.push_back(kRight);
-        if (dir[1] < 0) held.push_back(kUp);
-        if (dir[1] > 0) held.push_back(kDown);
-      }
-    }
-    w.Driver().Step(held);
+    w.Driver().Step(BestStep([&](double dx, double dy) {
+      const double bad = danger(ks, paths, lastPhase, px, py, dx, dy, -1, safeSteps);
+      const double nx = clampX(px + dx * kSpeed * 4), ny = clampY(py + dy * kSpeed * 4);
+      return bad + std::hypot(goal.x - nx, goal.y - ny);
+    }));
   }
   w.Note(std::to_string(Knights(w.State()).size()) + " of " + std::to_string(found) + " knights are left (health " +
          w.State().Text(ItemAmount(kHealth)) + ", " + std::to_string(hits) + " swings)");
