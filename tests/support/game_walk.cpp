@@ -777,6 +777,11 @@ bool PlayStairs(Walk& w, int next, bool fight) {
   std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
   std::set<int> foughtShut;             // the rooms whose enemies he fought to open their doors
   for (int rooms = 0; rooms < 60; ++rooms) {
+    if (Dead(w.State())) {
+      w.Note("the hero died on level " + w.State().Text("global.Level.Index") + " in room " +
+             w.State().Text("global.CurrentRoomIndex"));
+      return false;
+    }
     // Through the exit door the next level is built over some steps, its number set last.
     if (w.State().Number("global.Level.Index") != level && !arrived(w.State()))
       w.Driver().HoldUntil({exitKey}, 600, arrived);
