@@ -162,7 +162,7 @@ class Walk {
       const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
       if (std::hypot(hx - x, hy - y) <= near) return true;
       std::vector<int> held;
-      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard(x, y)) {
+      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard(x, y, still == 0)) {
         still = 0;
         lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
         continue;
@@ -206,16 +206,13 @@ class Walk {
   // While on guard the hero, walking toward (x, y), turns to an enemy on his floor level that
   // comes within the sword's reach close to his line, on his way rather than behind him, and
   // swings at it, as a player does who would rather strike first than be struck; one he has passed
-  // he outwalks. One on the other level, above or below him, his sword cannot reach; one in the
-  // air over both levels (a flier), it can. A thing that stands where it stood through three of
-  // his swings (the fixed block a row of hazards turns on, say) his blows do not harm: he stops
-  // swinging at it. One whose blow hurt him (a shock that answers the sword) tells him to leave the
-  // room's enemies alone: he walks on through it without swinging. Near a hazard bar he swings at
-  // nothing.
+  // he outwalks while he `makingWay`, but one that holds him up he strikes wherever it is. One on
+  // the other level, above or below him, his sword cannot reach; one in the air over both levels
+  // (a flier), it can. A thing that stands where it stood through three of his swings (the fixed
+  // block a row of hazards turns on, say) his blows do not harm: he stops swinging at it. Near a
+  // hazard bar he swings at nothing.
   void SetGuard(bool on) { guard_ = on; }
-  bool Guard(double x, double y) {
-    const std::string room = State().Text("global.Level.Index") + "/" + State().Text("global.CurrentRoomIndex");
-    if (room == unguarded_) return false;
+  bool Guard(double x, double y, bool makingWay) {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
     // Near a hazard bar he minds the bar, not his sword.
     for (const Point& bar : Points(State().Text(kGuruBars)))
@@ -229,15 +226,13 @@ class Walk {
       const double dx = e.x - hx, dy = e.y - hy;
       const bool across = std::abs(dx) >= std::abs(dy);
       const double off = across ? std::abs(dy) : std::abs(dx);
-      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine || dx * (x - hx) + dy * (y - hy) < 0) continue;
+      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine || (makingWay && dx * (x - hx) + dy * (y - hy) < 0)) continue;
       if (++struck_[{int(std::lround(e.x)), int(std::lround(e.y))}] > 3) continue;
       const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
       // He turns to it and swings, and lets the swing end.
-      const double health = State().Number("global.Inventory.ItemData[17].Amount");
       driver_->Step({face});
       driver_->Step({face, kControl});
       driver_->HoldUntil({}, 14, [](const GameState&) { return false; });
-      if (State().Number("global.Inventory.ItemData[17].Amount") < health) unguarded_ = room;
       return true;
     }
     return false;
@@ -301,7 +296,6 @@ class Walk {
   std::vector<std::string> reached_;
   std::string stuck_;
   bool guard_ = false;
-  std::string unguarded_;  // the level and room whose enemies he leaves alone
   std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
   static constexpr double kGuardReach = 30, kGuardLine = 14;
   static constexpr const char* kBothFloors = "2";  // the floor level of what is over both
