@@ -863,6 +863,7 @@ bool PlayStairs(Walk& w, int next, bool fight) {
   int exitKey = kUp;
   std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
   std::set<int> foughtShut;             // the rooms whose enemies he fought to open their doors
+  int retries = 0;                      // the times he tried the doors given up again
   for (int rooms = 0; rooms < 60; ++rooms) {
     if (Dead(w.State())) {
       w.Note("the hero died on level " + w.State().Text("global.Level.Index") + " in room " +
@@ -895,6 +896,13 @@ bool PlayStairs(Walk& w, int next, bool fight) {
       if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", its doors shut"))
         return false;
       for (auto s = shut.begin(); s != shut.end();) s = s->first == here ? shut.erase(s) : std::next(s);
+      continue;
+    }
+    // The doors given up may have been given up too soon (a shove through the wrong doorway, an
+    // enemy in the way that has gone): with no way left he tries them all again, twice at most.
+    if (path.empty() && !shut.empty() && retries < 2) {
+      ++retries;
+      shut.clear();
       continue;
     }
     if (path.empty()) {
