@@ -208,8 +208,9 @@ class Walk {
   // swings at it, as a player does who would rather strike first than be struck; one he has passed
   // he outwalks while he `makingWay`, but one that holds him up he strikes wherever it is. One on
   // the other level, above or below him, his sword cannot reach; one in the air over both levels
-  // (a flier), it can. Near a hazard bar (its fixed block his blows do not harm) he swings at
-  // nothing.
+  // (a flier), it can. A thing that stands where it stood through three of his swings (the fixed
+  // block a row of hazards turns on, say) his blows do not harm: he stops swinging at it. Near a
+  // hazard bar he swings at nothing.
   void SetGuard(bool on) { guard_ = on; }
   bool Guard(double x, double y, bool makingWay) {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
@@ -226,6 +227,7 @@ class Walk {
       const bool across = std::abs(dx) >= std::abs(dy);
       const double off = across ? std::abs(dy) : std::abs(dx);
       if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine || (makingWay && dx * (x - hx) + dy * (y - hy) < 0)) continue;
+      if (++struck_[{int(std::lround(e.x)), int(std::lround(e.y))}] > 3) continue;
       const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
       // He turns to it and swings, and lets the swing end.
       driver_->Step({face});
@@ -294,6 +296,7 @@ class Walk {
   std::vector<std::string> reached_;
   std::string stuck_;
   bool guard_ = false;
+  std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
   static constexpr double kGuardReach = 30, kGuardLine = 14;
   static constexpr const char* kBothFloors = "2";  // the floor level of what is over both
 };
