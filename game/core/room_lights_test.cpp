@@ -252,13 +252,20 @@ TEST_F(RoomLights, EachStepsUpdatesLandInTheirOwnRecordWhateverItsLayoutOrItsSta
        }},
       {"a shown light whose saved colour is short", [] { Field(Room(0), Lights_RGBOld) = Array({1}); },
        "Lighting_UpdateLight_Visible", {0, 0, true}, true, [] {}},
-      {"a hidden light in a record without colours",
+      {"a hidden light in a record without colours, which gains them",
        [] {
          Value r = Struct();
          Value rooms = Field(Glob(Level), Rooms);
          rooms.Set(1, r);
        },
-       "Lighting_UpdateLight_Visible", {1, 0, false}, true, [] {}},
+       "Lighting_UpdateLight_Visible", {1, 0, false}, false, triple(Lights_RGB, 0, 1, {0, 0, 0})},
+      {"a shown light in a record without colours",
+       [] {
+         Value r = Struct();
+         Value rooms = Field(Glob(Level), Rooms);
+         rooms.Set(1, r);
+       },
+       "Lighting_UpdateLight_Visible", {1, 0, true}, true, [] {}},
       {"a shown light in a room past the list", [] {}, "Lighting_UpdateLight_Visible", {2, 0, true}, true, [] {}},
       {"a hidden light, a truth given as 0", [] { Field(Room(0), Lights_RGB) = Array({1, 1, 1}); },
        "Lighting_UpdateLight_Visible", {0, 0, 0}, false, triple(Lights_RGB, 0, 0, {0, 0, 0})},

@@ -5,6 +5,7 @@
 #include "runner/instance/with_iteration.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
 #include "runner/value/globals.h"
 #include "runner/value/member_slots.h"
 #include "runner/value/runtime_error.h"
@@ -15,15 +16,7 @@ namespace bw::game {
 
 void VariableRef::ReleaseTarget() { RValue_ReleaseIfRefNoThrow(&target_); }
 
-VariableRef VariableRef::operator[](int32_t index) const {
-  VariableRef ref = *this;
-  if (ref.depth_ >= 3) {
-    Runtime_ReportError("array nested more than 3 deep in %s", name_->Name());
-    return ref;
-  }
-  ref.index_[ref.depth_++] = index;
-  return ref;
-}
+void VariableRef::ReportTooDeep() const { Runtime_ReportError("array nested more than 3 deep in %s", name_->Name()); }
 
 Value MemberAccess::ReadWhole(VxObjectBase* object, VariableName& name) {
   const int32_t id = name.Id();
@@ -70,6 +63,9 @@ Value VariableRef::GetWhole() const {
         RValue_ReleaseIfRefNoThrow(&out);
       }
     }
+  }
+  if (scope_ == Scope::Object && depth_ == 1) {
+    if (const RValue* element = OwnElement()) return Value(*element);
   }
   if (scope_ == Scope::Global && depth_ == 0) {
     // A global is the global object's own slot copied out, the value the full read gives it: a
@@ -227,9 +223,35 @@ RValue* VariableRef::SlotForWrite() const {
   return slot;
 }
 
+const RValue* VariableRef::OwnElement() const {
+  // object.name[i] read as the whole read and the index read it: the object's own array member
+  // (anything else, a member not set or inherited, takes that read and its reports), the element
+  // in range copied out. The whole copy would leave the array with a stamp, so the element read
+  // leaves it one too.
+  if (name_->BoundToBuiltin()) return nullptr;
+  const RValue* slot = Member_FindOwn(object_, name_->Id(), name_->Site());
+  if (slot == nullptr || slot->Kind() != KIND_ARRAY || slot->arr == nullptr) return nullptr;
+  ScriptArray* array = slot->arr;
+  if (uint32_t(index_[0]) >= uint32_t(array->length)) return nullptr;
+  if (g_arrayCopyOnWrite) ScriptArrayAdoptStamp(array);
+  return &array->elements[index_[0]];
+}
+
 const VariableRef& VariableRef::AssignSlow(const Value& value) const {
   const int32_t id = name_->Id();
   RValue* raw = const_cast<RValue*>(value.Raw());  // the setters take a writable pointer but only copy from it
+  if (scope_ == Scope::Object && depth_ == 1 && !name_->BoundToBuiltin() &&
+      (object_->objectKind != OBJECT_KIND_INSTANCE || !RollbackGameRunning)) {
+    // object.name[i] = value into the object's own member, as the object's store does it: the
+    // object on the owner stack while the element is stored. A member the object does not hold
+    // itself (an inherited accessor, a new member) takes that store.
+    if (RValue* slot = Member_FindOwn(object_, id, name_->Site())) {
+      GCRoots_Push(object_);
+      RValue_SetIndexed(slot, raw, object_, index_[0]);
+      GCRoots_PopOne();
+      return *this;
+    }
+  }
   if (depth_ >= 2 && !name_->BoundToBuiltin()) {
     if (RValue* slot = SlotForWrite()) {
       VxObjectBase* owner = scope_ == Scope::Object ? object_ : nullptr;

@@ -323,7 +323,15 @@ class VariableRef : public InlineReads<VariableRef> {
   ~VariableRef() {
     if (scope_ == Scope::Target && bw::KindMayBeReleased(target_.kind)) ReleaseTarget();
   }
-  VariableRef operator[](int32_t index) const;
+  VariableRef operator[](int32_t index) const {
+    VariableRef ref = *this;
+    if (ref.depth_ >= 3) [[unlikely]] {
+      ReportTooDeep();
+      return ref;
+    }
+    ref.index_[ref.depth_++] = index;
+    return ref;
+  }
 
   // A member of an object read or written whole takes MemberRef's forms; a global read whole
   // that holds a number, a truth or a handle where the name's cache names it is copied inline;
@@ -423,6 +431,10 @@ class VariableRef : public InlineReads<VariableRef> {
   [[gnu::noinline]] const VariableRef& AddWhole(double n) const;
   [[gnu::noinline]] const VariableRef& SubWhole(double n) const;
   void ReleaseTarget();
+  [[gnu::noinline]] void ReportTooDeep() const;
+  // The element an object's own array member holds at the one index, for a read; null when the
+  // whole read must decide.
+  const RValue* OwnElement() const;
   Value GetSlow() const;
   void ReportObjectNotSet(int32_t wholeIndex) const;
   const VariableRef& AssignSlow(const Value& value) const;

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
 #include <initializer_list>
 #include <string>
 #include <type_traits>
@@ -437,6 +439,58 @@ TEST_F(RoutineInstanceVariables, ABuiltinWriteAsksTheRollbackRuleWhileARollbackG
   RollbackGameRunning = savedRunning;
   EXPECT_EQ(inst->x, 10) << "refused";
   EXPECT_EQ(inst->y, 98) << "no rollback game: not asked";
+}
+
+// object.name[i] of an object's own member reads as the member read whole and then indexed, and
+// writes as the runtime's element store into the object: the same value or error, the same array
+// afterwards, and a copy of the array held elsewhere left as the runtime's store leaves it.
+TEST_F(RoutineInstanceVariables, AnElementOfAMemberReadsAndWritesAsTheWholeReadAndTheRuntimesStore) {
+  struct Case {
+    const char* what;
+    std::function<Value()> member;  // what the member holds; undefined: the struct lacks it
+    int32_t index;
+  };
+  const Case cases[] = {
+      {"in range", [] { return Array({1, 2.5, "three"}); }, 1},
+      {"a string element", [] { return Array({1, 2.5, "three"}); }, 2},
+      {"past the end", [] { return Array({1, 2.5}); }, 4},
+      {"a negative index", [] { return Array({1, 2.5}); }, -1},
+      {"an empty array", [] { return Array({}); }, 0},
+      {"a number, not an array", [] { return Value(7); }, 0},
+      {"no such member", [] { return Value(); }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Value ours = Struct(), theirs = Struct();
+    const Value start = c.member();
+    if (!start.IsUndefined()) {
+      RoutineFrame::Member(ours, hp) = start;
+      RoutineFrame::Member(theirs, hp) = c.member();
+    }
+    Value element, whole;
+    const std::string elementError = code_test::ReportedError([&] { element = RoutineFrame::Member(ours, hp)[c.index]; });
+    const std::string wholeError =
+        code_test::ReportedError([&] { whole = RoutineFrame::Member(theirs, hp).Get()[c.index]; });
+    EXPECT_EQ(elementError, wholeError);
+    if (elementError == "<none>") ExpectSameValue(element, whole);
+
+    // A copy held before the store: the store leaves it as the runtime's store leaves its own.
+    const Value heldOurs = start.IsUndefined() ? Value() : RoutineFrame::Member(ours, hp).Get();
+    const Value heldTheirs = start.IsUndefined() ? Value() : RoutineFrame::Member(theirs, hp).Get();
+    const std::string storeError = code_test::ReportedError([&] { RoutineFrame::Member(ours, hp)[c.index] = 9; });
+    Value nine(9);
+    const std::string runtimeError = code_test::ReportedError([&] {
+      Variable_SetOnObject(theirs.Raw()->obj, hp.Id(), c.index, const_cast<RValue*>(nine.Raw()));
+    });
+    EXPECT_EQ(storeError, runtimeError);
+    const Value afterOurs = RoutineFrame::Member(ours, hp).Get(), afterTheirs = RoutineFrame::Member(theirs, hp).Get();
+    ASSERT_EQ(afterOurs.Kind(), afterTheirs.Kind());
+    for (const auto& [a, b] : {std::pair{afterOurs, afterTheirs}, std::pair{heldOurs, heldTheirs}}) {
+      if (a.Kind() != KIND_ARRAY) continue;
+      ASSERT_EQ(a.Raw()->arr->length, b.Raw()->arr->length);
+      for (int32_t k = 0; k < a.Raw()->arr->length; ++k) ExpectSameValue(a[k], b[k]);
+    }
+  }
 }
 
 }  // namespace bw::game::variable_ref_test

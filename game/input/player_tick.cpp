@@ -375,12 +375,12 @@ void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps, uint6
     const input_verb_state::BoundVerbState bound(state, e.state);
     // The state's fields through its slots found together while they hold, else through each
     // field's site, as Defined and Put read and write.
-    auto defined = [&](VariableName& name, VerbStateField field) __attribute__((always_inline)) {
+    auto defined = [&](VariableName& name, VerbStateField field) {
       if (const RValue* slot = bound.Slot(field); slot != nullptr && Member_CopiesOut(slot))
         return slot->Kind() != KIND_UNDEFINED;
       return Defined(state, name, site(field));
     };
-    auto put = [&](VariableName& name, VerbStateField field, const Value& value) __attribute__((always_inline)) {
+    auto put = [&](VariableName& name, VerbStateField field, const Value& value) {
       if (RValue* slot = bound.Slot(field); slot != nullptr && KindsCopyPlain(slot->kind, value.Raw()->kind)) {
         CopyPlain(slot, value.Raw());
         return;

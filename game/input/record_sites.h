@@ -21,20 +21,20 @@ namespace bw::game::input_records {
 // A slot read as it stands: anything but an accessor, whose getter answers instead. (The
 // runtime's inline test sends every struct-valued slot to the full path; the library's records
 // hold structs in many fields.)
-[[gnu::always_inline]] inline bool ReadsAsStored(const RValue* slot) {
+inline bool ReadsAsStored(const RValue* slot) {
   return slot->kind != KIND_OBJECT || slot->obj == nullptr || slot->obj->objectKind != OBJECT_KIND_ACCESSOR;
 }
 
 // The slot a site found before, while the record's map still shows the site's binding stamp. A
 // site here serves one field name, and stamps are never shared between maps, so the stamp alone
 // proves the slot: the name's id is not loaded again.
-[[gnu::always_inline]] inline RValue* KnownSlot(const VxObjectBase* object, const MemberSite& site) {
+inline RValue* KnownSlot(const VxObjectBase* object, const MemberSite& site) {
   const PropertyMap* map = object->map;
   return map != nullptr && map->bindingStamp == site.stamp ? site.slot : nullptr;
 }
 
 // The known slot of a struct's field when it can be read as it stands, else null.
-[[gnu::always_inline]] inline const RValue* KnownReadable(const Value& record, const MemberSite& site) {
+inline const RValue* KnownReadable(const Value& record, const MemberSite& site) {
   if (record.Kind() != KIND_OBJECT) return nullptr;
   const RValue* slot = KnownSlot(record.Raw()->obj, site);
   return slot != nullptr && ReadsAsStored(slot) && slot->Kind() != KIND_UNSET ? slot : nullptr;
@@ -62,18 +62,18 @@ namespace bw::game::input_records {
 
 // record.name, where record is a struct (its own member answered through site) or anything else
 // the facade reads.
-[[gnu::always_inline]] inline Value ReadField(const Value& record, VariableName& name, MemberSite& site) {
+inline Value ReadField(const Value& record, VariableName& name, MemberSite& site) {
   if (const RValue* known = KnownReadable(record, site)) return Value(*known);
   return ReadFieldSlow(record, name, site);
 }
 
 // The own slot of a struct's field, for reads that need no copy; null when the facade must answer.
-[[gnu::always_inline]] inline const RValue* FieldSlot(const Value& record, VariableName& name, MemberSite& site) {
+inline const RValue* FieldSlot(const Value& record, VariableName& name, MemberSite& site) {
   if (const RValue* known = KnownReadable(record, site)) return known;
   return ProbeReadable(record, name, site);
 }
 
-[[gnu::always_inline]] inline bool FieldTruthy(const Value& record, VariableName& name, MemberSite& site) {
+inline bool FieldTruthy(const Value& record, VariableName& name, MemberSite& site) {
   if (const RValue* slot = FieldSlot(record, name, site)) {
     if (slot->Kind() == KIND_BOOL || slot->Kind() == KIND_REAL) return slot->real > 0.5;
     return RValue_ToBool(slot);
@@ -81,7 +81,7 @@ namespace bw::game::input_records {
   return ReadField(record, name, site).Truthy();
 }
 
-[[gnu::always_inline]] inline void WriteField(const Value& record, VariableName& name, MemberSite& site,
+inline void WriteField(const Value& record, VariableName& name, MemberSite& site,
                                               const Value& value) {
   if (record.Kind() == KIND_OBJECT) {
     if (RValue* known = KnownSlot(record.Raw()->obj, site)) {

@@ -165,7 +165,7 @@ VariableName* const kFieldNames[kVerbStateFieldCount] = {
 
 // The slots of all the state's fields while its map shows the stamp they were found under
 // (found again when it does not); null when the state is no struct or lacks a field.
-[[gnu::always_inline]] inline RValue* const* BoundSlots(const Value& state, VerbStateSites& sites) {
+inline RValue* const* BoundSlots(const Value& state, VerbStateSites& sites) {
   if (state.Kind() != KIND_OBJECT || sites.shared) return nullptr;
   VxObjectBase* object = state.Raw()->obj;
   const PropertyMap* map = object->map;
@@ -179,7 +179,7 @@ VariableName* const kFieldNames[kVerbStateFieldCount] = {
 class StateFields {
  public:
   StateFields(const Value& state, VerbStateSites& sites) : state_(state), sites_(sites), bound_(state, sites) {}
-  [[gnu::always_inline]] Value Get(VerbStateField f) const {
+  Value Get(VerbStateField f) const {
     if (const RValue* slot = Bound(f); slot != nullptr && input_records::ReadsAsStored(slot) && slot->Kind() != KIND_UNSET)
       return Value(*slot);
     return input_records::ReadField(state_, *kFieldNames[f], sites_[f]);
@@ -187,19 +187,19 @@ class StateFields {
   // A struct-valued field (the global struct) that the step reads through while the state keeps
   // it: taken as it stands, without the collector's barrier for a held copy (HeldFieldAt in
   // record_sites.h); anything else as Get reads it.
-  [[gnu::always_inline]] Value Held(VerbStateField f) const {
+  Value Held(VerbStateField f) const {
     const RValue* slot = Bound(f);
     if (slot == nullptr || slot->Kind() != KIND_OBJECT || !input_records::ReadsAsStored(slot)) return Get(f);
     Value held;
     CopyPlain(held.Raw(), slot);
     return held;
   }
-  [[gnu::always_inline]] bool Is(VerbStateField f) const {
+  bool Is(VerbStateField f) const {
     if (const RValue* slot = Bound(f); slot != nullptr && (slot->Kind() == KIND_BOOL || slot->Kind() == KIND_REAL))
       return slot->real > 0.5;
     return input_records::FieldTruthy(state_, *kFieldNames[f], sites_[f]);
   }
-  [[gnu::always_inline]] void Set(VerbStateField f, const Value& v) const {
+  void Set(VerbStateField f, const Value& v) const {
     if (RValue* slot = Bound(f); slot != nullptr && KindsCopyPlain(slot->kind, v.Raw()->kind)) {
       CopyPlain(slot, v.Raw());
       return;
@@ -208,7 +208,7 @@ class StateFields {
   }
 
  private:
-  [[gnu::always_inline]] RValue* Bound(VerbStateField f) const { return bound_.Slot(f); }
+  RValue* Bound(VerbStateField f) const { return bound_.Slot(f); }
   const Value& state_;
   VerbStateSites& sites_;
   const BoundVerbState bound_;

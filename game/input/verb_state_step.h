@@ -90,7 +90,7 @@ class BoundVerbState {
       map_ = object_->map;
     }
   }
-  [[gnu::always_inline]] RValue* Slot(VerbStateField f) const {
+  RValue* Slot(VerbStateField f) const {
     return slots_ != nullptr && object_->map == map_ && map_->bindingStamp == sites_.boundStamp ? slots_[f] : nullptr;
   }
 

@@ -190,12 +190,23 @@ void F_instance_exists(RValue& result, CInstance* self, CInstance* other, int, R
   }
 }
 
-// Steps ask instance_exists of held instance ids, most of them noone, every frame: a number that
-// is noone or an instance id is answered here; self, other, all and objects take the built-in.
+// Steps ask instance_exists of held instance ids, most of them noone, every frame, and of the
+// hero's object before they read him: a number that is noone or an instance id is answered here,
+// and an object whose first instance in its list is live (the first the built-in's walk meets, so
+// its answer too). Self, other, all, any other object and references take the built-in.
 bool InstanceExists_Direct(RValue& result, const RValue* target, const RValue*, const RValue*, const RValue*) {
   if ((target->kind & KIND_MASK) != KIND_REAL || !(target->real > -2147483649.0) || !(target->real < 2147483648.0))
     return false;
   const int32_t id = static_cast<int32_t>(target->real);
+  if (id >= 0 && id < 100000) {
+    const ObjectAsset* object = ObjectTable_Find(id);
+    const InstanceListNode* first = object != nullptr ? object->instancesWithChildren.Head() : nullptr;
+    if (first == nullptr || first->instance == nullptr || !bw::IsInstanceObject(first->instance) ||
+        !Instance_IsLive(first->instance))
+      return false;
+    Result_SetReal(result, 1);
+    return true;
+  }
   if (id != ibd::kNoone && id < 100000) return false;
   const CInstance* inst = id >= 100000 ? Instance_FindById(id) : nullptr;
   Result_SetReal(result, inst != nullptr && bw::IsInstanceObject(inst) && Instance_IsLive(inst) ? 1 : 0);

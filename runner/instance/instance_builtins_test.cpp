@@ -148,19 +148,26 @@ TEST_F(InstanceBuiltins, ExistsNumberAndFindSeeOnlyLiveInstances) {
   EXPECT_EQ(Call(F_instance_id_get, {Real(-1)}).real, -4);
 }
 
-// Where the direct form answers (noone and instance ids as numbers) it answers as the routine;
-// self, other, all, objects and references it leaves to the routine.
+// Where the direct form answers (noone and instance ids as numbers, an object whose first
+// instance is live) it answers as the routine; self, other, all, other objects and references it
+// leaves to the routine.
 TEST_F(InstanceBuiltins, ExistsDirectFormAnswersAsTheRoutineOrDeclines) {
   b_->instanceFlags |= INSTANCE_DESTROYED;
   CInstance* off = Live(thing_, 100003);
   off->instanceFlags |= INSTANCE_DEACTIVATED;
+  // Object 2's first instance is gone and its second live; object 3 has none.
+  ObjectAsset* second = AddObject(2, "oSecond");
+  Live(second, 100004)->instanceFlags |= INSTANCE_DESTROYED;
+  Live(second, 100005);
+  AddObject(3, "oNone");
   RValue ref;
   InitRef(&ref, kHandleInstance, 100001);
   const struct {
     RValue target;
     bool answered;
   } cases[] = {{Real(-4), true},     {Real(-4.5), true},   {Real(100001), true}, {Real(100001.9), true},
-               {Real(100002), true}, {Real(100003), true}, {Real(100099), true}, {Real(1), false},
+               {Real(100002), true}, {Real(100003), true}, {Real(100099), true}, {Real(1), true},
+               {Real(1.5), true},    {Real(2), false},     {Real(3), false},     {Real(7), false},
                {Real(-1), false},    {Real(-3), false},    {Real(-5), false},    {Real(99999), false},
                {Real(3e9), false},   {ref, false}};
   for (size_t i = 0; i < std::size(cases); ++i) {

@@ -30,6 +30,16 @@ int32_t g_objectCount = 0;
 int32_t g_internalIndex = 0;
 bool g_anyManaged = false;
 
+// The records of the indices below kDirectCount by index, as their nodes hold them (null for an
+// index without a node): the lookups every step makes (each instance-by-object read, existence
+// test and collision query) take one load instead of the bucket walk. Kept with the nodes.
+constexpr int32_t kDirectCount = 4096;
+ObjectAsset* g_direct[kDirectCount] = {};
+
+inline void NoteRecord(int32_t key, ObjectAsset* record) {
+  if (static_cast<uint32_t>(key) < static_cast<uint32_t>(kDirectCount)) g_direct[key] = record;
+}
+
 Node* FindNode(int32_t key) {
   for (Node* n = g_buckets[key & kBucketMask].head; n != nullptr; n = n->next)
     if (n->key == key) return n;
@@ -44,6 +54,7 @@ void Unlink(Bucket& b, Node* n) {
     g_usedBuckets[i / 64] &= ~(uint64_t{1} << (i % 64));
   }
   --g_nodeCount;
+  NoteRecord(n->key, nullptr);
   delete n;
 }
 
@@ -59,6 +70,7 @@ void DropAll(bool deleteRecords) {
     b.head = b.tail = nullptr;
   }
   std::memset(g_usedBuckets, 0, sizeof g_usedBuckets);
+  std::memset(g_direct, 0, sizeof g_direct);
   g_nodeCount = 0;
 }
 
@@ -73,7 +85,9 @@ void ObjectTable_Create() {
 }
 
 ObjectAsset* ObjectTable_Find(int32_t objectIndex) {
-  const bw::object_table_detail::Node* n = bw::object_table_detail::FindNode(objectIndex);
+  namespace d = bw::object_table_detail;
+  if (static_cast<uint32_t>(objectIndex) < static_cast<uint32_t>(d::kDirectCount)) return d::g_direct[objectIndex];
+  const d::Node* n = d::FindNode(objectIndex);
   return n != nullptr ? n->record : nullptr;
 }
 
@@ -140,12 +154,14 @@ void ObjectTable_Adopt(ObjectAsset* object, bool owned) {
     if (n->owned && n->record != object) delete n->record;
     n->record = object;
     n->owned = owned;
+    d::NoteRecord(n->key, object);
     return;
   }
   d::Bucket& b = d::g_buckets[object->index & d::kBucketMask];
   auto* n = new d::Node{b.tail, nullptr, object->index, object, owned};
   (b.tail != nullptr ? b.tail->next : b.head) = n;
   b.tail = n;
+  d::NoteRecord(object->index, object);
   const uint32_t i = static_cast<uint32_t>(object->index) & d::kBucketMask;
   d::g_usedBuckets[i / 64] |= uint64_t{1} << (i % 64);
   ++d::g_nodeCount;

@@ -13,6 +13,7 @@
 #include "runner/instance/instance_iterator.h"
 #include "runner/main/asset_ids.h"
 #include "runner/value/globals.h"
+#include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
@@ -141,6 +142,10 @@ void AppendValue(std::string& out, const RValue& v) {
     case KIND_UNDEFINED:
     case KIND_UNSET:
       out += "undefined";
+      return;
+    case KIND_REF:
+      // An asset or an instance, by its index: what the item names tells which.
+      out += std::to_string(RefIndex(v.i64));
       return;
     default:
       out += "kind" + std::to_string(v.Kind());

@@ -15,7 +15,8 @@
 // A name in a path may be followed by array indexes, "Bags[0]", or by "[*]" for every element,
 // "Bags[*].Slots[*].ItemClass", the values joined by '/'. Values print as numbers (the
 // shortest text that reads back the same), strings in double quotes, "undefined", an array as
-// "array(LENGTH)", a struct as "struct"; a path that finds nothing prints "none".
+// "array(LENGTH)", a struct as "struct", a reference to an asset or an instance as its index; a
+// path that finds nothing prints "none".
 
 #include <string>
 #include <vector>

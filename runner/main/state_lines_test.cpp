@@ -6,6 +6,8 @@
 
 #include "runner/instance/instance_world_test_support.h"
 #include "runner/value/globals.h"
+#include "runner/value/handle_type.h"
+#include "runner/value/rvalue_copy.h"
 
 namespace bw::state_lines_test {
 
@@ -44,6 +46,12 @@ class StateLines : public registries_test::World {
     RValue_InitObject(&levelValue, level_);
     Set(GlobalObject(), "Level", levelValue);
     Set(GlobalObject(), "Bombs", Real(3));
+    // References: an object asset and an instance.
+    RValue kind, target;
+    InitRef(&kind, kHandleObject, 3);
+    InitRef(&target, kHandleInstance, 100002);
+    Set(GlobalObject(), "Kind", kind);
+    Set(GlobalObject(), "Target", target);
     g_currentRoomIndex = 3;
   }
 
@@ -81,6 +89,9 @@ TEST_F(StateLines, EachItemReadsItsValue) {
       {"global.Level.Rooms[*]", "global.Level.Rooms[*]=struct/7"},
       {"global.Level.Rooms[*].Doors", "global.Level.Rooms[*].Doors=4/none"},
       {"global.Bombs[*]", "global.Bombs[*]=none"},
+      // A reference prints as the index of the asset or instance it names.
+      {"global.Kind", "global.Kind=3"},
+      {"global.Target", "global.Target=100002"},
       // The first live instance of the object or of a child; built-in and own variables.
       {"oHero.x", "oHero.x=896"},
       {"oHero.y", "oHero.y=1291.5"},

@@ -13,6 +13,11 @@
 
 namespace bw::test::walk {
 
+// The enemies' kinds, states and whether each gives off a shock now.
+const std::string kEnemyKinds = "oEnemy[object_index|State|CanShock]";
+// The sword's level.
+const std::string kSwordLevel = "global.Inventory.ItemData[44].Index";
+
 // What the walk reads after every step.
 std::vector<std::string> WalkItems() {
   std::vector<std::string> items = {"room",
@@ -46,7 +51,8 @@ std::vector<std::string> WalkItems() {
                                     "global.Inventory.Bags[5].Status",
                                     "#oInventory",
                                     "oEnemy[x|y]",
-                                    "oEnemy[object_index|State]",
+                                    kEnemyKinds,
+                                    kSwordLevel,
                                     kEnemyLevels,
                                     "oSaveTent.x",
                                     "oSaveTent.y",
@@ -62,6 +68,8 @@ std::vector<std::string> WalkItems() {
                                     "global.Level.Rooms[*].Doors",
                                     "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
                                     kDoors,
+                                    kSigns,
+                                    kPots,
                                     kGuruBars,
                                     kZidovs,
                                     kWalls,
@@ -114,6 +122,45 @@ std::vector<Point> Points(const std::string& text) {
     points.push_back({x, y});
   }
   return points;
+}
+
+// Whether the sword cannot fell an enemy of this kind, or need not: set in the walls (the beam
+// eye, the wall enemy, the statue), invincible, an obstacle or hiding underground; or, while the
+// sword is below its third level, the electric blob and the jellyfish giving off its shock, which
+// shock the hero who strikes them.
+bool SwordProof(const std::string& kindStateShock, double swordLevel) {
+  static const std::set<int> kinds = {72, 76, 103, 73, 97, 123, 88, 89, 105, 113, 79, 85, 101, 124, 129};
+  const std::vector<std::string> f = [&] {
+    std::vector<std::string> parts;
+    std::istringstream in(kindStateShock);
+    for (std::string v; std::getline(in, v, ':');) parts.push_back(v);
+    return parts;
+  }();
+  const int kind = f.empty() ? -1 : std::atoi(f[0].c_str());
+  const bool shocking = f.size() >= 3 && Flag(f[2]) != 0;
+  if (swordLevel < 3 && (kind == 75 || (kind == 70 && shocking))) return true;
+  return kinds.count(kind) != 0;
+}
+
+// Only those in the room he is in count: he fights what he sees.
+std::vector<std::string> FoesWithLevels(const GameState& s) {
+  const std::vector<std::string> all = Parts(s.Text(kEnemyLevels)), kinds = Parts(s.Text(kEnemyKinds));
+  const double sword = s.Number(kSwordLevel);
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  const Box room{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")};
+  std::vector<std::string> foes;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::vector<Point> at = Points(all[i]);
+    if (!at.empty() && !std::isnan(room.right) && !room.Holds(at[0])) continue;
+    if (i >= kinds.size() || !SwordProof(kinds[i], sword)) foes.push_back(all[i]);
+  }
+  return foes;
+}
+
+std::vector<Point> Foes(const GameState& s) {
+  std::string joined;
+  for (const std::string& one : FoesWithLevels(s)) joined += (joined.empty() ? "" : "/") + one;
+  return Points(joined);
 }
 
 // The points, the one nearest the hero first.
@@ -369,7 +416,7 @@ void PickUpItems(Walk& w, const std::function<bool(const GameState&)>& until) {
 // Afterwards he picks up what they left. True when the room is clear; a line says how many there
 // were and the health he has left.
 bool FightRoom(Walk& w, const std::string& where, int limit) {
-  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const size_t found = Foes(w.State()).size();
   const std::string level = w.State().Text("global.Level.Index"), room = w.State().Text("global.CurrentRoomIndex");
   const auto dead = [](const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; };
   const auto gone = [&](const GameState& s) {
@@ -377,7 +424,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
   };
   int waited = 0;
   for (int steps = 0; steps < limit; ++steps) {
-    const std::vector<Point> enemies = NearestFirst(w.State(), Points(w.State().Text("oEnemy[x|y]")));
+    const std::vector<Point> enemies = NearestFirst(w.State(), Foes(w.State()));
     // A hero who dies fighting starts the game again; one who left the room goes on from where
     // he is. Neither counts the room's enemies as fought.
     if (dead(w.State())) {
@@ -421,7 +468,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
       waited = d > 60 ? 40 : 30;
     }
   }
-  w.Note(std::to_string(Points(w.State().Text("oEnemy[x|y]")).size()) + " of " + std::to_string(found) +
+  w.Note(std::to_string(Foes(w.State()).size()) + " of " + std::to_string(found) +
          " enemies are left in " + where + " (health " + w.State().Text(ItemAmount(kHealth)) + ")");
   return false;
 }
@@ -430,7 +477,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
 bool PlayLevel1Fight(Walk& w) {
   // The level's arrival (the stairs' walk down, the fade) ends first.
   w.WaitUntil(120, [](const GameState&) { return false; });
-  const size_t found = Points(w.State().Text("oEnemy[x|y]")).size();
+  const size_t found = Foes(w.State()).size();
   if (!FightRoom(w, "level 1's first room")) return false;
   if (found == 0) w.Reached("level 1's first room holds no enemies");
   return true;
@@ -537,7 +584,7 @@ std::vector<Box> GuruSweeps(const GameState& s) {
   for (const std::string& one : Parts(s.Text(kGuruBars))) {
     const std::vector<Point> at = Points(one);
     const std::vector<std::string> f = Fields(one);
-    if (at.empty() || f.size() != 4 || std::atof(f[2].c_str()) <= 0) continue;
+    if (at.empty() || f.size() != 5 || std::atof(f[4].c_str()) <= 0) continue;
     const Point c = at[0];
     sweeps.push_back({c.x - kTip - 6 - kSpare, c.y - kTip - 1 - kSpare, c.x + kTip + 6 + kSpare, c.y + kTip + 11 + kSpare});
   }
@@ -561,7 +608,7 @@ void PastGuruBars(Walk& w, double x, double y, const std::function<bool(const Ga
   for (const std::string& one : Parts(w.State().Text(kGuruBars))) {
     const std::vector<Point> at = Points(one);
     const std::vector<std::string> f = Fields(one);
-    if (until(w.State()) || at.empty() || f.size() != 4 || std::atof(f[2].c_str()) <= 0) continue;
+    if (until(w.State()) || at.empty() || f.size() != 5 || std::atof(f[4].c_str()) <= 0) continue;
     const Point c = at[0], hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")};
     if (!Passes(hero, {x, y}, c, kOutside)) continue;
     // Angles as the game counts them: 0 to the right, 90 up.
@@ -576,8 +623,8 @@ void PastGuruBars(Walk& w, double x, double y, const std::function<bool(const Ga
     const auto past = [&](const GameState& s, double a) {
       for (const std::string& bar : Parts(s.Text(kGuruBars))) {
         const std::vector<std::string> g = Fields(bar);
-        if (g.size() == 4 && std::hypot(std::atof(g[0].c_str()) - c.x, std::atof(g[1].c_str()) - c.y) < 1)
-          return std::fmod(std::atof(g[3].c_str()) - a + 720, 360.0);
+        if (g.size() == 5 && std::hypot(std::atof(g[0].c_str()) - c.x, std::atof(g[1].c_str()) - c.y) < 1)
+          return std::fmod(std::atof(g[2].c_str()) - a + 720, 360.0);
       }
       return 90.0;
     };
@@ -750,8 +797,12 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
   };
   const int level = int(s.Number("oTavin.FloorLevel"));
   if (level == 1) {
+    // Along the top edge his feet may come up to it: there the upper floor is often a narrow walk
+    // under the wall, with stairs rising to it. A sign stands on a 32-pixel block below its point,
+    // with a notch in its top that catches the feet of one who walks into it.
     std::vector<Box> fenced;
-    for (const Box& b : levels.lower) fenced.push_back({b.left - 8, b.top - 6, b.right + 8, b.bottom + 14});
+    for (const Box& b : levels.lower) fenced.push_back({b.left - 8, b.top - 2, b.right + 8, b.bottom + 14});
+    for (const Point& p : Points(s.Text(kSigns))) fenced.push_back({p.x - 23, p.y - 34, p.x + 23, p.y + 12});
     apart(fenced, &ledges);
   }
   if (sweeps) apart(GuruSweeps(s), &swept);
@@ -795,52 +846,148 @@ bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::functio
       nearest = &f;
   if (nearest == nullptr) return false;
   const Point from = start(*nearest);
-  if (!WalkOnLevel(w, levels, from.x, from.y, 2, 1500, until)) return false;
+  // Within two pixels on each axis the arrow keys no longer move him: that is in line.
+  if (!WalkOnLevel(w, levels, from.x, from.y, 3, 1500, until)) return false;
   const int key = up == nearest->upperAtTop ? kUp : kDown;
-  return w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
-    return until(s) || (s.Number("oTavin.FloorLevel") == level && s.Number("oTavin.State") != 5);
+  if (!w.Driver().HoldUntil({key}, 240, [&](const GameState& s) {
+        return until(s) || (s.Number("oTavin.FloorLevel") == level && s.Number("oTavin.State") != 5);
+      }))
+    return false;
+  // On he goes until he is off the steps: at their top end he stands on the ledge of the lower
+  // floor, and a step aside there would take him over it.
+  const Box& steps = nearest->box;
+  w.Driver().HoldUntil({key}, 30, [&](const GameState& s) {
+    const double y = s.Number("oTavin.y");
+    return until(s) || (key == kUp ? y < steps.top - 8 : y > steps.bottom + 8);
   });
+  return true;
+}
+
+// The status the door at (x, y) shows now, or -1 when it is gone.
+int DoorStatus(const GameState& s, const DoorSeen& door) {
+  for (const DoorSeen& d : Doors(s))
+    if (d.x == door.x && d.y == door.y) return d.status;
+  return -1;
+}
+
+// A curtain hangs over the doorway: the hero walks up against it, facing its wall, and draws it
+// aside with the action key; should that not do it, he cuts it open with the sword.
+bool OpenCurtain(Walk& w, const DoorSeen& door, int key, const std::function<bool(const GameState&)>& until) {
+  const auto open = [&](const GameState& s) { return until(s) || DoorStatus(s, door) != kCurtained; };
+  w.Driver().HoldUntil({key}, 30, open);
+  for (int tries = 0; tries < 3 && !open(w.State()); ++tries) {
+    w.Driver().Step({key});
+    w.PressUntil(kAlt, open, 1, 20);
+    if (open(w.State())) break;
+    w.Driver().Step({key});
+    w.Driver().Step({key, kControl});
+    w.Driver().HoldUntil({}, 20, open);
+  }
+  if (!open(w.State())) {
+    w.Note("the curtain over the " + door.location + " door did not open");
+    return false;
+  }
+  return true;
+}
+
+// A curtain may hang on this side of the doorway he came in by, sealing it behind him and holding
+// him in it: he cuts it open with the sword, facing into the room.
+void CutCurtainBehind(Walk& w) {
+  const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+  for (const DoorSeen& d : Doors(w.State())) {
+    if (d.status != kCurtained || hx < d.x - 8 || hx > d.x + 40 || hy < d.y - 8 || hy > d.y + 48) continue;
+    const int into = Through(d.location) == kUp ? kDown : Through(d.location) == kDown ? kUp : Through(d.location) == kLeft ? kRight : kLeft;
+    const auto open = [&](const GameState& s) { return DoorStatus(s, d) != kCurtained; };
+    for (int tries = 0; tries < 4 && !open(w.State()); ++tries) {
+      w.Driver().Step({into});
+      w.Driver().Step({into, kControl});
+      w.WaitUntil(20, open);
+    }
+    return;
+  }
+}
+
+// Pots may stand where he must go, before a door (fx, fy) he goes through with `key`: he lifts
+// each from beside it, facing it, with the action key, turns about and throws it back the way he
+// came.
+void LiftPotsBefore(Walk& w, const RoomLevels& levels, double fx, double fy, int key,
+                    const std::function<bool(const GameState&)>& until) {
+  const int back = key == kUp ? kDown : key == kDown ? kUp : key == kLeft ? kRight : kLeft;
+  for (int n = 0; n < 4 && !until(w.State()); ++n) {
+    const std::vector<Point> pots = Points(w.State().Text(kPots));
+    const Point* pot = nullptr;
+    for (const Point& p : pots)
+      if (std::hypot(p.x - fx, p.y - fy) < 48 && (pot == nullptr || std::hypot(p.x - fx, p.y - fy) < std::hypot(pot->x - fx, pot->y - fy)))
+        pot = &p;
+    if (pot == nullptr) return;
+    // Beside it on his side of it: its block is 16 pixels square above its point.
+    const Point at = key == kRight ? Point{pot->x - 15, pot->y} : key == kLeft ? Point{pot->x + 15, pot->y}
+                     : key == kDown ? Point{pot->x, pot->y - 18} : Point{pot->x, pot->y + 14};
+    const std::string before = w.State().Text(kPots);
+    WalkOnLevel(w, levels, at.x, at.y, 3, 600, until);
+    w.Driver().Step({key});
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oTavin.State") == 6; }, 2, 20);
+    w.WaitUntil(30, [](const GameState&) { return false; });
+    w.Driver().Step({back});
+    w.Driver().Step({});
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oTavin.State") == 10; }, 2, 20);
+    w.WaitUntil(40, [](const GameState&) { return false; });
+    if (w.State().Text(kPots) == before) return;
+  }
 }
 
 // A door is walked through from in front of its middle, toward its wall; a door on the other floor
-// level is reached by the room's stairs first.
+// level is reached by the room's stairs first, and a curtained one opened first.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
   const RoomLevels levels = Levels(w.State());
   if (door.level >= 0 && door.level != w.State().Number("oTavin.FloorLevel") && !levels.stairs.empty() &&
       !TakeStairs(w, levels, door.level, until))
     return until(w.State());
   const int key = Through(door.location);
-  const double mx = door.x + 16, my = door.y + 16;
-  double fx = mx + (key == kLeft ? 40 : key == kRight ? -40 : 0), fy = my + (key == kUp ? 40 : key == kDown ? -40 : 0);
-  ShortOfSweeps(w.State(), key, &fx, &fy);
-  if (!WalkOnLevel(w, levels, fx, fy, 4, 1500, until)) return until(w.State());
-  LineUpWithDoor(w, door);
+  // Through a side wall his body, which stands six pixels above his feet, goes in line with the
+  // doorway's middle; a feet's line a few pixels higher catches on the wall above it.
+  const bool side = key == kLeft || key == kRight;
+  const double mx = door.x + 16, my = door.y + 16 + (side ? 6 : 0);
+  // He walks up to the door from a little way off, pots in the way lifted aside first; where
+  // something else stands in the way there he comes in closer, into the gap between it and the wall.
+  bool before = false;
+  for (const double off : {40.0, 20.0}) {
+    const double fx = mx + (key == kLeft ? off : key == kRight ? -off : 0), fy = my + (key == kUp ? off : key == kDown ? -off : 0);
+    if (off == 40) LiftPotsBefore(w, levels, fx, fy, key, until);
+    if ((before = WalkOnLevel(w, levels, fx, fy, 4, 1500, until))) break;
+    if (until(w.State())) return true;
+  }
+  if (!before) return false;
+  if (door.status == kCurtained && !OpenCurtain(w, door, key, until)) return until(w.State());
   return w.Driver().HoldUntil({key}, 240, until);
 }
 
-// The gap a door cuts in the wall is 16 pixels and the hero's box 12: before going through he
-// lines his box up with it, a step at a time (a step moves him 1.5 pixels). His box's middle is 5
-// pixels above his feet.
-void LineUpWithDoor(Walk& w, const DoorSeen& door) {
-  const bool across = Through(door.location) == kUp || Through(door.location) == kDown;
-  const double want = across ? door.x + 16 : door.y + 16 + 5;
-  for (int steps = 0; steps < 16; ++steps) {
-    const double at = w.State().Number(across ? "oTavin.x" : "oTavin.y");
-    if (std::abs(at - want) <= 1) return;
-    w.Driver().Step({across ? Toward(at, want, kLeft, kRight) : Toward(at, want, kUp, kDown)});
+
+
+std::vector<int> BestStep(const std::function<double(double, double)>& score) {
+  static const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  double best = 1e18;
+  std::vector<int> held;
+  for (const auto& dir : kDirs) {
+    const double value = score(dir[0], dir[1]);
+    if (value >= best) continue;
+    best = value;
+    held.clear();
+    if (dir[0] < 0) held.push_back(kLeft);
+    if (dir[0] > 0) held.push_back(kRight);
+    if (dir[1] < 0) held.push_back(kUp);
+    if (dir[1] > 0) held.push_back(kDown);
   }
+  return held;
 }
 
-// A guru bar that sweeps the ground before a door: he comes to the door along the wall, short of
-// the sweep, as far as the doorway if he must.
-void ShortOfSweeps(const GameState& s, int key, double* fx, double* fy) {
-  for (const Box& b : GuruSweeps(s))
-    for (int moved = 0; moved < 36 && b.Holds({*fx, *fy}); ++moved) {
-      *fx += key == kLeft ? -1 : key == kRight ? 1 : 0;
-      *fy += key == kUp ? -1 : key == kDown ? 1 : 0;
-    }
+std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
+                            const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave) {
+  return BestStep([&](double dx, double dy) {
+    const Point to = leave({hero.x + dx * speed * 4, hero.y + dy * speed * 4});
+    return bad(dx, dy) + std::hypot(goal.x - to.x, goal.y - to.y);
+  });
 }
-
 
 bool FightBoss(Walk& w, int limit) {
   switch (int(w.State().Number("global.Level.Index"))) {
@@ -912,7 +1059,13 @@ bool PlayStairs(Walk& w, int next, bool fight) {
   int exitKey = kUp;
   std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
   std::set<int> foughtShut;             // the rooms whose enemies he fought to open their doors
+  int retries = 0;                      // the times he tried the doors given up again
   for (int rooms = 0; rooms < 60; ++rooms) {
+    if (Dead(w.State())) {
+      w.Note("the hero died on level " + w.State().Text("global.Level.Index") + " in room " +
+             w.State().Text("global.CurrentRoomIndex"));
+      return false;
+    }
     // Through the exit door the next level is built over some steps, its number set last.
     if (w.State().Number("global.Level.Index") != level && !arrived(w.State()))
       w.Driver().HoldUntil({exitKey}, 600, arrived);
@@ -935,10 +1088,17 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     std::vector<int> path = RoomPath(graph, here, exitRoom);
     // Some rooms keep their doors shut while their enemies live: with no other way left he fights
     // them and tries the doors again.
-    if (path.empty() && !Points(w.State().Text("oEnemy[x|y]")).empty() && foughtShut.insert(here).second) {
+    if (path.empty() && !Foes(w.State()).empty() && foughtShut.insert(here).second) {
       if (!FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + std::to_string(here) + ", its doors shut"))
         return false;
       for (auto s = shut.begin(); s != shut.end();) s = s->first == here ? shut.erase(s) : std::next(s);
+      continue;
+    }
+    // The doors given up may have been given up too soon (a shove through the wrong doorway, an
+    // enemy in the way that has gone): with no way left he tries them all again, twice at most.
+    if (path.empty() && !shut.empty() && retries < 2) {
+      ++retries;
+      shut.clear();
       continue;
     }
     if (path.empty()) {
@@ -969,7 +1129,11 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     // The scroll into the next room ends before the keys move him again; what waits there is
     // fought.
     w.WaitUntil(90, [](const GameState&) { return false; });
+    CutCurtainBehind(w);
     const int entered = int(w.State().Number("global.CurrentRoomIndex"));
+    // A way to the door that led him out by another door instead is one he cannot take.
+    if (w.State().Number("global.Level.Index") == level && take->leadsTo >= 0 && entered != take->leadsTo)
+      shut.insert({here, take->leadsTo});
     if (fight && !arrived(w.State()) && w.State().Number("global.Level.Index") == level && !(bossLevel && entered == exitRoom) &&
         !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
       return false;

@@ -168,7 +168,6 @@ bool FightKnights(Walk& w, int limit) {
     }
     return bad;
   };
-  const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   int lastHealthStep = -1000;
   double lastHealth = w.State().Number(ItemAmount(kHealth));
   int hits = 0, formationSeen = -1, formationSince = -1;
@@ -247,21 +246,9 @@ bool FightKnights(Walk& w, int limit) {
       }
     }
     // The step that keeps him clear and brings him nearest the goal.
-    double best = 1e18;
-    std::vector<int> held;
-    for (const auto& dir : kDirs) {
-      const double bad = danger(ks, paths, lastPhase, px, py, dir[0], dir[1], -1, safeSteps);
-      const double nx = clampX(px + dir[0] * kSpeed * 4), ny = clampY(py + dir[1] * kSpeed * 4);
-      const double score = bad + std::hypot(goal.x - nx, goal.y - ny);
-      if (score < best) {
-        best = score;
-        held.clear();
-        if (dir[0] < 0) held.push_back(kLeft);
-        if (dir[0] > 0) held.push_back(kRight);
-        if (dir[1] < 0) held.push_back(kUp);
-        if (dir[1] > 0) held.push_back(kDown);
-      }
-    }
+    const std::vector<int> held = SafestStep(
+        {px, py}, goal, kSpeed, [&](double dx, double dy) { return danger(ks, paths, lastPhase, px, py, dx, dy, -1, safeSteps); },
+        [&](Point p) { return Point{clampX(p.x), clampY(p.y)}; });
     w.Driver().Step(held);
   }
   w.Note(std::to_string(Knights(w.State()).size()) + " of " + std::to_string(found) + " knights are left (health " +

@@ -113,10 +113,10 @@ void HeroMet(RoutineFrame& f, const Value& list, int32_t n, const Value& dx, con
 }
 
 // A mover other than the hero creeping up to an obstacle in quarter pixels at its ground
-// position, first across, then down: false when an approach ran out of steps. One counter for
-// both axes: after a failed horizontal approach the vertical one fails at its first step.
-bool Creep(RoutineFrame& f, const Value& e, const Value& dx, const Value& dy) {
-  bool success = true;
+// position, first across, then down; an approach that runs out of steps sets Success false. One
+// counter for both axes: after a failed horizontal approach the vertical one fails at its first
+// step.
+void Creep(RoutineFrame& f, const Value& e, const Value& dx, const Value& dy) {
   int32_t steps = 0;
   if (dx != 0) {
     const Value s = f.Call(sign, dx) * Value(0.25);
@@ -124,7 +124,6 @@ bool Creep(RoutineFrame& f, const Value& e, const Value& dx, const Value& dy) {
       f.Self(x) = f.Self(x).Get() + s;
       if (++steps > 100) {
         f.Self(Success) = false;
-        success = false;
         break;
       }
     }
@@ -135,34 +134,30 @@ bool Creep(RoutineFrame& f, const Value& e, const Value& dx, const Value& dy) {
       f.Call(ObjSetY, f.Self(y_base).Get() + s);
       if (++steps > 100) {
         f.Self(Success) = false;
-        success = false;
         break;
       }
     }
   }
-  return success;
 }
 
 // Any other mover against the obstacles met, in place in the list: those that block it on its
 // floor are kept, and it is brought up against each. Its floor level and parent only decide
-// which obstacles block, and are fixed for the call. False when a creeping approach ran out of
-// steps.
-bool MoverMet(RoutineFrame& f, const Value& list, int32_t n, const Value& dx, const Value& dy,
+// which obstacles block, and are fixed for the call. An approach that runs out of steps sets
+// Success false.
+void MoverMet(RoutineFrame& f, const Value& list, int32_t n, const Value& dx, const Value& dy,
               const Value& objectIndex, int32_t own) {
   const Value level = f.Self(FloorLevel).Get();
   const int32_t parent = f.Call(object_get_parent, objectIndex).Int();
   const bool moving = dx != 0 || dy != 0;
-  bool success = true;
   int32_t kept = 0;
   for (int32_t i = 0; i < n; ++i) {
     const Value e = f.Call(ds_list_find_value, list, i);
     if (!StopsMover(f, e, parent, own, level)) continue;
-    if (moving && !Creep(f, e, dx, dy)) success = false;
+    if (moving) Creep(f, e, dx, dy);
     if (kept != i) f.Call(ds_list_set, list, kept, e);
     ++kept;
   }
   for (int32_t i = n - 1; i >= kept; --i) f.Call(ds_list_delete, list, i);
-  return success;
 }
 
 }  // namespace
@@ -177,14 +172,9 @@ BW_SCRIPT(WallCollision) {
   const Value v = hero ? Self(y).Get() : Self(y_base).Get();
   Call(ds_list_clear, list);
   const int32_t n = Call(instance_place_list, Self(x).Get() + dx, v + dy, obj, list, false).Int();
-  if (hero) {
-    HeroMet(*this, list, n, dx, dy);
-    Return(true);
-  } else {
-    // Only this script writes Success while it runs, so the answer is kept here too and returned
-    // without reading the member back. A query that met nothing (most of them) has no rule to apply.
-    Return(n == 0 || MoverMet(*this, list, n, dx, dy, objectIndex, own));
-  }
+  if (hero) HeroMet(*this, list, n, dx, dy);
+  else if (n > 0) MoverMet(*this, list, n, dx, dy, objectIndex, own);
+  Return(Self(Success));
 }
 
 }  // namespace bw::game::wall_collision
