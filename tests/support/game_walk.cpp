@@ -71,6 +71,8 @@ std::vector<std::string> WalkItems() {
                                     kSigns,
                                     kPots,
                                     kGuruBars,
+                                    kZidovs,
+                                    kWalls,
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
@@ -565,40 +567,158 @@ RoomLevels Levels(const GameState& s) {
   return levels;
 }
 
-// Walks the hero to (x, y) on the floor level he is on. On the upper floor the lower floor is a
-// hole fenced by its ledge: he goes round it by the corners of its fence, the shortest way whose
-// legs stay clear of it, as a player walks round a pit; so he goes round the signs. On the lower
-// floor he first steps in from the doorway he may still stand in.
-bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
-                 const std::function<bool(const GameState&)>& until) {
-  const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
-  if (w.State().Number("oTavin.FloorLevel") == 0 && !levels.lower.empty()) {
-    // On the lower floor he may stand in a doorway still, beyond its walls: he steps on in, across
-    // the nearest edge of the lower floor, before he turns toward the goal.
-    const Box* nearest = nullptr;
-    double off = 1e18;
-    for (const Box& b : levels.lower) {
-      const double d = std::hypot(std::max({b.left - hero.x, 0.0, hero.x - b.right}), std::max({b.top - hero.y, 0.0, hero.y - b.bottom}));
-      if (d < off) off = d, nearest = &b;
-    }
-    if (nearest != nullptr && off > 0 && off < 48) {
-      const Point in{std::clamp(hero.x, nearest->left + 12, nearest->right - 12), std::clamp(hero.y, nearest->top + 24, nearest->bottom - 8)};
-      w.WalkTo(in.x, in.y, 4, 120, until);
-    }
-    return w.WalkTo(x, y, near, steps, until);
+// The ':'-joined fields of one instance of a list item.
+std::vector<std::string> Fields(const std::string& one) {
+  std::vector<std::string> fields;
+  std::istringstream in(one);
+  for (std::string v; std::getline(in, v, ':');) fields.push_back(v);
+  return fields;
+}
+
+// A guru bar turns its four gurus round its block, the farthest 58 pixels out, each guru 16
+// pixels across; his feet keep his box (6 pixels to either side, 11 up, 1 down) clear of the whole
+// circle, with a pixel to spare.
+std::vector<Box> GuruSweeps(const GameState& s) {
+  constexpr double kTip = 58 + 8, kSpare = 1;
+  std::vector<Box> sweeps;
+  for (const std::string& one : Parts(s.Text(kGuruBars))) {
+    const std::vector<Point> at = Points(one);
+    const std::vector<std::string> f = Fields(one);
+    if (at.empty() || f.size() != 5 || std::atof(f[4].c_str()) <= 0) continue;
+    const Point c = at[0];
+    sweeps.push_back({c.x - kTip - 6 - kSpare, c.y - kTip - 1 - kSpare, c.x + kTip + 6 + kSpare, c.y + kTip + 11 + kSpare});
   }
-  const std::vector<Point> signs = Points(w.State().Text(kSigns));
-  if (w.State().Number("oTavin.FloorLevel") != 1 || (levels.lower.empty() && signs.empty()))
-    return w.WalkTo(x, y, near, steps, until);
-  // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up. Along
-  // the top edge his feet may come up to it: there the upper floor is often a narrow walk under
-  // the wall, with stairs rising to it, and a corner he cannot reach would have him push up the
-  // whole way along, onto the stairs.
+  return sweeps;
+}
+
+// Whether the straight way from a to b comes within `r` of c.
+bool Passes(const Point& a, const Point& b, const Point& c, double r) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
+  const double t = len > 0 ? std::clamp(((c.x - a.x) * dx + (c.y - a.y) * dy) / len, 0.0, 1.0) : 0;
+  return std::hypot(a.x + t * dx - c.x, a.y + t * dy - c.y) < r;
+}
+
+// A guru bar's row turns a full circle in some 150 steps and its farthest guru sweeps 66 pixels
+// out; the hero walks 1.5 pixels a step. A player waits outside the sweep where he would go in
+// until the row has just passed him, follows it round the block at half its reach (nearer or
+// farther where walls or blocks stand in that round), keeping behind it, and leaves the sweep
+// where his way goes on.
+void PastGuruBars(Walk& w, double x, double y, const std::function<bool(const GameState&)>& until) {
+  constexpr double kOutside = 84, kAround = 46, kPi = 3.14159265358979;
+  for (const std::string& one : Parts(w.State().Text(kGuruBars))) {
+    const std::vector<Point> at = Points(one);
+    const std::vector<std::string> f = Fields(one);
+    if (until(w.State()) || at.empty() || f.size() != 5 || std::atof(f[4].c_str()) <= 0) continue;
+    const Point c = at[0], hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")};
+    if (!Passes(hero, {x, y}, c, kOutside)) continue;
+    // Angles as the game counts them: 0 to the right, 90 up.
+    const auto angle = [&](double px, double py) { return std::fmod(std::atan2(c.y - py, px - c.x) * 180 / kPi + 360, 360.0); };
+    const auto toward = [&](double a, double r) {
+      return Point{c.x + r * std::cos(a * kPi / 180), c.y - r * std::sin(a * kPi / 180)};
+    };
+    const double from = angle(hero.x, hero.y), span = std::fmod(angle(x, y) - from + 360, 360.0);
+    const Point wait = toward(from, kOutside);
+    if (std::hypot(hero.x - c.x, hero.y - c.y) > kOutside) w.WalkTo(wait.x, wait.y, 3, 600, until);
+    // How far the row has turned past the angle `a`, 0 to 360.
+    const auto past = [&](const GameState& s, double a) {
+      for (const std::string& bar : Parts(s.Text(kGuruBars))) {
+        const std::vector<std::string> g = Fields(bar);
+        if (g.size() == 5 && std::hypot(std::atof(g[0].c_str()) - c.x, std::atof(g[1].c_str()) - c.y) < 1)
+          return std::fmod(std::atof(g[2].c_str()) - a + 720, 360.0);
+      }
+      return 90.0;
+    };
+    const auto justPassed = [&](const GameState& s) { return past(s, from) > 15 && past(s, from) < 40; };
+    // Each point of the round clear of the room's walls and blocks, at half the reach where it can.
+    const std::vector<Box> walls = WallFences(w.State(), int(w.State().Number("oTavin.FloorLevel")));
+    const auto around = [&](double a) {
+      for (const double r : {46.0, 40.0, 52.0, 34.0, 58.0, 28.0, 24.0, 20.0}) {
+        const Point p = toward(a, r);
+        if (std::none_of(walls.begin(), walls.end(), [&](const Box& b) { return b.Holds(p); })) return p;
+      }
+      return toward(a, kAround);
+    };
+    w.WaitUntil(200, [&](const GameState& s) { return until(s) || justPassed(s); });
+    for (double a = 0; a < span; a += 20) {
+      // Close round the block he would overtake the row: he keeps behind it.
+      w.WaitUntil(80, [&](const GameState& s) { return until(s) || (past(s, from + a) > 20 && past(s, from + a) < 180); });
+      const Point p = around(from + a);
+      if (!w.WalkTo(p.x, p.y, 4, 200, until)) break;
+    }
+    const Point out = toward(from + span, kOutside);
+    w.WalkTo(out.x, out.y, 4, 300, until);
+  }
+}
+
+// A Zidov statue sleeps until the hero's box comes within 24 pixels of its own, then hops after
+// him for good and hits hard: a player walks round it at a distance, or, where there is no room
+// for that, past it without touching it. His box reaches 6 pixels to either side of his feet, 11
+// up and 1 down.
+std::vector<Box> SleepingStatues(const GameState& s, bool wake) {
+  const double reach = wake ? 24 : 0, spare = 4;
+  std::vector<Box> statues;
+  for (const std::string& one : Parts(s.Text(kZidovs))) {
+    std::vector<double> f;
+    std::istringstream in(one);
+    for (std::string v; std::getline(in, v, ':');) f.push_back(std::atof(v.c_str()));
+    if (f.size() != 7 || f[2] != 0) continue;
+    statues.push_back({f[3] - reach - 6 - spare, f[4] - reach - 1 - spare, f[5] + reach + 6 + spare, f[6] + reach + 11 + spare});
+  }
+  return statues;
+}
+
+bool LeftBe(const GameState& s, const Point& p) {
+  for (const std::string& one : Parts(s.Text(kZidovs))) {
+    const std::vector<Point> at = Points(one);
+    const std::vector<std::string> f = Fields(one);
+    if (!at.empty() && f.size() == 7 && (f[2] == "0" || f[2] == "1") && std::hypot(at[0].x - p.x, at[0].y - p.y) < 1) return true;
+  }
+  // A bar's block stands 8 pixels up and left of its middle.
+  for (const Point& c : Points(s.Text(kGuruBars)))
+    if (std::hypot(c.x - 8 - p.x, c.y - 8 - p.y) < 1) return true;
+  return false;
+}
+
+// A wall stops the hero's box, 6 pixels to either side of his feet, 11 up and 1 down.
+std::vector<Box> WallFences(const GameState& s, int level) {
   std::vector<Box> fences;
-  for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 2, b.right + 8, b.bottom + 14});
-  // A sign stands on a 32-pixel block below its point, with a notch in its top that catches the
-  // feet of one who walks into it.
-  for (const Point& p : signs) fences.push_back({p.x - 23, p.y - 34, p.x + 23, p.y + 12});
+  for (const std::string& one : Parts(s.Text(kWalls))) {
+    const std::vector<std::string> f = Fields(one);
+    if (f.size() != 6 || (f[5] != "true" && f[5] != "1")) continue;
+    if (f[4] != std::to_string(level) && f[4] != "2") continue;
+    fences.push_back({std::atof(f[0].c_str()) - 6, std::atof(f[1].c_str()) - 1, std::atof(f[2].c_str()) + 6,
+                      std::atof(f[3].c_str()) + 11});
+  }
+  return fences;
+}
+
+// A door cuts a gap only 16 pixels wide in the wall band behind it, and the hero's box is 12: a
+// hero just come in (on the lower floor he stands in front of the door, where the upper floor's
+// wall would be) goes along the doorway onto its middle and then straight in, as a player walks
+// in through a door before turning.
+void StepInFromDoor(Walk& w, const std::function<bool(const GameState&)>& until) {
+  const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+  const int level = int(w.State().Number("oTavin.FloorLevel"));
+  for (const DoorSeen& d : Doors(w.State())) {
+    if (d.level >= 0 && d.level != level) continue;
+    const int key = Through(d.location);
+    // The doorway and the 24 pixels outside it.
+    const Box doorway{d.x - (key == kLeft ? 24 : 0), d.y - (key == kUp ? 24 : 0), d.x + 32 + (key == kRight ? 24 : 0),
+                      d.y + 32 + (key == kDown ? 24 : 0)};
+    if (!doorway.Holds({hx, hy})) continue;
+    const bool across = key == kUp || key == kDown;
+    const double mx = d.x + 16, my = d.y + 16;
+    w.WalkTo(across ? mx : hx, across ? hy : my + 5, 2, 120, until);
+    w.WalkTo(mx + (key == kLeft ? 28 : key == kRight ? -28 : 0), my + (key == kUp ? 28 : key == kDown ? -28 : 0), 3, 240,
+             until);
+    return;
+  }
+}
+
+// The shortest way from `hero` to `goal` by the corners of the fences whose legs stay clear of
+// them, the corners passed on the way; false when the fences leave none.
+bool WayRound(const RoomLevels& levels, const std::vector<Box>& fences, const Point& hero, const Point& goal, int level,
+              std::vector<Point>* way) {
   const auto clear = [&](const Point& a, const Point& b) {
     const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
     for (int i = 0; i <= n; ++i) {
@@ -609,7 +729,11 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
     return true;
   };
   std::vector<Point> nodes = {hero, goal};
-  const Box inside{levels.room.left + 24, levels.room.top + 40, levels.room.right - 24, levels.room.bottom - 24};
+  // Where his feet can go: inside the room's walls, 40 pixels thick, or, on the lower floor he
+  // stands on, inside its outline and ledge, 24.
+  Box inside{levels.room.left + 46, levels.room.top + 51, levels.room.right - 46, levels.room.bottom - 41};
+  for (const Box& b : levels.lower)
+    if (level == 0 && b.Holds(hero)) inside = {b.left + 30, b.top + 35, b.right - 30, b.bottom - 25};
   for (const Box& f : fences)
     for (const Point& c : {Point{f.left - 1, f.top - 1}, Point{f.right + 1, f.top - 1}, Point{f.left - 1, f.bottom + 1},
                            Point{f.right + 1, f.bottom + 1}})
@@ -631,11 +755,82 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
       if (d < dist[v]) dist[v] = d, before[v] = u;
     }
   }
+  way->clear();
+  if (dist[1] >= 1e18) return false;
+  for (int v = before[1]; v > 0; v = before[v]) way->insert(way->begin(), nodes[v]);
+  return true;
+}
+
+// Walks the hero to (x, y) on the floor level he is on, in from a doorway he stands in first. The
+// room's walls and blocks stand in his way; on the upper floor the lower floor is a hole fenced by
+// its ledge, on either floor a guru bar sweeps the ground round it, and a sleeping statue wakes
+// when he comes near: he goes round them by the corners of their fences, the shortest way whose
+// legs stay clear of them, as a player walks round a pit. Where the statues leave no way round he
+// walks past them untouched; where the sweeps leave none he goes past the bars behind their gurus
+// first.
+bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
+                 const std::function<bool(const GameState&)>& until) {
+  StepInFromDoor(w, until);
   std::vector<Point> way;
-  for (int v = before[1] >= 0 ? before[1] : -1; v > 0; v = before[v]) way.insert(way.begin(), nodes[v]);
+  if (!PlanWay(w.State(), levels, {x, y}, true, &way)) {
+    PastGuruBars(w, x, y, until);
+    PlanWay(w.State(), levels, {x, y}, false, &way);
+  }
   for (const Point& p : way)
     if (!w.WalkTo(p.x, p.y, 4, steps, until)) return until(w.State());
   return w.WalkTo(x, y, near, steps, until);
+}
+
+// The corners of the hero's way to `goal` round the fences of his floor level: the room's walls,
+// the lower floor's ledge on the upper floor, the guru bars' sweeps (with `sweeps`) and the
+// sleeping statues' waking ground, or else their bodies; round the other enemies where they stand
+// too where that leaves a way. A fence he or the goal stands in does not
+// count. Without `sweeps`, where the statues close every way they do not count either, and where
+// the walls do (a wall he cannot see), only the ledge does. False when, with `sweeps`, no way is
+// left.
+bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bool sweeps, std::vector<Point>* way) {
+  const Point hero{s.Number("oTavin.x"), s.Number("oTavin.y")};
+  std::vector<Box> ledges, swept, wakings, bodies, walls;
+  const auto apart = [&](const std::vector<Box>& all, std::vector<Box>* kept) {
+    for (const Box& b : all)
+      if (!b.Holds(hero) && !b.Holds(goal)) kept->push_back(b);
+  };
+  const int level = int(s.Number("oTavin.FloorLevel"));
+  if (level == 1) {
+    // Along the top edge his feet may come up to it: there the upper floor is often a narrow walk
+    // under the wall, with stairs rising to it. A sign stands on a 32-pixel block below its point,
+    // with a notch in its top that catches the feet of one who walks into it.
+    std::vector<Box> fenced;
+    for (const Box& b : levels.lower) fenced.push_back({b.left - 8, b.top - 2, b.right + 8, b.bottom + 14});
+    for (const Point& p : Points(s.Text(kSigns))) fenced.push_back({p.x - 23, p.y - 34, p.x + 23, p.y + 12});
+    apart(fenced, &ledges);
+  }
+  if (sweeps) apart(GuruSweeps(s), &swept);
+  apart(SleepingStatues(s, true), &wakings);
+  apart(SleepingStatues(s, false), &bodies);
+  apart(WallFences(s, level), &walls);
+  const auto with = [](std::vector<Box> fences, const std::vector<Box>& more) {
+    fences.insert(fences.end(), more.begin(), more.end());
+    return fences;
+  };
+  // The other enemies of his level where they stand now, with room to pass them.
+  std::vector<Box> enemies;
+  {
+    std::vector<Box> near;
+    for (const std::string& one : Parts(s.Text(kEnemyLevels))) {
+      const std::vector<Point> at = Points(one);
+      if (at.empty() || one.substr(one.rfind(':') + 1) != std::to_string(level) || LeftBe(s, at[0])) continue;
+      near.push_back({at[0].x - 24, at[0].y - 20, at[0].x + 24, at[0].y + 28});
+    }
+    apart(near, &enemies);
+  }
+  const std::vector<Box> hard = with(with(ledges, walls), swept);
+  if (WayRound(levels, with(with(hard, wakings), enemies), hero, goal, level, way) ||
+      WayRound(levels, with(hard, wakings), hero, goal, level, way) || WayRound(levels, with(hard, bodies), hero, goal, level, way))
+    return true;
+  if (sweeps) return false;
+  if (!WayRound(levels, hard, hero, goal, level, way)) WayRound(levels, ledges, hero, goal, level, way);
+  return true;
 }
 
 // The hero takes the nearest flight of stairs to floor level `level`: he walks to its end on his
@@ -766,6 +961,7 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   if (door.status == kCurtained && !OpenCurtain(w, door, key, until)) return until(w.State());
   return w.Driver().HoldUntil({key}, 240, until);
 }
+
 
 
 std::vector<int> BestStep(const std::function<double(double, double)>& score) {

@@ -47,6 +47,10 @@ inline std::string ItemAmount(int itemClass) {
 }
 // Bombs are counted by kind.
 inline const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
+struct Point;
+// Whether an enemy at `p` is one his guard leaves be: a Zidov statue that stands still, asleep or
+// waking, or a guru bar's block.
+bool LeftBe(const GameState& s, const Point& p);
 // The enemies where they stand, with their floor levels.
 inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
@@ -58,6 +62,11 @@ inline const std::string kGuruBars = "oEnemy_Guru_Bar[CenterX|CenterY|Angle|RotS
 inline const std::string kPots = "oPot[x|y]";
 // The signs of the room: where each stands.
 inline const std::string kSigns = "oSign[x|y]";
+// The walls of the current room: each one's box, its floor level (2 both) and whether it stops
+// the hero.
+inline const std::string kWalls = "oWall[bbox_left|bbox_top|bbox_right|bbox_bottom|FloorLevel|BlockTavin]";
+// The Zidov statues: where each stands, its state (0 while it sleeps) and its box.
+inline const std::string kZidovs = "oEnemy_Zidov[x|y|State|bbox_left|bbox_top|bbox_right|bbox_bottom]";
 // The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
 // of stairs between the levels (where each stands, how tall it is, which way it rises), in room
 // coordinates.
@@ -210,7 +219,8 @@ class Walk {
   // the other level, above or below him, his sword cannot reach; one in the air over both levels
   // (a flier), it can. A thing that stands where it stood through three of his swings (the fixed
   // block a row of hazards turns on, say) his blows do not harm: he stops swinging at it. Near a
-  // hazard bar he swings at nothing.
+  // hazard bar he swings at nothing. A statue he passes he leaves be while it sleeps or wakes (a
+  // blow would start it hopping at once).
   void SetGuard(bool on) { guard_ = on; }
   bool Guard(double x, double y, bool makingWay) {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
@@ -221,7 +231,7 @@ class Walk {
     for (const std::string& one : FoesWithLevels(State())) {
       const std::vector<Point> at = Points(one);
       const std::string on = one.substr(one.rfind(':') + 1);
-      if (at.empty() || (on != level && on != kBothFloors)) continue;
+      if (at.empty() || (on != level && on != kBothFloors) || LeftBe(State(), at[0])) continue;
       const Point e = at[0];
       const double dx = e.x - hx, dy = e.y - hy;
       const bool across = std::abs(dx) >= std::abs(dy);
@@ -363,7 +373,26 @@ struct RoomLevels {
   std::vector<Flight> stairs;
 };
 RoomLevels Levels(const GameState& s);
-// Walks to (x, y) on the hero's floor level, round a lower floor's ledge on the upper one.
+// The ground a guru bar's row of gurus sweeps as it turns, for the hero's feet: a box round its
+// block, on both floor levels.
+std::vector<Box> GuruSweeps(const GameState& s);
+// The ground the walls of the current room on floor level `level` keep the hero's feet off.
+std::vector<Box> WallFences(const GameState& s, int level);
+// With `wake` the ground round each sleeping Zidov statue where the hero's feet would wake it,
+// else where they would touch it.
+std::vector<Box> SleepingStatues(const GameState& s, bool wake);
+// Past the guru bars whose sweep lies across the hero's straight way to (x, y): round each the way
+// its gurus turn, close behind them.
+void PastGuruBars(Walk& w, double x, double y, const std::function<bool(const GameState&)>& until);
+// A hero standing in a doorway of his floor level steps along it onto its middle and straight in,
+// through the gap the door cuts in the wall band behind it.
+void StepInFromDoor(Walk& w, const std::function<bool(const GameState&)>& until);
+// The corners of the hero's way to `goal` on his floor level round what fences it; false when,
+// with `sweeps` fencing too, no way is left.
+bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bool sweeps, std::vector<Point>* way);
+// Walks to (x, y) on the hero's floor level, in from a doorway first, round a lower floor's ledge
+// on the upper one, round guru bars' sweeps (or past the bars behind their gurus where the sweeps
+// close every way) and clear of sleeping statues.
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& until);
 // The nearest stairs to floor level `level`.
