@@ -66,7 +66,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   const fs::path first = root.Path(), second = root.Path() / "second";
   const char* devFrom = std::getenv("BW_WALK_DEV_FROM");
   const int from = devFrom != nullptr ? std::atoi(devFrom) : -1;
-  std::string failure, hearts;
+  std::string failure, hearts, bought;
   int savedLevel = -1;
   std::vector<std::string> reached;
   {
@@ -79,6 +79,8 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
     }
     Walk w(root.Path() / "walk.log", Seed(), kStepLimit);
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+    // On the way down he gathers rupees and buys in the first shop whose cheapest item he can pay for.
+    w.shopping.wanted = true;
     Stages stages;
     if (from < 0) {
       stages = FirstMinutes(w);
@@ -100,11 +102,13 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
     failure = PlayStages(w, stages);
     if (const char* keep = std::getenv("BW_WALK_OUTPUT")) std::ofstream(keep) << w.Driver().Output();
     reached = w.ReachedStages();
+    bought = w.shopping.bought;
     w.Driver().Finish(5000);
     EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
   }
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
   if (from >= 0) GTEST_SKIP() << "a development run from a written save on level " << from << " proves nothing";
+  EXPECT_NE(bought, "") << "the first run bought nothing in a shop on the way";
 
   // The second program, on the copy of the halfway save.
   setenv("XDG_DATA_HOME", second.c_str(), 1);

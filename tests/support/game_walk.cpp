@@ -73,7 +73,7 @@ std::vector<std::string> WalkItems() {
                                     kBombCounts};
   items.insert(items.end(), kBagItems.begin(), kBagItems.end());
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
-  for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems}) {
+  for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems}) {
     const std::vector<std::string> more = boss();
     items.insert(items.end(), more.begin(), more.end());
   }
@@ -806,6 +806,8 @@ bool PlayStairs(Walk& w, int next, bool fight) {
       if (GameWon(w.State())) return true;
       continue;
     }
+    // In each room on the way, until he has bought in a shop, he gathers rupees and looks for one.
+    if (!ShopOnTheWay(w)) return false;
     std::vector<std::vector<int>> graph = RoomGraph(w.State());
     for (const auto& [from, to] : shut)
       if (size_t(from) < graph.size()) graph[from].erase(std::remove(graph[from].begin(), graph[from].end(), to), graph[from].end());

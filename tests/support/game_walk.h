@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -71,6 +72,8 @@ std::vector<std::string> KnightItems();
 std::vector<std::string> RovozazItems();
 std::vector<std::string> DozazidItems();
 std::vector<std::string> FinalBossItems();
+// The state-line items the shopping reads (tests/support/walk_shop.cpp).
+std::vector<std::string> ShopItems();
 
 // The bombs the hero carries, of all kinds.
 double Bombs(const GameState& s);
@@ -207,6 +210,16 @@ class Walk {
     }
     return false;
   }
+  // The walk's shopping: whether he is to buy in a shop on the way (the whole walk's first run
+  // does, once), the rooms he has looked over
+  // for money and goods ("level L room R"), and what he bought ("ITEM for N rupees in ...").
+  struct Shopping {
+    bool wanted = false;
+    std::set<std::string> roomsSeen;
+    std::string bought;
+  };
+  Shopping shopping;
+
   const std::string& Stuck() const { return stuck_; }
   // What the walk saw go wrong, for the failure's message.
   void Note(const std::string& why) { stuck_ += (stuck_.empty() ? "" : "; ") + why; }
@@ -295,6 +308,13 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
 // `leave` keeping that point on the floor.
 std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
                             const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave);
+
+// The rupees he has, those still counting in on the HUD included.
+double Rupees(const GameState& s);
+// In each room on the way until he has bought: the coins lying on his floor picked up and the pots
+// lifted and thrown for theirs; in a shop, the cheapest item he can pay for bought. False when a purchase went
+// wrong (with a note).
+bool ShopOnTheWay(Walk& w);
 
 // The boss fights, each until no part of its boss is left (true) or the hero falls or the steps
 // run out (false, with a note).
