@@ -1,5 +1,5 @@
 // The walk's shopping: on the way down the hero gathers the rupees that lie about the rooms he
-// passes (coins on the floor, and what the pots he lifts and throws hold), and in the first
+// passes (coins on the floor, what the chests he opens and the pots he lifts and throws hold), and in the first
 // shop he comes to once he can pay for its cheapest item he buys it as a player does: he walks up
 // to the counter below the item, faces it, presses the action key, and answers the keeper's "ITEM:
 // N rupees" with Buy. The money leaves his purse through the HUD, the item goes to his inventory.
@@ -21,10 +21,11 @@ const std::string kRupees = ItemAmount(kRupeeClass);
 const std::string kCounting = "oHUD.AddRupees";
 // The items lying in the room: where, whether one is for sale and at what price, its class and
 // floor level; and their names, in the same order.
-const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel]";
+const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|object_index|image_index]";
+// A treasure chest is an item of its own kind; its first picture is the closed chest.
+constexpr int kChest = 209;
 const std::string kGoodsNames = "oItem[Name]";
-// Coins on the floor, and the pots, with their floor levels.
-const std::string kCoins = "oItem_Rupee[x|y|FloorLevel]";
+// The pots, with their floor levels.
 const std::string kPots = "oPot[x|y|FloorLevel]";
 // What he holds over his head.
 const std::string kHolding = "oTavin.ItemHolding";
@@ -79,7 +80,7 @@ std::vector<Offer> Goods(const GameState& s) {
   std::vector<Offer> goods;
   for (size_t i = 0; i < all.size(); ++i) {
     const std::vector<std::string>& f = all[i];
-    if (f.size() < 6 || Flag(f[2]) != 1) continue;
+    if (f.size() < 8 || Flag(f[2]) != 1) continue;
     const Point p{std::atof(f[0].c_str()), std::atof(f[1].c_str())};
     if (!room.Holds(p) || (f[5] != level && f[5] != "none")) continue;
     std::string name = i < names.size() ? names[i] : "";
@@ -97,7 +98,9 @@ std::string Holding(const GameState& s, int itemClass) {
   for (const std::string& one : Parts(s.Text(kBagItems[0])))
     if (one != "none" && std::atoi(one.c_str()) == itemClass) ++slots;
   const auto at = [&](const std::vector<std::string>& v) { return size_t(itemClass) < v.size() ? v[itemClass] : "?"; };
-  return at(amounts) + "|" + at(indexes) + "|" + std::to_string(slots);
+  // Bombs are counted by kind.
+  const std::string bombs = itemClass == kBombs ? "|" + std::to_string(Bombs(s)) : "";
+  return at(amounts) + "|" + at(indexes) + "|" + std::to_string(slots) + bombs;
 }
 
 std::string Where(const GameState& s) {
@@ -109,17 +112,61 @@ void LetCoinsCount(Walk& w) {
   w.WaitUntil(600, [](const GameState& s) { return s.Number(kCounting) == 0 || std::isnan(s.Number(kCounting)); });
 }
 
-// He walks onto the coins lying on his floor, nearest first.
-void PickUpCoins(Walk& w) {
+// What lies about on his floor and is not for sale: coins, hearts, bombs and the like; or, with
+// `chests`, the treasure chests not yet opened.
+std::vector<Point> LyingAbout(const GameState& s, bool chests = false) {
+  const Box room = RoomBox(s);
+  const std::string level = s.Text("oTavin.FloorLevel");
+  std::vector<Point> points;
+  for (const std::vector<std::string>& f : Fields(s, kGoods)) {
+    if (f.size() < 8 || Flag(f[2]) == 1 || (std::atoi(f[6].c_str()) == kChest) != chests) continue;
+    if (chests && Flag(f[7]) != 0) continue;  // opened already
+    const Point p{std::atof(f[0].c_str()), std::atof(f[1].c_str())};
+    if (room.Holds(p) && (f[5] == level || f[5] == "none")) points.push_back(p);
+  }
+  return points;
+}
+
+// He walks onto what lies about on his floor, nearest first.
+void PickUpWhatLies(Walk& w) {
   const std::string room = w.State().Text("global.CurrentRoomIndex");
   for (int tries = 0; tries < 24; ++tries) {
-    const std::vector<Point> coins = NearestFirst(w.State(), OnHisFloor(w.State(), kCoins));
-    if (coins.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
-    const std::string before = w.State().Text(kCoins);
-    w.WalkTo(coins[0].x, coins[0].y, 2, 300, [&](const GameState& s) {
-      return s.Text(kCoins) != before || s.Text("global.CurrentRoomIndex") != room;
+    const std::vector<Point> lying = NearestFirst(w.State(), LyingAbout(w.State()));
+    if (lying.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
+    const std::string before = w.State().Text(kGoods);
+    w.WalkTo(lying[0].x, lying[0].y, 2, 300, [&](const GameState& s) {
+      return s.Text(kGoods) != before || s.Text("global.CurrentRoomIndex") != room;
     });
-    if (w.State().Text(kCoins) == before) return;  // one he cannot reach: he leaves the rest
+    w.WaitUntil(10, [](const GameState&) { return false; });
+    if (w.State().Text(kGoods) == before) return;  // one he cannot reach: he leaves the rest
+  }
+}
+
+// He opens the treasure chests on his floor: up against one from below, facing it, the action key
+// lifts its lid, and what it held he holds up (its message read through).
+void OpenChests(Walk& w) {
+  const std::string room = w.State().Text("global.CurrentRoomIndex");
+  std::set<std::pair<int, int>> failed;
+  for (int tries = 0; tries < 6; ++tries) {
+    std::vector<Point> chests;
+    for (const Point& p : NearestFirst(w.State(), LyingAbout(w.State(), true)))
+      if (failed.count({int(p.x), int(p.y)}) == 0) chests.push_back(p);
+    if (chests.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
+    const Point chest = chests[0];
+    const std::string before = w.State().Text(kGoods);
+    const auto opened = [&](const GameState& s) { return s.Text(kGoods) != before || s.Number("#oDialogueBox") > 0; };
+    w.WalkTo(chest.x, chest.y + 14, 2, 600, opened);
+    w.Driver().HoldUntil({kUp}, 6, opened);
+    w.PressUntil(kAlt, opened, 2, 30);
+    if (!opened(w.State())) {
+      failed.insert({int(chest.x), int(chest.y)});
+      continue;
+    }
+    // The item held up and its message: read through, as after a purchase.
+    w.WaitUntil(60, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; });
+    for (int t = 0; t < 20 && (w.State().Number("#oDialogueBox") > 0 || w.State().Number("oTavin.State") == 9); ++t)
+      w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0 && s.Number("oTavin.State") != 9; }, 1, 30);
+    PickUpWhatLies(w);
   }
 }
 
@@ -161,7 +208,7 @@ void LiftPots(Walk& w) {
     w.WaitUntil(20, [](const GameState&) { return false; });
     w.PressUntil(kAlt, [&](const GameState& s) { return !carrying(s); }, 3, 30);
     w.WaitUntil(60, [](const GameState&) { return false; });
-    PickUpCoins(w);
+    PickUpWhatLies(w);
   }
 }
 
@@ -189,7 +236,7 @@ bool AskFor(Walk& w, const Offer& offer) {
 
 }  // namespace
 
-std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kCoins, kPots, kHolding, kClassAmounts, kClassIndexes}; }
+std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kPots, kHolding, kClassAmounts, kClassIndexes}; }
 
 double Rupees(const GameState& s) {
   const double counting = s.Number(kCounting);
@@ -204,11 +251,12 @@ bool ShopOnTheWay(Walk& w) {
   const std::string where = Where(w.State());
   if (!shopping.roomsSeen.insert(where).second) return true;
   const double before = Rupees(w.State());
-  PickUpCoins(w);
+  PickUpWhatLies(w);
+  OpenChests(w);
   LiftPots(w);
   if (Rupees(w.State()) != before)
     w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
-  std::vector<Offer> goods = Goods(w.State());
+  const std::vector<Offer> goods = Goods(w.State());
   if (goods.empty()) return true;
   LetCoinsCount(w);
   const double purse = w.State().Number(kRupees);
