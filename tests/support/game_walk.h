@@ -312,7 +312,7 @@ std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
 // The rupees he has, those still counting in on the HUD included.
 double Rupees(const GameState& s);
 // In each room on the way until he has bought: what lies about on his floor picked up, the chests
-// opened and the pots lifted and thrown for what they hold; in a shop, the cheapest item he can pay
+// opened and, where no enemy walks his floor, the pots lifted and thrown for what they hold; in a shop, the cheapest item he can pay
 // for bought. False when a purchase went wrong (with a note).
 bool ShopOnTheWay(Walk& w);
 

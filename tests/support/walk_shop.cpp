@@ -142,15 +142,28 @@ void PickUpWhatLies(Walk& w) {
   }
 }
 
+// The points nearest first, but for those he tried and failed at.
+std::vector<Point> Untried(const GameState& s, const std::vector<Point>& points, const std::set<std::pair<int, int>>& failed) {
+  std::vector<Point> left;
+  for (const Point& p : NearestFirst(s, points))
+    if (failed.count({int(p.x), int(p.y)}) == 0) left.push_back(p);
+  return left;
+}
+
+// He holds up what he got and reads its message through with the action key.
+void ReadThrough(Walk& w) {
+  constexpr int kHoldingUp = 9;
+  for (int t = 0; t < 20 && (w.State().Number("#oDialogueBox") > 0 || w.State().Number("oTavin.State") == kHoldingUp); ++t)
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0 && s.Number("oTavin.State") != kHoldingUp; }, 1, 30);
+}
+
 // He opens the treasure chests on his floor: up against one from below, facing it, the action key
 // lifts its lid, and what it held he holds up (its message read through).
 void OpenChests(Walk& w) {
   const std::string room = w.State().Text("global.CurrentRoomIndex");
   std::set<std::pair<int, int>> failed;
   for (int tries = 0; tries < 6; ++tries) {
-    std::vector<Point> chests;
-    for (const Point& p : NearestFirst(w.State(), LyingAbout(w.State(), true)))
-      if (failed.count({int(p.x), int(p.y)}) == 0) chests.push_back(p);
+    const std::vector<Point> chests = Untried(w.State(), LyingAbout(w.State(), true), failed);
     if (chests.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const Point chest = chests[0];
     const std::string before = w.State().Text(kGoods);
@@ -164,8 +177,7 @@ void OpenChests(Walk& w) {
     }
     // The item held up and its message: read through, as after a purchase.
     w.WaitUntil(60, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; });
-    for (int t = 0; t < 20 && (w.State().Number("#oDialogueBox") > 0 || w.State().Number("oTavin.State") == 9); ++t)
-      w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0 && s.Number("oTavin.State") != 9; }, 1, 30);
+    ReadThrough(w);
     PickUpWhatLies(w);
   }
 }
@@ -182,9 +194,7 @@ void LiftPots(Walk& w) {
   };
   std::set<std::pair<int, int>> failed;
   for (int tries = 0; tries < 16; ++tries) {
-    std::vector<Point> pots;
-    for (const Point& p : NearestFirst(w.State(), OnHisFloor(w.State(), kPots)))
-      if (failed.count({int(p.x), int(p.y)}) == 0) pots.push_back(p);
+    const std::vector<Point> pots = Untried(w.State(), OnHisFloor(w.State(), kPots), failed);
     if (pots.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const Point pot = pots[0];
     // Where he stands against the pot's box (16 wide, from 12 above its point to 4 below) and
@@ -210,6 +220,15 @@ void LiftPots(Walk& w) {
     w.WaitUntil(60, [](const GameState&) { return false; });
     PickUpWhatLies(w);
   }
+}
+
+// The enemies on his floor of the room he is in that his sword can fell.
+size_t FoesOnHisFloor(const GameState& s) {
+  const std::string level = s.Text("oTavin.FloorLevel");
+  size_t n = 0;
+  for (const std::string& one : FoesWithLevels(s))
+    if (one.substr(one.rfind(':') + 1) == level) ++n;
+  return n;
 }
 
 // The shop's counter: he walks up to it below `offer`, faces it, and presses the action key; the
@@ -253,7 +272,8 @@ bool ShopOnTheWay(Walk& w) {
   const double before = Rupees(w.State());
   PickUpWhatLies(w);
   OpenChests(w);
-  LiftPots(w);
+  // Pots are many and mostly empty: he lifts them only where no enemy walks his floor.
+  if (FoesOnHisFloor(w.State()) == 0) LiftPots(w);
   if (Rupees(w.State()) != before)
     w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
   const std::vector<Offer> goods = Goods(w.State());
@@ -273,8 +293,7 @@ bool ShopOnTheWay(Walk& w) {
     if (!AskFor(w, offer)) return false;
     // A sale: the item held up, its message read, the coins counted out.
     w.WaitUntil(60, [&](const GameState& s) { return Goods(s).size() < onSale || s.Number(kCounting) < 0; });
-    for (int t = 0; t < 20 && (w.State().Number("#oDialogueBox") > 0 || w.State().Number("oTavin.State") == 9); ++t)
-      w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0 && s.Number("oTavin.State") != 9; }, 1, 30);
+    ReadThrough(w);
     LetCoinsCount(w);
     const double after = w.State().Number(kRupees);
     if (Goods(w.State()).size() == onSale && after == purse) {
