@@ -812,6 +812,9 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     for (const auto& [from, to] : shut)
       if (size_t(from) < graph.size()) graph[from].erase(std::remove(graph[from].begin(), graph[from].end(), to), graph[from].end());
     std::vector<int> path = RoomPath(graph, here, exitRoom);
+    // Going back to a shop, he makes for its room instead, when a way leads there.
+    if (w.shopping.backTo >= 0 && (path = RoomPath(graph, here, w.shopping.backTo)).empty())
+      w.shopping.backTo = -1, path = RoomPath(graph, here, exitRoom);
     // Some rooms keep their doors shut while their enemies live: with no other way left he fights
     // them and tries the doors again.
     if (path.empty() && !Foes(w.State()).empty() && foughtShut.insert(here).second) {

@@ -217,6 +217,11 @@ class Walk {
     bool wanted = false;
     std::set<std::string> roomsSeen;
     std::string bought;
+    // The last shop he could not pay for (its level, room and cheapest price), and the room he is
+    // going back to, to buy there (-1: none).
+    int shopLevel = -1, shopRoom = -1;
+    double shopPrice = 0;
+    int backTo = -1;
   };
   Shopping shopping;
 

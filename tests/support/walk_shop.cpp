@@ -262,13 +262,18 @@ double Rupees(const GameState& s) {
   return s.Number(kRupees) + (std::isnan(counting) ? 0 : counting);
 }
 
-// In each room on the way, until he has bought: the coins and pots first, then, in a shop, the
-// cheapest item he can pay for.
+// In each room on the way, until he has bought: what lies about, the chests and the pots first, then,
+// in a shop, the cheapest item he can pay for. A shop whose goods he could not pay for he remembers:
+// once he can, he goes back to it if it is on the level he is on.
 bool ShopOnTheWay(Walk& w) {
   Walk::Shopping& shopping = w.shopping;
   if (!shopping.wanted || !shopping.bought.empty()) return true;
   const std::string where = Where(w.State());
-  if (!shopping.roomsSeen.insert(where).second) return true;
+  const int level = int(w.State().Number("global.Level.Index")), room = int(w.State().Number("global.CurrentRoomIndex"));
+  if (shopping.backTo >= 0 && (shopping.shopLevel != level || w.State().Number("global.SaveLevel") == 1)) shopping.backTo = -1;
+  const bool back = shopping.backTo == room;
+  if (back) shopping.backTo = -1;
+  if (!shopping.roomsSeen.insert(where).second && !back) return true;
   const double before = Rupees(w.State());
   PickUpWhatLies(w);
   OpenChests(w);
@@ -277,10 +282,19 @@ bool ShopOnTheWay(Walk& w) {
   if (Rupees(w.State()) != before)
     w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
   const std::vector<Offer> goods = Goods(w.State());
-  if (goods.empty()) return true;
+  if (goods.empty()) {
+    // Now that he can pay for what a shop of this level offers, he goes back to it.
+    if (shopping.shopLevel == level && shopping.shopRoom >= 0 && Rupees(w.State()) >= shopping.shopPrice) {
+      shopping.backTo = shopping.shopRoom;
+      w.Reached("back to the shop in level " + std::to_string(level) + " room " + std::to_string(shopping.shopRoom) +
+                " with " + std::to_string(int(Rupees(w.State()))) + " rupees");
+    }
+    return true;
+  }
   LetCoinsCount(w);
   const double purse = w.State().Number(kRupees);
   if (purse < goods[0].price) {
+    shopping.shopLevel = level, shopping.shopRoom = room, shopping.shopPrice = goods[0].price;
     w.Reached("a shop in " + where + ": its cheapest, " + goods[0].name + ", costs " +
               std::to_string(int(goods[0].price)) + " rupees; he has " + std::to_string(int(purse)));
     return true;
