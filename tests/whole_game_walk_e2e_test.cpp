@@ -10,8 +10,8 @@
 //
 // BW_WALK_DEV_FROM=N is for working on the later levels: the run starts from a written save on
 // the save level after level N (the items of a run's first save, with the hearts a run brings there)
-// instead of from a new user. Such a
-// run proves nothing about the game, and the test never passes on it.
+// instead of from a new user. Such a run proves nothing about the game, and the test never passes
+// on it.
 
 #include <gtest/gtest.h>
 

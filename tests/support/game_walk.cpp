@@ -68,6 +68,9 @@ std::vector<std::string> WalkItems() {
                                     "global.Level.Rooms[*].Doors",
                                     "global.Level.Rooms[*].Doors[*].ConnectedRoomIndex",
                                     kDoors,
+                                    kSigns,
+                                    kPots,
+                                    kGuruBars,
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
@@ -564,17 +567,38 @@ RoomLevels Levels(const GameState& s) {
 
 // Walks the hero to (x, y) on the floor level he is on. On the upper floor the lower floor is a
 // hole fenced by its ledge: he goes round it by the corners of its fence, the shortest way whose
-// legs stay clear of it, as a player walks round a pit.
+// legs stay clear of it, as a player walks round a pit; so he goes round the signs. On the lower
+// floor he first steps in from the doorway he may still stand in.
 bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double near, int steps,
                  const std::function<bool(const GameState&)>& until) {
   const Point hero{w.State().Number("oTavin.x"), w.State().Number("oTavin.y")}, goal{x, y};
-  if (w.State().Number("oTavin.FloorLevel") != 1 || levels.lower.empty()) return w.WalkTo(x, y, near, steps, until);
+  if (w.State().Number("oTavin.FloorLevel") == 0 && !levels.lower.empty()) {
+    // On the lower floor he may stand in a doorway still, beyond its walls: he steps on in, across
+    // the nearest edge of the lower floor, before he turns toward the goal.
+    const Box* nearest = nullptr;
+    double off = 1e18;
+    for (const Box& b : levels.lower) {
+      const double d = std::hypot(std::max({b.left - hero.x, 0.0, hero.x - b.right}), std::max({b.top - hero.y, 0.0, hero.y - b.bottom}));
+      if (d < off) off = d, nearest = &b;
+    }
+    if (nearest != nullptr && off > 0 && off < 48) {
+      const Point in{std::clamp(hero.x, nearest->left + 12, nearest->right - 12), std::clamp(hero.y, nearest->top + 24, nearest->bottom - 8)};
+      w.WalkTo(in.x, in.y, 4, 120, until);
+    }
+    return w.WalkTo(x, y, near, steps, until);
+  }
+  const std::vector<Point> signs = Points(w.State().Text(kSigns));
+  if (w.State().Number("oTavin.FloorLevel") != 1 || (levels.lower.empty() && signs.empty()))
+    return w.WalkTo(x, y, near, steps, until);
   // The ground his feet may not cross: his box reaches 6 pixels to either side and 11 up. Along
   // the top edge his feet may come up to it: there the upper floor is often a narrow walk under
   // the wall, with stairs rising to it, and a corner he cannot reach would have him push up the
   // whole way along, onto the stairs.
   std::vector<Box> fences;
   for (const Box& b : levels.lower) fences.push_back({b.left - 8, b.top - 2, b.right + 8, b.bottom + 14});
+  // A sign stands on a 32-pixel block below its point, with a notch in its top that catches the
+  // feet of one who walks into it.
+  for (const Point& p : signs) fences.push_back({p.x - 23, p.y - 34, p.x + 23, p.y + 12});
   const auto clear = [&](const Point& a, const Point& b) {
     const int n = int(std::hypot(b.x - a.x, b.y - a.y) / 2) + 1;
     for (int i = 0; i <= n; ++i) {
@@ -644,9 +668,6 @@ bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::functio
   return true;
 }
 
-// The status of a door hidden behind a curtain: drawn open, but its curtain keeps it shut.
-constexpr int kCurtained = 10;
-
 // The status the door at (x, y) shows now, or -1 when it is gone.
 int DoorStatus(const GameState& s, const DoorSeen& door) {
   for (const DoorSeen& d : Doors(s))
@@ -674,6 +695,52 @@ bool OpenCurtain(Walk& w, const DoorSeen& door, int key, const std::function<boo
   return true;
 }
 
+// A curtain may hang on this side of the doorway he came in by, sealing it behind him and holding
+// him in it: he cuts it open with the sword, facing into the room.
+void CutCurtainBehind(Walk& w) {
+  const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+  for (const DoorSeen& d : Doors(w.State())) {
+    if (d.status != kCurtained || hx < d.x - 8 || hx > d.x + 40 || hy < d.y - 8 || hy > d.y + 48) continue;
+    const int into = Through(d.location) == kUp ? kDown : Through(d.location) == kDown ? kUp : Through(d.location) == kLeft ? kRight : kLeft;
+    const auto open = [&](const GameState& s) { return DoorStatus(s, d) != kCurtained; };
+    for (int tries = 0; tries < 4 && !open(w.State()); ++tries) {
+      w.Driver().Step({into});
+      w.Driver().Step({into, kControl});
+      w.WaitUntil(20, open);
+    }
+    return;
+  }
+}
+
+// Pots may stand where he must go, before a door (fx, fy) he goes through with `key`: he lifts
+// each from beside it, facing it, with the action key, turns about and throws it back the way he
+// came.
+void LiftPotsBefore(Walk& w, const RoomLevels& levels, double fx, double fy, int key,
+                    const std::function<bool(const GameState&)>& until) {
+  const int back = key == kUp ? kDown : key == kDown ? kUp : key == kLeft ? kRight : kLeft;
+  for (int n = 0; n < 4 && !until(w.State()); ++n) {
+    const std::vector<Point> pots = Points(w.State().Text(kPots));
+    const Point* pot = nullptr;
+    for (const Point& p : pots)
+      if (std::hypot(p.x - fx, p.y - fy) < 48 && (pot == nullptr || std::hypot(p.x - fx, p.y - fy) < std::hypot(pot->x - fx, pot->y - fy)))
+        pot = &p;
+    if (pot == nullptr) return;
+    // Beside it on his side of it: its block is 16 pixels square above its point.
+    const Point at = key == kRight ? Point{pot->x - 15, pot->y} : key == kLeft ? Point{pot->x + 15, pot->y}
+                     : key == kDown ? Point{pot->x, pot->y - 18} : Point{pot->x, pot->y + 14};
+    const std::string before = w.State().Text(kPots);
+    WalkOnLevel(w, levels, at.x, at.y, 3, 600, until);
+    w.Driver().Step({key});
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oTavin.State") == 6; }, 2, 20);
+    w.WaitUntil(30, [](const GameState&) { return false; });
+    w.Driver().Step({back});
+    w.Driver().Step({});
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oTavin.State") == 10; }, 2, 20);
+    w.WaitUntil(40, [](const GameState&) { return false; });
+    if (w.State().Text(kPots) == before) return;
+  }
+}
+
 // A door is walked through from in front of its middle, toward its wall; a door on the other floor
 // level is reached by the room's stairs first, and a curtained one opened first.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until) {
@@ -686,11 +753,12 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   // doorway's middle; a feet's line a few pixels higher catches on the wall above it.
   const bool side = key == kLeft || key == kRight;
   const double mx = door.x + 16, my = door.y + 16 + (side ? 6 : 0);
-  // He walks up to the door from a little way off; where something stands in the way there he
-  // comes in closer, into the gap between it and the wall.
+  // He walks up to the door from a little way off, pots in the way lifted aside first; where
+  // something else stands in the way there he comes in closer, into the gap between it and the wall.
   bool before = false;
   for (const double off : {40.0, 20.0}) {
     const double fx = mx + (key == kLeft ? off : key == kRight ? -off : 0), fy = my + (key == kUp ? off : key == kDown ? -off : 0);
+    if (off == 40) LiftPotsBefore(w, levels, fx, fy, key, until);
     if ((before = WalkOnLevel(w, levels, fx, fy, 4, 1500, until))) break;
     if (until(w.State())) return true;
   }
@@ -700,16 +768,14 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
 }
 
 
-std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
-                            const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave) {
+std::vector<int> BestStep(const std::function<double(double, double)>& score) {
   static const double kDirs[9][2] = {{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
   double best = 1e18;
   std::vector<int> held;
   for (const auto& dir : kDirs) {
-    const Point to = leave({hero.x + dir[0] * speed * 4, hero.y + dir[1] * speed * 4});
-    const double score = bad(dir[0], dir[1]) + std::hypot(goal.x - to.x, goal.y - to.y);
-    if (score >= best) continue;
-    best = score;
+    const double value = score(dir[0], dir[1]);
+    if (value >= best) continue;
+    best = value;
     held.clear();
     if (dir[0] < 0) held.push_back(kLeft);
     if (dir[0] > 0) held.push_back(kRight);
@@ -717,6 +783,14 @@ std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
     if (dir[1] > 0) held.push_back(kDown);
   }
   return held;
+}
+
+std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
+                            const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave) {
+  return BestStep([&](double dx, double dy) {
+    const Point to = leave({hero.x + dx * speed * 4, hero.y + dy * speed * 4});
+    return bad(dx, dy) + std::hypot(goal.x - to.x, goal.y - to.y);
+  });
 }
 
 bool FightBoss(Walk& w, int limit) {
@@ -789,7 +863,13 @@ bool PlayStairs(Walk& w, int next, bool fight) {
   int exitKey = kUp;
   std::set<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
   std::set<int> foughtShut;             // the rooms whose enemies he fought to open their doors
+  int retries = 0;                      // the times he tried the doors given up again
   for (int rooms = 0; rooms < 60; ++rooms) {
+    if (Dead(w.State())) {
+      w.Note("the hero died on level " + w.State().Text("global.Level.Index") + " in room " +
+             w.State().Text("global.CurrentRoomIndex"));
+      return false;
+    }
     // Through the exit door the next level is built over some steps, its number set last.
     if (w.State().Number("global.Level.Index") != level && !arrived(w.State()))
       w.Driver().HoldUntil({exitKey}, 600, arrived);
@@ -823,6 +903,13 @@ bool PlayStairs(Walk& w, int next, bool fight) {
       for (auto s = shut.begin(); s != shut.end();) s = s->first == here ? shut.erase(s) : std::next(s);
       continue;
     }
+    // The doors given up may have been given up too soon (a shove through the wrong doorway, an
+    // enemy in the way that has gone): with no way left he tries them all again, twice at most.
+    if (path.empty() && !shut.empty() && retries < 2) {
+      ++retries;
+      shut.clear();
+      continue;
+    }
     if (path.empty()) {
       w.Note("no way by the room graph from room " + std::to_string(here) + " to room " + std::to_string(exitRoom));
       return false;
@@ -851,7 +938,11 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     // The scroll into the next room ends before the keys move him again; what waits there is
     // fought.
     w.WaitUntil(90, [](const GameState&) { return false; });
+    CutCurtainBehind(w);
     const int entered = int(w.State().Number("global.CurrentRoomIndex"));
+    // A way to the door that led him out by another door instead is one he cannot take.
+    if (w.State().Number("global.Level.Index") == level && take->leadsTo >= 0 && entered != take->leadsTo)
+      shut.insert({here, take->leadsTo});
     if (fight && !arrived(w.State()) && w.State().Number("global.Level.Index") == level && !(bossLevel && entered == exitRoom) &&
         !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
       return false;

@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +52,13 @@ inline const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
 inline const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|FloorLevel]";
+// The hazard bars: the middle of each, the angle of its row of gurus, how fast it turns (degrees a
+// step) and how many gurus it carries, strung 16, 30, 44 and 58 pixels out from the middle.
+inline const std::string kGuruBars = "oEnemy_Guru_Bar[CenterX|CenterY|Angle|RotSpeed|GuruCount]";
+// The pots that stand about: where each stands.
+inline const std::string kPots = "oPot[x|y]";
+// The signs of the room: where each stands.
+inline const std::string kSigns = "oSign[x|y]";
 // The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
 // of stairs between the levels (where each stands, how tall it is, which way it rises), in room
 // coordinates.
@@ -142,18 +151,21 @@ class Walk {
 
   // Walks the hero toward (x, y) with the arrow keys until he is within `near` pixels of it, or
   // `until` holds, answering dialogue boxes on the way. A hero who stops moving steps aside, one
-  // way and then the other, further each time, and goes on; after eight such detours, or when the
-  // steps run out, the walk fails.
+  // way and then the other, further each time, and goes on; one caught in a notch, whom a step
+  // aside does not free, backs away from the goal as he steps aside; one stopped a few pixels off
+  // the goal is as near as the walls let him come. After eight such detours, or when the steps run
+  // out, the walk fails.
   bool WalkTo(double x, double y, double near, int steps, const std::function<bool(const GameState&)>& until) {
     double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
-    int still = 0, detours = 0, detourSteps = 0, detourKey = 0;
+    int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
+    Point detourFrom{lastX, lastY};
     for (int s = 0; s < steps; ++s) {
       const GameState& now = State();
       if (until(now)) return true;
       const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
       if (std::hypot(hx - x, hy - y) <= near) return true;
       std::vector<int> held;
-      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard()) {
+      if (guard_ && now.Number("#oDialogueBox") == 0 && Guard(x, y, still == 0)) {
         still = 0;
         lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
         continue;
@@ -161,6 +173,7 @@ class Walk {
         held = {s % 2 == 0 ? kAlt : 0};
       } else if (detourSteps > 0) {
         held = {detourKey};
+        if (backKey != 0) held.push_back(backKey);
         --detourSteps;
       } else {
         if (x < hx - 2) held.push_back(kLeft);
@@ -168,11 +181,15 @@ class Walk {
         if (y < hy - 2) held.push_back(kUp);
         if (y > hy + 2) held.push_back(kDown);
       }
-      if (!driver_->Step(held)) return false;
+      const std::vector<int> keys = ClearOfBars(held, x, y);
+      if (!driver_->Step(keys)) return false;
       const double nx = State().Number("oTavin.x"), ny = State().Number("oTavin.y");
-      still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0) ? still + 1 : 0;
+      // Waiting for a hazard bar to pass is no sign of being stuck.
+      still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0 && keys == held) ? still + 1 : 0;
       lastX = nx, lastY = ny;
       if (still < 20) continue;
+      // Stopped within a few pixels of the goal, he is as near as the walls let him come.
+      if (std::hypot(nx - x, ny - y) <= near + 8) return true;
       if (detours == 8) {
         Note("the hero stopped at (" + State().Text("oTavin.x") + ", " + State().Text("oTavin.y") +
              ") on his way to (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
@@ -180,27 +197,40 @@ class Walk {
       }
       ++detours;
       const bool across = std::abs(y - ny) > std::abs(x - nx);
+      if (detours > 1 && std::hypot(nx - detourFrom.x, ny - detourFrom.y) < 8)
+        backKey = across ? (y > ny ? kUp : kDown) : (x > nx ? kLeft : kRight);
+      detourFrom = {nx, ny};
       detourKey = across ? (detours % 2 == 1 ? kLeft : kRight) : (detours % 2 == 1 ? kUp : kDown);
       detourSteps = 24 * ((detours + 1) / 2) + (detours % 2 == 0 ? 24 * (detours / 2) : 0);
       still = 0;
     }
     return until(State());
   }
-  // While on guard the hero, walking, turns to an enemy on his floor level that comes within the
-  // sword's reach close to his line and swings at it, as a player does who would rather strike
-  // first than be struck. One on the other level, above or below him, his sword cannot reach.
+  // While on guard the hero, walking toward (x, y), turns to an enemy on his floor level that
+  // comes within the sword's reach close to his line, on his way rather than behind him, and
+  // swings at it, as a player does who would rather strike first than be struck; one he has passed
+  // he outwalks while he `makingWay`, but one that holds him up he strikes wherever it is. One on
+  // the other level, above or below him, his sword cannot reach; one in the air over both levels
+  // (a flier), it can. A thing that stands where it stood through three of his swings (the fixed
+  // block a row of hazards turns on, say) his blows do not harm: he stops swinging at it. Near a
+  // hazard bar he swings at nothing.
   void SetGuard(bool on) { guard_ = on; }
-  bool Guard() {
+  bool Guard(double x, double y, bool makingWay) {
     const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y");
+    // Near a hazard bar he minds the bar, not his sword.
+    for (const Point& bar : Points(State().Text(kGuruBars)))
+      if (std::hypot(bar.x - hx, bar.y - hy) < 110) return false;
     const std::string level = State().Text("oTavin.FloorLevel");
     for (const std::string& one : FoesWithLevels(State())) {
       const std::vector<Point> at = Points(one);
-      if (at.empty() || one.substr(one.rfind(':') + 1) != level) continue;
+      const std::string on = one.substr(one.rfind(':') + 1);
+      if (at.empty() || (on != level && on != kBothFloors)) continue;
       const Point e = at[0];
       const double dx = e.x - hx, dy = e.y - hy;
       const bool across = std::abs(dx) >= std::abs(dy);
       const double off = across ? std::abs(dy) : std::abs(dx);
-      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine) continue;
+      if (std::hypot(dx, dy) > kGuardReach || off > kGuardLine || (makingWay && dx * (x - hx) + dy * (y - hy) < 0)) continue;
+      if (++struck_[{int(std::lround(e.x)), int(std::lround(e.y))}] > 3) continue;
       const int face = across ? (dx < 0 ? kLeft : kRight) : (dy < 0 ? kUp : kDown);
       // He turns to it and swings, and lets the swing end.
       driver_->Step({face});
@@ -211,8 +241,8 @@ class Walk {
     return false;
   }
   // The walk's shopping: whether he is to buy in a shop on the way (the whole walk's first run
-  // does, once), the rooms he has looked over
-  // for money and goods ("level L room R"), and what he bought ("ITEM for N rupees in ...").
+  // does, once, after the halfway save), the rooms he has looked over for money and goods
+  // ("level L room R"), and what he bought ("ITEM for N rupees in ...").
   struct Shopping {
     bool wanted = false;
     std::set<std::string> roomsSeen;
@@ -225,6 +255,54 @@ class Walk {
   };
   Shopping shopping;
 
+  // The keys `held` toward (x, y), or, when they would carry him into the turning row of a
+  // hazard bar in the next steps, the way that keeps him clear of it and nearest his goal: he waits
+  // for the row to pass, as a player does, and goes on behind it.
+  std::vector<int> ClearOfBars(const std::vector<int>& held, double x, double y) {
+    const std::vector<std::string> bars = Parts(State().Text(kGuruBars));
+    if (bars.empty() || bars[0] == "none") return held;
+    const double hx = State().Number("oTavin.x"), hy = State().Number("oTavin.y") - 5;
+    constexpr double kDegree = 3.14159265358979 / 180, kSpeed = 1.5, kTouch = 24;
+    constexpr int kAhead = 16;
+    const auto danger = [&](double dx, double dy) {
+      double bad = 0;
+      for (const std::string& one : bars) {
+        std::vector<double> f;
+        std::istringstream in(one);
+        for (std::string v; std::getline(in, v, ':');) f.push_back(std::atof(v.c_str()));
+        if (f.size() != 5 || std::hypot(f[0] - hx, f[1] - hy) > 110) continue;
+        for (int t = 1; t <= kAhead; ++t) {
+          const double px = hx + dx * kSpeed * t, py = hy + dy * kSpeed * t, a = (f[2] + f[3] * t) * kDegree;
+          for (int i = 0; i < int(f[4]); ++i) {
+            const double d = 16 + 14 * i;
+            if (std::hypot(f[0] + d * std::cos(a) - px, f[1] - 6 - d * std::sin(a) - py) < kTouch) bad += kAhead + 1 - t;
+          }
+        }
+      }
+      return bad;
+    };
+    const auto along = [&](const std::vector<int>& keys, double* dx, double* dy) {
+      *dx = 0, *dy = 0;
+      for (int k : keys) {
+        if (k == kLeft) *dx = -1;
+        if (k == kRight) *dx = 1;
+        if (k == kUp) *dy = -1;
+        if (k == kDown) *dy = 1;
+      }
+    };
+    double dx, dy;
+    along(held, &dx, &dy);
+    if (danger(dx, dy) == 0) return held;
+    const std::vector<std::vector<int>> ways = {{}, {kLeft}, {kRight}, {kUp}, {kDown}, {kLeft, kUp}, {kLeft, kDown}, {kRight, kUp}, {kRight, kDown}};
+    std::vector<int> best = held;
+    double bestScore = 1e18;
+    for (const std::vector<int>& way : ways) {
+      along(way, &dx, &dy);
+      const double score = danger(dx, dy) * 100 + std::hypot(x - (hx + dx * kSpeed * 4), y - 5 - (hy + dy * kSpeed * 4));
+      if (score < bestScore) bestScore = score, best = way;
+    }
+    return best;
+  }
   const std::string& Stuck() const { return stuck_; }
   // What the walk saw go wrong, for the failure's message.
   void Note(const std::string& why) { stuck_ += (stuck_.empty() ? "" : "; ") + why; }
@@ -236,7 +314,9 @@ class Walk {
   std::vector<std::string> reached_;
   std::string stuck_;
   bool guard_ = false;
+  std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
   static constexpr double kGuardReach = 30, kGuardLine = 14;
+  static constexpr const char* kBothFloors = "2";  // the floor level of what is over both
 };
 
 bool InRoom(const GameState& s, int room);
@@ -275,6 +355,8 @@ struct DoorSeen {
   int level;
 };
 std::vector<DoorSeen> Doors(const GameState& s);
+// The status of a doorway sealed by a curtain.
+constexpr int kCurtained = 10;
 // The arrow key that goes through a door in that wall.
 int Through(const std::string& location);
 // A rectangle of the level, left and top edges in it, right and bottom ones not.
@@ -307,10 +389,12 @@ bool TakeStairs(Walk& w, const RoomLevels& levels, int level, const std::functio
 // Through a door from in front of its middle, by the stairs first if it is on the other level.
 bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const GameState&)>& until);
 
-// Of the nine moves, the eight ways and standing still, the arrow keys of the one a careful
-// fighter takes: the least `bad(dx, dy)` (how dangerous going that way is for the next steps, dx
-// and dy each -1, 0 or 1) plus the distance to `goal` from where four steps of it leave him,
-// `leave` keeping that point on the floor.
+// Of the nine ways a step may go (none, then right, left, down, up and the four diagonals), the
+// first with the least `score(dx, dy)` (dx, dy each -1, 0 or 1), as the arrow keys that take it.
+std::vector<int> BestStep(const std::function<double(double, double)>& score);
+// The step a careful fighter takes: the least `bad(dx, dy)` (how dangerous going that way is for
+// the next steps) plus the distance to `goal` from where four steps of it leave him, `leave`
+// keeping that point on the floor.
 std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
                             const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave);
 
