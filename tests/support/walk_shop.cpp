@@ -26,7 +26,7 @@ const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|o
 constexpr int kChest = 209;
 const std::string kGoodsNames = "oItem[Name]";
 // The pots, with their floor levels.
-const std::string kPots = "oPot[x|y|FloorLevel]";
+const std::string kPotLevels = "oPot[x|y|FloorLevel]";
 // What he holds over his head.
 const std::string kHolding = "oTavin.ItemHolding";
 // The records of every item class in the player's inventory, to tell what a purchase added.
@@ -194,7 +194,7 @@ void LiftPots(Walk& w) {
   };
   std::set<std::pair<int, int>> failed;
   for (int tries = 0; tries < 16; ++tries) {
-    const std::vector<Point> pots = Untried(w.State(), OnHisFloor(w.State(), kPots), failed);
+    const std::vector<Point> pots = Untried(w.State(), OnHisFloor(w.State(), kPotLevels), failed);
     if (pots.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const Point pot = pots[0];
     // Where he stands against the pot's box (16 wide, from 12 above its point to 4 below) and
@@ -255,7 +255,7 @@ bool AskFor(Walk& w, const Offer& offer) {
 
 }  // namespace
 
-std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kPots, kHolding, kClassAmounts, kClassIndexes}; }
+std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kPotLevels, kHolding, kClassAmounts, kClassIndexes}; }
 
 double Rupees(const GameState& s) {
   const double counting = s.Number(kCounting);
