@@ -51,7 +51,14 @@ void AddOnwardStages(Walk& w, Stages* stages, int from, std::string* hearts, int
                          if (failed) w.Note("the Users file could not be copied: " + failed.message());
                          return !failed;
                        }});
-    stages->push_back({"Continue after the save", [&w, hearts, savedLevel] { return PlayContinue(w, *savedLevel, *hearts); }});
+    stages->push_back({"Continue after the save", [&w, hearts, savedLevel] {
+                         // From here on down he gathers rupees and buys in the first shop whose
+                         // cheapest item he can pay for. (Anything the walk does differently changes
+                         // the game's random draws from then on, the levels built later among them:
+                         // shopping after the halfway save leaves the levels before it as they were.)
+                         w.shopping.wanted = true;
+                         return PlayContinue(w, *savedLevel, *hearts);
+                       }});
   }
   stages->push_back({"on down to the last level and its boss", [&w] { return PlayOnward(w, kLastLevel); }});
   stages->push_back({"the ending", [&w] { return PlayEnding(w); }});
@@ -66,7 +73,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   const fs::path first = root.Path(), second = root.Path() / "second";
   const char* devFrom = std::getenv("BW_WALK_DEV_FROM");
   const int from = devFrom != nullptr ? std::atoi(devFrom) : -1;
-  std::string failure, hearts;
+  std::string failure, hearts, bought;
   int savedLevel = -1;
   std::vector<std::string> reached;
   {
@@ -100,11 +107,13 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
     failure = PlayStages(w, stages);
     if (const char* keep = std::getenv("BW_WALK_OUTPUT")) std::ofstream(keep) << w.Driver().Output();
     reached = w.ReachedStages();
+    bought = w.shopping.bought;
     w.Driver().Finish(5000);
     EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
   }
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
   if (from >= 0) GTEST_SKIP() << "a development run from a written save on level " << from << " proves nothing";
+  EXPECT_NE(bought, "") << "the first run bought nothing in a shop on its way down after the halfway save";
 
   // The second program, on the copy of the halfway save.
   setenv("XDG_DATA_HOME", second.c_str(), 1);

@@ -78,7 +78,7 @@ std::vector<std::string> WalkItems() {
                                     kBombCounts};
   items.insert(items.end(), kBagItems.begin(), kBagItems.end());
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
-  for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems}) {
+  for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems}) {
     const std::vector<std::string> more = boss();
     items.insert(items.end(), more.begin(), more.end());
   }
@@ -1082,10 +1082,15 @@ bool PlayStairs(Walk& w, int next, bool fight) {
       if (GameWon(w.State())) return true;
       continue;
     }
+    // In each room on the way, until he has bought in a shop, he gathers rupees and looks for one.
+    if (!ShopOnTheWay(w)) return false;
     std::vector<std::vector<int>> graph = RoomGraph(w.State());
     for (const auto& [from, to] : shut)
       if (size_t(from) < graph.size()) graph[from].erase(std::remove(graph[from].begin(), graph[from].end(), to), graph[from].end());
     std::vector<int> path = RoomPath(graph, here, exitRoom);
+    // Going back to a shop, he makes for its room instead, when a way leads there.
+    if (w.shopping.backTo >= 0 && (path = RoomPath(graph, here, w.shopping.backTo)).empty())
+      w.shopping.backTo = -1, path = RoomPath(graph, here, exitRoom);
     // Some rooms keep their doors shut while their enemies live: with no other way left he fights
     // them and tries the doors again.
     if (path.empty() && !Foes(w.State()).empty() && foughtShut.insert(here).second) {

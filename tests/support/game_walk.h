@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -89,6 +90,8 @@ std::vector<std::string> KnightItems();
 std::vector<std::string> RovozazItems();
 std::vector<std::string> DozazidItems();
 std::vector<std::string> FinalBossItems();
+// The state-line items the shopping reads (tests/support/walk_shop.cpp).
+std::vector<std::string> ShopItems();
 
 // The bombs the hero carries, of all kinds.
 double Bombs(const GameState& s);
@@ -247,6 +250,21 @@ class Walk {
     }
     return false;
   }
+  // The walk's shopping: whether he is to buy in a shop on the way (the whole walk's first run
+  // does, once, after the halfway save), the rooms he has looked over for money and goods
+  // ("level L room R"), and what he bought ("ITEM for N rupees in ...").
+  struct Shopping {
+    bool wanted = false;
+    std::set<std::string> roomsSeen;
+    std::string bought;
+    // The last shop he could not pay for (its level, room and cheapest price), and the room he is
+    // going back to, to buy there (-1: none).
+    int shopLevel = -1, shopRoom = -1;
+    double shopPrice = 0;
+    int backTo = -1;
+  };
+  Shopping shopping;
+
   // The keys `held` toward (x, y), or, when they would carry him into the turning row of a
   // hazard bar in the next steps, the way that keeps him clear of it and nearest his goal: he waits
   // for the row to pass, as a player does, and goes on behind it.
@@ -408,6 +426,13 @@ std::vector<int> BestStep(const std::function<double(double, double)>& score);
 // keeping that point on the floor.
 std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
                             const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave);
+
+// The rupees he has, those still counting in on the HUD included.
+double Rupees(const GameState& s);
+// In each room on the way until he has bought: what lies about on his floor picked up, the chests
+// opened and, where no enemy walks his floor, the pots lifted and thrown for what they hold; in a shop, the cheapest item he can pay
+// for bought. False when a purchase went wrong (with a note).
+bool ShopOnTheWay(Walk& w);
 
 // The boss fights, each until no part of its boss is left (true) or the hero falls or the steps
 // run out (false, with a note).

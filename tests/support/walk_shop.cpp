@@ -1,0 +1,334 @@
+// The walk's shopping: on the way down the hero gathers the rupees that lie about the rooms he
+// passes (coins on the floor, what the chests he opens and the pots he lifts and throws hold), and in the first
+// shop he comes to once he can pay for its cheapest item he buys it as a player does: he walks up
+// to the counter below the item, faces it, presses the action key, and answers the keeper's "ITEM:
+// N rupees" with Buy. The money leaves his purse through the HUD, the item goes to his inventory.
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+
+#include "tests/support/game_walk.h"
+
+namespace bw::test::walk {
+
+namespace {
+
+constexpr int kRupeeClass = 40;
+// The rupees in the purse, and those still counting in or out on the HUD.
+const std::string kRupees = ItemAmount(kRupeeClass);
+const std::string kCounting = "oHUD.AddRupees";
+// The items lying in the room: where, whether one is for sale and at what price, its class and
+// floor level; and their names, in the same order.
+const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|object_index|image_index]";
+// A treasure chest is an item of its own kind; its first picture is the closed chest.
+constexpr int kChest = 209;
+const std::string kGoodsNames = "oItem[Name]";
+// The pots, with their floor levels.
+const std::string kPotLevels = "oPot[x|y|FloorLevel]";
+// What he holds over his head.
+const std::string kHolding = "oTavin.ItemHolding";
+// The records of every item class in the player's inventory, to tell what a purchase added.
+const std::string kClassAmounts = "global.Inventory.ItemData[*].Amount";
+const std::string kClassIndexes = "global.Inventory.ItemData[*].Index";
+
+// A list item's instances, each as its ':'-joined fields.
+std::vector<std::vector<std::string>> Fields(const GameState& s, const std::string& item) {
+  std::vector<std::vector<std::string>> all;
+  for (const std::string& one : Parts(s.Text(item))) {
+    std::vector<std::string> f;
+    std::istringstream in(one);
+    for (std::string v; std::getline(in, v, ':');) f.push_back(v);
+    all.push_back(f);
+  }
+  return all;
+}
+
+Box RoomBox(const GameState& s) {
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  return {rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")};
+}
+
+// The points of a list item "x:y:FloorLevel/..." in the room he is in and on his floor level.
+std::vector<Point> OnHisFloor(const GameState& s, const std::string& item) {
+  const Box room = RoomBox(s);
+  const std::string level = s.Text("oTavin.FloorLevel");
+  std::vector<Point> points;
+  for (const std::vector<std::string>& f : Fields(s, item)) {
+    if (f.size() < 3) continue;
+    const Point p{std::atof(f[0].c_str()), std::atof(f[1].c_str())};
+    if (room.Holds(p) && (f[2] == level || f[2] == "none")) points.push_back(p);
+  }
+  return points;
+}
+
+// One item on a shop's counter.
+struct Offer {
+  Point at;
+  double price;
+  int itemClass;
+  std::string name;
+};
+
+// The goods for sale in the room he is in, on his floor level, cheapest first.
+std::vector<Offer> Goods(const GameState& s) {
+  const Box room = RoomBox(s);
+  const std::string level = s.Text("oTavin.FloorLevel");
+  const std::vector<std::vector<std::string>> all = Fields(s, kGoods);
+  const std::vector<std::string> names = Parts(s.Text(kGoodsNames));
+  std::vector<Offer> goods;
+  for (size_t i = 0; i < all.size(); ++i) {
+    const std::vector<std::string>& f = all[i];
+    if (f.size() < 8 || Flag(f[2]) != 1) continue;
+    const Point p{std::atof(f[0].c_str()), std::atof(f[1].c_str())};
+    if (!room.Holds(p) || (f[5] != level && f[5] != "none")) continue;
+    std::string name = i < names.size() ? names[i] : "";
+    if (name.size() >= 2 && name.front() == '"') name = name.substr(1, name.size() - 2);
+    goods.push_back({p, std::atof(f[3].c_str()), std::atoi(f[4].c_str()), name});
+  }
+  std::stable_sort(goods.begin(), goods.end(), [](const Offer& a, const Offer& b) { return a.price < b.price; });
+  return goods;
+}
+
+// What the inventory holds of a class: its record's amount and index, and the bag slots holding it.
+std::string Holding(const GameState& s, int itemClass) {
+  const std::vector<std::string> amounts = Parts(s.Text(kClassAmounts)), indexes = Parts(s.Text(kClassIndexes));
+  int slots = 0;
+  for (const std::string& one : Parts(s.Text(kBagItems[0])))
+    if (one != "none" && std::atoi(one.c_str()) == itemClass) ++slots;
+  const auto at = [&](const std::vector<std::string>& v) { return size_t(itemClass) < v.size() ? v[itemClass] : "?"; };
+  // Bombs are counted by kind.
+  const std::string bombs = itemClass == kBombs ? "|" + std::to_string(Bombs(s)) : "";
+  return at(amounts) + "|" + at(indexes) + "|" + std::to_string(slots) + bombs;
+}
+
+std::string Where(const GameState& s) {
+  return "level " + s.Text("global.Level.Index") + " room " + s.Text("global.CurrentRoomIndex");
+}
+
+// Waits until the coins have counted into (or out of) the purse.
+void LetCoinsCount(Walk& w) {
+  w.WaitUntil(600, [](const GameState& s) { return s.Number(kCounting) == 0 || std::isnan(s.Number(kCounting)); });
+}
+
+// What lies about on his floor and is not for sale: coins, hearts, bombs and the like; or, with
+// `chests`, the treasure chests not yet opened.
+std::vector<Point> LyingAbout(const GameState& s, bool chests = false) {
+  const Box room = RoomBox(s);
+  const std::string level = s.Text("oTavin.FloorLevel");
+  std::vector<Point> points;
+  for (const std::vector<std::string>& f : Fields(s, kGoods)) {
+    if (f.size() < 8 || Flag(f[2]) == 1 || (std::atoi(f[6].c_str()) == kChest) != chests) continue;
+    if (chests && Flag(f[7]) != 0) continue;  // opened already
+    const Point p{std::atof(f[0].c_str()), std::atof(f[1].c_str())};
+    if (room.Holds(p) && (f[5] == level || f[5] == "none")) points.push_back(p);
+  }
+  return points;
+}
+
+// He walks onto what lies about on his floor, nearest first.
+void PickUpWhatLies(Walk& w) {
+  const std::string room = w.State().Text("global.CurrentRoomIndex");
+  for (int tries = 0; tries < 24; ++tries) {
+    const std::vector<Point> lying = NearestFirst(w.State(), LyingAbout(w.State()));
+    if (lying.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
+    const std::string before = w.State().Text(kGoods);
+    w.WalkTo(lying[0].x, lying[0].y, 2, 300, [&](const GameState& s) {
+      return s.Text(kGoods) != before || s.Text("global.CurrentRoomIndex") != room;
+    });
+    w.WaitUntil(10, [](const GameState&) { return false; });
+    if (w.State().Text(kGoods) == before) return;  // one he cannot reach: he leaves the rest
+  }
+}
+
+// The points nearest first, but for those he tried and failed at.
+std::vector<Point> Untried(const GameState& s, const std::vector<Point>& points, const std::set<std::pair<int, int>>& failed) {
+  std::vector<Point> left;
+  for (const Point& p : NearestFirst(s, points))
+    if (failed.count({int(p.x), int(p.y)}) == 0) left.push_back(p);
+  return left;
+}
+
+// He holds up what he got and reads its message through with the action key.
+void ReadThrough(Walk& w) {
+  constexpr int kHoldingUp = 9;
+  for (int t = 0; t < 20 && (w.State().Number("#oDialogueBox") > 0 || w.State().Number("oTavin.State") == kHoldingUp); ++t)
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0 && s.Number("oTavin.State") != kHoldingUp; }, 1, 30);
+}
+
+// He opens the treasure chests on his floor: up against one from below, facing it, the action key
+// lifts its lid, and what it held he holds up (its message read through).
+void OpenChests(Walk& w) {
+  const std::string room = w.State().Text("global.CurrentRoomIndex");
+  std::set<std::pair<int, int>> failed;
+  for (int tries = 0; tries < 6; ++tries) {
+    const std::vector<Point> chests = Untried(w.State(), LyingAbout(w.State(), true), failed);
+    if (chests.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
+    const Point chest = chests[0];
+    const std::string before = w.State().Text(kGoods);
+    const auto opened = [&](const GameState& s) { return s.Text(kGoods) != before || s.Number("#oDialogueBox") > 0; };
+    w.WalkTo(chest.x, chest.y + 14, 2, 600, opened);
+    w.Driver().HoldUntil({kUp}, 6, opened);
+    w.PressUntil(kAlt, opened, 2, 30);
+    if (!opened(w.State())) {
+      failed.insert({int(chest.x), int(chest.y)});
+      continue;
+    }
+    // The item held up and its message: read through, as after a purchase.
+    w.WaitUntil(60, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; });
+    ReadThrough(w);
+    PickUpWhatLies(w);
+  }
+}
+
+// He lifts the pots on his floor and throws them, nearest first, as a player does whose sword is
+// too weak to break them: up against a pot from below (from above, or a side, when that side is
+// blocked), the action key lifts it and shows what it hid, the action key again throws it to pieces,
+// and the coins among what it held he picks up.
+void LiftPots(Walk& w) {
+  const std::string room = w.State().Text("global.CurrentRoomIndex");
+  const auto carrying = [](const GameState& s) {
+    const std::string held = s.Text(kHolding);
+    return held != "none" && held != "-4" && held != "noone";
+  };
+  std::set<std::pair<int, int>> failed;
+  for (int tries = 0; tries < 16; ++tries) {
+    const std::vector<Point> pots = Untried(w.State(), OnHisFloor(w.State(), kPotLevels), failed);
+    if (pots.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
+    const Point pot = pots[0];
+    // Where he stands against the pot's box (16 wide, from 12 above its point to 4 below) and
+    // the key that faces it.
+    const struct {
+      double dx, dy;
+      int key;
+    } sides[] = {{0, 16, kUp}, {0, -6, kDown}, {-15, 6, kRight}, {15, 6, kLeft}};
+    bool lifted = false;
+    for (const auto& side : sides) {
+      const double tx = pot.x + side.dx, ty = pot.y + side.dy;
+      if (!w.WalkTo(tx, ty, 2, 300, carrying) && !carrying(w.State())) continue;
+      w.Driver().HoldUntil({side.key}, 6, carrying);
+      w.PressUntil(kAlt, carrying, 2, 30);
+      if ((lifted = carrying(w.State()))) break;
+    }
+    if (!lifted) {
+      failed.insert({int(pot.x), int(pot.y)});
+      continue;
+    }
+    w.WaitUntil(20, [](const GameState&) { return false; });
+    w.PressUntil(kAlt, [&](const GameState& s) { return !carrying(s); }, 3, 30);
+    w.WaitUntil(60, [](const GameState&) { return false; });
+    PickUpWhatLies(w);
+  }
+}
+
+// The enemies on his floor of the room he is in that his sword can fell.
+size_t FoesOnHisFloor(const GameState& s) {
+  const std::string level = s.Text("oTavin.FloorLevel");
+  size_t n = 0;
+  for (const std::string& one : FoesWithLevels(s))
+    if (one.substr(one.rfind(':') + 1) == level) ++n;
+  return n;
+}
+
+// The shop's counter: he walks up to it below `offer`, faces it, and presses the action key; the
+// keeper's question opens. He answers Buy (the first answer); a refusal he reads through.
+bool AskFor(Walk& w, const Offer& offer) {
+  const auto asking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0; };
+  if (!w.WalkTo(offer.at.x, offer.at.y + 36, 2, 1500, asking)) return false;
+  w.Driver().HoldUntil({kUp}, 20, [](const GameState&) { return false; });
+  if (!w.PressUntil(kAlt, asking, 4, 20)) {
+    w.Note("the action key at the counter below " + offer.name + " asked nothing (hero at " +
+           w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
+    return false;
+  }
+  const auto question = [](const GameState& s) {
+    return s.Number("#oDialogueBox") == 0 || (s.Number("oDialogueBox.Status") == 4 && s.Number("oDialogueBox.InputChoice") == 0);
+  };
+  if (!w.WaitUntil(300, question) || w.State().Number("#oDialogueBox") == 0) return false;
+  w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oDialogueBox.Status") != 4; }, 3, 10);
+  // A refusal is a page he reads through; a sale closes the box at once.
+  for (int pages = 0; pages < 10 && w.State().Number("#oDialogueBox") > 0; ++pages)
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 1, 30);
+  return w.State().Number("#oDialogueBox") == 0;
+}
+
+}  // namespace
+
+std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kPotLevels, kHolding, kClassAmounts, kClassIndexes}; }
+
+double Rupees(const GameState& s) {
+  const double counting = s.Number(kCounting);
+  return s.Number(kRupees) + (std::isnan(counting) ? 0 : counting);
+}
+
+// In each room on the way, until he has bought: what lies about, the chests and the pots first, then,
+// in a shop, the cheapest item he can pay for. A shop whose goods he could not pay for he remembers:
+// once he can, he goes back to it if it is on the level he is on.
+bool ShopOnTheWay(Walk& w) {
+  Walk::Shopping& shopping = w.shopping;
+  if (!shopping.wanted || !shopping.bought.empty()) return true;
+  const std::string where = Where(w.State());
+  const int level = int(w.State().Number("global.Level.Index")), room = int(w.State().Number("global.CurrentRoomIndex"));
+  if (shopping.backTo >= 0 && (shopping.shopLevel != level || w.State().Number("global.SaveLevel") == 1)) shopping.backTo = -1;
+  const bool back = shopping.backTo == room;
+  if (back) shopping.backTo = -1;
+  if (!shopping.roomsSeen.insert(where).second && !back) return true;
+  const double before = Rupees(w.State());
+  PickUpWhatLies(w);
+  OpenChests(w);
+  // Pots are many and mostly empty: he lifts them only where no enemy walks his floor.
+  if (FoesOnHisFloor(w.State()) == 0) LiftPots(w);
+  if (Rupees(w.State()) != before)
+    w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
+  const std::vector<Offer> goods = Goods(w.State());
+  if (goods.empty()) {
+    // Now that he can pay for what a shop of this level offers, he goes back to it.
+    if (shopping.shopLevel == level && shopping.shopRoom >= 0 && Rupees(w.State()) >= shopping.shopPrice) {
+      shopping.backTo = shopping.shopRoom;
+      w.Reached("back to the shop in level " + std::to_string(level) + " room " + std::to_string(shopping.shopRoom) +
+                " with " + std::to_string(int(Rupees(w.State()))) + " rupees");
+    }
+    return true;
+  }
+  LetCoinsCount(w);
+  const double purse = w.State().Number(kRupees);
+  if (purse < goods[0].price) {
+    shopping.shopLevel = level, shopping.shopRoom = room, shopping.shopPrice = goods[0].price;
+    w.Reached("a shop in " + where + ": its cheapest, " + goods[0].name + ", costs " +
+              std::to_string(int(goods[0].price)) + " rupees; he has " + std::to_string(int(purse)));
+    return true;
+  }
+  // The cheapest first; one the keeper will not sell him (owned already, say) he leaves.
+  for (const Offer& offer : goods) {
+    if (offer.price > purse) break;
+    const std::string held = Holding(w.State(), offer.itemClass);
+    const size_t onSale = Goods(w.State()).size();
+    if (!AskFor(w, offer)) return false;
+    // A sale: the item held up, its message read, the coins counted out.
+    w.WaitUntil(60, [&](const GameState& s) { return Goods(s).size() < onSale || s.Number(kCounting) < 0; });
+    ReadThrough(w);
+    LetCoinsCount(w);
+    const double after = w.State().Number(kRupees);
+    if (Goods(w.State()).size() == onSale && after == purse) {
+      w.Reached("the keeper in " + where + " would not sell " + offer.name + " for " + std::to_string(int(offer.price)));
+      continue;
+    }
+    if (after != purse - offer.price) {
+      w.Note("buying " + offer.name + " for " + std::to_string(int(offer.price)) + " took the purse from " +
+             std::to_string(int(purse)) + " to " + std::to_string(int(after)));
+      return false;
+    }
+    if (Holding(w.State(), offer.itemClass) == held) {
+      w.Note("bought " + offer.name + " (class " + std::to_string(offer.itemClass) + ") is not in the inventory (" + held + ")");
+      return false;
+    }
+    shopping.bought = offer.name + " for " + std::to_string(int(offer.price)) + " rupees in " + where;
+    w.Reached("bought " + shopping.bought);
+    return true;
+  }
+  w.Reached("a shop in " + where + " sold him nothing he can pay for");
+  return true;
+}
+
+}  // namespace bw::test::walk
