@@ -102,13 +102,15 @@ std::string HeartsAndItems(const GameState& s) {
   return text;
 }
 
-// Texts of a '/'-joined list.
-std::vector<std::string> Parts(const std::string& text) {
-  std::vector<std::string> parts;
+// The pieces of a text between its `separator`s.
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> pieces;
   std::istringstream in(text);
-  for (std::string one; std::getline(in, one, '/');) parts.push_back(one);
-  return parts;
+  for (std::string one; std::getline(in, one, separator);) pieces.push_back(one);
+  return pieces;
 }
+
+std::vector<std::string> Parts(const std::string& text) { return Split(text, '/'); }
 
 std::vector<Point> Points(const std::string& text) {
   std::vector<Point> points;
@@ -568,12 +570,7 @@ RoomLevels Levels(const GameState& s) {
 }
 
 // The ':'-joined fields of one instance of a list item.
-std::vector<std::string> Fields(const std::string& one) {
-  std::vector<std::string> fields;
-  std::istringstream in(one);
-  for (std::string v; std::getline(in, v, ':');) fields.push_back(v);
-  return fields;
-}
+std::vector<std::string> Fields(const std::string& one) { return Split(one, ':'); }
 
 // A guru bar turns its four gurus round its block, the farthest 58 pixels out, each guru 16
 // pixels across; his feet keep his box (6 pixels to either side, 11 up, 1 down) clear of the whole
@@ -1002,6 +999,18 @@ bool FightBoss(Walk& w, int limit) {
 bool Dead(const GameState& s) { return s.Number(ItemAmount(kHealth)) <= 0 || s.Number("#oIntro") > 0; }
 
 double Flag(const std::string& text) { return text == "true" ? 1 : text == "false" ? 0 : std::atof(text.c_str()); }
+
+std::vector<double> Numbers(const std::string& one, double missing) {
+  std::vector<double> numbers;
+  for (const std::string& v : Fields(one)) numbers.push_back(v == "none" || v == "undefined" ? missing : Flag(v));
+  return numbers;
+}
+
+std::vector<std::vector<double>> Records(const GameState& s, const std::string& item, double missing) {
+  std::vector<std::vector<double>> records;
+  for (const std::string& one : Parts(s.Text(item))) records.push_back(Numbers(one, missing));
+  return records;
+}
 
 
 // The boss room: its boss fought with the sword until no part of it is left, what the fallen boss

@@ -114,6 +114,11 @@ std::vector<std::string> FoesWithLevels(const GameState& s);
 std::vector<Point> NearestFirst(const GameState& s, std::vector<Point> points);
 // A value of a state line as a number, "true" and "false" as 1 and 0.
 double Flag(const std::string& text);
+// The ':'-joined fields of one instance of a list item as numbers (by Flag), "none" and
+// "undefined" as `missing`.
+std::vector<double> Numbers(const std::string& one, double missing = 0);
+// Each instance of a list item as its numbers.
+std::vector<std::vector<double>> Records(const GameState& s, const std::string& item, double missing = 0);
 
 
 // One run of the program and the walk's record of it.

@@ -18,13 +18,6 @@ const std::string kTail = "oBoss_Dozazid_Tail[x|y]";
 const std::string kLarge = "oBoss_Dozazid_BodyL[x|y]";
 const std::string kSmall = "oBoss_Dozazid_BodyS[x|y]";
 
-std::vector<double> Numbers(const std::string& one) {
-  std::vector<double> f;
-  std::istringstream in(one);
-  for (std::string v; std::getline(in, v, ':');) f.push_back(Flag(v));
-  return f;
-}
-
 }  // namespace
 
 std::vector<std::string> DozazidItems() { return {kHead, kTail, kLarge, kSmall}; }

@@ -27,16 +27,7 @@ const std::string kBlueBalls = "oSorvane_NewBlueBall[x|y|vx|vy]";
 // The ball that carries the boss from place to place: where it is and where the boss will stand.
 const std::string kMorphBall = "oSorvane_MorphBall[x|y|MoveX|MoveY]";
 
-std::vector<std::vector<double>> Rows(const GameState& s, const std::string& item) {
-  std::vector<std::vector<double>> rows;
-  for (const std::string& one : Parts(s.Text(item))) {
-    std::vector<double> f;
-    std::istringstream in(one);
-    for (std::string v; std::getline(in, v, ':');) f.push_back(v == "none" || v == "undefined" ? NAN : Flag(v));
-    rows.push_back(f);
-  }
-  return rows;
-}
+std::vector<std::vector<double>> Rows(const GameState& s, const std::string& item) { return Records(s, item, NAN); }
 
 struct Boss {
   double x = NAN, y = NAN;

@@ -28,17 +28,6 @@ const std::string kFirstMounds = "oBoss_Rovozaz_Dirt1[x|y]";
 const std::string kLastMounds = "oBoss_Rovozaz_Dirt2[x|y]";
 const std::string kWormsLeft = "oBoss_Rovozaz_C.BossCount";
 
-// The instances of a list item, each as its numbers.
-std::vector<std::vector<double>> Records(const GameState& s, const std::string& item) {
-  std::vector<std::vector<double>> records;
-  for (const std::string& one : Parts(s.Text(item))) {
-    std::vector<double> f;
-    std::istringstream in(one);
-    for (std::string v; std::getline(in, v, ':');) f.push_back(Flag(v));
-    records.push_back(f);
-  }
-  return records;
-}
 
 // A part of a worm or a rock as it is seen: its middle on the screen (its ground point lifted by
 // its height), how that moves a step over the ground and how fast its climb changes, and half its
