@@ -213,6 +213,14 @@ void ShowError(RoutineFrame& f, const Value& text) {
   f.Self(ErrorMsgInst) = f.Call(MsgBox, text, kDefault, kDefault, kDefault, 80);
 }
 
+// Users read back from somewhere other than the Users file itself become the game's, their
+// damaged slots mended, and the message says so and names the damaged file's kept copy.
+void TakeUsers(RoutineFrame& f, Value users, const char* why, const Value& kept) {
+  MendSlots(f, users);
+  f.Global(Users) = users;
+  ShowError(f, BoxText(f, {{why, false}, {SavePath(f, kept), true}}));
+}
+
 // What the start-up read left to do: nothing (the users are read, or a file that cannot be moved
 // aside is left as it is), or a new file to build, with fresh users or with those saved from the
 // damaged one.
@@ -243,23 +251,16 @@ ArchiveRead ReadArchive(RoutineFrame& f, Value* keptHighScores) {
       if (f.Call(file_exists, kCopyFile).Truthy()) {
         users = ReadUsers(f, kCopyFile);
         if (!users.IsUndefined() && f.Call(file_rename, kCopyFile, kUsersFile).Truthy()) {
-          MendSlots(f, users);
-          f.Global(Users) = users;
-          ShowError(f, BoxText(f, {{"Error reading User file, the last save's copy was taken back. The old file "
-                                    "is kept as",
-                                    false},
-                                   {SavePath(f, kept), true}}));
+          TakeUsers(f, users, "Error reading User file, the last save's copy was taken back. The old file is kept as",
+                    kept);
           return ArchiveRead::kDone;
         }
       }
       if (!salvaged.IsUndefined()) {
-        Value fit = salvaged;
-        MendSlots(f, fit);
-        f.Global(Users) = fit;
-        ShowError(f, BoxText(f, {{"Error reading User file, the users it still held were kept and the damaged ones "
-                                  "reset. The old file is kept as",
-                                  false},
-                                 {SavePath(f, kept), true}}));
+        TakeUsers(f, salvaged,
+                  "Error reading User file, the users it still held were kept and the damaged ones reset. The old "
+                  "file is kept as",
+                  kept);
         return ArchiveRead::kBuildWithSalvagedUsers;
       }
       ShowError(f, BoxText(f, {{"Error reading User file, creating new file. The old file is kept as", false},
