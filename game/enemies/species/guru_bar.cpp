@@ -36,6 +36,7 @@ BW_VAR(GuruBarInst);
 BW_VAR(BlockProjectiles);
 BW_VAR(BlockItems);
 BW_VAR(CanHurtTavin);
+BW_VAR(Energy);
 BW_VAR(Paused);
 BW_VAR(Level);
 BW_VAR(Rooms);
@@ -85,6 +86,9 @@ BW_OBJECT_EVENT(oEnemy_Guru_Bar, Create, 0) {
   // The block harms nobody by touch; without this the hero's contact test would read a value the
   // bar never has, since it runs none of the parent's events.
   Self(CanHurtTavin) = false;
+  // Likewise a projectile's hit test reads the energy of every enemy in its way, the block's too
+  // (no weapon of the hero's harms it: it flies on).
+  Self(Energy) = 1;
   Self(GuruCount) = Self(GurusDestroyed).Truthy() ? 0 : kGurus;
   Value gurus = Array({});
   for (int i = 0; i < Self(GuruCount).Int(); ++i) {

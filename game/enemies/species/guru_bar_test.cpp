@@ -29,6 +29,10 @@ BW_VAR(WarpDest_X);
 BW_VAR(WarpDest_Y);
 BW_VAR(y_base);
 BW_VAR(LastImageSpeed);
+BW_VAR(HitCrystalSwitch);
+BW_VAR(Index);
+BW_VAR(vx);
+BW_VAR(vy);
 BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(layer);
@@ -175,6 +179,30 @@ TEST_F(GuruBar, ABarMadeAfterItsGurusWereShatteredHasOnlyItsBlock) {
   EXPECT_TRUE(Var(bar, SetupPending).Truthy());  // nothing to set up
   ASSERT_EQ(Ev(bar, "Step"), "");
   ASSERT_EQ(Ev(bar, "Step", 2), "");
+}
+
+// A thrown bomb or a shot that flies over the block looks at it as at any enemy in its way: how it
+// stands and how much energy it has left. Nothing the hero throws or shoots harms the block, so it
+// flies on.
+TEST_F(GuruBar, AProjectileOverItsBlockPassesWithoutAnError) {
+  CInstance* bar = Bar(90, true);
+  CInstance* shot = hero_;
+  Var(shot, x) = 104;
+  Var(shot, y) = 72;
+  Var(shot, y_base) = 72;
+  Var(shot, HitCrystalSwitch) = true;
+  Var(shot, Index) = 0;
+  Var(shot, vx) = 0;
+  Var(shot, vy) = -3;
+  Value hit;
+  std::string error;
+  try {
+    hit = CallScriptAs(shot, "CheckProjectileCollision", {Var(bar, FloorLevel).Get()});
+  } catch (const VxBWSException& e) {
+    error = testing_io::ThrownMessage(e.Value());
+  }
+  ASSERT_EQ(error, "");
+  EXPECT_EQ(hit.Real(), -4);
 }
 
 TEST_F(GuruBar, TheFirstBeginStepTurnsTheTipClearOfDoorsAndTheWarpPoint) {
