@@ -51,14 +51,8 @@ void AddOnwardStages(Walk& w, Stages* stages, int from, std::string* hearts, int
                          if (failed) w.Note("the Users file could not be copied: " + failed.message());
                          return !failed;
                        }});
-    stages->push_back({"Continue after the save", [&w, hearts, savedLevel] {
-                         // From here on down he gathers rupees and buys in the first shop whose
-                         // cheapest item he can pay for. (Anything the walk does differently changes
-                         // the game's random draws from then on, the levels built later among them:
-                         // shopping after the halfway save leaves the levels before it as they were.)
-                         w.shopping.wanted = true;
-                         return PlayContinue(w, *savedLevel, *hearts);
-                       }});
+    stages->push_back({"Continue after the save",
+                       [&w, hearts, savedLevel] { return PlayContinue(w, *savedLevel, *hearts); }});
   }
   stages->push_back({"on down to the last level and its boss", [&w] { return PlayOnward(w, kLastLevel); }});
   stages->push_back({"the ending", [&w] { return PlayEnding(w); }});
@@ -86,6 +80,9 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
     }
     Walk w(root.Path() / "walk.log", Seed(), kStepLimit);
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+    // On his way down he gathers rupees and buys in the first shop whose cheapest item he can pay
+    // for.
+    w.shopping.wanted = true;
     Stages stages;
     if (from < 0) {
       stages = FirstMinutes(w);
@@ -113,7 +110,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   }
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
   if (from >= 0) GTEST_SKIP() << "a development run from a written save on level " << from << " proves nothing";
-  EXPECT_NE(bought, "") << "the first run bought nothing in a shop on its way down after the halfway save";
+  EXPECT_NE(bought, "") << "the first run bought nothing in a shop on its way down";
 
   // The second program, on the copy of the halfway save.
   setenv("XDG_DATA_HOME", second.c_str(), 1);

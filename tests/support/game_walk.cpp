@@ -70,6 +70,7 @@ std::vector<std::string> WalkItems() {
                                     kDoors,
                                     kSigns,
                                     kPots,
+                                    kPotLevels,
                                     kGuruBars,
                                     kZidovs,
                                     kWalls,
@@ -821,10 +822,20 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
     }
     apart(near, &enemies);
   }
+  // The pots of his level stand as blocks, 16 pixels wide from 12 above their point to 4 below;
+  // where they close every way he goes as near them as he can (and lifts those before a door).
+  std::vector<Box> pots;
+  {
+    std::vector<Box> standing;
+    for (const std::vector<double>& f : Records(s, kPotLevels, -1))
+      if (f.size() == 3 && (f[2] == level || f[2] < 0)) standing.push_back({f[0] - 15, f[1] - 14, f[0] + 15, f[1] + 16});
+    apart(standing, &pots);
+  }
   const std::vector<Box> hard = with(with(ledges, walls), swept);
-  if (WayRound(levels, with(with(hard, wakings), enemies), hero, goal, level, way) ||
-      WayRound(levels, with(hard, wakings), hero, goal, level, way) || WayRound(levels, with(hard, bodies), hero, goal, level, way))
-    return true;
+  for (const std::vector<Box>& firm : {with(hard, pots), hard})
+    if (WayRound(levels, with(with(firm, wakings), enemies), hero, goal, level, way) ||
+        WayRound(levels, with(firm, wakings), hero, goal, level, way) || WayRound(levels, with(firm, bodies), hero, goal, level, way))
+      return true;
   if (sweeps) return false;
   if (!WayRound(levels, hard, hero, goal, level, way)) WayRound(levels, ledges, hero, goal, level, way);
   return true;
@@ -911,11 +922,15 @@ void LiftPotsBefore(Walk& w, const RoomLevels& levels, double fx, double fy, int
                     const std::function<bool(const GameState&)>& until) {
   const int back = key == kUp ? kDown : key == kDown ? kUp : key == kLeft ? kRight : kLeft;
   for (int n = 0; n < 4 && !until(w.State()); ++n) {
-    const std::vector<Point> pots = Points(w.State().Text(kPots));
+    // Of the pots before the door the one nearest him first: the side he lifts a pot from is his
+    // side of it, where a pot behind it would leave him no room.
     const Point* pot = nullptr;
+    const std::vector<Point> pots = NearestFirst(w.State(), Points(w.State().Text(kPots)));
     for (const Point& p : pots)
-      if (std::hypot(p.x - fx, p.y - fy) < 48 && (pot == nullptr || std::hypot(p.x - fx, p.y - fy) < std::hypot(pot->x - fx, pot->y - fy)))
+      if (std::hypot(p.x - fx, p.y - fy) < 48) {
         pot = &p;
+        break;
+      }
     if (pot == nullptr) return;
     // Beside it on his side of it: its block is 16 pixels square above its point.
     const Point at = key == kRight ? Point{pot->x - 15, pot->y} : key == kLeft ? Point{pot->x + 15, pot->y}
@@ -1093,6 +1108,11 @@ bool PlayStairs(Walk& w, int next, bool fight) {
     }
     // In each room on the way, until he has bought in a shop, he gathers rupees and looks for one.
     if (!ShopOnTheWay(w)) return false;
+    // What he went for may have taken him out of the room, or down the stairs.
+    if (w.State().Number("global.CurrentRoomIndex") != here || w.State().Number("global.Level.Index") != level) {
+      w.WaitUntil(90, arrived);
+      continue;
+    }
     std::vector<std::vector<int>> graph = RoomGraph(w.State());
     for (const auto& [from, to] : shut)
       if (size_t(from) < graph.size()) graph[from].erase(std::remove(graph[from].begin(), graph[from].end(), to), graph[from].end());

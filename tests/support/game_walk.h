@@ -61,6 +61,8 @@ inline const std::string kDoors = "oDoor[x|y|ConnectedRoomIndex|Status|Location|
 inline const std::string kGuruBars = "oEnemy_Guru_Bar[CenterX|CenterY|Angle|RotSpeed|GuruCount]";
 // The pots that stand about: where each stands.
 inline const std::string kPots = "oPot[x|y]";
+// The same, with their floor levels.
+inline const std::string kPotLevels = "oPot[x|y|FloorLevel]";
 // The signs of the room: where each stands.
 inline const std::string kSigns = "oSign[x|y]";
 // The walls of the current room: each one's box, its floor level (2 both) and whether it stops
@@ -256,7 +258,7 @@ class Walk {
     return false;
   }
   // The walk's shopping: whether he is to buy in a shop on the way (the whole walk's first run
-  // does, once, after the halfway save), the rooms he has looked over for money and goods
+  // does, once, on its way down), the rooms he has looked over for money and goods
   // ("level L room R"), and what he bought ("ITEM for N rupees in ...").
   struct Shopping {
     bool wanted = false;

@@ -25,13 +25,14 @@ const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|o
 // A treasure chest is an item of its own kind; its first picture is the closed chest.
 constexpr int kChest = 209;
 const std::string kGoodsNames = "oItem[Name]";
-// The pots, with their floor levels.
-const std::string kPotLevels = "oPot[x|y|FloorLevel]";
 // What he holds over his head.
 const std::string kHolding = "oTavin.ItemHolding";
 // The records of every item class in the player's inventory, to tell what a purchase added.
 const std::string kClassAmounts = "global.Inventory.ItemData[*].Amount";
 const std::string kClassIndexes = "global.Inventory.ItemData[*].Index";
+// An extra inventory slot is no item in a bag: it unlocks one of the main bag's locked slots.
+constexpr int kExtraSlot = 2;
+const std::string kMainBagLocks = "global.Inventory.Bags[5].Slots[*].Locked";
 
 // A list item's instances, each as its ':'-joined fields.
 std::vector<std::vector<std::string>> Fields(const GameState& s, const std::string& item) {
@@ -94,13 +95,21 @@ std::vector<Offer> Goods(const GameState& s) {
 // What the inventory holds of a class: its record's amount and index, and the bag slots holding it.
 std::string Holding(const GameState& s, int itemClass) {
   const std::vector<std::string> amounts = Parts(s.Text(kClassAmounts)), indexes = Parts(s.Text(kClassIndexes));
+  // The bag slots holding it, and how many they hold (the amounts of some classes are kept per
+  // kind, and a state line shows such a list only by its length).
   int slots = 0;
-  for (const std::string& one : Parts(s.Text(kBagItems[0])))
-    if (one != "none" && std::atoi(one.c_str()) == itemClass) ++slots;
+  double inSlots = 0;
+  const std::vector<std::string> classes = Parts(s.Text(kBagItems[0])), held = Parts(s.Text(kBagItems[2]));
+  for (size_t i = 0; i < classes.size(); ++i)
+    if (classes[i] != "none" && std::atoi(classes[i].c_str()) == itemClass) {
+      ++slots;
+      if (i < held.size()) inSlots += Flag(held[i]);
+    }
   const auto at = [&](const std::vector<std::string>& v) { return size_t(itemClass) < v.size() ? v[itemClass] : "?"; };
-  // Bombs are counted by kind.
+  // Bombs are counted by kind; the main bag's slots by whether they are locked.
   const std::string bombs = itemClass == kBombs ? "|" + std::to_string(Bombs(s)) : "";
-  return at(amounts) + "|" + at(indexes) + "|" + std::to_string(slots) + bombs;
+  const std::string locks = itemClass == kExtraSlot ? "|" + s.Text(kMainBagLocks) : "";
+  return at(amounts) + "|" + at(indexes) + "|" + std::to_string(slots) + "|" + std::to_string(inSlots) + bombs + locks;
 }
 
 std::string Where(const GameState& s) {
@@ -245,9 +254,14 @@ bool AskFor(Walk& w, const Offer& offer) {
   const auto question = [](const GameState& s) {
     return s.Number("#oDialogueBox") == 0 || (s.Number("oDialogueBox.Status") == 4 && s.Number("oDialogueBox.InputChoice") == 0);
   };
-  if (!w.WaitUntil(300, question) || w.State().Number("#oDialogueBox") == 0) return false;
-  w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oDialogueBox.Status") != 4; }, 3, 10);
-  // A refusal is a page he reads through; a sale closes the box at once.
+  const bool asked = w.WaitUntil(120, question);
+  if (asked && w.State().Number("#oDialogueBox") == 0) {
+    w.Note("the keeper's box below " + offer.name + " closed before it asked anything");
+    return false;
+  }
+  // Buy is the first answer. A keeper who will not sell it to him says so without asking: a page
+  // he reads through, as he does a refusal after Buy; a sale closes the box at once.
+  if (asked) w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oDialogueBox.Status") != 4; }, 3, 10);
   for (int pages = 0; pages < 10 && w.State().Number("#oDialogueBox") > 0; ++pages)
     w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 1, 30);
   return w.State().Number("#oDialogueBox") == 0;
@@ -255,7 +269,7 @@ bool AskFor(Walk& w, const Offer& offer) {
 
 }  // namespace
 
-std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kPotLevels, kHolding, kClassAmounts, kClassIndexes}; }
+std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kHolding, kClassAmounts, kClassIndexes, kMainBagLocks}; }
 
 double Rupees(const GameState& s) {
   const double counting = s.Number(kCounting);
@@ -267,20 +281,26 @@ double Rupees(const GameState& s) {
 // once he can, he goes back to it if it is on the level he is on.
 bool ShopOnTheWay(Walk& w) {
   Walk::Shopping& shopping = w.shopping;
-  if (!shopping.wanted || !shopping.bought.empty()) return true;
+  const bool buying = shopping.wanted && shopping.bought.empty();
+  // A hurt hero looks for hearts the same way, in what lies about and what the pots hold.
+  const bool hurt = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers));
+  if (!buying && !hurt) return true;
   const std::string where = Where(w.State());
   const int level = int(w.State().Number("global.Level.Index")), room = int(w.State().Number("global.CurrentRoomIndex"));
   if (shopping.backTo >= 0 && (shopping.shopLevel != level || w.State().Number("global.SaveLevel") == 1)) shopping.backTo = -1;
   const bool back = shopping.backTo == room;
   if (back) shopping.backTo = -1;
   if (!shopping.roomsSeen.insert(where).second && !back) return true;
-  const double before = Rupees(w.State());
+  const double before = Rupees(w.State()), health = w.State().Number(ItemAmount(kHealth));
   PickUpWhatLies(w);
   OpenChests(w);
   // Pots are many and mostly empty: he lifts them only where no enemy walks his floor.
   if (FoesOnHisFloor(w.State()) == 0) LiftPots(w);
   if (Rupees(w.State()) != before)
     w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
+  if (w.State().Number(ItemAmount(kHealth)) > health)
+    w.Reached("hearts gathered in " + where + ": health " + w.State().Text(ItemAmount(kHealth)));
+  if (!buying) return true;
   const std::vector<Offer> goods = Goods(w.State());
   if (goods.empty()) {
     // Now that he can pay for what a shop of this level offers, he goes back to it.
