@@ -163,8 +163,11 @@ BW_SCRIPT(CheckItems) {
       if (Self(InventoryFullInst).Get() == -4)
         Self(InventoryFullInst) = Call(instance_create_layer, 0, 0, "System", kInventoryFull);
       const Value notice = Self(InventoryFullInst);
+      // Arrows and bombs are counted by kind (their amounts are a list): full is the count of the
+      // kind he stands on.
       if (cls == 1 || cls == 5)
-        Member(notice, MaxedOut) = Member(ItemState(cls.Int()), Amount).Get() >= Call(Inventory_MaxAmount, cls, Value());
+        Member(notice, MaxedOut) =
+            Member(ItemState(cls.Int()), Amount)[index.Int()].Get() >= Call(Inventory_MaxAmount, cls, Value());
       Member(notice, ItemInst) = inst;
     }
   }

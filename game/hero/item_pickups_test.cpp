@@ -156,7 +156,7 @@ TEST_F(ItemPickups, ATouchedItemIsGivenWithItsAmountAndMessage) {
 
 TEST_F(ItemPickups, TheNoticeStaysWhileHeStandsOnWhatHeCannotTake) {
   test::Answers().itemGet = false;
-  ItemState(1, Amount) = 40;  // the fake's limit
+  ItemState(1, Amount) = Array({40});  // counted by kind; the fake's limit
   CInstance* arrows = Item(1, 5);
   CallScriptAs(hero_, "CheckItems");
   CInstance* notice = Inst(Var(hero_, InventoryFullInst));
@@ -164,7 +164,7 @@ TEST_F(ItemPickups, TheNoticeStaysWhileHeStandsOnWhatHeCannotTake) {
   EXPECT_EQ(notice->objectIndex, 158);
   EXPECT_EQ(Var(notice, ItemInst).Int(), arrows->id);
   EXPECT_TRUE(Var(notice, MaxedOut).Truthy());
-  ItemState(1, Amount) = 39;
+  ItemState(1, Amount) = Array({39});
   CallScriptAs(hero_, "CheckItems");
   EXPECT_EQ(Inst(Var(hero_, InventoryFullInst)), notice) << "one notice";
   EXPECT_FALSE(Var(notice, MaxedOut).Truthy());
@@ -172,6 +172,18 @@ TEST_F(ItemPickups, TheNoticeStaysWhileHeStandsOnWhatHeCannotTake) {
   CallScriptAs(hero_, "CheckItems");
   EXPECT_EQ(Var(hero_, InventoryFullInst).Real(), -4);
   EXPECT_FALSE(Alive(notice));
+  CallScript("instance_destroy", {Id(arrows)});
+  Purge();
+  // Bombs too, by the kind he stands on.
+  CInstance* bombs = Item(5, 1);
+  Var(bombs, Index) = 1;
+  for (const auto& [counts, full] : {std::pair{Array({0, 40}), true}, std::pair{Array({40, 3}), false}}) {
+    ItemState(5, Amount) = counts;
+    CallScriptAs(hero_, "CheckItems");
+    CInstance* shown = Inst(Var(hero_, InventoryFullInst));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(Var(shown, MaxedOut).Truthy(), full);
+  }
 }
 
 TEST_F(ItemPickups, TheBossCrystalIsHeldUpAndACarriedObjectWithoutAnItemDropsNothing) {
