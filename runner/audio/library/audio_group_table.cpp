@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "runner/audio/library/audio_sound.h"
+#include "runner/audio/mixer/al_context.h"
+#include "runner/audio/mixer/audio_device.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
 const char* const AudioGroupStateNames[4] = {"Unloaded", "Loading...", "Loaded", "Unloading..."};
@@ -62,6 +64,10 @@ void AudioGroup::SetState(int32_t new_state) {
     JoinThread();
     AudioGroups().loaded_ids.push_back(id);
   }
+}
+
+AudioGroupTable::~AudioGroupTable() {
+  if (ALCdevice_struct* device = vxalcGetContextsDevice(vxalcGetCurrentContext())) device->StopMixing();
 }
 
 AudioGroupTable& AudioGroups() {

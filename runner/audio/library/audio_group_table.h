@@ -51,6 +51,13 @@ class AudioGroup {
 
 class AudioGroupTable {
  public:
+  AudioGroupTable() = default;
+  // The table lives until the process ends. A way out that skips the audio shutdown (the display
+  // server gone, which ends the process from inside the windowing library) leaves the device's
+  // thread mixing the groups' sounds: the current device stops mixing before they are freed.
+  ~AudioGroupTable();
+  AudioGroupTable(const AudioGroupTable&) = delete;
+  AudioGroupTable& operator=(const AudioGroupTable&) = delete;
   // The new group, or null when its id is taken.
   AudioGroup* Create(const char* name);
   AudioGroup* Find(int32_t id);

@@ -302,5 +302,26 @@ TEST(VxalPlatformTables, MissingRoutinesAreRefusedAndNullRestoresTheDefault) {
   Audio_SetHooks(saved);
 }
 
+// The group table goes as the process ends; when that end skipped the audio shutdown, the device
+// still mixing the groups' sounds is stopped before they are freed, and with no device nothing is.
+TEST(AudioGroupTableEnd, TheCurrentDeviceStopsMixingBeforeTheGroupsAreFreed) {
+  struct Counting : ALCdevice_struct {
+    int stops = 0;
+    void StopMixing() override { ++stops; }
+  };
+  Counting device;
+  ALCcontext* context = vxalcCreateContext(&device, nullptr);
+  vxalcMakeContextCurrent(context);
+  {
+    AudioGroupTable table;
+    ASSERT_NE(table.Create("A"), nullptr);
+  }
+  EXPECT_EQ(device.stops, 1);
+  vxalcMakeContextCurrent(nullptr);
+  { AudioGroupTable table; }
+  EXPECT_EQ(device.stops, 1);
+  vxalcDestroyContext(context);
+}
+
 }  // namespace
 }  // namespace bw
