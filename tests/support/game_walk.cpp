@@ -1172,6 +1172,8 @@ bool PlayStairs(Walk& w, int next, bool fight) {
         !FightRoom(w, "level " + w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex")))
       return false;
   }
+  w.Note("60 rooms on level " + w.State().Text("global.Level.Index") + " and not down the stairs (last in room " +
+         w.State().Text("global.CurrentRoomIndex") + ")");
   return false;
 }
 
