@@ -1106,7 +1106,8 @@ bool PlayStairs(Walk& w, int next, bool fight) {
       if (GameWon(w.State())) return true;
       continue;
     }
-    // In each room on the way, until he has bought in a shop, he gathers rupees and looks for one.
+    // In each room on the way, until he has bought in a shop, he gathers rupees and looks for one;
+    // while hurt, he gathers hearts.
     if (!ShopOnTheWay(w)) return false;
     // What he went for may have taken him out of the room, or down the stairs.
     if (w.State().Number("global.CurrentRoomIndex") != here || w.State().Number("global.Level.Index") != level) {

@@ -436,9 +436,10 @@ std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
 
 // The rupees he has, those still counting in on the HUD included.
 double Rupees(const GameState& s);
-// In each room on the way until he has bought: what lies about on his floor picked up, the chests
-// opened and, where no enemy walks his floor, the pots lifted and thrown for what they hold; in a shop, the cheapest item he can pay
-// for bought. False when a purchase went wrong (with a note).
+// In each room on the way until he has bought, and in each while he is hurt: what lies about on
+// his floor picked up, the chests opened and, where no enemy walks his floor, the pots lifted and
+// thrown for what they hold; in a shop, the cheapest item he can pay for bought. False when a
+// purchase went wrong (with a note).
 bool ShopOnTheWay(Walk& w);
 
 // The boss fights, each until no part of its boss is left (true) or the hero falls or the steps

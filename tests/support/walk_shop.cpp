@@ -1,5 +1,6 @@
-// The walk's shopping: on the way down the hero gathers the rupees that lie about the rooms he
-// passes (coins on the floor, what the chests he opens and the pots he lifts and throws hold), and in the first
+// The walk's shopping: on the way down the hero gathers the rupees (and, while hurt, the hearts)
+// that lie about the rooms he passes (on the floor, in the chests he opens and the pots he lifts and
+// throws), and in the first
 // shop he comes to once he can pay for its cheapest item he buys it as a player does: he walks up
 // to the counter below the item, faces it, presses the action key, and answers the keeper's "ITEM:
 // N rupees" with Buy. The money leaves his purse through the HUD, the item goes to his inventory.
@@ -276,8 +277,8 @@ double Rupees(const GameState& s) {
   return s.Number(kRupees) + (std::isnan(counting) ? 0 : counting);
 }
 
-// In each room on the way, until he has bought: what lies about, the chests and the pots first, then,
-// in a shop, the cheapest item he can pay for. A shop whose goods he could not pay for he remembers:
+// In each room on the way, until he has bought, and while he is hurt: what lies about, the chests
+// and the pots first, then, in a shop, the cheapest item he can pay for. A shop whose goods he could not pay for he remembers:
 // once he can, he goes back to it if it is on the level he is on.
 bool ShopOnTheWay(Walk& w) {
   Walk::Shopping& shopping = w.shopping;
