@@ -570,7 +570,6 @@ RoomLevels Levels(const GameState& s) {
   return levels;
 }
 
-// The ':'-joined fields of one instance of a list item.
 std::vector<std::string> Fields(const std::string& one) { return Split(one, ':'); }
 
 // A guru bar turns its four gurus round its block, the farthest 58 pixels out, each guru 16
@@ -656,9 +655,7 @@ std::vector<Box> SleepingStatues(const GameState& s, bool wake) {
   const double reach = wake ? 24 : 0, spare = 4;
   std::vector<Box> statues;
   for (const std::string& one : Parts(s.Text(kZidovs))) {
-    std::vector<double> f;
-    std::istringstream in(one);
-    for (std::string v; std::getline(in, v, ':');) f.push_back(std::atof(v.c_str()));
+    const std::vector<double> f = Numbers(one);
     if (f.size() != 7 || f[2] != 0) continue;
     statues.push_back({f[3] - reach - 6 - spare, f[4] - reach - 1 - spare, f[5] + reach + 6 + spare, f[6] + reach + 11 + spare});
   }

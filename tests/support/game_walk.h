@@ -116,7 +116,9 @@ std::vector<std::string> FoesWithLevels(const GameState& s);
 std::vector<Point> NearestFirst(const GameState& s, std::vector<Point> points);
 // A value of a state line as a number, "true" and "false" as 1 and 0.
 double Flag(const std::string& text);
-// The ':'-joined fields of one instance of a list item as numbers (by Flag), "none" and
+// The ':'-joined fields of one instance of a list item.
+std::vector<std::string> Fields(const std::string& one);
+// The same as numbers (by Flag), "none" and
 // "undefined" as `missing`.
 std::vector<double> Numbers(const std::string& one, double missing = 0);
 // Each instance of a list item as its numbers.
@@ -284,9 +286,7 @@ class Walk {
     const auto danger = [&](double dx, double dy) {
       double bad = 0;
       for (const std::string& one : bars) {
-        std::vector<double> f;
-        std::istringstream in(one);
-        for (std::string v; std::getline(in, v, ':');) f.push_back(std::atof(v.c_str()));
+        const std::vector<double> f = Numbers(one);
         if (f.size() != 5 || std::hypot(f[0] - hx, f[1] - hy) > 110) continue;
         for (int t = 1; t <= kAhead; ++t) {
           const double px = hx + dx * kSpeed * t, py = hy + dy * kSpeed * t, a = (f[2] + f[3] * t) * kDegree;

@@ -38,12 +38,7 @@ const std::string kMainBagLocks = "global.Inventory.Bags[5].Slots[*].Locked";
 // A list item's instances, each as its ':'-joined fields.
 std::vector<std::vector<std::string>> Fields(const GameState& s, const std::string& item) {
   std::vector<std::vector<std::string>> all;
-  for (const std::string& one : Parts(s.Text(item))) {
-    std::vector<std::string> f;
-    std::istringstream in(one);
-    for (std::string v; std::getline(in, v, ':');) f.push_back(v);
-    all.push_back(f);
-  }
+  for (const std::string& one : Parts(s.Text(item))) all.push_back(walk::Fields(one));
   return all;
 }
 
