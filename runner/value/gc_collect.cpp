@@ -735,7 +735,8 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
     // A full nursery is collected before the compaction, which would age its dead objects along
     // with the living.
     if (gc.nurseryCount >= kNurseryTrigger) GC_CollectNursery();
-    if (gc.sweepHandOver && !GC_SubmitTurn()) GC_DeferredRelease()->collectionTime = 0;
+    // The turn goes now when the thread is idle, else with the first pass that finds it so.
+    if (gc.sweepHandOver && !GC_ThreadBusy() && !GC_SubmitTurn()) GC_DeferredRelease()->collectionTime = 0;
     if (g >= 2) ShiftRememberedSets(gc, g);
     const int32_t width = gc.rangeEnd - gc.rangeFirst;
     const int32_t markedSeen = gc.sweepMarkedSeen;
@@ -777,6 +778,10 @@ void GC_RunCollection(int g, int frame, bool force) {
   // What the last nursery collection found unreachable is released a share a pass; a forced
   // collection releases all of it.
   bw::GC_ReleaseNurseryDead(force);
+  // What waits in the hand-over list (a sweep's dead the thread was too busy to take when the
+  // sweep ended) goes once the thread is idle; a sweep under way keeps its dead for one turn.
+  if (bw::g_gcPhase != bw::GC_SWEEPING && GC_DeferredRelease()->handOverCount > 0 && !bw::GC_ThreadBusy())
+    bw::GC_SubmitTurn();
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
     if (!force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
@@ -800,11 +805,12 @@ void GC_RunCollection(int g, int frame, bool force) {
     return;
   }
 
-  if (bw::GC_ThreadBusy()) {
-    if (!force) return;
-    bw::GC_WaitForThread();
-  }
-  GC_ProcessDecrefList();
+  // The sweep hands its dead to the collector thread without waiting for it: a thread still busy
+  // with a turn takes them with its next one. Were the sweep to wait for an idle thread, a thread
+  // given a turn every frame (a nursery's dead) would hold it back for good. A forced collection
+  // frees its dead here, after the thread has finished.
+  if (force) bw::GC_WaitForThread();
+  if (!bw::GC_ThreadBusy()) GC_ProcessDecrefList();
 
   gc.sweepMultithreaded = gc.multithreaded;
   gc.markingGeneration = 5;

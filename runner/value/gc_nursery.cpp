@@ -246,16 +246,12 @@ void bw::GC_ReleaseNurseryDead(bool all) {
   if (gc.nurseryDeadNext >= gc.nurseryDeadCount) return;
   const int32_t end = all ? gc.nurseryDeadCount
                           : std::min(gc.nurseryDeadCount, gc.nurseryDeadNext + gc.nurseryDeadShare);
-  // A sweep that hands its dead over fills the list until it ends, with the thread idle: these
-  // join it and go with the sweep's turn. Otherwise they go with a turn of their own, or, while
-  // the thread still runs one, wait in the list for the next (freeing them here costs several
-  // times as much) unless the list would have to grow its table of blocks.
+  // A sweep that hands its dead over fills the list until it ends: these join it and go with the
+  // sweep's turn. Otherwise they go with a turn of their own, or, while the thread still runs one,
+  // wait in the list for the next (freeing them here costs several times as much).
   const bool sweeping = g_gcPhase == GC_SWEEPING;
   const bool threadIdle = !GC_ThreadBusy();
-  const bool handOver =
-      sweeping ? gc.sweepHandOver
-               : gc.multithreaded &&
-                     (threadIdle || DeferredRelease_HasRoomFor(end - gc.nurseryDeadNext));
+  const bool handOver = sweeping ? gc.sweepHandOver : gc.multithreaded;
   GCSlotTable& t = gc.table;
   for (; gc.nurseryDeadNext < end; ++gc.nurseryDeadNext) {
     const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
@@ -279,10 +275,7 @@ void bw::GC_ReleaseNurseryDead(bool all) {
   if (!sweeping) GC_DeleteReleasedHolders();
   // All of them handed over: the turn goes once, after the strings and arrays the thread handed
   // back are released (the thread is idle).
-  if (handOver && !sweeping && threadIdle) {
-    GC_ProcessDecrefList();
-    GC_SubmitTurn();
-  }
+  if (handOver && !sweeping && threadIdle) GC_SubmitTurn();
 }
 
 // Passes a nursery's releases are spread over at most: after a long spell without one (the

@@ -248,17 +248,19 @@ TEST_F(Collector, AHandOverOfSeveralBlocksReleasesEveryObject) {
 }
 
 // Objects handed over while the thread runs a turn wait for the next one: the decref pass after
-// the turn keeps them, and a forced full collection releases them with one more turn.
+// the turn keeps them, and a forced full collection releases them with one more turn. The second
+// hand-over is several blocks long, so the list's table of blocks grows while the thread may still
+// be reading the first turn's.
 TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
   GC_StartThread();
   GC_SetMultithreadedRelease(true);
-  constexpr int kFirst = 50, kSecond = 30;
+  constexpr int kFirst = 2 * GCDeferredRelease::kHandOverBlock;
+  constexpr int kSecond = 5 * GCDeferredRelease::kHandOverBlock + 30;
   std::vector<VxObjectBase*> made;
   for (int i = 0; i < kFirst + kSecond; ++i) made.push_back(NewStruct());
   const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
   for (int i = 0; i < kFirst; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
   ASSERT_TRUE(GC_SubmitTurn());
-  ASSERT_TRUE(DeferredRelease_HasRoomFor(kSecond));
   for (int i = kFirst; i < kFirst + kSecond; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
   EXPECT_EQ(Live(), 1) << "unregistered when handed over";
   GC_WaitForThread();
@@ -268,6 +270,31 @@ TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
   // A forced full collection leaves nothing waiting.
   GC_CollectAll();
   EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + kFirst + kSecond);
+  EXPECT_EQ(GC_DeferredRelease()->handOverCount, 0);
+}
+
+// A collector thread given a long turn before every pass (a nursery's dead each frame, on a busy
+// machine) is still busy whenever a collection's marking ends. The sweep hands its dead over
+// without waiting for the thread to be idle, so the collection ends all the same, and its dead go
+// with a later turn.
+TEST_F(Collector, ACollectionEndsWhileTheThreadIsGivenATurnEveryFrame) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  constexpr int kDead = 100, kTurn = 20000, kFrames = 8;
+  for (int i = 0; i < kDead; ++i) NewStruct();
+  const int32_t collectionsBefore = g_gc.stepCounter;
+  for (int f = 0; f < kFrames; ++f) {
+    GC_WaitForThread();
+    for (int i = 0; i < kTurn; ++i) {
+      VxObjectBase* o = NewStruct();
+      GC_ReleaseUnreachable(o, o->gcSlot, true);
+    }
+    ASSERT_TRUE(GC_SubmitTurn());
+    GC_Collect(-1);
+  }
+  EXPECT_GT(g_gc.stepCounter, collectionsBefore) << "no collection ended";
+  EXPECT_EQ(Live(), 1) << "the unreachable structs were swept";
+  GC_ReleaseEverythingHandedOver();
   EXPECT_EQ(GC_DeferredRelease()->handOverCount, 0);
 }
 
