@@ -135,7 +135,7 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
     w.entries = grown;
     w.capacity = cap;
   }
-  w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force), 0, 0, 0};
+  w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force), 0, 0, 0, 0};
 }
 
 void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
@@ -161,6 +161,26 @@ void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
     }
     GC_MarkValue(e[i].slot, object);
   }
+}
+
+void bw::GC_MarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t from) {
+  GCCollector& gc = g_gc;
+  const bool sliced = holder == gc.sliceObject;
+  // The member walk paused in this visit: the elements wait for the visits after it.
+  if (sliced && gc.pausedMemberIndex >= 0) return;
+  const RValue* e = array->elements;
+  const int32_t n = e != nullptr ? array->length : 0;
+  const int32_t end = sliced && n - from > gc.elementSlice ? from + gc.elementSlice : n;
+  // As for members: the objects a few elements ahead are fetched while this one is marked.
+  constexpr int32_t kObjectAhead = 8;
+  for (int32_t i = from; i < end; ++i) {
+    if (i + kObjectAhead < n) {
+      const RValue& ahead = e[i + kObjectAhead];
+      if (ahead.Kind() == KIND_OBJECT) __builtin_prefetch(ahead.obj);
+    }
+    GC_MarkValue(&e[i], holder);
+  }
+  if (end < n) gc.pausedElementIndex = end;
 }
 
 void GC_MarkValue(const RValue* value, VxObjectBase* container) {

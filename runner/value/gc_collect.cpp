@@ -42,6 +42,7 @@ constexpr int32_t kLookUnits = 2;
 // generation is settled by its generation byte alone.
 constexpr int32_t kCompactCheckInterval = 128;
 constexpr int32_t kCompactTouchUnits = 8;
+constexpr int32_t kCompactAhead = 16;
 
 // Bits of the 32 slots from base (a multiple of 32) whose generation byte is at most g: the
 // slots an unmarked object of which the collection may own. Older objects lie inside the range
@@ -281,8 +282,12 @@ void AddRoots(GCCollector& gc) {
 
 // Members one visit of the marking loop marks before the object waits again: an object with
 // thousands of members is marked across visits (and frames), so the deadline holds between
-// members, not between objects.
+// members, not between objects. The same for the elements of a long array, which cost less each
+// (no table entry to pass, and most hold numbers).
 constexpr int32_t kMembersPerVisit = 64;
+constexpr int32_t kElementsPerVisit = 256;
+// An element counts as this fraction of a member against the loop's units.
+constexpr int32_t kElementsPerUnit = 4;
 
 // Puts a paused object back on the work list at `below`, under the members its visit admitted:
 // they are marked first, which keeps the list as short as a visit's slice.
@@ -312,8 +317,21 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
   uint8_t restarts = entry.restarts;
   gc.sliceObject = o;
   gc.memberSlice = limited ? kMembersPerVisit : 2147483647;
+  gc.elementSlice = limited ? kElementsPerVisit : 2147483647;
   gc.pausedMemberIndex = -1;
-  if (entry.memberIndex == 0) {
+  gc.pausedElementIndex = -1;
+  const ScriptArray* array = o->objectKind == OBJECT_KIND_ARRAY_HOLDER ? ArrayHolder_ArrayOf(o) : nullptr;
+  int32_t elementsFrom = 0;
+  if (entry.elementIndex > 0) {
+    // The members are marked; the elements go on where they paused, or from the first when the
+    // array's elements moved meanwhile (a walk begun again twice is not paused again).
+    elementsFrom = entry.elementIndex;
+    if (array == nullptr || array->reorders != entry.mapChanges) {
+      elementsFrom = 0;
+      if (++restarts >= 2) gc.elementSlice = 2147483647;
+    }
+    if (array != nullptr) GC_MarkElements(o, array, elementsFrom);
+  } else if (entry.memberIndex == 0) {
     if (entry.force) gc.ignoreGenerationOnce = true;
     o->GCMarkTree(gc.bits, gc.BitCount());
     gc.ignoreGenerationOnce = false;
@@ -324,17 +342,27 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
       if (++restarts >= 2) gc.memberSlice = 2147483647;
     }
     GC_MarkMembers(o, from);
+    // The members done, the elements begin in this visit.
+    if (array != nullptr) GC_MarkElements(o, array, 0);
   }
   const int32_t slice = gc.memberSlice;
+  const int32_t elementSlice = gc.elementSlice;
   gc.sliceObject = nullptr;
   if (gc.pausedMemberIndex >= 0) {
     WaitAgainBelow(gc, below,
                    GCWorkEntry{o, entry.valueFlag, entry.force, restarts, gc.pausedMemberIndex,
-                               o->map->changes});
+                               o->map->changes, 0});
     return 1 + slice;
   }
+  if (gc.pausedElementIndex >= 0) {
+    WaitAgainBelow(gc, below,
+                   GCWorkEntry{o, entry.valueFlag, entry.force, restarts, 0, array->reorders,
+                               gc.pausedElementIndex});
+    return 1 + elementSlice / kElementsPerUnit;
+  }
   o->flags &= ~gc.waitingFlag;
-  return 1 + (o->map ? std::min(o->map->count, slice) : 0);
+  const int32_t elements = array != nullptr ? std::min(array->length - elementsFrom, elementSlice) : 0;
+  return 1 + (o->map ? std::min(o->map->count, slice) : 0) + elements / kElementsPerUnit;
 }
 
 // The objects waiting just below the top of the list are visited next: their member tables
@@ -647,6 +675,11 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     }
     ++units;
     const int32_t s = gc.compactNext;
+    // Past the first free slot every object moves, its slot number written into it: each a cache
+    // miss, so the object a few slots ahead is fetched while this one is placed.
+    if (s + kCompactAhead <= gc.compactEnd) {
+      if (const VxObjectBase* ahead = t.slots[s + kCompactAhead]) __builtin_prefetch(&ahead->gcSlot, 1);
+    }
     VxObjectBase* o = t.slots[s];
     // Made since the compaction began: it stays, in the nursery (its generation's range took
     // its slot when it was made).

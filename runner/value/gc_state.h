@@ -6,6 +6,8 @@
 
 #include "runner/value/gc.h"
 
+struct ScriptArray;
+
 namespace bw {
 
 struct GCSlotTable {
@@ -38,8 +40,10 @@ struct GCSlotTable {
 };
 
 // An object whose members are marked a slice at a time waits again with the member entry index
-// its walk paused at (memberIndex above 0) and its member table's change count then; restarts
-// counts the walks begun again because the table changed meanwhile.
+// its walk paused at (memberIndex above 0) and its member table's change count then; an array
+// holder whose elements are marked a slice at a time, with the element index (elementIndex above
+// 0) and its array's reorder count then (in mapChanges: its members are all marked by then).
+// restarts counts the walks begun again because the table or the array changed meanwhile.
 struct GCWorkEntry {
   VxObjectBase* object;
   uint8_t valueFlag;
@@ -47,6 +51,7 @@ struct GCWorkEntry {
   uint8_t restarts;
   int32_t memberIndex;
   uint32_t mapChanges;
+  int32_t elementIndex;
 };
 
 // Objects waiting to be marked: a stack, entries 0..count-1 pending (scan stays 0).
@@ -78,6 +83,10 @@ struct GCCollector {
   const VxObjectBase* sliceObject = nullptr;
   int32_t memberSlice = 0;
   int32_t pausedMemberIndex = -1;
+  // The same for an array holder's elements: the elements the visit may mark and the index the
+  // walk paused at (-1: it did not).
+  int32_t elementSlice = 0;
+  int32_t pausedElementIndex = -1;
 
   uint32_t* bits = nullptr;
   int32_t bitWords = 0;
@@ -223,6 +232,10 @@ void GC_ReturnRememberedRoots();
 // Marks the members of the object's member table from entry index `from` on. During a visit of
 // the marking loop to this object, stops after the visit's slice of members and records where.
 void GC_MarkMembers(VxObjectBase* object, int32_t from);
+// Marks the elements of the array that `holder` owns from index `from` on; during a visit of the
+// marking loop to the holder, stops after the visit's slice of elements and records where. Not
+// begun while the holder's member walk is paused in the same visit (its elements follow).
+void GC_MarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t from);
 
 // Whether a collection is under way (marking, sweeping or compacting), when the objects made
 // meanwhile form the nursery.
