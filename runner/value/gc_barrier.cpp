@@ -119,7 +119,11 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
     return;
   }
   if (!object || (object->flags & gc.waitingFlag) || object->markCycle == gc.markCycle) return;
-  if (gc.inNursery && !bw::GC_InNursery(object)) return;
+  // The nursery collection marks only the nursery, and the wider collection leaves it alone: its
+  // objects are made since it began, it never sweeps them, and what they refer to of its range
+  // was stored into them through the barrier, which marked it. Its stamps would overwrite the
+  // nursery collection's while one marks over several passes.
+  if (gc.inNursery != bw::GC_InNursery(object)) return;
   BW_ASSERT(gc.markingGeneration >= 0 && gc.markingGeneration <= 5,
             "the marking generation is a generation, or 5 while nothing is marked");
   if (!force && object->generation > gc.markingGeneration) return;
@@ -216,6 +220,8 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored) {
     GC_MarkObject(stored, false, container);
     shaded = true;
   }
+  // A nursery collection marking over several passes took its roots before this store.
+  if (gc.nurseryStep == GC_NURSERY_MARKING) GC_ShadeForNursery(stored);
   if (container->generation == stored->generation && bw::GC_InNursery(stored) &&
       !bw::GC_InNursery(container)) {
     // Nothing older refers to the nursery object, but an object the nursery collection does not

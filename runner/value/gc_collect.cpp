@@ -15,6 +15,7 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
+#include "runner/value/invariant.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
@@ -191,11 +192,14 @@ void ClearFresh(GCCollector& gc) {
 }
 
 void StartCollection(GCCollector& gc, int g, int64_t now) {
+  BW_ASSERT(!GC_NurseryUnderWay(), "no nursery collection outlives the collection it belongs to");
   gc.markCycle = ++gc.cycleCounter;
   g_pace.untaken = 0;
   if (gc.liveAfterWide < 0) gc.liveAfterWide = gc.markedByWide = gc.table.liveCount;
   ClearFresh(gc);
   gc.nurseryCount = 0;
+  gc.nurseryNotedAtBegin = gc.nurseryNoted;
+  gc.awaitingNursery = false;
   gc.nurseryRememberedCount = 0;
   gc.collectingGeneration = g;
   for (int k = 0; k <= g; ++k) gc.enteredSinceCollected[k] = 0;
@@ -313,6 +317,11 @@ void WaitAgainBelow(GCCollector& gc, int32_t below, const GCWorkEntry& entry) {
 // Returns the work done, in the loop's units.
 int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
   VxObjectBase* o = entry.object;
+  // Admitted before a nursery collection began: the nursery's now (see GC_MarkObject).
+  if (!gc.inNursery && GC_InNursery(o)) {
+    o->flags &= ~VXOBJ_GC_WAITING;
+    return 1;
+  }
   const int32_t below = gc.work.count;
   uint8_t restarts = entry.restarts;
   gc.sliceObject = o;
@@ -543,6 +552,16 @@ void bw::GC_ReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
 
 void bw::GC_DeleteReleasedHolders() { gc_collect_detail::DeleteSweptHolders(g_gc); }
 
+int64_t bw::GC_MarkNext(bool limited) {
+  GCCollector& gc = g_gc;
+  gc_collect_detail::PrefetchWaiting(gc.work);
+  // Taken by value: marking its members may grow (move) the list.
+  const GCWorkEntry entry = gc.work.entries[--gc.work.count];
+  return entry.object ? gc_collect_detail::Visit(gc, entry, limited) : 1;
+}
+
+int64_t bw::GC_NowMicros() { return gc_collect_detail::NowMicros(); }
+
 void bw::GC_MarkUntilEmpty() {
   GCCollector& gc = g_gc;
   GCWorkList& work = gc.work;
@@ -758,6 +777,20 @@ void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
   gc.rangeFirst = gc.rangeEnd = 0;
 }
 
+// Whether the collection's next step waits for the nursery collection under way to end (a
+// forced one ends it now). Meanwhile no other nursery collection begins, so the wait lasts as long
+// as the one under way, which ends within a few passes whatever the budget.
+bool WaitsForTheNursery(GCCollector& gc, bool force) {
+  gc.awaitingNursery = false;
+  if (!GC_NurseryUnderWay()) return false;
+  if (force) {
+    GC_CollectNursery();
+    return false;
+  }
+  gc.awaitingNursery = true;
+  return true;
+}
+
 // The sweep, then the remembered-set shift and the compaction, in steps under the deadline
 // (without one when forced).
 void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t start,
@@ -765,9 +798,12 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
   if (g_gcPhase == GC_SWEEPING) {
     if (!SweepStep(gc, g, !force, deadline)) return;
     GC_DeleteReleasedHolders();
-    // A full nursery is collected before the compaction, which would age its dead objects along
-    // with the living.
-    if (gc.nurseryCount >= kNurseryTrigger) GC_CollectNursery();
+    // The nursery collection under way ends before the compaction, which would age its dead
+    // objects along with the living, and before the remembered sets shift (its own are generation
+    // 0's): the sweep is done meanwhile, and a pass that finds it so goes on here. A forced
+    // collection collects a full nursery first.
+    if (WaitsForTheNursery(gc, force)) return;
+    if (force && gc.nurseryCount >= kNurseryTrigger) GC_CollectNursery();
     // The turn goes now when the thread is idle, else with the first pass that finds it so.
     if (gc.sweepHandOver && !GC_ThreadBusy() && !GC_SubmitTurn()) GC_DeferredRelease()->collectionTime = 0;
     if (g >= 2) ShiftRememberedSets(gc, g);
@@ -782,6 +818,8 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
     BeginCompaction(gc, g);
   }
   if (!CompactStep(gc, g, !force, deadline)) return;
+  // The nursery ends with the collection: one under way ends first.
+  if (WaitsForTheNursery(gc, force)) return;
   EndCollection(gc, g, frame, start);
 }
 
@@ -789,6 +827,7 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
 
 bool bw::GC_IsCondemned(const VxObjectBase* object) {
   const GCCollector& gc = g_gc;
+  if (GC_NurseryCondemns(object)) return true;
   if (g_gcPhase != GC_SWEEPING || object == nullptr) return false;
   const int32_t s = object->gcSlot;
   if (s < gc.rangeFirst || s >= gc.rangeEnd || s < gc.sweepBase ||
@@ -808,6 +847,8 @@ void GC_RunCollection(int g, int frame, bool force) {
   // stays within it whatever the nursery cost (see the pacing above).
   const int64_t start = d::NowMicros();
   const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
+  // A forced collection finishes the nursery collection under way first (it runs to its end).
+  if (force && bw::GC_NurseryUnderWay()) bw::GC_CollectNursery();
   // What the last nursery collection found unreachable is released a share a pass; a forced
   // collection releases all of it.
   bw::GC_ReleaseNurseryDead(force);
@@ -815,9 +856,14 @@ void GC_RunCollection(int g, int frame, bool force) {
   // sweep ended) goes once the thread is idle; a sweep under way keeps its dead for one turn.
   if (bw::g_gcPhase != bw::GC_SWEEPING && GC_DeferredRelease()->handOverCount > 0 && !bw::GC_ThreadBusy())
     bw::GC_SubmitTurn();
+  // The nursery's share first: the collection under way goes on, or a full nursery begins one.
+  // The wider collection's step follows whether it has ended or not (with what is left of the
+  // budget, or what it owes): the two mark apart, and a nursery under way only holds back the
+  // steps that would take its objects away (the compaction, the end).
+  const int64_t nurseryOwed = bw::GC_NurseryOwed();
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
-    if (!force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
+    if (!force) bw::GC_StepNursery(deadline, nurseryOwed);
     d::SetPace(gc, start);
     d::FinishCollection(gc, gc.collectingGeneration, frame, force, start, deadline);
     return;
@@ -825,7 +871,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
   d::ResizeBits(gc, starting);
-  if (!starting && !force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
+  if (!starting && !force) bw::GC_StepNursery(deadline, nurseryOwed);
   if (starting) d::StartCollection(gc, g, start);
   d::SetPace(gc, start);
   g = gc.collectingGeneration;
