@@ -19,8 +19,7 @@
 // On the build's own data the seeds together must also show every kind of required object held
 // and each optional object the data allows placed somewhere, so a data change that leaves the
 // pass nothing to place fails here.
-// Floor 0's castle door, which the castle's template places by hand, is checked once the
-// template object pass has replaced its fake.
+// Floor 0's castle door, which the castle's template places by hand, is there once.
 // Each floor is built over the one before, as the descent does: nothing the build of a floor made
 // (a switch, a crystal, a torch, an enemy) is still there once the next floor is built.
 
