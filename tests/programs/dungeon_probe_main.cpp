@@ -100,6 +100,7 @@
 #include "runner/base/room_change.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/input/raw_input_file.h"
 #include "runner/value/array_access.h"
 #include "tests/programs/routine_wrap.h"
 
@@ -404,7 +405,9 @@ std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : Num(v
 // - the user menu, once made, gets its first user registered as the name entry does ("Probe"),
 //   with item messages turned off as the pause menu's preferences turn them off (so no message
 //   box waits for a key), and New Game is chosen.
-// The frames the probe counts begin when the dungeon room is entered.
+// The frames the probe counts begin when the dungeon room is entered, and so do the keys of a raw
+// frame file played back (-playback): the probe starts the file there, and the front end it plays
+// reads none of it.
 bool g_frontEndPlayed = false;
 int64_t g_dungeonEnteredAt = -1;
 bool Probe_DungeonEntered() { return g_dungeonEnteredAt >= 0; }
@@ -435,6 +438,7 @@ EventRoutine g_userMenuCreate = nullptr;
 
 void StartUpCreateProbe(CInstance* self, CInstance* other) {
   g_frontEndPlayed = true;
+  RawInputFile_Close();
   {
     RoutineFrame f(self, other, "probe");
     PlayersOptionsFile(f);
@@ -869,7 +873,12 @@ void SegmentStart() {
 void RoomCreationProbe(CInstance* self, CInstance* other) {
   RoutineFrame f(self, other, "probe");
   if (!g_frontEndPlayed) SkippedFrontEnd(f);
-  if (!Probe_DungeonEntered()) g_dungeonEnteredAt = Frame_Timing().frameNumber;
+  if (!Probe_DungeonEntered()) {
+    // Entered by a room change, the room is made at the end of the front end's last frame and its
+    // own first frame is the next; a data file that starts in it makes it before frame 0.
+    g_dungeonEnteredAt = Frame_Timing().frameNumber + (g_frontEndPlayed ? 1 : 0);
+    if (g_frontEndPlayed) RawInputFile_Open();
+  }
   f.Call(random_set_seed, g_options.seed);
 
   g_roomCreation(self, other);
