@@ -1,6 +1,7 @@
 // End to end: a census of the world the shipped data builds. The probe (brasswick_dungeonprobe on
 // the build's own data.win, started as a new player starts the game) builds every floor of a run,
-// 0 to 13 and the save levels, for each of 24 seeds without playing them, and reads what each
+// 0 to 13 and the save levels, for each of 24 seeds without playing them (each build starting from
+// the seed's random state, one over the other as the descent builds them), and reads what each
 // build made (-census). Every object the level build's placing code can make must be made on some
 // floor of some seed, or stand in the table below with the reason it is not.
 //
