@@ -88,7 +88,7 @@ struct NotMade {
   const char* object;
   const char* reason;
 };
-constexpr const char* kNoTemplate = "not yet placed by any shipped template";
+constexpr const char* kNoTemplate = "no template that the level build picks places it yet";
 constexpr const char* kNoWater = "a water creature, which the enemy groups put only on water: no shipped template has any";
 const NotMade kNotMade[] = {
     {"oVillager_ArcadeKid1", kNoTemplate},
