@@ -14,9 +14,9 @@
 //   template has the room's doors, and a digest of every tile layer per room. Then the room's
 //   instances are printed in list order, the hero is placed in the entrance room, the camera is
 //   given that room and the render object's opening iris is started;
-// - the render object's Draw GUI saves the window's picture as "frame.png" after frame 10 (the probe
-//   counts frames from the dungeon room's entry), prints
-//   the floor tile under the hero and ends the game.
+// - the render object's Draw GUI saves the window's picture as "frame.png" after frame 10 (the
+//   probe counts frames from the dungeon room's entry), prints the floor tile under the hero and
+//   ends the game.
 // With -walk F the hero stays where the level build put him (the entrance room's doors are
 // printed, no dumps), and the Draw GUI prints his state every frame ("probe frame N level= save=
 // room= state= x= y= scroll= death= health="), acts at the frames the command line names and ends
@@ -180,7 +180,6 @@ BW_VAR(FadeIn);
 BW_VAR(TMID_Floor_Upper);
 BW_VAR(ChallengeOptions);
 BW_VAR(Challenges);
-BW_VAR(StartingGear);
 BW_VAR(Xmas);
 BW_VAR(Inventory);
 BW_VAR(ItemData);
