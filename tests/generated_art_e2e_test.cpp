@@ -1,8 +1,8 @@
 // End to end: the generated art as a person sees it in the game.
-// - The dungeon (brasswick_dungeonprobe -walk -art on a variant of the game's data file that
-//   starts there): in the first floor's entrance room, once the hero has walked in from the door
-//   and turned to face down, the picture shows his figure where he stands with his face to us,
-//   the floor's slabs around him, and the HUD writing its counters in the sprite font's digits.
+// - The dungeon (brasswick_dungeonprobe -walk -art on the game's own data file): in the first
+//   floor's entrance room, once the hero has walked in from the door and turned to face down, the
+//   picture shows his figure where he stands with his face to us, the floor's slabs around him,
+//   and the HUD writing its counters in the sprite font's digits.
 // - The title (brasswick_frontendprobe -title on the game's own data file): once the picture has
 //   faded in, the game's name in gold letters on its purple panel at the top, and the version in
 //   grey at the bottom left, on black; before the fade-in, black all over (its contrast layer).
@@ -23,7 +23,6 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
@@ -56,9 +55,9 @@ bool ScaledFrom(uint32_t got, uint32_t drawn) {
   return true;
 }
 
-// A run of the dungeon probe on the first floor of a variant of the game's data file that starts
-// in the dungeon: `key` held for three frames from frame `press`, the picture saved at frame `art`
-// of a walk of `walk` frames, and copied to the file the environment variable `keepAs` names.
+// A run of the dungeon probe on the first floor of the game's own data file: `key` held for three
+// frames from frame `press`, the picture saved at frame `art` of a walk of `walk` frames, and
+// copied to the file the environment variable `keepAs` names.
 struct ProbeRun {
   int exitCode = -1;
   std::string out;
@@ -68,8 +67,7 @@ struct ProbeRun {
 void RunDungeonPicture(const fs::path& saveHome, const fs::path& folder, int key, int press, int walk, int art,
                        const std::vector<std::string>& extra, const char* keepAs, ProbeRun* run) {
   std::string error;
-  const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
-  ASSERT_FALSE(game.empty()) << error;
+  const std::string game = test::BuildProgramPath("data.win");
   std::vector<std::vector<int>> held(walk + 1);
   for (int f = press; f < press + 3; ++f) held[f] = {key};
   const fs::path keys = folder / "keys.raw";

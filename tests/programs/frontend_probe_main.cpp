@@ -2,8 +2,7 @@
 // front end: the title, the user menu, the name entry, a new or continued game in the dungeon
 // room, the pause menu and the save screen, all on keys played back from a raw frame file. The
 // routine table is the game's, with three routines wrapped:
-// - the dungeon room's creation code starts the random state from -seed first (and sets the one
-//   global of a subsystem not built yet that the room reads);
+// - the dungeon room's creation code starts the random state from -seed first;
 // - the input controller object's Begin Step (it runs every step in every room): after the input
 //   library's tick it prints "probe step N room R menu M" whenever the room or the user menu's
 //   active menu changes ("pause 1" while the pause menu is open, "save 1" while the save screen
@@ -54,7 +53,6 @@ BW_VAR(Index);
 BW_VAR(SaveLevel);
 BW_VAR(TavinCharacterIndex);
 BW_VAR(Inventory);
-BW_VAR(ArcadeVP_Show);
 BW_VAR(Bags);
 BW_VAR(Slots);
 BW_VAR(ItemClass);
@@ -148,12 +146,10 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
 }
 
 // The level build draws from the random state after the room's creation code starts it; the seed
-// of the command line makes every run build the same floor. Before it, the global that the arcade
-// cabinets' framework, which is not built, would have made: no cabinet screen is shown.
+// of the command line makes every run build the same floor.
 void DungeonCreationProbe(CInstance* self, CInstance* other) {
   {
     RoutineFrame f(self, other, "probe");
-    f.Global(ArcadeVP_Show) = false;
     f.Call(random_set_seed, g_options.seed);
   }
   g_dungeonCreation(self, other);
