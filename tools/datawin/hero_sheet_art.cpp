@@ -155,7 +155,8 @@ constexpr HeroCell kCells[] = {
     {64, 384, 16, 16, HeroPiece::Body, Facing::Down, Pose::Stand, 6},  // DescendingTop1
     {80, 384, 16, 16, HeroPiece::Body, Facing::Down, Pose::Stand, 0},  // DescendingTop1
     {32, 400, 16, 16, HeroPiece::Head, Facing::Down, Pose::Hold, 0},  // HoldingItem2
-    {96, 408, 8, 8, HeroPiece::Whole, Facing::Right, Pose::Attack, 4},  // SwordRight
+    {96, 408, 8, 8, HeroPiece::Arm, Facing::Right, Pose::Attack, 4},  // SwordRight
+    {112, 416, 16, 16, HeroPiece::Body, Facing::Right, Pose::Attack, 2},  // SwordRight
     {0, 432, 16, 16, HeroPiece::Body, Facing::Down, Pose::Attack, 5},  // SwordDown
     {16, 432, 16, 16, HeroPiece::Body, Facing::Up, Pose::Attack, 5},  // SwordUp
     {32, 432, 16, 16, HeroPiece::Body, Facing::Down, Pose::Attack, 3},  // WalkSwordChargeDown
