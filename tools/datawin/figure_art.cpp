@@ -136,7 +136,7 @@ void DrawPerson(CBitmap32& p, int32_t x, int32_t y, int32_t w, int32_t h, const 
 }
 
 void DrawHeroPiece(CBitmap32& p, int32_t x, int32_t y, int32_t w, int32_t h, const PersonLook& look, HeroPiece piece,
-                   Facing facing, Pose pose, int32_t step) {
+                   Facing facing, Pose pose, int32_t step, int32_t headEnd) {
   CBitmap32 cell(w, h);
   switch (piece) {
     case HeroPiece::Whole: DrawPerson(cell, 0, 0, w, h, look, facing, pose, step, 4); break;
@@ -157,8 +157,9 @@ void DrawHeroPiece(CBitmap32& p, int32_t x, int32_t y, int32_t w, int32_t h, con
       break;
     }
     case HeroPiece::Body: {
-      const int32_t bodyH = std::max(2, h * 7 / 16);
-      Body(cell, 0, 2, w, bodyH, std::max(1, h - bodyH - 4), look, facing, pose, SwingOf(pose, step),
+      const int32_t plain = std::max(2, h * 7 / 16), legs = h - plain - 4;
+      const int32_t bodyH = std::clamp(headEnd + 3, plain, std::max(plain, h - 6));
+      Body(cell, 0, 2, w, bodyH, std::max(2, legs - (bodyH - plain)), look, facing, pose, SwingOf(pose, step),
            pose == Pose::Attack ? 2 : 0);
       break;
     }
