@@ -191,6 +191,10 @@ uint32_t IconColour(Icon icon) {
     case Icon::Block: return Rgb(150, 140, 130);
     case Icon::Tent: return Rgb(200, 170, 110);
     case Icon::Crate: return Rgb(180, 140, 90);
+    case Icon::Key: return Rgb(235, 195, 70);
+    case Icon::Bag: return Rgb(160, 120, 70);
+    case Icon::Bow: return Rgb(150, 100, 55);
+    case Icon::Lamp: return Rgb(120, 90, 60);
     case Icon::Sparkle: return Rgb(255, 240, 160);
     default: return Rgb(200, 200, 200);
   }
@@ -201,7 +205,7 @@ bool VariantColour(const std::string& lower, uint32_t* colour, std::string* word
   static const struct {
     const char* word;
     uint32_t colour;
-  } kVariants[] = {{"fire", Rgb(235, 80, 40)},   {"ice", Rgb(120, 210, 250)}, {"stone", Rgb(150, 145, 135)},
+  } kVariants[] = {{"heartpiece", Rgb(250, 160, 190)}, {"fire", Rgb(235, 80, 40)},   {"ice", Rgb(120, 210, 250)}, {"stone", Rgb(150, 145, 135)},
                    {"bomb_", Rgb(70, 70, 90)},   {"heart", Rgb(240, 90, 140)}, {"wealth", Rgb(245, 200, 60)},
                    {"shock", Rgb(120, 230, 255)}, {"dark", Rgb(90, 80, 110)},  {"red", Rgb(220, 50, 50)},
                    {"blue", Rgb(60, 110, 230)},  {"xmas", Rgb(60, 180, 80)},  {"large", Rgb(240, 190, 60)},
@@ -212,6 +216,7 @@ bool VariantColour(const std::string& lower, uint32_t* colour, std::string* word
                    {"fairy", Rgb(250, 150, 220)}, {"letter", Rgb(240, 235, 210)}, {"crystal", Rgb(150, 230, 250)},
                    {"special", Rgb(200, 80, 200)}, {"medallion", Rgb(250, 200, 60)}, {"mirror", Rgb(215, 225, 240)},
                    {"pearl", Rgb(235, 225, 250)}, {"mushroom", Rgb(190, 120, 80)}, {"stopwatch", Rgb(200, 210, 230)},
+                   {"item_magic", Rgb(80, 150, 230)},
                    {"item_map", Rgb(220, 200, 140)}};
   for (const auto& v : kVariants)
     if (Has(lower, v.word)) {
@@ -357,7 +362,7 @@ uint32_t ItemVariantColour(const std::string& set, int32_t k, uint32_t base) {
       {"gloves", {Rgb(160, 110, 60), Rgb(200, 200, 215), Rgb(245, 200, 60)}},
       {"bow", {Rgb(150, 100, 55), Rgb(80, 160, 230)}},
       {"lamp", {Rgb(245, 240, 220), Rgb(220, 170, 60)}},  // candle, oil lamp
-      {"cane", {Rgb(60, 200, 110), Rgb(70, 70, 120), Rgb(240, 90, 140)}},
+      {"cane", {Rgb(40, 170, 90), Rgb(90, 90, 140), Rgb(250, 130, 175)}},  // rupees, bombs, hearts
       {"vuderedo", {Rgb(60, 190, 90), Rgb(60, 110, 230), Rgb(220, 50, 50), Rgb(245, 200, 60)}},
       {"vuderedohalf", {Rgb(60, 190, 90), Rgb(60, 110, 230), Rgb(220, 50, 50), Rgb(245, 200, 60)}},
       // Health, Magic, Protection, Revival, Direction, Secrets, Immunity, Wealth.
