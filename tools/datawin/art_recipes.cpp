@@ -148,7 +148,7 @@ constexpr IconRule kIconRules[] = {
     {"boomerang", Icon::Boomerang}, {"bombbag", Icon::Bag},  {"foodbag", Icon::Bag},   {"gembag", Icon::Bag},
     {"pendantbag", Icon::Bag},  {"quiver", Icon::Bag},      {"bomb", Icon::Bomb},   {"bone", Icon::Bone},      {"shard", Icon::Shard},
     {"icetower", Icon::Shard},  {"shadow", Icon::Shadow},   {"leaf", Icon::Leaf},      {"bush", Icon::Bush},
-    {"keyblock", Icon::Block},  {"pushblock", Icon::Block}, {"switchblock", Icon::Block}, {"wall", Icon::Block},
+    {"castlewalldoor", Icon::CrackedWall}, {"keyblock", Icon::Block},  {"pushblock", Icon::Block}, {"switchblock", Icon::Block}, {"wall", Icon::Block},
     {"rocks", Icon::Rock},      {"minecart", Icon::Cart},   {"potion", Icon::Potion},  {"machine", Icon::Machine},
     {"pot", Icon::Pot},        {"gemrock", Icon::Rock},
     {"rock", Icon::Rock},       {"coal", Icon::Rock},       {"pile", Icon::Rock},      {"gem", Icon::Gem},

@@ -14,7 +14,7 @@ const char* IconName(Icon icon) {
       "food",  "lamp",  "rod",   "star",   "orb",    "glove", "tunic",  "bag",    "book",   "chest",
       "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
-      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate"};
+      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -322,6 +322,34 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       Box(p, 2 + open, 2, std::max(0, w / 2 - 2 - open), h - 2, kWood);
       Box(p, w / 2, 2, std::max(0, w / 2 - 2 - open), h - 2, Shade(kWood, 4, 5));
       if (open < w / 2 - 3) Box(p, w / 2 - 2, h / 2, 1, 2, kGold);
+      outline = false;
+      glint = false;
+      break;
+    }
+    case Icon::CrackedWall: {
+      // A doorway walled up with stones, a crack running through them: what a bomb opens. Its
+      // later frames are the doorway blown open, dark, the stones' rubble at its sides.
+      const uint32_t stone = Rgb(120, 115, 125), mortar = Rgb(70, 66, 78), crack = Rgb(25, 22, 30);
+      Box(p, 0, 0, w, h, mortar);
+      if (frames > 1 && f > 0) {
+        Box(p, 2, 2, w - 4, h - 2, Rgb(12, 10, 18));
+        for (int32_t k = 0; k < 4; ++k) {
+          Box(p, 1 + k % 2, h - 3 - k, 3, 2, stone);
+          Box(p, w - 4 - k % 2, h - 3 - k, 3, 2, stone);
+        }
+      } else {
+        const int32_t rowH = std::max(3, h / 5), brickW = std::max(4, w / 4);
+        for (int32_t y = 0, row = 0; y < h; y += rowH, ++row)
+          for (int32_t x = (row & 1) ? -brickW / 2 : 0; x < w; x += brickW)
+            Box(p, x + 1, y + 1, brickW - 1, rowH - 1, Shade(stone, 9 + static_cast<uint32_t>((x + y) & 1), 10));
+        // The crack, zig-zagging down the middle.
+        int32_t x = w / 2;
+        for (int32_t y = 1; y < h - 1; ++y) {
+          x += (y % 4 < 2) ? 1 : -1;
+          Put(p, x, y, crack);
+          Put(p, x + 1, y, crack);
+        }
+      }
       outline = false;
       glint = false;
       break;
