@@ -54,14 +54,8 @@ const HudCounterPicture kHudCounterPictures[6] = {{30, 55, "attack"}, {51, 55, "
 
 namespace {
 
+// Clear but for the pictures: the strip stays the black the HUD has always been drawn on.
 void HudPanel(CBitmap32& p) {
-  const int32_t w = p.width, h = p.height;
-  Box(p, 0, 0, w, h, Rgb(18, 20, 32));
-  // The main column's well, where the counters stand.
-  if (w > 80 && h > 100) {
-    Box(p, 1, 48, 78, 44, Rgb(28, 30, 48));
-    Edge(p, 1, 48, 78, 44, Rgb(60, 64, 96));
-  }
   static const struct {
     Icon icon;
     uint32_t colour;

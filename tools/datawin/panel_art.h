@@ -34,8 +34,8 @@ uint32_t BagRim();
 uint32_t BagEdge();
 
 // The HUD's panel, the strip of the dungeon room left of its play field that the HUD draws its
-// hearts, meter, item box and counters on: a dark backdrop, and beside each counter the picture
-// of what it counts (the attack's sword, the defence's shield, a rupee, arrows, a bomb, a key),
+// hearts, meter, item box and counters on: clear, and beside each counter the picture of what it
+// counts (the attack's sword, the defence's shield, a rupee, arrows, a bomb, a key),
 // placed by the HUD's layout of its main column on the left. The counters' digit positions, from
 // the column's left edge: attack (39, 54), defence (60, 54), rupees (38, 67), arrows (10, 80),
 // bombs (36, 80), keys (61, 80); each picture is 8 pixels square and ends a pixel before its
