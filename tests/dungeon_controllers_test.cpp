@@ -51,7 +51,7 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
   const std::vector<std::string> expected = {"input_controller_object", "oRender", "oDepthDrawObjs", "oDepthDrawObjs", "oDepthDrawObjs",
                                              "oDepthDrawObjs", "oDepthDrawObjs", "oMusic", "oHUD",
                                              "oTavin", "oTavin_HitBox", "oCamera", "oGame", "oCastleWallDoor",
-                                             "oBush", "oBush", "oBush", "oBush", "oBush", "oBush", "oIntro"};
+                                             "oBush", "oBush", "oBush", "oBush", "oBush", "oBush", "oSign", "oIntro"};
   EXPECT_EQ(order, expected) << out;
 
   const fs::path saved = FindFile(saveHome.Path(), "frame.png");
