@@ -12,6 +12,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/input/display_gui_builtins.h"
@@ -26,12 +27,16 @@
 #include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/room/room_views.h"
+#include "runner/graphics/view_pixel_target.h"
 #include "runner/graphics/view_ports.h"
 #include "runner/graphics/view_camera.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/runtime_error.h"
+
+#include <cmath>
+#include <cstdlib>
 
 namespace bw::room_drawing_detail {
 
@@ -86,6 +91,68 @@ bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
   return enabled && Surface_Exists(app.id);
 }
 
+// BW_FULL_SIZE_VIEWS=1 draws every view at its port's size, as a view that cannot be drawn at
+// its own pixel size is: the pictures of both ways can be compared.
+bool FullSizeViews() {
+  static const bool full = [] {
+    const char* v = std::getenv("BW_FULL_SIZE_VIEWS");
+    return v != nullptr && *v != '\0' && *v != '0';
+  }();
+  return full;
+}
+
+// Whether a view is drawn at its own pixel size (view_pixel_target.h), and how: a view drawn into
+// the application surface's port through an upright flat camera whose whole-pixel rectangle the
+// port is a whole multiple of, twice or more, in a room that clears its views with its colour, so
+// that the small target begins as the port would.
+bool PixelPassFor(const CRoom& room, const ViewCamera* camera, int32_t pw, int32_t ph, ViewPixelPass* pass) {
+  if (FullSizeViews() || camera == nullptr || !room.showColour || !camera->is2D || camera->angle != 0) return false;
+  const int32_t application = Surface_Application().id;
+  if (Surface_GetTarget() != application || !Surface_Exists(application)) return false;
+  const float w = camera->viewW, h = camera->viewH;
+  if (w < 1 || h < 1 || w != std::floor(w) || h != std::floor(h)) return false;
+  const int32_t vw = static_cast<int32_t>(w), vh = static_cast<int32_t>(h);
+  const int32_t scale = pw / vw;
+  if (scale < 2 || pw != scale * vw || ph != scale * vh) return false;
+  pass->scale = scale;
+  pass->viewWidth = vw;
+  pass->viewHeight = vh;
+  pass->fractionX = camera->viewX - std::floor(camera->viewX);
+  pass->fractionY = camera->viewY - std::floor(camera->viewY);
+  return true;
+}
+
+// The view drawn at its own pixel size put into its port, scaled once, nearest neighbour, over
+// what the port held (the view's clear filled all of it).
+void DrawPixelPass(int32_t px, int32_t py, int32_t pw, int32_t ph) {
+  float uv[4];
+  GPUTexture* picture = ViewPixelTarget_End(uv);
+  if (picture == nullptr) return;
+  GR_SetViewport(px, py, pw, ph);
+  GR_SetViewArea(0, 0, static_cast<float>(pw), static_cast<float>(ph), 0);
+  RenderStateManager& states = RenderStates();
+  ShaderAsset* shader = Shader_Pending();
+  const float depth = Draw_GetDepth();
+  Draw_SetDepth(0);
+  states.PushStates();
+  for (int32_t state : {kRsCullMode, kRsZTestEnable, kRsZWriteEnable, kRsLightingEnable, kRsFogEnable,
+                        kRsBlendEnable, kRsAlphaTestEnable, kRsStencilEnable})
+    states.SetRenderState(state, 0);
+  states.SetRenderState(kRsColorWriteEnable, 15);
+  states.SetSamplerState(0, kSsMagFilter, 0);
+  states.SetSamplerState(0, kSsMinFilter, 0);
+  Shader_SetPending(nullptr);
+  Shader_Commit();
+  const float w = static_cast<float>(pw), h = static_cast<float>(ph);
+  GR_Texture_DrawQuad(picture, 0, 0, w, 0, w, h, 0, h, uv[0], uv[1], uv[2], uv[3], 0xFFFFFFFFu, 0xFFFFFFFFu,
+                      0xFFFFFFFFu, 0xFFFFFFFFu);
+  Graphics::FlushBatch();
+  states.PopStates(true);
+  Shader_SetPending(shader);
+  Shader_Commit();
+  Draw_SetDepth(depth);
+}
+
 // Every visible view drawn through its camera into its port, or into its own surface.
 void DrawEachView(CRoom* room) {
   RoomDrawState& state = RoomDraw_State();
@@ -117,10 +184,14 @@ void DrawEachView(CRoom* room) {
     GR_SetViewport(px, py, pw, ph);
     CameraRegistry::SetActiveCamera(view.cameraId);
     Camera_StartActive();
+    ViewPixelPass pass;
+    const bool small = !ownSurface && PixelPassFor(*room, CameraRegistry::GetActiveCamera(), pw, ph, &pass) &&
+                       ViewPixelTarget_Begin(pass);
     Room_DrawView(ViewCullRect);
     CameraRegistry::SetActiveCamera(view.cameraId);
     if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) camera->CallEndScript();
     CameraRegistry::SetActiveCamera(-1);
+    if (small) DrawPixelPass(px, py, pw, ph);
     if (ownSurface) {
       state.viewSurfaceTexture = -1;
       ViewCullOff = false;
