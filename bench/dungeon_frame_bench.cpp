@@ -48,8 +48,9 @@ constexpr int kDungeonRoom = 3;
 
 struct Recording {
   std::string file;
-  int steps = 0;      // records in the file
-  int measureFrom = 0;  // the first step measured
+  int steps = 0;        // records in the file
+  int measureFrom = 0;  // the steps measured: from the walk's first second in the place it went
+  int measureTo = 0;    // to (level 0: the castle door blown open; level 2: the end)
 };
 
 fs::path Folder() { return fs::path(bench_process::ProgramFolder()) / "bench_dungeon"; }
@@ -79,8 +80,10 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
   Stages stages = {{"title", [&] { return PlayTitle(w); }},
                    {"new user", [&] { return PlayNewUser(w); }},
                    {"new game", [&] { return PlayNewGame(w); }}};
+  int from = 0, to = 0;
+  stages.push_back({"in the dungeon", [&] { return (from = w.State().step + 60) > 0; }});
   if (level == 0) {
-    stages.push_back({"level 0 to the castle", [&] { return PlayLevel0(w); }});
+    stages.push_back({"level 0 to the castle and in", [&] { return PlayLevel0(w); }});
   } else {
     stages.push_back({"level 0 to the castle and in", [&] { return PlayLevel0(w); }});
     stages.push_back({"level 1's first room fought", [&] { return PlayLevel1Fight(w); }});
@@ -92,7 +95,11 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
       const double here = s.Number("global.CurrentRoomIndex");
       return OnLevel(s, 2) && here >= 0 && here < double(rooms.size()) && rooms[size_t(here)] == "1";
     };
-    stages.push_back({"a lit room of level 2", [&] { return PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State()); }});
+    stages.push_back({"a lit room of level 2", [&] {
+                        const bool ok = PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State());
+                        from = w.State().step + 60;
+                        return ok;
+                      }});
   }
   // The keys let go before the recording's standing still begins.
   stages.push_back({"standing still", [&] {
@@ -100,11 +107,13 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
                       return w.Driver().Running();
                     }});
   const std::string failure = PlayStages(w, stages);
-  const int steps = w.State().step;
+  // Level 0 is measured until the bomb blows the castle door open (the castle's level is built in
+  // the 150 steps after it); level 2 until the recording ends.
+  to = level == 0 ? w.State().step - 150 : w.State().step + kIdleSteps;
   w.Driver().Finish(2000);
   if (!failure.empty()) return *error = "the walk stopped: " + failure, false;
   if (!AppendIdle(r.file + ".part", kIdleSteps)) return *error = "cannot write " + r.file, false;
-  std::ofstream(r.file + ".steps") << steps + 1 << "\n";
+  std::ofstream(r.file + ".steps") << from << " " << to << "\n";
   fs::rename(r.file + ".part", r.file);
   return true;
 }
@@ -112,13 +121,10 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
 bool Recorded(int level, Recording* r, std::string* error) {
   r->file = (Folder() / ("seed" + std::to_string(kSeed) + "_level" + std::to_string(level) + ".raw")).string();
   if (!fs::exists(r->file) && !MakeRecording(level, *r, error)) return false;
-  std::ifstream(r->file + ".steps") >> r->measureFrom;
+  std::ifstream(r->file + ".steps") >> r->measureFrom >> r->measureTo;
   r->steps = int(fs::file_size(r->file) / kRawInputRecordSize);
-  // Level 0's walk is measured from the first frame after New Game's start; level 2's in the
-  // lit room, from a second after the walk stood still there.
-  if (level == 0) r->measureFrom = 0;
-  else r->measureFrom += 60;
-  return r->measureFrom > 0 || level == 0;
+  if (r->measureFrom <= 0 || r->measureTo <= r->measureFrom) return *error = "no steps to measure in " + r->file, false;
+  return true;
 }
 
 // One per-second line of the frame figures.
@@ -144,9 +150,8 @@ std::vector<Second> ReadFigures(const std::string& file) {
   return seconds;
 }
 
-// Plays the recording with its frames drawn and gives the seconds of the dungeon from the step
-// measured on (the worst frame of a second tells its step), the first second of the dungeon left
-// out (New Game's start frame, figured by itself).
+// Plays the recording with its frames drawn and gives the seconds of the dungeon between the steps
+// measured (the worst frame of a second tells its step).
 std::vector<Second> PlayRecording(const Recording& r, std::string* error) {
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
@@ -185,15 +190,8 @@ std::vector<Second> PlayRecording(const Recording& r, std::string* error) {
   }
   seconds = ReadFigures(figures);
   std::vector<Second> kept;
-  bool first = true;
-  for (const Second& s : seconds) {
-    if (s.room != kDungeonRoom || s.maxStep < r.measureFrom || s.maxStep > r.steps) continue;
-    if (first && r.measureFrom == 0) {
-      first = false;
-      continue;
-    }
-    kept.push_back(s);
-  }
+  for (const Second& s : seconds)
+    if (s.room == kDungeonRoom && s.maxStep >= r.measureFrom && s.maxStep <= r.measureTo) kept.push_back(s);
   if (kept.empty()) *error = "no second of the dungeon was figured (the run ended: " + std::to_string(ended) + ")";
   return kept;
 }

@@ -91,22 +91,12 @@ bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
   return enabled && Surface_Exists(app.id);
 }
 
-// BW_FULL_SIZE_VIEWS=1 draws every view at its port's size, as a view that cannot be drawn at
-// its own pixel size is: the pictures of both ways can be compared.
-bool FullSizeViews() {
-  static const bool full = [] {
-    const char* v = std::getenv("BW_FULL_SIZE_VIEWS");
-    return v != nullptr && *v != '\0' && *v != '0';
-  }();
-  return full;
-}
-
 // Whether a view is drawn at its own pixel size (view_pixel_target.h), and how: a view drawn into
 // the application surface's port through an upright flat camera whose whole-pixel rectangle the
 // port is a whole multiple of, twice or more, in a room that clears its views with its colour, so
 // that the small target begins as the port would.
 bool PixelPassFor(const CRoom& room, const ViewCamera* camera, int32_t pw, int32_t ph, ViewPixelPass* pass) {
-  if (FullSizeViews() || camera == nullptr || !room.showColour || !camera->is2D || camera->angle != 0) return false;
+  if (Room_FullSizeViews() || camera == nullptr || !room.showColour || !camera->is2D || camera->angle != 0) return false;
   const int32_t application = Surface_Application().id;
   if (Surface_GetTarget() != application || !Surface_Exists(application)) return false;
   const float w = camera->viewW, h = camera->viewH;
@@ -391,6 +381,14 @@ void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, 
     Shader_SetPending(shader);
     Shader_Commit();
   }
+}
+
+bool& Room_FullSizeViews() {
+  static bool full = [] {
+    const char* v = std::getenv("BW_FULL_SIZE_VIEWS");
+    return v != nullptr && *v != '\0' && *v != '0';
+  }();
+  return full;
 }
 
 void RoomDrawing_InstallFrameHooks() { Frame_Hooks().drawViews = &Room_DrawViews; }
