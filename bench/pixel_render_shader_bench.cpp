@@ -1,6 +1,6 @@
 // The dungeon's palette-and-lighting program (game/data/shaders/pixel_render.*) on a 256 x 224
 // target, the room view at its own pixel size: ten quads over the whole target a frame, as the
-// tile layers and the figures over them lay their pixels, with the room lit by eight of its 48
+// tile layers and the figures over them lay their pixels, half of each quad's texels clear, with the room lit by eight of its 48
 // lights and the hero's (arg 1), or unlit (arg 0). Beside it in the same run, the same quads drawn
 // by the device's own textured program: the floor that no lighting can go under.
 // BW_PIXEL_RENDER_FSH names another pixel program text to time in its place.
@@ -107,7 +107,9 @@ static void BM_PixelRenderAtViewSize(benchmark::State& state) {
   namespace p = bw::pixel_render_shader_bench;
   if (!bw::love_peer::OpenDevice(p::kWidth, p::kHeight)) return state.SkipWithError("no device");
   if (p::TheProgram().asset == nullptr) return state.SkipWithError("the program does not compile");
-  std::vector<uint32_t> texels(64 * 64, 0xff808080u);
+  // Tiles are partly clear: blocks of 8 x 8 texels, every other one clear.
+  std::vector<uint32_t> texels(64 * 64);
+  for (int32_t i = 0; i < 64 * 64; ++i) texels[size_t(i)] = ((i % 64 / 8 + i / 64 / 8) % 2) != 0 ? 0u : 0xff808080u;
   static GPUTexture* texture = Graphics::CreateTextureFromPixels(texels.data(), int32_t(texels.size() * 4), 64, 64, nullptr, 6);
   const bool lit = state.range(0) != 0;
   double shaded = 0, plain = 0;

@@ -35,8 +35,10 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/runtime_error.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace bw::room_drawing_detail {
 
@@ -112,9 +114,52 @@ bool PixelPassFor(const CRoom& room, const ViewCamera* camera, int32_t pw, int32
   return true;
 }
 
+// A rectangle of the application surface, in its pixels.
+struct PortRect {
+  int32_t x, y, w, h;
+};
+
+// View i's port on the application surface, as the view loop scales it.
+PortRect PortOf(const RoomView& view) {
+  float scaleX = 1, scaleY = 1;
+  ViewPorts_GetPortScale(&scaleX, &scaleY);
+  return {TruncateToInt32(static_cast<float>(view.xport) * scaleX), TruncateToInt32(static_cast<float>(view.yport) * scaleY),
+          TruncateToInt32(static_cast<float>(view.wport) * scaleX), TruncateToInt32(static_cast<float>(view.hport) * scaleY)};
+}
+
+// The parts of `r` that `cut` leaves, at most four, added to `out`.
+void Subtract(const PortRect& r, const PortRect& cut, std::vector<PortRect>* out) {
+  const int32_t x0 = std::max(r.x, cut.x), y0 = std::max(r.y, cut.y);
+  const int32_t x1 = std::min(r.x + r.w, cut.x + cut.w), y1 = std::min(r.y + r.h, cut.y + cut.h);
+  if (x0 >= x1 || y0 >= y1) {
+    out->push_back(r);
+    return;
+  }
+  if (r.y < y0) out->push_back({r.x, r.y, r.w, y0 - r.y});
+  if (y1 < r.y + r.h) out->push_back({r.x, y1, r.w, r.y + r.h - y1});
+  if (r.x < x0) out->push_back({r.x, y0, x0 - r.x, y1 - y0});
+  if (x1 < r.x + r.w) out->push_back({x1, y0, r.x + r.w - x1, y1 - y0});
+}
+
+// The parts of view i's port that no later view draws over: a later view drawn into the
+// application surface clears its port with the room's colour before anything else, so what this
+// view put there would never be seen.
+std::vector<PortRect> PortLeftShowing(const CRoom& room, int32_t i, const PortRect& port) {
+  std::vector<PortRect> parts = {port}, next;
+  for (int32_t j = i + 1; j < 8; ++j) {
+    const RoomView& later = room.views[j];
+    if (!later.visible || (later.surfaceId != -1 && Surface_Exists(later.surfaceId))) continue;
+    next.clear();
+    for (const PortRect& r : parts) Subtract(r, PortOf(later), &next);
+    parts.swap(next);
+  }
+  return parts;
+}
+
 // The view drawn at its own pixel size put into its port, scaled once, nearest neighbour, over
-// what the port held (the view's clear filled all of it).
-void DrawPixelPass(int32_t px, int32_t py, int32_t pw, int32_t ph) {
+// what the port held (the view's clear filled all of it); only the parts of the port that no
+// later view clears again are drawn.
+void DrawPixelPass(const std::vector<PortRect>& parts, int32_t px, int32_t py, int32_t pw, int32_t ph) {
   float uv[4];
   GPUTexture* picture = ViewPixelTarget_End(uv);
   if (picture == nullptr) return;
@@ -133,9 +178,13 @@ void DrawPixelPass(int32_t px, int32_t py, int32_t pw, int32_t ph) {
   states.SetSamplerState(0, kSsMinFilter, 0);
   Shader_SetPending(nullptr);
   Shader_Commit();
-  const float w = static_cast<float>(pw), h = static_cast<float>(ph);
-  GR_Texture_DrawQuad(picture, 0, 0, w, 0, w, h, 0, h, uv[0], uv[1], uv[2], uv[3], 0xFFFFFFFFu, 0xFFFFFFFFu,
-                      0xFFFFFFFFu, 0xFFFFFFFFu);
+  const float du = (uv[2] - uv[0]) / static_cast<float>(pw), dv = (uv[3] - uv[1]) / static_cast<float>(ph);
+  for (const PortRect& r : parts) {
+    const float l = static_cast<float>(r.x - px), t = static_cast<float>(r.y - py);
+    const float right = l + static_cast<float>(r.w), bottom = t + static_cast<float>(r.h);
+    GR_Texture_DrawQuad(picture, l, t, right, t, right, bottom, l, bottom, uv[0] + l * du, uv[1] + t * dv,
+                        uv[0] + right * du, uv[1] + bottom * dv, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
+  }
   Graphics::FlushBatch();
   states.PopStates(true);
   Shader_SetPending(shader);
@@ -181,7 +230,7 @@ void DrawEachView(CRoom* room) {
     CameraRegistry::SetActiveCamera(view.cameraId);
     if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) camera->CallEndScript();
     CameraRegistry::SetActiveCamera(-1);
-    if (small) DrawPixelPass(px, py, pw, ph);
+    if (small) DrawPixelPass(PortLeftShowing(*room, i, {px, py, pw, ph}), px, py, pw, ph);
     if (ownSurface) {
       state.viewSurfaceTexture = -1;
       ViewCullOff = false;

@@ -275,6 +275,28 @@ TEST_F(RoomDrawing, ViewAtAWholeMultipleOfItsCameraIsDrawnAtItsOwnPixelSize) {
   EXPECT_EQ(SurfaceStack_Depth(), 0);
 }
 
+// Views that overlap, as the dungeon's side panels and its room: each at its own pixel size, the
+// later one drawn over the earlier, read back as both drawn at their ports' size.
+TEST_F(RoomDrawing, OverlappingViewsAtTheirOwnPixelSizeShowWhatTheyShowAtTheirPortsSize) {
+  room_->viewsEnabled = true;
+  RoomLayer* layer = Layer(1, 0);
+  const Box boxes[] = {{-14, 1, -3, 12, kGreen}, {2, 2, 5, 4, kRed}, {6, 6, 9, 7, kBlue}};
+  for (int32_t i = 0; i < 3; ++i) Place(DrawingObject(1 + i, "o", {0}, &boxes[i]), layer);
+  std::vector<uint32_t> pictures[2];
+  for (int32_t way = 0; way < 2; ++way) {
+    Room_FullSizeViews() = way == 0;
+    View(0, 0, 0, kWindow, kWindow, Camera(-16, 0, 16, 16));
+    View(1, 16, 8, 32, 40, Camera(0.5f, 0, 8, 10));
+    Draw();
+    for (int32_t y = 0; y < kWindow; ++y)
+      for (int32_t x = 0; x < kWindow; ++x) pictures[way].push_back(Pixel(x, y));
+  }
+  Room_FullSizeViews() = false;
+  EXPECT_EQ(pictures[1], pictures[0]);
+  EXPECT_EQ(pictures[1][size_t(8 * kWindow + 10)], kGreenPixel);  // the first view's box, beside the second
+  EXPECT_EQ(pictures[1][size_t(20 * kWindow + 26)], kRedPixel);  // the second view's own
+}
+
 // Layers are drawn from the highest depth to the lowest, and of equal depths the one made later
 // first; a layer that is not visible is passed over.
 TEST_F(RoomDrawing, LayersDrawFromHighestDepthAndSkipInvisibleOnes) {
