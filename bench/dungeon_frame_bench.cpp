@@ -235,4 +235,6 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
   state.counters["floor_quad_ms"] = floor;
   state.counters["frame_over_floor"] = median / floor;
 }
-BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(0)->Arg(2)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Level 2's recording plays the way down from the title first: one round.
+BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

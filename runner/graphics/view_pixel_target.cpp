@@ -39,6 +39,12 @@ bool Made(int32_t width, int32_t height) {
   return false;
 }
 
+// How far everything drawn into the small target is moved right and down, in texels: what lies
+// half a room pixel off the grid (a figure standing between two pixels) would have its edges and
+// its texels' edges on pixel centres, where rounding takes one row of it twice and drops the
+// next; moved this little, it lands a whole pixel on, every row once. On the grid, nothing moves.
+constexpr float kEdgeClearance = 1.0f / 64;
+
 // The port's clip space onto the small target's: port pixel p lands on texel p / scale + fraction,
 // in a target one texel larger than the view on each side the camera lies between pixels. The
 // left edge is clip x -1 and the top edge clip y +1 on every target (the device turns the rows of
@@ -49,8 +55,8 @@ Matrix4 Placement(const ViewPixelPass& p, int32_t width, int32_t height) {
   Matrix_Identity(&m);
   m.m[0] = static_cast<float>(p.viewWidth) / w;
   m.m[5] = static_cast<float>(p.viewHeight) / h;
-  m.m[12] = (2 * p.fractionX - 1) / w + (static_cast<float>(p.viewWidth) + 1 - w) / w;
-  m.m[13] = (1 - 2 * p.fractionY) / h - (static_cast<float>(p.viewHeight) + 1 - h) / h;
+  m.m[12] = (2 * (p.fractionX + kEdgeClearance) - 1) / w + (static_cast<float>(p.viewWidth) + 1 - w) / w;
+  m.m[13] = (1 - 2 * (p.fractionY + kEdgeClearance)) / h - (static_cast<float>(p.viewHeight) + 1 - h) / h;
   return m;
 }
 

@@ -2,6 +2,7 @@
 
 #include "runner/base/profiler.h"
 #include "runner/draw/clears.h"
+#include "runner/draw/effects.h"
 #include "runner/base/draw_depth.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/surface_drawing.h"
@@ -24,6 +25,7 @@
 #include "runner/room/camera_view_area.h"
 #include "runner/input/gui_matrices.h"
 #include "runner/room/layer_walks.h"
+#include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/room/room_views.h"
@@ -93,12 +95,24 @@ bool KeepApplicationSurface(int32_t windowWidth, int32_t windowHeight) {
   return enabled && Surface_Exists(app.id);
 }
 
+// Whether a layer of the room draws at the port's own pixels: an effect on (its filter works on
+// the target's pixels and size) or a layer drawn in the port's space.
+bool LayersNeedPortPixels(const CRoom& room) {
+  for (const RoomLayer* layer = room.firstLayer; layer != nullptr; layer = layer->next) {
+    if (!layer->visible) continue;
+    if ((layer->drawPassBits & 2) != 0) return true;
+    if (layer->effectEnabled && FX_GetFilterHost(&layer->effect) != nullptr) return true;
+  }
+  return false;
+}
+
 // Whether a view is drawn at its own pixel size (view_pixel_target.h), and how: a view drawn into
 // the application surface's port through an upright flat camera whose whole-pixel rectangle the
-// port is a whole multiple of, twice or more, in a room that clears its views with its colour, so
-// that the small target begins as the port would.
+// port is a whole multiple of, twice or more, in a room that clears its views with its colour (so
+// that the small target begins as the port would) and draws no layer at the port's own pixels.
 bool PixelPassFor(const CRoom& room, const ViewCamera* camera, int32_t pw, int32_t ph, ViewPixelPass* pass) {
   if (Room_FullSizeViews() || camera == nullptr || !room.showColour || !camera->is2D || camera->angle != 0) return false;
+  if (LayersNeedPortPixels(room)) return false;
   const int32_t application = Surface_Application().id;
   if (Surface_GetTarget() != application || !Surface_Exists(application)) return false;
   const float w = camera->viewW, h = camera->viewH;
