@@ -1064,7 +1064,7 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
 // get through is one he cannot take (a door on the other floor level behind the room's wall, say):
 // he goes another way, as a player would. With `fight` the enemies of each room entered are fought
 // first; without, the hero walks past them.
-bool PlayStairs(Walk& w, int next, bool fight) {
+bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const GameState&)>& stop) {
   // From a save level the stairs lead to the level after it; from any other, to the next level
   // or to the save level the game puts before it.
   const bool fromSaveLevel = w.State().Number("global.SaveLevel") == 1;
@@ -1095,6 +1095,7 @@ bool PlayStairs(Walk& w, int next, bool fight) {
                                          : std::string("down the stairs: the save level"));
       return true;
     }
+    if (stop && stop(w.State())) return true;
     const int here = int(w.State().Number("global.CurrentRoomIndex"));
     const bool bossLevel = w.State().Number("global.Level.IsBossLevel") == 1;
     const int exitRoom = int(w.State().Number(bossLevel ? "global.Level.RoomIndex_Boss" : "global.Level.RoomIndex_BossAdjacent"));

@@ -130,11 +130,17 @@ class Walk {
  public:
   // `stepLimit`: the walk down to the first save level, the boss fought on the way, takes some
   // tens of thousands of steps.
-  Walk(const fs::path& log, uint32_t seed, int stepLimit = 80000) : log_(log, std::ios::app) {
+  // `more`: state-line items read besides the walk's own; `keepInput`: the recording of the
+  // walk's keys to keep (PlaythroughOptions::keepInput).
+  Walk(const fs::path& log, uint32_t seed, int stepLimit = 80000, const std::vector<std::string>& more = {},
+       const std::string& keepInput = "")
+      : log_(log, std::ios::app) {
     test::PlaythroughOptions options;
     options.program = test::BuildProgramPath("brasswick");
     options.args = {"-game", test::BuildProgramPath("data.win")};
     options.items = WalkItems();
+    options.items.insert(options.items.end(), more.begin(), more.end());
+    options.keepInput = keepInput;
     options.seed = seed;
     options.stepLimit = stepLimit;
     driver_ = std::make_unique<PlaythroughDriver>(options);
@@ -457,7 +463,8 @@ bool FightBoss(Walk& w, int limit);
 // The boss room: its boss fought, what it leaves picked up, out by the door its crystal opens.
 bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived);
 // The stairs down to level `next` (or the save level before it), by the room graph.
-bool PlayStairs(Walk& w, int next, bool fight);
+// With `stop`, the walk also ends (true) in the first room entered on the way where it holds.
+bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const GameState&)>& stop = {});
 // Whether the enemies of every room on the way are fought; the boss is fought whatever this says.
 constexpr bool kFightOnTheWay = false;
 // Down level after level until the save level, the first place a player can save.

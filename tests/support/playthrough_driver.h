@@ -46,6 +46,9 @@ struct PlaythroughOptions {
   uint32_t seed = 1;
   int stepLimit = 20000;           // steps the run may take in all
   int lineTimeoutMs = 20000;       // the longest wait for one step's line
+  // When set, every record sent is also written to this file: a recording that "-playback FILE"
+  // with the same seed plays again without the driver (its state lines are not printed then).
+  std::string keepInput;
 };
 
 class PlaythroughDriver {
@@ -81,6 +84,7 @@ class PlaythroughDriver {
   std::unique_ptr<InputStepEncoder> encoder_;
   std::string folder_, error_;
   int input_ = -1;
+  int kept_ = -1;  // the recording's file (PlaythroughOptions::keepInput), -1 none
   int stepLimit_, lineTimeoutMs_, steps_ = 0;
   bool running_ = false;
   GameState state_;
