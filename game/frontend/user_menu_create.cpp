@@ -282,12 +282,30 @@ ArchiveRead ReadArchive(RoutineFrame& f, Value* keptHighScores) {
   }
   if (!SomethingThere(f, kUsersFile)) return ArchiveRead::kBuildAnew;
   // There, but it cannot be opened: the player may not read it, or a folder stands in its place.
+  // A copy that an interrupted save left is then the last save there is: it is read before
+  // anything else, and never given up for a new file.
+  Value copied = f.Call(file_exists, kCopyFile).Truthy() ? ReadUsers(f, kCopyFile) : Value();
   const Value kept = SetAside(f);
   if (kept == Value("")) {
     f.Global(Users) = Value();
+    if (!copied.IsUndefined()) {
+      MendSlots(f, copied);
+      f.Global(Users) = copied;
+      ShowError(f, BoxText(f, {{"The User file cannot be opened:", false},
+                               {SavePath(f, kUsersFile), true},
+                               {"The users of the last save's copy are read from", false},
+                               {SavePath(f, kCopyFile), true},
+                               {"Nothing will be saved until the User file can be opened.", false}}));
+      return ArchiveRead::kDone;
+    }
     ShowError(f, BoxText(f, {{"The User file cannot be opened:", false},
                              {SavePath(f, kUsersFile), true},
                              {"Nothing will be saved until it can be.", false}}));
+    return ArchiveRead::kDone;
+  }
+  if (!copied.IsUndefined() && f.Call(file_rename, kCopyFile, kUsersFile).Truthy()) {
+    TakeUsers(f, copied, "The User file cannot be opened, the last save's copy was taken back. The old file is kept as",
+              kept);
     return ArchiveRead::kDone;
   }
   ShowError(f, BoxText(f, {{"The User file cannot be opened, creating new file. The old file is kept as", false},

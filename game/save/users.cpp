@@ -50,6 +50,7 @@ BW_FUNCTION(buffer_delete);
 BW_FUNCTION(packlet_write);
 BW_FUNCTION(packlet_read);
 BW_FUNCTION(packlet_salvage);
+BW_FUNCTION(packlet_get_readonly);
 BW_FUNCTION(buffer_read);
 BW_FUNCTION(json_parse);
 BW_FUNCTION(User_Create);
@@ -502,45 +503,82 @@ BW_SCRIPT(User_Salvage) {
   Return(found ? users : Value());
 }
 
-// Why the save did not reach the file, or the empty text when it did. The live file is never
-// written in place: the new entry goes into a copy that replaces it in one rename, so every
-// failure here leaves the last good save as it was.
-Value SaveUsers(RoutineFrame& f, const Value& buffer) {
-  if (!f.Call(file_exists, kUsersFile).Truthy())
-    return f.Call(file_attributes, kUsersFile, kSomethingThere).Truthy() ? "the User file cannot be opened"
-                                                                         : "the User file is missing";
+// Why a save did not reach the file, and what the player can do about it.
+struct SaveFailure {
+  const char* reason = "";  // empty when the save reached the file
+  const char* remedy = "";
+};
+
+// Why the save did not reach the file. The live file is never written in place: the new entry
+// goes into a copy that replaces it in one rename, so every failure here leaves the last good save
+// as it was. `copyMade` tells whether this save wrote the copy: a copy found beside a file that
+// cannot be saved over may be the last good save itself.
+SaveFailure SaveUsers(RoutineFrame& f, const Value& buffer, bool* copyMade) {
+  *copyMade = false;
+  if (!f.Call(file_exists, kUsersFile).Truthy()) {
+    if (f.Call(file_attributes, kUsersFile, kSomethingThere).Truthy())
+      return {"the User file cannot be opened",
+              "To save again, let the game read and write it (or take away the folder that stands in its place), "
+              "then start the game again."};
+    return {"the User file is missing", "The game makes a new one when it starts again."};
+  }
   // A damaged file the user menu could not move aside is kept as it is: a save would replace it.
-  if (RoutineFrame::Global(User_FileLeftAsItIs).Truthy()) return "the damaged User file is left as it is";
+  if (RoutineFrame::Global(User_FileLeftAsItIs).Truthy())
+    return {"the damaged User file is left as it is",
+            "To save again, move it out of the save folder, then start the game again: it makes a new one."};
   // The rename would put the copy in the place of a file the player made read-only: his wish
   // stands, and the save is refused.
-  if (f.Call(file_attributes, kUsersFile, kReadOnly).Truthy()) return "the User file is marked read-only";
-  if (f.Call(file_copy, kUsersFile, kCopyFile) != Value(0)) return "its copy Users_Temp cannot be written";
+  if (f.Call(file_attributes, kUsersFile, kReadOnly).Truthy())
+    return {"the User file is marked read-only", "To save again, make it writable."};
+  // So is an entry marked read-only, or one whose flag was lost (the archive reads that as
+  // read-only too); the copy would refuse the new entry the same way.
+  if (f.Call(packlet_get_readonly, kUsersFile, "UserData").Truthy())
+    return {"its user data is marked read-only",
+            "To save again, its [UserData] section must read readonly=\"false\" (the line may be missing or "
+            "read \"true\")."};
+  // The copy is written whole under its name in one step, so an earlier one is only replaced by
+  // a complete copy of the file that can be read.
+  if (f.Call(file_copy, kUsersFile, kCopyFile) != Value(0))
+    return {"its copy Users_Temp cannot be written",
+            "To save again, free some disk space, or let the game write in its save folder."};
+  *copyMade = true;
   if (!f.Call(packlet_write, kCopyFile, buffer, "UserData").Truthy())
-    return "the user data in the copy cannot be written: it is marked read-only or damaged, or the disk is full";
+    return {"the user data in the copy cannot be written: the disk may be full or the file damaged",
+            "To save again, free some disk space."};
   // The copy takes the old file's name in one step: "Users" is never missing, and a cut
   // before the rename leaves the old file whole.
-  if (!f.Call(file_rename, kCopyFile, kUsersFile).Truthy()) return "the saved copy cannot take the User file's place";
-  return "";
+  if (!f.Call(file_rename, kCopyFile, kUsersFile).Truthy())
+    return {"the saved copy cannot take the User file's place", "To save again, let the game write in its save folder."};
+  return {};
 }
 
-// A save that fails is told to the player at once, and noted in Errors.txt. The same trouble is
-// told once: every change of a user saves, and a box at each would bury the game; the next save
-// that works clears it.
+// Where the last good save is after a failed one: the file itself when it can be read, else the
+// copy an interrupted save left.
+Value LastGoodSave(RoutineFrame& f) {
+  const Value folder = f.Call(string, BuiltinGlobal(f, game_save_id));
+  if (f.Call(file_exists, kUsersFile).Truthy()) return Value("The last good save stays in ") + folder + kUsersFile + ".";
+  if (f.Call(file_exists, kCopyFile).Truthy())
+    return Value("The last save's copy stays in ") + folder + kCopyFile + ".";
+  return Value("Nothing in ") + folder + " was changed.";
+}
+
+// A save that fails is told to the player at once, with what he can do, and noted in
+// Errors.txt. The same trouble is told once: every change of a user saves, and a box at each
+// would bury the game; the next save that works clears it.
 BW_SCRIPT(User_Save) {
   const Value buffer = Call(EncodeDataToBuffer, Global(Users));
-  if (Call(file_exists, kCopyFile).Truthy()) Call(file_delete, kCopyFile);
-  const Value failure = SaveUsers(*this, buffer);
+  bool copyMade = false;
+  const SaveFailure failure = SaveUsers(*this, buffer, &copyMade);
   Call(buffer_delete, buffer);
-  const bool saved = failure == Value("");
+  const bool saved = failure.reason[0] == '\0';
   if (!saved) {
-    Call(file_delete, kCopyFile);
-    if (Global(User_SaveFailure) != failure) {
-      const Value file = Call(string, BuiltinGlobal(*this, game_save_id)) + kUsersFile;
-      Call(Error, Value("The game could not be saved: ") + failure + ". The last good save stays in " + file + ".",
+    if (copyMade) Call(file_delete, kCopyFile);
+    if (Global(User_SaveFailure) != Value(failure.reason))
+      Call(Error, Value("The game could not be saved: ") + failure.reason + ". " + LastGoodSave(*this) + " " +
+                      failure.remedy,
            false);
-    }
   }
-  Global(User_SaveFailure) = failure;
+  Global(User_SaveFailure) = failure.reason;
   Return(saved);
 }
 

@@ -447,12 +447,12 @@ TEST_F(UserRecords, ASaveThatFailsIsReportedAndTheLastGoodFileStays) {
     const char* reason;
   } cases[] = {
       {"entry marked read-only", [this] { f.Call(packlet_set_readonly, "Users", true, "UserData"); },
-       "the user data in the copy cannot be written"},
+       "its user data is marked read-only"},
       {"read-only key missing", [this] { Edit("Users", "readonly=\"false\"\r\n", ""); },
-       "the user data in the copy cannot be written"},
+       "its user data is marked read-only"},
       {"a bit flipped in the read-only key's name",
        [this] { Edit("Users", "readonly=\"false\"", "readonlx=\"false\""); },
-       "the user data in the copy cannot be written"},
+       "its user data is marked read-only"},
       {"a bit flipped in its value", [this] { Edit("Users", "readonly=\"false\"", "readonly=\"falsg\""); },
        nullptr},
       {"a folder in the way of the copy",
@@ -494,7 +494,14 @@ TEST_F(UserRecords, ASaveThatFailsIsReportedAndTheLastGoodFileStays) {
     if (std::string(c.what) != "a folder in the way of the copy") EXPECT_FALSE(Exists("Users_Temp"));
     const std::string errors = FileText("Errors.txt");
     EXPECT_EQ(errors.rfind(std::string("The game could not be saved: ") + c.reason, 0), 0u) << errors;
-    EXPECT_NE(errors.find("The last good save stays in " + SavePath("Users").string() + "."), std::string::npos)
+    // Where the last good save is, and what the player can do to save again.
+    const std::string folder = SavePath("Users").parent_path().string() + "/";
+    const bool fileThere = std::filesystem::is_regular_file(SavePath("Users"));
+    EXPECT_NE(errors.find(fileThere ? "The last good save stays in " + folder + "Users."
+                                    : "Nothing in " + folder + " was changed."),
+              std::string::npos)
+        << errors;
+    EXPECT_TRUE(errors.find("To save again") != std::string::npos || errors.find("makes a new one") != std::string::npos)
         << errors;
     // The same trouble again is not told again; once a save works, a new failure is.
     f.Call(User_Save);
