@@ -545,8 +545,9 @@ void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitRe
 // Every offset of a watch's fix-ups comes from the packet: one that does not land where its kind
 // of instruction is (a variable's push, a call's function word, a string push), one past the code
 // or inside an operand, a string index the watch does not have, and a name the game does not know
-// (a variable's or a function's alike) answer "Unable to evaluate" without running the watch; the
-// good watches beside them answer, alone or inside a batch, and the link goes on.
+// (a variable's or a function's alike) answer "Unable to evaluate" without running the watch, as
+// does a watch that runs past its bound of instructions; the good watches beside them answer,
+// alone or inside a batch, and the link goes on.
 TEST_F(DebuggerLink, AWatchWhoseFixUpsDoNotFitAnswersUnableToEvaluate) {
   Function_Add("watch_test_seven", &Seven, 0);
   Write(Variable_GetOrAddId("x"), registries_test::Real(5));
@@ -574,7 +575,11 @@ TEST_F(DebuggerLink, AWatchWhoseFixUpsDoNotFitAnswersUnableToEvaluate) {
       {"a string the watch does not have", {"push.i 1\nconv.s.v\nret.v", {}, "", {}, {"text"}, {4}},
        "'Unable to evaluate'"},
       {"a string push before the code", {pushText, {}, "", {}, {"text"}, {0}}, "'Unable to evaluate'"},
+      {"code that never ends", {"top:\nb top\npush.d 1\nconv.d.v\nret.v"}, "'Unable to evaluate'"},
   };
+  // A smaller bound than the game's, that the endless watch meets soon.
+  const int64_t bound = g_debugEvaluationStepBound;
+  g_debugEvaluationStepBound = 100000;
   DebugReply watches;
   watches.U32(uint32_t(std::size(cases)));
   std::vector<std::string> expected;
@@ -617,6 +622,8 @@ TEST_F(DebuggerLink, AWatchWhoseFixUpsDoNotFitAnswersUnableToEvaluate) {
   EXPECT_EQ(after, std::vector<std::string>{"5"});
   EXPECT_FALSE(g_vmErrorsSuppressed);
   EXPECT_EQ(VM_CurrentFrame, nullptr);
+  EXPECT_EQ(g_vmEvaluationStepsLeft, -1);
+  g_debugEvaluationStepBound = bound;
 }
 
 }  // namespace bw::debugger_link_test

@@ -97,7 +97,8 @@ class EvaluationScope {
         reportPending_(ErrorPending()),
         frame_(VM_CurrentFrame),
         rootDepth_(GCRoots_Count()),
-        stepKind_(Debug_Link().stepKind) {
+        stepKind_(Debug_Link().stepKind),
+        stepsLeft_(g_vmEvaluationStepsLeft) {
     PendingException& p = g_pendingException;
     exception_.flags = 0;
     exception_.kind = KIND_UNDEFINED;
@@ -108,8 +109,10 @@ class EvaluationScope {
     g_vmErrorHappened = false;
     SetErrorPending(false);
     Debug_Link().stepKind = -1;
+    g_vmEvaluationStepsLeft = g_debugEvaluationStepBound;
   }
   ~EvaluationScope() {
+    g_vmEvaluationStepsLeft = stepsLeft_;
     Debug_Link().stepKind = stepKind_;
     VM_CurrentFrame = frame_;
     if (GCRoots_Count() > rootDepth_) GCRoots_Truncate(rootDepth_);
@@ -137,6 +140,7 @@ class EvaluationScope {
   VM_Frame* frame_;
   int32_t rootDepth_;
   int32_t stepKind_;
+  int64_t stepsLeft_;
   RValue exception_;
   bool exceptionPending_;
   void* catchingFrame_;
@@ -213,6 +217,8 @@ void Batch(DebugReply& reply, DebugPacketReader& in) {
 namespace bw {
 
 using namespace debugger_read_detail;
+
+int64_t g_debugEvaluationStepBound = 10000000;
 
 bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, CompiledExpression* out) {
   Debug_ReadString(in);

@@ -1388,6 +1388,13 @@ struct Run : VMRun {
         DebugConsole_Write(line.c_str());
       }
       if (g_vmDebuggerActive) w = Debugger_BeforeInstruction(&frame, code + pc, w);
+      if (g_vmEvaluationStepsLeft >= 0) {
+        if (g_vmEvaluationStepsLeft == 0) {
+          Error("%s", "The debugger's evaluation ran past its bound of instructions");
+          break;
+        }
+        --g_vmEvaluationStepsLeft;
+      }
       while (sp - frame.stackBlock < kStackMargin + PushBytes(w)) sp = VM_GrowStack(sp, &frame);
       const uint8_t* operand = code + pc + 4;
       pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);
