@@ -15,6 +15,7 @@
 
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "game/save/saved_game_fit.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::game::users {
@@ -185,7 +186,7 @@ struct SaveField {
 
 // The dungeon's levels are numbered from 0 (the castle) to 13 (the final level).
 constexpr int kLastLevel = 13;
-constexpr int kChallengeOptionCount = 9, kChallengeCount = 3;
+constexpr int kChallengeOptionCount = 9, kChallengeCount = 3, kHighestChallengeLevel = 3;
 
 bool Whole(RoutineFrame& f, const Value& v, double least, double most) {
   if (!f.Call(is_numeric, v).Truthy()) return false;
@@ -194,14 +195,12 @@ bool Whole(RoutineFrame& f, const Value& v, double least, double most) {
 }
 bool AnyNumber(RoutineFrame& f, const Value& v) { return f.Call(is_numeric, v).Truthy(); }
 bool AnyText(RoutineFrame& f, const Value& v) { return f.Call(is_string, v).Truthy(); }
-bool ALevel(RoutineFrame& f, const Value& v) { return Whole(f, v, 0, kLastLevel); }
 // One of the hero characters the game has loaded.
 bool ACharacter(RoutineFrame& f, const Value& v) {
   const Value sheets = RoutineFrame::Global(TavinCharacterSpr);
   const int count = f.Call(is_array, sheets).Truthy() ? f.Call(array_length, sheets).Int() : 1;
   return Whole(f, v, 0, count - 1);
 }
-bool AStruct(RoutineFrame& f, const Value& v) { return f.Call(is_struct, v).Truthy(); }
 bool AnArray(RoutineFrame& f, const Value& v) { return f.Call(is_array, v).Truthy(); }
 bool NumbersOf(RoutineFrame& f, const Value& v, int count) {
   if (!AnArray(f, v) || f.Call(array_length, v).Int() < count) return false;
@@ -209,20 +208,18 @@ bool NumbersOf(RoutineFrame& f, const Value& v, int count) {
     if (!AnyNumber(f, v[i])) return false;
   return true;
 }
-bool ChallengeOptions(RoutineFrame& f, const Value& v) { return NumbersOf(f, v, kChallengeOptionCount); }
+// Each challenge option is a level from 0 (off) to 3: the new game's start counts with them.
+bool ChallengeOptions(RoutineFrame& f, const Value& v) {
+  if (!NumbersOf(f, v, kChallengeOptionCount)) return false;
+  for (int i = 0; i < kChallengeOptionCount; ++i)
+    if (!Whole(f, v[i], 0, kHighestChallengeLevel)) return false;
+  return true;
+}
 bool ChallengeSwitches(RoutineFrame& f, const Value& v) { return NumbersOf(f, v, kChallengeCount); }
 bool BossCount(RoutineFrame& f, const Value& v) { return Whole(f, v, 0, kLastLevel + 1); }
 
-// The catalogue and the inventory a saved game cannot do without: those the game holds now, as
-// a new game would start with them.
-Value GamesItems(RoutineFrame& f) { return f.Call(StructCopy, RoutineFrame::Global(ItemData)); }
-Value GamesInventory(RoutineFrame& f) { return f.Call(StructCopy, RoutineFrame::Global(Inventory)); }
-
 const SaveField kSaveFields[] = {
-    {"Level", ALevel, [](RoutineFrame&) { return Value(0); }},
     {"TavinCharacterIndex", ACharacter, [](RoutineFrame&) { return Value(0); }},
-    {"ItemData", AnArray, GamesItems},
-    {"Inventory", AStruct, GamesInventory},
     {"ChallengeOptions", ChallengeOptions,
      [](RoutineFrame& f) { return f.Call(array_create, kChallengeOptionCount, 0); }},
     {"Challenges", ChallengeSwitches, [](RoutineFrame& f) { return f.Call(array_create, kChallengeCount, false); }},
@@ -244,7 +241,42 @@ const SaveField kSaveFields[] = {
     {"GameVersion", AnyText, [](RoutineFrame&) { return Value(""); }},
 };
 
+// The catalogue and the inventory are checked through, against the game's own (its start-up made
+// both): their kinds, lengths, layout and indexes. One that does not fit, or is missing, becomes
+// -1, none: a continued game then keeps the game's own catalogue, and the items a new game gives
+// the hero. A repaired save holds -1 from then on, which is not noted again.
+struct SavedItems {
+  const char* name;
+  std::string (*misfit)(RoutineFrame&, const Value& saved, const Value& model);
+  VariableName* model;
+  const char* instead;
+};
+const SavedItems kSavedItems[] = {
+    {"ItemData", saved_game_fit::CatalogueMisfit, &ItemData, "a continued game takes the game's own item catalogue"},
+    {"Inventory", saved_game_fit::InventoryMisfit, &Inventory,
+     "a continued game gives the hero the items a new game starts with"},
+};
+
+void RepairSavedItems(RoutineFrame& f, const Value& user, const Value& save) {
+  for (const SavedItems& items : kSavedItems) {
+    if (!f.Call(variable_struct_exists, save, items.name).Truthy()) {
+      f.Call(variable_struct_set, save, items.name, -1);
+      continue;
+    }
+    const Value saved = f.Call(variable_struct_get, save, items.name);
+    if (f.Call(is_numeric, saved).Truthy() && saved == Value(-1)) continue;
+    const std::string misfit = items.misfit(f, saved, RoutineFrame::Global(*items.model));
+    if (misfit.empty()) continue;
+    f.Call(variable_struct_set, save, items.name, -1);
+    f.Call(Error_Log, Value("The saved game of user \"") + RoutineFrame::Member(user, Name) + "\" held " +
+                          items.name + " that does not fit the game's (" + misfit.c_str() + "); " + items.instead +
+                          ".");
+  }
+}
+
 // Each field of the saved game given its kind; a field that was there but did not fit is noted.
+// The level is left as it is: the user menu refuses to continue on a level the game never saves
+// on, and says why.
 void RepairSavedGame(RoutineFrame& f, const Value& user, const Value& save) {
   for (const SaveField& field : kSaveFields) {
     if (!f.Call(variable_struct_exists, save, field.name).Truthy()) {
@@ -256,6 +288,7 @@ void RepairSavedGame(RoutineFrame& f, const Value& user, const Value& save) {
                             f.Call(string, f.Call(variable_struct_get, save, field.name)) + ".");
     }
   }
+  RepairSavedItems(f, user, save);
 }
 
 // The HUD has places for sixteen heart containers: a saved game from a damaged file with more
