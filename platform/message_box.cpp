@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/end_signals.h"
+
 namespace bw::message_box_detail {
 
 // The offscreen and dummy drivers have no screen to put a box on, and a box shown through a
@@ -114,6 +116,7 @@ int MessageBox_Choose(const char* caption, const char* text, MessageBoxKind kind
   box.numbuttons = count;
   box.buttons = data.data();
   int chosen = -1;
+  const EndSignals_ModalWait modal;
   if (SDL_ShowMessageBox(&box, &chosen) != 0) {
     if (reason) *reason = SDL_GetError();
     return kMessageBoxUnavailable;
