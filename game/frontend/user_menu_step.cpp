@@ -292,8 +292,7 @@ void ContinueGame(RoutineFrame& f) {
     f.Self(ErrorMsgInst) =
         f.Call(MsgBox,
                box_text::BoxText(f, {{Value("Saved game error! It names ") + named +
-                                          ", where the game never saves, so it cannot be continued. New Game starts "
-                                          "a new one.",
+                                          ", where no game is saved, so it cannot be continued.",
                                       false}}),
                kDefault, kRefusedSound, kDefault, 80);
     return;

@@ -473,8 +473,7 @@ TEST_F(UserMenu, ContinuingASaveThatNamesNoSaveLevelIsRefusedWithTheReason) {
       if (cut == std::string::npos) break;
       start = cut + 1;
     }
-    EXPECT_EQ(read, "Saved game error! It names " + named +
-                        ", where the game never saves, so it cannot be continued. New Game starts a new one.");
+    EXPECT_EQ(read, "Saved game error! It names " + named + ", where no game is saved, so it cannot be continued.");
     EXPECT_LT(6.0 * double(widest), 186) << "each line fits the box";
     EXPECT_EQ(CallsOf("Error_Log"), std::vector<std::string>{"Error_Log(The saved game of user \"Bo\" names " + named +
                                                              ", on which the game never saves: it cannot be continued.)"});

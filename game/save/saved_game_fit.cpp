@@ -39,7 +39,7 @@ bool Whole(RoutineFrame& f, const Value& v, double least, double most) {
 }
 
 // The place a path names, for the note.
-std::string Place(const std::string& path) { return path.empty() ? std::string("the record") : path; }
+std::string Place(const std::string& path) { return path.empty() ? std::string("it") : path; }
 
 // The place and the value that stands there.
 std::string Holds(RoutineFrame& f, const std::string& path, const Value& v) {

@@ -414,8 +414,8 @@ TEST_F(UserRecords, ASavedInventoryOrCatalogueThatDoesNotFitTheGamesIsDroppedAnd
       {"the bags a text", "Inventory",
        R"({"Bags":"x","ItemData":[)" + States("3", "5") + R"(],"SlotSelected":[0,1],"SlotEquiped":[0,0],"DialogueBox_Y":1})",
        R"(Bags holds "x")"},
-      {"a number", "Inventory", "5", "the record holds 5"},
-      {"a list", "Inventory", "[]", "the record holds"},
+      {"a number", "Inventory", "5", "it holds 5"},
+      {"a list", "Inventory", "[]", "it holds"},
       {"a slot's class past the catalogue", "Inventory",
        PlayersInventory(States("3", "5"), R"({"ItemClass":99,"ItemIndex":0,"Amount":1,"Locked":false},)"
                                           R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false})"),
@@ -439,12 +439,12 @@ TEST_F(UserRecords, ASavedInventoryOrCatalogueThatDoesNotFitTheGamesIsDroppedAnd
        "ItemData[18].Amount (heart containers) holds 0"},
       {"a state's count a list", "Inventory", PlayersInventory(States("[]", "5")), "ItemData[17].Amount holds"},
       {"the catalogue of the game", "ItemData", kCatalogue, nullptr},
-      {"an empty catalogue", "ItemData", "[]", "the record holds 0 of its 3 entries"},
+      {"an empty catalogue", "ItemData", "[]", "it holds 0 of its 3 entries"},
       {"a class's type a text", "ItemData",
        R"([{"Type":1,"CanUse":false,"LimitCount":15},{"Type":"x","CanUse":true,"LimitCount":0},)"
        R"({"Type":2,"CanUse":true,"LimitCount":0}])",
        R"([1].Type holds "x")"},
-      {"a catalogue that is a record", "ItemData", R"({"a":1})", "the record holds"},
+      {"a catalogue that is a record", "ItemData", R"({"a":1})", "it holds"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
