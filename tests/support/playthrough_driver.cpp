@@ -119,6 +119,7 @@ bool PlaythroughDriver::Send(const std::vector<int>& held) {
     }
     written += size_t(n);
   }
+  sent_.insert(sent_.end(), record, record + sizeof record);
   return true;
 }
 

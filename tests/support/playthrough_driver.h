@@ -74,6 +74,8 @@ class PlaythroughDriver {
   int Finish(int timeoutMs);
   // Everything the program printed.
   const std::string& Output() const;
+  // The frame records sent so far, in order: a raw frame file of the run ("-playback").
+  const std::vector<uint8_t>& Sent() const { return sent_; }
 
  private:
   bool Send(const std::vector<int>& held);
@@ -84,6 +86,7 @@ class PlaythroughDriver {
   int stepLimit_, lineTimeoutMs_, steps_ = 0;
   bool running_ = false;
   GameState state_;
+  std::vector<uint8_t> sent_;
 };
 
 }  // namespace bw::test
