@@ -30,6 +30,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/x_client.h"
 #include "tests/support/xvfb_server.h"
@@ -269,27 +270,7 @@ int FloorShift(const Screen& before, const Screen& after, bool horizontal) {
   return best;
 }
 
-// An environment variable set for the scope and put back after.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using test::ScopedVariable;
 
 // "07-dungeon": milestones sort in the order they are reached.
 std::string Numbered(int n, const std::string& name) { return (n < 10 ? "0" : "") + std::to_string(n) + "-" + name; }
