@@ -74,6 +74,9 @@ std::vector<std::string> WalkItems() {
                                     kGuruBars,
                                     kZidovs,
                                     kWalls,
+                                    kHeroBox,
+                                    "global.Paused",
+                                    "oCamera.RoomTransition",
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};

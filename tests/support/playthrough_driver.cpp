@@ -137,6 +137,7 @@ bool PlaythroughDriver::Step(const std::vector<int>& held) {
     if (GameState::Parse(line, &state_)) break;
   }
   ++steps_;
+  if (watch_) watch_(state_);
   if (!Send(held)) return running_ = false;
   return true;
 }

@@ -69,6 +69,10 @@ class PlaythroughDriver {
   // Presses `key` for one step, then waits with nothing held up to `steps` steps for `until`.
   bool PressUntil(int key, int steps, const std::function<bool(const GameState&)>& until);
 
+  // Calls `watch` with the state of every step read from now on (a check that runs over a whole
+  // run, whichever stage steps it).
+  void Watch(const std::function<void(const GameState&)>& watch) { watch_ = watch; }
+
   // Ends the run: the input closes, the program is given `timeoutMs` to end, then killed.
   // Returns its exit code (-1 for a signal death or a kill).
   int Finish(int timeoutMs);
@@ -84,6 +88,7 @@ class PlaythroughDriver {
   int stepLimit_, lineTimeoutMs_, steps_ = 0;
   bool running_ = false;
   GameState state_;
+  std::function<void(const GameState&)> watch_;
 };
 
 }  // namespace bw::test

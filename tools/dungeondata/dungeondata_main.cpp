@@ -795,14 +795,15 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
     }
     if (levels == "lower") {
       // A room of the lower floor level only: its floor is sunk inside the upper outline, and
-      // its own outline stands 24 pixels inside that one, where the lower door places are. Its
-      // walls are of the set that stands only where a room has an upper door: such a room has
-      // none, and is walked as the rooms of one level are.
+      // its own outline stands 24 pixels inside that one, where the lower door places are. The
+      // upper outline is of the set that stands only where a room has an upper door, which such
+      // a room has not; its own outline is of the set that stands in every room of its class, so
+      // that it keeps the hero on his floor.
       const int k = kLowerInset;
       if (layer == "LowerFloor") json_object_array_add(arr, Rect(k, k, w - 2 * k, h - 2 * k));
       if (layer == "WallsLower")
-        for (const Piece& q : {Piece{k, k, w - 2 * k, kBand, 32}, Piece{k, h - k - kBand, w - 2 * k, kBand, 29},
-                               Piece{k, k, kBand, h - 2 * k, 30}, Piece{w - k - kBand, k, kBand, h - 2 * k, 31}}) {
+        for (const Piece& q : {Piece{k, k, w - 2 * k, kBand, 28}, Piece{k, h - k - kBand, w - 2 * k, kBand, 25},
+                               Piece{k, k, kBand, h - 2 * k, 26}, Piece{w - k - kBand, k, kBand, h - 2 * k, 27}}) {
           json_object* o = Rect(q.x, q.y, q.w, q.h);
           Put(o, "gid", Int(q.gid));
           json_object_array_add(arr, o);
