@@ -107,9 +107,9 @@ PlaythroughDriver::~PlaythroughDriver() {
   }
 }
 
-bool PlaythroughDriver::Send(const std::vector<int>& held) {
+bool PlaythroughDriver::Send(const std::vector<int>& held, const std::vector<int>& tapped) {
   uint8_t record[kRawInputRecordSize];
-  encoder_->Encode(held, 0, 0, record);
+  encoder_->Encode(held, 0, 0, record, tapped);
   size_t written = 0;
   while (written < sizeof record) {
     const ssize_t n = write(input_, record + written, sizeof record - written);
@@ -122,7 +122,9 @@ bool PlaythroughDriver::Send(const std::vector<int>& held) {
   return true;
 }
 
-bool PlaythroughDriver::Step(const std::vector<int>& held) {
+bool PlaythroughDriver::Step(const std::vector<int>& held) { return Step(held, {}); }
+
+bool PlaythroughDriver::Step(const std::vector<int>& held, const std::vector<int>& tapped) {
   if (!running_) return false;
   if (steps_ >= stepLimit_) {
     error_ = "the step limit of " + std::to_string(stepLimit_) + " is passed";
@@ -138,7 +140,7 @@ bool PlaythroughDriver::Step(const std::vector<int>& held) {
   }
   ++steps_;
   if (watch_) watch_(state_);
-  if (!Send(held)) return running_ = false;
+  if (!Send(held, tapped)) return running_ = false;
   return true;
 }
 

@@ -64,6 +64,8 @@ class PlaythroughDriver {
   // Plays one step with `held` held (virtual-key codes) and reads its state line; false (and
   // Running() false) when the program ended, its line did not come or the step limit is passed.
   bool Step(const std::vector<int>& held);
+  // The same with `tapped` pressed and released again within the step (a tap between two frames).
+  bool Step(const std::vector<int>& held, const std::vector<int>& tapped);
   // Steps with `held` until `until` holds after a step (true) or `steps` steps have passed.
   bool HoldUntil(const std::vector<int>& held, int steps, const std::function<bool(const GameState&)>& until);
   // Presses `key` for one step, then waits with nothing held up to `steps` steps for `until`.
@@ -80,7 +82,7 @@ class PlaythroughDriver {
   const std::string& Output() const;
 
  private:
-  bool Send(const std::vector<int>& held);
+  bool Send(const std::vector<int>& held, const std::vector<int>& tapped = {});
   std::unique_ptr<ProcessRunner> process_;
   std::unique_ptr<InputStepEncoder> encoder_;
   std::string folder_, error_;
