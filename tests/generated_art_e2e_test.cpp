@@ -474,4 +474,40 @@ TEST(GeneratedArtOfTheInventory, TheMenuLabelsLieOnTheBagFrameInAToneClearOfThei
                       << lightest << " against grey " << grey << " and white " << white;
 }
 
+// The open inventory again: the central bag's icon row shows a small mark for each bag not had
+// yet (all four at the start), drawn at the middle of that icon's place, two pixels above its
+// bottom; the mark stands on that point, inside the icon's place. It once hung from the point
+// instead, over the two rows of the bag's frame between the icon row and the second row and over
+// the top of the second row's slots.
+TEST(GeneratedArtOfTheInventory, TheMarksOfMissingBagsStayInTheIconRow) {
+  test::TemporarySaveHome saveHome;
+  char tmpl[] = "/tmp/bw_art_inv_XXXXXX";
+  const fs::path folder = mkdtemp(tmpl);
+  ProbeRun run;
+  RunDungeonPicture(saveHome.Path(), folder, kReturn, 55, 90, 85, {}, "BW_ART_E2E_INVENTORY_ICONS", &run);
+  fs::remove_all(folder);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_TRUE(run.read) << "no picture saved\n" << run.out;
+  test::ProbeFields inventory;
+  for (const std::string& line : test::OutputLines(run.out, "probe art inventory ")) inventory.merge(test::ProbeWords(line));
+  ASSERT_EQ(inventory["status"], "2") << "the screen is open\n" << run.out;
+  // In view pixels (the central bag at (67, 50)): the slots' columns run from 74 to 182, the icon
+  // row's places end at 77 and the second row begins at 79; between them the bag's frame shows,
+  // as it does above the first slot, over which no mark stands.
+  constexpr int kLeft = 74, kRight = 182, kGapTop = 77, kGapBottom = 79;
+  const test::DungeonFrame frame{run.picture};
+  const uint32_t fill = frame.Game(kLeft + 4, kGapTop);
+  int marked = 0;
+  for (int y = kGapTop; y < kGapBottom; ++y)
+    for (int x = kLeft; x < kRight; ++x) {
+      const uint32_t c = frame.Game(x, y);
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(Channel(c, k) - Channel(fill, k)) > 12) {
+          ++marked;
+          break;
+        }
+    }
+  EXPECT_EQ(marked, 0) << "pixels between the icon row and the second row that are not the bag's frame";
+}
+
 }  // namespace bw::generated_art_e2e_test

@@ -971,6 +971,13 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   }
   if (!before) return false;
   if (door.status == kCurtained && !OpenCurtain(w, door, key, until)) return until(w.State());
+  // In line with the doorway's middle first, a step at a time: the gap a door cuts in a lower
+  // floor's outline is barely wider than he is, and its walls stand on either side.
+  for (int s = 0; s < 40; ++s) {
+    const double off = side ? w.State().Number("oTavin.y") - my : w.State().Number("oTavin.x") - mx;
+    if (std::abs(off) <= 1.5 || until(w.State())) break;
+    if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
+  }
   return w.Driver().HoldUntil({key}, 240, until);
 }
 
