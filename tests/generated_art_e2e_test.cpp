@@ -239,6 +239,33 @@ TEST_F(GeneratedArtInTheDungeon, TheEntranceRoomShowsTheHeroFacingUsOnTheFloorSl
 // The things of the room as a person tells them apart: the enemy by its species' colour where it
 // stands, the coins by their icon's colour where they lie, and the doorway at the top of the view
 // in the door tiles' wood.
+// The room's outline walls stand in the band from 16 to 40 pixels inside its edge, where they stop
+// the hero and where its doors stand, and beyond them lies the ceiling the level build fills from
+// the room's corner cell: along the room's left edge the two columns of cells outside the wall
+// show the one ceiling tile all the way down, and the wall begins in the third. The outline once
+// reached out to the edge and was drawn on its outer 24 pixels: the walls stood 16 pixels off
+// where they stop the hero, and the ceiling's fill, which starts in the corner cell, left a lone
+// dark square there.
+TEST_F(GeneratedArtInTheDungeon, TheOutlineStandsInsideTheRoomsEdgeWithTheCeilingBeyondIt) {
+  const test::DungeonFrame frame{picture_};
+  const int left = vx_ / 256 * 256 - vx_;  // the room's left edge in the view
+  ASSERT_GE(left, 0) << "the room's left edge is in view";
+  const auto cellLike = [&](int x, int y, int ox, int oy) {
+    for (int dy = 0; dy < 8; ++dy)
+      for (int dx = 0; dx < 8; ++dx) {
+        const uint32_t a = frame.Game(x + dx, y + dy), b = frame.Game(ox + dx, oy + dy);
+        for (int k = 0; k < 3; ++k)
+          if (std::abs(Channel(a, k) - Channel(b, k)) > 12) return false;
+      }
+    return true;
+  };
+  int unlike = 0;
+  for (int y = 0; y + 8 <= 224; y += 8)
+    for (int x = left; x < left + 16; x += 8) unlike += !cellLike(x, y, left, 0);
+  EXPECT_EQ(unlike, 0) << "cells of the two columns outside the left wall that are not the ceiling";
+  EXPECT_FALSE(cellLike(left + 16, 112, left, 0)) << "the wall begins 16 pixels in";
+}
+
 TEST_F(GeneratedArtInTheDungeon, TheEntranceRoomShowsAnEnemyInItsSpeciesColourAnItemsIconAndADoor) {
   std::vector<std::string> names;
   {

@@ -52,6 +52,8 @@ struct Point;
 // Whether an enemy at `p` is one his guard leaves be: a Zidov statue that stands still, asleep or
 // waking, or a guru bar's block.
 bool LeftBe(const GameState& s, const Point& p);
+// The enemies' kinds, states and whether each gives off a shock now.
+inline const std::string kEnemyKinds = "oEnemy[object_index|State|CanShock]";
 // The enemies where they stand, with their floor levels.
 inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
@@ -128,6 +130,8 @@ std::vector<std::vector<double>> Records(const GameState& s, const std::string& 
 // Where the hero's box overlaps a wall of his room that stops him on his floor level, or where he
 // stands outside the room shown while no scroll runs; "" where neither (walk_wall_check.cpp).
 std::string WallOverlap(const GameState& s);
+// Where an enemy stands outside the room shown while no scroll runs; "" where none does.
+std::string EnemyAstray(const GameState& s);
 
 
 // One run of the program and the walk's record of it.
@@ -332,12 +336,12 @@ class Walk {
     }
     return best;
   }
-  // The steps at which the hero stood inside a wall that stops him (WallOverlap), the first ten
-  // of them, and how many there were in all.
+  // The steps at which the hero stood inside a wall that stops him (WallOverlap) or an enemy
+  // outside its room (EnemyAstray), the first ten of them, and how many there were in all.
   const std::vector<std::string>& InWalls() const { return inWalls_; }
   int InWallSteps() const { return inWallSteps_; }
   void WatchWalls(const GameState& s) {
-    const std::string overlap = WallOverlap(s);
+    const std::string overlap = WallOverlap(s) + EnemyAstray(s);
     if (overlap.empty()) return;
     if (++inWallSteps_ <= 10) inWalls_.push_back(overlap);
   }

@@ -6,7 +6,8 @@
 // rooms runs and he walks by the keys (not by himself, as he walks in from beyond the first
 // room's edge), has gone through a wall that did not stop him. While the game is paused it may set
 // him where a scene wants him (asleep in the save tent), and he walks nowhere: those steps are not
-// looked at.
+// looked at. The same watch looks for enemies outside the room shown: the room's walls keep its
+// enemies in, all but the Zuda Vododo, which hunts the hero from room to room.
 
 #include <cmath>
 
@@ -54,6 +55,25 @@ std::string WallOverlap(const GameState& s) {
   std::snprintf(text, sizeof text, "step %d: the hero's box %g,%g..%g,%g (floor %g, state %s) ", s.step, hero[0], hero[1],
                 hero[2], hero[3], level, s.Text("oTavin.State").c_str());
   return text + found;
+}
+
+std::string EnemyAstray(const GameState& s) {
+  constexpr double kZudaVododo = 123;
+  if (s.Number("oCamera.RoomTransition") != 0 || Flag(s.Text("global.Paused")) == 1) return "";
+  const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
+  const double rw = s.Number("global.CurrentRoomW"), rh = s.Number("global.CurrentRoomH");
+  const std::vector<std::vector<double>> at = Records(s, kEnemyLevels, -1), kinds = Records(s, kEnemyKinds, -1);
+  std::string found;
+  for (size_t i = 0; i < at.size() && i < kinds.size(); ++i) {
+    if (at[i].size() < 3 || kinds[i].empty() || kinds[i][0] == kZudaVododo) continue;
+    const double x = at[i][0], y = at[i][1];
+    if (x >= rx && x <= rx + rw && y >= ry && y <= ry + rh) continue;
+    char text[160];
+    std::snprintf(text, sizeof text, "step %d: enemy object %g (floor %g) at %g,%g outside the room shown, %g,%g..%g,%g",
+                  s.step, kinds[i][0], at[i][2], x, y, rx, ry, rx + rw, ry + rh);
+    found += (found.empty() ? "" : "; ") + std::string(text);
+  }
+  return found;
 }
 
 }  // namespace bw::test::walk
