@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runner/base/utf8_text.h"
+#include "runner/graphics/bitmap32.h"
 #include "tests/support/game_data_variant.h"
 #include "tools/datawin/art_recipes.h"
 #include "tools/datawin/font_raster.h"
@@ -159,6 +160,30 @@ TEST(GeneratedArt, NoTwoItemsShareAPicture) {
     EXPECT_EQ(full, 0) << counter << ": not owned, it is drawn dim";
     for (int f = 1; f < it->frames; ++f) EXPECT_FALSE(alike(picture(*it, f), none)) << counter << " frame " << f;
   }
+}
+
+// The credits box: the roll stretches it to 256 x 176 and writes the lines into a window 5
+// pixels inside each of its edges, whatever lies under it. So the frame the picture draws stays
+// in those 5 pixels and the window shows the box's plain fill: the lines roll over the fill, never
+// over the frame. Drawn at a quarter of that size, the box's frame came out 8 pixels wide and
+// its lit edge below the top frame lay 12 pixels in: the lines rolled over both.
+TEST(GeneratedArt, TheCreditsBoxKeepsItsFrameOutsideTheWindowTheLinesRollIn) {
+  constexpr int kBoxW = 256, kBoxH = 176, kInset = 5;
+  const std::vector<SpriteEntry> sprites = GameSprites();
+  const auto box = std::find_if(sprites.begin(), sprites.end(), [](const SpriteEntry& s) { return s.name == "sCreditsBox"; });
+  ASSERT_NE(box, sprites.end());
+  CBitmap32 picture;
+  std::string error;
+  ASSERT_TRUE(datawin::art::DrawRecipe(datawin::art::ArtRecipes({}).Choose(box->name), box->width, box->height, 0, 0, 1,
+                                       &picture, &error))
+      << error;
+  // The picture as the roll draws it, each drawn pixel from the picture's pixel it falls on.
+  const auto at = [&](int x, int y) { return picture.Row(y * picture.height / kBoxH)[x * picture.width / kBoxW]; };
+  const uint32_t fill = at(kBoxW / 2, kBoxH / 2);
+  int framed = 0;
+  for (int y = kInset; y < kBoxH - kInset; ++y)
+    for (int x = kInset; x < kBoxW - kInset; ++x) framed += at(x, y) != fill;
+  EXPECT_EQ(framed, 0) << "pixels of the window the lines roll in that are not the box's fill";
 }
 
 TEST(GeneratedArt, EverySpriteFontHasEveryGlyphItsRangeLists) {

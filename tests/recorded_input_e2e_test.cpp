@@ -103,7 +103,9 @@ TEST(RecordedInput, ARecordingReplaysFrameByFrameOnABusyMachineAsOnAQuietOne) {
   for (const std::string& item : items) spec += (spec.empty() ? "" : ",") + item;
   std::vector<std::string> recorded;
   {
-    Walk w(home.Path() / "walk.log", Seed(), 80000, {}, recording.string());
+    test::PlaythroughOptions options = Walk::Options(Seed());
+    options.keepInput = recording.string();
+    Walk w(home.Path() / "walk.log", options);
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
     ASSERT_TRUE(PlayTitle(w) && PlayNewUser(w) && PlayNewGame(w)) << w.State().line;
     // A few frames more on level 0, after its clock started.

@@ -18,7 +18,10 @@
 //   picture as "title.png" and prints "probe title saved at step S". It is the picture the last
 //   draw left on the application surface: the title room has no Draw GUI to read the window from
 //   (between frames the window's buffer is cleared: a picture read from it then is black), and
-//   the title fades in some 640 steps after its room starts, so N must lie past the fade.
+//   the title fades in some 640 steps after its room starts, so N must lie past the fade;
+// - -surface N: at step N, in whichever room, the controller's Begin Step saves the application
+//   surface the step before drew (a room drawn in its Draw events, such as the user menu's) as
+//   "surface.png" and prints "probe surface saved at step N".
 // Started with the frame's drawing dropped (BW_NO_RASTER=1), it still draws whole the steps whose
 // pictures it saves.
 
@@ -74,7 +77,7 @@ EventRoutine g_renderDrawGui = nullptr;
 EventRoutine g_dungeonCreation = nullptr;
 
 struct Options {
-  int seed = 1, saveAt = -1, saveLevel = 3, character = 4, pictureAt = -1, endAt = 3000, titleAfter = -1;
+  int seed = 1, saveAt = -1, saveLevel = 3, character = 4, pictureAt = -1, endAt = 3000, titleAfter = -1, surfaceAt = -1;
 } g_options;
 
 std::string g_last;
@@ -122,6 +125,10 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
     f.Call(surface_save, BuiltinGlobal(f, application_surface), "title.png");
     Console_Main()->Output("probe title saved at step %d\n", step);
   }
+  if (step == g_options.surfaceAt) {
+    f.Call(surface_save, BuiltinGlobal(f, application_surface), "surface.png");
+    Console_Main()->Output("probe surface saved at step %d\n", step);
+  }
   if (rm != kDungeonRoom) {
     g_gameShown = false;
   } else if (!g_gameShown && Exists(f, asset::oGame)) {
@@ -141,7 +148,7 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   // surface it saves.
   if (g_framesDropped) {
     const bool title = g_titleFrom >= 0 && g_options.titleAfter >= 0 && step == g_titleFrom + g_options.titleAfter - 1;
-    GlNoRaster_SetEnabled(!(step == g_options.pictureAt || title));
+    GlNoRaster_SetEnabled(!(step == g_options.pictureAt || title || step == g_options.surfaceAt - 1));
   }
 }
 
@@ -195,6 +202,7 @@ int main(int argc, char** argv) {
     else if (a == "-picture" && more) o.pictureAt = std::atoi(argv[++i]);
     else if (a == "-end" && more) o.endAt = std::atoi(argv[++i]);
     else if (a == "-title" && more) o.titleAfter = std::atoi(argv[++i]);
+    else if (a == "-surface" && more) o.surfaceAt = std::atoi(argv[++i]);
     else rest.push_back(argv[i]);
   }
   rest.push_back(nullptr);

@@ -13,8 +13,6 @@
 
 namespace bw::test::walk {
 
-// The enemies' kinds, states and whether each gives off a shock now.
-const std::string kEnemyKinds = "oEnemy[object_index|State|CanShock]";
 // The sword's level.
 const std::string kSwordLevel = "global.Inventory.ItemData[44].Index";
 
@@ -74,6 +72,9 @@ std::vector<std::string> WalkItems() {
                                     kGuruBars,
                                     kZidovs,
                                     kWalls,
+                                    kHeroBox,
+                                    "global.Paused",
+                                    "oCamera.RoomTransition",
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
@@ -968,7 +969,18 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   }
   if (!before) return false;
   if (door.status == kCurtained && !OpenCurtain(w, door, key, until)) return until(w.State());
-  return w.Driver().HoldUntil({key}, 240, until);
+  // In line with the doorway's middle first, a step at a time: the gap a door cuts in a lower
+  // floor's outline is barely wider than he is, and its walls stand on either side. A shove that
+  // puts him out of line again (an enemy's blow) stops him at the wall: he lines up anew.
+  for (int tries = 0; tries < 4; ++tries) {
+    for (int s = 0; s < 40; ++s) {
+      const double off = side ? w.State().Number("oTavin.y") - my : w.State().Number("oTavin.x") - mx;
+      if (std::abs(off) <= 1.5 || until(w.State())) break;
+      if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
+    }
+    if (w.Driver().HoldUntil({key}, 60, until)) return true;
+  }
+  return until(w.State());
 }
 
 

@@ -114,9 +114,9 @@ PlaythroughDriver::~PlaythroughDriver() {
   }
 }
 
-bool PlaythroughDriver::Send(const std::vector<int>& held) {
+bool PlaythroughDriver::Send(const std::vector<int>& held, const std::vector<int>& tapped) {
   uint8_t record[kRawInputRecordSize];
-  encoder_->Encode(held, 0, 0, record);
+  encoder_->Encode(held, 0, 0, record, tapped);
   size_t written = 0;
   while (written < sizeof record) {
     const ssize_t n = write(input_, record + written, sizeof record - written);
@@ -133,7 +133,9 @@ bool PlaythroughDriver::Send(const std::vector<int>& held) {
   return true;
 }
 
-bool PlaythroughDriver::Step(const std::vector<int>& held) {
+bool PlaythroughDriver::Step(const std::vector<int>& held) { return Step(held, {}); }
+
+bool PlaythroughDriver::Step(const std::vector<int>& held, const std::vector<int>& tapped) {
   if (!running_) return false;
   if (steps_ >= stepLimit_) {
     error_ = "the step limit of " + std::to_string(stepLimit_) + " is passed";
@@ -148,7 +150,8 @@ bool PlaythroughDriver::Step(const std::vector<int>& held) {
     if (GameState::Parse(line, &state_)) break;
   }
   ++steps_;
-  if (!Send(held)) return running_ = false;
+  if (watch_) watch_(state_);
+  if (!Send(held, tapped)) return running_ = false;
   return true;
 }
 
