@@ -32,9 +32,10 @@
 //
 // An unreachable object with a finaliser still to run is kept, with what it holds: the nursery runs
 // no finalisers, and a later collection that runs it must find the object whole. While finalisers
-// can run at all, the walk sets the unmarked objects aside (flagged) rather than condemning them;
-// once it ends, the ones with a finaliser mark what they hold, and the set-aside ones left
-// unmarked are condemned, in steps again.
+// can run at all, the marking ends with a look at the judged objects it left unmarked (in steps,
+// the barrier still at work): the ones with a finaliser to run are marked, and what they hold
+// with them, before anything reads as gone. Were they found only by the walk, a weak reference
+// to what they hold would read as gone for the walk's steps and as there again once they kept it.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -200,35 +201,72 @@ struct StepClock {
   }
 };
 
-// Marks from the nursery's work list, the runtime's roots first; true when nothing is left.
-bool MarkStep(GCCollector& gc, StepClock& clock, bool limited) {
-  const OuterMarking outer = EnterNurseryMarking(gc);
-  MarkRuntimeRoots();
+// Marks from the nursery's work list until it is empty (true) or, when limited, the clock says
+// stop.
+bool Drain(GCCollector& gc, StepClock& clock, bool limited) {
   int64_t nextCheck = clock.units + kMarkCheckInterval;
-  bool done = true;
   while (gc.work.count > 0) {
     clock.units += GC_MarkNext(limited);
     if (limited && clock.units >= nextCheck) {
       nextCheck = clock.units + kMarkCheckInterval;
-      if (gc.work.count > 0 && clock.OutOfTime()) {
-        done = false;
-        break;
-      }
+      if (gc.work.count > 0 && clock.OutOfTime()) return false;
     }
+  }
+  return true;
+}
+
+// Looks at the judged objects listed from gc.nurseryNext on and marks the unmarked ones with a
+// finaliser to run (what they hold follows from the work list); true when the list is done.
+bool FindFinaliserStep(GCCollector& gc, StepClock& clock, bool limited) {
+  GCSlotTable& t = gc.table;
+  int64_t nextCheck = clock.units + kWalkCheckInterval;
+  while (gc.nurseryNext < gc.nurseryEnd) {
+    if (limited && clock.units >= nextCheck) {
+      nextCheck = clock.units + kWalkCheckInterval;
+      if (clock.OutOfTime()) return false;
+    }
+    const int32_t i = gc.nurseryNext++;
+    PrefetchListed(t, gc.nurserySlots, i, gc.nurseryEnd);
+    ++clock.units;
+    const int32_t s = gc.nurserySlots[i];
+    VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
+    if (o == nullptr || o->gcSlot != s || !GC_InNursery(o) || o->markCycle == gc.nurseryMarked ||
+        (o->flags & VXOBJ_GC_NURSERY_WAITING) || !Judged(gc, o)) {
+      continue;
+    }
+    clock.units += kCondemnUnits;
+    if (HasFinaliserToRun(gc, o)) GC_MarkObject(o, true, nullptr);
+  }
+  return true;
+}
+
+// Marks from the nursery's work list, the runtime's roots first, then (while finalisers can run)
+// looks for the unmarked objects with one and marks from them; true when nothing is left to mark
+// and the look is done. An object the look passed unmarked and without a finaliser can be given
+// one only once reached again, and what the scripts reach is marked by the roots or the barrier.
+bool MarkStep(GCCollector& gc, StepClock& clock, bool limited) {
+  const OuterMarking outer = EnterNurseryMarking(gc);
+  MarkRuntimeRoots();
+  const bool finalisers = FinalisersPossible(gc);
+  bool done = false;
+  while (Drain(gc, clock, limited)) {
+    if (!finalisers || gc.nurseryNext >= gc.nurseryEnd) {
+      done = true;
+      break;
+    }
+    if (!FindFinaliserStep(gc, clock, limited) && gc.work.count == 0) break;
   }
   LeaveNurseryMarking(gc, outer);
   return done;
 }
 
 // Walks the listed slots the collection judges, from gc.nurseryNext: promotes or keeps (and lists
-// again, once, at the front) the marked objects and condemns the others, or sets them aside while
-// finalisers can run (see the file comment). The kept objects are stamped nurseryListed, so a slot
-// listed twice is seen once. True when the walk is done.
+// again, once, at the front) the marked objects and condemns the others. The kept objects are
+// stamped nurseryListed, so a slot listed twice is seen once. True when the walk is done.
 bool WalkStep(GCCollector& gc, StepClock& clock, bool limited) {
   GCSlotTable& t = gc.table;
   const uint32_t marked = gc.nurseryMarked;
   const uint32_t listed = gc.nurseryListed;
-  const bool finalisers = FinalisersPossible(gc);
   int64_t nextCheck = clock.units + kWalkCheckInterval;
   while (gc.nurseryNext < gc.nurseryEnd) {
     if (limited && clock.units >= nextCheck) {
@@ -249,69 +287,18 @@ bool WalkStep(GCCollector& gc, StepClock& clock, bool limited) {
         clock.units += kPromoteUnits;
         continue;
       }
-    } else if (!(o->flags & (VXOBJ_GC_WAITING | VXOBJ_GC_NURSERY_ASIDE))) {
+    } else if (!(o->flags & VXOBJ_GC_WAITING)) {
       if (GC_IsNurseryDead(t, s)) continue;
       clock.units += kCondemnUnits;
-      if (!finalisers) {
-        gc.nurseryHolder = gc.nurseryHolder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
-        Condemn(gc, o, s);
-        Append(gc.nurseryDead, gc.nurseryDeadCount, gc.nurseryDeadCapacity, s);
-        continue;
-      }
-      o->flags |= VXOBJ_GC_NURSERY_ASIDE;
+      gc.nurseryHolder = gc.nurseryHolder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
+      Condemn(gc, o, s);
       Append(gc.nurseryDead, gc.nurseryDeadCount, gc.nurseryDeadCapacity, s);
-      if (HasFinaliserToRun(gc, o)) {
-        std::swap(gc.nurseryDead[gc.nurseryAsideFrom + gc.nurseryHeld], gc.nurseryDead[gc.nurseryDeadCount - 1]);
-        ++gc.nurseryHeld;
-      }
       continue;
-    } else {
-      // Waiting in the wider collection's work list (or set aside already): it stays.
-      if (o->flags & VXOBJ_GC_NURSERY_ASIDE) continue;
     }
+    // Waiting in the wider collection's work list, it stays.
     o->markCycle = listed;
     gc.nurserySlots[gc.nurseryKept++] = s;
   }
-  return true;
-}
-
-// The set-aside objects with a finaliser to run mark what they hold, which then stays.
-void MarkFinaliserHeld(GCCollector& gc) {
-  const OuterMarking outer = EnterNurseryMarking(gc);
-  for (int32_t i = 0; i < gc.nurseryHeld; ++i) {
-    VxObjectBase* o = gc.table.slots[gc.nurseryDead[gc.nurseryAsideFrom + i]];
-    o->flags &= ~VXOBJ_GC_NURSERY_ASIDE;  // its own mark must not be refused
-    GC_MarkObject(o, true, nullptr);
-  }
-  GC_MarkUntilEmpty();
-  LeaveNurseryMarking(gc, outer);
-}
-
-// Condemns the set-aside objects left unmarked, from gc.nurseryAsideNext; the marked ones (held
-// by an object with a finaliser to run, that object included) are listed again. Their stamps say
-// marked, which the next nursery collection's cycle number replaces. The dead list keeps the
-// condemned ones in place (gc.nurseryAsideKept counts them). True when done.
-bool CondemnStep(GCCollector& gc, StepClock& clock, bool limited) {
-  GCSlotTable& t = gc.table;
-  int64_t nextCheck = clock.units + kWalkCheckInterval;
-  while (gc.nurseryAsideNext < gc.nurseryDeadCount) {
-    if (limited && clock.units >= nextCheck) {
-      nextCheck = clock.units + kWalkCheckInterval;
-      if (clock.OutOfTime()) return false;
-    }
-    const int32_t s = gc.nurseryDead[gc.nurseryAsideNext++];
-    VxObjectBase* o = t.slots[s];
-    o->flags &= ~VXOBJ_GC_NURSERY_ASIDE;
-    clock.units += kCondemnUnits;
-    if (o->markCycle == gc.nurseryMarked) {
-      gc.nurserySlots[gc.nurseryKept++] = s;
-      continue;
-    }
-    gc.nurseryHolder = gc.nurseryHolder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
-    Condemn(gc, o, s);
-    gc.nurseryDead[gc.nurseryAsideKept++] = s;
-  }
-  gc.nurseryDeadCount = gc.nurseryAsideKept;
   return true;
 }
 
@@ -327,9 +314,7 @@ void Begin(GCCollector& gc) {
   gc.nurseryMarked = ++gc.cycleCounter;
   gc.nurseryListed = ++gc.cycleCounter;
   gc.nurseryEnd = gc.nurseryCount;
-  gc.nurseryNext = gc.nurseryKept = 0;
-  gc.nurseryAsideFrom = gc.nurseryDeadCount;
-  gc.nurseryHeld = 0;
+  gc.nurseryNext = gc.nurseryKept = 0;  // the look for finalisers first
   gc.nurseryHolder = false;
   gc.nurseryWork.count = 0;
   gc.nurseryWork.scan = 0;
@@ -359,17 +344,10 @@ bool Run(GCCollector& gc, StepClock& clock, bool limited) {
   if (gc.nurseryStep == GC_NURSERY_MARKING) {
     if (!MarkStep(gc, clock, limited)) return false;
     gc.nurseryStep = GC_NURSERY_WALKING;
+    gc.nurseryNext = gc.nurseryKept = 0;
   }
-  if (gc.nurseryStep == GC_NURSERY_WALKING) {
-    if (!WalkStep(gc, clock, limited)) return false;
-    if (gc.nurseryHeld > 0) MarkFinaliserHeld(gc);
-    gc.nurseryAsideNext = gc.nurseryAsideKept = gc.nurseryAsideFrom;
-    gc.nurseryStep = GC_NURSERY_CONDEMNING;
-  }
-  if (gc.nurseryStep == GC_NURSERY_CONDEMNING) {
-    if (!CondemnStep(gc, clock, limited)) return false;
-    End(gc);
-  }
+  if (!WalkStep(gc, clock, limited)) return false;
+  End(gc);
   return true;
 }
 
@@ -400,12 +378,10 @@ void bw::GC_ShadeForNursery(VxObjectBase* stored) {
 
 bool bw::GC_NurseryCondemns(const VxObjectBase* object) {
   const GCCollector& gc = g_gc;
-  if (gc.nurseryStep < GC_NURSERY_WALKING || object == nullptr) return false;
-  // Set aside and not held by an object with a finaliser to run.
-  if (object->flags & VXOBJ_GC_NURSERY_ASIDE) return object->markCycle != gc.nurseryMarked;
+  if (gc.nurseryStep != GC_NURSERY_WALKING || object == nullptr) return false;
   // Not yet reached by the walk (or never to be: a slot listed twice), unmarked when the marking
   // ended.
-  return gc.nurseryStep == GC_NURSERY_WALKING && GC_InNursery(object) && gc_nursery_detail::Judged(gc, object) &&
+  return GC_InNursery(object) && gc_nursery_detail::Judged(gc, object) &&
          object->markCycle != gc.nurseryMarked && object->markCycle != gc.nurseryListed &&
          !(object->flags & VXOBJ_GC_WAITING) && !GC_IsNurseryDead(gc.table, object->gcSlot);
 }

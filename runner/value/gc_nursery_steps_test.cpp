@@ -12,6 +12,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_test_fixture.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/weak_ref.h"
 
 namespace bw::gc_nursery_steps_test {
@@ -254,6 +255,57 @@ TEST_F(NurserySteps, WeakReferencesToTheUnmarkedReadAsGoneBeforeTheWalkReachesTh
   EXPECT_TRUE(Survived(live));
   StoreObject(global, 2, nullptr);
   Finish();
+}
+
+// An unreachable object with a finaliser to run keeps what it holds until a collection runs it, and
+// a weak reference to what it holds reads as there all along: it never reads as gone during the
+// steps of a nursery collection and as there again once the object turns out to be kept (a script
+// that saw it gone may have let go of what depends on it).
+class NurseryStepsWithFinalisers : public testing_support::Finalisers {};
+
+TEST_F(NurseryStepsWithFinalisers, AWeakReferenceToWhatAFinaliserKeepsNeverReadsAsGone) {
+  testing_support::g_log = testing_support::FinaliserLog{};
+  VxObjectBase* root = NewStruct();
+  StoreObject(global, 1, root);
+  for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
+  const int32_t disposeId = Variable_GetOrAddId("@@Dispose@@");
+  GC_Collect(4);
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(1, 0, false);
+  ASSERT_TRUE(GC_IsMarking());
+  // Garbage listed on both sides of them, so that the walk takes steps before and after.
+  for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();
+  VxObjectBase* doomed = NewStruct();
+  testing_support::AttachMethod(doomed, disposeId);
+  VxObjectBase* held = NewStruct();
+  StoreObject(doomed, 2, held);
+  for (int i = 0; i < kNurseryTrigger; ++i) NewStruct();
+  auto* weak = new CWeakRef();
+  weak->SetTarget(held);
+  held->AddWeakRef(weak);
+  StoreObject(global, 2, weak);
+  const uint64_t nurseries = g_gc.nurseryCollections;
+  int steps = 0;
+  int readGone = 0;
+  while (!GC_StepNursery(0, 0) || GC_NurseryUnderWay()) {
+    ++steps;
+    ASSERT_LT(steps, 100000) << "the nursery collection never ended";
+    if (weak->target == nullptr || GC_IsCondemned(weak->target)) ++readGone;
+  }
+  ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
+  EXPECT_GT(steps, 10) << "interrupted many times";
+  EXPECT_TRUE(IsRegistered(doomed));
+  ASSERT_TRUE(IsRegistered(held));
+  EXPECT_EQ(weak->target, held);
+  EXPECT_FALSE(GC_IsCondemned(held));
+  EXPECT_EQ(readGone, 0) << "the weak reference read as gone in " << readGone << " steps, then as there";
+  EXPECT_EQ(testing_support::g_log.calls, 0) << "the nursery runs no finaliser";
+  StoreObject(global, 2, nullptr);
+  while (GC_IsMarking()) GC_RunCollection(1, 1, false);
+  GC_SetTargetFrameTime(100);
+  StoreObject(global, 1, nullptr);
+  GC_Collect(1);
+  EXPECT_EQ(testing_support::g_log.calls, 1);
 }
 
 }  // namespace bw::gc_nursery_steps_test

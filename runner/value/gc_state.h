@@ -131,20 +131,15 @@ struct GCCollector {
   // A nursery collection runs in steps under the passes' deadline (gc_nursery.cpp): which step it
   // is at, its cycle numbers (what it marks is stamped `nurseryMarked`, what it keeps
   // `nurseryListed`), the listed slots it judges (the first nurseryEnd; those listed since wait
-  // for the next one), the next of them its walk looks at and how many it has kept (moved to the
-  // front of the list), where the objects it set aside begin in the dead list, how many of those
-  // have a finaliser to run (moved to their front) and the next to condemn, and whether an array
-  // holder is among the condemned.
+  // for the next one), the next of them its look for finalisers or its walk looks at, how many
+  // the walk has kept (moved to the front of the list), and whether an array holder is among the
+  // condemned.
   int32_t nurseryStep = 0;  // GCNurseryStep
   uint32_t nurseryMarked = 0;
   uint32_t nurseryListed = 0;
   int32_t nurseryEnd = 0;
   int32_t nurseryNext = 0;
   int32_t nurseryKept = 0;
-  int32_t nurseryAsideFrom = 0;
-  int32_t nurseryHeld = 0;
-  int32_t nurseryAsideNext = 0;
-  int32_t nurseryAsideKept = 0;
   bool nurseryHolder = false;
   // Slots listed in the nursery so far, and as of the last pass: each pass owes the nursery work in
   // proportion to the objects made since the one before, so it keeps up at any budget.
@@ -292,15 +287,13 @@ void GC_NoteNurseryRemembered(VxObjectBase* object);
 // collection's pass begins the next: about a frame's objects at a thousand made a frame.
 constexpr int32_t kNurseryTrigger = 1024;
 // The steps of a nursery collection: marking what the roots, the remembered objects and the wider
-// collection's work list reach of it (across passes, the barrier shading what is stored
-// meanwhile), the walk of the listed slots (promoting old enough survivors, condemning or setting
-// aside the rest), and the condemnation of what was set aside once the objects with a finaliser to
-// run have kept what they hold.
+// collection's work list reach of it, and what the unreachable objects with a finaliser to run
+// hold (across passes, the barrier shading what is stored meanwhile), then the walk of the listed
+// slots (promoting old enough survivors, condemning the rest).
 enum GCNurseryStep : int32_t {
   GC_NURSERY_NONE = 0,
   GC_NURSERY_MARKING = 1,
   GC_NURSERY_WALKING = 2,
-  GC_NURSERY_CONDEMNING = 3,
 };
 inline bool GC_NurseryUnderWay() { return g_gc.nurseryStep != GC_NURSERY_NONE; }
 // Collects the nursery now, in full (a collection in steps under way is finished): marks what

@@ -61,9 +61,6 @@ enum VxObjectFlags : int32_t {
   VXOBJ_GC_WAITING = 0x10,  // collector: waiting in the work list
   VXOBJ_GC_REMEMBERED = 0x20,  // collector: recorded in a remembered set
   VXOBJ_GC_NURSERY_WAITING = 0x40,  // collector: waiting in the nursery collection's work list
-  // collector: found unreachable by the nursery collection under way, which condemns it once it
-  // knows no object with a finaliser to run holds it
-  VXOBJ_GC_NURSERY_ASIDE = 0x80,
 };
 
 // Member property attributes, carried in the flags word of the member's RValue.
