@@ -210,11 +210,17 @@ TEST_F(NurserySteps, ACollectionInStepsFreesWhatOneInOneGoFreesAndNothingReachab
       if (m.apply != Nothing && steps % 4 == 0) changes += m.apply(made, Reachable(made, root, global), global, kept, rng);
     }
     EXPECT_GT(steps, 50) << "interrupted many times";
-    if (m.apply != Nothing) EXPECT_GT(changes, 0);
+    if (m.apply != Nothing) {
+      EXPECT_GT(changes, 0);
+    }
     const std::vector<uint8_t> after = Reachable(made, root, global);
     for (size_t i = 0; i < made.size(); ++i) {
-      if (after[i]) ASSERT_TRUE(Survived(made[i])) << "object " << i << " is reachable and was freed";
-      if (i < size_t(kObjects) && !before[i]) EXPECT_FALSE(Survived(made[i])) << "object " << i << " was garbage";
+      if (after[i]) {
+        ASSERT_TRUE(Survived(made[i])) << "object " << i << " is reachable and was freed";
+      }
+      if (i < size_t(kObjects) && !before[i]) {
+        EXPECT_FALSE(Survived(made[i])) << "object " << i << " was garbage";
+      }
     }
     if (m.apply == Nothing) {
       for (size_t i = 0; i < made.size(); ++i) EXPECT_EQ(Survived(made[i]), bool(wholeSurvivors[i])) << i;

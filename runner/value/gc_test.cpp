@@ -832,7 +832,9 @@ TEST_F(Collector, ALongArrayIsMarkedInSlicesAndChangesMeanwhileLoseNoElement) {
     ASSERT_GT(changed, 0) << "the walk never paused inside the array";
     ASSERT_FALSE(GC_IsMarking()) << "the collection never ended";
     // (A walk begun again twice runs to its end, admitting all that is left at once.)
-    if (!change.everyVisit) EXPECT_LT(longestList, kElements / 4) << "a visit admits a slice of the elements, not all";
+    if (!change.everyVisit) {
+      EXPECT_LT(longestList, kElements / 4) << "a visit admits a slice of the elements, not all";
+    }
     for (int32_t i = 0; i < array->length; ++i) {
       ASSERT_EQ(array->elements[i].Kind(), KIND_OBJECT);
       ASSERT_TRUE(IsRegistered(array->elements[i].obj)) << "element " << i << " was freed";
