@@ -200,6 +200,8 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   state.counters["work_p50_us"] = percentile(work, 0.5);
   state.counters["work_p99_us"] = percentile(work, 0.99);
   state.counters["work_max_us"] = percentile(work, 1.0);
+  // The collector's own work per frame against its per-frame budget: at most 1 wanted.
+  state.counters["work_p99_over_budget"] = percentile(work, 0.99) / static_cast<double>(GC_GetTargetFrameTime());
   state.counters["work_over_100us"] = static_cast<double>(
       std::count_if(work.begin(), work.end(), [](int64_t v) { return v > 100; }));
   state.counters["work_over_2ms"] = static_cast<double>(

@@ -20,6 +20,7 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"
+#include "runner/value/member_slots.h"
 #include "runner/value/rvalue.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
@@ -119,8 +120,34 @@ struct Sites {
   Member_Assign(s.obj, id, value, site);
 }
 
+// Member access as compiled code writes it, in its two forms: through a member site of the
+// access's own (a game routine's name holds one), or by the variable id alone, through the object's
+// slot routines for compiled code, where the runtime keeps the site for the id.
+struct OwnSites {
+  [[gnu::always_inline]] static const RValue* Read(const RValue& s, int32_t id, MemberSite& site) {
+    return bw::value_loop_bench_detail::Read(s, id, site);
+  }
+  [[gnu::always_inline]] static void Write(const RValue& s, int32_t id, const RValue* value, MemberSite& site) {
+    bw::value_loop_bench_detail::Write(s, id, value, site);
+  }
+};
+struct ByIdAlone {
+  [[gnu::always_inline]] static const RValue* Read(const RValue& s, int32_t id, MemberSite&) {
+    return VxObjectBase_CallGetVarSlotForRead(s.obj, id);
+  }
+  [[gnu::always_inline]] static void Write(const RValue& s, int32_t id, const RValue* value, MemberSite&) {
+    RValue* slot = VxObjectBase_CallGetVarSlotForWrite(s.obj, id);
+    if (KindsCopyPlain(slot->kind, value->kind)) {
+      CopyPlain(slot, value);
+      return;
+    }
+    Member_AssignSlow(s.obj, slot, value);
+  }
+};
+
 // var s = {...}; var arr = []; ... the script above, statement by statement.
-RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+template <typename A>
+RValue& ValueLoopWith(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
   StackTraceScope trace("value_loop", 1);
   VxObjectBase* selfObject = AsObject(self);
   RValue n = Real(0);
@@ -131,11 +158,11 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
   RValue_InitNewStruct(&s);
   {
     const RValue zero = Real(0), hsp = Real(1.5), vsp = Real(-0.5), hp = Real(100);
-    Write(s, g_ids.x, &zero, sites.x);
-    Write(s, g_ids.y, &zero, sites.y);
-    Write(s, g_ids.hsp, &hsp, sites.hsp);
-    Write(s, g_ids.vsp, &vsp, sites.vsp);
-    Write(s, g_ids.hp, &hp, sites.hp);
+    A::Write(s, g_ids.x, &zero, sites.x);
+    A::Write(s, g_ids.y, &zero, sites.y);
+    A::Write(s, g_ids.hsp, &hsp, sites.hsp);
+    A::Write(s, g_ids.vsp, &vsp, sites.vsp);
+    A::Write(s, g_ids.hp, &hp, sites.hp);
   }
   RValue arr = Undefined();
   {
@@ -153,29 +180,29 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
     trace.SetLine(11);
     {  // s.x = s.x + s.hsp;
       RValue t;
-      RValue_Add(&t, Read(s, g_ids.x, sites.x), Read(s, g_ids.hsp, sites.hsp));
-      Write(s, g_ids.x, &t, sites.x);
+      RValue_Add(&t, A::Read(s, g_ids.x, sites.x), A::Read(s, g_ids.hsp, sites.hsp));
+      A::Write(s, g_ids.x, &t, sites.x);
       RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(12);
     {  // s.y = s.y + s.vsp;
       RValue t;
-      RValue_Add(&t, Read(s, g_ids.y, sites.y), Read(s, g_ids.vsp, sites.vsp));
-      Write(s, g_ids.y, &t, sites.y);
+      RValue_Add(&t, A::Read(s, g_ids.y, sites.y), A::Read(s, g_ids.vsp, sites.vsp));
+      A::Write(s, g_ids.y, &t, sites.y);
       RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(13);
-    if (RValue_GreaterInt(Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
+    if (RValue_GreaterInt(A::Read(s, g_ids.x, sites.x), 1000)) {  // if (s.x > 1000) s.x = s.x - 1000;
       RValue t;
-      RValue_SubInt(&t, Read(s, g_ids.x, sites.x), 1000);
-      Write(s, g_ids.x, &t, sites.x);
+      RValue_SubInt(&t, A::Read(s, g_ids.x, sites.x), 1000);
+      A::Write(s, g_ids.x, &t, sites.x);
       RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(14);
-    if (RValue_Less(Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
+    if (RValue_Less(A::Read(s, g_ids.y, sites.y), &zero)) {  // if (s.y < 0) s.y = s.y + 1000;
       RValue t;
-      RValue_AddInt(&t, Read(s, g_ids.y, sites.y), 1000);
-      Write(s, g_ids.y, &t, sites.y);
+      RValue_AddInt(&t, A::Read(s, g_ids.y, sites.y), 1000);
+      A::Write(s, g_ids.y, &t, sites.y);
       RValue_ReleaseIfRef(&t);
     }
     trace.SetLine(15);
@@ -191,7 +218,7 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
       const int32_t index = RValue_ToInt32(&k);
       RValue e = Undefined(), p, sum;
       if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
-      RValue_MulReal(&p, Read(s, g_ids.x, sites.x), 0.5);
+      RValue_MulReal(&p, A::Read(s, g_ids.x, sites.x), 0.5);
       RValue_Add(&sum, &e, &p);
       RValue_SetIndexed(&arr, &sum, selfObject, index);
       RValue_ReleaseIfRef(&sum);
@@ -204,7 +231,7 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
       RValue e = Undefined(), t1, t2;
       if (!RValue_GetIndexed(&e, &arr, selfObject, index)) ClearArrayIndexError();
       RValue_Add(&t1, &acc, &e);
-      RValue_Sub(&t2, &t1, Read(s, g_ids.y, sites.y));
+      RValue_Sub(&t2, &t1, A::Read(s, g_ids.y, sites.y));
       RValue_Assign(&acc, &t2);
       RValue_ReleaseIfRef(&t2);
       RValue_ReleaseIfRef(&t1);
@@ -245,6 +272,13 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
   RValue_ReleaseIfRef(&arr);
   RValue_ReleaseIfRef(&s);
   return result;
+}
+
+RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  return ValueLoopWith<OwnSites>(self, other, result, argc, args);
+}
+RValue& ValueLoopById(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  return ValueLoopWith<ByIdAlone>(self, other, result, argc, args);
 }
 
 // The same routine with the loop's own numbers kept in C++ locals, as the compiled-code
@@ -407,35 +441,42 @@ double InterpreterNs(const std::string& interpreter, int64_t n) {
 
 }  // namespace bw::value_loop_bench_detail
 
-// Each routine alone: 0 all values, 1 the loop's numbers in C++ locals.
+// Each routine alone: 0 all values, 1 the loop's numbers in C++ locals, 2 all values with members
+// named by id alone.
 static void BM_ValueLoopRoutine(benchmark::State& state) {
   namespace d = bw::value_loop_bench_detail;
-  const CompiledRoutine routine = state.range(0) == 0 ? d::ValueLoop : d::ValueLoopNumberLocals;
+  const CompiledRoutine routine = state.range(0) == 0   ? d::ValueLoop
+                                 : state.range(0) == 1 ? d::ValueLoopNumberLocals
+                                                       : d::ValueLoopById;
   double ns = 0;
   for (auto _ : state) ns = d::RoutineNs(routine, state.range(1));
   state.counters["ns_per_iteration"] = ns;
 }
-BENCHMARK(BM_ValueLoopRoutine)->Args({0, 200000})->Args({1, 200000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueLoopRoutine)->Args({0, 200000})->Args({1, 200000})->Args({2, 200000})->Unit(benchmark::kMillisecond);
 
-// Both routines, Lua 5.4 and LuaJIT -joff in turn, each round, the one that goes first rotating
+// The three routines, Lua 5.4 and LuaJIT -joff in turn, each round, the one that goes first rotating
 // from round to round; the counters are the best of the rounds for each and the ratios of those,
 // and the medians over the rounds ("_median") with the median of each round's ratio of
 // interpreter to routine ("_median_ratio").
 static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   namespace d = bw::value_loop_bench_detail;
   const int64_t n = state.range(0);
-  constexpr int kValues = 0, kLocals = 1, kLua = 2, kLuajitOff = 3, kContenders = 4;
+  constexpr int kValues = 0, kLocals = 1, kIds = 2, kLua = 3, kLuajitOff = 4, kContenders = 5;
   std::vector<double> times[kContenders];
-  std::vector<double> luaOverValues, luaOverLocals;
+  std::vector<double> luaOverValues, luaOverLocals, idsOverLua;
   int round = 0;
   for (auto _ : state) {
     double ns[kContenders] = {};
-    double valuesAcc = 0, localsAcc = 0;
+    double valuesAcc = 0, localsAcc = 0, idsAcc = 0;
     for (int k = 0; k < kContenders; ++k) {
       switch ((k + round) % kContenders) {
         case kValues:
           ns[kValues] = d::RoutineNs(d::ValueLoop, n);
           valuesAcc = d::g_lastAcc;
+          break;
+        case kIds:
+          ns[kIds] = d::RoutineNs(d::ValueLoopById, n);
+          idsAcc = d::g_lastAcc;
           break;
         case kLocals:
           ns[kLocals] = d::RoutineNs(d::ValueLoopNumberLocals, n);
@@ -450,7 +491,7 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
       }
     }
     ++round;
-    if (localsAcc != valuesAcc) {
+    if (localsAcc != valuesAcc || idsAcc != valuesAcc) {
       state.SkipWithError("the two routines disagree");
       return;
     }
@@ -461,6 +502,7 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
     for (int k = 0; k < kContenders; ++k) times[k].push_back(ns[k]);
     luaOverValues.push_back(ns[kLua] / ns[kValues]);
     luaOverLocals.push_back(ns[kLua] / ns[kLocals]);
+    idsOverLua.push_back(ns[kIds] / ns[kLua]);
   }
   auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
   const double values = best(times[kValues]), locals = best(times[kLocals]);
@@ -479,5 +521,11 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   state.counters["lua54_ns_median"] = Median(times[kLua]);
   state.counters["lua54_over_values_median_ratio"] = Median(luaOverValues);
   state.counters["lua54_over_locals_median_ratio"] = Median(luaOverLocals);
+  // Members by id alone, as the compiled-code slot routines reach them: its time over Lua 5.4's.
+  const double ids = best(times[kIds]);
+  state.counters["ids_ns"] = ids;
+  state.counters["ids_ns_median"] = Median(times[kIds]);
+  state.counters["ids_over_lua54"] = ids / lua54;
+  state.counters["ids_over_lua54_median_ratio"] = Median(idsOverLua);
 }
 BENCHMARK(BM_ValueLoopAgainstLua)->Arg(2000000)->Iterations(9)->Unit(benchmark::kSecond);

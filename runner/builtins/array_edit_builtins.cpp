@@ -83,6 +83,7 @@ void array_shift(RValue& result, CInstance* self, CInstance*, int argc, RValue* 
   RValue* elements = array->elements;
   const int32_t length = array->length;
   RValue_ReleaseIfRef(&elements[0]);
+  bw::ScriptArray_NoteReorder(array);
   std::memmove(&elements[0], &elements[1], sizeof(RValue) * size_t(length - 1));
   RValue_InitUnset(&elements[length - 1]);  // moved down: this copy owns nothing
   bw::ScriptArrayResize(array, length - 1);
@@ -105,6 +106,7 @@ void array_insert(RValue&, CInstance* self, CInstance*, int argc, RValue* args) 
   if (array->length != length + count) return;  // the storage could not grow (reported)
   if (index < length) {
     RValue* elements = array->elements;
+    bw::ScriptArray_NoteReorder(array);
     std::memmove(&elements[index + count], &elements[index], sizeof(RValue) * size_t(length - index));
     std::memset(static_cast<void*>(&elements[index]), 0, sizeof(RValue) * size_t(count));
   }
@@ -129,6 +131,7 @@ void array_delete(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   RValue* elements = array->elements;
   for (int32_t i = first; i < first + range.count; ++i) RValue_ReleaseIfRef(&elements[i]);
   const int32_t after = first + range.count;
+  bw::ScriptArray_NoteReorder(array);
   std::memmove(&elements[first], &elements[after], sizeof(RValue) * size_t(length - after));
   std::memset(static_cast<void*>(&elements[length - range.count]), 0, sizeof(RValue) * size_t(range.count));
   bw::ScriptArrayResize(array, length - range.count);

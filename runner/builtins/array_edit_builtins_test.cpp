@@ -39,6 +39,39 @@ TEST_F(ArrayEdit, InPlaceEditsFollowTheirRules) {
   }
 }
 
+// Every built-in that moves elements to other places of the same array says so
+// (ScriptArray_NoteReorder): the collector resumes a walk paused inside an array only while none
+// has moved. Element writes and growth at the end leave the others where they are.
+TEST_F(ArrayEdit, EveryEditThatMovesElementsNotesIt) {
+  const struct {
+    const char* name;
+    std::vector<RValue> args;  // after the array
+    bool text;                 // the array holds a string, not only reals
+    bool moves;
+  } cases[] = {
+      {"array_shift", {}, true, true},
+      {"array_insert", {Num(1), Num(9)}, true, true},
+      {"array_delete", {Num(1), Num(1)}, true, true},
+      {"array_sort", {Num(1)}, false, true},
+      {"array_sort", {Num(1)}, true, true},
+      {"array_sort", {Fn("difference")}, false, true},
+      {"array_reverse_ext", {}, true, true},
+      {"array_shuffle_ext", {}, true, true},
+      {"array_push", {Num(9)}, true, false},
+      {"array_pop", {}, true, false},
+      {"array_set", {Num(1), Num(9)}, true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RValue& a = c.text ? Arr({S("a"), Num(3), Num(1), Num(2)}) : Reals({4, 3, 1, 2});
+    const uint32_t before = a.arr->reorders;
+    std::vector<RValue> args{a};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(Call(c.name, args).error, "");
+    EXPECT_EQ(a.arr->reorders != before, c.moves);
+  }
+}
+
 TEST_F(ArrayEdit, EditsKeepReferenceCountsOfTheirElements) {
   RValue& text = S("held");
   const int32_t before = text.str->refcount;

@@ -71,6 +71,7 @@ template <class Less>
 void SortDoubles(ScriptArray* array, Less less) {
   const int64_t n = array->length;
   RValue* elements = array->elements;
+  bw::ScriptArray_NoteReorder(array);
   double* keys = reinterpret_cast<double*>(elements);
   // Forward: element i is read (bytes 16i..) before anything at or past 8i is written.
   for (int64_t i = 0; i < n; ++i) {
@@ -111,6 +112,7 @@ void SortByOrder(ScriptArray* array, bool ascending) {
   int (*compare)(const RValue*, const RValue*) = ascending ? &Sort_CompareAscending : &Sort_CompareDescending;
   StableSort(copy.items.get(), scratch.items.get(), n,
              [compare](const RValue& a, const RValue& b) { return compare(&a, &b) < 0; }, live);
+  bw::ScriptArray_NoteReorder(array);
   std::memcpy(static_cast<void*>(array->elements), copy.items.get(), sizeof(RValue) * size_t(n));
 }
 
@@ -147,6 +149,7 @@ void SortByScript(RValue* arrayValue, ScriptArray* array, const RValue* function
   ScriptArray* now = arrayValue->arr;
   if (now == nullptr) return;
   GCRoots_Push(now->owner);
+  bw::ScriptArray_NoteReorder(now);
   for (int64_t i = 0; i < n && i < now->length; ++i) RValue_Assign(&now->elements[i], &items[i]);
   GCRoots_PopOne();
 }
@@ -194,6 +197,7 @@ void array_reverse_ext(RValue& result, CInstance*, CInstance*, int argc, RValue*
   ScriptArray* array = Arg_GetArray(args, 0, true);
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
+  bw::ScriptArray_NoteReorder(array);
   for (int32_t k = 0; k < range.count / 2; ++k) {
     std::swap(array->elements[range.IndexAt(k)], array->elements[range.IndexAt(range.count - 1 - k)]);
   }
@@ -228,7 +232,10 @@ void array_shuffle(RValue& result, CInstance*, CInstance*, int argc, RValue* arg
   for (int32_t k = range.count - 1; k >= 0; --k) {
     ArrayValue_SetElement(&result, &array->elements[lowest + k], nullptr, k);
   }
-  if (shuffled->length == range.count) array_order_d::Shuffle(shuffled->elements, range.count);
+  if (shuffled->length == range.count) {
+    bw::ScriptArray_NoteReorder(shuffled);
+    array_order_d::Shuffle(shuffled->elements, range.count);
+  }
 }
 
 void array_shuffle_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
@@ -240,5 +247,6 @@ void array_shuffle_ext(RValue&, CInstance*, CInstance*, int argc, RValue* args) 
   if (array == nullptr) return;
   const bw::ArrayRange range = bw::ArrayRange_FromArgs(array->length, argc, args, 1, 2);
   if (range.count == 0) return;
+  bw::ScriptArray_NoteReorder(array);
   array_order_d::Shuffle(array->elements + range.Lowest(), range.count);
 }

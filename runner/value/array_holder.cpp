@@ -4,6 +4,7 @@
 #include "runner/value/gc_thread.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
 #include "runner/value/rvalue_copy.h"
 
 GCArrayThing::GCArrayThing() : VxObjectBase(0, KIND_UNSET) {
@@ -31,7 +32,7 @@ GCArrayThing::~GCArrayThing() {
 
 bool GCArrayThing::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!VxObjectBase::GCMarkTree(bits, bitCount)) return false;
-  for (int32_t i = 0; i < array->length; ++i) GC_MarkValue(&array->elements[i], this);
+  bw::GC_MarkElements(this, array, 0);
   return true;
 }
 

@@ -119,7 +119,11 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
     return;
   }
   if (!object || (object->flags & gc.waitingFlag) || object->markCycle == gc.markCycle) return;
-  if (gc.inNursery && !bw::GC_InNursery(object)) return;
+  // The nursery collection marks only the nursery, and the wider collection leaves it alone: its
+  // objects are made since it began, it never sweeps them, and what they refer to of its range
+  // was stored into them through the barrier, which marked it. Its stamps would overwrite the
+  // nursery collection's while one marks over several passes.
+  if (gc.inNursery != bw::GC_InNursery(object)) return;
   BW_ASSERT(gc.markingGeneration >= 0 && gc.markingGeneration <= 5,
             "the marking generation is a generation, or 5 while nothing is marked");
   if (!force && object->generation > gc.markingGeneration) return;
@@ -135,7 +139,7 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
     w.entries = grown;
     w.capacity = cap;
   }
-  w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force), 0, 0, 0};
+  w.entries[w.count++] = bw::GCWorkEntry{object, 0, static_cast<uint8_t>(force), 0, 0, 0, 0};
 }
 
 void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
@@ -161,6 +165,26 @@ void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
     }
     GC_MarkValue(e[i].slot, object);
   }
+}
+
+void bw::GC_MarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t from) {
+  GCCollector& gc = g_gc;
+  const bool sliced = holder == gc.sliceObject;
+  // The member walk paused in this visit: the elements wait for the visits after it.
+  if (sliced && gc.pausedMemberIndex >= 0) return;
+  const RValue* e = array->elements;
+  const int32_t n = e != nullptr ? array->length : 0;
+  const int32_t end = sliced && n - from > gc.elementSlice ? from + gc.elementSlice : n;
+  // As for members: the objects a few elements ahead are fetched while this one is marked.
+  constexpr int32_t kObjectAhead = 8;
+  for (int32_t i = from; i < end; ++i) {
+    if (i + kObjectAhead < n) {
+      const RValue& ahead = e[i + kObjectAhead];
+      if (ahead.Kind() == KIND_OBJECT) __builtin_prefetch(ahead.obj);
+    }
+    GC_MarkValue(&e[i], holder);
+  }
+  if (end < n) gc.pausedElementIndex = end;
 }
 
 void GC_MarkValue(const RValue* value, VxObjectBase* container) {
@@ -196,6 +220,8 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored) {
     GC_MarkObject(stored, false, container);
     shaded = true;
   }
+  // A nursery collection marking over several passes took its roots before this store.
+  if (gc.nurseryStep == GC_NURSERY_MARKING) GC_ShadeForNursery(stored);
   if (container->generation == stored->generation && bw::GC_InNursery(stored) &&
       !bw::GC_InNursery(container)) {
     // Nothing older refers to the nursery object, but an object the nursery collection does not

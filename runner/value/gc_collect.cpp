@@ -15,6 +15,7 @@
 #include "runner/value/memory_manager.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
+#include "runner/value/invariant.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
@@ -42,6 +43,7 @@ constexpr int32_t kLookUnits = 2;
 // generation is settled by its generation byte alone.
 constexpr int32_t kCompactCheckInterval = 128;
 constexpr int32_t kCompactTouchUnits = 8;
+constexpr int32_t kCompactAhead = 16;
 
 // Bits of the 32 slots from base (a multiple of 32) whose generation byte is at most g: the
 // slots an unmarked object of which the collection may own. Older objects lie inside the range
@@ -190,11 +192,14 @@ void ClearFresh(GCCollector& gc) {
 }
 
 void StartCollection(GCCollector& gc, int g, int64_t now) {
+  BW_ASSERT(!GC_NurseryUnderWay(), "no nursery collection outlives the collection it belongs to");
   gc.markCycle = ++gc.cycleCounter;
   g_pace.untaken = 0;
   if (gc.liveAfterWide < 0) gc.liveAfterWide = gc.markedByWide = gc.table.liveCount;
   ClearFresh(gc);
   gc.nurseryCount = 0;
+  gc.nurseryNotedAtBegin = gc.nurseryNoted;
+  gc.awaitingNursery = false;
   gc.nurseryRememberedCount = 0;
   gc.collectingGeneration = g;
   for (int k = 0; k <= g; ++k) gc.enteredSinceCollected[k] = 0;
@@ -281,8 +286,12 @@ void AddRoots(GCCollector& gc) {
 
 // Members one visit of the marking loop marks before the object waits again: an object with
 // thousands of members is marked across visits (and frames), so the deadline holds between
-// members, not between objects.
+// members, not between objects. The same for the elements of a long array, which cost less each
+// (no table entry to pass, and most hold numbers).
 constexpr int32_t kMembersPerVisit = 64;
+constexpr int32_t kElementsPerVisit = 256;
+// An element counts as this fraction of a member against the loop's units.
+constexpr int32_t kElementsPerUnit = 4;
 
 // Puts a paused object back on the work list at `below`, under the members its visit admitted:
 // they are marked first, which keeps the list as short as a visit's slice.
@@ -308,12 +317,30 @@ void WaitAgainBelow(GCCollector& gc, int32_t below, const GCWorkEntry& entry) {
 // Returns the work done, in the loop's units.
 int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
   VxObjectBase* o = entry.object;
+  // Admitted before a nursery collection began: the nursery's now (see GC_MarkObject).
+  if (!gc.inNursery && GC_InNursery(o)) {
+    o->flags &= ~VXOBJ_GC_WAITING;
+    return 1;
+  }
   const int32_t below = gc.work.count;
   uint8_t restarts = entry.restarts;
   gc.sliceObject = o;
   gc.memberSlice = limited ? kMembersPerVisit : 2147483647;
+  gc.elementSlice = limited ? kElementsPerVisit : 2147483647;
   gc.pausedMemberIndex = -1;
-  if (entry.memberIndex == 0) {
+  gc.pausedElementIndex = -1;
+  const ScriptArray* array = o->objectKind == OBJECT_KIND_ARRAY_HOLDER ? ArrayHolder_ArrayOf(o) : nullptr;
+  int32_t elementsFrom = 0;
+  if (entry.elementIndex > 0) {
+    // The members are marked; the elements go on where they paused, or from the first when the
+    // array's elements moved meanwhile (a walk begun again twice is not paused again).
+    elementsFrom = entry.elementIndex;
+    if (array == nullptr || array->reorders != entry.mapChanges) {
+      elementsFrom = 0;
+      if (++restarts >= 2) gc.elementSlice = 2147483647;
+    }
+    if (array != nullptr) GC_MarkElements(o, array, elementsFrom);
+  } else if (entry.memberIndex == 0) {
     if (entry.force) gc.ignoreGenerationOnce = true;
     o->GCMarkTree(gc.bits, gc.BitCount());
     gc.ignoreGenerationOnce = false;
@@ -324,17 +351,27 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
       if (++restarts >= 2) gc.memberSlice = 2147483647;
     }
     GC_MarkMembers(o, from);
+    // The members done, the elements begin in this visit.
+    if (array != nullptr) GC_MarkElements(o, array, 0);
   }
   const int32_t slice = gc.memberSlice;
+  const int32_t elementSlice = gc.elementSlice;
   gc.sliceObject = nullptr;
   if (gc.pausedMemberIndex >= 0) {
     WaitAgainBelow(gc, below,
                    GCWorkEntry{o, entry.valueFlag, entry.force, restarts, gc.pausedMemberIndex,
-                               o->map->changes});
+                               o->map->changes, 0});
     return 1 + slice;
   }
+  if (gc.pausedElementIndex >= 0) {
+    WaitAgainBelow(gc, below,
+                   GCWorkEntry{o, entry.valueFlag, entry.force, restarts, 0, array->reorders,
+                               gc.pausedElementIndex});
+    return 1 + elementSlice / kElementsPerUnit;
+  }
   o->flags &= ~gc.waitingFlag;
-  return 1 + (o->map ? std::min(o->map->count, slice) : 0);
+  const int32_t elements = array != nullptr ? std::min(array->length - elementsFrom, elementSlice) : 0;
+  return 1 + (o->map ? std::min(o->map->count, slice) : 0) + elements / kElementsPerUnit;
 }
 
 // The objects waiting just below the top of the list are visited next: their member tables
@@ -515,6 +552,16 @@ void bw::GC_ReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
 
 void bw::GC_DeleteReleasedHolders() { gc_collect_detail::DeleteSweptHolders(g_gc); }
 
+int64_t bw::GC_MarkNext(bool limited) {
+  GCCollector& gc = g_gc;
+  gc_collect_detail::PrefetchWaiting(gc.work);
+  // Taken by value: marking its members may grow (move) the list.
+  const GCWorkEntry entry = gc.work.entries[--gc.work.count];
+  return entry.object ? gc_collect_detail::Visit(gc, entry, limited) : 1;
+}
+
+int64_t bw::GC_NowMicros() { return gc_collect_detail::NowMicros(); }
+
 void bw::GC_MarkUntilEmpty() {
   GCCollector& gc = g_gc;
   GCWorkList& work = gc.work;
@@ -647,6 +694,11 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     }
     ++units;
     const int32_t s = gc.compactNext;
+    // Past the first free slot every object moves, its slot number written into it: each a cache
+    // miss, so the object a few slots ahead is fetched while this one is placed.
+    if (s + kCompactAhead <= gc.compactEnd) {
+      if (const VxObjectBase* ahead = t.slots[s + kCompactAhead]) __builtin_prefetch(&ahead->gcSlot, 1);
+    }
     VxObjectBase* o = t.slots[s];
     // Made since the compaction began: it stays, in the nursery (its generation's range took
     // its slot when it was made).
@@ -725,6 +777,20 @@ void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
   gc.rangeFirst = gc.rangeEnd = 0;
 }
 
+// Whether the collection's next step waits for the nursery collection under way to end (a
+// forced one ends it now). Meanwhile no other nursery collection begins, so the wait lasts as long
+// as the one under way, which ends within a few passes whatever the budget.
+bool WaitsForTheNursery(GCCollector& gc, bool force) {
+  gc.awaitingNursery = false;
+  if (!GC_NurseryUnderWay()) return false;
+  if (force) {
+    GC_CollectNursery();
+    return false;
+  }
+  gc.awaitingNursery = true;
+  return true;
+}
+
 // The sweep, then the remembered-set shift and the compaction, in steps under the deadline
 // (without one when forced).
 void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t start,
@@ -732,10 +798,14 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
   if (g_gcPhase == GC_SWEEPING) {
     if (!SweepStep(gc, g, !force, deadline)) return;
     GC_DeleteReleasedHolders();
-    // A full nursery is collected before the compaction, which would age its dead objects along
-    // with the living.
-    if (gc.nurseryCount >= kNurseryTrigger) GC_CollectNursery();
-    if (gc.sweepHandOver && !GC_SubmitTurn()) GC_DeferredRelease()->collectionTime = 0;
+    // The nursery collection under way ends before the compaction, which would age its dead
+    // objects along with the living, and before the remembered sets shift (its own are generation
+    // 0's): the sweep is done meanwhile, and a pass that finds it so goes on here. A forced
+    // collection collects a full nursery first.
+    if (WaitsForTheNursery(gc, force)) return;
+    if (force && gc.nurseryCount >= kNurseryTrigger) GC_CollectNursery();
+    // The turn goes now when the thread is idle, else with the first pass that finds it so.
+    if (gc.sweepHandOver && !GC_ThreadBusy() && !GC_SubmitTurn()) GC_DeferredRelease()->collectionTime = 0;
     if (g >= 2) ShiftRememberedSets(gc, g);
     const int32_t width = gc.rangeEnd - gc.rangeFirst;
     const int32_t markedSeen = gc.sweepMarkedSeen;
@@ -748,6 +818,8 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
     BeginCompaction(gc, g);
   }
   if (!CompactStep(gc, g, !force, deadline)) return;
+  // The nursery ends with the collection: one under way ends first.
+  if (WaitsForTheNursery(gc, force)) return;
   EndCollection(gc, g, frame, start);
 }
 
@@ -755,6 +827,7 @@ void FinishCollection(GCCollector& gc, int g, int frame, bool force, int64_t sta
 
 bool bw::GC_IsCondemned(const VxObjectBase* object) {
   const GCCollector& gc = g_gc;
+  if (GC_NurseryCondemns(object)) return true;
   if (g_gcPhase != GC_SWEEPING || object == nullptr) return false;
   const int32_t s = object->gcSlot;
   if (s < gc.rangeFirst || s >= gc.rangeEnd || s < gc.sweepBase ||
@@ -774,12 +847,23 @@ void GC_RunCollection(int g, int frame, bool force) {
   // stays within it whatever the nursery cost (see the pacing above).
   const int64_t start = d::NowMicros();
   const int64_t deadline = d::DeadlineFrom(start, gc.targetFrameTime);
+  // A forced collection finishes the nursery collection under way first (it runs to its end).
+  if (force && bw::GC_NurseryUnderWay()) bw::GC_CollectNursery();
   // What the last nursery collection found unreachable is released a share a pass; a forced
   // collection releases all of it.
   bw::GC_ReleaseNurseryDead(force);
+  // What waits in the hand-over list (a sweep's dead the thread was too busy to take when the
+  // sweep ended) goes once the thread is idle; a sweep under way keeps its dead for one turn.
+  if (bw::g_gcPhase != bw::GC_SWEEPING && GC_DeferredRelease()->handOverCount > 0 && !bw::GC_ThreadBusy())
+    bw::GC_SubmitTurn();
+  // The nursery's share first: the collection under way goes on, or a full nursery begins one.
+  // The wider collection's step follows whether it has ended or not (with what is left of the
+  // budget, or what it owes): the two mark apart, and a nursery under way only holds back the
+  // steps that would take its objects away (the compaction, the end).
+  const int64_t nurseryOwed = bw::GC_NurseryOwed();
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
-    if (!force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
+    if (!force) bw::GC_StepNursery(deadline, nurseryOwed);
     d::SetPace(gc, start);
     d::FinishCollection(gc, gc.collectingGeneration, frame, force, start, deadline);
     return;
@@ -787,7 +871,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
   d::ResizeBits(gc, starting);
-  if (!starting && !force && gc.nurseryCount >= bw::kNurseryTrigger) bw::GC_CollectNursery();
+  if (!starting && !force) bw::GC_StepNursery(deadline, nurseryOwed);
   if (starting) d::StartCollection(gc, g, start);
   d::SetPace(gc, start);
   g = gc.collectingGeneration;
@@ -800,11 +884,12 @@ void GC_RunCollection(int g, int frame, bool force) {
     return;
   }
 
-  if (bw::GC_ThreadBusy()) {
-    if (!force) return;
-    bw::GC_WaitForThread();
-  }
-  GC_ProcessDecrefList();
+  // The sweep hands its dead to the collector thread without waiting for it: a thread still busy
+  // with a turn takes them with its next one. Were the sweep to wait for an idle thread, a thread
+  // given a turn every frame (a nursery's dead) would hold it back for good. A forced collection
+  // frees its dead here, after the thread has finished.
+  if (force) bw::GC_WaitForThread();
+  if (!bw::GC_ThreadBusy()) GC_ProcessDecrefList();
 
   gc.sweepMultithreaded = gc.multithreaded;
   gc.markingGeneration = 5;

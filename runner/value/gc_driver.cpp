@@ -21,6 +21,8 @@ constexpr int kHighestPlanned = 3;
 constexpr int32_t kEnteredFloor = 10000;
 
 void AbandonCollection(GCCollector& gc) {
+  // The nursery collection under way ends first: its objects are the collection's nursery.
+  if (GC_NurseryUnderWay()) GC_CollectNursery();
   // A collection whose marking is done is finished, not dropped: its sweep has begun.
   if (bw::g_gcPhase == GC_SWEEPING || bw::g_gcPhase == GC_COMPACTING) {
     GC_RunCollection(gc.collectingGeneration, gc.stepCounter, true);

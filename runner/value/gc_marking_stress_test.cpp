@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_test_fixture.h"
 #include "runner/value/gc_thread.h"
+#include "runner/value/variable_names.h"
 
 namespace bw::gc_marking_stress_test {
 
@@ -67,7 +69,14 @@ struct Model {
   }
 };
 
-class MarkingStress : public testing_support::HeapTest, public ::testing::WithParamInterface<bool> {
+// Whether the dead go to the collector thread, and whether finalisers can run (the game runs and
+// the dispose member has a name; no object here has one, but the nursery collection looks).
+struct StressSetting {
+  bool onThread;
+  bool finalisers;
+};
+
+class MarkingStress : public testing_support::HeapTest, public ::testing::WithParamInterface<StressSetting> {
  protected:
   Model model;
   std::mt19937 rng{20240611};
@@ -75,14 +84,19 @@ class MarkingStress : public testing_support::HeapTest, public ::testing::WithPa
 
   void SetUp() override {
     HeapTest::SetUp();
-    if (GetParam()) {
+    if (GetParam().onThread) {
       GC_StartThread();
       GC_SetMultithreadedRelease(true);
+    }
+    if (GetParam().finalisers) {
+      Variable_GetOrAddId("@@Dispose@@");
+      Collector_View().gameRunning = [] { return true; };
     }
   }
   void TearDown() override {
     for (int r = 0; r < kRoots; ++r) StoreObject(global, kFirstRoot + r, nullptr);
     HeapTest::TearDown();
+    Collector_View().gameRunning = nullptr;
   }
 
   int32_t Make() {
@@ -302,9 +316,12 @@ TEST_P(MarkingStress, EveryReachableObjectSurvivesAndEveryUnreachableOneIsFreed)
   EXPECT_EQ(Live(), 1 + static_cast<int32_t>(live.size())) << "the global object and the reachable";
 }
 
-INSTANTIATE_TEST_SUITE_P(Release, MarkingStress, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "OnTheCollectorThread" : "AtOnce";
+INSTANTIATE_TEST_SUITE_P(Release, MarkingStress,
+                         ::testing::Values(StressSetting{false, false}, StressSetting{true, false},
+                                           StressSetting{true, true}),
+                         [](const ::testing::TestParamInfo<StressSetting>& info) {
+                           return std::string(info.param.onThread ? "OnTheCollectorThread" : "AtOnce") +
+                                  (info.param.finalisers ? "WithFinalisers" : "");
                          });
 
 }  // namespace bw::gc_marking_stress_test

@@ -1,5 +1,6 @@
 // The nursery collection: while a collection marks a large heap a slice a frame, the objects made
-// meanwhile are collected on their own, in full, whenever enough of them have been made.
+// meanwhile are collected on their own whenever enough of them have been made, in steps under the
+// passes' deadline like the wider collection's.
 //
 // Their slots are fresh (the marking collection never sweeps them) and they are in generation
 // 0, so they are told apart by generation and slot alone. Their roots are those of any
@@ -14,15 +15,30 @@
 // bits of those made before it, which it moves and ages as any others); during a sweep that
 // hands its dead to the thread, the nursery's dead join its list.
 //
+// A nursery collection judges the objects listed when it began. Its marking runs over as many
+// passes as the deadline asks: the remembered objects and the wider collection's waiting ones
+// are taken once, the runtime's roots and the interpreter stacks at every step (their values are
+// copied without the barrier), and what the scripts store meanwhile is marked by the barrier
+// (GC_ShadeForNursery) when it is an object the collection judges; the marking ends in a step
+// that took the roots and left nothing to mark. Objects made after it began are not judged: they
+// are listed for the next one. Then a walk of the listed slots, also in steps: survivors old
+// enough move to generation 1 (and so leave the nursery), the others are kept; unmarked objects
+// are condemned: nothing can reach them again, weak references to them read as gone from the end
+// of the marking on (GC_NurseryCondemns), and they are released a share a pass over the passes
+// that follow its end, so that one frame does not pay for every release of a nursery's dead (most
+// of its cost). An array holder among them releases them all at once instead: the holder goes
+// only after every object that may still hold its array. Nothing of a nursery's dead is released
+// before its walk has ended.
+//
 // An unreachable object with a finaliser still to run is kept, with what it holds: the nursery runs
-// no finalisers, and a later collection that runs it must find the object whole.
-// Survivors old enough move to generation 1 (and so leave the nursery). Unmarked objects are
-// condemned: nothing can reach them again, weak references to them read as gone at once, and they
-// are released a share a pass over the passes that follow, so that one frame does not pay for
-// every release of a nursery's dead (most of its cost). An array holder among them releases them
-// all at once instead: the holder goes only after every object that may still hold its array.
+// no finalisers, and a later collection that runs it must find the object whole. While finalisers
+// can run at all, the marking ends with a look at the judged objects it left unmarked (in steps,
+// the barrier still at work): the ones with a finaliser to run are marked, and what they hold
+// with them, before anything reads as gone. Were they found only by the walk, a weak reference
+// to what they hold would read as gone for the walk's steps and as there again once they kept it.
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "runner/value/collector_view.h"
@@ -54,40 +70,47 @@ inline void PrefetchListed(const GCSlotTable& t, const int32_t* slots, int32_t i
   }
 }
 
-// Marks the nursery from its roots (see the file comment) until nothing is left to mark.
-void MarkNursery(GCCollector& gc, const GCWorkList& outerWork) {
-  VxObjectBase* aux[3];
-  const int n = Runtime_Hooks().collectorAuxiliaryRoots != nullptr
-                    ? Runtime_Hooks().collectorAuxiliaryRoots(aux)
-                    : 0;
-  for (int i = 0; i < n; ++i) GC_MarkObject(aux[i], true, nullptr);
-  if (Runtime_Hooks().interpreterMarkRoots != nullptr) Runtime_Hooks().interpreterMarkRoots();
-  // The remembered ones; a slot whose object left the nursery or the remembered set, or was
-  // released, drops out of the list.
-  GCSlotTable& t = gc.table;
-  int32_t kept = 0;
-  for (int32_t i = 0; i < gc.nurseryRememberedCount; ++i) {
-    const int32_t s = gc.nurseryRemembered[i];
-    VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
-    if (o == nullptr || !GC_InNursery(o) || !(o->flags & VXOBJ_GC_REMEMBERED)) continue;
-    gc.nurseryRemembered[kept++] = s;
-    GC_MarkObject(o, true, nullptr);
-  }
-  gc.nurseryRememberedCount = kept;
-  for (int32_t i = 0; i < outerWork.count; ++i) {
-    VxObjectBase* o = outerWork.entries[i].object;
-    if (o != nullptr && GC_InNursery(o)) GC_MarkObject(o, true, nullptr);
-  }
-  GC_MarkUntilEmpty();
-}
+// Work between clock reads: marking units as the wider collection's, listed slots walked.
+constexpr int32_t kMarkCheckInterval = 8;
+constexpr int32_t kWalkCheckInterval = 32;
+// A promotion walks its object's members; a condemnation drops its remembered entry and weak
+// references: each several slots' worth of work.
+constexpr int32_t kPromoteUnits = 8;
+constexpr int32_t kCondemnUnits = 2;
+// About what judging one object costs in these units: its marking when it lives or its
+// condemnation when it does not, and its place in the walk.
+constexpr int64_t kUnitsPerJudged = 6;
+// Units a pass owes the nursery for each object listed since the last pass, somewhat more than
+// judging it costs, so the nursery keeps up with the objects made whatever the budget; and a
+// collection under way ends within this many passes however few are made meanwhile (while it
+// runs, the wider collection waits).
+constexpr int64_t kOwedUnitsPerObject = 4;
+constexpr int64_t kPassesAtMost = 3;
+// A pass stops owing nursery work this long after its start, whatever it still owes.
+constexpr int64_t kOwedCeilingMicros = 1500;
 
-void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot);
+void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
+  if (count == capacity) {
+    const int32_t cap = capacity ? capacity * 2 : 1024;
+    auto* grown = static_cast<int32_t*>(BW_REALLOC(items, sizeof(int32_t) * cap));
+    if (!grown) throw std::bad_alloc();
+    items = grown;
+    capacity = cap;
+  }
+  items[count++] = slot;
+}
 
 // Whether any object can have a finaliser to run now: none while the game does not run or no
 // variable holds the dispose member's name (GetDisposeMethod gives nothing then).
 bool FinalisersPossible(GCCollector& gc) {
   if (gc.disposeId < 0) gc.disposeId = Variable_FindId("@@Dispose@@");
   return gc.disposeId >= 0 && Runner_IsGameRunning();
+}
+
+// Whether the nursery collection under way judges the object: made before it began (objects made
+// since are listed for the next one).
+inline bool Judged(const GCCollector& gc, const VxObjectBase* o) {
+  return static_cast<int32_t>(gc.nurseryMarked - o->creationCycle) > 0;
 }
 
 // Condemns an unreachable nursery object. What a release must do to the object itself is done
@@ -113,12 +136,10 @@ struct OuterMarking {
   int32_t markingGeneration;
 };
 
-OuterMarking EnterNurseryMarking(GCCollector& gc, uint32_t marked) {
+OuterMarking EnterNurseryMarking(GCCollector& gc) {
   const OuterMarking outer{gc.markCycle, gc.work, gc.touched, gc.markingGeneration};
-  gc.markCycle = marked;
+  gc.markCycle = gc.nurseryMarked;
   gc.work = gc.nurseryWork;
-  gc.work.count = 0;
-  gc.work.scan = 0;
   gc.markingGeneration = 0;
   gc.waitingFlag = VXOBJ_GC_NURSERY_WAITING;
   gc.inNursery = true;
@@ -135,97 +156,199 @@ void LeaveNurseryMarking(GCCollector& gc, const OuterMarking& outer) {
   gc.markingGeneration = outer.markingGeneration;
 }
 
-// Marks the unreachable objects with a finaliser still to run, and what they hold: a later
-// collection runs the finaliser, which may read them.
-void MarkFinaliserHeld(GCCollector& gc, const int32_t* slots, int32_t count, uint32_t marked) {
-  const OuterMarking outer = EnterNurseryMarking(gc, marked);
-  for (int32_t i = 0; i < count; ++i) GC_MarkObject(gc.table.slots[slots[i]], true, nullptr);
-  GC_MarkUntilEmpty();
-  LeaveNurseryMarking(gc, outer);
+// The runtime's roots and the running interpreter stacks, marked by every step: values are
+// copied onto them without the barrier.
+void MarkRuntimeRoots() {
+  VxObjectBase* aux[3];
+  const int n = Runtime_Hooks().collectorAuxiliaryRoots != nullptr
+                    ? Runtime_Hooks().collectorAuxiliaryRoots(aux)
+                    : 0;
+  for (int i = 0; i < n; ++i) GC_MarkObject(aux[i], true, nullptr);
+  if (Runtime_Hooks().interpreterMarkRoots != nullptr) Runtime_Hooks().interpreterMarkRoots();
 }
 
-// Walks the listed slots once: promotes or keeps (and lists again, once) the marked objects and
-// condemns the others. `marked` is the nursery collection's cycle number and `listed` the one a
-// kept object is stamped with, so a slot listed twice is seen once. An unreachable object with a
-// finaliser still to run is kept, and so is what it holds: while finalisers can run at all, the
-// unmarked objects are set aside on the dead list uncondemned, each looked at for a finaliser as
-// the walk passes it; then the ones with one are marked with what they hold, and of the set-aside
-// ones those left unmarked are condemned (still in cache from the walk), the others listed again.
-// Returns whether an array holder is among the condemned.
-bool SettleNursery(GCCollector& gc, uint32_t marked, uint32_t listed) {
+// The roots taken once, when the collection begins: the remembered nursery objects (a slot whose
+// object left the nursery or the remembered set, or was released, drops out of their list) and
+// the nursery objects waiting in the wider collection's work list. Those remembered or admitted
+// later were stored after this, and the barrier marks them.
+void MarkRememberedRoots(GCCollector& gc, const GCWorkList& outerWork) {
   GCSlotTable& t = gc.table;
-  const bool finalisers = FinalisersPossible(gc);
-  const int32_t asideFrom = gc.nurseryDeadCount;
-  int32_t held = 0;  // set-aside objects with a finaliser to run, moved to the front of the set
   int32_t kept = 0;
-  bool holder = false;
-  for (int32_t i = 0; i < gc.nurseryCount; ++i) {
-    PrefetchListed(t, gc.nurserySlots, i, gc.nurseryCount);
+  for (int32_t i = 0; i < gc.nurseryRememberedCount; ++i) {
+    const int32_t s = gc.nurseryRemembered[i];
+    VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
+    if (o == nullptr || !GC_InNursery(o) || !(o->flags & VXOBJ_GC_REMEMBERED)) continue;
+    gc.nurseryRemembered[kept++] = s;
+    GC_MarkObject(o, true, nullptr);
+  }
+  gc.nurseryRememberedCount = kept;
+  for (int32_t i = 0; i < outerWork.count; ++i) {
+    VxObjectBase* o = outerWork.entries[i].object;
+    if (o != nullptr && GC_InNursery(o)) GC_MarkObject(o, true, nullptr);
+  }
+}
+
+// A step's clock: whether the step has done its owed units and the deadline (or the ceiling on
+// owed work) has passed.
+struct StepClock {
+  int64_t deadline;
+  int64_t owed;
+  int64_t ceiling;
+  int64_t units = 0;
+  bool OutOfTime() const {
+    const int64_t now = GC_NowMicros();
+    return now > deadline && (units >= owed || now > ceiling);
+  }
+};
+
+// Marks from the nursery's work list until it is empty (true) or, when limited, the clock says
+// stop.
+bool Drain(GCCollector& gc, StepClock& clock, bool limited) {
+  int64_t nextCheck = clock.units + kMarkCheckInterval;
+  while (gc.work.count > 0) {
+    clock.units += GC_MarkNext(limited);
+    if (limited && clock.units >= nextCheck) {
+      nextCheck = clock.units + kMarkCheckInterval;
+      if (gc.work.count > 0 && clock.OutOfTime()) return false;
+    }
+  }
+  return true;
+}
+
+// Looks at the judged objects listed from gc.nurseryNext on and marks the unmarked ones with a
+// finaliser to run (what they hold follows from the work list); true when the list is done.
+bool FindFinaliserStep(GCCollector& gc, StepClock& clock, bool limited) {
+  GCSlotTable& t = gc.table;
+  int64_t nextCheck = clock.units + kWalkCheckInterval;
+  while (gc.nurseryNext < gc.nurseryEnd) {
+    if (limited && clock.units >= nextCheck) {
+      nextCheck = clock.units + kWalkCheckInterval;
+      if (clock.OutOfTime()) return false;
+    }
+    const int32_t i = gc.nurseryNext++;
+    PrefetchListed(t, gc.nurserySlots, i, gc.nurseryEnd);
+    ++clock.units;
+    const int32_t s = gc.nurserySlots[i];
+    VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
+    if (o == nullptr || o->gcSlot != s || !GC_InNursery(o) || o->markCycle == gc.nurseryMarked ||
+        (o->flags & VXOBJ_GC_NURSERY_WAITING) || !Judged(gc, o)) {
+      continue;
+    }
+    clock.units += kCondemnUnits;
+    if (HasFinaliserToRun(gc, o)) GC_MarkObject(o, true, nullptr);
+  }
+  return true;
+}
+
+// Marks from the nursery's work list, the runtime's roots first, then (while finalisers can run)
+// looks for the unmarked objects with one and marks from them; true when nothing is left to mark
+// and the look is done. An object the look passed unmarked and without a finaliser can be given
+// one only once reached again, and what the scripts reach is marked by the roots or the barrier.
+bool MarkStep(GCCollector& gc, StepClock& clock, bool limited) {
+  const OuterMarking outer = EnterNurseryMarking(gc);
+  MarkRuntimeRoots();
+  const bool finalisers = FinalisersPossible(gc);
+  bool done = false;
+  while (Drain(gc, clock, limited)) {
+    if (!finalisers || gc.nurseryNext >= gc.nurseryEnd) {
+      done = true;
+      break;
+    }
+    if (!FindFinaliserStep(gc, clock, limited) && gc.work.count == 0) break;
+  }
+  LeaveNurseryMarking(gc, outer);
+  return done;
+}
+
+// Walks the listed slots the collection judges, from gc.nurseryNext: promotes or keeps (and lists
+// again, once, at the front) the marked objects and condemns the others. The kept objects are
+// stamped nurseryListed, so a slot listed twice is seen once. True when the walk is done.
+bool WalkStep(GCCollector& gc, StepClock& clock, bool limited) {
+  GCSlotTable& t = gc.table;
+  const uint32_t marked = gc.nurseryMarked;
+  const uint32_t listed = gc.nurseryListed;
+  int64_t nextCheck = clock.units + kWalkCheckInterval;
+  while (gc.nurseryNext < gc.nurseryEnd) {
+    if (limited && clock.units >= nextCheck) {
+      nextCheck = clock.units + kWalkCheckInterval;
+      if (clock.OutOfTime()) return false;
+    }
+    const int32_t i = gc.nurseryNext++;
+    PrefetchListed(t, gc.nurserySlots, i, gc.nurseryEnd);
+    ++clock.units;
     const int32_t s = gc.nurserySlots[i];
     VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
     if (o == nullptr || o->gcSlot != s || !GC_InNursery(o) || o->markCycle == listed) continue;
+    // Made since the collection began, in a slot listed before: it is listed again after nurseryEnd.
+    if (!Judged(gc, o)) continue;
     if (o->markCycle == marked) {
       if (gc.cycleCounter - o->creationCycle >= kTenureAge) {
         GC_Promote(o, 1);
+        clock.units += kPromoteUnits;
         continue;
       }
     } else if (!(o->flags & VXOBJ_GC_WAITING)) {
       if (GC_IsNurseryDead(t, s)) continue;
-      if (!finalisers) {
-        holder = holder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
-        Condemn(gc, o, s);
-        Append(gc.nurseryDead, gc.nurseryDeadCount, gc.nurseryDeadCapacity, s);
-        continue;
-      }
-      // Stamped as listed, so a slot listed twice is set aside once.
-      o->markCycle = listed;
+      clock.units += kCondemnUnits;
+      gc.nurseryHolder = gc.nurseryHolder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
+      Condemn(gc, o, s);
       Append(gc.nurseryDead, gc.nurseryDeadCount, gc.nurseryDeadCapacity, s);
-      if (HasFinaliserToRun(gc, o)) {
-        std::swap(gc.nurseryDead[asideFrom + held], gc.nurseryDead[gc.nurseryDeadCount - 1]);
-        ++held;
-      }
       continue;
     }
+    // Waiting in the wider collection's work list, it stays.
     o->markCycle = listed;
-    gc.nurserySlots[kept++] = s;
+    gc.nurserySlots[gc.nurseryKept++] = s;
   }
-  if (!finalisers) {
-    gc.nurseryCount = kept;
-    return holder;
-  }
-  if (held > 0) MarkFinaliserHeld(gc, gc.nurseryDead + asideFrom, held, marked);
-  int32_t dead = asideFrom;
-  for (int32_t i = asideFrom; i < gc.nurseryDeadCount; ++i) {
-    const int32_t s = gc.nurseryDead[i];
-    VxObjectBase* o = t.slots[s];
-    if (o->markCycle == marked) {
-      // Held by an object with a finaliser to run: it stays, listed again. Its stamp now says
-      // marked, which the next nursery collection's cycle number replaces.
-      gc.nurserySlots[kept++] = s;
-      continue;
-    }
-    holder = holder || o->objectKind == OBJECT_KIND_ARRAY_HOLDER;
-    Condemn(gc, o, s);
-    gc.nurseryDead[dead++] = s;
-  }
-  gc.nurseryDeadCount = dead;
-  gc.nurseryCount = kept;
-  return holder;
+  return true;
 }
 
-}  // namespace bw::gc_nursery_detail
+// Passes a nursery's releases are spread over at most: after a long spell without one (the
+// collector idle, few objects made) they still go within a few frames.
+constexpr int32_t kMaxReleasePasses = 8;
 
-namespace bw::gc_nursery_detail {
+void Begin(GCCollector& gc) {
+  // What the previous one condemned goes first, so that the list holds one nursery's dead.
+  GC_ReleaseNurseryDead(true);
+  ++gc.nurseryCollections;
+  gc.nurseryNotedAtBegin = gc.nurseryNoted;
+  gc.nurseryMarked = ++gc.cycleCounter;
+  gc.nurseryListed = ++gc.cycleCounter;
+  gc.nurseryEnd = gc.nurseryCount;
+  gc.nurseryNext = gc.nurseryKept = 0;  // the look for finalisers first
+  gc.nurseryHolder = false;
+  gc.nurseryWork.count = 0;
+  gc.nurseryWork.scan = 0;
+  gc.nurseryStep = GC_NURSERY_MARKING;
+  const OuterMarking outer = EnterNurseryMarking(gc);
+  MarkRememberedRoots(gc, outer.work);
+  LeaveNurseryMarking(gc, outer);
+}
 
-void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
-  if (count == capacity) {
-    const int32_t cap = capacity ? capacity * 2 : 1024;
-    auto* grown = static_cast<int32_t*>(BW_REALLOC(items, sizeof(int32_t) * cap));
-    if (!grown) throw std::bad_alloc();
-    items = grown;
-    capacity = cap;
+void End(GCCollector& gc) {
+  // The slots listed since it began follow the kept ones.
+  const int32_t later = gc.nurseryCount - gc.nurseryEnd;
+  std::memmove(gc.nurserySlots + gc.nurseryKept, gc.nurserySlots + gc.nurseryEnd, sizeof(int32_t) * size_t(later));
+  gc.nurseryCount = gc.nurseryKept + later;
+  gc.nurseryStep = GC_NURSERY_NONE;
+  // Released over as many passes as came between the last two nursery collections, beginning
+  // with this one (its walk has just fetched them), or all now when an array holder is among
+  // them.
+  const int32_t passes = std::clamp(gc.passesSinceNursery, 1, kMaxReleasePasses);
+  gc.passesSinceNursery = 0;
+  gc.nurseryDeadShare = (gc.nurseryDeadCount + passes - 1) / passes;
+  GC_ReleaseNurseryDead(gc.nurseryHolder);
+}
+
+// Runs the collection under way on: until it ends (true) or, when limited, the clock says stop.
+bool Run(GCCollector& gc, StepClock& clock, bool limited) {
+  if (gc.nurseryStep == GC_NURSERY_MARKING) {
+    if (!MarkStep(gc, clock, limited)) return false;
+    gc.nurseryStep = GC_NURSERY_WALKING;
+    gc.nurseryNext = gc.nurseryKept = 0;
   }
-  items[count++] = slot;
+  if (!WalkStep(gc, clock, limited)) return false;
+  End(gc);
+  return true;
 }
 
 }  // namespace bw::gc_nursery_detail
@@ -233,6 +356,7 @@ void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
 void bw::GC_NoteNurserySlot(int32_t slot) {
   GCCollector& gc = g_gc;
   gc_nursery_detail::Append(gc.nurserySlots, gc.nurseryCount, gc.nurseryCapacity, slot);
+  ++gc.nurseryNoted;
 }
 
 void bw::GC_NoteNurseryRemembered(VxObjectBase* object) {
@@ -241,21 +365,52 @@ void bw::GC_NoteNurseryRemembered(VxObjectBase* object) {
                             gc.nurseryRememberedCapacity, object->gcSlot);
 }
 
+void bw::GC_ShadeForNursery(VxObjectBase* stored) {
+  GCCollector& gc = g_gc;
+  if (stored->markCycle == gc.nurseryMarked || (stored->flags & VXOBJ_GC_NURSERY_WAITING) ||
+      !GC_InNursery(stored) || !gc_nursery_detail::Judged(gc, stored)) {
+    return;
+  }
+  const gc_nursery_detail::OuterMarking outer = gc_nursery_detail::EnterNurseryMarking(gc);
+  GC_MarkObject(stored, false, nullptr);
+  gc_nursery_detail::LeaveNurseryMarking(gc, outer);
+}
+
+bool bw::GC_NurseryCondemns(const VxObjectBase* object) {
+  const GCCollector& gc = g_gc;
+  if (gc.nurseryStep != GC_NURSERY_WALKING || object == nullptr) return false;
+  // Not yet reached by the walk (or never to be: a slot listed twice), unmarked when the marking
+  // ended.
+  return GC_InNursery(object) && gc_nursery_detail::Judged(gc, object) &&
+         object->markCycle != gc.nurseryMarked && object->markCycle != gc.nurseryListed &&
+         !(object->flags & VXOBJ_GC_WAITING) && !GC_IsNurseryDead(gc.table, object->gcSlot);
+}
+
+int64_t bw::GC_NurseryOwed() {
+  namespace d = gc_nursery_detail;
+  GCCollector& gc = g_gc;
+  const uint64_t made = gc.nurseryNoted - gc.nurseryNotedAtPass;
+  gc.nurseryNotedAtPass = gc.nurseryNoted;
+  // The share of the whole: of the collection under way, or of the one this pass may begin.
+  const int32_t judged = GC_NurseryUnderWay() ? gc.nurseryEnd : gc.nurseryCount;
+  return std::max(static_cast<int64_t>(made) * d::kOwedUnitsPerObject,
+                  int64_t(judged) * d::kUnitsPerJudged / d::kPassesAtMost);
+}
+
 void bw::GC_ReleaseNurseryDead(bool all) {
   GCCollector& gc = g_gc;
+  // A nursery collection under way has its dead on the list too, not all of them condemned yet;
+  // it releases the rest of its predecessor's when it begins.
+  if (GC_NurseryUnderWay()) return;
   if (gc.nurseryDeadNext >= gc.nurseryDeadCount) return;
   const int32_t end = all ? gc.nurseryDeadCount
                           : std::min(gc.nurseryDeadCount, gc.nurseryDeadNext + gc.nurseryDeadShare);
-  // A sweep that hands its dead over fills the list until it ends, with the thread idle: these
-  // join it and go with the sweep's turn. Otherwise they go with a turn of their own, or, while
-  // the thread still runs one, wait in the list for the next (freeing them here costs several
-  // times as much) unless the list would have to grow its table of blocks.
+  // A sweep that hands its dead over fills the list until it ends: these join it and go with the
+  // sweep's turn. Otherwise they go with a turn of their own, or, while the thread still runs one,
+  // wait in the list for the next (freeing them here costs several times as much).
   const bool sweeping = g_gcPhase == GC_SWEEPING;
   const bool threadIdle = !GC_ThreadBusy();
-  const bool handOver =
-      sweeping ? gc.sweepHandOver
-               : gc.multithreaded &&
-                     (threadIdle || DeferredRelease_HasRoomFor(end - gc.nurseryDeadNext));
+  const bool handOver = sweeping ? gc.sweepHandOver : gc.multithreaded;
   GCSlotTable& t = gc.table;
   for (; gc.nurseryDeadNext < end; ++gc.nurseryDeadNext) {
     const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
@@ -279,37 +434,33 @@ void bw::GC_ReleaseNurseryDead(bool all) {
   if (!sweeping) GC_DeleteReleasedHolders();
   // All of them handed over: the turn goes once, after the strings and arrays the thread handed
   // back are released (the thread is idle).
-  if (handOver && !sweeping && threadIdle) {
-    GC_ProcessDecrefList();
-    GC_SubmitTurn();
-  }
+  if (handOver && !sweeping && threadIdle) GC_SubmitTurn();
 }
 
-// Passes a nursery's releases are spread over at most: after a long spell without one (the
-// collector idle, few objects made) they still go within a few frames.
-constexpr int32_t kMaxReleasePasses = 8;
+bool bw::GC_StepNursery(int64_t deadline, int64_t owed) {
+  namespace d = gc_nursery_detail;
+  GCCollector& gc = g_gc;
+  if (gc.inNursery) return true;
+  if (!GC_NurseryUnderWay()) {
+    if (!GC_NurseryOpen() || gc.awaitingNursery ||
+        gc.nurseryNoted - gc.nurseryNotedAtBegin < uint64_t(kNurseryTrigger)) {
+      return true;
+    }
+    d::Begin(gc);
+  }
+  d::StepClock clock{deadline, owed, GC_NowMicros() + d::kOwedCeilingMicros};
+  return d::Run(gc, clock, true);
+}
 
 bool bw::GC_CollectNursery() {
   namespace d = gc_nursery_detail;
   GCCollector& gc = g_gc;
-  if (!GC_NurseryOpen() || gc.inNursery) return false;
-  // What the previous one condemned goes first, so that the list holds one nursery's dead.
-  GC_ReleaseNurseryDead(true);
-  ++gc.nurseryCollections;
-
-  const uint32_t marked = ++gc.cycleCounter;
-  const uint32_t listed = ++gc.cycleCounter;
-  const d::OuterMarking outer = d::EnterNurseryMarking(gc, marked);
-  d::MarkNursery(gc, outer.work);
-  d::LeaveNurseryMarking(gc, outer);
-
-  const bool holder = d::SettleNursery(gc, marked, listed);
-  // Released over as many passes as came between the last two nursery collections, beginning
-  // with this one (its walk has just fetched them), or all now when an array holder is among
-  // them.
-  const int32_t passes = std::clamp(gc.passesSinceNursery, 1, kMaxReleasePasses);
-  gc.passesSinceNursery = 0;
-  gc.nurseryDeadShare = (gc.nurseryDeadCount + passes - 1) / passes;
-  GC_ReleaseNurseryDead(holder);
+  if (gc.inNursery) return false;
+  if (!GC_NurseryUnderWay()) {
+    if (!GC_NurseryOpen()) return false;
+    d::Begin(gc);
+  }
+  d::StepClock clock{0, 0, 0};
+  d::Run(gc, clock, false);
   return true;
 }

@@ -100,6 +100,14 @@ TEST_F(Finalisers, APromotedObjectsFinaliserRunsOnceWhenItDies) {
   EXPECT_FALSE(IsRegistered(doomed));
 }
 
+// Runs passes of a collection of generation g until the nursery collection a full nursery begins
+// in the first of them has ended (it runs in steps under the budget, a few passes at a zero one).
+void RunUntilTheNurseryEnds(int g, int& pass) {
+  do {
+    GC_RunCollection(g, pass++, false);
+  } while (GC_NurseryUnderWay());
+}
+
 // A collection marking a slice a pass (a zero budget); objects made meanwhile fill the nursery,
 // which the next pass collects first: the unreachable ones go, with the weak reference to one of
 // them cleared, and those held by an older object, by an object of the marking collection's range
@@ -131,7 +139,8 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
 
   const uint64_t nurseries = g_gc.nurseryCollections;
   const int32_t before = Live();
-  GC_RunCollection(1, 1, false);
+  int pass = 1;
+  RunUntilTheNurseryEnds(1, pass);
   ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
   EXPECT_TRUE(GC_IsMarking()) << "the marking collection goes on";
   for (VxObjectBase* o : {keptByOld, keptByRange, chained, static_cast<VxObjectBase*>(w)}) {
@@ -140,7 +149,7 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
   for (VxObjectBase* o : garbage) EXPECT_EQ(o->gcSlot, -1);
   EXPECT_EQ(w->target, nullptr);
   // Their slots are given up over the few passes that follow.
-  for (int pass = 2; pass < 10; ++pass) GC_RunCollection(1, pass, false);
+  for (const int end = pass + 8; pass < end;) GC_RunCollection(1, pass++, false);
   EXPECT_EQ(Live(), before - kNurseryTrigger);
 
   Finish(1);
@@ -149,11 +158,10 @@ TEST_F(Promotion, ANurseryFullOfObjectsMadeDuringALongMarkingIsCollectedOnItsOwn
       << "global, root, children, three kept, the weak reference and its accessor";
 }
 
-// Objects a nursery collection found unreachable, with one pass since the previous nursery
-// collection: the pass that found them releases half of them (its frame would pay for every
-// release at once), the pass after it the rest, a forced collection all of them in one go; each
-// reads as gone at once all the same (its weak reference, the statistics, the search for
-// registered objects).
+// Objects a nursery collection found unreachable: the pass that ends it releases a share of them
+// (its frame would pay for every release at once), as many passes as came between the last two
+// nursery collections the rest, a forced collection all of them in one go; each reads as gone at
+// once all the same (its weak reference, the statistics, the search for registered objects).
 TEST_F(Promotion, TheNurserysDeadAreReleasedOverThePassesAfterIt) {
   struct Case {
     const char* name;
@@ -176,9 +184,12 @@ TEST_F(Promotion, TheNurserysDeadAreReleasedOverThePassesAfterIt) {
     const int32_t youngBefore = GC_GetStats().objectsInGeneration[0];
     const uint64_t nurseries = g_gc.nurseryCollections;
 
-    GC_RunCollection(1, 1, false);
+    int pass = 1;
+    RunUntilTheNurseryEnds(1, pass);
     ASSERT_EQ(g_gc.nurseryCollections, nurseries + 1);
-    EXPECT_EQ(Live(), before - kNurseryTrigger / 2) << "half in the pass that found them";
+    const int32_t passes = pass;  // since the previous nursery collection (none), set to 0 above
+    const int32_t share = (kNurseryTrigger + passes - 1) / passes;
+    EXPECT_EQ(Live(), before - share) << "a share in the pass that ended it";
     EXPECT_EQ(w->target, nullptr);
     EXPECT_EQ(GC_GetStats().objectsInGeneration[0], youngBefore - kNurseryTrigger);
     std::vector<uintptr_t> keys;
@@ -193,7 +204,7 @@ TEST_F(Promotion, TheNurserysDeadAreReleasedOverThePassesAfterIt) {
       GC_SetTargetFrameTime(100);
       GC_Collect(0);
     } else {
-      GC_RunCollection(1, 2, false);
+      for (int32_t p = 1; p < passes; ++p) GC_RunCollection(1, pass++, false);
     }
     EXPECT_EQ(Live(), before - kNurseryTrigger);
     ExpectReachableRegistered(global);
@@ -217,7 +228,8 @@ TEST_F(Promotion, TheNurserysDeadWaitThroughACompactionUntouched) {
   ASSERT_TRUE(GC_IsMarking());
   std::vector<VxObjectBase*> garbage;
   for (int i = 0; i < kNurseryTrigger; ++i) garbage.push_back(NewStruct());
-  GC_RunCollection(2, 1, false);
+  int pass = 1;
+  RunUntilTheNurseryEnds(2, pass);
   std::vector<int32_t> slots;
   for (int32_t s = 0; s < g_gc.table.size; ++s) {
     if (GC_IsNurseryDead(g_gc.table, s)) slots.push_back(s);

@@ -10,6 +10,7 @@
 
 void GC_DropRuntimeRoots() {
   bw::GCCollector& gc = bw::g_gc;
+  if (bw::GC_NurseryUnderWay()) bw::GC_CollectNursery();
   bw::GC_ReleaseNurseryDead(true);
   // The collector thread's releases finish and their reference drops come back first.
   if (gc.multithreaded && bw::GC_ThreadStarted()) {

@@ -6,6 +6,8 @@
 
 #include "runner/value/gc.h"
 
+struct ScriptArray;
+
 namespace bw {
 
 struct GCSlotTable {
@@ -38,8 +40,10 @@ struct GCSlotTable {
 };
 
 // An object whose members are marked a slice at a time waits again with the member entry index
-// its walk paused at (memberIndex above 0) and its member table's change count then; restarts
-// counts the walks begun again because the table changed meanwhile.
+// its walk paused at (memberIndex above 0) and its member table's change count then; an array
+// holder whose elements are marked a slice at a time, with the element index (elementIndex above
+// 0) and its array's reorder count then (in mapChanges: its members are all marked by then).
+// restarts counts the walks begun again because the table or the array changed meanwhile.
 struct GCWorkEntry {
   VxObjectBase* object;
   uint8_t valueFlag;
@@ -47,6 +51,7 @@ struct GCWorkEntry {
   uint8_t restarts;
   int32_t memberIndex;
   uint32_t mapChanges;
+  int32_t elementIndex;
 };
 
 // Objects waiting to be marked: a stack, entries 0..count-1 pending (scan stays 0).
@@ -78,6 +83,10 @@ struct GCCollector {
   const VxObjectBase* sliceObject = nullptr;
   int32_t memberSlice = 0;
   int32_t pausedMemberIndex = -1;
+  // The same for an array holder's elements: the elements the visit may mark and the index the
+  // walk paused at (-1: it did not).
+  int32_t elementSlice = 0;
+  int32_t pausedElementIndex = -1;
 
   uint32_t* bits = nullptr;
   int32_t bitWords = 0;
@@ -119,6 +128,29 @@ struct GCCollector {
   int32_t waitingFlag = VXOBJ_GC_WAITING;
   GCWorkList nurseryWork;
   uint64_t nurseryCollections = 0;
+  // A nursery collection runs in steps under the passes' deadline (gc_nursery.cpp): which step it
+  // is at, its cycle numbers (what it marks is stamped `nurseryMarked`, what it keeps
+  // `nurseryListed`), the listed slots it judges (the first nurseryEnd; those listed since wait
+  // for the next one), the next of them its look for finalisers or its walk looks at, how many
+  // the walk has kept (moved to the front of the list), and whether an array holder is among the
+  // condemned.
+  int32_t nurseryStep = 0;  // GCNurseryStep
+  uint32_t nurseryMarked = 0;
+  uint32_t nurseryListed = 0;
+  int32_t nurseryEnd = 0;
+  int32_t nurseryNext = 0;
+  int32_t nurseryKept = 0;
+  bool nurseryHolder = false;
+  // Slots listed in the nursery so far, and as of the last pass: each pass owes the nursery work in
+  // proportion to the objects made since the one before, so it keeps up at any budget.
+  uint64_t nurseryNoted = 0;
+  uint64_t nurseryNotedAtPass = 0;
+  // nurseryNoted when the last nursery collection began (or the collection, which starts the
+  // nursery empty): the next begins once kNurseryTrigger more are listed.
+  uint64_t nurseryNotedAtBegin = 0;
+  // Set while the collection's next step (the compaction, its end) waits for the nursery
+  // collection under way: no other begins until it has gone on.
+  bool awaitingNursery = false;
   // The slots of the unreachable objects a nursery collection found and has yet to release:
   // entries from nurseryDeadNext on wait, and the nursery's own pass and each pass after it
   // release up to nurseryDeadShare of them (what was found, divided by the passes between the
@@ -223,6 +255,10 @@ void GC_ReturnRememberedRoots();
 // Marks the members of the object's member table from entry index `from` on. During a visit of
 // the marking loop to this object, stops after the visit's slice of members and records where.
 void GC_MarkMembers(VxObjectBase* object, int32_t from);
+// Marks the elements of the array that `holder` owns from index `from` on; during a visit of the
+// marking loop to the holder, stops after the visit's slice of elements and records where. Not
+// begun while the holder's member walk is paused in the same visit (its elements follow).
+void GC_MarkElements(VxObjectBase* holder, const ScriptArray* array, int32_t from);
 
 // Whether a collection is under way (marking, sweeping or compacting), when the objects made
 // meanwhile form the nursery.
@@ -247,16 +283,38 @@ void GC_ReleaseNurseryDead(bool all);
 void GC_NoteNurserySlot(int32_t slot);
 // Lists the slot of a nursery object about to be remembered in generation 0 for the first time.
 void GC_NoteNurseryRemembered(VxObjectBase* object);
-// Objects listed in the nursery after which a marking collection's step collects the nursery
-// first. The nursery collection is done whole inside the pass's budget, so it is kept to about a
-// frame's objects at a thousand made a frame: one of twice that alone takes a budget of 100
-// microseconds on a busy processor.
+// Objects listed in the nursery since the last nursery collection began after which a
+// collection's pass begins the next: about a frame's objects at a thousand made a frame.
 constexpr int32_t kNurseryTrigger = 1024;
-// Collects the nursery now, in full: marks what the roots, the remembered objects and the wider
-// collection's work list reach of it, promotes old enough survivors and releases the rest (handed
-// to the collector thread while it is idle and no sweep is filling its list, freed here
-// otherwise). False when no collection is marking or sweeping.
+// The steps of a nursery collection: marking what the roots, the remembered objects and the wider
+// collection's work list reach of it, and what the unreachable objects with a finaliser to run
+// hold (across passes, the barrier shading what is stored meanwhile), then the walk of the listed
+// slots (promoting old enough survivors, condemning the rest).
+enum GCNurseryStep : int32_t {
+  GC_NURSERY_NONE = 0,
+  GC_NURSERY_MARKING = 1,
+  GC_NURSERY_WALKING = 2,
+};
+inline bool GC_NurseryUnderWay() { return g_gc.nurseryStep != GC_NURSERY_NONE; }
+// Collects the nursery now, in full (a collection in steps under way is finished): marks what
+// the roots, the remembered objects and the wider collection's work list reach of it, promotes
+// old enough survivors and releases the rest over the passes after it. False when no collection
+// is marking, sweeping or compacting.
 bool GC_CollectNursery();
+// One pass's share of the nursery's work: goes on with the nursery collection under way, or
+// begins one when the nursery is full, until it ends (true) or the deadline passes with at least
+// `owed` units done (false). True at once when there is nothing to do.
+bool GC_StepNursery(int64_t deadline, int64_t owed);
+// The work units a pass owes the nursery: in proportion to the objects listed since the last
+// pass asked, and at least a share of the whole collection under way (or about to begin), so that
+// it ends within a few passes however few objects are made meanwhile.
+int64_t GC_NurseryOwed();
+// While a nursery collection marks over several passes, a nursery object it may judge, stored
+// since its roots were taken, is marked: it may be reachable from nothing the marking still walks.
+void GC_ShadeForNursery(VxObjectBase* stored);
+// Whether the nursery collection under way has found the object unreachable (it has set it
+// aside, or will condemn it when its walk reaches it): weak references to it read as gone.
+bool GC_NurseryCondemns(const VxObjectBase* object);
 
 // A survivor of this many collections begun since it was made moves from generation 0 to 1.
 constexpr uint32_t kTenureAge = 4;
@@ -268,6 +326,11 @@ void GC_ReleaseUnreachable(VxObjectBase* object, int32_t slot, bool handOver);
 void GC_DeleteReleasedHolders();
 // Marks from the work list until it is empty, without a deadline.
 void GC_MarkUntilEmpty();
+// Takes the newest waiting object off the work list and visits it (its members a slice at a time
+// when `limited`); returns the work done in marking units.
+int64_t GC_MarkNext(bool limited);
+// The collector's clock, in microseconds.
+int64_t GC_NowMicros();
 
 // Moves a survivor of a collection up to generation `to`: its slot's generation byte and the
 // generation's slot range; its own remembered entry is dropped, and each younger object it refers

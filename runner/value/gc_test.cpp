@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -248,17 +249,19 @@ TEST_F(Collector, AHandOverOfSeveralBlocksReleasesEveryObject) {
 }
 
 // Objects handed over while the thread runs a turn wait for the next one: the decref pass after
-// the turn keeps them, and a forced full collection releases them with one more turn.
+// the turn keeps them, and a forced full collection releases them with one more turn. The second
+// hand-over is several blocks long, so the list's table of blocks grows while the thread may still
+// be reading the first turn's.
 TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
   GC_StartThread();
   GC_SetMultithreadedRelease(true);
-  constexpr int kFirst = 50, kSecond = 30;
+  constexpr int kFirst = 2 * GCDeferredRelease::kHandOverBlock;
+  constexpr int kSecond = 5 * GCDeferredRelease::kHandOverBlock + 30;
   std::vector<VxObjectBase*> made;
   for (int i = 0; i < kFirst + kSecond; ++i) made.push_back(NewStruct());
   const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
   for (int i = 0; i < kFirst; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
   ASSERT_TRUE(GC_SubmitTurn());
-  ASSERT_TRUE(DeferredRelease_HasRoomFor(kSecond));
   for (int i = kFirst; i < kFirst + kSecond; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
   EXPECT_EQ(Live(), 1) << "unregistered when handed over";
   GC_WaitForThread();
@@ -268,6 +271,31 @@ TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
   // A forced full collection leaves nothing waiting.
   GC_CollectAll();
   EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + kFirst + kSecond);
+  EXPECT_EQ(GC_DeferredRelease()->handOverCount, 0);
+}
+
+// A collector thread given a long turn before every pass (a nursery's dead each frame, on a busy
+// machine) is still busy whenever a collection's marking ends. The sweep hands its dead over
+// without waiting for the thread to be idle, so the collection ends all the same, and its dead go
+// with a later turn.
+TEST_F(Collector, ACollectionEndsWhileTheThreadIsGivenATurnEveryFrame) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  constexpr int kDead = 100, kTurn = 20000, kFrames = 8;
+  for (int i = 0; i < kDead; ++i) NewStruct();
+  const int32_t collectionsBefore = g_gc.stepCounter;
+  for (int f = 0; f < kFrames; ++f) {
+    GC_WaitForThread();
+    for (int i = 0; i < kTurn; ++i) {
+      VxObjectBase* o = NewStruct();
+      GC_ReleaseUnreachable(o, o->gcSlot, true);
+    }
+    ASSERT_TRUE(GC_SubmitTurn());
+    GC_Collect(-1);
+  }
+  EXPECT_GT(g_gc.stepCounter, collectionsBefore) << "no collection ended";
+  EXPECT_EQ(Live(), 1) << "the unreachable structs were swept";
+  GC_ReleaseEverythingHandedOver();
   EXPECT_EQ(GC_DeferredRelease()->handOverCount, 0);
 }
 
@@ -706,6 +734,117 @@ TEST_F(Collector, AWideObjectChangingBetweenEveryVisitIsStillMarkedToTheEnd) {
   EXPECT_GT(added, 0);
   ExpectReachableRegistered(global);
   StoreObject(global, 1, nullptr);
+}
+
+namespace gc_test_long_arrays {
+
+// Copies a struct into element i with the array's holder on the owner stack, as compiled code
+// writes an element.
+void StoreElement(ScriptArray* array, int32_t i, VxObjectBase* object) {
+  RValue value;
+  value.obj = object;
+  value.flags = 0;
+  value.kind = KIND_OBJECT;
+  GCRoots_Push(array->owner);
+  RValue_CopyOver(&array->elements[i], &value);
+  GCRoots_PopOne();
+}
+
+// The work-list entry of an array holder whose element walk paused, or null.
+const GCWorkEntry* PausedInElements(const VxObjectBase* holder) {
+  for (int32_t i = 0; i < g_gc.work.count; ++i) {
+    const GCWorkEntry& e = g_gc.work.entries[i];
+    if (e.object == holder && e.elementIndex > 0) return &e;
+  }
+  return nullptr;
+}
+
+// What the scripts do to the array while its walk is paused at element `at`.
+struct Change {
+  const char* name;
+  void (*apply)(ScriptArray* array, int32_t at);
+  bool everyVisit;  // again at every pause, not once
+};
+
+void MoveLastToFront(ScriptArray* a, int32_t) {
+  ScriptArray_NoteReorder(a);
+  std::swap(a->elements[0], a->elements[a->length - 1]);
+}
+void StoreBeforeThePause(ScriptArray* a, int32_t at) { StoreElement(a, at / 2, testing_support::NewStruct()); }
+void GrowPastTheStorage(ScriptArray* a, int32_t) {
+  const int32_t n = a->length;
+  ScriptArrayResize(a, n * 2);
+  for (int32_t i = n; i < a->length; ++i) StoreElement(a, i, testing_support::NewStruct());
+}
+void DeleteTheFirstHalf(ScriptArray* a, int32_t) {
+  const int32_t n = a->length, cut = n / 2;
+  for (int32_t i = 0; i < cut; ++i) RValue_Release(&a->elements[i]);
+  ScriptArray_NoteReorder(a);
+  std::memmove(static_cast<void*>(a->elements), a->elements + cut, sizeof(RValue) * size_t(n - cut));
+  std::memset(static_cast<void*>(a->elements + (n - cut)), 0, sizeof(RValue) * size_t(cut));
+  ScriptArrayResize(a, n - cut);
+}
+void ReverseEveryVisit(ScriptArray* a, int32_t) {
+  ScriptArray_NoteReorder(a);
+  std::reverse(a->elements, a->elements + a->length);
+}
+
+}  // namespace gc_test_long_arrays
+
+// Marking pauses inside a long array of structs (a slice of elements a visit, so the work list
+// never holds them all), and the scripts change the array before the walk resumes: an element
+// moved below the pause point, a store behind it, a growth that moves the storage, a deletion that
+// shifts everything down, a reversal before every visit. Every struct the array holds when the
+// collection ends survives it, and the ones it dropped go with the next collection.
+TEST_F(Collector, ALongArrayIsMarkedInSlicesAndChangesMeanwhileLoseNoElement) {
+  namespace d = gc_test_long_arrays;
+  constexpr int32_t kElements = 4000;
+  const d::Change changes[] = {
+      {"an unmarked element moved to the front", d::MoveLastToFront, false},
+      {"a new struct stored behind the pause point", d::StoreBeforeThePause, false},
+      {"the array grown past its storage", d::GrowPastTheStorage, false},
+      {"the first half deleted", d::DeleteTheFirstHalf, false},
+      {"the array reversed before every visit", d::ReverseEveryVisit, true},
+  };
+  GC_SetTargetFrameTime(0);
+  for (const d::Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    ScriptArray* array = ScriptArray_Create();
+    gc_test_arrays::StoreArray(global, global->GetVarSlotForWrite(1), array);
+    --array->refcount;  // the creation's count moved into the member
+    ScriptArrayResize(array, kElements);
+    for (int32_t i = 0; i < kElements; ++i) d::StoreElement(array, i, NewStruct());
+    GC_Collect(4);  // an old array: the next collection marks it a slice at a time
+
+    int32_t longestList = 0;
+    int changed = 0;
+    int passes = 0;
+    GC_RunCollection(3, passes++, false);
+    while (GC_IsMarking() && passes < 100000) {
+      longestList = std::max(longestList, g_gc.work.count);
+      if (const GCWorkEntry* paused = d::PausedInElements(array->owner);
+          paused != nullptr && (changed == 0 || change.everyVisit)) {
+        change.apply(array, paused->elementIndex);
+        ++changed;
+      }
+      GC_RunCollection(3, passes++, false);
+    }
+    ASSERT_GT(changed, 0) << "the walk never paused inside the array";
+    ASSERT_FALSE(GC_IsMarking()) << "the collection never ended";
+    // (A walk begun again twice runs to its end, admitting all that is left at once.)
+    if (!change.everyVisit) {
+      EXPECT_LT(longestList, kElements / 4) << "a visit admits a slice of the elements, not all";
+    }
+    for (int32_t i = 0; i < array->length; ++i) {
+      ASSERT_EQ(array->elements[i].Kind(), KIND_OBJECT);
+      ASSERT_TRUE(IsRegistered(array->elements[i].obj)) << "element " << i << " was freed";
+    }
+    GC_Collect(4);
+    EXPECT_EQ(Live(), 2 + array->length) << "the global object, the holder and its elements";
+    StoreObject(global, 1, nullptr);
+    GC_Collect(4);
+    EXPECT_EQ(Live(), 1);
+  }
 }
 
 

@@ -102,8 +102,9 @@ void DestroyArrayHolders(GCDeferredRelease& r) {
 void RunReleaseTurn() {
   GCDeferredRelease& r = g_release;
   DestroyArrayHolders(r);
+  VxObjectBase*** blocks = r.turnBlocks;
   for (int32_t i = 0; i < r.turnCount; ++i) {
-    VxObjectBase* object = r.handOverBlocks[i / GCDeferredRelease::kHandOverBlock][i % GCDeferredRelease::kHandOverBlock];
+    VxObjectBase* object = blocks[i / GCDeferredRelease::kHandOverBlock][i % GCDeferredRelease::kHandOverBlock];
     ObjectPool_FreeToCollectorList(object, true, &r);
   }
   r.completion.fetch_add(1);
@@ -182,7 +183,24 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
   const int32_t block = r.handOverCount / kBlock;
   if (block == r.handOverBlockCount) {
-    gc_thread_detail::GrowArray(r.handOverBlocks, r.handOverBlockCapacity, block + 1);
+    if (block == r.handOverBlockCapacity) {
+      // A larger table, the blocks' addresses copied over; the old one is freed at once unless
+      // the thread may be reading it.
+      const int32_t cap = r.handOverBlockCapacity ? r.handOverBlockCapacity * 2 : 4;
+      auto* table = static_cast<VxObjectBase***>(BW_ALLOC(sizeof(VxObjectBase**) * cap));
+      if (!table) throw std::bad_alloc();
+      for (int32_t b = 0; b < r.handOverBlockCount; ++b) table[b] = r.handOverBlocks[b];
+      if (r.handOverBlocks != nullptr) {
+        if (GC_ThreadBusy()) {
+          gc_thread_detail::GrowArray(r.retiredTables, r.retiredTableCapacity, r.retiredTableCount + 1);
+          r.retiredTables[r.retiredTableCount++] = r.handOverBlocks;
+        } else {
+          BW_FREE(r.handOverBlocks);
+        }
+      }
+      r.handOverBlocks = table;
+      r.handOverBlockCapacity = cap;
+    }
     auto* fresh = static_cast<VxObjectBase**>(BW_ALLOC(sizeof(VxObjectBase*) * kBlock));
     if (!fresh) throw std::bad_alloc();
     r.handOverBlocks[block] = fresh;
@@ -190,12 +208,6 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
   }
   r.handOverBlocks[block][r.handOverCount % kBlock] = object;
   ++r.handOverCount;
-}
-
-bool bw::DeferredRelease_HasRoomFor(int32_t objects) {
-  const GCDeferredRelease& r = gc_thread_detail::g_release;
-  constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
-  return (r.handOverCount + objects + kBlock - 1) / kBlock <= r.handOverBlockCapacity;
 }
 
 bool GC_StartThread(int* errorCode) {
@@ -241,8 +253,11 @@ void bw::GC_ReleaseEverythingHandedOver() {
 bool bw::GC_SubmitTurn() {
   namespace d = gc_thread_detail;
   GCDeferredRelease& r = d::g_release;
+  // The objects of the last turn leave the list first (they would be released twice).
+  if (r.turnCount != 0) GC_ProcessDecrefList();
   if (r.handOverCount == 0 && r.arrayFreeCount == 0) return false;
   r.turnCount = r.handOverCount;
+  r.turnBlocks = r.handOverBlocks;
   d::CollectorThread& t = d::Thread();
   if (!t.started) {
     // No thread (before the game data is in): the turn runs here.
@@ -287,6 +302,8 @@ void GC_ProcessDecrefList() {
   }
   r.handOverCount = waiting;
   r.turnCount = 0;
+  for (int32_t i = 0; i < r.retiredTableCount; ++i) BW_FREE(r.retiredTables[i]);
+  r.retiredTableCount = 0;
   r.cellHead = r.cellTail = nullptr;
   r.cellCount = 0;
   r.decrefCount = 0;

@@ -22,6 +22,13 @@ struct GCDeferredRelease {
   int32_t handOverBlockCapacity = 0;
   int32_t handOverCount = 0;
   int32_t turnCount = 0;  // objects handed to the thread for the current turn
+  // The table of blocks the current turn reads: the list may go on filling while the thread runs
+  // a turn, and a table that grows meanwhile is replaced, never moved under the thread. Replaced
+  // tables wait here until the thread is idle again (GC_ProcessDecrefList frees them).
+  VxObjectBase*** turnBlocks = nullptr;
+  void** retiredTables = nullptr;
+  int32_t retiredTableCount = 0;
+  int32_t retiredTableCapacity = 0;
 
   // Array holders whose storage the thread destroys on its next turn.
   VxObjectBase** arrayFree = nullptr;  // GCArrayThing objects
@@ -70,12 +77,9 @@ namespace bw {
 void DeferredRelease_PushArrayHolder(GCDeferredRelease* list, VxObjectBase* holder);
 // Appends a member-cell block to the list's blocks (freed by GC_ProcessDecrefList).
 void DeferredRelease_PushCellBlock(GCDeferredRelease* list, void* block);
-// Appends an object to the hand-over list (end of a sweep).
+// Appends an object to the hand-over list (a sweep's or a nursery's dead). Safe while the thread
+// runs a turn: the object goes with the next one (GC_ProcessDecrefList keeps it).
 void DeferredRelease_HandOver(VxObjectBase* object);
-// Whether the hand-over list takes `objects` more without growing its table of blocks, which the
-// thread reads during a turn: so objects can be handed over while the thread runs one, to go
-// with the next turn (GC_ProcessDecrefList keeps them).
-bool DeferredRelease_HasRoomFor(int32_t objects);
 // True while handed-over work is not finished.
 bool GC_ThreadBusy();
 // Busy-waits until the thread has finished every request.
@@ -84,7 +88,9 @@ void GC_WaitForThread();
 // released by one more turn, so that nothing handed over is left waiting.
 void GC_ReleaseEverythingHandedOver();
 // Gives the thread the hand-over list and array free list when either is non-empty; returns
-// whether anything was handed over. Without a running thread the turn runs here and now.
+// whether anything was handed over. The thread must be idle; what its last turn handed back is
+// processed first (GC_ProcessDecrefList) when that has not been done. Without a running thread the
+// turn runs here and now.
 bool GC_SubmitTurn();
 // Whether the collector thread has been started.
 bool GC_ThreadStarted();

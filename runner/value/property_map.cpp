@@ -11,8 +11,14 @@
 namespace bw::property_map_detail {
 
 // Stamps start at 1: a member site that never found its member holds 0. Maps are made and emptied
-// on the collector thread too, hence the atomic counter.
+// on the collector thread too, hence the atomic counter. Each thread takes the stamps of a run of
+// its own from it and hands them out one by one: the main thread makes a map for every struct and
+// the collector thread renews the stamp of every pooled map it empties, and one counter drawn on
+// by both for every stamp would bounce its cache line between their cores on every object.
 std::atomic<uint64_t> g_lastBindingStamp{0};
+constexpr uint64_t kStampRun = uint64_t{1} << 16;
+thread_local constinit uint64_t t_nextStamp = 0;
+thread_local constinit uint64_t t_stampRunEnd = 0;
 
 PropertyMapEntry* AllocEntries(int32_t capacity) {
   auto* e = static_cast<PropertyMapEntry*>(
@@ -82,7 +88,12 @@ void* PropertyMap::operator new(size_t size) {
 void PropertyMap::operator delete(void* map) { BW_FREE(map); }
 
 void PropertyMap::RenewBindingStamp() {
-  bindingStamp = bw::property_map_detail::g_lastBindingStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  namespace d = bw::property_map_detail;
+  if (d::t_nextStamp == d::t_stampRunEnd) {
+    d::t_nextStamp = d::g_lastBindingStamp.fetch_add(d::kStampRun, std::memory_order_relaxed) + 1;
+    d::t_stampRunEnd = d::t_nextStamp + d::kStampRun;
+  }
+  bindingStamp = d::t_nextStamp++;
   layout = MemberLayout::None();
 }
 

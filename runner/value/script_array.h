@@ -26,6 +26,10 @@ struct ScriptArray {
   int32_t refcount;     // values referring to the array, counted only while copy-on-write is on
   uint32_t flags;       // SCRIPT_ARRAY_IMMUTABLE
   int32_t length;
+  // Moves of elements within the array so far (ScriptArray_NoteReorder): the collector marks a
+  // long array a slice of elements at a time and resumes at the element it paused at only while
+  // no element has moved meanwhile.
+  uint32_t reorders;
 };
 
 constexpr uint32_t SCRIPT_ARRAY_IMMUTABLE = 1;  // writes report "Unable to write to immutable array"
@@ -76,6 +80,12 @@ inline bool ScriptArrayIsShared(const ScriptArray* array) {
 inline void ScriptArrayAdoptStamp(ScriptArray* array) {
   if (array->stamp == 0) array->stamp = ArrayOwnerStamp;
 }
+
+// Code that moves elements to other places of the same array (shifts, insertions, deletions,
+// sorts, reversals, shuffles) without the element write paths calls this: a marking walk paused
+// inside the array must not resume at an index the elements have moved across. Element writes,
+// growth and shrinking at the end keep every other element where it is and need not call it.
+inline void ScriptArray_NoteReorder(ScriptArray* array) { ++array->reorders; }
 
 // Grows (or shrinks) the element block to `length` elements; new elements are the real 0. Elements
 // cut off by shrinking must have been released by the caller.
