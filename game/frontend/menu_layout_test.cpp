@@ -60,6 +60,9 @@ BW_BUILTIN_VAR(sprite_index);
 constexpr int kMenuFont = 11, kMenuFontInactive = 12, kSmallFont = 13, kItemValuesFont = 14;
 constexpr int kPauseFrame = 511, kWindowFrameInactive = 512, kWindowFrame = 513, kSelector = 509,
               kSelectorInactive = 510;
+// The bonus list's picture of no item: the shadow an item casts on the ground, drawn about its
+// foot point.
+constexpr int kGroundShadow = 131;
 // The panels' bevel, in pixels of their sprite: a stretched panel's border grows with it.
 constexpr double kBevel = 2;
 
@@ -366,7 +369,12 @@ class UserMenuLayout : public MenuLayout {
       const Box& p = f.pictures[k].box;
       const Drawn& label = labels[k + firstRow];
       const double middle = label.box.y + label.box.h / 2, pictureMiddle = p.y + p.h / 2;
-      EXPECT_TRUE(pictureMiddle >= middle - spacing / 2 && pictureMiddle < middle + spacing / 2)
+      // A ground shadow (the picture of no item) lies on the foot line the other rows' icons
+      // stand on, below its label's middle: it must lie on its own row's foot, above the next
+      // label's middle.
+      const bool shadow = f.pictures[k].sprite == kGroundShadow;
+      const double from = shadow ? middle : middle - spacing / 2, to = shadow ? middle + spacing : middle + spacing / 2;
+      EXPECT_TRUE(pictureMiddle >= from && pictureMiddle < to)
           << screen << ": " << f.pictures[k].what << " " << Describe(p) << " is off the row of \"" << label.what
           << "\" " << Describe(label.box);
     }
