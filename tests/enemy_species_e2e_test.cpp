@@ -153,8 +153,8 @@ const std::vector<SpeciesCase> kSpecies = {
     {"oEnemy_Zazak", Shows::kMoves, 60, 1},  // on its patrol; the hero is out of its sight until struck
     {"oEnemy_Vezud", Shows::kFires, 100, 1},  // a bomb on its first hover
     // Hidden in the floor it keeps its place, and the sword passes it by until the hero, put beside
-    // it in its enemy area, wakes it.
-    {"oEnemy_Zol", Shows::kStands, 60, 1},
+    // it in its enemy area, wakes it: above it, as it stands on the area's lower edge.
+    {.species = "oEnemy_Zol", .shows = Shows::kStands, .by = 60, .count = 1, .side = 1},
 };
 
 constexpr int kStrikeEvery = 24;

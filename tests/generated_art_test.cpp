@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -135,10 +134,19 @@ TEST(GeneratedArt, NoTwoItemsShareAPicture) {
     return differ * 10 < covered;
   };
   std::vector<std::pair<std::vector<uint32_t>, std::string>> seen;
-  std::set<int> spritesSeen;
+  // The objects of one kind (an item and its variant named after it, oItem_X and oItem_X_Main)
+  // share its sprite; two items of different kinds never do: the bombs' pickup once wore the
+  // sprite of a dozen other items, a crate, which a look at the first of them alone let by.
+  std::map<int, std::string> spritesSeen;
   for (const auto& [object, index] : ItemObjects()) {
     ASSERT_TRUE(byIndex.count(index)) << object;
-    if (!spritesSeen.insert(index).second) continue;  // one sprite for the two objects of a kind
+    if (const auto first = spritesSeen.find(index); first != spritesSeen.end()) {
+      const std::string& a = first->second;
+      const bool oneKind = object.rfind(a + "_", 0) == 0 || a.rfind(object + "_", 0) == 0;
+      EXPECT_TRUE(oneKind) << object << " wears the sprite of " << a << " (" << byIndex[index].name << ")";
+      continue;
+    }
+    spritesSeen.emplace(index, object);
     const SpriteEntry& s = byIndex[index];
     for (int f = 0; f < s.frames; ++f) {
       const std::string what = object + " (" + s.name + ") frame " + std::to_string(f);

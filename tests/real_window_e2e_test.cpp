@@ -336,12 +336,13 @@ class Session {
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
   }
-  // Holds `key` down until the game has drawn `frames` frames (as WaitForFrames counts them) or
-  // `seconds` have passed, then lets it go: a walk the length of which the game, not the clock,
-  // measures.
-  bool HoldForFrames(const char* key, int frames, double seconds) {
+  // Holds `key` down until `is` holds on the screen (or `seconds` have passed), then lets it go:
+  // a walk the length of which the screen measures. A count of changed captures does not: one
+  // capture may span one of the game's frames or many, so on a quick run the hero walked on as
+  // far as the exit's warning.
+  bool HoldUntil(const char* key, const std::function<bool(const Screen&)>& is, double seconds) {
     if (!x_.Down(key)) return false;
-    WaitForFrames([](const Screen&) { return false; }, frames, seconds);
+    WaitFor(is, seconds);
     return x_.Up(key);
   }
 
@@ -544,8 +545,14 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
     const CBitmap32 before = s.Picture();
     const Screen then{before, Fit::For(before.width, before.height)};
-    // Held through 24 of the game's frames (400 ms at full speed), and let go.
-    s.HoldForFrames(w.key, 24, 20);
+    // Held until he is seen 8 game pixels on, a few steps of his walk, and let go.
+    const auto walkedOn = [&](const Screen& sc) {
+      const auto from = HeroInView(then), at = HeroInView(sc);
+      if (!from || !at) return false;
+      const double along = w.horizontal ? at->first - from->first : at->second - from->second;
+      return (along - FloorShift(then, sc, w.horizontal)) * w.sign >= 8;
+    };
+    s.HoldUntil(w.key, walkedOn, 20);
     s.Settle(0.4);
     s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
     const Screen now = s.Current();

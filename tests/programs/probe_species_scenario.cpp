@@ -133,6 +133,7 @@ struct Placed {
   Value owner = kNoone;  // the Pikit whose tongue this instance is to be, until it is out
   bool gone = false;
   Value lastX, lastY;
+  int struck = 0;  // the strikes the hero was put beside it for
 };
 std::vector<Placed> g_placed;
 
@@ -258,17 +259,19 @@ void Place(RoutineFrame& f, const Segment& s) {
   }
 }
 
-// The hero beside the nearest instance still there, facing it: below, above, left or right of it,
-// the first of those whose floor is free.
+// The hero beside the nearest of the instances still there that were struck least, facing it:
+// below, above, left or right of it, the first of those whose floor is free. Each instance is
+// struck in turn so: one that runs from the blow and stays the nearest does not take every strike.
 void Strike(RoutineFrame& f, int side) {
   for (With w(f, asset::oTavin); w.Next();) {
     const double hx = f.Self(x).Real(), hy = f.Self(y).Real();
-    const Placed* nearest = nullptr;
+    Placed* nearest = nullptr;
     double best = 0;
-    for (const Placed& p : g_placed) {
+    for (Placed& p : g_placed) {
       if (p.gone || !f.Call(instance_exists, p.inst).Truthy()) continue;
       const double d = std::hypot(f.Member(p.inst, x).Real() - hx, f.Member(p.inst, y).Real() - hy);
-      if (nearest == nullptr || d < best) nearest = &p, best = d;
+      if (nearest == nullptr || p.struck < nearest->struck || (p.struck == nearest->struck && d < best))
+        nearest = &p, best = d;
     }
     if (nearest == nullptr) return;
     const double ex = f.Member(nearest->inst, x).Real(), ey = f.Member(nearest->inst, y).Real();
@@ -295,6 +298,7 @@ void Strike(RoutineFrame& f, int side) {
       const Value hitBox = f.Self(HitBox);
       f.Member(hitBox, x) = f.Self(x).Get();
       f.Member(hitBox, y) = f.Self(y).Get();
+      ++nearest->struck;
       Say("probe species strike at " + Num(f.Self(x)) + "," + Num(f.Self(y)) + " facing=" + std::to_string(s.facing));
       return;
     }
