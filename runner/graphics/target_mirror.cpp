@@ -17,20 +17,40 @@
 
 namespace bw::target_mirror_detail {
 
+// A batch drawn since the clear, kept as it was drawn: the copy's pixels are worked out only when
+// the target is read, so a target drawn on and never read costs no more than the batch's bytes.
+struct Drawn {
+  D3DStateDesc states;
+  Matrix4 worldViewProjection;
+  bool flipped;
+  DeviceViewportRecord viewport, scissor;
+  const GPUTexture* texture;
+  size_t first, count;  // vertices in g_mirror.vertices
+};
+
 struct Mirror {
   const GPUTexture* target = nullptr;
   int32_t width = 0, height = 0;
+  uint32_t clearColour = 0;
+  bool worked = false;           // pixels hold the clear and the batches worked out so far
   std::vector<uint32_t> pixels;  // device rows, 0xAABBGGRR
+  std::vector<Drawn> batches;    // drawn since the pixels were worked out
+  std::vector<Graphics::TexturedVertex> vertices;
   uint64_t writes = 0;           // the device's write count the copy follows up to
   bool valid = false;
 };
 Mirror g_mirror;
+// A target drawn with more quads than a sprite's frame takes is not followed: reading it back is
+// not what it is drawn for.
+constexpr size_t kMostVertices = 6 * 512;
 bool g_enabled = true;
 int64_t g_served = 0;
 
 void Drop() {
   g_mirror.valid = false;
   g_mirror.target = nullptr;
+  g_mirror.batches.clear();
+  g_mirror.vertices.clear();
 }
 
 // Texture pages hold no pixels on the processor: a page drawn from is read from the device once
@@ -209,6 +229,29 @@ bool DrawQuad(const D3DStateDesc& s, const Graphics::TexturedVertex* q, const Ma
   return true;
 }
 
+// Works the batches drawn since the last reading out on the pixels; false when one of them is not
+// a plain copy after all.
+bool WorkOut() {
+  Mirror& m = g_mirror;
+  if (!m.worked) {
+    m.pixels.assign(size_t(m.width) * size_t(m.height), m.clearColour);
+    m.worked = true;
+  }
+  Graphics::TexturedVertex q[6];
+  for (const Drawn& d : m.batches) {
+    const uint32_t* texels = TexelsOf(*d.texture);
+    if (texels == nullptr) return false;
+    for (size_t i = 0; i < d.count; i += 6) {
+      std::memcpy(q, m.vertices.data() + d.first + i, sizeof q);
+      if (!DrawQuad(d.states, q, d.worldViewProjection, d.flipped, *d.texture, texels, d.viewport, d.scissor))
+        return false;
+    }
+  }
+  m.batches.clear();
+  m.vertices.clear();
+  return true;
+}
+
 }  // namespace bw::target_mirror_detail
 
 namespace bw {
@@ -224,10 +267,12 @@ void TargetMirror_Cleared(uint32_t colour, uint32_t flags) {
     m.writes = GlDevice_Writes();
     return;
   }
+  tmd::Drop();
   m.target = t;
   m.width = t->width;
   m.height = t->height;
-  m.pixels.assign(size_t(m.width) * size_t(m.height), colour);
+  m.clearColour = colour;
+  m.worked = false;
   m.writes = GlDevice_Writes();
   m.valid = true;
 }
@@ -243,15 +288,14 @@ bool TargetMirror_Draw(int32_t type, uint32_t format, const GPUTexture* texture,
       worldViewProjection == nullptr || texture == nullptr || texture == t || texture->format != 6 ||
       texture->width <= 0 || texture->height <= 0 || !tmd::PlainStates(s))
     return tmd::Drop(), false;
-  const uint32_t* texels = tmd::TexelsOf(*texture);
-  if (texels == nullptr) return tmd::Drop(), false;
-  const DeviceViewportRecord& vp = Device_Viewport();
-  const DeviceViewportRecord& clip = Device_Scissor();
-  Graphics::TexturedVertex q[6];
-  for (int32_t i = 0; i < count; i += 6) {
-    std::memcpy(q, vertices + size_t(i) * sizeof(Graphics::TexturedVertex), sizeof q);
-    if (!tmd::DrawQuad(s, q, *worldViewProjection, flipped, *texture, texels, vp, clip)) return tmd::Drop(), false;
-  }
+  // Pixels the processor holds or a page it can read them from.
+  if (texture->pixelBlock == nullptr && (texture->sourceData == nullptr || texture->sampleCount > 1))
+    return tmd::Drop(), false;
+  if (m.vertices.size() + size_t(count) > tmd::kMostVertices) return tmd::Drop(), false;
+  const auto* v = reinterpret_cast<const Graphics::TexturedVertex*>(vertices);
+  m.batches.push_back({s, *worldViewProjection, flipped, Device_Viewport(), Device_Scissor(), texture,
+                       m.vertices.size(), size_t(count)});
+  m.vertices.insert(m.vertices.end(), v, v + count);
   return true;
 }
 
@@ -260,10 +304,11 @@ void TargetMirror_Drawn() {
 }
 
 bool TargetMirror_Read(const GPUTexture* texture, int32_t x, int32_t y, int32_t w, int32_t h, void* out) {
-  const tmd::Mirror& m = tmd::g_mirror;
+  tmd::Mirror& m = tmd::g_mirror;
   if (texture == nullptr || !tmd::Holds(texture) || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > m.width ||
       y + h > m.height)
     return false;
+  if (!tmd::WorkOut()) return tmd::Drop(), false;
   auto* dst = static_cast<uint8_t*>(out);
   for (int32_t r = 0; r < h; ++r)
     std::memcpy(dst + size_t(r) * size_t(w) * 4, m.pixels.data() + size_t(y + r) * size_t(m.width) + size_t(x),

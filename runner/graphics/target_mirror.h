@@ -4,7 +4,9 @@
 // texture's own pixels one to one (mirrored or not), white, fully opaque or fully clear texels,
 // blended normally or not at all. A read of the target's pixels then comes from the copy, with
 // no wait for the device: a canvas a sprite is cut from frame by frame (clear, draw pieces, take
-// the frame) costs no read-back per frame. The device is drawn on as always; the copy is dropped
+// the frame) costs no read-back per frame. The batches are kept as drawn and worked out on the
+// processor only when the target is read, so a target never read costs only their bytes, and one
+// drawn with many quads is not followed at all. The device is drawn on as always; the copy is dropped
 // the moment anything else may have changed the target (any other draw, clear, upload or blit
 // anywhere, counted by the device layer), so a read from it always equals the device's own.
 
@@ -20,7 +22,7 @@ namespace bw {
 void TargetMirror_Cleared(uint32_t colour, uint32_t flags);
 
 // Before a batch of `count` vertices of `format` and primitive `type` drawn with `texture` is
-// sent: draws it on the copy when the copy holds the bound target and the batch is a plain
+// sent: keeps it for the copy when the copy holds the bound target and the batch is a plain
 // copy, else drops the copy. `worldViewProjection` is null when the batch is placed in a way
 // the copy does not follow. True when the batch was drawn on the copy; TargetMirror_Drawn()
 // follows once the device has been given it.
