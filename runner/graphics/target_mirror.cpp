@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gl_device.h"
@@ -53,28 +54,46 @@ void Drop() {
   g_mirror.vertices.clear();
 }
 
-// Texture pages hold no pixels on the processor: a page drawn from is read from the device once
-// (a texture nothing draws on is read without waiting for the device's queued drawing) and kept
-// until the frame ends. Its pixels are those of its image data, which never changes while the
-// game runs, so the data names the page.
+// Texture pages hold no pixels on the processor: the rows of a page a copy needs are read from
+// the device (a texture nothing draws on is read without waiting for the device's queued
+// drawing), each row once, and kept until the frame ends. A page is known by its texture and its
+// image data, which never changes while the texture lives.
 struct Page {
+  const GPUTexture* texture = nullptr;
+  const GPUTextureResources* resources = nullptr;
   const uint8_t* source = nullptr;
   uint32_t size = 0;
-  std::vector<uint32_t> pixels;
+  std::unique_ptr<uint32_t[]> pixels;  // rows not read yet hold nothing
+  std::vector<bool> read;
 };
 std::vector<Page> g_pages;
 
-const uint32_t* TexelsOf(const GPUTexture& t) {
+// The texels of `t` with rows [first, end) among them as the device has them; null when they
+// cannot be had.
+const uint32_t* TexelsOf(const GPUTexture& t, int32_t first, int32_t end) {
   if (t.pixelBlock != nullptr) return reinterpret_cast<const uint32_t*>(t.pixelBlock);
   if (t.sourceData == nullptr || t.resources == nullptr || t.resources->texture == 0 ||
       t.resources->width != t.width || t.resources->height != t.height || t.sampleCount > 1)
     return nullptr;
-  for (const Page& p : g_pages)
-    if (p.source == t.sourceData && p.size == t.sourceSize) return p.pixels.data();
-  Page page{t.sourceData, t.sourceSize, std::vector<uint32_t>(size_t(t.width) * size_t(t.height))};
-  if (!GlTexture_Read(t.resources->texture, 6, 0, 0, t.width, t.height, page.pixels.data())) return nullptr;
-  g_pages.push_back(std::move(page));
-  return g_pages.back().pixels.data();
+  Page* page = nullptr;
+  for (Page& p : g_pages)
+    if (p.texture == &t && p.resources == t.resources && p.source == t.sourceData && p.size == t.sourceSize) page = &p;
+  if (page == nullptr) {
+    g_pages.push_back({&t, t.resources, t.sourceData, t.sourceSize,
+                       std::unique_ptr<uint32_t[]>(new uint32_t[size_t(t.width) * size_t(t.height)]),
+                       std::vector<bool>(size_t(t.height), false)});
+    page = &g_pages.back();
+  }
+  first = std::max(first, 0), end = std::min(end, t.height);
+  while (first < end && page->read[size_t(first)]) ++first;
+  while (end > first && page->read[size_t(end - 1)]) --end;
+  if (first < end) {
+    if (!GlTexture_Read(t.resources->texture, 6, 0, first, t.width, end - first,
+                        page->pixels.get() + size_t(first) * size_t(t.width)))
+      return nullptr;
+    for (int32_t r = first; r < end; ++r) page->read[size_t(r)] = true;
+  }
+  return page->pixels.get();
 }
 
 // The bound target as the copy can follow it: one plain single-sampled RGBA8 texture.
@@ -239,7 +258,13 @@ bool WorkOut() {
   }
   Graphics::TexturedVertex q[6];
   for (const Drawn& d : m.batches) {
-    const uint32_t* texels = TexelsOf(*d.texture);
+    float top = 1, bottom = 0;
+    for (size_t i = 0; i < d.count; ++i) {
+      top = std::min(top, m.vertices[d.first + i].v);
+      bottom = std::max(bottom, m.vertices[d.first + i].v);
+    }
+    const uint32_t* texels = TexelsOf(*d.texture, int32_t(std::floor(double(top) * d.texture->height)) - 1,
+                                      int32_t(std::ceil(double(bottom) * d.texture->height)) + 1);
     if (texels == nullptr) return false;
     for (size_t i = 0; i < d.count; i += 6) {
       std::memcpy(q, m.vertices.data() + d.first + i, sizeof q);
