@@ -10,29 +10,22 @@
 // Arg 0: level 0; arg 2: the lit room of level 2.
 
 #include <benchmark/benchmark.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/bench_process.h"
 #include "bench/love_peer.h"
+#include "bench/recorded_play.h"
 #include "runner/draw/surface_drawing.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/input/raw_input_file.h"
 #include "tests/support/game_walk.h"
-#include "tests/support/input_frames.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -41,6 +34,8 @@ namespace bw::dungeon_frame_bench {
 namespace fs = std::filesystem;
 using namespace test::walk;
 using test::GameState;
+using recorded_play::AppendIdle;
+using recorded_play::Second;
 
 constexpr uint32_t kSeed = 7;
 constexpr int kIdleSteps = 900;  // frames stood still at the end of a recording
@@ -54,18 +49,6 @@ struct Recording {
 };
 
 fs::path Folder() { return fs::path(bench_process::ProgramFolder()) / "bench_dungeon"; }
-
-// Appends `count` records with nothing held.
-bool AppendIdle(const std::string& file, int count) {
-  test::InputStepEncoder encoder;
-  std::ofstream out(file, std::ios::binary | std::ios::app);
-  uint8_t record[kRawInputRecordSize];
-  for (int i = 0; i < count && out; ++i) {
-    encoder.Encode({}, 0, 0, record);
-    out.write(reinterpret_cast<const char*>(record), sizeof record);
-  }
-  return bool(out);
-}
 
 // Walks the game to the place `level` names, keeping the keys; false with `error` said.
 bool MakeRecording(int level, const Recording& r, std::string* error) {
@@ -125,77 +108,20 @@ bool Recorded(int level, Recording* r, std::string* error) {
   r->file = (Folder() / ("seed" + std::to_string(kSeed) + "_level" + std::to_string(level) + ".raw")).string();
   if (!fs::exists(r->file) && !MakeRecording(level, *r, error)) return false;
   std::ifstream(r->file + ".steps") >> r->measureFrom >> r->measureTo;
-  r->steps = int(fs::file_size(r->file) / kRawInputRecordSize);
+  r->steps = recorded_play::StepsOf(r->file);
   if (r->measureFrom <= 0 || r->measureTo <= r->measureFrom) return *error = "no steps to measure in " + r->file, false;
   return true;
-}
-
-// One per-second line of the frame figures.
-struct Second {
-  double medianMs = 0, p99Ms = 0, maxMs = 0;
-  int64_t maxStep = 0;
-  int room = -1;
-};
-
-std::vector<Second> ReadFigures(const std::string& file) {
-  std::vector<Second> seconds;
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);  // the column names
-  while (std::getline(in, line)) {
-    if (line.empty() || line[0] == '#') continue;
-    std::istringstream words(line);
-    int64_t second = 0, frames = 0, median = 0, p99 = 0, max = 0, step = 0;
-    int room = -1;
-    if (!(words >> second >> frames >> median >> p99 >> max >> step >> room)) continue;
-    seconds.push_back({median / 1000.0, p99 / 1000.0, max / 1000.0, step, room});
-  }
-  return seconds;
 }
 
 // Plays the recording with its frames drawn and gives the seconds of the dungeon between the steps
 // measured (the worst frame of a second tells its step).
 std::vector<Second> PlayRecording(const Recording& r, std::string* error) {
-  test::TemporarySaveHome home;
-  WriteOptions(home.Path() / "Brasswick");
-  const std::string figures = (home.Path() / "figures.tsv").string();
-  const std::string dir = bench_process::ProgramFolder();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    unsetenv("BW_NO_RASTER");
-    unsetenv("BW_UNPACED");
-    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
-    const std::string program = dir + "/brasswick", game = dir + "/data.win", seed = std::to_string(kSeed);
-    execl(program.c_str(), program.c_str(), "-game", game.c_str(), "-playback", r.file.c_str(), "-randomseed",
-          seed.c_str(), "-framefigures", figures.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  if (pid < 0) return *error = "cannot start brasswick", std::vector<Second>{};
-  // The recording ends standing still; the run is stopped once a second past its last step.
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
-  std::vector<Second> seconds;
-  int status = 0;
-  bool ended = false;
-  while (std::chrono::steady_clock::now() < limit) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    if (waitpid(pid, &status, WNOHANG) == pid) {
-      ended = true;
-      break;
-    }
-    seconds = ReadFigures(figures);
-    if (!seconds.empty() && seconds.back().maxStep >= r.steps) break;
-  }
-  if (!ended) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-  }
-  seconds = ReadFigures(figures);
+  const std::vector<Second> seconds =
+      recorded_play::Play(r.file, r.steps, kSeed, [](const fs::path& folder) { WriteOptions(folder); }, error);
   std::vector<Second> kept;
   for (const Second& s : seconds)
     if (s.room == kDungeonRoom && s.maxStep >= r.measureFrom && s.maxStep <= r.measureTo) kept.push_back(s);
-  if (kept.empty()) *error = "no second of the dungeon was figured (the run ended: " + std::to_string(ended) + ")";
+  if (kept.empty() && error->empty()) *error = "no second of the dungeon was figured";
   return kept;
 }
 

@@ -332,7 +332,14 @@ void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int
   }
 }
 
+namespace {
+uint64_t g_deviceWrites = 0;
+}  // namespace
+uint64_t GlDevice_Writes() { return g_deviceWrites; }
+void GlDevice_CountWrite() { ++g_deviceWrites; }
+
 void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
+  GlDevice_CountWrite();
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   GLenum mode = GL_POINTS;
   switch (topology) {
@@ -346,6 +353,7 @@ void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
 }
 
 void GlDevice_DrawQuads(int32_t first, int32_t quads) {
+  GlDevice_CountWrite();
   if (quads <= 0) return;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_quadIndices, &GlDeviceDetail::g_quadCapacity, quads, false);
@@ -354,6 +362,7 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads) {
 }
 
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
+  GlDevice_CountWrite();
   if (quads <= 0) return;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
   const int32_t capacity = GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_reversedIndices,
@@ -364,6 +373,7 @@ void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {
 }
 
 void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count) {
+  GlDevice_CountWrite();
   if (count <= 0) return;
   if (GlDeviceDetail::g_drawIndices == 0) glGenBuffers(1, &GlDeviceDetail::g_drawIndices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_drawIndices);
@@ -374,6 +384,7 @@ void GlDevice_DrawIndexed(int32_t first, const uint32_t* indices, int32_t count)
 }
 
 void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* indices, int32_t count) {
+  GlDevice_CountWrite();
   if (count <= 0 || vertices <= 0) return;
   if (GlDeviceDetail::g_drawIndices == 0) glGenBuffers(1, &GlDeviceDetail::g_drawIndices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GlDeviceDetail::g_drawIndices);
@@ -402,6 +413,7 @@ void GlDevice_SetDepthClipDistances(bool enable) {
 }
 
 void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil) {
+  GlDevice_CountWrite();
   if (GlNoRaster_Dropping()) return GlNoRaster_CountClear();
   GLbitfield bits = 0;
   glDisable(GL_SCISSOR_TEST);

@@ -143,4 +143,11 @@ int32_t GlDevice_Result();
 // Whether the context draws in software (a rasteriser on the processor).
 bool GlDevice_IsSoftware();
 
+// Every command that may change the pixels of a texture or framebuffer (a draw, a clear, an
+// upload, a blit, a texture made or deleted) counts one, whether or not it is rasterised: a copy
+// of a target's pixels kept elsewhere stays true only while the count moves by the commands it
+// followed itself.
+uint64_t GlDevice_Writes();
+void GlDevice_CountWrite();
+
 }  // namespace bw

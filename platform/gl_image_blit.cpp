@@ -1,4 +1,5 @@
 #include "platform/gl_image_blit.h"
+#include "platform/gl_device.h"
 
 #include <epoxy/gl.h>
 
@@ -6,6 +7,7 @@
 namespace bw {
 
 uint32_t GlImage_Upload(int32_t width, int32_t height, const uint8_t* rgba) {
+  GlDevice_CountWrite();
   GLuint texture = 0;
   glGenTextures(1, &texture);
   if (texture == 0) return 0;
@@ -30,6 +32,7 @@ uint32_t GlImage_Upload(int32_t width, int32_t height, const uint8_t* rgba) {
 }
 
 void GlImage_Free(uint32_t texture) {
+  GlDevice_CountWrite();
   if (texture == 0) return;
   const GLuint name = texture;
   glDeleteTextures(1, &name);
@@ -37,6 +40,7 @@ void GlImage_Free(uint32_t texture) {
 
 void GlImage_Blit(uint32_t texture, int32_t width, int32_t height, int32_t x0, int32_t y0,
                   int32_t x1, int32_t y1, int32_t targetHeight) {
+  GlDevice_CountWrite();
   if (texture == 0) return;
   GLuint source = 0;
   glGenFramebuffers(1, &source);

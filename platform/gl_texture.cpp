@@ -1,4 +1,5 @@
 #include "platform/gl_texture.h"
+#include "platform/gl_device.h"
 #include "platform/gl_no_raster.h"
 
 #include <SDL.h>
@@ -113,6 +114,7 @@ int32_t GlTexture_MaxSize() {
 }
 
 uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t levels) {
+  GlDevice_CountWrite();
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
   const gtd::GlFormat f = gtd::Format(format);
   if (f.internal == 0) return 0;
@@ -143,6 +145,7 @@ uint32_t GlTexture_Create(int32_t format, int32_t width, int32_t height, int32_t
 }
 
 uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
+  GlDevice_CountWrite();
   if (!GlContext_Current() || width <= 0 || height <= 0) return 0;
   GLuint t = 0;
   glGenTextures(1, &t);
@@ -173,6 +176,7 @@ uint32_t GlTexture_CreateWindowOrdered(int32_t width, int32_t height) {
 }
 
 void GlTexture_Delete(uint32_t texture) {
+  GlDevice_CountWrite();
   if (texture == 0 || !GlContext_Current()) return;
   const GLuint t = texture;
   gtd::FollowContext();
@@ -182,6 +186,7 @@ void GlTexture_Delete(uint32_t texture) {
 
 void GlTexture_Upload(uint32_t texture, int32_t format, int32_t level, int32_t x, int32_t y,
                       int32_t width, int32_t height, const void* pixels, int32_t bytes) {
+  GlDevice_CountWrite();
   if (texture == 0 || pixels == nullptr) return;
   const gtd::GlFormat f = gtd::Format(format);
   if (f.internal == 0) return;
@@ -245,6 +250,7 @@ bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int3
 }
 
 void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const uint32_t* words) {
+  GlDevice_CountWrite();
   GlTexture_Upload(texture, 8, 0, 0, 0, width, height, words, width * height * 4);
 }
 
@@ -326,6 +332,7 @@ bool GlRenderbuffer_SupportsSamples(int32_t format, int32_t samples) {
 
 void GlRenderbuffer_Resolve(uint32_t renderbuffer, uint32_t texture, bool depth, int32_t width,
                             int32_t height) {
+  GlDevice_CountWrite();
   if (renderbuffer == 0 || texture == 0 || !GlContext_Current()) return;
   gtd::FollowContext();
   GLint previous = 0;
@@ -348,6 +355,7 @@ void GlRenderbuffer_Resolve(uint32_t renderbuffer, uint32_t texture, bool depth,
 
 void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int32_t windowWidth,
                             int32_t windowHeight) {
+  GlDevice_CountWrite();
   if (texture == 0 || !GlContext_Current()) return;
   // The window shows the frame, which is not drawn.
   if (GlNoRaster_Enabled()) return GlNoRaster_CountDraw();
@@ -382,6 +390,7 @@ void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int
 
 void GlTexture_CopyWindowRects(uint32_t texture, int32_t height, const GlPixelRect* rects, int32_t count,
                                bool toWindow) {
+  GlDevice_CountWrite();
   if (texture == 0 || count <= 0 || !GlContext_Current()) return;
   if (GlNoRaster_Enabled()) return GlNoRaster_CountDraw();
   gtd::FollowContext();

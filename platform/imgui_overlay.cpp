@@ -1,4 +1,5 @@
 #include "platform/imgui_overlay.h"
+#include "platform/gl_device.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -30,6 +31,7 @@ void KeepLastFrame() {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, g_frameWidth, g_frameHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   glReadBuffer(static_cast<GLenum>(readBuffer));
+  GlDevice_CountWrite();
   glGenTextures(1, &g_lastFrame);
   glBindTexture(GL_TEXTURE_2D, g_lastFrame);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -140,6 +142,7 @@ void ImGuiOverlay_NewFrame() {
 }
 
 void ImGuiOverlay_Present() {
+  GlDevice_CountWrite();
   if (ov::g_imgui == nullptr) return;
   ImGui::Render();
   if (ov::g_context == nullptr) return;

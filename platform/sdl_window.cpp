@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 #include <epoxy/glx.h>
 
+#include "platform/gl_device.h"
 #include "platform/lazy_library.h"
 #include "platform/sdl_keymap.h"
 
@@ -405,6 +406,7 @@ void PlatformWindow_BringToFront() {
 }
 
 void Window_Clear(uint32_t colour) {
+  GlDevice_CountWrite();
   if (sdl_window_detail::g_window == nullptr) return;
   glClearColor((colour & 0xFF) / 255.0f, ((colour >> 8) & 0xFF) / 255.0f,
                ((colour >> 16) & 0xFF) / 255.0f, ((colour >> 24) & 0xFF) / 255.0f);

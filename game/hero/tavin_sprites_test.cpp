@@ -24,6 +24,9 @@
 #include "runner/graphics/device_test_support.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/target_mirror.h"
+#include "runner/graphics/texture_table.h"
+#include "runner/graphics/textured_quads.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -43,6 +46,11 @@ BW_FUNCTION(sprite_get_height);
 BW_FUNCTION(sprite_get_speed);
 BW_FUNCTION(draw_set_alpha);
 BW_FUNCTION(draw_get_alpha);
+BW_FUNCTION(surface_create);
+BW_FUNCTION(surface_set_target);
+BW_FUNCTION(surface_reset_target);
+BW_FUNCTION(surface_free);
+BW_FUNCTION(draw_clear_alpha);
 BW_VAR(Xmas);
 BW_VAR(TavinCharacterSpr);
 BW_VAR(TavinCharacterPal);
@@ -668,6 +676,80 @@ TEST_F(TavinSprites, TheReleaseDeletesExactlyTheSetAndABuildMakesAFreshOne) {
   EXPECT_EQ(LiveSprites(), live);
   ASSERT_EQ(CallReporting("TavinSprites_Destroy"), "");
   EXPECT_EQ(LiveSprites(), live - 80);
+}
+
+// The frames are cut on a canvas the runner keeps a copy of on the processor, so that taking a
+// frame waits for no read-back from the device: the frames taken from the copy are the device's
+// own pixel for pixel, on the built-in cell sheets and on the generated sheets the data file is
+// made with, and every one of them is taken from the copy.
+TEST_F(TavinSprites, FramesTakenFromTheCanvasCopyAreTheDevicesOwn) {
+  const datawin::art::PersonLook look = datawin::art::ArtRecipes::HeroLook(0);
+  for (bool generated : {false, true}) {
+    SCOPED_TRACE(generated ? "the generated sheets" : "the cell sheets");
+    if (generated)
+      for (int i = 496; i <= 505; ++i) Fill(i, datawin::art::HeroSheetArt(128, 448, look));
+    auto frames = [&] {
+      std::vector<std::vector<uint32_t>> all;
+      for (const SpriteRow& row : kSprites)
+        for (int k = 0; k < row.frames; ++k) all.push_back(Pixels(row.name, k));
+      return all;
+    };
+    TargetMirror_Enabled() = false;
+    const int64_t servedBefore = TargetMirror_ReadsServed();
+    ASSERT_NO_FATAL_FAILURE(Build());
+    TargetMirror_Enabled() = true;
+    EXPECT_EQ(TargetMirror_ReadsServed(), servedBefore) << "all read back from the device";
+    const std::vector<std::vector<uint32_t>> device = frames();
+    ASSERT_NO_FATAL_FAILURE(Build());
+    EXPECT_EQ(TargetMirror_ReadsServed() - servedBefore, int64_t(device.size())) << "every frame from the copy";
+    const std::vector<std::vector<uint32_t>> copied = frames();
+    ASSERT_EQ(copied.size(), device.size());
+    size_t k = 0;
+    for (const SpriteRow& row : kSprites)
+      for (int frame = 0; frame < row.frames; ++frame, ++k) {
+        ASSERT_FALSE(device[k].empty()) << row.name << "[" << frame << "]";
+        EXPECT_TRUE(copied[k] == device[k]) << row.name << "[" << frame << "]";
+      }
+  }
+}
+
+// Pieces of a texture page (pixels the processor does not hold: the page is read from the device
+// once) drawn on a canvas, straight and mirrored, read back the same from the copy as from the
+// device; a page with half-transparent texels is left to the device, whose blending the copy does
+// not follow, and still reads back the device's pixels.
+TEST_F(TavinSprites, PiecesOfATexturePageReadFromTheCanvasCopyAsFromTheDevice) {
+  for (bool halfClear : {false, true}) {
+    SCOPED_TRACE(halfClear ? "half-transparent texels" : "opaque and clear texels");
+    CBitmap32 sheet = Sheet(497);
+    if (halfClear)
+      for (int y = 80; y < 104; y += 3) sheet.Row(y)[5] = 0x80336699u;
+    std::vector<uint8_t> png;
+    ASSERT_TRUE(Image_EncodePng(sheet, &png));
+    const int32_t page = GR_Texture_CreateFromData(sheet.width, sheet.height, png.data(), uint32_t(png.size()), 6);
+    ASSERT_GE(page, 0);
+    const Value canvas = f.Call(surface_create, 40, 32);
+    auto cut = [&] {
+      f.Call(surface_set_target, canvas);
+      f.Call(draw_clear_alpha, 0, 0);
+      GR_Texture_DrawPart(page, 0, 80, 16, 24, 2, 3, 1, 1, 0, 0xFFFFFFu, 1);
+      GR_Texture_DrawPart(page, 16, 80, 16, 24, 36, 4, -1, 1, 0, 0xFFFFFFu, 1);
+      std::vector<uint32_t> pixels(40 * 32);
+      EXPECT_TRUE(Surface_ReadPixels(RValue_ToInt32(canvas.Raw()), false, reinterpret_cast<uint8_t*>(pixels.data()),
+                                     int32_t(pixels.size() * 4)));
+      f.Call(surface_reset_target);
+      return pixels;
+    };
+    TargetMirror_Enabled() = false;
+    const std::vector<uint32_t> device = cut();
+    TargetMirror_Enabled() = true;
+    EXPECT_NE(device, std::vector<uint32_t>(40 * 32, 0u)) << "the pieces landed";
+    cut();  // the page is on the device from now on
+    const int64_t served = TargetMirror_ReadsServed();
+    EXPECT_EQ(cut(), device);
+    EXPECT_EQ(TargetMirror_ReadsServed() - served, halfClear ? 0 : 1);
+    f.Call(surface_free, canvas);
+    GR_Texture_Free(page);
+  }
 }
 
 TEST_F(TavinSprites, TheScriptAssetDeclaresItsThreeFunctions) {

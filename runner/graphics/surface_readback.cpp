@@ -10,6 +10,7 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/graphics_device.h"
+#include "runner/graphics/target_mirror.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
@@ -108,6 +109,7 @@ bool ReadTextureRegionInto(GPUTexture* t, int32_t x, int32_t y, int32_t w, int32
       h > t->height - y || !srd::Unpacked(t))
     return false;
   if (bw::FrameNoRaster_RefusesRead(t, "the frame")) return false;
+  if (bw::TargetMirror_Read(t, x, y, w, h, out)) return true;
   return bw::GlTexture_Read(t->resources->texture, t->format, x, y, w, h, out);
 }
 

@@ -13,6 +13,7 @@
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
+#include "runner/graphics/target_mirror.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/hidden_quads.h"
 #include "runner/graphics/vertex_format.h"
@@ -576,6 +577,12 @@ void Flush(bool mayHold) {
     RenderStates().ApplyDirty();
     return;
   }
+  // The copy of the target kept on the processor follows the batch before its quads are put in
+  // the device's corner order.
+  const bool mirrored = b.count > 0 && bw::Device_Exists() &&
+                        bw::TargetMirror_Draw(b.type, b.format, b.texture, b.data, b.count,
+                                              &VertexBatchDetail::g_matrices[kMatrixWorldViewProjection],
+                                              VertexBatchDetail::g_flipped);
   int32_t n = b.count;
   int32_t type = b.type;
   if (type == 6) {
@@ -653,6 +660,7 @@ void Flush(bool mayHold) {
   } else {
     DrawHeld();
   }
+  if (mirrored) bw::TargetMirror_Drawn();
   ++VertexBatchDetail::g_frameBatches;
   b.count = 0;
   b.type = -1;
@@ -795,6 +803,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
                            ((colour >> 16) & 0xff) / 255.0f, ((colour >> 24) & 0xff) / 255.0f};
     D3DState_Save();
     bw::GlDevice_Clear(flags, rgba, depth, stencil);
+    bw::TargetMirror_Cleared(colour, flags);
     D3DState_Restore();
     if (flags & 2) bw::DepthOrder_DepthCleared(depth);
     return;
@@ -890,6 +899,7 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
 
 void EndFrameBatch() {
   VertexBatchDetail::DrawHeld();
+  bw::TargetMirror_FrameEnded();
   if (bw::Device_Exists()) {
     VertexBatchDetail::FrameFence& f = VertexBatchDetail::g_fences[VertexBatchDetail::g_frame % VertexBatchDetail::kFrameFences];
     bw::GlDevice_FenceDelete(f.fence);
