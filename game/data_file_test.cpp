@@ -454,7 +454,7 @@ TEST_F(GameDataFile, TheLoneFiguresSitAtTheirSlotsWithThePicturesTheirScriptsUse
     ASSERT_NE(o, nullptr) << f.name;
     EXPECT_EQ(o->parentIndex, f.parent) << f.name;
     EXPECT_EQ(o->spriteIndex, f.sprite) << f.name;
-    if (f.sprite != -1) EXPECT_EQ(Sprite_Get(f.sprite)->frameCount, f.frames) << f.name;
+    if (f.sprite != -1) { EXPECT_EQ(Sprite_Get(f.sprite)->frameCount, f.frames) << f.name; }
   }
   EXPECT_EQ(Sprite_FindByName("sHeartGuy1"), asset::sHeartGuy1);
   EXPECT_EQ(Sprite_FindByName("sHeartGuy2"), asset::sHeartGuy2);

@@ -160,7 +160,7 @@ TEST_F(Facade, GlobalReadsAnswerAsTheRuntimesReadWould) {
       EXPECT_EQ(read.Kind(), runtime.Kind());
       EXPECT_EQ(read.Raw()->flags, runtime.Raw()->flags);
       EXPECT_TRUE(RValue_Equals(read.Raw(), runtime.Raw()));
-      if (sharedSite) EXPECT_EQ(RoutineFrame::Member(s, hp).Real(), 4);
+      if (sharedSite) { EXPECT_EQ(RoutineFrame::Member(s, hp).Real(), 4); }
     }
   }
 }
@@ -176,7 +176,7 @@ void ExpectLeftMemberAnswersAsWhole(const VariableRef& ref, const Value& right, 
   EXPECT_EQ(refError, wholeError);
   if (refError != "<none>") return;
   EXPECT_EQ(byRef.Kind(), byWhole.Kind());
-  if (byWhole.Kind() != KIND_UNDEFINED) EXPECT_TRUE(RValue_Equals(byRef.Raw(), byWhole.Raw()));
+  if (byWhole.Kind() != KIND_UNDEFINED) { EXPECT_TRUE(RValue_Equals(byRef.Raw(), byWhole.Raw())); }
 }
 
 // A member read straight as a number or a truth answers what reading it whole and converting

@@ -261,7 +261,7 @@ TEST_F(EnemyFramework, WeaponHitChoosesTheEffectAndWritesTheRecord) {
     Var(hero_, State) = c.heroState;
     EXPECT_EQ(HitResult(e, c.cls), c.recorded) << c.state << "/" << c.cls;
     EXPECT_EQ(Var(e, Hit).Truthy(), c.recorded) << c.state << "/" << c.cls;
-    if (c.recorded) EXPECT_EQ(Var(e, Hit_TavinWeaponEffect).Real(), c.effect) << c.state << "/" << c.cls;
+    if (c.recorded) { EXPECT_EQ(Var(e, Hit_TavinWeaponEffect).Real(), c.effect) << c.state << "/" << c.cls; }
   }
   EXPECT_EQ(Var(e, Energy).Real(), 1);  // the star rule
   Var(hero_, State) = 0;
@@ -300,7 +300,7 @@ TEST_F(EnemyFramework, PairRulesByKind) {
     Var(c.e, test::EnemyWorld::State) = 3;
     Var(c.e, CanShock) = c.canShock;
     EXPECT_EQ(HitResult(c.e, c.cls), c.recorded) << c.e->objectIndex << "/" << c.cls;
-    if (c.recorded) EXPECT_EQ(Var(c.e, Hit_TavinWeaponEffect).Real(), c.effect) << c.e->objectIndex << "/" << c.cls;
+    if (c.recorded) { EXPECT_EQ(Var(c.e, Hit_TavinWeaponEffect).Real(), c.effect) << c.e->objectIndex << "/" << c.cls; }
   }
   EXPECT_EQ(Count(338), 1);  // the spark of the one hit on the front
 }
@@ -512,7 +512,7 @@ TEST_F(EnemyFramework, StatusTimersRaiseTheirOneStepFlags) {
     EXPECT_TRUE(Var(e, *flag).Truthy()) << c.what;
     // Only a push-back that is not left raises its flag again.
     ASSERT_EQ(Step(e), "");
-    if (flag != &PushbackDone) EXPECT_FALSE(Var(e, *flag).Truthy()) << c.what;
+    if (flag != &PushbackDone) { EXPECT_FALSE(Var(e, *flag).Truthy()) << c.what; }
   }
   // A second push-back by another weapon keeps the bomb's length of 15, at speed 3.
   CInstance* e = Enemy(kWalker, 100, 80);
@@ -689,7 +689,7 @@ TEST_F(EnemyFramework, AMoveThatCannotCreepUpToItsWallRemovesTheEnemy) {
     EXPECT_EQ(Alive(e), c.alive) << c.wallTop;
     EXPECT_EQ(Var(e, Destroyed).Truthy(), !c.alive) << c.wallTop;
     EXPECT_EQ(Count(80), c.alive ? 0 : 1) << c.wallTop;
-    if (c.alive) EXPECT_NEAR(Var(e, y_base).Real(), c.wallTop - 8, 0.5) << c.wallTop;  // up to contact
+    if (c.alive) { EXPECT_NEAR(Var(e, y_base).Real(), c.wallTop - 8, 0.5) << c.wallTop; } // up to contact
     for (CInstance* inst : {wall, e, InstanceIdMap_Find(CallScript("instance_find", {80, 0}).Int())})
       if (inst != nullptr) CallScript("instance_destroy", {inst->id});
     room_->ApplyActivationChanges();

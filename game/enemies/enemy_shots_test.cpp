@@ -130,8 +130,8 @@ TEST_F(EnemyShots, ShotsFlyWithTheirLightAndLeaveTheirMarkAtAWall) {
     CInstance* mark = InstanceIdMap_Find(CallScript("instance_find", {c.mark, marksBefore}).Int());
     EXPECT_EQ(Var(mark, y).Real(), c.markOnGround ? 82 : 78) << c.name;
     EXPECT_EQ(Var(mark, layer).Real(), CallScript("layer_get_id", {"ObjsHigher_Upper"}).Real()) << c.name;
-    if (c.mark == 338) EXPECT_FALSE(Var(mark, PlaySound).Truthy());
-    if (c.mark == 137) EXPECT_EQ(Var(mark, FloorLevel).Real(), 1);
+    if (c.mark == 338) { EXPECT_FALSE(Var(mark, PlaySound).Truthy()); }
+    if (c.mark == 137) { EXPECT_EQ(Var(mark, FloorLevel).Real(), 1); }
   }
 }
 

@@ -84,7 +84,7 @@ TEST_F(Projectiles, WallsStopMissilesFromTheirSolidSide) {
     Var(m, vy) = c.mvy;
     ASSERT_EQ(ParentStep(m), "");
     EXPECT_EQ(Var(m, WallCollideDelay).Truthy(), c.stops) << c.gid << "/" << c.object;
-    if (c.stops) EXPECT_EQ(Var(m, alarm)[10].Real(), c.delay) << c.object;
+    if (c.stops) { EXPECT_EQ(Var(m, alarm)[10].Real(), c.delay) << c.object; }
     ASSERT_EQ(RunEvent("bws_Object_oProjectile_Alarm_10", m), "");
     EXPECT_TRUE(Var(m, WallCollided).Truthy());
     CallScript("instance_destroy", {w->id});
@@ -124,7 +124,7 @@ TEST_F(Projectiles, TheRedBallDropsItsTailAndBurstsOnAWall) {
     // The alarms run before the step, as in the runner's frame.
     if (Var(ball, alarm)[10].Real() > 0) {
       Var(ball, alarm)[10] = Var(ball, alarm)[10].Real() - 1;
-      if (Var(ball, alarm)[10].Real() == 0) ASSERT_EQ(RunEvent("bws_Object_oProjectile_Alarm_10", ball), "");
+      if (Var(ball, alarm)[10].Real() == 0) { ASSERT_EQ(RunEvent("bws_Object_oProjectile_Alarm_10", ball), ""); }
     }
     ASSERT_EQ(RunChildEvent("bws_Object_oRedBall_Step_0", ball, 3, 0), "");
     burst = !Alive(ball);

@@ -389,9 +389,9 @@ TEST_F(SpeciesScripts, TheZazakAndGoriyaSpitFireballsFromTheirOwnMouths) {
     EXPECT_EQ(Var(ball, Rot).Real(), c.rot) << c.script << " " << c.dir;
     EXPECT_EQ(Var(ball, vx).Real(), c.fvx * speed) << c.script << " " << c.dir;
     EXPECT_EQ(Var(ball, vy).Real(), c.fvy * speed) << c.script << " " << c.dir;
-    if (c.layer != nullptr) EXPECT_EQ(Var(ball, layer).Real(), Layer(c.layer)) << c.script << " " << c.dir;
+    if (c.layer != nullptr) { EXPECT_EQ(Var(ball, layer).Real(), Layer(c.layer)) << c.script << " " << c.dir; }
     EXPECT_EQ(Var(e, Hit_AllowedTimer).Real(), c.spared ? 3 : 0) << c.script << " " << c.dir;
-    if (c.script[0] == 'G' && c.dir == 1) EXPECT_EQ(Var(ball, depth).Real(), 41);
+    if (c.script[0] == 'G' && c.dir == 1) { EXPECT_EQ(Var(ball, depth).Real(), 41); }
     if (c.script[0] == 'G') {
       EXPECT_FALSE(Var(e, CanShoot).Truthy());
       EXPECT_EQ(Var(e, alarm)[2].Real(), 45);
@@ -490,7 +490,7 @@ TEST_F(SpeciesScripts, TheKodongoBreathesItsVolleyAndMovesOnInItsScript) {
       Var(kod, alarm)[1] = -1;
       ASSERT_EQ(CallAs(kod, "Kodongo_Shoot"), "");
       ++shots;
-      if (Var(kod, test::EnemyWorld::State).Real() == 7) EXPECT_EQ(Var(kod, alarm)[1].Real(), 10);
+      if (Var(kod, test::EnemyWorld::State).Real() == 7) { EXPECT_EQ(Var(kod, alarm)[1].Real(), 10); }
       EXPECT_EQ(Var(Only(82, Count(82) - 1), Damage).Real(), v.damage);
     }
     EXPECT_EQ(shots, v.size) << v.type;

@@ -112,7 +112,7 @@ TEST_F(FinalEnding, EachFadeTakesItsStepsAndOnlyTheLastPhaseTakesInput) {
   ASSERT_EQ(RunEvent("bws_Object_oSorvane_End_Step_0", end_), "");
   ASSERT_EQ(Count(oQuit), 1);
   for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
-    if (i->objectIndex == oQuit) EXPECT_EQ(Value(Var(i, QuitTo)).Int(), 1) << "to the title";
+    if (i->objectIndex == oQuit) { EXPECT_EQ(Value(Var(i, QuitTo)).Int(), 1) << "to the title"; }
   ASSERT_EQ(g_gains.size(), 100u);
   for (int k = 1; k <= 100; ++k) EXPECT_NEAR(g_gains[size_t(k - 1)], 1 - 0.01 * k, 1e-9) << k;
 }

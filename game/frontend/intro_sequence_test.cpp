@@ -180,12 +180,13 @@ TEST_F(IntroSequence, TheBombMessageComesOnceAndOnlyWithNoBombLeftAndTheDoorShut
     Run("Step_0");
     EXPECT_EQ(test::Recorder().Of("MsgBox").size(), c.shown ? 1u : 0u);
     EXPECT_EQ(Var(intro_, NoMoreBombs).Truthy(), c.shown);
-    if (c.shown)
+    if (c.shown) {
       EXPECT_EQ(test::Recorder().Of("MsgBox")[0],
                 "MsgBox(1 What!? You ran out of bombs? Your one job was to get into the castle using all these free "
                 "bombs. If you couldn't figure that out, how will you defeat Sorvanne? Well I guess you're stuck now, "
                 "start a new game and try again Thimblewit.)")
           << "the text alone";
+    }
     if (bomb != nullptr) {  // removed before the next case
       bomb->instanceFlags |= INSTANCE_DESTROYED;
       g_currentRoom->ApplyActivationChanges();

@@ -191,7 +191,7 @@ TEST_F(Music, FadesMoveTheGainOverTheirStepsThenStopOrChainOrKeepPlaying) {
     EXPECT_NEAR(Gain(), c.gain, 1e-9);
     EXPECT_EQ(Var(music_, State).Real(), c.state);
     EXPECT_EQ(Var(music_, SongPlaying_Index).Real(), c.song);
-    if (c.song == 11) EXPECT_EQ(Var(music_, alarm)[0].Real(), 10);
+    if (c.song == 11) { EXPECT_EQ(Var(music_, alarm)[0].Real(), 10); }
   }
 }
 

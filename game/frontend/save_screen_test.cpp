@@ -131,7 +131,7 @@ TEST_F(SaveScreen, TheHighlightWrapsAndTheLastChoiceIsHandedOver) {
   ASSERT_EQ(RunEvent("bws_Object_oSave_Alarm_0", save_), "");
   ASSERT_EQ(Count(oQuit), 1);
   for (CInstance* i = g_currentRoom->firstActive; i != nullptr; i = i->roomNext)
-    if (i->objectIndex == oQuit) EXPECT_EQ(Value(Var(i, QuitTo)).Int(), 2);
+    if (i->objectIndex == oQuit) { EXPECT_EQ(Value(Var(i, QuitTo)).Int(), 2); }
 }
 
 }  // namespace bw::game::save_screen_test

@@ -318,7 +318,7 @@ TEST_F(UserMenu, TheSlideIgnoresPressesUntilItsLastStepWhichTakesThem) {
   while (!Var(menu, Menu_Active).Truthy() && steps < 100) {
     ++steps;
     ASSERT_EQ(Step(menu), "");
-    if (!Var(menu, Menu_Active).Truthy()) EXPECT_EQ(Var(menu, Selector_Index_Main).Real(), 0) << steps;
+    if (!Var(menu, Menu_Active).Truthy()) { EXPECT_EQ(Var(menu, Selector_Index_Main).Real(), 0) << steps; }
   }
   EXPECT_EQ(steps, 29) << "from x 0 to 144 at 5 pixels a step";
   EXPECT_EQ(Var(Window(kMainWin), x).Real(), 144);
@@ -381,7 +381,7 @@ TEST_F(UserMenu, ChoosingAUserOpensTheMenuForHisSaveWithHisNameAndBindings) {
     EXPECT_TRUE(Called("audio_play_sound(" + std::to_string(c.sound) + ", 1, 0)"));
     const std::vector<std::string> box = CallsOf("MsgBox");
     EXPECT_EQ(box.size(), c.message ? 1u : 0u);
-    if (c.message) EXPECT_EQ(box[0], std::string("MsgBox(") + c.message + ", undefined, undefined, undefined, 80)");
+    if (c.message) { EXPECT_EQ(box[0], std::string("MsgBox(") + c.message + ", undefined, undefined, undefined, 80)"); }
     EXPECT_TRUE(Called("input_profile_import(pad, gamepad)"));
     EXPECT_TRUE(Called("input_profile_import(keys, keyboard)"));
     EXPECT_TRUE(Called("Bindings_GetIcons(1)"));
@@ -478,9 +478,10 @@ TEST_F(UserMenu, ContinuingASaveThatNamesNoSaveLevelIsRefusedWithTheReason) {
     EXPECT_EQ(CallsOf("Error_Log"), std::vector<std::string>{"Error_Log(The saved game of user \"Bo\" names " + named +
                                                              ", on which the game never saves: it cannot be continued.)"});
     EXPECT_EQ(Index(menu), 2) << "the menu stays where it is";
-    if (c.level != nullptr)
+    if (c.level != nullptr) {
       EXPECT_EQ(test::MenuText(Field(save, Level).Get()), test::MenuText(CallScript("json_parse", {Value(c.level)})))
           << "left as it is";
+    }
   }
 }
 
@@ -577,7 +578,7 @@ TEST_F(UserMenu, StepsBackFollowTheirTable) {
     Var(menu, Selector_Index_Main) = 2;
     Input(menu, {"menu_back"});
     EXPECT_EQ(Var(menu, MenuWin_Main_MenuIndex).Real(), c.mainMenu);
-    if (c.selector >= 0) EXPECT_EQ(Var(menu, Selector_Index_Main).Real(), c.selector);
+    if (c.selector >= 0) { EXPECT_EQ(Var(menu, Selector_Index_Main).Real(), c.selector); }
     EXPECT_TRUE(Called("audio_play_sound(171, 1, 0)"));
   }
   CInstance* menu = MenuWithUsers({FreshUser("")});
@@ -776,8 +777,8 @@ TEST_F(NameEntry, OkRegistersOrRenamesAndBackCancels) {
     EXPECT_EQ(Var(menu_, MenuWin_Main_MenuIndex).Real(), left ? 0 : Var(menu_, MenuWin_Main_MenuIndex).Real());
     EXPECT_EQ(Index(menu_), left ? 0 : 5);
     EXPECT_EQ(CallsOf("User_Save").size(), c.sound == 110 ? 1u : 0u);
-    if (c.sound == 110) EXPECT_EQ(Var(menu_, Selector_Index_Main).Real(), 1) << "the selector on the slot";
-    if (left) EXPECT_FALSE(Var(menu_, NameEntry_Rename).Truthy());
+    if (c.sound == 110) { EXPECT_EQ(Var(menu_, Selector_Index_Main).Real(), 1) << "the selector on the slot"; }
+    if (left) { EXPECT_FALSE(Var(menu_, NameEntry_Rename).Truthy()); }
     CallScriptAs(menu_, "Win_Options_Activate", {5});
     Settle(menu_);
   }

@@ -251,7 +251,7 @@ TEST_F(BombExplosion, HitsTheEnemiesInItsCircleOnItsFloorDuringItsFirstSixFrames
     Var(e, image_index) = c.frame;
     Step(e);
     EXPECT_EQ(FakeCallsOf("Enemy_TavinWeaponHit"), c.hit ? 1 : 0);
-    if (c.hit) EXPECT_TRUE(CalledWith("Enemy_TavinWeaponHit(5, 0, " + std::to_string(enemy->id) + ", 100, 100, 15.9454)"));
+    if (c.hit) { EXPECT_TRUE(CalledWith("Enemy_TavinWeaponHit(5, 0, " + std::to_string(enemy->id) + ", 100, 100, 15.9454)")); }
     EXPECT_EQ(FakeCallsOf("PickupObj_CheckExplosions"), c.frame <= 5 ? 1 : 0);
     CallScript("instance_destroy", {Id(e)});
     Var(enemy, x) = -1000;

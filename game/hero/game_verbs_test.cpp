@@ -136,7 +136,7 @@ TEST_F(GameVerbs, EachWayAScanEndsRetriesSkipsBindsOrEndsTheRemapping) {
       if (Calls()[i] != "input_binding_set") continue;
       bound = CallArgs()[i][0].Text();
       EXPECT_STREQ(CallArgs()[i][4].Text(), c.device == 0 ? "gamepad" : "keyboard");
-      if (c.success) EXPECT_STREQ(CallArgs()[i][1].Text(), "the key");
+      if (c.success) { EXPECT_STREQ(CallArgs()[i][1].Text(), "the key"); }
     }
     EXPECT_EQ(bound, c.verbSet);
     CallScript("instance_destroy", {oMenu});

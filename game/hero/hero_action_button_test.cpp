@@ -100,8 +100,9 @@ TEST_F(HeroActionButton, ThrowsWhatHeCarriesExceptInStatesThatIgnoreTheButton) {
     ASSERT_EQ(HeroReporting("Interact"), "");
     EXPECT_EQ(Num(State), c.throws ? 10 : c.state) << c.state;
     EXPECT_EQ(CallsOf("TavinThrow").size(), c.throws ? 1u : 0u) << c.state;
-    if (c.state == 13 || c.state == 14 || c.state == 21 || c.state == 3)
+    if (c.state == 13 || c.state == 14 || c.state == 21 || c.state == 3) {
       EXPECT_TRUE(test::RecordedCalls().empty()) << "nothing at all in state " << c.state;
+    }
   }
 }
 

@@ -207,7 +207,7 @@ TEST_F(HeroDamage, EachEnemyBodyHitsWithItsOwnKnockBack) {
     if (c.object == 113) EXPECT_NEAR(Var(hero_, vy).Real(), 1.75, 1e-6);
     else EXPECT_NEAR(Var(hero_, vx).Real(), c.speed, 1e-6) << c.object;
     EXPECT_EQ(FakeCallsOf("MagicUse"), *c.magic ? 1 : 0) << c.object;
-    if (*c.magic) EXPECT_TRUE(CalledWith(c.magic)) << c.object;
+    if (*c.magic) { EXPECT_TRUE(CalledWith(c.magic)) << c.object; }
     Gone(e);
   }
   // A shocker that can shock gives a shock and no damage now.
@@ -315,7 +315,7 @@ TEST_F(HeroDamage, SoldiersWeaponsAndProjectilesHitOnlyOnHisFloor) {
       EXPECT_EQ(Var(hero_, alarm)[2].Real(), 7);
     }
     EXPECT_EQ(!Alive(p), s.destroyed) << s.object;
-    if (Alive(p)) EXPECT_EQ(Var(p, Destroyed).Truthy(), s.flagged) << s.object;
+    if (Alive(p)) { EXPECT_EQ(Var(p, Destroyed).Truthy(), s.flagged) << s.object; }
     if (Alive(p)) Gone(p);
   }
 }
@@ -335,7 +335,7 @@ TEST_F(HeroDamage, AShieldThatBlocksMakesTheClashInsteadOfTheHit) {
     EXPECT_EQ(clash, object != 21) << "the bone makes no clash";
     if (clash) {
       for (CInstance* i = room_->firstActive; i != nullptr; i = i->roomNext)
-        if (i->objectIndex == asset::oWallHit) EXPECT_FALSE(Var(i, PlaySound).Truthy());
+        if (i->objectIndex == asset::oWallHit) { EXPECT_FALSE(Var(i, PlaySound).Truthy()); }
       CallScript("instance_destroy", {asset::oWallHit});
     }
     Gone(p);

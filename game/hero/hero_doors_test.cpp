@@ -334,9 +334,10 @@ TEST_F(HeroDoors, TheStairsWalkStartsOnTheStepsDimsOrBrightensTheLampAndEndsWith
     EXPECT_EQ(Var(hero_, MoveAssist).Truthy(), !s.starts);
     EXPECT_EQ(Value(Glob(Paused)).Truthy(), s.starts);
     EXPECT_EQ(CallsOf("OnStairs").size(), s.vy != 0 ? 1u : 0u) << "only a vertical move looks at the tile";
-    if (s.starts)
+    if (s.starts) {
       EXPECT_EQ(CallsOf("Tavin_SetAutoMove"),
                 (std::vector<std::string>{"Tavin_SetAutoMove(0, " + std::to_string(int(s.vy)) + ", 0.500000)"}));
+    }
   }
 
   // Along the stairs the lamp moves by (1 - LampDimMin) / 55 a step, within LampDimMin and 1.

@@ -132,7 +132,7 @@ TEST_F(ItemPickups, ATouchedItemIsGivenWithItsAmountAndMessage) {
     Var(item, Get_WhenTavinCollides) = c.byTouch;
     CallScriptAs(hero_, "CheckItems");
     EXPECT_EQ(FakeCallsOf("Item_Get"), *c.get ? 1 : 0) << c.cls << " " << c.amount;
-    if (*c.get) EXPECT_TRUE(CalledWith(c.get)) << c.get;
+    if (*c.get) { EXPECT_TRUE(CalledWith(c.get)) << c.get; }
     EXPECT_EQ(FakeCallsOf("Item_GetDialogue"), c.message ? 1 : 0) << c.get << " from " << c.from;
     EXPECT_EQ(!Alive(item), *c.get != 0) << c.get;
     EXPECT_EQ(Var(hero_, StandingOnMap).Truthy(), c.cls == 28) << "the item processed decides: " << c.get;
@@ -199,7 +199,7 @@ TEST_F(ItemPickups, TheBossCrystalIsHeldUpAndACarriedObjectWithoutAnItemDropsNot
     EXPECT_EQ(CallAsReporting(hero_, "CheckItems"), "");
     // No item stands for the pot: no drop is asked for a class of -1; one does: it drops as that item.
     EXPECT_EQ(FakeCallsOf("ItemDrop"), itemForm == -4 ? 0 : 1);
-    if (itemForm != -4) EXPECT_TRUE(CalledWith("ItemDrop(50, 60, 5, 2, 1, 20)"));
+    if (itemForm != -4) { EXPECT_TRUE(CalledWith("ItemDrop(50, 60, 5, 2, 1, 20)")); }
     EXPECT_FALSE(Alive(pot));
     EXPECT_FALSE(Alive(swept));
     EXPECT_TRUE(CalledWith("Music_Stop()"));

@@ -222,7 +222,7 @@ TEST_F(ShieldSword, TheSwordsLevelTouchPokeAndCharge) {
     CallScript("ds_list_clear", {list});
     EXPECT_EQ(CallScriptAs(sword, "SwordCollision", {130, list}).Real(), -4);
     EXPECT_EQ(CallScript("ds_list_size", {list}).Real(), c.listed ? 1 : 0) << c.state << " " << c.charge;
-    if (c.listed) EXPECT_EQ(CallScript("ds_list_find_value", {list, 0}).Int(), c.listed->id);
+    if (c.listed) { EXPECT_EQ(CallScript("ds_list_find_value", {list, 0}).Int(), c.listed->id); }
   }
 
   Var(hero_, State) = 1;

@@ -64,12 +64,12 @@ TEST_F(AnimationEnd, EndsTheOneShotStates) {
     ASSERT_EQ(RunEvent("bws_Object_oTavin_Other_7", hero), "");
     EXPECT_EQ(Var(hero, State).Real(), c.stateAfter);
     EXPECT_EQ(Count(oSword), c.swords);
-    if (c.swords > 0) EXPECT_EQ(Var(First(oSword), FloorLevel).Real(), 1);
+    if (c.swords > 0) { EXPECT_EQ(Var(First(oSword), FloorLevel).Real(), 1); }
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Arrow_Create"), c.arrows);
     EXPECT_DOUBLE_EQ(Var(hero, SwordCharge).Real(), c.charge);
     EXPECT_EQ(Value(Glob(Paused)).Truthy(), c.paused);
-    if (c.state == 13 || c.state == 14) EXPECT_FALSE(Var(hero, Invincible).Truthy());
-    if (c.state == 15) EXPECT_EQ(Var(hero, image_speed).Real(), 1);
+    if (c.state == 13 || c.state == 14) { EXPECT_FALSE(Var(hero, Invincible).Truthy()); }
+    if (c.state == 15) { EXPECT_EQ(Var(hero, image_speed).Real(), 1); }
     Glob(Paused) = false;
     CallScript("instance_destroy", {oSword});
     CallScript("instance_destroy", {oVillager_Treeman});

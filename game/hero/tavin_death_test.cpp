@@ -167,7 +167,7 @@ TEST_F(DeathSequence, EndsInGameOverOrRevivesWithAWorkingPendant) {
       int frames = 0;
       while (First(oTavinDeath) != nullptr && frames++ < 2000) {
         Frame();
-        if (First(oTavinRevive) != nullptr) EXPECT_FALSE(Value(Glob(TavinDead)).Truthy());
+        if (First(oTavinRevive) != nullptr) { EXPECT_FALSE(Value(Glob(TavinDead)).Truthy()); }
       }
       EXPECT_EQ(First(oTavinDeath), nullptr);
       EXPECT_EQ(frame_ - branch, 681);

@@ -410,8 +410,9 @@ TEST_F(TavinSprites, MasksAreManualBoxesExceptTheDerivedOnes) {
     const CSprite* s = SpriteOf(Spr(c.name));
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(s->bboxMode, c.mode);
-    if (c.mode == 2)
+    if (c.mode == 2) {
       for (int k = 0; k < 4; ++k) EXPECT_EQ(s->bbox[k], c.box[k]) << k;
+    }
   }
 }
 

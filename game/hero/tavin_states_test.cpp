@@ -92,7 +92,7 @@ TEST_F(HeroStateHandlers, AnAutomaticWalkEndsStandingOrIdleBehindAClosingDoor) {
     EXPECT_EQ(Var(spike, vx).Real(), c.spikeAfter);
     // Only a plain end unpauses the game; the door returns him to Standing itself.
     EXPECT_EQ(Value(Glob(Paused)).Truthy(), std::string(c.end) != "UpdateState 1");
-    if (c.frames == -1) EXPECT_EQ(Var(hero_, AutoMoveFrames).Real(), -1);
+    if (c.frames == -1) { EXPECT_EQ(Var(hero_, AutoMoveFrames).Real(), -1); }
     CallScript("instance_destroy", {oDoor});
     CallScript("instance_destroy", {oRollingSpike});
   }

@@ -117,7 +117,7 @@ TEST_F(ItemPictures, EveryArraySizedClassHasAStillFramePerItemAndEveryItemObject
     EXPECT_EQ(frames, items) << "class " << cls << " (object " << object.Int() << ")";
     // The frames are variants, not an animation: the pickup shows the one its index selects.
     EXPECT_EQ(file.objectSpeeds[object.Int()], 0.0f) << "class " << cls << " (object " << object.Int() << ")";
-    if (cls == kSword) EXPECT_EQ(file.spriteFrames[kSwordInSlot], items);
+    if (cls == kSword) { EXPECT_EQ(file.spriteFrames[kSwordInSlot], items); }
     ++checked;
   }
   EXPECT_GT(checked, 30);  // the catalogue was read, not skipped

@@ -162,7 +162,7 @@ TEST_F(ItemStores, ChestsDrawTheirContentsWhenOpenedAndMayBeCursed) {
     EXPECT_EQ(CallScript("instance_number", {asset::oItem}).Int(), items + (c.cursed ? 0 : 1));
     EXPECT_EQ(Field(box, image_index).Real(), 1);
     EXPECT_EQ(Glob(StatsToAdd)[5].Real(), 1);
-    if (!c.cursed) EXPECT_NE(Field(box, ContentsObj).Real(), -99) << "decided at the opening";
+    if (!c.cursed) { EXPECT_NE(Field(box, ContentsObj).Real(), -99) << "decided at the opening"; }
   }
   // Contents the rules refuse to create: the chest opens empty and says so.
   Glob(Cursed) = false;

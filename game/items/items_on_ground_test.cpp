@@ -71,7 +71,7 @@ TEST_F(ItemsOnGround, SpawnTypesChooseLayerAndOpening) {
     EXPECT_EQ(Var(inst, visible).Truthy(), c.visible) << c.type;
     EXPECT_EQ(Var(inst, Spawning).Truthy(), c.spawning) << c.type;
     EXPECT_EQ(Var(inst, FloorLevel).Real(), c.floor) << "set before the Create event";
-    if (c.type == 10) EXPECT_EQ(Var(inst, Alpha).Real(), 0);
+    if (c.type == 10) { EXPECT_EQ(Var(inst, Alpha).Real(), 0); }
   }
 }
 

@@ -78,11 +78,12 @@ TEST_F(ShopSetUp, TheKeepersLookFollowsTheLevelAndTheUnusedList) {
     EXPECT_EQ(Var(k, ShopInst).Get().Real(), double(shop->id));
     EXPECT_EQ(Var(k, x).Get().Real(), 64 + 12);
     EXPECT_EQ(Var(k, y).Get().Real(), 40 + 21);
-    if (c.sprite != -2) EXPECT_EQ(Var(k, sprite_index).Get().Real(), c.sprite);
+    if (c.sprite != -2) { EXPECT_EQ(Var(k, sprite_index).Get().Real(), c.sprite); }
     EXPECT_EQ(Glob(ShopkeeperMarlow).Get().Truthy(), c.marlowAfter);
     EXPECT_EQ(CallScript("ds_list_size", {Glob(UnusedShopKeepers).Get()}).Real(), c.listLeft);
-    if (c.listLeft == 1)
+    if (c.listLeft == 1) {
       EXPECT_EQ(CallScript("ds_list_find_value", {Glob(UnusedShopKeepers).Get(), 0}).Real(), 9) << "the first went";
+    }
     EXPECT_EQ(Var(shop, TileW).Get().Real(), 3);
     EXPECT_EQ(Var(shop, TileH).Get().Real(), 6) << "the counter wall is sized from it";
     EXPECT_EQ(Var(shop, Slots).Get().Real(), 0);

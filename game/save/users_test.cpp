@@ -319,8 +319,8 @@ TEST_F(UserRecords, ReshufflingAnOrderMixesItsHalvesOnlyThroughTheMiddleBand) {
     for (int i = 0; i < c.length; ++i) {
       const int v = after[i].Int();
       seen.push_back(v);
-      if (i < c.firstEnd) EXPECT_LT(v, first) << c.length << " at " << i;
-      if (i >= c.lastStart) EXPECT_GE(v, first) << c.length << " at " << i;
+      if (i < c.firstEnd) { EXPECT_LT(v, first) << c.length << " at " << i; }
+      if (i >= c.lastStart) { EXPECT_GE(v, first) << c.length << " at " << i; }
     }
     std::sort(seen.begin(), seen.end());
     for (int i = 0; i < c.length; ++i) EXPECT_EQ(seen[i], i) << c.length << ": each plan once";
@@ -603,7 +603,7 @@ TEST_F(UserRecords, ASaveThatFailsIsReportedAndTheLastGoodFileStays) {
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(FileText("Users"), before);
-    if (std::string(c.what) != "a folder in the way of the copy") EXPECT_FALSE(Exists("Users_Temp"));
+    if (std::string(c.what) != "a folder in the way of the copy") { EXPECT_FALSE(Exists("Users_Temp")); }
     const std::string errors = FileText("Errors.txt");
     EXPECT_EQ(errors.rfind(std::string("The game could not be saved: ") + c.reason, 0), 0u) << errors;
     // Where the last good save is, and what the player can do to save again.
@@ -709,8 +709,8 @@ TEST_F(UserRecords, StartUpTakesBackTheCopyOfASaveCutOffBeforeItsRename) {
     WriteFile("Users_Temp", c.completeCopy ? archive : archive.substr(0, archive.size() - 40));
     Start();
     EXPECT_EQ(Exists("Users"), c.users || c.recovered) << c.what;
-    if (c.recovered) EXPECT_EQ(FileText("Users"), archive) << c.what;
-    if (c.users) EXPECT_EQ(FileText("Users"), "old") << c.what;
+    if (c.recovered) { EXPECT_EQ(FileText("Users"), archive) << c.what; }
+    if (c.users) { EXPECT_EQ(FileText("Users"), "old") << c.what; }
     TearDown();
   }
 }

@@ -230,7 +230,7 @@ TEST_F(Ambience, RainFallsPastTheViewAndSplashesOnce) {
     for (int step = 1; step <= 3; ++step) {
       ASSERT_EQ(Step(d), "");
       EXPECT_EQ(Exists(d), step < 3) << "step " << step;
-      if (step < 3) EXPECT_EQ(Var(d, y).Get().Real(), 224 + 8 * step);
+      if (step < 3) { EXPECT_EQ(Var(d, y).Get().Real(), 224 + 8 * step); }
     }
     ASSERT_EQ(RunEvent("bws_Object_oRainSplash_Other_7", s), "");
     EXPECT_FALSE(Exists(s));

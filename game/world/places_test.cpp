@@ -211,7 +211,7 @@ TEST_F(Places, AWarpsRingsPulseWhileVisibleAndHoldWhileHidden) {
   for (int s = 0; s < 100; ++s) {
     ASSERT_EQ(Step(w), "");
     for (int i = 0; i < 3; ++i) EXPECT_LT(Var(w, LightPhase).Get()[i].Real(), 1);
-    if (s == 49) EXPECT_NEAR(Var(w, LightPhase).Get()[0].Real(), 0.5, 1e-9) << "it moves while visible";
+    if (s == 49) { EXPECT_NEAR(Var(w, LightPhase).Get()[0].Real(), 0.5, 1e-9) << "it moves while visible"; }
   }
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(Var(w, LightPhase).Get()[i].Real(), start[i], 1e-9);
   Var(w, visible) = false;

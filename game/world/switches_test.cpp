@@ -200,8 +200,8 @@ TEST_F(Switches, RevealShowsEachHiddenKind) {
       EXPECT_NE(Var(hidden, LightID).Get().Real(), -1) << "the crystal gets its light";
       EXPECT_EQ(Value(Var(hidden, alarm)[1]).Real(), 1) << "and its sparkles";
     }
-    if (c.type == 3) EXPECT_FALSE(Var(hidden, IsSwitchWarp).Get().Truthy());
-    if (c.type == 1) EXPECT_FALSE(Var(hidden, IsSwitchTreasure).Get().Truthy());
+    if (c.type == 3) { EXPECT_FALSE(Var(hidden, IsSwitchWarp).Get().Truthy()); }
+    if (c.type == 1) { EXPECT_FALSE(Var(hidden, IsSwitchTreasure).Get().Truthy()); }
   }
   // Nothing hidden, or an action no switch has: nothing to do.
   CInstance* caller = Make(oSwitch, 0, 0);
@@ -303,8 +303,8 @@ TEST_F(Switches, SwitchBlocksFollowTheColourOverSixteenSteps) {
     Var(b, Toggle) = true;
     for (int step = 1; step <= 16; ++step) {
       ASSERT_EQ(RunEvent("bws_Object_oSwitchBlock_Step_0", b), "");
-      if (step % 4 == 0) EXPECT_EQ(Var(b, ImgIndex).Get().Real(), c.frames[step / 4 - 1]) << step;
-      if (step < 16) EXPECT_EQ(Var(wall, BlockTavin).Get().Truthy(), c.raised) << "walls wait for the end, step " << step;
+      if (step % 4 == 0) { EXPECT_EQ(Var(b, ImgIndex).Get().Real(), c.frames[step / 4 - 1]) << step; }
+      if (step < 16) { EXPECT_EQ(Var(wall, BlockTavin).Get().Truthy(), c.raised) << "walls wait for the end, step " << step; }
     }
     EXPECT_EQ(Var(b, Raised).Get().Truthy(), !c.raised);
     EXPECT_EQ(Var(wall, BlockTavin).Get().Truthy(), !c.raised);

@@ -186,7 +186,7 @@ TEST_F(Houses, ASizedHousesFrontWallPicksItsDoorPictureFrameAndPassage) {
       EXPECT_EQ(Y(door), 256 + 56) << what;
       EXPECT_EQ(Var(door, "image_index"), c.picture) << what;
       EXPECT_EQ(Var(door, "PassageArea")[3].Real(), Y(door) - (c.passageToDoor ? 0 : 2)) << what;
-      if (c.frameRow > 0) EXPECT_EQ(Lower("Decor", 256 + frameX, 256 + 40), T(14, c.frameRow)) << what;
+      if (c.frameRow > 0) { EXPECT_EQ(Lower("Decor", 256 + frameX, 256 + 40), T(14, c.frameRow)) << what; }
     }
     std::vector<Wall> walls = Walls();
     if (c.door) walls.erase(walls.begin());  // the door's own blocker
@@ -216,7 +216,7 @@ TEST_F(Houses, ASizedHousesRoofComesFromTheBlockItsValueNames) {
     ASSERT_EQ(RunPassReporting(), "");
     for (const auto& [x, y, tile] : c.cells) EXPECT_EQ(TileAt("TMID_Tiles_Higher", 256 + x, 256 + y), tile) << c.roof << " " << x << "," << y;
     for (const auto& [x, y, tile] : c.decor) EXPECT_EQ(Lower("Decor", 256 + x, 256 + y), tile) << c.roof << " " << x << "," << y;
-    if (c.cells.empty()) EXPECT_TRUE(Cells("TMID_Tiles_Higher").empty());
+    if (c.cells.empty()) { EXPECT_TRUE(Cells("TMID_Tiles_Higher").empty()); }
     CallScript("instance_destroy", {asset::oWall});
   }
 }

@@ -92,9 +92,9 @@ TEST_F(LevelScenery, AMonumentsStatueAndDressingFollowItsLevelCellAndName) {
     const std::string what = std::to_string(c.level) + " " + c.more;
     const auto [tile, mirrored] = Statue(296, 280);
     EXPECT_EQ(tile, T(c.column, c.row)) << what;
-    if (c.neverMirrored) EXPECT_FALSE(mirrored) << what;
+    if (c.neverMirrored) { EXPECT_FALSE(mirrored) << what; }
     ASSERT_EQ(g_dressings.size(), c.dressed ? 1u : 0u) << what;
-    if (c.dressed) EXPECT_EQ(g_dressings[0], (std::vector<double>{296, 280, c.style, mirrored ? 1.0 : 0.0})) << what;
+    if (c.dressed) { EXPECT_EQ(g_dressings[0], (std::vector<double>{296, 280, c.style, mirrored ? 1.0 : 0.0})) << what; }
     EXPECT_EQ(Walls(), (std::vector<Wall>{{296, 280, 4, 4}, {304, 288, 2, 2}})) << what;
     const std::vector<Value> walls = All(asset::oWall);
     EXPECT_EQ(Var(walls[0], "BlockProjectiles"), false);
@@ -154,7 +154,7 @@ TEST_F(LevelScenery, APedestalHoldsTheChargerWhenAskedOrDrawnOnceElseAPieceOfIts
     EXPECT_EQ(Y(made[0]), 294) << what;
     EXPECT_EQ(LayerOf(made[0]), "ObjsHigher_Lower") << what;
     EXPECT_EQ(Var(made[0], "RoomIndex"), 0) << what;
-    if (!c.charger) EXPECT_GE(Var(made[0], "Index").Real(), 0) << what;
+    if (!c.charger) { EXPECT_GE(Var(made[0], "Index").Real(), 0) << what; }
     EXPECT_EQ(g_colors, c.colors) << what;
     EXPECT_EQ(Var(Global("Level"), "RodCharger").Truthy(), c.charger || c.levelHasCharger) << what;
     EXPECT_EQ(Lower("Walls", 296, 280), T(c.charger ? 36 : 32, 0)) << what;
@@ -240,7 +240,7 @@ TEST_F(LevelScenery, ARaisedPlatformWallsItsRimAroundAFloorAndOpenStairs) {
     EXPECT_EQ(TileAt(walls2, 256 + c.w - 8, 256 + c.h - 8), T(112, band + 3));
     EXPECT_EQ(TileAt(walls2, 256 + 16, 256 + c.h - 16), T(112, band));
     EXPECT_EQ(TileAt(walls2, 256 + 8, 256 + c.h - 8), T(111, band + 3));
-    if (c.w > 48) EXPECT_EQ(TileAt(floor, 256 + 24, 256 + c.h - 8), T(111, band));
+    if (c.w > 48) { EXPECT_EQ(TileAt(floor, 256 + 24, 256 + c.h - 8), T(111, band)); }
     EXPECT_EQ(TileAt(floor, 256 + 8, 256 + 8), T(111, band + 2));
     CallScript("instance_destroy", {asset::oWall});
   }

@@ -76,8 +76,8 @@ TEST_F(ShopsPondsCoins, ASpecialisedShopGetsAWalledCounterAndIsNeitherCountedNor
     EXPECT_EQ(Lower("Walls", right, 256), T(84, 80));
     EXPECT_EQ(Lower("Walls", 256, bottom), T(82, 82)) << c.type;
     EXPECT_EQ(Lower("Walls", right, bottom), T(84, 82));
-    if (c.h > 24) EXPECT_EQ(Lower("Walls", 256, 264), T(81, 81)) << c.type;
-    if (c.w > 16) EXPECT_EQ(Lower("Walls", 264, bottom), T(83, 82)) << c.type;
+    if (c.h > 24) { EXPECT_EQ(Lower("Walls", 256, 264), T(81, 81)) << c.type; }
+    if (c.w > 16) { EXPECT_EQ(Lower("Walls", 264, bottom), T(83, 82)) << c.type; }
     EXPECT_EQ(Lower("Walls", 264, 256), c.w > 16 ? T(83, 80) : T(84, 80)) << c.type;
     for (int32_t o : {278, 280}) CallScript("instance_destroy", {o});
   }
@@ -110,9 +110,9 @@ TEST_F(ShopsPondsCoins, AShopOfVariousGoodsLaysACarpetOverClearedWaterAndIsCount
     const double right = 256 + c.w - 8, bottom = 256 + c.h - 8;
     EXPECT_EQ(Lower("Floor", 256, 256), T(15, 0));
     EXPECT_EQ(Lower("Floor", right, bottom), T(17, 2));
-    if (c.w > 16) EXPECT_EQ(Lower("Floor", 264, 256), T(16, 0));
-    if (c.h > 16) EXPECT_EQ(Lower("Floor", right, 264), T(17, 1));
-    if (c.w > 16 && c.h > 16) EXPECT_EQ(Lower("Floor", 264, 264), T(16, 1));
+    if (c.w > 16) { EXPECT_EQ(Lower("Floor", 264, 256), T(16, 0)); }
+    if (c.h > 16) { EXPECT_EQ(Lower("Floor", right, 264), T(17, 1)); }
+    if (c.w > 16 && c.h > 16) { EXPECT_EQ(Lower("Floor", 264, 264), T(16, 1)); }
     for (int32_t o : {278, 280}) CallScript("instance_destroy", {o});
   }
 }

@@ -32,7 +32,7 @@ TEST_F(PaintedRoom, FloorsFillBothLevelsWithTheirThemeOrFixedBlock) {
     LevelWithRoom(c.level, R"("WallsUpper":[])", c.room);
     Paint("Dungeon_Draw_Floors");
     // Every 16-pixel cell holds the 2 x 2 block, the far corner as the first.
-    for (const auto [px, py] : {std::pair{256.0, 256.0}, std::pair{496.0, 496.0}}) {
+    for (const auto& [px, py] : {std::pair{256.0, 256.0}, std::pair{496.0, 496.0}}) {
       const int64_t up = TileAt("TMID_Floor_Upper", px, py), low = TileAt("TMID_Floor_Lower", px, py);
       if (c.upper[0] >= 0) {
         EXPECT_EQ(up, T(c.upper[0], c.upper[1])) << c.level << c.room;
@@ -204,8 +204,8 @@ TEST_F(PaintedRoom, TheCeilingFillStopsAtUpperWallsAndEntersTheFirstRowOnlyFromT
       const double px = 256 + 8 * i, py = 256 + 8 * j;
       const bool filled = rows[j][i] == 'X';
       EXPECT_EQ(TileAt("TMID_Tiles_Ceiling", px, py), filled ? 944 : 0) << i << "," << j;
-      if (filled) EXPECT_EQ(TileAt("TMID_Walls_Upper", px, py), 0) << i << "," << j;
-      if (filled) EXPECT_EQ(TileAt("TMID_Walls_Lower", px, py), 0) << i << "," << j;
+      if (filled) { EXPECT_EQ(TileAt("TMID_Walls_Upper", px, py), 0) << i << "," << j; }
+      if (filled) { EXPECT_EQ(TileAt("TMID_Walls_Lower", px, py), 0) << i << "," << j; }
     }
   }
   EXPECT_EQ(TileAt("TMID_Walls_Upper", 272, 256), 5);

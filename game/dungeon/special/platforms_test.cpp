@@ -83,7 +83,7 @@ TEST_F(Platforms, AnAltarIsFramedWithAnOpeningBelowAndCarriesItsTreasureRow) {
     EXPECT_FALSE(Value(Var(wall, BlockItems)).Truthy());
     const bool opening = Real(wall, x) == 320;
     EXPECT_EQ(Value(Var(wall, BlockTavin)).Truthy(), !opening);
-    if (opening) EXPECT_EQ(Real(wall, FloorLevel), 0);
+    if (opening) { EXPECT_EQ(Real(wall, FloorLevel), 0); }
   }
 }
 

@@ -71,7 +71,7 @@ BW_SPAWNER(SpawnSpikes)
 #undef BW_SPAWNER
 
 // A monument asked to hide something says it did, as the real one marks it.
-RValue& MonumentHides(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+RValue& MonumentHides(CInstance*, CInstance*, RValue& result, int argc, RValue** args) {
   Answer("SpawnMonuments", result, argc, args);
   if (RValue_ToBool(&result)) VariableRef::OfGlobal(SpawnedMonumentSpecialObj) = true;
   return result;

@@ -48,7 +48,7 @@ TEST_F(SpikeFloors, EarlyLevelsAndBusyRoomsGetNoneWithoutADrawOnTheLevelTest) {
     const double first = CallScript("random", {1}).Real();
     Seed(2);
     EXPECT_EQ(Run("SpawnSpikes", {1}).Truthy(), c.result) << c.level << " " << c.change;
-    if (c.level < 10) EXPECT_EQ(CallScript("random", {1}).Real(), first) << c.level;
+    if (c.level < 10) { EXPECT_EQ(CallScript("random", {1}).Real(), first) << c.level; }
     Glob(SpawnedWater) = false;
   }
 }

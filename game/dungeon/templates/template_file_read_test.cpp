@@ -81,7 +81,7 @@ TEST_F(TemplateFileRead, AFileTheLoaderCannotUseEndsTheGameWithAReportNamingItAn
       const fs::path path = folder_ / "data" / l.file;
       fs::remove_all(path);
       if (c.put == Put::kFolder) fs::create_directory(path);
-      if (c.put == Put::kFifo) ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+      if (c.put == Put::kFifo) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }
       if (c.put == Put::kText) std::ofstream(path) << c.text;
       fs::remove(log_);
       test::ErrorLogWatch::Boxes().clear();

@@ -127,7 +127,7 @@ TEST_F(DozazidFight, TailHitsCostTheHeadEnergyByWeaponAndStunIt) {
         h.cost >= 0 ? h.cost : Glob(TavinSwordDamage)[int(EnemyAnswers().attack)][Var(head_, EnergyIndex).Int()].Real();
     EXPECT_NEAR(before - Var(head_, Energy).Real(), cost, 1e-9);
     EXPECT_EQ(Var(head_, State).Real(), cost > 0 ? 12 : 3);
-    if (cost > 0) EXPECT_EQ(Var(head_, alarm)[2].Real(), 30);
+    if (cost > 0) { EXPECT_EQ(Var(head_, alarm)[2].Real(), 30); }
   }
   // Stunned 30 steps, recovering 32, then hunting the hero for 90.
   Var(head_, State) = 3;
@@ -181,10 +181,12 @@ TEST_F(DozazidFight, NearlyBeatenItTurnsRedAndCrawlsFasterAfterItsRecovery) {
       ASSERT_EQ(CallAs(part, "Dozazid_PixelRender"), "");
       SCOPED_TRACE(testing::Message() << "state " << t.state << " energy " << t.energy);
       EXPECT_EQ(test::BossRewards().tintOn, t.on);
-      if (t.on && t.red)
+      if (t.on && t.red) {
         for (int c = 0; c < 3; ++c) EXPECT_EQ(test::BossRewards().tint[c].Real(), c == 0 ? 1 : 0);
-      if (t.on && !t.red)
+      }
+      if (t.on && !t.red) {
         for (int c = 0; c < 3; ++c) EXPECT_EQ(test::BossRewards().tint[c].Real(), Glob(KnockBackColors)[2][c].Real());
+      }
     }
   }
 }
@@ -205,7 +207,7 @@ TEST_F(DozazidFight, BodySectionsHurtByTouchTheHeadThrowsBack) {
     ASSERT_EQ(CallAs(body, "Dozazid_CheckTavinHit"), "");
     EXPECT_EQ(EnemyCallsOf("TavinHit"), t.hits) << t.headState;
     // Knocked away from the section's centre (straight right here), 2 pixels a step for 12 steps.
-    if (t.hits) EXPECT_NE(LastEnemyCallOf("TavinHit").find("0, 2, 12, 2.75)"), std::string::npos);
+    if (t.hits) { EXPECT_NE(LastEnemyCallOf("TavinHit").find("0, 2, 12, 2.75)"), std::string::npos); }
   }
   // Touching the head: thrown back, never hurt by it.
   Var(head_, State) = 3;

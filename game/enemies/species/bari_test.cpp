@@ -124,7 +124,7 @@ TEST_F(Bari, AfterAKnockBackOrStunItRechargesSoonAfterAShockLater) {
   for (const Case& c : cases) {
     CInstance* e = Species(kBari, 100, 80);
     ASSERT_EQ(AlarmOf(e, 0), "");
-    if (c.state == 14) ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {14}), "");
+    if (c.state == 14) { ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {14}), ""); }
     EXPECT_EQ(Var(e, sprite_index), Sprite(134));
     EndsNextStep(e, c.state);
     ASSERT_EQ(StepOf(e), "");

@@ -256,7 +256,7 @@ TEST_F(Beamos, TheFlashRunsSevenColoursThenTheBeamGrowsAndEndsOnTheHeroUnlessHis
     }
     EXPECT_EQ(steps, 6);  // the head at 54 pixels touches the hero's box
     EXPECT_EQ(EnemyCallsOf("TavinHit"), blocked ? 0 : 1);
-    if (!blocked) EXPECT_NE(LastEnemyCallOf("TavinHit").find("0, 4, 16, 2)"), std::string::npos);
+    if (!blocked) { EXPECT_NE(LastEnemyCallOf("TavinHit").find("0, 4, 16, 2)"), std::string::npos); }
     EXPECT_EQ(Count(18), blocked ? 2 : 1);  // the hit effect, blocked or not
     EXPECT_EQ(Var(e, LaserPoints).Real(), 1);
     EXPECT_FALSE(Var(e, EyeMove).Truthy());  // still waiting for the end of the shot

@@ -73,7 +73,7 @@ TEST_F(BuzzBlob, ShockingItStandsLitAndCyclesItsColours) {
 TEST_F(BuzzBlob, TheEndOfAShockKnockBackOrStunStartsANewDriftWithItsLightOff) {
   for (int held : {14, 10, 13}) {
     CInstance* e = Species(kBuzzBlob, 100, 80);
-    if (held == 14) ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {14}), "");
+    if (held == 14) { ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {14}), ""); }
     EndsNextStep(e, held);
     EnemyAnswers().calls.clear();
     ASSERT_EQ(StepOf(e), "");

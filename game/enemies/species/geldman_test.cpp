@@ -43,7 +43,7 @@ TEST_F(Geldman, AVisibleHeroWithinThirtyTwoPixelsMakesItSurfaceOnceAllowed) {
     Var(hero_, Cape) = c.cape;
     ASSERT_EQ(StepOf(g), "");
     EXPECT_EQ(Var(g, State).Real(), c.surfaces ? 1 : 0) << c.gap << c.cape;
-    if (c.surfaces) EXPECT_EQ(Var(g, alarm)[0].Real(), 40);
+    if (c.surfaces) { EXPECT_EQ(Var(g, alarm)[0].Real(), 40); }
     CallScriptAs(g, "instance_destroy");
   }
 }

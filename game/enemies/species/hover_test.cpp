@@ -114,7 +114,7 @@ TEST_F(Hover, TheWaterCancelsEachPartOfItsMotionThatWouldLeaveItEvenWhilePaused)
     SCOPED_TRACE(testing::Message() << c.px << "," << c.py << " paused " << c.paused);
     EXPECT_EQ(Var(h, vx).Real(), c.vxAfter);
     EXPECT_EQ(Var(h, vy).Real(), c.vyAfter);
-    if (c.paused) EXPECT_EQ(AlarmOf(h, 0), 21);
+    if (c.paused) { EXPECT_EQ(AlarmOf(h, 0), 21); }
   }
 }
 

@@ -202,8 +202,8 @@ class Pikit : public test::SpeciesWorld {
     CInstance* t = TongueOf(p);
     Frames(p, 1);
     if (t != nullptr && Alive(t)) Frames(t, 1);
-    if (Alive(p)) ASSERT_EQ(Run(p, "Step_2"), "");
-    if (t != nullptr && Alive(t)) ASSERT_EQ(Run(t, "Step_2"), "");
+    if (Alive(p)) { ASSERT_EQ(Run(p, "Step_2"), ""); }
+    if (t != nullptr && Alive(t)) { ASSERT_EQ(Run(t, "Step_2"), ""); }
     room_->ApplyActivationChanges();
   }
   // A tongue `dist` pixels out from a shooting Pikit at (170, 150) that touches the hero, after
@@ -486,7 +486,7 @@ TEST_F(Pikit, ItsDeathLetsOutWhatItSwallowedOrWhatItsTongueHeld) {
       const Value out = CallScript("instance_find", {kPickup, 0});
       EXPECT_EQ(Field(out, Amount).Real(), c.tongueItem ? 1 : c.amount);
       EXPECT_EQ(Field(out, Index).Real(), c.tongueItem ? 0 : 1);
-      if (cls == 40) EXPECT_EQ(Field(out, ShowAmount).Truthy(), c.showAmount);
+      if (cls == 40) { EXPECT_EQ(Field(out, ShowAmount).Truthy(), c.showAmount); }
       CallScript("instance_destroy", {out});
       room_->ApplyActivationChanges();
     }

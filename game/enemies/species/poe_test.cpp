@@ -70,7 +70,7 @@ TEST_F(Poe, ItsLookAndStrengthFollowTheLevel) {
     CInstance* e = Create(kPoe, 100, 100);
     SCOPED_TRACE(c.level);
     EXPECT_EQ(Var(e, sprite_index).Int(), c.sprite);
-    if (c.frame >= 0) EXPECT_EQ(Var(e, image_index).Real(), c.frame);
+    if (c.frame >= 0) { EXPECT_EQ(Var(e, image_index).Real(), c.frame); }
     EXPECT_EQ(Var(e, Attack).Real(), c.attack);
     EXPECT_EQ(Var(e, EnergyIndex).Real(), c.energyIndex);  // level 4 keeps its row's
     EXPECT_EQ(Var(e, IsPoe).Truthy(), c.isPoe);

@@ -157,12 +157,12 @@ TEST_F(RollingSpikeSpecies, DestroyedItReleasesItsMaskItsWallListAndItsLight) {
   for (bool setUp : {true, false}) {
     SCOPED_TRACE(setUp ? "after its first step" : "before its first step");
     CInstance* s = Species(kRollingSpike, 100, 100);
-    if (setUp) ASSERT_EQ(Frame(s), "");
+    if (setUp) { ASSERT_EQ(Frame(s), ""); }
     Var(s, RoomIndex) = 2;
     Var(s, LightIndex) = 5;
     const Value mask = Var(s, MaskSprite), list = Var(s, CollidedWallList);
     ASSERT_EQ(CallReporting("instance_destroy", {s->id}), "");
-    if (setUp) EXPECT_FALSE(SpriteExists(mask));
+    if (setUp) { EXPECT_FALSE(SpriteExists(mask)); }
     EXPECT_FALSE(CallScript("ds_exists", {list, 2}).Truthy());
     EXPECT_EQ(LastEnemyCallOf("Lighting_DestroyLight"), "Lighting_DestroyLight(2, 5)");
   }

@@ -65,7 +65,7 @@ TEST_F(RopaSpecies, ItLeapsAtTheHeroOverTheRoomAndWaitsAgainWhereItLands) {
     ASSERT_EQ(Var(r, State).Real(), 5);  // after its 60-step wait
     EXPECT_TRUE(Var(r, GravityStatus).Truthy());
     EXPECT_NEAR(std::hypot(Var(r, vx).Real(), Var(r, vy).Real()), 1, 1e-6);
-    if (!cape) EXPECT_NEAR(Var(r, vy).Real(), 1, 1e-9);  // straight down at him
+    if (!cape) { EXPECT_NEAR(Var(r, vy).Real(), 1, 1e-9); } // straight down at him
     const double vz0 = Var(r, vz).Real() + 0.125;  // at take-off, a step ago
     EXPECT_TRUE(vz0 == 1 || vz0 == 2 || vz0 == 3) << vz0;
     EXPECT_EQ(Var(r, layer).Real(), LayerId("ObjsHighest"));

@@ -34,7 +34,7 @@ TEST_F(RopeSpecies, ItWalksOrRunsFromTheStartAndAtEveryAlarm) {
   bool seen[2] = {};
   CInstance* rope = Species(kRope, 100, 100);
   for (int i = 0; i < 40; ++i) {
-    if (i > 0) ASSERT_EQ(AlarmOf(rope, 0), "");
+    if (i > 0) { ASSERT_EQ(AlarmOf(rope, 0), ""); }
     const int state = Var(rope, State).Int();
     ASSERT_TRUE(state == 3 || state == 4) << state;
     seen[state - 3] = true;

@@ -185,7 +185,7 @@ TEST_F(SkeletonSpecies, ItThrowsABoneThirtyStepsAfterFacingTheHero) {
     EXPECT_EQ(Var(bone, FloorLevel).Real(), 1);
     EXPECT_EQ(Var(bone, ColorIndex).Real(), 1);
     EXPECT_EQ(Var(bone, layer).Real(), LayerId(c.layer));  // by the floor tile under it
-    if (c.frame >= 0) EXPECT_EQ(Var(s, image_index).Real(), c.frame);
+    if (c.frame >= 0) { EXPECT_EQ(Var(s, image_index).Real(), c.frame); }
     EXPECT_EQ(Sprite(s), c.sprite);
     EXPECT_EQ(Var(s, alarm)[1].Real(), 30);
     EXPECT_FALSE(Var(s, Shoot).Truthy());

@@ -70,7 +70,7 @@ TEST_F(SpeciesLzFrame, PausedOrHeldEachStandsStillWithItsAlarmsHeld) {
       ASSERT_EQ(Frame(e), "");
       for (int n = 0; n < 5; ++n) EXPECT_EQ(Var(e, alarm)[n].Real(), 5 + n) << n;
       EXPECT_EQ(Var(e, image_speed).Real(), 0);
-      if (held >= 0) EXPECT_EQ(Var(e, State).Real(), held);
+      if (held >= 0) { EXPECT_EQ(Var(e, State).Real(), held); }
       Glob(Paused) = false;
       CallScript("instance_destroy", {e->id});
     }

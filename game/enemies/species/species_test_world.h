@@ -52,7 +52,7 @@ class SpeciesWorld : public EnemyWorld {
         const int v = Var(e, alarm)[a].Int();
         if (v < 0 || !HasEvent(e, word)) continue;  // only an alarm with an event counts down
         Var(e, alarm)[a] = v - 1;
-        if (v - 1 == 0) ASSERT_EQ(Run(e, word), "");
+        if (v - 1 == 0) { ASSERT_EQ(Run(e, word), ""); }
         if (!Alive(e)) return;
       }
       ASSERT_EQ(Run(e, "Step_0"), "");

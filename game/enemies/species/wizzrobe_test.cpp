@@ -73,7 +73,7 @@ TEST_F(WizzrobeSpecies, ItFlickersInFacingTheHeroCastsOneBeamAndFlickersOut) {
   while (Count(kBeam) == beams && steps < 100) {
     ASSERT_EQ(Frame(w), "");
     ++steps;
-    if (Var(w, State).Real() == 7) EXPECT_EQ(Var(w, image_index).Real(), steps < 7 ? 0 : 1) << steps;
+    if (Var(w, State).Real() == 7) { EXPECT_EQ(Var(w, image_index).Real(), steps < 7 ? 0 : 1) << steps; }
   }
   EXPECT_EQ(steps, 8 + 25 - 2);
   ASSERT_EQ(Count(kBeam), beams + 1);

@@ -180,8 +180,9 @@ TEST_F(Zidov, ASwordStrokeKillsEverySpeciesWithItsDrop) {
     effects.Set(0, -10);
     Field(Glob(EnemyData)[object].Get(), TavinWeaponEffects) = effects;
     CInstance* e = Species(object, 60, 80);
-    if (object == kEyegore || object == kGeldman || object == kZidov)
+    if (object == kEyegore || object == kGeldman || object == kZidov) {
       ASSERT_EQ(CallAs(e, "Enemy_UpdateState", {3}), "");  // out of the ground, eye open, awake
+    }
     Var(hero_, x) = 200;
     Var(hero_, y) = 150;
     Var(e, ItemHolding) = 23;

@@ -257,7 +257,7 @@ TEST_F(ZolSpecies, ItLeapsAtTheHeroThenCrawlsInSeriesOfHops) {
   EXPECT_EQ(runs[0], 20 - 1);  // the landing step was the first still one
   for (int hop = 0; hop < hops; ++hop) {
     EXPECT_EQ(runs[size_t(1 + 2 * hop)], 8 - 1) << hop;
-    if (hop + 1 < hops) EXPECT_EQ(runs[size_t(2 + 2 * hop)], 8) << hop;
+    if (hop + 1 < hops) { EXPECT_EQ(runs[size_t(2 + 2 * hop)], 8) << hop; }
   }
   EXPECT_EQ(length, 30 - 1 + 1);  // and the step of the new aim
   EXPECT_EQ(Var(z, alarm)[0].Real(), 10);

@@ -85,7 +85,7 @@ TEST_F(ControllerDatabases, Sdl2LinesAreCountedFilteredByPlatformAndIndexedByThe
     Traces().clear();
     EXPECT_TRUE(CallScript("__input_load_sdl2_from_string", {c.text}).Truthy());
     EXPECT_NE(Traces().find(c.counts), std::string::npos) << Traces();
-    if (c.trace != nullptr) EXPECT_NE(Traces().find(c.trace), std::string::npos) << Traces();
+    if (c.trace != nullptr) { EXPECT_NE(Traces().find(c.trace), std::string::npos) << Traces(); }
     if (c.guid == nullptr) {
       EXPECT_EQ(Traces().find("Warning! Overwriting"), std::string::npos);
       continue;

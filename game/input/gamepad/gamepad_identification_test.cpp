@@ -57,7 +57,7 @@ TEST_F(GamepadIdentification, GuidsGiveTheirIdsInByteOrderOrADescriptionKey) {
       EXPECT_EQ(Text(Get(r, "product")), c.product);
       EXPECT_EQ(Text(Get(r, "description")), c.description);
       EXPECT_EQ(Traces().find("Warning!") != std::string::npos, c.warning != nullptr && !quiet) << Traces();
-      if (c.warning != nullptr && !quiet) EXPECT_NE(Traces().find(c.warning), std::string::npos) << Traces();
+      if (c.warning != nullptr && !quiet) { EXPECT_NE(Traces().find(c.warning), std::string::npos) << Traces(); }
     }
   }
   // A pad's own step: the legacy form is recognised from the GUID, and XInput needs slots 0..3.
@@ -115,7 +115,7 @@ TEST_F(GamepadIdentification, RawTypesComeFromXInputTheTypeTableOrTheDescription
     EXPECT_EQ(Text(Get(r, "__raw_type")), c.raw);
     EXPECT_EQ(Text(Get(r, "__simple_type")), c.simple);
     EXPECT_EQ(Flag(r, "__guessed_type"), c.guessed);
-    if (c.trace != nullptr) EXPECT_NE(Traces().find(c.trace), std::string::npos) << Traces();
+    if (c.trace != nullptr) { EXPECT_NE(Traces().find(c.trace), std::string::npos) << Traces(); }
   }
   const Value lookup = Get(Global(), "__simple_type_lookup");
   EXPECT_EQ(Text(Get(lookup, "unknown")), "unknown");
@@ -154,7 +154,7 @@ TEST_F(GamepadIdentification, TheBlacklistRulesMatchInOrderAndNameTheirRule) {
     Set(r, "__simple_type", "unknown");
     RunOn(r, "__input_gamepad_set_blacklist");
     EXPECT_EQ(Flag(r, "__blacklisted"), c.trace != nullptr) << Traces();
-    if (c.trace != nullptr) EXPECT_NE(Traces().find(c.trace), std::string::npos) << Traces();
+    if (c.trace != nullptr) { EXPECT_NE(Traces().find(c.trace), std::string::npos) << Traces(); }
   }
   // The ignored-type set, skipped for one vendor.
   Set(Get(Global(), "__ignore_gamepad_types"), "ps4", true);

@@ -70,7 +70,7 @@ TEST_F(GamepadMapping, DefinitionFieldsBecomeEntriesWithTheirKindsAndFlags) {
     } else {
       EXPECT_EQ(Number(e, "__raw"), std::stod(c.raw));
     }
-    if (c.flag != nullptr) EXPECT_TRUE(Flag(e, c.flag)) << c.flag;
+    if (c.flag != nullptr) { EXPECT_TRUE(Flag(e, c.flag)) << c.flag; }
   }
   EXPECT_FALSE(Flag(Entry(32785), "__extended_range"));  // a stick axis never
   EXPECT_EQ(Number(Entry(32787), "__raw_negative"), 2);
@@ -119,7 +119,7 @@ TEST_F(GamepadMapping, ControllerLayoutsReplaceTheDefinitionWhenTheirRuleHolds) 
     Set(pad_, "__guessed_type", c.guessed);
     Set(pad_, "__stadia_trigger_test", false);
     Remap({kGuid, "Pad", "a:b7"}, c.raw, c.ids);
-    if (c.message != nullptr) EXPECT_NE(Traces().find(c.message), std::string::npos) << Traces();
+    if (c.message != nullptr) { EXPECT_NE(Traces().find(c.message), std::string::npos) << Traces(); }
     const Value e = Entry(c.control);
     ASSERT_EQ(e.Kind(), KIND_OBJECT);
     EXPECT_EQ(Number(e, "__raw"), c.rawNumber);

@@ -62,7 +62,7 @@ TEST_F(InventoryUse, EachClassEitherActsDoesNothingOrIsRefused) {
     for (const std::string& call : InventoryCalls())
       if (call.rfind("UpdateState", 0) == 0) state = call;
     EXPECT_EQ(state, c.state) << c.what;
-    if (!c.result) EXPECT_EQ(ItemState(26, Amount).Real(), c.magic) << c.what << ": no magic spent";
+    if (!c.result) { EXPECT_EQ(ItemState(26, Amount).Real(), c.magic) << c.what << ": no magic spent"; }
     TearDown();
   }
   SetUp();
@@ -119,7 +119,7 @@ TEST_F(InventoryUse, RingsPayMagicAndGiveItBackWhenRefused) {
     for (const std::string& call : InventoryCalls())
       if (call.rfind("ItemDrop", 0) == 0) dropped = call;
     EXPECT_EQ(dropped, c.dropped) << c.what;
-    if (std::string(c.what) == "arrows into the inventory") EXPECT_EQ(Holds(5, 6), "1:0:5");
+    if (std::string(c.what) == "arrows into the inventory") { EXPECT_EQ(Holds(5, 6), "1:0:5"); }
     EXPECT_EQ(Holds(5, 5), "38:" + std::to_string(c.index) + ":0") << c.what << ": a ring stays";
     TearDown();
   }

@@ -61,7 +61,7 @@ class InventoryScreen : public test::InventoryWorld {
     InvAnswers().pressed = std::move(pressed);
     InvAnswers().held = strafe ? std::set<std::string>{"strafe"} : std::set<std::string>{};
     ASSERT_EQ(RunEvent("bws_Object_oInventory_Step_0", screen_), "");
-    if (Alive(screen_)) ASSERT_EQ(RunEvent("bws_Object_oInventory_Step_2", screen_), "");
+    if (Alive(screen_)) { ASSERT_EQ(RunEvent("bws_Object_oInventory_Step_2", screen_), ""); }
   }
   static std::string Statuses() {
     std::string text;

@@ -132,7 +132,7 @@ TEST_F(InventoryTidying, DeletingWithdrawsWhatAddingMarked) {
     EXPECT_EQ(Holds(at[0].Int(), at[1].Int()), "-") << c.what;
     EXPECT_EQ(Address(Field(Inv(), SlotEquiped)), "[-1, -1]") << c.what;
     EXPECT_EQ(InventoryCallsOf("Tavin_UpdateAttackDefence"), 1) << c.what;
-    if (c.cls == 34) EXPECT_FALSE(ItemState(34, Owns)[2].Truthy());
+    if (c.cls == 34) { EXPECT_FALSE(ItemState(34, Owns)[2].Truthy()); }
     if (c.cls == 44) {
       EXPECT_FALSE(ItemState(44, Owns).Truthy());
       EXPECT_EQ(ItemState(44, Index).Real(), -1);
@@ -141,8 +141,9 @@ TEST_F(InventoryTidying, DeletingWithdrawsWhatAddingMarked) {
       EXPECT_FALSE(ItemState(39, Owns)[3].Truthy());
       EXPECT_EQ(ItemState(39, Amount)[3].Real(), 0);
     }
-    if (c.cls == 13)
+    if (c.cls == 13) {
       EXPECT_EQ(ItemState(13, Owns)[1].Truthy(), std::string(c.what) == "stacked, total still counted") << c.what;
+    }
     // Deleting an empty slot changes nothing at all.
     InventoryCalls().clear();
     CallScript("Inventory_DeleteSlot", {at});

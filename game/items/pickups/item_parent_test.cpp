@@ -169,8 +169,8 @@ TEST_F(ItemParent, HolesTakeOnlyThePresentationsThatMayFall) {
     const int end = StepUntilRest(p, 300);
     EXPECT_EQ(!Alive(p), c.falls) << "type " << c.type;
     EXPECT_EQ(CallsOf("Item_FallInHole"), c.falls ? 1 : 0) << "type " << c.type;
-    if (c.falls) EXPECT_LE(Num(p, z), 1) << "type " << c.type;
-    if (Alive(p) && c.type != 9) EXPECT_GT(end, 0) << "type " << c.type;
+    if (c.falls) { EXPECT_LE(Num(p, z), 1) << "type " << c.type; }
+    if (Alive(p) && c.type != 9) { EXPECT_GT(end, 0) << "type " << c.type; }
   }
 }
 

@@ -99,31 +99,31 @@ TEST_F(Curses, TheDrawLeavesOutWhatCannotWorkAndNeverRepeatsItself) {
       EXPECT_EQ(config.excluded.count(int(d.effect)), 0u) << "effect " << d.effect;
       EXPECT_NE(d.effect, last.effect) << "the same effect twice in a row";
       EXPECT_NE(d.task, last.task) << "the same task twice in a row";
-      if (d.effect == 0 || d.effect == 6 || d.effect == 7) EXPECT_NE(d.task, 2) << "no buying under effect " << d.effect;
-      if (!config.openingTask) EXPECT_NE(d.task, 1);
+      if (d.effect == 0 || d.effect == 6 || d.effect == 7) { EXPECT_NE(d.task, 2) << "no buying under effect " << d.effect; }
+      if (!config.openingTask) { EXPECT_NE(d.task, 1); }
       EXPECT_EQ(std::string(Glob(CurseEffectStr).Get().Text()),
                 std::string(Global("CurseEffectStrArray")[int(d.effect)].Text()));
       if (d.task == 3) {
-        if (d.effect == 0) EXPECT_EQ(d.item, 17) << "worthless coins: hearts";
-        if (d.effect == 3) EXPECT_NE(d.item, 17) << "hurting hearts: no hearts";
-        if (!config.containerAllowed) EXPECT_NE(d.item, 18);
-        if (d.item == 18 && last.task == 3) EXPECT_NE(last.item, 18) << "the container never twice in a row";
+        if (d.effect == 0) { EXPECT_EQ(d.item, 17) << "worthless coins: hearts"; }
+        if (d.effect == 3) { EXPECT_NE(d.item, 17) << "hurting hearts: no hearts"; }
+        if (!config.containerAllowed) { EXPECT_NE(d.item, 18); }
+        if (d.item == 18 && last.task == 3) { EXPECT_NE(last.item, 18) << "the container never twice in a row"; }
         const std::string ending = d.item == 40 ? " rupees." : d.item == 17 ? " hearts." : " heart container.";
         EXPECT_EQ(d.taskText, "Collect " + FakeText(d.count) + ending);
-        if (d.item == 40) EXPECT_TRUE(d.count >= 40 && d.count <= 100 && int(d.count) % 20 == 0) << d.count;
-        if (d.item == 17) EXPECT_TRUE(d.count >= 5 && d.count <= 10) << d.count;
-        if (d.item == 18) EXPECT_EQ(d.count, 1);
+        if (d.item == 40) { EXPECT_TRUE(d.count >= 40 && d.count <= 100 && int(d.count) % 20 == 0) << d.count; }
+        if (d.item == 17) { EXPECT_TRUE(d.count >= 5 && d.count <= 10) << d.count; }
+        if (d.item == 18) { EXPECT_EQ(d.count, 1); }
       } else {
         EXPECT_EQ(d.item, last.item) << "other tasks keep the task item";
         const char* texts[] = {"Kill ", "Open ", "Buy "};
         EXPECT_EQ(d.taskText.rfind(texts[int(d.task)], 0), 0u) << d.taskText;
       }
-      if (d.task == 2) EXPECT_EQ(d.taskText, "Buy " + FakeText(d.count) + (d.count == 1 ? " shop item." : " shop items."));
+      if (d.task == 2) { EXPECT_EQ(d.taskText, "Buy " + FakeText(d.count) + (d.count == 1 ? " shop item." : " shop items.")); }
       last = d;
     }
     EXPECT_EQ(FakeCallsOf("Tavin_UpdateAttackDefence"), 300);
     EXPECT_FALSE(Glob(Cursed).Truthy()) << "drawing is not cursing";
-    if (config.defence == 3) EXPECT_EQ(effectsSeen.count(10), 1u) << "exactly 3 defence points can still lose 3";
+    if (config.defence == 3) { EXPECT_EQ(effectsSeen.count(10), 1u) << "exactly 3 defence points can still lose 3"; }
     for (CInstance* c : chests) CallScript("instance_destroy", {Id(c)});
     room_->PurgeDestroyedInstances(true);
   }
@@ -154,8 +154,9 @@ TEST_F(Curses, TheTaskCountsDownAndItsEndLiftsTheCurseWhenTheMessageCloses) {
     EXPECT_EQ(CallScript("Curse_CheckTask", r.args).Truthy(), r.completed) << r.left;
     EXPECT_EQ(Glob(CurseTaskCount).Real(), r.left);
     EXPECT_EQ(FakeCallsOf("MsgBox"), r.completed ? 1 : 0);
-    if (r.completed)
+    if (r.completed) {
       EXPECT_TRUE(CalledWith("MsgBox(Task completed!\\You are now uncursed., undefined, undefined, object, undefined, undefined)"));
+    }
     EXPECT_TRUE(Glob(Cursed).Truthy()) << "lifted only when the message closes";
   }
   // During the star power the lifting waits for its end.
@@ -186,7 +187,7 @@ TEST_F(Curses, ThePendantOfImmunityLiftsEveryCurseButThePendantsOwn) {
     CallScriptAs(hero_, "Curse_GetItemUncurseMsg", {c.cls, c.index});
     EXPECT_EQ(Glob(Cursed).Truthy(), c.cursed && !c.lifted) << c.effect << " " << c.cls << " " << c.index;
     EXPECT_EQ(FakeCallsOf("MsgBox"), c.lifted ? 1 : 0);
-    if (c.lifted) EXPECT_TRUE(CalledWith("MsgBox(You are now uncursed!, undefined, 53, object, undefined, undefined)"));
+    if (c.lifted) { EXPECT_TRUE(CalledWith("MsgBox(You are now uncursed!, undefined, 53, object, undefined, undefined)")); }
   }
 }
 

@@ -166,7 +166,7 @@ TEST_F(PickupRules, TheBlastSparesThePendantTheOtherFloorAndNoDamage) {
     EXPECT_EQ(CallsOf("TavinHit"), c.hits) << c.pendant << " " << c.level;
     // Away from the blast at (205, 200) towards the point 6 above the hero's origin.
     const std::string dir = pickup_test::Text(CallScript("point_direction", {205, 200, 200, 194}));
-    if (c.hits) EXPECT_TRUE(Called("TavinHit(" + dir + ", " + c.call)) << Calls().back();
+    if (c.hits) { EXPECT_TRUE(Called("TavinHit(" + dir + ", " + c.call)) << Calls().back(); }
   }
 }
 

@@ -66,7 +66,7 @@ TEST_F(CabinetScreens, TheSlotMachineWritesItsBalanceStakeAndMessageLineByState)
     EXPECT_EQ(texts[0], "5, 137, \"BALANCE:35\"");
     EXPECT_EQ(texts[1], "151, 138, \"" + std::to_string(int(k.bet) + 1) + "\"") << "the stake, never 0";
     EXPECT_EQ(texts.size(), *k.message ? 3u : 2u) << k.state;
-    if (*k.message && texts.size() == 3) EXPECT_EQ(texts[2], k.message);
+    if (*k.message && texts.size() == 3) { EXPECT_EQ(texts[2], k.message); }
   }
   Var(c, State) = arcade::kIdle;
   EXPECT_TRUE(Texts(c, kEnd).empty()) << "nothing while idle";

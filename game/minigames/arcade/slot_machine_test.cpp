@@ -65,7 +65,7 @@ TEST_F(SlotMachine, TheStripAlternatesBlanksAndTwentySixSymbolsDrawnWithTheLastO
   EXPECT_EQ(Glob(VespiraSlot_ReelSprite).Real(), 900);
   std::map<int, int> counts;
   for (int p = 0; p < 52; ++p) {
-    if (p % 2 == 0) EXPECT_EQ(strip[p].Real(), 0) << p;
+    if (p % 2 == 0) { EXPECT_EQ(strip[p].Real(), 0) << p; }
     ++counts[strip[p].Int()];
   }
   EXPECT_EQ(counts, (std::map<int, int>{{0, 26}, {1, 5}, {2, 5}, {3, 3}, {4, 4}, {5, 4}, {6, 5}}));

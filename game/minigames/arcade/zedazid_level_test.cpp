@@ -59,12 +59,12 @@ TEST_F(ZedazidLevelTest, ACarvedMazeJoinsAllNineSectionsByEightPassagesWithoutLo
         EXPECT_NE(cell, 0) << "seed " << c.seed;
         for (int d = 0; d < 4; ++d) bits += (cell >> d) & 1;
         // No passage out of the grid, and every passage recorded on both sides.
-        if (r == 0) EXPECT_EQ(cell & 1, 0);
-        if (r == 2) EXPECT_EQ(cell & 2, 0);
-        if (col == 2) EXPECT_EQ(cell & 4, 0);
-        if (col == 0) EXPECT_EQ(cell & 8, 0);
-        if (cell & 2) EXPECT_NE(int64_t(grid[r + 1][col].Real()) & 1, 0);
-        if (cell & 4) EXPECT_NE(int64_t(grid[r][col + 1].Real()) & 8, 0);
+        if (r == 0) { EXPECT_EQ(cell & 1, 0); }
+        if (r == 2) { EXPECT_EQ(cell & 2, 0); }
+        if (col == 2) { EXPECT_EQ(cell & 4, 0); }
+        if (col == 0) { EXPECT_EQ(cell & 8, 0); }
+        if (cell & 2) { EXPECT_NE(int64_t(grid[r + 1][col].Real()) & 1, 0); }
+        if (cell & 4) { EXPECT_NE(int64_t(grid[r][col + 1].Real()) & 8, 0); }
       }
     }
     EXPECT_EQ(bits, 16) << "seed " << c.seed;

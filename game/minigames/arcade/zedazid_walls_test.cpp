@@ -61,9 +61,9 @@ TEST_F(ZedazidWallsTest, EachDoorNamesItsOwnSegmentAndFacesItsOpposite) {
     // Facing walls: top with bottom, left with right.
     const bool top = d.door == 12 || d.door == 11 || d.door == 1, bottom = d.door >= 5 && d.door <= 7;
     const int o = opposite.Int();
-    if (top) EXPECT_TRUE(o >= 5 && o <= 7) << d.door;
-    if (bottom) EXPECT_TRUE(o == 12 || o == 11 || o == 1) << d.door;
-    if (!top && !bottom) EXPECT_EQ(d.door <= 4, o >= 8 && o <= 10) << d.door;
+    if (top) { EXPECT_TRUE(o >= 5 && o <= 7) << d.door; }
+    if (bottom) { EXPECT_TRUE(o == 12 || o == 11 || o == 1) << d.door; }
+    if (!top && !bottom) { EXPECT_EQ(d.door <= 4, o >= 8 && o <= 10) << d.door; }
   }
   for (double bad : {0.0, 13.0, 6.5}) {
     Value pair, opposite;
