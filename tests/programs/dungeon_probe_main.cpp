@@ -51,7 +51,9 @@
 // -village (with -walk and -gallery Village) talks and trades with the village's mirror lady
 // (probe_village_scenario.cpp); -villagepicture F saves a picture at frame F.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
-// object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
+// object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp);
+// -watch NAME does the same for the floor's first room whose template, picked by the level build
+// from the shipped ones, is named NAME.
 // -shop F (with -walk and -gallery NAME) sets out a purchase in the gallery's shop and saves a
 // picture at frame F (probe_npcs_scenario.cpp).
 // -species NAME (with -walk) sets a few enemies of the object NAME beside the hero
@@ -329,6 +331,7 @@ void PopulatedProbe_Run(RoutineFrame& f, int seed);
 void SetProbeLevel(int level);
 // The gallery scenario (-gallery NAME): tests/programs/probe_gallery_scenario.cpp.
 void GalleryProbe_Ask(const char* name);
+void GalleryProbe_Watch(const char* name);
 bool GalleryProbe_Asked();
 void GalleryProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
 void GalleryProbe_Report();
@@ -1250,6 +1253,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::PopulatedProbe_Enable();
     } else if (a == "-gallery" && i + 1 < argc) {
       bw::game::dungeon_probe::GalleryProbe_Ask(argv[++i]);
+    } else if (a == "-watch" && i + 1 < argc) {
+      bw::game::dungeon_probe::GalleryProbe_Watch(argv[++i]);
     } else if (a == "-shop" && i + 1 < argc) {
       bw::game::dungeon_probe::ShopProbe_Ask(std::atoi(argv[i + 1]));
       bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));

@@ -1,7 +1,9 @@
 // brasswick_dungeonprobe -gallery NAME: a floor whose large room (the first room of two by two
 // cells the level build picks a template for) is given the class-9 gallery template NAME
 // ("Gallery" or "Gallery 2"), which holds hand-placed objects of every tile id the template
-// object pass handles. Every handler the pass calls for that room is watched, and once the build
+// object pass handles; brasswick_dungeonprobe -watch NAME instead watches, on the floor the shipped
+// templates make, the first room whose template the level build picks is the one named NAME. Every
+// handler the pass calls for that room is watched, and once the build
 // is done the last pass over the room is printed, one block per handler call:
 //   "gallery object N gid=G name=NAME handler=H at=X,Y size=W,H floor=F" (the object's place in
 //   the room, in pixels from the room's top left corner), then what the call left behind:
@@ -86,6 +88,7 @@ const char* const kLayerNames[] = {"Tiles_Lava",  "Tiles_Pit",       "Tiles_Floo
 constexpr int kLayers = int(sizeof kLayerNames / sizeof kLayerNames[0]);
 
 std::string g_template;  // the gallery template asked for, "" for none
+bool g_watchOnly = false;  // the template is one the level build picks itself (-watch)
 int g_room = -1;  // the room given it
 int g_depth = 0;  // handler calls under way (a handler may call another)
 std::vector<std::string> g_lines;  // the room's last pass
@@ -275,7 +278,18 @@ constexpr CompiledRoutine HandlerTrampoline(int n, std::integer_sequence<int, N.
 }
 
 // The large room's template: the gallery asked for, returned as the fixed rooms' shared record.
+// With -watch the level build picks every template itself, and the room watched is the first
+// whose template is the one named.
 RValue& GalleryPick(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  if (g_watchOnly) {
+    g_pick(self, other, result, argc, args);
+    const Value picked(result);
+    if (argc > 0 && g_room < 0 && picked.Kind() == KIND_OBJECT) {
+      RoutineFrame f(self, other, "probe");
+      if (Text(f.Member(picked, name)) == g_template) g_room = Value(*args[0]).Int();
+    }
+    return result;
+  }
   if (argc > 0) {
     RoutineFrame f(self, other, "probe");
     const int r = Value(*args[0]).Int();
@@ -386,6 +400,10 @@ void Saved(RoutineFrame& f) {
 namespace bw::game::dungeon_probe {
 
 void GalleryProbe_Ask(const char* name) { probe_gallery::g_template = name; }
+void GalleryProbe_Watch(const char* name) {
+  probe_gallery::g_template = name;
+  probe_gallery::g_watchOnly = true;
+}
 bool GalleryProbe_Asked() { return !probe_gallery::g_template.empty(); }
 void GalleryProbe_Wrap(std::vector<CompiledRoutineEntry>& table) { probe_gallery::Wrap(table); }
 void GalleryProbe_Report() { probe_gallery::Report(); }

@@ -94,6 +94,8 @@ std::vector<std::string> DozazidItems();
 std::vector<std::string> FinalBossItems();
 // The state-line items the shopping reads (tests/support/walk_shop.cpp).
 std::vector<std::string> ShopItems();
+// The state-line items the visits to special rooms read (tests/support/walk_specials.cpp).
+std::vector<std::string> SpecialsItems();
 
 // The bombs the hero carries, of all kinds.
 double Bombs(const GameState& s);
@@ -481,6 +483,22 @@ uint32_t Seed();
 // saved after level 3 (tests/support/walk_dev_save.json) with the hearts and bosses a run brings
 // there.
 std::string DevSaveJson(int level);
+
+// The special rooms (tests/support/walk_specials.cpp). The room of the level whose template is of
+// `templateClass` and `subclass` (and, when given, `name`), -1 for none.
+int SpecialRoom(const GameState& s, int templateClass, int subclass, const std::string& name = "");
+// Through the level's rooms by its room graph to room `room`; false (with a note) when no way
+// leads there.
+bool WalkToRoom(Walk& w, int room);
+// In a fairy room: up to the fairy, her box closed, healed; `healed` says from what to what.
+bool PlayFairy(Walk& w, std::string* healed);
+// In a gem pond's room: a gem lying there lifted and thrown into the pond, until one lands in
+// it; `inPond` is then the number of gems the pond holds.
+bool PlayGemPond(Walk& w, double* inPond);
+// In the large treasure's room: the chest opened from below.
+bool PlayLargeTreasure(Walk& w);
+// In a room with mine carts: the carts watched; `travelled` is the farthest one of them went.
+bool PlayMineCarts(Walk& w, double* travelled);
 
 using Stages = std::vector<std::pair<std::string, std::function<bool()>>>;
 // Plays the stages in turn until one fails: what stopped the walk, or "" when every stage passed.

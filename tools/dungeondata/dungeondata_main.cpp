@@ -641,6 +641,18 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
   for (int p = 1; p <= 24; ++p)
     if (levels == "all" || (levels == "upper" && p <= 12) || (levels == "lower" && p > 12)) positions.push_back(p);
   if (split != nullptr) positions = split->doors;
+  // "doorPlaces" keeps only the places it lists: a template whose pieces leave clear only the ways
+  // in from those places serves only rooms whose doors stand there.
+  if (json_object* places = Get(src, "doorPlaces")) {
+    std::set<int> keep;
+    for (size_t i = 0; i < json_object_array_length(places); ++i) {
+      const int p = json_object_get_int(json_object_array_get_idx(places, i));
+      if (std::find(positions.begin(), positions.end(), p) == positions.end())
+        Fail(where + ": door place " + std::to_string(p) + " is not one of its floor levels'");
+      keep.insert(p);
+    }
+    positions.assign(keep.begin(), keep.end());
+  }
   json_object* doors = json_object_new_array();
   for (int p : positions) {
     json_object* d = Rect(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p));
@@ -738,6 +750,9 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
   // Object layers: every layer of the class, filled from the source's objects and gid lists.
   json_object* layers = Get(src, "layers");
   json_object* gallery = Get(src, "gallery");
+  json_object* dryFlag = Get(src, "dry");
+  const bool dry = dryFlag != nullptr && json_object_get_boolean(dryFlag);
+  if (dry && layers != nullptr && Get(layers, "Water") != nullptr) Fail(where + ": a dry template has no water");
   for (const char* name : bw::game::templates::kTemplateObjectLayers[cls]) {
     if (name == nullptr) break;
     const std::string layer = name;
@@ -745,6 +760,9 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
       Put(t, "Doors", doors);
       continue;
     }
+    // A "dry" template has no water layer at all: its rooms take no water, not even on the levels
+    // that flood every room whose template marks where water may go, so its moving floors run.
+    if (layer == "Water" && dry) continue;
     json_object* arr = json_object_new_array();
     if (layer == "WallsUpper") {
       // The outline: a corner at each corner and a run along each side, so the floor lies inside

@@ -1,0 +1,201 @@
+// Test support: the walk's visits to a floor's special rooms, by keys alone: the way there by the
+// room graph, and what a player does in each: walks up to the fairy of a fairy room and lets her
+// heal him, lifts a gem lying by a gem pond and throws it in, opens the large treasure from below,
+// stands by the mine's cart track while the carts run.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_walk.h"
+
+namespace bw::test::walk {
+
+namespace {
+
+inline const std::string kTemplateClasses = "global.Level.Rooms[*].TemplateClass";
+inline const std::string kTemplateSubClasses = "global.Level.Rooms[*].TemplateSubClass";
+inline const std::string kTemplateNames = "global.Level.Rooms[*].TemplateName";
+inline const std::string kFairies = "oFairy_Health[x|y]";
+inline const std::string kLargeTreasures = "oTreasureLarge[x|y|image_index]";
+inline const std::string kGems = "oItem_Gem[x|y]";
+inline const std::string kPonds = "oGemPondWater[x|y|W|H|GID]";
+inline const std::string kPondGems = "oGemPondWater.GemsInWater[*]";
+inline const std::string kCarts = "oMineCart[x|y|Dir]";
+
+// The gems in the pond, of all kinds.
+double GemsInPond(const GameState& s) {
+  double n = 0;
+  for (const std::string& one : Parts(s.Text(kPondGems))) n += std::atof(one.c_str());
+  return n;
+}
+
+}  // namespace
+
+std::vector<std::string> SpecialsItems() {
+  return {kTemplateClasses, kTemplateSubClasses, kTemplateNames, kFairies, "#oFairy_Health", kLargeTreasures,
+          kGems, kPonds, kPondGems, "#oRazi", "#oGem", "oTavin.ItemHolding", "oTavin.Facing", kCarts, "#oMineCart",
+          "oHUD.AddHealth", "global.Level.Rooms[*].Secret"};
+}
+
+int SpecialRoom(const GameState& s, int templateClass, int subclass, const std::string& name) {
+  const std::vector<std::string> classes = Parts(s.Text(kTemplateClasses));
+  const std::vector<std::string> subclasses = Parts(s.Text(kTemplateSubClasses));
+  const std::vector<std::string> names = Parts(s.Text(kTemplateNames));
+  for (size_t r = 0; r < classes.size() && r < subclasses.size(); ++r) {
+    if (Flag(classes[r]) != templateClass || Flag(subclasses[r]) != subclass) continue;
+    if (!name.empty() && (r >= names.size() || names[r] != "\"" + name + "\"")) continue;
+    return int(r);
+  }
+  return -1;
+}
+
+bool WalkToRoom(Walk& w, int room) {
+  const double level = w.State().Number("global.Level.Index");
+  const auto there = [room](const GameState& s) { return s.Number("global.CurrentRoomIndex") == room; };
+  std::vector<std::pair<int, int>> shut;  // (room, room beyond) of the doors he did not get through
+  w.SetGuard(true);
+  for (int rooms = 0; rooms < 40; ++rooms) {
+    if (there(w.State())) return true;
+    if (Dead(w.State()) || w.State().Number("global.Level.Index") != level) {
+      w.Note("the hero left level " + std::to_string(int(level)) + " on his way to room " + std::to_string(room));
+      return false;
+    }
+    const int here = int(w.State().Number("global.CurrentRoomIndex"));
+    std::vector<std::vector<int>> graph = RoomGraph(w.State());
+    for (const auto& [from, to] : shut)
+      if (size_t(from) < graph.size()) graph[from].erase(std::remove(graph[from].begin(), graph[from].end(), to), graph[from].end());
+    const std::vector<int> path = RoomPath(graph, here, room);
+    if (path.size() < 2) {
+      w.Note("no way by the room graph from room " + std::to_string(here) + " to room " + std::to_string(room));
+      return false;
+    }
+    const std::vector<DoorSeen> doors = Doors(w.State());
+    const DoorSeen* take = nullptr;
+    for (const DoorSeen& d : doors)
+      if (d.leadsTo == path[1]) take = &d;
+    if (take == nullptr) {
+      w.Note("room " + std::to_string(here) + " shows no door toward room " + std::to_string(path[1]));
+      return false;
+    }
+    const auto left = [here](const GameState& s) { return s.Number("global.CurrentRoomIndex") != here; };
+    if (!WalkThrough(w, *take, left) && !w.WaitUntil(240, left)) {
+      shut.push_back({here, take->leadsTo});
+      continue;
+    }
+    // The scroll into the next room ends before the keys move him again.
+    w.WaitUntil(90, [](const GameState&) { return false; });
+  }
+  return there(w.State());
+}
+
+bool PlayFairy(Walk& w, std::string* healed) {
+  const double before = w.State().Number(ItemAmount(kHealth));
+  const std::vector<Point> fairies = Points(w.State().Text(kFairies));
+  if (fairies.empty()) {
+    w.Note("no fairy in room " + w.State().Text("global.CurrentRoomIndex"));
+    return false;
+  }
+  const auto talking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0; };
+  // Within her reach she speaks; he waits for her box.
+  if (!w.WalkTo(fairies[0].x, fairies[0].y + 30, 8, 1500, talking) && !w.WaitUntil(120, talking)) {
+    w.Note("the fairy did not speak to the hero at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
+    return false;
+  }
+  // The box closed, she heals him and leaves.
+  const auto gone = [](const GameState& s) { return s.Number("#oFairy_Health") == 0 && s.Number("#oDialogueBox") == 0; };
+  for (int tries = 0; tries < 20 && talking(w.State()); ++tries) w.PressUntil(kAlt, [&](const GameState& s) { return !talking(s); }, 1, 30);
+  if (!w.WaitUntil(1200, gone)) {
+    w.Note("the fairy did not leave (health " + w.State().Text(ItemAmount(kHealth)) + ")");
+    return false;
+  }
+  *healed = "health " + std::to_string(before) + " to " + w.State().Text(ItemAmount(kHealth)) + " of " +
+            w.State().Text(ItemAmount(kContainers));
+  w.Reached("healed by the fairy: " + *healed);
+  return true;
+}
+
+bool PlayGemPond(Walk& w, double* inPond) {
+  const std::vector<std::vector<double>> ponds = Records(w.State(), kPonds);
+  if (ponds.empty() || ponds[0].size() < 4) {
+    w.Note("no pond in room " + w.State().Text("global.CurrentRoomIndex"));
+    return false;
+  }
+  const double px = ponds[0][0], py = ponds[0][1], pw = ponds[0][2], ph = ponds[0][3];
+  const double start = GemsInPond(w.State());
+  for (int throws = 0; throws < 4; ++throws) {
+    const std::vector<Point> gems = NearestFirst(w.State(), Points(w.State().Text(kGems)));
+    if (gems.empty()) break;
+    // He stands below the gem, faces it and lifts it.
+    const Point g = gems[0];
+    const auto holding = [](const GameState& s) { return s.Number("#oGem") > 0 && s.Text("oTavin.ItemHolding") != "-4"; };
+    w.WalkTo(g.x, g.y + 12, 2, 600, [](const GameState&) { return false; });
+    w.Driver().Step({kUp});
+    w.Driver().Step({});
+    if (!w.PressUntil(kAlt, holding, 3, 40)) continue;
+    w.WaitUntil(30, [](const GameState& s) { return s.Number("oTavin.State") != 10; });
+    // Below the pond, beside the sign in its middle, facing up, he throws.
+    const double tx = px + pw / 2 - 20 + 40 * (throws % 2), ty = py + ph + 28 + 4 * throws;
+    w.WalkTo(tx, ty, 3, 900, [](const GameState&) { return false; });
+    w.Driver().Step({kUp});
+    w.Driver().Step({});
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oGem") == 0; }, 1, 120);
+    w.WaitUntil(60, [](const GameState& s) { return s.Number("#oGem") == 0; });
+    if (GemsInPond(w.State()) > start) {
+      *inPond = GemsInPond(w.State());
+      w.Reached("a gem thrown into the pond: " + std::to_string(int(*inPond)) + " in it");
+      return true;
+    }
+  }
+  w.Note("no gem landed in the pond at (" + std::to_string(int(px)) + ", " + std::to_string(int(py)) + ")");
+  return false;
+}
+
+bool PlayLargeTreasure(Walk& w) {
+  const std::vector<std::vector<double>> chests = Records(w.State(), kLargeTreasures);
+  if (chests.empty() || chests[0].size() < 3) {
+    w.Note("no large treasure in room " + w.State().Text("global.CurrentRoomIndex"));
+    return false;
+  }
+  const double cx = chests[0][0] + 16, cy = chests[0][1] + 24;
+  const auto open = [](const GameState& s) {
+    const std::vector<std::vector<double>> c = Records(s, kLargeTreasures);
+    return !c.empty() && c[0].size() >= 3 && c[0][2] == 1;
+  };
+  for (int tries = 0; tries < 4 && !open(w.State()); ++tries) {
+    w.WalkTo(cx, cy + 14 + 2 * tries, 2, 900, open);
+    w.Driver().Step({kUp});
+    w.Driver().Step({});
+    w.PressUntil(kAlt, open, 2, 60);
+  }
+  if (!open(w.State())) {
+    w.Note("the large treasure did not open with the hero at (" + w.State().Text("oTavin.x") + ", " +
+           w.State().Text("oTavin.y") + ")");
+    return false;
+  }
+  w.Reached("the large treasure opened");
+  // What it held lies before it; the box it shows is closed.
+  for (int tries = 0; tries < 10 && w.State().Number("#oDialogueBox") > 0; ++tries)
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 1, 40);
+  return true;
+}
+
+bool PlayMineCarts(Walk& w, double* travelled) {
+  const auto carts = [](const GameState& s) { return Records(s, kCarts); };
+  if (!w.WaitUntil(300, [&](const GameState& s) { return !carts(s).empty(); })) {
+    w.Note("no cart in room " + w.State().Text("global.CurrentRoomIndex"));
+    return false;
+  }
+  const std::vector<double> first = carts(w.State())[0];
+  w.WaitUntil(240, [](const GameState&) { return false; });
+  double most = 0;
+  for (const std::vector<double>& c : carts(w.State()))
+    if (c.size() >= 2) most = std::max(most, std::hypot(c[0] - first[0], c[1] - first[1]));
+  *travelled = most;
+  w.Reached("the mine's carts run: " + std::to_string(int(most)) + " pixels in 240 steps, " +
+            w.State().Text("#oMineCart") + " carts");
+  return most > 0;
+}
+
+}  // namespace bw::test::walk
