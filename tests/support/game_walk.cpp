@@ -278,10 +278,12 @@ bool CursorTo(Walk& w, Slot target) {
   std::map<std::pair<Slot, int>, Slot> learnt;
   const auto press = [&](int key) {
     const Slot from = Selected(w.State());
-    // The cursor moves in the step of the press; a few steps more let the screen settle.
-    if (!w.Driver().Step({key}) || !w.Driver().HoldUntil({}, 3, [](const GameState&) { return false; })) return false;
+    // The cursor moves in the step of the press; a few steps more let the screen settle (a wait
+    // whose condition never holds ends false: only a program that stopped ends the press).
+    if (!w.Driver().Step({key})) return false;
+    w.Driver().HoldUntil({}, 3, [](const GameState&) { return false; });
     learnt[{from, key}] = Selected(w.State());
-    return true;
+    return w.Driver().Running();
   };
   for (int presses = 0; presses < 120; ++presses) {
     const Slot here = Selected(w.State());

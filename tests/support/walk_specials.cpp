@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,10 @@ inline const std::string kLargeTreasures = "oTreasureLarge[x|y|image_index]";
 inline const std::string kGems = "oItem_Gem[x|y]";
 inline const std::string kPonds = "oGemPondWater[x|y|W|H|GID]";
 inline const std::string kPondGems = "oGemPondWater.GemsInWater[*]";
-inline const std::string kCarts = "oMineCart[x|y|Dir]";
+inline const std::string kCarts = "oMineCart[id|x|y|Dir]";
+// The gems in the bags, counted by kind.
+constexpr int kGemstones = 14;
+inline const std::string kGemCounts = ItemAmount(kGemstones) + "[*]";
 
 // The gems in the pond, of all kinds.
 double GemsInPond(const GameState& s) {
@@ -31,12 +35,18 @@ double GemsInPond(const GameState& s) {
   return n;
 }
 
+// A box a pickup or a sign opened, read and closed.
+void CloseBoxes(Walk& w) {
+  for (int tries = 0; tries < 20 && w.State().Number("#oDialogueBox") > 0; ++tries)
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 1, 30);
+}
+
 }  // namespace
 
 std::vector<std::string> SpecialsItems() {
   return {kTemplateClasses, kTemplateSubClasses, kTemplateNames, kFairies, "#oFairy_Health", kLargeTreasures,
-          kGems, kPonds, kPondGems, "#oRazi", "#oGem", "oTavin.ItemHolding", "oTavin.Facing", kCarts, "#oMineCart",
-          "oHUD.AddHealth", "global.Level.Rooms[*].Secret"};
+          kGems, kPonds, kPondGems, "#oRazi", "#oGem", "oGem[x|y|z|State]", "oTavin.ItemHolding", "oTavin.Facing", kCarts, "#oMineCart",
+          "oHUD.AddHealth", "global.Level.Rooms[*].Secret", kGemCounts};
 }
 
 int SpecialRoom(const GameState& s, int templateClass, int subclass, const std::string& name) {
@@ -124,28 +134,46 @@ bool PlayGemPond(Walk& w, double* inPond) {
   }
   const double px = ponds[0][0], py = ponds[0][1], pw = ponds[0][2], ph = ponds[0][3];
   const double start = GemsInPond(w.State());
-  for (int throws = 0; throws < 4; ++throws) {
+  // The gems lying about picked up, to the bags.
+  for (int tries = 0; tries < 8; ++tries) {
     const std::vector<Point> gems = NearestFirst(w.State(), Points(w.State().Text(kGems)));
     if (gems.empty()) break;
-    // He stands below the gem, faces it and lifts it.
-    const Point g = gems[0];
-    const auto holding = [](const GameState& s) { return s.Number("#oGem") > 0 && s.Text("oTavin.ItemHolding") != "-4"; };
-    w.WalkTo(g.x, g.y + 12, 2, 600, [](const GameState&) { return false; });
-    w.Driver().Step({kUp});
+    const std::string before = w.State().Text(kGems);
+    w.WalkTo(gems[0].x, gems[0].y - 4, 2, 600, [&](const GameState& s) { return s.Text(kGems) != before; });
+    w.WaitUntil(20, [](const GameState&) { return false; });
+  }
+  for (int throws = 0; throws < 6; ++throws) {
+    // The gems equipped (a kind used up leaves its slot empty); below the pond, right of the sign
+    // at the middle of its foot, where the sign's wall does not stop a gem in flight, facing up,
+    // the item key takes a gem out of the bag into his hands and the action key throws it. Thrown
+    // up, a gem comes down some 65 pixels above his feet: he stands that far below the water's
+    // middle.
+    CloseBoxes(w);
+    if (!Equip(w, kGemstones)) return false;
+    const double tx = px + pw / 2 + 18 + 4 * (throws % 2), ty = py + ph / 2 + 65 + 6 * (throws / 2) - 6;
+    w.WalkTo(tx, ty, 2, 900, [](const GameState&) { return false; });
+    w.Driver().HoldUntil({kUp}, 2, [](const GameState&) { return false; });
     w.Driver().Step({});
-    if (!w.PressUntil(kAlt, holding, 3, 40)) continue;
-    w.WaitUntil(30, [](const GameState& s) { return s.Number("oTavin.State") != 10; });
-    // Below the pond, beside the sign in its middle, facing up, he throws.
-    const double tx = px + pw / 2 - 20 + 40 * (throws % 2), ty = py + ph + 28 + 4 * throws;
-    w.WalkTo(tx, ty, 3, 900, [](const GameState&) { return false; });
-    w.Driver().Step({kUp});
-    w.Driver().Step({});
-    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oGem") == 0; }, 1, 120);
-    w.WaitUntil(60, [](const GameState& s) { return s.Number("#oGem") == 0; });
+    const auto holding = [](const GameState& s) { return s.Number("#oGem") > 0; };
+    if (!w.PressUntil(kZ, holding, 3, 30)) {
+      w.Note("the item key gave the hero no gem to hold (gems in the bags: " + w.State().Text(kGemCounts) + ")");
+      return false;
+    }
+    w.WaitUntil(40, [](const GameState& s) { return s.Number("oTavin.State") != 6; });
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oGem") == 0; }, 1, 150);
     if (GemsInPond(w.State()) > start) {
       *inPond = GemsInPond(w.State());
-      w.Reached("a gem thrown into the pond: " + std::to_string(int(*inPond)) + " in it");
+      w.Reached("a gem thrown into the pond from (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") +
+                "): " + std::to_string(int(*inPond)) + " in it");
       return true;
+    }
+    w.Note("a gem thrown from (" + std::to_string(int(tx)) + ", " + std::to_string(int(ty)) + ") landed at " +
+           w.State().Text(kGems));
+    // The gem that missed picked up again.
+    const std::vector<Point> missed = NearestFirst(w.State(), Points(w.State().Text(kGems)));
+    if (!missed.empty()) {
+      const std::string before = w.State().Text(kGems);
+      w.WalkTo(missed[0].x, missed[0].y - 4, 2, 600, [&](const GameState& s) { return s.Text(kGems) != before; });
     }
   }
   w.Note("no gem landed in the pond at (" + std::to_string(int(px)) + ", " + std::to_string(int(py)) + ")");
@@ -175,9 +203,9 @@ bool PlayLargeTreasure(Walk& w) {
     return false;
   }
   w.Reached("the large treasure opened");
-  // What it held lies before it; the box it shows is closed.
-  for (int tries = 0; tries < 10 && w.State().Number("#oDialogueBox") > 0; ++tries)
-    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 1, 40);
+  // What it held comes out of it; the box it shows is closed.
+  w.WaitUntil(120, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; });
+  CloseBoxes(w);
   return true;
 }
 
@@ -187,14 +215,20 @@ bool PlayMineCarts(Walk& w, double* travelled) {
     w.Note("no cart in room " + w.State().Text("global.CurrentRoomIndex"));
     return false;
   }
-  const std::vector<double> first = carts(w.State())[0];
-  w.WaitUntil(240, [](const GameState&) { return false; });
+  // Each cart followed by its instance while he stands there: how far the farthest went.
+  std::map<double, std::vector<double>> first;
   double most = 0;
-  for (const std::vector<double>& c : carts(w.State()))
-    if (c.size() >= 2) most = std::max(most, std::hypot(c[0] - first[0], c[1] - first[1]));
+  for (int step = 0; step < 480; ++step) {
+    for (const std::vector<double>& c : carts(w.State())) {
+      if (c.size() < 3) continue;
+      const auto [at, fresh] = first.insert({c[0], c});
+      if (!fresh) most = std::max(most, std::hypot(c[1] - at->second[1], c[2] - at->second[2]));
+    }
+    if (!w.Driver().Step({})) return false;
+  }
   *travelled = most;
-  w.Reached("the mine's carts run: " + std::to_string(int(most)) + " pixels in 240 steps, " +
-            w.State().Text("#oMineCart") + " carts");
+  w.Reached("the mine's carts run: " + std::to_string(first.size()) + " carts seen, the farthest " +
+            std::to_string(int(most)) + " pixels in 480 steps");
   return most > 0;
 }
 

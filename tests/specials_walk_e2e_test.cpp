@@ -1,0 +1,141 @@
+// End to end: the special rooms of the floors the shipped program builds, met by a player on the
+// shipped program and its data file, moved by key presses alone and watched through the runner's
+// state lines (tests/support/game_walk.h, walk_specials.cpp). They run under their own CTest entry
+// (specials_walk, which sets BW_SPECIALS_WALK); elsewhere they skip. For a fixed seed each:
+// - from the title to level 1, its large treasure's room, the chest opened from below;
+// - on down to level 2, its fairy room: the fairy speaks, her box closed, his health filled to
+//   its maximum, and she leaves;
+// - on level 2 of another seed, its gem pond: a gem lying there lifted and thrown in, and the
+//   pond counts it;
+// - from a save the game wrote at the save tent before level 10 (tests/data/save_before_mine,
+//   written by BW_SPECIALS_WRITE_MINE_SAVE=1, below), on into the mine, to the hall where the
+//   carts run: the carts roll along their track while the hero stands there.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_walk.h"
+#include "tests/support/run_switches.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::specials_walk_e2e_test {
+
+using namespace test::walk;
+using test::GameState;
+namespace fs = std::filesystem;
+
+// The seeds whose floors hold what each stop needs, on the walk's way down; BW_WALK_SEED plays
+// another seed, to look for one after a change of the floors.
+constexpr uint32_t kTreasureSeed = 5, kFairySeed = 4, kGemPondSeed = 11, kMineSeed = 3;
+uint32_t SeedOr(uint32_t seed) { return std::getenv("BW_WALK_SEED") != nullptr ? Seed() : seed; }
+// The save the game wrote on the save level before the mine, and its level.
+const fs::path kMineSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_mine" / "Users";
+constexpr int kBeforeMine = 9, kMine = 10;
+
+// The walk's stages through `w` and what they left, for the failure's message.
+std::string Played(Walk& w, const Stages& stages) {
+  const std::string failure = PlayStages(w, stages);
+  if (const char* keep = std::getenv("BW_WALK_OUTPUT")) std::ofstream(keep) << w.Driver().Output();
+  w.Driver().Finish(5000);
+  EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
+  return failure.empty() ? "" : failure + "; reached: " + ::testing::PrintToString(w.ReachedStages());
+}
+
+// The stage that goes to the level's special room of `cls`, `sub` (and `name`) and plays `visit`
+// there.
+std::pair<std::string, std::function<bool()>> Visit(Walk& w, const std::string& what, int cls, int sub,
+                                                     const std::string& name, std::function<bool()> visit) {
+  return {what, [&w, what, cls, sub, name, visit] {
+            const int room = SpecialRoom(w.State(), cls, sub, name);
+            if (room < 0) {
+              w.Note("level " + w.State().Text("global.Level.Index") + " has no " + what);
+              return false;
+            }
+            return WalkToRoom(w, room) && visit();
+          }};
+}
+
+class SpecialsWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (std::getenv("BW_SPECIALS_WALK") == nullptr) GTEST_SKIP() << "the special rooms' walks run under their CTest entry";
+  }
+  test::NoRasterRun noRaster_;  // reads no pixel: the state lines alone
+  test::UnpacedRun unpaced_;    // played step by step, not by the clock
+  test::TemporarySaveHome home_;
+};
+
+TEST_F(SpecialsWalk, TheLargeTreasureOpens) {
+  WriteOptions(home_.Path() / "Brasswick");
+  Walk w(home_.Path() / "walk.log", SeedOr(kTreasureSeed));
+  ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+  Stages stages = FirstMinutes(w);
+  // Level 1's large treasure, before its stairs.
+  stages.back() = Visit(w, "large treasure room", 8, 4, "", [&] { return PlayLargeTreasure(w); });
+  ASSERT_EQ(Played(w, stages), "");
+}
+
+TEST_F(SpecialsWalk, AFairyHealsTheHero) {
+  WriteOptions(home_.Path() / "Brasswick");
+  Walk w(home_.Path() / "walk.log", SeedOr(kFairySeed));
+  ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+  std::string healed;
+  Stages stages = FirstMinutes(w);
+  stages.push_back(Visit(w, "fairy room", 8, 0, "", [&] { return PlayFairy(w, &healed); }));
+  ASSERT_EQ(Played(w, stages), "");
+  EXPECT_EQ(w.State().Number(ItemAmount(kHealth)), w.State().Number(ItemAmount(kContainers))) << healed;
+}
+
+TEST_F(SpecialsWalk, AGemPondTakesAThrow) {
+  WriteOptions(home_.Path() / "Brasswick");
+  Walk w(home_.Path() / "walk.log", SeedOr(kGemPondSeed));
+  ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+  double inPond = 0;
+  Stages stages = FirstMinutes(w);
+  stages.push_back(Visit(w, "gem pond room", 8, 2, "", [&] { return PlayGemPond(w, &inPond); }));
+  ASSERT_EQ(Played(w, stages), "");
+  EXPECT_GE(inPond, 1);
+}
+
+TEST_F(SpecialsWalk, TheMinesCartsRunWhileTheHeroStandsByThem) {
+  const fs::path saveFolder = home_.Path() / "Brasswick";
+  WriteOptions(saveFolder);
+  const bool write = std::getenv("BW_SPECIALS_WRITE_MINE_SAVE") != nullptr;
+  if (write) {
+    // The save itself: a new game played down to the save level before the mine and saved there.
+    Walk w(home_.Path() / "walk.log", SeedOr(kMineSeed), 400000);
+    ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+    std::string hearts;
+    int level = -1;
+    Stages stages = FirstMinutes(w);
+    stages.push_back({"on to the save level before the mine", [&] { return PlayOnward(w, kBeforeMine); }});
+    stages.push_back({"a save there, then quit", [&] { return PlaySaveAndQuit(w, &hearts, &level); }});
+    ASSERT_EQ(Played(w, stages), "");
+    ASSERT_EQ(level, kBeforeMine);
+    fs::create_directories(kMineSave.parent_path());
+    fs::copy_file(saveFolder / "Users", kMineSave, fs::copy_options::overwrite_existing);
+  }
+  fs::copy_file(kMineSave, saveFolder / "Users", fs::copy_options::overwrite_existing);
+  Walk w(home_.Path() / "walk.log", SeedOr(kMineSeed));
+  ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+  double travelled = 0;
+  const Stages stages = {
+      {"Continue on the save level before the mine",
+       [&] {
+         return PlayTitle(w) && w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); }) &&
+                w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120) &&
+                w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeMine); });
+       }},
+      {"the stairs into the mine", [&] { return PlayStairs(w, kMine, kFightOnTheWay); }},
+      Visit(w, "mine hall with the carts", 5, 0, "3", [&] { return PlayMineCarts(w, &travelled); }),
+  };
+  ASSERT_EQ(Played(w, stages), "");
+  EXPECT_GT(travelled, 16);
+}
+
+}  // namespace bw::specials_walk_e2e_test
