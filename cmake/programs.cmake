@@ -55,12 +55,11 @@ endif()
 add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp tests/programs/probe_items_scenario.cpp
   tests/programs/probe_combat_scenario.cpp tests/programs/probe_world_scenario.cpp)
 bw_link_game(brasswick_dungeonprobe)
-# Its health fairy's scenario (-fairy).
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_fairy_scenario.cpp)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_final_boss_scenario.cpp)
 # Its populated floors' scenario (-populated).
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_scenario.cpp)
-# The gallery scenario: the large room given a gallery template, and what the object pass placed.
+# The gallery scenario: the large room given a gallery template (or a shipped room watched by its
+# template's name), and what the object pass placed.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_npcs_scenario.cpp)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_chess_scenario.cpp)

@@ -5,8 +5,9 @@
 // - from the title to level 1, its large treasure's room, the chest opened from below;
 // - on down to level 2, its fairy room: the fairy speaks, her box closed, his health filled to
 //   its maximum, and she leaves;
-// - on level 2 of another seed, its gem pond: a gem lying there lifted and thrown in, and the
-//   pond counts it;
+// - on level 2 of another seed, its gem pond: the gems lying there picked up, then, from the
+//   bag, taken in hand and thrown in one after another; both land, and the second calls up the
+//   pond's Razi, who thanks the hero;
 // - from a save the game wrote at the save tent before level 10 (tests/data/save_before_mine,
 //   written by BW_SPECIALS_WRITE_MINE_SAVE=1, below), on into the mine, to the hall where the
 //   carts run: the carts roll along their track while the hero stands there.
@@ -84,22 +85,35 @@ TEST_F(SpecialsWalk, AFairyHealsTheHero) {
   WriteOptions(home_.Path() / "Brasswick");
   Walk w(home_.Path() / "walk.log", SeedOr(kFairySeed));
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
-  std::string healed;
+  FairyVisit fairy;
   Stages stages = FirstMinutes(w);
-  stages.push_back(Visit(w, "fairy room", 8, 0, "", [&] { return PlayFairy(w, &healed); }));
+  stages.push_back(Visit(w, "fairy room", 8, 0, "", [&] { return PlayFairy(w, &fairy); }));
   ASSERT_EQ(Played(w, stages), "");
-  EXPECT_EQ(w.State().Number(ItemAmount(kHealth)), w.State().Number(ItemAmount(kContainers))) << healed;
+  // She speaks and her box waits for the player, the hero in his talking state (27); closed, he is
+  // held (state 0) while her trail flies to him; his health fills to its maximum while the HUD
+  // still shows it coming in; she flickers a while before she goes, and he is free again.
+  EXPECT_TRUE(fairy.boxWaited);
+  EXPECT_EQ(fairy.stateWhileTalking, 27);
+  EXPECT_EQ(fairy.freeWhileHealing, 0);
+  EXPECT_LT(fairy.before, w.State().Number(ItemAmount(kContainers))) << "the hero comes hurt";
+  EXPECT_EQ(fairy.after, w.State().Number(ItemAmount(kContainers)));
+  EXPECT_GT(fairy.shownAtHeal, 0);
+  EXPECT_GT(fairy.leftAfter, 85);
+  EXPECT_EQ(fairy.stateAfter, 1);
 }
 
 TEST_F(SpecialsWalk, AGemPondTakesAThrow) {
   WriteOptions(home_.Path() / "Brasswick");
   Walk w(home_.Path() / "walk.log", SeedOr(kGemPondSeed));
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
-  double inPond = 0;
+  GemPondVisit pond;
   Stages stages = FirstMinutes(w);
-  stages.push_back(Visit(w, "gem pond room", 8, 2, "", [&] { return PlayGemPond(w, &inPond); }));
+  stages.push_back(Visit(w, "gem pond room", 8, 2, "", [&] { return PlayGemPond(w, &pond); }));
   ASSERT_EQ(Played(w, stages), "");
-  EXPECT_GE(inPond, 1);
+  // The hero brings two gems: both land, and the second calls up the pond's Razi.
+  EXPECT_EQ(pond.landed, 2);
+  EXPECT_TRUE(pond.raziCame);
+  EXPECT_TRUE(pond.thanked);
 }
 
 TEST_F(SpecialsWalk, TheMinesCartsRunWhileTheHeroStandsByThem) {

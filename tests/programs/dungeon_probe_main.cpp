@@ -43,7 +43,6 @@
 // -arcade (with -walk) the slot machine of probe_arcade_scenario.cpp, and -arcadepicture F saves a
 // picture at frame F.
 // -pitfall (with -walk) the platformer cabinet of probe_pitfall_scenario.cpp.
-// -fairy (with -walk) a health fairy healing the hero (probe_fairy_scenario.cpp).
 // -art F (with -walk) saves "art.png" at frame F with the hero's place and facing
 // (probe_art_scenario.cpp).
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
@@ -313,9 +312,6 @@ void MazeProbe_Frame(RoutineFrame& f, int frame);
 void MazeProbe_WinAt(int frame);
 void MazeProbe_Save(int frame);
 bool g_maze = false;
-// The health fairy's scenario (-fairy, with -walk): tests/programs/probe_fairy_scenario.cpp.
-void FairyProbe_Frame(RoutineFrame& f, int frame);
-bool g_fairy = false;
 // The picture for looking at (-art F, with -walk): tests/programs/probe_art_scenario.cpp.
 void ArtProbe_Frame(RoutineFrame& f, int frame, int at);
 int g_artFrame = -1;
@@ -992,7 +988,6 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_maze) MazeProbe_Frame(f, frame);
   if (g_arcade) ArcadeProbe_Frame(f, frame);
   if (g_pitfall) PitfallProbe_Frame(f, frame);
-  if (g_fairy) FairyProbe_Frame(f, frame);
   if (g_artFrame >= 0) ArtProbe_Frame(f, frame, g_artFrame);
   if (g_finalBoss) FinalBossProbe_Frame(f, frame);
   if (g_village) VillageProbe_Frame(f, frame);
@@ -1207,8 +1202,6 @@ int main(int argc, char** argv) {
     } else if (a == "-art" && i + 1 < argc) {
       bw::game::dungeon_probe::g_artFrame = std::atoi(argv[++i]);
       bw::game::dungeon_probe::Probe_DrawFrame(bw::game::dungeon_probe::g_artFrame);
-    } else if (a == "-fairy") {
-      bw::game::dungeon_probe::g_fairy = true;
     } else if (a == "-finalboss") {
       bw::game::dungeon_probe::g_finalBoss = true;
     } else if (a == "-picture" && i + 1 < argc) {

@@ -490,11 +490,27 @@ int SpecialRoom(const GameState& s, int templateClass, int subclass, const std::
 // Through the level's rooms by its room graph to room `room`; false (with a note) when no way
 // leads there.
 bool WalkToRoom(Walk& w, int room);
-// In a fairy room: up to the fairy, her box closed, healed; `healed` says from what to what.
-bool PlayFairy(Walk& w, std::string* healed);
-// In a gem pond's room: a gem lying there lifted and thrown into the pond, until one lands in
-// it; `inPond` is then the number of gems the pond holds.
-bool PlayGemPond(Walk& w, double* inPond);
+// In a fairy room: up to the fairy, her box read and closed, healed, and she leaves; what was seen
+// on the way.
+struct FairyVisit {
+  double before = 0, after = 0;  // his health
+  double stateWhileTalking = -1;  // his state while her box is open
+  bool boxWaited = false;         // her box still open after 30 steps unanswered
+  int freeWhileHealing = -1;      // the steps between the box's close and the healing he was not held
+  double shownAtHeal = 0;         // the health the HUD still had to show coming in when he was healed
+  int leftAfter = -1;             // the steps from the healing until she was gone
+  double stateAfter = -1;         // his state once she has gone
+};
+bool PlayFairy(Walk& w, FairyVisit* visit);
+// In a gem pond's room: the gems lying there picked up, then thrown into the pond from his bag,
+// one after another, until two have landed (the pond's Razi comes up for them, thanks him and
+// dives again) or his bag is empty; false when none landed.
+struct GemPondVisit {
+  int landed = 0;         // the gems that landed in the pond
+  bool raziCame = false;  // the Razi came up
+  bool thanked = false;   // his box thanked the hero
+};
+bool PlayGemPond(Walk& w, GemPondVisit* visit);
 // In the large treasure's room: the chest opened from below.
 bool PlayLargeTreasure(Walk& w);
 // In a room with mine carts: the carts watched; `travelled` is the farthest one of them went.

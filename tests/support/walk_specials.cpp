@@ -4,12 +4,19 @@
 // stands by the mine's cart track while the carts run.
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
 #include "tests/support/game_walk.h"
+#include "tests/support/x_client.h"
 
 namespace bw::test::walk {
 
@@ -35,6 +42,20 @@ double GemsInPond(const GameState& s) {
   return n;
 }
 
+// For looking at the stops (BW_WALK_PICTURES=FOLDER, with the program in a real window on
+// DISPLAY): the window's picture saved as FOLDER/NAME.png, after a moment for it to show.
+void Picture(const std::string& name) {
+  const char* folder = std::getenv("BW_WALK_PICTURES");
+  const char* display = std::getenv("DISPLAY");
+  if (folder == nullptr || display == nullptr) return;
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  XClient x(display);
+  CBitmap32 picture;
+  std::vector<uint8_t> png;
+  if (!x.Ready() || !x.Capture(x.TopWindow(), &picture) || !Image_EncodePng(picture, &png)) return;
+  std::ofstream(fs::path(folder) / (name + ".png"), std::ios::binary).write(reinterpret_cast<const char*>(png.data()), long(png.size()));
+}
+
 // A box a pickup or a sign opened, read and closed.
 void CloseBoxes(Walk& w) {
   for (int tries = 0; tries < 20 && w.State().Number("#oDialogueBox") > 0; ++tries)
@@ -45,7 +66,7 @@ void CloseBoxes(Walk& w) {
 
 std::vector<std::string> SpecialsItems() {
   return {kTemplateClasses, kTemplateSubClasses, kTemplateNames, kFairies, "#oFairy_Health", kLargeTreasures,
-          kGems, kPonds, kPondGems, "#oRazi", "#oGem", "oGem[x|y|z|State]", "oTavin.ItemHolding", "oTavin.Facing", kCarts, "#oMineCart",
+          kGems, kPonds, kPondGems, "#oRazi", "#oGem", "oGem.z", "oTavin.ItemHolding", "oTavin.Facing", kCarts, "#oMineCart",
           "oHUD.AddHealth", "global.Level.Rooms[*].Secret", kGemCounts};
 }
 
@@ -100,33 +121,58 @@ bool WalkToRoom(Walk& w, int room) {
   return there(w.State());
 }
 
-bool PlayFairy(Walk& w, std::string* healed) {
-  const double before = w.State().Number(ItemAmount(kHealth));
+bool PlayFairy(Walk& w, FairyVisit* visit) {
   const std::vector<Point> fairies = Points(w.State().Text(kFairies));
   if (fairies.empty()) {
     w.Note("no fairy in room " + w.State().Text("global.CurrentRoomIndex"));
     return false;
   }
+  visit->before = w.State().Number(ItemAmount(kHealth));
   const auto talking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0; };
-  // Within her reach she speaks; he waits for her box.
+  // Within her reach she speaks.
   if (!w.WalkTo(fairies[0].x, fairies[0].y + 30, 8, 1500, talking) && !w.WaitUntil(120, talking)) {
     w.Note("the fairy did not speak to the hero at (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
     return false;
   }
-  // The box closed, she heals him and leaves.
-  const auto gone = [](const GameState& s) { return s.Number("#oFairy_Health") == 0 && s.Number("#oDialogueBox") == 0; };
-  for (int tries = 0; tries < 20 && talking(w.State()); ++tries) w.PressUntil(kAlt, [&](const GameState& s) { return !talking(s); }, 1, 30);
-  if (!w.WaitUntil(1200, gone)) {
-    w.Note("the fairy did not leave (health " + w.State().Text(ItemAmount(kHealth)) + ")");
+  // Her box holds him until the player closes it; he is held still while her trail flies to him,
+  // healed, and free again once she has gone.
+  w.WaitUntil(30, [](const GameState&) { return false; });
+  Picture("fairy_speaks");
+  visit->stateWhileTalking = w.State().Number("oTavin.State");
+  visit->boxWaited = talking(w.State());
+  for (int tries = 0; tries < 20 && talking(w.State()); ++tries)
+    w.PressUntil(kAlt, [&](const GameState& s) { return !talking(s); }, 1, 30);
+  const double max = w.State().Number(ItemAmount(kContainers));
+  int held = 0, steps = 0, healedAt = -1;
+  for (; steps < 1200 && w.State().Number("#oFairy_Health") > 0; ++steps) {
+    const GameState& s = w.State();
+    if (healedAt < 0) {
+      // She holds him from the step after the one in which her box closed.
+      if (steps > 0 && s.Number("oTavin.State") != 0) ++held;
+      if (s.Number(ItemAmount(kHealth)) == max) {
+        healedAt = steps;
+        visit->shownAtHeal = s.Number("oHUD.AddHealth");
+        Picture("fairy_heals");
+      }
+    }
+    if (!w.Driver().Step({})) return false;
+  }
+  if (w.State().Number("#oFairy_Health") > 0 || healedAt < 0) {
+    w.Note("the fairy did not heal the hero and leave (health " + w.State().Text(ItemAmount(kHealth)) + ")");
     return false;
   }
-  *healed = "health " + std::to_string(before) + " to " + w.State().Text(ItemAmount(kHealth)) + " of " +
-            w.State().Text(ItemAmount(kContainers));
-  w.Reached("healed by the fairy: " + *healed);
+  visit->freeWhileHealing = held;
+  visit->leftAfter = steps - healedAt;
+  w.WaitUntil(10, [](const GameState&) { return false; });
+  visit->after = w.State().Number(ItemAmount(kHealth));
+  Picture("fairy_gone");
+  visit->stateAfter = w.State().Number("oTavin.State");
+  w.Reached("healed by the fairy: health " + std::to_string(visit->before) + " to " + std::to_string(visit->after) +
+            " of " + std::to_string(max) + ", she left " + std::to_string(visit->leftAfter) + " steps later");
   return true;
 }
 
-bool PlayGemPond(Walk& w, double* inPond) {
+bool PlayGemPond(Walk& w, GemPondVisit* visit) {
   const std::vector<std::vector<double>> ponds = Records(w.State(), kPonds);
   if (ponds.empty() || ponds[0].size() < 4) {
     w.Note("no pond in room " + w.State().Text("global.CurrentRoomIndex"));
@@ -154,18 +200,39 @@ bool PlayGemPond(Walk& w, double* inPond) {
     w.WalkTo(tx, ty, 2, 900, [](const GameState&) { return false; });
     w.Driver().HoldUntil({kUp}, 2, [](const GameState&) { return false; });
     w.Driver().Step({});
+    Picture("pond_before_throw_" + std::to_string(throws));
     const auto holding = [](const GameState& s) { return s.Number("#oGem") > 0; };
     if (!w.PressUntil(kZ, holding, 3, 30)) {
       w.Note("the item key gave the hero no gem to hold (gems in the bags: " + w.State().Text(kGemCounts) + ")");
       return false;
     }
     w.WaitUntil(40, [](const GameState& s) { return s.Number("oTavin.State") != 6; });
-    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oGem") == 0; }, 1, 150);
-    if (GemsInPond(w.State()) > start) {
-      *inPond = GemsInPond(w.State());
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oGem") == 0 || s.Number("oGem.z") > 20; }, 1, 150);
+    Picture("pond_gem_in_flight_" + std::to_string(throws));
+    w.WaitUntil(150, [](const GameState& s) { return s.Number("#oGem") == 0; });
+    // The second gem's landing calls up the Razi, who takes the pond's two gems for his prize.
+    const bool razi = w.State().Number("#oRazi") > 0;
+    if (GemsInPond(w.State()) > start + visit->landed || razi) {
+      ++visit->landed;
       w.Reached("a gem thrown into the pond from (" + w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") +
-                "): " + std::to_string(int(*inPond)) + " in it");
-      return true;
+                "): " + (razi ? std::string("its Razi comes up for the two") : std::to_string(int(GemsInPond(w.State()))) + " in it"));
+      // A second one calls the pond's Razi up: he thanks the hero in a box, hands over a prize
+      // and dives again.
+      if (razi) {
+        visit->raziCame = true;
+        w.WaitUntil(200, [](const GameState&) { return false; });
+        Picture("pond_razi_comes_up");
+        visit->thanked = w.WaitUntil(600, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; });
+        Picture("pond_razi_thanks");
+        CloseBoxes(w);
+        w.WaitUntil(600, [](const GameState& s) { return s.Number("#oRazi") == 0; });
+        w.Reached(std::string("the pond's Razi ") + (visit->thanked ? "thanked the hero and " : "") + "went down again");
+        return true;
+      }
+      double left = 0;
+      for (const std::string& one : Parts(w.State().Text(kGemCounts))) left += std::atof(one.c_str());
+      if (left == 0) return true;
+      continue;
     }
     w.Note("a gem thrown from (" + std::to_string(int(tx)) + ", " + std::to_string(int(ty)) + ") landed at " +
            w.State().Text(kGems));
@@ -176,6 +243,7 @@ bool PlayGemPond(Walk& w, double* inPond) {
       w.WalkTo(missed[0].x, missed[0].y - 4, 2, 600, [&](const GameState& s) { return s.Text(kGems) != before; });
     }
   }
+  if (visit->landed > 0) return true;
   w.Note("no gem landed in the pond at (" + std::to_string(int(px)) + ", " + std::to_string(int(py)) + ")");
   return false;
 }
@@ -195,6 +263,7 @@ bool PlayLargeTreasure(Walk& w) {
     w.WalkTo(cx, cy + 14 + 2 * tries, 2, 900, open);
     w.Driver().Step({kUp});
     w.Driver().Step({});
+    if (tries == 0) Picture("treasure_before");
     w.PressUntil(kAlt, open, 2, 60);
   }
   if (!open(w.State())) {
@@ -205,6 +274,7 @@ bool PlayLargeTreasure(Walk& w) {
   w.Reached("the large treasure opened");
   // What it held comes out of it; the box it shows is closed.
   w.WaitUntil(120, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; });
+  Picture("treasure_open");
   CloseBoxes(w);
   return true;
 }
@@ -224,6 +294,7 @@ bool PlayMineCarts(Walk& w, double* travelled) {
       const auto [at, fresh] = first.insert({c[0], c});
       if (!fresh) most = std::max(most, std::hypot(c[1] - at->second[1], c[2] - at->second[2]));
     }
+    if (step % 160 == 0) Picture("mine_carts_" + std::to_string(step / 160));
     if (!w.Driver().Step({})) return false;
   }
   *travelled = most;
