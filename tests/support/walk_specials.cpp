@@ -285,6 +285,10 @@ bool PlayMineCarts(Walk& w, double* travelled) {
     w.Note("no cart in room " + w.State().Text("global.CurrentRoomIndex"));
     return false;
   }
+  // He goes to stand on the track, just behind the nearest cart, as the carts roll past and
+  // through him (they are scenery: nothing stops them but their track's pieces).
+  const std::vector<double> nearest = carts(w.State())[0];
+  if (nearest.size() >= 3) w.WalkTo(nearest[1] - 24, nearest[2] + 12, 6, 900, [](const GameState&) { return false; });
   // Each cart followed by its instance while he stands there: how far the farthest went.
   std::map<double, std::vector<double>> first;
   double most = 0;
