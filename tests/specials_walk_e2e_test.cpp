@@ -2,9 +2,9 @@
 // shipped program and its data file, moved by key presses alone and watched through the runner's
 // state lines (tests/support/game_walk.h, walk_specials.cpp). They run under their own CTest entry
 // (specials_walk, which sets BW_SPECIALS_WALK); elsewhere they skip. For a fixed seed each:
-// - from the title to level 1, its large treasure's room, the chest opened from below;
-// - on down to level 2, its fairy room: the fairy speaks, her box closed, his health filled to
-//   its maximum, and she leaves;
+// - from the title down to level 2, its large treasure's room, the chest opened from below;
+// - on level 2 of another seed, its fairy room: the fairy speaks, her box closed, his health
+//   filled to its maximum, and she leaves;
 // - on level 2 of another seed, its gem pond: the gems lying there picked up, then, from the
 //   bag, taken in hand and thrown in one after another; both land, and the second calls up the
 //   pond's Razi, who thanks the hero;
@@ -32,7 +32,7 @@ namespace fs = std::filesystem;
 
 // The seeds whose floors hold what each stop needs, on the walk's way down; BW_WALK_SEED plays
 // another seed, to look for one after a change of the floors.
-constexpr uint32_t kTreasureSeed = 5, kFairySeed = 4, kGemPondSeed = 11, kMineSeed = 3;
+constexpr uint32_t kTreasureSeed = 12, kFairySeed = 5, kGemPondSeed = 2, kMineSeed = 3;
 uint32_t SeedOr(uint32_t seed) { return std::getenv("BW_WALK_SEED") != nullptr ? Seed() : seed; }
 // The save the game wrote on the save level before the mine, and its level.
 const fs::path kMineSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_mine" / "Users";
@@ -76,8 +76,7 @@ TEST_F(SpecialsWalk, TheLargeTreasureOpens) {
   Walk w(home_.Path() / "walk.log", SeedOr(kTreasureSeed));
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   Stages stages = FirstMinutes(w);
-  // Level 1's large treasure, before its stairs.
-  stages.back() = Visit(w, "large treasure room", 8, 4, "", [&] { return PlayLargeTreasure(w); });
+  stages.push_back(Visit(w, "large treasure room", 8, 4, "", [&] { return PlayLargeTreasure(w); }));
   ASSERT_EQ(Played(w, stages), "");
 }
 

@@ -405,6 +405,7 @@ void GalleryProbe_Watch(const char* name) {
   probe_gallery::g_watchOnly = true;
 }
 bool GalleryProbe_Asked() { return !probe_gallery::g_template.empty(); }
+int GalleryProbe_Room() { return probe_gallery::g_room; }
 void GalleryProbe_Wrap(std::vector<CompiledRoutineEntry>& table) { probe_gallery::Wrap(table); }
 void GalleryProbe_Report() { probe_gallery::Report(); }
 void GalleryProbe_Place(RoutineFrame& f) { probe_gallery::Place(f); }

@@ -16,6 +16,7 @@
 
 namespace bw::game::dungeon_probe {
 void PutHeroInRoom(RoutineFrame& f, int roomIndex, const Value& hx, const Value& hy, const Value& fx, const Value& fy);
+int GalleryProbe_Room();
 }  // namespace bw::game::dungeon_probe
 
 namespace bw::game::probe_npcs {
@@ -45,6 +46,7 @@ BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_BUILTIN_VAR(bbox_bottom);
 BW_FUNCTION(instance_exists);
+BW_FUNCTION(variable_struct_exists);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(instance_activate_object);
 BW_FUNCTION(Inventory_ItemExists);
@@ -67,8 +69,11 @@ std::string Num(const Value& v) {
   return std::to_string(d);
 }
 
+// What the player has of a class; undefined for a class that keeps no amount (the sword's, say).
 Value Player(RoutineFrame& f, const Value& cls) {
-  return f.Member(f.Member(f.Global(Inventory), ItemData)[cls.Int()].Get(), Amount);
+  const Value data = f.Member(f.Global(Inventory), ItemData)[cls.Int()].Get();
+  if (!f.Call(variable_struct_exists, data, "Amount").Truthy()) return Value();
+  return f.Member(data, Amount);
 }
 
 // The shop, its first item, and the hero below that item facing the counter.
@@ -77,7 +82,9 @@ void SetOutThePurchase(RoutineFrame& f) {
   // found (the hero's room change puts the rest of the floor to sleep again).
   f.Call(instance_activate_object, asset::oShop);
   f.Call(instance_activate_object, asset::oItem);
-  for (With w(f, asset::oShop); w.Next();) g_shop = f.Self(id).Get();
+  // The gallery's shop, where the floor has others too (the mine's store).
+  for (With w(f, asset::oShop); w.Next();)
+    if (g_shop == -4 || f.Self(RoomIndex) == dungeon_probe::GalleryProbe_Room()) g_shop = f.Self(id).Get();
   if (g_shop == -4) {
     Say("probe shop the floor has no shop");
     return;
