@@ -10,7 +10,7 @@
 //   pond's Razi, who thanks the hero;
 // - from a save the game wrote at the save tent before level 10 (tests/data/save_before_mine,
 //   written by BW_SPECIALS_WRITE_MINE_SAVE=1, below), on into the mine, to the hall where the
-//   carts run: the carts roll along their track while the hero stands there.
+//   carts run: the hero stands on their track and the carts roll along it, past and through him.
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Test support: the walk's visits to a floor's special rooms, by keys alone: the way there by the
 // room graph, and what a player does in each: walks up to the fairy of a fairy room and lets her
-// heal him, lifts a gem lying by a gem pond and throws it in, opens the large treasure from below,
-// stands by the mine's cart track while the carts run.
+// heal him, picks up the gems lying by a gem pond and throws them in from his bag, opens the large
+// treasure from below, stands on the mine's cart track while the carts run.
 
 #include <algorithm>
 #include <chrono>
