@@ -58,6 +58,8 @@ bw_link_game(brasswick_dungeonprobe)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_final_boss_scenario.cpp)
 # Its populated floors' scenario (-populated).
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_scenario.cpp)
+# The census scenario: what the floors of a run make, and what the hand-placed pass can make.
+target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_census_scenario.cpp)
 # The gallery scenario: the large room given a gallery template (or a shipped room watched by its
 # template's name), and what the object pass placed.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)

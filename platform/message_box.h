@@ -21,4 +21,10 @@ constexpr int kMessageBoxDismissed = -2;
 int MessageBox_Choose(const char* caption, const char* text, MessageBoxKind kind,
                       const char* const* buttons, int count, int escapeIndex, std::string* reason);
 
+// The box is as wide as its longest line, so MessageBox_Choose shows the text broken into lines
+// that fit the screen: lines of at most `columns` characters, broken at spaces; a word longer
+// than a line (a path) is broken after a slash where one falls in the line, else where the line is
+// full. The text's own line breaks stay.
+std::string MessageBox_WrapText(const std::string& text, size_t columns);
+
 }  // namespace bw

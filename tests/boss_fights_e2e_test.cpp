@@ -1,8 +1,8 @@
-// End to end: the boss fights in the game itself (brasswick_dungeonprobe -walk -boss on a variant
-// of the game's data file that starts in the dungeon room), each boss floor built with a fixed
-// seed. The probe puts the hero in the boss room with the best sword and gloves in his bags,
-// strikes the boss's parts with the sword as soon as each may be hit, puts the hero on the heart
-// container once it lies there, and walks him out of the door the boss's crystal opens.
+// End to end: the boss fights in the game itself (brasswick_dungeonprobe -walk -boss on the game's
+// own data file), each boss floor built with a fixed seed. The probe puts the hero in the boss room
+// with the best sword and gloves in his bags, strikes the boss's parts with the sword as soon as
+// each may be hit, puts the hero on the heart container once it lies there, and walks him out of
+// the door the boss's crystal opens.
 // - The floor's boss stands in its room when the hero comes in.
 // - The probe's strokes beat it: every part goes, and only then the heart crystal comes.
 // - The heart crystal drops the heart container first; the crystal follows only after the hero has
@@ -20,7 +20,6 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
@@ -37,9 +36,7 @@ class BossFights : public ::testing::Test {
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/bw_boss_e2e_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
+    game_ = test::BuildProgramPath("data.win");
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 

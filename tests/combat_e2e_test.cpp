@@ -1,9 +1,8 @@
-// End to end: the hero's fight in the game itself (brasswick_dungeonprobe -walk -combat on a
-// variant of the game's data file that starts in the dungeon room), level 1 built with a fixed
-// seed, the keys played back from a raw frame file. The probe sets an enemy of a walking kind a
-// little above the hero with a wall block behind it, hides the room's left doorway as a secret
-// door, puts a bow, arrows and bombs in the bags and equips them when the command line says; it
-// prints what the test follows every frame.
+// End to end: the hero's fight in the game itself (brasswick_dungeonprobe -walk -combat on the
+// game's own data file), level 1 built with a fixed seed, the keys played back from a raw frame
+// file. The probe sets an enemy of a walking kind a little above the hero with a wall block behind
+// it, hides the room's left doorway as a secret door, puts a bow, arrows and bombs in the bags and
+// equips them when the command line says; it prints what the test follows every frame.
 // - Sword swings knock the enemy back, each takes the energy the hits-to-kill table gives one hit
 //   at the hero's attack, and it dies after the table's number of hits: the body goes and the
 //   coins it held are dropped, and the hero walking over them takes them into the wallet.
@@ -26,7 +25,6 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
@@ -55,9 +53,7 @@ class CombatInPlay : public ::testing::Test {
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/bw_combat_e2e_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
+    game_ = test::BuildProgramPath("data.win");
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 

@@ -140,6 +140,31 @@ TEST(DebuggerLinkOnTheGame, ReadCommandsAnswerTrulyAndTheGameRunsOn) {
     from = at + 4;
   }
 
+  // A function the game does not have answers as a variable it does not have does.
+  client.Send(10, Watches({"call watch_no_such_function 0\nret.v", "push.v builtin.watch_no_such_variable\nret.v"}));
+  EXPECT_EQ(debugger_testing::WatchAnswers(client.Reply()), std::vector<std::string>(2, "'Unable to evaluate'"))
+      << r.Output();
+
+  // Watches a damaged or hostile packet may hold: a variable reference whose code offset is not
+  // that of its push, past the code or on the instruction after it. Each answers as an unknown
+  // variable does, and the game runs on.
+  {
+    std::vector<uint8_t> bad = Watches({"pushbltn fps\nret.v", "pushbltn fps\nret.v"});
+    // The reference offset of each watch's one variable, found after its name.
+    const auto patchAfter = [&bad](size_t from, uint32_t value) {
+      const uint8_t name[] = {'f', 'p', 's', 0};
+      size_t at = from;
+      while (at + sizeof name <= bad.size() && std::memcmp(bad.data() + at, name, sizeof name) != 0) ++at;
+      const size_t offset = at + sizeof name + 8;  // the count, the scope kind, then the offset
+      std::memcpy(bad.data() + offset, &value, 4);
+      return offset + 4;
+    };
+    patchAfter(patchAfter(0, 0xFFFFFF00u), 8);
+    client.Send(10, bad);
+    EXPECT_EQ(debugger_testing::WatchAnswers(client.Reply()), std::vector<std::string>(2, "'Unable to evaluate'"))
+        << r.Output();
+  }
+
   // The game is still running and answering.
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
   client.Send(1, status.bytes);

@@ -1,6 +1,6 @@
-// End to end: the game started straight in the dungeon room (a variant of its own data file) with
-// the probe program (tests/programs/dungeon_probe_main.cpp). The room's creation code makes the
-// controllers in their order (the game controller's floor 0 adds its intro object), they run ten
+// End to end: the game on its own data file with the probe program
+// (tests/programs/dungeon_probe_main.cpp), which plays the front end to the dungeon room as a new
+// player does. The room's creation code makes the controllers in their order (the game controller's floor 0 adds its intro object), they run ten
 // frames without a reported error, and the render object presents the frame itself: the floor
 // shows through the opening iris around the hero and the rest of the game area is black.
 
@@ -16,7 +16,6 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
@@ -30,11 +29,7 @@ using test::FindFile;
 
 TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresentsTheFrame) {
   test::TemporarySaveHome saveHome;
-  char tmpl[] = "/tmp/bw_dungeon_XXXXXX";
-  const fs::path folder = mkdtemp(tmpl);
-  std::string error;
-  const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
-  ASSERT_FALSE(game.empty()) << error;
+  const std::string game = test::BuildProgramPath("data.win");
 
   test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), {"-game", game});
@@ -42,20 +37,21 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
   const std::string& out = r.Output();
   EXPECT_NE(out.find("probe saved frame 10"), std::string::npos) << out;
 
-  // The render object first (it makes a depth drawer on each of the five object layers), then
-  // music, HUD, hero (who makes his contact box), camera and, last, the game controller, whose
-  // level build places the start room's castle door and the yards' bushes (which hold the bombs
-  // for that door) before the intro starts.
+  // The input library's controller, which start-up made and which lives on from room to room, then
+  // the room's: the render object first (it makes a depth drawer on each of the five object
+  // layers), then music, HUD, hero (who makes his contact box), camera and, last, the game
+  // controller, whose level build places the start room's castle door and the yards' bushes (which
+  // hold the bombs for that door) before the intro starts.
   std::vector<std::string> order;
   for (size_t at = out.find("probe instance "); at != std::string::npos; at = out.find("probe instance ", at + 1))
   {
     const std::string name = out.substr(at + 15, out.find('\n', at) - at - 15);
     if (name != "oWall") order.push_back(name);  // the floor's walls, made by the level build
   }
-  const std::vector<std::string> expected = {"oRender", "oDepthDrawObjs", "oDepthDrawObjs", "oDepthDrawObjs",
+  const std::vector<std::string> expected = {"input_controller_object", "oRender", "oDepthDrawObjs", "oDepthDrawObjs", "oDepthDrawObjs",
                                              "oDepthDrawObjs", "oDepthDrawObjs", "oMusic", "oHUD",
                                              "oTavin", "oTavin_HitBox", "oCamera", "oGame", "oCastleWallDoor",
-                                             "oBush", "oBush", "oBush", "oBush", "oBush", "oBush", "oIntro"};
+                                             "oBush", "oBush", "oBush", "oBush", "oBush", "oBush", "oSign", "oIntro"};
   EXPECT_EQ(order, expected) << out;
 
   const fs::path saved = FindFile(saveHome.Path(), "frame.png");
@@ -72,7 +68,6 @@ TEST(DungeonControllers, TheRoomsControllersStartInOrderAndTheRenderObjectPresen
   EXPECT_NE(at.Game(127, 112), 0u) << "inside the iris: the floor";
   EXPECT_EQ(at.Game(3, 2), 0u) << "the game area outside the iris is masked";
   EXPECT_EQ(at.Hud(-399, 150), 0u) << "left of the game area: the HUD strip's margin, where nothing draws";
-  fs::remove_all(folder);
 }
 
 }  // namespace bw::dungeon_controllers_test

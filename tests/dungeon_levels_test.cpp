@@ -1,7 +1,7 @@
 // End to end: real floors built by the game itself in the dungeon room (brasswick_dungeonprobe on
-// a variant of the game's data file that starts there). The game controller builds floor 0; the
-// probe then builds the floor asked for and dumps the level record, the rooms and doors, the door
-// instances and a digest of every tile layer.
+// the game's own data file). The game controller builds floor 0; the probe then builds the floor
+// asked for and dumps the level record, the rooms and doors, the door instances and a digest of
+// every tile layer.
 // - Floors 0 to 13 and a save level match the reviewed dumps in tests/data/dungeon_levels.txt.
 // - Over many seeds, each floor built over the one before in the same run: every door that leads to
 //   a built room is paired with that room's door facing it, no door instance is left from an
@@ -27,7 +27,6 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
@@ -43,9 +42,7 @@ class DungeonLevels : public ::testing::Test {
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/bw_levels_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
+    game_ = test::BuildProgramPath("data.win");
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 

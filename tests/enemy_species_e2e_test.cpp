@@ -1,9 +1,9 @@
 // End to end: enemies of one species in the game itself (brasswick_dungeonprobe -walk -species NAME
-// on a variant of the game's data file that starts in the dungeon room), level 1 built with a
-// fixed seed, the keys played back from a raw frame file. The probe sets a few instances in free
-// floor beside the hero, prints each one's state, place, facing and energy every frame, the shots
-// in flight and the drops on the floor, and puts the hero beside the nearest one at the strike
-// frames, where the played-back keys swing the sword.
+// on the game's own data file), level 1 built with a fixed seed, the keys played back from a raw
+// frame file. The probe sets a few instances in free floor beside the hero, prints each one's
+// state, place, facing and energy every frame, the shots in flight and the drops on the floor, and
+// puts the hero beside the nearest one at the strike frames, where the played-back keys swing the
+// sword.
 // - The probe itself: the instances stand where it placed them, apart, on the hero's floor level,
 //   and a name that is no object is said so.
 // - Each species of the table: no script error in the whole run, the behaviour of its row within
@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
@@ -264,9 +263,7 @@ class EnemySpeciesInPlay : public ::testing::Test {
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/bw_species_e2e_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
+    game_ = test::BuildProgramPath("data.win");
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 

@@ -1,8 +1,8 @@
 // End to end: the end of the game in the game itself (brasswick_dungeonprobe -level 13 -walk
-// -finalboss on a variant of the game's data file that starts in the dungeon room), the final level
-// built with a fixed seed, the sword key played back now and then to close each message and to
-// leave the ending. The probe puts the hero before the gate, then below the boss once the gate is
-// open, and hits the boss with a bomb blast whenever it can take one.
+// -finalboss on the game's own data file), the final level built with a fixed seed, the sword key
+// played back now and then to close each message and to leave the ending. The probe puts the
+// hero before the gate, then below the boss once the gate is open, and hits the boss with a bomb
+// blast whenever it can take one.
 // - The crystal scene opens the gate: the crystals show, fly and the gate's beam goes.
 // - The boss appears in its room, runs its introduction (the hero is held, the boss fights after
 //   its second message), and the probe's hits beat it; the defeat counts the win.
@@ -25,13 +25,11 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
-#include "tests/support/users_fixture.h"
 
 namespace bw::final_boss_e2e_test {
 
@@ -84,9 +82,7 @@ class FinalBossInPlay : public ::testing::Test {
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/bw_finalboss_e2e_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
+    game_ = test::BuildProgramPath("data.win");
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -98,9 +94,7 @@ std::string FinalBossInPlay::game_;
 
 TEST_F(FinalBossInPlay, TheGateOpensTheBossFallsAndTheEndingReturnsToTheTitleWithTheWinCounted) {
   test::TemporarySaveHome home;
-  // The user archive the menu would have made: the game saves its users only into an existing one.
   std::string error;
-  ASSERT_TRUE(test::WriteUsersFixture((home.Path() / "Brasswick").string(), "ZED", &error)) << error;
   constexpr int kFrames = 6000;
   std::vector<std::vector<int>> held(kFrames + 1);
   for (int f = 60; f + 2 <= kFrames; f += 12) held[f] = held[f + 1] = {kCtrl};

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -33,6 +34,44 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
   w.Driver().Finish(5000);
   EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
   EXPECT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
+  EXPECT_EQ(w.InWallSteps(), 0) << "the hero stood inside walls: " << ::testing::PrintToString(w.InWalls());
+}
+
+// Level 2 reached with Down held from the moment it is built on: from the entrance at the top of
+// its first room the hero walks down through its bottom doorway into the room below, a room of
+// the lower floor level only, and on against that room's bottom wall, which stops him. The walls
+// of such a room once stood nowhere: he walked on out of it and out of view. The doorway he goes
+// through scrolls the view as a door does; its shape once ended a pixel above where the hero's
+// door test looks, so the walk down through a bottom door mostly scrolled as over an open edge,
+// faster, left the door beyond shut and him short of its room's walls.
+TEST(FirstMinutesWalk, DownHeldOnLevelTwoFromItsStartKeepsTheHeroInsideTheWalls) {
+  test::NoRasterRun noRaster;
+  test::UnpacedRun unpaced;
+  test::TemporarySaveHome home;
+  WriteOptions(home.Path() / "Brasswick");
+  test::PlaythroughOptions options = Walk::Options(Seed());
+  options.items.push_back("oCamera.OpenTransition");
+  Walk w(home.Path() / "walk.log", options);
+  ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+  Stages stages = FirstMinutes(w);
+  const std::string failure = PlayStages(w, stages);
+  ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(w.ReachedStages());
+  const double room = w.State().Number("global.CurrentRoomIndex");
+  double lowest = 0;
+  int scrollSteps = 0, openSteps = 0;
+  for (int s = 0; s < 400 && w.Driver().Step({kDown}); ++s) {
+    lowest = std::max(lowest, w.State().Number("oTavin.y"));
+    if (w.State().Number("oCamera.RoomTransition") != 0) {
+      ++scrollSteps;
+      openSteps += Flag(w.State().Text("oCamera.OpenTransition")) == 1;
+    }
+  }
+  w.Driver().Finish(5000);
+  EXPECT_NE(w.State().Number("global.CurrentRoomIndex"), room) << "he did not walk on into the room below";
+  EXPECT_GT(scrollSteps, 0);
+  EXPECT_EQ(openSteps, 0) << "the doorway scrolled the view as an open edge does";
+  EXPECT_EQ(w.InWallSteps(), 0) << "the hero stood inside walls or out of the room shown: "
+                                << ::testing::PrintToString(w.InWalls()) << "; the lowest he came was y " << lowest;
 }
 
 // On from level 2 to the first save tent, which stands on the save level after level 3's boss; a
@@ -61,6 +100,7 @@ TEST(FirstMinutesWalk, ANewPlayerSavesAtTheTentQuitsAndContinues) {
     reached = w.ReachedStages();
     w.Driver().Finish(5000);
     EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
+    EXPECT_EQ(w.InWallSteps(), 0) << "the hero stood inside walls: " << ::testing::PrintToString(w.InWalls());
   }
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
 

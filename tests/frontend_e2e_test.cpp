@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -183,4 +185,73 @@ TEST(FrontEnd, APressInTheStepTheCreditsWouldStartLeadsToTheUserMenu) {
   }
   fs::remove_all(folder);
 }
+
+// The runs of consecutive rows in [top, bottom) in which `in` holds for some pixel of [left,
+// right), each as its first and last row: the rows of ink of a column of labels, or of bars.
+std::vector<std::pair<int, int>> RowRuns(int left, int right, int top, int bottom, const std::function<bool(int, int)>& in) {
+  std::vector<std::pair<int, int>> runs;
+  for (int y = top; y < bottom; ++y) {
+    bool any = false;
+    for (int x = left; x < right && !any; ++x) any = in(x, y);
+    if (!any) continue;
+    if (!runs.empty() && runs.back().second == y - 1)
+      runs.back().second = y;
+    else
+      runs.push_back({y, y});
+  }
+  return runs;
+}
+
+// The new game's challenges: a label per challenge down the options window, 10 pixels apart, and
+// beside each its bar (the nine levelled ones) or its switch (the last three). Each bar and
+// switch stands in line with its label: their middles at most a pixel apart. The labels stand
+// where the menu's items stand, the bars and switches where the options window puts them; with
+// the window 4 pixels higher than now, every bar rose half a row above its label.
+TEST(FrontEnd, TheChallengesBarsAndSwitchesStandInLineWithTheirLabels) {
+  test::TemporarySaveHome home;
+  ASSERT_TRUE(WriteOptions(home.Path() / "Brasswick"));
+  char tmpl[] = "/tmp/bw_frontend_challenges_XXXXXX";
+  const fs::path folder = mkdtemp(tmpl);
+  std::string error;
+  // To the new game's menu as a new user, three down to "Challenges", and in.
+  const fs::path keys = folder / "keys.raw";
+  ASSERT_TRUE(WriteKeys(keys,
+                        {{10, kShift}, {30, kEnter}, {90, kEnter}, {150, kEnter}, {170, kDown, 90}, {280, kEnter},
+                         {340, kEnter}, {400, kEnter}, {460, kDown}, {475, kDown}, {490, kDown}, {510, kEnter}},
+                        620, &error))
+      << error;
+  const std::string out = RunProbe({"-surface", "600", "-end", "620"}, keys);
+  ASSERT_EQ(States(out).back(), "room 2 menu 11") << out;
+  CBitmap32 frame;
+  const fs::path saved = home.Path() / "Brasswick" / "surface.png";
+  ASSERT_TRUE(test::ReadSavedFrame(saved, &frame)) << out;
+  if (const char* keep = std::getenv("BW_FRONTEND_E2E_KEEP")) fs::copy_file(saved, keep, fs::copy_options::overwrite_existing);
+  fs::remove_all(folder);
+  // The menu room's 400 x 225 pixels fill the surface; each is read at its middle.
+  const auto at = [&](int x, int y) {
+    const uint32_t c = frame.Row(int((y + 0.5) * frame.height / 225))[int((x + 0.5) * frame.width / 400)];
+    return std::array<int, 3>{int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)};
+  };
+  const auto white = [&](int x, int y) {
+    const auto c = at(x, y);
+    return c[0] > 200 && c[1] > 200 && c[2] > 200;
+  };
+  const std::array<int, 3> fill = at(290, 150);  // the window's ground, between the labels and the bars
+  const auto drawn = [&](int x, int y) {
+    const auto c = at(x, y);
+    return std::abs(c[0] - fill[0]) + std::abs(c[1] - fill[1]) + std::abs(c[2] - fill[2]) > 30;
+  };
+  // The labels from the challenges' first (below "BACK") to their last; the bars and switches
+  // in the column right of the longest label, above the window's bottom edge.
+  const std::vector<std::pair<int, int>> labels = RowRuns(220, 290, 82, 204, white);
+  const std::vector<std::pair<int, int>> marks = RowRuns(294, 330, 78, 204, drawn);
+  ASSERT_EQ(labels.size(), 12u) << "the labels' rows of ink";
+  ASSERT_EQ(marks.size(), 12u) << "the bars' and switches' rows";
+  for (size_t k = 0; k < labels.size(); ++k) {
+    const double label = (labels[k].first + labels[k].second) / 2.0, mark = (marks[k].first + marks[k].second) / 2.0;
+    EXPECT_LE(std::abs(label - mark), 1.0) << "challenge " << k << ": its label's rows " << labels[k].first << " to "
+                                           << labels[k].second << ", its bar's " << marks[k].first << " to " << marks[k].second;
+  }
+}
+
 }  // namespace bw::frontend_e2e_test

@@ -1,8 +1,8 @@
 // End to end: the generated art as a person sees it in the game.
-// - The dungeon (brasswick_dungeonprobe -walk -art on a variant of the game's data file that
-//   starts there): in the first floor's entrance room, once the hero has walked in from the door
-//   and turned to face down, the picture shows his figure where he stands with his face to us,
-//   the floor's slabs around him, and the HUD writing its counters in the sprite font's digits.
+// - The dungeon (brasswick_dungeonprobe -walk -art on the game's own data file): in the first
+//   floor's entrance room, once the hero has walked in from the door and turned to face down, the
+//   picture shows his figure where he stands with his face to us, the floor's slabs around him,
+//   and the HUD writing its counters in the sprite font's digits.
 // - The title (brasswick_frontendprobe -title on the game's own data file): once the picture has
 //   faded in, the game's name in gold letters on its purple panel at the top, and the version in
 //   grey at the bottom left, on black; before the fade-in, black all over (its contrast layer).
@@ -23,7 +23,6 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
@@ -56,9 +55,9 @@ bool ScaledFrom(uint32_t got, uint32_t drawn) {
   return true;
 }
 
-// A run of the dungeon probe on the first floor of a variant of the game's data file that starts
-// in the dungeon: `key` held for three frames from frame `press`, the picture saved at frame `art`
-// of a walk of `walk` frames, and copied to the file the environment variable `keepAs` names.
+// A run of the dungeon probe on the first floor of the game's own data file: `key` held for three
+// frames from frame `press`, the picture saved at frame `art` of a walk of `walk` frames, and
+// copied to the file the environment variable `keepAs` names.
 struct ProbeRun {
   int exitCode = -1;
   std::string out;
@@ -68,8 +67,7 @@ struct ProbeRun {
 void RunDungeonPicture(const fs::path& saveHome, const fs::path& folder, int key, int press, int walk, int art,
                        const std::vector<std::string>& extra, const char* keepAs, ProbeRun* run) {
   std::string error;
-  const std::string game = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder.string(), &error);
-  ASSERT_FALSE(game.empty()) << error;
+  const std::string game = test::BuildProgramPath("data.win");
   std::vector<std::vector<int>> held(walk + 1);
   for (int f = press; f < press + 3; ++f) held[f] = {key};
   const fs::path keys = folder / "keys.raw";
@@ -239,6 +237,33 @@ TEST_F(GeneratedArtInTheDungeon, TheEntranceRoomShowsTheHeroFacingUsOnTheFloorSl
 // The things of the room as a person tells them apart: the enemy by its species' colour where it
 // stands, the coins by their icon's colour where they lie, and the doorway at the top of the view
 // in the door tiles' wood.
+// The room's outline walls stand in the band from 16 to 40 pixels inside its edge, where they stop
+// the hero and where its doors stand, and beyond them lies the ceiling the level build fills from
+// the room's corner cell: along the room's left edge the two columns of cells outside the wall
+// show the one ceiling tile all the way down, and the wall begins in the third. The outline once
+// reached out to the edge and was drawn on its outer 24 pixels: the walls stood 16 pixels off
+// where they stop the hero, and the ceiling's fill, which starts in the corner cell, left a lone
+// dark square there.
+TEST_F(GeneratedArtInTheDungeon, TheOutlineStandsInsideTheRoomsEdgeWithTheCeilingBeyondIt) {
+  const test::DungeonFrame frame{picture_};
+  const int left = vx_ / 256 * 256 - vx_;  // the room's left edge in the view
+  ASSERT_GE(left, 0) << "the room's left edge is in view";
+  const auto cellLike = [&](int x, int y, int ox, int oy) {
+    for (int dy = 0; dy < 8; ++dy)
+      for (int dx = 0; dx < 8; ++dx) {
+        const uint32_t a = frame.Game(x + dx, y + dy), b = frame.Game(ox + dx, oy + dy);
+        for (int k = 0; k < 3; ++k)
+          if (std::abs(Channel(a, k) - Channel(b, k)) > 12) return false;
+      }
+    return true;
+  };
+  int unlike = 0;
+  for (int y = 0; y + 8 <= 224; y += 8)
+    for (int x = left; x < left + 16; x += 8) unlike += !cellLike(x, y, left, 0);
+  EXPECT_EQ(unlike, 0) << "cells of the two columns outside the left wall that are not the ceiling";
+  EXPECT_FALSE(cellLike(left + 16, 112, left, 0)) << "the wall begins 16 pixels in";
+}
+
 TEST_F(GeneratedArtInTheDungeon, TheEntranceRoomShowsAnEnemyInItsSpeciesColourAnItemsIconAndADoor) {
   std::vector<std::string> names;
   {
@@ -472,6 +497,42 @@ TEST(GeneratedArtOfTheInventory, TheMenuLabelsLieOnTheBagFrameInAToneClearOfThei
   }
   EXPECT_EQ(faint, 0) << "of " << ground.size() << " pixels under the labels, the ground from " << darkest << " to "
                       << lightest << " against grey " << grey << " and white " << white;
+}
+
+// The open inventory again: the central bag's icon row shows a small mark for each bag not had
+// yet (all four at the start), drawn at the middle of that icon's place, two pixels above its
+// bottom; the mark stands on that point, inside the icon's place. It once hung from the point
+// instead, over the two rows of the bag's frame between the icon row and the second row and over
+// the top of the second row's slots.
+TEST(GeneratedArtOfTheInventory, TheMarksOfMissingBagsStayInTheIconRow) {
+  test::TemporarySaveHome saveHome;
+  char tmpl[] = "/tmp/bw_art_inv_XXXXXX";
+  const fs::path folder = mkdtemp(tmpl);
+  ProbeRun run;
+  RunDungeonPicture(saveHome.Path(), folder, kReturn, 55, 90, 85, {}, "BW_ART_E2E_INVENTORY_ICONS", &run);
+  fs::remove_all(folder);
+  ASSERT_EQ(run.exitCode, 0) << run.out;
+  ASSERT_TRUE(run.read) << "no picture saved\n" << run.out;
+  test::ProbeFields inventory;
+  for (const std::string& line : test::OutputLines(run.out, "probe art inventory ")) inventory.merge(test::ProbeWords(line));
+  ASSERT_EQ(inventory["status"], "2") << "the screen is open\n" << run.out;
+  // In view pixels (the central bag at (67, 50)): the slots' columns run from 74 to 182, the icon
+  // row's places end at 77 and the second row begins at 79; between them the bag's frame shows,
+  // as it does above the first slot, over which no mark stands.
+  constexpr int kLeft = 74, kRight = 182, kGapTop = 77, kGapBottom = 79;
+  const test::DungeonFrame frame{run.picture};
+  const uint32_t fill = frame.Game(kLeft + 4, kGapTop);
+  int marked = 0;
+  for (int y = kGapTop; y < kGapBottom; ++y)
+    for (int x = kLeft; x < kRight; ++x) {
+      const uint32_t c = frame.Game(x, y);
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(Channel(c, k) - Channel(fill, k)) > 12) {
+          ++marked;
+          break;
+        }
+    }
+  EXPECT_EQ(marked, 0) << "pixels between the icon row and the second row that are not the bag's frame";
 }
 
 }  // namespace bw::generated_art_e2e_test

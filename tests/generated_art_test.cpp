@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runner/base/utf8_text.h"
+#include "runner/graphics/bitmap32.h"
 #include "tests/support/game_data_variant.h"
 #include "tools/datawin/art_recipes.h"
 #include "tools/datawin/font_raster.h"
@@ -74,6 +75,115 @@ TEST(GeneratedArt, NoTwoFamiliesOfTheGamesSpritesShareALook) {
   }
   EXPECT_GE(species, 2) << "the enemy species the manifest has";
   EXPECT_GT(lookOf.size(), 100u);
+}
+
+// The item objects of the game's manifest with their sprite indexes.
+std::vector<std::pair<std::string, int>> ItemObjects() {
+  std::vector<std::pair<std::string, int>> out;
+  json_object* root = json_object_from_file((std::string(BW_SOURCE_DIR) + "/game/data/objects.json").c_str());
+  json_object* entries = nullptr;
+  if (root == nullptr || !json_object_object_get_ex(root, "entries", &entries)) return out;
+  for (size_t i = 0; i < json_object_array_length(entries); ++i) {
+    json_object* e = json_object_array_get_idx(entries, i);
+    json_object *name = nullptr, *sprite = nullptr;
+    if (json_object_object_get_ex(e, "name", &name) && json_object_object_get_ex(e, "sprite", &sprite) &&
+        std::string(json_object_get_string(name)).rfind("oItem_", 0) == 0)
+      out.emplace_back(json_object_get_string(name), json_object_get_int(sprite));
+  }
+  json_object_put(root);
+  return out;
+}
+
+// What the player sees of an item, in a pickup, the inventory and the shops, is its object's
+// sprite at the item's frame: every item of every kind (each gem, rod, potion, ...) a picture
+// no other item has. And the HUD's equipment window shows a thing not owned yet (frame 0 of its
+// counter sprites) otherwise than each it can own.
+TEST(GeneratedArt, NoTwoItemsShareAPicture) {
+  const std::vector<SpriteEntry> sprites = GameSprites();
+  std::map<int, SpriteEntry> byIndex;
+  {
+    json_object* root = json_object_from_file((std::string(BW_SOURCE_DIR) + "/game/data/sprites.json").c_str());
+    json_object* entries = nullptr;
+    ASSERT_TRUE(root != nullptr && json_object_object_get_ex(root, "entries", &entries));
+    for (size_t i = 0; i < json_object_array_length(entries); ++i) {
+      json_object* v = nullptr;
+      if (json_object_object_get_ex(json_object_array_get_idx(entries, i), "index", &v))
+        byIndex[json_object_get_int(v)] = sprites[i];
+    }
+    json_object_put(root);
+  }
+  std::vector<std::string> names;
+  for (const SpriteEntry& s : sprites) names.push_back(s.name);
+  const datawin::art::ArtRecipes recipes(names);
+  auto picture = [&](const SpriteEntry& s, int frame) {
+    CBitmap32 p;
+    std::string error;
+    EXPECT_TRUE(datawin::art::DrawRecipe(recipes.Choose(s.name), s.width, s.height, 0, frame, s.frames, &p, &error))
+        << error;
+    return p.pixels;
+  };
+  // Two pictures look alike when fewer than a tenth of the pixels either covers differ: a glint
+  // moved across the same drawing does not make two items.
+  auto alike = [](const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+    if (a.size() != b.size()) return false;
+    size_t covered = 0, differ = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      if ((a[i] >> 24) == 0 && (b[i] >> 24) == 0) continue;
+      ++covered;
+      differ += a[i] != b[i];
+    }
+    return differ * 10 < covered;
+  };
+  std::vector<std::pair<std::vector<uint32_t>, std::string>> seen;
+  std::set<int> spritesSeen;
+  for (const auto& [object, index] : ItemObjects()) {
+    ASSERT_TRUE(byIndex.count(index)) << object;
+    if (!spritesSeen.insert(index).second) continue;  // one sprite for the two objects of a kind
+    const SpriteEntry& s = byIndex[index];
+    for (int f = 0; f < s.frames; ++f) {
+      const std::string what = object + " (" + s.name + ") frame " + std::to_string(f);
+      const std::vector<uint32_t> p = picture(s, f);
+      for (const auto& [other, name] : seen) EXPECT_FALSE(alike(p, other)) << what << " looks like " << name;
+      seen.emplace_back(p, what);
+    }
+  }
+  EXPECT_GT(seen.size(), 150u);
+  for (const char* counter : {"sHUD_Sword", "sHUD_Shield", "sHUD_Gloves", "sHUD_Lamp", "sHUD_Map", "sHUD_Compass",
+                              "sHUD_MasterKey", "sHUD_Crystal"}) {
+    const auto it = std::find_if(sprites.begin(), sprites.end(), [&](const SpriteEntry& s) { return s.name == counter; });
+    ASSERT_NE(it, sprites.end()) << counter;
+    ASSERT_GE(it->frames, 2) << counter;
+    const std::vector<uint32_t> none = picture(*it, 0);
+    int opaque = 0, full = 0;
+    for (uint32_t px : none) opaque += (px >> 24) != 0, full += (px >> 24) == 255;
+    EXPECT_GT(opaque, 0) << counter << ": the empty place shows the thing's shape";
+    EXPECT_EQ(full, 0) << counter << ": not owned, it is drawn dim";
+    for (int f = 1; f < it->frames; ++f) EXPECT_FALSE(alike(picture(*it, f), none)) << counter << " frame " << f;
+  }
+}
+
+// The credits box: the roll stretches it to 256 x 176 and writes the lines into a window 5
+// pixels inside each of its edges, whatever lies under it. So the frame the picture draws stays
+// in those 5 pixels and the window shows the box's plain fill: the lines roll over the fill, never
+// over the frame. Drawn at a quarter of that size, the box's frame came out 8 pixels wide and
+// its lit edge below the top frame lay 12 pixels in: the lines rolled over both.
+TEST(GeneratedArt, TheCreditsBoxKeepsItsFrameOutsideTheWindowTheLinesRollIn) {
+  constexpr int kBoxW = 256, kBoxH = 176, kInset = 5;
+  const std::vector<SpriteEntry> sprites = GameSprites();
+  const auto box = std::find_if(sprites.begin(), sprites.end(), [](const SpriteEntry& s) { return s.name == "sCreditsBox"; });
+  ASSERT_NE(box, sprites.end());
+  CBitmap32 picture;
+  std::string error;
+  ASSERT_TRUE(datawin::art::DrawRecipe(datawin::art::ArtRecipes({}).Choose(box->name), box->width, box->height, 0, 0, 1,
+                                       &picture, &error))
+      << error;
+  // The picture as the roll draws it, each drawn pixel from the picture's pixel it falls on.
+  const auto at = [&](int x, int y) { return picture.Row(y * picture.height / kBoxH)[x * picture.width / kBoxW]; };
+  const uint32_t fill = at(kBoxW / 2, kBoxH / 2);
+  int framed = 0;
+  for (int y = kInset; y < kBoxH - kInset; ++y)
+    for (int x = kInset; x < kBoxW - kInset; ++x) framed += at(x, y) != fill;
+  EXPECT_EQ(framed, 0) << "pixels of the window the lines roll in that are not the box's fill";
 }
 
 TEST(GeneratedArt, EverySpriteFontHasEveryGlyphItsRangeLists) {

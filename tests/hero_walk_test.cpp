@@ -1,8 +1,7 @@
-// End to end: the hero in the game itself (brasswick_dungeonprobe -walk on a variant of the game's
-// data file that starts in the dungeon room), level 1 built with a fixed seed and the hero placed
-// by the game, the arrow keys played back from a raw frame file. The probe prints the hero's
-// state every frame, each room activation and where each level build the hero's End Step made
-// left him.
+// End to end: the hero in the game itself (brasswick_dungeonprobe -walk on the game's own data
+// file), level 1 built with a fixed seed and the hero placed by the game, the arrow keys played
+// back from a raw frame file. The probe prints the hero's state every frame, each room activation
+// and where each level build the hero's End Step made left him.
 // - He walks through the entrance room's door: the scroll runs and ends, the next room is
 //   activated and he stands in it.
 // - Put before the floor's exit, he walks down the stairs, twice: each time the End Step builds the
@@ -32,7 +31,6 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
@@ -78,9 +76,7 @@ class HeroWalk : public ::testing::Test {
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/bw_hero_walk_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
+    game_ = test::BuildProgramPath("data.win");
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 

@@ -1,8 +1,8 @@
-// End to end: the dungeon's items in the game itself (brasswick_dungeonprobe -walk -items on a
-// variant of the game's data file that starts in the dungeon room), level 1 built with a fixed
-// seed, the keys played back from a raw frame file. The probe sets a chest with a boomerang above
-// the hero, three coins to his right and, at frame 50, an item dropped over a hole, all with the
-// game's own create routines, and prints what the test follows every frame.
+// End to end: the dungeon's items in the game itself (brasswick_dungeonprobe -walk -items on the
+// game's own data file), level 1 built with a fixed seed, the keys played back from a raw frame
+// file. The probe sets a chest with a boomerang above the hero, three coins to his right and, at
+// frame 50, an item dropped over a hole, all with the game's own create routines, and prints what
+// the test follows every frame.
 // - The dropped item falls into the hole: it is gone before it lands and the fall's sparkle shows.
 // - Up against the chest, then the action key: the chest opens, the boomerang rises out of it and
 //   is held up over it while the hero stands opening it, and then it is in his bag.
@@ -25,7 +25,6 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
@@ -53,9 +52,7 @@ class ItemsInPlay : public ::testing::Test {
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/bw_items_e2e_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
+    game_ = test::BuildProgramPath("data.win");
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 

@@ -1,6 +1,5 @@
 // End to end: floors 1 to 12 built and filled in the game itself (brasswick_dungeonprobe
-// -populated on a variant of the game's data file that starts in the dungeon room), for a table of
-// seeds. The probe prints what the special-object pass placed in every room; the test checks, on
+// -populated on the game's own data file), for a table of seeds. The probe prints what the special-object pass placed in every room; the test checks, on
 // every floor of every seed:
 // - every room that asks for a special object (a treasure, a crystal, a switch, a warp) has it,
 //   but the room before a boss floor's boss room, which gets none;
@@ -11,16 +10,15 @@
 // - each enemy group spends no more pack points than its room allows, with at most three kinds;
 // - a floor has no more shops than its limit;
 // - nothing reports an error.
-// The floors run twice: on the build's own floor data, whose normal room templates have spawn
-// places and whose plans ask for the special item, switch crystals, door switches and warps, and on
-// a fixture written from it that adds a second set of spawn places to every room template's first
+// The floors run twice: on the build's own data, whose normal room templates have spawn places and
+// whose plans ask for the special item, switch crystals, door switches and warps, and on the same
+// data file beside a fixture of floor data written from the build's that adds a second set of spawn places to every room template's first
 // section and asks for a treasure or a crystal in more rooms of every plan, so that the spawners
 // crowd each other and the rules have more to hold against.
 // On the build's own data the seeds together must also show every kind of required object held
 // and each optional object the data allows placed somewhere, so a data change that leaves the
 // pass nothing to place fails here.
-// Floor 0's castle door, which the castle's template places by hand, is checked once the
-// template object pass has replaced its fake.
+// Floor 0's castle door, which the castle's template places by hand, is there once.
 // Each floor is built over the one before, as the descent does: nothing the build of a floor made
 // (a switch, a crystal, a torch, an enemy) is still there once the next floor is built.
 
@@ -89,17 +87,15 @@ class PopulatedFloors : public ::testing::Test {
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/bw_populated_e2e_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    for (const Floors floors : {kBuilt, kWithSpawnPlaces}) {
-      const fs::path at = folder_ / (floors == kBuilt ? "built" : "spawns");
-      fs::create_directories(at);
-      std::string error;
-      games_[floors] = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", at.string(), &error);
-      ASSERT_FALSE(games_[floors].empty()) << error;
-      if (floors == kWithSpawnPlaces) {
-        ASSERT_TRUE(test::WriteSpawnPlaces(at / "data" / "data_r", &error)) << error;
-        ASSERT_TRUE(test::WriteRequiredObjects(at / "data" / "data_d", &error)) << error;
-      }
-    }
+    games_[kBuilt] = test::BuildProgramPath("data.win");
+    // The game's data file unchanged, in a folder of the test's, beside floor data rewritten.
+    const fs::path at = folder_ / "spawns";
+    fs::create_directories(at);
+    std::string error;
+    games_[kWithSpawnPlaces] = test::BuildGameDataVariant("{}", at.string(), &error);
+    ASSERT_FALSE(games_[kWithSpawnPlaces].empty()) << error;
+    ASSERT_TRUE(test::WriteSpawnPlaces(at / "data" / "data_r", &error)) << error;
+    ASSERT_TRUE(test::WriteRequiredObjects(at / "data" / "data_d", &error)) << error;
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 

@@ -30,6 +30,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/x_client.h"
 #include "tests/support/xvfb_server.h"
@@ -165,7 +166,7 @@ bool IsNameGrid(const Screen& s) {
          Black(s.Pixel(1500, 450)) && !Same(s.Pixel(400, 450), s.Pixel(1300, 450), 2);
 }
 // The height of the grid's cursor, the grey line across the row of the chosen cell (-1 when
-// there is none); the last row, "Ok" and "Back", lies below 600.
+// there is none); the last row, "Ok" and "Back", lies below 640, the row above it at 608.
 int GridCursorRow(const Screen& s) {
   int best = -1, bestCount = 300;
   for (int y = 200; y < 720; ++y) {
@@ -177,7 +178,9 @@ int GridCursorRow(const Screen& s) {
   }
   return best;
 }
-constexpr int kGridLastRow = 600;
+constexpr int kGridLastRow = 640;
+// The cursor's line moves 18 game pixels from row to row, 72 of the frame's.
+constexpr int kGridRowPitch = 72;
 // The name entered so far, in the grid's header: "Register Your Name" while it is empty.
 bool NameBegun(const Screen& s) { return IsNameGrid(s) && s.Count(840, 110, 100, 50, Bright) == 0; }
 
@@ -269,27 +272,7 @@ int FloorShift(const Screen& before, const Screen& after, bool horizontal) {
   return best;
 }
 
-// An environment variable set for the scope and put back after.
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (had_) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedVariable() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using test::ScopedVariable;
 
 // "07-dungeon": milestones sort in the order they are reached.
 std::string Numbered(int n, const std::string& name) { return (n < 10 ? "0" : "") + std::to_string(n) + "-" + name; }
@@ -328,6 +311,40 @@ class Session {
       std::this_thread::sleep_for(std::chrono::milliseconds(150));
     }
   }
+  // Captures the screen until `is` holds (true), or until the game has drawn `frames` frames of
+  // its own since the call, each seen as a capture that differs from the one before (the rain,
+  // the sparkles, a flashing selector), without it (false); on a screen that holds still, until
+  // `seconds` have passed. Waiting by the game's frames, not by the clock, a slow machine is
+  // given as many frames to show a key's effect as a fast one.
+  bool WaitForFrames(const std::function<bool(const Screen&)>& is, int frames, double seconds) {
+    const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
+    int drawn = 0;
+    CBitmap32 before;
+    bool have = false;
+    for (;;) {
+      game_.ReadAvailable();
+      if (Capture()) {
+        if (is(Current())) return true;
+        if (have) {
+          const Screen then{before, Fit::For(before.width, before.height)};
+          if (Current().Difference(then, 0, 0, kFrameWidth, kFrameHeight) > 0) ++drawn;
+        }
+        before = picture_;
+        have = true;
+      }
+      if (drawn >= frames || Clock::now() > limit || game_.Ended()) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  // Holds `key` down until the game has drawn `frames` frames (as WaitForFrames counts them) or
+  // `seconds` have passed, then lets it go: a walk the length of which the game, not the clock,
+  // measures.
+  bool HoldForFrames(const char* key, int frames, double seconds) {
+    if (!x_.Down(key)) return false;
+    WaitForFrames([](const Screen&) { return false; }, frames, seconds);
+    return x_.Up(key);
+  }
+
   // As WaitFor, then until the picture holds still (menus slide in; the rain and the sparkles
   // move only a little) and still is the screen, for a capture worth keeping.
   bool WaitSettled(const std::function<bool(const Screen&)>& is, double seconds) {
@@ -436,14 +453,17 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     return there;
   };
   // A key that leads from one screen to the next: pressed again while the screen stays what it
-  // was for `retryAfter` seconds (a press the game missed, on a machine slow to draw), at most
-  // three times. A screen that takes long to build before it changes (the dungeon's first floor)
+  // was through `retryFrames` frames of the game's (a press the game was not ready for: a menu
+  // still sliding in), at most three times; on a screen that holds still through `retrySeconds`.
+  // Counted in the game's frames, a slow machine's frames give the game as long to answer as a
+  // fast one's. A screen that takes long to build before it changes (the dungeon's first floor)
   // waits longer, so that a second press does not reach the screen that follows.
   auto advance = [&](const char* key, const std::function<bool(const Screen&)>& was, const std::string& name,
-                     const std::function<bool(const Screen&)>& is, double seconds, double retryAfter = 4) {
+                     const std::function<bool(const Screen&)>& is, double seconds, double retrySeconds = 20,
+                     int retryFrames = 90) {
     for (int attempt = 0; attempt < 3; ++attempt) {
       s.Press(key);
-      if (s.WaitFor(is, retryAfter)) break;
+      if (s.WaitForFrames(is, retryFrames, retrySeconds)) break;
       if (!was(s.Current())) break;
     }
     return reach(name, is, seconds);
@@ -459,13 +479,27 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
                       IsNameGrid, 20));
   // Each key waited for on the screen: a press the game missed is pressed again, and no press
   // goes on to type a second letter.
-  for (int attempt = 0; attempt < 3 && !s.WaitFor(NameBegun, attempt == 0 ? 0 : 4); ++attempt) s.Press("Return");
+  for (int attempt = 0; attempt < 3 && !s.WaitForFrames(NameBegun, attempt == 0 ? 0 : 90, 20); ++attempt)
+    s.Press("Return");
   EXPECT_TRUE(s.WaitFor(NameBegun, 1)) << "the letter A is not entered";
+  // Down is held until the cursor is well on its way (let go within its first 5 pixels, it turns
+  // back to the row it left), then let go, and the cursor is waited for on the next row; so many
+  // frames as that takes, fast or slow.
+  const int firstRow = GridCursorRow(s.Current());
+  const auto atRest = [&](int at) {  // on a row, not between two
+    const int off = ((at - firstRow) % kGridRowPitch + kGridRowPitch) % kGridRowPitch;
+    return off <= 4 || off >= kGridRowPitch - 4;
+  };
   for (int presses = 0; presses < 12; ++presses) {
     const int row = GridCursorRow(s.Current());
     if (row >= kGridLastRow) break;
-    s.Press("Down");
-    s.WaitFor([&](const Screen& sc) { return GridCursorRow(sc) != row; }, 3);
+    x.Down("Down");
+    s.WaitFor([&](const Screen& sc) { return GridCursorRow(sc) >= row + kGridRowPitch / 3; }, 20);
+    x.Up("Down");
+    s.WaitFor([&](const Screen& sc) {
+      const int at = GridCursorRow(sc);
+      return at > row + kGridRowPitch / 2 && atRest(at);
+    }, 20);
   }
   EXPECT_GE(GridCursorRow(s.Current()), kGridLastRow) << "the grid's cursor does not reach \"Ok\"";
   ASSERT_TRUE(advance("Return", IsNameGrid, "04-user-list-with-the-new-user",
@@ -474,7 +508,7 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   ASSERT_TRUE(advance("Return", IsUserMenu, "06-new-game-menu", IsNewGameMenu, 20));
   // Return in the dungeon opens the inventory: a press repeated too soon would cover the view.
   ASSERT_TRUE(advance("Return", IsNewGameMenu, "07-dungeon", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 90,
-                      30));
+                      60, 600));
 
   // The view's light, to tell the lightning's flashes from it.
   const double lit = ViewBrightness(s.Current());
@@ -510,7 +544,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
     const CBitmap32 before = s.Picture();
     const Screen then{before, Fit::For(before.width, before.height)};
-    s.Press(w.key, 400);
+    // Held through 24 of the game's frames (400 ms at full speed), and let go.
+    s.HoldForFrames(w.key, 24, 20);
     s.Settle(0.4);
     s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
     const Screen now = s.Current();
@@ -564,8 +599,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     const Screen plain{plainPicture, Fit::For(plainPicture.width, plainPicture.height)};
     auto shown = [&](const Screen& sc) { return HeartsShown(sc) && o.is(sc, plain); };
     auto gone = [&](const Screen& sc) { return IsDungeon(sc) && !o.is(sc, plain); };
-    if (advance(o.open, gone, Numbered(step++, o.name), shown, 10))
-      advance(o.close, shown, Numbered(step++, std::string(o.name) + "-closed"), gone, 10);
+    if (advance(o.open, gone, Numbered(step++, o.name), shown, 30))
+      advance(o.close, shown, Numbered(step++, std::string(o.name) + "-closed"), gone, 30);
   }
 
   EXPECT_FALSE(game.Ended()) << "the game ended\n" << Tail(s.Output());

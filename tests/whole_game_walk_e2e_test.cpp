@@ -107,6 +107,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
     bought = w.shopping.bought;
     w.Driver().Finish(5000);
     EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
+    EXPECT_EQ(w.InWallSteps(), 0) << "the hero stood inside walls: " << ::testing::PrintToString(w.InWalls());
   }
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
   if (from >= 0) GTEST_SKIP() << "a development run from a written save on level " << from << " proves nothing";
@@ -123,6 +124,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   reached = again.ReachedStages();
   again.Driver().Finish(5000);
   EXPECT_EQ(again.Driver().Output().find("ERROR in"), std::string::npos) << again.Driver().Output();
+  EXPECT_EQ(again.InWallSteps(), 0) << "the hero stood inside walls: " << ::testing::PrintToString(again.InWalls());
   EXPECT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
 }
 

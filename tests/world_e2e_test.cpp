@@ -1,6 +1,5 @@
-// End to end: the dungeon's furniture in the game itself (brasswick_dungeonprobe -walk -world on a
-// variant of the game's data file that starts in the dungeon room), with a fixed seed and the keys
-// played back from a raw frame file.
+// End to end: the dungeon's furniture in the game itself (brasswick_dungeonprobe -walk -world on
+// the game's own data file), with a fixed seed and the keys played back from a raw frame file.
 // - The castle (level 0): the hero walks north to the castle wall door, lays a bomb before it,
 //   steps back; the blast opens the door, he walks into the opening and level 1 is built.
 // - A switch room (a tall gallery of level 1, set out by the probe): the hero lifts the pot above
@@ -23,7 +22,6 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
@@ -52,9 +50,7 @@ class WorldInPlay : public ::testing::Test {
   static void SetUpTestSuite() {
     char tmpl[] = "/tmp/bw_world_e2e_XXXXXX";
     folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
+    game_ = test::BuildProgramPath("data.win");
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 

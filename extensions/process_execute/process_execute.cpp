@@ -111,7 +111,11 @@ void KillAll() {
   Children().clear();
 }
 
+// The children's table is made before this, so that it is destroyed after it: the table a
+// function makes at its first call would otherwise go first, and the end of the game (or the
+// library's unloading) would walk a table already gone.
 struct KillAtUnload {
+  KillAtUnload() { Children(); }
   ~KillAtUnload() { KillAll(); }
 } g_killAtUnload;
 

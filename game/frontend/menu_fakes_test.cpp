@@ -26,6 +26,7 @@ BW_GAME_SCRIPT_ROUTINE_(menu_fake_User_Create, "bws_Script_User_Create", ::bw::g
 MENU_SCRIPT_FAKE(User_Save)
 MENU_SCRIPT_FAKE(User_VerifyIntegrity)
 MENU_SCRIPT_FAKE(User_Delete)
+MENU_SCRIPT_FAKE(Error_Log)
 MENU_SCRIPT_FAKE(User_SaveControls)
 MENU_SCRIPT_FAKE(User_UpdateMusicSFX)
 MENU_SCRIPT_FAKE(DungeonSeq_Init)

@@ -4,7 +4,9 @@
 // the next step.
 
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,49 @@ TEST_F(Music, TheSongTableGivesEachSongItsPartsAndEachLevelItsSong) {
   ASSERT_EQ(CallReporting("Music_InitData"), "");
   Field(first, Main) = 99;
   EXPECT_EQ(Field(Global("Music_SongAsset")[1], Main).Real(), 25);
+}
+
+// The sounds the songs name, as the game's manifest makes them: every song's main part a tune of
+// a minute or more in the music group, its intro a short lead-in there too; the title's tunes and
+// the credits' music long enough to play under their screens (the title's second part from step
+// 565 to its credits at step 1500 and on), and the rain a loop of seconds, not a blip.
+TEST_F(Music, EverySongTheTableNamesIsAMinuteOfTuneInTheMusicGroup) {
+  std::map<int, std::pair<int, double>> sounds;  // index -> group, seconds
+  json_object* root = json_object_from_file((std::string(BW_SOURCE_DIR) + "/game/data/sounds.json").c_str());
+  json_object* entries = nullptr;
+  ASSERT_TRUE(root != nullptr && json_object_object_get_ex(root, "entries", &entries));
+  for (size_t i = 0; i < json_object_array_length(entries); ++i) {
+    json_object *e = json_object_array_get_idx(entries, i), *v = nullptr;
+    std::pair<int, double> sound{1, 0.15};  // the manifest's fill
+    if (json_object_object_get_ex(e, "group", &v)) sound.first = json_object_get_int(v);
+    if (json_object_object_get_ex(e, "seconds", &v)) sound.second = json_object_get_double(v);
+    if (json_object_object_get_ex(e, "index", &v)) sounds[json_object_get_int(v)] = sound;
+  }
+  json_object_put(root);
+  constexpr int kMusicGroup = 2;
+  const Value songs = Global("Music_SongAsset");
+  for (int song = 1; song < 22; ++song) {
+    SCOPED_TRACE("song " + std::to_string(song));
+    const int main = Field(songs[song], Main).Int(), intro = Field(songs[song], Intro).Int();
+    ASSERT_EQ(sounds.count(main), 1u);
+    EXPECT_EQ(sounds[main].first, kMusicGroup);
+    EXPECT_GE(sounds[main].second, 60.0);
+    if (intro == -4) continue;
+    ASSERT_EQ(sounds.count(intro), 1u);
+    EXPECT_EQ(sounds[intro].first, kMusicGroup);
+    EXPECT_LT(sounds[intro].second, sounds[main].second);
+  }
+  const struct {
+    int sound;
+    double seconds;
+    int group;
+  } screens[] = {{26, 6.0, kMusicGroup}, {27, 60.0, kMusicGroup}, {38, 60.0, kMusicGroup}, {18, 60.0, kMusicGroup},
+                 {138, 8.0, 1}};
+  for (const auto& c : screens) {
+    ASSERT_EQ(sounds.count(c.sound), 1u) << c.sound;
+    EXPECT_EQ(sounds[c.sound].first, c.group) << c.sound;
+    EXPECT_GE(sounds[c.sound].second, c.seconds) << c.sound;
+  }
 }
 
 TEST_F(Music, ASongPlaysItsIntroOnceThenLoopsItsMainPart) {

@@ -417,4 +417,60 @@ TEST_F(UserMenuArchive, AFileThatCannotBeReadIsMovedAsideNotWrittenOver) {
   EXPECT_NE(Bytes("Users").find("[UserData]"), std::string::npos) << "a new file is made";
 }
 
+// A copy that an interrupted save left beside a Users file that cannot be opened is the last save
+// there is. With a folder in the file's place the copy's users are the menu's, and no save removes
+// or changes the copy; a file the player may not read (mode 000, so the menu runs as an
+// unprivileged user) is moved aside and the copy takes its place.
+TEST_F(UserMenuArchive, ACopyBesideAFileThatCannotBeOpenedIsReadAndNeverLost) {
+  const std::string users =
+      R"([{"Name":"Bo","SaveData":{"Level":5}},{"Name":"Cy"},{"Name":"Di"},{"Name":""},{"Name":""}])";
+  const std::string folder = SaveFolder();
+  const auto names = [this] {
+    return test::MenuText(Field(Glob(Users)[0].Get(), Name).Get()) + "," +
+           test::MenuText(Field(Glob(Users)[1].Get(), Name).Get()) + "," +
+           test::MenuText(Field(Glob(Users)[2].Get(), Name).Get());
+  };
+
+  fs::create_directories(Path("Users") / "inside");
+  WriteArchive("Users_Temp", users);
+  const std::string copy = Bytes("Users_Temp");
+  Create();
+  EXPECT_EQ(names(), "Bo,Cy,Di");
+  const std::vector<std::string> lines = MessageLines();
+  EXPECT_EQ(Read(lines), "The User file cannot be opened: " + folder + "Users The users of the last save's copy are " +
+                             "read from " + folder + "Users_Temp Nothing will be saved until the User file can be opened.");
+  ExpectLinesFit(lines);
+  RoutineFrame f(nullptr, nullptr, "test");
+  for (int save = 0; save < 2; ++save) EXPECT_FALSE(f.Call(User_Save).Truthy());
+  EXPECT_EQ(Bytes("Users_Temp"), copy) << "the copy stays as it was";
+  EXPECT_TRUE(fs::is_directory(Path("Users") / "inside"));
+
+  fs::remove_all(Path("Users"));
+  Calls().clear();
+  Glob(Users) = Value();
+  WriteArchive("Users", R"([{"Name":"Old"},{"Name":""},{"Name":""},{"Name":""},{"Name":""}])");
+  const std::string unreadable = Bytes("Users");
+  fs::permissions(Path("Users"), fs::perms::none);
+  // The copy is the player's own file, which he may write.
+  fs::permissions(Path("Users_Temp"), fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                          ~fs::perms::others_exec);
+  bw::test::OpenUpTo(home_.Path());
+  const int status = bw::test::RunUnprivileged([&] {
+    Create();
+    if (names() != "Bo,Cy,Di") return 1;
+    if (Read(MessageLines()) != "The User file cannot be opened, the last save's copy was taken back. The old file "
+                                "is kept as " + folder + "Users_Damaged")
+      return 2;
+    RoutineFrame g(nullptr, nullptr, "test");
+    return g.Call(User_Save).Truthy() ? 0 : 3;
+  });
+  ASSERT_NE(status, bw::test::kNoUnprivilegedUser);
+  EXPECT_EQ(status, 0);
+  fs::permissions(Path("Users_Damaged"), fs::perms::owner_read, fs::perm_options::add);
+  EXPECT_EQ(Bytes("Users_Damaged"), unreadable);
+  const std::string saved = Bytes("Users");
+  EXPECT_NE(saved.find("[UserData]"), std::string::npos) << "the copy became the file and took the save";
+  EXPECT_FALSE(fs::exists(Path("Users_Temp")));
+}
+
 }  // namespace bw::game::user_menu_archive_test

@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "game/core/builtin_global.h"
+#include "game/frontend/box_text.h"
 #include "game/core/routine.h"
 #include "runner/main/asset_ids.h"
 #include "game/core/script_constants.h"
@@ -20,13 +21,13 @@
 
 namespace bw::game::user_menu_create {
 
+using box_text::BoxText;
+
 constexpr const char* kUsersFile = "Users";
 constexpr const char* kCopyFile = "Users_Temp";
 constexpr const char* kDamagedFile = "Users_Damaged";
 constexpr int kMostKeptCopies = 999;
 constexpr int kFolderOrFile = 16 | 32;  // file_attributes: a folder, a file
-// The width of the dialogue box's text, in which each line of a message must fit.
-constexpr int kBoxTextWidth = 186;
 constexpr int kBufferText = 11;  // buffer_string: NUL-terminated text
 constexpr int kLoopSound = 20;
 
@@ -69,7 +70,6 @@ BW_VAR(NameEntryCross_ReboundY);
 BW_VAR(NameEntry_Name);
 BW_VAR(NameEntry_Rename);
 BW_VAR(Bindings_Remap);
-BW_VAR(Font_Blue);
 BW_BUILTIN_VAR(depth);
 BW_BUILTIN_VAR(game_save_id);
 BW_BUILTIN_VAR(alarm);
@@ -89,10 +89,6 @@ BW_FUNCTION(variable_struct_exists);
 BW_FUNCTION(file_copy);
 BW_FUNCTION(file_attributes);
 BW_FUNCTION(string);
-BW_FUNCTION(string_width);
-BW_FUNCTION(draw_set_font);
-BW_FUNCTION(SplitSentenceToArray);
-BW_FUNCTION(SplitStrToArray);
 BW_FUNCTION(array_push);
 BW_FUNCTION(array_create);
 BW_FUNCTION(MsgBox);
@@ -181,34 +177,6 @@ Value SavePath(RoutineFrame& f, const Value& name) {
   return f.Call(string, BuiltinGlobal(f, game_save_id)) + name;
 }
 
-// The message as the dialogue box's lines: the box wraps a text at its spaces only, so a path,
-// which has none, is cut after a slash wherever a line is full. Each part starts a line; a path
-// is a part of its own.
-Value BoxText(RoutineFrame& f, std::initializer_list<std::pair<Value, bool>> parts) {
-  Value text = "";
-  const auto add = [&](const Value& line) { text = text == Value("") ? line : text + "\\" + line; };
-  for (const auto& [part, isPath] : parts) {
-    if (!isPath) {
-      const Value lines = f.Call(SplitSentenceToArray, part, f.Global(Font_Blue), kBoxTextWidth);
-      for (int i = 0, n = f.Call(array_length, lines).Int(); i < n; ++i) add(lines[i]);
-      continue;
-    }
-    f.Call(draw_set_font, f.Global(Font_Blue));
-    Value line = "";
-    const Value pieces = f.Call(SplitStrToArray, part, "/");
-    for (int i = 0, n = f.Call(array_length, pieces).Int(); i < n; ++i) {
-      const Value piece = i + 1 < n ? pieces[i] + "/" : Value(pieces[i]);
-      if (line != Value("") && f.Call(string_width, line + piece) >= kBoxTextWidth) {
-        add(line);
-        line = "";
-      }
-      line = line + piece;
-    }
-    add(line);
-  }
-  return text;
-}
-
 void ShowError(RoutineFrame& f, const Value& text) {
   f.Self(ErrorMsgInst) = f.Call(MsgBox, text, kDefault, kDefault, kDefault, 80);
 }
@@ -282,12 +250,30 @@ ArchiveRead ReadArchive(RoutineFrame& f, Value* keptHighScores) {
   }
   if (!SomethingThere(f, kUsersFile)) return ArchiveRead::kBuildAnew;
   // There, but it cannot be opened: the player may not read it, or a folder stands in its place.
+  // A copy that an interrupted save left is then the last save there is: it is read before
+  // anything else, and never given up for a new file.
+  Value copied = f.Call(file_exists, kCopyFile).Truthy() ? ReadUsers(f, kCopyFile) : Value();
   const Value kept = SetAside(f);
   if (kept == Value("")) {
     f.Global(Users) = Value();
+    if (!copied.IsUndefined()) {
+      MendSlots(f, copied);
+      f.Global(Users) = copied;
+      ShowError(f, BoxText(f, {{"The User file cannot be opened:", false},
+                               {SavePath(f, kUsersFile), true},
+                               {"The users of the last save's copy are read from", false},
+                               {SavePath(f, kCopyFile), true},
+                               {"Nothing will be saved until the User file can be opened.", false}}));
+      return ArchiveRead::kDone;
+    }
     ShowError(f, BoxText(f, {{"The User file cannot be opened:", false},
                              {SavePath(f, kUsersFile), true},
                              {"Nothing will be saved until it can be.", false}}));
+    return ArchiveRead::kDone;
+  }
+  if (!copied.IsUndefined() && f.Call(file_rename, kCopyFile, kUsersFile).Truthy()) {
+    TakeUsers(f, copied, "The User file cannot be opened, the last save's copy was taken back. The old file is kept as",
+              kept);
     return ArchiveRead::kDone;
   }
   ShowError(f, BoxText(f, {{"The User file cannot be opened, creating new file. The old file is kept as", false},

@@ -3,7 +3,10 @@
 // "menu_input", one step back on "menu_back" or when an item asks for it. Menu 5, the name entry,
 // moves a cross-hair over the letter grid cell by cell and types, confirms or cancels the name.
 
+#include <cmath>
+
 #include "game/core/routine.h"
+#include "game/frontend/box_text.h"
 
 namespace bw::game::user_menu_step {
 
@@ -18,6 +21,7 @@ constexpr int kAcceptedSound = 110;
 constexpr int kRefusedSound = 94;
 constexpr int kInputRemap = 155;
 constexpr const char* kGameVersion = "1.2.1";
+constexpr int kLastLevel = 13;  // the levels are numbered from 0, the castle, to 13
 constexpr int kOptionsControls = 1;  // the items of the options menu that open submenus
 constexpr int kOptionsUser = 2;
 
@@ -99,6 +103,12 @@ BW_FUNCTION(LetterGrid_GetLetter);
 BW_FUNCTION(audio_play_sound);
 BW_FUNCTION(string_length);
 BW_FUNCTION(string_copy);
+BW_FUNCTION(string);
+BW_FUNCTION(is_numeric);
+BW_FUNCTION(variable_struct_exists);
+BW_FUNCTION(variable_struct_get);
+BW_FUNCTION(Dungeon_IsSaveLevel);
+BW_FUNCTION(Error_Log);
 
 const Value kDefault;  // an argument left to its default
 
@@ -257,10 +267,34 @@ void ChooseUser(RoutineFrame& f, int slot) {
   f.Call(Bindings_GetIcons, 1);
 }
 
+// A game is saved only on a save level, which carries the number of the level before it: a saved
+// game continues there. One that names any other level, as a damaged or hand-edited file may
+// hold, has nowhere to continue; it is refused, and the player hears why and stays on the menu.
+bool ContinuesOnASaveLevel(RoutineFrame& f, const Value& save, Value* level) {
+  *level = f.Call(variable_struct_exists, save, "Level").Truthy() ? f.Call(variable_struct_get, save, "Level") : Value();
+  if (!f.Call(is_numeric, *level).Truthy()) return false;
+  const double n = level->Real();
+  return n == std::floor(n) && n >= 0 && n <= kLastLevel && f.Call(Dungeon_IsSaveLevel, *level + Value(1)).Truthy();
+}
+
 void ContinueGame(RoutineFrame& f) {
-  if (f.Global(SaveVersionCheck).Truthy() && f.Member(f.Member(CurrentUser(f), SaveData), GameVersion) != kGameVersion) {
+  const Value save = f.Member(CurrentUser(f), SaveData);
+  if (f.Global(SaveVersionCheck).Truthy() && f.Member(save, GameVersion) != kGameVersion) {
     f.Self(ErrorMsgInst) = f.Call(MsgBox, "Save file version error!\\Use the game version the save\\was created with.",
                                   kDefault, kRefusedSound, kDefault, 80);
+    return;
+  }
+  Value level;
+  if (!ContinuesOnASaveLevel(f, save, &level)) {
+    const Value named = level.IsUndefined() ? Value("no level") : Value("level ") + f.Call(string, level);
+    f.Call(Error_Log, Value("The saved game of user \"") + f.Member(CurrentUser(f), Name) + "\" names " + named +
+                          ", on which the game never saves: it cannot be continued.");
+    f.Self(ErrorMsgInst) =
+        f.Call(MsgBox,
+               box_text::BoxText(f, {{Value("Saved game error! It names ") + named +
+                                          ", where no game is saved, so it cannot be continued.",
+                                      false}}),
+               kDefault, kRefusedSound, kDefault, 80);
     return;
   }
   f.Call(Menu_ContinueGame);

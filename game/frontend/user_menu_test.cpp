@@ -16,6 +16,7 @@ BW_VAR(MaxUsers);
 BW_VAR(Name);
 BW_VAR(SaveData);
 BW_VAR(GameVersion);
+BW_VAR(Level);
 BW_VAR(Stats);
 BW_VAR(InputProfile_Gamepad);
 BW_VAR(InputProfile_Keyboard);
@@ -409,6 +410,7 @@ TEST_F(UserMenu, ContinuingChecksTheSavesVersionOnlyWhenAsked) {
     SCOPED_TRACE(std::string(c.version) + (c.check ? " checked" : ""));
     Value save = Struct();
     Field(save, GameVersion) = c.version;
+    Field(save, Level) = 3;
     CInstance* menu = MenuWithUsers({FreshUser("Bo", save)});
     Glob(UserIndex) = 0;
     Glob(SaveVersionCheck) = c.check;
@@ -423,6 +425,62 @@ TEST_F(UserMenu, ContinuingChecksTheSavesVersionOnlyWhenAsked) {
                 "undefined, 80)");
       EXPECT_EQ(Index(menu), 2) << "the menu stays where it is";
     }
+  }
+}
+
+// A game is saved only on a save level, which carries the number of the level before it (3, 5, 7,
+// 9 or 11): a saved game that names any other level, as a damaged or hand-edited file may hold,
+// has nowhere to continue. Continue refuses it, says why in lines that fit the box, notes it in
+// Errors.txt, and the menu stays where it is; the saved game is left as it is.
+TEST_F(UserMenu, ContinuingASaveThatNamesNoSaveLevelIsRefusedWithTheReason) {
+  // A JSON value as the game writes it in a text.
+  const auto Shown = [](const char* json) {
+    return test::MenuText(CallScript("string", {CallScript("json_parse", {Value(json)})}));
+  };
+  const struct {
+    const char* level;  // the saved level's JSON; null for none
+    bool resumes;
+  } cases[] = {{"3", true},     {"11", true},   {R"("x")", false}, {"1e9", false}, {"-7", false},
+               {"3.5", false},  {"14", false},  {"4", false},      {"0", false},   {"13", false},
+               {nullptr, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level ? c.level : "no level");
+    Value save = Struct();
+    Field(save, GameVersion) = "1.2.1";
+    if (c.level != nullptr) Field(save, Level) = CallScript("json_parse", {Value(c.level)});
+    CInstance* menu = MenuWithUsers({FreshUser("Bo", save)});
+    Glob(UserIndex) = 0;
+    CallScriptAs(menu, "Win_Main_Activate", {2});
+    Settle(menu);
+    const std::vector<std::string> calls = Input(menu, {"menu_input"});
+    EXPECT_EQ(std::ranges::count(calls, std::string("room_goto(3)")), c.resumes ? 1 : 0);
+    if (c.resumes) {
+      EXPECT_TRUE(CallsOf("MsgBox").empty());
+      continue;
+    }
+    const std::string named = c.level == nullptr ? "no level" : "level " + Shown(c.level);
+    const std::vector<std::string> boxes = CallsOf("MsgBox");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(", undefined, 94, undefined, 80)"), std::string::npos) << boxes[0];
+    std::string text = boxes[0].substr(7, boxes[0].find(", undefined, 94") - 7);
+    std::string read;
+    size_t widest = 0;
+    for (size_t start = 0;;) {
+      const size_t cut = text.find('\\', start);
+      const std::string line = text.substr(start, cut == std::string::npos ? std::string::npos : cut - start);
+      widest = std::max(widest, line.size());
+      read += (read.empty() ? "" : " ") + line;
+      if (cut == std::string::npos) break;
+      start = cut + 1;
+    }
+    EXPECT_EQ(read, "Saved game error! It names " + named + ", where no game is saved, so it cannot be continued.");
+    EXPECT_LT(6.0 * double(widest), 186) << "each line fits the box";
+    EXPECT_EQ(CallsOf("Error_Log"), std::vector<std::string>{"Error_Log(The saved game of user \"Bo\" names " + named +
+                                                             ", on which the game never saves: it cannot be continued.)"});
+    EXPECT_EQ(Index(menu), 2) << "the menu stays where it is";
+    if (c.level != nullptr)
+      EXPECT_EQ(test::MenuText(Field(save, Level).Get()), test::MenuText(CallScript("json_parse", {Value(c.level)})))
+          << "left as it is";
   }
 }
 

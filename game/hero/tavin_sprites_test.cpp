@@ -13,6 +13,7 @@
 
 #include <array>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/rvalue_convert.h"
+#include "tools/datawin/art_recipes.h"
+#include "tools/datawin/hero_sheet_art.h"
 #include "tools/datawin/placeholder_art.h"
 
 namespace bw::game::tavin_sprites_test {
@@ -474,6 +477,32 @@ TEST_F(TavinSprites, FramesCopyTheSheetPieceByPiece) {
     EXPECT_EQ(o.y, p.sy);
     EXPECT_EQ(o.seed, p.seed);
   }
+}
+
+// On the sheets the data file is built with, every frame of every sprite that shows the hero on
+// his feet shows all of him: his tunic (his body) and his face or hair (his head), each in more
+// than a few pixels, so that no frame of a swing, a walk, a push or a lift loses his body behind
+// his head or leaves it out. The hurt and shocked flashes, the descent's halves, the fall, the
+// lying pose and the icons are other pictures and are left out.
+TEST_F(TavinSprites, EveryFrameOnTheGeneratedSheetsShowsHisHeadAndBody) {
+  const datawin::art::PersonLook look = datawin::art::ArtRecipes::HeroLook(0);
+  for (int i = 496; i <= 505; ++i) Fill(i, datawin::art::HeroSheetArt(128, 448, look));
+  ASSERT_NO_FATAL_FAILURE(Build());
+  int checked = 0;
+  for (const SpriteRow& row : kSprites) {
+    const std::string name = row.name;
+    bool other = false;
+    for (const char* word : {"Descending", "Icon", "Falling", "Dead", "Hurt", "Shock"})
+      other = other || name.find(word) != std::string::npos;
+    if (other) continue;
+    for (int f = 0; f < row.frames; ++f, ++checked) {
+      int tunic = 0, head = 0;
+      for (uint32_t px : Pixels(row.name, f)) tunic += px == look.tunic, head += px == look.skin || px == look.hair;
+      EXPECT_GE(tunic, 8) << name << "[" << f << "]: his body";
+      EXPECT_GE(head, 10) << name << "[" << f << "]: his head";
+    }
+  }
+  EXPECT_GT(checked, 300);
 }
 
 // Frames that must equal another frame pixel for pixel, as drawn or as its left-right mirror.

@@ -29,6 +29,7 @@ BW_FUNCTION(__input_player_tick_sources);
 BW_FUNCTION(input_gamepad_is_connected);
 BW_FUNCTION(input_mouse_check);
 BW_FUNCTION(keyboard_check);
+BW_FUNCTION(keyboard_check_pressed);
 BW_FUNCTION(mouse_wheel_up);
 BW_FUNCTION(mouse_wheel_down);
 BW_FUNCTION(is_struct);
@@ -308,6 +309,14 @@ static void Put(const Value& record, VariableName& name, MemberSite& site, const
   Member_Assign(record.Raw()->obj, name.Id(), value.Raw(), site);
 }
 
+// Whether a key binding reads as down this step: held, or gone down since the last step. A tap
+// that begins and ends between two steps (a slow frame, a quick finger) leaves the key released
+// at the step but its press seen: it counts as held for that one step, so the verb is pressed
+// once and released in the next step, as a longer tap is.
+bool KeyDown(RoutineFrame& f, const Value& key) {
+  return f.Call(keyboard_check, key).Truthy() || f.Call(keyboard_check_pressed, key).Truthy();
+}
+
 // A keyboard or mouse binding read where it is stored, without copies of the binding or its
 // texts: true when it was read so; false sends it to the general reading (a binding not stored as
 // a plain struct with a text type, a type this reading does not take, and every report).
@@ -324,8 +333,7 @@ bool ReadKeyboardMouseBinding(RoutineFrame& f, const Value& bindings, int slot, 
   if (key || kindText == "mouse button") {
     const RValue* value = Member_FindOwn(b->obj, __value.Id(), e.bindingValue[slot]);
     if (value == nullptr || !input_records::ReadsAsStored(value) || value->Kind() == KIND_UNSET) return false;
-    const bool down = key ? f.Call(keyboard_check, RValue_AsReal(value)).Truthy()
-                          : f.Call(input_mouse_check, Value(*value)).Truthy();
+    const bool down = key ? KeyDown(f, RValue_AsReal(value)) : f.Call(input_mouse_check, Value(*value)).Truthy();
     if (down) r->Digital();
     return true;
   }
@@ -460,7 +468,7 @@ void ReadSources(RoutineFrame& f, const Value& player, PlayerSteps& steps, uint6
                 supported = false;
               }
             } else if (kindText == "key" && kind == 0) {
-              if (f.Call(keyboard_check, Get(binding, __value, e.bindingValue[slot]).Real()).Truthy()) r.Digital();
+              if (KeyDown(f, Get(binding, __value, e.bindingValue[slot]).Real())) r.Digital();
             } else if (kindText == "mouse button") {
               if (f.Call(input_mouse_check, Get(binding, __value, e.bindingValue[slot])).Truthy()) r.Digital();
             } else if (kindText == "mouse wheel up") {

@@ -28,6 +28,9 @@ constexpr int kClasses = 51;
 constexpr int32_t kTunicPicture = 400;  // the inventory's tunic, one frame per tunic level
 constexpr int32_t kSwordInSlot = 470;   // the sword as a bag slot shows it, one frame per sword
 constexpr int kTunic = 46, kSword = 44;
+// The HUD's equipment window draws these at the owned variant's index + 1, frame 0 while none is
+// owned (index -1).
+constexpr int32_t kHudSword = 399, kHudShield = 395, kHudGloves = 374, kHudLamp = 385;
 
 // Classes whose items are the entries of a global table.
 struct TableSized {
@@ -70,7 +73,8 @@ bool ReadDataFile(DataFilePictures* out) {
       const CSprite* s = a->spriteIndex >= 0 ? Sprite_Get(a->spriteIndex) : nullptr;
       if (s != nullptr) out->objectSpeeds[o] = s->playbackSpeed;
     }
-    for (int32_t s : {kTunicPicture, kSwordInSlot}) out->spriteFrames[s] = frames(s);
+    for (int32_t s : {kTunicPicture, kSwordInSlot, kHudSword, kHudShield, kHudGloves, kHudLamp})
+      out->spriteFrames[s] = frames(s);
   }
   SequenceTable_Reset();
   Rooms_Free();
@@ -117,6 +121,22 @@ TEST_F(ItemPictures, EveryArraySizedClassHasAStillFramePerItemAndEveryItemObject
     ++checked;
   }
   EXPECT_GT(checked, 30);  // the catalogue was read, not skipped
+
+  // The equipment window: a frame for "none" and one for each sword, shield, pair of gloves and
+  // lamp the hero can own, so the best of them is not drawn as the empty place.
+  const struct {
+    int32_t sprite;
+    int cls;
+  } window[] = {{kHudSword, kSword}, {kHudShield, 41}, {kHudGloves, 16}, {kHudLamp, 24}};
+  for (const auto& w : window) {
+    int items = 0;
+    if (w.cls == kSword || w.cls == 41) {
+      items = CallScript("array_length", {Global(w.cls == kSword ? "SwordName" : "ShieldNames")}).Int();
+    } else {
+      while (CallScript("Item_Name", {w.cls, items}).Text() != std::string("Item Name Unavailable")) ++items;
+    }
+    EXPECT_EQ(file.spriteFrames[w.sprite], items + 1) << "sprite " << w.sprite << " for class " << w.cls;
+  }
 }
 
 }  // namespace bw::game::item_pictures_test

@@ -10,6 +10,7 @@ namespace bw::game::saved_game {
 
 BW_FUNCTION(StructCopy);
 BW_FUNCTION(is_struct);
+BW_FUNCTION(is_array);
 BW_FUNCTION(Time_PlayingTotal);
 BW_FUNCTION(User_SaveDataStruct);
 BW_FUNCTION(User_UpdateStats);
@@ -121,12 +122,14 @@ BW_SCRIPT(User_LoadGame) {
   Global(ContinueLevel) = Member(save, Level);
   Global(TavinCharacterIndex) = Member(save, TavinCharacterIndex);
   for (With w(*this, Value(oTavin)); w.Next();) Call(Tavin_LoadCharacterIndex);
-  Global(ItemData) = Call(StructCopy, Member(save, ItemData));
-  Global(Inventory) = Call(StructCopy, Member(save, Inventory));
+  // A record whose catalogue or inventory did not fit the game's holds none (the repair of the
+  // user's record set it to -1): the game keeps its own catalogue, and the hero the items a new
+  // game gave him when he was made.
+  if (Call(is_array, Member(save, ItemData)).Truthy()) Global(ItemData) = Call(StructCopy, Member(save, ItemData));
+  if (Call(is_struct, Member(save, Inventory)).Truthy()) Global(Inventory) = Call(StructCopy, Member(save, Inventory));
   Global(StartingGear) = Member(save, BonusItem);
   // With the quiver owned, arrows are counted as its contents. The quiver's ownership is kept per
   // level like every item's (`Owns[index]`); it has one level.
-  // A repaired record may hold no inventory (0): it owns nothing then.
   if (Call(is_struct, Global(Inventory)).Truthy() &&
       Member(Member(Global(Inventory), ItemData)[0].Get(), Owns)[0].Truthy())
     Member(Global(ItemData)[1].Get(), Type) = 0;

@@ -1,12 +1,14 @@
 // Fuzzes the repair of a user record with any JSON text, as a damaged "UserData" may hold: a
 // record that parses as a struct is repaired without an error into one whose fields the game
-// reads have their kinds (a saved game's fields their kinds and ranges, a stored key binding a
-// key code), every floor-plan group has an order, and the other users stay as they were.
+// reads have their kinds (a saved game's fields their kinds and ranges, its inventory and
+// catalogue the game's shape or none, a stored key binding a key code), every floor-plan group has
+// an order, and the other users stay as they were.
 
 #include <string>
 
 #include "game/core/routine.h"
 #include "game/save/fuzz_game_loader.h"
+#include "game/save/saved_game_fit.h"
 #include "runner/value/gc.h"
 
 namespace bw::game::user_repair_fuzz {
@@ -64,15 +66,27 @@ bool NumbersOf(const Value& v, int n) {
   return true;
 }
 
-// The saved game's fields have the kinds Continue reads them with.
+// None (-1), or a value that fits the game's own.
+bool NoneOrFits(const Value& v, std::string (*misfit)(RoutineFrame&, const Value&, const Value&), const Value& model) {
+  if (Frame().Call(is_numeric, v).Truthy() && v == Value(-1)) return true;
+  return misfit(Frame(), v, model).empty();
+}
+
+// The saved game's fields have the kinds Continue reads them with. (The level is Continue's to
+// refuse.)
 void CheckSavedGame(const Value& save) {
   RoutineFrame& f = Frame();
-  if (!WholeIn(FieldOf(save, "Level"), 0, 13)) Fail("Level is not one of the levels");
   if (!WholeIn(FieldOf(save, "TavinCharacterIndex"), 0, 8)) Fail("the character is not one of those loaded");
-  if (!f.Call(is_array, FieldOf(save, "ItemData")).Truthy()) Fail("ItemData is not an array");
-  if (!f.Call(is_struct, FieldOf(save, "Inventory")).Truthy()) Fail("Inventory is not a struct");
+  if (!NoneOrFits(FieldOf(save, "ItemData"), bw::game::saved_game_fit::CatalogueMisfit,
+                  RoutineFrame::Global(ItemData)))
+    Fail("ItemData neither fits the catalogue nor is none");
+  if (!NoneOrFits(FieldOf(save, "Inventory"), bw::game::saved_game_fit::InventoryMisfit,
+                  RoutineFrame::Global(Inventory)))
+    Fail("Inventory neither fits the game's nor is none");
   if (!NumbersOf(FieldOf(save, "ChallengeOptions"), 9) || !NumbersOf(FieldOf(save, "Challenges"), 3))
     Fail("short challenge settings");
+  for (int i = 0; i < 9; ++i)
+    if (!WholeIn(FieldOf(save, "ChallengeOptions")[i], 0, 3)) Fail("a challenge option is not a level");
   if (!WholeIn(FieldOf(save, "BossesDefeated"), 0, 14)) Fail("BossesDefeated is not a count");
   for (const char* text : {"CurseEffectStr", "CurseTaskStr", "GameVersion"})
     if (!f.Call(is_string, FieldOf(save, text)).Truthy()) Fail("a text field is not text");
@@ -118,9 +132,21 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   Value groups = f.Call(array_create, 0);
   for (int g = 0; g < 6; ++g) groups.Set(g, RoutineFrame::Array({f.Call(array_create, g + 2, 0)}));
   RoutineFrame::Global(Templates_Dungeon) = groups;
-  // The catalogue, the inventory and the nine character sheets the game holds once it started.
-  RoutineFrame::Global(ItemData) = f.Call(json_parse, R"([{"Type":1},{"Type":2}])");
-  RoutineFrame::Global(Inventory) = f.Call(json_parse, R"({"Bags":[1,2]})");
+  // The catalogue, the inventory and the nine character sheets the game holds once it started, in
+  // the game's shapes, shortened: two bags of two slots and one, 19 item classes (one owned by
+  // picture, one counted by picture, one chosen among three pictures, the others counts, 17 the
+  // health and 18 the heart containers).
+  RoutineFrame::Global(ItemData) =
+      f.Call(json_parse, R"([{"Type":1,"CanUse":false,"LimitCount":15},{"Type":3,"CanUse":true,"LimitCount":0},)"
+                         R"({"Type":2,"CanUse":true,"LimitCount":0}])");
+  std::string states = R"({"Owns":[0,0]},{"Amount":[0,0,0]},{"Owns":false,"Index":-1,"Index_Min":-1,"Index_Max":2})";
+  for (int c = 3; c < 19; ++c) states += R"(,{"Amount":0})";
+  const std::string slot = R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false})";
+  const std::string inventory = R"({"Bags":[{"Rows":1,"Columns":2,"SlotCount":2,"Owns":true,"X":4,"Slots":[)" + slot +
+                                "," + slot + R"(]},{"Rows":1,"Columns":1,"SlotCount":1,"Owns":false,"X":30,"Slots":[)" +
+                                slot + R"(]}],"ItemData":[)" + states +
+                                R"(],"SlotSelected":[1,0],"SlotEquiped":[-1,-1],"DialogueBox_Y":120})";
+  RoutineFrame::Global(Inventory) = f.Call(json_parse, inventory.c_str());
   RoutineFrame::Global(TavinCharacterSpr) = f.Call(array_create, 9, 0);
   return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
+#include "game/save/saved_game_fit.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::game::users {
@@ -50,6 +51,7 @@ BW_FUNCTION(buffer_delete);
 BW_FUNCTION(packlet_write);
 BW_FUNCTION(packlet_read);
 BW_FUNCTION(packlet_salvage);
+BW_FUNCTION(packlet_get_readonly);
 BW_FUNCTION(buffer_read);
 BW_FUNCTION(json_parse);
 BW_FUNCTION(User_Create);
@@ -184,7 +186,7 @@ struct SaveField {
 
 // The dungeon's levels are numbered from 0 (the castle) to 13 (the final level).
 constexpr int kLastLevel = 13;
-constexpr int kChallengeOptionCount = 9, kChallengeCount = 3;
+constexpr int kChallengeOptionCount = 9, kChallengeCount = 3, kHighestChallengeLevel = 3;
 
 bool Whole(RoutineFrame& f, const Value& v, double least, double most) {
   if (!f.Call(is_numeric, v).Truthy()) return false;
@@ -193,14 +195,12 @@ bool Whole(RoutineFrame& f, const Value& v, double least, double most) {
 }
 bool AnyNumber(RoutineFrame& f, const Value& v) { return f.Call(is_numeric, v).Truthy(); }
 bool AnyText(RoutineFrame& f, const Value& v) { return f.Call(is_string, v).Truthy(); }
-bool ALevel(RoutineFrame& f, const Value& v) { return Whole(f, v, 0, kLastLevel); }
 // One of the hero characters the game has loaded.
 bool ACharacter(RoutineFrame& f, const Value& v) {
   const Value sheets = RoutineFrame::Global(TavinCharacterSpr);
   const int count = f.Call(is_array, sheets).Truthy() ? f.Call(array_length, sheets).Int() : 1;
   return Whole(f, v, 0, count - 1);
 }
-bool AStruct(RoutineFrame& f, const Value& v) { return f.Call(is_struct, v).Truthy(); }
 bool AnArray(RoutineFrame& f, const Value& v) { return f.Call(is_array, v).Truthy(); }
 bool NumbersOf(RoutineFrame& f, const Value& v, int count) {
   if (!AnArray(f, v) || f.Call(array_length, v).Int() < count) return false;
@@ -208,20 +208,18 @@ bool NumbersOf(RoutineFrame& f, const Value& v, int count) {
     if (!AnyNumber(f, v[i])) return false;
   return true;
 }
-bool ChallengeOptions(RoutineFrame& f, const Value& v) { return NumbersOf(f, v, kChallengeOptionCount); }
+// Each challenge option is a level from 0 (off) to 3: the new game's start counts with them.
+bool ChallengeOptions(RoutineFrame& f, const Value& v) {
+  if (!NumbersOf(f, v, kChallengeOptionCount)) return false;
+  for (int i = 0; i < kChallengeOptionCount; ++i)
+    if (!Whole(f, v[i], 0, kHighestChallengeLevel)) return false;
+  return true;
+}
 bool ChallengeSwitches(RoutineFrame& f, const Value& v) { return NumbersOf(f, v, kChallengeCount); }
 bool BossCount(RoutineFrame& f, const Value& v) { return Whole(f, v, 0, kLastLevel + 1); }
 
-// The catalogue and the inventory a saved game cannot do without: those the game holds now, as
-// a new game would start with them.
-Value GamesItems(RoutineFrame& f) { return f.Call(StructCopy, RoutineFrame::Global(ItemData)); }
-Value GamesInventory(RoutineFrame& f) { return f.Call(StructCopy, RoutineFrame::Global(Inventory)); }
-
 const SaveField kSaveFields[] = {
-    {"Level", ALevel, [](RoutineFrame&) { return Value(0); }},
     {"TavinCharacterIndex", ACharacter, [](RoutineFrame&) { return Value(0); }},
-    {"ItemData", AnArray, GamesItems},
-    {"Inventory", AStruct, GamesInventory},
     {"ChallengeOptions", ChallengeOptions,
      [](RoutineFrame& f) { return f.Call(array_create, kChallengeOptionCount, 0); }},
     {"Challenges", ChallengeSwitches, [](RoutineFrame& f) { return f.Call(array_create, kChallengeCount, false); }},
@@ -243,7 +241,42 @@ const SaveField kSaveFields[] = {
     {"GameVersion", AnyText, [](RoutineFrame&) { return Value(""); }},
 };
 
+// The catalogue and the inventory are checked through, against the game's own (its start-up made
+// both): their kinds, lengths, layout and indexes. One that does not fit, or is missing, becomes
+// -1, none: a continued game then keeps the game's own catalogue, and the items a new game gives
+// the hero. A repaired save holds -1 from then on, which is not noted again.
+struct SavedItems {
+  const char* name;
+  std::string (*misfit)(RoutineFrame&, const Value& saved, const Value& model);
+  VariableName* model;
+  const char* instead;
+};
+const SavedItems kSavedItems[] = {
+    {"ItemData", saved_game_fit::CatalogueMisfit, &ItemData, "a continued game takes the game's own item catalogue"},
+    {"Inventory", saved_game_fit::InventoryMisfit, &Inventory,
+     "a continued game gives the hero the items a new game starts with"},
+};
+
+void RepairSavedItems(RoutineFrame& f, const Value& user, const Value& save) {
+  for (const SavedItems& items : kSavedItems) {
+    if (!f.Call(variable_struct_exists, save, items.name).Truthy()) {
+      f.Call(variable_struct_set, save, items.name, -1);
+      continue;
+    }
+    const Value saved = f.Call(variable_struct_get, save, items.name);
+    if (f.Call(is_numeric, saved).Truthy() && saved == Value(-1)) continue;
+    const std::string misfit = items.misfit(f, saved, RoutineFrame::Global(*items.model));
+    if (misfit.empty()) continue;
+    f.Call(variable_struct_set, save, items.name, -1);
+    f.Call(Error_Log, Value("The saved game of user \"") + RoutineFrame::Member(user, Name) + "\" held " +
+                          items.name + " that does not fit the game's (" + misfit.c_str() + "); " + items.instead +
+                          ".");
+  }
+}
+
 // Each field of the saved game given its kind; a field that was there but did not fit is noted.
+// The level is left as it is: the user menu refuses to continue on a level the game never saves
+// on, and says why.
 void RepairSavedGame(RoutineFrame& f, const Value& user, const Value& save) {
   for (const SaveField& field : kSaveFields) {
     if (!f.Call(variable_struct_exists, save, field.name).Truthy()) {
@@ -255,6 +288,7 @@ void RepairSavedGame(RoutineFrame& f, const Value& user, const Value& save) {
                             f.Call(string, f.Call(variable_struct_get, save, field.name)) + ".");
     }
   }
+  RepairSavedItems(f, user, save);
 }
 
 // The HUD has places for sixteen heart containers: a saved game from a damaged file with more
@@ -502,45 +536,82 @@ BW_SCRIPT(User_Salvage) {
   Return(found ? users : Value());
 }
 
-// Why the save did not reach the file, or the empty text when it did. The live file is never
-// written in place: the new entry goes into a copy that replaces it in one rename, so every
-// failure here leaves the last good save as it was.
-Value SaveUsers(RoutineFrame& f, const Value& buffer) {
-  if (!f.Call(file_exists, kUsersFile).Truthy())
-    return f.Call(file_attributes, kUsersFile, kSomethingThere).Truthy() ? "the User file cannot be opened"
-                                                                         : "the User file is missing";
+// Why a save did not reach the file, and what the player can do about it.
+struct SaveFailure {
+  const char* reason = "";  // empty when the save reached the file
+  const char* remedy = "";
+};
+
+// Why the save did not reach the file. The live file is never written in place: the new entry
+// goes into a copy that replaces it in one rename, so every failure here leaves the last good save
+// as it was. `copyMade` tells whether this save wrote the copy: a copy found beside a file that
+// cannot be saved over may be the last good save itself.
+SaveFailure SaveUsers(RoutineFrame& f, const Value& buffer, bool* copyMade) {
+  *copyMade = false;
+  if (!f.Call(file_exists, kUsersFile).Truthy()) {
+    if (f.Call(file_attributes, kUsersFile, kSomethingThere).Truthy())
+      return {"the User file cannot be opened",
+              "To save again, let the game read and write it (or take away the folder that stands in its place), "
+              "then start the game again."};
+    return {"the User file is missing", "The game makes a new one when it starts again."};
+  }
   // A damaged file the user menu could not move aside is kept as it is: a save would replace it.
-  if (RoutineFrame::Global(User_FileLeftAsItIs).Truthy()) return "the damaged User file is left as it is";
+  if (RoutineFrame::Global(User_FileLeftAsItIs).Truthy())
+    return {"the damaged User file is left as it is",
+            "To save again, move it out of the save folder, then start the game again: it makes a new one."};
   // The rename would put the copy in the place of a file the player made read-only: his wish
   // stands, and the save is refused.
-  if (f.Call(file_attributes, kUsersFile, kReadOnly).Truthy()) return "the User file is marked read-only";
-  if (f.Call(file_copy, kUsersFile, kCopyFile) != Value(0)) return "its copy Users_Temp cannot be written";
+  if (f.Call(file_attributes, kUsersFile, kReadOnly).Truthy())
+    return {"the User file is marked read-only", "To save again, make it writable."};
+  // So is an entry marked read-only, or one whose flag was lost (the archive reads that as
+  // read-only too); the copy would refuse the new entry the same way.
+  if (f.Call(packlet_get_readonly, kUsersFile, "UserData").Truthy())
+    return {"its user data is marked read-only",
+            "To save again, its [UserData] section must read readonly=\"false\" (the line may be missing or "
+            "read \"true\")."};
+  // The copy is written whole under its name in one step, so an earlier one is only replaced by
+  // a complete copy of the file that can be read.
+  if (f.Call(file_copy, kUsersFile, kCopyFile) != Value(0))
+    return {"its copy Users_Temp cannot be written",
+            "To save again, free some disk space, or let the game write in its save folder."};
+  *copyMade = true;
   if (!f.Call(packlet_write, kCopyFile, buffer, "UserData").Truthy())
-    return "the user data in the copy cannot be written: it is marked read-only or damaged, or the disk is full";
+    return {"the user data in the copy cannot be written: the disk may be full or the file damaged",
+            "To save again, free some disk space."};
   // The copy takes the old file's name in one step: "Users" is never missing, and a cut
   // before the rename leaves the old file whole.
-  if (!f.Call(file_rename, kCopyFile, kUsersFile).Truthy()) return "the saved copy cannot take the User file's place";
-  return "";
+  if (!f.Call(file_rename, kCopyFile, kUsersFile).Truthy())
+    return {"the saved copy cannot take the User file's place", "To save again, let the game write in its save folder."};
+  return {};
 }
 
-// A save that fails is told to the player at once, and noted in Errors.txt. The same trouble is
-// told once: every change of a user saves, and a box at each would bury the game; the next save
-// that works clears it.
+// Where the last good save is after a failed one: the file itself when it can be read, else the
+// copy an interrupted save left.
+Value LastGoodSave(RoutineFrame& f) {
+  const Value folder = f.Call(string, BuiltinGlobal(f, game_save_id));
+  if (f.Call(file_exists, kUsersFile).Truthy()) return Value("The last good save stays in ") + folder + kUsersFile + ".";
+  if (f.Call(file_exists, kCopyFile).Truthy())
+    return Value("The last save's copy stays in ") + folder + kCopyFile + ".";
+  return Value("Nothing in ") + folder + " was changed.";
+}
+
+// A save that fails is told to the player at once, with what he can do, and noted in
+// Errors.txt. The same trouble is told once: every change of a user saves, and a box at each
+// would bury the game; the next save that works clears it.
 BW_SCRIPT(User_Save) {
   const Value buffer = Call(EncodeDataToBuffer, Global(Users));
-  if (Call(file_exists, kCopyFile).Truthy()) Call(file_delete, kCopyFile);
-  const Value failure = SaveUsers(*this, buffer);
+  bool copyMade = false;
+  const SaveFailure failure = SaveUsers(*this, buffer, &copyMade);
   Call(buffer_delete, buffer);
-  const bool saved = failure == Value("");
+  const bool saved = failure.reason[0] == '\0';
   if (!saved) {
-    Call(file_delete, kCopyFile);
-    if (Global(User_SaveFailure) != failure) {
-      const Value file = Call(string, BuiltinGlobal(*this, game_save_id)) + kUsersFile;
-      Call(Error, Value("The game could not be saved: ") + failure + ". The last good save stays in " + file + ".",
+    if (copyMade) Call(file_delete, kCopyFile);
+    if (Global(User_SaveFailure) != Value(failure.reason))
+      Call(Error, Value("The game could not be saved: ") + failure.reason + ". " + LastGoodSave(*this) + " " +
+                      failure.remedy,
            false);
-    }
   }
-  Global(User_SaveFailure) = failure;
+  Global(User_SaveFailure) = failure.reason;
   Return(saved);
 }
 

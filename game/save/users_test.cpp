@@ -71,6 +71,40 @@ BW_VAR(User_SaveFailure);
 // The number of plans in each of the six groups of the test's floor plans.
 constexpr int kGroupSizes[6] = {3, 1, 4, 2, 5, 30};
 
+// A catalogue of item classes as the game's start-up makes one, shortened.
+constexpr const char* kCatalogue =
+    R"([{"Type":1,"CanUse":false,"LimitCount":15},{"Type":3,"CanUse":true,"LimitCount":0},)"
+    R"({"Type":2,"CanUse":true,"LimitCount":0}])";
+
+// An inventory record in the game's layout, shortened: two bags (2 slots, then 1), the item states
+// of 19 classes (one owned by picture, one counted by picture, one chosen among three pictures,
+// the others counts, 17 the health and 18 the heart containers), the selected and equipped slots.
+std::string InventoryJson(const std::string& states, const std::string& slots, const std::string& selected,
+                      const std::string& equipped) {
+  return R"({"Bags":[{"Rows":1,"Columns":2,"SlotCount":2,"Owns":true,"X":4,"Slots":[)" + slots +
+         R"(]},{"Rows":1,"Columns":1,"SlotCount":1,"Owns":false,"X":30,"Slots":[)"
+         R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false}]}],"ItemData":[)" + states +
+         R"(],"SlotSelected":)" + selected + R"(,"SlotEquiped":)" + equipped + R"(,"DialogueBox_Y":120})";
+}
+// The item states with the health and heart containers given, the chosen item's index given.
+std::string States(const std::string& health, const std::string& hearts, const std::string& chosen = "1") {
+  std::string states = R"({"Owns":[0,0]},{"Amount":[0,0,0]},{"Owns":true,"Index":)" + chosen +
+                       R"(,"Index_Min":-1,"Index_Max":2})";
+  for (int c = 3; c < 17; ++c) states += R"(,{"Amount":0})";
+  return states + R"(,{"Amount":)" + health + R"(},{"Amount":)" + hearts + "}";
+}
+const std::string kFreshStates = States("0", "0", "-1");
+const std::string kEmptySlots = R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false},)"
+                                R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false})";
+// A sword (class 0, picture 1) in the first slot, three arrows (class 1, picture 2) in the second.
+const std::string kFilledSlots = R"({"ItemClass":0,"ItemIndex":1,"Amount":1,"Locked":false},)"
+                                 R"({"ItemClass":1,"ItemIndex":2,"Amount":3,"Locked":false})";
+// A player's inventory as a saved game holds it: items in the bags, three hearts of five.
+std::string PlayersInventory(const std::string& states = States("3", "5"), const std::string& slots = kFilledSlots,
+                             const std::string& selected = "[0,1]", const std::string& equipped = "[0,0]") {
+  return InventoryJson(states, slots, selected, equipped);
+}
+
 class UserRecords : public test::SaveAreaWorld {
  protected:
   void TearDown() override {
@@ -97,8 +131,8 @@ class UserRecords : public test::SaveAreaWorld {
     RoutineFrame::Global(Users) = users;
     RoutineFrame::Global(UserIndex) = 0;
     // The catalogue and the inventory the game holds, as its start-up makes them.
-    RoutineFrame::Global(ItemData) = f.Call(json_parse, R"([{"Type":1},{"Type":2}])");
-    RoutineFrame::Global(Inventory) = f.Call(json_parse, R"({"Bags":[1,2]})");
+    RoutineFrame::Global(ItemData) = f.Call(json_parse, kCatalogue);
+    RoutineFrame::Global(Inventory) = f.Call(json_parse, InventoryJson(kFreshStates, kEmptySlots, "[1,0]", "[-1,-1]").c_str());
     RoutineFrame::Global(TavinCharacterSpr) = f.Call(array_create, 9, 0);
   }
   Value User(int slot) { return RoutineFrame::Global(Users)[slot]; }
@@ -206,7 +240,7 @@ TEST_F(UserRecords, ARecordFromAnOlderOrDamagedFileIsRepairedInPlace) {
 
 TEST_F(UserRecords, ASavedGameGainsItsMissingFieldsAndEveryGroupGetsAnOrderOfItsPlans) {
   Start();
-  RoutineFrame::Global(Users)[0] = f.Call(json_parse, R"({"SaveData":{"Level":4,"Inventory":{"a":1}},
+  RoutineFrame::Global(Users)[0] = f.Call(json_parse, R"({"SaveData":{"Level":4,"Inventory":5},
                                                             "DungeonSeq":[0,[1,0,2],0,"x",0,0],
                                                             "DungeonSeqIndex":[0,2,0,0,0]})");
   f.Call(User_VerifyIntegrity);
@@ -214,7 +248,7 @@ TEST_F(UserRecords, ASavedGameGainsItsMissingFieldsAndEveryGroupGetsAnOrderOfIts
   struct Field {
     const char* name;
     const char* json;
-  } fields[] = {{"Level", "4"},          {"Inventory", R"({"a":1})"}, {"ItemData", R"([{"Type":1},{"Type":2}])"},
+  } fields[] = {{"Level", "4"},          {"Inventory", "-1"},         {"ItemData", "-1"},
                 {"Cursed", "false"},     {"CurseTaskItem", "-1"},     {"CurseLastEffect", "0"},
                 {"CurseHealthDrainAlarm", "-1"}, {"BossesDefeated", "0"}, {"TimePlayed", "0"},
                 {"Swordless", "0"},      {"BonusItem", "0"},          {"GameVersion", R"("")"},
@@ -240,12 +274,10 @@ TEST_F(UserRecords, ASavedGameWithMoreHeartsThanTheHudHasPlacesIsHeldToThem) {
     const char* health;
     const char* containers;
     const char* expected;  // the two amounts after the repair
-  } cases[] = {{"40", "99", "[16,16]"}, {"3", "5", "[3,5]"}, {"16", "16", "[16,16]"}, {"\"x\"", "17", "[\"x\",16]"}};
+  } cases[] = {{"40", "99", "[16,16]"}, {"3", "5", "[3,5]"}, {"16", "16", "[16,16]"}};
   for (const Case& c : cases) {
-    std::string states;
-    for (int i = 0; i < 17; ++i) states += "{},";
-    const std::string record = std::string(R"({"SaveData":{"Inventory":{"ItemData":[)") + states + R"({"Amount":)" +
-                               c.health + R"(},{"Amount":)" + c.containers + "}]}}}";
+    const std::string record = std::string(R"({"SaveData":{"Inventory":)") +
+                               PlayersInventory(States(c.health, c.containers)) + "}}";
     RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
     f.Call(User_VerifyIntegrity);
     const Value items = f.Call(variable_struct_get,
@@ -322,19 +354,15 @@ TEST_F(UserRecords, ASavedGameFieldOfTheWrongKindOrRangeIsReplacedAndNoted) {
     const char* stored;    // the field's JSON in the file
     const char* repaired;  // its JSON afterwards
   } cases[] = {
-      {"Level", R"("x")", "0"},
-      {"Level", "1e9", "0"},
-      {"Level", "-7", "0"},
-      {"Level", "2.5", "0"},
-      {"Level", "13", "13"},
       {"TavinCharacterIndex", "99", "0"},
       {"TavinCharacterIndex", "-1", "0"},
       {"TavinCharacterIndex", R"("x")", "0"},
       {"TavinCharacterIndex", "8", "8"},
-      {"Inventory", "5", R"({"Bags":[1,2]})"},
-      {"ItemData", R"({"a":1})", R"([{"Type":1},{"Type":2}])"},
       {"ChallengeOptions", R"("x")", "[0,0,0,0,0,0,0,0,0]"},
       {"ChallengeOptions", "[1,2]", "[0,0,0,0,0,0,0,0,0]"},
+      {"ChallengeOptions", "[0,0,0,0,1e9,0,0,0,0]", "[0,0,0,0,0,0,0,0,0]"},
+      {"ChallengeOptions", "[0,3,0,0,2.5,0,0,0,0]", "[0,0,0,0,0,0,0,0,0]"},
+      {"ChallengeOptions", "[0,3,0,0,2,0,0,0,1]", "[0,3,0,0,2,0,0,0,1]"},
       {"Challenges", "7", "[false,false,false]"},
       {"BossesDefeated", R"("x")", "0"},
       {"BossesDefeated", "3", "3"},
@@ -362,11 +390,95 @@ TEST_F(UserRecords, ASavedGameFieldOfTheWrongKindOrRangeIsReplacedAndNoted) {
       EXPECT_NE(errors.find(std::string(" as ") + c.field + "; it was set to "), std::string::npos) << what;
     }
   }
-  // The repaired copy shares nothing with the game's own.
-  RoutineFrame::Global(Users)[0] = f.Call(json_parse, R"({"SaveData":{"Inventory":5}})");
-  f.Call(User_VerifyIntegrity);
-  RoutineFrame::Member(RoutineFrame::Global(Inventory), Bags)[0] = 9;
-  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")), R"({"Bags":[1,2]})");
+}
+
+// The catalogue and the inventory of a saved game are checked through against the game's own, as
+// a value inside them of the wrong kind, a shorter list or an index out of range ends Continue
+// where the game first reads it: one that does not fit becomes -1 (a continued game then takes
+// the game's own catalogue, and a new game's items), with a note that says where it did not fit;
+// the repaired save is what the next save writes. One that fits is kept as it is.
+TEST_F(UserRecords, ASavedInventoryOrCatalogueThatDoesNotFitTheGamesIsDroppedAndNoted) {
+  Start();
+  MakeUsersFile();
+  struct Case {
+    const char* what;
+    const char* field;
+    std::string stored;  // the field's JSON in the file
+    const char* where;   // what the note names, null when it fits
+  } cases[] = {
+      {"a player's inventory", "Inventory", PlayersInventory(), nullptr},
+      {"the health a text", "Inventory", PlayersInventory(States(R"("x")", "5")), R"(ItemData[17].Amount holds "x")"},
+      {"an empty inventory", "Inventory", "{}", " is missing"},
+      {"no item states", "Inventory", InventoryJson("", kFilledSlots, "[0,1]", "[0,0]"),
+       "ItemData holds 0 of its 19 entries"},
+      {"the bags a text", "Inventory",
+       R"({"Bags":"x","ItemData":[)" + States("3", "5") + R"(],"SlotSelected":[0,1],"SlotEquiped":[0,0],"DialogueBox_Y":1})",
+       R"(Bags holds "x")"},
+      {"a number", "Inventory", "5", "it holds 5"},
+      {"a list", "Inventory", "[]", "it holds"},
+      {"a slot's class past the catalogue", "Inventory",
+       PlayersInventory(States("3", "5"), R"({"ItemClass":99,"ItemIndex":0,"Amount":1,"Locked":false},)"
+                                          R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false})"),
+       "Bags[0].Slots[0].ItemClass holds 99"},
+      {"a slot's picture past its class's", "Inventory",
+       PlayersInventory(States("3", "5"), R"({"ItemClass":1,"ItemIndex":3,"Amount":1,"Locked":false},)"
+                                          R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false})"),
+       "Bags[0].Slots[0].ItemIndex holds 3"},
+      {"a bag's slot count", "Inventory",
+       R"({"Bags":[{"Rows":1,"Columns":2,"SlotCount":1e9,"Owns":true,"X":4,"Slots":[)" + kFilledSlots +
+           R"(]},{"Rows":1,"Columns":1,"SlotCount":1,"Owns":false,"X":30,"Slots":[)"
+           R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false}]}],"ItemData":[)" + States("3", "5") +
+           R"(],"SlotSelected":[0,1],"SlotEquiped":[0,0],"DialogueBox_Y":120})",
+       "Bags[0].SlotCount holds "},
+      {"the chosen item past its range", "Inventory", PlayersInventory(States("3", "5", "7")),
+       "ItemData[2].Index holds 7"},
+      {"the selected slot outside the bags", "Inventory", PlayersInventory(States("3", "5"), kFilledSlots, "[9,0]"),
+       "SlotSelected holds"},
+      {"no health", "Inventory", PlayersInventory(States("0", "5")), "ItemData[17].Amount (health) holds 0"},
+      {"no heart container", "Inventory", PlayersInventory(States("3", "0")),
+       "ItemData[18].Amount (heart containers) holds 0"},
+      {"a state's count a list", "Inventory", PlayersInventory(States("[]", "5")), "ItemData[17].Amount holds"},
+      {"the catalogue of the game", "ItemData", kCatalogue, nullptr},
+      {"an empty catalogue", "ItemData", "[]", "it holds 0 of its 3 entries"},
+      {"a class's type a text", "ItemData",
+       R"([{"Type":1,"CanUse":false,"LimitCount":15},{"Type":"x","CanUse":true,"LimitCount":0},)"
+       R"({"Type":2,"CanUse":true,"LimitCount":0}])",
+       R"([1].Type holds "x")"},
+      {"a catalogue that is a record", "ItemData", R"({"a":1})", "it holds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(SavePath("Errors.txt"));
+    const std::string record = std::string(R"({"Name":"Ann","SaveData":{"Level":5,")") + c.field + "\":" + c.stored + "}}";
+    RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
+    const Value stored = f.Call(json_parse, c.stored.c_str());
+    try {
+      f.Call(User_VerifyIntegrity);
+    } catch (const VxBWSException&) {
+      ADD_FAILURE() << "the repair reported an error";
+      continue;
+    }
+    const Value save = RoutineFrame::Member(User(0), SaveData);
+    const std::string errors = FileText("Errors.txt");
+    if (c.where == nullptr) {
+      EXPECT_EQ(Json(f.Call(variable_struct_get, save, c.field)), Json(stored));
+      EXPECT_EQ(errors, "") << "what fits is not noted";
+      continue;
+    }
+    EXPECT_EQ(Json(f.Call(variable_struct_get, save, c.field)), "-1");
+    EXPECT_EQ(errors.rfind(std::string("The saved game of user \"Ann\" held ") + c.field + " that does not fit the game's (", 0), 0u) << errors;
+    EXPECT_NE(errors.find(c.where), std::string::npos) << errors;
+    EXPECT_NE(errors.find(std::string(c.field) == "Inventory" ? "a continued game gives the hero the items a new game starts with"
+                                                               : "a continued game takes the game's own item catalogue"),
+              std::string::npos)
+        << errors;
+    // The file holds the repaired save; repaired once, it is not noted again.
+    const std::string written = test::WholeNumbers(UserData("Users"));
+    EXPECT_NE(written.find("\"" + std::string(c.field) + "\":-1"), std::string::npos) << written;
+    std::filesystem::remove(SavePath("Errors.txt"));
+    f.Call(User_VerifyIntegrity);
+    EXPECT_EQ(FileText("Errors.txt"), "");
+  }
 }
 
 // A binding of the wrong kind or out of range in a user's stored controls, as a damaged or
@@ -447,12 +559,12 @@ TEST_F(UserRecords, ASaveThatFailsIsReportedAndTheLastGoodFileStays) {
     const char* reason;
   } cases[] = {
       {"entry marked read-only", [this] { f.Call(packlet_set_readonly, "Users", true, "UserData"); },
-       "the user data in the copy cannot be written"},
+       "its user data is marked read-only"},
       {"read-only key missing", [this] { Edit("Users", "readonly=\"false\"\r\n", ""); },
-       "the user data in the copy cannot be written"},
+       "its user data is marked read-only"},
       {"a bit flipped in the read-only key's name",
        [this] { Edit("Users", "readonly=\"false\"", "readonlx=\"false\""); },
-       "the user data in the copy cannot be written"},
+       "its user data is marked read-only"},
       {"a bit flipped in its value", [this] { Edit("Users", "readonly=\"false\"", "readonly=\"falsg\""); },
        nullptr},
       {"a folder in the way of the copy",
@@ -494,7 +606,14 @@ TEST_F(UserRecords, ASaveThatFailsIsReportedAndTheLastGoodFileStays) {
     if (std::string(c.what) != "a folder in the way of the copy") EXPECT_FALSE(Exists("Users_Temp"));
     const std::string errors = FileText("Errors.txt");
     EXPECT_EQ(errors.rfind(std::string("The game could not be saved: ") + c.reason, 0), 0u) << errors;
-    EXPECT_NE(errors.find("The last good save stays in " + SavePath("Users").string() + "."), std::string::npos)
+    // Where the last good save is, and what the player can do to save again.
+    const std::string folder = SavePath("Users").parent_path().string() + "/";
+    const bool fileThere = std::filesystem::is_regular_file(SavePath("Users"));
+    EXPECT_NE(errors.find(fileThere ? "The last good save stays in " + folder + "Users."
+                                    : "Nothing in " + folder + " was changed."),
+              std::string::npos)
+        << errors;
+    EXPECT_TRUE(errors.find("To save again") != std::string::npos || errors.find("makes a new one") != std::string::npos)
         << errors;
     // The same trouble again is not told again; once a save works, a new failure is.
     f.Call(User_Save);

@@ -14,6 +14,7 @@
 
 namespace bw {
 bool g_vmDebuggerActive = false;
+int64_t g_vmEvaluationStepsLeft = -1;
 }
 
 namespace bw::debugger_breakpoints_detail {

@@ -27,6 +27,11 @@ struct VMBreakpointSlot {
 // Set while the debugger link runs; the run loop then calls Debugger_BeforeInstruction.
 extern bool g_vmDebuggerActive;
 
+// The instructions a debugger evaluation (a watch, a breakpoint condition), the scripts it calls
+// included, may still run; -1 outside one. Its code comes from the link and may loop: once the
+// bound is spent, every further instruction is the run's error, which ends it.
+extern int64_t g_vmEvaluationStepsLeft;
+
 // The slot of an address, or null.
 VMBreakpointSlot* VMBreakpoints_Find(const uint8_t* address);
 // Places a breakpoint in the first free slot; an address already present keeps its slot and

@@ -498,6 +498,134 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
   SetErrorPending(false);
 }
 
+// One watch with its fix-ups as a packet sends them: the variable global `x` at each of
+// `variables`, the function `function` at each of `calls`, the strings and the string pushes.
+struct RawWatch {
+  std::string program;
+  std::vector<uint32_t> variables = {};
+  std::string function = {};
+  std::vector<uint32_t> calls = {};
+  std::vector<std::string> strings = {};
+  std::vector<uint32_t> pushes = {};
+};
+
+void AppendWatch(DebugReply& w, uint32_t id, const RawWatch& watch) {
+  datawin::BytecodeNames names;
+  names.variable = [](const std::string&) { return 0; };
+  names.function = [](const std::string&) { return 0; };
+  datawin::AssembledCode code = datawin::AssembleBytecode(watch.program, names);
+  EXPECT_EQ(code.error, "") << watch.program;
+  w.U32(id);
+  w.Text("watch");
+  w.U32(uint32_t(code.words.size() * 4));
+  w.Raw(code.words.data(), code.words.size() * 4);
+  w.U32(watch.variables.empty() ? 0 : 1);
+  if (!watch.variables.empty()) {
+    w.Text("x");
+    w.U32(uint32_t(watch.variables.size()));
+    for (uint32_t offset : watch.variables) {
+      w.U32(0);
+      w.U32(offset);
+    }
+  }
+  w.U32(watch.calls.empty() ? 0 : 1);
+  if (!watch.calls.empty()) {
+    w.Text(watch.function.c_str());
+    w.U32(uint32_t(watch.calls.size()));
+    for (uint32_t offset : watch.calls) w.U32(offset);
+  }
+  w.U32(uint32_t(watch.strings.size()));
+  for (const std::string& text : watch.strings) w.Text(text.c_str());
+  w.U32(uint32_t(watch.pushes.size()));
+  for (uint32_t offset : watch.pushes) w.U32(offset);
+}
+
+void Seven(RValue& result, CInstance*, CInstance*, int, RValue*) { RValue_InitReal(&result, 7); }
+
+// Every offset of a watch's fix-ups comes from the packet: one that does not land where its kind
+// of instruction is (a variable's push, a call's function word, a string push), one past the code
+// or inside an operand, a string index the watch does not have, and a name the game does not know
+// (a variable's or a function's alike) answer "Unable to evaluate" without running the watch, as
+// does a watch that runs past its bound of instructions; the good watches beside them answer,
+// alone or inside a batch, and the link goes on.
+TEST_F(DebuggerLink, AWatchWhoseFixUpsDoNotFitAnswersUnableToEvaluate) {
+  Function_Add("watch_test_seven", &Seven, 0);
+  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
+  const std::string readX = "push.v global.x\nret.v";  // push (0), its reference (4), ret (8)
+  const std::string callSeven = "call watch_test_seven 0\nret.v";  // call (0), its function (4)
+  const std::string pushText = "push.i 0\nconv.s.v\nret.v";  // push (0), its operand (4)
+  const struct {
+    const char* what;
+    RawWatch watch;
+    const char* answer;
+  } cases[] = {
+      {"the variable's push", {readX, {0}}, "5"},
+      {"a variable past the code", {readX, {0xFFFFFF00u}}, "'Unable to evaluate'"},
+      {"a variable on the ret", {readX, {8}}, "'Unable to evaluate'"},
+      {"a variable on the push's operand", {readX, {4}}, "'Unable to evaluate'"},
+      {"a variable between words", {readX, {2}}, "'Unable to evaluate'"},
+      {"a variable on a call", {callSeven, {0}, "watch_test_seven", {4}}, "'Unable to evaluate'"},
+      {"the call's function word", {callSeven, {}, "watch_test_seven", {4}}, "7"},
+      {"a function on the call word itself", {callSeven, {}, "watch_test_seven", {0}}, "'Unable to evaluate'"},
+      {"a function past the code", {callSeven, {}, "watch_test_seven", {0xFFFFFFFCu}}, "'Unable to evaluate'"},
+      {"a function the game does not know", {callSeven, {}, "watch_test_no_such_function", {4}},
+       "'Unable to evaluate'"},
+      {"the string push", {pushText, {}, "", {}, {"text"}, {4}}, "'text'"},
+      {"a string push on the ret", {pushText, {}, "", {}, {"text"}, {12}}, "'Unable to evaluate'"},
+      {"a string the watch does not have", {"push.i 1\nconv.s.v\nret.v", {}, "", {}, {"text"}, {4}},
+       "'Unable to evaluate'"},
+      {"a string push before the code", {pushText, {}, "", {}, {"text"}, {0}}, "'Unable to evaluate'"},
+      {"code that never ends", {"top:\nb top\npush.d 1\nconv.d.v\nret.v"}, "'Unable to evaluate'"},
+  };
+  // A smaller bound than the game's, that the endless watch meets soon.
+  const int64_t bound = g_debugEvaluationStepBound;
+  g_debugEvaluationStepBound = 100000;
+  DebugReply watches;
+  watches.U32(uint32_t(std::size(cases)));
+  std::vector<std::string> expected;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    AppendWatch(watches, uint32_t(i + 1), cases[i].watch);
+    expected.push_back(cases[i].answer);
+  }
+  // The same watches as the body of a batch's one entry.
+  DebugReply batch;
+  batch.U32(1);
+  batch.U32(10);
+  batch.Raw(watches.bytes.data(), watches.bytes.size());
+
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  std::vector<std::string> answers, batched, after;
+  bool done = false;
+  std::thread ide([&] {
+    TestClient client;
+    if (client.Connect(port)) {
+      client.Send(10, watches.bytes);
+      answers = WatchAnswers(client.Reply());
+      client.Send(19, batch.bytes);
+      std::vector<uint8_t> reply = client.Reply();
+      // command 19, one entry, then the entry's own command and the watch body
+      if (reply.size() > 8) reply.erase(reply.begin(), reply.begin() + 8);
+      batched = WatchAnswers(reply);
+      client.Send(10, WatchOf(1, "x"));
+      after = WatchAnswers(client.Reply());
+    }
+    done = true;
+  });
+  PollUntil([&] { return done; });
+  ide.join();
+  ASSERT_EQ(answers.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(answers[i], expected[i]) << cases[i].what;
+    EXPECT_EQ(batched.size() > i ? batched[i] : "<none>", expected[i]) << "in a batch: " << cases[i].what;
+  }
+  EXPECT_EQ(after, std::vector<std::string>{"5"});
+  EXPECT_FALSE(g_vmErrorsSuppressed);
+  EXPECT_EQ(VM_CurrentFrame, nullptr);
+  EXPECT_EQ(g_vmEvaluationStepsLeft, -1);
+  g_debugEvaluationStepBound = bound;
+}
+
 }  // namespace bw::debugger_link_test
 
 namespace bw::debugger_link_test {

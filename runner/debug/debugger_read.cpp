@@ -14,6 +14,7 @@
 #include "runner/base/frame_timing.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/profiler.h"
+#include "runner/debug/vm_bytecode.h"
 #include "runner/debug/vm_exec.h"
 #include "runner/base/instance.h"
 #include "runner/value/code_unit.h"
@@ -36,12 +37,52 @@ namespace bw::debugger_read_detail {
 constexpr const char* kUnableToEvaluate = "Unable to evaluate";
 CInstance* g_dummy = nullptr;
 
-void PatchWord(std::vector<uint8_t>& code, uint32_t offset, uint32_t word, uint32_t keepMask) {
-  if (uint64_t(offset) + 4 > code.size()) return;
-  uint32_t old;
-  std::memcpy(&old, code.data() + offset, 4);
-  const uint32_t v = (old & keepMask) | (word & ~keepMask);
+// The word at `offset`, which the caller has found inside the code.
+uint32_t WordAt(const std::vector<uint8_t>& code, uint64_t offset) {
+  uint32_t w;
+  std::memcpy(&w, code.data() + offset, 4);
+  return w;
+}
+
+void PatchWord(std::vector<uint8_t>& code, uint64_t offset, uint32_t word, uint32_t keepMask) {
+  const uint32_t v = (WordAt(code, offset) & keepMask) | (word & ~keepMask);
   std::memcpy(code.data() + offset, &v, 4);
+}
+
+// Where the code's instructions start, as the run loop steps through them: a fix-up offset is
+// outside input, and one that lands on an operand or past the end would patch something else.
+class InstructionStarts {
+ public:
+  explicit InstructionStarts(const std::vector<uint8_t>& code) : code_(code), starts_(code.size() / 4, false) {
+    for (uint64_t pc = 0; pc + 4 <= code.size();) {
+      starts_[pc / 4] = true;
+      const uint32_t w = WordAt(code, pc);
+      pc += 4 + (vm::HasOperand(w) ? uint64_t(vm::OperandSize(vm::T1Of(w))) : 0);
+    }
+  }
+  // The instruction word at `offset` when an instruction with a 4-byte operand starts there.
+  bool WithWordOperand(uint64_t offset, uint32_t* word) const {
+    if (offset % 4 != 0 || offset + 8 > code_.size() || !starts_[offset / 4]) return false;
+    *word = WordAt(code_, offset);
+    return vm::HasOperand(*word) && vm::OperandSize(vm::T1Of(*word)) == 4;
+  }
+
+ private:
+  const std::vector<uint8_t>& code_;
+  std::vector<bool> starts_;
+};
+
+// A variable's reference is the operand of a push of a variable (of any scope) or of a pop into
+// one.
+bool VariableInstruction(uint32_t word) {
+  switch (vm::OpOf(word)) {
+    case vm::kPush: return vm::T1Of(word) == vm::kVar;
+    case vm::kPushLocal:
+    case vm::kPushGlobal:
+    case vm::kPushBuiltin:
+    case vm::kPop: return true;
+    default: return false;
+  }
 }
 
 // The error machinery as a debugger evaluation finds it, switched to suppression for the run and
@@ -56,7 +97,8 @@ class EvaluationScope {
         reportPending_(ErrorPending()),
         frame_(VM_CurrentFrame),
         rootDepth_(GCRoots_Count()),
-        stepKind_(Debug_Link().stepKind) {
+        stepKind_(Debug_Link().stepKind),
+        stepsLeft_(g_vmEvaluationStepsLeft) {
     PendingException& p = g_pendingException;
     exception_.flags = 0;
     exception_.kind = KIND_UNDEFINED;
@@ -67,8 +109,10 @@ class EvaluationScope {
     g_vmErrorHappened = false;
     SetErrorPending(false);
     Debug_Link().stepKind = -1;
+    g_vmEvaluationStepsLeft = g_debugEvaluationStepBound;
   }
   ~EvaluationScope() {
+    g_vmEvaluationStepsLeft = stepsLeft_;
     Debug_Link().stepKind = stepKind_;
     VM_CurrentFrame = frame_;
     if (GCRoots_Count() > rootDepth_) GCRoots_Truncate(rootDepth_);
@@ -96,6 +140,7 @@ class EvaluationScope {
   VM_Frame* frame_;
   int32_t rootDepth_;
   int32_t stepKind_;
+  int64_t stepsLeft_;
   RValue exception_;
   bool exceptionPending_;
   void* catchingFrame_;
@@ -144,7 +189,7 @@ void Watches(DebugReply& reply, DebugPacketReader& in, bool mainThread) {
       ++written;
       continue;
     }
-    RValue result = expression.unresolvedVariable ? StringValue(kUnableToEvaluate) : Debug_EvaluateCode(expression);
+    RValue result = expression.Runnable() ? Debug_EvaluateCode(expression) : StringValue(kUnableToEvaluate);
     Debug_WriteValue(reply, &result);
     RValue_ReleaseIfRef(&result);
     ++written;
@@ -173,10 +218,14 @@ namespace bw {
 
 using namespace debugger_read_detail;
 
+int64_t g_debugEvaluationStepBound = 10000000;
+
 bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, CompiledExpression* out) {
   Debug_ReadString(in);
   const uint32_t length = in.U32();
   out->code = in.Bytes(length);
+  const InstructionStarts starts(out->code);
+  uint32_t word = 0;
   const uint32_t groups = in.U32();
   for (uint32_t g = 0; g < groups && !in.failed(); ++g) {
     const std::string name = in.Text();
@@ -185,27 +234,40 @@ bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, Co
       const uint32_t scope = in.U32();
       const uint32_t offset = in.U32();
       const int32_t id = Variable_FindIdForDebugger(name.c_str(), int32_t(scope));
-      if (id < 0) out->unresolvedVariable = true;
-      PatchWord(out->code, offset + 4, uint32_t(id) & 0x07FFFFFFu, 0xF8000000u);
+      if (id < 0) out->unresolvedName = true;
+      if (starts.WithWordOperand(offset, &word) && VariableInstruction(word))
+        PatchWord(out->code, uint64_t(offset) + 4, uint32_t(id) & vm::kRefIdMask, ~vm::kRefIdMask);
+      else
+        out->misplacedFixUp = true;
     }
   }
+  // A watch names the call's function word itself, a condition the call.
+  const uint64_t callBefore = form == ExpressionForm::kWatch ? 4 : 0;
   const uint32_t functions = in.U32();
   for (uint32_t g = 0; g < functions && !in.failed(); ++g) {
     const std::string name = in.Text();
     int id = -1;
-    if (!Function_Find(name.c_str(), &id)) id = -1;
+    if (!Function_Find(name.c_str(), &id)) out->unresolvedName = true;
     const uint32_t refs = in.U32();
     for (uint32_t r = 0; r < refs && !in.failed(); ++r) {
-      const uint32_t offset = in.U32();
-      PatchWord(out->code, form == ExpressionForm::kWatch ? offset : offset + 4, uint32_t(id), 0);
+      const uint64_t offset = in.U32();
+      if (offset >= callBefore && starts.WithWordOperand(offset - callBefore, &word) && vm::OpOf(word) == vm::kCall)
+        PatchWord(out->code, offset - callBefore + 4, uint32_t(id), 0);
+      else
+        out->misplacedFixUp = true;
     }
   }
   const uint32_t strings = in.U32();
   for (uint32_t s = 0; s < strings && !in.failed(); ++s) out->strings.push_back(in.Text());
   const uint32_t pushes = in.U32();
   for (uint32_t p = 0; p < pushes && !in.failed(); ++p) {
-    const uint32_t offset = in.U32();
-    if (offset >= 4) PatchWord(out->code, offset - 4, 0xC0070000u, 0);
+    const uint64_t offset = in.U32();
+    // The push before the operand becomes a push of one of the expression's own strings.
+    if (offset >= 4 && starts.WithWordOperand(offset - 4, &word) && vm::OpOf(word) == vm::kPush &&
+        WordAt(out->code, offset) < out->strings.size())
+      PatchWord(out->code, offset - 4, 0xC0070000u, 0);
+    else
+      out->misplacedFixUp = true;
   }
   return !in.failed();
 }
@@ -273,7 +335,7 @@ RValue Debug_EvaluateCode(const CompiledExpression& expression) {
 RValue Debug_EvaluateCondition(const std::vector<uint8_t>& condition) {
   DebugPacketReader in(condition.data(), condition.size());
   CompiledExpression expression;
-  if (!Debug_ReadCompiledExpression(in, ExpressionForm::kCondition, &expression) || expression.unresolvedVariable)
+  if (!Debug_ReadCompiledExpression(in, ExpressionForm::kCondition, &expression) || !expression.Runnable())
     return StringValue(kUnableToEvaluate);
   return Debug_EvaluateCode(expression);
 }

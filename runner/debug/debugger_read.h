@@ -24,16 +24,26 @@ class DebugReply;
 struct CompiledExpression {
   std::vector<uint8_t> code;
   std::vector<std::string> strings;
-  bool unresolvedVariable = false;  // some variable name has no id
+  bool unresolvedName = false;  // some variable or function name has no id
+  // Some fix-up does not land on an instruction of its kind (a variable's push or pop, a call's
+  // function word, a string push), or names a string constant the expression does not have.
+  bool misplacedFixUp = false;
+  // Whether the expression may run: every name resolved and every fix-up in its place.
+  bool Runnable() const { return !unresolvedName && !misplacedFixUp; }
 };
 
 enum class ExpressionForm { kWatch, kCondition };
 
+// The most interpreter instructions one evaluation runs: a watch whose code loops ends there.
+extern int64_t g_debugEvaluationStepBound;
+
 // Reads an expression and applies its fix-ups (variable ids, function ids, string pushes). False
-// when the packet ends inside it; fix-ups that would fall outside the code are skipped.
+// when the packet ends inside it. A fix-up is applied only where it lands on an instruction of
+// its kind; any other leaves the code unpatched and the expression not runnable.
 bool Debug_ReadCompiledExpression(DebugPacketReader& in, ExpressionForm form, CompiledExpression* out);
 // Runs a fixed-up expression on the interpreter with the stopped script's self, other and locals;
-// errors are suppressed and make the result the string "Unable to evaluate".
+// errors are suppressed and make the result the string "Unable to evaluate", and so does a run
+// past g_debugEvaluationStepBound instructions (the scripts it calls included).
 RValue Debug_EvaluateCode(const CompiledExpression& expression);
 // A breakpoint condition's value (the string "Unable to evaluate" when it cannot run).
 RValue Debug_EvaluateCondition(const std::vector<uint8_t>& condition);

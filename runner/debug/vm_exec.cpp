@@ -984,12 +984,20 @@ struct Run : VMRun {
     return sp;
   }
 
-  // A built-in variable read by its table index, with no instance and no array index.
+  // A built-in variable read by its table index, with no instance and no array index. The
+  // instance family's getters work on the instance they are given: without one they have nothing
+  // to read, and the index is refused like one past the table.
   uint8_t* PushBuiltin(uint32_t operand, uint8_t* sp) {
     const int32_t index = int32_t(operand & kRefIdMask);
     sp -= 16;
     RValue out = MakeReal(0);
-    if (index < BuiltinVariableCount) {
+    if (index < InstanceBuiltinCount) {
+      char text[160];
+      std::snprintf(text, sizeof text,
+                    "DoPushBuiltin :: variable index %d is an instance's variable (%s), read without an instance",
+                    index, BuiltinVariable_GetName(index));
+      Error("%s", text);
+    } else if (index < BuiltinVariableCount) {
       if (BuiltinVariableTable[index].getter != nullptr)
         BuiltinVariableTable[index].getter(nullptr, kNoIndex, &out);
     } else {
@@ -1380,6 +1388,13 @@ struct Run : VMRun {
         DebugConsole_Write(line.c_str());
       }
       if (g_vmDebuggerActive) w = Debugger_BeforeInstruction(&frame, code + pc, w);
+      if (g_vmEvaluationStepsLeft >= 0) {
+        if (g_vmEvaluationStepsLeft == 0) {
+          Error("%s", "The debugger's evaluation ran past its bound of instructions");
+          break;
+        }
+        --g_vmEvaluationStepsLeft;
+      }
       while (sp - frame.stackBlock < kStackMargin + PushBytes(w)) sp = VM_GrowStack(sp, &frame);
       const uint8_t* operand = code + pc + 4;
       pc += 4 + (HasOperand(w) ? OperandSize(T1Of(w)) : 0);

@@ -66,11 +66,12 @@ void Upload(int32_t which) {
   const D3DStateDesc& s = g_desc;
   switch (which) {
     case 0: {
-      Matrix4 world, worldView, proj, wvp;
+      // The world-view-projection as the vertex batch composed it, with any clip-space placement
+      // of the bound target (vertex_batch.h).
+      Matrix4 world, worldView, wvp;
       Graphics::GetMatrix(kMatrixWorld, &world);
       Graphics::GetMatrix(kMatrixWorldView, &worldView);
-      Graphics::GetMatrix(kMatrixProjection, &proj);
-      Matrix_Multiply(&wvp, &worldView, &proj);
+      Graphics::GetMatrix(kMatrixWorldViewProjection, &wvp);
       Put(b, world.m, 64);
       Put(b + 64, worldView.m, 64);
       Put(b + 128, wvp.m, 64);

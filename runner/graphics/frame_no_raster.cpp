@@ -3,12 +3,13 @@
 #include "platform/gl_no_raster.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/view_pixel_target.h"
 
 namespace bw {
 
 bool FrameNoRaster_IsFrame(const GPUTexture* texture) {
   if (texture == nullptr) return false;
-  if (texture == Graphics_FrameTarget()) return true;
+  if (texture == Graphics_FrameTarget() || ViewPixelTarget_Is(texture)) return true;
   const int32_t application = Surface_Application().id;
   return texture == Surface_DeviceTexture(application) || texture == Surface_DeviceDepth(application);
 }

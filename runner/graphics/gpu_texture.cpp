@@ -15,6 +15,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/view_pixel_target.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/frame_no_raster.h"
 #include "runner/graphics/frame_on_window.h"
@@ -601,6 +602,7 @@ void ApplyRenderTargets() {
     bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
     bw::DepthOrder_DepthBound(depthIdentity, false);
     bw::Device_TargetChanged(false, s.frameTarget->width, s.frameTarget->height);
+    bw::ViewPixelTarget_TargetBound(nullptr);
     return;
   }
   bw::GlAttachment colour[4];
@@ -658,6 +660,7 @@ void ApplyRenderTargets() {
   const bool offscreen = any || depth.name != 0;
   bw::Device_TargetChanged(offscreen, sized != nullptr ? sized->width : 0,
                            sized != nullptr ? sized->height : 0);
+  bw::ViewPixelTarget_TargetBound(l.colour[0]);
 }
 
 void SetTexture(int32_t stage, GPUTexture* texture) { BindStageTexture(stage, texture, false); }

@@ -71,6 +71,10 @@ int32_t g_frameBatches = 0;
 int32_t g_flushCalls = 0;
 int32_t g_baseStage = 0;
 bool g_viewProjChanged = true;
+// A clip-space placement composed after the projection while a target drawn for a bigger port is
+// bound (see view_pixel_target.h); the matrices scripts set and read stay as they are.
+bool g_clipPlaced = false;
+Matrix4 g_clipPlacement{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 bool g_flipped = false;
 int32_t g_frameRowsOnWindow = 0;
 bool g_opaqueDraw = false;  // set by a flush for the draw it makes
@@ -112,6 +116,18 @@ Matrix4 g_matrices[5] = {
     {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
     {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
     {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
+
+// The world-view-projection the device draws with: the product, then the placement.
+void ComposeWorldViewProjection() {
+  Matrix4* mats = g_matrices;
+  if (!g_clipPlaced) {
+    Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+    return;
+  }
+  Matrix4 product;
+  Matrix_Multiply(&product, &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+  Matrix_Multiply(&mats[kMatrixWorldViewProjection], &product, &g_clipPlacement);
+}
 
 // Device programs and the input bound last (re-pointing attributes only when it changes).
 // Each built-in program three times: [0] whole, [1] without fog and alpha test, drawn while both
@@ -794,6 +810,9 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   GetMatrix(1, &proj);
   GetMatrix(2, &world);
   Matrix_Identity(&identity);
+  // The quad is given in the viewport's own clip space.
+  const bool placed = VertexBatchDetail::g_clipPlaced;
+  VertexBatchDetail::g_clipPlaced = false;
   SetMatrix(2, &identity);
   SetMatrix(0, &identity);
   SetMatrix(1, &identity);
@@ -829,6 +848,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   v[2] = {1, -1, depth, colour};
   v[3] = {1, 1, depth, colour};
   FlushBatch();
+  VertexBatchDetail::g_clipPlaced = placed;
   SetMatrix(2, &world);
   SetMatrix(0, &view);
   SetMatrix(1, &proj);
@@ -846,7 +866,7 @@ void SetMatrix(int32_t kind, const Matrix4* m) {
   Matrix4* mats = VertexBatchDetail::g_matrices;
   mats[kind] = *m;
   Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
-  Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+  VertexBatchDetail::ComposeWorldViewProjection();
   StateManager::DirtyFlags() |= kDirtyMatrices;
   if (kind == kMatrixView || kind == kMatrixProjection) VertexBatchDetail::g_viewProjChanged = true;
   bw::Shader_UploadMatrices();
@@ -863,7 +883,7 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
   if (world != nullptr || view != nullptr) {
     Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   }
-  Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+  VertexBatchDetail::ComposeWorldViewProjection();
   StateManager::DirtyFlags() |= kDirtyMatrices;
   bw::Shader_UploadMatrices();
 }
@@ -923,6 +943,16 @@ void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
   VertexBatchDetail::g_frameRowsOnWindow = frameRowsOnWindow;
   StateManager::DirtyFlags() |= kDirtyRasterizer;
   if (bw::Device_Exists()) VertexBatchDetail::UploadTargetBlock();
+}
+
+void SetClipPlacement(const Matrix4* placement) {
+  if (placement == nullptr && !VertexBatchDetail::g_clipPlaced) return;
+  FlushBatch();
+  VertexBatchDetail::g_clipPlaced = placement != nullptr;
+  if (placement != nullptr) VertexBatchDetail::g_clipPlacement = *placement;
+  VertexBatchDetail::ComposeWorldViewProjection();
+  StateManager::DirtyFlags() |= kDirtyMatrices;
+  if (bw::Device_Exists()) bw::Shader_UploadMatrices();
 }
 
 }  // namespace Graphics

@@ -74,6 +74,9 @@ bool& ViewOrProjectionChanged();
 bool TargetIsFlipped();
 // frameRowsOnWindow: the rows of the back buffer when it is drawn as the frame, else 0.
 void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow);
+// A clip-space matrix composed after the projection into the world-view-projection the device
+// draws with (null: none). The world, view and projection read back are the ones set.
+void SetClipPlacement(const Matrix4* placement);
 
 }  // namespace Graphics
 

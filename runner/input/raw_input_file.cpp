@@ -9,6 +9,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/command_line.h"
+#include "runner/base/game_clock.h"
 
 namespace bw::raw_input_file_detail {
 
@@ -61,6 +62,9 @@ void RawInputFile_Open() {
   RawInputFile_Close();
   const RunnerSwitches& s = Switches();
   if (!s.playback && !s.recording) return;
+  // A recording is replayed frame by frame: both runs read a clock on which every frame lasts
+  // one period, whatever the machine's speed.
+  GameClock_LockToFrames(true);
   rif::g_playback = s.playback;
   rif::g_atEnd = false;
   rif::g_file = File_OpenUTF8(s.inputFile.c_str(), s.playback ? "rb" : "w+b");
@@ -76,6 +80,7 @@ void RawInputFile_Close() {
   if (rif::g_file != nullptr) std::fclose(rif::g_file);
   rif::g_file = nullptr;
   rif::g_playback = false;
+  GameClock_LockToFrames(false);
   PadScript_Close();
   Display_SetCursorPositionSource(nullptr);
 }

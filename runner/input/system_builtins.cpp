@@ -7,6 +7,7 @@
 #include "runner/ds/ds_tables.h"
 #include "runner/input/os_info.h"
 #include "runner/input/os_pause_state.h"
+#include "runner/base/game_clock.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/launch.h"
 #include "runner/net/network_interfaces.h"
@@ -52,7 +53,7 @@ void F_NetworkConnected(RValue& r, CInstance*, CInstance*, int argc, RValue* arg
 }
 void F_IsPaused(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, OS_IsPaused() ? 1 : 0); }
 void F_GetTimer(RValue& r, CInstance*, CInstance*, int, RValue*) {
-  AssignReal(&r, static_cast<double>(Platform_TimeMicroseconds()));
+  AssignReal(&r, static_cast<double>(GameClock_Now()));
 }
 void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Window_IsForeground() ? 1 : 0); }
 void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 1); }

@@ -24,6 +24,7 @@
 #include "runner/io/platform_support.h"
 #include "runner/io/wallpaper_link.h"
 #include "runner/instance/event_dispatch.h"
+#include "runner/base/game_clock.h"
 #include "runner/base/room_change.h"
 #include "runner/rollback/rollback_builtins.h"
 #include "runner/room/rooms.h"
@@ -430,7 +431,7 @@ bool SetCaptionHealth(CInstance*, int32_t, RValue* v) { return StoreSharedText(&
 // Time, events and errors.
 bool GetFps(CInstance*, int32_t, RValue* o) { return Real(o, bw::Frame_Timing().fps); }
 bool GetFpsReal(CInstance*, int32_t, RValue* o) { return Real(o, bw::FrameFigures_Get().fpsReal); }
-bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(Platform_TimeMicroseconds() / 1000)); }
+bool GetCurrentTime(CInstance*, int32_t, RValue* o) { return Real(o, double(bw::GameClock_Now() / 1000)); }
 // In local time or UTC, as the date built-ins' time-zone setting says.
 std::tm CurrentTm() { return Date_GetCurrentTm(); }
 bool GetCurrentYear(CInstance*, int32_t, RValue* o) { return Real(o, CurrentTm().tm_year + 1900); }

@@ -49,6 +49,7 @@
 #include "runner/debug/debugger_messages.h"
 #include "runner/value/vx_exception.h"
 #include "runner/base/frame_clock.h"
+#include "runner/base/game_clock.h"
 
 namespace bw::main_loop_detail {
 
@@ -334,7 +335,8 @@ void Game_RunStart() {
   }
   t.debuggerHold = false;
   const int64_t now = Platform_TimeMicroseconds();
-  t.frameStart = t.previousStart = t.waitFrom = t.secondStart = now;
+  t.frameStart = t.previousStart = bw::GameClock_LockedToFrames() ? 0 : now;
+  t.waitFrom = t.secondStart = now;
   t.framesThisSecond = 0;
   Window_PumpMessages();
   bw::MainConsole_Printf("**********************************.\n");
@@ -354,11 +356,14 @@ int32_t MainLoop_RunFrame() {
   Nursery_Reset();
   bw::Profiler::BeginFrame();
   const int64_t now = Platform_TimeMicroseconds();
+  // The frame's start on the clock the game reads (the runner's clock, or in a run of recorded
+  // input one period of the game's speed after the last frame's); the wait below is the wall's.
+  const double periodRate = FrameClock::GetFPS();
   t.previousStart = t.frameStart;
-  t.frameStart = now;
+  t.frameStart = bw::GameClock_FrameStarts(now, int64_t(1000000.0 / (periodRate > 0 ? periodRate : 60.0)));
   t.waitFrom = std::min(t.waitFrom, now);
-  // Time sources count real time from one frame start to the next.
-  TimeSource_TickRoots(now - t.previousStart);
+  // Time sources count the game's time from one frame start to the next.
+  TimeSource_TickRoots(t.frameStart - t.previousStart);
 
   FrameClock::Tick();
   const double speed = FrameClock::GetFPS();

@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/end_signals.h"
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
 #include "runner/audio/engine/audio_interface.h"
@@ -33,6 +34,7 @@
 namespace bw::process_entry_detail {
 bool g_quitPosted = false;
 bool g_quitReceived = false;
+bool g_endSignalTaken = false;
 
 void Quit() {
   Game_SetRunning(false);
@@ -80,8 +82,15 @@ void Window_PostQuit() { bw::process_entry_detail::g_quitPosted = true; }
 void Window_PumpMessages() {
   namespace d = bw::process_entry_detail;
   if (!bw::Runner_IsMainThread()) return;
-  // Window events (input, focus, size, the close request, also SIGINT and SIGTERM).
+  // Window events (input, focus, size, the close request).
   bw::Window_PumpEvents();
+  // SIGTERM or SIGINT asks for what the window's close request asks for, once.
+  if (bw::EndSignals_Requested() != 0 && !d::g_endSignalTaken) {
+    d::g_endSignalTaken = true;
+    bw::PlatformEvent quit;
+    quit.kind = bw::PlatformEventKind::kQuit;
+    bw::Window_HandleEvent(quit);
+  }
   if (d::g_quitPosted) {
     d::g_quitPosted = false;
     d::Quit();
@@ -94,6 +103,7 @@ int RunnerMain(int argc, char** argv) {
   namespace d = process_entry_detail;
   host::KeepFreedHeapMemory();
   OutOfMemory_InstallExit();
+  EndSignals_Install();
   Runner_FillRuntimeHooks();
   g_exitCode = 0;
   Launch_SetCommandLine(CommandLine_Join(argc, argv).c_str());

@@ -493,6 +493,15 @@ TEST_F(Interpreter, BuiltinVariablesByTableIndex) {
   r = Run("pushbltn " + std::to_string(BuiltinVariableCount) + "\nret.v");
   EXPECT_TRUE(g_vmErrorHappened);
   EXPECT_EQ(Text(r), "real -999");
+  // So is one of an instance's variables, which this instruction reads without an instance: every
+  // one of them is refused, none read through nothing.
+  ASSERT_GT(InstanceBuiltinCount, 0);
+  for (int32_t i = 0; i < InstanceBuiltinCount; ++i) {
+    g_vmErrorHappened = false;
+    r = Run("pushbltn " + std::to_string(i) + "\nret.v");
+    EXPECT_TRUE(g_vmErrorHappened) << BuiltinVariable_GetName(i);
+    EXPECT_EQ(Text(r), "real -999") << BuiltinVariable_GetName(i);
+  }
 }
 
 }  // namespace bw::vm_exec_test

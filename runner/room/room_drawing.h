@@ -19,6 +19,10 @@ void Room_DrawView(const ViewCullRectangle& visible);
 // alpha test, stencil and the shader are off for the draw and restored after it.
 void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, float height,
                                 bool keepAspect, bool resetStates);
+// Whether every view is drawn at its port's size, none at its own pixel size (see
+// runner/graphics/view_pixel_target.h): on when BW_FULL_SIZE_VIEWS=1 was set at start, so that the
+// pictures of both ways can be compared.
+bool& Room_FullSizeViews();
 // Sets the frame's drawViews hook.
 void RoomDrawing_InstallFrameHooks();
 

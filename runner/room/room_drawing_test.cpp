@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <utility>
@@ -21,6 +23,7 @@
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/vertex_batch.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/input/window_to_gui.h"
 #include "runner/io/builtin_call_test_support.h"
@@ -95,6 +98,8 @@ class RoomDrawing : public layer_test::LayerWorld {
     if (c.type != 8) return;
     order_.push_back(std::string(self->object->name) + std::to_string(c.number));
     if (c.number != 0) return;
+    targetSeen_ = Surface_GetTarget();
+    Graphics::GetMatrix(kMatrixProjection, &projectionSeen_);
     auto it = boxes_.find(self->objectIndex);
     if (it == boxes_.end()) return;
     const Box& b = it->second;
@@ -138,6 +143,8 @@ class RoomDrawing : public layer_test::LayerWorld {
   }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
 
+  int32_t targetSeen_ = -2;
+  Matrix4 projectionSeen_{};
   std::map<int32_t, Box> boxes_;
   std::vector<std::string> order_;
 };
@@ -210,6 +217,84 @@ TEST_F(RoomDrawing, ViewWithTargetSurfaceDrawsIntoTheSurface) {
   EXPECT_EQ(pixels[8 * 32 + 8], kBlackPixel);
   EXPECT_EQ(Pixel(24, 24), kGreyPixel);  // the window shows the application surface, untouched
   EXPECT_EQ(SurfaceStack_Depth(), 0);
+}
+
+// A view whose port is a whole multiple of its camera's rectangle is drawn at its own pixel size
+// and scaled into its port once. What lies on whole room pixels reads back as it does drawn at the
+// port's size, wherever the camera stands between room pixels, and the drawing sees the same
+// target and projection; what lies between room pixels is drawn on whole ones, so the port shows
+// blocks of one room pixel each, on the grid the camera's place puts them.
+TEST_F(RoomDrawing, ViewAtAWholeMultipleOfItsCameraIsDrawnAtItsOwnPixelSize) {
+  struct Case {
+    float cameraX, cameraY;
+  };
+  const Case cases[] = {{0, 0}, {0.25f, 0.5f}, {3.75f, 2}};
+  const Box whole[] = {{2, 2, 5, 4, kRed}, {8, 1, 8, 9, kGreen}, {10, 10, 13, 13, kBlue}};
+  const Box between{3.5f, 7.5f, 6.25f, 8.5f, kRed};
+  room_->viewsEnabled = true;
+  RoomLayer* layer = Layer(1, 0);
+  for (int32_t i = 0; i < 3; ++i) Place(DrawingObject(1 + i, "o", {0}, &whole[i]), layer);
+  ObjectAsset* half = DrawingObject(4, "h", {0});
+  Place(half, layer);
+  const auto frame = [&](const Case& c, bool fullSize) {
+    Room_FullSizeViews() = fullSize;
+    View(0, 0, 0, kWindow, kWindow, Camera(c.cameraX, c.cameraY, 16, 16));
+    Draw();
+    Room_FullSizeViews() = false;
+    std::vector<uint32_t> pixels;
+    for (int32_t y = 0; y < kWindow; ++y)
+      for (int32_t x = 0; x < kWindow; ++x) pixels.push_back(Pixel(x, y));
+    return pixels;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "camera at " << c.cameraX << ", " << c.cameraY);
+    boxes_.erase(4);
+    const std::vector<uint32_t> full = frame(c, true);
+    const int32_t fullTarget = targetSeen_;
+    const Matrix4 fullProjection = projectionSeen_;
+    EXPECT_EQ(frame(c, false), full);
+    EXPECT_EQ(targetSeen_, fullTarget);
+    EXPECT_EQ(targetSeen_, Surface_Application().id);
+    for (int32_t k = 0; k < 16; ++k) EXPECT_FLOAT_EQ(projectionSeen_.m[k], fullProjection.m[k]) << k;
+    EXPECT_GT(std::count(full.begin(), full.end(), kBluePixel), 0);  // the boxes are there at all
+
+    boxes_[4] = between;
+    const std::vector<uint32_t> small = frame(c, false);
+    const int32_t ox = int32_t(std::lround((c.cameraX - std::floor(c.cameraX)) * 4));
+    const int32_t oy = int32_t(std::lround((c.cameraY - std::floor(c.cameraY)) * 4));
+    int32_t mixed = 0;
+    for (int32_t y = 0; y < kWindow; ++y)
+      for (int32_t x = 0; x < kWindow; ++x) {
+        // The first pixel of this pixel's block of one room pixel.
+        const int32_t bx = x - ((x + ox) % 4), by = y - ((y + oy) % 4);
+        if (bx >= 0 && by >= 0 && small[size_t(y * kWindow + x)] != small[size_t(by * kWindow + bx)]) ++mixed;
+      }
+    EXPECT_EQ(mixed, 0);
+    EXPECT_NE(small, frame(c, true));  // drawn at the port's size the half pixels show
+  }
+  EXPECT_EQ(SurfaceStack_Depth(), 0);
+}
+
+// Views that overlap, as the dungeon's side panels and its room: each at its own pixel size, the
+// later one drawn over the earlier, read back as both drawn at their ports' size.
+TEST_F(RoomDrawing, OverlappingViewsAtTheirOwnPixelSizeShowWhatTheyShowAtTheirPortsSize) {
+  room_->viewsEnabled = true;
+  RoomLayer* layer = Layer(1, 0);
+  const Box boxes[] = {{-14, 1, -3, 12, kGreen}, {2, 2, 5, 4, kRed}, {6, 6, 9, 7, kBlue}};
+  for (int32_t i = 0; i < 3; ++i) Place(DrawingObject(1 + i, "o", {0}, &boxes[i]), layer);
+  std::vector<uint32_t> pictures[2];
+  for (int32_t way = 0; way < 2; ++way) {
+    Room_FullSizeViews() = way == 0;
+    View(0, 0, 0, kWindow, kWindow, Camera(-16, 0, 16, 16));
+    View(1, 16, 8, 32, 40, Camera(0.5f, 0, 8, 10));
+    Draw();
+    for (int32_t y = 0; y < kWindow; ++y)
+      for (int32_t x = 0; x < kWindow; ++x) pictures[way].push_back(Pixel(x, y));
+  }
+  Room_FullSizeViews() = false;
+  EXPECT_EQ(pictures[1], pictures[0]);
+  EXPECT_EQ(pictures[1][size_t(8 * kWindow + 10)], kGreenPixel);  // the first view's box, beside the second
+  EXPECT_EQ(pictures[1][size_t(20 * kWindow + 26)], kRedPixel);  // the second view's own
 }
 
 // Layers are drawn from the highest depth to the lowest, and of equal depths the one made later

@@ -1,21 +1,22 @@
-// brasswick_dungeonprobe: the game itself, started straight in the dungeon room by a variant of
-// its data file, for the end-to-end tests of the room's controllers, the level builder and the
-// hero. The routine table is the game's, with these routines wrapped:
-// - the dungeon room's creation code: before it, what the start-up object does (the fonts, the
-//   hero's characters, the audio groups, the data set-up INIT) and the globals that the
-//   subsystems not built yet would have made (the user's preferences and floor plan order, the
-//   title menu's challenges, the starting gear, the item grid, the level songs, the spike tiles;
-//   each front-end and special-object fake in a function of its own), then the random seed of
-//   the command line; the creation code's game controller builds floor 0.
-//   After it, the HUD it made is given the boss count the HUD's own Create would give, and the
-//   floor asked for on the command line is built (as often as asked, one seed after
+// brasswick_dungeonprobe: the game itself on its own data file, for the end-to-end tests of the
+// room's controllers, the level builder and the hero. The routine table is the game's, with these
+// routines wrapped:
+// - the start-up object's Create, the title's and the user menu's: the probe plays the front end
+//   as a new player does (a player's options file, the title left by its menu verb, a user
+//   registered and New Game chosen; see "How the run comes to the dungeon room" below). On a
+//   variant of the data file that starts in the dungeon room the probe does what those rooms
+//   would have done before the room is created (SkippedFrontEnd);
+// - the dungeon room's creation code: before it, the random seed of the command line; the
+//   creation code's game controller builds floor 0.
+//   After it, the floor asked for on the command line is built (as often as asked, one seed after
 //   another, each over the one before as the hero's descent does it) and each build is dumped: the
 //   level record, its rooms and doors, the door instances with their partners, whether each
 //   template has the room's doors, and a digest of every tile layer per room. Then the room's
 //   instances are printed in list order, the hero is placed in the entrance room, the camera is
 //   given that room and the render object's opening iris is started;
-// - the render object's Draw GUI saves the window's picture as "frame.png" after frame 10, prints
-//   the floor tile under the hero and ends the game.
+// - the render object's Draw GUI saves the window's picture as "frame.png" after frame 10 (the
+//   probe counts frames from the dungeon room's entry), prints the floor tile under the hero and
+//   ends the game.
 // With -walk F the hero stays where the level build put him (the entrance room's doors are
 // printed, no dumps), and the Draw GUI prints his state every frame ("probe frame N level= save=
 // room= state= x= y= scroll= death= health="), acts at the frames the command line names and ends
@@ -47,6 +48,9 @@
 // (probe_art_scenario.cpp).
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
+// -census builds every floor of a run for the seed and prints the objects each build made;
+// -placeable runs the hand-placed pass on test input and prints what it made
+// (probe_census_scenario.cpp); both then end the game.
 // -village (with -walk and -gallery Village) talks and trades with the village's mirror lady
 // (probe_village_scenario.cpp); -villagepicture F saves a picture at frame F.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
@@ -97,6 +101,7 @@
 #include "runner/base/room_change.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/input/raw_input_file.h"
 #include "runner/value/array_access.h"
 #include "tests/programs/routine_wrap.h"
 
@@ -107,7 +112,6 @@ constexpr int oDoor = 65;
 constexpr int oTavin = 218;
 constexpr int oRender = 267;
 constexpr int oTavinDeath = 219;
-constexpr int oHUD = 150;
 constexpr int kSavedFrame = 10;
 
 BW_VAR(Level);
@@ -150,7 +154,6 @@ BW_VAR(TMID);
 BW_VAR(SaveLevel);
 BW_VAR(GlobalLighting);
 BW_VAR(Gore);
-BW_VAR(Continue);
 BW_VAR(Users);
 BW_VAR(UserIndex);
 BW_VAR(Name);
@@ -163,15 +166,8 @@ BW_VAR(DungeonSeqIndex);
 BW_VAR(UnusedRoomTemplatesList);
 BW_VAR(RoomTransformTypeList);
 BW_VAR(UsedCatacombGraveHeadings);
-BW_VAR(DB_Inst);
-BW_VAR(TavinDead);
 BW_VAR(AltTabPause);
 BW_VAR(StairPause);
-BW_VAR(NonDuplicatableItemsThatExist);
-BW_VAR(StatsToAdd);
-BW_VAR(RainSound);
-BW_VAR(Music_LevelSongIndex);
-BW_VAR(Templates_Dungeon);
 BW_VAR(State);
 BW_VAR(FloorLevel);
 BW_VAR(Cape);
@@ -185,9 +181,7 @@ BW_VAR(FadeIn);
 BW_VAR(TMID_Floor_Upper);
 BW_VAR(ChallengeOptions);
 BW_VAR(Challenges);
-BW_VAR(StartingGear);
 BW_VAR(Xmas);
-BW_VAR(SpikeTileID);
 BW_VAR(Inventory);
 BW_VAR(ItemData);
 BW_VAR(Amount);
@@ -213,7 +207,6 @@ BW_FUNCTION(random_set_seed);
 BW_FUNCTION(Dungeon_InitLevel);
 BW_FUNCTION(Dungeon_InitSaveLevel);
 BW_FUNCTION(object_get_name);
-BW_FUNCTION(ds_grid_create);
 BW_FUNCTION(ds_list_create);
 BW_FUNCTION(ds_list_copy);
 BW_FUNCTION(array_length);
@@ -233,7 +226,6 @@ BW_FUNCTION(__input_global);
 BW_FUNCTION(array_create);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(tilemap_get_at_pixel);
-BW_FUNCTION(GetTileID);
 BW_FUNCTION(audio_group_load);
 BW_FUNCTION(font_add_sprite);
 BW_FUNCTION(font_add_sprite_ext);
@@ -256,7 +248,15 @@ BW_BUILTIN_VAR(bbox_top);
 BW_BUILTIN_VAR(bbox_right);
 BW_BUILTIN_VAR(bbox_bottom);
 BW_FUNCTION(instance_destroy);
-BW_VAR(BossesDefeated);
+BW_FUNCTION(DungeonSeq_Init);
+BW_FUNCTION(User_Save);
+BW_FUNCTION(Menu_StartGame);
+BW_FUNCTION(audio_stop_all);
+BW_FUNCTION(room_goto_next);
+BW_FUNCTION(file_exists);
+BW_FUNCTION(ini_open);
+BW_FUNCTION(ini_write_real);
+BW_FUNCTION(ini_close);
 
 struct Options {
   int level = 0;
@@ -324,6 +324,12 @@ void PopulatedProbe_Enable();
 bool PopulatedProbe_Enabled();
 void PopulatedProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
 void PopulatedProbe_Run(RoutineFrame& f, int seed);
+// What the floors of a run make, and what the hand-placed pass can make (-census, -placeable):
+// tests/programs/probe_census_scenario.cpp.
+void CensusProbe_Enable();
+void PlaceableProbe_Enable();
+bool CensusProbe_Asked();
+void CensusProbe_Run(RoutineFrame& f, int seed);
 void SetProbeLevel(int level);
 // The gallery scenario (-gallery NAME): tests/programs/probe_gallery_scenario.cpp.
 void GalleryProbe_Ask(const char* name);
@@ -388,61 +394,103 @@ std::string Num(const Value& v) {
 }
 std::string Text(const Value& v) { return v.Text() != nullptr ? v.Text() : Num(v); }
 
-// The globals that start-up's data scripts not built yet would have made.
-void FakeMissingGlobals(RoutineFrame& f) {
-  // The start-up object's options, at their defaults but for the lighting effect.
-  f.Global(GlobalLighting) = false;
-  f.Global(Gore) = true;
-  f.Global(StairPause) = true;  // the game pauses while the hero takes stairs
+// How the run comes to the dungeon room. On the game's own data file it begins in the start-up
+// room, and the probe plays the front end as a new player does, through the game's own routines:
+// - before the start-up object reads the options file, a player's file with the lighting effect
+//   and the pause on losing the focus turned off is put in the save area, unless one is there
+//   (the game reads that file and never writes it; the run's pictures are of the unlit floor);
+// - the title, once made, is left as its menu verb leaves it;
+// - the user menu, once made, gets its first user registered as the name entry does ("Probe"),
+//   with item messages turned off as the pause menu's preferences turn them off (so no message
+//   box waits for a key), and New Game is chosen.
+// The frames the probe counts begin when the dungeon room is entered, and so do the keys of a raw
+// frame file played back (-playback): the probe starts the file there, and the front end it plays
+// reads none of it.
+bool g_frontEndPlayed = false;
+int64_t g_dungeonEnteredAt = -1;
+bool Probe_DungeonEntered() { return g_dungeonEnteredAt >= 0; }
+int ProbeFrame() { return int(Frame_Timing().frameNumber - g_dungeonEnteredAt); }
+
+constexpr int kItemMessagesPref = 4;
+
+void RegisterTheUser(RoutineFrame& f) {
+  const int slot = f.Global(UserIndex).Int();
+  f.Global(Users)[slot] = f.New(User_Create);
+  const Value user = f.Global(Users)[slot];
+  f.Member(user, Name) = "Probe";
+  f.Call(DungeonSeq_Init, slot);
+  f.Member(user, Prefs)[kItemMessagesPref] = false;
+}
+
+void PlayersOptionsFile(RoutineFrame& f) {
+  if (f.Call(file_exists, "options.ini").Truthy()) return;
+  f.Call(ini_open, "options.ini");
+  f.Call(ini_write_real, "Preferences", "Lighting", 0);
+  f.Call(ini_write_real, "Preferences", "AltTabPause", 0);
+  f.Call(ini_close);
+}
+
+EventRoutine g_startUpCreate = nullptr;
+EventRoutine g_titleCreate = nullptr;
+EventRoutine g_userMenuCreate = nullptr;
+
+void StartUpCreateProbe(CInstance* self, CInstance* other) {
+  g_frontEndPlayed = true;
+  RawInputFile_Close();
+  {
+    RoutineFrame f(self, other, "probe");
+    PlayersOptionsFile(f);
+  }
+  g_startUpCreate(self, other);
+}
+
+// Only the title the game starts with: one the game comes back to later is left to the scenario.
+void TitleCreateProbe(CInstance* self, CInstance* other) {
+  g_titleCreate(self, other);
+  if (Probe_DungeonEntered()) return;
+  RoutineFrame f(self, other, "probe");
+  f.Call(audio_stop_all);
+  f.Call(room_goto_next);
+}
+
+void UserMenuCreateProbe(CInstance* self, CInstance* other) {
+  g_userMenuCreate(self, other);
+  RoutineFrame f(self, other, "probe");
+  RegisterTheUser(f);
+  f.Call(User_Save);
+  f.Call(Menu_StartGame);
+}
+
+// A data variant that starts in the dungeon room skips the start-up room, the title and the user
+// menu, so what they would have made is not there when the room is created: the probe does it
+// here, by the same routines where those can run outside their rooms. (The game's global scripts
+// run either way.) Used only by the tests still on such a variant.
+void SkippedFrontEnd(RoutineFrame& f) {
+  // The start-up object's Create: the sprite fonts, the hero's characters (with the first one's
+  // everyday palette), the options as the probe's options file gives them, the audio groups.
+  f.Global(Font_Blue) = f.Call(font_add_sprite, Value::Asset(ASSET_SPRITE, asset::sFont_Blue), 32, true, 0);
+  f.Global(Font_Small) = f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFont_Small),
+                                " .,!?':;-+*=<>()[]\\/_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, 1);
+  f.Global(FontNumbers) =
+      f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFontNumbers), "0123456789", false, 0);
+  f.Global(Xmas) = false;
+  f.Call(TavinSprites_Load);
   f.Global(MusicVol) = 0.7;
   f.Global(SFXVol) = 1;
-  f.Global(Continue) = false;
-  // One registered user among the five slots, shaped as the user layer makes records; item
-  // messages are off, so no message box waits in the probe's runs.
-  Value user = f.New(User_Create);
-  f.Member(user, Name) = "Probe";
-  f.Member(user, Prefs) = RoutineFrame::Array({true, true, true, false, false, false, false, false});
-  // Each class's plans in file order, none used yet.
-  Value seq = RoutineFrame::Array({});
-  for (int c = 0; c < 6; ++c) {
-    const int n = f.Call(array_length, f.Global(Templates_Dungeon)[c][0]).Int();
-    Value order = f.Call(array_create, 0);
-    for (int i = 0; i < n; ++i) order.Set(i, i);
-    seq.Set(c, order);
-  }
-  f.Member(user, DungeonSeq) = seq;
-  f.Member(user, DungeonSeqIndex) = f.Call(array_create, 6, 0);
-  f.Global(Users) = RoutineFrame::Array({user, f.New(User_Create), f.New(User_Create), f.New(User_Create),
-                                          f.New(User_Create)});
-  f.Global(UserIndex) = 0;
-  f.Global(DB_Inst) = -4;
-  f.Global(TavinDead) = false;
+  f.Global(Gore) = true;
+  f.Global(GlobalLighting) = false;
   f.Global(AltTabPause) = false;
-  f.Global(NonDuplicatableItemsThatExist) = f.Call(ds_grid_create, 2, 0);
-  f.Global(StatsToAdd) = f.Call(array_create, 8, 0);
-  f.Global(RainSound) = -1;
-  f.Global(Music_LevelSongIndex) = f.Call(array_create, 14, 0);
-}
-
-// Fakes for the front end, which is not built: what the title menu leaves for a new run
-// begun with no challenge taken and no starting gear chosen. Nothing else in the probe sets these.
-void TitleMenuFakes(RoutineFrame& f) {
+  f.Global(StairPause) = true;  // the game pauses while the hero takes stairs
+  f.Call(audio_group_load, 2);  // music
+  f.Call(audio_group_load, 1);  // sound effects
+  // Its Post-Draw: the data set-up.
+  f.Call(INIT_fn);
+  // The user menu's Create, for a save area without users: five free slots, no challenge taken.
+  f.Global(Users) = RoutineFrame::Array({f.New(User_Create), f.New(User_Create), f.New(User_Create),
+                                          f.New(User_Create), f.New(User_Create)});
   f.Global(ChallengeOptions) = f.Call(array_create, 9, 0);
   f.Global(Challenges) = f.Call(array_create, 3, false);
-  f.Global(StartingGear) = 0;
-}
-
-// Fake for the special objects' script asset, which is not built: its spike floor tiles.
-// Nothing else in the probe sets it.
-void SpecialObjectsFakes(RoutineFrame& f) {
-  f.Global(SpikeTileID) = RoutineFrame::Array({f.Call(GetTileID, 20, 0), f.Call(GetTileID, 20, 1)});
-}
-
-// Fake for the HUD's Create event (front end, not built), run once the dungeon room's creation
-// code has made the HUD: no boss beaten yet, which the hero counts up when he holds up a boss's
-// crystal.
-void HudFakes(RoutineFrame& f) {
-  for (With w(f, oHUD); w.Next();) f.Self(BossesDefeated) = 0;
+  RegisterTheUser(f);
 }
 
 // The tilemap element behind a TMID entry, or null.
@@ -801,7 +849,7 @@ FrameHook g_frameStart = nullptr;
 void SegmentStart() {
   if (g_frameStart != nullptr) g_frameStart();
   static bool begun = false;
-  const int frame = int(Frame_Timing().frameNumber);
+  const int frame = ProbeFrame();
   if (begun && !SpeciesProbe_SegmentEnded()) return;
   if (begun) {
     // The scripts run as the hero's, as the game's own level build does.
@@ -822,27 +870,23 @@ void SegmentStart() {
 
 void RoomCreationProbe(CInstance* self, CInstance* other) {
   RoutineFrame f(self, other, "probe");
-  // What the start-up object does: the hero's characters (with the first one's everyday palette),
-  // then the data set-up.
-  f.Global(Font_Blue) = f.Call(font_add_sprite, Value::Asset(ASSET_SPRITE, asset::sFont_Blue), 32, true, 0);
-  f.Global(Font_Small) = f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFont_Small),
-                                " .,!?':;-+*=<>()[]\\/_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, 1);
-  f.Global(FontNumbers) =
-      f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFontNumbers), "0123456789", false, 0);
-  f.Global(Xmas) = false;
-  f.Call(TavinSprites_Load);
-  f.Call(audio_group_load, 2);  // music
-  f.Call(audio_group_load, 1);  // sound effects
-  f.Call(INIT_fn);
-  FakeMissingGlobals(f);
-  TitleMenuFakes(f);
-  SpecialObjectsFakes(f);
+  if (!g_frontEndPlayed) SkippedFrontEnd(f);
+  if (!Probe_DungeonEntered()) {
+    // Entered by a room change, the room is made at the end of the front end's last frame and its
+    // own first frame is the next; a data file that starts in it makes it before frame 0.
+    g_dungeonEnteredAt = Frame_Timing().frameNumber + (g_frontEndPlayed ? 1 : 0);
+    if (g_frontEndPlayed) RawInputFile_Open();
+  }
   f.Call(random_set_seed, g_options.seed);
 
   g_roomCreation(self, other);
-  HudFakes(f);
   if (PopulatedProbe_Enabled()) {
     PopulatedProbe_Run(f, g_options.seed);
+    Game_End();
+    return;
+  }
+  if (CensusProbe_Asked()) {
+    CensusProbe_Run(f, g_options.seed);
     Game_End();
     return;
   }
@@ -1009,10 +1053,10 @@ void RenderDrawGuiProbe(CInstance* self, CInstance* other) {
   g_renderDrawGui(self, other);
   if (g_options.walk) {
     RoutineFrame f(self, other, "probe");
-    WalkFrame(f, int(Frame_Timing().frameNumber));
+    WalkFrame(f, ProbeFrame());
     return;
   }
-  if (Frame_Timing().frameNumber != kSavedFrame) return;
+  if (ProbeFrame() != kSavedFrame) return;
   RoutineFrame f(self, other, "probe");
   f.Call(screen_save, "frame.png");
   if (GalleryProbe_Asked()) GalleryProbe_Saved(f);
@@ -1054,7 +1098,7 @@ void HeroEndStepProbe(CInstance* self, CInstance* other) {
 RValue& RoomActivateProbe(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
   g_roomActivate(self, other, result, argc, args);
   if (g_options.walk && argc > 0)
-    Print("probe activated room " + Num(Value(*args[0])) + " at frame " + std::to_string(Frame_Timing().frameNumber));
+    Print("probe activated room " + Num(Value(*args[0])) + " at frame " + std::to_string(ProbeFrame()));
   return result;
 }
 
@@ -1136,6 +1180,9 @@ void Wrap(const char* name, EventRoutine* original, EventRoutine probe) {
 void FillWithProbe(CompiledCodeInfo* info) {
   Game_FillCompiledCode(info);
   g_table.assign(info->routines, info->routines + info->routineCount);
+  Wrap("bws_Object_oInit_Create_0", &g_startUpCreate, &StartUpCreateProbe);
+  Wrap("bws_Object_oTitle_Create_0", &g_titleCreate, &TitleCreateProbe);
+  Wrap("bws_Object_oMenu_Create_0", &g_userMenuCreate, &UserMenuCreateProbe);
   Wrap("bws_Room_Room_Dungeon_Create", &g_roomCreation, &RoomCreationProbe);
   Wrap("bws_Object_oRender_Draw_64", &g_renderDrawGui, &RenderDrawGuiProbe);
   Wrap("bws_Object_oTavin_Step_2", &g_heroEndStep, &HeroEndStepProbe);
@@ -1161,6 +1208,7 @@ void FillWithProbe(CompiledCodeInfo* info) {
 }
 
 void SetProbeLevel(int level) { g_options.level = level; }
+void SetProbeSave(bool save) { g_options.save = save; }
 
 }  // namespace bw::game::dungeon_probe
 
@@ -1244,6 +1292,10 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_passTimes = true;
     } else if (a == "-populated") {
       bw::game::dungeon_probe::PopulatedProbe_Enable();
+    } else if (a == "-census") {
+      bw::game::dungeon_probe::CensusProbe_Enable();
+    } else if (a == "-placeable") {
+      bw::game::dungeon_probe::PlaceableProbe_Enable();
     } else if (a == "-gallery" && i + 1 < argc) {
       bw::game::dungeon_probe::GalleryProbe_Ask(argv[++i]);
     } else if (a == "-watch" && i + 1 < argc) {

@@ -2,8 +2,7 @@
 // front end: the title, the user menu, the name entry, a new or continued game in the dungeon
 // room, the pause menu and the save screen, all on keys played back from a raw frame file. The
 // routine table is the game's, with three routines wrapped:
-// - the dungeon room's creation code starts the random state from -seed first (and sets the one
-//   global of a subsystem not built yet that the room reads);
+// - the dungeon room's creation code starts the random state from -seed first;
 // - the input controller object's Begin Step (it runs every step in every room): after the input
 //   library's tick it prints "probe step N room R menu M" whenever the room or the user menu's
 //   active menu changes ("pause 1" while the pause menu is open, "save 1" while the save screen
@@ -19,7 +18,10 @@
 //   picture as "title.png" and prints "probe title saved at step S". It is the picture the last
 //   draw left on the application surface: the title room has no Draw GUI to read the window from
 //   (between frames the window's buffer is cleared: a picture read from it then is black), and
-//   the title fades in some 640 steps after its room starts, so N must lie past the fade.
+//   the title fades in some 640 steps after its room starts, so N must lie past the fade;
+// - -surface N: at step N, in whichever room, the controller's Begin Step saves the application
+//   surface the step before drew (a room drawn in its Draw events, such as the user menu's) as
+//   "surface.png" and prints "probe surface saved at step N".
 // Started with the frame's drawing dropped (BW_NO_RASTER=1), it still draws whole the steps whose
 // pictures it saves.
 
@@ -54,7 +56,6 @@ BW_VAR(Index);
 BW_VAR(SaveLevel);
 BW_VAR(TavinCharacterIndex);
 BW_VAR(Inventory);
-BW_VAR(ArcadeVP_Show);
 BW_VAR(Bags);
 BW_VAR(Slots);
 BW_VAR(ItemClass);
@@ -76,7 +77,7 @@ EventRoutine g_renderDrawGui = nullptr;
 EventRoutine g_dungeonCreation = nullptr;
 
 struct Options {
-  int seed = 1, saveAt = -1, saveLevel = 3, character = 4, pictureAt = -1, endAt = 3000, titleAfter = -1;
+  int seed = 1, saveAt = -1, saveLevel = 3, character = 4, pictureAt = -1, endAt = 3000, titleAfter = -1, surfaceAt = -1;
 } g_options;
 
 std::string g_last;
@@ -124,6 +125,10 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
     f.Call(surface_save, BuiltinGlobal(f, application_surface), "title.png");
     Console_Main()->Output("probe title saved at step %d\n", step);
   }
+  if (step == g_options.surfaceAt) {
+    f.Call(surface_save, BuiltinGlobal(f, application_surface), "surface.png");
+    Console_Main()->Output("probe surface saved at step %d\n", step);
+  }
   if (rm != kDungeonRoom) {
     g_gameShown = false;
   } else if (!g_gameShown && Exists(f, asset::oGame)) {
@@ -143,17 +148,15 @@ void ControllerBeginStepProbe(CInstance* self, CInstance* other) {
   // surface it saves.
   if (g_framesDropped) {
     const bool title = g_titleFrom >= 0 && g_options.titleAfter >= 0 && step == g_titleFrom + g_options.titleAfter - 1;
-    GlNoRaster_SetEnabled(!(step == g_options.pictureAt || title));
+    GlNoRaster_SetEnabled(!(step == g_options.pictureAt || title || step == g_options.surfaceAt - 1));
   }
 }
 
 // The level build draws from the random state after the room's creation code starts it; the seed
-// of the command line makes every run build the same floor. Before it, the global that the arcade
-// cabinets' framework, which is not built, would have made: no cabinet screen is shown.
+// of the command line makes every run build the same floor.
 void DungeonCreationProbe(CInstance* self, CInstance* other) {
   {
     RoutineFrame f(self, other, "probe");
-    f.Global(ArcadeVP_Show) = false;
     f.Call(random_set_seed, g_options.seed);
   }
   g_dungeonCreation(self, other);
@@ -199,6 +202,7 @@ int main(int argc, char** argv) {
     else if (a == "-picture" && more) o.pictureAt = std::atoi(argv[++i]);
     else if (a == "-end" && more) o.endAt = std::atoi(argv[++i]);
     else if (a == "-title" && more) o.titleAfter = std::atoi(argv[++i]);
+    else if (a == "-surface" && more) o.surfaceAt = std::atoi(argv[++i]);
     else rest.push_back(argv[i]);
   }
   rest.push_back(nullptr);

@@ -68,9 +68,6 @@ BW_VAR(UpdateStatus);
 BW_VAR(LinkedDoor);
 BW_VAR(Location);
 BW_VAR(Facing);
-BW_VAR(AddRupees);
-BW_VAR(AddHealth);
-BW_VAR(AddMagic);
 BW_VAR(X);
 BW_VAR(Y);
 BW_BUILTIN_VAR(id);
@@ -195,12 +192,6 @@ void PlaceTheEnemy(RoutineFrame& f) {
 void SetEquip(int frame, int cls) { g_equips.emplace_back(frame, cls); }
 
 void Place(RoutineFrame& f) {
-  // The HUD's counters, which its own Create (not built yet) starts at 0.
-  for (With w(f, asset::oHUD); w.Next();) {
-    f.Self(AddRupees) = 0;
-    f.Self(AddHealth) = 0;
-    f.Self(AddMagic) = 0;
-  }
   f.Call(Item_Get, kBow, 0);
   f.Call(Item_Get, kArrows, 0, 10);
   f.Call(Item_Get, kBombs, 0, 4);
@@ -210,13 +201,6 @@ void Place(RoutineFrame& f) {
 }
 
 void Frame(RoutineFrame& f, int frame) {
-  // What the HUD's End Step (not built yet) does with coins taken: counts them into the wallet,
-  // here all at once.
-  const Value coins = f.Member(f.Member(f.Global(Inventory), ItemData)[kCoins], Amount);
-  for (With w(f, asset::oHUD); w.Next();) {
-    f.Member(f.Member(f.Global(Inventory), ItemData)[kCoins], Amount) = coins + f.Self(AddRupees);
-    f.Self(AddRupees) = 0;
-  }
   // A knock-back that ends with the enemy alive leaves it at rest again.
   if (f.Call(instance_exists, g_enemy).Truthy() && f.Member(g_enemy, KnockBackDone).Truthy()) HoldAtRest(f);
   if (frame == kEnemyFrame) PlaceTheEnemy(f);

@@ -20,7 +20,6 @@
 #include "game/core/routine.h"
 #include "platform/gl_no_raster.h"
 #include "runner/base/consoles.h"
-#include "runner/base/frame_timing.h"
 #include "runner/base/room_change.h"
 #include "runner/value/compiled_code.h"
 #include "tests/programs/routine_wrap.h"
@@ -30,6 +29,8 @@ namespace bw::game::dungeon_probe {
 void PutHeroInRoom(RoutineFrame& f, int roomIndex, const Value& hx, const Value& hy, const Value& fx,
                    const Value& fy);
 void Probe_DrawFrame(int frame);
+bool Probe_DungeonEntered();
+int ProbeFrame();
 
 }  // namespace bw::game::dungeon_probe
 
@@ -180,10 +181,11 @@ void Frame(RoutineFrame& f, int frame) {
   }
 }
 
-// The title room's start: the ending has handed the game back to the title.
+// The title room's start after the dungeon's: the ending has handed the game back to the title.
 void TitleCreateProbe(CInstance* self, CInstance* other) {
   g_titleCreate(self, other);
-  Say("probe finalboss title at frame " + std::to_string(Frame_Timing().frameNumber));
+  if (!dungeon_probe::Probe_DungeonEntered()) return;
+  Say("probe finalboss title at frame " + std::to_string(dungeon_probe::ProbeFrame()));
   Game_End();
 }
 

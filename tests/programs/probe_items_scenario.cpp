@@ -1,8 +1,7 @@
 // brasswick_dungeonprobe -items: the items of the dungeon in play, set in the entrance room with
 // the game's own create routines once the hero stands there (-walk): a chest with a boomerang a
 // little above the hero (Treasure_Create, with its wall), three coins to the right of where he
-// stops against it (ItemSpawn, no spawn motion; what the HUD would count into the wallet the probe
-// counts in at once), and at frame 50 a hole made in the lower floor
+// stops against it (ItemSpawn, no spawn motion; the HUD counts them into the wallet), and at frame 50 a hole made in the lower floor
 // far from him with an item dropped over it from above (ItemSpawn, spawn type 2). Every frame
 // prints what the test follows ("probe items frame N risen= boomerang= wallet= dropped= sparkle=
 // inventory= open="); once the inventory screen has stood open 20 frames it saves
@@ -46,9 +45,6 @@ BW_VAR(X);
 BW_VAR(Y);
 BW_VAR(FloorLevel);
 BW_VAR(z);
-BW_VAR(AddRupees);
-BW_VAR(AddHealth);
-BW_VAR(AddMagic);
 BW_VAR(Class);
 BW_VAR(TMID_Floor_Lower);
 BW_BUILTIN_VAR(x);
@@ -122,12 +118,6 @@ void PrintTheBag(RoutineFrame& f) {
 }  // namespace
 
 void Place(RoutineFrame& f) {
-  // The HUD's counters, which its own Create (not built yet) starts at 0.
-  for (With w(f, asset::oHUD); w.Next();) {
-    f.Self(AddRupees) = 0;
-    f.Self(AddHealth) = 0;
-    f.Self(AddMagic) = 0;
-  }
   const Value level = f.Global(Level);
   const Value entrance = f.Member(level, RoomIndex_Entrance);
   for (With w(f, asset::oTavin); w.Next();) {
@@ -145,13 +135,6 @@ void Place(RoutineFrame& f) {
 
 void Frame(RoutineFrame& f, int frame) {
   if (frame == kDropFrame) DropOverAHole(f);
-  // What the HUD's End Step (not built yet) does with coins taken: counts them into the wallet,
-  // here all at once.
-  const Value wallet = f.Member(f.Member(f.Global(Inventory), ItemData)[kCoins], Amount);
-  for (With w(f, asset::oHUD); w.Next();) {
-    f.Member(f.Member(f.Global(Inventory), ItemData)[kCoins], Amount) = wallet + f.Self(AddRupees);
-    f.Self(AddRupees) = 0;
-  }
   // The boomerang risen out of the chest, while it is there: its height.
   std::string risen = "none";
   for (With w(f, f.Call(ObjIndexFromItemClass, kBoomerang)); w.Next();) risen = Num(f.Self(z));

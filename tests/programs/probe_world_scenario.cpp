@@ -1,7 +1,7 @@
 // brasswick_dungeonprobe -world: the dungeon's furniture in play (with -walk), set out with the
 // game's own create routines, and what the test follows printed every frame.
-// On level 0 (the castle): bombs in the bags, equipped; at frame 40 the castle wall door is made
-// where the North room's template has it and the hero is put below it; every frame prints
+// On level 0 (the castle): bombs in the bags, equipped; at frame 40 the hero is put below the
+// castle wall door that the level build placed in the North room; every frame prints
 // "probe world frame N level= castle=closed|opened castlex= castley= passage= hero= herox= heroy=
 // bombs= blasts=".
 // On any other floor, at frame 40 the hero is put in the floor's first "Upper gallery" as a switch
@@ -31,7 +31,7 @@ namespace bw::game::probe_world {
 constexpr int kBombs = 5, kCoins = 40;
 constexpr int kBomb = 19, kBombExplosion = 20;
 constexpr int kSetupFrame = 40;
-constexpr int kCastleWallDoor = 48, kCastleDoorGid = 236;
+constexpr int kCastleWallDoor = 48;
 constexpr int kOpenDoors = 1, kAnyDirection = 5;
 constexpr int kEnemyParent = 130;
 
@@ -41,7 +41,6 @@ BW_VAR(Rooms);
 BW_VAR(RoomCount);
 BW_VAR(TemplateName);
 BW_VAR(Template);
-BW_VAR(gid);
 BW_VAR(Inventory);
 BW_VAR(ItemData);
 BW_VAR(Amount);
@@ -87,7 +86,6 @@ BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(instance_number);
 BW_FUNCTION(array_length);
-BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(Item_Get);
 BW_FUNCTION(Pot_Create);
 BW_FUNCTION(ObjIndexFromItemClass);
@@ -148,23 +146,16 @@ void Place(RoutineFrame& f) {
   EquipFirst(f, kBombs);
 }
 
-// The castle's second room, with the castle wall door in its top wall. The probe makes the door
-// where the room template's object layer has it (gid 236), as the placement of hand-placed
-// template objects (not built yet) would; the hero is put 96 pixels below the room's top, in the
-// middle, where the level-0 intro (not built) would have let him walk.
+// The castle's second room, with the castle wall door (the hand-placed object of its template)
+// in its top wall. The hero is put 96 pixels below the room's top, in the middle: the probe skips
+// the walk there from the start rooms, which the first minutes' walk on the shipped program plays.
 void ToTheCastleDoor(RoutineFrame& f) {
   const Value level = f.Global(Level);
   for (int r = 0; r < f.Member(level, RoomCount).Int(); ++r) {
     const Value room = f.Member(level, Rooms)[r];
     if (!(f.Member(room, TemplateName) == Value("North"))) continue;
-    const Value objects = f.Call(variable_struct_get, f.Member(room, Template), "Objs");
-    for (int k = 0; k < f.Call(array_length, objects).Int(); ++k) {
-      const Value o = objects[k];
-      if (f.Member(o, gid) != kCastleDoorGid) continue;
-      const Value door = f.Call(instance_create_layer, f.Member(room, x) + f.Member(o, x), f.Member(room, y) + f.Member(o, y),
-                                "ObjsDoors_Upper", kCastleWallDoor);
-      Say("probe world castle door at " + Num(f.Member(door, x)) + "," + Num(f.Member(door, y)));
-    }
+    for (With w(f, kCastleWallDoor); w.Next();)
+      Say("probe world castle door at " + Num(f.Self(x)) + "," + Num(f.Self(y)));
     const Value hx = f.Member(room, x) + Value(128), hy = f.Member(room, y) + Value(96);
     dungeon_probe::PutHeroInRoom(f, r, hx, hy, hx, hy);
     Say("probe world castle room " + std::to_string(r) + " hero at " + Num(hx) + "," + Num(hy));

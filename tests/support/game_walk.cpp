@@ -13,8 +13,6 @@
 
 namespace bw::test::walk {
 
-// The enemies' kinds, states and whether each gives off a shock now.
-const std::string kEnemyKinds = "oEnemy[object_index|State|CanShock]";
 // The sword's level.
 const std::string kSwordLevel = "global.Inventory.ItemData[44].Index";
 
@@ -74,6 +72,9 @@ std::vector<std::string> WalkItems() {
                                     kGuruBars,
                                     kZidovs,
                                     kWalls,
+                                    kHeroBox,
+                                    "global.Paused",
+                                    "oCamera.RoomTransition",
                                     ItemAmount(kHealth),
                                     ItemAmount(kContainers),
                                     kBombCounts};
@@ -970,7 +971,18 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   }
   if (!before) return false;
   if (door.status == kCurtained && !OpenCurtain(w, door, key, until)) return until(w.State());
-  return w.Driver().HoldUntil({key}, 240, until);
+  // In line with the doorway's middle first, a step at a time: the gap a door cuts in a lower
+  // floor's outline is barely wider than he is, and its walls stand on either side. A shove that
+  // puts him out of line again (an enemy's blow) stops him at the wall: he lines up anew.
+  for (int tries = 0; tries < 4; ++tries) {
+    for (int s = 0; s < 40; ++s) {
+      const double off = side ? w.State().Number("oTavin.y") - my : w.State().Number("oTavin.x") - mx;
+      if (std::abs(off) <= 1.5 || until(w.State())) break;
+      if (!w.Driver().Step({side ? (off > 0 ? kUp : kDown) : (off > 0 ? kLeft : kRight)})) return false;
+    }
+    if (w.Driver().HoldUntil({key}, 60, until)) return true;
+  }
+  return until(w.State());
 }
 
 
@@ -1066,7 +1078,7 @@ bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived)
 // get through is one he cannot take (a door on the other floor level behind the room's wall, say):
 // he goes another way, as a player would. With `fight` the enemies of each room entered are fought
 // first; without, the hero walks past them.
-bool PlayStairs(Walk& w, int next, bool fight) {
+bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const GameState&)>& stop) {
   // From a save level the stairs lead to the level after it; from any other, to the next level
   // or to the save level the game puts before it.
   const bool fromSaveLevel = w.State().Number("global.SaveLevel") == 1;
@@ -1097,6 +1109,7 @@ bool PlayStairs(Walk& w, int next, bool fight) {
                                          : std::string("down the stairs: the save level"));
       return true;
     }
+    if (stop && stop(w.State())) return true;
     const int here = int(w.State().Number("global.CurrentRoomIndex"));
     const bool bossLevel = w.State().Number("global.Level.IsBossLevel") == 1;
     const int exitRoom = int(w.State().Number(bossLevel ? "global.Level.RoomIndex_Boss" : "global.Level.RoomIndex_BossAdjacent"));

@@ -52,6 +52,8 @@ struct Point;
 // Whether an enemy at `p` is one his guard leaves be: a Zidov statue that stands still, asleep or
 // waking, or a guru bar's block.
 bool LeftBe(const GameState& s, const Point& p);
+// The enemies' kinds, states and whether each gives off a shock now.
+inline const std::string kEnemyKinds = "oEnemy[object_index|State|CanShock]";
 // The enemies where they stand, with their floor levels.
 inline const std::string kEnemyLevels = "oEnemy[x|y|FloorLevel]";
 // The doors of the current room: corner, the room each leads to, status, wall and floor level.
@@ -68,6 +70,8 @@ inline const std::string kSigns = "oSign[x|y]";
 // The walls of the current room: each one's box, its floor level (2 both) and whether it stops
 // the hero.
 inline const std::string kWalls = "oWall[bbox_left|bbox_top|bbox_right|bbox_bottom|FloorLevel|BlockTavin]";
+// The hero's box.
+inline const std::string kHeroBox = "oTavin[bbox_left|bbox_top|bbox_right|bbox_bottom]";
 // The Zidov statues: where each stands, its state (0 while it sleeps) and its box.
 inline const std::string kZidovs = "oEnemy_Zidov[x|y|State|bbox_left|bbox_top|bbox_right|bbox_bottom]";
 // The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
@@ -125,6 +129,11 @@ std::vector<std::string> Fields(const std::string& one);
 std::vector<double> Numbers(const std::string& one, double missing = 0);
 // Each instance of a list item as its numbers.
 std::vector<std::vector<double>> Records(const GameState& s, const std::string& item, double missing = 0);
+// Where the hero's box overlaps a wall of his room that stops him on his floor level, or where he
+// stands outside the room shown while no scroll runs; "" where neither (walk_wall_check.cpp).
+std::string WallOverlap(const GameState& s);
+// Where an enemy stands outside the room shown while no scroll runs; "" where none does.
+std::string EnemyAstray(const GameState& s);
 
 
 // One run of the program and the walk's record of it.
@@ -132,14 +141,21 @@ class Walk {
  public:
   // `stepLimit`: the walk down to the first save level, the boss fought on the way, takes some
   // tens of thousands of steps.
-  Walk(const fs::path& log, uint32_t seed, int stepLimit = 80000) : log_(log, std::ios::app) {
-    test::PlaythroughOptions options;
+  Walk(const fs::path& log, uint32_t seed, int stepLimit = 80000) : Walk(log, Options(seed, stepLimit)) {}
+  // A walk with the driver's options changed from Options': another program, more items.
+  Walk(const fs::path& log, const PlaythroughOptions& options) : log_(log, std::ios::app) {
+    driver_ = std::make_unique<PlaythroughDriver>(options);
+    driver_->Watch([this](const GameState& s) { WatchWalls(s); });
+  }
+  // The shipped program on the build's data file, read through the walk's items.
+  static PlaythroughOptions Options(uint32_t seed, int stepLimit = 80000) {
+    PlaythroughOptions options;
     options.program = test::BuildProgramPath("brasswick");
     options.args = {"-game", test::BuildProgramPath("data.win")};
     options.items = WalkItems();
     options.seed = seed;
     options.stepLimit = stepLimit;
-    driver_ = std::make_unique<PlaythroughDriver>(options);
+    return options;
   }
 
   PlaythroughDriver& Driver() { return *driver_; }
@@ -322,6 +338,15 @@ class Walk {
     }
     return best;
   }
+  // The steps at which the hero stood inside a wall that stops him (WallOverlap) or an enemy
+  // outside its room (EnemyAstray), the first ten of them, and how many there were in all.
+  const std::vector<std::string>& InWalls() const { return inWalls_; }
+  int InWallSteps() const { return inWallSteps_; }
+  void WatchWalls(const GameState& s) {
+    const std::string overlap = WallOverlap(s) + EnemyAstray(s);
+    if (overlap.empty()) return;
+    if (++inWallSteps_ <= 10) inWalls_.push_back(overlap);
+  }
   const std::string& Stuck() const { return stuck_; }
   // What the walk saw go wrong, for the failure's message.
   void Note(const std::string& why) { stuck_ += (stuck_.empty() ? "" : "; ") + why; }
@@ -332,6 +357,8 @@ class Walk {
   std::unique_ptr<PlaythroughDriver> driver_;
   std::vector<std::string> reached_;
   std::string stuck_;
+  std::vector<std::string> inWalls_;
+  int inWallSteps_ = 0;
   bool guard_ = false;
   std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
   static constexpr double kGuardReach = 30, kGuardLine = 14;
@@ -459,7 +486,8 @@ bool FightBoss(Walk& w, int limit);
 // The boss room: its boss fought, what it leaves picked up, out by the door its crystal opens.
 bool PlayBossRoom(Walk& w, const std::function<bool(const GameState&)>& arrived);
 // The stairs down to level `next` (or the save level before it), by the room graph.
-bool PlayStairs(Walk& w, int next, bool fight);
+// With `stop`, the walk also ends (true) in the first room entered on the way where it holds.
+bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const GameState&)>& stop = {});
 // Whether the enemies of every room on the way are fought; the boss is fought whatever this says.
 constexpr bool kFightOnTheWay = false;
 // Down level after level until the save level, the first place a player can save.

@@ -21,7 +21,8 @@ InputStepEncoder::InputStepEncoder() : state_(std::make_unique<InputStepState>()
 
 InputStepEncoder::~InputStepEncoder() = default;
 
-void InputStepEncoder::Encode(const std::vector<int>& held, int mouseX, int mouseY, uint8_t* record) {
+void InputStepEncoder::Encode(const std::vector<int>& held, int mouseX, int mouseY, uint8_t* record,
+                              const std::vector<int>& tapped) {
   InputStepState& state = *state_;
   state.mouseX = mouseX;
   state.mouseY = mouseY;
@@ -34,6 +35,11 @@ void InputStepEncoder::Encode(const std::vector<int>& held, int mouseX, int mous
     if (state.keyPressed[k]) order_.push_back(k);
     state.keyHeld[k] = now[k];
   }
+  for (int key : tapped)
+    if (key >= 0 && key < 256 && !now[key]) {
+      state.keyPressed[key] = state.keyReleased[key] = 1;
+      state.lastKey = key;
+    }
   std::erase_if(order_, [&](int k) { return !now[k]; });
   state.key = order_.empty() ? 0 : order_.back();
   if (!order_.empty()) state.lastKey = order_.back();

@@ -24,8 +24,10 @@ class InputStepEncoder {
   InputStepEncoder(const InputStepEncoder&) = delete;
   InputStepEncoder& operator=(const InputStepEncoder&) = delete;
   // The record (kRawInputRecordSize bytes) of the next step, in which `held` are held and the
-  // pointer is at `mouse` (window pixels).
-  void Encode(const std::vector<int>& held, int mouseX, int mouseY, uint8_t* record);
+  // pointer is at `mouse` (window pixels). `tapped` went down and up again since the step before,
+  // as a tap between two frames reaches the runner: pressed and released in the step, not held.
+  void Encode(const std::vector<int>& held, int mouseX, int mouseY, uint8_t* record,
+              const std::vector<int>& tapped = {});
 
  private:
   std::unique_ptr<InputStepState> state_;

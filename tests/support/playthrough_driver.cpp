@@ -74,6 +74,13 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
     error_ = "cannot open the input pipe " + pipe;
     return;
   }
+  if (!options.keepInput.empty()) {
+    kept_ = open(options.keepInput.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (kept_ < 0) {
+      error_ = "cannot write the recording " + options.keepInput;
+      return;
+    }
+  }
   std::string items;
   for (const std::string& item : options.items) items += (items.empty() ? "" : ",") + item;
   std::vector<std::string> args = options.args;
@@ -107,9 +114,9 @@ PlaythroughDriver::~PlaythroughDriver() {
   }
 }
 
-bool PlaythroughDriver::Send(const std::vector<int>& held) {
+bool PlaythroughDriver::Send(const std::vector<int>& held, const std::vector<int>& tapped) {
   uint8_t record[kRawInputRecordSize];
-  encoder_->Encode(held, 0, 0, record);
+  encoder_->Encode(held, 0, 0, record, tapped);
   size_t written = 0;
   while (written < sizeof record) {
     const ssize_t n = write(input_, record + written, sizeof record - written);
@@ -119,10 +126,16 @@ bool PlaythroughDriver::Send(const std::vector<int>& held) {
     }
     written += size_t(n);
   }
+  if (kept_ >= 0 && write(kept_, record, sizeof record) != ssize_t(sizeof record)) {
+    error_ = "the recording would not take a record";
+    return false;
+  }
   return true;
 }
 
-bool PlaythroughDriver::Step(const std::vector<int>& held) {
+bool PlaythroughDriver::Step(const std::vector<int>& held) { return Step(held, {}); }
+
+bool PlaythroughDriver::Step(const std::vector<int>& held, const std::vector<int>& tapped) {
   if (!running_) return false;
   if (steps_ >= stepLimit_) {
     error_ = "the step limit of " + std::to_string(stepLimit_) + " is passed";
@@ -137,7 +150,8 @@ bool PlaythroughDriver::Step(const std::vector<int>& held) {
     if (GameState::Parse(line, &state_)) break;
   }
   ++steps_;
-  if (!Send(held)) return running_ = false;
+  if (watch_) watch_(state_);
+  if (!Send(held, tapped)) return running_ = false;
   return true;
 }
 
@@ -161,6 +175,8 @@ int PlaythroughDriver::Finish(int timeoutMs) {
   running_ = false;
   if (input_ >= 0) close(input_);
   input_ = -1;
+  if (kept_ >= 0) close(kept_);
+  kept_ = -1;
   // The program may sit in a step waiting for a record: the closed pipe lets it run on, on the
   // last record's keys; it is ended if it does not end by itself.
   std::string ignored;

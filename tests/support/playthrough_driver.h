@@ -46,6 +46,9 @@ struct PlaythroughOptions {
   uint32_t seed = 1;
   int stepLimit = 20000;           // steps the run may take in all
   int lineTimeoutMs = 20000;       // the longest wait for one step's line
+  // When set, every record sent is also written to this file: a recording that "-playback FILE"
+  // with the same seed plays again without the driver (its state lines are not printed then).
+  std::string keepInput;
 };
 
 class PlaythroughDriver {
@@ -64,10 +67,16 @@ class PlaythroughDriver {
   // Plays one step with `held` held (virtual-key codes) and reads its state line; false (and
   // Running() false) when the program ended, its line did not come or the step limit is passed.
   bool Step(const std::vector<int>& held);
+  // The same with `tapped` pressed and released again within the step (a tap between two frames).
+  bool Step(const std::vector<int>& held, const std::vector<int>& tapped);
   // Steps with `held` until `until` holds after a step (true) or `steps` steps have passed.
   bool HoldUntil(const std::vector<int>& held, int steps, const std::function<bool(const GameState&)>& until);
   // Presses `key` for one step, then waits with nothing held up to `steps` steps for `until`.
   bool PressUntil(int key, int steps, const std::function<bool(const GameState&)>& until);
+
+  // Calls `watch` with the state of every step read from now on (a check that runs over a whole
+  // run, whichever stage steps it).
+  void Watch(const std::function<void(const GameState&)>& watch) { watch_ = watch; }
 
   // Ends the run: the input closes, the program is given `timeoutMs` to end, then killed.
   // Returns its exit code (-1 for a signal death or a kill).
@@ -76,14 +85,16 @@ class PlaythroughDriver {
   const std::string& Output() const;
 
  private:
-  bool Send(const std::vector<int>& held);
+  bool Send(const std::vector<int>& held, const std::vector<int>& tapped = {});
   std::unique_ptr<ProcessRunner> process_;
   std::unique_ptr<InputStepEncoder> encoder_;
   std::string folder_, error_;
   int input_ = -1;
+  int kept_ = -1;  // the recording's file (PlaythroughOptions::keepInput), -1 none
   int stepLimit_, lineTimeoutMs_, steps_ = 0;
   bool running_ = false;
   GameState state_;
+  std::function<void(const GameState&)> watch_;
 };
 
 }  // namespace bw::test

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include <chrono>
+#include <thread>
 #include <csignal>
 #include <cstdlib>
 #include <poll.h>
@@ -115,6 +116,24 @@ int ProcessRunner::Finish() {
   waitpid(pid_, &status, 0);
   pid_ = -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+int ProcessRunner::FinishWithin(int timeoutMs) {
+  if (pid_ <= 0) return -1;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    ReadAvailable();
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      // What is left in the pipe; a process the program started may hold it open, so the read
+      // does not wait for its end.
+      pid_ = -1;
+      ReadAvailable();
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (std::chrono::steady_clock::now() > limit) return kStillRunning;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 int ProcessRunner::Count(const std::string& text) const {

@@ -37,6 +37,9 @@ class ProcessRunner {
   void Signal(int signal);
   // Waits for the end and returns the exit code (-1 for a signal death).
   int Finish();
+  // The same, waiting at most `timeoutMs`; kStillRunning when the process has not ended by then.
+  static constexpr int kStillRunning = -2;
+  int FinishWithin(int timeoutMs);
   const std::string& Output() const { return output_; }
 
  private:

@@ -1,8 +1,9 @@
 #pragma once
-// Test support: the spawn-places variant of the game's floor data. A variant folder written by
+// Test support: the spawn-places variant of the game's floor data. A folder written by
 // BuildGameDataVariant holds the build's room templates (data/data_r) and floor plans
-// (data/data_d); these two writers rewrite them so that the special-object pass has places to
-// choose from and rooms that ask for something, which the build's own templates do not give.
+// (data/data_d) beside its data file; these two writers rewrite them so that the special-object
+// pass has places to choose from and rooms that ask for something, which the build's own
+// templates do not give.
 
 #include <filesystem>
 #include <string>
@@ -10,11 +11,9 @@
 namespace bw::test {
 
 // Spawn places in the first section of every room template, inside the room's walls: a band of
-// enemy ground across the middle, and pot, treasure, crystal and altar spots in each quarter.
-// (No monument spots: a catacomb grave monument asks the dialogue routines, still a fake that
-// answers no heading, for its sign's text.) The places of one kind keep apart from each other, but
-// the kinds share the quarters, as hand-made templates do, so the used-space rules decide between
-// them. False with the reason in *error when the file cannot be read or written.
+// enemy ground across the middle, and pot, treasure, crystal and altar spots in each quarter (no
+// monument spots). The places of one kind keep apart from each other, but the kinds share the
+// quarters, as hand-made templates do, so the used-space rules decide between them. False with the reason in *error when the file cannot be read or written.
 bool WriteSpawnPlaces(const std::filesystem::path& file, std::string* error);
 
 // Some rooms of every floor plan ask for a special object: a treasure or a crystal, by turns, in

@@ -62,6 +62,23 @@ unsigned long XClient::TopWindow() {
   return best;
 }
 
+int XClient::ViewableWindows() {
+  if (display_ == nullptr) return 0;
+  Display* d = Dpy(display_);
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  g_lastXError = 0;
+  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count) == 0) return 0;
+  int viewable = 0;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes a;
+    if (XGetWindowAttributes(d, children[i], &a) != 0 && a.map_state == IsViewable && a.c_class == InputOutput)
+      ++viewable;
+  }
+  if (children != nullptr) XFree(children);
+  return viewable;
+}
+
 bool XClient::WindowSize(unsigned long window, int* width, int* height) {
   if (display_ == nullptr || window == 0) return false;
   XWindowAttributes a;

@@ -23,6 +23,8 @@ class XClient {
   bool Ready() const { return display_ != nullptr && xtest_; }
   // The largest mapped top-level window (the program's; the server runs nothing else), 0 if none.
   unsigned long TopWindow();
+  // How many top-level windows are mapped: the program's, and a message box it shows beside it.
+  int ViewableWindows();
   // Its size; false when the window is gone.
   bool WindowSize(unsigned long window, int* width, int* height);
   // Where it lies on the screen (its top-left corner in root coordinates) and its size.

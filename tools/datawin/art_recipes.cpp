@@ -145,9 +145,10 @@ constexpr IconRule kIconRules[] = {
     {"laser", Icon::Beam},      {"fireball", Icon::Flame},  {"firetower", Icon::Flame}, {"walllight", Icon::Lamp},
     {"fire", Icon::Flame},      {"flame", Icon::Flame},     {"torch", Icon::Flame},    {"hookshot", Icon::Hook},
     {"claw_", Icon::Hook},      {"arrowswitch", Icon::Switch}, {"movingfloor", Icon::Arrow}, {"arrow", Icon::Arrow},
-    {"boomerang", Icon::Boomerang}, {"bomb", Icon::Bomb},   {"bone", Icon::Bone},      {"shard", Icon::Shard},
+    {"boomerang", Icon::Boomerang}, {"bombbag", Icon::Bag},  {"foodbag", Icon::Bag},   {"gembag", Icon::Bag},
+    {"pendantbag", Icon::Bag},  {"quiver", Icon::Bag},      {"bomb", Icon::Bomb},   {"bone", Icon::Bone},      {"shard", Icon::Shard},
     {"icetower", Icon::Shard},  {"shadow", Icon::Shadow},   {"leaf", Icon::Leaf},      {"bush", Icon::Bush},
-    {"keyblock", Icon::Block},  {"pushblock", Icon::Block}, {"switchblock", Icon::Block}, {"wall", Icon::Block},
+    {"castlewalldoor", Icon::CrackedWall}, {"keyblock", Icon::Block},  {"pushblock", Icon::Block}, {"switchblock", Icon::Block}, {"wall", Icon::Block},
     {"rocks", Icon::Rock},      {"minecart", Icon::Cart},   {"potion", Icon::Potion},  {"machine", Icon::Machine},
     {"pot", Icon::Pot},        {"gemrock", Icon::Rock},
     {"rock", Icon::Rock},       {"coal", Icon::Rock},       {"pile", Icon::Rock},      {"gem", Icon::Gem},
@@ -162,6 +163,9 @@ constexpr IconRule kIconRules[] = {
     {"chesspieces", Icon::Chess}, {"tent", Icon::Tent},     {"machine", Icon::Machine}, {"miniarcade", Icon::Machine},
     {"bagslot", Icon::Bag},     {"inslot", Icon::Sword},    {"switch", Icon::Switch},   {"_base", Icon::Switch},    {"star", Icon::Star},      {"dungeonicon", Icon::Star},
     {"sword", Icon::Sword},     {"bow", Icon::Bow},         {"single", Icon::Crate},   {"ship", Icon::Arrow},
+    {"cape", Icon::Tunic},      {"fairy", Icon::Sparkle},   {"letter", Icon::Ticket},  {"magic", Icon::Bottle},
+    {"map", Icon::Ticket},      {"medallion", Icon::Pendant}, {"mirror", Icon::Orb},   {"pearl", Icon::Orb},
+    {"mushroom", Icon::Food},   {"stopwatch", Icon::Coin},  {"wishstone", Icon::Gem},
 };
 
 uint32_t IconColour(Icon icon) {
@@ -187,6 +191,10 @@ uint32_t IconColour(Icon icon) {
     case Icon::Block: return Rgb(150, 140, 130);
     case Icon::Tent: return Rgb(200, 170, 110);
     case Icon::Crate: return Rgb(180, 140, 90);
+    case Icon::Key: return Rgb(235, 195, 70);
+    case Icon::Bag: return Rgb(160, 120, 70);
+    case Icon::Bow: return Rgb(150, 100, 55);
+    case Icon::Lamp: return Rgb(120, 90, 60);
     case Icon::Sparkle: return Rgb(255, 240, 160);
     default: return Rgb(200, 200, 200);
   }
@@ -197,12 +205,19 @@ bool VariantColour(const std::string& lower, uint32_t* colour, std::string* word
   static const struct {
     const char* word;
     uint32_t colour;
-  } kVariants[] = {{"fire", Rgb(235, 80, 40)},   {"ice", Rgb(120, 210, 250)}, {"stone", Rgb(150, 145, 135)},
+  } kVariants[] = {{"heartpiece", Rgb(250, 160, 190)}, {"fire", Rgb(235, 80, 40)},   {"ice", Rgb(120, 210, 250)}, {"stone", Rgb(150, 145, 135)},
                    {"bomb_", Rgb(70, 70, 90)},   {"heart", Rgb(240, 90, 140)}, {"wealth", Rgb(245, 200, 60)},
                    {"shock", Rgb(120, 230, 255)}, {"dark", Rgb(90, 80, 110)},  {"red", Rgb(220, 50, 50)},
                    {"blue", Rgb(60, 110, 230)},  {"xmas", Rgb(60, 180, 80)},  {"large", Rgb(240, 190, 60)},
                    {"health", Rgb(240, 120, 160)}, {"queen", Rgb(200, 140, 240)}, {"master", Rgb(250, 210, 60)},
-                   {"empty", Rgb(110, 110, 120)}, {"half", Rgb(150, 170, 230)}};
+                   {"empty", Rgb(110, 110, 120)}, {"half", Rgb(150, 170, 230)},
+                   {"bombbag", Rgb(60, 60, 110)}, {"foodbag", Rgb(200, 90, 50)}, {"gembag", Rgb(60, 190, 120)},
+                   {"pendantbag", Rgb(220, 90, 150)}, {"quiver", Rgb(150, 110, 60)}, {"cape", Rgb(150, 60, 170)},
+                   {"fairy", Rgb(250, 150, 220)}, {"letter", Rgb(240, 235, 210)}, {"crystal", Rgb(150, 230, 250)},
+                   {"special", Rgb(200, 80, 200)}, {"medallion", Rgb(250, 200, 60)}, {"mirror", Rgb(215, 225, 240)},
+                   {"pearl", Rgb(235, 225, 250)}, {"mushroom", Rgb(190, 120, 80)}, {"stopwatch", Rgb(200, 210, 230)},
+                   {"item_magic", Rgb(80, 150, 230)},
+                   {"item_map", Rgb(220, 200, 140)}};
   for (const auto& v : kVariants)
     if (Has(lower, v.word)) {
       *colour = v.colour;
@@ -226,7 +241,8 @@ constexpr PanelRule kPanelRules[] = {
     {"dialogue", PanelStyle::Dialogue, ""},   {"title_logo", PanelStyle::Banner, "BRASSWICK"},
     {"gameover", PanelStyle::Banner, "GAME OVER"}, {"credits", PanelStyle::Window, ""},
     {"storesign", PanelStyle::Banner, "SHOP"}, {"savewindow", PanelStyle::Window, ""},
-    {"inventoryfull", PanelStyle::Window, ""}, {"hud_header", PanelStyle::Banner, ""},
+    {"inventoryfull", PanelStyle::Window, ""}, {"hud_header", PanelStyle::Banner, "LIFE"},
+    {"hud_panel", PanelStyle::HudPanel, ""},
     {"magicmeter", PanelStyle::Meter, ""},    {"magicfill", PanelStyle::Marker, ""},
     {"chessboard", PanelStyle::Board, ""},    {"arcade_screen", PanelStyle::Screen, ""},
     {"arcadescreen", PanelStyle::Screen, ""}, {"pitfall_bg", PanelStyle::Scene, ""},
@@ -298,7 +314,69 @@ bool MapSymbol(const std::string& lower, uint32_t* colour) {
   return false;
 }
 
+// The item sprites whose frames are the items of a kind, and the counters of the HUD whose frame
+// 0 shows that none is owned; the variant table is the kind's word of the name.
+void FrameVariants(const std::string& lower, SpriteRecipe* r) {
+  if (lower.rfind("item_", 0) == 0 && lower != "item_star") {
+    r->frames = SpriteRecipe::Frames::Variants;
+    r->variantSet = lower.substr(5);
+  } else if (lower == "inventorytunic") {
+    r->frames = SpriteRecipe::Frames::Variants;
+    r->variantSet = "tunic";
+  } else {
+    static const char* const kOwned[] = {"hud_sword", "hud_shield", "hud_gloves", "hud_lamp", "hud_map",
+                                         "hud_compass", "hud_masterkey", "hud_switchitem", "hud_crystal"};
+    for (const char* owned : kOwned)
+      if (lower == owned) {
+        r->frames = SpriteRecipe::Frames::OwnedVariants;
+        r->variantSet = lower.substr(4);
+      }
+  }
+}
+
 }  // namespace
+
+uint32_t ItemVariantColour(const std::string& set, int32_t k, uint32_t base) {
+  static const struct {
+    const char* set;
+    std::vector<uint32_t> colours;
+  } kSets[] = {
+      // Quartz, Topaz, Turquoise, Citrine, Amethyst, Jade, Diamond, Ruby, Sapphire, Opal.
+      {"gem", {Rgb(240, 215, 225), Rgb(245, 150, 40), Rgb(60, 210, 200), Rgb(240, 220, 60), Rgb(160, 80, 220),
+               Rgb(40, 150, 80), Rgb(205, 240, 255), Rgb(220, 30, 60), Rgb(40, 70, 220), Rgb(250, 190, 170)}},
+      {"rupee", {Rgb(60, 200, 110), Rgb(70, 120, 240), Rgb(230, 60, 60), Rgb(170, 90, 230), Rgb(240, 200, 60),
+                 Rgb(200, 200, 210)}},
+      // Stone, Ice, Fire, Bombs, Hearts, Wealth.
+      {"rod", {Rgb(150, 145, 135), Rgb(120, 210, 250), Rgb(235, 80, 40), Rgb(70, 70, 90), Rgb(240, 90, 140),
+               Rgb(245, 200, 60)}},
+      {"orb", {Rgb(235, 80, 40), Rgb(120, 210, 250), Rgb(250, 150, 220)}},  // fire, ice, fairy
+      // Health, Magic, Health & Magic, Antidote, milk.
+      {"potion", {Rgb(225, 50, 70), Rgb(60, 200, 90), Rgb(200, 70, 200), Rgb(225, 210, 60), Rgb(245, 245, 235)}},
+      {"ring", {Rgb(240, 90, 140), Rgb(60, 200, 110), Rgb(70, 70, 120), Rgb(190, 140, 80)}},  // health, rupees, bombs, arrows
+      {"shield", {Rgb(160, 110, 60), Rgb(60, 170, 170), Rgb(210, 220, 235), Rgb(245, 200, 60)}},
+      {"sword", {Rgb(170, 170, 180), Rgb(210, 215, 230), Rgb(110, 160, 250), Rgb(60, 190, 90), Rgb(180, 30, 40),
+                 Rgb(250, 210, 70)}},
+      {"swordinslot", {Rgb(170, 170, 180), Rgb(210, 215, 230), Rgb(110, 160, 250), Rgb(60, 190, 90),
+                       Rgb(180, 30, 40), Rgb(250, 210, 70)}},
+      {"tunic", {Rgb(40, 160, 60), Rgb(60, 110, 230), Rgb(220, 50, 50)}},
+      {"gloves", {Rgb(160, 110, 60), Rgb(200, 200, 215), Rgb(245, 200, 60)}},
+      {"bow", {Rgb(150, 100, 55), Rgb(80, 160, 230)}},
+      {"lamp", {Rgb(245, 240, 220), Rgb(220, 170, 60)}},  // candle, oil lamp
+      {"cane", {Rgb(40, 170, 90), Rgb(90, 90, 140), Rgb(250, 130, 175)}},  // rupees, bombs, hearts
+      {"vuderedo", {Rgb(60, 190, 90), Rgb(60, 110, 230), Rgb(220, 50, 50), Rgb(245, 200, 60)}},
+      {"vuderedohalf", {Rgb(60, 190, 90), Rgb(60, 110, 230), Rgb(220, 50, 50), Rgb(245, 200, 60)}},
+      // Health, Magic, Protection, Revival, Direction, Secrets, Immunity, Wealth.
+      {"pendants", {Rgb(225, 50, 70), Rgb(60, 200, 90), Rgb(60, 110, 230), Rgb(245, 200, 60), Rgb(80, 210, 230),
+                    Rgb(150, 80, 200), Rgb(235, 235, 235), Rgb(240, 160, 40)}},
+  };
+  for (const auto& e : kSets)
+    if (set == e.set && k >= 0 && static_cast<size_t>(k) < e.colours.size()) return e.colours[static_cast<size_t>(k)];
+  if (k <= 0) return base;
+  // Hues a golden angle apart, every third one darker and every other one paler: dozens of
+  // variants (the foods, the cans) that all differ.
+  const int32_t hue = static_cast<int32_t>((HashText(set.c_str()) % 360 + static_cast<uint32_t>(std::max(0, k)) * 137) % 360);
+  return Hue(hue, (k & 1) ? 150 : 220, (k % 3 == 2) ? 170 : 235);
+}
 
 std::vector<std::string> NameWords(const std::string& name) {
   std::string n = name;
@@ -463,6 +541,7 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
         r.colour = c;
         r.family += " " + variant;
       }
+      FrameVariants(lower, &r);
       return r;
     }
   r.kind = RecipeKind::Box;
@@ -518,7 +597,17 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
       DrawCreature(p, static_cast<BodyPlan>(recipe.shape), recipe.colour, recipe.facing, recipe.pose, frame, frames);
       break;
     case RecipeKind::Icon:
-      DrawIcon(p, static_cast<Icon>(recipe.shape), recipe.colour, frame, frames);
+      if (recipe.frames == SpriteRecipe::Frames::Animation || frames < 2) {
+        DrawIcon(p, static_cast<Icon>(recipe.shape), recipe.colour, frame, frames);
+      } else if (recipe.frames == SpriteRecipe::Frames::OwnedVariants && frame == 0) {
+        // None owned: the thing's shape as a dim, half-clear outline in the window's slot.
+        DrawIcon(p, static_cast<Icon>(recipe.shape), recipe.colour, 0, 1);
+        for (uint32_t& px : p.pixels)
+          if ((px >> 24) != 0) px = Rgb(70, 70, 82, 120);
+      } else {
+        const int32_t k = recipe.frames == SpriteRecipe::Frames::OwnedVariants ? frame - 1 : frame;
+        DrawIcon(p, static_cast<Icon>(recipe.shape), ItemVariantColour(recipe.variantSet, k, recipe.colour), 0, 1);
+      }
       break;
     case RecipeKind::Pointed:
       DrawPointed(p, recipe.shape, recipe.colour, recipe.facing, frame, frames);

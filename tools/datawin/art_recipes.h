@@ -27,6 +27,12 @@ struct SpriteRecipe {
   Facing facing = Facing::Down;
   Pose pose = Pose::Stand;
   std::string text;     // words a panel shows
+  // How an icon's frames differ: by its animation (the default), as the variants of one kind of
+  // item (frame k is item k: a gem of each kind, a rod of each element), or as the states of a
+  // counter of owned things (frame 0 none owned, drawn as a dim outline; frame k the k-th variant).
+  enum class Frames : uint8_t { Animation, Variants, OwnedVariants };
+  Frames frames = Frames::Animation;
+  std::string variantSet;  // the variant table of the kind ("gem", "rod", ...)
 };
 
 class ArtRecipes {
@@ -45,6 +51,11 @@ class ArtRecipes {
 // The words of a name: "sEnemy_Keese_Flying" -> Enemy, Keese, Flying (the leading "s" of a
 // sprite name dropped, split at "_").
 std::vector<std::string> NameWords(const std::string& name);
+
+// The colour of variant k of a kind (a gem's, a rod's, a potion's, ...): the kind's own table
+// where it has one, else `base` for the first and hues spread round the circle for the others,
+// so no two variants of a kind look alike.
+uint32_t ItemVariantColour(const std::string& set, int32_t k, uint32_t base);
 
 // Frame `frame` of `frames` of the recipe drawn in a w x h picture; `index` labels a box.
 // False with *error when a font the picture needs does not load.

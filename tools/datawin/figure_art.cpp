@@ -136,7 +136,7 @@ void DrawPerson(CBitmap32& p, int32_t x, int32_t y, int32_t w, int32_t h, const 
 }
 
 void DrawHeroPiece(CBitmap32& p, int32_t x, int32_t y, int32_t w, int32_t h, const PersonLook& look, HeroPiece piece,
-                   Facing facing, Pose pose, int32_t step) {
+                   Facing facing, Pose pose, int32_t step, int32_t headEnd) {
   CBitmap32 cell(w, h);
   switch (piece) {
     case HeroPiece::Whole: DrawPerson(cell, 0, 0, w, h, look, facing, pose, step, 4); break;
@@ -146,9 +146,20 @@ void DrawHeroPiece(CBitmap32& p, int32_t x, int32_t y, int32_t w, int32_t h, con
       Head(cell, (w - hw) / 2, 2, hw, std::min(h - 4, 10), look, facing, pose == Pose::Hurt);
       break;
     }
+    case HeroPiece::Arm: {
+      // The sleeve from the side of the cell the body lies on, the fist at the far end.
+      const int32_t fist = std::max(2, std::min(w, h) * 3 / 8), sleeve = std::max(1, w - fist - 1);
+      const int32_t y0 = std::max(0, h / 2 - fist / 2);
+      const bool right = facing != Facing::Left;
+      Box(cell, right ? 0 : w - sleeve, y0, sleeve, fist, look.tunic);
+      Box(cell, right ? 0 : w - sleeve, y0 + fist - 1, sleeve, 1, look.trim);
+      Box(cell, right ? sleeve : 1, y0, fist, fist, look.skin);
+      break;
+    }
     case HeroPiece::Body: {
-      const int32_t bodyH = std::max(2, h * 7 / 16);
-      Body(cell, 0, 2, w, bodyH, std::max(1, h - bodyH - 4), look, facing, pose, SwingOf(pose, step),
+      const int32_t plain = std::max(2, h * 7 / 16), legs = h - plain - 4;
+      const int32_t bodyH = std::clamp(headEnd + 3, plain, std::max(plain, h - 6));
+      Body(cell, 0, 2, w, bodyH, std::max(2, legs - (bodyH - plain)), look, facing, pose, SwingOf(pose, step),
            pose == Pose::Attack ? 2 : 0);
       break;
     }

@@ -33,10 +33,14 @@ const char* BodyPlanName(BodyPlan plan);
 void DrawCreature(CBitmap32& p, BodyPlan plan, uint32_t colour, Facing facing, Pose pose, int32_t step,
                   int32_t steps);
 
-// One piece of a hero sheet cell: the hero's head, his body, or the whole figure, in a cell the
-// sheet's slicing cuts at a fixed place.
-enum class HeroPiece : uint8_t { Head, Body, Whole };
+// One piece of a hero sheet cell: the hero's head, his body, the whole figure, or his arm held
+// out toward his facing (a sleeve and a fist, which a swing lays over the body where it reaches
+// out), in a cell the sheet's slicing cuts at a fixed place.
+enum class HeroPiece : uint8_t { Head, Body, Whole, Arm };
+// `headEnd`, for a body, is the cell row down to which a sprite lays the head over it (0: the
+// head of a standing figure): the tunic then reaches below it, the legs shorter, the feet where
+// they always stand.
 void DrawHeroPiece(CBitmap32& p, int32_t x, int32_t y, int32_t w, int32_t h, const PersonLook& look, HeroPiece piece,
-                   Facing facing, Pose pose, int32_t step);
+                   Facing facing, Pose pose, int32_t step, int32_t headEnd = 0);
 
 }  // namespace bw::datawin::art

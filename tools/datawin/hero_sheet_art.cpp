@@ -11,7 +11,8 @@ namespace {
 // The cells of a hero sheet that the hero's sprites are cut from (the layout tables in
 // game/hero/tavin_sheet_*.cpp), each with the piece of the figure it holds: a head drawn over a
 // body 8 to 10 rows lower, or a whole figure; the facing and pose of the sprite that first takes
-// it, and its frame there (the step of a walk).
+// it, and its frame there (the step of a walk). A swing's outstretched arm is a piece of its own,
+// laid over the body where the arm reaches out.
 struct HeroCell {
   int16_t l, t, w, h;
   HeroPiece piece;
@@ -155,7 +156,8 @@ constexpr HeroCell kCells[] = {
     {64, 384, 16, 16, HeroPiece::Body, Facing::Down, Pose::Stand, 6},  // DescendingTop1
     {80, 384, 16, 16, HeroPiece::Body, Facing::Down, Pose::Stand, 0},  // DescendingTop1
     {32, 400, 16, 16, HeroPiece::Head, Facing::Down, Pose::Hold, 0},  // HoldingItem2
-    {96, 408, 8, 8, HeroPiece::Whole, Facing::Right, Pose::Attack, 4},  // SwordRight
+    {96, 408, 8, 8, HeroPiece::Arm, Facing::Right, Pose::Attack, 4},  // SwordRight
+    {112, 416, 16, 16, HeroPiece::Body, Facing::Right, Pose::Attack, 2},  // SwordRight
     {0, 432, 16, 16, HeroPiece::Body, Facing::Down, Pose::Attack, 5},  // SwordDown
     {16, 432, 16, 16, HeroPiece::Body, Facing::Up, Pose::Attack, 5},  // SwordUp
     {32, 432, 16, 16, HeroPiece::Body, Facing::Down, Pose::Attack, 3},  // WalkSwordChargeDown
@@ -163,13 +165,52 @@ constexpr HeroCell kCells[] = {
     {64, 432, 16, 16, HeroPiece::Body, Facing::Down, Pose::Hold, 0},  // HoldingItem2
 };
 
+// Body cells over which a sprite draws the head low (a crouch, a push, a lift): the cell row the
+// head reaches down to, so that the body drawn there keeps its tunic showing below the head.
+struct HeadEnd {
+  int16_t l, t, row;
+};
+constexpr HeadEnd kHeadEnds[] = {
+    {0, 48, 6},
+    {0, 336, 6},
+    {0, 432, 9},
+    {16, 208, 6},
+    {16, 224, 6},
+    {32, 192, 6},
+    {32, 336, 6},
+    {48, 16, 8},
+    {48, 432, 6},
+    {64, 32, 6},
+    {64, 224, 6},
+    {64, 336, 6},
+    {64, 368, 6},
+    {64, 384, 6},
+    {80, 192, 6},
+    {80, 320, 6},
+    {80, 368, 6},
+    {96, 80, 6},
+    {96, 336, 6},
+    {96, 368, 7},
+    {112, 96, 6},
+    {112, 192, 6},
+    {112, 224, 6},
+    {112, 320, 6},
+    {112, 368, 8},
+    {112, 416, 6}};
+
+int32_t HeadEndOf(const HeroCell& c) {
+  for (const HeadEnd& e : kHeadEnds)
+    if (e.l == c.l && e.t == c.t) return e.row;
+  return 0;
+}
+
 }  // namespace
 
 CBitmap32 HeroSheetArt(int32_t w, int32_t h, const PersonLook& look) {
   CBitmap32 p(w, h);
   for (const HeroCell& c : kCells) {
     if (c.l + c.w > w || c.t + c.h > h) continue;
-    DrawHeroPiece(p, c.l, c.t, c.w, c.h, look, c.piece, c.facing, c.pose, c.step);
+    DrawHeroPiece(p, c.l, c.t, c.w, c.h, look, c.piece, c.facing, c.pose, c.step, HeadEndOf(c));
   }
   return p;
 }

@@ -14,7 +14,7 @@ const char* IconName(Icon icon) {
       "food",  "lamp",  "rod",   "star",   "orb",    "glove", "tunic",  "bag",    "book",   "chest",
       "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
-      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate"};
+      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -61,8 +61,8 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
     case Icon::Bow:
       for (int32_t k = 0; k < 12; ++k) {
         const double a = -1.2 + 2.4 * k / 11;
-        Put(p, static_cast<int32_t>(cx - s / 4 + std::cos(a) * s * 0.45), static_cast<int32_t>(cy + std::sin(a) * s * 0.45), kWood);
-        Put(p, static_cast<int32_t>(cx - s / 4 + std::cos(a) * s * 0.45) + 1, static_cast<int32_t>(cy + std::sin(a) * s * 0.45), kWood);
+        Put(p, static_cast<int32_t>(cx - s / 4 + std::cos(a) * s * 0.45), static_cast<int32_t>(cy + std::sin(a) * s * 0.45), colour);
+        Put(p, static_cast<int32_t>(cx - s / 4 + std::cos(a) * s * 0.45) + 1, static_cast<int32_t>(cy + std::sin(a) * s * 0.45), colour);
       }
       Line(p, cx - s / 4 + static_cast<int32_t>(std::cos(1.2) * s * 0.45), cy - static_cast<int32_t>(std::sin(1.2) * s * 0.45),
            cx - s / 4 + static_cast<int32_t>(std::cos(1.2) * s * 0.45), cy + static_cast<int32_t>(std::sin(1.2) * s * 0.45), kWhite);
@@ -99,11 +99,11 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       }
       break;
     case Icon::Key:
-      Disc(p, 1, 1, s / 2, s / 2, kGold);
+      Disc(p, 1, 1, s / 2, s / 2, colour);
       Disc(p, 1 + s / 6, 1 + s / 6, s / 6 + 1, s / 6 + 1, kClear);
-      Line(p, s / 3, s / 3, w - 2, h - 2, kGold, std::max(1, s / 8));
-      Box(p, w - 2 - s / 4, h - 2 - s / 8, 2, s / 5, kGold);
-      Box(p, w - 2 - s / 2, h - 2 - s / 3, 2, s / 5, kGold);
+      Line(p, s / 3, s / 3, w - 2, h - 2, colour, std::max(1, s / 8));
+      Box(p, w - 2 - s / 4, h - 2 - s / 8, 2, s / 5, colour);
+      Box(p, w - 2 - s / 2, h - 2 - s / 3, 2, s / 5, colour);
       break;
     case Icon::Potion:
       Disc(p, 1, h / 3, w - 2, h - h / 3 - 1, colour);
@@ -130,10 +130,10 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       Put(p, w / 4, h / 2, light);
       break;
     case Icon::Lamp:
-      Box(p, w / 4, h / 3, w / 2, h / 2, Rgb(120, 90, 60));
+      Box(p, w / 4, h / 3, w / 2, h / 2, colour);
       Box(p, w / 4 + 1, h / 3 + 1, w / 2 - 2, h / 2 - 2, (f & 1) ? Rgb(255, 230, 120) : Rgb(255, 190, 70));
-      Box(p, w / 3, h / 6, w / 3, h / 6 + 1, Rgb(120, 90, 60));
-      Box(p, w / 5, h - h / 6, w * 3 / 5, h / 6, Rgb(120, 90, 60));
+      Box(p, w / 3, h / 6, w / 3, h / 6 + 1, colour);
+      Box(p, w / 5, h - h / 6, w * 3 / 5, h / 6, colour);
       break;
     case Icon::Rod:
       Line(p, 2, h - 2, w - 1 - s / 4, s / 4, kWood, std::max(1, s / 8));
@@ -164,9 +164,9 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       Box(p, w / 4, h / 2, w / 2, 1, kGold);
       break;
     case Icon::Bag:
-      Disc(p, 1, h / 4, w - 2, h * 3 / 4 - 1, Rgb(160, 120, 70));
-      Box(p, cx - s / 6, h / 8, s / 3, h / 5, Rgb(130, 95, 55));
-      Box(p, cx - s / 6, h / 4, s / 3, 1, colour);
+      Disc(p, 1, h / 4, w - 2, h * 3 / 4 - 1, colour);
+      Box(p, cx - s / 6, h / 8, s / 3, h / 5, Shade(colour, 4, 5));
+      Box(p, cx - s / 6, h / 4, s / 3, 1, Mix(colour, kWhite, 120));
       break;
     case Icon::Book:
       Box(p, 1, 1, w - 2, h - 2, colour);
@@ -322,6 +322,34 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       Box(p, 2 + open, 2, std::max(0, w / 2 - 2 - open), h - 2, kWood);
       Box(p, w / 2, 2, std::max(0, w / 2 - 2 - open), h - 2, Shade(kWood, 4, 5));
       if (open < w / 2 - 3) Box(p, w / 2 - 2, h / 2, 1, 2, kGold);
+      outline = false;
+      glint = false;
+      break;
+    }
+    case Icon::CrackedWall: {
+      // A doorway walled up with stones, a crack running through them: what a bomb opens. Its
+      // later frames are the doorway blown open, dark, the stones' rubble at its sides.
+      const uint32_t stone = Rgb(120, 115, 125), mortar = Rgb(70, 66, 78), crack = Rgb(25, 22, 30);
+      Box(p, 0, 0, w, h, mortar);
+      if (frames > 1 && f > 0) {
+        Box(p, 2, 2, w - 4, h - 2, Rgb(12, 10, 18));
+        for (int32_t k = 0; k < 4; ++k) {
+          Box(p, 1 + k % 2, h - 3 - k, 3, 2, stone);
+          Box(p, w - 4 - k % 2, h - 3 - k, 3, 2, stone);
+        }
+      } else {
+        const int32_t rowH = std::max(3, h / 5), brickW = std::max(4, w / 4);
+        for (int32_t y = 0, row = 0; y < h; y += rowH, ++row)
+          for (int32_t x = (row & 1) ? -brickW / 2 : 0; x < w; x += brickW)
+            Box(p, x + 1, y + 1, brickW - 1, rowH - 1, Shade(stone, 9 + static_cast<uint32_t>((x + y) & 1), 10));
+        // The crack, zig-zagging down the middle.
+        int32_t x = w / 2;
+        for (int32_t y = 1; y < h - 1; ++y) {
+          x += (y % 4 < 2) ? 1 : -1;
+          Put(p, x, y, crack);
+          Put(p, x + 1, y, crack);
+        }
+      }
       outline = false;
       glint = false;
       break;

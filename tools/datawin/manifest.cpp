@@ -666,6 +666,8 @@ bool PrepareRooms(json_object* arr, const AssetNames& names, const RoutineBindin
       l.id = static_cast<int32_t>(Int(e, "id", static_cast<int64_t>(k) + 1));
       l.type = static_cast<int32_t>(Int(e, "type", l.type));
       l.depth = static_cast<int32_t>(Int(e, "depth", 0));
+      l.x = static_cast<float>(Num(e, "x", 0));  // where a background layer's picture stands
+      l.y = static_cast<float>(Num(e, "y", 0));
       l.visible = Int(e, "visible", 1) != 0;
       // Whether the effect the layer is given (in the room or by a script) is drawn.
       l.effectEnabled = Int(e, "effectEnabled", 0) != 0;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "runner/audio/mixer/wav_test_writer.h"
 #include "runner/base/utf8_text.h"
@@ -279,6 +281,13 @@ bool PrepareSounds(json_object* value, const std::vector<std::string>& groups, P
     return false;
   }
   out->groupBlocks.assign(std::max<size_t>(groupCount, 1), {});
+  struct Tune {
+    size_t group, block;
+    std::string name;
+    uint32_t seed;
+    double seconds;
+  };
+  std::vector<Tune> tunes;
   for (size_t i = 0; i < slots.size(); ++i) {
     json_object* x = slots[i] != nullptr ? slots[i] : fill;
     out->empty.push_back(x == nullptr);
@@ -311,19 +320,33 @@ bool PrepareSounds(json_object* value, const std::vector<std::string>& groups, P
       const bool music = static_cast<size_t>(s.group) < groups.size() &&
                          groups[static_cast<size_t>(s.group)].find("music") != std::string::npos;
       const art::SoundFamily family = art::FamilyOfSound(*s.name, music, index);
-      const std::vector<int16_t> samples = art::SynthSound(family, static_cast<uint32_t>(index), seconds);
       if (music) {
-        blocks.push_back(art::SamplesOgg(samples));
-        if (blocks.back().empty()) {
-          *error = "sounds: " + *s.name + ": the media library cannot encode Ogg Vorbis";
-          return false;
-        }
+        // Tunes are made below, several at once: a minute of music takes a while to encode.
+        tunes.push_back({static_cast<size_t>(s.group), blocks.size(), *s.name, static_cast<uint32_t>(index), seconds});
+        blocks.emplace_back();
         s.flags = 102;
       } else {
-        blocks.push_back(art::SamplesWav(samples));
+        blocks.push_back(art::SamplesWav(art::SynthSound(family, static_cast<uint32_t>(index), seconds)));
       }
     }
   }
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t k; (k = next.fetch_add(1)) < tunes.size();) {
+      const Tune& t = tunes[k];
+      out->groupBlocks[t.group][t.block] = art::SamplesOgg(art::SynthSound(art::SoundFamily::Tune, t.seed, t.seconds));
+    }
+  };
+  const size_t workers = std::min<size_t>({tunes.size(), 4, std::max(1u, std::thread::hardware_concurrency())});
+  std::vector<std::thread> threads;
+  for (size_t i = 1; i < workers; ++i) threads.emplace_back(work);
+  work();
+  for (std::thread& t : threads) t.join();
+  for (const Tune& t : tunes)
+    if (out->groupBlocks[t.group][t.block].empty()) {
+      *error = "sounds: " + t.name + ": the media library cannot encode Ogg Vorbis";
+      return false;
+    }
   return true;
 }
 

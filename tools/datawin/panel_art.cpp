@@ -5,13 +5,14 @@
 
 #include "tools/datawin/art_canvas.h"
 #include "tools/datawin/font_raster.h"
+#include "tools/datawin/icon_art.h"
 
 namespace bw::datawin::art {
 
 const char* PanelStyleName(PanelStyle style) {
   static const char* const kNames[] = {"window", "dialogue", "banner", "slot",    "cursor", "meter", "board",
                                        "screen", "scene",    "table",  "palette", "bars",   "marker",
-                                       "bag",    "bag palette"};
+                                       "bag",    "bag palette", "hud panel"};
   return static_cast<size_t>(style) < std::size(kNames) ? kNames[static_cast<size_t>(style)] : "?";
 }
 
@@ -48,6 +49,31 @@ uint32_t BagFill(int32_t bag) {
                                                    Rgb(190, 136, 140), Rgb(164, 140, 190), Rgb(168, 152, 128)};
   return kFills[((bag % kBagColours) + kBagColours) % kBagColours];
 }
+const HudCounterPicture kHudCounterPictures[6] = {{30, 55, "attack"}, {51, 55, "defence"}, {29, 68, "rupees"},
+                                                   {1, 81, "arrows"},  {27, 81, "bombs"},   {52, 81, "keys"}};
+
+namespace {
+
+// Clear but for the pictures: the strip stays the black the HUD has always been drawn on.
+void HudPanel(CBitmap32& p) {
+  static const struct {
+    Icon icon;
+    uint32_t colour;
+  } kPictures[6] = {{Icon::Sword, Rgb(210, 215, 230)}, {Icon::Shield, Rgb(60, 110, 200)}, {Icon::Gem, Rgb(60, 200, 110)},
+                    {Icon::Arrow, Rgb(200, 170, 120)}, {Icon::Bomb, Rgb(90, 90, 120)},   {Icon::Key, Rgb(240, 200, 60)}};
+  for (int32_t k = 0; k < 6; ++k) {
+    CBitmap32 icon(8, 8);
+    DrawIcon(icon, kPictures[k].icon, kPictures[k].colour, 0, 1);
+    for (int32_t y = 0; y < 8; ++y)
+      for (int32_t x = 0; x < 8; ++x) {
+        const uint32_t c = At(icon, x, y);
+        if ((c >> 24) != 0) Put(p, kHudCounterPictures[k].x + x, kHudCounterPictures[k].y + y, c);
+      }
+  }
+}
+
+}  // namespace
+
 uint32_t BagRim() { return Rgb(46, 34, 26); }
 uint32_t BagEdge() { return Rgb(226, 212, 186); }
 
@@ -152,6 +178,9 @@ void DrawPanel(CBitmap32& p, PanelStyle style, uint32_t colour, const std::strin
     case PanelStyle::BagPalette:
       for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) Put(p, x, y, BagFill(x));
+      break;
+    case PanelStyle::HudPanel:
+      HudPanel(p);
       break;
     case PanelStyle::Marker:
     case PanelStyle::Count:

@@ -17,7 +17,7 @@ namespace bw::datawin::art {
 
 enum class PanelStyle : uint8_t {
   Window, Dialogue, Banner, Slot, Cursor, Meter, Board, Screen, Scene, Table, Palette, Bars, Marker, Bag,
-  BagPalette, Count
+  BagPalette, HudPanel, Count
 };
 const char* PanelStyleName(PanelStyle style);
 
@@ -32,6 +32,19 @@ constexpr int32_t kBagColours = 6;
 uint32_t BagFill(int32_t bag);
 uint32_t BagRim();
 uint32_t BagEdge();
+
+// The HUD's panel, the strip of the dungeon room left of its play field that the HUD draws its
+// hearts, meter, item box and counters on: clear, and beside each counter the picture of what it
+// counts (the attack's sword, the defence's shield, a rupee, arrows, a bomb, a key),
+// placed by the HUD's layout of its main column on the left. The counters' digit positions, from
+// the column's left edge: attack (39, 54), defence (60, 54), rupees (38, 67), arrows (10, 80),
+// bombs (36, 80), keys (61, 80); each picture is 8 pixels square and ends a pixel before its
+// digits.
+struct HudCounterPicture {
+  int32_t x, y;
+  const char* what;
+};
+extern const HudCounterPicture kHudCounterPictures[6];
 
 // The panel in `colour` (its border; the fill is a darker shade), `text` centred on it when
 // given and it fits. `font` may be null: then no text is written.

@@ -58,11 +58,13 @@ const char* Wall(int position) {
 // into each other under every transformation.
 int DoorW(int position) { const std::string w = Wall(position); return (w == "Top" || w == "Bottom") ? 32 : 24; }
 int DoorH(int position) { const std::string w = Wall(position); return (w == "Top" || w == "Bottom") ? 24 : 32; }
-// The outline wall's thickness, five tiles: the level build cuts a doorway into the wall under
-// the point 4 pixels inside a door's corner, which lies 20 pixels from the room's edge on the top
-// and left walls and 36 on the bottom and right ones (a transformed template turns any wall into
-// any other).
-constexpr int kOutline = 40;
+// The outline wall: a band three tiles thick from 16 to 40 pixels inside the room's edge, where the
+// door places are. The level build cuts a doorway into the wall under the point 4 pixels inside a
+// door's corner, which lies 20 pixels from the room's edge on the top and left walls and 36 on the
+// bottom and right ones (a transformed template turns any wall into any other); the two tiles
+// outside the band are the ceiling beyond the room, which the level build fills from the room's
+// corner cell, so no wall covers that cell.
+constexpr int kOutlineFrom = 16, kOutline = 40;
 // The width of an opening left in an outline wall: half as wide again as a door, so that a
 // player walking by hand finds it.
 constexpr int kOpening = 48;
@@ -587,9 +589,9 @@ std::vector<SplitLayout> SplitLayouts(int size, int w, int h) {
 }
 
 // Whether a spawn place stands clear of a split room's ledge, flight and lower outline, on one
-// floor level: the enemy ground band may cross the lower floor's edge, as enemies keep to theirs.
+// floor level.
 bool SplitLeavesFree(const SplitLayout* split, const SpawnPlace& place) {
-  if (split == nullptr || std::string(place.layer) == "Enemies") return true;
+  if (split == nullptr) return true;
   const int margin = 8;
   const auto meets = [&](int x, int y, int w, int h) {
     return Meets(place.x - margin, place.y - margin, place.w + 2 * margin, place.h + 2 * margin, x, y, w, h);
@@ -599,6 +601,39 @@ bool SplitLeavesFree(const SplitLayout* split, const SpawnPlace& place) {
   if (meets(split->sx, split->ly - kFlight, kFlight, 3 * kFlight)) return false;
   const bool inLower = Within(place.x, place.y, place.w, place.h, split->lx, split->ly, split->lw, split->lh);
   return inLower || !Meets(place.x, place.y, place.w, place.h, split->lx, split->ly, split->lw, split->lh);
+}
+
+// A spawn place cut at the lower floor's edges, and at its outline's and ledge's inner edges, into
+// the pieces that stand wholly on one floor level, clear of the ledge, the flight and the outline:
+// the level build sets a place's enemies on the floor level of its corner, and one set on the
+// other level than it stands on walks off where no wall of its own level stands. A place of a
+// room of one level stays whole.
+std::vector<SpawnPlace> OnOneLevel(const SplitLayout* split, const SpawnPlace& place) {
+  if (split == nullptr) return {place};
+  const int margin = 8;
+  const int inLeft = split->lx + kBand + margin, inRight = split->lx + split->lw - kBand - margin;
+  const int inTop = split->ly + kBand + margin, inBottom = split->ly + split->lh - kBand - margin;
+  std::vector<int> xs = {place.x, place.x + place.w}, ys = {place.y, place.y + place.h};
+  for (const int x : {split->lx - margin, inLeft, inRight, split->lx + split->lw + margin})
+    if (x > place.x && x < place.x + place.w) xs.push_back(x);
+  for (const int y : {split->ly - margin, inTop, inBottom, split->ly + split->lh + margin})
+    if (y > place.y && y < place.y + place.h) ys.push_back(y);
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  std::vector<SpawnPlace> pieces;
+  for (size_t i = 0; i + 1 < xs.size(); ++i)
+    for (size_t j = 0; j + 1 < ys.size(); ++j) {
+      SpawnPlace piece = place;
+      piece.x = xs[i], piece.y = ys[j], piece.w = xs[i + 1] - xs[i], piece.h = ys[j + 1] - ys[j];
+      if (piece.w < 16 || piece.h < 16) continue;
+      const bool inLower = Within(piece.x, piece.y, piece.w, piece.h, inLeft, inTop, inRight - inLeft, inBottom - inTop);
+      const bool onUpper = !Meets(piece.x, piece.y, piece.w, piece.h, split->lx - margin, split->ly - margin,
+                                  split->lw + 2 * margin, split->lh + 2 * margin);
+      const bool byFlight = Meets(piece.x, piece.y, piece.w, piece.h, split->sx - margin, split->ly - kFlight - margin,
+                                  kFlight + 2 * margin, 3 * kFlight + 2 * margin);
+      if ((inLower || onUpper) && !byFlight) pieces.push_back(piece);
+    }
+  return pieces;
 }
 
 json_object* BuildTemplate(json_object* src, const std::string& name, int cls, const SplitLayout* split = nullptr) {
@@ -702,11 +737,17 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
           json_object_array_add(arr, SourceObject(json_object_array_get_idx(given, i)));
       }
       if (s == 0 && spawns)
-        for (const SpawnPlace& place : StandardSpawnPlaces(w, h)) {
-          if (layer != place.layer || !SplitLeavesFree(split, place)) continue;
-          json_object* o = Rect(place.x, place.y, place.w, place.h);
-          if (place.gid >= 0) Put(o, "gid", Int(place.gid));
-          json_object_array_add(arr, o);
+        for (const SpawnPlace& whole : StandardSpawnPlaces(w, h)) {
+          if (layer != whole.layer) continue;
+          // The enemies' ground band crosses the room: its pieces on each level are kept.
+          const std::vector<SpawnPlace> places =
+              std::string(whole.layer) == "Enemies" ? OnOneLevel(split, whole) : std::vector<SpawnPlace>{whole};
+          for (const SpawnPlace& place : places) {
+            if (!SplitLeavesFree(split, place)) continue;
+            json_object* o = Rect(place.x, place.y, place.w, place.h);
+            if (place.gid >= 0) Put(o, "gid", Int(place.gid));
+            json_object_array_add(arr, o);
+          }
         }
       Put(section, layer.c_str(), arr);
     }
@@ -772,11 +813,6 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
         Put(o, "gid", Int(gid));
         json_object_array_add(arr, o);
       };
-      const int k = kOutline;
-      piece(0, 0, k, k, 11);
-      piece(w - k, 0, k, k, 12);
-      piece(0, h - k, k, k, 9);
-      piece(w - k, h - k, k, k, 10);
       // A wall the source names in "openings" is left open in its middle, kOpening wide: a room
       // of a floor without doors is joined to its neighbour, or to the way in, through such gaps.
       std::set<std::string> open;
@@ -786,6 +822,13 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
       for (const std::string& wall : open)
         if (wall != "Top" && wall != "Bottom" && wall != "Left" && wall != "Right")
           Fail(where + ": no wall \"" + wall + "\" to open");
+      // Such a room's walls reach out to its edge: no ceiling lies beyond them, and the gap
+      // between two rooms' walls would be a way round either.
+      const int k = kOutline, f = open.empty() ? kOutlineFrom : 0, t = kOutline - f;
+      piece(f, f, t, t, 11);
+      piece(w - k, f, t, t, 12);
+      piece(f, h - k, t, t, 9);
+      piece(w - k, h - k, t, t, 10);
       // A run along a side from `from` to `to`, split around the middle when the side is open.
       auto run = [&](const char* wall, int from, int to, auto&& place) {
         if (!open.count(wall)) return place(from, to);
@@ -793,10 +836,10 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
         place(from, middle - kOpening / 2);
         place(middle + kOpening / 2, to);
       };
-      run("Top", k, w - k, [&](int a, int b) { piece(a, 0, b - a, k, 32); });
-      run("Bottom", k, w - k, [&](int a, int b) { piece(a, h - k, b - a, k, 29); });
-      run("Left", k, h - k, [&](int a, int b) { piece(0, a, k, b - a, 30); });
-      run("Right", k, h - k, [&](int a, int b) { piece(w - k, a, k, b - a, 31); });
+      run("Top", k, w - k, [&](int a, int b) { piece(a, f, b - a, t, 32); });
+      run("Bottom", k, w - k, [&](int a, int b) { piece(a, h - k, b - a, t, 29); });
+      run("Left", k, h - k, [&](int a, int b) { piece(f, a, t, b - a, 30); });
+      run("Right", k, h - k, [&](int a, int b) { piece(w - k, a, t, b - a, 31); });
     }
     if (split != nullptr) {
       auto piece = [&](const Piece& q) {
@@ -813,14 +856,15 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
     }
     if (levels == "lower") {
       // A room of the lower floor level only: its floor is sunk inside the upper outline, and
-      // its own outline stands 24 pixels inside that one, where the lower door places are. Its
-      // walls are of the set that stands only where a room has an upper door: such a room has
-      // none, and is walked as the rooms of one level are.
+      // its own outline stands 24 pixels inside that one, where the lower door places are. The
+      // upper outline is of the set that stands only where a room has an upper door, which such
+      // a room has not; its own outline is of the set that stands in every room of its class, so
+      // that it keeps the hero on his floor.
       const int k = kLowerInset;
       if (layer == "LowerFloor") json_object_array_add(arr, Rect(k, k, w - 2 * k, h - 2 * k));
       if (layer == "WallsLower")
-        for (const Piece& q : {Piece{k, k, w - 2 * k, kBand, 32}, Piece{k, h - k - kBand, w - 2 * k, kBand, 29},
-                               Piece{k, k, kBand, h - 2 * k, 30}, Piece{w - k - kBand, k, kBand, h - 2 * k, 31}}) {
+        for (const Piece& q : {Piece{k, k, w - 2 * k, kBand, 28}, Piece{k, h - k - kBand, w - 2 * k, kBand, 25},
+                               Piece{k, k, kBand, h - 2 * k, 26}, Piece{w - k - kBand, k, kBand, h - 2 * k, 27}}) {
           json_object* o = Rect(q.x, q.y, q.w, q.h);
           Put(o, "gid", Int(q.gid));
           json_object_array_add(arr, o);

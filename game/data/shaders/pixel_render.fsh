@@ -45,11 +45,14 @@ const int kPaletteRows = 64;
 // Colours of 8-bit sources match within half a step.
 const float kPaletteMatch = 0.5 / 255.0;
 
+// A software rasteriser runs both sides of every branch, even one all its pixels skip, but it
+// leaves a loop as soon as none of its pixels go on: what a uniform switches off is written as a
+// loop that it ends before the first pass (PaletteStatus here, the lights' switches below).
 vec3 PaletteSwap(vec3 c) {
   float x0 = u_Uvs.x;
   float x = u_Uvs.x + u_paletteId * u_pixelSize.x;
   float y = u_Uvs.y;
-  for (int i = 0; i < kPaletteRows && y < u_Uvs.w; ++i) {
+  for (int i = 0; PaletteStatus != 0 && i < kPaletteRows && y < u_Uvs.w; ++i) {
     vec3 source = texture(u_palTexture, vec2(x0, y)).rgb;
     if (all(lessThan(abs(source - c), vec3(kPaletteMatch)))) return texture(u_palTexture, vec2(x, y)).rgb;
     y += u_pixelSize.y;
@@ -72,31 +75,28 @@ bool InRect(vec4 r) {
 // pixels. Read as pixels, a torch would light a pool a pixel or two across in a black room.
 const float kPixelsPerRadius = 48.0;
 
-// A light adds its colour fully at its centre, fading to nothing at its reach.
+// A light adds its colour fully at its centre, fading to nothing at its reach; one of radius 0
+// or less is off, and so is one of colour 0, which adds nothing.
 vec3 PointLight(vec3 pos, vec3 rgb) {
-  if (pos.z <= 0.0 || rgb == vec3(0.0)) return vec3(0.0);
-  float d = distance(v_RoomPos, pos.xy) / (pos.z * kPixelsPerRadius);
-  float f = clamp(1.0 - d, 0.0, 1.0);
-  return rgb * f * f;
+  float f = clamp(1.0 - distance(v_RoomPos, pos.xy) / (pos.z * kPixelsPerRadius), 0.0, 1.0);
+  return pos.z > 0.0 ? rgb * (f * f) : vec3(0.0);
 }
 
-// The room's lights are summed once, from the set of the room the pixel is in: a software
-// rasteriser runs both sides of every branch, so a sum written once for each room would be paid
-// twice for every pixel drawn.
+// The base colour of the room the pixel is in, its 48 lights and the hero's. Each room's lights
+// are a loop of their own that only its pixels enter: while no room is scrolled into, no pixel
+// takes the second loop, and the ceiling (Lighting_Status.y 0) takes neither.
 vec3 RoomLight(bool second) {
   vec3 light = second ? Lighting_RoomRGB1.rgb : Lighting_RoomRGB0.rgb;
-  if (Lighting_Status.y == 0) return light;
-  for (int i = 0; i < 48; ++i) {
-    vec3 pos = second ? Lighting_LightArray_Pos1[i] : Lighting_LightArray_Pos0[i];
-    vec3 rgb = second ? Lighting_LightArray_RGB1[i] : Lighting_LightArray_RGB0[i];
-    light += PointLight(pos, rgb);
-  }
-  return light + PointLight(Lighting_Tavin_Pos, Lighting_Tavin_RGB);
+  bool lights = Lighting_Status.y != 0;
+  for (int i = 0; lights && !second && i < 48; ++i) light += PointLight(Lighting_LightArray_Pos0[i], Lighting_LightArray_RGB0[i]);
+  for (int i = 0; lights && second && i < 48; ++i) light += PointLight(Lighting_LightArray_Pos1[i], Lighting_LightArray_RGB1[i]);
+  for (int i = 0; lights && i < 1; ++i) light += PointLight(Lighting_Tavin_Pos, Lighting_Tavin_RGB);
+  return light;
 }
 
 void main() {
   vec4 c = texture(bw_BaseTexture, v_Texcoord);
-  if (PaletteStatus != 0) c.rgb = PaletteSwap(c.rgb);
+  c.rgb = PaletteSwap(c.rgb);
   // The draw colour tints; the alpha is the texel's times the Alpha uniform alone. The scripts
   // hand this shader its alpha through that uniform and draw through it at a draw alpha of their
   // own (the hero's body at 0.5), which must not make what it draws see-through.
@@ -107,7 +107,10 @@ void main() {
     // scrolled into: drawn as it is.
     bool first = InRect(Lighting_RoomBoundary0);
     bool lit = first ? Lighting_RoomStatus.x != 0 : Lighting_RoomStatus.y != 0 && InRect(Lighting_RoomBoundary1);
-    if (lit) c.rgb *= clamp(RoomLight(!first), 0.0, 1.0);
+    // A clear texel adds nothing to the picture and is left unlit: most of a tile layer is clear.
+    vec3 light = vec3(1.0);
+    for (int k = 0; lit && c.a > 0.0 && k < 1; ++k) light = clamp(RoomLight(!first), 0.0, 1.0);
+    c.rgb *= light;
   }
   o_Colour = vec4(c.rgb, c.a * Alpha);
 }

@@ -3,6 +3,7 @@
 // template indexes, lookup by name and the room questions.
 
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -454,6 +455,38 @@ class GeneratedTemplates : public TemplateTable {
   }
   std::filesystem::path previous_;
 };
+
+// The first room of a new game, the yard before the castle gate, says how to get in: a sign the
+// hero walks past tells of the bombs under the bushes, how to take and equip them, and the door
+// they blow open. The only other word on it in the scene comes after the last bomb is gone.
+TEST_F(GeneratedTemplates, TheCastleGatesFirstRoomHasASignThatSaysHowToGetIn) {
+  json_object* file = json_object_from_file("data/data_r");
+  ASSERT_NE(file, nullptr);
+  json_object* start = json_object_array_get_idx(json_object_array_get_idx(file, 9), 1);
+  std::string text;
+  for (size_t t = 0; t < json_object_array_length(start); ++t) {
+    json_object *room = json_object_array_get_idx(start, t), *name = nullptr, *objs = nullptr;
+    if (!json_object_object_get_ex(room, "name", &name) || std::string(json_object_get_string(name)) != "South")
+      continue;
+    ASSERT_TRUE(json_object_object_get_ex(room, "Objs", &objs));
+    for (size_t k = 0; k < json_object_array_length(objs); ++k) {
+      json_object *o = json_object_array_get_idx(objs, k), *gid = nullptr, *props = nullptr;
+      if (!json_object_object_get_ex(o, "gid", &gid) || json_object_get_int(gid) != 216) continue;  // a sign
+      ASSERT_TRUE(json_object_object_get_ex(o, "properties", &props));
+      for (size_t p = 0; p < json_object_array_length(props); ++p) {
+        json_object *key = nullptr, *value = nullptr;
+        json_object* prop = json_object_array_get_idx(props, p);
+        if (json_object_object_get_ex(prop, "name", &key) && std::string(json_object_get_string(key)) == "Text" &&
+            json_object_object_get_ex(prop, "value", &value))
+          text = json_object_get_string(value);
+      }
+    }
+  }
+  json_object_put(file);
+  ASSERT_FALSE(text.empty()) << "no sign in the castle gate's first room";
+  for (const char* word : {"bombs", "bush", "action button", "equip", "castle door", "item button"})
+    EXPECT_NE(text.find(word), std::string::npos) << "the sign does not say \"" << word << "\": " << text;
+}
 
 TEST_F(GeneratedTemplates, LoadFillsTheTablesFromTheBuildsFile) {
   CallScript("RoomTemplates_Load");

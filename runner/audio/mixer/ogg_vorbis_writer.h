@@ -14,9 +14,10 @@ extern "C" {
 
 namespace bw {
 
-// Interleaved samples in [-1, 1]; an empty result when the encoder is missing or refuses them.
+// Interleaved samples in [-1, 1], at `quality` (the encoder's scale: higher keeps more of the
+// sound in more bytes); an empty result when the encoder is missing or refuses them.
 inline std::vector<uint8_t> OggVorbis_Encode(const std::vector<float>& interleaved, int channels,
-                                             int rate) {
+                                             int rate, int quality = 8) {
   std::vector<uint8_t> out;
   const AVCodec* codec = avcodec_find_encoder_by_name("vorbis");
   if (!codec || channels <= 0 || rate <= 0) return out;
@@ -28,7 +29,7 @@ inline std::vector<uint8_t> OggVorbis_Encode(const std::vector<float>& interleav
   c->time_base = {1, rate};
   c->strict_std_compliance = FF_COMPLIANCE_EXPERIMENTAL;
   c->flags |= AV_CODEC_FLAG_QSCALE | AV_CODEC_FLAG_BITEXACT;
-  c->global_quality = 8 * FF_QP2LAMBDA;
+  c->global_quality = quality * FF_QP2LAMBDA;
   AVFormatContext* fmt = nullptr;
   AVPacket* pkt = nullptr;
   AVFrame* frame = nullptr;

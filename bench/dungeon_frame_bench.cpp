@@ -1,0 +1,240 @@
+// The dungeon's frame on the shipped program against the device's floor, in the same run: the
+// game played by recorded keys (a new user, New Game, level 0 walked to the castle; or on to the
+// first lit room of level 2 and stood in it), its frames' work read from its frame figures, beside
+// the time of one frame that only lays one full-window textured quad over a 1600 x 900 window.
+// The rounds alternate the two. The ratio is the game's frame over the floor's.
+//
+// The recordings are made once by the walk (tests/support/game_walk.h) on a fixed seed and kept in
+// the build folder (bench_dungeon/); the game then plays them with "-playback" and the same seed,
+// drawing every frame. With SDL_VIDEODRIVER=x11 and DISPLAY set both sides draw in real windows.
+// Arg 0: level 0; arg 2: the lit room of level 2.
+
+#include <benchmark/benchmark.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_process.h"
+#include "bench/love_peer.h"
+#include "runner/draw/surface_drawing.h"
+#include "runner/graphics/surface_stack.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/input/raw_input_file.h"
+#include "tests/support/game_walk.h"
+#include "tests/support/input_frames.h"
+#include "tests/support/run_switches.h"
+#include "tests/support/temporary_save_home.h"
+
+namespace bw::dungeon_frame_bench {
+
+namespace fs = std::filesystem;
+using namespace test::walk;
+using test::GameState;
+
+constexpr uint32_t kSeed = 7;
+constexpr int kIdleSteps = 900;  // frames stood still at the end of a recording
+constexpr int kDungeonRoom = 3;
+
+struct Recording {
+  std::string file;
+  int steps = 0;        // records in the file
+  int measureFrom = 0;  // the steps measured: from the walk's first second in the place it went
+  int measureTo = 0;    // to (level 0: the castle door blown open; level 2: the end)
+};
+
+fs::path Folder() { return fs::path(bench_process::ProgramFolder()) / "bench_dungeon"; }
+
+// Appends `count` records with nothing held.
+bool AppendIdle(const std::string& file, int count) {
+  test::InputStepEncoder encoder;
+  std::ofstream out(file, std::ios::binary | std::ios::app);
+  uint8_t record[kRawInputRecordSize];
+  for (int i = 0; i < count && out; ++i) {
+    encoder.Encode({}, 0, 0, record);
+    out.write(reinterpret_cast<const char*>(record), sizeof record);
+  }
+  return bool(out);
+}
+
+// Walks the game to the place `level` names, keeping the keys; false with `error` said.
+bool MakeRecording(int level, const Recording& r, std::string* error) {
+  fs::create_directories(Folder());
+  test::NoRasterRun noRaster;
+  test::UnpacedRun unpaced;
+  test::TemporarySaveHome home;
+  WriteOptions(home.Path() / "Brasswick");
+  const std::string lighting = "global.Level.Rooms[*].Lighting";
+  Walk w(home.Path() / "walk.log", kSeed, 80000, {lighting}, r.file + ".part");
+  if (!w.Driver().Running()) return *error = w.Driver().Error(), false;
+  Stages stages = {{"title", [&] { return PlayTitle(w); }},
+                   {"new user", [&] { return PlayNewUser(w); }},
+                   {"new game", [&] { return PlayNewGame(w); }}};
+  int from = 0, to = 0;
+  stages.push_back({"in the dungeon", [&] { return (from = w.State().step + 60) > 0; }});
+  if (level == 0) {
+    stages.push_back({"level 0 to the castle and in", [&] { return PlayLevel0(w); }});
+  } else {
+    stages.push_back({"level 0 to the castle and in", [&] { return PlayLevel0(w); }});
+    stages.push_back({"level 1's first room fought", [&] { return PlayLevel1Fight(w); }});
+    stages.push_back({"the stairs to level 2", [&] { return PlayStairs(w, 2, kFightOnTheWay); }});
+    const auto lit = [&](const GameState& s) {
+      std::vector<std::string> rooms;
+      std::stringstream all(s.Text(lighting));
+      for (std::string one; std::getline(all, one, '/');) rooms.push_back(one);
+      const double here = s.Number("global.CurrentRoomIndex");
+      return OnLevel(s, 2) && here >= 0 && here < double(rooms.size()) && rooms[size_t(here)] == "1";
+    };
+    stages.push_back({"a lit room of level 2", [&] {
+                        const bool ok = PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State());
+                        from = w.State().step + 60;
+                        return ok;
+                      }});
+  }
+  // The keys let go before the recording's standing still begins.
+  stages.push_back({"standing still", [&] {
+                      w.Driver().HoldUntil({}, 60, [](const GameState&) { return false; });
+                      return w.Driver().Running();
+                    }});
+  const std::string failure = PlayStages(w, stages);
+  // Level 0 is measured until the bomb blows the castle door open (the castle's level is built in
+  // the 150 steps after it); level 2 until the recording ends.
+  to = level == 0 ? w.State().step - 150 : w.State().step + kIdleSteps;
+  w.Driver().Finish(2000);
+  if (!failure.empty()) return *error = "the walk stopped: " + failure, false;
+  if (!AppendIdle(r.file + ".part", kIdleSteps)) return *error = "cannot write " + r.file, false;
+  std::ofstream(r.file + ".steps") << from << " " << to << "\n";
+  fs::rename(r.file + ".part", r.file);
+  return true;
+}
+
+bool Recorded(int level, Recording* r, std::string* error) {
+  r->file = (Folder() / ("seed" + std::to_string(kSeed) + "_level" + std::to_string(level) + ".raw")).string();
+  if (!fs::exists(r->file) && !MakeRecording(level, *r, error)) return false;
+  std::ifstream(r->file + ".steps") >> r->measureFrom >> r->measureTo;
+  r->steps = int(fs::file_size(r->file) / kRawInputRecordSize);
+  if (r->measureFrom <= 0 || r->measureTo <= r->measureFrom) return *error = "no steps to measure in " + r->file, false;
+  return true;
+}
+
+// One per-second line of the frame figures.
+struct Second {
+  double medianMs = 0, p99Ms = 0, maxMs = 0;
+  int64_t maxStep = 0;
+  int room = -1;
+};
+
+std::vector<Second> ReadFigures(const std::string& file) {
+  std::vector<Second> seconds;
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);  // the column names
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    int64_t second = 0, frames = 0, median = 0, p99 = 0, max = 0, step = 0;
+    int room = -1;
+    if (!(words >> second >> frames >> median >> p99 >> max >> step >> room)) continue;
+    seconds.push_back({median / 1000.0, p99 / 1000.0, max / 1000.0, step, room});
+  }
+  return seconds;
+}
+
+// Plays the recording with its frames drawn and gives the seconds of the dungeon between the steps
+// measured (the worst frame of a second tells its step).
+std::vector<Second> PlayRecording(const Recording& r, std::string* error) {
+  test::TemporarySaveHome home;
+  WriteOptions(home.Path() / "Brasswick");
+  const std::string figures = (home.Path() / "figures.tsv").string();
+  const std::string dir = bench_process::ProgramFolder();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    unsetenv("BW_NO_RASTER");
+    unsetenv("BW_UNPACED");
+    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    const std::string program = dir + "/brasswick", game = dir + "/data.win", seed = std::to_string(kSeed);
+    execl(program.c_str(), program.c_str(), "-game", game.c_str(), "-playback", r.file.c_str(), "-randomseed",
+          seed.c_str(), "-framefigures", figures.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) return *error = "cannot start brasswick", std::vector<Second>{};
+  // The recording ends standing still; the run is stopped once a second past its last step.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(10);
+  std::vector<Second> seconds;
+  int status = 0;
+  bool ended = false;
+  while (std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      ended = true;
+      break;
+    }
+    seconds = ReadFigures(figures);
+    if (!seconds.empty() && seconds.back().maxStep >= r.steps) break;
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  seconds = ReadFigures(figures);
+  std::vector<Second> kept;
+  for (const Second& s : seconds)
+    if (s.room == kDungeonRoom && s.maxStep >= r.measureFrom && s.maxStep <= r.measureTo) kept.push_back(s);
+  if (kept.empty()) *error = "no second of the dungeon was figured (the run ended: " + std::to_string(ended) + ")";
+  return kept;
+}
+
+// The floor: a frame that lays one 1600 x 900 surface over the whole window.
+double FloorMs() {
+  constexpr int32_t kWidth = 1600, kHeight = 900;
+  if (!love_peer::OpenDevice(kWidth, kHeight)) return -1;
+  static int32_t surface = -1;
+  if (!Surface_Exists(surface)) {
+    surface = Surface_Create(kWidth, kHeight, -1, 6);
+    Surface_PushTarget(0, surface, -1);
+    Graphics::Clear(0xff405060u, 1.0f, 0, 7);
+    Surface_PopTarget();
+  }
+  return love_peer::TimedFrames(10, 120, [] { Surface_DrawStretched(surface, 0, 0, kWidth, kHeight, 0xFFFFFF, 1); });
+}
+
+}  // namespace bw::dungeon_frame_bench
+
+static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
+  namespace d = bw::dungeon_frame_bench;
+  const int level = int(state.range(0));
+  d::Recording recording;
+  std::string error;
+  if (!d::Recorded(level, &recording, &error)) return state.SkipWithError(error.c_str());
+  std::vector<double> medians, p99s, floors;
+  for (auto _ : state) {
+    const double floor = d::FloorMs();
+    const std::vector<d::Second> seconds = d::PlayRecording(recording, &error);
+    if (seconds.empty() || floor <= 0) return state.SkipWithError(floor <= 0 ? "no device for the floor" : error.c_str());
+    floors.push_back(floor);
+    std::vector<double> m, p;
+    for (const d::Second& s : seconds) m.push_back(s.medianMs), p.push_back(s.p99Ms);
+    medians.push_back(bw::bench_process::Median(m));
+    p99s.push_back(*std::max_element(p.begin(), p.end()));
+  }
+  const double median = bw::bench_process::Median(medians), floor = bw::bench_process::Median(floors);
+  state.counters["frame_median_ms"] = median;
+  state.counters["frame_p99_ms"] = bw::bench_process::Median(p99s);
+  state.counters["floor_quad_ms"] = floor;
+  state.counters["frame_over_floor"] = median / floor;
+}
+BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Level 2's recording plays the way down from the title first: one round.
+BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,112 @@
+#include "runner/graphics/view_pixel_target.h"
+
+#include <cmath>
+
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/matrix4.h"
+#include "runner/graphics/vertex_batch.h"
+
+namespace bw::view_pixel_target_detail {
+
+constexpr int32_t kRgba8 = 6, kDepth = 8;
+constexpr uint32_t kRenderTarget = 0x2, kDepthTexture = 0x4;
+
+struct State {
+  GPUTexture* colour = nullptr;
+  GPUTexture* depth = nullptr;
+  bool drawing = false;
+  ViewPixelPass pass;
+  Matrix4 placement{};
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+// The small target at width x height: the textures kept while the size holds.
+bool Made(int32_t width, int32_t height) {
+  State& s = S();
+  if (s.colour != nullptr && s.colour->width == width && s.colour->height == height) return true;
+  if (s.colour != nullptr) Graphics::FreeTexture(s.colour);
+  if (s.depth != nullptr) Graphics::FreeTexture(s.depth);
+  s.colour = Graphics::CreateTexture(width, height, 0, kRenderTarget, kRgba8);
+  s.depth = Graphics::CreateTexture(width, height, 0, kDepthTexture, kDepth);
+  if (s.colour != nullptr && s.depth != nullptr) return true;
+  if (s.colour != nullptr) Graphics::FreeTexture(s.colour);
+  if (s.depth != nullptr) Graphics::FreeTexture(s.depth);
+  s.colour = s.depth = nullptr;
+  return false;
+}
+
+// How far everything drawn into the small target is moved right and down, in texels: what lies
+// half a room pixel off the grid (a figure standing between two pixels) would have its edges and
+// its texels' edges on pixel centres, where rounding takes one row of it twice and drops the
+// next; moved this little, it lands a whole pixel on, every row once. On the grid, nothing moves.
+constexpr float kEdgeClearance = 1.0f / 64;
+
+// The port's clip space onto the small target's: port pixel p lands on texel p / scale + fraction,
+// in a target one texel larger than the view on each side the camera lies between pixels. The
+// left edge is clip x -1 and the top edge clip y +1 on every target (the device turns the rows of
+// the targets it keeps bottom-up after this).
+Matrix4 Placement(const ViewPixelPass& p, int32_t width, int32_t height) {
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  Matrix4 m;
+  Matrix_Identity(&m);
+  m.m[0] = static_cast<float>(p.viewWidth) / w;
+  m.m[5] = static_cast<float>(p.viewHeight) / h;
+  m.m[12] = (2 * (p.fractionX + kEdgeClearance) - 1) / w + (static_cast<float>(p.viewWidth) + 1 - w) / w;
+  m.m[13] = (1 - 2 * (p.fractionY + kEdgeClearance)) / h - (static_cast<float>(p.viewHeight) + 1 - h) / h;
+  return m;
+}
+
+}  // namespace bw::view_pixel_target_detail
+
+namespace bw {
+namespace vptd = view_pixel_target_detail;
+
+bool ViewPixelTarget_Begin(const ViewPixelPass& pass) {
+  vptd::State& s = vptd::S();
+  if (s.drawing || !Device_Exists() || pass.scale < 1 || pass.viewWidth <= 0 || pass.viewHeight <= 0) return false;
+  const int32_t width = pass.viewWidth + (pass.fractionX > 0 ? 1 : 0);
+  const int32_t height = pass.viewHeight + (pass.fractionY > 0 ? 1 : 0);
+  if (!vptd::Made(width, height)) return false;
+  Graphics::FlushBatch();
+  if (!Graphics::PushRenderTarget()) return false;
+  s.pass = pass;
+  s.placement = vptd::Placement(pass, width, height);
+  s.drawing = true;
+  if (!Graphics::SetRenderTarget(0, s.colour, s.depth)) {
+    s.drawing = false;
+    Graphics::PopRenderTarget();
+    return false;
+  }
+  GR_SetViewport(0, 0, width, height);
+  return true;
+}
+
+GPUTexture* ViewPixelTarget_End(float* uvs) {
+  vptd::State& s = vptd::S();
+  if (!s.drawing) return nullptr;
+  Graphics::FlushBatch();
+  s.drawing = false;
+  Graphics::PopRenderTarget();
+  const float w = static_cast<float>(s.colour->width), h = static_cast<float>(s.colour->height);
+  uvs[0] = s.pass.fractionX / w;
+  uvs[1] = s.pass.fractionY / h;
+  uvs[2] = (s.pass.fractionX + static_cast<float>(s.pass.viewWidth)) / w;
+  uvs[3] = (s.pass.fractionY + static_cast<float>(s.pass.viewHeight)) / h;
+  return s.colour;
+}
+
+bool ViewPixelTarget_Is(const GPUTexture* texture) {
+  const vptd::State& s = vptd::S();
+  return texture != nullptr && (texture == s.colour || texture == s.depth);
+}
+
+void ViewPixelTarget_TargetBound(const GPUTexture* colour) {
+  vptd::State& s = vptd::S();
+  Graphics::SetClipPlacement(s.drawing && colour != nullptr && colour == s.colour ? &s.placement : nullptr);
+}
+
+}  // namespace bw

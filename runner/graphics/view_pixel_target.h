@@ -1,0 +1,37 @@
+#pragma once
+// A view drawn at its own pixel size: a view whose port is a whole multiple of its camera's
+// rectangle is drawn into a target of one texel per room pixel and put into its port scaled
+// once, nearest neighbour. Pixel art then costs its own pixels to shade, not the port's.
+//
+// What the drawing sees stays the port's: the matrices scripts set and read are the camera's, the
+// surface stack still names the target below, and a clip-space placement (vertex_batch.h) maps
+// the port onto the small target while it is bound. A camera between whole room pixels is drawn
+// from the whole pixel before it into a target one texel wider and taller, and the copy starts
+// that fraction into it, so scrolling keeps its steps of a port pixel.
+
+#include <cstdint>
+
+struct GPUTexture;
+
+namespace bw {
+
+struct ViewPixelPass {
+  int32_t scale = 0;                // port pixels per room pixel
+  int32_t viewWidth = 0, viewHeight = 0;  // the camera's rectangle, in room pixels
+  float fractionX = 0, fractionY = 0;     // how far the camera lies past a whole room pixel
+};
+
+// Binds the small target (made or made again at its size) above the current target, cleared of
+// nothing: the view's own clear fills it. False, with nothing changed, when the device cannot
+// make or bind it.
+bool ViewPixelTarget_Begin(const ViewPixelPass& pass);
+// Takes the small target down (the target below is bound again) and gives its colour texture
+// with the texture rectangle that holds the port's picture (left, top, right, bottom); null when
+// no pass runs.
+GPUTexture* ViewPixelTarget_End(float* uvs);
+// Whether the texture is the small target's colour or depth texture.
+bool ViewPixelTarget_Is(const GPUTexture* texture);
+// After a target is bound: the placement is on while the small target is the one drawn into.
+void ViewPixelTarget_TargetBound(const GPUTexture* colour);
+
+}  // namespace bw

@@ -1,0 +1,122 @@
+// The shipped `brasswick` asked to end by SIGTERM or SIGINT, in a real X window (an Xvfb server of
+// the test's own): at the title, where the main loop runs, and while a modal message box holds
+// the main thread (the box's own loop never returns to the game). In each the program ends,
+// bounded in time, with the exit code of a quit, and leaves the Users file and its companions
+// byte for byte as they were. The box is the one a save that fails shows at start-up: a folder stands where the copy of
+// the Users file is written. The test skips only when Xvfb is missing.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "tests/support/process_runner.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temporary_save_home.h"
+#include "tests/support/users_fixture.h"
+#include "tests/support/x_client.h"
+#include "tests/support/xvfb_server.h"
+
+namespace bw::end_signal_e2e_test {
+
+namespace fs = std::filesystem;
+
+// The saves under the folder, the Users file and its companions: each file with its bytes, each
+// folder by its name alone. (The report the game was showing still goes to Errors.txt.)
+std::map<std::string, std::string> Saves(const fs::path& folder) {
+  std::map<std::string, std::string> out;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    const std::string name = fs::relative(it->path(), folder).string();
+    if (name.rfind("Users", 0) != 0) continue;
+    if (it->is_directory()) {
+      out[name] = "<folder>";
+      continue;
+    }
+    std::ifstream in(it->path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    out[name] = bytes.str();
+  }
+  return out;
+}
+
+template <class F>
+bool Within(double seconds, F done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWere) {
+  if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (the xvfb package; ./dev installs it)";
+  const char* first = std::getenv("BW_REAL_WINDOW_DISPLAY");
+  const struct {
+    const char* what;
+    int signal;
+    bool box;  // ended while the save failure's message box is up, else at the title
+  } cases[] = {{"SIGTERM at the title", SIGTERM, false},
+               {"SIGINT at the title", SIGINT, false},
+               {"SIGTERM in a message box", SIGTERM, true},
+               {"SIGINT in a message box", SIGINT, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::XvfbServer server(1600, 900, first != nullptr ? std::atoi(first) : 90);
+    ASSERT_TRUE(server.Running()) << server.Error();
+    test::XClient x(server.Display());
+    ASSERT_TRUE(x.Ready());
+    test::TemporarySaveHome saves;
+    const fs::path folder = saves.Path() / "Brasswick";
+    fs::create_directories(folder);
+    if (c.box) {
+      // No Users file: the game makes one and saves into it through the copy, which a folder
+      // keeps from being written.
+      fs::create_directories(folder / "Users_Temp" / "inside");
+    } else {
+      std::string error;
+      ASSERT_TRUE(test::WriteUsersFixture(folder.string(), "AB", &error)) << error;
+    }
+    test::ScopedVariable home("HOME", saves.Path().string());
+    test::ScopedVariable display("DISPLAY", server.Display());
+    test::ScopedVariable video("SDL_VIDEODRIVER", "x11");
+    test::ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
+    test::ProcessRunner game(test::BuildProgramPath("brasswick"), {"-game", test::BuildProgramPath("data.win")});
+    ASSERT_TRUE(game.WaitFor("Entering main loop")) << game.Output();
+    ASSERT_TRUE(Within(30, [&] { return x.TopWindow() != 0; }));
+    x.Focus(x.TopWindow());
+    if (c.box) {
+      // The title gives way to the user menu, which reads the save folder and saves. The title is
+      // left by Control (the box would take Return as its button), pressed again while no box is
+      // up: a press the title missed while it faded in.
+      int waited = 0;
+      ASSERT_TRUE(Within(90, [&] {
+        game.ReadAvailable();
+        if (x.ViewableWindows() >= 2) return true;
+        if (waited++ % 60 == 0) x.Press("Control_L", 150);
+        return false;
+      })) << "no message box beside the game's window\n"
+          << game.Output();
+    }
+    // A moment more in the state, as a player's machine would be when it is shut down.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto before = Saves(folder);
+    game.Signal(c.signal);
+    const int code = game.FinishWithin(c.box ? 3000 : 15000);
+    EXPECT_EQ(code, 0) << (code == test::ProcessRunner::kStillRunning ? "still running" : "ended otherwise") << "\n"
+                       << game.Output();
+    EXPECT_EQ(Saves(folder), before);
+  }
+}
+
+}  // namespace bw::end_signal_e2e_test
