@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -76,8 +77,19 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   }
   std::string items;
   for (const std::string& item : options.items) items += (items.empty() ? "" : ",") + item;
+  // The list goes in a file the program reads: a command-line token keeps 4095 characters.
+  const std::string itemsFile = folder_ + "/items";
+  {
+    std::FILE* out = std::fopen(itemsFile.c_str(), "wb");
+    if (out == nullptr || std::fputs(items.c_str(), out) < 0) {
+      if (out != nullptr) std::fclose(out);
+      error_ = "cannot write the state-line items to " + itemsFile;
+      return;
+    }
+    std::fclose(out);
+  }
   std::vector<std::string> args = options.args;
-  args.insert(args.end(), {"-playback", pipe, "-statelines", items, "-randomseed", std::to_string(options.seed)});
+  args.insert(args.end(), {"-playback", pipe, "-statelines", "@" + itemsFile, "-randomseed", std::to_string(options.seed)});
   // BW_WALK_ARGS: more options for every program driven, split as a command line is (a test
   // run's switches, "-coverage FILE"). "{run}" in them becomes the number of this driver's run in
   // the process (1, 2, ...), so the runs of one test can write files of their own
