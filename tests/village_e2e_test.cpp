@@ -177,7 +177,19 @@ TEST_F(VillageInPlay, EveryHouseEveryVillagerTheStoreTheMachinesAndAGameOfChess)
   std::unique_ptr<Walk> w = IntoTheVillage(home);
   ASSERT_TRUE(OnLevel(w->State(), kVillage)) << w->State().line;
   VillageLog log;
-  const std::string failure = PlayStages(*w, {{"the village", [&] { return PlayVillage(*w, &log); }},
+  // BW_VILLAGE_PICTURES=FOLDER, with the run in a real window (BW_WALK_X_DISPLAY), keeps a picture
+  // of every stop there.
+  const char* pictures = std::getenv("BW_VILLAGE_PICTURES");
+  int pictured = 0;
+  const StopHook stop = [&](const std::string& what) {
+    if (pictures == nullptr) return;
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d ", ++pictured);
+    // A house is shown whole once the wipe that opens it is over.
+    if (what.rfind("house ", 0) == 0) w->WaitUntil(60, [](const GameState&) { return false; });
+    w->Driver().Picture((fs::path(pictures) / (name + what + ".png")).string());
+  };
+  const std::string failure = PlayStages(*w, {{"the village", [&] { return PlayVillage(*w, &log, stop); }},
                                               {"down the village's stairs", [&] { return PlayStairs(*w, kVillage + 1, false); }}});
   if (const char* keep = std::getenv("BW_VILLAGE_WALK_OUTPUT")) std::ofstream(keep) << w->Driver().Output();
   w->Driver().Finish(5000);
@@ -205,7 +217,36 @@ TEST_F(VillageInPlay, EveryHouseEveryVillagerTheStoreTheMachinesAndAGameOfChess)
   std::set<std::string> lines;
   for (const auto& [name, line] : expected) EXPECT_TRUE(lines.insert(line).second) << name << " says what another says";
 
+  // The store: the price off his purse, one item fewer on its counter.
   EXPECT_NE(log.bought, "") << "nothing bought in the store";
+  EXPECT_GT(log.sale.price, 0);
+  EXPECT_EQ(log.sale.purseAfter, log.sale.purseBefore - log.sale.price);
+  EXPECT_EQ(log.sale.goodsAfter + 1, log.sale.goodsBefore);
+  // The betting cabinets take their stake when the round starts and pay out what it won; the
+  // credit games a coin for a credit, and go on until the lives they start with are gone.
+  for (const char* game : {"Vespira", "Poker"}) {
+    const CabinetRound& r = log.rounds[game];
+    EXPECT_TRUE(r.over) << game;
+    EXPECT_EQ(r.coinsPaid, r.coinsBefore - r.stake) << game;
+    EXPECT_EQ(r.coinsAfter, r.coinsPaid + r.won) << game;
+  }
+  EXPECT_EQ(log.rounds["Vespira"].stake, 2) << "the stake raised once";
+  for (const char* game : {"Pitfall", "Zedazid"}) {
+    const CabinetRound& r = log.rounds[game];
+    EXPECT_TRUE(r.over) << game;
+    EXPECT_EQ(r.coinsPaid, r.coinsBefore - 1) << game;
+    EXPECT_EQ(r.coinsAfter, r.coinsPaid) << game;
+    EXPECT_GT(r.livesAtStart, 0) << game;
+    EXPECT_EQ(r.livesAtEnd, 0) << game;
+  }
+  EXPECT_GT(log.rounds["Zedazid"].robots, 0) << "the maze's robots";
+  EXPECT_EQ(log.rounds["Pitfall"].lives, (std::vector<double>{3, 2, 1, 0})) << "a life at a time";
+  for (const char* game : {"Pitfall", "Zedazid", "Vespira", "Poker"}) {
+    EXPECT_EQ(log.rounds[game].heroPlaying, 28) << game << ": the game holds the hero";
+    const double after = log.rounds[game].heroAfter;
+    EXPECT_TRUE(after == 1 || after == 2) << game << ": he stands or walks again once he has left it, state " << after;
+  }
+  EXPECT_EQ(log.rounds["ShredderTV"].coinsAfter, log.rounds["ShredderTV"].coinsBefore) << "the television is free";
   for (const char* game : {"Pitfall", "Zedazid", "Poker", "Vespira", "ShredderTV", "Fake"})
     EXPECT_TRUE(log.cabinets.count(game)) << game << " was not played";
   EXPECT_EQ(log.cabinets["Fake"], "occupied");

@@ -44,11 +44,13 @@ std::vector<std::string> HeroItems() {
 }
 
 std::vector<std::string> GameItems() {
-  return {"oArcade_Pitfall.State", "oArcade_Pitfall.Credits", "oArcade_Pitfall.Lives",
+  return {"oArcade_Pitfall.State", "oArcade_Pitfall.Credits",
           "oArcade_Zedazid.State", "oArcade_Zedazid.Credits", "oArcade_Zedazid.Lives",
-          "oArcade_Vespira.State", "oArcade_Vespira.GameState", "oArcade_Vespira.WinAmount",
+          "oPitfall_Harry.Lives", "#oZedazid_Robot",
+          "oArcade_Vespira.State", "oArcade_Vespira.GameState", "oArcade_Vespira.WinAmount", "oArcade_Vespira.Bet",
           "oArcade_Poker.State", "oArcade_Poker.GameState", "oArcade_Poker.GameReady", "oArcade_Poker.CurrentHandStr",
-          "oArcade_ShredderTV.State", "global.ArcadeVP_Show", "global.Arcade_ActiveInst",
+          "oArcade_Poker.WinAmount", "oArcade_Poker.Bet",
+          "oArcade_ShredderTV.State", "oArcade_Fake.State", "global.ArcadeVP_Show", "global.Arcade_ActiveInst",
           "#oChessBoard", "oChessBoard.Status", "oChessBoard.SelectionX", "oChessBoard.SelectionY",
           "oChessBoard.piece_selected[*]", "oChessBoard.array_can_move[*][*]", "oChessBoard.array_can_capture[*][*]",
           "oChessBoard.FEN_BeforeAIMove", "oChessBoard.AIOutput", "oChessBoard.StockfishStr", "oChessBoard.AllowAIMove",
@@ -431,13 +433,22 @@ bool PlayCabinet(Walk& w, VillageLog* log, const Thing& cab, const StopHook& sto
     return false;
   }
   const double coins = Rupees(w.State());
+  CabinetRound& round = log->rounds[game];
+  round.coinsBefore = coins;
   std::string how;
   if (game == "ShredderTV") {
     w.WaitUntil(200, [](const GameState&) { return false; });
     if (stop) stop("cabinet " + game);
     how = "watched";
   } else if (game == "Vespira" || game == "Poker") {
+    // The slot machine is played for a stake of 2: "item" raises it from 1.
+    const std::string bet = "oArcade_" + game + ".Bet";
+    if (game == "Vespira") w.PressUntil(kItem, [&](const GameState& s) { return s.Number(bet) == 1; }, 3, 10);
+    round.stake = w.State().Number(bet) + 1;
     w.PressUntil(kSword, [&](const GameState& s) { return state(s) == 4; }, 3, 20);
+    w.WaitUntil(10, [](const GameState&) { return false; });
+    round.coinsPaid = Rupees(w.State());
+    round.heroPlaying = w.State().Number("oTavin.State");
     if (game == "Poker") {
       // The deal, then the draw with no card held.
       w.WaitUntil(300, [](const GameState& s) { return s.Number("oArcade_Poker.GameState") == 2 && s.Number("oArcade_Poker.GameReady") == 1; });
@@ -451,13 +462,21 @@ bool PlayCabinet(Walk& w, VillageLog* log, const Thing& cab, const StopHook& sto
       w.Note("the " + game + " round did not end (state " + CabinetState(w.State(), game) + ")");
       return false;
     }
+    round.over = true;
+    round.won = w.State().Number("oArcade_" + game + ".WinAmount");
+    w.WaitUntil(30, [](const GameState&) { return false; });
     const std::string hand = Unquoted(w.State().Text("oArcade_Poker.CurrentHandStr"));
     how = game == "Poker" ? (hand.empty() ? "no hand" : hand) : "won " + w.State().Text("oArcade_Vespira.WinAmount");
   } else {
     // A coin for a credit, the game started, and played until it is over.
     const std::string credits = "oArcade_" + game + ".Credits";
     w.PressUntil(kItem, [&](const GameState& s) { return s.Number(credits) >= 1; }, 3, 20);
+    round.coinsPaid = Rupees(w.State());
     w.PressUntil(kInventory, [&](const GameState& s) { return state(s) == 4; }, 3, 20);
+    const std::string lives = game == "Pitfall" ? "oPitfall_Harry.Lives" : "oArcade_Zedazid.Lives";
+    w.WaitUntil(5, [&](const GameState& s) { return !std::isnan(s.Number(lives)); });
+    round.livesAtStart = w.State().Number(lives);
+    if (game == "Zedazid") round.robots = w.State().Number("#oZedazid_Robot");
     if (state(w.State()) != 4) {
       w.Note("the " + game + " game did not start (state " + CabinetState(w.State(), game) + ", credits " +
              w.State().Text(credits) + ")");
@@ -467,6 +486,9 @@ bool PlayCabinet(Walk& w, VillageLog* log, const Thing& cab, const StopHook& sto
     bool pictured = false;
     for (int s = 0; s < 30000 && state(w.State()) == 4; ++s) {
       if (!pictured && s == 120 && stop) stop("cabinet " + game), pictured = true;
+      if (s == 60) round.heroPlaying = w.State().Number("oTavin.State");
+      const double now = w.State().Number(lives);
+      if (!std::isnan(now) && (round.lives.empty() || round.lives.back() != now)) round.lives.push_back(now);
       if (!w.Driver().Step({key})) return false;
     }
     if (state(w.State()) != 5) {
@@ -474,10 +496,17 @@ bool PlayCabinet(Walk& w, VillageLog* log, const Thing& cab, const StopHook& sto
       return false;
     }
     // Over, the hero stands at the cabinet again: he walks away from it, which closes the visit.
+    round.over = true;
+    // The platformer's hero goes with its game: the last count it showed is the game's end.
+    const double end = w.State().Number(lives);
+    if (!std::isnan(end) && (round.lives.empty() || round.lives.back() != end)) round.lives.push_back(end);
+    round.livesAtEnd = round.lives.empty() ? -1 : round.lives.back();
     how = "game over";
   }
   StepBack(w);
   w.WaitUntil(30, [&](const GameState& s) { return state(s) == 0; });
+  round.coinsAfter = Rupees(w.State());
+  round.heroAfter = w.State().Number("oTavin.State");
   log->cabinets[game] = how + ", coins " + std::to_string(int(coins)) + " to " + std::to_string(int(Rupees(w.State())));
   w.Reached("played the " + game + " cabinet: " + log->cabinets[game]);
   return state(w.State()) == 0;
@@ -657,6 +686,14 @@ bool PlayChess(Walk& w, VillageLog* log, const StopHook& stop) {
   return !board(w.State());
 }
 
+// The items for sale in the room he is in.
+size_t GoodsOnSale(const GameState& s) {
+  size_t n = 0;
+  for (const Thing& t : Things(s, "oItem[x|y|ShopItem]", false))
+    if (t.N(2) != 0) ++n;
+  return n;
+}
+
 // Inside a house: its people, its store, its machines.
 bool PlayInsideHouse(Walk& w, VillageLog* log, const StopHook& stop) {
   if (!TalkToEveryone(w, log, stop)) return false;
@@ -666,9 +703,17 @@ bool PlayInsideHouse(Walk& w, VillageLog* log, const StopHook& stop) {
     w.shopping.bought.clear();
     w.shopping.roomsSeen.erase("level 6 room " + std::to_string(Room(w.State())));
     if (stop) stop("store");
+    log->sale.goodsBefore = GoodsOnSale(w.State());
+    log->sale.purseBefore = Rupees(w.State());
     if (!ShopOnTheWay(w)) return false;
     ReadLaterBoxes(w, 150, nullptr);
+    w.WaitUntil(600, [](const GameState& s) { return s.Number("oHUD.AddRupees") == 0; });
+    log->sale.goodsAfter = GoodsOnSale(w.State());
+    log->sale.purseAfter = Rupees(w.State());
     log->bought = w.shopping.bought;
+    // "NAME for N rupees in ..."
+    const size_t at = log->bought.rfind(" for ");
+    if (at != std::string::npos) log->sale.price = std::atof(log->bought.c_str() + at + 5);
     if (log->bought.empty()) w.Note("nothing was bought in the store (rupees " + std::to_string(int(Rupees(w.State()))) + ")");
     w.shopping.wanted = false;
     if (stop && !log->bought.empty()) stop("store purchase");
@@ -736,7 +781,8 @@ bool GoTo(Walk& w, int to) {
 
 std::vector<std::string> VillageItems() {
   std::vector<std::string> items = {kNpcs, kOldLady, kHouseDoors, kBoxLines, kBoxPos, "oDialogueBox.InputChoices", "oDialogueBox.ScriptCode", "oDialogueBox.LinesLeft",
-                                    kCabinets, kClaw, kPop, kFrogs, kRoomNames, kRoomClasses, kDoorStatuses, "oShop[x|y]"};
+                                    kCabinets, kClaw, kPop, kFrogs, kRoomNames, kRoomClasses, kDoorStatuses, "oShop[x|y]",
+                                    "oItem[x|y|ShopItem]"};
   for (const auto& more : {HeroItems(), GameItems()}) items.insert(items.end(), more.begin(), more.end());
   return items;
 }

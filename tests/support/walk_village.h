@@ -30,7 +30,24 @@ struct Talk {
 struct EngineMove {
   std::string fen, answer;
 };
+// One round at a cabinet: the coins before it, once it was paid for and after it, what it paid
+// out, and for the credit games the lives at the start and at the end and the maze's robots.
+struct CabinetRound {
+  double coinsBefore = -1, coinsPaid = -1, coinsAfter = -1, won = 0, stake = 0;
+  double livesAtStart = -1, livesAtEnd = -1, robots = -1;
+  std::vector<double> lives;  // each count of lives the game showed, in turn
+  double heroPlaying = -1, heroAfter = -1;  // the hero's state while it was played and once left
+  bool over = false;  // the round reached its end (the cabinet's released state)
+};
+// The store's sale: the goods on its counter before and after, the price, the purse before and
+// after.
+struct Sale {
+  size_t goodsBefore = 0, goodsAfter = 0;
+  double price = 0, purseBefore = -1, purseAfter = -1;
+};
 struct VillageLog {
+  std::map<std::string, CabinetRound> rounds;
+  Sale sale;
   std::vector<Talk> talks;
   std::set<int> housesEntered;         // the rooms of the houses' insides he walked into
   std::set<int> houseDoorsSeen;        // the rooms every house door he saw leads into
