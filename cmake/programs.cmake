@@ -63,16 +63,9 @@ target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_census_scenar
 # The gallery scenario: the large room given a gallery template (or a shipped room watched by its
 # template's name), and what the object pass placed.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_npcs_scenario.cpp)
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_chess_scenario.cpp)
+# The game's process-execution package: variants of the data file written elsewhere find its
+# library already loaded with the probe.
 target_link_libraries(brasswick_dungeonprobe PRIVATE bw_process_execute)
-# The maze-shooter cabinet's scenario: a game played to its end and its score in the table.
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_maze_scenario.cpp)
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_arcade_scenario.cpp)
-# The platformer cabinet in play.
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_pitfall_scenario.cpp)
-# The village scenario: a talk with a Yes/No question and one trade of the chain.
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_village_scenario.cpp)
 # The species scenario: a few enemies of one species, named on the command line, beside the hero.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_species_scenario.cpp)
 # The picture for looking at the generated art (-art).

@@ -39,11 +39,6 @@
 // out the items scenario of probe_items_scenario.cpp in the entrance room; -combat (with -walk)
 // the fight of probe_combat_scenario.cpp, and -equip F:C equips item class C at frame F; -world
 // (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
-// -maze (with -walk) plays the maze-shooter cabinet of probe_maze_scenario.cpp (-mazewin F,
-// -mazepicture F).
-// -arcade (with -walk) the slot machine of probe_arcade_scenario.cpp, and -arcadepicture F saves a
-// picture at frame F.
-// -pitfall (with -walk) the platformer cabinet of probe_pitfall_scenario.cpp.
 // -art F (with -walk) saves "art.png" at frame F with the hero's place and facing
 // (probe_art_scenario.cpp).
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
@@ -51,14 +46,10 @@
 // -census builds every floor of a run for the seed and prints the objects each build made;
 // -placeable runs the hand-placed pass on test input and prints what it made
 // (probe_census_scenario.cpp); both then end the game.
-// -village (with -walk and -gallery Village) talks and trades with the village's mirror lady
-// (probe_village_scenario.cpp); -villagepicture F saves a picture at frame F.
 // -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
 // object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp);
 // -watch NAME does the same for the floor's first room whose template, picked by the level build
 // from the shipped ones, is named NAME.
-// -shop F (with -walk and -gallery NAME) sets out a purchase in the gallery's shop and saves a
-// picture at frame F (probe_npcs_scenario.cpp).
 // -species NAME (with -walk) sets a few enemies of the object NAME beside the hero
 // (probe_species_scenario.cpp): -count N of them, -holding C the item class each holds, -strike F
 // puts the hero beside the nearest at frame F (repeatable), -side S on the side S first, -sword L
@@ -72,7 +63,7 @@
 // those calls together).
 // Started with the frame's drawing dropped (BW_NO_RASTER=1), a walk still draws the frames it
 // saves pictures of whole: frame 10, the game-over picture's, the boss fight's, those the command
-// line names (-picture, -mazepicture, -arcadepicture, -villagepicture, -shop, -art) and those a
+// line names (-picture, -art) and those a
 // scenario asks for once it knows them (Probe_DrawFrame).
 
 #include <algorithm>
@@ -289,29 +280,11 @@ void CombatProbe_Place(RoutineFrame& f);
 void CombatProbe_Frame(RoutineFrame& f, int frame);
 void CombatProbe_Equip(int frame, int cls);
 bool g_combat = false;
-// The slot machine's scenario (-arcade, with -walk; -arcadepicture F): tests/programs/probe_arcade_scenario.cpp.
-void ArcadeProbe_Frame(RoutineFrame& f, int frame);
-void ArcadeProbe_Save(int frame);
-bool g_arcade = false;
-// The platformer cabinet's scenario (-pitfall, with -walk): tests/programs/probe_pitfall_scenario.cpp.
-void PitfallProbe_Frame(RoutineFrame& f, int frame);
-bool g_pitfall = false;
 // The world objects' scenario (-world, with -walk; -picture F): tests/programs/probe_world_scenario.cpp.
 void WorldProbe_Place(RoutineFrame& f);
 void WorldProbe_Frame(RoutineFrame& f, int frame);
 void WorldProbe_Save(int frame);
 bool g_world = false;
-// The chess board's scenario (-chess, with -walk; -chess-no-engine): tests/programs/probe_chess_scenario.cpp.
-void ChessProbe_NoEngine();
-void ChessProbe_Frame(RoutineFrame& f, int frame);
-bool g_chess = false;
-// The maze-shooter cabinet's scenario (-maze, with -walk; -mazewin F, -mazepicture F):
-// tests/programs/probe_maze_scenario.cpp.
-void MazeProbe_Place(RoutineFrame& f);
-void MazeProbe_Frame(RoutineFrame& f, int frame);
-void MazeProbe_WinAt(int frame);
-void MazeProbe_Save(int frame);
-bool g_maze = false;
 // The picture for looking at (-art F, with -walk): tests/programs/probe_art_scenario.cpp.
 void ArtProbe_Frame(RoutineFrame& f, int frame, int at);
 int g_artFrame = -1;
@@ -340,10 +313,6 @@ void GalleryProbe_Report();
 void GalleryProbe_Place(RoutineFrame& f);
 void GalleryProbe_Saved(RoutineFrame& f);
 
-// The shop purchase scenario (-shop F, with -walk and -gallery NAME): tests/programs/probe_npcs_scenario.cpp.
-void ShopProbe_Ask(int pictureFrame);
-bool ShopProbe_Asked();
-void ShopProbe_Frame(RoutineFrame& f, int frame);
 int g_specialObjectTries = 0;
 // The boss fight of a boss floor (-boss N, with -walk): tests/programs/probe_boss_scenario.cpp.
 void BossProbe_Ask(int frame);
@@ -351,11 +320,6 @@ void BossProbe_Ask(int frame);
 int BossProbe_PictureFrame();
 bool BossProbe_Asked();
 void BossProbe_Frame(RoutineFrame& f, int frame);
-// The village scenario (-village, with -walk and -gallery Village; -villagepicture F):
-// tests/programs/probe_village_scenario.cpp.
-void VillageProbe_Frame(RoutineFrame& f, int frame);
-void VillageProbe_Save(int frame);
-bool g_village = false;
 // The species scenario (-species NAME, with -walk; -count N, -holding C, -strike F):
 // tests/programs/probe_species_scenario.cpp.
 void SpeciesProbe_Ask(const char* name);
@@ -921,7 +885,6 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     if (g_items) ItemsProbe_Place(f);
     if (g_combat) CombatProbe_Place(f);
     if (g_world) WorldProbe_Place(f);
-    if (g_maze) MazeProbe_Place(f);
     return;
   }
   const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
@@ -1027,14 +990,8 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_items) ItemsProbe_Frame(f, frame);
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
-  if (ShopProbe_Asked()) ShopProbe_Frame(f, frame);
-  if (g_chess) ChessProbe_Frame(f, frame);
-  if (g_maze) MazeProbe_Frame(f, frame);
-  if (g_arcade) ArcadeProbe_Frame(f, frame);
-  if (g_pitfall) PitfallProbe_Frame(f, frame);
   if (g_artFrame >= 0) ArtProbe_Frame(f, frame, g_artFrame);
   if (g_finalBoss) FinalBossProbe_Frame(f, frame);
-  if (g_village) VillageProbe_Frame(f, frame);
   if (SpeciesProbe_Asked()) SpeciesProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
@@ -1243,10 +1200,6 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::CombatProbe_Equip(std::atoi(at.c_str()), std::atoi(at.substr(at.find(':') + 1).c_str()));
     } else if (a == "-world") {
       bw::game::dungeon_probe::g_world = true;
-    } else if (a == "-chess") {
-      bw::game::dungeon_probe::g_chess = true;
-    } else if (a == "-chess-no-engine") {
-      bw::game::dungeon_probe::ChessProbe_NoEngine();
     } else if (a == "-art" && i + 1 < argc) {
       bw::game::dungeon_probe::g_artFrame = std::atoi(argv[++i]);
       bw::game::dungeon_probe::Probe_DrawFrame(bw::game::dungeon_probe::g_artFrame);
@@ -1254,25 +1207,6 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::g_finalBoss = true;
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[i + 1]));
-      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
-    } else if (a == "-maze") {
-      bw::game::dungeon_probe::g_maze = true;
-    } else if (a == "-mazewin" && i + 1 < argc) {
-      bw::game::dungeon_probe::MazeProbe_WinAt(std::atoi(argv[++i]));
-    } else if (a == "-mazepicture" && i + 1 < argc) {
-      bw::game::dungeon_probe::MazeProbe_Save(std::atoi(argv[i + 1]));
-      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
-    } else if (a == "-arcade") {
-      bw::game::dungeon_probe::g_arcade = true;
-    } else if (a == "-arcadepicture" && i + 1 < argc) {
-      bw::game::dungeon_probe::ArcadeProbe_Save(std::atoi(argv[i + 1]));
-      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
-    } else if (a == "-pitfall") {
-      bw::game::dungeon_probe::g_pitfall = true;
-    } else if (a == "-village") {
-      bw::game::dungeon_probe::g_village = true;
-    } else if (a == "-villagepicture" && i + 1 < argc) {
-      bw::game::dungeon_probe::VillageProbe_Save(std::atoi(argv[i + 1]));
       bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
     } else if (a == "-species" && i + 1 < argc) {
       bw::game::dungeon_probe::SpeciesProbe_Ask(argv[++i]);
@@ -1300,9 +1234,6 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::GalleryProbe_Ask(argv[++i]);
     } else if (a == "-watch" && i + 1 < argc) {
       bw::game::dungeon_probe::GalleryProbe_Watch(argv[++i]);
-    } else if (a == "-shop" && i + 1 < argc) {
-      bw::game::dungeon_probe::ShopProbe_Ask(std::atoi(argv[i + 1]));
-      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {

@@ -1,4 +1,5 @@
 #include "tests/support/game_walk.h"
+#include "tests/support/walk_village.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,7 @@ std::vector<std::string> WalkItems() {
                                     kBombCounts};
   items.insert(items.end(), kBagItems.begin(), kBagItems.end());
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
-  for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems, SpecialsItems}) {
+  for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems, SpecialsItems, VillageItems}) {
     const std::vector<std::string> more = boss();
     items.insert(items.end(), more.begin(), more.end());
   }

@@ -190,22 +190,39 @@ void AddDoorPair(std::vector<PlanRoom>& rooms, int a, int b, bool lower, int sta
   Fail(plan + ": no free facing places between " + rooms[a].letter + " and " + rooms[b].letter);
 }
 
-// Status-3 or status-4 doors to outside the floor, on each wall listed that no room touches.
+// Whether the place p of room r's wall faces another room: the grid cell beyond the wall there
+// belongs to one.
+bool FacesARoom(const std::vector<PlanRoom>& rooms, int r, int p) {
+  const PlanRoom& a = rooms[size_t(r)];
+  const std::string wall = Wall(p);
+  int col = 0, row = 0;
+  if (wall == "Top" || wall == "Bottom") {
+    col = (a.gx * 256 + DoorX(a.Size(), p)) / 256;
+    row = wall == "Top" ? a.gy - 1 : a.gy2 + 1;
+  } else {
+    row = (a.gy * 256 + DoorY(a.Size(), p)) / 256;
+    col = wall == "Left" ? a.gx - 1 : a.gx2 + 1;
+  }
+  for (size_t o = 0; o < rooms.size(); ++o)
+    if (int(o) != r && col >= rooms[o].gx && col <= rooms[o].gx2 && row >= rooms[o].gy && row <= rooms[o].gy2) return true;
+  return false;
+}
+
+// Doors of the given status to outside the floor, one on each wall listed, at the first of its
+// places that faces no room (a wall whose every place faces one gets none).
 void AddOuterDoors(std::vector<PlanRoom>& rooms, int r, const std::vector<std::string>& walls, bool lower, int status,
                    const std::string& plan) {
   for (const std::string& wall : walls) {
-    bool blocked = false;
-    for (size_t o = 0; o < rooms.size(); ++o)
-      if (int(o) != r && SharedWall(rooms[r], rooms[o]) == wall) blocked = true;
-    if (blocked) continue;
-    bool placed = false;
+    bool open = false, placed = false;
     for (int p : WallPlaces(wall, lower)) {
+      if (FacesARoom(rooms, r, p)) continue;
+      open = true;
       if (rooms[r].HasPosition(p)) continue;
       rooms[r].doors.push_back({p, status, -1});
       placed = true;
       break;
     }
-    if (!placed) Fail(plan + ": no free place for an outer door of " + rooms[r].letter);
+    if (open && !placed) Fail(plan + ": no free place for an outer door of " + rooms[r].letter);
   }
 }
 
