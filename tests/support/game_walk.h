@@ -94,6 +94,8 @@ std::vector<std::string> DozazidItems();
 std::vector<std::string> FinalBossItems();
 // The state-line items the shopping reads (tests/support/walk_shop.cpp).
 std::vector<std::string> ShopItems();
+// The state-line items the healing reads (tests/support/walk_healing.cpp).
+std::vector<std::string> HealingItems();
 
 // The bombs the hero carries, of all kinds.
 double Bombs(const GameState& s);
@@ -124,6 +126,14 @@ std::vector<double> Numbers(const std::string& one, double missing = 0);
 // Each instance of a list item as its numbers.
 std::vector<std::vector<double>> Records(const GameState& s, const std::string& item, double missing = 0);
 
+
+class Walk;
+// A hurt hero heals by an item from his bags (food, a pop, a potion, a fairy) when one heals no
+// more than he misses, or, when he is low on hearts or `urgent`, by the one that heals most;
+// true when he did (tests/support/walk_healing.cpp).
+bool HealWhenHurt(Walk& w, bool urgent = false);
+// So few hearts left that the next blow of the level he is on may fell him.
+bool LowOnHearts(const GameState& s);
 
 // One run of the program and the walk's record of it.
 class Walk {
@@ -177,7 +187,16 @@ class Walk {
     double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
     int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
     Point detourFrom{lastX, lastY};
+    double lastHealth = State().Number(ItemAmount(kHealth));
     for (int s = 0; s < steps; ++s) {
+      // A blow that leaves him hurt enough, he heals from his bags (the inventory screen pauses the
+      // game) before he goes on.
+      if (const double health = State().Number(ItemAmount(kHealth)); health < lastHealth && !healing_) {
+        healing_ = true;
+        if (HealWhenHurt(*this)) still = 0, lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+        healing_ = false;
+      }
+      lastHealth = State().Number(ItemAmount(kHealth));
       const GameState& now = State();
       if (until(now)) return true;
       const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
@@ -273,6 +292,8 @@ class Walk {
     int backTo = -1;
   };
   Shopping shopping;
+  // The health he had when a healing went wrong: he does not try again until it changes.
+  double healFailedAt = -1;
 
   // The keys `held` toward (x, y), or, when they would carry him into the turning row of a
   // hazard bar in the next steps, the way that keeps him clear of it and nearest his goal: he waits
@@ -331,6 +352,7 @@ class Walk {
   std::vector<std::string> reached_;
   std::string stuck_;
   bool guard_ = false;
+  bool healing_ = false;  // while he heals, a blow does not start another healing
   std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
   static constexpr double kGuardReach = 30, kGuardLine = 14;
   static constexpr const char* kBothFloors = "2";  // the floor level of what is over both
@@ -348,8 +370,8 @@ bool PlayTitle(Walk& w);
 bool PlayNewUser(Walk& w);
 // The new game's options, the wooden shield as its bonus item, and Start: level 0.
 bool PlayNewGame(Walk& w);
-// Equips the first item of `itemClass` by the inventory screen.
-bool Equip(Walk& w, int itemClass);
+// Equips the first item of `itemClass` (of kind `kind`, unless that is -1) by the inventory screen.
+bool Equip(Walk& w, int itemClass, int kind = -1);
 // Level 0 to the castle door, bombed open, and in.
 bool PlayLevel0(Walk& w);
 // The arrow key toward a point along one axis.
@@ -434,12 +456,16 @@ std::vector<int> BestStep(const std::function<double(double, double)>& score);
 std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
                             const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave);
 
+// The hearts one item of a class and kind heals (a golden egg, a potion that fills them all: all
+// `containers`), 0 for one that heals none.
+double HealingHearts(int itemClass, int kind, double containers);
+
 // The rupees he has, those still counting in on the HUD included.
 double Rupees(const GameState& s);
 // In each room on the way until he has bought, and in each while he is hurt: what lies about on
 // his floor picked up, the chests opened and, where no enemy walks his floor, the pots lifted and
-// thrown for what they hold; in a shop, the cheapest item he can pay for bought. False when a
-// purchase went wrong (with a note).
+// thrown for what they hold; in a shop, the cheapest item he can pay for bought, and after it, in
+// every shop, what heals. False when a purchase went wrong (with a note).
 bool ShopOnTheWay(Walk& w);
 
 // The boss fights, each until no part of its boss is left (true) or the hero falls or the steps
