@@ -563,7 +563,7 @@ int Through(const std::string& location) {
 
 RoomLevels Levels(const GameState& s) {
   const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
-  RoomLevels levels{{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")}, {}, {}};
+  RoomLevels levels{{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")}, {}, {}, {}};
   const int room = int(s.Number("global.CurrentRoomIndex"));
   const auto member = [&](const std::string& lists, const char* name) {
     const std::vector<std::vector<std::string>> all = ByRoom(s, lists, lists + "[*]." + name);
@@ -580,6 +580,16 @@ RoomLevels Levels(const GameState& s) {
                             kind = member(kStairs, "gid");
   for (size_t i = 0; i < sx.size() && i < sy.size() && i < sh.size() && i < kind.size(); ++i)
     levels.stairs.push_back({{rx + sx[i], ry + sy[i], rx + sx[i] + 32, ry + sy[i] + sh[i]}, kind[i] == 8});
+  // A spike floor hurts the feet that stand on it, a spiked block the box that meets it: he keeps
+  // a few pixels off either.
+  constexpr double kOff = 3;
+  const std::vector<double> kx = member(kSpikeFloors, "x"), ky = member(kSpikeFloors, "y"),
+                            kw = member(kSpikeFloors, "width"), kh = member(kSpikeFloors, "height");
+  for (size_t i = 0; i < kx.size() && i < ky.size() && i < kw.size() && i < kh.size(); ++i)
+    levels.spikes.push_back({rx + kx[i] - kOff, ry + ky[i] - kOff, rx + kx[i] + kw[i] + kOff, ry + ky[i] + kh[i] + kOff});
+  for (const std::vector<double>& b : Records(s, kSpikeBlocks, NAN))
+    if (b.size() == 4 && !std::isnan(b[0]))
+      levels.spikes.push_back({b[0] - 6 - kOff, b[1] - 1 - kOff, b[2] + 6 + kOff, b[3] + 11 + kOff});
   return levels;
 }
 
@@ -817,6 +827,7 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
   apart(SleepingStatues(s, true), &wakings);
   apart(SleepingStatues(s, false), &bodies);
   apart(WallFences(s, level), &walls);
+  apart(levels.spikes, &walls);
   const auto with = [](std::vector<Box> fences, const std::vector<Box>& more) {
     fences.insert(fences.end(), more.begin(), more.end());
     return fences;

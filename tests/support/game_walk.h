@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -75,10 +76,17 @@ inline const std::string kZidovs = "oEnemy_Zidov[x|y|State|bbox_left|bbox_top|bb
 // coordinates.
 inline const std::string kLowerFloors = "global.Level.Rooms[*].Template.LowerFloor";
 inline const std::string kStairs = "global.Level.Rooms[*].Template.Stairs";
+// Every room's spike floors as its template lays them out (the level build spikes some of them
+// by chance: a player sees which, the walk keeps off them all), in room coordinates; and the
+// spiked blocks, which hurt the hero who walks into them.
+inline const std::string kSpikeFloors = "global.Level.Rooms[*].Template.Spikes";
+inline const std::string kSpikeBlocks = "oSpikeBlock[bbox_left|bbox_top|bbox_right|bbox_bottom]";
 inline const std::vector<std::string> kLayoutItems = {kLowerFloors,         kLowerFloors + "[*].x",     kLowerFloors + "[*].y",
                                                kLowerFloors + "[*].width", kLowerFloors + "[*].height", kStairs,
                                                kStairs + "[*].x",     kStairs + "[*].y",          kStairs + "[*].height",
-                                               kStairs + "[*].gid"};
+                                               kStairs + "[*].gid",        kSpikeFloors,               kSpikeFloors + "[*].x",
+                                               kSpikeFloors + "[*].y",     kSpikeFloors + "[*].width", kSpikeFloors + "[*].height",
+                                               kSpikeBlocks};
 // The items in the inventory's bags: class, index and amount of every slot.
 inline const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
                                             "global.Inventory.Bags[*].Slots[*].ItemIndex",
@@ -185,6 +193,7 @@ class Walk {
   // out, the walk fails.
   bool WalkTo(double x, double y, double near, int steps, const std::function<bool(const GameState&)>& until) {
     double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+    if (std::getenv("BW_WALK_TRACE")) std::printf("TRACE walkto step %d from %.0f,%.0f to %.0f,%.0f\n", State().step, lastX, lastY, x, y);
     int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
     Point detourFrom{lastX, lastY};
     double lastHealth = State().Number(ItemAmount(kHealth));
@@ -413,11 +422,13 @@ struct Flight {
   Point Lower() const { return {box.left + 16, upperAtTop ? box.bottom + 12 : box.top - 4}; }
 };
 // The current room's two levels as its template lays them out: the room, the rectangles of its
-// lower floor (a ledge along their edges keeps the upper floor's walkers out) and its stairs.
+// lower floor (a ledge along their edges keeps the upper floor's walkers out), its stairs, and the
+// ground its spikes keep the hero's feet off (its spike floors and round its spiked blocks).
 struct RoomLevels {
   Box room;
   std::vector<Box> lower;
   std::vector<Flight> stairs;
+  std::vector<Box> spikes;
 };
 RoomLevels Levels(const GameState& s);
 // The ground a guru bar's row of gurus sweeps as it turns, for the hero's feet: a box round its

@@ -24,7 +24,7 @@ const std::string kCounting = "oHUD.AddRupees";
 // floor level; and their names, in the same order.
 const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|object_index|image_index|Index]";
 // A treasure chest is an item of its own kind; its first picture is the closed chest. A shop may
-// sell one (its item class).
+// sell one (its item class), which opens as it is bought.
 constexpr int kChest = 209, kTreasureChest = 45;
 const std::string kGoodsNames = "oItem[Name]";
 // What he holds over his head.
@@ -149,7 +149,7 @@ void PickUpWhatLies(Walk& w) {
     const std::vector<Point> lying = NearestFirst(w.State(), Unswept(w.State(), LyingAbout(w.State())));
     if (lying.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const std::string before = w.State().Text(kGoods);
-    w.WalkTo(lying[0].x, lying[0].y, 2, 300, [&](const GameState& s) {
+    WalkOnLevel(w, Levels(w.State()), lying[0].x, lying[0].y, 2, 300, [&](const GameState& s) {
       return s.Text(kGoods) != before || s.Text("global.CurrentRoomIndex") != room;
     });
     w.WaitUntil(10, [](const GameState&) { return false; });
@@ -183,7 +183,7 @@ void OpenChests(Walk& w) {
     const Point chest = chests[0];
     const std::string before = w.State().Text(kGoods);
     const auto opened = [&](const GameState& s) { return s.Text(kGoods) != before || s.Number("#oDialogueBox") > 0; };
-    w.WalkTo(chest.x, chest.y + 14, 2, 600, opened);
+    WalkOnLevel(w, Levels(w.State()), chest.x, chest.y + 14, 2, 600, opened);
     w.Driver().HoldUntil({kUp}, 6, opened);
     w.PressUntil(kAlt, opened, 2, 30);
     if (!opened(w.State())) {
@@ -281,7 +281,7 @@ Sale Buy(Walk& w, const Offer& offer, const std::string& where) {
   LetCoinsCount(w);
   const double purse = w.State().Number(kRupees);
   const std::string held = Holding(w.State(), offer.itemClass);
-  const size_t onSale = Goods(w.State()).size(), chestsBefore = LyingAbout(w.State(), true).size();
+  const size_t onSale = Goods(w.State()).size();
   if (!AskFor(w, offer)) return Sale::kFailed;
   w.WaitUntil(60, [&](const GameState& s) { return Goods(s).size() < onSale || s.Number(kCounting) < 0; });
   ReadThrough(w);
@@ -296,15 +296,8 @@ Sale Buy(Walk& w, const Offer& offer, const std::string& where) {
            std::to_string(int(purse)) + " to " + std::to_string(int(after)));
     return Sale::kFailed;
   }
-  // A chest bought stays where it stood, no longer for sale, to be opened.
-  if (offer.itemClass == kTreasureChest) {
-    if (LyingAbout(w.State(), true).size() <= chestsBefore) {
-      w.Note("bought " + offer.name + " is no chest of his to open in " + where);
-      return Sale::kFailed;
-    }
-    OpenChests(w);
-    return Sale::kSold;
-  }
+  // A chest bought opens at once, where it stands: what it held (the purse told already) he held up.
+  if (offer.itemClass == kTreasureChest) return Sale::kSold;
   if (Holding(w.State(), offer.itemClass) == held) {
     w.Note("bought " + offer.name + " (class " + std::to_string(offer.itemClass) + ") is not in the inventory (" + held + ")");
     return Sale::kFailed;
