@@ -273,36 +273,36 @@ bool AskFor(Walk& w, const Offer& offer) {
   return w.State().Number("#oDialogueBox") == 0;
 }
 
-enum class Sale { kSold, kRefused, kFailed };
+enum class BuyResult { kSold, kRefused, kFailed };
 
 // He asks for `offer` at the counter and answers Buy: the item held up, its message read, the
 // coins counted out, and the purse and the inventory checked by what changed (a failure noted).
-Sale Buy(Walk& w, const Offer& offer, const std::string& where) {
+BuyResult Buy(Walk& w, const Offer& offer, const std::string& where) {
   LetCoinsCount(w);
   const double purse = w.State().Number(kRupees);
   const std::string held = Holding(w.State(), offer.itemClass);
   const size_t onSale = Goods(w.State()).size();
-  if (!AskFor(w, offer)) return Sale::kFailed;
+  if (!AskFor(w, offer)) return BuyResult::kFailed;
   w.WaitUntil(60, [&](const GameState& s) { return Goods(s).size() < onSale || s.Number(kCounting) < 0; });
   ReadThrough(w);
   LetCoinsCount(w);
   const double after = w.State().Number(kRupees);
   if (Goods(w.State()).size() == onSale && after == purse) {
     w.Reached("the keeper in " + where + " would not sell " + offer.name + " for " + std::to_string(int(offer.price)));
-    return Sale::kRefused;
+    return BuyResult::kRefused;
   }
   if (after != purse - offer.price) {
     w.Note("buying " + offer.name + " for " + std::to_string(int(offer.price)) + " took the purse from " +
            std::to_string(int(purse)) + " to " + std::to_string(int(after)));
-    return Sale::kFailed;
+    return BuyResult::kFailed;
   }
   // A chest bought opens at once, where it stands: what it held (the purse told already) he held up.
-  if (offer.itemClass == kTreasureChest) return Sale::kSold;
+  if (offer.itemClass == kTreasureChest) return BuyResult::kSold;
   if (Holding(w.State(), offer.itemClass) == held) {
     w.Note("bought " + offer.name + " (class " + std::to_string(offer.itemClass) + ") is not in the inventory (" + held + ")");
-    return Sale::kFailed;
+    return BuyResult::kFailed;
   }
-  return Sale::kSold;
+  return BuyResult::kSold;
 }
 
 // Once he has bought his first item, in each shop he passes he buys what heals, the most hearts
@@ -318,9 +318,9 @@ bool BuyRemedies(Walk& w, const std::string& where) {
       if (o.price <= purse && HealingHearts(o.itemClass, o.kind, containers) > 0 && (best == nullptr || worth(o) > worth(*best)))
         best = &o;
     if (best == nullptr) return true;
-    const Sale sale = Buy(w, *best, where);
-    if (sale == Sale::kFailed) return false;
-    if (sale == Sale::kRefused) return true;
+    const BuyResult sale = Buy(w, *best, where);
+    if (sale == BuyResult::kFailed) return false;
+    if (sale == BuyResult::kRefused) return true;
     w.Reached("bought " + best->name + " for " + std::to_string(int(best->price)) + " rupees in " + where + ", to heal by");
   }
   return true;
@@ -384,9 +384,9 @@ bool ShopOnTheWay(Walk& w) {
   // The cheapest first; one the keeper will not sell him (owned already, say) he leaves.
   for (const Offer& offer : goods) {
     if (offer.price > purse) break;
-    const Sale sale = Buy(w, offer, where);
-    if (sale == Sale::kFailed) return false;
-    if (sale == Sale::kRefused) continue;
+    const BuyResult sale = Buy(w, offer, where);
+    if (sale == BuyResult::kFailed) return false;
+    if (sale == BuyResult::kRefused) continue;
     shopping.bought = offer.name + " for " + std::to_string(int(offer.price)) + " rupees in " + where;
     w.Reached("bought " + shopping.bought);
     return BuyRemedies(w, where);

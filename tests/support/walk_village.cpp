@@ -31,7 +31,7 @@ const std::string kBoxLines = "oDialogueBox.DialogueArray[*]";
 const std::string kBoxPos = "oDialogueBox.ScriptPos";
 const std::string kCabinets = "oArcades[x|y|State|GameName]";
 const std::string kClaw = "oClawMachine[x|y|bbox_left|bbox_top|bbox_right|bbox_bottom|State|Win]";
-const std::string kPop = "oPopMachine[x|y|bbox_left|bbox_top|bbox_right|bbox_bottom|Cans]";
+const std::string kPopMachine = "oPopMachine[x|y|bbox_left|bbox_top|bbox_right|bbox_bottom|Cans]";
 const std::string kFrogs = "oSimonFrogs[x|y|PlayNote|Index]";
 const std::string kRoomNames = "global.Level.Rooms[*].TemplateName";
 const std::string kRoomClasses = "global.Level.Rooms[*].TemplateClass";
@@ -552,11 +552,11 @@ bool PlayClaw(Walk& w, VillageLog* log, const StopHook& stop) {
 
 // The pop machine: a can bought.
 bool BuyPop(Walk& w, VillageLog* log, const StopHook& stop) {
-  const std::vector<Thing> pop = Things(w.State(), kPop, true);
+  const std::vector<Thing> pop = Things(w.State(), kPopMachine, true);
   if (pop.empty()) return true;
   const double cans = pop[0].N(6), before = Rupees(w.State());
   const auto box = [](const GameState& s) -> std::optional<walk::Box> {
-    const std::vector<Thing> p = Things(s, kPop, true);
+    const std::vector<Thing> p = Things(s, kPopMachine, true);
     if (p.empty()) return std::nullopt;
     return p[0].box;
   };
@@ -566,10 +566,10 @@ bool BuyPop(Walk& w, VillageLog* log, const StopHook& stop) {
   }
   if (stop) stop("pop machine");
   ReadBox(w, nullptr, [](const std::string&, int) { return 0; });
-  w.WaitUntil(300, [&](const GameState& s) { return Things(s, kPop, true).empty() || Things(s, kPop, true)[0].N(6) < cans; });
+  w.WaitUntil(300, [&](const GameState& s) { return Things(s, kPopMachine, true).empty() || Things(s, kPopMachine, true)[0].N(6) < cans; });
   ReadLaterBoxes(w, 150, nullptr);
   w.WaitUntil(600, [](const GameState& s) { return s.Number("oHUD.AddRupees") == 0; });
-  log->pop = "cans " + std::to_string(int(cans)) + " to " + std::to_string(int(Things(w.State(), kPop, true).empty() ? -1 : Things(w.State(), kPop, true)[0].N(6))) +
+  log->pop = "cans " + std::to_string(int(cans)) + " to " + std::to_string(int(Things(w.State(), kPopMachine, true).empty() ? -1 : Things(w.State(), kPopMachine, true)[0].N(6))) +
              ", rupees " + std::to_string(int(before)) + " to " + std::to_string(int(Rupees(w.State())));
   w.Reached("bought a can at the pop machine: " + log->pop);
   return true;
@@ -781,7 +781,7 @@ bool GoTo(Walk& w, int to) {
 
 std::vector<std::string> VillageItems() {
   std::vector<std::string> items = {kNpcs, kOldLady, kHouseDoors, kBoxLines, kBoxPos, "oDialogueBox.InputChoices", "oDialogueBox.ScriptCode", "oDialogueBox.LinesLeft",
-                                    kCabinets, kClaw, kPop, kFrogs, kRoomNames, kRoomClasses, kDoorStatuses, "oShop[x|y]",
+                                    kCabinets, kClaw, kPopMachine, kFrogs, kRoomNames, kRoomClasses, kDoorStatuses, "oShop[x|y]",
                                     "oItem[x|y|ShopItem]"};
   for (const auto& more : {HeroItems(), GameItems()}) items.insert(items.end(), more.begin(), more.end());
   return items;
