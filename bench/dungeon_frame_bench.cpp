@@ -75,7 +75,10 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
   const std::string lighting = "global.Level.Rooms[*].Lighting";
-  Walk w(home.Path() / "walk.log", kSeed, 80000, {lighting}, r.file + ".part");
+  test::PlaythroughOptions options = Walk::Options(kSeed);
+  options.items.push_back(lighting);
+  options.keepInput = r.file + ".part";
+  Walk w(home.Path() / "walk.log", options);
   if (!w.Driver().Running()) return *error = w.Driver().Error(), false;
   Stages stages = {{"title", [&] { return PlayTitle(w); }},
                    {"new user", [&] { return PlayNewUser(w); }},

@@ -198,10 +198,11 @@ void CheckFloors(const std::string& out) {
       // The Poe floats 12 pixels up through walls and doors along its curve from its first step:
       // no passage is kept clear of it. The gurus turn about their bar, which in its first step
       // turns their ring until its tip is clear of the doors.
-      if (object.at("name") != "oEnemy_Poe" && object.at("name") != "oEnemy_Guru")
+      if (object.at("name") != "oEnemy_Poe" && object.at("name") != "oEnemy_Guru") {
         EXPECT_FALSE(Inside(ParseBox(object.at("box")), d))
           << "floor " << key.first << " room " << key.second << ": " << object.at("name") << " in the door at "
           << door.at("box");
+      }
   }
 
   // Enemy groups keep to their budget and their kinds.

@@ -128,7 +128,7 @@ TEST_F(SequenceAnimation, TheHeadMovesAndImageIndexFollows) {
     EXPECT_FLOAT_EQ(inst->spriteAnimWords[1], c.direction) << "the head's direction";
     EXPECT_EQ(event_test::CountEvents(7, 7), c.ends) << "animation end";
     ASSERT_EQ(MomentSelves().size(), size_t(c.moments));
-    if (c.moments > 0) EXPECT_EQ(MomentSelves()[0], AsObject(inst)) << "the moment runs for the instance";
+    if (c.moments > 0) { EXPECT_EQ(MomentSelves()[0], AsObject(inst)) << "the moment runs for the instance"; }
   }
 }
 

@@ -106,7 +106,7 @@ TEST_F(EventCalls, InheritedRunsWhereADispatchWould) {
     PerformEvent(inst, inst, child->index, c.type, 0);
     ASSERT_EQ(Records().size(), c.parentRuns ? 2u : 1u)
         << "type " << c.type << " pending " << c.pending << " persistent " << c.persistent << " no room " << c.noRoom;
-    if (c.parentRuns) EXPECT_EQ(Records()[1].context.object, parent->index);
+    if (c.parentRuns) { EXPECT_EQ(Records()[1].context.object, parent->index); }
   }
   g_pendingRoomChange = -1;
 }

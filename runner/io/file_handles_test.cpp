@@ -96,7 +96,7 @@ TEST_F(FileHandles, AppendingRefusesAFileItCannotReadOrWrite) {
     });
     EXPECT_EQ(code, 0) << c.what << ": the open did not fail";
     chmod(path.c_str(), 0755);
-    if (c.mode != 0) EXPECT_EQ(Read(path), "earlier\n") << c.what;
+    if (c.mode != 0) { EXPECT_EQ(Read(path), "earlier\n") << c.what; }
   }
   // A file that can be read and written takes the new bytes after its own.
   (void)!system(("rm -rf '" + save_ + "log.txt'").c_str());

@@ -236,7 +236,7 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
     SCOPED_TRACE(i);
     const RoomView& a = later->views[i];
     const RoomView& b = atLoad->views[i];
-    if (i < 2) EXPECT_LT(a.cameraId, b.cameraId);
+    if (i < 2) { EXPECT_LT(a.cameraId, b.cameraId); }
     EXPECT_EQ(a.cameraId == -1, b.cameraId == -1);
     EXPECT_EQ(a.visible, b.visible);
     for (auto f : {&RoomView::xview, &RoomView::yview, &RoomView::wview, &RoomView::hview, &RoomView::angle})
@@ -260,7 +260,7 @@ TEST_F(RoomFile, ARoomMadeOnFirstUseIsTheRoomTheLoadWouldHaveMade) {
     const CCode* a = Code_Get(later->storedCodes[k]);
     const CCode* b = Code_Get(atLoad->storedCodes[k]);
     ASSERT_EQ(a == nullptr, b == nullptr) << k;
-    if (a != nullptr) EXPECT_EQ(a->index, b->index);
+    if (a != nullptr) { EXPECT_EQ(a->index, b->index); }
   }
 }
 

@@ -202,7 +202,7 @@ TEST_F(MemberSites, AnswerEachObjectsOwnSlotAcrossObjectsOfOneLayoutAndOthers) {
       next.kind = KIND_REAL;
       Member_Assign(obj, 3, &next, site);
       EXPECT_EQ(obj->FindMapSlot(3)->real, next.real);
-      if (RValue* one = obj->FindMapSlot(1)) EXPECT_EQ(Member_ForRead(obj, 1, other), one);
+      if (RValue* one = obj->FindMapSlot(1)) { EXPECT_EQ(Member_ForRead(obj, 1, other), one); }
       EXPECT_EQ(Member_ForRead(obj, 3, other), obj->FindMapSlot(3));
     }
   }

@@ -68,7 +68,7 @@ std::string EnemyAstray(const GameState& s) {
     if (at[i].size() < 3 || kinds[i].empty() || kinds[i][0] == kZudaVododo) continue;
     const double x = at[i][0], y = at[i][1];
     if (x >= rx && x <= rx + rw && y >= ry && y <= ry + rh) continue;
-    char text[160];
+    char text[256];
     std::snprintf(text, sizeof text, "step %d: enemy object %g (floor %g) at %g,%g outside the room shown, %g,%g..%g,%g",
                   s.step, kinds[i][0], at[i][2], x, y, rx, ry, rx + rw, ry + rh);
     found += (found.empty() ? "" : "; ") + std::string(text);
