@@ -1,6 +1,6 @@
 // End to end: the hand-placed objects of the shipped room templates in a built floor
-// (brasswick_dungeonprobe -watch NAME, the game itself on a variant of its data file that starts in
-// the dungeon room, headless, fixed seed). Level 10, the mine, is built from the shipped floor plan
+// (brasswick_dungeonprobe -watch NAME, the game itself on its own data file, come to the dungeon
+// room through its title and user menu, headless, fixed seed). Level 10, the mine, is built from the shipped floor plan
 // and templates; its two halls of two by two cells ("2", the western hall with its chasm, bridge,
 // waterfall and old dig, and "3", the hub where the carts run), which between them hold most of the
 // kinds of piece the template object pass handles, are watched.
@@ -22,7 +22,6 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
@@ -39,21 +38,12 @@ const char* const kFramedHall = "2";
 
 class GalleryLevel : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    char tmpl[] = "/tmp/bw_gallery_XXXXXX";
-    folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
-  }
-  static void TearDownTestSuite() { fs::remove_all(folder_); }
-
   // The probe's output for the mine's hall whose template is `name`, on level 10 for seed 2; the
   // run ends without a reported error.
   static std::string Run(const std::string& name) {
     test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
-                          {"-game", game_, "-level", "10", "-seed", "2", "-watch", name});
+                          {"-game", test::BuildProgramPath("data.win"), "-level", "10", "-seed", "2", "-watch", name});
     EXPECT_EQ(r.Finish(), 0) << r.Output();
     EXPECT_EQ(r.Output().find("ERROR in action"), std::string::npos) << r.Output();
     EXPECT_EQ(r.Output().find("FATAL ERROR"), std::string::npos) << r.Output();
@@ -61,12 +51,7 @@ class GalleryLevel : public ::testing::Test {
     EXPECT_EQ(r.Output().find("Room template "), std::string::npos) << r.Output();
     return r.Output();
   }
-
-  static fs::path folder_;
-  static std::string game_;
 };
-fs::path GalleryLevel::folder_;
-std::string GalleryLevel::game_;
 
 // The lines of `out` that begin with `prefix`.
 std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {

@@ -3,9 +3,8 @@
 // routines wrapped:
 // - the start-up object's Create, the title's and the user menu's: the probe plays the front end
 //   as a new player does (a player's options file, the title left by its menu verb, a user
-//   registered and New Game chosen; see "How the run comes to the dungeon room" below). On a
-//   variant of the data file that starts in the dungeon room the probe does what those rooms
-//   would have done before the room is created (SkippedFrontEnd);
+//   registered and New Game chosen; see "How the run comes to the dungeon room" below); a data
+//   file that starts in the dungeon room is refused;
 // - the dungeon room's creation code: before it, the random seed of the command line; the
 //   creation code's game controller builds floor 0.
 //   After it, the floor asked for on the command line is built (as often as asked, one seed after
@@ -46,10 +45,9 @@
 // -census builds every floor of a run for the seed and prints the objects each build made;
 // -placeable runs the hand-placed pass on test input and prints what it made
 // (probe_census_scenario.cpp); both then end the game.
-// -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
-// object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp);
-// -watch NAME does the same for the floor's first room whose template, picked by the level build
-// from the shipped ones, is named NAME.
+// -watch NAME prints what the template object pass placed in the floor's first room whose
+// template, picked by the level build from the shipped ones, is named NAME, and puts the hero in
+// it for the frame (probe_gallery_scenario.cpp).
 // -species NAME (with -walk) sets a few enemies of the object NAME beside the hero
 // (probe_species_scenario.cpp): -count N of them, -holding C the item class each holds, -strike F
 // puts the hero beside the nearest at frame F (repeatable), -side S on the side S first, -sword L
@@ -143,13 +141,9 @@ BW_VAR(LinkedDoor);
 BW_VAR(DoorCoordinates);
 BW_VAR(TMID);
 BW_VAR(SaveLevel);
-BW_VAR(GlobalLighting);
-BW_VAR(Gore);
 BW_VAR(Users);
 BW_VAR(UserIndex);
 BW_VAR(Name);
-BW_VAR(MusicVol);
-BW_VAR(SFXVol);
 BW_FUNCTION(User_Create);
 BW_VAR(Prefs);
 BW_VAR(DungeonSeq);
@@ -157,8 +151,6 @@ BW_VAR(DungeonSeqIndex);
 BW_VAR(UnusedRoomTemplatesList);
 BW_VAR(RoomTransformTypeList);
 BW_VAR(UsedCatacombGraveHeadings);
-BW_VAR(AltTabPause);
-BW_VAR(StairPause);
 BW_VAR(State);
 BW_VAR(FloorLevel);
 BW_VAR(Cape);
@@ -170,9 +162,6 @@ BW_VAR(House_Inside);
 BW_VAR(SetCurrentRoom);
 BW_VAR(FadeIn);
 BW_VAR(TMID_Floor_Upper);
-BW_VAR(ChallengeOptions);
-BW_VAR(Challenges);
-BW_VAR(Xmas);
 BW_VAR(Inventory);
 BW_VAR(ItemData);
 BW_VAR(Amount);
@@ -192,8 +181,6 @@ BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_VAR(width);
 BW_VAR(height);
-BW_FUNCTION_AS(INIT_fn, "INIT");
-BW_FUNCTION(TavinSprites_Load);
 BW_FUNCTION(random_set_seed);
 BW_FUNCTION(Dungeon_InitLevel);
 BW_FUNCTION(Dungeon_InitSaveLevel);
@@ -217,12 +204,6 @@ BW_FUNCTION(__input_global);
 BW_FUNCTION(array_create);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(tilemap_get_at_pixel);
-BW_FUNCTION(audio_group_load);
-BW_FUNCTION(font_add_sprite);
-BW_FUNCTION(font_add_sprite_ext);
-BW_VAR(Font_Blue);
-BW_VAR(Font_Small);
-BW_VAR(FontNumbers);
 BW_FUNCTION(instance_activate_all);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(UpdateState);
@@ -305,7 +286,6 @@ bool CensusProbe_Asked();
 void CensusProbe_Run(RoutineFrame& f, int seed);
 void SetProbeLevel(int level);
 // The gallery scenario (-gallery NAME): tests/programs/probe_gallery_scenario.cpp.
-void GalleryProbe_Ask(const char* name);
 void GalleryProbe_Watch(const char* name);
 bool GalleryProbe_Asked();
 void GalleryProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
@@ -423,38 +403,6 @@ void UserMenuCreateProbe(CInstance* self, CInstance* other) {
   RegisterTheUser(f);
   f.Call(User_Save);
   f.Call(Menu_StartGame);
-}
-
-// A data variant that starts in the dungeon room skips the start-up room, the title and the user
-// menu, so what they would have made is not there when the room is created: the probe does it
-// here, by the same routines where those can run outside their rooms. (The game's global scripts
-// run either way.) Used only by the tests still on such a variant.
-void SkippedFrontEnd(RoutineFrame& f) {
-  // The start-up object's Create: the sprite fonts, the hero's characters (with the first one's
-  // everyday palette), the options as the probe's options file gives them, the audio groups.
-  f.Global(Font_Blue) = f.Call(font_add_sprite, Value::Asset(ASSET_SPRITE, asset::sFont_Blue), 32, true, 0);
-  f.Global(Font_Small) = f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFont_Small),
-                                " .,!?':;-+*=<>()[]\\/_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, 1);
-  f.Global(FontNumbers) =
-      f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFontNumbers), "0123456789", false, 0);
-  f.Global(Xmas) = false;
-  f.Call(TavinSprites_Load);
-  f.Global(MusicVol) = 0.7;
-  f.Global(SFXVol) = 1;
-  f.Global(Gore) = true;
-  f.Global(GlobalLighting) = false;
-  f.Global(AltTabPause) = false;
-  f.Global(StairPause) = true;  // the game pauses while the hero takes stairs
-  f.Call(audio_group_load, 2);  // music
-  f.Call(audio_group_load, 1);  // sound effects
-  // Its Post-Draw: the data set-up.
-  f.Call(INIT_fn);
-  // The user menu's Create, for a save area without users: five free slots, no challenge taken.
-  f.Global(Users) = RoutineFrame::Array({f.New(User_Create), f.New(User_Create), f.New(User_Create),
-                                          f.New(User_Create), f.New(User_Create)});
-  f.Global(ChallengeOptions) = f.Call(array_create, 9, 0);
-  f.Global(Challenges) = f.Call(array_create, 3, false);
-  RegisterTheUser(f);
 }
 
 // The tilemap element behind a TMID entry, or null.
@@ -834,7 +782,12 @@ void SegmentStart() {
 
 void RoomCreationProbe(CInstance* self, CInstance* other) {
   RoutineFrame f(self, other, "probe");
-  if (!g_frontEndPlayed) SkippedFrontEnd(f);
+  if (!g_frontEndPlayed) {
+    // What the start-up room, the title and the user menu make is not there: the probe plays
+    // them, and a data file that starts in the dungeon room would give a run the game never has.
+    Print("probe ERROR: the data file starts in the dungeon room; the probe comes to it through the front end");
+    std::exit(2);
+  }
   if (!Probe_DungeonEntered()) {
     // Entered by a room change, the room is made at the end of the front end's last frame and its
     // own first frame is the next; a data file that starts in it makes it before frame 0.
@@ -1230,8 +1183,6 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::CensusProbe_Enable();
     } else if (a == "-placeable") {
       bw::game::dungeon_probe::PlaceableProbe_Enable();
-    } else if (a == "-gallery" && i + 1 < argc) {
-      bw::game::dungeon_probe::GalleryProbe_Ask(argv[++i]);
     } else if (a == "-watch" && i + 1 < argc) {
       bw::game::dungeon_probe::GalleryProbe_Watch(argv[++i]);
     } else if (a == "-pendant") {

@@ -163,7 +163,8 @@ TEST_F(TemplateTable, HandPlacedObjectsNeedANumberTypeAndNoLevelBandOnLevelZero)
   } cases[] = {
       {cls3("{" + box + R"(,"gid":186,"type":"2"})"), ""},
       {cls3("{" + box + R"(,"gid":159,"type":"1.5"},{)" + box + R"(,"gid":158,"type":"x"})"), "Objs[1].type is not a number"},
-      {cls3("{" + box + R"(,"gid":189})"), "Objs[0].type is not a number"},
+      {cls3("{" + box + R"(,"gid":189})"), "member Objs[0] has no type, the number of the piece's style"},
+      {cls3("{" + box + R"(,"gid":186,"type":"1"},{)" + box + R"(,"gid":160})"), "member Objs[1] has no type"},
       {cls3("{" + box + R"(,"gid":165,"type":""})"), "Objs[0].type is not a number"},
       {cls3("{" + box + R"(,"gid":272},{)" + box + R"(,"gid":226,"type":"Fitting"})"), ""},
       {start("{" + box + R"(,"gid":224,"type":"Light"},{)" + box + R"(,"gid":236})"), ""},
