@@ -210,15 +210,10 @@ RValue& WatchedHandler(CInstance* self, CInstance* other, RValue& result, int ar
   for (CInstance* i : Instances()) lastId = std::max(lastId, i->id);
   const auto before = RoomTiles(f, Corner(f));
   g_blockers.clear();
-  const size_t head = g_lines.size();
   ++g_depth;
   g_handlers[N].routine(self, other, result, argc, args);
   --g_depth;
-  // The object's own line goes before what a fake said during the call.
-  std::vector<std::string> said(g_lines.begin() + long(head), g_lines.end());
-  g_lines.resize(head);
   Record(f, g_handlers[N].handler, pass, lastId, before);
-  g_lines.insert(g_lines.begin() + long(head) + 1, said.begin(), said.end());
   return result;
 }
 
