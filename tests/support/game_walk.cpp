@@ -1294,7 +1294,16 @@ bool PlayContinue(Walk& w, int level, const std::string& hearts) {
   if (!w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) return false;
   if (!w.WaitUntil(600, [&](const GameState& s) { return OnLevel(s, level); })) return false;
   w.Reached("continued on level " + std::to_string(level));
-  return HeartsAndItems(w.State()) == hearts;
+  const std::string now = HeartsAndItems(w.State());
+  if (now == hearts) return true;
+  std::string errors;
+  if (const char* home = std::getenv("XDG_DATA_HOME")) {
+    std::ifstream in(fs::path(home) / "Brasswick" / "Errors.txt");
+    errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  w.Note("the game continued with other hearts or items than it saved: saved " + hearts + "; continued with " + now +
+         (errors.empty() ? "" : "; the game's Errors.txt: " + errors));
+  return false;
 }
 
 // The game's options file: the window of a run without a display never has the focus, and with
