@@ -503,6 +503,28 @@ TEST_F(UserRecords, ASavedInventoryFitsAfterTheGameHeldHasBeenPlayed) {
   EXPECT_EQ(FileText("Errors.txt"), "");
 }
 
+// An item of a class the game keeps no state for (its state a plain 0, as for the potions) is
+// told apart by its slot's index alone: a saved slot holding the class's third kind fits.
+TEST_F(UserRecords, ASavedItemOfAClassWithoutStateFitsWhateverItsKind) {
+  Start();
+  MakeUsersFile();
+  const auto stateless = [](std::string states) {
+    const size_t third = states.find(R"({"Amount":0})");
+    return states.replace(third, 12, "0");
+  };
+  RoutineFrame::Global(Inventory_AsMade) =
+      f.Call(json_parse, InventoryJson(stateless(kFreshStates), kEmptySlots, "[1,0]", "[-1,-1]").c_str());
+  const std::string saved =
+      PlayersInventory(stateless(States("3", "5")), R"({"ItemClass":3,"ItemIndex":2,"Amount":1,"Locked":false},)"
+                                                    R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false})");
+  const std::string record = R"({"Name":"Ann","SaveData":{"Level":5,"Inventory":)" + saved + "}}";
+  RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
+  f.Call(User_VerifyIntegrity);
+  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")),
+            Json(f.Call(json_parse, saved.c_str())));
+  EXPECT_EQ(FileText("Errors.txt"), "");
+}
+
 // A binding of the wrong kind or out of range in a user's stored controls, as a damaged or
 // hand-edited file may hold: the input library would end the game when it first read it (a key
 // named by a word is read as a number). The binding gets its slot's default, Errors.txt says so,
