@@ -122,6 +122,7 @@ class VillageInPlay : public ::testing::Test {
       return;
     }
     w.shopping.wanted = true;
+    w.shopping.stockUp = false;  // his purse is kept for the village's store and machines
     Stages stages = FirstMinutes(w);
     stages.push_back({"the stairs on to the first save level", [&] { return PlaySaveLevelStairs(w); }});
     stages.push_back({"on to the save level before the village", [&] { return PlayOnward(w, kVillage - 1); }});

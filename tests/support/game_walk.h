@@ -310,6 +310,9 @@ class Walk {
   // ("level L room R"), and what he bought ("ITEM for N rupees in ...").
   struct Shopping {
     bool wanted = false;
+    // After his first purchase he buys what heals in every shop he passes; a walk that keeps his
+    // purse for something further on (the village's machines) turns that off.
+    bool stockUp = true;
     std::set<std::string> roomsSeen;
     std::string bought;
     // The last shop he could not pay for (its level, room and cheapest price), and the room he is

@@ -346,7 +346,7 @@ bool ShopOnTheWay(Walk& w) {
   const bool hurt = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers));
   const std::string where = Where(w.State());
   // Once he has bought, a shop he passes sells him what heals.
-  const bool stocking = shopping.wanted && !buying && !Goods(w.State()).empty();
+  const bool stocking = shopping.wanted && shopping.stockUp && !buying && !Goods(w.State()).empty();
   if (!buying && !hurt) return stocking && shopping.roomsSeen.insert(where).second ? BuyRemedies(w, where) : true;
   const int level = int(w.State().Number("global.Level.Index")), room = int(w.State().Number("global.CurrentRoomIndex"));
   if (shopping.backTo >= 0 && (shopping.shopLevel != level || w.State().Number("global.SaveLevel") == 1)) shopping.backTo = -1;
