@@ -389,7 +389,7 @@ bool ShopOnTheWay(Walk& w) {
     if (sale == BuyResult::kRefused) continue;
     shopping.bought = offer.name + " for " + std::to_string(int(offer.price)) + " rupees in " + where;
     w.Reached("bought " + shopping.bought);
-    return BuyRemedies(w, where);
+    return shopping.stockUp ? BuyRemedies(w, where) : true;
   }
   w.Reached("a shop in " + where + " sold him nothing he can pay for");
   return true;

@@ -700,6 +700,7 @@ bool PlayInsideHouse(Walk& w, VillageLog* log, const StopHook& stop) {
   if (!Things(w.State(), "oShop[x|y]", false).empty()) {
     // The store: what lies about picked up, then the cheapest item he can pay for bought.
     w.shopping.wanted = true;
+    w.shopping.stockUp = false;  // one item, so that the store's stock and the purse tell the sale
     w.shopping.bought.clear();
     w.shopping.roomsSeen.erase("level 6 room " + std::to_string(Room(w.State())));
     if (stop) stop("store");
@@ -716,6 +717,7 @@ bool PlayInsideHouse(Walk& w, VillageLog* log, const StopHook& stop) {
     if (at != std::string::npos) log->sale.price = std::atof(log->bought.c_str() + at + 5);
     if (log->bought.empty()) w.Note("nothing was bought in the store (rupees " + std::to_string(int(Rupees(w.State()))) + ")");
     w.shopping.wanted = false;
+    w.shopping.stockUp = true;
     if (stop && !log->bought.empty()) stop("store purchase");
   }
   if (!BuyPop(w, log, stop)) return false;
