@@ -252,6 +252,13 @@ class Walk {
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0 && keys == held) ? still + 1 : 0;
       lastX = nx, lastY = ny;
       if (still < 20) continue;
+      // A fallen hero stops where he fell (his state 4), whatever the way.
+      if (State().Number("oTavin.State") == 4) {
+        Note("the hero fell at (" + State().Text("oTavin.x") + ", " + State().Text("oTavin.y") + ") in room " +
+             State().Text("global.CurrentRoomIndex") + " of level " + State().Text("global.Level.Index") +
+             " on his way to (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
+        return false;
+      }
       // Stopped within a few pixels of the goal, he is as near as the walls let him come.
       if (std::hypot(nx - x, ny - y) <= near + 8) return true;
       if (detours == 8) {
