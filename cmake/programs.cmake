@@ -55,25 +55,17 @@ endif()
 add_executable(brasswick_dungeonprobe tests/programs/dungeon_probe_main.cpp tests/programs/probe_items_scenario.cpp
   tests/programs/probe_combat_scenario.cpp tests/programs/probe_world_scenario.cpp)
 bw_link_game(brasswick_dungeonprobe)
-# Its health fairy's scenario (-fairy).
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_fairy_scenario.cpp)
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_final_boss_scenario.cpp)
 # Its populated floors' scenario (-populated).
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_populated_scenario.cpp)
 # The census scenario: what the floors of a run make, and what the hand-placed pass can make.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_census_scenario.cpp)
-# The gallery scenario: the large room given a gallery template, and what the object pass placed.
+# The gallery scenario: the large room given a gallery template (or a shipped room watched by its
+# template's name), and what the object pass placed.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_gallery_scenario.cpp)
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_npcs_scenario.cpp)
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_chess_scenario.cpp)
+# The game's process-execution package: variants of the data file written elsewhere find its
+# library already loaded with the probe.
 target_link_libraries(brasswick_dungeonprobe PRIVATE bw_process_execute)
-# The maze-shooter cabinet's scenario: a game played to its end and its score in the table.
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_maze_scenario.cpp)
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_arcade_scenario.cpp)
-# The platformer cabinet in play.
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_pitfall_scenario.cpp)
-# The village scenario: a talk with a Yes/No question and one trade of the chain.
-target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_village_scenario.cpp)
 # The species scenario: a few enemies of one species, named on the command line, beside the hero.
 target_sources(brasswick_dungeonprobe PRIVATE tests/programs/probe_species_scenario.cpp)
 # The picture for looking at the generated art (-art).

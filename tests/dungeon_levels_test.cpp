@@ -222,8 +222,10 @@ TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOu
         }
       }
       // Every door instance is a door of this floor: the floors built before it left none behind.
+      // A door a room's template places by hand (the mine's track doors) stands at no door place.
       for (const auto& [at, linked] : partner) {
         const int room = std::stoi(at.substr(0, at.find(':'))), position = std::stoi(at.substr(at.find(':') + 1));
+        if (position == -1) continue;
         const auto record = doors.find({room, position});
         ASSERT_NE(record, doors.end()) << where << ": door instance " << at << " belongs to no door of the floor";
         EXPECT_NE(record->second.first, 11) << where << ": " << at;

@@ -1,11 +1,13 @@
-// End to end: the gallery templates in a built floor (brasswick_dungeonprobe -gallery NAME, the
-// game itself on a variant of its data file that starts in the dungeon room, headless, fixed
-// seed). Level 10's large room is given "Gallery", then "Gallery 2", which between them hold a
-// hand-placed object of every tile id the template object pass handles.
+// End to end: the hand-placed objects of the shipped room templates in a built floor
+// (brasswick_dungeonprobe -watch NAME, the game itself on its own data file, come to the dungeon
+// room through its title and user menu, headless, fixed seed). Level 10, the mine, is built from the shipped floor plan
+// and templates; its two halls of two by two cells ("2", the western hall with its chasm, bridge,
+// waterfall and old dig, and "3", the hub where the carts run), which between them hold most of the
+// kinds of piece the template object pass handles, are watched.
 // - What the pass placed for each object (its handler, the instances and walls it made and the
 //   tiles it stamped) matches the reviewed dump in tests/data/gallery_level.txt.
-// - The frame saved with the hero in the gallery shows, beside him, an upper wall tile the pass
-//   stamped, in its placeholder colour.
+// - The frame saved with the hero in the western hall shows, beside him, an upper wall tile the
+//   pass stamped, in its placeholder colour.
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,6 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
@@ -31,26 +32,18 @@ namespace bw::gallery_level_test {
 namespace fs = std::filesystem;
 
 const fs::path kReference = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "gallery_level.txt";
-const char* const kGalleries[] = {"Gallery", "Gallery 2"};
+// The halls watched, and the one whose frame is looked at.
+const char* const kHalls[] = {"2", "3"};
+const char* const kFramedHall = "2";
 
 class GalleryLevel : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    char tmpl[] = "/tmp/bw_gallery_XXXXXX";
-    folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
-  }
-  static void TearDownTestSuite() { fs::remove_all(folder_); }
-
-  // The probe's output for the gallery `name` on level 10 (the mine, whose houses have their
-  // interior rooms), seed 2 (its pedestal holds a vuderedo piece); the run ends without a
-  // reported error.
+  // The probe's output for the mine's hall whose template is `name`, on level 10 for seed 2; the
+  // run ends without a reported error.
   static std::string Run(const std::string& name) {
     test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"),
-                          {"-game", game_, "-level", "10", "-seed", "2", "-gallery", name});
+                          {"-game", test::BuildProgramPath("data.win"), "-level", "10", "-seed", "2", "-watch", name});
     EXPECT_EQ(r.Finish(), 0) << r.Output();
     EXPECT_EQ(r.Output().find("ERROR in action"), std::string::npos) << r.Output();
     EXPECT_EQ(r.Output().find("FATAL ERROR"), std::string::npos) << r.Output();
@@ -58,12 +51,7 @@ class GalleryLevel : public ::testing::Test {
     EXPECT_EQ(r.Output().find("Room template "), std::string::npos) << r.Output();
     return r.Output();
   }
-
-  static fs::path folder_;
-  static std::string game_;
 };
-fs::path GalleryLevel::folder_;
-std::string GalleryLevel::game_;
 
 // The lines of `out` that begin with `prefix`.
 std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
@@ -77,12 +65,12 @@ std::vector<std::string> Lines(const std::string& out, const std::string& prefix
 TEST_F(GalleryLevel, ThePassPlacesWhatTheReviewedDumpHolds) {
   test::TemporarySaveHome home;
   std::string all;
-  for (const char* name : kGalleries) {
+  for (const char* name : kHalls) {
     const std::string out = Run(name);
     const auto lines = Lines(out, "gallery ");
     ASSERT_FALSE(lines.empty()) << out;
     EXPECT_NE(lines.front().find("room="), std::string::npos);
-    EXPECT_EQ(lines.front().find("room=-1"), std::string::npos) << "the floor has a large room\n" << out;
+    EXPECT_EQ(lines.front().find("room=-1"), std::string::npos) << "the mine has the hall " << name << "\n" << out;
     for (const std::string& line : lines)
       if (line.rfind("gallery sample", 0) != 0) all += line + "\n";
   }
@@ -94,51 +82,48 @@ TEST_F(GalleryLevel, ThePassPlacesWhatTheReviewedDumpHolds) {
 }
 
 TEST_F(GalleryLevel, TheFrameShowsAStampedWallTileBesideTheHero) {
-  for (const char* name : kGalleries) {
-    SCOPED_TRACE(name);
-    test::TemporarySaveHome home;
-    const std::string out = Run(name);
-    const auto samples = Lines(out, "gallery sample at=");
-    ASSERT_EQ(samples.size(), 1u) << "a stamped wall the camera can centre on\n" << out;
-    const std::string view = samples[0].substr(samples[0].find(" view=") + 6);
-    const int vx = std::stoi(view), vy = std::stoi(view.substr(view.find(',') + 1));
-    const int64_t tile = std::stoll(samples[0].substr(samples[0].find(" tile ") + 6));
-    ASSERT_GT(tile, 0) << samples[0];
-    const int index = int(tile & 0x7FFFF), row = index / 156, column = index % 156;
+  test::TemporarySaveHome home;
+  const std::string out = Run(kFramedHall);
+  const auto samples = Lines(out, "gallery sample at=");
+  ASSERT_EQ(samples.size(), 1u) << "a stamped wall the camera can centre on\n" << out;
+  const std::string view = samples[0].substr(samples[0].find(" view=") + 6);
+  const int vx = std::stoi(view), vy = std::stoi(view.substr(view.find(',') + 1));
+  const int64_t tile = std::stoll(samples[0].substr(samples[0].find(" tile ") + 6));
+  ASSERT_GT(tile, 0) << samples[0];
+  const int index = int(tile & 0x7FFFF), row = index / 156, column = index % 156;
 
-    fs::path saved;
-    for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
-      if (entry.path().filename() == "frame.png") saved = entry.path();
-    ASSERT_FALSE(saved.empty()) << out;
-    CBitmap32 frame;
-    ASSERT_TRUE(test::ReadSavedFrame(saved, &frame));
-    if (const char* keep = std::getenv("BW_GALLERY_LEVEL_FRAME"))
-      fs::copy_file(saved, std::string(keep) + name + ".png", fs::copy_options::overwrite_existing);
-    // Inside a tile the tileset shows one of the colours of the tile's kind in its band's
-    // palette; the render object's pass scales the picture's brightness as a whole, so the
-    // channels keep the colour's proportions.
-    ASSERT_GE(frame.height, 700);
-    ASSERT_GE(vx, 0) << samples[0];
-    ASSERT_LT(vx, 256) << samples[0];
-    ASSERT_GE(vy, 0) << samples[0];
-    ASSERT_LT(vy, 224) << samples[0];
-    const uint32_t got = test::DungeonFrame{frame}.Game(vx, vy);
-    bool found = false;
-    for (uint32_t colour : datawin::art::TileColours(column, row)) {
-      int want[3], have[3];
-      for (int channel = 0; channel < 3; ++channel) {
-        want[channel] = int((colour >> (8 * channel)) & 0xFF);
-        have[channel] = int((got >> (8 * channel)) & 0xFF);
-      }
-      const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
-      if (want[brightest] == 0) continue;
-      const double k = double(have[brightest]) / want[brightest];
-      bool near = k > 0.75 && k < 1.05;
-      for (int channel = 0; channel < 3; ++channel) near = near && std::abs(have[channel] - k * want[channel]) <= 4;
-      found = found || near;
+  fs::path saved;
+  for (const auto& entry : fs::recursive_directory_iterator(home.Path()))
+    if (entry.path().filename() == "frame.png") saved = entry.path();
+  ASSERT_FALSE(saved.empty()) << out;
+  CBitmap32 frame;
+  ASSERT_TRUE(test::ReadSavedFrame(saved, &frame));
+  if (const char* keep = std::getenv("BW_GALLERY_LEVEL_FRAME"))
+    fs::copy_file(saved, std::string(keep) + kFramedHall + ".png", fs::copy_options::overwrite_existing);
+  // Inside a tile the tileset shows one of the colours of the tile's kind in its band's
+  // palette; the render object's pass scales the picture's brightness as a whole, so the
+  // channels keep the colour's proportions.
+  ASSERT_GE(frame.height, 700);
+  ASSERT_GE(vx, 0) << samples[0];
+  ASSERT_LT(vx, 256) << samples[0];
+  ASSERT_GE(vy, 0) << samples[0];
+  ASSERT_LT(vy, 224) << samples[0];
+  const uint32_t got = test::DungeonFrame{frame}.Game(vx, vy);
+  bool found = false;
+  for (uint32_t colour : datawin::art::TileColours(column, row)) {
+    int want[3], have[3];
+    for (int channel = 0; channel < 3; ++channel) {
+      want[channel] = int((colour >> (8 * channel)) & 0xFF);
+      have[channel] = int((got >> (8 * channel)) & 0xFF);
     }
-    EXPECT_TRUE(found) << samples[0] << " shows " << std::hex << got;
+    const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
+    if (want[brightest] == 0) continue;
+    const double k = double(have[brightest]) / want[brightest];
+    bool near = k > 0.75 && k < 1.05;
+    for (int channel = 0; channel < 3; ++channel) near = near && std::abs(have[channel] - k * want[channel]) <= 4;
+    found = found || near;
   }
+  EXPECT_TRUE(found) << samples[0] << " shows " << std::hex << got;
 }
 
 }  // namespace bw::gallery_level_test

@@ -1,156 +1,269 @@
-// End to end: a village in the game itself (brasswick_dungeonprobe -walk -gallery Village
-// -village on a variant of the game's data file that starts in the dungeon room), with a fixed
-// seed and the keys played back from a raw frame file. Level 10's large room is given the village
-// template, and the hero is put below its mirror lady, facing her.
-// - He talks to her twice: her two ordinary lines, one a talk, each closed with the action key.
-// - With the mirror in his bags she asks whether he will trade it (the Yes/No prompt, on a frame
-//   saved while it shows); he answers Yes, her reply opens by itself, and when it closes he holds
-//   up the mushroom: the mirror has left the bags, and the mushroom is in them once the hold-up
-//   ends.
+// End to end: the village, level 6, as a player meets it, on the shipped program and its data file,
+// moved by keys alone and watched through its state lines (tests/support/walk_village.h). The
+// suite first plays a new game down to the save level before the village and saves there, as a
+// player does, quitting to the desktop; each test then continues that save in a program of its
+// own, walks down into the village and plays what it checks there.
+// - The whole village: every house of level 6 is entered by its door; each villager talked to
+//   shows its own first line from the village's room templates (tools/dungeondata/rooms.json),
+//   the old lady her own words; the store sells him its cheapest item; each cabinet gets a round
+//   (the occupied one opens nothing), the claw machine a play, the pop machine a can, the frogs a
+//   song each; the chess player's game goes five moves a side, every answer of the engine one of
+//   the legal moves of the position the game gave it; and he leaves the village down its stairs.
+//
+// It runs for a minute or two, so it runs only under its own CTest entry (village_walk, which sets
+// BW_VILLAGE_WALK); elsewhere it skips. BW_VILLAGE_WALK_OUTPUT=FILE keeps the program's output;
+// BW_WALK_SEED picks the levels as for the whole walk.
 
 #include <gtest/gtest.h>
+#include <json-c/json.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "runner/graphics/bitmap32.h"
-#include "tests/support/dungeon_frame.h"
-#include "tests/support/game_data_variant.h"
-#include "tests/support/input_frames.h"
-#include "tests/support/probe_frames.h"
-#include "tests/support/process_runner.h"
+#include "tests/support/game_walk.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
+#include "tests/support/walk_village.h"
 
 namespace bw::village_e2e_test {
 
+using namespace test::walk;
+using test::GameState;
 namespace fs = std::filesystem;
 
-constexpr int kAction = 18;  // the action verb's default key
+// Steps the way down to the save level before the village may take, and a village walk.
+constexpr int kToTheSave = 80000, kVillageSteps = 120000;
+constexpr int kVillage = 6;
 
-using Fields = test::ProbeFields;
-std::map<int, Fields> Frames(const std::string& out) { return test::ProbeFrames(out, "probe village frame "); }
-using test::FindFile;
+// The villagers of the village's templates (class 4): each one's name and first line as the box
+// shows it (a question without its mark).
+std::map<std::string, std::string> TemplateVillagers() {
+  std::map<std::string, std::string> first;
+  json_object* rooms = json_object_from_file((std::string(BW_SOURCE_DIR) + "/tools/dungeondata/rooms.json").c_str());
+  if (rooms == nullptr) return first;
+  for (size_t i = 0; i < json_object_array_length(rooms); ++i) {
+    json_object* t = json_object_array_get_idx(rooms, i);
+    json_object *cls = nullptr, *layers = nullptr, *objs = nullptr;
+    if (!json_object_object_get_ex(t, "class", &cls) || json_object_get_int(cls) != 4) continue;
+    if (!json_object_object_get_ex(t, "layers", &layers) || !json_object_object_get_ex(layers, "Objs", &objs)) continue;
+    for (size_t k = 0; k < json_object_array_length(objs); ++k) {
+      json_object *o = json_object_array_get_idx(objs, k), *gid = nullptr, *name = nullptr, *props = nullptr,
+                  *dialogue = nullptr;
+      if (!json_object_object_get_ex(o, "gid", &gid) || json_object_get_int(gid) != 209) continue;
+      if (!json_object_object_get_ex(o, "name", &name)) continue;
+      std::string line;
+      if (json_object_object_get_ex(o, "properties", &props) && json_object_object_get_ex(props, "Dialogue", &dialogue)) {
+        line = json_object_get_string(dialogue);
+        line = line.substr(0, line.find('\n'));
+        if (!line.empty() && line[0] == '?') line.erase(0, 1);
+      }
+      first[json_object_get_string(name)] = line;
+    }
+  }
+  json_object_put(rooms);
+  return first;
+}
 
-// The first frame from `from` on whose field `key` reads `value`, or -1.
-int FirstFrame(const std::map<int, Fields>& frames, int from, const std::string& key, const std::string& value) {
-  for (auto it = frames.lower_bound(from); it != frames.end(); ++it)
-    if (it->second.count(key) && it->second.at(key) == value) return it->first;
-  return -1;
+// The legal moves of a position, as the installed engine counts them ("e2e4", ...).
+std::set<std::string> LegalMoves(const std::string& fen) {
+  std::set<std::string> moves;
+  const std::string command = "printf 'position fen " + fen + "\\ngo perft 1\\nquit\\n' | /usr/games/stockfish";
+  FILE* engine = popen(command.c_str(), "r");
+  if (engine == nullptr) return moves;
+  char line[256];
+  while (std::fgets(line, sizeof line, engine) != nullptr) {
+    const std::string text = line;
+    const size_t colon = text.find(": ");
+    if (colon >= 4 && colon <= 5 && text.find("Nodes") == std::string::npos) moves.insert(text.substr(0, colon));
+  }
+  pclose(engine);
+  return moves;
+}
+
+// "bestmove e7e5 ponder ..." -> "e7e5"
+std::string BestMove(const std::string& answer) {
+  const size_t at = answer.find("bestmove ");
+  if (at == std::string::npos) return "";
+  const std::string rest = answer.substr(at + 9);
+  return rest.substr(0, rest.find_first_of(" \n\r"));
 }
 
 class VillageInPlay : public ::testing::Test {
  protected:
+  // A new game, played down to the save level before the village, saved there.
   static void SetUpTestSuite() {
-    char tmpl[] = "/tmp/bw_village_e2e_XXXXXX";
-    folder_ = mkdtemp(tmpl);
-    std::string error;
-    game_ = test::BuildGameDataVariant(R"({"header": {"roomOrder": [3]}})", folder_.string(), &error);
-    ASSERT_FALSE(game_.empty()) << error;
+    if (std::getenv("BW_VILLAGE_WALK") == nullptr) return;
+    test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
+    test::UnpacedRun unpaced;   // played step by step, not by the clock
+    home_ = std::make_unique<test::TemporarySaveHome>();
+    const fs::path folder = home_->Path() / "Brasswick";
+    // BW_VILLAGE_WALK_SAVE=FOLDER keeps the save there, and a later run takes it from there
+    // instead of walking down again: for working on the village walk only.
+    const char* kept = std::getenv("BW_VILLAGE_WALK_SAVE");
+    if (kept != nullptr && fs::exists(fs::path(kept) / "Users")) {
+      std::error_code failed;
+      fs::create_directories(home_->Path() / "save", failed);
+      fs::copy_file(fs::path(kept) / "Users", home_->Path() / "save" / "Users", fs::copy_options::overwrite_existing, failed);
+      std::ifstream in(fs::path(kept) / "hearts");
+      std::getline(in, hearts_);
+      savedLevel_ = kVillage - 1;
+      return;
+    }
+    WriteOptions(folder);
+    Walk w(home_->Path() / "walk.log", Seed(), kToTheSave);
+    if (!w.Driver().Running()) {
+      failure_ = w.Driver().Error();
+      return;
+    }
+    w.shopping.wanted = true;
+    w.shopping.stockUp = false;  // his purse is kept for the village's store and machines
+    Stages stages = FirstMinutes(w);
+    stages.push_back({"the stairs on to the first save level", [&] { return PlaySaveLevelStairs(w); }});
+    stages.push_back({"on to the save level before the village", [&] { return PlayOnward(w, kVillage - 1); }});
+    stages.push_back({"a save there, then Quit to Desktop", [&] { return PlaySaveAndQuit(w, &hearts_, &savedLevel_, true); }});
+    failure_ = PlayStages(w, stages);
+    w.Driver().Finish(5000);
+    std::error_code failed;
+    fs::create_directories(home_->Path() / "save", failed);
+    fs::copy_file(folder / "Users", home_->Path() / "save" / "Users", fs::copy_options::overwrite_existing, failed);
+    if (failure_.empty() && failed) failure_ = "the Users file could not be kept: " + failed.message();
+    if (kept != nullptr && failure_.empty()) {
+      fs::create_directories(kept, failed);
+      fs::copy_file(folder / "Users", fs::path(kept) / "Users", fs::copy_options::overwrite_existing, failed);
+      std::ofstream(fs::path(kept) / "hearts") << hearts_ << "\n";
+    }
   }
-  static void TearDownTestSuite() { fs::remove_all(folder_); }
+  static void TearDownTestSuite() { home_.reset(); }
 
-  static fs::path folder_;
-  static std::string game_;
+  void SetUp() override {
+    if (std::getenv("BW_VILLAGE_WALK") == nullptr) GTEST_SKIP() << "the village walk runs under its CTest entry village_walk";
+    ASSERT_EQ(failure_, "") << "no save before the village";
+    ASSERT_EQ(savedLevel_, kVillage - 1);
+  }
+
+  // A program of its own on a copy of the save, continued and walked down into the village.
+  std::unique_ptr<Walk> IntoTheVillage(const fs::path& home) {
+    std::error_code failed;
+    fs::create_directories(home / "Brasswick", failed);
+    fs::copy_file(home_->Path() / "save" / "Users", home / "Brasswick" / "Users", fs::copy_options::overwrite_existing, failed);
+    EXPECT_FALSE(failed) << failed.message();
+    WriteOptions(home / "Brasswick");
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    auto w = std::make_unique<Walk>(home / "walk.log", Seed(), kVillageSteps);
+    EXPECT_TRUE(w->Driver().Running()) << w->Driver().Error();
+    const std::string failure = PlayStages(*w, {{"Continue on the save", [&] { return PlayContinue(*w, savedLevel_, hearts_); }},
+                                                {"down into the village", [&] { return PlayStairs(*w, kVillage, false); }}});
+    EXPECT_EQ(failure, "");
+    return w;
+  }
+
+  static std::unique_ptr<test::TemporarySaveHome> home_;
+  static std::string failure_, hearts_;
+  static int savedLevel_;
 };
-fs::path VillageInPlay::folder_;
-std::string VillageInPlay::game_;
+std::unique_ptr<test::TemporarySaveHome> VillageInPlay::home_;
+std::string VillageInPlay::failure_, VillageInPlay::hearts_;
+int VillageInPlay::savedLevel_ = -1;
 
-TEST_F(VillageInPlay, TalksThroughHerLinesAndTradesTheMirrorForTheMushroom) {
-  test::TemporarySaveHome home;
-  // The action key, two frames at a time: two ordinary talks, each opened and closed; then,
-  // with the mirror, the offer answered Yes and her reply closed.
-  constexpr int kFrames = 520;
-  const int presses[] = {60, 120, 160, 220, 260, 320, 380};
-  std::vector<std::vector<int>> held(kFrames + 1);
-  for (int at : presses)
-    for (int f = at; f < at + 2; ++f) held[f].push_back(kAction);
-  std::string error;
-  const fs::path keys = folder_ / "keys.raw";
-  ASSERT_TRUE(test::WriteInputFrames(keys.string(), held, &error)) << error;
-  constexpr int kBefore = 240, kPicture = 300;  // between two talks, and during the offer
-  test::NoRasterRun noRaster;  // only the frames of the pictures it reads are drawn
-  test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
-  test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
-                          {"-game", game_, "-seed", "2", "-playback", keys.string(), "-level", "10", "-walk",
-                           std::to_string(kFrames), "-gallery", "Village", "-village", "-villagepicture",
-                           std::to_string(kBefore), "-villagepicture", std::to_string(kPicture)});
-  EXPECT_EQ(run.Finish(), 0) << run.Output();
-  const std::string out = run.Output();
-  if (const char* keep = std::getenv("BW_VILLAGE_E2E_KEEP")) std::ofstream(keep) << out;
-  EXPECT_EQ(out.find("ERROR in action"), std::string::npos) << out;
-  EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
-  const auto frames = Frames(out);
-  ASSERT_EQ(frames.count(kFrames), 1u) << out;
-  ASSERT_EQ(frames.at(40).at("response"), "-1") << out;
+TEST_F(VillageInPlay, EveryHouseEveryVillagerTheStoreTheMachinesAndAGameOfChess) {
+  test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
+  test::UnpacedRun unpaced;   // played step by step, not by the clock
+  const fs::path home = home_->Path() / "village";
+  std::unique_ptr<Walk> w = IntoTheVillage(home);
+  ASSERT_TRUE(OnLevel(w->State(), kVillage)) << w->State().line;
+  VillageLog log;
+  // BW_VILLAGE_PICTURES=FOLDER, with the run in a real window (BW_WALK_X_DISPLAY), keeps a picture
+  // of every stop there.
+  const char* pictures = std::getenv("BW_VILLAGE_PICTURES");
+  int pictured = 0;
+  const StopHook stop = [&](const std::string& what) {
+    if (pictures == nullptr) return;
+    char name[16];
+    std::snprintf(name, sizeof name, "%02d ", ++pictured);
+    // A house is shown whole once the wipe that opens it is over.
+    if (what.rfind("house ", 0) == 0) w->WaitUntil(60, [](const GameState&) { return false; });
+    w->Driver().Picture((fs::path(pictures) / (name + what + ".png")).string());
+  };
+  const std::string failure = PlayStages(*w, {{"the village", [&] { return PlayVillage(*w, &log, stop); }},
+                                              {"down the village's stairs", [&] { return PlayStairs(*w, kVillage + 1, false); }}});
+  if (const char* keep = std::getenv("BW_VILLAGE_WALK_OUTPUT")) std::ofstream(keep) << w->Driver().Output();
+  w->Driver().Finish(5000);
+  EXPECT_EQ(w->Driver().Output().find("ERROR in"), std::string::npos) << w->Driver().Output();
+  EXPECT_EQ(failure, "") << "reached: " << ::testing::PrintToString(w->ReachedStages());
 
-  // Two talks, two pages of her ordinary lines (the first line of each, word-wrapped), no trade
-  // offered without the mirror.
-  const int first = FirstFrame(frames, 60, "box", "1");
-  ASSERT_GT(first, 60) << out;
-  EXPECT_EQ(frames.at(first + 20).at("line"), "Mirror,_mirror,_where_did_you_go?") << out;
-  const int closed = FirstFrame(frames, first, "box", "0");
-  ASSERT_GT(closed, 120) << out;
-  const int second = FirstFrame(frames, closed, "box", "1");
-  ASSERT_GT(second, 160) << out;
-  EXPECT_EQ(frames.at(second + 20).at("line"), "I_lost_my_mirror_somewhere_in_the") << out;
-  const int secondClosed = FirstFrame(frames, second, "box", "0");
-  ASSERT_GT(secondClosed, 220) << out;
-  EXPECT_EQ(frames.at(secondClosed).at("exit"), "0") << out;
-  EXPECT_EQ(frames.at(secondClosed).at("response"), "-1") << out;
+  // Every house: each door seen leads into a house he walked into, and the village has eleven.
+  EXPECT_EQ(log.housesEntered, log.houseDoorsSeen);
+  EXPECT_EQ(log.housesEntered.size(), 11u) << ::testing::PrintToString(log.housesEntered);
 
-  // The mirror arrives at frame 200; the next talk is her offer, a question (step code 1).
-  EXPECT_EQ(frames.at(201).at("mirror"), "1") << out;
-  const int offer = FirstFrame(frames, secondClosed, "box", "1");
-  ASSERT_GT(offer, 260) << out;
-  EXPECT_EQ(frames.at(offer + 20).at("code"), "1") << out;
-  EXPECT_EQ(frames.at(offer + 20).at("response"), "0") << out;
-  EXPECT_EQ(frames.at(offer + 20).at("line"), "Is_that_my_mirror?_Will_you_trade") << out;
-  // Yes: exit code 1, and her reply opens by itself after the short delay.
-  const int answered = FirstFrame(frames, offer, "box", "0");
-  ASSERT_GT(answered, 320) << out;
-  EXPECT_EQ(frames.at(answered).at("exit"), "1") << out;
-  const int reply = FirstFrame(frames, answered, "box", "1");
-  ASSERT_GT(reply, answered) << out;
-  EXPECT_LT(reply, answered + 20) << "no key pressed for it\n" << out;
-  EXPECT_EQ(frames.at(reply + 10).at("response"), "2") << out;
-  EXPECT_EQ(frames.at(reply + 10).at("mirror"), "1") << "the mirror is paid only when the deal closes\n" << out;
-  // The reply closes: the mushroom is held up and the mirror has gone; once the hold-up ends the
-  // mushroom is in the bags.
-  const int traded = FirstFrame(frames, reply, "box", "0");
-  ASSERT_GT(traded, 380) << out;
-  const int holding = FirstFrame(frames, traded, "held", "oItem_Mushroom");
-  ASSERT_GE(holding, traded) << out;
-  EXPECT_LT(holding, traded + 3) << out;
-  EXPECT_EQ(frames.at(holding).at("mirror"), "0") << out;
-  EXPECT_EQ(frames.at(holding).at("response"), "1") << out;
-  const int arrived = FirstFrame(frames, holding, "mushroom", "1");
-  ASSERT_GT(arrived, holding) << out;
-  EXPECT_EQ(frames.at(kFrames).at("mushroom"), "1") << out;
-  EXPECT_EQ(frames.at(kFrames).at("mirror"), "0") << out;
-  EXPECT_EQ(frames.at(kFrames).at("held"), "none") << out;
-
-  // The offer on the saved frame: the box covers the lower part of the view, which differs from
-  // the same view without it, while the room above it stays as it was.
-  ASSERT_EQ(frames.at(kBefore).at("box"), "0") << out;
-  ASSERT_EQ(frames.at(kPicture).at("box"), "1") << out;
-  CBitmap32 before, during;
-  ASSERT_TRUE(test::ReadSavedFrame(FindFile(home.Path(), "village-" + std::to_string(kBefore) + ".png"), &before));
-  ASSERT_TRUE(test::ReadSavedFrame(FindFile(home.Path(), "village-" + std::to_string(kPicture) + ".png"), &during));
-  const test::DungeonFrame a{before}, b{during};
-  int boxChanged = 0, roomChanged = 0;
-  constexpr int kFrom = 24, kTo = 232;
-  for (int gx = kFrom; gx < kTo; ++gx) {
-    boxChanged += a.Game(gx, 170) != b.Game(gx, 170);
-    roomChanged += a.Game(gx, 24) != b.Game(gx, 24);
+  // Every villager of the templates spoke its own first line, but the drowned king, who shows
+  // himself only to the medallion's fire; the old lady her own words.
+  std::map<std::string, std::string> expected = TemplateVillagers();
+  ASSERT_TRUE(expected.count("Villager_King") && expected.count("NPC_OldLady") && expected.count("Villager_ChessPlayer"));
+  expected.erase("Villager_King");
+  std::map<std::string, std::string> shown;
+  for (const Talk& t : log.talks) shown[t.name] = t.pages.empty() ? "" : t.pages[0];
+  for (const auto& [name, line] : expected) {
+    if (name == "NPC_OldLady") continue;
+    ASSERT_TRUE(shown.count(name)) << name << " was not talked to";
+    EXPECT_EQ(shown.at(name), line) << name;
   }
-  EXPECT_GT(boxChanged, (kTo - kFrom) / 2) << "the box across the lower view";
-  EXPECT_LT(roomChanged, (kTo - kFrom) / 10) << "the room above it";
+  ASSERT_TRUE(shown.count("NPC_OldLady"));
+  EXPECT_EQ(shown.at("NPC_OldLady").rfind("Cough, cough...I don't feel very good.", 0), 0u) << shown.at("NPC_OldLady");
+  std::set<std::string> lines;
+  for (const auto& [name, line] : expected) EXPECT_TRUE(lines.insert(line).second) << name << " says what another says";
+
+  // The store: the price off his purse, one item fewer on its counter.
+  EXPECT_NE(log.bought, "") << "nothing bought in the store";
+  EXPECT_GT(log.sale.price, 0);
+  EXPECT_EQ(log.sale.purseAfter, log.sale.purseBefore - log.sale.price);
+  EXPECT_EQ(log.sale.goodsAfter + 1, log.sale.goodsBefore);
+  // The betting cabinets take their stake when the round starts and pay out what it won; the
+  // credit games a coin for a credit, and go on until the lives they start with are gone.
+  for (const char* game : {"Vespira", "Poker"}) {
+    const CabinetRound& r = log.rounds[game];
+    EXPECT_TRUE(r.over) << game;
+    EXPECT_EQ(r.coinsPaid, r.coinsBefore - r.stake) << game;
+    EXPECT_EQ(r.coinsAfter, r.coinsPaid + r.won) << game;
+  }
+  EXPECT_EQ(log.rounds["Vespira"].stake, 2) << "the stake raised once";
+  for (const char* game : {"Pitfall", "Zedazid"}) {
+    const CabinetRound& r = log.rounds[game];
+    EXPECT_TRUE(r.over) << game;
+    EXPECT_EQ(r.coinsPaid, r.coinsBefore - 1) << game;
+    EXPECT_EQ(r.coinsAfter, r.coinsPaid) << game;
+    EXPECT_GT(r.livesAtStart, 0) << game;
+    EXPECT_EQ(r.livesAtEnd, 0) << game;
+  }
+  EXPECT_GT(log.rounds["Zedazid"].robots, 0) << "the maze's robots";
+  EXPECT_EQ(log.rounds["Pitfall"].lives, (std::vector<double>{3, 2, 1, 0})) << "a life at a time";
+  for (const char* game : {"Pitfall", "Zedazid", "Vespira", "Poker"}) {
+    EXPECT_EQ(log.rounds[game].heroPlaying, 28) << game << ": the game holds the hero";
+    const double after = log.rounds[game].heroAfter;
+    EXPECT_TRUE(after == 1 || after == 2) << game << ": he stands or walks again once he has left it, state " << after;
+  }
+  EXPECT_EQ(log.rounds["ShredderTV"].coinsAfter, log.rounds["ShredderTV"].coinsBefore) << "the television is free";
+  for (const char* game : {"Pitfall", "Zedazid", "Poker", "Vespira", "ShredderTV", "Fake"})
+    EXPECT_TRUE(log.cabinets.count(game)) << game << " was not played";
+  EXPECT_EQ(log.cabinets["Fake"], "occupied");
+  EXPECT_NE(log.claw, "");
+  EXPECT_NE(log.pop, "");
+  EXPECT_EQ(log.frogs, "4 of 4 sang");
+
+  // Chess: five moves a side, each of the engine's legal in the position it was given.
+  EXPECT_EQ(log.playerMoves.size(), 5u) << ::testing::PrintToString(log.playerMoves);
+  ASSERT_EQ(log.engineMoves.size(), log.playerMoves.size());
+  for (const EngineMove& m : log.engineMoves) {
+    const std::set<std::string> legal = LegalMoves(m.fen);
+    ASSERT_FALSE(legal.empty()) << m.fen;
+    EXPECT_TRUE(legal.count(BestMove(m.answer))) << m.fen << ": " << m.answer;
+  }
+  EXPECT_EQ(log.chess, "resigned, the board put away");
 }
 
 }  // namespace bw::village_e2e_test

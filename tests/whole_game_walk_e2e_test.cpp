@@ -8,6 +8,8 @@
 // It runs for minutes, so it runs only under its own CTest entry (label whole_walk, which sets
 // BW_WHOLE_WALK); elsewhere it skips.
 //
+// BW_WALK_OUTPUT=FILE keeps what the programs printed, the second's after the first's.
+//
 // BW_WALK_DEV_FROM=N is for working on the later levels: the run starts from a written save on
 // the save level after level N (the items of a run's first save, with the hearts a run brings there)
 // instead of from a new user. Such a run proves nothing about the game, and the test never passes
@@ -122,6 +124,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   AddOnwardStages(again, &stages, kHalfway, &hearts, &savedLevel, second / "Brasswick");
   failure = PlayStages(again, stages);
   reached = again.ReachedStages();
+  if (const char* keep = std::getenv("BW_WALK_OUTPUT")) std::ofstream(keep, std::ios::app) << again.Driver().Output();
   again.Driver().Finish(5000);
   EXPECT_EQ(again.Driver().Output().find("ERROR in"), std::string::npos) << again.Driver().Output();
   EXPECT_EQ(again.InWallSteps(), 0) << "the hero stood inside walls: " << ::testing::PrintToString(again.InWalls());

@@ -121,6 +121,7 @@ BW_FUNCTION(oCamera_Cam_InitTransitionRoom);
 BW_FUNCTION(oCamera_Cam_SetPos);
 BW_FUNCTION(WallCollision);
 BW_FUNCTION(ds_list_size);
+BW_FUNCTION(array_length);
 
 BW_OBJECT_EVENT(oCamera, Create, 0) {
   Self(RoomTransition) = 0;
@@ -255,8 +256,12 @@ BW_SCRIPT(oCamera_Cam_InitTransitionRoom) {
   Member(oTavin, AutoMoveDirX) = stepX;
   Member(oTavin, AutoMoveDirY) = stepY;
   Self(RoomTransition) = direction;
+  // A cell past the level's grid holds no room, as an empty cell of it does: a scroll over the
+  // grid's edge (out of a house on its last row, say) starts nothing.
   const Value grid = Member(Global(Level), Map_RoomIndex);
-  Global(TransitionRoomIndex) = grid[Self(DungeonGridY).Int()][Self(DungeonGridX).Int()];
+  const int gx = Self(DungeonGridX).Int(), gy = Self(DungeonGridY).Int();
+  const bool onGrid = gy >= 0 && gy < Call(array_length, grid).Int() && gx >= 0 && gx < Call(array_length, grid[gy]).Int();
+  Global(TransitionRoomIndex) = onGrid ? Value(grid[gy][gx]) : Value(-1);
   if (Global(TransitionRoomIndex) == -1) {
     Self(RoomTransition) = 0;
     return;

@@ -196,6 +196,25 @@ TEST_F(CameraController, AScrollTowardsNoRoomStartsNothingButKeepsItsPreparation
   EXPECT_EQ(Value(Glob(TransitionRoomIndex)).Real(), -1);
 }
 
+// Past the level's grid there is no room either: a scroll over its edge (out of a room on its top,
+// left or bottom row) starts nothing and reads nothing outside the grid.
+TEST_F(CameraController, AScrollOffTheLevelsGridStartsNothing) {
+  const struct {
+    int room, direction, gridX, gridY;
+  } cases[] = {{0, 1, 0, -1}, {0, 3, -1, 0}, {1, 2, 0, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("room " + std::to_string(c.room) + " direction " + std::to_string(c.direction));
+    CallMethodOf(camera_, SetCurrentRoom, {c.room});
+    std::string error;
+    CallMethodOf(camera_, Cam_InitTransitionRoom, {c.direction, true}, &error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(Cam(RoomTransition), 0);
+    EXPECT_EQ(Cam(DungeonGridX), c.gridX);
+    EXPECT_EQ(Cam(DungeonGridY), c.gridY);
+    EXPECT_EQ(Value(Glob(TransitionRoomIndex)).Real(), -1);
+  }
+}
+
 TEST_F(CameraController, ADoorScrollStartsTheHeroOnTheEvenPixelNearestHimThatKeepsHimOutOfTheDoorwaysWalls) {
   // A doorway in a room's right wall as a level has them: its gap the rows 888 to 903 between a
   // wall above and one below. The hero's box is 12 pixels square, from 6 left of his origin and 11

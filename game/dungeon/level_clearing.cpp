@@ -36,12 +36,15 @@ constexpr int oHUD = 150;
 
 // The floor's objects, destroyed in this order (the enemy parent first, the door ninth). Each
 // entry takes its children with it: the switch parent (290) takes the floor and arrow switches,
-// the torches and the crystal switches, each with the light it keeps in its room.
+// the torches and the crystal switches, each with the light it keeps in its room. The arcade
+// cabinets' ancestor (334) comes last: without it the village's cabinets stood on in the rooms of
+// the floor below.
 constexpr int kFloorObjects[] = {130, 212, 260, 241, 290, 291, 339, 214, 65,  281, 68,  231, 337, 57,
                                  278, 147, 14,  253, 254, 50,  25,  29,  30,  31,  32,  40,  136, 288,
                                  1,   54,  185, 273, 340, 56,  59,  221, 47,  157, 258, 303, 134, 135,
                                  149, 48,  342, 238, 235, 49,  22,  88,  89,  219, 220, 131, 145, 360,
-                                 226, 228, 227, 51,  52,  67,  146, 66,  289, 276, 277, 301, 215, 282};
+                                 226, 228, 227, 51,  52,  67,  146, 66,  289, 276, 277, 301, 215, 282,
+                                 334};
 
 BW_SCRIPT(Dungeon_Clear) {
   const Value tmid = Global(TMID);

@@ -16,6 +16,7 @@ BW_VAR(Type);
 BW_VAR(Level);
 BW_VAR(Index);
 BW_VAR(Sprite_Up);
+BW_VAR(FloorLevel);
 BW_VAR(FloorLevelStr);
 BW_VAR(Angle);
 BW_BUILTIN_VAR(x);
@@ -123,8 +124,9 @@ TEST_F(EnemySprites, TheKeeseFindsItsSpritesByName) {
 
 TEST_F(EnemySprites, TheRaziSplashRingsItsCentreWithEightDrops) {
   CInstance* razi = Make(130, 100, 100);
-  Var(razi, FloorLevelStr) = "Lower";
-  AddLayer("Objs_Lower");
+  Var(razi, FloorLevel) = 1;
+  Var(razi, FloorLevelStr) = "Upper";
+  AddLayer("Objs_Upper");
   ASSERT_EQ(CallAs(razi, "Razi_Splash"), "");
   ASSERT_EQ(Count(361), 8);
   for (int k = 0; k < 8; ++k) {
@@ -133,7 +135,9 @@ TEST_F(EnemySprites, TheRaziSplashRingsItsCentreWithEightDrops) {
     EXPECT_NEAR(Var(drop, x).Real(), 100 + 16 * std::cos(angle * M_PI / 180), 1e-3) << angle;
     EXPECT_NEAR(Var(drop, y).Real(), 100 - 16 * std::sin(angle * M_PI / 180), 1e-3) << angle;
     EXPECT_EQ(std::fmod(angle, 45), 0) << angle;
-    EXPECT_EQ(Var(drop, layer).Real(), CallScript("layer_get_id", {"Objs_Lower"}).Real());
+    EXPECT_EQ(Var(drop, layer).Real(), CallScript("layer_get_id", {"Objs_Upper"}).Real());
+    // Drawn through the lighting of their floor level, which they take from the Razi.
+    EXPECT_EQ(Var(drop, FloorLevel).Real(), 1) << angle;
   }
   double angles = 0;
   for (int k = 0; k < 8; ++k)
@@ -143,6 +147,7 @@ TEST_F(EnemySprites, TheRaziSplashRingsItsCentreWithEightDrops) {
   CInstance* centre = InstanceIdMap_Find(CallScript("instance_find", {359, 0}).Int());
   EXPECT_EQ(Var(centre, x).Real(), 100);
   EXPECT_EQ(Var(centre, y).Real(), 100);
+  EXPECT_EQ(Var(centre, FloorLevel).Real(), 1);
 }
 
 }  // namespace bw::game::enemy_sprite_selection_test

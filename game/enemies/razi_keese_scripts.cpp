@@ -7,6 +7,7 @@
 
 namespace bw::game::razi_keese_scripts {
 
+BW_VAR(FloorLevel);
 BW_VAR(FloorLevelStr);
 BW_VAR(Angle);
 BW_VAR(Type);
@@ -29,14 +30,19 @@ constexpr double kDropDistance = 16;
 BW_SCRIPT(Razi_Splash) {
   const double step = 360.0 / kDrops;
   const Value layer = Value("Objs_") + Self(FloorLevelStr).Get();
+  // The splashes are drawn through the lighting of their floor level, which they have no way of
+  // their own to know: each is given the Razi's, on whose layer it stands.
   for (int k = 0; k < kDrops; ++k) {
     const double angle = k * step;
     Value init = NewStruct();
     Member(init, Angle) = angle;
+    Member(init, FloorLevel) = Self(FloorLevel).Get();
     Call(instance_create_layer, Self(x) + Call(lengthdir_x, kDropDistance, angle),
          Self(y) + Call(lengthdir_y, kDropDistance, angle), layer, oRaziSplashDrop, init);
   }
-  Call(instance_create_layer, Self(x).Get(), Self(y).Get(), layer, oRaziSplashCentre);
+  Value centre = NewStruct();
+  Member(centre, FloorLevel) = Self(FloorLevel).Get();
+  Call(instance_create_layer, Self(x).Get(), Self(y).Get(), layer, oRaziSplashCentre, centre);
   Call(audio_play_sound, Value::Asset(ASSET_SOUND, sndSplash), 1, false);
 }
 

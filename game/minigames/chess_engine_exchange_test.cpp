@@ -192,10 +192,11 @@ TEST_F(ChessEngineExchange, BadAnswersAndBrokenEnginesCloseTheBoardWithAMessage)
     EXPECT_EQ(Fen().substr(0, 43), std::string(kAfterE4).substr(0, 43)) << c.name << ": the board is unchanged";
   }
   fresh();
-  // A program that cannot be started fails at once.
+  // A program that cannot be started (no engine installed) fails at once, and the player is told.
   ProcessExecute_SetProgramForTests(kEngineCommand, (dir_ + "missing").c_str());
   EXPECT_LT(EngineMove(kAfterE4), 1.0);
   EXPECT_TRUE(BoardClosed());
+  EXPECT_EQ(Messages(), 1);
 }
 
 TEST_F(ChessEngineExchange, TheInstalledEngineAnswersALegalMove) {

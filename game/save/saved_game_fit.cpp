@@ -101,9 +101,11 @@ bool NamesASlot(RoutineFrame& f, const Value& pair, const Value& bags) {
 }
 
 // The highest item index of a class, from the shape of its state in the model: a list has one
-// entry per index, a chosen item its own highest; a count alone has the one index 0.
+// entry per index, a chosen item its own highest; a count alone has the one index 0. A class the
+// game keeps no state for (a potion, whose kinds are told apart by the slot alone) has no list
+// an index could overrun: its index names only a picture.
 double HighestIndex(RoutineFrame& f, const Value& state) {
-  if (!Record(f, state)) return 0;
+  if (!Record(f, state)) return kMostItemIndexes;
   for (const char* list : {"Owns", "Amount"}) {
     if (f.Call(variable_struct_exists, state, list).Truthy() && List(f, Field(f, state, list)))
       return Length(f, Field(f, state, list)) - 1;

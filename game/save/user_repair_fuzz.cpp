@@ -30,7 +30,7 @@ BW_VAR(Users);
 BW_VAR(UserIndex);
 BW_VAR(Templates_Dungeon);
 BW_VAR(ItemData);
-BW_VAR(Inventory);
+BW_VAR(Inventory_AsMade);
 BW_VAR(TavinCharacterSpr);
 
 void Fail(const char* what) {
@@ -81,7 +81,7 @@ void CheckSavedGame(const Value& save) {
                   RoutineFrame::Global(ItemData)))
     Fail("ItemData neither fits the catalogue nor is none");
   if (!NoneOrFits(FieldOf(save, "Inventory"), bw::game::saved_game_fit::InventoryMisfit,
-                  RoutineFrame::Global(Inventory)))
+                  RoutineFrame::Global(Inventory_AsMade)))
     Fail("Inventory neither fits the game's nor is none");
   if (!NumbersOf(FieldOf(save, "ChallengeOptions"), 9) || !NumbersOf(FieldOf(save, "Challenges"), 3))
     Fail("short challenge settings");
@@ -146,7 +146,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                                 "," + slot + R"(]},{"Rows":1,"Columns":1,"SlotCount":1,"Owns":false,"X":30,"Slots":[)" +
                                 slot + R"(]}],"ItemData":[)" + states +
                                 R"(],"SlotSelected":[1,0],"SlotEquiped":[-1,-1],"DialogueBox_Y":120})";
-  RoutineFrame::Global(Inventory) = f.Call(json_parse, inventory.c_str());
+  RoutineFrame::Global(Inventory_AsMade) = f.Call(json_parse, inventory.c_str());
   RoutineFrame::Global(TavinCharacterSpr) = f.Call(array_create, 9, 0);
   return 0;
 }

@@ -84,7 +84,7 @@ BW_VAR(User_SaveFailure);
 BW_VAR(User_FileLeftAsItIs);
 BW_VAR(TavinCharacterSpr);
 BW_VAR(ItemData);
-BW_VAR(Inventory);
+BW_VAR(Inventory_AsMade);
 BW_VAR(__export);
 BW_BUILTIN_VAR(game_save_id);
 
@@ -241,8 +241,9 @@ const SaveField kSaveFields[] = {
     {"GameVersion", AnyText, [](RoutineFrame&) { return Value(""); }},
 };
 
-// The catalogue and the inventory are checked through, against the game's own (its start-up made
-// both): their kinds, lengths, layout and indexes. One that does not fit, or is missing, becomes
+// The catalogue and the inventory are checked through, against the game's own: the catalogue
+// the game holds, and the inventory record as its start-up made it (kept beside the one played):
+// their kinds, lengths, layout and indexes. One that does not fit, or is missing, becomes
 // -1, none: a continued game then keeps the game's own catalogue, and the items a new game gives
 // the hero. A repaired save holds -1 from then on, which is not noted again.
 struct SavedItems {
@@ -253,7 +254,7 @@ struct SavedItems {
 };
 const SavedItems kSavedItems[] = {
     {"ItemData", saved_game_fit::CatalogueMisfit, &ItemData, "a continued game takes the game's own item catalogue"},
-    {"Inventory", saved_game_fit::InventoryMisfit, &Inventory,
+    {"Inventory", saved_game_fit::InventoryMisfit, &Inventory_AsMade,
      "a continued game gives the hero the items a new game starts with"},
 };
 

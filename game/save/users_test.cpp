@@ -21,6 +21,7 @@
 namespace bw::game::users_test {
 
 BW_FUNCTION(packlet_create);
+BW_FUNCTION(StructCopy);
 BW_FUNCTION(packlet_write);
 BW_FUNCTION(packlet_read);
 BW_FUNCTION(packlet_set_readonly);
@@ -65,6 +66,7 @@ BW_VAR(InputProfile_Keyboard);
 BW_VAR(InputProfile_Gamepad);
 BW_VAR(ItemData);
 BW_VAR(Inventory);
+BW_VAR(Inventory_AsMade);
 BW_VAR(TavinCharacterSpr);
 BW_VAR(User_SaveFailure);
 
@@ -130,9 +132,11 @@ class UserRecords : public test::SaveAreaWorld {
     for (int i = 0; i < 5; ++i) users.Set(i, f.New(User_Create));
     RoutineFrame::Global(Users) = users;
     RoutineFrame::Global(UserIndex) = 0;
-    // The catalogue and the inventory the game holds, as its start-up makes them.
+    // The catalogue and the inventory the game holds, as its start-up makes them, and the record
+    // it keeps of that inventory.
     RoutineFrame::Global(ItemData) = f.Call(json_parse, kCatalogue);
     RoutineFrame::Global(Inventory) = f.Call(json_parse, InventoryJson(kFreshStates, kEmptySlots, "[1,0]", "[-1,-1]").c_str());
+    RoutineFrame::Global(Inventory_AsMade) = f.Call(StructCopy, RoutineFrame::Global(Inventory));
     RoutineFrame::Global(TavinCharacterSpr) = f.Call(array_create, 9, 0);
   }
   Value User(int slot) { return RoutineFrame::Global(Users)[slot]; }
@@ -479,6 +483,46 @@ TEST_F(UserRecords, ASavedInventoryOrCatalogueThatDoesNotFitTheGamesIsDroppedAnd
     f.Call(User_VerifyIntegrity);
     EXPECT_EQ(FileText("Errors.txt"), "");
   }
+}
+
+// A game played gains members in its inventory record that a fresh one lacks (clearing a counted
+// stack records whether its class is still owned); a game saved before that is read back, in the
+// same run, against the record start-up made, and fits.
+TEST_F(UserRecords, ASavedInventoryFitsAfterTheGameHeldHasBeenPlayed) {
+  Start();
+  MakeUsersFile();
+  std::string played = States("3", "5");
+  played.replace(played.find(R"({"Amount":[0,0,0]})"), 18, R"({"Amount":[0,0,0],"Owns":[0,0,0]})");
+  RoutineFrame::Global(Inventory) = f.Call(json_parse, PlayersInventory(played).c_str());
+  const std::string saved = PlayersInventory();
+  const std::string record = R"({"Name":"Ann","SaveData":{"Level":5,"Inventory":)" + saved + "}}";
+  RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
+  f.Call(User_VerifyIntegrity);
+  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")),
+            Json(f.Call(json_parse, saved.c_str())));
+  EXPECT_EQ(FileText("Errors.txt"), "");
+}
+
+// An item of a class the game keeps no state for (its state a plain 0, as for the potions) is
+// told apart by its slot's index alone: a saved slot holding the class's third kind fits.
+TEST_F(UserRecords, ASavedItemOfAClassWithoutStateFitsWhateverItsKind) {
+  Start();
+  MakeUsersFile();
+  const auto stateless = [](std::string states) {
+    const size_t third = states.find(R"({"Amount":0})");
+    return states.replace(third, 12, "0");
+  };
+  RoutineFrame::Global(Inventory_AsMade) =
+      f.Call(json_parse, InventoryJson(stateless(kFreshStates), kEmptySlots, "[1,0]", "[-1,-1]").c_str());
+  const std::string saved =
+      PlayersInventory(stateless(States("3", "5")), R"({"ItemClass":3,"ItemIndex":2,"Amount":1,"Locked":false},)"
+                                                    R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false})");
+  const std::string record = R"({"Name":"Ann","SaveData":{"Level":5,"Inventory":)" + saved + "}}";
+  RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
+  f.Call(User_VerifyIntegrity);
+  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")),
+            Json(f.Call(json_parse, saved.c_str())));
+  EXPECT_EQ(FileText("Errors.txt"), "");
 }
 
 // A binding of the wrong kind or out of range in a user's stored controls, as a damaged or

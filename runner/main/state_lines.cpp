@@ -269,9 +269,33 @@ std::string StateLines_Format(const std::string& spec) {
   return out;
 }
 
+bool StateLines_Spec(const std::string& value, std::string* spec, std::string* error) {
+  if (value.empty() || value[0] != '@') {
+    *spec = value;
+    return true;
+  }
+  std::FILE* file = std::fopen(value.c_str() + 1, "rb");
+  if (file == nullptr) {
+    *error = "cannot read the state-line items of " + value.substr(1);
+    return false;
+  }
+  std::string text;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
+  std::fclose(file);
+  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+  *spec = text;
+  return true;
+}
+
 void StateLines_PrintStep() {
-  const std::string& spec = Switches().stateLines;
-  if (spec.empty()) return;
+  // The list is read once; an unreadable one is reported once, and its lines hold no item.
+  static const std::string spec = [] {
+    std::string resolved, error;
+    if (!StateLines_Spec(Switches().stateLines, &resolved, &error)) std::fprintf(stderr, "%s\n", error.c_str());
+    return resolved;
+  }();
+  if (Switches().stateLines.empty()) return;
   // Written and flushed at once: the program reading the lines answers each before the next step.
   const std::string line = "state " + std::to_string(IO_StepCount()) + " " + StateLines_Format(spec) + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);

@@ -5,7 +5,8 @@
 // where the game is. Every value is read the way the debugger reads one: no variable, member or
 // instance is made, no script or getter of the game runs, nothing is written.
 //
-// SPEC is a comma-separated list of items:
+// SPEC is a comma-separated list of items; "@FILE" stands for the list that FILE holds (a list
+// longer than the 4095 characters a command-line token keeps):
 //   room                 the current room's index
 //   global.NAME.MEMBER   a global variable, then members of the structs it holds
 //   OBJECT.NAME.MEMBER   a variable of the first live instance of the object (or of a child)
@@ -26,6 +27,9 @@ namespace bw {
 // The lines of one step with `spec`'s items, without the "state STEP " head: for tests of the
 // reader; an empty spec gives an empty text.
 std::string StateLines_Format(const std::string& spec);
+// The list a "-statelines" value names: the value itself, or with "@FILE" the text of FILE
+// without its line ends; false with the reason when FILE cannot be read.
+bool StateLines_Spec(const std::string& value, std::string* spec, std::string* error);
 // Prints the step's line when "-statelines" was given.
 void StateLines_PrintStep();
 

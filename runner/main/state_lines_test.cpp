@@ -1,7 +1,9 @@
 #include "runner/main/state_lines.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
 
 #include "runner/instance/instance_world_test_support.h"
@@ -130,6 +132,34 @@ TEST_F(StateLines, ReadingMakesNoNameNoMemberAndNoInstanceVariable) {
   EXPECT_FALSE(Object_GetVariable(b_, hp, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_FALSE(Object_GetVariable(GlobalObject(), hp, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(StateLines_Format("oHero.hp"), "oHero.hp=6");
+}
+
+// A list too long for one command-line token comes from a file: "@FILE" names it; the value
+// without "@" is the list itself.
+TEST(StateLinesSpec, AnAtSignNamesTheFileThatHoldsTheList) {
+  char folder[] = "/tmp/bw_state_lines_XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::string file = std::string(folder) + "/items";
+  const std::string longList(6000, 'x');
+  {
+    std::FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs(("room," + longList + "\n").c_str(), out);
+    std::fclose(out);
+  }
+  const struct {
+    std::string value, spec;
+    bool read;
+  } cases[] = {{"room,#oHero", "room,#oHero", true}, {"@" + file, "room," + longList, true},
+               {"@" + file + ".missing", "", false}, {"", "", true}};
+  for (const auto& c : cases) {
+    std::string spec, error;
+    EXPECT_EQ(StateLines_Spec(c.value, &spec, &error), c.read) << c.value.substr(0, 40);
+    EXPECT_EQ(spec, c.spec) << c.value.substr(0, 40);
+    EXPECT_EQ(error.empty(), c.read) << error;
+  }
+  std::remove(file.c_str());
+  rmdir(folder);
 }
 
 }  // namespace bw::state_lines_test

@@ -3,9 +3,8 @@
 // routines wrapped:
 // - the start-up object's Create, the title's and the user menu's: the probe plays the front end
 //   as a new player does (a player's options file, the title left by its menu verb, a user
-//   registered and New Game chosen; see "How the run comes to the dungeon room" below). On a
-//   variant of the data file that starts in the dungeon room the probe does what those rooms
-//   would have done before the room is created (SkippedFrontEnd);
+//   registered and New Game chosen; see "How the run comes to the dungeon room" below); a data
+//   file that starts in the dungeon room is refused;
 // - the dungeon room's creation code: before it, the random seed of the command line; the
 //   creation code's game controller builds floor 0.
 //   After it, the floor asked for on the command line is built (as often as asked, one seed after
@@ -39,12 +38,6 @@
 // out the items scenario of probe_items_scenario.cpp in the entrance room; -combat (with -walk)
 // the fight of probe_combat_scenario.cpp, and -equip F:C equips item class C at frame F; -world
 // (with -walk) the furniture of probe_world_scenario.cpp, and -picture F saves a picture at frame F.
-// -maze (with -walk) plays the maze-shooter cabinet of probe_maze_scenario.cpp (-mazewin F,
-// -mazepicture F).
-// -arcade (with -walk) the slot machine of probe_arcade_scenario.cpp, and -arcadepicture F saves a
-// picture at frame F.
-// -pitfall (with -walk) the platformer cabinet of probe_pitfall_scenario.cpp.
-// -fairy (with -walk) a health fairy healing the hero (probe_fairy_scenario.cpp).
 // -art F (with -walk) saves "art.png" at frame F with the hero's place and facing
 // (probe_art_scenario.cpp).
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
@@ -52,12 +45,9 @@
 // -census builds every floor of a run for the seed and prints the objects each build made;
 // -placeable runs the hand-placed pass on test input and prints what it made
 // (probe_census_scenario.cpp); both then end the game.
-// -village (with -walk and -gallery Village) talks and trades with the village's mirror lady
-// (probe_village_scenario.cpp); -villagepicture F saves a picture at frame F.
-// -gallery NAME gives the floor's large room the gallery template NAME, prints what the template
-// object pass placed there and puts the hero in it for the frame (probe_gallery_scenario.cpp).
-// -shop F (with -walk and -gallery NAME) sets out a purchase in the gallery's shop and saves a
-// picture at frame F (probe_npcs_scenario.cpp).
+// -watch NAME prints what the template object pass placed in the floor's first room whose
+// template, picked by the level build from the shipped ones, is named NAME, and puts the hero in
+// it for the frame (probe_gallery_scenario.cpp).
 // -species NAME (with -walk) sets a few enemies of the object NAME beside the hero
 // (probe_species_scenario.cpp): -count N of them, -holding C the item class each holds, -strike F
 // puts the hero beside the nearest at frame F (repeatable), -side S on the side S first, -sword L
@@ -71,7 +61,7 @@
 // those calls together).
 // Started with the frame's drawing dropped (BW_NO_RASTER=1), a walk still draws the frames it
 // saves pictures of whole: frame 10, the game-over picture's, the boss fight's, those the command
-// line names (-picture, -mazepicture, -arcadepicture, -villagepicture, -shop, -art) and those a
+// line names (-picture, -art) and those a
 // scenario asks for once it knows them (Probe_DrawFrame).
 
 #include <algorithm>
@@ -151,13 +141,9 @@ BW_VAR(LinkedDoor);
 BW_VAR(DoorCoordinates);
 BW_VAR(TMID);
 BW_VAR(SaveLevel);
-BW_VAR(GlobalLighting);
-BW_VAR(Gore);
 BW_VAR(Users);
 BW_VAR(UserIndex);
 BW_VAR(Name);
-BW_VAR(MusicVol);
-BW_VAR(SFXVol);
 BW_FUNCTION(User_Create);
 BW_VAR(Prefs);
 BW_VAR(DungeonSeq);
@@ -165,8 +151,6 @@ BW_VAR(DungeonSeqIndex);
 BW_VAR(UnusedRoomTemplatesList);
 BW_VAR(RoomTransformTypeList);
 BW_VAR(UsedCatacombGraveHeadings);
-BW_VAR(AltTabPause);
-BW_VAR(StairPause);
 BW_VAR(State);
 BW_VAR(FloorLevel);
 BW_VAR(Cape);
@@ -178,9 +162,6 @@ BW_VAR(House_Inside);
 BW_VAR(SetCurrentRoom);
 BW_VAR(FadeIn);
 BW_VAR(TMID_Floor_Upper);
-BW_VAR(ChallengeOptions);
-BW_VAR(Challenges);
-BW_VAR(Xmas);
 BW_VAR(Inventory);
 BW_VAR(ItemData);
 BW_VAR(Amount);
@@ -200,8 +181,6 @@ BW_BUILTIN_VAR(x);
 BW_BUILTIN_VAR(y);
 BW_VAR(width);
 BW_VAR(height);
-BW_FUNCTION_AS(INIT_fn, "INIT");
-BW_FUNCTION(TavinSprites_Load);
 BW_FUNCTION(random_set_seed);
 BW_FUNCTION(Dungeon_InitLevel);
 BW_FUNCTION(Dungeon_InitSaveLevel);
@@ -225,12 +204,6 @@ BW_FUNCTION(__input_global);
 BW_FUNCTION(array_create);
 BW_FUNCTION(screen_save);
 BW_FUNCTION(tilemap_get_at_pixel);
-BW_FUNCTION(audio_group_load);
-BW_FUNCTION(font_add_sprite);
-BW_FUNCTION(font_add_sprite_ext);
-BW_VAR(Font_Blue);
-BW_VAR(Font_Small);
-BW_VAR(FontNumbers);
 BW_FUNCTION(instance_activate_all);
 BW_FUNCTION(instance_exists);
 BW_FUNCTION(UpdateState);
@@ -288,32 +261,11 @@ void CombatProbe_Place(RoutineFrame& f);
 void CombatProbe_Frame(RoutineFrame& f, int frame);
 void CombatProbe_Equip(int frame, int cls);
 bool g_combat = false;
-// The slot machine's scenario (-arcade, with -walk; -arcadepicture F): tests/programs/probe_arcade_scenario.cpp.
-void ArcadeProbe_Frame(RoutineFrame& f, int frame);
-void ArcadeProbe_Save(int frame);
-bool g_arcade = false;
-// The platformer cabinet's scenario (-pitfall, with -walk): tests/programs/probe_pitfall_scenario.cpp.
-void PitfallProbe_Frame(RoutineFrame& f, int frame);
-bool g_pitfall = false;
 // The world objects' scenario (-world, with -walk; -picture F): tests/programs/probe_world_scenario.cpp.
 void WorldProbe_Place(RoutineFrame& f);
 void WorldProbe_Frame(RoutineFrame& f, int frame);
 void WorldProbe_Save(int frame);
 bool g_world = false;
-// The chess board's scenario (-chess, with -walk; -chess-no-engine): tests/programs/probe_chess_scenario.cpp.
-void ChessProbe_NoEngine();
-void ChessProbe_Frame(RoutineFrame& f, int frame);
-bool g_chess = false;
-// The maze-shooter cabinet's scenario (-maze, with -walk; -mazewin F, -mazepicture F):
-// tests/programs/probe_maze_scenario.cpp.
-void MazeProbe_Place(RoutineFrame& f);
-void MazeProbe_Frame(RoutineFrame& f, int frame);
-void MazeProbe_WinAt(int frame);
-void MazeProbe_Save(int frame);
-bool g_maze = false;
-// The health fairy's scenario (-fairy, with -walk): tests/programs/probe_fairy_scenario.cpp.
-void FairyProbe_Frame(RoutineFrame& f, int frame);
-bool g_fairy = false;
 // The picture for looking at (-art F, with -walk): tests/programs/probe_art_scenario.cpp.
 void ArtProbe_Frame(RoutineFrame& f, int frame, int at);
 int g_artFrame = -1;
@@ -334,17 +286,13 @@ bool CensusProbe_Asked();
 void CensusProbe_Run(RoutineFrame& f, int seed);
 void SetProbeLevel(int level);
 // The gallery scenario (-gallery NAME): tests/programs/probe_gallery_scenario.cpp.
-void GalleryProbe_Ask(const char* name);
+void GalleryProbe_Watch(const char* name);
 bool GalleryProbe_Asked();
 void GalleryProbe_Wrap(std::vector<CompiledRoutineEntry>& table);
 void GalleryProbe_Report();
 void GalleryProbe_Place(RoutineFrame& f);
 void GalleryProbe_Saved(RoutineFrame& f);
 
-// The shop purchase scenario (-shop F, with -walk and -gallery NAME): tests/programs/probe_npcs_scenario.cpp.
-void ShopProbe_Ask(int pictureFrame);
-bool ShopProbe_Asked();
-void ShopProbe_Frame(RoutineFrame& f, int frame);
 int g_specialObjectTries = 0;
 // The boss fight of a boss floor (-boss N, with -walk): tests/programs/probe_boss_scenario.cpp.
 void BossProbe_Ask(int frame);
@@ -352,11 +300,6 @@ void BossProbe_Ask(int frame);
 int BossProbe_PictureFrame();
 bool BossProbe_Asked();
 void BossProbe_Frame(RoutineFrame& f, int frame);
-// The village scenario (-village, with -walk and -gallery Village; -villagepicture F):
-// tests/programs/probe_village_scenario.cpp.
-void VillageProbe_Frame(RoutineFrame& f, int frame);
-void VillageProbe_Save(int frame);
-bool g_village = false;
 // The species scenario (-species NAME, with -walk; -count N, -holding C, -strike F):
 // tests/programs/probe_species_scenario.cpp.
 void SpeciesProbe_Ask(const char* name);
@@ -460,38 +403,6 @@ void UserMenuCreateProbe(CInstance* self, CInstance* other) {
   RegisterTheUser(f);
   f.Call(User_Save);
   f.Call(Menu_StartGame);
-}
-
-// A data variant that starts in the dungeon room skips the start-up room, the title and the user
-// menu, so what they would have made is not there when the room is created: the probe does it
-// here, by the same routines where those can run outside their rooms. (The game's global scripts
-// run either way.) Used only by the tests still on such a variant.
-void SkippedFrontEnd(RoutineFrame& f) {
-  // The start-up object's Create: the sprite fonts, the hero's characters (with the first one's
-  // everyday palette), the options as the probe's options file gives them, the audio groups.
-  f.Global(Font_Blue) = f.Call(font_add_sprite, Value::Asset(ASSET_SPRITE, asset::sFont_Blue), 32, true, 0);
-  f.Global(Font_Small) = f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFont_Small),
-                                " .,!?':;-+*=<>()[]\\/_0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ", true, 1);
-  f.Global(FontNumbers) =
-      f.Call(font_add_sprite_ext, Value::Asset(ASSET_SPRITE, asset::sFontNumbers), "0123456789", false, 0);
-  f.Global(Xmas) = false;
-  f.Call(TavinSprites_Load);
-  f.Global(MusicVol) = 0.7;
-  f.Global(SFXVol) = 1;
-  f.Global(Gore) = true;
-  f.Global(GlobalLighting) = false;
-  f.Global(AltTabPause) = false;
-  f.Global(StairPause) = true;  // the game pauses while the hero takes stairs
-  f.Call(audio_group_load, 2);  // music
-  f.Call(audio_group_load, 1);  // sound effects
-  // Its Post-Draw: the data set-up.
-  f.Call(INIT_fn);
-  // The user menu's Create, for a save area without users: five free slots, no challenge taken.
-  f.Global(Users) = RoutineFrame::Array({f.New(User_Create), f.New(User_Create), f.New(User_Create),
-                                          f.New(User_Create), f.New(User_Create)});
-  f.Global(ChallengeOptions) = f.Call(array_create, 9, 0);
-  f.Global(Challenges) = f.Call(array_create, 3, false);
-  RegisterTheUser(f);
 }
 
 // The tilemap element behind a TMID entry, or null.
@@ -871,7 +782,12 @@ void SegmentStart() {
 
 void RoomCreationProbe(CInstance* self, CInstance* other) {
   RoutineFrame f(self, other, "probe");
-  if (!g_frontEndPlayed) SkippedFrontEnd(f);
+  if (!g_frontEndPlayed) {
+    // What the start-up room, the title and the user menu make is not there: the probe plays
+    // them, and a data file that starts in the dungeon room would give a run the game never has.
+    Print("probe ERROR: the data file starts in the dungeon room; the probe comes to it through the front end");
+    std::exit(2);
+  }
   if (!Probe_DungeonEntered()) {
     // Entered by a room change, the room is made at the end of the front end's last frame and its
     // own first frame is the next; a data file that starts in it makes it before frame 0.
@@ -922,7 +838,6 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     if (g_items) ItemsProbe_Place(f);
     if (g_combat) CombatProbe_Place(f);
     if (g_world) WorldProbe_Place(f);
-    if (g_maze) MazeProbe_Place(f);
     return;
   }
   const Value start = f.Member(level, Rooms)[f.Member(level, RoomIndex_Entrance).Int()];
@@ -1028,15 +943,8 @@ void WalkFrame(RoutineFrame& f, int frame) {
   if (g_items) ItemsProbe_Frame(f, frame);
   if (g_combat) CombatProbe_Frame(f, frame);
   if (g_world) WorldProbe_Frame(f, frame);
-  if (ShopProbe_Asked()) ShopProbe_Frame(f, frame);
-  if (g_chess) ChessProbe_Frame(f, frame);
-  if (g_maze) MazeProbe_Frame(f, frame);
-  if (g_arcade) ArcadeProbe_Frame(f, frame);
-  if (g_pitfall) PitfallProbe_Frame(f, frame);
-  if (g_fairy) FairyProbe_Frame(f, frame);
   if (g_artFrame >= 0) ArtProbe_Frame(f, frame, g_artFrame);
   if (g_finalBoss) FinalBossProbe_Frame(f, frame);
-  if (g_village) VillageProbe_Frame(f, frame);
   if (SpeciesProbe_Asked()) SpeciesProbe_Frame(f, frame);
   if (g_gameOverAt < 0) {
     for (With w(f, oTavinDeath); w.Next();)
@@ -1245,38 +1153,13 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::CombatProbe_Equip(std::atoi(at.c_str()), std::atoi(at.substr(at.find(':') + 1).c_str()));
     } else if (a == "-world") {
       bw::game::dungeon_probe::g_world = true;
-    } else if (a == "-chess") {
-      bw::game::dungeon_probe::g_chess = true;
-    } else if (a == "-chess-no-engine") {
-      bw::game::dungeon_probe::ChessProbe_NoEngine();
     } else if (a == "-art" && i + 1 < argc) {
       bw::game::dungeon_probe::g_artFrame = std::atoi(argv[++i]);
       bw::game::dungeon_probe::Probe_DrawFrame(bw::game::dungeon_probe::g_artFrame);
-    } else if (a == "-fairy") {
-      bw::game::dungeon_probe::g_fairy = true;
     } else if (a == "-finalboss") {
       bw::game::dungeon_probe::g_finalBoss = true;
     } else if (a == "-picture" && i + 1 < argc) {
       bw::game::dungeon_probe::WorldProbe_Save(std::atoi(argv[i + 1]));
-      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
-    } else if (a == "-maze") {
-      bw::game::dungeon_probe::g_maze = true;
-    } else if (a == "-mazewin" && i + 1 < argc) {
-      bw::game::dungeon_probe::MazeProbe_WinAt(std::atoi(argv[++i]));
-    } else if (a == "-mazepicture" && i + 1 < argc) {
-      bw::game::dungeon_probe::MazeProbe_Save(std::atoi(argv[i + 1]));
-      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
-    } else if (a == "-arcade") {
-      bw::game::dungeon_probe::g_arcade = true;
-    } else if (a == "-arcadepicture" && i + 1 < argc) {
-      bw::game::dungeon_probe::ArcadeProbe_Save(std::atoi(argv[i + 1]));
-      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
-    } else if (a == "-pitfall") {
-      bw::game::dungeon_probe::g_pitfall = true;
-    } else if (a == "-village") {
-      bw::game::dungeon_probe::g_village = true;
-    } else if (a == "-villagepicture" && i + 1 < argc) {
-      bw::game::dungeon_probe::VillageProbe_Save(std::atoi(argv[i + 1]));
       bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
     } else if (a == "-species" && i + 1 < argc) {
       bw::game::dungeon_probe::SpeciesProbe_Ask(argv[++i]);
@@ -1300,11 +1183,8 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::CensusProbe_Enable();
     } else if (a == "-placeable") {
       bw::game::dungeon_probe::PlaceableProbe_Enable();
-    } else if (a == "-gallery" && i + 1 < argc) {
-      bw::game::dungeon_probe::GalleryProbe_Ask(argv[++i]);
-    } else if (a == "-shop" && i + 1 < argc) {
-      bw::game::dungeon_probe::ShopProbe_Ask(std::atoi(argv[i + 1]));
-      bw::game::dungeon_probe::Probe_DrawFrame(std::atoi(argv[++i]));
+    } else if (a == "-watch" && i + 1 < argc) {
+      bw::game::dungeon_probe::GalleryProbe_Watch(argv[++i]);
     } else if (a == "-pendant") {
       g_options.pendant = true;
     } else if (a == "-boss" && i + 1 < argc) {

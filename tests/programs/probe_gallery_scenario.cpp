@@ -1,17 +1,14 @@
-// brasswick_dungeonprobe -gallery NAME: a floor whose large room (the first room of two by two
-// cells the level build picks a template for) is given the class-9 gallery template NAME
-// ("Gallery" or "Gallery 2"), which holds hand-placed objects of every tile id the template
-// object pass handles. Every handler the pass calls for that room is watched, and once the build
-// is done the last pass over the room is printed, one block per handler call:
+// brasswick_dungeonprobe -watch NAME: on the floor the shipped templates make, the first room
+// whose template the level build picks is the one named NAME is watched. Every handler the
+// template object pass calls for that room is watched, and once the build is done the last pass
+// over the room is printed, one block per handler call:
 //   "gallery object N gid=G name=NAME handler=H at=X,Y size=W,H floor=F" (the object's place in
 //   the room, in pixels from the room's top left corner), then what the call left behind:
 //   "gallery   instance OBJECT layer=L at=X,Y" for each instance it made,
 //   "gallery   blocker OBJECT layer=L at=X,Y cells=W,H" for each wall it made,
 //   "gallery   tiles LAYER cells=N box=X0,Y0,X1,Y1 digest=D" for each tile layer it changed
 //   (the box in pixels from the room's corner, the digest over the changed cells and their tiles).
-// The shop object's Create event is not built: the probe stands in for the size it gives the new
-// shop, which the shop handler reads back ("gallery   fake shop Create ...").
-// The hero is then put in the gallery room beside a tile the pass stamped on the upper walls, and
+// The hero is then put in the watched room beside a tile the pass stamped on the upper walls, and
 // with the frame the probe saves comes "gallery sample at=X,Y view=VX,VY tile T": the cell in the
 // room and in the view (game pixels), and its tile.
 
@@ -25,7 +22,6 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "game/core/with_loop.h"
 #include "runner/base/consoles.h"
 #include "runner/base/instance.h"
 #include "runner/base/layers.h"
@@ -40,9 +36,6 @@ namespace bw::game::probe_gallery {
 
 BW_VAR(Level);
 BW_VAR(Rooms);
-BW_VAR(SizeIndex);
-BW_VAR(Templates_Room);
-BW_VAR(Templates_Room_Count);
 BW_VAR(TMID);
 BW_VAR(name);
 BW_VAR(Gid);
@@ -60,21 +53,13 @@ BW_BUILTIN_VAR(image_yscale);
 BW_FUNCTION(object_get_name);
 BW_FUNCTION(layer_get_name);
 BW_FUNCTION(tilemap_get_at_pixel);
-BW_FUNCTION(variable_instance_exists);
-BW_VAR(TileW);
-BW_VAR(TileH);
-BW_VAR(ShopW);
-BW_VAR(ShopH);
-BW_BUILTIN_VAR(id);
 BW_VAR(X);
 BW_VAR(Y);
 
 namespace {
 
-constexpr int kLargeRoom = 3;  // the size index of a room of two by two cells
 constexpr int kRoomPixels = 512;
 constexpr int kWallsUpper = 12;  // the upper walls' place in TMID
-constexpr int32_t kShop = 278;
 constexpr int32_t kCamera = 43;
 
 // The tile layers in TMID's order, bottom to top; empty names are places never written.
@@ -85,8 +70,8 @@ const char* const kLayerNames[] = {"Tiles_Lava",  "Tiles_Pit",       "Tiles_Floo
                                    "Tiles_Ceiling"};
 constexpr int kLayers = int(sizeof kLayerNames / sizeof kLayerNames[0]);
 
-std::string g_template;  // the gallery template asked for, "" for none
-int g_room = -1;  // the room given it
+std::string g_template;  // the template watched, "" for none
+int g_room = -1;  // the first room the level build gave it
 int g_depth = 0;  // handler calls under way (a handler may call another)
 std::vector<std::string> g_lines;  // the room's last pass
 std::set<int> g_blockers;  // the walls made during the watched call
@@ -208,36 +193,7 @@ struct Watched {
 };
 Watched g_handlers[kMaxHandlers];
 std::vector<std::string> g_unwatched;
-CompiledRoutine g_pick = nullptr, g_pass = nullptr, g_wall = nullptr, g_drawTiles = nullptr, g_clearTiles = nullptr;
-bool g_inShop = false;  // the shop handler runs
-
-// Fake for the shop object's Create event (not built), which gives the new shop its size in
-// tiles from its preset for the handler to read back: the handler's first tile call after making
-// the shop gives it, and the dump says so.
-void ShopCreateFake(RoutineFrame& f) {
-  if (!g_inShop) return;
-  for (With w(f, kShop); w.Next();) {
-    if (f.Call(variable_instance_exists, f.Self(id), "TileW").Truthy()) continue;
-    f.Self(TileW) = f.Self(ShopW) / Value(8);
-    f.Self(TileH) = f.Self(ShopH) / Value(8);
-    g_lines.push_back("gallery   fake shop Create TileW=" + Num(f.Self(TileW)) + " TileH=" + Num(f.Self(TileH)));
-  }
-}
-
-RValue& TilesAfterShop(CompiledRoutine routine, CInstance* self, CInstance* other, RValue& result, int argc,
-                       RValue** args) {
-  if (g_inShop) {
-    RoutineFrame f(self, other, "probe");
-    ShopCreateFake(f);
-  }
-  return routine(self, other, result, argc, args);
-}
-RValue& WatchedDrawTiles(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
-  return TilesAfterShop(g_drawTiles, self, other, result, argc, args);
-}
-RValue& WatchedClearTiles(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
-  return TilesAfterShop(g_clearTiles, self, other, result, argc, args);
-}
+CompiledRoutine g_pick = nullptr, g_pass = nullptr, g_wall = nullptr;
 
 template <int N>
 RValue& WatchedHandler(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
@@ -254,17 +210,10 @@ RValue& WatchedHandler(CInstance* self, CInstance* other, RValue& result, int ar
   for (CInstance* i : Instances()) lastId = std::max(lastId, i->id);
   const auto before = RoomTiles(f, Corner(f));
   g_blockers.clear();
-  const size_t head = g_lines.size();
-  g_inShop = std::strcmp(g_handlers[N].handler, "ForcedObj_Shop") == 0;
   ++g_depth;
   g_handlers[N].routine(self, other, result, argc, args);
   --g_depth;
-  g_inShop = false;
-  // The object's own line goes before what a fake said during the call.
-  std::vector<std::string> said(g_lines.begin() + long(head), g_lines.end());
-  g_lines.resize(head);
   Record(f, g_handlers[N].handler, pass, lastId, before);
-  g_lines.insert(g_lines.begin() + long(head) + 1, said.begin(), said.end());
   return result;
 }
 
@@ -274,26 +223,18 @@ constexpr CompiledRoutine HandlerTrampoline(int n, std::integer_sequence<int, N.
   return all[n];
 }
 
-// The large room's template: the gallery asked for, returned as the fixed rooms' shared record.
-RValue& GalleryPick(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
-  if (argc > 0) {
+// The room watched is the first whose template, picked by the level build, is the one named.
+RValue& WatchedPick(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  g_pick(self, other, result, argc, args);
+  const Value picked(result);
+  if (argc > 0 && g_room < 0 && picked.Kind() == KIND_OBJECT) {
     RoutineFrame f(self, other, "probe");
-    const int r = Value(*args[0]).Int();
-    const Value room = f.Member(f.Global(Level), Rooms)[r];
-    if (f.Member(room, SizeIndex) == kLargeRoom && (g_room < 0 || g_room == r)) {
-      const Value templates = f.Global(Templates_Room)[9][4];
-      for (int i = 0; i < f.Global(Templates_Room_Count)[9][4].Int(); ++i) {
-        if (Text(f.Member(templates[i], name)) != g_template) continue;
-        g_room = r;
-        RValue_Assign(&result, templates[i].Raw());
-        return result;
-      }
-    }
+    if (Text(f.Member(picked, name)) == g_template) g_room = Value(*args[0]).Int();
   }
-  return g_pick(self, other, result, argc, args);
+  return result;
 }
 
-// Each pass over the gallery room starts its dump afresh: a room built again keeps only its last.
+// Each pass over the watched room starts its dump afresh: a room built again keeps only its last.
 RValue& WatchedPass(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
   if (argc > 0 && Value(*args[0]).Int() == g_room) {
     g_lines.clear();
@@ -326,16 +267,10 @@ void Wrap(std::vector<CompiledRoutineEntry>& table) {
       e.routine = HandlerTrampoline(n++, std::make_integer_sequence<int, kMaxHandlers>{});
     } else if (std::strcmp(e.name, "bws_Script_RoomTemplates_Pick") == 0) {
       g_pick = e.routine;
-      e.routine = &GalleryPick;
+      e.routine = &WatchedPick;
     } else if (std::strcmp(e.name, "bws_Script_Dungeon_Draw_SpecialObjs_Forced") == 0) {
       g_pass = e.routine;
       e.routine = &WatchedPass;
-    } else if (std::strcmp(e.name, "bws_Script_DrawTileBlock") == 0) {
-      g_drawTiles = e.routine;
-      e.routine = &WatchedDrawTiles;
-    } else if (std::strcmp(e.name, "bws_Script_ClearTileBlock") == 0) {
-      g_clearTiles = e.routine;
-      e.routine = &WatchedClearTiles;
     } else if (std::strcmp(e.name, "bws_Script_WallObj_Create") == 0) {
       g_wall = e.routine;
       e.routine = &WatchedWall;
@@ -385,7 +320,7 @@ void Saved(RoutineFrame& f) {
 
 namespace bw::game::dungeon_probe {
 
-void GalleryProbe_Ask(const char* name) { probe_gallery::g_template = name; }
+void GalleryProbe_Watch(const char* name) { probe_gallery::g_template = name; }
 bool GalleryProbe_Asked() { return !probe_gallery::g_template.empty(); }
 void GalleryProbe_Wrap(std::vector<CompiledRoutineEntry>& table) { probe_gallery::Wrap(table); }
 void GalleryProbe_Report() { probe_gallery::Report(); }

@@ -1,4 +1,5 @@
 #include "tests/support/game_walk.h"
+#include "tests/support/walk_village.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +81,8 @@ std::vector<std::string> WalkItems() {
                                     kBombCounts};
   items.insert(items.end(), kBagItems.begin(), kBagItems.end());
   items.insert(items.end(), kLayoutItems.begin(), kLayoutItems.end());
-  for (const auto& boss : {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems}) {
+  for (const auto& boss :
+       {KnightItems, RovozazItems, DozazidItems, FinalBossItems, ShopItems, SpecialsItems, VillageItems, HealingItems}) {
     const std::vector<std::string> more = boss();
     items.insert(items.end(), more.begin(), more.end());
   }
@@ -253,16 +255,19 @@ Slot Selected(const GameState& s) {
   return at.size() == 2 ? Slot{std::atoi(at[0].c_str()), std::atoi(at[1].c_str())} : Slot{-1, -1};
 }
 
-// The first slot holding an item of `itemClass`, by the bags' slot counts ("array(N)" each) over
-// the bags' items listed one after the other; {-1, -1} when none holds one.
-Slot SlotOf(const GameState& s, int itemClass) {
+// The first slot holding an item of `itemClass` (of kind `kind`, unless that is -1), by the bags'
+// slot counts ("array(N)" each) over the bags' items listed one after the other; {-1, -1} when none
+// holds one.
+Slot SlotOf(const GameState& s, int itemClass, int kind) {
   const std::vector<std::string> counts = Parts(s.Text("global.Inventory.Bags[*].Slots"));
-  const std::vector<std::string> classes = Parts(s.Text(kBagItems[0]));
+  const std::vector<std::string> classes = Parts(s.Text(kBagItems[0])), kinds = Parts(s.Text(kBagItems[1]));
   size_t at = 0;
   for (size_t bag = 0; bag < counts.size(); ++bag) {
     const int n = std::atoi(counts[bag].c_str() + std::min<size_t>(counts[bag].size(), 6));  // "array(N)"
     for (int i = 0; i < n && at < classes.size(); ++i, ++at)
-      if (std::atoi(classes[at].c_str()) == itemClass && classes[at] != "none") return {int(bag), i};
+      if (std::atoi(classes[at].c_str()) == itemClass && classes[at] != "none" &&
+          (kind < 0 || (at < kinds.size() && std::atoi(kinds[at].c_str()) == kind)))
+        return {int(bag), i};
   }
   return {-1, -1};
 }
@@ -279,10 +284,12 @@ bool CursorTo(Walk& w, Slot target) {
   std::map<std::pair<Slot, int>, Slot> learnt;
   const auto press = [&](int key) {
     const Slot from = Selected(w.State());
-    // The cursor moves in the step of the press; a few steps more let the screen settle.
-    if (!w.Driver().Step({key}) || !w.Driver().HoldUntil({}, 3, [](const GameState&) { return false; })) return false;
+    // The cursor moves in the step of the press; a few steps more let the screen settle (a wait
+    // whose condition never holds ends false: only a program that stopped ends the press).
+    if (!w.Driver().Step({key})) return false;
+    w.Driver().HoldUntil({}, 3, [](const GameState&) { return false; });
     learnt[{from, key}] = Selected(w.State());
-    return true;
+    return w.Driver().Running();
   };
   for (int presses = 0; presses < 120; ++presses) {
     const Slot here = Selected(w.State());
@@ -320,20 +327,27 @@ bool CursorTo(Walk& w, Slot target) {
 // Equips the first item of `itemClass` as a player does: the inventory opened with its key, the
 // cursor moved onto the item, the item key pressed (it equips the item under the cursor), and the
 // inventory closed again.
-bool Equip(Walk& w, int itemClass) {
+bool Equip(Walk& w, int itemClass, int kind) {
   if (!w.PressUntil(kEnter, InventoryOpen, 4, 60)) {
     w.Note("the inventory did not open");
     return false;
   }
-  const Slot slot = SlotOf(w.State(), itemClass);
+  // A choice that fails leaves the screen closed again, as it found it.
+  const auto close = [&] { w.PressUntil(kEnter, [](const GameState& s) { return s.Number("#oInventory") == 0; }, 4, 60); };
+  const Slot slot = SlotOf(w.State(), itemClass, kind);
   if (slot.first < 0) {
     w.Note("no item of class " + std::to_string(itemClass) + " in the bags");
+    close();
     return false;
   }
-  if (!CursorTo(w, slot)) return false;
+  if (!CursorTo(w, slot)) {
+    close();
+    return false;
+  }
   const std::string equipped = std::to_string(slot.first) + "/" + std::to_string(slot.second);
   if (!w.PressUntil(kZ, [&](const GameState& s) { return s.Text("global.Inventory.SlotEquiped[*]") == equipped; }, 3, 10)) {
     w.Note("the item key did not equip bag " + equipped + " (equipped: " + w.State().Text("global.Inventory.SlotEquiped[*]") + ")");
+    close();
     return false;
   }
   if (!w.PressUntil(kEnter, [](const GameState& s) { return s.Number("#oInventory") == 0; }, 4, 60)) {
@@ -446,6 +460,7 @@ bool FightRoom(Walk& w, const std::string& where, int limit) {
       return true;
     }
     if (!w.Driver().Running()) return false;
+    if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
     const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
     const Point e = enemies[0];
     const double dx = e.x - hx, dy = e.y - hy, d = std::hypot(dx, dy);
@@ -551,7 +566,7 @@ int Through(const std::string& location) {
 
 RoomLevels Levels(const GameState& s) {
   const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
-  RoomLevels levels{{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")}, {}, {}};
+  RoomLevels levels{{rx, ry, rx + s.Number("global.CurrentRoomW"), ry + s.Number("global.CurrentRoomH")}, {}, {}, {}};
   const int room = int(s.Number("global.CurrentRoomIndex"));
   const auto member = [&](const std::string& lists, const char* name) {
     const std::vector<std::vector<std::string>> all = ByRoom(s, lists, lists + "[*]." + name);
@@ -568,6 +583,16 @@ RoomLevels Levels(const GameState& s) {
                             kind = member(kStairs, "gid");
   for (size_t i = 0; i < sx.size() && i < sy.size() && i < sh.size() && i < kind.size(); ++i)
     levels.stairs.push_back({{rx + sx[i], ry + sy[i], rx + sx[i] + 32, ry + sy[i] + sh[i]}, kind[i] == 8});
+  // A spike floor hurts the feet that stand on it, a spiked block the box that meets it: he keeps
+  // a few pixels off either.
+  constexpr double kOff = 3;
+  const std::vector<double> kx = member(kSpikeFloors, "x"), ky = member(kSpikeFloors, "y"),
+                            kw = member(kSpikeFloors, "width"), kh = member(kSpikeFloors, "height");
+  for (size_t i = 0; i < kx.size() && i < ky.size() && i < kw.size() && i < kh.size(); ++i)
+    levels.spikes.push_back({rx + kx[i] - kOff, ry + ky[i] - kOff, rx + kx[i] + kw[i] + kOff, ry + ky[i] + kh[i] + kOff});
+  for (const std::vector<double>& b : Records(s, kSpikeBlocks, NAN))
+    if (b.size() == 4 && !std::isnan(b[0]))
+      levels.spikes.push_back({b[0] - 6 - kOff, b[1] - 1 - kOff, b[2] + 6 + kOff, b[3] + 11 + kOff});
   return levels;
 }
 
@@ -805,6 +830,7 @@ bool PlanWay(const GameState& s, const RoomLevels& levels, const Point& goal, bo
   apart(SleepingStatues(s, true), &wakings);
   apart(SleepingStatues(s, false), &bodies);
   apart(WallFences(s, level), &walls);
+  apart(levels.spikes, &walls);
   const auto with = [](std::vector<Box> fences, const std::vector<Box>& more) {
     fences.insert(fences.end(), more.begin(), more.end());
     return fences;
@@ -960,10 +986,19 @@ bool WalkThrough(Walk& w, const DoorSeen& door, const std::function<bool(const G
   const double mx = door.x + 16, my = door.y + 16 + (side ? 6 : 0);
   // He walks up to the door from a little way off, pots in the way lifted aside first; where
   // something else stands in the way there he comes in closer, into the gap between it and the wall.
+  // A place off the door inside a guru bar's sweep is no place to wait on: he walks up from the
+  // nearer one where that is clear of it.
+  const auto front = [&](double off) {
+    return Point{mx + (key == kLeft ? off : key == kRight ? -off : 0), my + (key == kUp ? off : key == kDown ? -off : 0)};
+  };
+  const std::vector<Box> sweeps = GuruSweeps(w.State());
+  const auto swept = [&](const Point& p) { return std::any_of(sweeps.begin(), sweeps.end(), [&](const Box& b) { return b.Holds(p); }); };
+  const bool farSwept = swept(front(40)) && !swept(front(20));
   bool before = false;
   for (const double off : {40.0, 20.0}) {
-    const double fx = mx + (key == kLeft ? off : key == kRight ? -off : 0), fy = my + (key == kUp ? off : key == kDown ? -off : 0);
-    if (off == 40) LiftPotsBefore(w, levels, fx, fy, key, until);
+    if (off == 40 && farSwept) continue;
+    const double fx = front(off).x, fy = front(off).y;
+    if (off == 40 || farSwept) LiftPotsBefore(w, levels, fx, fy, key, until);
     if ((before = WalkOnLevel(w, levels, fx, fy, 4, 1500, until))) break;
     if (until(w.State())) return true;
   }
@@ -1112,12 +1147,17 @@ bool PlayStairs(Walk& w, int next, bool fight, const std::function<bool(const Ga
     const bool bossLevel = w.State().Number("global.Level.IsBossLevel") == 1;
     const int exitRoom = int(w.State().Number(bossLevel ? "global.Level.RoomIndex_Boss" : "global.Level.RoomIndex_BossAdjacent"));
     if (bossLevel && here == exitRoom) {
+      // Before the boss he heals what his bags can heal; before the last one, which takes his
+      // items, by all of them.
+      const bool last = level == 13;
+      for (int n = 0; n < 8 && HealWhenHurt(w, last);) ++n;
       if (!PlayBossRoom(w, arrived)) return false;
       if (GameWon(w.State())) return true;
       continue;
     }
-    // In each room on the way, until he has bought in a shop, he gathers rupees and looks for one;
-    // while hurt, he gathers hearts.
+    // In each room on the way he heals from his bags when hurt enough; until he has bought in a
+    // shop, he gathers rupees and looks for one; while hurt, he gathers hearts.
+    HealWhenHurt(w);
     if (!ShopOnTheWay(w)) return false;
     // What he went for may have taken him out of the room, or down the stairs.
     if (w.State().Number("global.CurrentRoomIndex") != here || w.State().Number("global.Level.Index") != level) {
@@ -1254,7 +1294,16 @@ bool PlayContinue(Walk& w, int level, const std::string& hearts) {
   if (!w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) return false;
   if (!w.WaitUntil(600, [&](const GameState& s) { return OnLevel(s, level); })) return false;
   w.Reached("continued on level " + std::to_string(level));
-  return HeartsAndItems(w.State()) == hearts;
+  const std::string now = HeartsAndItems(w.State());
+  if (now == hearts) return true;
+  std::string errors;
+  if (const char* home = std::getenv("XDG_DATA_HOME")) {
+    std::ifstream in(fs::path(home) / "Brasswick" / "Errors.txt");
+    errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  w.Note("the game continued with other hearts or items than it saved: saved " + hearts + "; continued with " + now +
+         (errors.empty() ? "" : "; the game's Errors.txt: " + errors));
+  return false;
 }
 
 // The game's options file: the window of a run without a display never has the focus, and with

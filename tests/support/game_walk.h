@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -79,10 +80,17 @@ inline const std::string kZidovs = "oEnemy_Zidov[x|y|State|bbox_left|bbox_top|bb
 // coordinates.
 inline const std::string kLowerFloors = "global.Level.Rooms[*].Template.LowerFloor";
 inline const std::string kStairs = "global.Level.Rooms[*].Template.Stairs";
+// Every room's spike floors as its template lays them out (the level build spikes some of them
+// by chance: a player sees which, the walk keeps off them all), in room coordinates; and the
+// spiked blocks, which hurt the hero who walks into them.
+inline const std::string kSpikeFloors = "global.Level.Rooms[*].Template.Spikes";
+inline const std::string kSpikeBlocks = "oSpikeBlock[bbox_left|bbox_top|bbox_right|bbox_bottom]";
 inline const std::vector<std::string> kLayoutItems = {kLowerFloors,         kLowerFloors + "[*].x",     kLowerFloors + "[*].y",
                                                kLowerFloors + "[*].width", kLowerFloors + "[*].height", kStairs,
                                                kStairs + "[*].x",     kStairs + "[*].y",          kStairs + "[*].height",
-                                               kStairs + "[*].gid"};
+                                               kStairs + "[*].gid",        kSpikeFloors,               kSpikeFloors + "[*].x",
+                                               kSpikeFloors + "[*].y",     kSpikeFloors + "[*].width", kSpikeFloors + "[*].height",
+                                               kSpikeBlocks};
 // The items in the inventory's bags: class, index and amount of every slot.
 inline const std::vector<std::string> kBagItems = {"global.Inventory.Bags[*].Slots[*].ItemClass",
                                             "global.Inventory.Bags[*].Slots[*].ItemIndex",
@@ -98,6 +106,10 @@ std::vector<std::string> DozazidItems();
 std::vector<std::string> FinalBossItems();
 // The state-line items the shopping reads (tests/support/walk_shop.cpp).
 std::vector<std::string> ShopItems();
+// The state-line items the visits to special rooms read (tests/support/walk_specials.cpp).
+std::vector<std::string> SpecialsItems();
+// The state-line items the healing reads (tests/support/walk_healing.cpp).
+std::vector<std::string> HealingItems();
 
 // The bombs the hero carries, of all kinds.
 double Bombs(const GameState& s);
@@ -133,6 +145,14 @@ std::string WallOverlap(const GameState& s);
 // Where an enemy stands outside the room shown while no scroll runs; "" where none does.
 std::string EnemyAstray(const GameState& s);
 
+
+class Walk;
+// A hurt hero heals by an item from his bags (food, a pop, a potion, a fairy) when one heals no
+// more than he misses, or, when he is low on hearts or `urgent`, by the one that heals most;
+// true when he did (tests/support/walk_healing.cpp).
+bool HealWhenHurt(Walk& w, bool urgent = false);
+// So few hearts left that the next blow of the level he is on may fell him.
+bool LowOnHearts(const GameState& s);
 
 // One run of the program and the walk's record of it.
 class Walk {
@@ -191,9 +211,19 @@ class Walk {
   // out, the walk fails.
   bool WalkTo(double x, double y, double near, int steps, const std::function<bool(const GameState&)>& until) {
     double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+    if (std::getenv("BW_WALK_TRACE")) std::printf("TRACE walkto step %d from %.0f,%.0f to %.0f,%.0f\n", State().step, lastX, lastY, x, y);
     int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
     Point detourFrom{lastX, lastY};
+    double lastHealth = State().Number(ItemAmount(kHealth));
     for (int s = 0; s < steps; ++s) {
+      // A blow that leaves him hurt enough, he heals from his bags (the inventory screen pauses the
+      // game) before he goes on.
+      if (const double health = State().Number(ItemAmount(kHealth)); health < lastHealth && !healing_) {
+        healing_ = true;
+        if (HealWhenHurt(*this)) still = 0, lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
+        healing_ = false;
+      }
+      lastHealth = State().Number(ItemAmount(kHealth));
       const GameState& now = State();
       if (until(now)) return true;
       const double hx = now.Number("oTavin.x"), hy = now.Number("oTavin.y");
@@ -222,6 +252,13 @@ class Walk {
       still = (nx == lastX && ny == lastY && State().Number("#oDialogueBox") == 0 && keys == held) ? still + 1 : 0;
       lastX = nx, lastY = ny;
       if (still < 20) continue;
+      // A fallen hero stops where he fell (his state 4), whatever the way.
+      if (State().Number("oTavin.State") == 4) {
+        Note("the hero fell at (" + State().Text("oTavin.x") + ", " + State().Text("oTavin.y") + ") in room " +
+             State().Text("global.CurrentRoomIndex") + " of level " + State().Text("global.Level.Index") +
+             " on his way to (" + std::to_string(int(x)) + ", " + std::to_string(int(y)) + ")");
+        return false;
+      }
       // Stopped within a few pixels of the goal, he is as near as the walls let him come.
       if (std::hypot(nx - x, ny - y) <= near + 8) return true;
       if (detours == 8) {
@@ -280,6 +317,9 @@ class Walk {
   // ("level L room R"), and what he bought ("ITEM for N rupees in ...").
   struct Shopping {
     bool wanted = false;
+    // After his first purchase he buys what heals in every shop he passes; a walk that keeps his
+    // purse for something further on (the village's machines) turns that off.
+    bool stockUp = true;
     std::set<std::string> roomsSeen;
     std::string bought;
     // The last shop he could not pay for (its level, room and cheapest price), and the room he is
@@ -289,6 +329,8 @@ class Walk {
     int backTo = -1;
   };
   Shopping shopping;
+  // The health he had when a healing went wrong: he does not try again until it changes.
+  double healFailedAt = -1;
 
   // The keys `held` toward (x, y), or, when they would carry him into the turning row of a
   // hazard bar in the next steps, the way that keeps him clear of it and nearest his goal: he waits
@@ -358,6 +400,7 @@ class Walk {
   std::vector<std::string> inWalls_;
   int inWallSteps_ = 0;
   bool guard_ = false;
+  bool healing_ = false;  // while he heals, a blow does not start another healing
   std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on
   static constexpr double kGuardReach = 30, kGuardLine = 14;
   static constexpr const char* kBothFloors = "2";  // the floor level of what is over both
@@ -375,8 +418,8 @@ bool PlayTitle(Walk& w);
 bool PlayNewUser(Walk& w);
 // The new game's options, the wooden shield as its bonus item, and Start: level 0.
 bool PlayNewGame(Walk& w);
-// Equips the first item of `itemClass` by the inventory screen.
-bool Equip(Walk& w, int itemClass);
+// Equips the first item of `itemClass` (of kind `kind`, unless that is -1) by the inventory screen.
+bool Equip(Walk& w, int itemClass, int kind = -1);
 // Level 0 to the castle door, bombed open, and in.
 bool PlayLevel0(Walk& w);
 // The arrow key toward a point along one axis.
@@ -418,11 +461,13 @@ struct Flight {
   Point Lower() const { return {box.left + 16, upperAtTop ? box.bottom + 12 : box.top - 4}; }
 };
 // The current room's two levels as its template lays them out: the room, the rectangles of its
-// lower floor (a ledge along their edges keeps the upper floor's walkers out) and its stairs.
+// lower floor (a ledge along their edges keeps the upper floor's walkers out), its stairs, and the
+// ground its spikes keep the hero's feet off (its spike floors and round its spiked blocks).
 struct RoomLevels {
   Box room;
   std::vector<Box> lower;
   std::vector<Flight> stairs;
+  std::vector<Box> spikes;
 };
 RoomLevels Levels(const GameState& s);
 // The ground a guru bar's row of gurus sweeps as it turns, for the hero's feet: a box round its
@@ -461,12 +506,16 @@ std::vector<int> BestStep(const std::function<double(double, double)>& score);
 std::vector<int> SafestStep(const Point& hero, const Point& goal, double speed,
                             const std::function<double(double, double)>& bad, const std::function<Point(Point)>& leave);
 
+// The hearts one item of a class and kind heals (a golden egg, a potion that fills them all: all
+// `containers`), 0 for one that heals none.
+double HealingHearts(int itemClass, int kind, double containers);
+
 // The rupees he has, those still counting in on the HUD included.
 double Rupees(const GameState& s);
 // In each room on the way until he has bought, and in each while he is hurt: what lies about on
 // his floor picked up, the chests opened and, where no enemy walks his floor, the pots lifted and
-// thrown for what they hold; in a shop, the cheapest item he can pay for bought. False when a
-// purchase went wrong (with a note).
+// thrown for what they hold; in a shop, the cheapest item he can pay for bought, and after it, in
+// every shop, what heals. False when a purchase went wrong (with a note).
 bool ShopOnTheWay(Walk& w);
 
 // The boss fights, each until no part of its boss is left (true) or the hero falls or the steps
@@ -509,6 +558,38 @@ uint32_t Seed();
 // saved after level 3 (tests/support/walk_dev_save.json) with the hearts and bosses a run brings
 // there.
 std::string DevSaveJson(int level);
+
+// The special rooms (tests/support/walk_specials.cpp). The room of the level whose template is of
+// `templateClass` and `subclass` (and, when given, `name`), -1 for none.
+int SpecialRoom(const GameState& s, int templateClass, int subclass, const std::string& name = "");
+// Through the level's rooms by its room graph to room `room`; false (with a note) when no way
+// leads there.
+bool WalkToRoom(Walk& w, int room);
+// In a fairy room: up to the fairy, her box read and closed, healed, and she leaves; what was seen
+// on the way.
+struct FairyVisit {
+  double before = 0, after = 0;  // his health
+  double stateWhileTalking = -1;  // his state while her box is open
+  bool boxWaited = false;         // her box still open after 30 steps unanswered
+  int freeWhileHealing = -1;      // the steps between the box's close and the healing he was not held
+  double shownAtHeal = 0;         // the health the HUD still had to show coming in when he was healed
+  int leftAfter = -1;             // the steps from the healing until she was gone
+  double stateAfter = -1;         // his state once she has gone
+};
+bool PlayFairy(Walk& w, FairyVisit* visit);
+// In a gem pond's room: the gems lying there picked up, then thrown into the pond from his bag,
+// one after another, until two have landed (the pond's Razi comes up for them, thanks him and
+// dives again) or his bag is empty; false when none landed.
+struct GemPondVisit {
+  int landed = 0;         // the gems that landed in the pond
+  bool raziCame = false;  // the Razi came up
+  bool thanked = false;   // his box thanked the hero
+};
+bool PlayGemPond(Walk& w, GemPondVisit* visit);
+// In the large treasure's room: the chest opened from below.
+bool PlayLargeTreasure(Walk& w);
+// In a room with mine carts: the carts watched; `travelled` is the farthest one of them went.
+bool PlayMineCarts(Walk& w, double* travelled);
 
 using Stages = std::vector<std::pair<std::string, std::function<bool()>>>;
 // Plays the stages in turn until one fails: what stopped the walk, or "" when every stage passed.

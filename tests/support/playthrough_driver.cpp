@@ -1,17 +1,24 @@
 #include "tests/support/playthrough_driver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "runner/base/command_line.h"
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
 #include "runner/input/raw_input_file.h"
 #include "tests/support/input_frames.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/x_client.h"
 
 namespace bw::test {
 
@@ -83,8 +90,34 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   }
   std::string items;
   for (const std::string& item : options.items) items += (items.empty() ? "" : ",") + item;
+  // The list goes in a file the program reads: a command-line token keeps 4095 characters.
+  const std::string itemsFile = folder_ + "/items";
+  {
+    std::FILE* out = std::fopen(itemsFile.c_str(), "wb");
+    if (out == nullptr || std::fputs(items.c_str(), out) < 0) {
+      if (out != nullptr) std::fclose(out);
+      error_ = "cannot write the state-line items to " + itemsFile;
+      return;
+    }
+    std::fclose(out);
+  }
   std::vector<std::string> args = options.args;
-  args.insert(args.end(), {"-playback", pipe, "-statelines", items, "-randomseed", std::to_string(options.seed)});
+  const char* display = std::getenv("BW_WALK_X_DISPLAY");
+  if (display != nullptr && *display != '\0') {
+    // A real window at the program's own pace, its keys from the X server.
+    x_ = std::make_unique<XClient>(display);
+    if (!x_->Ready()) {
+      error_ = std::string("no X display with XTEST at ") + display;
+      return;
+    }
+    setenv("DISPLAY", display, 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    unsetenv("BW_UNPACED");
+    unsetenv("BW_NO_RASTER");
+    args.insert(args.end(), {"-statelines", "@" + itemsFile, "-randomseed", std::to_string(options.seed)});
+  } else {
+    args.insert(args.end(), {"-playback", pipe, "-statelines", "@" + itemsFile, "-randomseed", std::to_string(options.seed)});
+  }
   // BW_WALK_ARGS: more options for every program driven, split as a command line is (a test
   // run's switches, "-coverage FILE"). "{run}" in them becomes the number of this driver's run in
   // the process (1, 2, ...), so the runs of one test can write files of their own
@@ -102,8 +135,71 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   process_ = std::make_unique<ProcessRunner>(options.program, args);
   running_ = true;
+  if (x_) {
+    // The window gets the keyboard once it is up.
+    for (int waited = 0; waited < 200 && x_->TopWindow() == 0; ++waited)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    x_->Focus(x_->TopWindow());
+    return;
+  }
   // The program reads the first step's record before it prints any line.
   if (!Send({})) running_ = false;
+}
+
+namespace {
+// The X key-symbol name of a virtual-key code the walk holds.
+std::string KeyName(int key) {
+  switch (key) {
+    case 13: return "Return";
+    case 16: return "Shift_L";
+    case 17: return "Control_L";
+    case 18: return "Alt_L";
+    case 27: return "Escape";
+    case 37: return "Left";
+    case 38: return "Up";
+    case 39: return "Right";
+    case 40: return "Down";
+    case 112: return "F1";
+    default: break;
+  }
+  if (key >= 'A' && key <= 'Z') return std::string(1, char(key - 'A' + 'a'));
+  if (key >= '0' && key <= '9') return std::string(1, char(key));
+  return "";
+}
+}  // namespace
+
+// A key goes up only once the program has shown two more frames since it went down, so that
+// it is seen held whenever the driver gives it a step.
+bool PlaythroughDriver::PressInWindow(const std::vector<int>& held) {
+  const auto has = [](const std::vector<int>& keys, int k) { return std::find(keys.begin(), keys.end(), k) != keys.end(); };
+  std::vector<int> still;
+  for (int k : xHeld_) {
+    if (has(held, k)) continue;
+    if (linesRead_ - xDownAt_[k] < 2 && running_) {
+      still.push_back(k);
+      continue;
+    }
+    if (!KeyName(k).empty()) x_->Up(KeyName(k));
+  }
+  for (int k : held)
+    if (k != 0 && !has(xHeld_, k) && !KeyName(k).empty()) {
+      x_->Down(KeyName(k));
+      xDownAt_[k] = linesRead_;
+    }
+  xHeld_ = still;
+  for (int k : held)
+    if (k != 0 && !has(xHeld_, k)) xHeld_.push_back(k);
+  return true;
+}
+
+bool PlaythroughDriver::Picture(const std::string& path) {
+  if (!x_) return false;
+  CBitmap32 picture;
+  std::vector<uint8_t> png;
+  if (!x_->Capture(x_->TopWindow(), &picture) || !Image_EncodePng(picture, &png)) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  return bool(out);
 }
 
 PlaythroughDriver::~PlaythroughDriver() {
@@ -141,6 +237,13 @@ bool PlaythroughDriver::Step(const std::vector<int>& held, const std::vector<int
     error_ = "the step limit of " + std::to_string(stepLimit_) + " is passed";
     return running_ = false;
   }
+  // In a real window the keys change now, for the steps that follow; a key tapped within a step
+  // is held for this step, the shortest press a window sees.
+  if (x_) {
+    std::vector<int> down = held;
+    down.insert(down.end(), tapped.begin(), tapped.end());
+    PressInWindow(down);
+  }
   // The program is in the step whose record went last; its line comes at the step's end.
   for (std::string line;;) {
     if (!process_->NextLine(&line, lineTimeoutMs_)) {
@@ -149,9 +252,15 @@ bool PlaythroughDriver::Step(const std::vector<int>& held, const std::vector<int
     }
     if (GameState::Parse(line, &state_)) break;
   }
+  ++linesRead_;
+  // In a real window the program does not wait for the driver: the lines that came meanwhile are
+  // passed over for the newest, so that a key the walk holds for a step is held for a frame at
+  // least.
+  for (std::string line; x_ && process_->NextLine(&line, 0);)
+    if (GameState::Parse(line, &state_)) ++linesRead_;
   ++steps_;
   if (watch_) watch_(state_);
-  if (!Send(held, tapped)) return running_ = false;
+  if (!x_ && !Send(held, tapped)) return running_ = false;
   return true;
 }
 
@@ -173,6 +282,7 @@ bool PlaythroughDriver::PressUntil(int key, int steps, const std::function<bool(
 int PlaythroughDriver::Finish(int timeoutMs) {
   if (!process_) return -1;
   running_ = false;
+  if (x_) PressInWindow({});
   if (input_ >= 0) close(input_);
   input_ = -1;
   if (kept_ >= 0) close(kept_);

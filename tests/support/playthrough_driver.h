@@ -11,6 +11,11 @@
 //
 // BW_WALK_ARGS in the environment adds options to every program driven (split as a command line
 // is), e.g. "-coverage FILE" for tests/scripts/walk_coverage.sh.
+//
+// BW_WALK_X_DISPLAY=:N plays in a real window on that X display instead: the program runs at its
+// own pace in an SDL x11 window, the driver presses and releases its keys there as X key events
+// (XTEST) as the held keys change from step to step, and reads the lines as they come; Picture()
+// saves the window as it is on the screen. Such a run is not the same twice.
 
 #include <cmath>
 #include <cstdint>
@@ -24,6 +29,7 @@ namespace bw::test {
 
 class InputStepEncoder;
 class ProcessRunner;
+class XClient;
 
 // One state line: the step and the value text of each item.
 struct GameState {
@@ -78,6 +84,10 @@ class PlaythroughDriver {
   // run, whichever stage steps it).
   void Watch(const std::function<void(const GameState&)>& watch) { watch_ = watch; }
 
+  // In a real window: saves its picture as a PNG file; false when it cannot be taken (or the run
+  // plays no window).
+  bool Picture(const std::string& path);
+
   // Ends the run: the input closes, the program is given `timeoutMs` to end, then killed.
   // Returns its exit code (-1 for a signal death or a kill).
   int Finish(int timeoutMs);
@@ -86,7 +96,13 @@ class PlaythroughDriver {
 
  private:
   bool Send(const std::vector<int>& held, const std::vector<int>& tapped = {});
+  // In a real window: the keys that differ from those held last go down or up.
+  bool PressInWindow(const std::vector<int>& held);
   std::unique_ptr<ProcessRunner> process_;
+  std::unique_ptr<XClient> x_;
+  std::vector<int> xHeld_;
+  std::map<int, int> xDownAt_;  // the line count at which each held key went down
+  int linesRead_ = 0;
   std::unique_ptr<InputStepEncoder> encoder_;
   std::string folder_, error_;
   int input_ = -1;

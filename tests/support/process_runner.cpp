@@ -1,5 +1,7 @@
 #include "tests/support/process_runner.h"
 
+#include <algorithm>
+
 #include <sstream>
 
 #include <chrono>
@@ -75,6 +77,7 @@ void ProcessRunner::ReadAvailable() {
 
 bool ProcessRunner::NextLine(std::string* line, int timeoutMs) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  bool polled = false;
   for (;;) {
     const size_t end = output_.find('\n', lineFrom_);
     if (end != std::string::npos) {
@@ -83,9 +86,11 @@ bool ProcessRunner::NextLine(std::string* line, int timeoutMs) {
       return true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - std::chrono::steady_clock::now());
-    if (left.count() <= 0 || out_ < 0) return false;
+    if (out_ < 0 || (left.count() <= 0 && (timeoutMs > 0 || polled))) return false;
+    // A zero timeout still takes what the program has written by now.
+    polled = true;
     pollfd p{out_, POLLIN, 0};
-    if (poll(&p, 1, int(left.count())) <= 0) continue;
+    if (poll(&p, 1, int(std::max<int64_t>(0, left.count()))) <= 0) continue;
     char buffer[4096];
     const ssize_t n = read(out_, buffer, sizeof buffer);
     if (n <= 0) {

@@ -68,6 +68,8 @@ bool FightDozazid(Walk& w, int limit) {
       return false;
     }
     if (!w.Driver().Running()) return false;
+    // Low on hearts he heals from his bags (the inventory screen pauses the fight).
+    if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
     const std::vector<std::string> heads = Parts(now.Text(kHead));
     const std::vector<double> head = heads.empty() ? std::vector<double>{} : Numbers(heads[0]);
     if (head.size() != 7) {

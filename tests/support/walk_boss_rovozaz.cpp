@@ -142,6 +142,8 @@ bool FightRovozaz(Walk& w, int limit) {
       return false;
     }
     if (!w.Driver().Running()) return false;
+    // Low on hearts he heals from his bags (the inventory screen pauses the fight).
+    if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
     if (now.Text(kWormsLeft) == "none" || now.Number(kWormsLeft) <= 0) {
       // The last worm bursts section by section before its crystal comes.
       w.Reached("the boss room: the three worms fought, health " + now.Text(ItemAmount(kHealth)) + ", " +

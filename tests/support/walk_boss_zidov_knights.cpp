@@ -180,6 +180,8 @@ bool FightKnights(Walk& w, int limit) {
       return false;
     }
     if (!w.Driver().Running()) return false;
+    // Low on hearts he heals from his bags (the inventory screen pauses the fight).
+    if (LowOnHearts(w.State()) && HealWhenHurt(w, true)) continue;
     const std::vector<Knight> ks = Knights(now);
     if (ks.empty()) {
       w.Reached("the boss room: " + std::to_string(found) + " knights fought, health " + now.Text(ItemAmount(kHealth)));

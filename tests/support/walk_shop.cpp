@@ -22,9 +22,10 @@ const std::string kRupees = ItemAmount(kRupeeClass);
 const std::string kCounting = "oHUD.AddRupees";
 // The items lying in the room: where, whether one is for sale and at what price, its class and
 // floor level; and their names, in the same order.
-const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|object_index|image_index]";
-// A treasure chest is an item of its own kind; its first picture is the closed chest.
-constexpr int kChest = 209;
+const std::string kGoods = "oItem[x|y|ShopItem|Price_Modified|Class|FloorLevel|object_index|image_index|Index]";
+// A treasure chest is an item of its own kind; its first picture is the closed chest. A shop may
+// sell one (its item class), which opens as it is bought.
+constexpr int kChest = 209, kTreasureChest = 45;
 const std::string kGoodsNames = "oItem[Name]";
 // What he holds over his head.
 const std::string kHolding = "oTavin.ItemHolding";
@@ -64,7 +65,7 @@ std::vector<Point> OnHisFloor(const GameState& s, const std::string& item) {
 struct Offer {
   Point at;
   double price;
-  int itemClass;
+  int itemClass, kind;
   std::string name;
 };
 
@@ -82,7 +83,7 @@ std::vector<Offer> Goods(const GameState& s) {
     if (!room.Holds(p) || (f[5] != level && f[5] != "none")) continue;
     std::string name = i < names.size() ? names[i] : "";
     if (name.size() >= 2 && name.front() == '"') name = name.substr(1, name.size() - 2);
-    goods.push_back({p, std::atof(f[3].c_str()), std::atoi(f[4].c_str()), name});
+    goods.push_back({p, std::atof(f[3].c_str()), std::atoi(f[4].c_str()), f.size() > 8 ? std::atoi(f[8].c_str()) : -1, name});
   }
   std::stable_sort(goods.begin(), goods.end(), [](const Offer& a, const Offer& b) { return a.price < b.price; });
   return goods;
@@ -132,14 +133,23 @@ std::vector<Point> LyingAbout(const GameState& s, bool chests = false) {
   return points;
 }
 
+// The points out of the ground the guru bars sweep: what lies there he leaves.
+std::vector<Point> Unswept(const GameState& s, const std::vector<Point>& points) {
+  const std::vector<Box> sweeps = GuruSweeps(s);
+  std::vector<Point> kept;
+  for (const Point& p : points)
+    if (std::none_of(sweeps.begin(), sweeps.end(), [&](const Box& b) { return b.Holds(p); })) kept.push_back(p);
+  return kept;
+}
+
 // He walks onto what lies about on his floor, nearest first.
 void PickUpWhatLies(Walk& w) {
   const std::string room = w.State().Text("global.CurrentRoomIndex");
   for (int tries = 0; tries < 24; ++tries) {
-    const std::vector<Point> lying = NearestFirst(w.State(), LyingAbout(w.State()));
+    const std::vector<Point> lying = NearestFirst(w.State(), Unswept(w.State(), LyingAbout(w.State())));
     if (lying.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const std::string before = w.State().Text(kGoods);
-    w.WalkTo(lying[0].x, lying[0].y, 2, 300, [&](const GameState& s) {
+    WalkOnLevel(w, Levels(w.State()), lying[0].x, lying[0].y, 2, 300, [&](const GameState& s) {
       return s.Text(kGoods) != before || s.Text("global.CurrentRoomIndex") != room;
     });
     w.WaitUntil(10, [](const GameState&) { return false; });
@@ -168,12 +178,12 @@ void OpenChests(Walk& w) {
   const std::string room = w.State().Text("global.CurrentRoomIndex");
   std::set<std::pair<int, int>> failed;
   for (int tries = 0; tries < 6; ++tries) {
-    const std::vector<Point> chests = Untried(w.State(), LyingAbout(w.State(), true), failed);
+    const std::vector<Point> chests = Untried(w.State(), Unswept(w.State(), LyingAbout(w.State(), true)), failed);
     if (chests.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const Point chest = chests[0];
     const std::string before = w.State().Text(kGoods);
     const auto opened = [&](const GameState& s) { return s.Text(kGoods) != before || s.Number("#oDialogueBox") > 0; };
-    w.WalkTo(chest.x, chest.y + 14, 2, 600, opened);
+    WalkOnLevel(w, Levels(w.State()), chest.x, chest.y + 14, 2, 600, opened);
     w.Driver().HoldUntil({kUp}, 6, opened);
     w.PressUntil(kAlt, opened, 2, 30);
     if (!opened(w.State())) {
@@ -199,7 +209,7 @@ void LiftPots(Walk& w) {
   };
   std::set<std::pair<int, int>> failed;
   for (int tries = 0; tries < 16; ++tries) {
-    const std::vector<Point> pots = Untried(w.State(), OnHisFloor(w.State(), kPotLevels), failed);
+    const std::vector<Point> pots = Untried(w.State(), Unswept(w.State(), OnHisFloor(w.State(), kPotLevels)), failed);
     if (pots.empty() || w.State().Text("global.CurrentRoomIndex") != room) return;
     const Point pot = pots[0];
     // Where he stands against the pot's box (16 wide, from 12 above its point to 4 below) and
@@ -211,7 +221,7 @@ void LiftPots(Walk& w) {
     bool lifted = false;
     for (const auto& side : sides) {
       const double tx = pot.x + side.dx, ty = pot.y + side.dy;
-      if (!w.WalkTo(tx, ty, 2, 300, carrying) && !carrying(w.State())) continue;
+      if (!WalkOnLevel(w, Levels(w.State()), tx, ty, 2, 300, carrying) && !carrying(w.State())) continue;
       w.Driver().HoldUntil({side.key}, 6, carrying);
       w.PressUntil(kAlt, carrying, 2, 30);
       if ((lifted = carrying(w.State()))) break;
@@ -263,6 +273,59 @@ bool AskFor(Walk& w, const Offer& offer) {
   return w.State().Number("#oDialogueBox") == 0;
 }
 
+enum class BuyResult { kSold, kRefused, kFailed };
+
+// He asks for `offer` at the counter and answers Buy: the item held up, its message read, the
+// coins counted out, and the purse and the inventory checked by what changed (a failure noted).
+BuyResult Buy(Walk& w, const Offer& offer, const std::string& where) {
+  LetCoinsCount(w);
+  const double purse = w.State().Number(kRupees);
+  const std::string held = Holding(w.State(), offer.itemClass);
+  const size_t onSale = Goods(w.State()).size();
+  if (!AskFor(w, offer)) return BuyResult::kFailed;
+  w.WaitUntil(60, [&](const GameState& s) { return Goods(s).size() < onSale || s.Number(kCounting) < 0; });
+  ReadThrough(w);
+  LetCoinsCount(w);
+  const double after = w.State().Number(kRupees);
+  if (Goods(w.State()).size() == onSale && after == purse) {
+    w.Reached("the keeper in " + where + " would not sell " + offer.name + " for " + std::to_string(int(offer.price)));
+    return BuyResult::kRefused;
+  }
+  if (after != purse - offer.price) {
+    w.Note("buying " + offer.name + " for " + std::to_string(int(offer.price)) + " took the purse from " +
+           std::to_string(int(purse)) + " to " + std::to_string(int(after)));
+    return BuyResult::kFailed;
+  }
+  // A chest bought opens at once, where it stands: what it held (the purse told already) he held up.
+  if (offer.itemClass == kTreasureChest) return BuyResult::kSold;
+  if (Holding(w.State(), offer.itemClass) == held) {
+    w.Note("bought " + offer.name + " (class " + std::to_string(offer.itemClass) + ") is not in the inventory (" + held + ")");
+    return BuyResult::kFailed;
+  }
+  return BuyResult::kSold;
+}
+
+// Once he has bought his first item, in each shop he passes he buys what heals, the most hearts
+// for his money first, while he can pay: he heals from his bags on the way down.
+bool BuyRemedies(Walk& w, const std::string& where) {
+  for (int bought = 0; bought < 3; ++bought) {
+    LetCoinsCount(w);
+    const double purse = w.State().Number(kRupees), containers = w.State().Number(ItemAmount(kContainers));
+    const Offer* best = nullptr;
+    std::vector<Offer> goods = Goods(w.State());
+    const auto worth = [&](const Offer& o) { return HealingHearts(o.itemClass, o.kind, containers) / std::max(o.price, 1.0); };
+    for (const Offer& o : goods)
+      if (o.price <= purse && HealingHearts(o.itemClass, o.kind, containers) > 0 && (best == nullptr || worth(o) > worth(*best)))
+        best = &o;
+    if (best == nullptr) return true;
+    const BuyResult sale = Buy(w, *best, where);
+    if (sale == BuyResult::kFailed) return false;
+    if (sale == BuyResult::kRefused) return true;
+    w.Reached("bought " + best->name + " for " + std::to_string(int(best->price)) + " rupees in " + where + ", to heal by");
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> ShopItems() { return {kRupees, kCounting, kGoods, kGoodsNames, kHolding, kClassAmounts, kClassIndexes, kMainBagLocks}; }
@@ -274,14 +337,17 @@ double Rupees(const GameState& s) {
 
 // In each room on the way, until he has bought, and while he is hurt: what lies about, the chests
 // and the pots first, then, in a shop, the cheapest item he can pay for. A shop whose goods he could not pay for he remembers:
-// once he can, he goes back to it if it is on the level he is on.
+// once he can, he goes back to it if it is on the level he is on. After that first purchase every
+// shop sells him what heals.
 bool ShopOnTheWay(Walk& w) {
   Walk::Shopping& shopping = w.shopping;
   const bool buying = shopping.wanted && shopping.bought.empty();
   // A hurt hero looks for hearts the same way, in what lies about and what the pots hold.
   const bool hurt = w.State().Number(ItemAmount(kHealth)) < w.State().Number(ItemAmount(kContainers));
-  if (!buying && !hurt) return true;
   const std::string where = Where(w.State());
+  // Once he has bought, a shop he passes sells him what heals.
+  const bool stocking = shopping.wanted && shopping.stockUp && !buying && !Goods(w.State()).empty();
+  if (!buying && !hurt) return stocking && shopping.roomsSeen.insert(where).second ? BuyRemedies(w, where) : true;
   const int level = int(w.State().Number("global.Level.Index")), room = int(w.State().Number("global.CurrentRoomIndex"));
   if (shopping.backTo >= 0 && (shopping.shopLevel != level || w.State().Number("global.SaveLevel") == 1)) shopping.backTo = -1;
   const bool back = shopping.backTo == room;
@@ -296,7 +362,7 @@ bool ShopOnTheWay(Walk& w) {
     w.Reached("gathered rupees in " + where + ": " + std::to_string(int(Rupees(w.State()))));
   if (w.State().Number(ItemAmount(kHealth)) > health)
     w.Reached("hearts gathered in " + where + ": health " + w.State().Text(ItemAmount(kHealth)));
-  if (!buying) return true;
+  if (!buying) return stocking ? BuyRemedies(w, where) : true;
   const std::vector<Offer> goods = Goods(w.State());
   if (goods.empty()) {
     // Now that he can pay for what a shop of this level offers, he goes back to it.
@@ -318,30 +384,12 @@ bool ShopOnTheWay(Walk& w) {
   // The cheapest first; one the keeper will not sell him (owned already, say) he leaves.
   for (const Offer& offer : goods) {
     if (offer.price > purse) break;
-    const std::string held = Holding(w.State(), offer.itemClass);
-    const size_t onSale = Goods(w.State()).size();
-    if (!AskFor(w, offer)) return false;
-    // A sale: the item held up, its message read, the coins counted out.
-    w.WaitUntil(60, [&](const GameState& s) { return Goods(s).size() < onSale || s.Number(kCounting) < 0; });
-    ReadThrough(w);
-    LetCoinsCount(w);
-    const double after = w.State().Number(kRupees);
-    if (Goods(w.State()).size() == onSale && after == purse) {
-      w.Reached("the keeper in " + where + " would not sell " + offer.name + " for " + std::to_string(int(offer.price)));
-      continue;
-    }
-    if (after != purse - offer.price) {
-      w.Note("buying " + offer.name + " for " + std::to_string(int(offer.price)) + " took the purse from " +
-             std::to_string(int(purse)) + " to " + std::to_string(int(after)));
-      return false;
-    }
-    if (Holding(w.State(), offer.itemClass) == held) {
-      w.Note("bought " + offer.name + " (class " + std::to_string(offer.itemClass) + ") is not in the inventory (" + held + ")");
-      return false;
-    }
+    const BuyResult sale = Buy(w, offer, where);
+    if (sale == BuyResult::kFailed) return false;
+    if (sale == BuyResult::kRefused) continue;
     shopping.bought = offer.name + " for " + std::to_string(int(offer.price)) + " rupees in " + where;
     w.Reached("bought " + shopping.bought);
-    return true;
+    return shopping.stockUp ? BuyRemedies(w, where) : true;
   }
   w.Reached("a shop in " + where + " sold him nothing he can pay for");
   return true;

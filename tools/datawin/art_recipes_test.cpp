@@ -142,6 +142,33 @@ TEST(IconArt, EveryIconDiffersAndTheSwordSwingSweepsFromLeftToRight) {
   EXPECT_GT(sideOf(3), 0);
 }
 
+// The chess board draws a square's code c (1 pawn, 2 rook, 3 knight, 4 bishop, 5 queen, 6 king;
+// the player's positive, the engine's negative) as frame c + 6 of its pieces.
+TEST(IconArt, ChessPiecesLieAtTheirCodesFramesTheSidesApartByColour) {
+  const auto frame = [](int code) {
+    CBitmap32 p(16, 16);
+    DrawIcon(p, Icon::Chess, Rgb(120, 160, 220), code + 6, 13);
+    return p;
+  };
+  const auto colours = [](const CBitmap32& p) {
+    std::set<uint32_t> c;
+    for (uint32_t v : p.pixels)
+      if ((v >> 24) != 0) c.insert(v);
+    return c;
+  };
+  EXPECT_EQ(Silhouette(frame(0)).find('1'), std::string::npos) << "the empty square is blank";
+  std::set<std::string> shapes;
+  for (int piece = 1; piece <= 6; ++piece) {
+    const CBitmap32 mine = frame(piece), theirs = frame(-piece);
+    EXPECT_EQ(Silhouette(mine), Silhouette(theirs)) << piece;
+    EXPECT_TRUE(shapes.insert(Silhouette(mine)).second) << piece;
+    EXPECT_TRUE(colours(mine).count(Rgb(240, 235, 220))) << piece;
+    EXPECT_FALSE(colours(mine).count(Rgb(50, 45, 55))) << piece;
+    EXPECT_TRUE(colours(theirs).count(Rgb(50, 45, 55))) << piece;
+    EXPECT_FALSE(colours(theirs).count(Rgb(240, 235, 220))) << piece;
+  }
+}
+
 // What the game draws into a panel stays visible: the chosen character inside the frame drawn over
 // him, and the credits' scrolling lines inside their box, which writes no words of its own there.
 TEST(PanelArt, PanelsThatOthersDrawIntoStayPlainInside) {

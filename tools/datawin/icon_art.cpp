@@ -379,17 +379,24 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       Disc(p, cx - s / 4, h / 2 - 1, s / 2, s / 2, colour);
       break;
     case Icon::Chess: {
-      // A chess piece per frame: pawn, knight, bishop, rook, queen, king, in white then black.
-      const uint32_t c = f < 6 ? Rgb(240, 235, 220) : Rgb(50, 45, 55);
+      // The board draws a square's code c as frame c + 6: the player's pieces 1 to 6 (pawn, rook,
+      // knight, bishop, queen, king) light at frames 7 to 12, the engine's -1 to -6 dark at frames
+      // 5 down to 0, and frame 6, the empty square, blank.
+      const int32_t code = f - 6;
+      if (code == 0) {
+        glint = false;
+        break;
+      }
+      const uint32_t c = code > 0 ? Rgb(240, 235, 220) : Rgb(50, 45, 55);
       Box(p, w / 5, h - h / 5, w * 3 / 5, h / 5 - 1, c);
       Box(p, w / 3, h / 3, w / 3, h / 2, c);
-      const int32_t kind = f % 6;
-      if (kind == 0) Disc(p, cx - s / 6, h / 6, s / 3, s / 3, c);
-      if (kind == 1) Box(p, w / 3, h / 6, w / 2, h / 4, c);
-      if (kind == 2) Disc(p, cx - s / 6, 1, s / 3, h / 2, c);
-      if (kind == 3) for (int32_t k = 0; k < 3; ++k) Box(p, w / 4 + k * w / 5, h / 6, w / 8 + 1, h / 5, c);
-      if (kind == 4) for (int32_t k = 0; k < 5; ++k) Put(p, w / 4 + k * w / 8, h / 6, c);
-      if (kind == 5) Box(p, cx - 1, 1, 2, h / 3, c), Box(p, cx - 3, h / 8, 6, 2, c);
+      const int32_t piece = code > 0 ? code : -code;
+      if (piece == 1) Disc(p, cx - s / 6, h / 6, s / 3, s / 3, c);
+      if (piece == 2) for (int32_t k = 0; k < 3; ++k) Box(p, w / 4 + k * w / 5, h / 6, w / 8 + 1, h / 5, c);
+      if (piece == 3) Box(p, w / 3, h / 6, w / 2, h / 4, c);
+      if (piece == 4) Disc(p, cx - s / 6, 1, s / 3, h / 2, c);
+      if (piece == 5) for (int32_t k = 0; k < 5; ++k) Put(p, w / 4 + k * w / 8, h / 6, c);
+      if (piece == 6) Box(p, cx - 1, 1, 2, h / 3, c), Box(p, cx - 3, h / 8, 6, 2, c);
       glint = false;
       break;
     }

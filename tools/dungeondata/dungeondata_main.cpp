@@ -190,22 +190,39 @@ void AddDoorPair(std::vector<PlanRoom>& rooms, int a, int b, bool lower, int sta
   Fail(plan + ": no free facing places between " + rooms[a].letter + " and " + rooms[b].letter);
 }
 
-// Status-3 or status-4 doors to outside the floor, on each wall listed that no room touches.
+// Whether the place p of room r's wall faces another room: the grid cell beyond the wall there
+// belongs to one.
+bool FacesARoom(const std::vector<PlanRoom>& rooms, int r, int p) {
+  const PlanRoom& a = rooms[size_t(r)];
+  const std::string wall = Wall(p);
+  int col = 0, row = 0;
+  if (wall == "Top" || wall == "Bottom") {
+    col = (a.gx * 256 + DoorX(a.Size(), p)) / 256;
+    row = wall == "Top" ? a.gy - 1 : a.gy2 + 1;
+  } else {
+    row = (a.gy * 256 + DoorY(a.Size(), p)) / 256;
+    col = wall == "Left" ? a.gx - 1 : a.gx2 + 1;
+  }
+  for (size_t o = 0; o < rooms.size(); ++o)
+    if (int(o) != r && col >= rooms[o].gx && col <= rooms[o].gx2 && row >= rooms[o].gy && row <= rooms[o].gy2) return true;
+  return false;
+}
+
+// Doors of the given status to outside the floor, one on each wall listed, at the first of its
+// places that faces no room (a wall whose every place faces one gets none).
 void AddOuterDoors(std::vector<PlanRoom>& rooms, int r, const std::vector<std::string>& walls, bool lower, int status,
                    const std::string& plan) {
   for (const std::string& wall : walls) {
-    bool blocked = false;
-    for (size_t o = 0; o < rooms.size(); ++o)
-      if (int(o) != r && SharedWall(rooms[r], rooms[o]) == wall) blocked = true;
-    if (blocked) continue;
-    bool placed = false;
+    bool open = false, placed = false;
     for (int p : WallPlaces(wall, lower)) {
+      if (FacesARoom(rooms, r, p)) continue;
+      open = true;
       if (rooms[r].HasPosition(p)) continue;
       rooms[r].doors.push_back({p, status, -1});
       placed = true;
       break;
     }
-    if (!placed) Fail(plan + ": no free place for an outer door of " + rooms[r].letter);
+    if (open && !placed) Fail(plan + ": no free place for an outer door of " + rooms[r].letter);
   }
 }
 
@@ -676,6 +693,18 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
   for (int p = 1; p <= 24; ++p)
     if (levels == "all" || (levels == "upper" && p <= 12) || (levels == "lower" && p > 12)) positions.push_back(p);
   if (split != nullptr) positions = split->doors;
+  // "doorPlaces" keeps only the places it lists: a template whose pieces leave clear only the ways
+  // in from those places serves only rooms whose doors stand there.
+  if (json_object* places = Get(src, "doorPlaces")) {
+    std::set<int> keep;
+    for (size_t i = 0; i < json_object_array_length(places); ++i) {
+      const int p = json_object_get_int(json_object_array_get_idx(places, i));
+      if (std::find(positions.begin(), positions.end(), p) == positions.end())
+        Fail(where + ": door place " + std::to_string(p) + " is not one of its floor levels'");
+      keep.insert(p);
+    }
+    positions.assign(keep.begin(), keep.end());
+  }
   json_object* doors = json_object_new_array();
   for (int p : positions) {
     json_object* d = Rect(DoorX(size, p), DoorY(size, p), DoorW(p), DoorH(p));
@@ -779,6 +808,9 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
   // Object layers: every layer of the class, filled from the source's objects and gid lists.
   json_object* layers = Get(src, "layers");
   json_object* gallery = Get(src, "gallery");
+  json_object* dryFlag = Get(src, "dry");
+  const bool dry = dryFlag != nullptr && json_object_get_boolean(dryFlag);
+  if (dry && layers != nullptr && Get(layers, "Water") != nullptr) Fail(where + ": a dry template has no water");
   for (const char* name : bw::game::templates::kTemplateObjectLayers[cls]) {
     if (name == nullptr) break;
     const std::string layer = name;
@@ -786,6 +818,9 @@ json_object* BuildTemplate(json_object* src, const std::string& name, int cls, c
       Put(t, "Doors", doors);
       continue;
     }
+    // A "dry" template has no water layer at all: its rooms take no water, not even on the levels
+    // that flood every room whose template marks where water may go, so its moving floors run.
+    if (layer == "Water" && dry) continue;
     json_object* arr = json_object_new_array();
     if (layer == "WallsUpper") {
       // The outline: a corner at each corner and a run along each side, so the floor lies inside

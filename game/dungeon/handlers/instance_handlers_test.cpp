@@ -359,18 +359,38 @@ TEST_F(InstanceHandlers, JailsPassTheirRectangleAndAStyleOfOneDraw) {
 
 namespace bw::game::instance_handlers_test {
 
-// The gallery template of the build's room template file, run through these handlers as the
-// object pass dispatches them (the pass itself is tested with its own table): every piece places
-// without a reported error and leaves tiles in its rectangle, an instance, or a jail.
-TEST_F(InstanceHandlers, EveryPieceOfTheGalleryPlaces) {
+// The pieces of the build's room template file, run through these handlers as the object pass
+// dispatches them (the pass itself is tested with its own table): the first piece of each tile id
+// (and each kind of mine-cart action) the shipped templates hold, outside the start rooms of
+// level 0, places without a reported error and leaves tiles in its rectangle, an instance, or a
+// jail; and every tile id these handlers serve is held by some shipped template.
+TEST_F(InstanceHandlers, EveryKindOfPieceTheShippedTemplatesHoldPlaces) {
   std::ifstream in("data/data_r", std::ios::binary);
   ASSERT_TRUE(in) << "run from the build folder";
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   const Value file = Parse(text.c_str());
-  Value gallery;
-  for (int i = 0; i < CallScript("array_length", {file[9][4]}).Int(); ++i)
-    if (ToText(CallScript("variable_struct_get", {file[9][4][i], "name"})) == "Gallery") gallery = file[9][4][i];
-  ASSERT_EQ(gallery.Kind(), KIND_OBJECT);
+  const auto length = [&](const Value& v) { return CallScript("array_length", {v}).Int(); };
+  std::vector<Value> pieces;
+  std::set<std::string> kinds;
+  for (int k = 0; k < length(file); ++k)
+    for (int sub = 0; sub < length(file[k]); ++sub) {
+      if (k == 9 && sub == 1) continue;  // level 0 has no level band to stamp from
+      for (int t = 0; t < length(file[k][sub]); ++t) {
+        const Value tmpl = file[k][sub][t];
+        if (!CallScript("variable_struct_exists", {tmpl, "Objs"}).Truthy()) continue;
+        const Value list = CallScript("variable_struct_get", {tmpl, "Objs"});
+        for (int i = 0; i < length(list); ++i) {
+          const Value gid = CallScript("variable_struct_get", {list[i], "gid"});
+          // Without a tile id only the mine-cart actions are pieces; the pass finds them by name.
+          if (gid.IsUndefined() && ToText(CallScript("variable_struct_get", {list[i], "name"})) != "MineCartAction")
+            continue;
+          const std::string kind = gid.IsUndefined()
+                                       ? "action " + ToText(CallScript("variable_struct_get", {list[i], "type"}))
+                                       : std::to_string(gid.Int());
+          if (kinds.insert(kind).second) pieces.push_back(list[i]);
+        }
+      }
+    }
   const std::vector<std::pair<const char*, std::vector<int>>> handlers = {
       {"ForcedObj_RailedWalkway", {96}},
       {"ForcedObj_SizeDrivenPiece", {268, 151, 152, 208, 135, 136, 137, 138, 210, 211}},
@@ -401,22 +421,21 @@ TEST_F(InstanceHandlers, EveryPieceOfTheGalleryPlaces) {
       n += Count(o);
     return n;
   };
-  const Value objs = CallScript("variable_struct_get", {gallery, "Objs"});
   std::set<int> placed;
-  for (int i = 0; i < CallScript("array_length", {objs}).Int(); ++i) {
-    const std::string object = ToText(CallScript("json_stringify", {objs[i]}));
+  for (const Value& piece : pieces) {
+    const std::string object = ToText(CallScript("json_stringify", {piece}));
     SCOPED_TRACE(object);
-    const Value gid = CallScript("variable_struct_get", {objs[i], "gid"});
+    const Value gid = CallScript("variable_struct_get", {piece, "gid"});
     const char* handler = gid.IsUndefined() ? "ForcedObj_MineCartAction" : handlerOf(gid.Int());
     if (handler == nullptr) continue;  // a piece of another handler
     const int before = instances();
     const size_t jails = g_jails.size();
     PlaceReporting(handler, object);
     bool tiles = false;
-    const double x = 256 + CallScript("variable_struct_get", {objs[i], "x"}).Real();
-    const double y = 256 + CallScript("variable_struct_get", {objs[i], "y"}).Real();
-    const double w = CallScript("variable_struct_get", {objs[i], "width"}).Real();
-    const double h = CallScript("variable_struct_get", {objs[i], "height"}).Real();
+    const double x = 256 + CallScript("variable_struct_get", {piece, "x"}).Real();
+    const double y = 256 + CallScript("variable_struct_get", {piece, "y"}).Real();
+    const double w = CallScript("variable_struct_get", {piece, "width"}).Real();
+    const double h = CallScript("variable_struct_get", {piece, "height"}).Real();
     for (const char* tm : tilemaps)
       for (double cy = y; cy < y + h && !tiles; cy += 8)
         for (double cx = x; cx < x + w && !tiles; cx += 8) tiles = TileAt(tm, cx, cy) > 0;

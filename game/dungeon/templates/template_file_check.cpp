@@ -127,6 +127,8 @@ class Checker {
       if (!Has(o, "gid")) continue;
       const Value gid = Get(o, "gid"), type = Get(o, "type");
       const std::string member = "Objs[" + std::to_string(i) + "]";
+      if (in(gid, kNumberTypes) && !Has(o, "type"))
+        return Bad(member, "has no type, the number of the piece's style that its handler reads");
       if (in(gid, kNumberTypes) && !SpellsNumber(type)) return Bad(member + ".type", "is not a number");
       if (levelZero_ && (in(gid, kLevelBandPieces) || (in(gid, kWallFittings) && !(type == "Light"))))
         return Bad(member, "stamps from the level band, which level 0 does not have");

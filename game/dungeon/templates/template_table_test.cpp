@@ -163,7 +163,8 @@ TEST_F(TemplateTable, HandPlacedObjectsNeedANumberTypeAndNoLevelBandOnLevelZero)
   } cases[] = {
       {cls3("{" + box + R"(,"gid":186,"type":"2"})"), ""},
       {cls3("{" + box + R"(,"gid":159,"type":"1.5"},{)" + box + R"(,"gid":158,"type":"x"})"), "Objs[1].type is not a number"},
-      {cls3("{" + box + R"(,"gid":189})"), "Objs[0].type is not a number"},
+      {cls3("{" + box + R"(,"gid":189})"), "member Objs[0] has no type, the number of the piece's style"},
+      {cls3("{" + box + R"(,"gid":186,"type":"1"},{)" + box + R"(,"gid":160})"), "member Objs[1] has no type"},
       {cls3("{" + box + R"(,"gid":165,"type":""})"), "Objs[0].type is not a number"},
       {cls3("{" + box + R"(,"gid":272},{)" + box + R"(,"gid":226,"type":"Fitting"})"), ""},
       {start("{" + box + R"(,"gid":224,"type":"Light"},{)" + box + R"(,"gid":236})"), ""},
@@ -544,6 +545,34 @@ TEST_F(GeneratedTemplates, SpawnPlacesHoldVuderedoPedestalsAndRollingSpikeBars) 
       EXPECT_GT(flat, 0) << "class " << k;
     }
   }
+}
+
+// The special rooms of every subclass serve a room whose doors are on either floor level: an upper
+// template offers every upper door place, one sunk to the lower level the four middles of the
+// lower places, where the floor plans put the special rooms' doors. A dry template (the mine's
+// yard, whose moving floors a flooded room would not run) has no water layer, where the others of
+// the mine have one.
+TEST_F(GeneratedTemplates, SpecialRoomsServeBothFloorLevelsAndADryRoomHasNoWater) {
+  CallScript("RoomTemplates_Load");
+  const Value table = Global("Templates_Room");
+  ASSERT_EQ(table.Kind(), KIND_ARRAY);
+  const int64_t upper = (int64_t{1} << 12) - 1;
+  const int64_t lowerMiddles = (int64_t{1} << 14) | (int64_t{1} << 17) | (int64_t{1} << 20) | (int64_t{1} << 23);
+  ASSERT_EQ(CallScript("array_length", {table[8]}).Int(), 8);
+  for (int s = 0; s < 8; ++s) {
+    std::set<int64_t> codes;
+    for (int t = 0; t < CallScript("array_length", {table[8][s]}).Int(); ++t)
+      codes.insert(int64_t(CallScript("variable_struct_get", {table[8][s][t], "DoorCode"})[0].Real()));
+    EXPECT_EQ(codes, (std::set<int64_t>{upper, lowerMiddles})) << "subclass " << s;
+  }
+  const auto mine = [&](const char* name) {
+    for (int t = 0; t < CallScript("array_length", {table[5][0]}).Int(); ++t)
+      if (Text(CallScript("variable_struct_get", {table[5][0][t], "name"})) == name) return table[5][0][t];
+    return Value();
+  };
+  EXPECT_FALSE(CallScript("variable_struct_exists", {mine("5"), "Water"}).Truthy());
+  EXPECT_TRUE(CallScript("variable_struct_exists", {mine("5"), "FloorObjs"}).Truthy());
+  EXPECT_TRUE(CallScript("variable_struct_exists", {mine("4"), "Water"}).Truthy());
 }
 
 // The spots the special-object spawners read with no fallback: a class-6 template's spike list

@@ -25,6 +25,8 @@ BW_VAR(CurseBox_Y);
 
 BW_FUNCTION(round);
 BW_FUNCTION(Inventory_Init);
+BW_FUNCTION(StructCopy);
+BW_VAR(Inventory_AsMade);
 BW_FUNCTION(Inventory_SetPosition);
 
 // The cursor's moves from each slot, up, down, left and right: bag and slot, and on the central
@@ -108,6 +110,10 @@ BW_SCRIPT(Inventory_InitData) {
       Global(InventorySlotMap)[bag][s] = moves;
     }
   }
+  // The record as start-up made it, which a saved game's inventory is held to when it is read
+  // back: the game's own record gains members as it is played (a cleared stack's ownership), so a
+  // game saved before that would not fit the record of a game played since.
+  Global(Inventory_AsMade) = Call(StructCopy, Global(Inventory));
 }
 
 }  // namespace bw::game::inventory_layout

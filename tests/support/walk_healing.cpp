@@ -1,0 +1,120 @@
+// The walk's healing: a hurt hero eats, drinks or lets out a fairy from his bags as a player does,
+// by the inventory screen (which pauses the game) and the item key: the food, pops, potions and
+// fairies he found in chests or bought.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "tests/support/game_walk.h"
+
+namespace bw::test::walk {
+
+namespace {
+
+// Item classes that heal: food, a pop, a potion, a fairy.
+constexpr int kFood = 13, kPop = 35, kPotion = 36, kFairy = 12;
+// Where the hero stands in a doorway, the item key lays or uses nothing.
+const std::string kInDoorway = "oTavin.InDoor_Full";
+
+// The hearts a food gives by its kind: each of the five groups two more than the one before,
+// from 2; the golden egg fills every heart.
+double FoodHearts(int kind, double containers) {
+  static const std::vector<std::vector<int>> groups = {{0, 1, 2, 3, 4, 5, 6},
+                                                       {7, 8, 9, 10, 11, 12, 13, 17, 18, 19, 20, 38},
+                                                       {14, 15, 16, 21, 22, 23, 24, 25, 26, 27, 28, 29, 31, 39, 40},
+                                                       {30, 32, 33, 34, 35, 36, 37, 41, 42, 43},
+                                                       {44, 45, 46, 47, 48, 49, 50}};
+  if (kind == 51) return containers;
+  for (size_t g = 0; g < groups.size(); ++g)
+    if (std::find(groups[g].begin(), groups[g].end(), kind) != groups[g].end()) return 2.0 + double(g);
+  return 0;
+}
+
+}  // namespace
+
+double HealingHearts(int itemClass, int kind, double containers) {
+  if (itemClass == kFood) return FoodHearts(kind, containers);
+  if (itemClass == kPop) return 3;
+  if (itemClass == kFairy) return 8;
+  if (itemClass == kPotion) return kind == 4 ? 8 : kind == 0 || kind == 2 ? containers : 0;
+  return 0;
+}
+
+namespace {
+
+struct Remedy {
+  int itemClass, kind;
+  double hearts;
+};
+
+// The healing items in his bags.
+std::vector<Remedy> Remedies(const GameState& s) {
+  const std::vector<std::string> classes = Parts(s.Text(kBagItems[0])), kinds = Parts(s.Text(kBagItems[1])),
+                                 amounts = Parts(s.Text(kBagItems[2]));
+  const double containers = s.Number(ItemAmount(kContainers));
+  std::vector<Remedy> found;
+  for (size_t i = 0; i < classes.size() && i < kinds.size() && i < amounts.size(); ++i) {
+    const int c = std::atoi(classes[i].c_str()), k = std::atoi(kinds[i].c_str());
+    if (classes[i] == "none" || Flag(amounts[i]) <= 0) continue;
+    if (const double h = HealingHearts(c, k, containers); h > 0) found.push_back({c, k, h});
+  }
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> HealingItems() { return {kInDoorway}; }
+
+// The blows grow with the levels: a quarter heart to a heart or so on the first, three and more
+// from level 8 on.
+bool LowOnHearts(const GameState& s) {
+  const double health = s.Number(ItemAmount(kHealth)), level = s.Number("global.Level.Index");
+  const double blow = level >= 8 ? 3.5 : level >= 4 ? 2.5 : 1.5;
+  return health > 0 && health <= blow;
+}
+
+bool HealWhenHurt(Walk& w, bool urgent) {
+  const GameState& s = w.State();
+  const double health = s.Number(ItemAmount(kHealth)), containers = s.Number(ItemAmount(kContainers));
+  if (std::isnan(health) || health <= 0 || health >= containers || health == w.healFailedAt) return false;
+  const std::vector<Remedy> remedies = Remedies(s);
+  if (remedies.empty()) return false;
+  const double missing = containers - health;
+  // The one that heals what he misses with the least left over, else the one that heals most.
+  const Remedy* pick = nullptr;
+  for (const Remedy& r : remedies)
+    if (r.hearts <= missing + 0.5 && (pick == nullptr || r.hearts > pick->hearts)) pick = &r;
+  // Low on hearts, the next blow may fell him: he heals by whatever he has.
+  const bool low = LowOnHearts(s);
+  if (pick == nullptr && !(low || urgent)) return false;
+  if (pick == nullptr || (low && pick->hearts < 3))
+    for (const Remedy& r : remedies)
+      if (pick == nullptr || r.hearts > pick->hearts) pick = &r;
+  if (!low && !urgent && pick->hearts > missing + 0.5) return false;
+  // He steps out of the doorway first, and lets a blow's knock-back end: the keys do nothing then.
+  if (Flag(w.State().Text(kInDoorway)) != 0) StepInFromDoor(w, [](const GameState&) { return false; });
+  w.WaitUntil(60, [](const GameState& t) {
+    const double state = t.Number("oTavin.State");
+    return state == 0 || state == 1 || state == 2;
+  });
+  const Remedy chosen = *pick;
+  const auto failed = [&](const std::string& why) {
+    w.Note(why);
+    w.healFailedAt = w.State().Number(ItemAmount(kHealth));
+    return false;
+  };
+  if (!Equip(w, chosen.itemClass, chosen.kind)) return failed("no healing by class " + std::to_string(chosen.itemClass));
+  const double before = w.State().Number(ItemAmount(kHealth));
+  if (!w.PressUntil(kZ, [&](const GameState& t) { return t.Number(ItemAmount(kHealth)) > before; }, 3, 20))
+    return failed("the item key did not heal him with class " + std::to_string(chosen.itemClass) + " (health " +
+                  w.State().Text(ItemAmount(kHealth)) + ")");
+  // The hearts fill in over some steps.
+  w.WaitUntil(120, [&](const GameState& t) { return t.Number(ItemAmount(kHealth)) >= std::min(containers, before + chosen.hearts); });
+  w.Reached("healed by class " + std::to_string(chosen.itemClass) + " kind " + std::to_string(chosen.kind) + " in level " +
+            w.State().Text("global.Level.Index") + " room " + w.State().Text("global.CurrentRoomIndex") + ": health " +
+            std::to_string(before) + " to " + w.State().Text(ItemAmount(kHealth)));
+  return true;
+}
+
+}  // namespace bw::test::walk

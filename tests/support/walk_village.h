@@ -1,0 +1,71 @@
+#pragma once
+// Test support: the walk through the village (level 6), by keys alone, watched through the state
+// lines. The hero goes round the village's rooms by their doors, and in each room and in every
+// house he enters by its door he talks to each villager, reading what the dialogue box shows; in
+// the houses he buys in the store, plays each arcade cabinet, the claw machine and the pop
+// machine, and plays chess against the engine; outside he makes the singing frogs sing. What he
+// met is kept in a log for the test to check.
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/support/game_walk.h"
+
+namespace bw::test::walk {
+
+// What the village walk reads besides the walk's own items.
+std::vector<std::string> VillageItems();
+
+// One talk: the villager's name (its object's name without the "o"), the room it stood in, and
+// the text of every page the dialogue box showed, the lines of each page joined by a blank.
+struct Talk {
+  std::string name;
+  int room = -1;
+  std::vector<std::string> pages;
+};
+// One engine move of a chess game: the position the game sent it and the engine's answer.
+struct EngineMove {
+  std::string fen, answer;
+};
+// One round at a cabinet: the coins before it, once it was paid for and after it, what it paid
+// out, and for the credit games the lives at the start and at the end and the maze's robots.
+struct CabinetRound {
+  double coinsBefore = -1, coinsPaid = -1, coinsAfter = -1, won = 0, stake = 0;
+  double livesAtStart = -1, livesAtEnd = -1, robots = -1;
+  std::vector<double> lives;  // each count of lives the game showed, in turn
+  double heroPlaying = -1, heroAfter = -1;  // the hero's state while it was played and once left
+  bool over = false;  // the round reached its end (the cabinet's released state)
+};
+// The store's sale: the goods on its counter before and after, the price, the purse before and
+// after.
+struct Sale {
+  size_t goodsBefore = 0, goodsAfter = 0;
+  double price = 0, purseBefore = -1, purseAfter = -1;
+};
+struct VillageLog {
+  std::map<std::string, CabinetRound> rounds;
+  Sale sale;
+  std::vector<Talk> talks;
+  std::set<int> housesEntered;         // the rooms of the houses' insides he walked into
+  std::set<int> houseDoorsSeen;        // the rooms every house door he saw leads into
+  std::string bought;                  // what he bought in the store
+  std::map<std::string, std::string> cabinets;  // each cabinet's game, and how his round ended
+  std::string claw, pop, frogs;        // how the claw machine, the pop machine and the frogs went
+  std::vector<std::string> playerMoves;  // his chess moves, as from-to squares ("e2e4")
+  std::vector<EngineMove> engineMoves;
+  std::string chess;                   // how the chess game ended
+};
+
+// A stop worth a picture, named for what he is doing there ("house Store", "talking Farmer").
+using StopHook = std::function<void(const std::string& stop)>;
+
+// The village from wherever the hero stands on level 6 (not its save level): every room its doors
+// lead to from there but through a locked door, each house entered, everything in them met, then
+// back to the room before the stairs down. False, with a note, when something he met did not go
+// as a player would expect; `log` holds what he met either way.
+bool PlayVillage(Walk& w, VillageLog* log, const StopHook& stop = {});
+
+}  // namespace bw::test::walk
