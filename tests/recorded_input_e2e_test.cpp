@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,11 @@ std::vector<std::string> Replay(const std::filesystem::path& recording, size_t s
                                 const std::filesystem::path& home, const std::string& cores, std::string* output) {
   WriteOptions(home / "Brasswick");
   const test::ScopedVariable saves("XDG_DATA_HOME", home.string());
+  // The items go in a file, as the driver passes them: a command-line token keeps 4095 characters.
+  const std::filesystem::path itemsFile = home / "items";
+  std::ofstream(itemsFile, std::ios::binary) << items;
   std::vector<std::string> args = {"-game", test::BuildProgramPath("data.win"), "-playback", recording.string(),
-                                   "-randomseed", std::to_string(Seed()), "-statelines", items};
+                                   "-randomseed", std::to_string(Seed()), "-statelines", "@" + itemsFile.string()};
   std::string program = test::BuildProgramPath("brasswick");
   if (!cores.empty()) {
     args.insert(args.begin(), {"-c", cores, program});
