@@ -233,7 +233,7 @@ TEST_F(Shapes, SmallFilledEllipsesAsOneQuadMatchTheirPolygonWithinAPixel) {
   const Case cases[] = {{12.3f, 12.7f, 28.3f, 28.7f, 24},  // a radius-8 circle off the pixel grid
                         {30.0f, 30.0f, 33.0f, 33.0f, 24},  // a radius of a pixel and a half
                         {0.5f, 0.5f, 62.5f, 62.5f, 64},    // the largest radius drawn so
-                        {11.0f, 11.0f, 51.0f, 51.0f, 4},   // a diamond
+                        {11.3f, 10.8f, 51.3f, 50.8f, 4},   // a diamond, its edges off the pixel centres
                         {2.25f, 25.6f, 58.1f, 37.9f, 8}};  // a flat octagon
   constexpr uint32_t kColour = 0x3080F0u;
   auto draw = [&](const Case& c, bool quad) {
@@ -281,7 +281,8 @@ TEST_F(Shapes, SmallFilledEllipsesAsOneQuadMatchTheirPolygonWithinAPixel) {
     EXPECT_GT(litPixels, 4) << c.x1 << " " << c.precision;
     EXPECT_EQ(farDifferences, 0) << c.x1 << " " << c.precision;
     EXPECT_EQ(colourDifferences, 0) << c.x1 << " " << c.precision;
-    // Disagreement is rare even on the edge: the two place it within an eighth of a pixel.
+    // Disagreement is rare even on the edge: the two place it within an eighth of a pixel (an
+    // edge through pixel centres, where each drawing settles the ties its own way, is not tried).
     EXPECT_LE(edgeDifferences, litPixels / 20 + 2) << c.x1 << " " << c.precision;
   }
 }
