@@ -11,11 +11,11 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
 #include "runner/draw/glyph_run.h"
+#include "runner/draw/transparent_leaves_target.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/graphics/shaders.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
@@ -74,27 +74,6 @@ void PutQuad(Graphics::TexturedVertex* v, float left, float top, float right, fl
   v[5] = v[0];
 }
 
-// Whether a transparent fragment leaves the target as it is under the state drawing will use:
-// the built-in programs, blending that adds nothing for zero source alpha and keeps the
-// destination, and no depth or stencil writes. Only then may a glyph quad leave out the
-// transparent part of its image.
-bool TransparentLeavesTarget() {
-  if (bw::Shader_Current() != nullptr) return false;
-  const RenderStateManager& m = RenderStates();
-  auto is = [&](int32_t state, int32_t a, int32_t b) {
-    const int32_t v = m.GetRenderState(state);
-    return v == a || v == b;
-  };
-  constexpr int32_t kZero = 1, kOne = 2, kSrcAlpha = 5, kInvSrcAlpha = 6, kAdd = 0;
-  return m.GetRenderState(kRsBlendEnable) != 0 && is(kRsSrcBlend, kZero, kSrcAlpha) &&
-         is(kRsSrcBlendAlpha, kZero, kSrcAlpha) && is(kRsDestBlend, kOne, kInvSrcAlpha) &&
-         is(kRsDestBlendAlpha, kOne, kInvSrcAlpha) && m.GetRenderState(kRsBlendEquation) == kAdd &&
-         m.GetRenderState(kRsBlendEquationAlpha) == kAdd &&
-         !(m.GetRenderState(kRsZTestEnable) != 0 && m.GetRenderState(kRsZWriteEnable) != 0) &&
-         m.GetRenderState(kRsStencilEnable) == 0 && m.GetRenderState(kRsFogEnable) == 0 &&
-         m.GetRenderState(kRsLightingEnable) == 0;
-}
-
 // One glyph quad: its corners on the target and its texture coordinates.
 struct GlyphQuad {
   float left, top, right, bottom, uL, vT, uR, vB;
@@ -135,7 +114,7 @@ class QuadFrame {
     // transparent; drawing only its ink saves most of the fill. Distance fields carry values
     // around the ink, so they keep whole quads.
     if (font->glyphCache != nullptr && font->pageEntry == nullptr && !font->sdfEnabled &&
-        pad == 0.0f && TransparentLeavesTarget()) {
+        pad == 0.0f && bw::Draw_TransparentLeavesTarget()) {
       cache = font->glyphCache.get();
       glyphs = font->glyphs.data();
       wholePixels = DrawsWholePixels();

@@ -6,6 +6,7 @@
 #include "runner/base/colour.h"
 #include "runner/base/draw_depth.h"
 #include "runner/base/draw_state.h"
+#include "runner/draw/ellipse_quad.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_batch.h"
 
@@ -224,6 +225,8 @@ void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreW
     for (int32_t k = 0; k <= n; ++k) v[k] = {rx * cs[k] + cx, ry * sn[k] + cy, z, edgeWord};
     return;
   }
+  // One colour and small: the polygon's picture on one quad lights the same pixels.
+  if (centreWord == edgeWord && bw::EllipseQuad_Draw(cx, cy, rx, ry, centreWord, z)) return;
   shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kTriangles, 3 * n);
   float prevX = rx * cs[0] + cx, prevY = ry * sn[0] + cy;
   for (int32_t k = 0; k < n; ++k, v += 3) {

@@ -12,7 +12,9 @@
 
 #include "runner/base/draw_depth.h"
 #include "runner/base/draw_state.h"
+#include "runner/draw/ellipse_quad.h"
 #include "runner/draw/shape_builtins.h"
+#include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/device_test_support.h"
 #include "runner/io/builtin_call_test_support.h"
 
@@ -166,16 +168,20 @@ TEST_F(Shapes, WideLinesCoverTheirWidthAndNothingForNoLength) {
 }
 
 TEST_F(Shapes, CirclesFollowThePrecisionFilledOrOutlined) {
+  // Filled circles of one colour up to a radius of 32 are one quad of the polygon's picture;
+  // larger ones, and outlines, are the polygon itself.
   struct Case {
     int32_t precision;
     bool outline;
+    int32_t radius;
     int32_t vertices;
   };
-  for (const Case& c : {Case{24, false, 72}, Case{24, true, 25}, Case{8, false, 24}, Case{64, true, 65}}) {
+  for (const Case& c : {Case{24, false, 40, 72}, Case{24, false, 20, 6}, Case{64, false, 32, 6},
+                        Case{24, true, 20, 25}, Case{8, false, 40, 24}, Case{64, true, 20, 65}}) {
     Draw_SetCirclePrecision(c.precision);
     Graphics::FlushBatch();
-    Call(F_draw_circle, {Num(32), Num(32), Num(20), Num(c.outline)});
-    EXPECT_EQ(PendingCount(), c.vertices) << c.precision << " " << c.outline;
+    Call(F_draw_circle, {Num(32), Num(32), Num(c.radius), Num(c.outline)});
+    EXPECT_EQ(PendingCount(), c.vertices) << c.precision << " " << c.outline << " " << c.radius;
   }
   Graphics::Clear(0xFF000000u, 1, 0, 7);
   Draw_SetCirclePrecision(24);
@@ -213,6 +219,103 @@ TEST_F(Shapes, EllipseAndCircleColoursRunFromCentreToEdge) {
   Graphics::FlushBatch();
   Call(F_draw_ellipse, {Num(0), Num(20), Num(60), Num(40), Num(1)});
   EXPECT_EQ(PendingCount(), 25);
+}
+
+// A small filled circle or ellipse drawn as one quad lights the pixels its polygon lights, in the
+// same colour and blend, but for pixels on the polygon's edge: every pixel the two drawings
+// disagree on is at the edge of both (lit in one with an unlit neighbour, unlit in the other
+// with a lit one).
+TEST_F(Shapes, SmallFilledEllipsesAsOneQuadMatchTheirPolygonWithinAPixel) {
+  struct Case {
+    float x1, y1, x2, y2;
+    int32_t precision;
+  };
+  const Case cases[] = {{12.3f, 12.7f, 28.3f, 28.7f, 24},  // a radius-8 circle off the pixel grid
+                        {30.0f, 30.0f, 33.0f, 33.0f, 24},  // a radius of a pixel and a half
+                        {0.5f, 0.5f, 62.5f, 62.5f, 64},    // the largest radius drawn so
+                        {11.3f, 10.8f, 51.3f, 50.8f, 4},   // a diamond, its edges off the pixel centres
+                        {2.25f, 25.6f, 58.1f, 37.9f, 8}};  // a flat octagon
+  constexpr uint32_t kColour = 0x3080F0u;
+  auto draw = [&](const Case& c, bool quad) {
+    Graphics::Clear(0xFF204060u, 1, 0, 7);
+    Graphics::FlushBatch();
+    EllipseQuad_Allowed() = quad;
+    Call(F_draw_ellipse, {Num(c.x1), Num(c.y1), Num(c.x2), Num(c.y2), Num(0)});
+    EllipseQuad_Allowed() = true;
+    EXPECT_EQ(PendingCount(), quad ? 6 : 3 * c.precision) << "the drawing taken";
+    return device_test_support::BackBufferSquare(kSize);
+  };
+  Draw_SetColour(kColour);
+  Draw_SetAlpha(0.5f);
+  for (const Case& c : cases) {
+    Draw_SetCirclePrecision(c.precision);
+    const std::vector<uint32_t> polygon = draw(c, false), quad = draw(c, true);
+    ASSERT_EQ(polygon.size(), size_t{kSize * kSize});
+    ASSERT_EQ(quad.size(), size_t{kSize * kSize});
+    const uint32_t back = polygon[0] & 0xFFFFFFu;
+    auto lit = [&](const std::vector<uint32_t>& p, int32_t x, int32_t y) {
+      if (x < 0 || y < 0 || x >= kSize || y >= kSize) return false;
+      return (p[static_cast<size_t>(y) * kSize + x] & 0xFFFFFFu) != back;
+    };
+    auto neighbour = [&](const std::vector<uint32_t>& p, int32_t x, int32_t y, bool value) {
+      for (int32_t dy = -1; dy <= 1; ++dy)
+        for (int32_t dx = -1; dx <= 1; ++dx)
+          if ((dx != 0 || dy != 0) && lit(p, x + dx, y + dy) == value) return true;
+      return false;
+    };
+    int32_t litPixels = 0, edgeDifferences = 0, farDifferences = 0, colourDifferences = 0;
+    for (int32_t y = 0; y < kSize; ++y) {
+      for (int32_t x = 0; x < kSize; ++x) {
+        const bool a = lit(polygon, x, y), b = lit(quad, x, y);
+        litPixels += a;
+        if (a && b && (polygon[static_cast<size_t>(y) * kSize + x] & 0xFFFFFFu) !=
+                          (quad[static_cast<size_t>(y) * kSize + x] & 0xFFFFFFu))
+          ++colourDifferences;
+        if (a == b) continue;
+        const std::vector<uint32_t>& on = a ? polygon : quad;
+        const std::vector<uint32_t>& off = a ? quad : polygon;
+        if (neighbour(on, x, y, false) && neighbour(off, x, y, true)) ++edgeDifferences;
+        else ++farDifferences;
+      }
+    }
+    EXPECT_GT(litPixels, 4) << c.x1 << " " << c.precision;
+    EXPECT_EQ(farDifferences, 0) << c.x1 << " " << c.precision;
+    EXPECT_EQ(colourDifferences, 0) << c.x1 << " " << c.precision;
+    // Disagreement is rare even on the edge: the two place it within an eighth of a pixel (an
+    // edge through pixel centres, where each drawing settles the ties its own way, is not tried).
+    EXPECT_LE(edgeDifferences, litPixels / 20 + 2) << c.x1 << " " << c.precision;
+  }
+}
+
+// Under a state where the rest of the quad would show, or its edge texels blend, the polygon is
+// drawn instead: a user of those states sees the pixels it always saw.
+TEST_F(Shapes, SmallFilledCirclesStayPolygonsWhereTheQuadWouldShow) {
+  struct Case {
+    const char* name;
+    void (*set)();
+    void (*unset)();
+  };
+  const Case cases[] = {
+      {"filtered sampling", [] { GR_SetTextureInterpolation(true); }, [] { GR_SetTextureInterpolation(false); }},
+      {"blending off", [] { RenderStates().SetRenderState(kRsBlendEnable, 0); },
+       [] { RenderStates().SetRenderState(kRsBlendEnable, 1); }},
+      {"maximum blend", [] { GR_SetBlendMode(2); }, [] { GR_SetBlendMode(0); }},
+      {"depth written", [] { RenderStates().SetRenderState(kRsZTestEnable, 1); },
+       [] { RenderStates().SetRenderState(kRsZTestEnable, 0); }},
+      {"wireframe", [] { RenderStates().SetRenderState(kRsFillMode, 2); },
+       [] { RenderStates().SetRenderState(kRsFillMode, 3); }},
+  };
+  for (const Case& c : cases) {
+    Graphics::FlushBatch();
+    c.set();
+    Call(F_draw_circle, {Num(32), Num(32), Num(8), Num(0)});
+    EXPECT_EQ(PendingCount(), 72) << c.name;
+    Graphics::FlushBatch();
+    c.unset();
+  }
+  Graphics::FlushBatch();
+  Call(F_draw_circle_colour, {Num(32), Num(32), Num(8), Num(kRed), Num(kBlue), Num(0)});
+  EXPECT_EQ(PendingCount(), 72) << "a centre colour apart from the edge's";
 }
 
 TEST_F(Shapes, RoundedRectanglesCutTheirCorners) {

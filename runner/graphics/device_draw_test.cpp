@@ -54,17 +54,7 @@ class DeviceDraw : public ::testing::Test {
     return device_test_support::BackBufferPixel(x, y);
   }
   // The whole frame, row by row from the top, once the batch is drawn.
-  static std::vector<uint32_t> Frame() {
-    Graphics::FlushBatch();
-    uint32_t* block = nullptr;
-    int32_t format = 0;
-    std::vector<uint32_t> pixels;
-    if (Device_ReadBackBuffer(0, 0, kSize, kSize, &block, &format)) {
-      pixels.assign(block, block + kSize * kSize);
-      std::free(block);
-    }
-    return pixels;
-  }
+  static std::vector<uint32_t> Frame() { return device_test_support::BackBufferSquare(kSize); }
   // The pixel at (x, y) from the top-left of the window's back buffer.
   static uint32_t WindowPixel(int32_t x, int32_t y) {
     uint32_t p = 0xdeadbeefu;

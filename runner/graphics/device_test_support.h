@@ -64,6 +64,20 @@ inline uint32_t BackBufferPixel(int32_t x, int32_t y) {
   return p;
 }
 
+// The top-left square of `size` pixels of the back buffer, row by row from the top, once the
+// batch is drawn; empty when it cannot be read.
+inline std::vector<uint32_t> BackBufferSquare(int32_t size) {
+  Graphics::FlushBatch();
+  uint32_t* block = nullptr;
+  int32_t format = 0;
+  std::vector<uint32_t> pixels;
+  if (Device_ReadBackBuffer(0, 0, size, size, &block, &format)) {
+    pixels.assign(block, block + size * size);
+    std::free(block);
+  }
+  return pixels;
+}
+
 // The vertices waiting in the batch, read as records of the given layout.
 template <class Vertex>
 std::vector<Vertex> PendingVertices() {
