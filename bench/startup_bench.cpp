@@ -1,9 +1,12 @@
 // Start-up, from exec to the first frame on screen: the sample game, the game's own data file,
-// and LOVE running an empty game (bench/love/empty), interleaved in the same rounds; and the game
+// and LOVE running an empty game (bench/love/empty), interleaved in the same rounds; the game
+// again up to the first frame of its title (the room its first room goes on to); and the game
 // with a controller database of one very long line. Each program is started with
-// bw_first_frame_exit preloaded, which ends it right after its first presented frame, so its wall
-// time and its processor time (user and system) stop there.
+// bw_first_frame_exit preloaded, which ends it right after its first presented frame (or the one
+// it is told), so its wall time and its processor time (user and system) stop there.
 #include <benchmark/benchmark.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_process.h"
@@ -26,22 +30,33 @@ struct Timing {
   double wallMs = -1, cpuMs = -1;
 };
 
-// Runs argv with the first-frame module preloaded and output discarded; a failed start or an
-// exit code other than 0 gives a negative wall time.
-Timing RunToFirstFrame(const std::vector<std::string>& argv, const std::string& preload) {
+// Starts argv with the first-frame module preloaded, ending at the presented frame `exitAt` names
+// (see first_frame_exit.cpp; empty: the first). Its standard output goes to `out` (-1: discarded).
+pid_t StartPreloaded(const std::vector<std::string>& argv, const std::string& preload, const std::string& exitAt,
+                     int out) {
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
-  const auto t0 = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("LD_PRELOAD", preload.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr || std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
+    if (!exitAt.empty()) setenv("BW_FIRST_FRAME_EXIT_AT", exitAt.c_str(), 1);
+    if (out >= 0 ? dup2(out, 1) != 1 : std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
+    if (std::freopen("/dev/null", "w", stderr) == nullptr) _exit(126);
     execvp(args[0], args.data());
     _exit(127);
   }
+  return pid;
+}
+
+// Runs argv with the first-frame module preloaded and output discarded; a failed start or an
+// exit code other than 0 gives a negative wall time.
+Timing RunToFirstFrame(const std::vector<std::string>& argv, const std::string& preload,
+                       const std::string& exitAt = "") {
+  const auto t0 = std::chrono::steady_clock::now();
+  const pid_t pid = StartPreloaded(argv, preload, exitAt, -1);
   Timing t;
   if (pid < 0) return t;
   int status = 0;
@@ -55,6 +70,43 @@ Timing RunToFirstFrame(const std::vector<std::string>& argv, const std::string& 
   return t;
 }
 
+// The number of the first presented frame of the room the game's first room goes on to, found
+// from the runner's state lines ("-statelines room") with each presented frame marked after the
+// line of its step; 0 when the game does not get there within 30 seconds. Not timed.
+long TitleFrameNumber(std::vector<std::string> argv, const std::string& preload) {
+  argv.insert(argv.end(), {"-statelines", "room"});
+  int fds[2];
+  if (pipe(fds) != 0) return 0;
+  const pid_t pid = StartPreloaded(argv, preload, "mark", fds[1]);
+  close(fds[1]);
+  std::string text, firstRoom, room;
+  long found = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (found == 0 && pid > 0 && std::chrono::steady_clock::now() < end) {
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, 1000) <= 0) continue;
+    char buf[4096];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    text.append(buf, size_t(n));
+    for (size_t eol; found == 0 && (eol = text.find('\n')) != std::string::npos; text.erase(0, eol + 1)) {
+      const std::string line = text.substr(0, eol);
+      if (const size_t at = line.find(" room="); line.rfind("state ", 0) == 0 && at != std::string::npos) {
+        room = line.substr(at + 6, line.find(' ', at + 6) - (at + 6));
+        if (firstRoom.empty()) firstRoom = room;
+      } else if (line.rfind("swap ", 0) == 0 && !firstRoom.empty() && room != firstRoom) {
+        found = std::strtol(line.c_str() + 5, nullptr, 10);
+      }
+    }
+  }
+  close(fds[0]);
+  if (pid > 0) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
+  return found;
+}
+
 }  // namespace bw::startup_bench
 
 static void BM_StartUpToFirstFrame(benchmark::State& state) {
@@ -64,24 +116,31 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
   const std::vector<std::string> sample = {dir + "/brasswick_sample", "-game", dir + "/sample/data.win"};
   const std::vector<std::string> game = {dir + "/brasswick", "-game", dir + "/data.win"};
   const std::vector<std::string> peer = {"love", bw::love_peer::KitDir("BW_LOVE_EMPTY", "empty")};
-  std::vector<double> wall[3], cpu[3];
+  const long titleFrame = s::TitleFrameNumber(game, preload);
+  if (titleFrame <= 0) {
+    state.SkipWithError("brasswick did not reach its title");
+    return;
+  }
+  std::vector<double> wall[4], cpu[4];
   for (auto _ : state) {
-    const s::Timing t[3] = {s::RunToFirstFrame(peer, preload), s::RunToFirstFrame(sample, preload),
-                            s::RunToFirstFrame(game, preload)};
-    for (int i = 0; i < 3; ++i) {
+    const s::Timing t[4] = {s::RunToFirstFrame(peer, preload), s::RunToFirstFrame(sample, preload),
+                            s::RunToFirstFrame(game, preload),
+                            s::RunToFirstFrame(game, preload, std::to_string(titleFrame))};
+    for (int i = 0; i < 4; ++i) {
       if (t[i].wallMs < 0) {
         state.SkipWithError(i == 0 ? "love did not reach its first frame"
-                                   : "brasswick_sample or brasswick did not reach its first frame");
+                                   : "brasswick_sample or brasswick did not reach its first frame or title");
         return;
       }
       wall[i].push_back(t[i].wallMs);
       cpu[i].push_back(t[i].cpuMs);
     }
   }
-  std::vector<double> sampleRatio, gameRatio;
+  std::vector<double> sampleRatio, gameRatio, titleRatio;
   for (size_t r = 0; r < wall[0].size(); ++r) {
     sampleRatio.push_back(wall[1][r] / wall[0][r]);
     gameRatio.push_back(wall[2][r] / wall[0][r]);
+    titleRatio.push_back(wall[3][r] / wall[0][r]);
   }
   state.counters["love_ms"] = bw::bench_process::Median(wall[0]);
   state.counters["sample_ms"] = bw::bench_process::Median(wall[1]);
@@ -89,8 +148,12 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
   state.counters["love_cpu_ms"] = bw::bench_process::Median(cpu[0]);
   state.counters["sample_cpu_ms"] = bw::bench_process::Median(cpu[1]);
   state.counters["game_cpu_ms"] = bw::bench_process::Median(cpu[2]);
+  state.counters["title_ms"] = bw::bench_process::Median(wall[3]);
+  state.counters["title_cpu_ms"] = bw::bench_process::Median(cpu[3]);
+  state.counters["title_frame"] = double(titleFrame);
   state.counters["sample_over_love"] = bw::bench_process::Median(sampleRatio);
   state.counters["game_over_love"] = bw::bench_process::Median(gameRatio);
+  state.counters["title_over_love"] = bw::bench_process::Median(titleRatio);
 }
 BENCHMARK(BM_StartUpToFirstFrame)->Iterations(9)->Unit(benchmark::kSecond);
 
