@@ -550,20 +550,7 @@ TEST_F(DungeonLevels, TheFrameShowsTheStartRoomsFloorInItsBandsColours) {
     // Inside a tile the tileset shows one of the colours of the tile's kind in its band's
     // palette; the render object's pass scales the picture's brightness as a whole, so the
     // channels keep the colour's proportions.
-    bool found = false;
-    for (uint32_t colour : datawin::art::TileColours(column, row)) {
-      int want[3], have[3];
-      for (int channel = 0; channel < 3; ++channel) {
-        want[channel] = int((colour >> (8 * channel)) & 0xFF);
-        have[channel] = int((got >> (8 * channel)) & 0xFF);
-      }
-      const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
-      if (want[brightest] == 0) continue;
-      const double k = double(have[brightest]) / want[brightest];
-      bool near = k > 0.75 && k < 1.05;
-      for (int channel = 0; channel < 3; ++channel) near = near && std::abs(have[channel] - k * want[channel]) <= 4;
-      found = found || near;
-    }
+    const bool found = test::ShowsOneOf(got, datawin::art::TileColours(column, row));
     EXPECT_TRUE(found) << "level " << level << " tile " << index << " shows " << std::hex << got;
   }
 }

@@ -109,20 +109,7 @@ TEST_F(GalleryLevel, TheFrameShowsAStampedWallTileBesideTheHero) {
   ASSERT_GE(vy, 0) << samples[0];
   ASSERT_LT(vy, 224) << samples[0];
   const uint32_t got = test::DungeonFrame{frame}.Game(vx, vy);
-  bool found = false;
-  for (uint32_t colour : datawin::art::TileColours(column, row)) {
-    int want[3], have[3];
-    for (int channel = 0; channel < 3; ++channel) {
-      want[channel] = int((colour >> (8 * channel)) & 0xFF);
-      have[channel] = int((got >> (8 * channel)) & 0xFF);
-    }
-    const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
-    if (want[brightest] == 0) continue;
-    const double k = double(have[brightest]) / want[brightest];
-    bool near = k > 0.75 && k < 1.05;
-    for (int channel = 0; channel < 3; ++channel) near = near && std::abs(have[channel] - k * want[channel]) <= 4;
-    found = found || near;
-  }
+  const bool found = test::ShowsOneOf(got, datawin::art::TileColours(column, row));
   EXPECT_TRUE(found) << samples[0] << " shows " << std::hex << got;
 }
 

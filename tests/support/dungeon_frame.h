@@ -9,6 +9,7 @@
 // four frame pixels).
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -43,5 +44,25 @@ struct DungeonFrame {
   uint32_t Game(int gx, int gy) const { return frame.Row(GameY(gy))[GameX(gx)] & 0xFFFFFFu; }
   uint32_t Hud(int x, int y) const { return frame.Row(HudY(y))[HudX(x)] & 0xFFFFFFu; }
 };
+
+// Whether `got` shows one of `colours` as the render object's pass leaves a tile's colour: it
+// scales the picture's brightness as a whole, so the channels keep the colour's proportions.
+template <typename Colours>
+bool ShowsOneOf(uint32_t got, const Colours& colours) {
+  for (uint32_t colour : colours) {
+    int want[3], have[3];
+    for (int channel = 0; channel < 3; ++channel) {
+      want[channel] = int((colour >> (8 * channel)) & 0xFF);
+      have[channel] = int((got >> (8 * channel)) & 0xFF);
+    }
+    const int brightest = want[0] >= want[1] && want[0] >= want[2] ? 0 : want[1] >= want[2] ? 1 : 2;
+    if (want[brightest] == 0) continue;
+    const double k = double(have[brightest]) / want[brightest];
+    bool near = k > 0.75 && k < 1.05;
+    for (int channel = 0; channel < 3; ++channel) near = near && std::abs(have[channel] - k * want[channel]) <= 4;
+    if (near) return true;
+  }
+  return false;
+}
 
 }  // namespace bw::test
