@@ -12,6 +12,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -66,8 +67,12 @@ std::vector<std::string> Replay(const std::filesystem::path& recording, size_t s
                                 const std::filesystem::path& home, const std::string& cores, std::string* output) {
   WriteOptions(home / "Brasswick");
   const test::ScopedVariable saves("XDG_DATA_HOME", home.string());
+  // The list goes in a file, as the driver passes it: a command-line token keeps only 4095
+  // characters, and the walk's list is longer.
+  const std::filesystem::path list = home / "state_items.txt";
+  std::ofstream(list) << items;
   std::vector<std::string> args = {"-game", test::BuildProgramPath("data.win"), "-playback", recording.string(),
-                                   "-randomseed", std::to_string(Seed()), "-statelines", items};
+                                   "-randomseed", std::to_string(Seed()), "-statelines", "@" + list.string()};
   std::string program = test::BuildProgramPath("brasswick");
   if (!cores.empty()) {
     args.insert(args.begin(), {"-c", cores, program});
