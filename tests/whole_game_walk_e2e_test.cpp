@@ -120,6 +120,10 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   WriteOptions(second / "Brasswick");
   Walk again(root.Path() / "walk.log", Seed(), kStepLimit);
   ASSERT_TRUE(again.Driver().Running()) << again.Driver().Error();
+  // He plays on as the first run did: its first purchase made, he buys what heals in the shops he
+  // passes, with the rupees the save brought back.
+  again.shopping.wanted = true;
+  again.shopping.bought = bought;
   Stages stages = {{"Continue on the halfway save", [&] { return PlayContinue(again, savedLevel, hearts); }}};
   AddOnwardStages(again, &stages, kHalfway, &hearts, &savedLevel, second / "Brasswick");
   failure = PlayStages(again, stages);

@@ -211,7 +211,10 @@ class Walk {
   // out, the walk fails.
   bool WalkTo(double x, double y, double near, int steps, const std::function<bool(const GameState&)>& until) {
     double lastX = State().Number("oTavin.x"), lastY = State().Number("oTavin.y");
-    if (std::getenv("BW_WALK_TRACE")) std::printf("TRACE walkto step %d from %.0f,%.0f to %.0f,%.0f\n", State().step, lastX, lastY, x, y);
+    if (std::getenv("BW_WALK_TRACE"))
+      std::printf("TRACE walkto step %d from %.0f,%.0f to %.0f,%.0f (room %s, level %s, state %s, health %s)\n", State().step, lastX, lastY,
+                  x, y, State().Text("global.CurrentRoomIndex").c_str(), State().Text("oTavin.FloorLevel").c_str(),
+                  State().Text("oTavin.State").c_str(), State().Text(ItemAmount(kHealth)).c_str());
     int still = 0, detours = 0, detourSteps = 0, detourKey = 0, backKey = 0;
     Point detourFrom{lastX, lastY};
     double lastHealth = State().Number(ItemAmount(kHealth));

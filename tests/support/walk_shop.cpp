@@ -247,14 +247,23 @@ size_t FoesOnHisFloor(const GameState& s) {
 }
 
 // The shop's counter: he walks up to it below `offer`, faces it, and presses the action key; the
-// keeper's question opens. He answers Buy (the first answer); a refusal he reads through.
-bool AskFor(Walk& w, const Offer& offer) {
+// keeper's question opens. He answers Buy (the first answer); a refusal he reads through. Where
+// the wall beside the counter keeps him from standing right below the item (the end of a counter
+// that meets the room's wall, say), he tries a little to either side; where none of that lets him
+// ask, the item is out of his reach (`outOfReach`).
+bool AskFor(Walk& w, const Offer& offer, bool* outOfReach) {
   const auto asking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0; };
-  if (!w.WalkTo(offer.at.x, offer.at.y + 36, 2, 1500, asking)) return false;
-  w.Driver().HoldUntil({kUp}, 20, [](const GameState&) { return false; });
-  if (!w.PressUntil(kAlt, asking, 4, 20)) {
-    w.Note("the action key at the counter below " + offer.name + " asked nothing (hero at " +
-           w.State().Text("oTavin.x") + ", " + w.State().Text("oTavin.y") + ")");
+  *outOfReach = false;
+  bool opened = false;
+  for (const double dx : {0.0, 7.0, -7.0}) {
+    if (!w.WalkTo(offer.at.x + dx, offer.at.y + 36, 2, 1500, asking)) return false;
+    w.Driver().HoldUntil({kUp}, 20, [](const GameState&) { return false; });
+    if ((opened = w.PressUntil(kAlt, asking, 4, 20))) break;
+  }
+  if (!opened) {
+    w.Reached("the action key at the counter below " + offer.name + " asked nothing (hero at " + w.State().Text("oTavin.x") +
+              ", " + w.State().Text("oTavin.y") + "): out of his reach");
+    *outOfReach = true;
     return false;
   }
   const auto question = [](const GameState& s) {
@@ -273,7 +282,7 @@ bool AskFor(Walk& w, const Offer& offer) {
   return w.State().Number("#oDialogueBox") == 0;
 }
 
-enum class BuyResult { kSold, kRefused, kFailed };
+enum class BuyResult { kSold, kRefused, kOutOfReach, kFailed };
 
 // He asks for `offer` at the counter and answers Buy: the item held up, its message read, the
 // coins counted out, and the purse and the inventory checked by what changed (a failure noted).
@@ -282,7 +291,7 @@ BuyResult Buy(Walk& w, const Offer& offer, const std::string& where) {
   const double purse = w.State().Number(kRupees);
   const std::string held = Holding(w.State(), offer.itemClass);
   const size_t onSale = Goods(w.State()).size();
-  if (!AskFor(w, offer)) return BuyResult::kFailed;
+  if (bool outOfReach = false; !AskFor(w, offer, &outOfReach)) return outOfReach ? BuyResult::kOutOfReach : BuyResult::kFailed;
   w.WaitUntil(60, [&](const GameState& s) { return Goods(s).size() < onSale || s.Number(kCounting) < 0; });
   ReadThrough(w);
   LetCoinsCount(w);
@@ -305,22 +314,57 @@ BuyResult Buy(Walk& w, const Offer& offer, const std::string& where) {
   return BuyResult::kSold;
 }
 
+// The main bag's first row holds the other bags' icons, not items.
+constexpr int kMainBag = 5, kMainBagIcons = 5;
+// A fairy heals him as it is bought; a potion takes a slot of its own, whatever the bags hold.
+constexpr int kFairyClass = 12, kPotionClass = 36;
+
+// Whether something of `itemClass` and `kind` he buys finds room in his bags: a slot holding the
+// same kind already (a potion never shares one), or a free slot of the main bag that is not
+// locked. With every slot taken the keeper's item lands at his feet, paid for.
+bool RoomInBags(const GameState& s, int itemClass, int kind) {
+  if (itemClass == kFairyClass) return true;
+  const std::vector<std::string> counts = Parts(s.Text("global.Inventory.Bags[*].Slots"));
+  const std::vector<std::string> classes = Parts(s.Text(kBagItems[0])), kinds = Parts(s.Text(kBagItems[1])),
+                                 locks = Parts(s.Text(kMainBagLocks));
+  size_t at = 0;
+  for (size_t bag = 0; bag < counts.size(); ++bag) {
+    const int n = std::atoi(counts[bag].c_str() + std::min<size_t>(counts[bag].size(), 6));  // "array(N)"
+    for (int i = 0; i < n && at < classes.size(); ++i, ++at) {
+      const bool same = classes[at] != "none" && std::atoi(classes[at].c_str()) == itemClass && at < kinds.size() &&
+                        std::atoi(kinds[at].c_str()) == kind;
+      if (same && itemClass != kPotionClass) return true;
+      if (int(bag) == kMainBag && i >= kMainBagIcons && classes[at] == "-1" && size_t(i) < locks.size() && Flag(locks[i]) == 0)
+        return true;
+    }
+  }
+  return false;
+}
+
 // Once he has bought his first item, in each shop he passes he buys what heals, the most hearts
-// for his money first, while he can pay: he heals from his bags on the way down.
+// for his money first, while he can pay and his bags have room for it: he heals from his bags on
+// the way down.
 bool BuyRemedies(Walk& w, const std::string& where) {
-  for (int bought = 0; bought < 3; ++bought) {
+  std::set<std::pair<int, int>> outOfReach;
+  for (int bought = 0; bought < 3;) {
     LetCoinsCount(w);
     const double purse = w.State().Number(kRupees), containers = w.State().Number(ItemAmount(kContainers));
     const Offer* best = nullptr;
     std::vector<Offer> goods = Goods(w.State());
     const auto worth = [&](const Offer& o) { return HealingHearts(o.itemClass, o.kind, containers) / std::max(o.price, 1.0); };
     for (const Offer& o : goods)
-      if (o.price <= purse && HealingHearts(o.itemClass, o.kind, containers) > 0 && (best == nullptr || worth(o) > worth(*best)))
+      if (o.price <= purse && HealingHearts(o.itemClass, o.kind, containers) > 0 && RoomInBags(w.State(), o.itemClass, o.kind) &&
+          !outOfReach.count({int(o.at.x), int(o.at.y)}) && (best == nullptr || worth(o) > worth(*best)))
         best = &o;
     if (best == nullptr) return true;
     const BuyResult sale = Buy(w, *best, where);
     if (sale == BuyResult::kFailed) return false;
     if (sale == BuyResult::kRefused) return true;
+    if (sale == BuyResult::kOutOfReach) {
+      outOfReach.insert({int(best->at.x), int(best->at.y)});
+      continue;
+    }
+    ++bought;
     w.Reached("bought " + best->name + " for " + std::to_string(int(best->price)) + " rupees in " + where + ", to heal by");
   }
   return true;
@@ -386,7 +430,7 @@ bool ShopOnTheWay(Walk& w) {
     if (offer.price > purse) break;
     const BuyResult sale = Buy(w, offer, where);
     if (sale == BuyResult::kFailed) return false;
-    if (sale == BuyResult::kRefused) continue;
+    if (sale == BuyResult::kRefused || sale == BuyResult::kOutOfReach) continue;
     shopping.bought = offer.name + " for " + std::to_string(int(offer.price)) + " rupees in " + where;
     w.Reached("bought " + shopping.bought);
     return shopping.stockUp ? BuyRemedies(w, where) : true;
