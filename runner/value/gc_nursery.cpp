@@ -215,29 +215,41 @@ bool Drain(GCCollector& gc, StepClock& clock, bool limited) {
   return true;
 }
 
+// Takes the next listed slot from gc.nurseryNext, with the nursery object it still holds (or
+// nullptr), checking the deadline every kWalkCheckInterval units. False when the list is done or
+// the time is out: the walks over the list tell which by gc.nurseryNext.
+bool TakeListed(GCCollector& gc, StepClock& clock, bool limited, int64_t& nextCheck, int32_t* slot,
+                VxObjectBase** object) {
+  if (gc.nurseryNext >= gc.nurseryEnd) return false;
+  if (limited && clock.units >= nextCheck) {
+    nextCheck = clock.units + kWalkCheckInterval;
+    if (clock.OutOfTime()) return false;
+  }
+  GCSlotTable& t = gc.table;
+  const int32_t i = gc.nurseryNext++;
+  PrefetchListed(t, gc.nurserySlots, i, gc.nurseryEnd);
+  ++clock.units;
+  const int32_t s = gc.nurserySlots[i];
+  VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
+  *slot = s;
+  *object = o != nullptr && o->gcSlot == s && GC_InNursery(o) ? o : nullptr;
+  return true;
+}
+
 // Looks at the judged objects listed from gc.nurseryNext on and marks the unmarked ones with a
 // finaliser to run (what they hold follows from the work list); true when the list is done.
 bool FindFinaliserStep(GCCollector& gc, StepClock& clock, bool limited) {
-  GCSlotTable& t = gc.table;
   int64_t nextCheck = clock.units + kWalkCheckInterval;
-  while (gc.nurseryNext < gc.nurseryEnd) {
-    if (limited && clock.units >= nextCheck) {
-      nextCheck = clock.units + kWalkCheckInterval;
-      if (clock.OutOfTime()) return false;
-    }
-    const int32_t i = gc.nurseryNext++;
-    PrefetchListed(t, gc.nurserySlots, i, gc.nurseryEnd);
-    ++clock.units;
-    const int32_t s = gc.nurserySlots[i];
-    VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
-    if (o == nullptr || o->gcSlot != s || !GC_InNursery(o) || o->markCycle == gc.nurseryMarked ||
-        (o->flags & VXOBJ_GC_NURSERY_WAITING) || !Judged(gc, o)) {
+  int32_t s = -1;
+  VxObjectBase* o = nullptr;
+  while (TakeListed(gc, clock, limited, nextCheck, &s, &o)) {
+    if (o == nullptr || o->markCycle == gc.nurseryMarked || (o->flags & VXOBJ_GC_NURSERY_WAITING) || !Judged(gc, o)) {
       continue;
     }
     clock.units += kCondemnUnits;
     if (HasFinaliserToRun(gc, o)) GC_MarkObject(o, true, nullptr);
   }
-  return true;
+  return gc.nurseryNext >= gc.nurseryEnd;
 }
 
 // Marks from the nursery's work list, the runtime's roots first, then (while finalisers can run)
@@ -268,17 +280,10 @@ bool WalkStep(GCCollector& gc, StepClock& clock, bool limited) {
   const uint32_t marked = gc.nurseryMarked;
   const uint32_t listed = gc.nurseryListed;
   int64_t nextCheck = clock.units + kWalkCheckInterval;
-  while (gc.nurseryNext < gc.nurseryEnd) {
-    if (limited && clock.units >= nextCheck) {
-      nextCheck = clock.units + kWalkCheckInterval;
-      if (clock.OutOfTime()) return false;
-    }
-    const int32_t i = gc.nurseryNext++;
-    PrefetchListed(t, gc.nurserySlots, i, gc.nurseryEnd);
-    ++clock.units;
-    const int32_t s = gc.nurserySlots[i];
-    VxObjectBase* o = s < t.size ? t.slots[s] : nullptr;
-    if (o == nullptr || o->gcSlot != s || !GC_InNursery(o) || o->markCycle == listed) continue;
+  int32_t s = -1;
+  VxObjectBase* o = nullptr;
+  while (TakeListed(gc, clock, limited, nextCheck, &s, &o)) {
+    if (o == nullptr || o->markCycle == listed) continue;
     // Made since the collection began, in a slot listed before: it is listed again after nurseryEnd.
     if (!Judged(gc, o)) continue;
     if (o->markCycle == marked) {
@@ -299,7 +304,7 @@ bool WalkStep(GCCollector& gc, StepClock& clock, bool limited) {
     o->markCycle = listed;
     gc.nurserySlots[gc.nurseryKept++] = s;
   }
-  return true;
+  return gc.nurseryNext >= gc.nurseryEnd;
 }
 
 // Passes a nursery's releases are spread over at most: after a long spell without one (the
