@@ -179,6 +179,17 @@ class UserRecords : public test::SaveAreaWorld {
     f.Call(User_Save);
   }
 
+  // A user whose saved game on level 5 holds `saved` as its inventory: the check keeps it as it is,
+  // and notes nothing.
+  void ExpectTheSavedInventoryKept(const std::string& saved) {
+    const std::string record = R"({"Name":"Ann","SaveData":{"Level":5,"Inventory":)" + saved + "}}";
+    RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
+    f.Call(User_VerifyIntegrity);
+    EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")),
+              Json(f.Call(json_parse, saved.c_str())));
+    EXPECT_EQ(FileText("Errors.txt"), "");
+  }
+
   RoutineFrame f{nullptr, nullptr, "test"};
 };
 
@@ -495,12 +506,7 @@ TEST_F(UserRecords, ASavedInventoryFitsAfterTheGameHeldHasBeenPlayed) {
   played.replace(played.find(R"({"Amount":[0,0,0]})"), 18, R"({"Amount":[0,0,0],"Owns":[0,0,0]})");
   RoutineFrame::Global(Inventory) = f.Call(json_parse, PlayersInventory(played).c_str());
   const std::string saved = PlayersInventory();
-  const std::string record = R"({"Name":"Ann","SaveData":{"Level":5,"Inventory":)" + saved + "}}";
-  RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
-  f.Call(User_VerifyIntegrity);
-  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")),
-            Json(f.Call(json_parse, saved.c_str())));
-  EXPECT_EQ(FileText("Errors.txt"), "");
+  ExpectTheSavedInventoryKept(saved);
 }
 
 // An item of a class the game keeps no state for (its state a plain 0, as for the potions) is
@@ -517,12 +523,7 @@ TEST_F(UserRecords, ASavedItemOfAClassWithoutStateFitsWhateverItsKind) {
   const std::string saved =
       PlayersInventory(stateless(States("3", "5")), R"({"ItemClass":3,"ItemIndex":2,"Amount":1,"Locked":false},)"
                                                     R"({"ItemClass":-1,"ItemIndex":-1,"Amount":0,"Locked":false})");
-  const std::string record = R"({"Name":"Ann","SaveData":{"Level":5,"Inventory":)" + saved + "}}";
-  RoutineFrame::Global(Users)[0] = f.Call(json_parse, record.c_str());
-  f.Call(User_VerifyIntegrity);
-  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), SaveData), "Inventory")),
-            Json(f.Call(json_parse, saved.c_str())));
-  EXPECT_EQ(FileText("Errors.txt"), "");
+  ExpectTheSavedInventoryKept(saved);
 }
 
 // A binding of the wrong kind or out of range in a user's stored controls, as a damaged or
