@@ -8,6 +8,9 @@
 // open fails the benchmark. So does a page that does not show: each side reads back one frame
 // of its page, white on black, and counts the pixels whose red is above half; none on either
 // side, or counts far apart (not the same page, size or font), fail it. Both counts are reported.
+//
+// The page is the same every frame, so the runner draws its lines from their pictures on the line
+// atlas; BW_BENCH_GLYPH_QUADS=1 draws them glyph by glyph instead (the figure before the cache).
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +31,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_run.h"
 #include "runner/draw/text_draw.h"
+#include "runner/draw/text_line_cache.h"
 #include "runner/draw/text_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -120,6 +124,7 @@ double RunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::
   // The peer samples its glyphs bilinearly; so does the runner here.
   const bool interpolating = GR_IsTextureInterpolating();
   GR_SetTextureInterpolation(true);
+  TextLineCache_Allowed() = std::getenv("BW_BENCH_GLYPH_QUADS") == nullptr;
   const double cpu0 = ThreadCpuMs();
   const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     Text_Draw(0, 0, page.c_str(), -1, -1);
@@ -127,6 +132,7 @@ double RunnerFrameMs(const std::string& page, int64_t* ink, double* cpuMs, std::
   *cpuMs = (ThreadCpuMs() - cpu0) / (kWarmup + kFrames);
   *ink = InkPixels(page);
   GR_SetTextureInterpolation(interpolating);
+  TextLineCache_Allowed() = true;
   Text_ResetState();
   Font_Delete(font);
   return frameMs;

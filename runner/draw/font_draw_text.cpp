@@ -4,6 +4,7 @@
 // glyph's image part through the device's part routines for the gradient forms.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "runner/base/colour.h"
 #include "runner/graphics/colour_corners.h"
@@ -11,6 +12,7 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
 #include "runner/draw/glyph_run.h"
+#include "runner/draw/text_line_cache.h"
 #include "runner/draw/transparent_leaves_target.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
@@ -228,13 +230,21 @@ bool g_directTexelSampling = true;
 // setting them again leaves the batch unbroken.
 class DirectTexelSampling {
  public:
+  // Whether each pixel of the line's glyphs takes one texel's colour whole: glyph images the
+  // cache holds, drawn unscaled from a whole pixel onto whole pixels, from one level.
+  static bool PixelPerTexel(const QuadFrame& q, float x, float top) {
+    return q.cache != nullptr && q.wholePixels && q.sx == 1.0f && q.sy == 1.0f && x == std::floor(x) &&
+           top == std::floor(top) && q.t.texture->resources != nullptr && q.t.texture->resources->levels == 1;
+  }
+  // Whether the line is sampled directly here: texel centres are exact on a texture of
+  // power-of-two sides.
+  static bool Applies(const QuadFrame& q, float x, float top) {
+    return g_directTexelSampling && PixelPerTexel(q, x, top) && PowerOfTwo(q.t.texelW) && PowerOfTwo(q.t.texelH);
+  }
   // Made before the line takes any room in the vertex batch, and ended after it gave it back.
-  DirectTexelSampling(const QuadFrame& q, float x, float top) {
-    if (!g_directTexelSampling || q.cache == nullptr || !q.wholePixels || q.sx != 1.0f || q.sy != 1.0f ||
-        x != std::floor(x) || top != std::floor(top) || !PowerOfTwo(q.t.texelW) ||
-        !PowerOfTwo(q.t.texelH) || q.t.texture->resources == nullptr ||
-        q.t.texture->resources->levels != 1)
-      return;
+  DirectTexelSampling(const QuadFrame& q, float x, float top) : DirectTexelSampling(Applies(q, x, top)) {}
+  explicit DirectTexelSampling(bool applies) {
+    if (!applies) return;
     RenderStateManager& m = RenderStates();
     mag_ = m.GetSamplerState(0, kSsMagFilter);
     min_ = m.GetSamplerState(0, kSsMinFilter);
@@ -256,6 +266,173 @@ class DirectTexelSampling {
   bool set_ = false;
   int32_t mag_ = 0, min_ = 0;
 };
+
+bool SamplesNearest() {
+  const RenderStateManager& m = RenderStates();
+  return m.GetSamplerState(0, kSsMagFilter) == 0 && m.GetSamplerState(0, kSsMinFilter) == 0;
+}
+
+// A line's glyph coverage laid out for its picture: the parts side by side in one block, each
+// part's atlas place counted from the block's top-left. Pixels from the line's pen start and top.
+struct LineBlock {
+  std::vector<uint8_t> alpha;  // width x height
+  int32_t width = 0, height = 0;
+  std::vector<TextLinePart> parts;
+};
+
+// False when a glyph the quads would draw has no image in the glyph cache to take it from.
+bool ComposeLine(CFontBw* font, const QuadFrame& q, const uint32_t* text, LineBlock* out) {
+  struct Ink {
+    int32_t x, y, w, h;
+    std::vector<uint8_t> alpha;
+    bool meets = false;  // some inked pixel of it lies on ink of a glyph before it
+  };
+  std::vector<Ink> inks;
+  const GPUTexture* glyphs = q.t.texture;
+  if (glyphs->pixelBlock == nullptr) return false;
+  int32_t pen = 0;
+  const FontGlyph* previous = nullptr;
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  for (const uint32_t* c = text; *c != 0; ++c) {
+    // Rendering a glyph into its cache may take the cell of one before it: each glyph's ink is
+    // copied out as soon as it is there.
+    const FontGlyph* g = font->GetGlyph(*c, true);
+    if (g == nullptr) {
+      previous = nullptr;
+      continue;
+    }
+    if (g->kerningCount > 0 && previous != nullptr) {
+      if (const FontKerningPair* k = font->FindKerning(previous->character, g)) pen += k->amount;
+    }
+    if (QuadFrame::Visible(g)) {
+      const GlyphCacheSlot* slot = q.cache->SlotOf(static_cast<size_t>(g - q.glyphs));
+      if (slot == nullptr || slot->glyph != g || slot->cellX != g->x || slot->cellY != g->y) return false;
+      if (slot->inkRight > slot->inkLeft && slot->inkBottom > slot->inkTop) {
+        Ink ink{pen + g->offset + slot->inkLeft, g->yOffset + slot->inkTop, slot->inkRight - slot->inkLeft,
+                slot->inkBottom - slot->inkTop, {}};
+        if (g->x + slot->inkRight > glyphs->width || g->y + slot->inkBottom > glyphs->height) return false;
+        ink.alpha.resize(static_cast<size_t>(ink.w) * static_cast<size_t>(ink.h));
+        for (int32_t r = 0; r < ink.h; ++r) {
+          const uint8_t* in =
+              glyphs->pixelBlock + (static_cast<size_t>(g->y + slot->inkTop + r) * glyphs->width + g->x + slot->inkLeft) * 4;
+          for (int32_t col = 0; col < ink.w; ++col) ink.alpha[static_cast<size_t>(r) * ink.w + col] = in[col * 4 + 3];
+        }
+        if (inks.empty()) {
+          left = ink.x, top = ink.y, right = ink.x + ink.w, bottom = ink.y + ink.h;
+        } else {
+          left = std::min(left, ink.x), top = std::min(top, ink.y);
+          right = std::max(right, ink.x + ink.w), bottom = std::max(bottom, ink.y + ink.h);
+        }
+        inks.push_back(std::move(ink));
+      }
+    }
+    pen += g->shift;
+    previous = g;
+  }
+  // Which glyphs meet ink laid before them, and the extent of those that do not.
+  const int32_t lineW = right - left, lineH = bottom - top;
+  std::vector<uint8_t> inked(static_cast<size_t>(lineW) * static_cast<size_t>(lineH), 0);
+  int32_t mainLeft = 0, mainTop = 0, mainRight = 0, mainBottom = 0;
+  bool anyMain = false;
+  for (Ink& ink : inks) {
+    for (int32_t r = 0; r < ink.h; ++r) {
+      uint8_t* row = inked.data() + static_cast<size_t>(ink.y - top + r) * lineW + (ink.x - left);
+      const uint8_t* in = ink.alpha.data() + static_cast<size_t>(r) * ink.w;
+      for (int32_t col = 0; col < ink.w; ++col) {
+        if (in[col] == 0) continue;
+        if (row[col] != 0) ink.meets = true;
+        row[col] = 1;
+      }
+    }
+    if (ink.meets) continue;
+    if (!anyMain) {
+      mainLeft = ink.x, mainTop = ink.y, mainRight = ink.x + ink.w, mainBottom = ink.y + ink.h;
+      anyMain = true;
+    } else {
+      mainLeft = std::min(mainLeft, ink.x), mainTop = std::min(mainTop, ink.y);
+      mainRight = std::max(mainRight, ink.x + ink.w), mainBottom = std::max(mainBottom, ink.y + ink.h);
+    }
+  }
+  // The block: the first part, then each glyph that meets earlier ink, a transparent column
+  // between each two.
+  out->parts.clear();
+  int32_t width = 0, height = 0;
+  if (anyMain) {
+    out->parts.push_back({0, 0, mainRight - mainLeft, mainBottom - mainTop, mainLeft, mainTop});
+    width = mainRight - mainLeft;
+    height = mainBottom - mainTop;
+  }
+  for (const Ink& ink : inks) {
+    if (!ink.meets) continue;
+    if (width > 0) ++width;
+    out->parts.push_back({width, 0, ink.w, ink.h, ink.x, ink.y});
+    width += ink.w;
+    height = std::max(height, ink.h);
+  }
+  out->width = width, out->height = height;
+  out->alpha.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  size_t next = anyMain ? 1 : 0;
+  for (const Ink& ink : inks) {
+    // A glyph of the first part lands on none of the others there; one of its own fills its part.
+    const TextLinePart& part = ink.meets ? out->parts[next++] : out->parts[0];
+    const int32_t dx = part.atlasX + ink.x - part.offsetX, dy = part.atlasY + ink.y - part.offsetY;
+    for (int32_t r = 0; r < ink.h; ++r) {
+      uint8_t* row = out->alpha.data() + static_cast<size_t>(dy + r) * width + dx;
+      const uint8_t* in = ink.alpha.data() + static_cast<size_t>(r) * ink.w;
+      for (int32_t col = 0; col < ink.w; ++col)
+        if (in[col] != 0) row[col] = in[col];
+    }
+  }
+  return true;
+}
+
+// A line drawn again unchanged is drawn from its picture on the line atlas (one quad, and one
+// more for each glyph whose ink meets earlier ink), where that lays the pixels its glyph quads
+// would: every pixel of the glyphs one texel (see PixelPerTexel), a target a transparent texel
+// leaves alone and filled triangles. False when the caller is to draw the glyphs.
+bool DrawLinePicture(CFontBw* font, const QuadFrame& q, float x, float top, const uint32_t* text,
+                     uint32_t colour, float alpha) {
+  constexpr int32_t kFillSolid = 3;
+  if (!TextLineCache_Allowed() || !DirectTexelSampling::PixelPerTexel(q, x, top)) return false;
+  const bool direct = DirectTexelSampling::Applies(q, x, top);
+  if (!direct && !SamplesNearest()) return false;
+  if (RenderStates().GetRenderState(kRsFillMode) != kFillSolid) return false;
+  size_t length = 0;
+  while (text[length] != 0) ++length;
+  if (length == 0) return false;
+  bool make = false;
+  const TextLinePicture* p = TextLineCache_Find(font, text, length, &make);
+  if (p == nullptr) {
+    LineBlock block;
+    if (!make || !ComposeLine(font, q, text, &block)) return false;
+    p = TextLineCache_Add(font, text, length, block.alpha.data(), block.width, block.height, std::move(block.parts));
+    if (p == nullptr) return false;
+  }
+  if (p->parts.empty()) return true;  // nothing inked
+  const QuadCorners corners(colour, alpha);
+  GPUTexture* atlas = TextLineCache_Atlas();
+  const float tw = 1.0f / static_cast<float>(atlas->width), th = 1.0f / static_cast<float>(atlas->height);
+  const float z = bw::Draw_GetDepth();
+  const DirectTexelSampling sampling(direct);
+  // Room for as many quads at once as a line of glyphs takes.
+  constexpr size_t kRoomQuads = 256;
+  Graphics::TexturedVertex* v = nullptr;
+  for (size_t i = 0; i < p->parts.size(); ++i) {
+    if (i % kRoomQuads == 0) {
+      const size_t quads = std::min(kRoomQuads, p->parts.size() - i);
+      v = static_cast<Graphics::TexturedVertex*>(
+          Graphics::AllocVerts(4, atlas, Graphics::kFormatTextured, static_cast<int32_t>(6 * quads)));
+    }
+    const TextLinePart& part = p->parts[i];
+    const float l = x + static_cast<float>(part.offsetX), t = top + static_cast<float>(part.offsetY);
+    PutQuad(v, l, t, l + static_cast<float>(part.width), t + static_cast<float>(part.height),
+            static_cast<float>(part.atlasX) * tw, static_cast<float>(part.atlasY) * th,
+            static_cast<float>(part.atlasX + part.width) * tw, static_cast<float>(part.atlasY + part.height) * th,
+            corners, z);
+    v += 6;
+  }
+  return true;
+}
 
 // The gradient forms draw each glyph's image part through the device's part routines: the page
 // entry's at the font's scale, or the run-time texture's at the given scale.
@@ -301,6 +478,7 @@ void CFontBw::DrawText(float x, float y, const uint32_t* text, uint32_t colour, 
     d::QuadFrame q(this, scaleX, scaleY, text);
     if (q.t.texture == nullptr) return;
     const float top0 = y - static_cast<float>(ascenderOffset) * scaleY;
+    if (d::DrawLinePicture(this, q, x, top0, text, colour, alpha)) return;
     const d::DirectTexelSampling direct(q, x, top0);
     const d::QuadCorners corners(colour, alpha);
     float pen = x;

@@ -13,6 +13,7 @@
 #include "runner/draw/font_freetype.h"
 #include "runner/draw/glyph_cache.h"
 #include "runner/draw/glyph_run.h"
+#include "runner/draw/text_line_cache.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -122,6 +123,8 @@ CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int3
 CFontBw::~CFontBw() { Clear(); }
 
 void CFontBw::Clear() {
+  // Pictures of its lines would be taken for another font's made in this record.
+  bw::TextLineCache_ForgetFont(this);
   // The cache renders from the face, so it goes first.
   glyphCache.reset();
   if (ownedPageEntry != nullptr) GR_Texture_Free(ownedPageEntry->textureIndex);

@@ -16,6 +16,7 @@
 #include "runner/draw/text_builtins.h"
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_layout_element.h"
+#include "runner/draw/text_line_cache.h"
 #include "runner/draw/text_state.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
@@ -605,8 +606,10 @@ TEST_F(TextDraw, RunTimeGlyphsRenderedPartWayThroughALineDrawAsOnceCached) {
 }
 
 // The room a line takes is given back at its end: the batch holds one quad per glyph with ink,
-// none for spaces, for lines longer than any one request of room too.
+// none for spaces, for lines longer than any one request of room too (a line drawn again would
+// otherwise be its picture's one quad).
 TEST_F(TextDraw, ALineLeavesOneQuadPerInkedGlyphInTheBatch) {
+  TextLineCache_Allowed() = false;
   const int32_t font = Font_Add("DejaVuSans.ttf", 12, false, false, 32, 127);
   ASSERT_GE(font, 0);
   Text_SetFont(font);
@@ -626,6 +629,7 @@ TEST_F(TextDraw, ALineLeavesOneQuadPerInkedGlyphInTheBatch) {
   }
   Text_SetFont(-1);
   Font_Delete(font);
+  TextLineCache_Allowed() = true;
 }
 
 // A wrapped block more than 2 pixels taller than its frame is clipped to the frame plus one
