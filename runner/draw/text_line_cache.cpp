@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "runner/base/frame_timing.h"
@@ -22,8 +21,8 @@ constexpr int32_t kMaxPictureHeight = 128;
 // Every picture is kept apart from its neighbours by a transparent texel to its right and below,
 // so that no filter ever reaches into the next one.
 constexpr int32_t kGap = 1;
-// Lines remembered as drawn once; past this many the memory is forgotten (they are pictured a
-// draw later than they could have been).
+// Lines remembered as drawn once (or as never fitting); past this many the memory is forgotten
+// (they are pictured a draw later than they could have been, or tried once more).
 constexpr size_t kMaxPending = 4096;
 // Pictures at most, however small they are.
 constexpr size_t kMaxPictures = 4096;
@@ -49,7 +48,9 @@ struct Cache {
   std::vector<Entry> entries;
   std::vector<int32_t> freeEntries;
   std::unordered_map<uint64_t, int32_t> byHash;
-  std::unordered_set<uint64_t> pending;
+  // Lines drawn once without a picture (false), or whose picture the atlas could never take
+  // (true: too wide or too tall), which are not pictured again.
+  std::unordered_map<uint64_t, bool> pending;
   std::vector<Shelf> shelves;
   int32_t bottom = 0;  // the first row below every shelf
   uint64_t uses = 0;
@@ -192,11 +193,14 @@ const TextLinePicture* TextLineCache_Find(const CFontBw* font, const uint32_t* t
       return &e.picture;
     }
   }
-  if (c.pending.erase(h) != 0) {
-    *picture = true;
+  if (const auto seen = c.pending.find(h); seen != c.pending.end()) {
+    if (!seen->second) {
+      *picture = true;
+      c.pending.erase(seen);
+    }
   } else {
     if (c.pending.size() >= tlc::kMaxPending) c.pending.clear();
-    c.pending.insert(h);
+    c.pending.emplace(h, false);
   }
   return nullptr;
 }
@@ -206,8 +210,12 @@ const TextLinePicture* TextLineCache_Add(const CFontBw* font, const uint32_t* te
                                          std::vector<TextLinePart> parts) {
   tlc::Cache& c = tlc::C();
   const bool empty = width <= 0 || height <= 0;
-  if (!empty && (width + tlc::kGap > tlc::kAtlasWidth || height > tlc::kMaxPictureHeight)) return nullptr;
   const uint64_t h = tlc::Hash(font, text, length);
+  if (!empty && (width + tlc::kGap > tlc::kAtlasWidth || height > tlc::kMaxPictureHeight)) {
+    if (c.pending.size() >= tlc::kMaxPending) c.pending.clear();
+    c.pending[h] = true;
+    return nullptr;
+  }
   // A different line of the same hash gives way (its quad may still wait in the batch).
   if (const auto it = c.byHash.find(h); it != c.byHash.end()) {
     Graphics::FlushBatch();

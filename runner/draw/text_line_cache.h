@@ -33,7 +33,8 @@ struct TextLinePicture {
 };
 
 // The picture of the line, stamped as drawn now; null when there is none. *picture is set true
-// when the line has been drawn before without one, so the caller should make it.
+// when the line has been drawn before without one, so the caller should make it (never for a
+// line whose picture the atlas refused for its size).
 const TextLinePicture* TextLineCache_Find(const CFontBw* font, const uint32_t* text, size_t length,
                                           bool* picture);
 // A new picture of the line from a block of coverage (width x height bytes, row by row) that
@@ -52,7 +53,7 @@ void TextLineCache_Clear();
 // What the cache holds, for tests and the debug view.
 struct TextLineCacheStats {
   int32_t pictures = 0;       // lines pictured
-  int32_t pending = 0;        // lines drawn once, remembered to picture on the next draw
+  int32_t pending = 0;        // lines drawn once (to picture on the next draw) or refused
   int32_t atlasWidth = 0, atlasHeight = 0;
   int32_t atlasMaxHeight = 0;  // the height the atlas grows to at most
   int64_t evictions = 0;      // pictures dropped to make room, since the start

@@ -13,6 +13,8 @@
 #include "runner/draw/text_draw.h"
 #include "runner/draw/text_line_cache.h"
 #include "runner/draw/text_state.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/texture_table.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite_draw_test_support.h"
@@ -221,6 +223,46 @@ TEST_F(TextLineCache, AFontsPicturesGoWhenItIsDeleted) {
   ASSERT_GE(font_, 0);
   Text_SetFont(font_);
   EXPECT_EQ(DrawThrice([] { Text_Draw(2, 4, "Wq&Wq%g@", -1, -1); }, 0xff000000u), 1);
+}
+
+// A device made again (its textures let go, as when the context is lost or the window remade)
+// finds the atlas' pixels where it left them: the next draw uploads them again.
+TEST_F(TextLineCache, AnAtlasTheDeviceLetGoOfIsMadeAgainFromItsPixels) {
+  TextLineCache_Allowed() = false;
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
+  const std::vector<uint32_t> reference = Take(0xff000000u);
+  TextLineCache_Allowed() = true;
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
+  Take(0xff000000u);
+  GR_Texture_FlushAll(true);
+  ASSERT_NE(TextLineCache_Atlas(), nullptr);
+  EXPECT_EQ(TextLineCache_Atlas()->resources, nullptr);
+  // The glyph texture was let go too: until a draw has made it again its sampling is not known,
+  // so the first draw may be the glyphs'.
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
+  EXPECT_EQ(Differing(Take(0xff000000u), reference), 0);
+  Text_Draw(2, 4, "Wq&Wq%g@", -1, -1);
+  EXPECT_EQ(PendingQuads(), 1);
+  EXPECT_EQ(Differing(Take(0xff000000u), reference), 0);
+  EXPECT_NE(TextLineCache_Atlas()->resources, nullptr);
+}
+
+// A line wider than the atlas is drawn by its glyphs every time, and is not laid out again for a
+// picture the atlas cannot take.
+TEST_F(TextLineCache, ALineWiderThanTheAtlasKeepsItsGlyphs) {
+  std::string wide;
+  for (int32_t i = 0; i < 40; ++i) wide += "WWWWWWW ";
+  const int32_t glyphs = 40 * 7;
+  for (int32_t draw = 0; draw < 6; ++draw) {
+    Text_Draw(2, 4, wide.c_str(), -1, -1);
+    EXPECT_EQ(PendingQuads(), glyphs) << "draw " << draw;
+    Take(0xff000000u);
+    // Remembered as refused from the second draw on (the first makes the glyph texture, so may
+    // not be counted), rather than seen afresh every other draw.
+    if (draw >= 2) EXPECT_EQ(TextLineCache_Stats().pending, 1) << "draw " << draw;
+  }
+  EXPECT_EQ(TextLineCache_Stats().pictures, 0);
 }
 
 }  // namespace bw::text_line_cache_test
