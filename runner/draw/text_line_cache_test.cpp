@@ -260,7 +260,9 @@ TEST_F(TextLineCache, ALineWiderThanTheAtlasKeepsItsGlyphs) {
     Take(0xff000000u);
     // Remembered as refused from the second draw on (the first makes the glyph texture, so may
     // not be counted), rather than seen afresh every other draw.
-    if (draw >= 2) EXPECT_EQ(TextLineCache_Stats().pending, 1) << "draw " << draw;
+    if (draw >= 2) {
+      EXPECT_EQ(TextLineCache_Stats().pending, 1) << "draw " << draw;
+    }
   }
   EXPECT_EQ(TextLineCache_Stats().pictures, 0);
 }
