@@ -107,17 +107,19 @@ inline RValue Undefined() {
   return v;
 }
 
-// Member access of a struct value, as compiled code writes it: each access site keeps its own
-// member site, and its read and write are inline in the routine as Member_ForRead and
-// Member_Assign are (these two only name them for the statements below).
+// Member access of a struct value, as compiled code writes it: each access keeps a member site of
+// its own, which only ever meets the access's id, and its read and write are inline in the routine
+// as Member_ForReadAtSite and Member_AssignAtSite are (these two only name them for the statements
+// below). The statements of one member share its site here: one struct, one id, so what a site
+// of each access would hold is the same.
 struct Sites {
   MemberSite x, y, hsp, vsp, hp;
 };
 [[gnu::always_inline]] inline const RValue* Read(const RValue& s, int32_t id, MemberSite& site) {
-  return Member_ForRead(s.obj, id, site);
+  return Member_ForReadAtSite(s.obj, id, site);
 }
 [[gnu::always_inline]] inline void Write(const RValue& s, int32_t id, const RValue* value, MemberSite& site) {
-  Member_Assign(s.obj, id, value, site);
+  Member_AssignAtSite(s.obj, id, value, site);
 }
 
 // Member access as compiled code writes it, in its two forms: through a member site of the
@@ -463,7 +465,7 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   const int64_t n = state.range(0);
   constexpr int kValues = 0, kLocals = 1, kIds = 2, kLua = 3, kLuajitOff = 4, kContenders = 5;
   std::vector<double> times[kContenders];
-  std::vector<double> luaOverValues, luaOverLocals, idsOverLua;
+  std::vector<double> luaOverValues, luaOverLocals, idsOverLua, valuesOverLua;
   int round = 0;
   for (auto _ : state) {
     double ns[kContenders] = {};
@@ -503,6 +505,7 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
     luaOverValues.push_back(ns[kLua] / ns[kValues]);
     luaOverLocals.push_back(ns[kLua] / ns[kLocals]);
     idsOverLua.push_back(ns[kIds] / ns[kLua]);
+    valuesOverLua.push_back(ns[kValues] / ns[kLua]);
   }
   auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
   const double values = best(times[kValues]), locals = best(times[kLocals]);
@@ -521,7 +524,10 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   state.counters["lua54_ns_median"] = Median(times[kLua]);
   state.counters["lua54_over_values_median_ratio"] = Median(luaOverValues);
   state.counters["lua54_over_locals_median_ratio"] = Median(luaOverLocals);
-  // Members by id alone, as the compiled-code slot routines reach them: its time over Lua 5.4's.
+  // The routine's time over Lua 5.4's (below 1: the routine is faster), members through sites of
+  // their own, and by id alone, as the compiled-code slot routines reach them.
+  state.counters["values_over_lua54"] = values / lua54;
+  state.counters["values_over_lua54_median_ratio"] = Median(valuesOverLua);
   const double ids = best(times[kIds]);
   state.counters["ids_ns"] = ids;
   state.counters["ids_ns_median"] = Median(times[kIds]);

@@ -298,6 +298,14 @@ RValue* bw::GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id) {
   return obj->GetVarSlotForWrite(id);
 }
 
+RValue* bw::Member_ForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
+  return Member_ForRead(object, id, site);
+}
+
+RValue* bw::Member_ForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site) {
+  return Member_ForWrite(object, id, site);
+}
+
 void bw::Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value) {
   GCRoots_Push(object);
   try {

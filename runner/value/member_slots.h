@@ -136,6 +136,39 @@ void Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value);
   Member_AssignSlow(object, slot, value);
 }
 
+// The same three for a site that only ever meets one id, as each member access a compiled routine
+// writes keeps its own site: the binding stamp alone tells whether the site's slot is still the
+// id's, so a hit is the map's stamp against the site's and the slot's kind, and every other case
+// (a layout position, a probe, an accessor, an inherited member, a miss) goes out of line to the
+// routines above, which give the same slot. A site must not be asked for a second id: its stamp
+// would answer with the first id's slot.
+RValue* Member_ForReadAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site);
+RValue* Member_ForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& site);
+
+[[gnu::always_inline]] inline RValue* Member_ForReadAtSite(VxObjectBase* object, int32_t id, MemberSite& site) {
+  const PropertyMap* map = object->map;
+  if (map != nullptr && map->bindingStamp == site.stamp) [[likely]] {
+    RValue* slot = site.slot;
+    if (Member_ReadsDirectly(slot)) [[likely]] return slot;
+  }
+  return Member_ForReadAtSiteRest(object, id, site);
+}
+
+[[gnu::always_inline]] inline RValue* Member_ForWriteAtSite(VxObjectBase* object, int32_t id, MemberSite& site) {
+  const PropertyMap* map = object->map;
+  if (map != nullptr && map->bindingStamp == site.stamp) [[likely]] return site.slot;
+  return Member_ForWriteAtSiteRest(object, id, site);
+}
+
+[[gnu::always_inline]] inline void Member_AssignAtSite(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
+  RValue* slot = Member_ForWriteAtSite(object, id, site);
+  if (KindsCopyPlain(slot->kind, value->kind)) {
+    CopyPlain(slot, value);
+    return;
+  }
+  Member_AssignSlow(object, slot, value);
+}
+
 }  // namespace bw
 
 // The object's member slots for compiled code (see above), without a site of their own: a site

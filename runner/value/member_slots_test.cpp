@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
 #include <random>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -30,17 +32,41 @@ VxObjectBase* NewLaidOutStruct() {
   return obj;
 }
 
+// Takes obj's map away and gives it a fresh one made by `make` (members gone), its members' cells
+// with it: made at the same address, the old map's slots come back as the new map's first cells.
+void ReplaceMap(VxObjectBase* obj, PropertyMap* (*make)(PropertyMap* old)) {
+  PropertyMap* old = obj->map;
+  for (int32_t i = 0; i < old->capacity; ++i)
+    if (old->entries[i].hash != 0) InitUndefined(old->entries[i].slot);
+  obj->map = make(old);
+  obj->map->layout = MemberLayout::Root();
+}
+
+// The two ways compiled code asks a member site: a site that may meet several ids, and a site of
+// one access, which only ever meets its own id.
+struct SiteForm {
+  const char* name;
+  RValue* (*read)(VxObjectBase*, int32_t, MemberSite&);
+  RValue* (*write)(VxObjectBase*, int32_t, MemberSite&);
+};
+const SiteForm kSiteForms[] = {
+    {"site of any id", [](VxObjectBase* o, int32_t id, MemberSite& s) { return Member_ForRead(o, id, s); },
+     [](VxObjectBase* o, int32_t id, MemberSite& s) { return Member_ForWrite(o, id, s); }},
+    {"site of one access", [](VxObjectBase* o, int32_t id, MemberSite& s) { return Member_ForReadAtSite(o, id, s); },
+     [](VxObjectBase* o, int32_t id, MemberSite& s) { return Member_ForWriteAtSite(o, id, s); }},
+};
+
 // What a member site must never do: answer with a cell its object no longer binds to the id.
 // Each case changes the object between two accesses through the same site.
 TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
   struct Case {
     const char* what;
     // Changes obj's member 3 (or obj itself); returns the object the second access is on.
-    VxObjectBase* (*change)(VxObjectBase* obj);
+    VxObjectBase* (*change)(VxObjectBase* obj, VxObjectBase* global);
   };
   const Case cases[] = {
       {"member removed and made again",
-       [](VxObjectBase* obj) {
+       [](VxObjectBase* obj, VxObjectBase*) {
          RValue* cell = obj->map->Find(3);
          InitUndefined(cell);
          obj->map->ReleaseCell(cell);
@@ -50,22 +76,54 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
          obj->SetRealById(3, 20.0, 0);
          return obj;
        }},
+      {"member removed, another member in its cell",
+       [](VxObjectBase* obj, VxObjectBase*) {
+         RValue* cell = obj->map->Find(3);
+         InitUndefined(cell);
+         obj->map->ReleaseCell(cell);
+         obj->map->Remove(3);
+         obj->SetRealById(4, -1.0, 0);
+         EXPECT_EQ(obj->map->Find(3), nullptr);
+         return obj;
+       }},
       {"pooled object released and reused with its map",
-       [](VxObjectBase* obj) {
+       [](VxObjectBase* obj, VxObjectBase*) {
          obj->FreeImmediately(true);
          VxObjectBase* next = NewLaidOutStruct();
          next->SetRealById(4, -1.0, 0);
          next->SetRealById(3, 20.0, 0);
          return next;
        }},
+      {"map freed and a new map made at its address",
+       [](VxObjectBase* obj, VxObjectBase*) {
+         ReplaceMap(obj, [](PropertyMap* old) {
+           old->~PropertyMap();
+           return ::new (static_cast<void*>(old)) PropertyMap();
+         });
+         obj->SetRealById(4, -1.0, 0);  // in the first cell, where member 3 was
+         obj->SetRealById(3, 20.0, 0);
+         return obj;
+       }},
+      {"map replaced by one made on another thread",
+       [](VxObjectBase* obj, VxObjectBase*) {
+         ReplaceMap(obj, [](PropertyMap* old) {
+           delete old;
+           PropertyMap* made = nullptr;
+           std::thread([&made] { made = new PropertyMap(); }).join();
+           return made;
+         });
+         obj->SetRealById(4, -1.0, 0);
+         obj->SetRealById(3, 20.0, 0);
+         return obj;
+       }},
       {"map grown past its threshold",
-       [](VxObjectBase* obj) {
+       [](VxObjectBase* obj, VxObjectBase*) {
          for (int32_t id = 10; id < 40; ++id) obj->SetRealById(id, id, 0);
          obj->SetRealById(3, 20.0, 0);
          return obj;
        }},
       {"slot of the id replaced in the map",
-       [](VxObjectBase* obj) {
+       [](VxObjectBase* obj, VxObjectBase*) {
          RValue* old = obj->map->Find(3);
          RValue* cell = ValueSlotPool_Alloc();
          cell->real = 20.0;
@@ -77,29 +135,84 @@ TEST_F(MemberSites, AnswerTheSlotTheMapBindsNowAfterEveryChange) {
          return obj;
        }},
       {"another object of the same shape",
-       [](VxObjectBase*) {
+       [](VxObjectBase*, VxObjectBase*) {
          VxObjectBase* other = NewLaidOutStruct();
          other->SetRealById(3, 20.0, 0);
          return other;
        }},
+      {"another object whose member 3 is not its first",
+       [](VxObjectBase*, VxObjectBase*) {
+         VxObjectBase* other = NewStruct();
+         other->SetRealById(4, -1.0, 0);
+         other->SetRealById(3, 20.0, 0);
+         return other;
+       }},
+      {"a collection that frees other structs and moves the object to another slot",
+       [](VxObjectBase* obj, VxObjectBase* global) {
+         StoreObject(global, 9, obj);
+         const int32_t before = obj->gcSlot;
+         for (int k = 0; k < 64; ++k) NewStruct()->SetRealById(3, -1.0, 0);
+         GC_CollectAll();
+         GC_WaitForThread();
+         GC_ProcessDecrefList();
+         // The structs it freed are made again: their maps are pooled with them.
+         for (int k = 0; k < 64; ++k) NewLaidOutStruct()->SetRealById(3, -1.0, 0);
+         EXPECT_NE(obj->gcSlot, before) << "the compaction moved it down";
+         obj->SetRealById(3, 20.0, 0);
+         return obj;
+       }},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    VxObjectBase* obj = NewLaidOutStruct();
-    obj->SetRealById(3, 10.0, 0);
-    MemberSite site;
-    RValue* first = Member_ForRead(obj, 3, site);
-    ASSERT_EQ(first, obj->FindMapSlot(3));
-    ASSERT_EQ(Member_ForRead(obj, 3, site), first) << "a repeated access hits";
-    EXPECT_EQ(first->real, 10.0);
+  for (const SiteForm& form : kSiteForms) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(form.name) + ": " + c.what);
+      VxObjectBase* obj = NewLaidOutStruct();
+      obj->SetRealById(3, 10.0, 0);
+      MemberSite site;
+      RValue* first = form.read(obj, 3, site);
+      ASSERT_EQ(first, obj->FindMapSlot(3));
+      ASSERT_EQ(form.read(obj, 3, site), first) << "a repeated access hits";
+      EXPECT_EQ(first->real, 10.0);
 
-    VxObjectBase* now = c.change(obj);
-    RValue* read = Member_ForRead(now, 3, site);
-    EXPECT_EQ(read, now->FindMapSlot(3));
-    EXPECT_EQ(read->real, 20.0);
-    RValue* written = Member_ForWrite(now, 3, site);
-    EXPECT_EQ(written, now->FindMapSlot(3));
+      VxObjectBase* now = c.change(obj, global);
+      if (RValue* own = now->FindMapSlot(3)) {
+        RValue* read = form.read(now, 3, site);
+        EXPECT_EQ(read, own);
+        EXPECT_EQ(read->real, 20.0);
+        EXPECT_EQ(form.write(now, 3, site), own);
+        EXPECT_EQ(form.read(now, 3, site), own) << "the site learnt the new slot";
+      } else {
+        // Gone: the object's own routine decides what a read of it is.
+        RValue* read = form.read(now, 3, site);
+        EXPECT_NE(read, first);
+        EXPECT_EQ(read, now->GetVarSlotForRead(3));
+      }
+      StoreObject(global, 9, nullptr);
+    }
   }
+}
+
+// Maps made on two threads at once never show one stamp: each thread hands out stamps of runs of
+// its own, and a site filled on one thread from the other's map must not match a map of its own.
+TEST(PropertyMapStamp, MapsOfTwoThreadsNeverShareAStamp) {
+  constexpr int kMaps = 70000;  // more than one run of stamps each
+  std::vector<uint64_t> stamps[2];
+  auto make = [](std::vector<uint64_t>* out) {
+    out->reserve(kMaps);
+    for (int k = 0; k < kMaps; ++k) {
+      PropertyMap map;
+      out->push_back(map.bindingStamp);
+      map.RenewBindingStamp();
+      out->push_back(map.bindingStamp);
+    }
+  };
+  std::thread other(make, &stamps[1]);
+  make(&stamps[0]);
+  other.join();
+  std::vector<uint64_t> all = stamps[0];
+  all.insert(all.end(), stamps[1].begin(), stamps[1].end());
+  std::sort(all.begin(), all.end());
+  EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a stamp handed out twice";
+  EXPECT_EQ(std::count(all.begin(), all.end(), 0u), 0) << "stamp 0 is the empty site's";
 }
 
 // A site consulted for another id answers for that id, not the one it remembers.
