@@ -18,9 +18,10 @@
 // The binding stamp names the map's current id -> slot bindings: a new map and every change that
 // unbinds a slot (a removal, a replaced slot, emptying) takes a fresh stamp, drawn from one
 // process-wide sequence, so no two maps and no two binding states of one map ever share a stamp.
-// Adding an id or growing leaves every existing binding (and the stamp) as it is. A member access
-// site may therefore keep (stamp, id, slot) and reuse the slot while the object's map still shows
-// that stamp.
+// Adding an id leaves every existing binding (and the stamp) as it is; growing keeps the bindings
+// but takes a fresh stamp as it rehashes, so a site only looks its slot up once more. A member
+// access site may therefore keep (stamp, id, slot) and reuse the slot while the object's map still
+// shows that stamp.
 //
 // Beside the table the map keeps its slots in the order their ids were added, and the layout that
 // order follows (member_layout.h): a site may keep (layout, position) and answer for every map of
