@@ -79,7 +79,8 @@ TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
   ASSERT_GT(young * 2, wide) << "the containers' members are most of what a wide collection marks";
   g_gc.plannedGeneration = 1;
   GC_Collect(-1);
-  EXPECT_EQ(GC_GetStats().generationCollected, 3) << "the wide collection ran in its place";
+  EXPECT_EQ(g_gc.collectingGeneration, 3) << "the wide collection runs in its place";
+  while (GC_IsMarking()) GC_Collect(-1);
 
   // A small container among many old objects: a collection of generation 1 is cheap against a
   // wide one, and planned as it was.
@@ -94,7 +95,8 @@ TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
   ASSERT_LT(GC_GetGeneration(1)->markingWork * 2, GC_GetGeneration(3)->markingWork);
   g_gc.plannedGeneration = 1;
   GC_Collect(-1);
-  EXPECT_EQ(GC_GetStats().generationCollected, 1);
+  EXPECT_EQ(g_gc.collectingGeneration, 1);
+  while (GC_IsMarking()) GC_Collect(-1);
   StoreObject(global, 100000, nullptr);
   for (int i = 0; i < kContainers * kMembers; ++i) StoreObject(global, 400000 + i, nullptr);
 }
