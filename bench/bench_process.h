@@ -39,4 +39,11 @@ inline double ThreadCpuNs() {
   return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
 }
 
+// Processor time of the whole process (every thread), in nanoseconds.
+inline double ProcessCpuNs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
+
 }  // namespace bw::bench_process

@@ -98,7 +98,9 @@ BENCHMARK(BM_StructCreateAndCollect);
 // that completed a collection, and over all frames the collector's own work (thread CPU time, so
 // that other processes taking the core do not count) against the 100 us budget and 2 ms; and the
 // registered objects against the reachable ones (which the stores leave as they are): the largest
-// count over the frames and its ratio, with a line every 1,000 frames.
+// count over the frames and its ratio, with a line every 1,000 frames. Also the collector thread's
+// processor time a frame (what the process spent beyond this thread): on a machine whose cores are
+// all busy, or with the benchmark held to one core, it comes out of the frame's own time.
 void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   // A game's variable names always include the dispose member, so the finaliser scan runs on
   // every collection as it does in the game.
@@ -154,6 +156,8 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   int32_t liveMax = 0;
   int64_t frame = 0;
   const int32_t collectionsBefore = g_gc.stepCounter;
+  const double processCpuBefore = bench_process::ProcessCpuNs();
+  const double threadCpuBefore = bench_process::ThreadCpuNs();
   const uint64_t nurseriesBefore = g_gc.nurseryCollections;
   for (auto _ : state) {
     state.PauseTiming();
@@ -176,6 +180,8 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
                    g_gc.stepCounter - collectionsBefore);
     }
   }
+  const double otherThreadsNs =
+      (bench_process::ProcessCpuNs() - processCpuBefore) - (bench_process::ThreadCpuNs() - threadCpuBefore);
   auto percentile = [](std::vector<int64_t>& v, double p) -> double {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
@@ -202,6 +208,8 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   state.counters["work_max_us"] = percentile(work, 1.0);
   // The collector's own work per frame against its per-frame budget: at most 1 wanted.
   state.counters["work_p99_over_budget"] = percentile(work, 0.99) / static_cast<double>(GC_GetTargetFrameTime());
+  state.counters["collector_thread_us_per_frame"] =
+      frame > 0 ? otherThreadsNs / 1000.0 / static_cast<double>(frame) : 0.0;
   state.counters["work_over_100us"] = static_cast<double>(
       std::count_if(work.begin(), work.end(), [](int64_t v) { return v > 100; }));
   state.counters["work_over_2ms"] = static_cast<double>(

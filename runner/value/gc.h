@@ -55,6 +55,10 @@ struct GCGeneration {
   int32_t oldestAge = 0;
   int32_t baselineGeneration = 0;
   int64_t traversalTime = 0;  // microseconds
+  // The marking work (objects visited and members marked) of the last collection of this
+  // generation, whole: what it costs to collect the generation again, in units the clock does
+  // not move.
+  int64_t markingWork = -1;  // -1: not collected yet
 };
 
 // Registration (every object constructor and the pooled allocation).

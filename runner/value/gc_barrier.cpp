@@ -85,6 +85,7 @@ void GCGeneration_Reset(GCGeneration* generation) {
   generation->oldestAge = 0;
   generation->baselineGeneration = 0;
   generation->baselineYield = 4096.0f;
+  generation->markingWork = -1;
 }
 
 void bw::GC_ReturnRememberedRoots() {

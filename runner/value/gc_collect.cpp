@@ -223,6 +223,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   gc.finalisersRan = false;
   bw::g_gcPhase = GC_MARKING;
   gc.touched = 0;
+  gc.markingWork = 0;
   gc.markingGeneration = g;
   // The remembered objects are roots; marking takes them a few at a time, so a set of a hundred
   // thousand objects does not land in this frame. The set's entries become the roots as they
@@ -427,10 +428,12 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
       nextCheck = units + kTimeCheckInterval;
       if (OutOfTime(units, g_pace.markUnits, deadline)) {
         gc.generations[g].traversalTime += NowMicros() - start;
+        gc.markingWork += units;
         return false;
       }
     }
   }
+  gc.markingWork += units;
   work.count = 0;
   work.scan = 0;
   return true;
@@ -767,6 +770,7 @@ namespace bw::gc_collect_detail {
 
 void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
   UpdateStatistics(gc, g, frame, start);
+  gc.generations[g].markingWork = gc.markingWork;
   for (int k = 1; k <= g; ++k) gc.touchedWhenCollected[k] = gc.touched;
   if (g >= 3) {
     gc.liveAfterWide = gc.table.liveCount;

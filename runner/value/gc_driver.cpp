@@ -67,6 +67,19 @@ int Escalate(GCCollector& gc, int planned) {
   return kHighestPlanned;
 }
 
+// A collection of generation 1 or 2 marks from its remembered objects, which include the older
+// containers of its objects: each is walked whole, every member looked at. Where those are many
+// and large (stores into old objects with thousands of members), the collection costs about as
+// much as a wide one and frees only what died young, while the wide one frees what died old too.
+// So once the last collection of the generation cost at least half of what the last wide one did,
+// the next is the wide one.
+int WidenCostlyCollection(const GCCollector& gc, int planned) {
+  if (planned < 1 || planned >= kHighestPlanned) return planned;
+  const int64_t cost = gc.generations[planned].markingWork;
+  const int64_t wide = gc.generations[kHighestPlanned].markingWork;
+  return cost >= 0 && wide > 0 && cost * 2 >= wide ? kHighestPlanned : planned;
+}
+
 int ChooseNext(GCCollector& gc, int planned) {
   GCGeneration& gen = gc.generations[planned];
   if (gen.touched <= kSmallTouched && gen.traversalTime <= kSmallTraversalMicros) return 0;
@@ -118,6 +131,7 @@ void GC_Collect(int generation) {
         }
       }
     }
+    if (generation < 0) gc.plannedGeneration = d::WidenCostlyCollection(gc, gc.plannedGeneration);
     d::ShrinkRememberedSets(gc, gc.plannedGeneration);
   }
   const int planned = gc.plannedGeneration;

@@ -47,6 +47,60 @@ TEST_F(CollectorDriver, ARequestDuringAnIncrementalCollectionRunsAForcedGenerati
   for (int i = 0; i < 2000; ++i) StoreObject(global, 100000 + i, nullptr);
 }
 
+// Old containers with many members, each given a young object: a collection of generation 1 marks
+// from them (they are remembered there) and walks every member of each, about what a wide one
+// marks. Once one such collection has run, the driver plans the wide one in its place, which frees
+// what died old too; while a collection of generation 1 costs far less than a wide one, it keeps
+// planning it.
+TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
+  constexpr int kContainers = 20;
+  constexpr int kMembers = 500;
+  std::vector<VxObjectBase*> containers;
+  for (int c = 0; c < kContainers; ++c) {
+    VxObjectBase* container = NewStruct();
+    StoreObject(global, 100000 + c, container);
+    for (int m = 0; m < kMembers; ++m) container->SetRealById(200000 + m, m, 0);
+    containers.push_back(container);
+  }
+  for (int g : {2, 3, 3, 3}) GC_Collect(g);
+  ASSERT_GE(containers[0]->generation, 2);
+  // Promoted young objects, each stored into an old container: the containers are remembered in
+  // generation 1, the objects in their own generation.
+  auto storeYoung = [&] {
+    for (VxObjectBase* container : containers) StoreObject(container, 300000, NewStruct());
+    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
+  };
+  storeYoung();
+  ASSERT_EQ(LoadObject(containers[0], 300000)->generation, 1);
+  GC_Collect(1);
+  const int64_t young = GC_GetGeneration(1)->markingWork;
+  const int64_t wide = GC_GetGeneration(3)->markingWork;
+  ASSERT_GT(young, 0);
+  ASSERT_GT(young * 2, wide) << "the containers' members are most of what a wide collection marks";
+  g_gc.plannedGeneration = 1;
+  GC_Collect(-1);
+  EXPECT_EQ(g_gc.collectingGeneration, 3) << "the wide collection runs in its place";
+  while (GC_IsMarking()) GC_Collect(-1);
+
+  // A small container among many old objects: a collection of generation 1 is cheap against a
+  // wide one, and planned as it was.
+  for (int c = 0; c < kContainers; ++c) StoreObject(global, 100000 + c, nullptr);
+  for (int i = 0; i < kContainers * kMembers; ++i) StoreObject(global, 400000 + i, NewStruct());
+  VxObjectBase* small = NewStruct();
+  StoreObject(global, 100000, small);
+  for (int g : {2, 3, 3, 3}) GC_Collect(g);
+  StoreObject(small, 300000, NewStruct());
+  for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
+  GC_Collect(1);
+  ASSERT_LT(GC_GetGeneration(1)->markingWork * 2, GC_GetGeneration(3)->markingWork);
+  g_gc.plannedGeneration = 1;
+  GC_Collect(-1);
+  EXPECT_EQ(g_gc.collectingGeneration, 1);
+  while (GC_IsMarking()) GC_Collect(-1);
+  StoreObject(global, 100000, nullptr);
+  for (int i = 0; i < kContainers * kMembers; ++i) StoreObject(global, 400000 + i, nullptr);
+}
+
 // Before a collection the remembered sets of the younger generations are rebuilt smaller when
 // fewer than one entry in 16 is used: to the power of two at or above 1.6667 times the count.
 TEST_F(CollectorDriver, SparseRememberedSetsOfYoungerGenerationsShrink) {

@@ -28,6 +28,11 @@ constexpr int32_t kFirstField = 1;          // fields 1 and 2 of a nursery objec
 constexpr int32_t kFirstHeld = 100000;      // the old root's members holding nursery objects
 constexpr int32_t kFirstKept = 200000;      // the global object's members the mutations use
 constexpr int kObjects = 2000;
+constexpr int32_t kFirstMoved = 300000;     // the old root's members that edges are moved into
+
+// The old object of the collection under test, and the members of it the moves have used.
+VxObjectBase* g_oldRoot = nullptr;
+int32_t g_moved = 0;
 
 // What the scripts do between two steps of the nursery collection. Each returns whether it
 // changed anything (it may find nothing to do at some steps).
@@ -85,6 +90,21 @@ bool MoveAnEdgeIntoAMarkedObject(std::vector<VxObjectBase*>& made, const std::ve
     return true;
   }
   return false;
+}
+
+// An edge moved from an object the marking has not reached into the old root (which the nursery
+// collection does not walk), and cut where it was: the old object's reference is the only one,
+// and only the barrier tells the marking of it.
+bool MoveAnEdgeIntoTheOldRoot(std::vector<VxObjectBase*>& made, const std::vector<uint8_t>& reachable,
+                              VxObjectBase*, int&, std::mt19937&) {
+  if (g_gc.nurseryStep != GC_NURSERY_MARKING) return false;
+  VxObjectBase* from = nullptr;
+  int32_t field = 0;
+  VxObjectBase* moved = UnmarkedEdge(made, reachable, &from, &field);
+  if (moved == nullptr) return false;
+  StoreObject(g_oldRoot, kFirstMoved + g_moved++, moved);
+  StoreObject(from, field, nullptr);
+  return true;
 }
 
 // A new object (which this collection does not judge) takes a judged object not yet marked, and
@@ -150,6 +170,8 @@ class NurserySteps : public HeapTest {
   // the rest garbage, in the same order for the same seed.
   std::vector<VxObjectBase*> Build(uint32_t seed) {
     root = NewStruct();
+    g_oldRoot = root;
+    g_moved = 0;
     StoreObject(global, 1, root);
     for (int i = 0; i < 2000; ++i) StoreObject(root, 10 + i, NewStruct());
     GC_Collect(4);
@@ -184,6 +206,7 @@ TEST_F(NurserySteps, ACollectionInStepsFreesWhatOneInOneGoFreesAndNothingReachab
   const Mutation mutations[] = {
       {"no stores between the steps", Nothing},
       {"an edge moved into a marked object", MoveAnEdgeIntoAMarkedObject},
+      {"an edge moved into the old root", MoveAnEdgeIntoTheOldRoot},
       {"an edge handed to a new object", HandAnEdgeToANewObject},
       {"garbage made between the steps", MakeGarbage},
   };

@@ -90,7 +90,7 @@ TEST_F(SlotTable, TheTableStaysBoundedOverManyCollectionsWithStoresIntoOldObject
   uint32_t rng = 7;
   int32_t liveMax = 0;
   const int32_t sizeBefore = g_gc.table.size;  // earlier tests may have grown it
-  for (int frame = 0; frame < 2000; ++frame) {
+  for (int frame = 0; frame < 4000; ++frame) {
     for (int i = 0; i < 200; ++i) {
       rng = rng * 1664525u + 1013904223u;
       StoreObject(old[(rng >> 8) % kOld], 1 + static_cast<int32_t>((rng >> 4) % kMembers),
@@ -100,7 +100,7 @@ TEST_F(SlotTable, TheTableStaysBoundedOverManyCollectionsWithStoresIntoOldObject
     GC_Collect(-1);
     liveMax = std::max(liveMax, GC_LiveObjectCount());
   }
-  EXPECT_GE(g_gc.stepCounter - collections, 20);
+  EXPECT_GE(g_gc.stepCounter - collections, 20) << "collections ran over and over";
   // The table grows by half when full: past what the live objects ever needed, it did not wait
   // for a full table.
   EXPECT_LE(g_gc.table.size, std::max(sizeBefore, 2 * liveMax));

@@ -76,6 +76,8 @@ struct GCCollector {
   // objects are stamped with it when they are made, so that the cycles begun since are their age.
   uint32_t cycleCounter = 1;
   int32_t touched = 0;
+  // The marking work of the collection under way so far (see GCGeneration::markingWork).
+  int64_t markingWork = 0;
   bool ignoreGenerationOnce = false;
   // Member-granular marking: the object whose member walk may pause (set by the marking loop
   // around one visit), the members it may mark in this visit, and the entry index the walk
