@@ -181,6 +181,8 @@ class Reader {
     if (depth > kMaxDepth) return false;
     ++p_;
     JSON_NewStruct(out);
+    std::vector<std::string>& seen = seen_[static_cast<size_t>(depth)];
+    seen.clear();
     SkipSpace();
     if (p_ != end_ && *p_ == '}') {
       ++p_;
@@ -189,6 +191,9 @@ class Reader {
     for (;;) {
       if (p_ == end_ || *p_ != '"' || !ReadString()) return false;
       // The member's value may hold objects of its own, whose keys take the next depth's name.
+      // A repeated key keeps its first place with its last value in the general reader.
+      if (std::find(seen.begin(), seen.end(), text_) != seen.end()) return false;
+      seen.push_back(text_);
       std::string& key = keys_[static_cast<size_t>(depth)];
       key = text_;
       SkipSpace();
@@ -200,7 +205,7 @@ class Reader {
       const int32_t before = out->obj->map != nullptr ? out->obj->map->count : 0;
       if (ok) VxObjectBase::SetValue(out->obj, key.c_str(), &v, 0);
       RValue_ReleaseIfRef(&v);
-      // A repeated key keeps its first place with its last value in the general reader.
+      // Every member is one more in the map; anything else is the general reader's to judge.
       if (!ok || out->obj->map == nullptr || out->obj->map->count != before + 1) return false;
       SkipSpace();
       if (p_ == end_) return false;
@@ -253,6 +258,7 @@ class Reader {
   bool markers_;
   std::string text_, number_;
   std::string keys_[kMaxDepth + 1];
+  std::vector<std::string> seen_[kMaxDepth + 1];  // the keys of the object open at each depth
 };
 
 void Describe(const RValue& v, std::string* out) {
