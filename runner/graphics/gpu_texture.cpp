@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gl_device.h"
@@ -45,6 +46,9 @@ struct TargetLevel {
 
 struct State {
   GPUTexture* first = nullptr;
+  // The textures on the list, for telling a live texture from a freed one at once: a game frees
+  // and makes hundreds a frame when it builds sprites, with thousands alive.
+  std::unordered_set<const GPUTexture*> live;
   TargetLevel levels[kLevels];
   int32_t level = 0;
   GPUTexture* stage[kStages] = {};
@@ -156,11 +160,7 @@ bool AllOpaque(const uint8_t* rgba, int32_t w, int32_t h) {
   return true;
 }
 
-bool InList(const GPUTexture* t) {
-  for (const GPUTexture* p = S().first; p != nullptr; p = p->next)
-    if (p == t) return true;
-  return false;
-}
+bool InList(const GPUTexture* t) { return S().live.count(t) != 0; }
 
 void ForgetTarget(GPUTexture* t, bool colourToo) {
   State& s = S();
@@ -191,8 +191,11 @@ void ReleaseResources(GPUTexture* t) {
 namespace gtx = bw::gpu_texture_detail;
 
 GPUTexture::GPUTexture(int32_t w, int32_t h, int32_t mips) : width(w), height(h), mipLevels(mips) {
-  next = gtx::S().first;
-  gtx::S().first = this;
+  gtx::State& s = gtx::S();
+  next = s.first;
+  if (next != nullptr) next->previous = this;
+  s.first = this;
+  s.live.insert(this);
 }
 
 void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t pw, int32_t ph) {
@@ -551,11 +554,9 @@ void FreeTexture(GPUTexture* t) {
   if (t->sourceData != nullptr && t->ownsSource)
     std::free(const_cast<uint8_t*>(t->sourceData));
   std::free(t->pixelBlock);
-  for (GPUTexture** p = &s.first; *p != nullptr; p = &(*p)->next)
-    if (*p == t) {
-      *p = t->next;
-      break;
-    }
+  (t->previous != nullptr ? t->previous->next : s.first) = t->next;
+  if (t->next != nullptr) t->next->previous = t->previous;
+  s.live.erase(t);
   if (s.defaultTexture == t) s.defaultTexture = nullptr;
   if (s.frameTarget == t) s.frameTarget = nullptr;
   delete t;

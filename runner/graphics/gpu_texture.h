@@ -39,6 +39,7 @@ struct GPUTexture {
   // of them is released first.
   bool ownsSource = false;
   GPUTexture* next = nullptr;  // every texture, newest first
+  GPUTexture* previous = nullptr;
 };
 
 struct TextureInfo {

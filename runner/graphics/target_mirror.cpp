@@ -149,17 +149,42 @@ bool PlainStates(const D3DStateDesc& s) {
   return true;
 }
 
-uint32_t Blend(const D3DStateDesc& s, uint32_t texel, uint32_t target) {
-  const bool opaque = (texel >> 24) != 0;
-  if (s.alphaTestEnable != 0 && !opaque) return target;  // discarded
-  if (s.blendEnable == 0) return texel;
-  const int32_t fs = Factor(s.srcBlend, opaque), fd = Factor(s.destBlend, opaque);
-  const int32_t as = Factor(AlphaCode(s.srcBlendAlpha), opaque), ad = Factor(AlphaCode(s.destBlendAlpha), opaque);
+// What a texel of alpha 0 (index 0) or 1 (index 1) does to the target under the states, worked
+// out once per quad rather than per texel.
+struct BlendRule {
+  enum Effect : uint8_t { kKeep, kReplace, kMix };
+  Effect effect[2];
+  int32_t fs[2], fd[2], as[2], ad[2];
+};
+
+BlendRule RuleOf(const D3DStateDesc& s) {
+  BlendRule r{};
+  for (int32_t o = 0; o < 2; ++o) {
+    const bool opaque = o == 1;
+    r.fs[o] = Factor(s.srcBlend, opaque), r.fd[o] = Factor(s.destBlend, opaque);
+    r.as[o] = Factor(AlphaCode(s.srcBlendAlpha), opaque), r.ad[o] = Factor(AlphaCode(s.destBlendAlpha), opaque);
+    if (s.alphaTestEnable != 0 && !opaque) {
+      r.effect[o] = BlendRule::kKeep;  // discarded
+    } else if (s.blendEnable == 0 || (r.fs[o] == 1 && r.fd[o] == 0 && r.as[o] == 1 && r.ad[o] == 0)) {
+      r.effect[o] = BlendRule::kReplace;
+    } else if (r.fs[o] == 0 && r.fd[o] == 1 && r.as[o] == 0 && r.ad[o] == 1) {
+      r.effect[o] = BlendRule::kKeep;
+    } else {
+      r.effect[o] = BlendRule::kMix;
+    }
+  }
+  return r;
+}
+
+uint32_t Blend(const BlendRule& r, uint32_t texel, uint32_t target) {
+  const int32_t o = (texel >> 24) != 0 ? 1 : 0;
+  if (r.effect[o] == BlendRule::kKeep) return target;
+  if (r.effect[o] == BlendRule::kReplace) return texel;
   uint32_t out = 0;
   for (int32_t shift = 0; shift < 32; shift += 8) {
     const bool alpha = shift == 24;
-    const int32_t v = int32_t((texel >> shift) & 0xFF) * (alpha ? as : fs) +
-                      int32_t((target >> shift) & 0xFF) * (alpha ? ad : fd);
+    const int32_t v = int32_t((texel >> shift) & 0xFF) * (alpha ? r.as[o] : r.fs[o]) +
+                      int32_t((target >> shift) & 0xFF) * (alpha ? r.ad[o] : r.fd[o]);
     out |= uint32_t(std::min(v, 255)) << shift;
   }
   return out;
@@ -230,6 +255,7 @@ bool DrawQuad(const D3DStateDesc& s, const Graphics::TexturedVertex* q, const Ma
   int32_t ax = 0, ay = 0, bx = 0, by = 0;
   if (!missing(0, &ax, &ay) || !missing(3, &bx, &by) || ax == bx || ay == by) return false;
 
+  const BlendRule rule = RuleOf(s);
   const int32_t px0 = std::max({x0, clip.x, 0}), px1 = std::min({x1, clip.x + clip.w, g_mirror.width});
   const int32_t py0 = std::max({y0, clip.y, 0}), py1 = std::min({y1, clip.y + clip.h, g_mirror.height});
   for (int32_t py = py0; py < py1; ++py) {
@@ -242,7 +268,7 @@ bool DrawQuad(const D3DStateDesc& s, const Graphics::TexturedVertex* q, const Ma
       const uint32_t texel = texels[size_t(ty) * size_t(texture.width) + size_t(tx)];
       const uint32_t a = texel >> 24;
       if (a != 0 && a != 255) return false;
-      row[px] = Blend(s, texel, row[px]);
+      row[px] = Blend(rule, texel, row[px]);
     }
   }
   return true;

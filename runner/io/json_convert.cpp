@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runner/io/ds_access.h"
+#include "runner/io/json_value_read.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
@@ -284,8 +285,24 @@ void RefFromText(RValue* out, const char* text) {
 }
 
 void StringFromJSON(RValue* out, json_object* object, bool markers) {
-  const char* text = json_object_get_string(object);
-  size_t length = static_cast<size_t>(json_object_get_string_len(object));
+  bw::JSON_StringValue(out, json_object_get_string(object), static_cast<size_t>(json_object_get_string_len(object)),
+                       markers);
+}
+
+}  // namespace bw::json_convert_detail
+
+void bw::JSON_NewStruct(RValue* out) { json_convert_detail::NewPlainStruct(out); }
+
+void bw::JSON_IntValue(RValue* out, int64_t v) {
+  if (v > 2147483647LL || v < -2147483647LL)
+    RValue_InitInt64(out, v);
+  else
+    RValue_InitReal(out, static_cast<double>(v));
+}
+
+void bw::JSON_StringValue(RValue* out, const char* text, size_t length, bool markers) {
+  using json_convert_detail::EndsWith;
+  using json_convert_detail::RefFromText;
   if (!markers || length == 0 || text[0] != '@') {
     RValue_InitStringBytes(out, text, static_cast<uint32_t>(length));
     return;
@@ -306,6 +323,8 @@ void StringFromJSON(RValue* out, json_object* object, bool markers) {
   }
 }
 
+namespace bw::json_convert_detail {
+
 void ValueFromJSON(RValue* out, const char* key, json_object* object) {
   out->flags = 0;
   InitUndefined(out);
@@ -318,14 +337,9 @@ void ValueFromJSON(RValue* out, const char* key, json_object* object) {
     case json_type_double:
       RValue_InitReal(out, json_object_get_double(object));
       break;
-    case json_type_int: {
-      int64_t v = json_object_get_int64(object);
-      if (v > 2147483647LL || v < -2147483647LL)
-        RValue_InitInt64(out, v);
-      else
-        RValue_InitReal(out, static_cast<double>(v));
+    case json_type_int:
+      bw::JSON_IntValue(out, json_object_get_int64(object));
       break;
-    }
     case json_type_object: {
       NewPlainStruct(out);
       json_object_object_foreach(object, name, member) {
@@ -475,22 +489,31 @@ void RValue_FromJSON(RValue* out, const char* key, json_object* object) {
   jcd::ValueFromJSON(out, key, object);
 }
 
-bool JSON_ParseText(RValue* out, const char* text) {
+namespace bw::json_convert_detail {
+
+bool ParseText(RValue* out, const char* text, bool direct) {
   out->flags = 0;
   bw::InitUndefined(out);
   if (!text) return true;
-  jcd::FilterScope scope;
-  jcd::g_filters.plainStrings = false;
-  bw::InitUndefined(&jcd::g_filters.replacer);
-  bw::InitUndefined(&jcd::g_filters.reviver);
+  if (direct && bw::JsonValueRead_Plain(text, std::strlen(text), true, out)) return true;
+  FilterScope scope;
+  g_filters.plainStrings = false;
+  bw::InitUndefined(&g_filters.replacer);
+  bw::InitUndefined(&g_filters.reviver);
   json_object* object = nullptr;
-  if (!jcd::Parse(text, &object)) return false;
+  if (!Parse(text, &object)) return false;
   if (object) {
-    jcd::ValueFromJSON(out, "", object);
+    ValueFromJSON(out, "", object);
     json_object_put(object);
   }
   return true;
 }
+
+}  // namespace bw::json_convert_detail
+
+bool JSON_ParseText(RValue* out, const char* text) { return jcd::ParseText(out, text, true); }
+
+bool bw::JSON_ParseTextThroughTree(RValue* out, const char* text) { return jcd::ParseText(out, text, false); }
 
 namespace bw {
 
@@ -533,6 +556,14 @@ void json_parse(RValue& result, CInstance* self, CInstance* other, int argc, RVa
   jcd::g_filters.plainStrings = argc > 2 && Arg_GetBool(args, 2);
   json_object* object = nullptr;
   const char* text = bw::StringText(&args[0]);
+  // Plain JSON is read straight into values unless a reviver must see each one.
+  RValue direct;
+  if (text != nullptr && !jcd::IsCallable(jcd::g_filters.reviver) &&
+      bw::JsonValueRead_Plain(text, std::strlen(text), !jcd::g_filters.plainStrings, &direct)) {
+    RValue_ReleaseIfRef(&result);
+    result = direct;
+    return;
+  }
   if (!jcd::Parse(text ? text : "", &object)) {
     Runtime_ReportError("JSON parse error : %s", jcd::g_lastError.c_str());
     return;

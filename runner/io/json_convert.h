@@ -12,6 +12,7 @@
 // each built-in, so nested use (a replacer that stringifies) is safe; conversions that use them
 // run on the main thread only.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -51,5 +52,14 @@ void JSON_SetStrictParsing(bool strict);
 const std::string& JSON_LastParseError();
 // json-c's plain form, or its pretty form (two-space indents); "null" for a null object.
 std::string JSON_Print(json_object* object, bool pretty);
+
+// The pieces of a parsed value both readers make alike: a struct as a struct literal makes one;
+// a JSON integer as a real, or a 64-bit integer outside -2147483647..2147483647; a string (text
+// NUL-terminated at length) with its marker decoded when `markers`. Each overwrites *out.
+void JSON_NewStruct(RValue* out);
+void JSON_IntValue(RValue* out, int64_t v);
+void JSON_StringValue(RValue* out, const char* text, size_t length, bool markers);
+// JSON_ParseText by way of json-c's tree alone, which words the errors; for comparing readers.
+bool JSON_ParseTextThroughTree(RValue* out, const char* text);
 
 }  // namespace bw

@@ -1,0 +1,41 @@
+// Fuzz target: any text goes to the plain JSON reader and through json-c's tree. Whatever the
+// plain reader takes the tree must take too and make the same values (kinds, number bits, bytes,
+// members), with markers decoded and kept alike; what it refuses it leaves undefined.
+// Parsed structs and arrays belong to the collector, which runs every 256 inputs; run with
+// -detect_leaks=0.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runner/builtins/runtime_hooks_fill.h"
+#include "runner/io/json_convert.h"
+#include "runner/io/json_value_read.h"
+#include "runner/value/gc.h"
+#include "runner/value/rvalue_copy.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool hooksFilled = [] {
+    bw::Builtins_FillRuntimeHooks();
+    return true;
+  }();
+  (void)hooksFilled;
+  // Up to the first NUL, as a script string reaches json_parse.
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const char* start = text.c_str();
+  RValue plain;
+  const bool taken = bw::JsonValueRead_Plain(start, std::strlen(start), true, &plain);
+  if (!taken) {
+    if (plain.Kind() != KIND_UNDEFINED) std::abort();
+  } else {
+    RValue tree;
+    if (!bw::JSON_ParseTextThroughTree(&tree, start)) std::abort();
+    if (bw::JsonValueRead_Describe(plain) != bw::JsonValueRead_Describe(tree)) std::abort();
+    RValue_ReleaseIfRef(&tree);
+  }
+  RValue_ReleaseIfRef(&plain);
+  static int inputs = 0;
+  if (++inputs % 256 == 0) GC_CollectAll();
+  return 0;
+}

@@ -1,0 +1,119 @@
+#include "runner/io/json_value_read.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "runner/io/builtin_call_test_support.h"
+#include "runner/io/json_convert.h"
+#include "runner/value/rvalue_copy.h"
+
+namespace bw {
+namespace {
+
+using testing_io::Call;
+using testing_io::Num;
+using testing_io::Str;
+
+// Both readers' values of the text, described; "refused" when the plain reader gives up, and the
+// tree's error text when it fails.
+struct Reads {
+  bool plain = false;
+  std::string direct, tree;
+};
+
+Reads ReadBoth(const std::string& text, bool markers = true) {
+  Reads r;
+  RValue v;
+  r.plain = JsonValueRead_Plain(text.c_str(), text.size(), markers, &v);
+  r.direct = r.plain ? JsonValueRead_Describe(v) : "refused";
+  RValue_ReleaseIfRef(&v);
+  RValue t;
+  r.tree = JSON_ParseTextThroughTree(&t, text.c_str()) ? JsonValueRead_Describe(t) : "error: " + JSON_LastParseError();
+  RValue_ReleaseIfRef(&t);
+  return r;
+}
+
+// What the plain reader takes it makes exactly as the tree makes it: kinds, number bits, string
+// bytes, markers, members and nesting.
+TEST(JsonValueRead, PlainTextsMakeTheTreesValues) {
+  const char* texts[] = {
+      "0", "-0", "7", "-12", "2147483646", "2147483647", "2147483648", "-2147483647", "-2147483648",
+      "123456789012345678", "-123456789012345678", "0.5", "-0.0", "1e3", "1E-3", "2.5e+10", "0.1", "1.7976931348623157e308",
+      "true", "false", "\"\"", "\"plain\"", "\"tab\\tnew\\nline\\\\ \\\" \\/ \\b\\f\\r\"", "\"\\u00e9\\u4e2d\\u0041\"",
+      "\"caf\xc3\xa9 \xff raw bytes\"", "\"@@nan$$\"", "\"@@infinity$$\"", "\"@@-infinity$$\"", "\"@i64@ffffffffffffffff$i64$\"",
+      "\"@ref nothing(1)\"", "\"@other\"", "[]", "{}", " [ 1 , [ ] , { } ] \n", "[null, true, [null]]",
+      "{\"a\":1,\"b\":[1,2,{\"c\":\"d\"}],\"e\":{\"f\":null}}", "{\"\":0,\"z\":1,\"y\":2,\"x\":3}",
+      "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+  };
+  for (const char* text : texts) {
+    const Reads r = ReadBoth(text);
+    EXPECT_TRUE(r.plain) << text;
+    EXPECT_EQ(r.direct, r.tree) << text;
+  }
+  // Plain strings keep their markers as text.
+  const Reads kept = ReadBoth("[\"@@nan$$\"]", false);
+  EXPECT_EQ(kept.direct, "[S7:@@nan$$,]");
+}
+
+// Faults and the lenient forms json-c takes are left to the general reader, which words the
+// error or makes the value; json_parse reports exactly what it reported before.
+TEST(JsonValueRead, EverythingElseGoesTheGeneralWay) {
+  const struct {
+    const char* text;
+    const char* error;  // json_parse's report; empty where the text parses
+  } cases[] = {
+      {"", "JSON parse error : unexpected end of data"},
+      {"   ", "JSON parse error : unexpected end of data"},
+      {"[1 2]", "JSON parse error : array value separator ',' expected"},
+      {"{\"a\" 1}", "JSON parse error : object property name separator ':' expected"},
+      {"{\"a\":1 \"b\":2}", "JSON parse error : object value separator ',' expected"},
+      {"[1,2", "JSON parse error : unexpected end of data"},
+      {"\"open", "JSON parse error : unexpected end of data"},
+      {"-", "JSON parse error : unexpected end of data"},
+      {"nul", "JSON parse error : unexpected end of data"},
+      {"[1] x", "JSON parse error : extra characters at the end of JSON"},
+      {"\"\\q\"", "JSON parse error : invalid string sequence"},
+      {"[1,]", ""}, {"{'a':1}", ""}, {"TRUE", ""}, {"NaN", ""}, {"01", ""}, {"1.", ""}, {"null", ""},
+      {"12345678901234567890", ""}, {"1e400", ""}, {"{\"a\":1,\"a\":2}", ""},
+      {"{\"a\":1,\"\":0e10,\"\":0e10}", ""}, {"\"a\\u0000b\"", ""},
+      {"\"\\ud83d\\ude00\"", ""}, {"\"a\tb\"", ""}, {"/* c */ 1", ""},
+      {"\xef\xbb\xbf[1]", "JSON parse error : unexpected character"},
+      {"[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]", ""},
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.text;
+    RValue v;
+    EXPECT_FALSE(JsonValueRead_Plain(text.c_str(), text.size(), true, &v)) << text;
+    EXPECT_EQ(v.Kind(), KIND_UNDEFINED) << text;
+    const auto r = Call(json_parse, {Str(c.text)});
+    EXPECT_EQ(r.error, c.error) << text;
+    if (c.error[0] == '\0') {
+      const Reads both = ReadBoth(text);
+      EXPECT_EQ(JsonValueRead_Describe(r.value), both.tree) << text;
+    }
+  }
+  EXPECT_EQ(Call(json_parse, {Num(3)}).error, "json_parse : expects a string argument");
+}
+
+// The game's own template files, read both ways, make the same values.
+TEST(JsonValueRead, ShippedTemplatesReadAlike) {
+  const char* build = std::getenv("BW_BUILD_DIR");
+  if (build == nullptr) GTEST_SKIP() << "BW_BUILD_DIR names no build folder";
+  for (const char* name : {"data_r", "data_d"}) {
+    std::ifstream in(std::string(build) + "/data/" + name, std::ios::binary);
+    ASSERT_TRUE(in) << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    const Reads r = ReadBoth(text.str());
+    EXPECT_TRUE(r.plain) << name;
+    EXPECT_GT(r.direct.size(), 1000u) << name;
+    EXPECT_TRUE(r.direct == r.tree) << name;  // not printed: each is the size of the file
+  }
+}
+
+}  // namespace
+}  // namespace bw
