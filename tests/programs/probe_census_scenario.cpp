@@ -99,6 +99,7 @@ BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(random_set_seed);
 BW_FUNCTION(json_stringify);
 BW_FUNCTION(variable_clone);
+BW_FUNCTION(variable_instance_get);
 
 bool g_census = false;
 bool g_dump = false;
@@ -140,8 +141,11 @@ void ReportMade(RoutineFrame& f, int level, bool save) {
           " special=" + num(f.Member(room, SpecialObject)));
   }
   EachInstance([&](CInstance* i) {
-    Print("probe census at " + where + " object=" + Text(f.Call(object_get_name, i->objectIndex)) +
-          " x=" + std::to_string(int(i->x)) + " y=" + std::to_string(int(i->y)));
+    const std::string name = Text(f.Call(object_get_name, i->objectIndex));
+    // A push block is a room's live switch once it may be moved.
+    const std::string moved = name == "oPushBlock" ? " moved=" + num(f.Call(variable_instance_get, double(i->id), "Moved")) : "";
+    Print("probe census at " + where + " object=" + name + " x=" + std::to_string(int(i->x)) +
+          " y=" + std::to_string(int(i->y)) + moved);
   });
 }
 
