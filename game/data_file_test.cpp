@@ -460,6 +460,21 @@ TEST_F(GameDataFile, TheLoneFiguresSitAtTheirSlotsWithThePicturesTheirScriptsUse
   EXPECT_EQ(Sprite_FindByName("sHeartGuy2"), asset::sHeartGuy2);
 }
 
+// A spike block is made at the corner of a 16-pixel cell of a block field and draws itself; the
+// hero's spike check finds it by its box there and pushes him from the cell's middle.
+TEST_F(GameDataFile, TheSpikeBlockIsSeenAndFillsItsCell) {
+  const ObjectAsset* o = ObjectTable_Find(287);
+  ASSERT_NE(o, nullptr);
+  EXPECT_STREQ(o->name, "oSpikeBlock");
+  EXPECT_NE(o->flags & 2u, 0u) << "the spike block is invisible";
+  const CSprite* s = Sprite_Get(o->spriteIndex);
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->width, 16);
+  EXPECT_EQ(s->height, 16);
+  EXPECT_EQ(s->xOrigin, 0);
+  EXPECT_EQ(s->yOrigin, 0);
+}
+
 // An enemy's collision box is its sprite's box about its position, so its sprite's origin lies on
 // its figure's middle column, at its middle or lower (the tall ones stand on their feet); the guru
 // bar alone is placed by its corner, since its script turns its gurus about its position + 8.

@@ -88,20 +88,14 @@ struct NotMade {
   const char* object;
   const char* reason;
 };
-constexpr const char* kNoWater =
-    "a water creature, which the enemy groups put only on water: the rooms they fill have none (only the "
-    "village, the mine and the special rooms hold water)";
 const NotMade kNotMade[] = {
     // Its lines are fixed test text whatever a template gives it: no room of the game asks for it.
     {"oVillager_Walking_0", "a test villager, which no room of the game holds"},
-    {"oPushBlock", "no template marks a block wall (gid 43 or 44) as the room's switch, which the room painting "
-                   "makes a push block of"},
-    {"oSpikeBlock", "no template of a room of obstacle kind 4 or of level 13 holds a block wall (gid 43 or 44), "
-                    "which the room painting makes a spike block of there"},
-    {"oEnemy_Hover", kNoWater},
-    {"oEnemy_Kyameron_Emitter", kNoWater},
-    {"oEnemyTrap", "no floor plan has a room that asks for an enemy trap (special object 10)"},
-    {"oKeyBlock", "no jail on the floors of the 24 seeds takes over a door"},
+    // From floor 4 on a floor's one bonus treasure, when it is not a switch, an altar or a
+    // monument, is a traveller one time in eight, and the hungry one, not the dead one, one time
+    // in two: the floors of the 24 seeds roll none.
+    {"oHungryGuy", "a bonus treasure's traveller, made by chance (about one floor in sixty from floor 4 on), which "
+                   "no floor of the 24 seeds rolls"},
 };
 
 // The words after `key=` in a probe line, up to the next " word=" or the end.

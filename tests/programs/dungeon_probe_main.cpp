@@ -42,7 +42,8 @@
 // (probe_art_scenario.cpp).
 // -populated builds floors 1 to 12 for the seed and prints what their rooms were filled with
 // (probe_populated_scenario.cpp), then ends the game.
-// -census builds every floor of a run for the seed and prints the objects each build made;
+// -census builds every floor of a run for the seed and prints the objects each build made
+// (-censusdump also its rooms and every instance with its place);
 // -placeable runs the hand-placed pass on test input and prints what it made
 // (probe_census_scenario.cpp); both then end the game.
 // -watch NAME prints what the template object pass placed in the floor's first room whose
@@ -281,6 +282,7 @@ void PopulatedProbe_Run(RoutineFrame& f, int seed);
 // What the floors of a run make, and what the hand-placed pass can make (-census, -placeable):
 // tests/programs/probe_census_scenario.cpp.
 void CensusProbe_Enable();
+void CensusProbe_Dump();
 void PlaceableProbe_Enable();
 bool CensusProbe_Asked();
 void CensusProbe_Run(RoutineFrame& f, int seed);
@@ -1181,6 +1183,9 @@ int main(int argc, char** argv) {
       bw::game::dungeon_probe::PopulatedProbe_Enable();
     } else if (a == "-census") {
       bw::game::dungeon_probe::CensusProbe_Enable();
+    } else if (a == "-censusdump") {
+      bw::game::dungeon_probe::CensusProbe_Enable();
+      bw::game::dungeon_probe::CensusProbe_Dump();
     } else if (a == "-placeable") {
       bw::game::dungeon_probe::PlaceableProbe_Enable();
     } else if (a == "-watch" && i + 1 < argc) {

@@ -8,7 +8,10 @@
 // room, awake or not: "probe census made level=L save=0|1 objects=NAME NAME ..." (each object once,
 // by name). Before the first build it prints the enemy kinds the enemy table lets the enemy
 // groups draw on some floor: "probe census enemies NAME NAME ...". The last line is
-// "probe census end".
+// "probe census end". With -censusdump each build also prints its rooms, "probe census room
+// level=L save=S room=R cell=X,Y class=C sub=B name=N index=I obstacle=O special=P", and its
+// instances, "probe census at level=L save=S object=NAME x=X y=Y", so that two data files' floors
+// can be compared line by line.
 //
 // -placeable: the hand-placed object pass run on test input: on floor 1 as built for the seed, the
 // entrance room's template is replaced by a copy of it that holds a single template object, the pass is
@@ -59,6 +62,15 @@ BW_VAR(Objs);
 BW_VAR(FloorObjs);
 BW_VAR(EnemyData);
 BW_VAR(Levels);
+BW_VAR(RoomCount);
+BW_VAR(GridX);
+BW_VAR(GridY);
+BW_VAR(TemplateClass);
+BW_VAR(TemplateSubClass);
+BW_VAR(TemplateName);
+BW_VAR(TemplateIndex);
+BW_VAR(Obstacle);
+BW_VAR(SpecialObject);
 BW_VAR(properties);
 BW_VAR(rotation);
 BW_VAR(gid);
@@ -87,8 +99,10 @@ BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(random_set_seed);
 BW_FUNCTION(json_stringify);
 BW_FUNCTION(variable_clone);
+BW_FUNCTION(variable_instance_get);
 
 bool g_census = false;
+bool g_dump = false;
 bool g_placeable = false;
 
 void Print(const std::string& line) { Console_Main()->Output("%s\n", line.c_str()); }
@@ -114,6 +128,25 @@ void ReportMade(RoutineFrame& f, int level, bool save) {
   EachInstance([&](CInstance* i) { objects.insert(i->objectIndex); });
   Print("probe census made level=" + std::to_string(level) + " save=" + std::to_string(save) +
         " objects=" + Names(f, objects));
+  if (!g_dump) return;
+  const std::string where = "level=" + std::to_string(level) + " save=" + std::to_string(save);
+  const Value record = f.Global(Level);
+  const auto num = [&](const Value& v) { return Text(f.Call(json_stringify, v)); };
+  for (int r = 0; r < f.Member(record, RoomCount).Int(); ++r) {
+    const Value room = f.Member(record, Rooms)[r];
+    Print("probe census room " + where + " room=" + std::to_string(r) + " cell=" + num(f.Member(room, GridX)) + "," +
+          num(f.Member(room, GridY)) + " class=" + num(f.Member(room, TemplateClass)) +
+          " sub=" + num(f.Member(room, TemplateSubClass)) + " name=" + num(f.Member(room, TemplateName)) +
+          " index=" + num(f.Member(room, TemplateIndex)) + " obstacle=" + num(f.Member(room, Obstacle)) +
+          " special=" + num(f.Member(room, SpecialObject)));
+  }
+  EachInstance([&](CInstance* i) {
+    const std::string name = Text(f.Call(object_get_name, i->objectIndex));
+    // A push block is a room's live switch once it may be moved.
+    const std::string moved = name == "oPushBlock" ? " moved=" + num(f.Call(variable_instance_get, double(i->id), "Moved")) : "";
+    Print("probe census at " + where + " object=" + name + " x=" + std::to_string(int(i->x)) +
+          " y=" + std::to_string(int(i->y)) + moved);
+  });
 }
 
 // The kinds with a ticket on some floor in the enemy table (indexed by object).
@@ -287,6 +320,7 @@ void Placeable(RoutineFrame& f, int seed) {
 namespace bw::game::dungeon_probe {
 
 void CensusProbe_Enable() { probe_census::g_census = true; }
+void CensusProbe_Dump() { probe_census::g_dump = true; }
 void PlaceableProbe_Enable() { probe_census::g_placeable = true; }
 bool CensusProbe_Asked() { return probe_census::g_census || probe_census::g_placeable; }
 
