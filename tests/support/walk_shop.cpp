@@ -341,6 +341,17 @@ bool RoomInBags(const GameState& s, int itemClass, int kind) {
   return false;
 }
 
+// What an offer is worth to him, for each rupee it costs: the hearts it heals, where his bags have
+// room for it. A careful hero counts a heart container (a heart more, and every heart filled) and a
+// better sword (fights the half as long) too.
+double Worth(const Walk& w, const Offer& o) {
+  const GameState& s = w.State();
+  const double containers = s.Number(ItemAmount(kContainers)), price = std::max(o.price, 1.0);
+  if (w.careful && o.itemClass == kContainers) return (containers + 1 - s.Number(ItemAmount(kHealth)) + 4) / price;
+  if (w.careful && o.itemClass == kSwordClass && o.kind > s.Number(kSwordLevel)) return 12 / price;
+  return RoomInBags(s, o.itemClass, o.kind) ? HealingHearts(o.itemClass, o.kind, containers) / price : 0;
+}
+
 // Once he has bought his first item, in each shop he passes he buys what heals, the most hearts
 // for his money first, while he can pay and his bags have room for it: he heals from his bags on
 // the way down.
@@ -348,13 +359,13 @@ bool BuyRemedies(Walk& w, const std::string& where) {
   std::set<std::pair<int, int>> outOfReach;
   for (int bought = 0; bought < 3;) {
     LetCoinsCount(w);
-    const double purse = w.State().Number(kRupees), containers = w.State().Number(ItemAmount(kContainers));
+    const double purse = w.State().Number(kRupees);
     const Offer* best = nullptr;
     std::vector<Offer> goods = Goods(w.State());
-    const auto worth = [&](const Offer& o) { return HealingHearts(o.itemClass, o.kind, containers) / std::max(o.price, 1.0); };
+    const auto worth = [&](const Offer& o) { return Worth(w, o); };
     for (const Offer& o : goods)
-      if (o.price <= purse && HealingHearts(o.itemClass, o.kind, containers) > 0 && RoomInBags(w.State(), o.itemClass, o.kind) &&
-          !outOfReach.count({int(o.at.x), int(o.at.y)}) && (best == nullptr || worth(o) > worth(*best)))
+      if (o.price <= purse && worth(o) > 0 && !outOfReach.count({int(o.at.x), int(o.at.y)}) &&
+          (best == nullptr || worth(o) > worth(*best)))
         best = &o;
     if (best == nullptr) return true;
     const BuyResult sale = Buy(w, *best, where);
@@ -425,9 +436,13 @@ bool ShopOnTheWay(Walk& w) {
               std::to_string(int(goods[0].price)) + " rupees; he has " + std::to_string(int(purse)));
     return true;
   }
-  // The cheapest first; one the keeper will not sell him (owned already, say) he leaves.
-  for (const Offer& offer : goods) {
-    if (offer.price > purse) break;
+  // The cheapest first; one the keeper will not sell him (owned already, say) he leaves. A careful
+  // hero takes what heals first, the most hearts for his money.
+  std::vector<Offer> order = goods;
+  if (w.careful)
+    std::stable_sort(order.begin(), order.end(), [&](const Offer& a, const Offer& b) { return Worth(w, a) > Worth(w, b); });
+  for (const Offer& offer : order) {
+    if (offer.price > purse) continue;
     const BuyResult sale = Buy(w, offer, where);
     if (sale == BuyResult::kFailed) return false;
     if (sale == BuyResult::kRefused || sale == BuyResult::kOutOfReach) continue;
