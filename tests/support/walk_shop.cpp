@@ -300,13 +300,16 @@ BuyResult Buy(Walk& w, const Offer& offer, const std::string& where) {
     w.Reached("the keeper in " + where + " would not sell " + offer.name + " for " + std::to_string(int(offer.price)));
     return BuyResult::kRefused;
   }
-  if (after != purse - offer.price) {
+  // A chest bought opens at once, and the rupees it held count into the purse after the price
+  // has counted out of it.
+  const bool chest = offer.itemClass == kTreasureChest;
+  if (chest ? after < purse - offer.price : after != purse - offer.price) {
     w.Note("buying " + offer.name + " for " + std::to_string(int(offer.price)) + " took the purse from " +
            std::to_string(int(purse)) + " to " + std::to_string(int(after)));
     return BuyResult::kFailed;
   }
-  // A chest bought opens at once, where it stands: what it held (the purse told already) he held up.
-  if (offer.itemClass == kTreasureChest) return BuyResult::kSold;
+  // The chest opened where it stands: what it held (the purse told already) he held up.
+  if (chest) return BuyResult::kSold;
   if (Holding(w.State(), offer.itemClass) == held) {
     w.Note("bought " + offer.name + " (class " + std::to_string(offer.itemClass) + ") is not in the inventory (" + held + ")");
     return BuyResult::kFailed;
