@@ -85,6 +85,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
     // On his way down he gathers rupees and buys in the first shop whose cheapest item he can pay
     // for.
     w.shopping.wanted = true;
+    w.careful = true;
     Stages stages;
     if (from < 0) {
       stages = FirstMinutes(w);
@@ -123,6 +124,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   // He plays on as the first run did: its first purchase made, he buys what heals in the shops he
   // passes, with the rupees the save brought back.
   again.shopping.wanted = true;
+  again.careful = true;
   again.shopping.bought = bought;
   Stages stages = {{"Continue on the halfway save", [&] { return PlayContinue(again, savedLevel, hearts); }}};
   AddOnwardStages(again, &stages, kHalfway, &hearts, &savedLevel, second / "Brasswick");

@@ -14,9 +14,6 @@
 
 namespace bw::test::walk {
 
-// The sword's level.
-const std::string kSwordLevel = "global.Inventory.ItemData[44].Index";
-
 // What the walk reads after every step.
 std::vector<std::string> WalkItems() {
   std::vector<std::string> items = {"room",
@@ -945,20 +942,29 @@ void CutCurtainBehind(Walk& w) {
 void LiftPotsBefore(Walk& w, const RoomLevels& levels, double fx, double fy, int key,
                     const std::function<bool(const GameState&)>& until) {
   const int back = key == kUp ? kDown : key == kDown ? kUp : key == kLeft ? kRight : kLeft;
+  // Beside a pot on his side of it: its block is 16 pixels square above its point.
+  const auto beside = [key](const Point& pot) {
+    return key == kRight ? Point{pot.x - 15, pot.y} : key == kLeft ? Point{pot.x + 15, pot.y}
+           : key == kDown ? Point{pot.x, pot.y - 18} : Point{pot.x, pot.y + 14};
+  };
   for (int n = 0; n < 4 && !until(w.State()); ++n) {
     // Of the pots before the door the one nearest him first: the side he lifts a pot from is his
-    // side of it, where a pot behind it would leave him no room.
+    // side of it, where a pot behind it would leave him no room. A careful hero sees that a pot
+    // with a wall on his side of it (one set in a niche or on a ledge) cannot be lifted from
+    // there, and is not in his way.
+    const std::vector<Box> walls = WallFences(w.State(), int(w.State().Number("oTavin.FloorLevel")));
+    const auto walled = [&](const Point& p) {
+      return w.careful && std::any_of(walls.begin(), walls.end(), [&](const Box& b) { return b.Holds(p); });
+    };
     const Point* pot = nullptr;
     const std::vector<Point> pots = NearestFirst(w.State(), Points(w.State().Text(kPots)));
     for (const Point& p : pots)
-      if (std::hypot(p.x - fx, p.y - fy) < 48) {
+      if (std::hypot(p.x - fx, p.y - fy) < 48 && !walled(beside(p))) {
         pot = &p;
         break;
       }
     if (pot == nullptr) return;
-    // Beside it on his side of it: its block is 16 pixels square above its point.
-    const Point at = key == kRight ? Point{pot->x - 15, pot->y} : key == kLeft ? Point{pot->x + 15, pot->y}
-                     : key == kDown ? Point{pot->x, pot->y - 18} : Point{pot->x, pot->y + 14};
+    const Point at = beside(*pot);
     const std::string before = w.State().Text(kPots);
     WalkOnLevel(w, levels, at.x, at.y, 3, 600, until);
     w.Driver().Step({key});

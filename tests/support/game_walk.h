@@ -41,12 +41,14 @@ constexpr int kTitleRoom = 1, kMenuRoom = 2, kDungeonRoom = 3;
 constexpr int kUserList = 0, kNewUserMenu = 1, kSavedUserMenu = 2, kNewGameMenu = 3, kNameEntry = 5;
 // The new game's "Bonus Item" entry, its menu, and that menu's wooden shield.
 constexpr int kBonusItemEntry = 2, kBonusItemMenu = 10, kWoodenShield = 4;
-// Item classes of the inventory's item data: bombs, health, heart containers.
-constexpr int kBombs = 5, kHealth = 17, kContainers = 18;
+// Item classes of the inventory's item data: bombs, health, heart containers, the sword.
+constexpr int kBombs = 5, kHealth = 17, kContainers = 18, kSwordClass = 44;
 
 inline std::string ItemAmount(int itemClass) {
   return "global.Inventory.ItemData[" + std::to_string(itemClass) + "].Amount";
 }
+// The sword's level.
+inline const std::string kSwordLevel = "global.Inventory.ItemData[" + std::to_string(kSwordClass) + "].Index";
 // Bombs are counted by kind.
 inline const std::string kBombCounts = ItemAmount(kBombs) + "[*]";
 struct Point;
@@ -332,6 +334,10 @@ class Walk {
     int backTo = -1;
   };
   Shopping shopping;
+  // Whether he plays as a careful player on a long way down (the whole walk's hero): in a shop he
+  // buys what heals him or makes him stronger before anything else, and a pot a wall keeps him
+  // from lifting is not in his way.
+  bool careful = false;
   // The health he had when a healing went wrong: he does not try again until it changes.
   double healFailedAt = -1;
 
@@ -386,9 +392,31 @@ class Walk {
   const std::vector<std::string>& InWalls() const { return inWalls_; }
   int InWallSteps() const { return inWallSteps_; }
   void WatchWalls(const GameState& s) {
+    TraceBlow(s);
     const std::string overlap = WallOverlap(s) + EnemyAstray(s);
     if (overlap.empty()) return;
     if (++inWallSteps_ <= 10) inWalls_.push_back(overlap);
+  }
+  // With BW_WALK_TRACE, each blow the hero takes: where, his health, and the enemies nearest him
+  // (kind, state, distance), to tell what fells him.
+  void TraceBlow(const GameState& s) {
+    static const bool trace = std::getenv("BW_WALK_TRACE") != nullptr;
+    const double health = s.Number(ItemAmount(kHealth));
+    if (trace && health < tracedHealth_) {
+      const double hx = s.Number("oTavin.x"), hy = s.Number("oTavin.y");
+      const std::vector<Point> at = Points(s.Text("oEnemy[x|y]"));
+      const std::vector<std::string> kinds = Parts(s.Text(kEnemyKinds));
+      std::vector<std::pair<double, std::string>> near;
+      for (size_t i = 0; i < at.size() && i < kinds.size(); ++i)
+        near.push_back({std::hypot(at[i].x - hx, at[i].y - hy), kinds[i]});
+      std::sort(near.begin(), near.end());
+      std::string list;
+      for (size_t i = 0; i < near.size() && i < 4; ++i) list += " " + near[i].second + "@" + std::to_string(int(near[i].first));
+      std::printf("TRACE blow step %d level %s room %s at %.0f,%.0f health %.2f to %.2f state %s near:%s\n", s.step,
+                  s.Text("global.Level.Index").c_str(), s.Text("global.CurrentRoomIndex").c_str(), hx, hy, tracedHealth_, health,
+                  s.Text("oTavin.State").c_str(), list.c_str());
+    }
+    if (!std::isnan(health)) tracedHealth_ = health;
   }
   const std::string& Stuck() const { return stuck_; }
   // What the walk saw go wrong, for the failure's message.
@@ -402,6 +430,7 @@ class Walk {
   std::string stuck_;
   std::vector<std::string> inWalls_;
   int inWallSteps_ = 0;
+  double tracedHealth_ = 1e9;
   bool guard_ = false;
   bool healing_ = false;  // while he heals, a blow does not start another healing
   std::map<std::pair<int, int>, int> struck_;  // the swings of the guard at each spot an enemy stood on

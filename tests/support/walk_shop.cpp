@@ -300,13 +300,16 @@ BuyResult Buy(Walk& w, const Offer& offer, const std::string& where) {
     w.Reached("the keeper in " + where + " would not sell " + offer.name + " for " + std::to_string(int(offer.price)));
     return BuyResult::kRefused;
   }
-  if (after != purse - offer.price) {
+  // A chest bought opens at once, and the rupees it held count into the purse after the price
+  // has counted out of it.
+  const bool chest = offer.itemClass == kTreasureChest;
+  if (chest ? after < purse - offer.price : after != purse - offer.price) {
     w.Note("buying " + offer.name + " for " + std::to_string(int(offer.price)) + " took the purse from " +
            std::to_string(int(purse)) + " to " + std::to_string(int(after)));
     return BuyResult::kFailed;
   }
-  // A chest bought opens at once, where it stands: what it held (the purse told already) he held up.
-  if (offer.itemClass == kTreasureChest) return BuyResult::kSold;
+  // The chest opened where it stands: what it held (the purse told already) he held up.
+  if (chest) return BuyResult::kSold;
   if (Holding(w.State(), offer.itemClass) == held) {
     w.Note("bought " + offer.name + " (class " + std::to_string(offer.itemClass) + ") is not in the inventory (" + held + ")");
     return BuyResult::kFailed;
@@ -341,6 +344,17 @@ bool RoomInBags(const GameState& s, int itemClass, int kind) {
   return false;
 }
 
+// What an offer is worth to him, for each rupee it costs: the hearts it heals, where his bags have
+// room for it. A careful hero counts a heart container (a heart more, and every heart filled) and a
+// better sword (fights the half as long) too.
+double Worth(const Walk& w, const Offer& o) {
+  const GameState& s = w.State();
+  const double containers = s.Number(ItemAmount(kContainers)), price = std::max(o.price, 1.0);
+  if (w.careful && o.itemClass == kContainers) return (containers + 1 - s.Number(ItemAmount(kHealth)) + 4) / price;
+  if (w.careful && o.itemClass == kSwordClass && o.kind > s.Number(kSwordLevel)) return 12 / price;
+  return RoomInBags(s, o.itemClass, o.kind) ? HealingHearts(o.itemClass, o.kind, containers) / price : 0;
+}
+
 // Once he has bought his first item, in each shop he passes he buys what heals, the most hearts
 // for his money first, while he can pay and his bags have room for it: he heals from his bags on
 // the way down.
@@ -348,13 +362,13 @@ bool BuyRemedies(Walk& w, const std::string& where) {
   std::set<std::pair<int, int>> outOfReach;
   for (int bought = 0; bought < 3;) {
     LetCoinsCount(w);
-    const double purse = w.State().Number(kRupees), containers = w.State().Number(ItemAmount(kContainers));
+    const double purse = w.State().Number(kRupees);
     const Offer* best = nullptr;
     std::vector<Offer> goods = Goods(w.State());
-    const auto worth = [&](const Offer& o) { return HealingHearts(o.itemClass, o.kind, containers) / std::max(o.price, 1.0); };
+    const auto worth = [&](const Offer& o) { return Worth(w, o); };
     for (const Offer& o : goods)
-      if (o.price <= purse && HealingHearts(o.itemClass, o.kind, containers) > 0 && RoomInBags(w.State(), o.itemClass, o.kind) &&
-          !outOfReach.count({int(o.at.x), int(o.at.y)}) && (best == nullptr || worth(o) > worth(*best)))
+      if (o.price <= purse && worth(o) > 0 && !outOfReach.count({int(o.at.x), int(o.at.y)}) &&
+          (best == nullptr || worth(o) > worth(*best)))
         best = &o;
     if (best == nullptr) return true;
     const BuyResult sale = Buy(w, *best, where);
@@ -425,9 +439,13 @@ bool ShopOnTheWay(Walk& w) {
               std::to_string(int(goods[0].price)) + " rupees; he has " + std::to_string(int(purse)));
     return true;
   }
-  // The cheapest first; one the keeper will not sell him (owned already, say) he leaves.
-  for (const Offer& offer : goods) {
-    if (offer.price > purse) break;
+  // The cheapest first; one the keeper will not sell him (owned already, say) he leaves. A careful
+  // hero takes what heals first, the most hearts for his money.
+  std::vector<Offer> order = goods;
+  if (w.careful)
+    std::stable_sort(order.begin(), order.end(), [&](const Offer& a, const Offer& b) { return Worth(w, a) > Worth(w, b); });
+  for (const Offer& offer : order) {
+    if (offer.price > purse) continue;
     const BuyResult sale = Buy(w, offer, where);
     if (sale == BuyResult::kFailed) return false;
     if (sale == BuyResult::kRefused || sale == BuyResult::kOutOfReach) continue;
