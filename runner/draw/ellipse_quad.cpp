@@ -61,13 +61,6 @@ GPUTexture* Picture(int32_t n) {
   return t;
 }
 
-// Each pixel takes one texel: filtered sampling would blend the edge texels into partly
-// transparent pixels the polygon never draws.
-bool SamplesNearest() {
-  const RenderStateManager& m = RenderStates();
-  return m.GetSamplerState(0, kSsMagFilter) == 0 && m.GetSamplerState(0, kSsMinFilter) == 0;
-}
-
 // A multisampled target gives the polygon's edge pixels partial coverage; the quad's texels
 // cover a pixel whole.
 bool TargetMultisampled() {
@@ -90,7 +83,9 @@ bool EllipseQuad_Draw(float cx, float cy, float rx, float ry, uint32_t word, flo
   namespace d = ellipse_quad_detail;
   constexpr int32_t kFillSolid = 3;
   if (!EllipseQuad_Allowed() || !(rx > 0.0f && ry > 0.0f) || rx > d::kMaxRadius || ry > d::kMaxRadius) return false;
-  if (RenderStates().GetRenderState(kRsFillMode) != kFillSolid || !d::SamplesNearest() ||
+  // Each pixel takes one texel: filtered sampling would blend the edge texels into partly
+  // transparent pixels the polygon never draws.
+  if (RenderStates().GetRenderState(kRsFillMode) != kFillSolid || !GR_SamplesNearest() ||
       !Draw_TransparentLeavesTarget() || d::TargetMultisampled())
     return false;
   GPUTexture* picture = d::Picture(Draw_GetCirclePrecision());

@@ -267,11 +267,6 @@ class DirectTexelSampling {
   int32_t mag_ = 0, min_ = 0;
 };
 
-bool SamplesNearest() {
-  const RenderStateManager& m = RenderStates();
-  return m.GetSamplerState(0, kSsMagFilter) == 0 && m.GetSamplerState(0, kSsMinFilter) == 0;
-}
-
 // A line's glyph coverage laid out for its picture: the parts side by side in one block, each
 // part's atlas place counted from the block's top-left. Pixels from the line's pen start and top.
 struct LineBlock {
@@ -395,7 +390,7 @@ bool DrawLinePicture(CFontBw* font, const QuadFrame& q, float x, float top, cons
   constexpr int32_t kFillSolid = 3;
   if (!TextLineCache_Allowed() || !DirectTexelSampling::PixelPerTexel(q, x, top)) return false;
   const bool direct = DirectTexelSampling::Applies(q, x, top);
-  if (!direct && !SamplesNearest()) return false;
+  if (!direct && !GR_SamplesNearest()) return false;
   if (RenderStates().GetRenderState(kRsFillMode) != kFillSolid) return false;
   size_t length = 0;
   while (text[length] != 0) ++length;

@@ -210,3 +210,8 @@ void GR_SetTextureInterpolation(bool linear) {
 }
 
 bool GR_IsTextureInterpolating() { return RenderStates().GetSamplerState(0, kSsMagFilter) == 1; }
+
+bool GR_SamplesNearest() {
+  const RenderStateManager& m = RenderStates();
+  return m.GetSamplerState(0, kSsMagFilter) == 0 && m.GetSamplerState(0, kSsMinFilter) == 0;
+}

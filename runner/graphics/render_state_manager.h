@@ -109,3 +109,6 @@ void GR_SetBlendMode(int32_t kind);
 void GR_SetLighting(bool on);
 void GR_SetTextureInterpolation(bool linear);
 bool GR_IsTextureInterpolating();
+// Whether the first stage takes each pixel's colour from one texel, magnified and minified
+// alike: a picture drawn so keeps its hard edges.
+bool GR_SamplesNearest();

@@ -134,9 +134,15 @@ TEST(BlendModes, KindsSetBothColourAndAlphaFactors) {
   }
   GR_SetTextureInterpolation(false);
   EXPECT_FALSE(GR_IsTextureInterpolating());
+  EXPECT_TRUE(GR_SamplesNearest());
   EXPECT_EQ(m.GetSamplerState(7, kSsMinFilter), 0);
+  // Filtered minification alone is not nearest sampling.
+  m.SetSamplerState(0, kSsMinFilter, 1);
+  EXPECT_FALSE(GR_IsTextureInterpolating());
+  EXPECT_FALSE(GR_SamplesNearest());
   GR_SetTextureInterpolation(true);
   EXPECT_TRUE(GR_IsTextureInterpolating());
+  EXPECT_FALSE(GR_SamplesNearest());
 }
 
 }  // namespace bw::render_state_manager_test_detail
