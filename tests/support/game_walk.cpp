@@ -790,6 +790,20 @@ bool WalkOnLevel(Walk& w, const RoomLevels& levels, double x, double y, double n
                  const std::function<bool(const GameState&)>& until) {
   StepInFromDoor(w, until);
   std::vector<Point> way;
+  // So low on hearts that one blow may fell him, he does not hold to a way planned round the
+  // enemies where they stood: every few steps he looks again and goes round them where they are
+  // now, as a wary player keeps clear of what is coming at him.
+  for (int looks = 0; looks < 60 && LowOnHearts(w.State()); ++looks) {
+    if (until(w.State())) return true;
+    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+    if (std::hypot(hx - x, hy - y) <= near) return true;
+    if (!PlanWay(w.State(), levels, {x, y}, true, &way)) break;
+    const Point next = way.empty() ? Point{x, y} : way.front();
+    int taken = 0;
+    const auto looked = [&](const GameState& s) { return until(s) || ++taken > 20; };
+    if (!w.WalkTo(next.x, next.y, way.empty() ? near : 4, steps, looked)) return until(w.State());
+    if (way.empty() && taken <= 20) return true;
+  }
   if (!PlanWay(w.State(), levels, {x, y}, true, &way)) {
     PastGuruBars(w, x, y, until);
     PlanWay(w.State(), levels, {x, y}, false, &way);
