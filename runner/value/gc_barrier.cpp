@@ -151,13 +151,21 @@ void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
   // Marking is bound by memory latency: each member's value cell and the object it refers to
   // lie anywhere in the heap. The cells a few entries ahead are fetched while this one is
   // marked, and the objects of the cells fetched earlier, so the misses overlap.
+  // A small table's entries and cells were fetched while the object waited (see the marking
+  // loop's PrefetchWaiting): reading entries and cells ahead here would only wait on the lines
+  // still on their way, so only a large table's walk fetches ahead.
   constexpr int32_t kCellAhead = 8;
   constexpr int32_t kObjectAhead = 4;
-  for (int32_t i = from, n = map->capacity; i < n; ++i) {
-    if (i + kCellAhead < n && e[i + kCellAhead].hash > 0) __builtin_prefetch(e[i + kCellAhead].slot);
-    if (i + kObjectAhead < n && e[i + kObjectAhead].hash > 0) {
-      const RValue* ahead = e[i + kObjectAhead].slot;
-      if (ahead->Kind() == KIND_OBJECT) __builtin_prefetch(ahead->obj);
+  constexpr int32_t kFetchAheadFrom = 32;
+  const int32_t n = map->capacity;
+  const bool ahead = n >= kFetchAheadFrom;
+  for (int32_t i = from; i < n; ++i) {
+    if (ahead) {
+      if (i + kCellAhead < n && e[i + kCellAhead].hash > 0) __builtin_prefetch(e[i + kCellAhead].slot);
+      if (i + kObjectAhead < n && e[i + kObjectAhead].hash > 0) {
+        const RValue* cell = e[i + kObjectAhead].slot;
+        if (cell->Kind() == KIND_OBJECT) __builtin_prefetch(cell->obj);
+      }
     }
     if (e[i].hash <= 0) continue;
     if (left-- == 0) {

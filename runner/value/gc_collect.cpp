@@ -29,9 +29,9 @@ namespace bw::gc_collect_detail {
 uint64_t g_passCount = 0;
 
 // Marking work between clock reads (an object visited and its members marked, each a likely cache
-// miss): a few objects, a microsecond or two on a loaded machine, against a clock read of a few
-// tens of nanoseconds.
-constexpr int32_t kTimeCheckInterval = 8;
+// miss): about a dozen small objects, a microsecond or two on a loaded machine, against a clock
+// read of a few tens of nanoseconds.
+constexpr int32_t kTimeCheckInterval = 24;
 // Sweep and finaliser-scan work between clock reads: bitset words visited, objects looked at and
 // released counting more (about fifteen releases, a few microseconds).
 constexpr int32_t kStepCheckInterval = 128;
@@ -380,13 +380,24 @@ int64_t Visit(GCCollector& gc, const GCWorkEntry& entry, bool limited) {
 // and for the entries of a small table fetched a step earlier, the value cells they point at.
 // Each visit then finds its object's members in cache instead of waiting on three misses in a
 // row.
+// A small table's entry array is fetched whole (eight entries take two lines), since its walk
+// reads every entry.
 constexpr int32_t kEntriesAhead = 4;
 constexpr int32_t kCellsAhead = 2;
 constexpr int32_t kSmallTable = 16;
 void PrefetchWaiting(const GCWorkList& work) {
   if (work.count > kEntriesAhead) {
     const VxObjectBase* o = work.entries[work.count - 1 - kEntriesAhead].object;
-    if (o && o->map) __builtin_prefetch(o->map->entries);
+    if (o && o->map) {
+      const PropertyMapEntry* e = o->map->entries;
+      __builtin_prefetch(e);
+      if (o->map->capacity <= kSmallTable) {
+        const char* end = reinterpret_cast<const char*>(e + o->map->capacity);
+        for (const char* line = reinterpret_cast<const char*>(e) + 64; line < end; line += 64) {
+          __builtin_prefetch(line);
+        }
+      }
+    }
   }
   if (work.count > kCellsAhead) {
     const VxObjectBase* o = work.entries[work.count - 1 - kCellsAhead].object;
@@ -409,7 +420,9 @@ void PrefetchWaiting(const GCWorkList& work) {
 // every pass (objects made during a collection are not its to mark, so it always ends).
 bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   int64_t units = 0;
-  int64_t nextCheck = kTimeCheckInterval;
+  // The first read comes after the first visit: a pass whose earlier steps (the nursery's) used
+  // up its budget marks next to nothing here.
+  int64_t nextCheck = 1;
   GCWorkList& work = gc.work;
   for (;;) {
     if (work.count == 0) {
@@ -847,6 +860,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   bw::GCCollector& gc = bw::g_gc;
   ++d::g_passCount;
   ++gc.passesSinceNursery;
+  const bw::GCThreadWakeHold hold;
   // The budget covers the whole pass, the nursery's work included: each frame's collector work
   // stays within it whatever the nursery cost (see the pacing above).
   const int64_t start = d::NowMicros();

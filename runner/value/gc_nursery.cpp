@@ -70,9 +70,11 @@ inline void PrefetchListed(const GCSlotTable& t, const int32_t* slots, int32_t i
   }
 }
 
-// Work between clock reads: marking units as the wider collection's, listed slots walked.
-constexpr int32_t kMarkCheckInterval = 8;
-constexpr int32_t kWalkCheckInterval = 32;
+// Work between clock reads: marking units as the wider collection's, listed slots walked. A
+// clock read costs about as much as a slot or two walked: read after every few, the clock alone
+// took a sixth of the walk.
+constexpr int32_t kMarkCheckInterval = 32;
+constexpr int32_t kWalkCheckInterval = 128;
 // A promotion walks its object's members; a condemnation drops its remembered entry and weak
 // references: each several slots' worth of work.
 constexpr int32_t kPromoteUnits = 8;

@@ -9,6 +9,7 @@
 
 #include "runner/value/collector_view.h"
 #include "runner/value/gc_test_fixture.h"
+#include "runner/value/gc_thread.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/object_container.h"
@@ -226,6 +227,40 @@ TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) 
   EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, 100));
   VxObjectBase* reused = NewStruct();
   EXPECT_EQ(reused->map ? reused->map->count : 0, 0);
+}
+
+// A pass wakes the thread for the turn it submitted only as it returns (so the thread does not
+// take a shared core in the middle of the pass), and never leaves the wake owed: the thread
+// would sleep on the turn until its next timed look. A wait for the thread inside a held pass
+// wakes it first.
+TEST_F(Collector, ATurnSubmittedInAPassWakesTheThreadWhenThePassReturns) {
+  GC_StartThread();
+  GC_SetMultithreadedRelease(true);
+  auto collectUntilIdle = [] {
+    GC_Collect(-1);
+    EXPECT_FALSE(GC_ThreadWakeOwed());
+    while (g_gcPhase != GC_IDLE) {
+      GC_Collect(-1);
+      EXPECT_FALSE(GC_ThreadWakeOwed());
+    }
+  };
+  for (int i = 0; i < 100; ++i) NewStruct();
+  collectUntilIdle();
+  EXPECT_EQ(Live(), 1);
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+  {
+    const GCThreadWakeHold outer;
+    for (int i = 0; i < 100; ++i) NewStruct();
+    GC_Collect(-1);
+    while (g_gcPhase != GC_IDLE) GC_Collect(-1);
+    EXPECT_EQ(Live(), 1);
+    EXPECT_TRUE(GC_ThreadWakeOwed()) << "the sweep's turn waits for the outer hold to end";
+    GC_WaitForThread();
+    EXPECT_FALSE(GC_ThreadWakeOwed());
+    EXPECT_FALSE(GC_ThreadBusy());
+  }
+  GC_ProcessDecrefList();
 }
 
 // A sweep hands over more objects than one block of the hand-over list holds: every one of them

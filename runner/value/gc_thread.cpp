@@ -69,6 +69,18 @@ CollectorThread& Thread() {
   return *t;
 }
 
+// While a collection pass runs, a turn it submits wakes the thread only when the pass ends
+// (GCThreadWakeHold): on a core the two threads share, a thread woken at once takes the core in
+// the middle of the pass, and the pass's deadline (a clock time) runs out on the thread's work.
+// Main thread only.
+int32_t g_wakeHolds = 0;
+bool g_wakeOwed = false;
+
+void Wake(CollectorThread& t) {
+  g_wakeOwed = false;
+  t.wake.notify_one();
+}
+
 void StopAtExit() {
   CollectorThread& t = Thread();
   if (!t.started || getpid() != t.owner) return;
@@ -238,6 +250,9 @@ bool bw::GC_ThreadBusy() {
 }
 
 void bw::GC_WaitForThread() {
+  namespace d = gc_thread_detail;
+  // A turn whose wake a pass holds back is waited for now: the thread must run it.
+  if (d::g_wakeOwed) d::Wake(d::Thread());
   while (GC_ThreadBusy()) std::this_thread::yield();
 }
 
@@ -269,8 +284,21 @@ bool bw::GC_SubmitTurn() {
     std::lock_guard<std::mutex> guard(t.lock);
     r.request.fetch_add(1);
   }
-  t.wake.notify_one();
+  if (d::g_wakeHolds > 0) {
+    d::g_wakeOwed = true;
+  } else {
+    d::Wake(t);
+  }
   return true;
+}
+
+bool bw::GC_ThreadWakeOwed() { return gc_thread_detail::g_wakeOwed; }
+
+bw::GCThreadWakeHold::GCThreadWakeHold() { ++gc_thread_detail::g_wakeHolds; }
+
+bw::GCThreadWakeHold::~GCThreadWakeHold() {
+  namespace d = gc_thread_detail;
+  if (--d::g_wakeHolds == 0 && d::g_wakeOwed) d::Wake(d::Thread());
 }
 
 void GC_ProcessDecrefList() {
