@@ -52,6 +52,7 @@ struct Second {
   double medianMs = 0, p99Ms = 0, maxMs = 0;
   int64_t maxStep = 0;
   int room = -1;
+  double cpuMaxMs = 0;  // the most main-thread processor time of one frame
 };
 
 inline std::vector<Second> ReadFigures(const std::string& file) {
@@ -65,7 +66,10 @@ inline std::vector<Second> ReadFigures(const std::string& file) {
     int64_t second = 0, frames = 0, median = 0, p99 = 0, max = 0, step = 0;
     int room = -1;
     if (!(words >> second >> frames >> median >> p99 >> max >> step >> room)) continue;
-    seconds.push_back({median / 1000.0, p99 / 1000.0, max / 1000.0, step, room});
+    int64_t skipped = 0, cpuMax = 0;
+    for (int column = 0; column < 5; ++column) words >> skipped;  // the collector's and the memory's
+    words >> cpuMax;
+    seconds.push_back({median / 1000.0, p99 / 1000.0, max / 1000.0, step, room, cpuMax / 1000.0});
   }
   return seconds;
 }

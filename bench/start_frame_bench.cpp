@@ -3,7 +3,9 @@
 // level), played by recorded keys with every frame drawn. The figure is the worst frame's work
 // from the menu the game is started from until three seconds into the dungeon, read from the
 // frame figures ("-framefigures": a frame's work runs from the end of its wait to the end of
-// its present), with its step and room, and the median frame of the same stretch beside it.
+// its present), with its step and room, and the median frame of the same stretch beside it; and
+// the most main-thread processor time one frame of the stretch took (the runner's own work,
+// without what it waited for on the device's threads or on a busy machine).
 //
 // The recordings are made once by the walk (tests/support/game_walk.h) on a fixed seed and kept in
 // the build folder (bench_start/). Continue's save home holds a user with a saved game on the save
@@ -105,25 +107,28 @@ static void BM_GameStartFrame(benchmark::State& state) {
   d::Recording recording;
   std::string error;
   if (!d::Recorded(continuing, &recording, &error)) return state.SkipWithError(error.c_str());
-  std::vector<double> worst, medians;
+  std::vector<double> worst, medians, cpuWorst;
   int64_t worstStep = 0;
   int worstRoom = -1;
   for (auto _ : state) {
     const std::vector<d::Second> seconds = bw::recorded_play::Play(
         recording.file, recording.steps, d::kSeed,
         [&](const d::fs::path& folder) { d::PrepareHome(continuing, folder, &error); }, &error);
-    double most = -1;
+    double most = -1, cpuMost = 0;
     std::vector<double> m;
     for (const d::Second& s : seconds) {
       if (s.maxStep < recording.measureFrom) continue;
       m.push_back(s.medianMs);
+      cpuMost = std::max(cpuMost, s.cpuMaxMs);
       if (s.maxMs > most) most = s.maxMs, worstStep = s.maxStep, worstRoom = s.room;
     }
     if (most < 0) return state.SkipWithError(error.empty() ? "no second after the menu was figured" : error.c_str());
     worst.push_back(most);
+    cpuWorst.push_back(cpuMost);
     medians.push_back(bw::bench_process::Median(m));
   }
   state.counters["worst_frame_ms"] = bw::bench_process::Median(worst);
+  state.counters["worst_frame_cpu_ms"] = bw::bench_process::Median(cpuWorst);
   state.counters["worst_frame_step"] = double(worstStep);
   state.counters["worst_frame_room"] = worstRoom;
   state.counters["median_frame_ms"] = bw::bench_process::Median(medians);

@@ -1,5 +1,6 @@
 #include "runner/graphics/texture_table.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -21,6 +22,9 @@ struct Table {
   std::vector<std::unique_ptr<TextureEntry>> entries;
   std::vector<int32_t> pageMap;
   const TexturePageEntry* fallback = nullptr;
+  // No slot below this one is free: a build that makes hundreds of textures in a row (a sprite's
+  // frames) finds its next slot without walking every slot taken before it.
+  size_t firstFree = 0;
 };
 Table& T() {
   static Table t;
@@ -71,14 +75,17 @@ bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
 namespace ttd = bw::texture_table_detail;
 
 int32_t GR_Texture_AllocSlot() {
-  auto& entries = ttd::T().entries;
-  for (size_t i = 0; i < entries.size(); ++i)
+  auto& t = ttd::T();
+  auto& entries = t.entries;
+  for (size_t i = std::min(t.firstFree, entries.size()); i < entries.size(); ++i)
     if (entries[i]->inUse == 0) {
       ttd::Reset(entries[i].get());
+      t.firstFree = i + 1;
       return static_cast<int32_t>(i);
     }
   entries.push_back(std::make_unique<TextureEntry>());
   ttd::Reset(entries.back().get());
+  t.firstFree = entries.size();
   return static_cast<int32_t>(entries.size() - 1);
 }
 
@@ -296,6 +303,8 @@ void GR_Texture_Free(int32_t index) {
   auto& entries = ttd::T().entries;
   if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
   ttd::FreeEntry(entries[static_cast<size_t>(index)].get());
+  if (entries[static_cast<size_t>(index)]->inUse == 0)
+    ttd::T().firstFree = std::min(ttd::T().firstFree, static_cast<size_t>(index));
 }
 
 void GR_Texture_FreeAll() {
@@ -305,10 +314,12 @@ void GR_Texture_FreeAll() {
   for (const auto& e : t.entries) ttd::FreeEntry(e.get());
   t.entries.clear();
   t.pageMap.clear();
+  t.firstFree = 0;
 }
 
 void GR_Texture_ClearTable() {
   ttd::T().entries.clear();
+  ttd::T().firstFree = 0;
 }
 
 void GR_Texture_FindFallback() {

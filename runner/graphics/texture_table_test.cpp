@@ -40,6 +40,25 @@ TEST_F(TextureTable, FreedRunTimeSlotsAreHandedOutAgainButDataFilePagesKeepTheir
   GR_Texture_Free(b);
 }
 
+// The slot handed out is always the lowest free one, however the slots were freed: a run of
+// frees and makes gives the same slots as a walk over every slot would.
+TEST_F(TextureTable, TheLowestFreeSlotIsHandedOutFirst) {
+  std::vector<int32_t> slots;
+  for (int i = 0; i < 8; ++i) slots.push_back(GR_Texture_Create(2, 2, false, false, 6));
+  for (int i = 0; i < 8; ++i) ASSERT_EQ(slots[size_t(i)], slots[0] + i);
+  GR_Texture_Free(slots[5]);
+  GR_Texture_Free(slots[2]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[2]) << "the lower of two freed";
+  GR_Texture_Free(slots[1]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[1]) << "freed after a make past it";
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[5]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[7] + 1) << "none free: a new slot at the end";
+  GR_Texture_Free(slots[7] + 1);
+  GR_Texture_Free(slots[0]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[0]);
+  EXPECT_EQ(GR_Texture_Create(2, 2, false, false, 6), slots[7] + 1);
+}
+
 // Data of exactly width x height x bytes per pixel is pixels; anything else is an image file.
 TEST_F(TextureTable, CreateFromDataTellsPixelsFromFiles) {
   std::vector<uint8_t> pixels(64, 0xFF);

@@ -1,6 +1,7 @@
 #include "runner/main/frame_figures.h"
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ struct Figures {
   int64_t seconds = 0;
   WorkHistogram second, run;
   Worst secondWorst, runWorst;
+  int64_t secondCpuMost = 0;
 };
 
 Figures& F() {
@@ -84,7 +86,7 @@ bool Open(Figures& f) {
   std::atexit(FrameFigures_Finish);
   std::fprintf(f.file,
                "second\tframes\twork_median_us\twork_p99_us\twork_max_us\tmax_step\tmax_room\tgc_frame\t"
-               "gc_collection_us\tgc_touched\tgc_live\trss_kb\n");
+               "gc_collection_us\tgc_touched\tgc_live\trss_kb\tcpu_max_us\n");
   std::fflush(f.file);
   return true;
 }
@@ -92,21 +94,22 @@ bool Open(Figures& f) {
 void WriteSecond(Figures& f) {
   const GCStats gc = GC_GetStats();
   ++f.seconds;
-  std::fprintf(f.file, "%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%d\t%d\t%lld\t%d\t%d\t%ld\n",
+  std::fprintf(f.file, "%lld\t%lld\t%lld\t%lld\t%lld\t%lld\t%d\t%d\t%lld\t%d\t%d\t%ld\t%lld\n",
                static_cast<long long>(f.seconds), static_cast<long long>(f.second.Count()),
                static_cast<long long>(f.second.Quantile(0.5)), static_cast<long long>(f.second.Quantile(0.99)),
                static_cast<long long>(f.secondWorst.micros), static_cast<long long>(f.secondWorst.step),
                f.secondWorst.room, gc.valid ? gc.gcFrame : -1,
                static_cast<long long>(gc.valid ? gc.collectionTime : 0), gc.valid ? gc.objectsTouched : 0,
-               GC_LiveObjectCount(), ResidentKilobytes());
+               GC_LiveObjectCount(), ResidentKilobytes(), static_cast<long long>(f.secondCpuMost));
   std::fflush(f.file);
   f.second.Clear();
   f.secondWorst = Worst{};
+  f.secondCpuMost = 0;
 }
 
 }  // namespace frame_figures_detail
 
-void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now) {
+void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now, int64_t cpuMicros) {
   namespace d = frame_figures_detail;
   if (Switches().frameFigures.empty()) return;
   d::Figures& f = d::F();
@@ -121,6 +124,13 @@ void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int6
   f.run.Add(workMicros);
   f.secondWorst.Take(workMicros, step, room);
   f.runWorst.Take(workMicros, step, room);
+  f.secondCpuMost = std::max(f.secondCpuMost, cpuMicros);
+}
+
+int64_t FrameFigures_ThreadCpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<int64_t>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
 }
 
 void FrameFigures_Finish() {

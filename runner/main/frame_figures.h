@@ -4,11 +4,13 @@
 //
 // Once a second of wall time one tab-separated line is written and flushed:
 //   second frames work_median_us work_p99_us work_max_us max_step max_room
-//   gc_frame gc_collection_us gc_touched gc_live rss_kb
+//   gc_frame gc_collection_us gc_touched gc_live rss_kb cpu_max_us
 // (the frames of that second; a frame's work runs from the end of its wait to the end of the
 // frame: update, collector, drawing submitted and presented; the step and room of the second's
-// worst frame; the collector's last collection and its live objects; resident memory). The first
-// line names the columns. When the run ends, a "#" line sums it up: frames, median, p99 and worst
+// worst frame; the collector's last collection and its live objects; resident memory; the most
+// processor time the main thread spent on one frame of the second, which leaves out what the
+// frame waited for: other threads' work and a busy machine's other processes). The first line
+// names the columns. When the run ends, a "#" line sums it up: frames, median, p99 and worst
 // frame of the whole run with its step and room, and the peak resident memory.
 
 #include <cstdint>
@@ -18,9 +20,12 @@
 namespace bw {
 
 // A frame's work, in microseconds, at step `step` in room `room`, ending at `now` (microseconds of
-// wall time); the first frame ending a second or more after the last second began writes that
-// second's line and begins the next.
-void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now);
+// wall time), of which `cpuMicros` the main thread's own processor time; the first frame ending a
+// second or more after the last second began writes that second's line and begins the next.
+void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int64_t now, int64_t cpuMicros = 0);
+
+// The calling thread's processor time so far, in microseconds.
+int64_t FrameFigures_ThreadCpuMicros();
 // Writes the run's summary line and closes the file; called when the game ends.
 void FrameFigures_Finish();
 

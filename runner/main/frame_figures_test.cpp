@@ -51,7 +51,7 @@ TEST(FrameFigures, ALinePerSecondAndASummaryOfTheRun) {
   int64_t now = 5000000;
   for (int i = 0; i <= 120; ++i) {
     now += 16667;
-    FrameFigures_FrameDone(i == 90 ? 20000 : 1000, 100 + i, i < 60 ? 3 : 4, now);
+    FrameFigures_FrameDone(i == 90 ? 20000 : 1000, 100 + i, i < 60 ? 3 : 4, now, i == 30 ? 700 : 400);
   }
   FrameFigures_Finish();
   CommandLine_Parse("p");
@@ -65,7 +65,7 @@ TEST(FrameFigures, ALinePerSecondAndASummaryOfTheRun) {
     return f;
   };
   const auto first = fields(lines[1]), second = fields(lines[2]);
-  ASSERT_EQ(first.size(), 12u);
+  ASSERT_EQ(first.size(), 13u);
   EXPECT_EQ(first[0], "1");
   EXPECT_EQ(first[1], "60");
   EXPECT_EQ(first[2], "1010");
@@ -74,6 +74,8 @@ TEST(FrameFigures, ALinePerSecondAndASummaryOfTheRun) {
   EXPECT_EQ(second[5], "190") << "the step of the second's worst frame";
   EXPECT_EQ(second[6], "4");
   EXPECT_GT(std::stol(first[11]), 0) << "resident memory";
+  EXPECT_EQ(first[12], "700") << "the most processor time of one frame";
+  EXPECT_EQ(second[12], "400") << "the slowest frame by the clock need not be the one that took most processor time";
   EXPECT_TRUE(lines[3].starts_with("# frames 121 median_us 1010 p99_us 1010 worst_us 20000 worst_step 190 worst_room 4 "))
       << lines[3];
   std::filesystem::remove(file);

@@ -60,12 +60,14 @@ inline void Call(FrameHook hook) {
 }
 
 // The frame's own work, from the end of its wait (`after`, when the frame waits had come to
-// `waitedBefore`) to now, less the waits for the display inside it, for "-framefigures".
-inline void FrameFiguresDone(int64_t after, int64_t waitedBefore) {
+// `waitedBefore`) to now, less the waits for the display inside it, for "-framefigures"; the main
+// thread's processor time from `cpuAfter` on beside it.
+inline void FrameFiguresDone(int64_t after, int64_t waitedBefore, int64_t cpuAfter) {
   if (Switches().frameFigures.empty()) return;
   const int64_t now = Platform_TimeMicroseconds();
   const int64_t waited = Platform_FrameWaitTotal() - waitedBefore;
-  FrameFigures_FrameDone(std::max<int64_t>(0, now - after - waited), IO_StepCount(), g_currentRoomIndex, now);
+  FrameFigures_FrameDone(std::max<int64_t>(0, now - after - waited), IO_StepCount(), g_currentRoomIndex, now,
+                         FrameFigures_ThreadCpuMicros() - cpuAfter);
 }
 
 }  // namespace bw::main_loop_detail
@@ -397,6 +399,7 @@ int32_t MainLoop_RunFrame() {
 
   const int64_t after = Platform_TimeMicroseconds();
   const int64_t waitedBefore = Platform_FrameWaitTotal();
+  const int64_t cpuAfter = bw::Switches().frameFigures.empty() ? 0 : bw::FrameFigures_ThreadCpuMicros();
   t.waitFrom = after;
   ++t.framesThisSecond;
   if (after / 1000000 > t.secondStart / 1000000) {
@@ -427,14 +430,14 @@ int32_t MainLoop_RunFrame() {
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
       if (h.graphicsEnd != nullptr) h.graphicsEnd(present);
       if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
-        bw::main_loop_detail::FrameFiguresDone(after, waitedBefore);
+        bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter);
         g_pBufferMutex->Unlock();
         return 60;
       }
     }
     bw::Profiler::EndFrame();
     Debug_NetworkPoll();
-    if (!t.debuggerHold) bw::main_loop_detail::FrameFiguresDone(after, waitedBefore);
+    if (!t.debuggerHold) bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter);
   } catch (const VxBWSException& e) {
     g_pBufferMutex->Unlock();
     Exception_ReportUnhandled(e.Value());
