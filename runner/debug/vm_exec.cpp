@@ -314,7 +314,7 @@ struct Run : VMRun {
       RValue* slot = Member_FindOwn(object, id, state->sites[size_t(at / 4)]);
       if (slot != nullptr && Member_ReadsDirectly(slot)) {
         if (index == kNoIndex && Member_ReadsDirectly(value)) {
-          Member_Assign(object, id, value, state->sites[size_t(at / 4)]);
+          AssignFound(object, slot, value);
           return true;
         }
         if (index != kNoIndex && slot->kind == KIND_ARRAY && Member_ReadsDirectly(value)) {
@@ -1212,7 +1212,7 @@ struct Run : VMRun {
       if (!Member_ReadsDirectly(value)) return nullptr;
       RValue* slot = DirectSlot(local, ref, pc);
       if (slot == nullptr || !Member_ReadsDirectly(slot)) return nullptr;
-      Member_Assign(local, int32_t(ref & kRefIdMask), value, state->sites[size_t(pc / 4)]);
+      AssignFound(local, slot, value);
       RValue_ReleaseIfRef(value);
       sp += 16;
     } else {
@@ -1414,7 +1414,7 @@ struct Run : VMRun {
     const int32_t id = int32_t(ref & kRefIdMask);
     RValue* slot = Member_FindOwn(locals, id, *site);
     if (slot == nullptr || !Member_ReadsDirectly(slot)) return nullptr;
-    Member_Assign(locals, id, value, *site);
+    AssignFound(locals, slot, value);
     RValue_ReleaseIfRef(value);
     return sp + 16;
   }
@@ -1448,9 +1448,10 @@ struct Run : VMRun {
     return DirectSlot(local->obj, insn.ref2, *insn.site2);
   }
 
-  // slot = value for a slot found directly (what Member_Assign does once it has the slot).
-  static void AssignFound(VxObjectBase* object, RValue* slot, const RValue* value) {
-    if (!KindNeedsSlowCopy(slot->kind) && !KindNeedsSlowCopy(value->kind)) CopyPlain(slot, value);
+  // slot = value for a slot found directly (what Member_Assign does once it has the slot): a store
+  // that has its slot already takes it here rather than asking the member site a second time.
+  [[gnu::always_inline]] static void AssignFound(VxObjectBase* object, RValue* slot, const RValue* value) {
+    if (KindsCopyPlain(slot->kind, value->kind)) CopyPlain(slot, value);
     else Member_AssignSlow(object, slot, value);
   }
 
