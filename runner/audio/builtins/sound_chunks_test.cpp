@@ -37,6 +37,18 @@ class SoundChunks : public SoundEngineTest {
     LoadSoundChunks(sounds, {"audiogroup_default", "music"}, {DcWav(16384, -8192, 480), ogg_},
                     {false, true, false, false, false});
   }
+  // Ticks (for up to a second) until the group's load events come; how many came. Group 0 is
+  // reported loaded once the library starts; another group once its file is prepared.
+  int TickUntilGroupLoaded(int32_t group) {
+    int events72 = 0;
+    for (int i = 0; i < 500 && events72 == 0; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      Tick();
+      for (const PostedAudioEvent& e : TakeEvents())
+        if (e.subtype == 72 && e.Number("group_id") == group) ++events72;
+    }
+    return events72;
+  }
   std::vector<uint8_t> ogg_;
 };
 
@@ -88,15 +100,7 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(Call("audio_group_load_progress", {Num(0)}).real(), 100);
   EXPECT_EQ(Call("audio_play_sound", {Num(4), Num(0), Num(0)}).real(), -1);  // not loaded yet
   EXPECT_EQ(Call("audio_group_load", {Num(1)}).value.kind, uint32_t(KIND_BOOL));
-  double events72 = 0;
-  for (int i = 0; i < 500 && events72 == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    Tick();
-    // Group 0 is reported loaded once the library starts; group 1 once its file is prepared.
-    for (const PostedAudioEvent& e : TakeEvents())
-      if (e.subtype == 72 && e.Number("group_id") == 1) ++events72;
-  }
-  EXPECT_EQ(events72, 1);
+  EXPECT_EQ(TickUntilGroupLoaded(1), 1);
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 1);
   EXPECT_EQ(Call("audio_group_load_progress", {Num(1)}).real(), 100);
   Console().clear();
@@ -140,14 +144,7 @@ TEST_F(SoundChunks, GroupFileReadByAWorkerCountsAsLoadingUntilItIsThere) {
   EXPECT_EQ(Call("audio_group_load", {Num(1)}).real(), 0);
   EXPECT_EQ(Console(), "audio_group_load() -> Group 'music' is currently loading\n");
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 0);
-  double events72 = 0;
-  for (int i = 0; i < 500 && events72 == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    Tick();
-    for (const PostedAudioEvent& e : TakeEvents())
-      if (e.subtype == 72 && e.Number("group_id") == 1) ++events72;
-  }
-  EXPECT_EQ(events72, 1);
+  EXPECT_EQ(TickUntilGroupLoaded(1), 1);
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 1);
   Call("audio_play_sound", {Num(4), Num(0), Num(0)});
   EXPECT_NEAR(Mix(64)[40], 0.25, 1e-3);
