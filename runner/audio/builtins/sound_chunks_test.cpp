@@ -13,8 +13,6 @@
 #include "runner/audio/library/vxal_core.h"
 #include "runner/audio/library/vxal_groups.h"
 #include "runner/audio/mixer/ogg_vorbis_writer.h"
-#include "runner/io/job_manager.h"
-#include "platform/monotonic_clock.h"
 
 namespace bw::sound_chunks_test {
 
@@ -36,18 +34,6 @@ class SoundChunks : public SoundEngineTest {
     ASSERT_FALSE(ogg_.empty());
     LoadSoundChunks(sounds, {"audiogroup_default", "music"}, {DcWav(16384, -8192, 480), ogg_},
                     {false, true, false, false, false});
-  }
-  // Ticks (for up to a second) until the group's load events come; how many came. Group 0 is
-  // reported loaded once the library starts; another group once its file is prepared.
-  int TickUntilGroupLoaded(int32_t group) {
-    int events72 = 0;
-    for (int i = 0; i < 500 && events72 == 0; ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      Tick();
-      for (const PostedAudioEvent& e : TakeEvents())
-        if (e.subtype == 72 && e.Number("group_id") == group) ++events72;
-    }
-    return events72;
   }
   std::vector<uint8_t> ogg_;
 };
@@ -100,7 +86,15 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(Call("audio_group_load_progress", {Num(0)}).real(), 100);
   EXPECT_EQ(Call("audio_play_sound", {Num(4), Num(0), Num(0)}).real(), -1);  // not loaded yet
   EXPECT_EQ(Call("audio_group_load", {Num(1)}).value.kind, uint32_t(KIND_BOOL));
-  EXPECT_EQ(TickUntilGroupLoaded(1), 1);
+  double events72 = 0;
+  for (int i = 0; i < 500 && events72 == 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    Tick();
+    // Group 0 is reported loaded once the library starts; group 1 once its file is prepared.
+    for (const PostedAudioEvent& e : TakeEvents())
+      if (e.subtype == 72 && e.Number("group_id") == 1) ++events72;
+  }
+  EXPECT_EQ(events72, 1);
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 1);
   EXPECT_EQ(Call("audio_group_load_progress", {Num(1)}).real(), 100);
   Console().clear();
@@ -119,36 +113,6 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   Audio_Quit();
   const void* left = nullptr;
   EXPECT_EQ(VxAL_GroupNextReleasedData(&left), VxAL_NothingPending);
-}
-
-// With workers to read files, the group file is read by one of them: the call returns at once,
-// the group counts as loading until the file is handed over, and a group whose file is not there
-// is refused in the call itself.
-TEST_F(SoundChunks, GroupFileReadByAWorkerCountsAsLoadingUntilItIsThere) {
-  if (g_pJobManager == nullptr) {
-    Platform_InitClock();
-    g_pJobManager = new JobManager;
-    g_pJobManager->Init(2);
-  }
-  LoadGame();
-  Start();
-  Console().clear();
-  EXPECT_EQ(Call("audio_group_load", {Num(1)}).real(), 0) << "no file yet";
-  EXPECT_EQ(Console(), "");
-  {
-    std::ofstream f(game_ + "audiogroup1.dat", std::ios::binary);
-    const std::vector<uint8_t> image = datawin::AudioGroupFileImage({DcWav(8192, 8192, 4800)});
-    f.write(reinterpret_cast<const char*>(image.data()), std::streamsize(image.size()));
-  }
-  EXPECT_EQ(Call("audio_group_load", {Num(1)}).real(), 1);
-  EXPECT_EQ(Call("audio_group_load", {Num(1)}).real(), 0);
-  EXPECT_EQ(Console(), "audio_group_load() -> Group 'music' is currently loading\n");
-  EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 0);
-  EXPECT_EQ(TickUntilGroupLoaded(1), 1);
-  EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 1);
-  Call("audio_play_sound", {Num(4), Num(0), Num(0)});
-  EXPECT_NEAR(Mix(64)[40], 0.25, 1e-3);
-  Audio_SoundStopAll(true);
 }
 
 TEST_F(SoundChunks, StreamedSoundsLookForTheirFileUntilFound) {

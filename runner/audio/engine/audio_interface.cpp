@@ -105,7 +105,6 @@ void Audio_Quit() {
   // engine's to free, and no later tick would take them. Load notices no tick took belong to
   // this run and must not become the next run's events.
   bw::audio_interface_detail::FreeReleasedGroupData();
-  AudioGroupFile_DropPending();
   int32_t group = -1;
   while (VxAL_GroupNextLoaded(&group) == VxAL_Ok) {
   }

@@ -1,7 +1,6 @@
 // The sound chunk readers and the group file loading (see sound_chunks.h).
 #include "runner/audio/engine/sound_chunks.h"
 
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,29 +15,17 @@
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::sound_chunks_detail {
-// A group file handed over for loading. A worker reads it whole (the file holds every sound of
-// the group, megabytes, and the call that asks for it is often made before the first frame is
-// drawn); the next audio tick hands the image to the library. State 1 while the read runs, 2 when
-// the image is there, 3 when the file could not be read.
+// A group file handed over for loading: read whole (state 2) before it joins the pending list.
 struct AudioGroupFile {
   AudioGroupFile* next = nullptr;
   char* fileName = nullptr;
-  std::atomic<int32_t> state{0};
-  bool dropped = false;  // asked for by a library that has gone
+  int32_t state = 0;
   uint8_t* image = nullptr;
   int32_t size = 0;
   int32_t group = 0;
 };
 
 AudioGroupFile* g_pending = nullptr;
-
-// Called on the reading worker (or in place): the image, or null when the file was not read.
-void OnGroupFileRead(uint8_t* data, int32_t size, void* context) {
-  auto* file = static_cast<AudioGroupFile*>(context);
-  file->image = data;
-  file->size = data != nullptr ? size : 0;
-  file->state.store(data != nullptr ? 2 : 3, std::memory_order_release);
-}
 
 uint32_t Word(const uint8_t* image, int32_t at) {
   uint32_t v;
@@ -136,17 +123,12 @@ void AudioGroupFile_ProcessPending() {
   using bw::sound_chunks_detail::Word;
   AudioGroupFile** link = &bw::sound_chunks_detail::g_pending;
   while (AudioGroupFile* file = *link) {
-    const int32_t state = file->state.load(std::memory_order_acquire);
-    if (state == 1) {
+    if (file->state != 2) {
       link = &file->next;
       continue;
     }
     const uint8_t* image = file->image;
-    if (file->dropped) {
-      std::free(file->image);
-    } else if (state == 3) {
-      std::printf("Failed to load %s\n", file->fileName);
-    } else if (bw::AudioGroupFile_IsSound(image, file->size)) {
+    if (bw::AudioGroupFile_IsSound(image, file->size)) {
       const uint32_t n = Word(image, 16);
       for (uint32_t i = 0; i < n; ++i) {
         const uint32_t at = Word(image, int32_t(20 + 4 * i));
@@ -168,22 +150,13 @@ void AudioGroupFile_ProcessPending() {
   }
 }
 
-void AudioGroupFile_DropPending() {
-  for (auto* f = bw::sound_chunks_detail::g_pending; f != nullptr; f = f->next) f->dropped = true;
-  AudioGroupFile_ProcessPending();
-}
-
 bool Audio_GroupLoad(int32_t group) {
-  using bw::sound_chunks_detail::AudioGroupFile;
   BW_AUDIO_GUARD(false);
   int32_t count = 0;
   VxAL_GroupGetCount(&count);
   if (group == 0 || group >= count) return false;
   int32_t state = 0;
   if (Audio_ReportError(VxAL_GroupGetState(group, &state), nullptr) != 0) return false;
-  // A group whose file is still being read is loading already.
-  for (const AudioGroupFile* f = bw::sound_chunks_detail::g_pending; state == 0 && f != nullptr; f = f->next)
-    if (f->group == group && !f->dropped) state = 1;
   if (state != 0) {
     const char* name = "";
     if (VxAL_GroupGetName(group, &name) != 0 || name == nullptr) name = "";
@@ -196,22 +169,20 @@ bool Audio_GroupLoad(int32_t group) {
   }
   char fileName[128];
   std::snprintf(fileName, sizeof fileName, "audiogroup%d.dat", group);
-  if (!LoadSave_BundleFileExists(fileName)) {
+  int32_t size = 0;
+  uint8_t* image = LoadSave_ReadBundleFile(fileName, &size);
+  if (image == nullptr) {
     std::printf("Failed to load %s\n", fileName);
     return false;
   }
-  auto* file = new AudioGroupFile();
+  auto* file = new bw::sound_chunks_detail::AudioGroupFile();
   file->fileName = strdup(fileName);
+  file->image = image;
+  file->size = size;
   file->group = group;
+  file->state = 2;
   file->next = bw::sound_chunks_detail::g_pending;
   bw::sound_chunks_detail::g_pending = file;
-  file->state.store(1, std::memory_order_relaxed);
-  if (!LoadSave_ReadBundleFileAsync(fileName, bw::sound_chunks_detail::OnGroupFileRead, file)) {
-    // No worker to read it: read it here.
-    int32_t size = 0;
-    uint8_t* image = LoadSave_ReadBundleFile(fileName, &size);
-    bw::sound_chunks_detail::OnGroupFileRead(image, size, file);
-  }
   AudioGroupFile_ProcessPending();
   return true;
 }

@@ -12,12 +12,8 @@ class ChunkView;
 bool Audio_LoadSounds(const bw::ChunkView& c);
 bool Audio_LoadSoundData(const bw::ChunkView& c, int32_t group);
 bool Audio_LoadGroups(const bw::ChunkView& c);
-// Hands every group file read into memory to the library (or discards a damaged one). A file
-// still being read waits for a later call.
+// Hands every group file read into memory to the library (or discards a damaged one).
 void AudioGroupFile_ProcessPending();
-// The library is going: files still being read are discarded when their reads end, not handed
-// to the next library.
-void AudioGroupFile_DropPending();
 
 namespace bw {
 // Whether the group file image holds an AUDO table whose every block lies inside it.
