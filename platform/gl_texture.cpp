@@ -254,6 +254,33 @@ void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const
   GlTexture_Upload(texture, 8, 0, 0, 0, width, height, words, width * height * 4);
 }
 
+void GlTexture_ClearDepth(uint32_t texture, uint32_t flags, float depth, int32_t stencil) {
+  GlDevice_CountWrite();
+  if (texture == 0 || !GlContext_Current() || (flags & 6u) == 0) return;
+  gtd::FollowContext();
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  if (gtd::g_resolveFramebuffer == 0) glGenFramebuffers(1, &gtd::g_resolveFramebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, gtd::g_resolveFramebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  glDisable(GL_SCISSOR_TEST);
+  GLbitfield bits = 0;
+  if (flags & 2u) {
+    glDepthMask(GL_TRUE);
+    glClearDepth(depth);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (flags & 4u) {
+    glStencilMask(0xff);
+    glClearStencil(stencil & 0xff);
+    bits |= GL_STENCIL_BUFFER_BIT;
+  }
+  glClear(bits);
+  glEnable(GL_SCISSOR_TEST);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+}
+
 void GlRenderTargets_Apply(const GlAttachment colour[4], GlAttachment depth) {
   if (!GlContext_Current()) return;
   gtd::FollowContext();

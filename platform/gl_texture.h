@@ -36,6 +36,9 @@ bool GlTexture_Read(uint32_t texture, int32_t format, int32_t x, int32_t y, int3
                     int32_t height, void* out);
 // Writes 32-bit depth-stencil words (depth in the low 24 bits) over a whole depth texture.
 void GlTexture_WriteDepth(uint32_t texture, int32_t width, int32_t height, const uint32_t* words);
+// Clears a whole depth texture's depth (flags 2) and stencil (4); the bound framebuffer is kept.
+// The depth and stencil write masks are left open.
+void GlTexture_ClearDepth(uint32_t texture, uint32_t flags, float depth, int32_t stencil);
 
 // Renderbuffers: the storage a target draws into when nothing samples it directly (the
 // multisampled side of a target, a frame's own depth buffer). Format 6 colour, 8 depth with

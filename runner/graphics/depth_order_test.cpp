@@ -48,7 +48,10 @@ class DepthOrder : public ::testing::Test {
     GR_Shutdown();
     Window_Destroy();
   }
-  void TearDown() override { DepthOrder_Enabled() = true; }
+  void TearDown() override {
+    DepthOrder_Enabled() = true;
+    Graphics::DepthOnDemand() = true;
+  }
 
   static void Fresh() {
     RenderStates().Reset();
@@ -352,6 +355,106 @@ TEST_F(DepthOrder, ASurfacesDepthReadsAsTheScriptLeftIt) {
   Fresh();
   Surface_Free(fresh, true);
   Surface_Free(id, true);
+}
+
+
+// A surface's depth buffer is made when a draw first needs it: each scene, drawn on a fresh
+// surface, gives the same pixels and the same depth as with the buffer made when the surface is
+// bound, and a scene that never tests depth (nor orders its quads by it) makes no buffer.
+TEST_F(DepthOrder, ASurfacesDepthIsMadeWhenADrawFirstNeedsIt) {
+  constexpr int32_t kSide = 32;
+  const float nearZ[4] = {-0.4f, -0.4f, -0.4f, -0.4f}, farZ[4] = {0.6f, 0.6f, 0.6f, 0.6f};
+  const float slope[4] = {-0.9f, 0.9f, -0.9f, 0.9f};
+  const auto depthTest = [](bool on) {
+    RenderStates().SetRenderState(kRsZTestEnable, on ? 1 : 0);
+    RenderStates().SetRenderState(kRsZWriteEnable, on ? 1 : 0);
+    RenderStates().SetRenderState(kRsZFunc, 2);
+  };
+  struct Scene {
+    const char* name;
+    bool usesDepth;
+    std::function<void()> draw;
+  };
+  const Scene scenes[] = {
+      {"translucent quads after a clear", false,
+       [] {
+         Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+         Pile(2, 40, 60, 0x80ffffffu);
+       }},
+      {"a depth test after a clear to the middle", true,
+       [&] {
+         Graphics::Clear(0xff000000u, 0.5f, 0, 7);
+         IdentityMatrices();
+         depthTest(true);
+         DepthQuad(-1, -1, 0.5f, 0.5f, 0xff00ff00u, farZ);
+         DepthQuad(-0.5f, -0.5f, 1, 1, 0xffff0000u, nearZ);
+         DepthQuad(-1, -1, 1, 1, 0xff0000ffu, slope);
+         depthTest(false);
+       }},
+      {"a depth test on a depth buffer never cleared", true,
+       [&] {
+         Graphics::Clear(0xff000000u, 1.0f, 0, 1);
+         IdentityMatrices();
+         depthTest(true);
+         DepthQuad(-1, -1, 1, 1, 0xff0000ffu, slope);
+         depthTest(false);
+       }},
+      {"opaque quads, then the script's depth test", true,
+       [&] {
+         Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+         Pile(0, 30, 61);
+         IdentityMatrices();
+         depthTest(true);
+         DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, farZ);
+         depthTest(false);
+       }},
+      {"a clear of part of the surface, then a depth test", true,
+       [&] {
+         Graphics::Clear(0xff000000u, 1.0f, 0, 7);
+         Device_SetViewport(0, 0, kSide / 2, kSide / 2, 0, 1);
+         Graphics::Clear(0xff204060u, 0.25f, 0, 7);
+         Device_SetViewport(0, 0, kSide, kSide, 0, 1);
+         IdentityMatrices();
+         depthTest(true);
+         DepthQuad(-1, -1, 1, 1, 0xff00ff00u, slope);
+         depthTest(false);
+       }},
+  };
+  struct Drawn {
+    std::vector<uint8_t> colour;
+    std::vector<float> depth;
+    bool depthMade = false;
+  };
+  const auto drawOn = [&](const Scene& scene, bool onDemand) {
+    Graphics::DepthOnDemand() = onDemand;
+    const int32_t id = Surface_Create(kSide, kSide, -1, 6);
+    Drawn d;
+    if (id < 0) return d;
+    Fresh();
+    EXPECT_TRUE(GR_BeginFrame());
+    Graphics::PushRenderTarget();
+    Graphics::SetRenderTarget(0, Surface_DeviceTexture(id), Surface_DeviceDepth(id));
+    Device_SetViewport(0, 0, kSide, kSide, 0, 1);
+    Device_SetScissorRect(0, 0, kSide, kSide);
+    scene.draw();
+    Graphics::FlushBatch();
+    d.depthMade = Surface_DeviceDepth(id)->resources != nullptr;
+    Graphics::PopRenderTarget();
+    d.colour = Graphics::ReadTextureRegion(Surface_DeviceTexture(id), 0, 0, kSide, kSide);
+    d.depth = Graphics::ReadDepthTexture(Surface_DeviceDepth(id));
+    GR_EndFrame(false);
+    Fresh();
+    Surface_Free(id, true);
+    return d;
+  };
+  for (const Scene& scene : scenes) {
+    const Drawn made = drawOn(scene, false), onDemand = drawOn(scene, true);
+    ASSERT_EQ(made.colour.size(), size_t(kSide * kSide * 4)) << scene.name;
+    EXPECT_TRUE(made.depthMade) << scene.name;
+    EXPECT_EQ(onDemand.depthMade, scene.usesDepth) << scene.name;
+    EXPECT_EQ(onDemand.colour, made.colour) << scene.name;
+    EXPECT_EQ(onDemand.depth, made.depth) << scene.name;
+  }
 }
 
 }  // namespace bw::depth_order_test_detail

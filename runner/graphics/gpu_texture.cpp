@@ -1,6 +1,7 @@
 #include "runner/graphics/gpu_texture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_set>
@@ -54,6 +55,9 @@ struct State {
   GPUTexture* stage[kStages] = {};
   GPUTexture* defaultTexture = nullptr;
   GPUTexture* frameTarget = nullptr;
+  // The bound level's depth texture, bound without storage until a draw needs it.
+  GPUTexture* waitingDepth = nullptr;
+  bool depthOnDemand = true;
   // The window's back buffer is drawn as the frame target (see CreateFrameTarget).
   bool frameOnWindow = false;
   int32_t maxTextureSize = 2048;
@@ -309,6 +313,12 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
     }
   }
   t->resources = res;
+  if ((t->flags & 0x200u) && t->pendingClear != 0 && res->texture != 0) {
+    // Made outside drawing (sampled or read): it gets the clear it was given while waiting.
+    bw::GlTexture_ClearDepth(res->texture, t->pendingClear, t->pendingDepth, t->pendingStencil);
+    StateManager::DirtyFlags() |= kDirtyDepthStencil;
+  }
+  t->pendingClear = 0;
   if (!(t->flags & 0x80u)) {
     t->flags |= 0x80u;
     if (bw::TextureDebug_Level() != 0) TextureDebug_ReportUnpacked(t);
@@ -559,6 +569,7 @@ void FreeTexture(GPUTexture* t) {
   s.live.erase(t);
   if (s.defaultTexture == t) s.defaultTexture = nullptr;
   if (s.frameTarget == t) s.frameTarget = nullptr;
+  if (s.waitingDepth == t) s.waitingDepth = nullptr;
   delete t;
 }
 
@@ -591,21 +602,15 @@ bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
   return true;
 }
 
-void ApplyRenderTargets() {
-  gtx::State& s = gtx::S();
-  gtx::TargetLevel& l = s.levels[s.level];
-  if (bw::Graphics_FrameOnWindow() && bw::RenderTarget_FrameAlone()) {
-    // The frame alone, on the back buffer, whose depth buffer stands for the frame's own (or,
-    // for a frame moved there, is one of its own).
-    const void* depthIdentity = s.frameOnWindow ? static_cast<const void*>(s.frameTarget->resources)
-                                                : bw::FrameMove_DepthIdentity();
-    bw::DepthOrder_BeforeBinding(depthIdentity);
-    bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
-    bw::DepthOrder_DepthBound(depthIdentity, false);
-    bw::Device_TargetChanged(false, s.frameTarget->width, s.frameTarget->height);
-    bw::ViewPixelTarget_TargetBound(nullptr);
-    return;
-  }
+}  // namespace Graphics
+
+namespace bw::gpu_texture_detail {
+// Attaches the bound level's colour targets and its depth (or none while its depth waits);
+// whether any target is offscreen.
+bool BindLevelAttachments() {
+  State& s = S();
+  TargetLevel& l = s.levels[s.level];
+  s.waitingDepth = nullptr;
   bw::GlAttachment colour[4];
   bool any = false;
   for (int i = 0; i < 4; ++i) {
@@ -622,12 +627,14 @@ void ApplyRenderTargets() {
       any = any || colour[i].name != 0;
     }
     for (int32_t stage = 0; stage < gtx::kStages; ++stage)
-      if (s.stage[stage] == t) BindStageTexture(stage, nullptr, true);
+      if (s.stage[stage] == t) Graphics::BindStageTexture(stage, nullptr, true);
   }
   bw::GlAttachment depth;
   const void* depthIdentity = nullptr;
   bool depthSeen = false;
-  if (GPUTexture* d = l.depth) {
+  if (GPUTexture* d = l.depth; d != nullptr && d->resources == nullptr && s.depthOnDemand && l.colour[0] != nullptr) {
+    s.waitingDepth = d;
+  } else if (GPUTexture* d = l.depth) {
     if (d->resources == nullptr) {
       SetupD3DTexture(d, -1, nullptr, 0, 0);
       bw::DepthOrder_DepthMade();
@@ -654,15 +661,77 @@ void ApplyRenderTargets() {
   }
   bw::DepthOrder_BeforeBinding(depthIdentity);
   bw::GlRenderTargets_Apply(colour, depth);
-  bw::FrameNoRaster_TargetBound(l.colour[0], l.depth);
   bw::DepthOrder_DepthBound(depthIdentity, depthSeen);
+  return any || depth.name != 0;
+}
+}  // namespace bw::gpu_texture_detail
+
+namespace Graphics {
+
+void ApplyRenderTargets() {
+  gtx::State& s = gtx::S();
+  gtx::TargetLevel& l = s.levels[s.level];
+  s.waitingDepth = nullptr;
+  if (bw::Graphics_FrameOnWindow() && bw::RenderTarget_FrameAlone()) {
+    // The frame alone, on the back buffer, whose depth buffer stands for the frame's own (or,
+    // for a frame moved there, is one of its own).
+    const void* depthIdentity = s.frameOnWindow ? static_cast<const void*>(s.frameTarget->resources)
+                                                : bw::FrameMove_DepthIdentity();
+    bw::DepthOrder_BeforeBinding(depthIdentity);
+    bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
+    bw::DepthOrder_DepthBound(depthIdentity, false);
+    bw::Device_TargetChanged(false, s.frameTarget->width, s.frameTarget->height);
+    bw::ViewPixelTarget_TargetBound(nullptr);
+    return;
+  }
+  const bool offscreen = gtx::BindLevelAttachments();
+  bw::FrameNoRaster_TargetBound(l.colour[0], l.depth);
   // Drawing, viewport and scissor follow the target's row order and size.
   const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;
-  const bool offscreen = any || depth.name != 0;
   bw::Device_TargetChanged(offscreen, sized != nullptr ? sized->width : 0,
                            sized != nullptr ? sized->height : 0);
   bw::ViewPixelTarget_TargetBound(l.colour[0]);
 }
+
+bool MakeBoundDepth() {
+  gtx::State& s = gtx::S();
+  GPUTexture* d = s.waitingDepth;
+  if (d == nullptr) return false;
+  const uint32_t cleared = d->pendingClear;
+  d->pendingClear = 0;
+  SetupD3DTexture(d, -1, nullptr, 0, 0);
+  bw::DepthOrder_DepthMade();
+  // Attached in place: the target stays the one bound, of the same size, mid-draw.
+  gtx::BindLevelAttachments();
+  if (d->resources == nullptr) return false;
+  if (cleared != 0) {
+    const float none[4] = {0, 0, 0, 0};
+    D3DState_Save();
+    bw::GlDevice_Clear(cleared, none, d->pendingDepth, d->pendingStencil);
+    D3DState_Restore();
+    StateManager::DirtyFlags() |= kDirtyDepthStencil;
+    if (cleared & 2) bw::DepthOrder_DepthCleared(d->pendingDepth);
+  }
+  return true;
+}
+
+bool BoundDepthWaits() { return gtx::S().waitingDepth != nullptr; }
+
+bool WaitingDepthTakesOrders() {
+  const GPUTexture* d = gtx::S().waitingDepth;
+  return d != nullptr && bw::DepthOrder_Enabled() && (d->pendingClear & 2u) && d->pendingDepth >= 1.0f;
+}
+
+uint32_t KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil) {
+  GPUTexture* d = gtx::S().waitingDepth;
+  if (d == nullptr || (flags & 6u) == 0) return flags;
+  d->pendingClear |= flags & 6u;
+  if (flags & 2u) d->pendingDepth = depth;
+  if (flags & 4u) d->pendingStencil = stencil;
+  return flags & ~6u;
+}
+
+bool& DepthOnDemand() { return gtx::S().depthOnDemand; }
 
 void SetTexture(int32_t stage, GPUTexture* texture) { BindStageTexture(stage, texture, false); }
 

@@ -38,6 +38,11 @@ struct GPUTexture {
   // that data inside the game data file or the built-in image table is never freed, whichever
   // of them is released first.
   bool ownsSource = false;
+  // A depth texture whose device storage is not made yet holds what a clear gave it meanwhile:
+  // 2 depth, 4 stencil (0: what a fresh texture holds).
+  uint32_t pendingClear = 0;
+  float pendingDepth = 1.0f;
+  int32_t pendingStencil = 0;
   GPUTexture* next = nullptr;  // every texture, newest first
   GPUTexture* previous = nullptr;
 };
@@ -78,6 +83,22 @@ bool PushRenderTarget();
 bool PopRenderTarget();
 bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth);
 void ApplyRenderTargets();
+// A surface's depth buffer is made when a draw first needs it, not when the surface is bound:
+// most surfaces are never drawn with depth, and each buffer is megabytes the driver clears as
+// it makes them. Until then the target is bound without one, and a clear of its depth is kept
+// to be put in the buffer when it is made. Before a draw that tests depth or stencil (or orders
+// its quads by depth), call MakeBoundDepth: the bound target's depth is made, attached and given
+// the value it was cleared to. True when the bound target has its depth buffer now.
+bool MakeBoundDepth();
+// Whether the bound target's depth buffer waits to be made.
+bool BoundDepthWaits();
+// Whether it waits cleared to the far end, where ordered quads may use it.
+bool WaitingDepthTakesOrders();
+// A full clear of the bound target's waiting depth buffer: kept, not drawn. The flags left for
+// the device.
+uint32_t KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil);
+// Test support: off, depth buffers are made as their target is bound.
+bool& DepthOnDemand();
 void SetTexture(int32_t stage, GPUTexture* texture);
 void BindStageTexture(int32_t stage, GPUTexture* texture, bool force);
 void RebindStageTextures();

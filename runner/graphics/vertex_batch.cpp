@@ -633,6 +633,8 @@ void Flush(bool mayHold) {
     if (quads > 0 && opaque && OrderPrograms() && StateManager::OpaqueQuadsReplacePixels()) {
       // Orders starting afresh clear the depth: what waits must be drawn before that.
       if (bw::DepthOrder_Restarts(quads)) DrawHeld();
+      // A waiting depth buffer cleared to the far end takes orders: it is made for them.
+      if (Graphics::WaitingDepthTakesOrders()) Graphics::MakeBoundDepth();
       order = bw::DepthOrder_Reserve(quads);
     }
     const int32_t covers = order >= 0 ? AddCovers(b, quads) : -1;
@@ -690,6 +692,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
       VertexBatchDetail::g_boundFormat = format;
       VertexBatchDetail::g_boundProgram = key;
     }
+    if (D3DState_Desc().depthEnable != 0 || D3DState_Desc().stencilEnable != 0) Graphics::MakeBoundDepth();
     bw::DepthOrder_BeforeDraw(D3DState_Desc().depthEnable != 0, D3DState_Desc().depthWrite != 0);
     bw::GlDevice_UseProgram(shader->program);
     shader->BindConstantBuffers();
@@ -740,6 +743,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   const int32_t order = VertexBatchDetail::g_orderedDraw >= 0 && VertexBatchDetail::OrderLocation(program) >= 0
                             ? VertexBatchDetail::g_orderedDraw
                             : -1;
+  if (order < 0 && (desc.depthEnable != 0 || desc.stencilEnable != 0)) Graphics::MakeBoundDepth();
   if (order < 0) bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
   const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
   bw::GlDevice_UseProgram(VertexBatchDetail::Program(variant, program));
@@ -799,10 +803,11 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   bw::Device_TargetSize(&tw, &th);
   const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
   if (vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th) {
+    const uint32_t drawn = Graphics::KeepWaitingDepthClear(flags, depth, stencil);
     const float rgba[4] = {(colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
                            ((colour >> 16) & 0xff) / 255.0f, ((colour >> 24) & 0xff) / 255.0f};
     D3DState_Save();
-    bw::GlDevice_Clear(flags, rgba, depth, stencil);
+    if (drawn != 0) bw::GlDevice_Clear(drawn, rgba, depth, stencil);
     bw::TargetMirror_Cleared(colour, flags);
     D3DState_Restore();
     if (flags & 2) bw::DepthOrder_DepthCleared(depth);
@@ -813,6 +818,8 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
     FlushBatch();
     return;
   }
+  // Part of a waiting depth buffer is cleared in the buffer itself.
+  if (flags & 6u) Graphics::MakeBoundDepth();
   // Part of the target: a quad over the viewport with the states of a clear.
   Matrix4 view, proj, world, identity;
   GetMatrix(0, &view);
