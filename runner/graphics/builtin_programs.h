@@ -19,7 +19,8 @@ enum BuiltinProgram : int32_t {
   kProgramTextured = 1,
   kProgramNormalUnlit = 2,
   kProgramNormalLit = 3,
-  kBuiltinProgramCount = 4,
+  kProgramQuadInstance = 4,
+  kBuiltinProgramCount = 5,
 };
 
 struct BuiltinProgramText {
