@@ -10,8 +10,6 @@
 namespace bw::gl_device_detail {
 
 GLuint g_vao = 0;
-// Whether the attributes last pointed at were read once per instance.
-bool g_perInstance = false;
 // The window origin glClipControl set last, and whether the context has it.
 bool g_upperLeft = false, g_canTurnOrigin = false;
 // The shared index list of quad draws and how many quads it covers.
@@ -125,8 +123,6 @@ bool GlDevice_Init() {
   if (epoxy_gl_version() < 33) return false;
   if (GlDeviceDetail::g_vao == 0) glGenVertexArrays(1, &GlDeviceDetail::g_vao);
   glBindVertexArray(GlDeviceDetail::g_vao);
-  for (GLuint loc = 0; loc < 4; ++loc) glVertexAttribDivisor(loc, 0);
-  GlDeviceDetail::g_perInstance = false;
   glEnable(GL_SCISSOR_TEST);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -309,20 +305,14 @@ void GlDevice_GetUniform(uint32_t program, int32_t location, float* out) {
   glGetUniformfv(program, location, out);
 }
 
-namespace gl_device_detail {
-
-void PointAttributes(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count, int32_t stride,
-                     int32_t offset, bool perInstance) {
+void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count,
+                             int32_t stride) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   bool used[16] = {};
-  if (perInstance != g_perInstance) {
-    for (GLuint loc = 0; loc < 4; ++loc) glVertexAttribDivisor(loc, perInstance ? 1 : 0);
-    g_perInstance = perInstance;
-  }
   for (int32_t i = 0; i < count; ++i) {
     const GlVertexAttrib& a = attribs[i];
     const GLuint loc = static_cast<GLuint>(a.location);
-    const void* at = reinterpret_cast<const void*>(static_cast<intptr_t>(a.offset + offset));
+    const void* at = reinterpret_cast<const void*>(static_cast<intptr_t>(a.offset));
     glEnableVertexAttribArray(loc);
     used[loc] = true;
     switch (a.type) {
@@ -340,17 +330,6 @@ void PointAttributes(uint32_t buffer, const GlVertexAttrib* attribs, int32_t cou
   for (GLuint loc = 0; loc < 16; ++loc) {
     if (!used[loc]) glDisableVertexAttribArray(loc);
   }
-}
-}  // namespace gl_device_detail
-
-void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count,
-                             int32_t stride) {
-  GlDeviceDetail::PointAttributes(buffer, attribs, count, stride, 0, false);
-}
-
-void GlDevice_SetInstanceInput(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count,
-                               int32_t stride, int32_t offset) {
-  GlDeviceDetail::PointAttributes(buffer, attribs, count, stride, offset, true);
 }
 
 namespace {
@@ -380,14 +359,6 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads) {
   GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_quadIndices, &GlDeviceDetail::g_quadCapacity, quads, false);
   glDrawRangeElementsBaseVertex(GL_TRIANGLES, 0, static_cast<GLuint>(quads) * 4 - 1, quads * 6, GL_UNSIGNED_INT,
                                 nullptr, first);
-}
-
-void GlDevice_DrawQuadInstances(int32_t instances) {
-  GlDevice_CountWrite();
-  if (instances <= 0) return;
-  if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
-  GlDeviceDetail::BindQuadIndices(&GlDeviceDetail::g_quadIndices, &GlDeviceDetail::g_quadCapacity, 1, false);
-  glDrawElementsInstanced(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr, instances);
 }
 
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads) {

@@ -92,10 +92,6 @@ struct GlVertexAttrib {
 // Points the attributes at a vertex buffer; attributes not listed are disabled.
 void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count,
                              int32_t stride);
-// Points the attributes at records of `stride` bytes from byte `offset` on, one record per
-// instance; attributes not listed are disabled. Until the next SetVertexInput.
-void GlDevice_SetInstanceInput(uint32_t buffer, const GlVertexAttrib* attribs, int32_t count,
-                               int32_t stride, int32_t offset);
 // Topology codes: 1 points, 2 lines, 3 line strip, 4 triangles, 5 triangle strip.
 void GlDevice_Draw(int32_t topology, int32_t first, int32_t count);
 
@@ -107,9 +103,6 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads);
 // The same quads in reverse order (the last quad's triangles first): opaque quads sent front to
 // back, so that a depth test can drop covered pixels before they are shaded.
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads);
-// Draws `instances` quads, each the triangles (0, 1, 2) and (1, 3, 2) of four corners that the
-// vertex program places from gl_VertexID (0 to 3) and its instance's record.
-void GlDevice_DrawQuadInstances(int32_t instances);
 // The six indices of the two triangles of the quad whose four vertices start at `first`.
 inline void GlQuadIndices(uint32_t first, uint32_t* out) {
   out[0] = first, out[1] = first + 1, out[2] = first + 2, out[3] = first + 1, out[4] = first + 3, out[5] = first + 2;

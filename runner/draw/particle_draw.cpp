@@ -2,7 +2,6 @@
 // system and the caller, additive types blended additively, shapes or sprites.
 #include <cmath>
 #include <cstddef>
-#include <cstdlib>
 
 #include "runner/base/colour.h"
 #include "runner/base/draw_depth.h"
@@ -14,7 +13,6 @@
 #include "runner/draw/particle_types.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/graphics/shaders.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/base/frame_clock.h"
@@ -25,9 +23,6 @@
 #include "runner/sprite/sprite_table.h"
 
 namespace bw::particle_draw_detail {
-
-bool g_asInstances = std::getenv("BW_QUAD_INSTANCES") == nullptr || std::getenv("BW_QUAD_INSTANCES")[0] != '0';
-int64_t g_instancesSent = 0;
 
 constexpr int32_t kBlendStates[4] = {kRsSrcBlend, kRsDestBlend, kRsSrcBlendAlpha, kRsDestBlendAlpha};
 
@@ -44,19 +39,9 @@ void ShapeQuad(GPUTexture* texture, float x, float y, float wf, float hf, float 
                uint32_t colour, float alpha) {
   const float cx = std::trunc(x), cy = std::trunc(y);
   const float hw = 32 * wf, hh = 32 * hf;
-  const bool upright = std::fabs(angle) < 0.0001f;
-  // Upright, the corners are the centre give or take the half sizes, which the device adds as
-  // the processor would; a user shader reads the vertex list's layout, and tagged corners
-  // differ from each other.
-  if (upright && g_asInstances && !Draw_CornerTags() && Shader_Current() == nullptr) {
-    auto* q = static_cast<Graphics::QuadInstance*>(Graphics::AllocVerts(4, texture, Graphics::kFormatQuadInstance, 1));
-    *q = {cx, cy, Draw_GetDepth(), hw, hh, Draw_QuadColours(colour, alpha)[0], 0};
-    ++g_instancesSent;
-    return;
-  }
   const float dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh};
   float px[4], py[4];
-  if (upright) {
+  if (std::fabs(angle) < 0.0001f) {
     for (int k = 0; k < 4; ++k) px[k] = cx + dx[k], py[k] = cy + dy[k];
   } else {
     const float a = angle * 0.017453292f, cs = std::cos(a), sn = std::sin(a);
@@ -175,9 +160,6 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
   if (additive)
     for (int k = 0; k < 4; ++k) states.SetRenderState(pdd::kBlendStates[k], saved[k]);
 }
-
-bool& PartShapes_AsInstances() { return pdd::g_asInstances; }
-int64_t& PartShapes_InstancesSent() { return pdd::g_instancesSent; }
 
 void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
   const PartSystem* s = PartSystem_Get(system);

@@ -26,10 +26,5 @@ void PartSystem_Draw(int32_t system, uint32_t colour, float alpha);
 // One emitter's particles from first towards end (exclusive) by step (1 or -1).
 void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
                                int32_t step, uint32_t colour, float alpha);
-// Whether upright shape particles go to the device as one quad record each (on by default;
-// BW_QUAD_INSTANCES=0 in the environment starts with it off), else as four corners each.
-bool& PartShapes_AsInstances();
-// Shape particles sent as quad records so far (test support).
-int64_t& PartShapes_InstancesSent();
 // Draws the system now, rotated about its position by its angle (part_system_drawit).
 void PartSystem_DrawIt(int32_t system);

@@ -117,29 +117,6 @@ const char kNormalUnlitVertex[] = BW_VERTEX_BLOCKS
     "#endif\n"
     "}\n";
 
-// One upright quad an instance: the record's centre (in_Position), half width and half height
-// (in_TextureCoord) and colour; corner gl_VertexID 0 top right, 1 bottom right, 2 top left,
-// 3 bottom left, placed by adding or taking the half sizes as the processor places the corners
-// of the quads it writes, so that both land on the same coordinates.
-const char kQuadInstanceVertex[] = BW_VERTEX_BLOCKS
-    "in vec2 in_TextureCoord;\n"
-    "out vec4 v_Colour;\n"
-    "out vec2 v_Texcoord;\n"
-    "#ifndef BW_PLAIN\n"
-    "out float v_Fog;\n"
-    "#endif\n"
-    "void main() {\n"
-    "  bool right = gl_VertexID < 2, down = (gl_VertexID & 1) == 1;\n"
-    "  vec4 p = vec4(in_Position.x + (right ? in_TextureCoord.x : -in_TextureCoord.x),\n"
-    "                in_Position.y + (down ? in_TextureCoord.y : -in_TextureCoord.y), in_Position.z, 1.0);\n"
-    "  gl_Position = ClipPosition(p);\n"
-    "  v_Colour = in_Colour;\n"
-    "  v_Texcoord = vec2(right ? 1.0 : 0.0, down ? 1.0 : 0.0);\n"
-    "#ifndef BW_PLAIN\n"
-    "  v_Fog = FogFactor(p);\n"
-    "#endif\n"
-    "}\n";
-
 #define BW_PIXEL_BLOCK                                                                  \
   "#version 330 core\n"                                                                 \
   "layout(std140) uniform PixelMaterialConstantBuffer {\n"                              \
@@ -182,7 +159,6 @@ const BuiltinProgramText kPrograms[kBuiltinProgramCount] = {
     {kTexturedVertex, kTexturedPixel},
     {kNormalUnlitVertex, kTexturedPixel},
     {kNormalLitVertex, kTexturedPixel},
-    {kQuadInstanceVertex, kTexturedPixel},
 };
 
 }  // namespace bw::builtin_programs_detail

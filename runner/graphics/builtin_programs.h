@@ -19,8 +19,7 @@ enum BuiltinProgram : int32_t {
   kProgramTextured = 1,
   kProgramNormalUnlit = 2,
   kProgramNormalLit = 3,
-  kProgramQuadInstance = 4,
-  kBuiltinProgramCount = 5,
+  kBuiltinProgramCount = 4,
 };
 
 struct BuiltinProgramText {

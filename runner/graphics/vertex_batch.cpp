@@ -141,7 +141,7 @@ uint32_t g_programs[kVariants][kBuiltinProgramCount] = {};
 bool g_programTried[kVariants][kBuiltinProgramCount] = {};
 // Whether every ordered variant was made: -1 until the first batch that could be ordered asks.
 int32_t g_orderPrograms = -1;
-int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1, -1};
+int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1};
 uint32_t g_targetBlock = 0;
 uint32_t g_boundBuffer = 0;
 uint32_t g_boundFormat = 0;
@@ -232,7 +232,7 @@ int32_t BuiltinLayout(uint32_t format, bw::GlVertexAttrib* out) {
 // format's first element of that usage.
 int32_t FormatLayout(const VertexFormat& f, int32_t program, bw::GlVertexAttrib* out) {
   static const int32_t kInputs[kBuiltinProgramCount][5] = {
-      {1, 2, 0}, {1, 2, 4, 0}, {1, 3, 2, 4, 0}, {1, 3, 2, 4, 0}, {0}};
+      {1, 2, 0}, {1, 2, 4, 0}, {1, 3, 2, 4, 0}, {1, 3, 2, 4, 0}};
   int32_t n = 0;
   for (const int32_t* u = kInputs[program]; *u != 0; ++u) {
     for (int32_t i = 0; i < f.elementCount; ++i) {
@@ -482,8 +482,7 @@ int32_t OrderLocation(int32_t p) {
 bool OrderPrograms() {
   if (g_orderPrograms < 0) {
     g_orderPrograms = 1;
-    // Quad instances are never ordered: only the vertex lists' programs are asked.
-    for (int32_t p = 0; p < kProgramQuadInstance; ++p) {
+    for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
       if (OrderLocation(p) < 0) g_orderPrograms = 0;
     }
   }
@@ -569,23 +568,6 @@ void DrawHeld(bool continuesRun) {
   g_covers.clear();
 }
 
-// Sends a batch of quad records as one instanced draw, after what waits.
-void FlushInstances(const Batch& b) {
-  DrawHeld();
-  const int32_t bytes = b.count * b.stride;
-  if (b.count <= 0 || !bw::Device_Exists()) return;
-  int32_t offset = 0;
-  bool discard = false;
-  Graphics::DeviceVertexBuffer* rec = ChooseRecord(bytes, b.stride, &offset, &discard);
-  auto* dst = static_cast<uint8_t*>(bw::GlDevice_MapVertexBuffer(rec->buffer, offset, bytes, discard));
-  rec->lastFrame = g_frame;
-  if (dst != nullptr) std::memcpy(dst, b.data, static_cast<size_t>(bytes));
-  bw::GlDevice_UnmapVertexBuffer();
-  rec->used = offset + bytes;
-  Graphics::SetTexture(g_baseStage, b.texture);
-  Graphics::DrawPrimitives(4, b.count, offset, b.format, rec->buffer);
-}
-
 void Flush(bool mayHold) {
   using namespace Graphics;
   ++VertexBatchDetail::g_flushCalls;
@@ -601,16 +583,6 @@ void Flush(bool mayHold) {
                         bw::TargetMirror_Draw(b.type, b.format, b.texture, b.data, b.count,
                                               &VertexBatchDetail::g_matrices[kMatrixWorldViewProjection],
                                               VertexBatchDetail::g_flipped);
-  if (b.format == kFormatQuadInstance) {
-    FlushInstances(b);
-    if (mirrored) bw::TargetMirror_Drawn();
-    ++VertexBatchDetail::g_frameBatches;
-    b.count = 0;
-    b.type = -1;
-    b.breakNext = true;
-    RenderStates().ApplyDirty();
-    return;
-  }
   int32_t n = b.count;
   int32_t type = b.type;
   if (type == 6) {
@@ -733,21 +705,6 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   int32_t count = 0;
   int32_t program = kProgramPositionColour;
   uint32_t layoutKey = format;
-  if (format == kFormatQuadInstance) {
-    // The records are pointed at from the draw's own offset: the instance numbers start at 0.
-    const bw::GlVertexAttrib instance[3] = {{bw::kGlPosition, 3, 0}, {bw::kGlTexcoord, 2, 12}, {bw::kGlColour, 5, 20}};
-    bw::GlDevice_SetInstanceInput(buffer, instance, 3, stride, offset);
-    VertexBatchDetail::g_boundBuffer = 0;
-    const D3DStateDesc& desc = D3DState_Desc();
-    bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
-    const int32_t variant = desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
-    bw::GlDevice_UseProgram(VertexBatchDetail::Program(variant, kProgramQuadInstance));
-    StateManager::SetOpaqueSource(false);
-    StateManager::SetDepthOrdered(false);
-    StateManager::Apply(true);
-    bw::GlDevice_DrawQuadInstances(n);
-    return;
-  }
   if (format & kVertexFormatIdBit) {
     const VertexFormat* f = VertexFormat_Get(format);
     const uint32_t mask = f != nullptr ? f->usageMask : 0;

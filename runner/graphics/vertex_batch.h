@@ -17,8 +17,6 @@ namespace Graphics {
 constexpr uint32_t kFormatColour = 16;    // x, y, z, colour
 constexpr uint32_t kFormatTextured = 24;  // u, v, colour, x, y, z
 constexpr uint32_t kFormatLit = 36;       // x, y, z, nx, ny, nz, colour, u, v
-// One upright quad of the texture drawn whole, a record per quad (see QuadInstance).
-constexpr uint32_t kFormatQuadInstance = 28;
 
 // The colour and textured layouts as records.
 struct ColourVertex {
@@ -30,15 +28,7 @@ struct TexturedVertex {
   uint32_t colour;
   float x, y, z;
 };
-// The quad about (x, y) at depth z reaching halfWidth and halfHeight each way, in the colour
-// word; its corners land where a textured quad's corners at x -+ halfWidth, y -+ halfHeight do.
-struct QuadInstance {
-  float x, y, z, halfWidth, halfHeight;
-  uint32_t colour;
-  float unused;
-};
-static_assert(sizeof(ColourVertex) == kFormatColour && sizeof(TexturedVertex) == kFormatTextured &&
-              sizeof(QuadInstance) == kFormatQuadInstance);
+static_assert(sizeof(ColourVertex) == kFormatColour && sizeof(TexturedVertex) == kFormatTextured);
 
 struct DeviceVertexBuffer {
   DeviceVertexBuffer* next = nullptr;
