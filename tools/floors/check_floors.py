@@ -20,6 +20,9 @@ Violations that are known and not yet mended are listed in exceptions.txt beside
 one per line ("up SOURCE_FILE INCLUDED_PATH" or "pair FOLDER FOLDER"). The check fails on a
 violation that is not listed, and on a listed exception that no longer occurs, so the list only
 shrinks. `--counts` prints the figures without failing.
+
+`--symbols BUILD_DIR` checks the same floors from a build's object files as well (floor_symbols.py
+beside this script): no floor's library may use a name that only a higher floor defines.
 """
 import argparse
 import collections
@@ -142,7 +145,18 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="list every violation")
     parser.add_argument("--write-exceptions", action="store_true",
                         help="rewrite exceptions.txt to the violations found now")
+    parser.add_argument("--symbols", metavar="BUILD_DIR",
+                        help="check the build's symbols too (floor_symbols.py)")
     args = parser.parse_args()
+    status = check_includes(args)
+    if args.symbols:
+        import floor_symbols
+        status = floor_symbols.run(args.symbols, os.path.normpath(os.path.abspath(args.root)), args.counts,
+                                   args.verbose, args.write_exceptions) or status
+    return status
+
+
+def check_includes(args):
     root = os.path.normpath(args.root)
 
     lines, layer_lines, unranked = scan(root)
