@@ -142,11 +142,6 @@ inline void FrameFiguresDone(int64_t after, int64_t waitedBefore, int64_t cpuAft
 
 namespace bw {
 
-FrameHooks& Frame_Hooks() {
-  static FrameHooks hooks;
-  return hooks;
-}
-
 FrameStandIn Frame_GetStandIn() { return main_loop_detail::g_standIn; }
 void Frame_SetStandIn(FrameStandIn standIn) { main_loop_detail::g_standIn = standIn; }
 
