@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "runner/base/instance.h"
+#include "runner/value/invariant.h"
 
 namespace bw::instance_id_map_detail {
 
@@ -114,4 +115,10 @@ int32_t InstanceIdMap_Count() { return instance_id_map_detail::g_count; }
 }  // namespace bw
 
 void InstanceIdMap::Insert(CInstance* inst) { InstanceIdMap_Add(inst->id, inst); }
-void InstanceIdMap::Remove(const CInstance* inst) { InstanceIdMap_Remove(inst->id); }
+void InstanceIdMap::Remove(const CInstance* inst) {
+  // The node may hold another instance filed under the same id since (a restored one): taking
+  // it out would leave that live instance unreachable by its id.
+  BW_ASSERT(InstanceIdMap_Find(inst->id) == nullptr || InstanceIdMap_Find(inst->id) == inst,
+            "an instance takes only its own node out of the id map");
+  InstanceIdMap_Remove(inst->id);
+}

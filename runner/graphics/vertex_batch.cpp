@@ -534,13 +534,19 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
   if (b.stride > 0) b.capacity = b.size / b.stride;
   uint8_t* at = b.data + static_cast<int64_t>(b.count) * b.stride;
   b.count += n;
+  // The caller writes n vertices at `at`: past the storage they would overwrite the heap.
+  BW_ASSERT(n >= 0 && b.count >= n && static_cast<int64_t>(b.count) * b.stride <= b.size,
+            "the vertices handed out lie inside the batch's storage");
   return at;
 }
 
 int32_t GetMaxBatchVerts() { return 16384; }
 int32_t GetMaxBatchBytes() { return 0x90000; }
 
-void UnallocVerts(int32_t n) { VertexBatchDetail::g_batch.count -= n; }
+void UnallocVerts(int32_t n) {
+  BW_ASSERT(n >= 0 && n <= VertexBatchDetail::g_batch.count, "only vertices handed out are given back");
+  VertexBatchDetail::g_batch.count -= n;
+}
 
 void FlushBatch() { VertexBatchDetail::Flush(false); }
 
@@ -602,6 +608,8 @@ void Flush(bool mayHold) {
     int32_t offset = 0;
     bool discard = false;
     DeviceVertexBuffer* rec = VertexBatchDetail::ChooseRecord(bytes, stride, &offset, &discard);
+    BW_ASSERT(offset >= 0 && static_cast<int64_t>(offset) + bytes <= rec->size,
+              "a batch's vertices fit the part of the record they are written to");
     auto* dst = static_cast<uint8_t*>(bw::GlDevice_MapVertexBuffer(rec->buffer, offset, bytes, discard));
     rec->lastFrame = VertexBatchDetail::g_frame;
     int32_t written = bytes;
@@ -627,6 +635,7 @@ void Flush(bool mayHold) {
       }
     }
     bw::GlDevice_UnmapVertexBuffer();
+    BW_ASSERT(written <= bytes, "a flush writes no more vertices than it took room for");
     rec->used = offset + written;
     const bool opaque = OpaqueBatch(b, b.count);
     int32_t order = -1;

@@ -2,6 +2,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/base/cevent.h"
+#include "runner/value/invariant.h"
 
 ObjectAsset::ObjectAsset(int32_t objectIndex) : index(objectIndex) {}
 
@@ -61,6 +62,8 @@ bool ObjectAsset::IsDescendantOf(int32_t ancestorIndex) const {
 }
 
 void ObjectAsset::AddInstance(CInstance* inst) {
+  // Listed twice, an instance leaves one listing behind when it goes: a node that outlives it.
+  BW_ASSERT(inst->objectListings == 0, "an instance joins an object's list only while in none");
   ++inst->objectListings;
   instances.Append(inst);
   for (ObjectAsset* o = this; o != nullptr; o = o->parent) o->instancesWithChildren.Append(inst);
@@ -68,8 +71,15 @@ void ObjectAsset::AddInstance(CInstance* inst) {
 
 void ObjectAsset::RemoveInstance(CInstance* inst) {
   if (inst->objectListings <= 0) return;
-  if (instances.Remove(inst)) --inst->objectListings;
-  for (ObjectAsset* o = this; o != nullptr; o = o->parent) o->instancesWithChildren.Remove(inst);
+  // A listed instance asked to leave an object it is not listed in is listed in another one,
+  // whose list would keep it after it is freed.
+  const bool listed = instances.Remove(inst);
+  BW_ASSERT(listed, "a listed instance leaves the object whose list holds it");
+  if (listed) --inst->objectListings;
+  for (ObjectAsset* o = this; o != nullptr; o = o->parent) {
+    const bool inFamily = o->instancesWithChildren.Remove(inst);
+    BW_ASSERT(!listed || inFamily, "an object's instance is in the family list of each of its ancestors");
+  }
 }
 
 void ObjectAsset::ClearInstanceLists() {

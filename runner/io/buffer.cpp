@@ -9,6 +9,7 @@
 
 #include "runner/io/buffer_internal.h"
 #include "runner/value/arg_readers.h"
+#include "runner/value/invariant.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
@@ -297,7 +298,10 @@ int32_t StoreEncoded(IBuffer& b, int32_t type, const uint8_t* bytes, int32_t wid
       int32_t n = GrownSize(b.m_Size, int64_t(b.m_Position) + 1);
       if (n == 0 || b.m_Kind != buffer_grow) return -2;
       b.Resize(n);
+      // A growth the allocator refused leaves the buffer as it was: the write is refused too.
+      if (b.m_Size < n) return -2;
     }
+    BW_ASSERT(b.m_Position >= 0 && b.m_Position < b.m_Size, "a typed write lands inside the buffer");
     b.m_pData[b.m_Position++] = bytes[0];
     FollowUsed(b, b.m_Position);
     return 0;
@@ -307,6 +311,7 @@ int32_t StoreEncoded(IBuffer& b, int32_t type, const uint8_t* bytes, int32_t wid
       int32_t n = GrownSize(b.m_Size, int64_t(b.m_Position) + width);
       if (n == 0) return -2;
       b.Resize(n);
+      if (b.m_Size < n) return -2;
     } else if (b.m_Kind != buffer_wrap) {
       return -2;
     }
@@ -317,6 +322,8 @@ int32_t StoreEncoded(IBuffer& b, int32_t type, const uint8_t* bytes, int32_t wid
       if (b.m_Position >= b.m_Size) LapForward(b);
     }
   } else {
+    BW_ASSERT(b.m_Position >= 0 && int64_t(b.m_Position) + width <= b.m_Size,
+              "a typed write lands inside the buffer");
     std::memcpy(b.m_pData + b.m_Position, bytes, static_cast<size_t>(width));
     b.m_Position += width;
   }
@@ -393,6 +400,7 @@ int32_t IBuffer::Read(int32_t type, RValue& out) {
       return -1;
     }
   }
+  BW_ASSERT(m_Position >= 0, "a typed read starts inside the buffer");
   if (m_Kind == buffer_wrap) {
     for (int32_t i = 0; i < width; ++i) {
       bytes[i] = m_pData[m_Position++];

@@ -19,6 +19,7 @@
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/value/object_container.h"
+#include "runner/value/invariant.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw {
@@ -34,6 +35,10 @@ void Append(CRoom* room, CInstance* inst, bool deactivated) {
     last = first;
     while (last->roomNext != nullptr) last = last->roomNext;
   }
+  // Still linked, the instance would be in two lists at once (or in this one twice): the other
+  // list's neighbours would point at it after its links are rewritten here.
+  BW_ASSERT(inst->roomNext == nullptr && inst->roomPrev == nullptr && first != inst,
+            "an instance joins a room list unlinked");
   inst->roomNext = nullptr;
   inst->roomPrev = last;
   (last != nullptr ? last->roomNext : first) = inst;
@@ -53,6 +58,9 @@ bool Unlink(CRoom* room, CInstance* inst, bool deactivated) {
     last = inst->roomPrev;
   inst->roomNext = inst->roomPrev = nullptr;
   --(deactivated ? room->deactivatedCount : room->instanceCount);
+  BW_ASSERT((deactivated ? room->deactivatedCount : room->instanceCount) >= 0 &&
+                (first != nullptr) == ((deactivated ? room->deactivatedCount : room->instanceCount) > 0),
+            "a room list's count follows its links");
   return true;
 }
 

@@ -33,6 +33,7 @@
 #include "runner/value/gc.h"
 #include "runner/base/instance.h"
 #include "runner/instance/instance_release.h"
+#include "runner/value/invariant.h"
 #include "runner/value/object_container.h"
 #include "runner/value/rvalue_copy.h"
 
@@ -44,6 +45,13 @@ void PlaceCarried(CRoom* room) {
   std::vector<CInstance*>& carried = Room_CarriedInstances();
   for (auto it = carried.rbegin(); it != carried.rend(); ++it) {
     CInstance* inst = *it;
+    // Only a persistent instance outlives its room, and it comes out of every list of the room
+    // it left (and of its object's lists) before it joins the new room's.
+    BW_ASSERT(inst->HasFlag(INSTANCE_PERSISTENT) && inst->roomNext == nullptr && inst->roomPrev == nullptr &&
+                  inst->objectListings == 0,
+              "a carried instance is persistent and in no room or object list");
+    BW_ASSERT(InstanceIdMap_Find(inst->id) == nullptr || InstanceIdMap_Find(inst->id) == inst,
+              "a carried instance comes back under an id no other instance holds");
     if (inst->object != nullptr) inst->object->AddInstance(inst);
     inst->SetFlag(INSTANCE_BBOX_DIRTY, true);
     Instance_QueueCollisionUpdate(inst);
@@ -169,6 +177,8 @@ void Room_Start(int32_t index, bool firstRoom) {
   if (restored) {
     // A persistent room entered again: its instances come back to their objects and the map.
     for (CInstance* inst = slot->firstActive; inst != nullptr; inst = inst->roomNext) {
+      BW_ASSERT(InstanceIdMap_Find(inst->id) == nullptr || InstanceIdMap_Find(inst->id) == inst,
+                "a kept room's instance comes back under an id no other instance holds");
       if (inst->object != nullptr) inst->object->AddInstance(inst);
       InstanceIdMap::Insert(inst);
       Instance_QueueCollisionUpdate(inst);

@@ -50,6 +50,11 @@ void GCRememberedSet_Insert(GCRememberedSet* set, VxObjectBase* object) {
 }
 
 void GCGeneration_Remember(GCGeneration* generation, VxObjectBase* object) {
+  // A set entry is a root of every collection of its generation: one for a released object
+  // would be walked after its memory is reused, and one for an object younger than the set's
+  // generation would keep nothing alive (no collection of that generation looks at it).
+  BW_ASSERT(bw::GC_HoldsInOwnSlot(bw::g_gc.table, object) && object->generation >= generation->number,
+            "a remembered object is registered and no younger than its set");
   if (generation->number == 0 && !(object->flags & VXOBJ_GC_REMEMBERED) &&
       bw::GC_InNursery(object)) {
     bw::GC_NoteNurseryRemembered(object);
@@ -258,6 +263,8 @@ void bw::GC_Promote(VxObjectBase* object, int32_t to) {
   GCCollector& gc = g_gc;
   const int32_t from = object->generation;
   if (to <= from) return;
+  BW_ASSERT(GC_HoldsInOwnSlot(gc.table, object) && to < GC_GENERATION_COUNT,
+            "a promoted object sits in its own slot and moves to a generation that exists");
   object->generation = to;
   ++gc.enteredSinceCollected[to];
   if (from == 0) ++gc.promotedSincePass;

@@ -719,6 +719,9 @@ bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     // Made since the compaction began: it stays, in the nursery (its generation's range took
     // its slot when it was made).
     if (!o || GC_IsFresh(t, s)) continue;
+    // The move rewrites the object's number from where it is found: an object found away from
+    // the slot its number names leaves that slot's owner believing in a slot it lost.
+    BW_ASSERT(o->gcSlot == s, "an object the compaction reaches sits in the slot its number names");
     int32_t target = gc.compactLastPlaced + 1;
     while (target < s && t.slots[target]) ++target;
     int32_t generation = t.generations[s];

@@ -44,6 +44,7 @@
 #include "runner/value/collector_view.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
+#include "runner/value/invariant.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/runtime_hooks.h"
@@ -304,6 +305,8 @@ bool WalkStep(GCCollector& gc, StepClock& clock, bool limited) {
     }
     // Waiting in the wider collection's work list, it stays.
     o->markCycle = listed;
+    // Kept slots move to the list's front, over entries the walk has taken already.
+    BW_ASSERT(gc.nurseryKept < gc.nurseryNext, "a kept nursery slot moves over one already walked");
     gc.nurserySlots[gc.nurseryKept++] = s;
   }
   return gc.nurseryNext >= gc.nurseryEnd;
@@ -334,6 +337,7 @@ void Begin(GCCollector& gc) {
 void End(GCCollector& gc) {
   // The slots listed since it began follow the kept ones.
   const int32_t later = gc.nurseryCount - gc.nurseryEnd;
+  BW_ASSERT(gc.nurseryKept <= gc.nurseryEnd && later >= 0, "the nursery's kept and later slots lie inside its list");
   std::memmove(gc.nurserySlots + gc.nurseryKept, gc.nurserySlots + gc.nurseryEnd, sizeof(int32_t) * size_t(later));
   gc.nurseryCount = gc.nurseryKept + later;
   gc.nurseryStep = GC_NURSERY_NONE;

@@ -7,6 +7,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/gc_state.h"
+#include "runner/value/invariant.h"
 #include "runner/value/vx_object.h"
 #include "runner/value/main_thread.h"
 
@@ -112,6 +113,10 @@ int GC_RegisterObject(VxObjectBase* object) {
     d::Grow(t);
     slot = d::FindSlot(t);
   }
+  // A slot handed out twice would drop the object in it from the collector's sight: it would be
+  // neither marked nor swept again, and its memory would stay referenced after its release.
+  BW_ASSERT(slot >= 0 && slot < t.size && t.slots[slot] == nullptr && !bw::GC_IsNurseryDead(t, slot),
+            "a new object takes an empty slot");
   t.slots[slot] = object;
   bw::GC_SetOccupied(t, slot);
   bw::GC_SetSlotGeneration(t, slot, gc.allocGeneration);

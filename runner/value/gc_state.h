@@ -238,6 +238,12 @@ inline void GC_SetSlotGeneration(GCSlotTable& t, int32_t slot, int32_t generatio
                                                  : generation);
 }
 
+// Whether the object sits in the slot its number names: what every step that writes a slot's
+// bits or generation byte through the object's number relies on.
+inline bool GC_HoldsInOwnSlot(const GCSlotTable& t, const VxObjectBase* object) {
+  return object->gcSlot >= 0 && object->gcSlot < t.size && t.slots[object->gcSlot] == object;
+}
+
 inline bool GC_InCollectedRange(int32_t slot) {
   return slot >= g_gc.rangeFirst && slot < g_gc.rangeEnd;
 }

@@ -1,0 +1,77 @@
+// Typed writes and reads at the buffer's position: a growth the allocator refuses refuses the
+// write (the buffer stays as it was), and a position outside the buffer, which no operation
+// leaves, stops a checked build before the bytes land outside it.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "runner/io/buffer.h"
+#include "runner/value/invariant.h"
+
+namespace bw::buffer_bounds_test {
+
+RValue Number(double d) {
+  RValue v;
+  v.real = d;
+  v.flags = 0;
+  v.kind = KIND_REAL;
+  return v;
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Caps the process's address space a little above what it uses now, so that a growth to
+// gigabytes is refused by the allocator.
+void CapAddressSpace() {
+  long pages = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld", &pages) != 1) pages = 0;
+    std::fclose(f);
+  }
+  const rlim_t cap = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (rlim_t(512) << 20);
+  const rlimit limit{cap, cap};
+  setrlimit(RLIMIT_AS, &limit);
+}
+
+TEST(BufferGrowth, AGrowthTheAllocatorRefusesRefusesTheWrite) {
+  if (kSanitized) GTEST_SKIP() << "a sanitizer's shadow memory does not fit under an address-space cap";
+  for (const int32_t type : {buffer_u8, buffer_u32}) {
+    EXPECT_EXIT(
+        {
+          CapAddressSpace();
+          Buffer_Standard b(1, buffer_grow, 1);
+          b.Seek(buffer_seek_start, 1 << 30);
+          const int32_t result = b.Write(type, Number(7));
+          std::_Exit(result == -2 && b.m_Size == 1 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "")
+        << "type " << type;
+  }
+}
+
+TEST(BufferInvariants, APositionBeforeTheBufferStopsATypedWriteOrRead) {
+  if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
+  Buffer_Standard b(8, buffer_grow, 1);
+  b.m_Position = -4;  // no operation leaves it there
+  EXPECT_DEATH(b.Write(buffer_u8, Number(1)), "invariant broken: a typed write lands inside the buffer");
+  EXPECT_DEATH(b.Write(buffer_u32, Number(1)), "invariant broken: a typed write lands inside the buffer");
+  RValue out = Number(0);
+  EXPECT_DEATH(b.Read(buffer_u32, out), "invariant broken: a typed read starts inside the buffer");
+  b.Seek(buffer_seek_start, 0);
+  EXPECT_EQ(b.Write(buffer_u32, Number(1)), 0);
+  EXPECT_EQ(b.m_Position, 4);
+}
+
+}  // namespace bw::buffer_bounds_test

@@ -1,0 +1,52 @@
+// The room's internal checks: an instance appended while still linked in a list, or carried into
+// the next room while not persistent or still in the old room's lists, stops a checked build
+// before two lists share its links.
+#include <gtest/gtest.h>
+
+#include "runner/base/frame_state.h"
+#include "runner/base/instance.h"
+#include "runner/base/room.h"
+#include "runner/instance/event_test_support.h"
+#include "runner/room/room_instance_lists.h"
+#include "runner/room/rooms.h"
+#include "runner/value/invariant.h"
+
+namespace bw::room_change_invariants_test {
+
+class RoomChangeInvariants : public event_test::EventWorld {
+ protected:
+  void SetUp() override {
+    EventWorld::SetUp();
+    Rooms_InstallFrameHooks();
+    AddObject(0);
+  }
+  void TearDown() override {
+    room_->RemoveAllActiveInstances();
+    room_->RemoveAllDeactivatedInstances();
+    g_pendingLists.activation.clear();
+    EventWorld::TearDown();
+  }
+};
+
+TEST_F(RoomChangeInvariants, AnInstanceInTwoListsOrCarriedWhileInTheOldRoomStopsTheProgram) {
+  if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
+  CInstance* a = room_->CreateInstance(0, 0, 0);
+  CInstance* b = room_->CreateInstance(0, 0, 0);
+  EXPECT_DEATH(room_lists::Append(room_.get(), a, true), "invariant broken: an instance joins a room list unlinked");
+  EXPECT_DEATH(room_lists::Append(room_.get(), b, false), "invariant broken: an instance joins a room list unlinked");
+  EXPECT_DEATH(
+      {
+        // Neither persistent nor detached from the room it was made in.
+        Room_CarriedInstances().push_back(a);
+        Room_Start(Rooms_Add(), false);
+      },
+      "invariant broken: a carried instance is persistent and in no room or object list");
+  // Moved the sound way, through the unlink, it joins the other list.
+  ASSERT_TRUE(room_lists::Unlink(room_.get(), a, false));
+  room_lists::Append(room_.get(), a, true);
+  EXPECT_EQ(room_->firstDeactivated, a);
+  EXPECT_EQ(room_->instanceCount, 1);
+  EXPECT_EQ(room_->deactivatedCount, 1);
+}
+
+}  // namespace bw::room_change_invariants_test
