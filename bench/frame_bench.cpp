@@ -11,7 +11,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/io/platform_support.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/main/frame_steps.h"
 #include "runner/main/main_loop.h"
 #include "runner/base/scheduler_resolution.h"
 #include "runner/base/frame_clock.h"
@@ -27,11 +27,16 @@ int64_t CpuMicros() {
 bool OpenWindow() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (!bw::Window_Exists() && !bw::Window_Create(640, 480, "frame bench", nullptr)) return false;
-  bw::FrameHooks& h = bw::Frame_Hooks();
-  h.graphicsBegin = [] { bw::Window_Clear(0xff000000u); };
-  h.graphicsEnd = [](bool present) {
-    if (present) bw::Window_Present(0);  // pacing comes from the frame wait alone
-  };
+  // The frame clears and presents; every other step is taken and does nothing.
+  bw::Frame_SetStandIn([](bw::FrameStep step) {
+    switch (step) {
+      case bw::FrameStep::kGraphicsBegin: bw::Window_Clear(0xff000000u); return true;
+      case bw::FrameStep::kPresent: bw::Window_Present(0); return true;  // pacing comes from the frame wait alone
+      case bw::FrameStep::kTimelinesRunning:
+      case bw::FrameStep::kPausedWhileInactive: return false;
+      default: return true;
+    }
+  });
   return true;
 }
 

@@ -30,6 +30,51 @@ function(bw_library name)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${BW_UNITY} UNITY_BUILD_BATCH_SIZE 12)
 endfunction()
 
+# The runner's objects, one object library per folder (per layer of a layered folder), named
+# bw_<folder>_objects: a unity batch never spans two folders, so the floor check can tell from an
+# object which folder it was compiled from.
+function(bw_folder_objects out folder)
+  bw_folder_sources(sources ${folder})
+  string(REPLACE "/" "_" name "bw_${folder}_objects")
+  if(NOT sources)
+    set(${out} "" PARENT_SCOPE)
+    return()
+  endif()
+  add_library(${name} OBJECT ${sources})
+  target_link_libraries(${name} PUBLIC bw_platform)
+  bw_warnings(${name})
+  bw_library_options(${name})
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ${BW_UNITY} UNITY_BUILD_BATCH_SIZE 12)
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# A floor's library: the objects of its folders, standing on the libraries of the floors below
+# (BELOW), which it links PUBLIC and nothing else.
+function(bw_floor_library name)
+  cmake_parse_arguments(arg "" "" "FOLDERS;BELOW" ${ARGN})
+  set(objects)
+  foreach(folder ${arg_FOLDERS})
+    bw_folder_objects(target ${folder})
+    if(target)
+      list(APPEND objects $<TARGET_OBJECTS:${target}>)
+    endif()
+  endforeach()
+  add_library(${name} STATIC ${objects})
+  set_target_properties(${name} PROPERTIES LINKER_LANGUAGE CXX)
+  target_link_libraries(${name} PUBLIC ${arg_BELOW})
+endfunction()
+
+# A program per floor's library that links every object of it against the floors below alone: the
+# build fails when one of the library's objects uses a name only a higher floor defines.
+function(bw_floor_link_check)
+  set(main ${CMAKE_BINARY_DIR}/bw_floor_link_check_main.cpp)
+  file(WRITE ${main} "int main() { return 0; }\n")
+  foreach(library ${ARGN})
+    add_executable(bw_floor_link_check_${library} ${main})
+    target_link_libraries(bw_floor_link_check_${library} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>")
+  endforeach()
+endfunction()
+
 # The CTest entry of a test program, or, for a program that runs much longer than the others, one
 # entry per GoogleTest shard of its tests, named NAME-IofN (bw_test_schedule).
 function(bw_add_test name program)

@@ -10,6 +10,8 @@
 void Window_PumpMessages();
 // Asks the launch loop to stop after the current pass (the error path's quit).
 void Window_PostQuit();
+// True once after Window_PostQuit: the launch loop takes the posted quit (or drops a stale one).
+bool Window_TakePostedQuit();
 void Builtins_RegisterAll();
 bool Runner_Init();
 void Runner_StartUp();

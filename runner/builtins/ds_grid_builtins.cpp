@@ -13,8 +13,6 @@
 
 namespace bw::ds_grid_builtins_detail {
 
-bool g_checks = true;
-
 CDS_Array2D* GridArg(const RValue* args, int i, int32_t* handle = nullptr) {
   return DsArg(args, i, DsGridTable(), DS_TYPE_GRID, handle);
 }
@@ -97,12 +95,8 @@ CDS_Array2D* DirectGrid(int32_t index) {
 
 namespace dgb = bw::ds_grid_builtins_detail;
 
-namespace bw {
-bool DsGridChecksOn() { return dgb::g_checks; }
-}  // namespace bw
-
 void DsGrid_SelectAccessors(bool checks) {
-  dgb::g_checks = checks;
+  bw::DsGrid_SetChecksOn(checks);
   Function_Replace("ds_grid_set", checks ? &ds_grid_set : &DsGrid_SetFast);
   Function_Replace("ds_grid_get", checks ? &ds_grid_get : &DsGrid_GetFast);
 }
@@ -261,10 +255,10 @@ RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
   RValue_ReleaseIfRef(result);
   result->flags = 0;
   bw::InitUndefined(result);
-  CDS_Array2D* g = dgb::g_checks ? dgb::DirectGrid(grid) : bw::DsGridTable().Get(grid);
+  CDS_Array2D* g = bw::DsGridChecksOn() ? dgb::DirectGrid(grid) : bw::DsGridTable().Get(grid);
   if (g == nullptr) return result;
   if (!g->Contains(x, y)) {
-    if (dgb::g_checks)
+    if (bw::DsGridChecksOn())
       bw::MainConsole_Printf("Grid %d, index out of bounds reading [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
                          g->Height());
     return result;
@@ -274,10 +268,10 @@ RValue* Direct_ds_grid_get(RValue* result, int32_t grid, int32_t x, int32_t y) {
 }
 
 void Direct_ds_grid_set(int32_t grid, int32_t x, int32_t y, const RValue* value) {
-  CDS_Array2D* g = dgb::g_checks ? dgb::DirectGrid(grid) : bw::DsGridTable().Get(grid);
+  CDS_Array2D* g = bw::DsGridChecksOn() ? dgb::DirectGrid(grid) : bw::DsGridTable().Get(grid);
   if (g == nullptr) return;
   if (!g->Contains(x, y)) {
-    if (dgb::g_checks)
+    if (bw::DsGridChecksOn())
       bw::MainConsole_Printf("Grid %d, index out of bounds writing [%d,%d] - size is [%d,%d]\n", grid, x, y, g->Width(),
                          g->Height());
     return;

@@ -14,7 +14,6 @@
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
 #include "runner/io/random_gen.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::particle_engine_test {
@@ -212,13 +211,12 @@ TEST_F(ParticleEngine, GlobalSpaceTurnsBirthDirections) {
 }
 
 TEST_F(ParticleEngine, TheFrameUpdatesSystemsWithAutomaticUpdate) {
-  Particles_InstallFrameHooks();
   const int32_t t = Type(10);
   const int32_t manual = PartSystem_Create(-1, true, nullptr);
   Particles_Create(system_, 0, 0, t, 1);
   Particles_Create(manual, 0, 0, t, 1);
   PartSystem_SetAutomaticUpdate(manual, false);
-  Frame_Hooks().update[kPhaseParticles]();
+  PartSystem_UpdateAll();
   EXPECT_EQ(P(0).age, 1);
   EXPECT_EQ(PartEmitter_Get(manual, 0)->particles[0].age, 0);
 }

@@ -314,5 +314,4 @@ void Particles_Shutdown() {
 
 void bw::Particles_InstallFrameHooks() {
   Frame_Hooks().applyParticleDepths = &PartSystems_ApplyPendingDepths;
-  Frame_Hooks().update[kPhaseParticles] = &PartSystem_UpdateAll;
 }

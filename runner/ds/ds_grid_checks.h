@@ -1,9 +1,15 @@
 #pragma once
 // The run-time checks flag as the grid code sees it: on at start; it decides whether ds_grid_set
-// and ds_grid_get test their cells and whether the grid statistics warn about mixed values.
+// and ds_grid_get test their cells and whether the grid statistics warn about mixed values. The
+// grid code owns it; the ds_grid built-ins set it when they bind their accessors.
 
 namespace bw {
-bool DsGridChecksOn();
+namespace ds_grid_checks_detail {
+extern bool g_on;
+}  // namespace ds_grid_checks_detail
+
+inline bool DsGridChecksOn() { return ds_grid_checks_detail::g_on; }
+inline void DsGrid_SetChecksOn(bool on) { ds_grid_checks_detail::g_on = on; }
 }  // namespace bw
 
 // Binds ds_grid_set and ds_grid_get to the testing or the fast routines for the new state.

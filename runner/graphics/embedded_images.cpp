@@ -79,7 +79,7 @@ uint8_t ShapeAlpha(int n, int x, int y) {
 std::vector<uint8_t> RawBlock(int32_t w, int32_t h, int shape) {
   std::vector<uint8_t> out;
   out.reserve(16 + 4 * static_cast<size_t>(w) * static_cast<size_t>(h));
-  out.insert(out.end(), {'R', 'A', 'W', ' '});
+  for (const char c : {'R', 'A', 'W', ' '}) out.push_back(static_cast<uint8_t>(c));
   Put(out, static_cast<uint32_t>(w));
   Put(out, static_cast<uint32_t>(h));
   Put(out, 0);

@@ -1,10 +1,10 @@
 #include "runner/input/input_check_builtins.h"
 
 #include "runner/input/input_state.h"
-#include "runner/base/launch.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/runtime_hooks.h"
 
 namespace bw::input_check_builtins_detail {
 
@@ -71,14 +71,17 @@ void F_MouseWheelDown(RValue& r, CInstance*, CInstance*, int, RValue*) {
 
 // The clearing built-ins first take in what already waits in the window's queue, so that it is
 // cleared too.
+void PumpWindow() {
+  if (Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
+}
 void F_KeyboardClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t key = Arg_GetInt32(args, 0);
-  Window_PumpMessages();
+  PumpWindow();
   IO_ClearKey(key);
 }
 void F_MouseClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t button = Arg_GetInt32(args, 0);
-  Window_PumpMessages();
+  PumpWindow();
   if (button == -1) {
     for (int32_t b = 1; b <= 5; ++b) IO_ClearMouseButton(b, 0);
   } else {
@@ -86,7 +89,7 @@ void F_MouseClear(RValue&, CInstance*, CInstance*, int, RValue* args) {
   }
 }
 void F_IoClear(RValue&, CInstance*, CInstance*, int, RValue*) {
-  Window_PumpMessages();
+  PumpWindow();
   IO_Clear();
 }
 void F_DeviceMouseDbclickEnable(RValue&, CInstance*, CInstance*, int, RValue* args) {

@@ -11,6 +11,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/value/rollback_running.h"
 #include "runner/base/profiler.h"
+#include "runner/base/room.h"
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -115,6 +116,11 @@ void bw::collision_events_detail::RunPair(CInstance* first, CInstance* second) {
       ced::MoveBack(second);
     }
   }
+}
+
+void Collision_Phase() {
+  const CRoom* room = bw::g_currentRoom;
+  if (room == nullptr || (!room->physics && room->physicsWorld == nullptr)) Collision_ProcessEvents();
 }
 
 void Collision_ProcessEvents() {

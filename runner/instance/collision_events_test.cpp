@@ -5,7 +5,6 @@
 #include "runner/instance/collision_trees.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/profiler.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/value/rollback_running.h"
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
@@ -200,13 +199,13 @@ TEST_F(CollisionPass, TheFramesCollisionPhaseRunsThePassOutsidePhysicsRooms) {
   CInstance* ib = AddInstance(b, 5, 5);
   Start();
   room_->physics = true;
-  Frame_Hooks().update[kPhaseCollision]();
+  Collision_Phase();
   EXPECT_EQ(Hits(ia, ib), 0) << "a physics world reports contacts instead";
   room_->physics = false;
   Profiler::Init(nullptr, 0);
   Profiler::SetActive(true);
   Profiler::BeginFrame();
-  Frame_Hooks().update[kPhaseCollision]();
+  Collision_Phase();
   Profiler::EndFrame();
   EXPECT_EQ(Hits(ia, ib), 1);
   EXPECT_EQ(Profiler::CallsOf(kProfileEngine, kEngineSectionHandleCollision), 1)

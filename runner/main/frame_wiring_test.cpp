@@ -7,6 +7,7 @@
 
 #include "runner/base/frame_hooks.h"
 #include "runner/base/room_change.h"
+#include "runner/graphics/graphics_frame.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/input/input_state.h"
 #include "runner/main/main_loop.h"
@@ -54,17 +55,7 @@ class FrameWiring : public ::testing::Test {
 TEST_F(FrameWiring, EveryHookTheMainLoopCallsIsFilled) {
   const FrameHooks& h = Frame_Hooks();
   std::vector<std::pair<std::string, bool>> hooks = {
-      {"timelinesRunning", h.timelinesRunning != nullptr},
-      {"frameStart", h.frameStart != nullptr},
-      {"applyQueuedLoad", h.applyQueuedLoad != nullptr},
-      {"inputUpdate", h.inputUpdate != nullptr},
-      {"pausedWhileInactive", h.pausedWhileInactive != nullptr},
-      {"drawBegin", h.drawBegin != nullptr},
       {"purgeDestroyed", h.purgeDestroyed != nullptr},
-      {"drawViews", h.drawViews != nullptr},
-      {"drawEnd", h.drawEnd != nullptr},
-      {"collectStep", h.collectStep != nullptr},
-      {"virtualKeys", h.virtualKeys != nullptr},
       {"audioTick", h.audioTick != nullptr},
       {"applyActivationChanges", h.applyActivationChanges != nullptr},
       {"commitObjectChanges", h.commitObjectChanges != nullptr},
@@ -79,16 +70,10 @@ TEST_F(FrameWiring, EveryHookTheMainLoopCallsIsFilled) {
       {"inputClear", h.inputClear != nullptr},
       {"inputReset", h.inputReset != nullptr},
       {"gameLoadFromFile", h.gameLoadFromFile != nullptr},
-      {"applyWindowSize", h.applyWindowSize != nullptr},
-      {"resetDisplay", h.resetDisplay != nullptr},
-      {"graphicsBegin", h.graphicsBegin != nullptr},
-      {"graphicsEnd", h.graphicsEnd != nullptr},
   };
-  for (int32_t phase = 0; phase < kUpdatePhaseCount; ++phase)
-    hooks.emplace_back("update[" + std::to_string(phase) + "]", h.update[phase] != nullptr);
   // The table above names every entry of the record: a hook added to it without a line here
   // changes the record's size and fails this.
-  EXPECT_EQ(sizeof(FrameHooks), sizeof(FrameHook) * kUpdatePhaseCount + sizeof(void*) * (hooks.size() - kUpdatePhaseCount));
+  EXPECT_EQ(sizeof(FrameHooks), sizeof(void*) * hooks.size());
   for (const auto& [name, filled] : hooks)
     EXPECT_TRUE(filled || IsOptional(name)) << name << " is empty after the frame is wired";
 }
@@ -129,7 +114,7 @@ TEST_F(FrameWiring, RenderStatesAtTheFrameStartAndAroundAGame) {
   const int32_t before = rs.GetRenderState(kRsFillMode);
   rs.SetRenderState(kRsFillMode, before + 1);
   ASSERT_NE(rs.anyDirty, 0u);
-  Frame_Hooks().frameStart();
+  Graphics_FrameStart();
   EXPECT_EQ(rs.anyDirty, 0u);
   EXPECT_EQ(rs.GetRenderState(kRsFillMode), before + 1);
   Frame_Hooks().gameTeardown();

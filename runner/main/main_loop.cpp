@@ -27,6 +27,20 @@
 #include "runner/main/event_phases.h"
 #include "runner/main/game_state_save.h"
 #include "runner/base/frame_hooks.h"
+#include "runner/main/frame_steps.h"
+#include "runner/main/frame_wiring.h"
+#include "runner/main/window_events.h"
+#include "runner/graphics/display_state.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/graphics_frame.h"
+#include "runner/graphics/video_player.h"
+#include "runner/input/input_phase.h"
+#include "runner/input/virtual_keys.h"
+#include "runner/instance/input_event_dispatch.h"
+#include "runner/draw/particle_engine.h"
+#include "runner/net/socket_table.h"
+#include "runner/room/room_drawing.h"
+#include "runner/room/room_frame_phases.h"
 #include "runner/main/state_lines.h"
 #include "runner/main/coverage.h"
 #include "runner/main/frame_figures.h"
@@ -55,8 +69,62 @@ namespace bw::main_loop_detail {
 
 bool g_running = false;
 
+FrameStandIn g_standIn = nullptr;
+
 inline void Call(FrameHook hook) {
   if (hook != nullptr) hook();
+}
+
+// One step of the frame: its own work, unless a stand-in takes it.
+template <typename Work>
+inline void Run(FrameStep step, Work work) {
+  if (g_standIn == nullptr || !g_standIn(step)) work();
+}
+
+// A question the frame asks: a stand-in that takes it answers yes.
+template <typename Answer>
+inline bool Ask(FrameStep step, Answer answer) {
+  if (g_standIn != nullptr && g_standIn(step)) return true;
+  return answer();
+}
+
+// The safe point after a phase; false when a room change was asked, which ends the update there.
+inline bool SafePoint() {
+  Room_ProcessPendingLists();
+  return g_pendingRoomChange == kRoomChangeNone;
+}
+
+// A phase that can change instances, rooms or lists, and the safe point that ends it.
+template <typename Work>
+inline bool PhaseThenSafePoint(FrameStep step, Work work) {
+  Run(step, work);
+  return SafePoint();
+}
+
+// The update's phases that are more than one call. The room's sequences run their step methods
+// just before the instances' step events of the same kind.
+void PreStep() { Room_PreStep(g_currentRoom); }
+void ScrollElements() {
+  if (g_currentRoom != nullptr) g_currentRoom->UpdateLayers();
+}
+void BeginStep() {
+  Sequences_PerformRoomEvent(g_currentRoom, 3, 1);
+  EventPhase_Step(1);
+}
+void Step() {
+  EffectsManager::Step(nullptr);
+  Sequences_UpdateRoom(g_currentRoom);
+  Sequences_PerformRoomEvent(g_currentRoom, 3, 0);
+  EventPhase_Step(0);
+}
+void SequenceMessages() {
+  SpriteMessages_Dispatch();
+  SpriteMessages_Clear();
+}
+void Motion() { Room_StepMotion(g_currentRoom); }
+void EndStep() {
+  Sequences_PerformRoomEvent(g_currentRoom, 3, 2);
+  EventPhase_Step(2);
 }
 
 // The frame's own work, from the end of its wait (`after`, when the frame waits had come to
@@ -75,47 +143,12 @@ inline void FrameFiguresDone(int64_t after, int64_t waitedBefore, int64_t cpuAft
 namespace bw {
 
 FrameHooks& Frame_Hooks() {
-  static FrameHooks hooks = [] {
-    FrameHooks h;
-    // The room's sequences run their step methods just before the instances' step events of the
-    // same kind; the sequences phase advances them first.
-    h.update[kPhaseBeginStep] = [] {
-      Sequences_PerformRoomEvent(g_currentRoom, 3, 1);
-      EventPhase_Step(1);
-    };
-    h.update[kPhaseTimelines] = &EventPhase_Timelines;
-    h.timelinesRunning = &Timelines_AnyRunning;
-    h.update[kPhaseTimeSources] = &EventPhase_TimeSources;
-    h.update[kPhaseAlarms] = &EventPhase_Alarms;
-    h.update[kPhaseJoystick] = &EventPhase_Joystick;
-    h.update[kPhaseStep] = [] {
-      EffectsManager::Step(nullptr);
-      Sequences_UpdateRoom(g_currentRoom);
-      Sequences_PerformRoomEvent(g_currentRoom, 3, 0);
-      EventPhase_Step(0);
-    };
-    h.update[kPhaseSequenceMessages] = [] {
-      SpriteMessages_Dispatch();
-      SpriteMessages_Clear();
-    };
-    h.update[kPhaseOther] = &EventPhase_Other;
-    h.update[kPhaseAsync] = &EventPhase_Async;
-    // Physics rooms report contacts from their world instead.
-    h.update[kPhaseCollision] = [] {
-      if (g_currentRoom == nullptr || (!g_currentRoom->physics && g_currentRoom->physicsWorld == nullptr))
-        Collision_ProcessEvents();
-    };
-    h.update[kPhaseEndStep] = [] {
-      Sequences_PerformRoomEvent(g_currentRoom, 3, 2);
-      EventPhase_Step(2);
-    };
-    h.applyQueuedLoad = [] { GameLoad_ApplyQueued(); };
-    // The closing collection step is the collector's automatic one.
-    h.collectStep = [] { GC_Collect(-1); };
-    return h;
-  }();
+  static FrameHooks hooks;
   return hooks;
 }
+
+FrameStandIn Frame_GetStandIn() { return main_loop_detail::g_standIn; }
+void Frame_SetStandIn(FrameStandIn standIn) { main_loop_detail::g_standIn = standIn; }
 
 bool Game_IsRunning() { return main_loop_detail::g_running; }
 void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
@@ -168,20 +201,32 @@ FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync
 
 }  // namespace bw
 
+// The update, phase by phase. The pre-step and the scrolling elements change no list; every later
+// phase but the sequences' messages and the particles ends at a safe point, and a room change
+// asked during a phase ends the update at its safe point.
 void MainLoop_Update() {
-  const bw::FrameHooks& h = bw::Frame_Hooks();
-  for (int32_t phase = 0; phase < bw::kUpdatePhaseCount; ++phase) {
-    const bool skipped = phase == bw::kPhaseTimelines &&
-                         (h.timelinesRunning == nullptr || !h.timelinesRunning());
-    if (!skipped) bw::main_loop_detail::Call(h.update[phase]);
-    // Phases that can change instances, rooms or lists end at a safe point; a room change asked
-    // during one stops the update there. The timelines' safe point runs even when it skipped.
-    const bool safePoint = phase != bw::kPhasePreStep && phase != bw::kPhaseScrollElements &&
-                           phase != bw::kPhaseSequenceMessages && phase != bw::kPhaseParticles;
-    if (!safePoint) continue;
-    Room_ProcessPendingLists();
-    if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  }
+  using namespace bw::main_loop_detail;
+  using bw::FrameStep;
+  Run(FrameStep::kPreStep, &PreStep);
+  Run(FrameStep::kScrollElements, &ScrollElements);
+  if (!PhaseThenSafePoint(FrameStep::kBeginStep, &BeginStep)) return;
+  if (!PhaseThenSafePoint(FrameStep::kNetworkAsync, &Network_Poll)) return;
+  // The timelines' safe point runs even when no timeline runs.
+  if (Ask(FrameStep::kTimelinesRunning, &bw::Timelines_AnyRunning)) Run(FrameStep::kTimelines, &EventPhase_Timelines);
+  if (!SafePoint()) return;
+  if (!PhaseThenSafePoint(FrameStep::kTimeSources, &EventPhase_TimeSources)) return;
+  if (!PhaseThenSafePoint(FrameStep::kAlarms, &EventPhase_Alarms)) return;
+  if (!PhaseThenSafePoint(FrameStep::kKeyboard, &Events_DispatchKeyboard)) return;
+  if (!PhaseThenSafePoint(FrameStep::kJoystick, &EventPhase_Joystick)) return;
+  if (!PhaseThenSafePoint(FrameStep::kMouse, &Events_DispatchMouse)) return;
+  if (!PhaseThenSafePoint(FrameStep::kStep, &Step)) return;
+  Run(FrameStep::kSequenceMessages, &SequenceMessages);
+  if (!PhaseThenSafePoint(FrameStep::kMotion, &Motion)) return;
+  if (!PhaseThenSafePoint(FrameStep::kOther, &EventPhase_Other)) return;
+  if (!PhaseThenSafePoint(FrameStep::kAsync, &EventPhase_Async)) return;
+  if (!PhaseThenSafePoint(FrameStep::kCollision, &Collision_Phase)) return;
+  if (!PhaseThenSafePoint(FrameStep::kEndStep, &EndStep)) return;
+  Run(FrameStep::kParticles, &PartSystem_UpdateAll);
 }
 
 namespace bw::main_loop_detail {
@@ -207,15 +252,12 @@ void Rollback_SetDeferDestroys(bool defer) {
 }
 
 void MainLoop_FrameStart(MainLoop_FrameContext*) {
-  using bw::main_loop_detail::Call;
-  const bw::FrameHooks& h = bw::Frame_Hooks();
-  Call(h.frameStart);
-  Call(h.applyQueuedLoad);
+  using bw::main_loop_detail::Run;
+  Run(bw::FrameStep::kFrameStart, &bw::Graphics_FrameStart);
+  Run(bw::FrameStep::kQueuedLoad, [] { GameLoad_ApplyQueued(); });
 }
 
-void MainLoop_InputStep(MainLoop_FrameContext*) {
-  bw::main_loop_detail::Call(bw::Frame_Hooks().inputUpdate);
-}
+void MainLoop_InputStep(MainLoop_FrameContext*) { bw::main_loop_detail::Run(bw::FrameStep::kInput, &bw::Input_Phase); }
 
 void MainLoop_UpdateStep(MainLoop_FrameContext*) {
   MainLoop_Update();
@@ -224,23 +266,23 @@ void MainLoop_UpdateStep(MainLoop_FrameContext*) {
 }
 
 void MainLoop_Draw(MainLoop_FrameContext*) {
-  using bw::main_loop_detail::Call;
-  const bw::FrameHooks& h = bw::Frame_Hooks();
+  using bw::main_loop_detail::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  Call(h.drawBegin);
-  Call(h.purgeDestroyed);
+  Run(bw::FrameStep::kDrawBegin, &bw::Graphics_DrawBegin);
+  bw::main_loop_detail::Call(bw::Frame_Hooks().purgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
-    Call(h.drawViews);
+    Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
     Room_ProcessPendingLists();
   }
-  Call(h.drawEnd);
+  Run(bw::FrameStep::kDrawEnd, &Video_Tick);
   ++bw::Draw_FrameCounter();
 }
 
 void MainLoop_CollectStep(MainLoop_FrameContext*) {
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   DebugOverlay_BeginMarker(0xff40a040u, "Garbage Collector");
-  bw::main_loop_detail::Call(bw::Frame_Hooks().collectStep);
+  // The closing collection step is the collector's automatic one.
+  bw::main_loop_detail::Run(bw::FrameStep::kCollect, [] { GC_Collect(-1); });
   DebugOverlay_EndMarker();
 }
 
@@ -252,10 +294,9 @@ void MainLoop_UpdateAndDraw() {
     callback(context);
     return;
   }
-  const bw::FrameHooks& h = bw::Frame_Hooks();
   MainLoop_FrameStart(context);
   MainLoop_InputStep(context);
-  if (h.pausedWhileInactive != nullptr && h.pausedWhileInactive()) return;
+  if (bw::main_loop_detail::Ask(bw::FrameStep::kPausedWhileInactive, &bw::Window_PausedWhileInactive)) return;
   MainLoop_UpdateStep(context);
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   MainLoop_Draw(context);
@@ -352,6 +393,8 @@ void Game_RunStart() {
 
 int32_t MainLoop_RunFrame() {
   using bw::main_loop_detail::Call;
+  using bw::main_loop_detail::Run;
+  using bw::FrameStep;
   bw::FrameTiming& t = bw::Frame_Timing();
   const bw::FrameHooks& h = bw::Frame_Hooks();
 
@@ -414,21 +457,24 @@ int32_t MainLoop_RunFrame() {
     Call(h.audioTick);
     if (!t.debuggerHold) {
       if (t.resizeCountdown > 1) {
-        Call(h.applyWindowSize);
+        // A size the user gave the window is already the window's: the display only follows it.
+        Run(FrameStep::kApplyWindowSize, &bw::Display_RefreshSizes);
         --t.resizeCountdown;
       } else if (t.resizeCountdown == 1) {
-        Call(h.resetDisplay);
+        // The countdown's end: the display is set up anew (surfaces freed, the mode, the back
+        // buffer and the frame target at the new size, antialiasing and vertical sync applied).
+        Run(FrameStep::kResetDisplay, [] { GR_ResetDisplay(); });
         t.resizeCountdown = 0;
       }
-      Call(h.graphicsBegin);
+      Run(FrameStep::kGraphicsBegin, &bw::Frame_ClearTarget);
       bw::Profiler::BeginStep();
       MainLoop_UpdateAndDraw();
       bw::StateLines_PrintStep();
       bw::Coverage_StepDone();
       bw::Profiler::EndStep();
-      Call(h.virtualKeys);
+      Run(FrameStep::kVirtualKeys, &bw::VirtualKey_Draw);
       const bool present = bw::g_pendingRoomChange < 0 && t.drawEventsEnabled;
-      if (h.graphicsEnd != nullptr) h.graphicsEnd(present);
+      Run(present ? FrameStep::kPresent : FrameStep::kEndUnpresented, [present] { bw::Frame_EndTarget(present); });
       if (MainLoop_RoomChangeStep(MainLoop_GetFrameContext())) {
         bw::main_loop_detail::FrameFiguresDone(after, waitedBefore, cpuAfter);
         g_pBufferMutex->Unlock();

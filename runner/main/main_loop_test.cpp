@@ -13,6 +13,7 @@
 #include "runner/base/profiler.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/frame_hooks.h"
+#include "runner/main/frame_steps.h"
 #include "runner/main/options.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/input/window_mouse.h"
@@ -32,16 +33,48 @@ std::vector<std::string> g_trace;
 int g_changeAtPhase = -1;
 int32_t g_changeTo = -1;
 bool g_timelinesRunning = false;
+int g_windowSizesApplied = 0;
+int g_displayResets = 0;
+void (*g_onStep)() = nullptr;  // the step phase's work, when a test gives it one
 
-template <int N>
-void Phase() {
-  g_trace.push_back("phase" + std::to_string(N));
-  if (N == g_changeAtPhase) bw::g_pendingRoomChange = g_changeTo;
-}
+using bw::FrameStep;
 
-template <int... N>
-void InstallPhases(std::integer_sequence<int, N...>) {
-  ((bw::Frame_Hooks().update[N] = &Phase<N>), ...);
+// The update's phases in the order the frame must run them; the trace names each by its place.
+constexpr FrameStep kUpdatePhases[] = {
+    FrameStep::kPreStep,    FrameStep::kScrollElements, FrameStep::kBeginStep,        FrameStep::kNetworkAsync,
+    FrameStep::kTimelines,  FrameStep::kTimeSources,    FrameStep::kAlarms,           FrameStep::kKeyboard,
+    FrameStep::kJoystick,   FrameStep::kMouse,          FrameStep::kStep,             FrameStep::kSequenceMessages,
+    FrameStep::kMotion,     FrameStep::kOther,          FrameStep::kAsync,            FrameStep::kCollision,
+    FrameStep::kEndStep,    FrameStep::kParticles,
+};
+
+// Takes every step of the frame and writes it down; the safe point and the room change run for
+// real, through the frame hooks the fixture fills.
+bool StandIn(FrameStep step) {
+  for (int n = 0; n < static_cast<int>(std::size(kUpdatePhases)); ++n) {
+    if (kUpdatePhases[n] != step) continue;
+    g_trace.push_back("phase" + std::to_string(n));
+    if (n == g_changeAtPhase) bw::g_pendingRoomChange = g_changeTo;
+    if (step == FrameStep::kStep && g_onStep != nullptr) g_onStep();
+    return true;
+  }
+  switch (step) {
+    case FrameStep::kTimelinesRunning: return g_timelinesRunning;
+    case FrameStep::kPausedWhileInactive: return false;
+    case FrameStep::kGraphicsBegin: g_trace.push_back("begin"); break;
+    case FrameStep::kFrameStart: g_trace.push_back("frameStart"); break;
+    case FrameStep::kInput: g_trace.push_back("input"); break;
+    case FrameStep::kDrawBegin: g_trace.push_back("drawBegin"); break;
+    case FrameStep::kDrawViews: g_trace.push_back("drawViews"); break;
+    case FrameStep::kDrawEnd: g_trace.push_back("drawEnd"); break;
+    case FrameStep::kCollect: g_trace.push_back("collect"); break;
+    case FrameStep::kPresent: g_trace.push_back("present"); break;
+    case FrameStep::kEndUnpresented: g_trace.push_back("noPresent"); break;
+    case FrameStep::kApplyWindowSize: ++g_windowSizesApplied; break;
+    case FrameStep::kResetDisplay: ++g_displayResets; break;
+    default: break;  // the queued load and the virtual keys: nothing to see here
+  }
+  return true;
 }
 
 class FrameTest : public ::testing::Test {
@@ -52,20 +85,13 @@ class FrameTest : public ::testing::Test {
     g_changeAtPhase = -1;
     g_changeTo = -1;
     g_timelinesRunning = true;
+    g_windowSizesApplied = g_displayResets = 0;
+    g_onStep = nullptr;
     bw::g_pendingRoomChange = -1;
     bw::FrameHooks& h = bw::Frame_Hooks();
     h = bw::FrameHooks();
-    InstallPhases(std::make_integer_sequence<int, bw::kUpdatePhaseCount>());
-    h.timelinesRunning = [] { return g_timelinesRunning; };
+    bw::Frame_SetStandIn(&StandIn);
     h.applyActivationChanges = [] { g_trace.push_back("safe"); };
-    h.frameStart = [] { g_trace.push_back("frameStart"); };
-    h.inputUpdate = [] { g_trace.push_back("input"); };
-    h.drawBegin = [] { g_trace.push_back("drawBegin"); };
-    h.drawViews = [] { g_trace.push_back("drawViews"); };
-    h.drawEnd = [] { g_trace.push_back("drawEnd"); };
-    h.collectStep = [] { g_trace.push_back("collect"); };
-    h.graphicsBegin = [] { g_trace.push_back("begin"); };
-    h.graphicsEnd = [](bool present) { g_trace.push_back(present ? "present" : "noPresent"); };
     h.roomEnd = [](bool ending) { g_trace.push_back(ending ? "roomEnd(game)" : "roomEnd"); };
     h.roomStart = [](int32_t index, bool first) {
       g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
@@ -80,6 +106,7 @@ class FrameTest : public ::testing::Test {
     bw::Game_SetRunning(true);
   }
   void TearDown() override {
+    bw::Frame_SetStandIn(nullptr);
     bw::Frame_Hooks() = saved_;
     bw::Game_SetRunning(false);
     bw::g_pendingRoomChange = -1;
@@ -94,14 +121,15 @@ class FrameTest : public ::testing::Test {
   bw::FrameHooks saved_;
 };
 
-TEST_F(FrameTest, UpdateRunsEveryPhaseInOrderWithSafePoints) {
-  MainLoop_Update();
-  std::string expected = "phase0 phase1 ";
-  for (int p = 2; p < bw::kUpdatePhaseCount; ++p) {
-    expected += "phase" + std::to_string(p) + " ";
-    if (p != bw::kPhaseSequenceMessages && p != bw::kPhaseParticles) expected += "safe ";
-  }
-  EXPECT_EQ(Joined(), expected);
+// One whole frame, step by step: the pre-step and the scroll change no list; the sequences'
+// messages (phase11) and the particles (phase17) end at no safe point; every other phase does.
+TEST_F(FrameTest, AFrameRunsEveryStepInOrderWithSafePoints) {
+  MainLoop_RunFrame();
+  EXPECT_EQ(Joined(),
+            "begin frameStart input phase0 phase1 phase2 safe phase3 safe phase4 safe phase5 safe "
+            "phase6 safe phase7 safe phase8 safe phase9 safe phase10 safe phase11 phase12 safe "
+            "phase13 safe phase14 safe phase15 safe phase16 safe phase17 "
+            "drawBegin drawViews safe drawEnd collect present ");
 }
 
 TEST_F(FrameTest, SkippedTimelinesStillReachTheirSafePoint) {
@@ -113,17 +141,11 @@ TEST_F(FrameTest, SkippedTimelinesStillReachTheirSafePoint) {
 }
 
 TEST_F(FrameTest, RoomChangeDuringBeginStepStopsUpdateAndPresent) {
-  g_changeAtPhase = bw::kPhaseBeginStep;
+  g_changeAtPhase = 2;  // the begin step
   g_changeTo = 2;
   MainLoop_RunFrame();
   EXPECT_EQ(Joined(), "begin frameStart input phase0 phase1 phase2 safe noPresent roomEnd roomStart2 ");
   EXPECT_EQ(bw::g_pendingRoomChange, -1);
-}
-
-TEST_F(FrameTest, FullFrameDrawsCollectsAndPresents) {
-  MainLoop_RunFrame();
-  const std::string s = Joined();
-  EXPECT_NE(s.find("phase17 drawBegin drawViews safe drawEnd collect present "), std::string::npos) << s;
 }
 
 // The wait between frames: slept in a paced run; in an unpaced one the clock moves on by it at
@@ -270,10 +292,6 @@ TEST_F(FrameTest, DebuggerHoldSkipsUpdateDrawAndRoomChange) {
 }
 
 TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
-  static int applied, resets;
-  applied = resets = 0;
-  bw::Frame_Hooks().applyWindowSize = [] { ++applied; };
-  bw::Frame_Hooks().resetDisplay = [] { ++resets; };
   bw::Frame_NoteWindowResized(800, 0, false, false);
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
   bw::Frame_NoteWindowResized(1024, 768, false, false);  // ignored while counting down
@@ -282,8 +300,8 @@ TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, 1024);
   EXPECT_EQ(bw::Frame_Timing().requestedHeight, 1);
   for (int i = 0; i < 12; ++i) MainLoop_RunFrame();
-  EXPECT_EQ(applied, 9);
-  EXPECT_EQ(resets, 1);
+  EXPECT_EQ(g_windowSizesApplied, 9);
+  EXPECT_EQ(g_displayResets, 1);
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
   bw::Frame_NoteWindowResized(640, 480, true, false);  // full screen: ignored
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
@@ -292,7 +310,7 @@ TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
 using FrameDeathTest = FrameTest;
 
 TEST_F(FrameDeathTest, UncaughtScriptExceptionIsReportedAndEndsTheProcess) {
-  bw::Frame_Hooks().update[bw::kPhaseStep] = [] {
+  g_onStep = [] {
     RValue v;
     v.flags = 0;
     RValue_InitString(&v, "nobody catches this");

@@ -32,7 +32,6 @@
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::process_entry_detail {
-bool g_quitPosted = false;
 bool g_quitReceived = false;
 bool g_endSignalTaken = false;
 
@@ -77,8 +76,6 @@ namespace bw {
 bool Launch_QuitReceived() { return process_entry_detail::g_quitReceived; }
 }  // namespace bw
 
-void Window_PostQuit() { bw::process_entry_detail::g_quitPosted = true; }
-
 void Window_PumpMessages() {
   namespace d = bw::process_entry_detail;
   if (!bw::Runner_IsMainThread()) return;
@@ -91,10 +88,7 @@ void Window_PumpMessages() {
     quit.kind = bw::PlatformEventKind::kQuit;
     bw::Window_HandleEvent(quit);
   }
-  if (d::g_quitPosted) {
-    d::g_quitPosted = false;
-    d::Quit();
-  }
+  if (Window_TakePostedQuit()) d::Quit();
 }
 
 namespace bw {
@@ -112,7 +106,8 @@ int RunnerMain(int argc, char** argv) {
   try {
     do {
       Launch_SetRelaunch(false);
-      d::g_quitPosted = d::g_quitReceived = false;
+      Window_TakePostedQuit();  // a quit the last launch posted ends nothing of this one
+      d::g_quitReceived = false;
       d::DefaultGameFile();
       CommandLine_Parse(Launch_CommandLine());
       Coverage_Start();

@@ -2,6 +2,7 @@
 // compared. A deterministic game runs hundreds of frames with rollbacks and no mismatch; an
 // object that keeps state outside the game is caught and the difference reported field by field.
 
+#include "runner/main/frame_steps.h"
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -47,8 +48,20 @@ class SyncTestGame : public event_test::EventWorld {
     savedHooks_ = Frame_Hooks();
     FrameHooks& h = Frame_Hooks();
     h = FrameHooks();
-    h.update[kPhaseStep] = [] { EventPhase_Step(0); };
     Rooms_InstallFrameHooks();
+    // The game's frames run the room's motion and the step events; the rest of the frame (the
+    // draw, the window's input, the other event phases) stays out of the way.
+    Frame_SetStandIn([](FrameStep step) {
+      switch (step) {
+        case FrameStep::kPreStep:
+        case FrameStep::kScrollElements:
+        case FrameStep::kStep:
+        case FrameStep::kMotion:
+        case FrameStep::kTimelinesRunning:
+        case FrameStep::kPausedWhileInactive: return false;
+        default: return true;
+      }
+    });
     Console().clear();
     Console_SetHostCallback([](const char* text) { Console() += text; });
     g_outsideCounter = 0;
@@ -68,6 +81,7 @@ class SyncTestGame : public event_test::EventWorld {
     event_test::OnEvent() = nullptr;
     room_->RemoveAllActiveInstances();
     room_->RemoveAllDeactivatedInstances();
+    Frame_SetStandIn(nullptr);
     Frame_Hooks() = savedHooks_;
     EventWorld::TearDown();
   }

@@ -57,7 +57,7 @@
 #include "runner/input/os_info.h"
 #include "runner/instance/motion_grid.h"
 #include "runner/graphics/embedded_images.h"
-#include "runner/graphics/graphics_frame_hooks.h"
+#include "runner/graphics/graphics_frame.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/io/temp_directory.h"
 #include "runner/main/game_data.h"
@@ -185,7 +185,6 @@ void Runner_StartUp() {
       d::g_startUpFailed = true;
       return;
     }
-    bw::FrameHooks& hooks = bw::Frame_Hooks();
     d::Log("Init Graphics\n");
     if (!GameData_InitGraphics()) {
       d::g_startUpFailed = true;
@@ -211,7 +210,7 @@ void Runner_StartUp() {
       Splash_Draw(-1);
     }
     d::Log("Start Frame\n");
-    if (hooks.graphicsBegin != nullptr) hooks.graphicsBegin();
+    bw::Frame_ClearTarget();
     d::Log("Part Create Textures\n");
     Particles_CreateShapeTextures();
     d::Log("Debug Init Remote Interface\n");

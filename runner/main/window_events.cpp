@@ -229,17 +229,7 @@ void Window_HandleEvent(const PlatformEvent& e) {
   }
 }
 
-void Window_InstallFrameHooks() {
-  FrameHooks& h = Frame_Hooks();
-  if (h.inputUpdate == nullptr) h.inputUpdate = &Input_Phase;
-  if (h.virtualKeys == nullptr) h.virtualKeys = &VirtualKey_Draw;
-  if (h.update[kPhaseKeyboard] == nullptr) h.update[kPhaseKeyboard] = &Events_DispatchKeyboard;
-  if (h.update[kPhaseMouse] == nullptr) h.update[kPhaseMouse] = &Events_DispatchMouse;
-  // A size the user gave the window is already the window's: the display only follows it.
-  if (h.applyWindowSize == nullptr) h.applyWindowSize = &Display_RefreshSizes;
-  if (h.resetDisplay == nullptr) h.resetDisplay = &Display_RefreshSizes;
-  if (h.pausedWhileInactive == nullptr) h.pausedWhileInactive = &window_events_detail::PausedWhileInactive;
-}
+bool Window_PausedWhileInactive() { return window_events_detail::PausedWhileInactive(); }
 
 void Window_PumpEvents() {
   namespace d = window_events_detail;

@@ -20,8 +20,8 @@ int32_t Window_HeldButtonCount();
 void Window_HandleEvent(const PlatformEvent& event);
 // Handles every pending event, then lets the display apply what the pass changed.
 void Window_PumpEvents();
-// Sets the frame's input-update and display hooks to the fakes when nothing else has.
-void Window_InstallFrameHooks();
+// The window is inactive and the options pause the game then.
+bool Window_PausedWhileInactive();
 // Puts the handling state back (pointer records free, no button held).
 void Window_ResetEventState();
 }  // namespace bw

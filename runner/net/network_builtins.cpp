@@ -9,7 +9,6 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/base/command_line.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/net/network_send.h"
 #include "runner/net/reliable_udp.h"
 #include "runner/net/socket_address.h"
@@ -449,5 +448,4 @@ void Network_RegisterBuiltins() {
   Function_Add("network_destroy", d::network_destroy, 1);
   Function_Add("network_set_timeout", d::network_set_timeout, 3);
   Function_Add("network_set_config", d::network_set_config, -1);
-  bw::Frame_Hooks().update[bw::kPhaseNetworkAsync] = &Network_Poll;
 }

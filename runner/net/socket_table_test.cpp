@@ -1,7 +1,6 @@
 // The socket table and the built-ins' argument rules.
 
 #include "tests/fixtures/runner/net/net_test_support.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/net/reliable_udp.h"
 
 namespace bw::net_testing {
@@ -37,7 +36,6 @@ TEST_F(SocketTableTest, RegisteredInOrderWithTheirArgumentCountsAndPolledByTheFr
     EXPECT_STREQ(name, expected[i].first);
     EXPECT_EQ(argc, expected[i].second) << name;
   }
-  EXPECT_EQ(Frame_Hooks().update[kPhaseNetworkAsync], &Network_Poll);
 }
 
 TEST_F(SocketTableTest, ReportedMisuse) {

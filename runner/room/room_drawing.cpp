@@ -18,7 +18,6 @@
 #include "runner/graphics/view_area.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/base/frame_hooks.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/input/window_mouse.h"
 #include "runner/graphics/camera_registry.h"
@@ -454,6 +453,5 @@ bool& Room_FullSizeViews() {
   return full;
 }
 
-void RoomDrawing_InstallFrameHooks() { Frame_Hooks().drawViews = &Room_DrawViews; }
 
 }  // namespace bw

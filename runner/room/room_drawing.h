@@ -23,7 +23,5 @@ void AppSurface_DrawLetterboxed(int32_t surface, float x, float y, float width, 
 // runner/graphics/view_pixel_target.h): on when BW_FULL_SIZE_VIEWS=1 was set at start, so that the
 // pictures of both ways can be compared.
 bool& Room_FullSizeViews();
-// Sets the frame's drawViews hook.
-void RoomDrawing_InstallFrameHooks();
 
 }  // namespace bw

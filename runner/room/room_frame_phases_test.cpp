@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/graphics/graphics_frame_hooks.h"
 #include "runner/base/instance.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
@@ -56,15 +55,10 @@ TEST_F(RoomPhases, MotionMovesLiveInstancesBySpeedAndPreStepRemembersWhereTheyWe
   room_->physics = false;
 }
 
-TEST_F(RoomPhases, TheFrameRunsTheGraphicsStepAndThePurgeWhicheverWasInstalledFirst) {
+TEST_F(RoomPhases, TheRoomsPurgeTakesTheDestroyedInstancesOut) {
   Frame_Hooks() = FrameHooks();
-  Graphics_FillFrameHooks();
-  const FrameHook graphics = Frame_Hooks().drawBegin;
   Rooms_InstallFrameHooks();
-  EXPECT_EQ(Frame_Hooks().drawBegin, graphics);
   ASSERT_NE(Frame_Hooks().purgeDestroyed, nullptr);
-  EXPECT_NE(Frame_Hooks().update[kPhasePreStep], nullptr);
-  EXPECT_NE(Frame_Hooks().update[kPhaseMotion], nullptr);
 
   CInstance* a = room_->CreateInstance(0, 0, 0);
   room_->CreateInstance(0, 0, 0)->SetFlag(INSTANCE_DESTROYED, true);

@@ -132,11 +132,6 @@ void Rooms_InstallFrameHooks() {
     if (g_currentRoom != nullptr) g_currentRoom->PurgeDestroyedInstances(false);
   };
   h.applyDepthChanges = &RoomLayers_ApplyDepthChanges;
-  h.update[kPhasePreStep] = [] { Room_PreStep(g_currentRoom); };
-  h.update[kPhaseMotion] = [] { Room_StepMotion(g_currentRoom); };
-  h.update[kPhaseScrollElements] = [] {
-    if (g_currentRoom != nullptr) g_currentRoom->UpdateLayers();
-  };
 }
 
 CRoom* Room_GetLive(int32_t index) {

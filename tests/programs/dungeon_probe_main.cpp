@@ -94,6 +94,8 @@
 #include "runner/input/raw_input_file.h"
 #include "runner/value/array_access.h"
 #include "tests/programs/routine_wrap.h"
+#include "runner/graphics/graphics_frame.h"
+#include "runner/main/frame_steps.h"
 
 namespace bw::game::dungeon_probe {
 
@@ -758,13 +760,13 @@ void RestoreInput(RoutineFrame& f) {
   f.Member(player, __last_input_time) = Value(kept[1]);
 }
 
-FrameHook g_frameStart = nullptr;
-
-void SegmentStart() {
-  if (g_frameStart != nullptr) g_frameStart();
+// Takes the frame's start: the graphics' own start, then the segment's bookkeeping.
+bool SegmentStart(FrameStep step) {
+  if (step != FrameStep::kFrameStart) return false;
+  Graphics_FrameStart();
   static bool begun = false;
   const int frame = ProbeFrame();
-  if (begun && !SpeciesProbe_SegmentEnded()) return;
+  if (begun && !SpeciesProbe_SegmentEnded()) return true;
   if (begun) {
     // The scripts run as the hero's, as the game's own level build does.
     CInstance* hero = nullptr;
@@ -780,6 +782,7 @@ void SegmentStart() {
   }
   begun = true;
   SpeciesProbe_BeginSegment(frame);
+  return true;
 }
 
 void RoomCreationProbe(CInstance* self, CInstance* other) {
@@ -814,8 +817,7 @@ void RoomCreationProbe(CInstance* self, CInstance* other) {
     SaveTemplateOrder(f);
     SaveStart(f);
     SaveInput(f);
-    g_frameStart = Frame_Hooks().frameStart;
-    Frame_Hooks().frameStart = &SegmentStart;
+    Frame_SetStandIn(&SegmentStart);
   }
   for (int k = 0; k < g_options.builds; ++k) {
     // The game controller built floor 0 with the first seed.

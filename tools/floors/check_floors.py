@@ -28,6 +28,9 @@ one per line ("up SOURCE_FILE INCLUDED_PATH", "pair FOLDER FOLDER", "test SOURCE
 INCLUDED_PATH" or "place TEST_HEADER"). The check fails on a
 violation that is not listed, and on a listed exception that no longer occurs, so the list only
 shrinks. `--counts` prints the figures without failing.
+
+`--symbols BUILD_DIR` checks the same floors from a build's object files as well (floor_symbols.py
+beside this script): no floor's library may use a name that only a higher floor defines.
 """
 import argparse
 import collections
@@ -190,7 +193,18 @@ def main():
                         "beside this script)")
     parser.add_argument("--write-exceptions", action="store_true",
                         help="rewrite exceptions.txt to the violations found now")
+    parser.add_argument("--symbols", metavar="BUILD_DIR",
+                        help="check the build's symbols too (floor_symbols.py)")
     args = parser.parse_args()
+    status = check_includes(args)
+    if args.symbols:
+        import floor_symbols
+        status = floor_symbols.run(args.symbols, os.path.normpath(os.path.abspath(args.root)), args.counts,
+                                   args.verbose, args.write_exceptions) or status
+    return status
+
+
+def check_includes(args):
     root = os.path.normpath(args.root)
 
     lines, layer_lines, unranked = scan(root)
