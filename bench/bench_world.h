@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/event_context.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"

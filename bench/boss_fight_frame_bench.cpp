@@ -18,8 +18,8 @@
 
 #include "bench/bench_world.h"
 #include "game/core/routine.h"
-#include "game/enemies/enemy_objects_test_support.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/enemies/enemy_objects_test_support.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
@@ -30,7 +30,7 @@
 #include "runner/main/asset_ids.h"
 #include "runner/main/event_phases.h"
 #include "runner/room/room_frame_phases.h"
-#include "runner/sprite/box_sprite_test_support.h"
+#include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/base/room.h"
 

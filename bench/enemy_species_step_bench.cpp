@@ -50,7 +50,7 @@
 #include "runner/value/scripts.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/vx_exception.h"
-#include "runner/builtins/misc_test_support.h"
+#include "tests/fixtures/runner/builtins/misc_test_support.h"
 
 namespace bw::game::enemy_species_step_bench {
 

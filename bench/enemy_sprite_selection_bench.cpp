@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"

@@ -14,8 +14,8 @@
 
 #include "bench/bench_world.h"
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
-#include "runner/sprite/box_sprite_test_support.h"
+#include "tests/fixtures/game/game_data_in_process.h"
+#include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"

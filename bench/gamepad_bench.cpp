@@ -12,7 +12,7 @@
 
 #include "game/compiled_routines.h"
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "game/input/record_call.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/launch.h"
@@ -20,7 +20,7 @@
 #include "runner/input/gamepad_mapping.h"
 #include "runner/input/input_state.h"
 #include "runner/input/xinput_backend.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/value/builtin_variables.h"

@@ -13,7 +13,7 @@
 
 #include "runner/io/async_request.h"
 #include "runner/io/http_requests.h"
-#include "runner/io/http_test_server.h"
+#include "tests/fixtures/runner/io/http_test_server.h"
 
 namespace {
 

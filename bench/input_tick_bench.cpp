@@ -13,10 +13,10 @@
 
 #include "game/compiled_routines.h"
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "game/input/record_call.h"
 #include "runner/input/input_state.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/base/launch.h"

@@ -16,7 +16,7 @@
 
 #include "game/compiled_routines.h"
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/launch.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/sprite/sprite.h"

@@ -13,7 +13,7 @@
 
 #include "bench/bench_world.h"
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

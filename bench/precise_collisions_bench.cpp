@@ -14,7 +14,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_mask_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/sprite/sprite_table.h"
 
 namespace {

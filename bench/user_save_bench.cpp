@@ -15,7 +15,7 @@
 
 #include "game/compiled_routines.h"
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/launch.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/runtime_hooks.h"

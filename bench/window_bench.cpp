@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "platform/sdl_window.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/graphics/display_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_events.h"

@@ -12,7 +12,7 @@
 #include "bench/bench_world.h"
 #include "bench/love_peer.h"
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"

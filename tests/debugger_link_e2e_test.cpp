@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "runner/debug/debugger_packet.h"
-#include "runner/debug/debugger_test_client.h"
+#include "tests/fixtures/runner/debug/debugger_test_client.h"
 #include "runner/value/rvalue.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/temporary_save_home.h"

@@ -19,13 +19,13 @@
 
 #include "runner/main/game_change.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/value/address_space_test_support.h"
+#include "tests/fixtures/runner/value/address_space_test_support.h"
 #include "tests/support/process_runner.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/room_chunk.h"
 #include "tools/datawin/sprite_chunk.h"
-#include "runner/sprite/skeleton_test_support.h"
+#include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 
 namespace {
 

@@ -35,7 +35,7 @@
 #include "runner/value/code_unit.h"
 #include "runner/value/scripts.h"
 #include "tests/support/process_runner.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::sprite_font_glyphs_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/core/routine.h"
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 
 namespace bw::game::door_coordinates_test {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "game/core/error_log_test_support.h"
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/core/error_log_test_support.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/room_change.h"
 #include "runner/value/function_registry.h"

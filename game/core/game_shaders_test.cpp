@@ -17,12 +17,12 @@
 #include "platform/sdl_window.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 
 namespace bw::game_shaders_test {
 

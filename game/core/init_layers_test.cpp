@@ -8,7 +8,7 @@
 #include <string>
 
 #include "game/core/routine.h"
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/base/room.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

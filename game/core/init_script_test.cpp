@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/core/names.h"
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/value/builtin_variables.h"
 #include "game/core/routine.h"
 #include "runner/main/asset_ids.h"

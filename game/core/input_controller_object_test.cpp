@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 
 namespace bw::game::input_controller_object_test {
 

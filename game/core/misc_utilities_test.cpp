@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "game/game_test_world.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/game/game_test_world.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/base/room.h"
 #include "runner/value/function_registry.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "game/core/asset_ids.h"
-#include "game/core/controller_test_world.h"
-#include "game/hero/hero_test_values.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
+#include "tests/fixtures/game/hero/hero_test_values.h"
 #include "runner/main/asset_ids.h"
-#include "runner/sprite/box_sprite_test_support.h"
+#include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 
 namespace bw::game::o_camera_test {
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "runner/builtins/ds_builtins.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 
 namespace bw::game::o_depth_draw_objs_test {
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "runner/instance/with_iteration.h"
 
 namespace bw::game::o_effects_test {

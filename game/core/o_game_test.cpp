@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/controller_test_world.h"
-#include "game/hero/hero_test_values.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
+#include "tests/fixtures/game/hero/hero_test_values.h"
 #include "runner/instance/with_iteration.h"
 
 namespace bw::game::o_game_test {

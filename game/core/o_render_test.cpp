@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "game/core/controller_test_world.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/value/builtin_variable_state.h"

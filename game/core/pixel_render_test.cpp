@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 
 namespace bw::game::pixel_render_test {
 

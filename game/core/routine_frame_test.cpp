@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/value/globals.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/result_setters.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 
 namespace bw::game::shared_script_assets_test {
 

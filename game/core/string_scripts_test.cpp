@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/main/asset_ids.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

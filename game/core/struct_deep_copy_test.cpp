@@ -6,7 +6,7 @@
 #include <string>
 
 #include "game/core/routine.h"
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/value/array_access.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/vx_object.h"

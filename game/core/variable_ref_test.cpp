@@ -12,7 +12,7 @@
 #include <string>
 #include <type_traits>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/instance/target_variable_access.h"

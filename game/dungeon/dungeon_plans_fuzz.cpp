@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/game/game_data_in_process.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
 #include "runner/base/launch.h"
 #include "runner/value/function_registry.h"

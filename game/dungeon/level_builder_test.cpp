@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "runner/instance/with_iteration.h"
 
 namespace bw::game::level_builder_test {

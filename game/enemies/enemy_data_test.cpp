@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 
 namespace bw::game::enemy_data_test {
 

@@ -2,7 +2,7 @@
 // fixture's scope answers there alone (and wins there over the every-suite one), so that what one
 // suite stands in never reaches another.
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::game::enemy_fake_scope_test {

@@ -3,7 +3,7 @@
 // points, the reactions, death with its drop and burst, energy and the kind predicates, the stop
 // watch rule and the boss placement.
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 
 namespace bw::game::enemy_framework_test {
 

@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 
 namespace bw::game::enemy_movement_test {
 

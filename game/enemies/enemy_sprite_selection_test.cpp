@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 #include "runner/main/asset_ids.h"
 
 namespace bw::game::enemy_sprite_selection_test {

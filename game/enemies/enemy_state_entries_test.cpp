@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 
 namespace bw::game::enemy_state_entries_test {
 

@@ -1,7 +1,7 @@
 // The enemy trap: which enemies and effects in its rectangle keep the doors shut, which doors it
 // opens, and that it waits out a room scroll, in process.
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 
 namespace bw::game::enemy_trap_test {
 

@@ -1,7 +1,7 @@
 // The poof's sound: its three sounds in order, each through the call that restarts a sound already
 // playing, so a second poof in the same step restarts them rather than layering copies.
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 
 namespace bw::game::poof_sound_test {
 

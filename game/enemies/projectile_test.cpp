@@ -1,7 +1,7 @@
 // The projectile parent's wall stop, by wall kind, floor and missile, and its leaving rules; the
 // red ball's tail and burst and the rock's break, in process.
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 
 namespace bw::game::projectile_test {
 

@@ -1,7 +1,7 @@
 // The rolling spike block's mask sprite: as large as the block, a rectangle over all of it, and
 // one sprite owned at a time however often it is made.
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/sprite/sprite_table.h"
 

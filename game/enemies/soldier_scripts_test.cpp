@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 #include "runner/main/asset_ids.h"
 
 namespace bw::game::soldier_scripts_test {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 #include "runner/main/asset_ids.h"
 
 namespace bw::game::species_scripts_test {

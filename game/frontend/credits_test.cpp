@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/controller_test_world.h"
-#include "game/frontend/builtin_recorder_test.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
+#include "tests/fixtures/game/frontend/builtin_recorder_test.h"
 
 namespace bw::game::credits_test {
 

@@ -1,7 +1,7 @@
 // The input remap screen: what its creation clears, filters and holds for each profile, and the
 // scans its steps start, with Backspace skipping a verb in the step it is pressed.
 
-#include "game/frontend/menu_test_world.h"
+#include "tests/fixtures/game/frontend/menu_test_world.h"
 
 namespace bw::game::input_remap_screen_test {
 

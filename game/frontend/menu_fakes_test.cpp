@@ -2,7 +2,7 @@
 // the input library, music, the hero and the play-time clock (scripts), and the runner's sound,
 // room, file, surface and draw built-ins. Each records its call and answers what the test set.
 
-#include "game/frontend/menu_test_world.h"
+#include "tests/fixtures/game/frontend/menu_test_world.h"
 #include "game/input/player_methods.h"
 
 namespace bw::game::menu_fakes_test {

@@ -12,7 +12,7 @@
 #include <map>
 #include <sstream>
 
-#include "game/frontend/menu_test_world.h"
+#include "tests/fixtures/game/frontend/menu_test_world.h"
 #include "runner/base/room.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/asset_ids.h"

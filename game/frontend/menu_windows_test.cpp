@@ -2,7 +2,7 @@
 // items and their places, the two activations and the centring of the windows, the room change
 // with its flags, and the grid's cells, conversions and cross-hair.
 
-#include "game/frontend/menu_test_world.h"
+#include "tests/fixtures/game/frontend/menu_test_world.h"
 
 namespace bw::game::menu_windows_test {
 

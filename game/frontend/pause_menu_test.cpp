@@ -2,7 +2,7 @@
 // ignored, the three windows' selectors, choices and steps back, the preferences written only on
 // leaving the options, the hand-over to the quit object 30 steps after OK, and its drawing.
 
-#include "game/frontend/menu_test_world.h"
+#include "tests/fixtures/game/frontend/menu_test_world.h"
 
 namespace bw::game::pause_menu_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::game::quit_to_title_test {

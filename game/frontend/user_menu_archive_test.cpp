@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "game/core/builtin_global.h"
-#include "game/frontend/menu_test_world.h"
+#include "tests/fixtures/game/frontend/menu_test_world.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/vx_exception.h"
 #include "tests/support/temporary_save_home.h"

@@ -2,9 +2,9 @@
 // and fonts: from the Create event through the slide, a visit of each window and the name entry,
 // every event runs without a reported error, and the icons are a real nine-frame sprite.
 
-#include "game/frontend/menu_test_world.h"
+#include "tests/fixtures/game/frontend/menu_test_world.h"
 #include "runner/main/asset_ids.h"
-#include "runner/sprite/box_sprite_test_support.h"
+#include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -2,9 +2,9 @@
 // the selectors, and the special menus' contents (letter grid, statistics, challenges, binding
 // lists), nothing but the frames while the menu's message box is open.
 
-#include "game/frontend/menu_test_world.h"
+#include "tests/fixtures/game/frontend/menu_test_world.h"
 #include "runner/main/asset_ids.h"
-#include "runner/sprite/box_sprite_test_support.h"
+#include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 
 namespace bw::game::user_menu_draw_test {
 

@@ -3,7 +3,7 @@
 // items and steps back, and the name entry's cross-hair, typing, confirming and cancelling.
 
 #include "game/core/builtin_global.h"
-#include "game/frontend/menu_test_world.h"
+#include "tests/fixtures/game/frontend/menu_test_world.h"
 
 namespace bw::game::user_menu_test {
 

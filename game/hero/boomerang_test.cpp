@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "game/hero/combat_test_world.h"
+#include "tests/fixtures/game/hero/combat_test_world.h"
 
 namespace bw::game::boomerang_test {
 

@@ -2,7 +2,7 @@
 // elsewhere (state machine, items, inventory, enemies, dialogue, lighting): each records its call
 // and answers what the test set in Answers().
 
-#include "game/hero/combat_test_world.h"
+#include "tests/fixtures/game/hero/combat_test_world.h"
 
 namespace bw::game::combat_fakes_test {
 

@@ -2,7 +2,7 @@
 // Immunity, the effect's push given only once the dialogue has closed and the music is back, and
 // its dialogue grid freed then (or when it goes before the dialogue opened).
 
-#include "game/hero/hero_object_test_world.h"
+#include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::cursed_object_test {
 

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/hero/combat_test_world.h"
+#include "tests/fixtures/game/hero/combat_test_world.h"
 
 namespace bw::game::elemental_towers_test {
 

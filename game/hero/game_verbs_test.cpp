@@ -1,7 +1,7 @@
 // The game's verbs and devices by number, the remap tables the `__Input` asset sets at start-up,
 // the controls list's icon texts, and the rebinding flow's answer to each way a scan ends.
 
-#include "game/hero/hero_object_test_world.h"
+#include "tests/fixtures/game/hero/hero_object_test_world.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::game::game_verbs_test {

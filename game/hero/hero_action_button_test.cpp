@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/hero/hero_test_world.h"
+#include "tests/fixtures/game/hero/hero_test_world.h"
 #include "runner/instance/object_table.h"
 
 namespace bw::game::hero_action_button_test {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "game/hero/combat_test_world.h"
+#include "tests/fixtures/game/hero/combat_test_world.h"
 
 namespace bw::game::hero_damage_test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/hero/hero_test_world.h"
+#include "tests/fixtures/game/hero/hero_test_world.h"
 
 namespace bw::game::hero_level_start_test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/hero/hero_test_world.h"
+#include "tests/fixtures/game/hero/hero_test_world.h"
 
 namespace bw::game::hero_state_machine_test {
 

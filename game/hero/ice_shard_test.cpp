@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/hero/combat_test_world.h"
+#include "tests/fixtures/game/hero/combat_test_world.h"
 
 namespace bw::game::ice_shard_test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/hero/combat_test_world.h"
+#include "tests/fixtures/game/hero/combat_test_world.h"
 
 namespace bw::game::magic_powder_test {
 

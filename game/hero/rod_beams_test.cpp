@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/hero/combat_test_world.h"
+#include "tests/fixtures/game/hero/combat_test_world.h"
 
 namespace bw::game::rod_beams_test {
 

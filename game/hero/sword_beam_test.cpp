@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "game/hero/combat_test_world.h"
+#include "tests/fixtures/game/hero/combat_test_world.h"
 
 namespace bw::game::sword_beam_test {
 

@@ -2,7 +2,7 @@
 // dialogue still open), the end of a knock-back or of a shock, the curse's health drain down to 2
 // hearts, the hit flashing, the star's colour tick and its end with a waiting uncurse message.
 
-#include "game/hero/hero_object_test_world.h"
+#include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_alarms_test {
 

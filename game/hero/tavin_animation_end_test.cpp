@@ -2,7 +2,7 @@
 // the bow firing once, powder pausing the game for a transforming villager), and a fall puts him
 // back at his spawn point with a damage of 1 and the hit flashing, unless it was fatal.
 
-#include "game/hero/hero_object_test_world.h"
+#include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_animation_end_test {
 

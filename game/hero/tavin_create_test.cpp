@@ -2,7 +2,7 @@
 // controller relies on, starts uncursed and Standing after his starting items; destroying him
 // leaves no contact box and frees his lists.
 
-#include "game/hero/hero_object_test_world.h"
+#include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_create_test {
 

@@ -3,7 +3,7 @@
 // bags and pendants work), the deaths counted only on a game over, the revival's restored hero
 // and inventory, and the game-over menu handing its choice to the quit object.
 
-#include "game/hero/hero_object_test_world.h"
+#include "tests/fixtures/game/hero/hero_object_test_world.h"
 #include "runner/sequence/sequence_update.h"
 #include "tools/datawin/sequence_chunks.h"
 

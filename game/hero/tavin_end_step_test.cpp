@@ -3,7 +3,7 @@
 // at the entrance door with its decoration tiles written; a warp ends with the mosaic; and his
 // own light follows his lamp, the room and the star.
 
-#include "game/hero/hero_object_test_world.h"
+#include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_end_step_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/hero/hero_test_world.h"
+#include "tests/fixtures/game/hero/hero_test_world.h"
 
 namespace bw::game::tavin_script_asset_test {
 

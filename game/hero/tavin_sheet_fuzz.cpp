@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "platform/sdl_window.h"
 #include "runner/base/launch.h"
 #include "runner/graphics/bitmap32.h"
@@ -28,7 +28,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/view_area.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "game/core/asset_ids.h"
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "game/core/routine.h"
 #include "runner/graphics/bitmap32.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/target_mirror.h"

@@ -4,7 +4,7 @@
 // or through a hole), and a warp carrying him to its target room once the mosaic has covered the
 // screen.
 
-#include "game/hero/hero_object_test_world.h"
+#include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_states_test {
 

@@ -3,7 +3,7 @@
 // states, automatic walks, the star), the curse timer stands still exactly while the hero cannot
 // act, walks by himself or the screen scrolls, and the verbs give the velocity the speeds say.
 
-#include "game/hero/hero_object_test_world.h"
+#include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_step_test {
 

@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "game/hero/combat_test_world.h"
+#include "tests/fixtures/game/hero/combat_test_world.h"
 
 namespace bw::game::tower_pattern_test {
 

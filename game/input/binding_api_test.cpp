@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_binding_api_test {
 

@@ -4,7 +4,7 @@
 // the first slot it collides with. The library's verb order is the order of the names in its verb
 // list, which the runtime's struct order sets, so the expectations read it rather than assume it.
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_binding_collisions_test {
 

@@ -2,7 +2,7 @@
 // special icons, keyboard labels standing for themselves, each gamepad type's icons (and the
 // player's type override), the "xbox one" icons for labels a type lacks, and the errors.
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_binding_icons_test {
 

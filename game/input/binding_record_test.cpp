@@ -4,7 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "game/input/record_call.h"
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_binding_record_test {
 

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "game/input/input_config.h"
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_binding_scan_api_test {
 

@@ -2,7 +2,7 @@
 // the ignore and allow filters, the test-only answer, and nothing from touch.
 
 #include "game/input/record_call.h"
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_binding_scan_test {
 

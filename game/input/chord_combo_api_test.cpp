@@ -3,7 +3,7 @@
 // timeout, the progress readers, the directional parameters, the resets and the errors.
 
 #include "game/input/record_call.h"
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_chord_combo_api_test {
 

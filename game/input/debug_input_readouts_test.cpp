@@ -1,7 +1,7 @@
 // The readouts of every input active now: the filters of the all-input readout, its source list,
 // and the player readout's refusals and filters.
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_debug_readouts_test {
 

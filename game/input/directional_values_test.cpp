@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_directional_values_test {
 

@@ -1,7 +1,7 @@
 // The game's icon table as start-up builds it, and the icon categories' rules: one entry per
 // label, the face-button swap, the single-icon categories and the reserved names.
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_icon_categories_test {
 

@@ -8,10 +8,10 @@
 #include <limits>
 #include <string>
 
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "game/input/input_config_rules.h"
 #include "game/input/record_call.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/vx_exception.h"
 

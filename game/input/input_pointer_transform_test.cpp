@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "game/core/builtin_global.h"
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 
 namespace bw::game::input_pointer_transform_test {
 

@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/vx_exception.h"
 

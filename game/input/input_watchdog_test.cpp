@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/value/runtime_hooks.h"
 

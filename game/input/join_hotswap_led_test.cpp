@@ -1,7 +1,7 @@
 // The hotswap and join parameters with their checks, whether joining is finished, a gamepad's
 // light pattern (a shared "unknown" pattern without one) and the old window-focus query.
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_join_hotswap_led_test {
 

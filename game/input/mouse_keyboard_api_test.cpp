@@ -2,7 +2,7 @@
 // reads as idle, a cleared step has no presses, a tap reads as a left click; the mouse position
 // in each space and the default space; capture's state; and the set of ignored keys.
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_mouse_keyboard_api_test {
 

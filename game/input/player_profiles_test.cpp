@@ -9,7 +9,7 @@
 #include <string>
 
 #include "game/input/record_call.h"
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_player_profiles_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_player_sources_test {
 

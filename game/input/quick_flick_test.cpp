@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_quick_flick_test {
 

@@ -1,7 +1,7 @@
 // The accessibility aids' switches and verb sets, a player's axis thresholds, and the verb timing
 // and analogue queries, over the game's verbs and keys.
 
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_verb_aids_timing_test {
 

@@ -3,7 +3,7 @@
 // consumption step by step; buffers, the cleared flag, arrays of verbs and the error texts.
 
 #include "game/input/record_call.h"
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_verb_checks_test {
 

@@ -2,7 +2,7 @@
 // double and long presses, the quick press of an analogue input, consumption and inactivity.
 
 #include "game/input/record_call.h"
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_verb_state_test {
 

@@ -3,7 +3,7 @@
 // its events' outputs, times its strength, into its gamepad's two motors.
 
 #include "game/input/record_call.h"
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 
 namespace bw::game::input_vibration_api_test {
 

@@ -4,7 +4,7 @@
 // touch history; and the debug drawing's alpha.
 
 #include "game/input/record_call.h"
-#include "game/input/verb_test_world.h"
+#include "tests/fixtures/game/input/verb_test_world.h"
 #include "runner/base/draw_state.h"
 
 namespace bw::game::input_virtual_button_test {

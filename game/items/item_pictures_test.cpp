@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/instance/object_types.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite.h"

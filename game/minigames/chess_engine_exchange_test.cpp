@@ -12,7 +12,7 @@
 #include <string>
 
 #include "game/core/asset_ids.h"
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "runner/io/extension_packages.h"
 #include "tools/datawin/extension_chunk.h"
 

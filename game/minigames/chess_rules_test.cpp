@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 #include "game/minigames/chess_fen_text.h"
 #include "game/minigames/chess_position.h"
 

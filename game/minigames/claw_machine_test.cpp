@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "game/minigames/minigame_test_world.h"
+#include "tests/fixtures/game/minigames/minigame_test_world.h"
 
 namespace bw::game::claw_machine_test {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "game/minigames/zedazid_test_world.h"
+#include "tests/fixtures/game/minigames/zedazid_test_world.h"
 #include "runner/base/event_context.h"
 
 namespace bw::game::test {

@@ -3,7 +3,7 @@
 // of its step; a request naming no frog of the row (either side of it) ends after one step
 // without a note.
 
-#include "game/minigames/minigame_test_world.h"
+#include "tests/fixtures/game/minigames/minigame_test_world.h"
 
 namespace bw::game::singing_frogs_test {
 

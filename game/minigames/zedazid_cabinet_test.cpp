@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/minigames/zedazid_test_world.h"
+#include "tests/fixtures/game/minigames/zedazid_test_world.h"
 #include "runner/base/event_context.h"
 
 namespace bw::game::test {

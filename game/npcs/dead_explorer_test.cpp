@@ -3,7 +3,7 @@
 // talk for a draw that gave nothing), the Pendant of Revival never given, and the curse chance by
 // level and curse option.
 
-#include "game/npcs/lone_figures_test_world.h"
+#include "tests/fixtures/game/npcs/lone_figures_test_world.h"
 
 namespace bw::game::dead_explorer_test {
 

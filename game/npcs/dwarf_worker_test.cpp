@@ -2,7 +2,7 @@
 // rest at the end of the swing and its end, the pause holding the swing, and the frog's frame 1
 // for 30 steps of every 120.
 
-#include "game/npcs/lone_figures_test_world.h"
+#include "tests/fixtures/game/npcs/lone_figures_test_world.h"
 
 namespace bw::game::dwarf_worker_test {
 

@@ -3,7 +3,7 @@
 // freed when it goes; its sparkles; the queen's scene from the wish to the two items and the
 // camera back where it was, and a draw that allows no class.
 
-#include "game/npcs/lone_figures_test_world.h"
+#include "tests/fixtures/game/npcs/lone_figures_test_world.h"
 
 namespace bw::game::fairies_test {
 

@@ -1,7 +1,7 @@
 // The heart and magic buyer: who hears the offer and who the refusal, what a sale takes and when,
 // the coin it leaves where he floated, and a No that keeps him for the next talk.
 
-#include "game/npcs/lone_figures_test_world.h"
+#include "tests/fixtures/game/npcs/lone_figures_test_world.h"
 
 namespace bw::game::heart_buyer_test {
 

@@ -2,7 +2,7 @@
 // meal takes (the cheapest, the first of equals, only from owned and usable slots) and the coin it
 // pays above the hero, the polite refusal when the meal finds nothing to take, and a fed traveller.
 
-#include "game/npcs/lone_figures_test_world.h"
+#include "tests/fixtures/game/npcs/lone_figures_test_world.h"
 
 namespace bw::game::hungry_traveller_test {
 

@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "game/npcs/villager_test_world.h"
+#include "tests/fixtures/game/npcs/villager_test_world.h"
 
 namespace bw::game::letter_quest_test {
 

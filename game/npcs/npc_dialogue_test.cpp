@@ -3,7 +3,7 @@
 // said in turn, a question's "?" dropped and its answer left in DB_ExitCode, a response said in
 // place of the next sentence; and what the NPC frees when it goes.
 
-#include "game/npcs/npc_test_world.h"
+#include "tests/fixtures/game/npcs/npc_test_world.h"
 
 namespace bw::game::npc_dialogue_test {
 

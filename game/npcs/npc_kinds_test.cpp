@@ -4,7 +4,7 @@
 // axis reaches it, stopping to face the hero who talks to it and going on to the same node once
 // the box has closed, and standing still while the game is paused.
 
-#include "game/npcs/npc_test_world.h"
+#include "tests/fixtures/game/npcs/npc_test_world.h"
 
 namespace bw::game::npc_kinds_test {
 

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "game/npcs/villager_test_world.h"
+#include "tests/fixtures/game/npcs/villager_test_world.h"
 
 namespace bw::game::razi_trade_test {
 

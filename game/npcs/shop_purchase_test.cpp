@@ -5,7 +5,7 @@
 // pending change, the coupon, the hand-over and the count), Info then Buy; the keeper's sold-out
 // sign; and the pop machine's own dialogue.
 
-#include "game/npcs/npc_test_world.h"
+#include "tests/fixtures/game/npcs/npc_test_world.h"
 
 namespace bw::game::shop_purchase_test {
 

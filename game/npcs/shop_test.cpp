@@ -3,7 +3,7 @@
 // back at its shop; the torches only in a lit room outside the darkest challenge; the other kinds
 // of shop without either; and the keeper and the dialogue's grid going with the shop.
 
-#include "game/npcs/npc_test_world.h"
+#include "tests/fixtures/game/npcs/npc_test_world.h"
 
 namespace bw::game::shop_test {
 

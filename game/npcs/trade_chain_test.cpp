@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/npcs/villager_test_world.h"
+#include "tests/fixtures/game/npcs/villager_test_world.h"
 
 namespace bw::game::trade_chain_test {
 

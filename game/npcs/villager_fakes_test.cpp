@@ -2,7 +2,7 @@
 // spawner, the lights, the music and the message box: each records its call, and those that make
 // something make the plainest form of it.
 
-#include "game/npcs/villager_test_world.h"
+#include "tests/fixtures/game/npcs/villager_test_world.h"
 
 namespace bw::game::villager_fakes_test {
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/npcs/villager_test_world.h"
+#include "tests/fixtures/game/npcs/villager_test_world.h"
 
 namespace bw::game::villager_family_test {
 

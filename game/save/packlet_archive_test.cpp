@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/save/packlet_test_world.h"
+#include "tests/fixtures/game/save/packlet_test_world.h"
 
 namespace bw::game::packlet_archive_test {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/save/packlet_test_world.h"
+#include "tests/fixtures/game/save/packlet_test_world.h"
 
 namespace bw::game::packlet_folders_test {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "game/core/routine.h"
-#include "game/save/fuzz_game_loader.h"
+#include "tests/fixtures/game/save/fuzz_game_loader.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/gc.h"
 

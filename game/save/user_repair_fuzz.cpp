@@ -7,7 +7,7 @@
 #include <string>
 
 #include "game/core/routine.h"
-#include "game/save/fuzz_game_loader.h"
+#include "tests/fixtures/game/save/fuzz_game_loader.h"
 #include "game/save/saved_game_fit.h"
 #include "runner/value/gc.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/controller_test_world.h"
-#include "game/save/packlet_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
+#include "tests/fixtures/game/save/packlet_test_world.h"
 #include "runner/input/input_state.h"
 #include "runner/value/function_registry.h"
 

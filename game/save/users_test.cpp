@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/save/packlet_test_world.h"
+#include "tests/fixtures/game/save/packlet_test_world.h"
 #include "runner/input/input_state.h"
 #include "runner/value/vx_exception.h"
 #include "tests/support/unprivileged_run.h"

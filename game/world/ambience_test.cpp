@@ -8,7 +8,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/world/dungeon_room_test_world.h"
+#include "tests/fixtures/game/world/dungeon_room_test_world.h"
 
 namespace bw::game::ambience_test {
 

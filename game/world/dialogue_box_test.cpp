@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/dungeon_room_test_world.h"
+#include "tests/fixtures/game/world/dungeon_room_test_world.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::game::dialogue_box_test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/dungeon_room_test_world.h"
+#include "tests/fixtures/game/world/dungeon_room_test_world.h"
 
 namespace bw::game::house_castle_doors_test {
 

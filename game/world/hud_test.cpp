@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/dungeon_room_test_world.h"
+#include "tests/fixtures/game/world/dungeon_room_test_world.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::game::hud_test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/items/items_test_world.h"
+#include "tests/fixtures/game/items/items_test_world.h"
 
 namespace bw::game::liftables_test {
 

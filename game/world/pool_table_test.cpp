@@ -2,7 +2,7 @@
 // floor's tilemap has a tile, lower elsewhere.
 
 #include "game/core/asset_ids.h"
-#include "game/world/dungeon_room_test_world.h"
+#include "tests/fixtures/game/world/dungeon_room_test_world.h"
 
 namespace bw::game::pool_table_test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/dungeon_room_test_world.h"
+#include "tests/fixtures/game/world/dungeon_room_test_world.h"
 
 namespace bw::game::world_helpers_test {
 

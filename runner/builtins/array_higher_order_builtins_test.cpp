@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/builtins/array_length.h"
-#include "runner/builtins/array_test_support.h"
+#include "tests/fixtures/runner/builtins/array_test_support.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::array_higher_order_test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/builtins/array_length.h"
-#include "runner/builtins/array_test_support.h"
+#include "tests/fixtures/runner/builtins/array_test_support.h"
 #include "runner/io/random_gen.h"
 #include "runner/value/runtime_error.h"
 

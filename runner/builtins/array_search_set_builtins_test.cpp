@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/builtins/array_test_support.h"
+#include "tests/fixtures/runner/builtins/array_test_support.h"
 
 namespace bw::array_search_set_test {
 namespace {

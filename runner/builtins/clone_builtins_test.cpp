@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/builtins/misc_test_support.h"
+#include "tests/fixtures/runner/builtins/misc_test_support.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/method.h"
 #include "runner/value/script_array.h"

@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "runner/builtins/misc_test_support.h"
+#include "tests/fixtures/runner/builtins/misc_test_support.h"
 
 namespace bw::date_builtins_test {
 

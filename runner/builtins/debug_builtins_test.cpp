@@ -6,7 +6,7 @@
 
 #include "runner/builtins/ds_builtins.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/builtins/misc_test_support.h"
+#include "tests/fixtures/runner/builtins/misc_test_support.h"
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_window.h"
 #include "runner/debug/debugger_messages.h"

@@ -10,7 +10,7 @@
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/ds_test_support.h"
+#include "tests/fixtures/runner/builtins/ds_test_support.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/script_array.h"

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "runner/builtins/ds_test_support.h"
+#include "tests/fixtures/runner/builtins/ds_test_support.h"
 #include "runner/instance/motion_grid.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_convert.h"

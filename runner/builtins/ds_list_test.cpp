@@ -8,7 +8,7 @@
 
 #include "runner/ds/ds_map.h"
 #include "runner/io/random_gen.h"
-#include "runner/builtins/ds_test_support.h"
+#include "tests/fixtures/runner/builtins/ds_test_support.h"
 #include "runner/value/gc.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"

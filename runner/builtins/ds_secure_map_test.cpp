@@ -10,11 +10,11 @@
 
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/ds_test_support.h"
+#include "tests/fixtures/runner/builtins/ds_test_support.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 
 namespace bw::ds_secure_map_test {
 

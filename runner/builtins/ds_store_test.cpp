@@ -4,7 +4,7 @@
 
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 #include "runner/value/object_container.h"
 
 namespace bw::ds_store_test {

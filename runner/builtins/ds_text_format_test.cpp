@@ -9,7 +9,7 @@
 #include "runner/ds/ds_priority.h"
 #include "runner/ds/ds_queue.h"
 #include "runner/ds/ds_stack.h"
-#include "runner/builtins/ds_test_support.h"
+#include "tests/fixtures/runner/builtins/ds_test_support.h"
 #include "runner/value/script_array.h"
 
 namespace bw::ds_text_format_test {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/misc_test_support.h"
+#include "tests/fixtures/runner/builtins/misc_test_support.h"
 #include "runner/io/async_request.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 
 namespace bw::event_builtins_test {
 

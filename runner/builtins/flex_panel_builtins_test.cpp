@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/misc_test_support.h"
+#include "tests/fixtures/runner/builtins/misc_test_support.h"
 #include "runner/debug/flex_nodes.h"
 #include "runner/value/array_access.h"
 #include "runner/value/handle_type.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/builtins/highscore.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runner/io/file_sandbox.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 
 namespace bw::highscore_test {
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"

@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "runner/builtins/math_direct.h"
-#include "runner/builtins/math_group_test_support.h"
+#include "tests/fixtures/runner/builtins/math_group_test_support.h"
 #include "runner/value/value_compare.h"
 
 namespace bw::math_builtins_test {

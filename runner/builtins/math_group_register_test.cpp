@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/builtins/array_builtins.h"
-#include "runner/builtins/math_group_test_support.h"
+#include "tests/fixtures/runner/builtins/math_group_test_support.h"
 #include "runner/builtins/string_builtins.h"
 
 namespace bw::math_group_register_test {

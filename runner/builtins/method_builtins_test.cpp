@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runner/builtins/math_group_test_support.h"
+#include "tests/fixtures/runner/builtins/math_group_test_support.h"
 #include "runner/base/instance.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/method.h"

@@ -11,8 +11,8 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/ds/ds_grid.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/instance/collision_world_test_support.h"
-#include "runner/instance/game_family_test_support.h"
+#include "tests/fixtures/runner/instance/collision_world_test_support.h"
+#include "tests/fixtures/runner/instance/game_family_test_support.h"
 #include "runner/base/path_asset.h"
 
 namespace bw::motion_grid_test {

@@ -10,7 +10,7 @@
 
 #include "runner/base/command_line.h"
 #include "runner/builtins/math_direct.h"
-#include "runner/builtins/math_group_test_support.h"
+#include "tests/fixtures/runner/builtins/math_group_test_support.h"
 #include "runner/io/random_gen.h"
 #include "runner/value/rollback_running.h"
 

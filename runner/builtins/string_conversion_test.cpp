@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "runner/builtins/string_builtins.h"
-#include "runner/builtins/string_test_support.h"
+#include "tests/fixtures/runner/builtins/string_test_support.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/vx_object.h"

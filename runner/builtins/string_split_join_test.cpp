@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/builtins/string_builtins.h"
-#include "runner/builtins/string_test_support.h"
+#include "tests/fixtures/runner/builtins/string_test_support.h"
 
 namespace bw::string_split_join_test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/builtins/string_builtins.h"
-#include "runner/builtins/string_test_support.h"
+#include "tests/fixtures/runner/builtins/string_test_support.h"
 #include "runner/value/object_convert.h"
 
 namespace bw::string_trim_foreach_test {

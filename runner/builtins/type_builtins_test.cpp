@@ -6,7 +6,7 @@
 
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/builtins/math_group_test_support.h"
+#include "tests/fixtures/runner/builtins/math_group_test_support.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/method.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/builtins/sort_comparators.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 
 namespace bw::utf8_text_test {
 

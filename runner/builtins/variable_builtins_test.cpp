@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/misc_test_support.h"
+#include "tests/fixtures/runner/builtins/misc_test_support.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/property_map.h"
 #include "runner/value/script_calls.h"

@@ -2,8 +2,8 @@
 // them, and the array form answers only for arrays of weak references.
 #include "runner/builtins/weak_ref_builtins.h"
 
-#include "runner/builtins/math_group_test_support.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/builtins/math_group_test_support.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 #include "runner/value/variable_names.h"
 
 namespace bw::weak_ref_builtins_test {

@@ -14,7 +14,7 @@
 #include "runner/debug/debug_window.h"
 #include "runner/debug/frame_markers.h"
 #include "runner/debug/overlay_backend.h"
-#include "runner/debug/overlay_test_support.h"
+#include "tests/fixtures/runner/debug/overlay_test_support.h"
 
 namespace bw::debug_overlay_test {
 

@@ -10,7 +10,7 @@
 #include "runner/debug/debug_text.h"
 #include "runner/graphics/debug_text_font.h"
 #include "runner/debug/overlay_backend.h"
-#include "runner/debug/overlay_test_support.h"
+#include "tests/fixtures/runner/debug/overlay_test_support.h"
 
 namespace bw::debug_text_test {
 

@@ -7,9 +7,9 @@
 
 #include "runner/debug/debug_overlay.h"
 #include "runner/debug/debug_view_model.h"
-#include "runner/instance/instance_world_test_support.h"
-#include "runner/io/builtin_call_test_support.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/value/array_access.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"

@@ -7,9 +7,9 @@
 
 #include "runner/debug/debug_view_model.h"
 #include "runner/debug/debug_window.h"
-#include "runner/debug/overlay_gui_test_support.h"
-#include "runner/instance/instance_world_test_support.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/debug/overlay_gui_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/array_access.h"
 #include "runner/value/globals.h"
 #include "runner/value/object_convert.h"

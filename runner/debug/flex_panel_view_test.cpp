@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "runner/debug/overlay_gui_test_support.h"
+#include "tests/fixtures/runner/debug/overlay_gui_test_support.h"
 
 namespace bw::flex_panel_view_test {
 

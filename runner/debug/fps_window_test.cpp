@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/debug/frame_markers.h"
-#include "runner/debug/overlay_gui_test_support.h"
+#include "tests/fixtures/runner/debug/overlay_gui_test_support.h"
 
 namespace bw::fps_window_test {
 

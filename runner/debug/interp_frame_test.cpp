@@ -9,8 +9,8 @@
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/value/code_unit.h"
-#include "runner/instance/instance_world_test_support.h"
-#include "runner/value/registries_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/value/registries_test_support.h"
 #include "runner/instance/object_types.h"
 
 namespace {

@@ -12,8 +12,8 @@
 
 #include "runner/debug/debug_console.h"
 #include "runner/debug/debug_windows.h"
-#include "runner/debug/overlay_gui_test_support.h"
-#include "runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/debug/overlay_gui_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/base/consoles.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"

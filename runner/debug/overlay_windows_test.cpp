@@ -7,7 +7,7 @@
 #include "runner/debug/audio_window.h"
 #include "runner/debug/debug_windows.h"
 #include "runner/debug/memory_view.h"
-#include "runner/debug/overlay_gui_test_support.h"
+#include "tests/fixtures/runner/debug/overlay_gui_test_support.h"
 #include "runner/debug/texture_view.h"
 
 namespace bw::overlay_windows_test {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/io/async_request.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/command_line.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/graphics/texture_groups.h"

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/script_array.h"

@@ -10,8 +10,8 @@
 #include "runner/base/draw_state.h"
 #include "runner/draw/primitive_builder.h"
 #include "runner/draw/shapes.h"
-#include "runner/graphics/device_test_support.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 
 namespace bw::clear_primitive_test {
 

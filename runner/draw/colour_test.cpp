@@ -10,7 +10,7 @@
 #include "runner/graphics/colour_corners.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 
 namespace {
 

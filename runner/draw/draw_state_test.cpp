@@ -10,7 +10,7 @@
 #include "runner/graphics/colour_corners.h"
 #include "runner/draw/draw_state_builtins.h"
 #include "runner/draw/graphics_builtins_register.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/frame_timing.h"
 #include "runner/sprite/vector_antialiasing.h"
 #include "runner/value/function_registry.h"

@@ -19,13 +19,13 @@
 #include "runner/base/game_data_view.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/globals.h"
 #include "runner/value/method.h"
 #include "runner/value/script_array.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/effects_chunk.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::effects_test {
 

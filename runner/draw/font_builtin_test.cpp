@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "runner/draw/fonts.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/textured_quads.h"
 
 namespace bw::font_builtin_test {

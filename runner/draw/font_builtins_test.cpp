@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/draw/fonts.h"
 #include "runner/base/resource_builtins.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -17,7 +17,7 @@
 #include "tools/datawin/manifest.h"
 #include "tools/datawin/texture_page_chunk.h"
 #include "tools/datawin/texture_pages_chunk.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::font_chunk_test {
 

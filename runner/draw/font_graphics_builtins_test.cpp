@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "runner/draw/fonts.h"
-#include "runner/graphics/device_test_support.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/runtime_hooks.h"

@@ -7,7 +7,7 @@
 #include "runner/draw/font_freetype.h"
 #include "runner/draw/fonts.h"
 #include "runner/draw/glyph_cache.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/value/builtin_variable_state.h"

@@ -11,14 +11,14 @@
 #include "runner/draw/fonts.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/base/game_data_view.h"
 #include "runner/value/runtime_hooks.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/shader_chunk.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::font_sdf_test {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
@@ -11,8 +11,8 @@
 #include "runner/base/resource_builtins.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/value/code_test_fixture.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 #include "runner/value/script_array.h"
 
 namespace bw::fx_builtins_test {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "runner/base/draw_state.h"
-#include "runner/graphics/device_test_support.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::code_test {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::code_test {

@@ -15,7 +15,7 @@
 #include "runner/draw/particle_shapes.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/texture_table.h"

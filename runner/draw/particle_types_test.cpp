@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "runner/draw/particle_builtins.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 

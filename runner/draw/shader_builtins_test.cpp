@@ -2,7 +2,7 @@
 // layouts and a device loss, with pixels read back.
 
 #include "runner/draw/shader_builtins.h"
-#include "runner/draw/shader_test_support.h"
+#include "tests/fixtures/runner/draw/shader_test_support.h"
 #include "runner/draw/shader_table.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,8 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/graphics/view_area.h"
-#include "runner/io/builtin_call_test_support.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 
 namespace bw::shader_builtins_test {
 

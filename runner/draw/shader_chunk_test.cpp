@@ -10,19 +10,19 @@
 #include <vector>
 
 #include "runner/draw/shader_builtins.h"
-#include "runner/draw/shader_test_support.h"
+#include "tests/fixtures/runner/draw/shader_test_support.h"
 #include "runner/draw/shader_table.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/shaders.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/game_data_view.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_exception.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/shader_chunk.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::shader_chunk_test {
 

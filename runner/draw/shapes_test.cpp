@@ -15,8 +15,8 @@
 #include "runner/draw/ellipse_quad.h"
 #include "runner/draw/shape_builtins.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/graphics/device_test_support.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 
 namespace bw::shapes_test {
 

@@ -10,7 +10,7 @@
 #include "platform/sdl_window.h"
 #include "runner/base/draw_depth.h"
 #include "runner/draw/shapes.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/texture_table.h"
@@ -21,7 +21,7 @@
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_page_textures.h"
 #include "runner/sprite/skeleton_state.h"
-#include "runner/sprite/skeleton_test_support.h"
+#include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 
 namespace bw::skeleton_draw_test {
 

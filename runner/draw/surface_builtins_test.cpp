@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/base/debug_messages.h"
-#include "runner/draw/surface_test_support.h"
+#include "tests/fixtures/runner/draw/surface_test_support.h"
 #include "runner/draw/surface_draw_builtins.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/value/function_registry.h"

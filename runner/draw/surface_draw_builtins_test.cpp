@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/draw/surface_test_support.h"
+#include "tests/fixtures/runner/draw/surface_test_support.h"
 #include "runner/base/room.h"
 
 namespace bw::surface_draw_builtins_test_detail {

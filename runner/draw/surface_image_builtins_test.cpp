@@ -9,7 +9,7 @@
 
 #include "runner/draw/surface_draw_builtins.h"
 #include "runner/draw/surface_pixel_value.h"
-#include "runner/draw/surface_test_support.h"
+#include "tests/fixtures/runner/draw/surface_test_support.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/general_bitmap.h"
 #include "runner/graphics/image_decode.h"

@@ -21,8 +21,8 @@
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/io/builtin_call_test_support.h"
-#include "runner/sprite/sprite_draw_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::text_draw_test {

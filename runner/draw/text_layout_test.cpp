@@ -12,10 +12,10 @@
 #include "runner/draw/text_layout_element.h"
 #include "runner/draw/text_measure.h"
 #include "runner/draw/text_state.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/function_registry.h"
 #include "runner/base/consoles.h"
 

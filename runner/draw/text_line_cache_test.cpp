@@ -17,7 +17,7 @@
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/sprite/sprite_draw_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
 
 namespace bw::text_line_cache_test {
 

@@ -9,7 +9,7 @@
 
 #include "runner/draw/shader_builtins.h"
 #include "runner/graphics/image_decode.h"
-#include "runner/sprite/sprite_draw_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/script_array.h"
 
 namespace bw::sprite_draw_test {

@@ -10,7 +10,7 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/vertex_buffer.h"
 #include "runner/graphics/vertex_format.h"

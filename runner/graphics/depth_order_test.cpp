@@ -11,7 +11,7 @@
 #include "runner/graphics/builtin_programs.h"
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/hidden_quads.h"

@@ -25,7 +25,7 @@
 #include "runner/graphics/view_area.h"
 #include "runner/base/frame_timing.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 
 namespace bw::display_device_test_detail {
 

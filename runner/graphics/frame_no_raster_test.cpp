@@ -11,7 +11,7 @@
 
 #include "platform/gl_device.h"
 #include "platform/gl_no_raster.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/graphics/render_state_manager.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_hooks.h"

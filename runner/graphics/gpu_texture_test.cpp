@@ -10,7 +10,7 @@
 #include "platform/sdl_window.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
-#include "runner/graphics/image_test_support.h"
+#include "tests/fixtures/runner/graphics/image_test_support.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/texture_table.h"
 

@@ -10,7 +10,7 @@
 #include <cstring>
 
 #include "runner/graphics/bitmap32.h"
-#include "runner/graphics/image_test_support.h"
+#include "tests/fixtures/runner/graphics/image_test_support.h"
 #include "runner/graphics/qoif_image.h"
 
 namespace bw::image_decode_test {

@@ -8,7 +8,7 @@
 #include "runner/graphics/lights.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/value/script_array.h"
 

@@ -15,7 +15,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/vx_exception.h"
 
 namespace bw::shaders_test_detail {

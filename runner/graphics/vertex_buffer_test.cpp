@@ -16,11 +16,11 @@
 #include "runner/graphics/view_area.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 
 namespace bw::vertex_buffer_test_detail {
 

@@ -13,7 +13,7 @@ extern "C" {
 #include <string>
 #include <vector>
 
-#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "tests/fixtures/runner/audio/builtins/sound_engine_test_fixture.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_map.h"

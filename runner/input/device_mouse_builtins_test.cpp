@@ -4,7 +4,7 @@
 
 #include "runner/input/input_state.h"
 #include "runner/input/virtual_keys.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/input/pointer_records.h"
 #include "runner/value/function_registry.h"
 

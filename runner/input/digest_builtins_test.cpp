@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/io/builtin_call_test_support.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::digest_builtins_test {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/graphics/display_state.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/value/function_registry.h"

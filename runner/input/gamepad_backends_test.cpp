@@ -11,7 +11,7 @@
 #include "runner/input/gamepad_record.h"
 #include "runner/input/input_state.h"
 #include "runner/input/xinput_backend.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
 #include "runner/value/function_registry.h"

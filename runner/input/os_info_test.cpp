@@ -7,7 +7,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/input/system_builtins.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 

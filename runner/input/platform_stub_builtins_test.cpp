@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/io/async_request.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::platform_stub_builtins_test {

@@ -16,7 +16,7 @@
 #include "runner/graphics/view_area.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/display_state.h"
 
 namespace bw::virtual_keys_test {

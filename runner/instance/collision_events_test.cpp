@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/instance/collision_trees.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/profiler.h"
 #include "runner/value/rollback_running.h"
 #include "runner/base/frame_state.h"

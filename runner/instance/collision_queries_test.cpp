@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/instance/collision_world_test_support.h"
+#include "tests/fixtures/runner/instance/collision_world_test_support.h"
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 
 namespace bw::instance_test {
 namespace {

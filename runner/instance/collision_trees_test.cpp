@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/instance/instance_test_fixture.h"
+#include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/value/rollback_running.h"
 
 namespace bw::instance_test {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/instance/collision_world_test_support.h"
+#include "tests/fixtures/runner/instance/collision_world_test_support.h"
 
 namespace bw::instance_test {
 namespace {

@@ -14,7 +14,7 @@
 #include "runner/draw/effects.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
@@ -24,7 +24,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 
 namespace bw::filter_host_draw_test {
 

@@ -9,7 +9,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/sprite/sprite.h"

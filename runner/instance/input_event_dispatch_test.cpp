@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/input/input_state.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/instance/collision_world_test_support.h"
-#include "runner/instance/game_family_test_support.h"
+#include "tests/fixtures/runner/instance/collision_world_test_support.h"
+#include "tests/fixtures/runner/instance/game_family_test_support.h"
 #include "runner/instance/object_types.h"
 
 namespace bw::instance_activation_test {

@@ -5,7 +5,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/frame_clock.h"

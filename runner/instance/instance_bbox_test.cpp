@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "runner/base/instance.h"
-#include "runner/instance/instance_test_fixture.h"
+#include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_mask_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/base/profiler.h"
 
 namespace bw::instance_test {

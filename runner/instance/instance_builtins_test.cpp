@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runner/instance/instance_iterator.h"
-#include "runner/instance/instance_lifecycle_test_support.h"
+#include "tests/fixtures/runner/instance/instance_lifecycle_test_support.h"
 #include "runner/value/rollback_running.h"
 #include "runner/base/frame_context.h"
 #include "runner/value/function_registry.h"

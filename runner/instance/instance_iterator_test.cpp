@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "runner/instance/instance_lifecycle_test_support.h"
+#include "tests/fixtures/runner/instance/instance_lifecycle_test_support.h"
 #include "runner/instance/object_changes.h"
 #include "runner/instance/with_iteration.h"
 

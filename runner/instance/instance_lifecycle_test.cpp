@@ -6,7 +6,7 @@
 
 #include "runner/instance/instance_builtins.h"
 #include "runner/instance/instance_iterator.h"
-#include "runner/instance/instance_lifecycle_test_support.h"
+#include "tests/fixtures/runner/instance/instance_lifecycle_test_support.h"
 #include "runner/base/layers.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "runner/base/instance.h"
-#include "runner/instance/event_test_support.h"
-#include "runner/instance/instance_test_fixture.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/base/room.h"
 
 namespace bw::instance_test {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"

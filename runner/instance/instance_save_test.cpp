@@ -2,7 +2,7 @@
 
 #include "runner/io/buffer.h"
 #include "runner/base/instance.h"
-#include "runner/instance/instance_test_fixture.h"
+#include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/value/property_map.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "runner/instance/instance_test_fixture.h"
+#include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
@@ -18,7 +18,7 @@
 #include "runner/base/frame_clock.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_state.h"
-#include "runner/sprite/skeleton_test_support.h"
+#include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/base/draw_depth.h"
 

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "runner/instance/collision_builtins.h"
-#include "runner/instance/collision_world_test_support.h"
+#include "tests/fixtures/runner/instance/collision_world_test_support.h"
 #include "runner/instance/instance_motion.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "runner/instance/collision_world_test_support.h"
-#include "runner/instance/game_family_test_support.h"
+#include "tests/fixtures/runner/instance/collision_world_test_support.h"
+#include "tests/fixtures/runner/instance/game_family_test_support.h"
 #include "runner/base/path_asset.h"
 
 namespace bw::motion_planning_test {

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/handle_type.h"

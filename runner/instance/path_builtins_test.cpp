@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"

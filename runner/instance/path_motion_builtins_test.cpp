@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "runner/instance/game_family_test_support.h"
+#include "tests/fixtures/runner/instance/game_family_test_support.h"
 #include "runner/instance/instance_motion.h"
-#include "runner/instance/instance_test_fixture.h"
+#include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/base/path_asset.h"
 #include "runner/base/room.h"
 

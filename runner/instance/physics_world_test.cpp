@@ -15,7 +15,7 @@
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_joint.h"
 #include "runner/instance/event_lists.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/instance/collision_world_test_support.h"
+#include "tests/fixtures/runner/instance/collision_world_test_support.h"
 
 namespace bw::instance_test {
 namespace {

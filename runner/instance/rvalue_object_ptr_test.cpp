@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/value_compare.h"

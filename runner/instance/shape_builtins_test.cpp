@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "runner/instance/collision_world_test_support.h"
-#include "runner/instance/game_family_test_support.h"
+#include "tests/fixtures/runner/instance/collision_world_test_support.h"
+#include "tests/fixtures/runner/instance/game_family_test_support.h"
 
 namespace bw::shape_builtins_test {
 

@@ -10,7 +10,7 @@
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/game_data_view.h"
 #include "runner/sprite/skeleton_kit.h"
@@ -19,14 +19,14 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/sprite/skeleton_skin.h"
 #include "runner/sprite/skeleton_state.h"
-#include "runner/sprite/skeleton_test_support.h"
-#include "runner/sprite/sprite_builtins_test_support.h"
+#include "tests/fixtures/runner/sprite/skeleton_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/sprite_chunk.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::skeleton_builtins_test {
 

@@ -11,7 +11,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
 #include "runner/sprite/skeleton_state.h"
-#include "runner/sprite/sprite_draw_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
 
 namespace bw::sprite_draw_test {
 namespace sprite_draw_builtin_cases {

@@ -12,7 +12,7 @@
 #include "runner/graphics/gpu_builtins.h"
 #include "runner/base/instance.h"
 #include "runner/sprite/nine_slice.h"
-#include "runner/sprite/sprite_draw_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/function_registry.h"
 #include "tools/datawin/vector_sprite_block.h"
 

@@ -4,7 +4,7 @@
 
 #include "runner/value/entry_points.h"
 #include "runner/value/running_code.h"
-#include "runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"

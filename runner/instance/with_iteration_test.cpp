@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "runner/base/instance.h"
-#include "runner/instance/room_instances_test_support.h"
+#include "tests/fixtures/runner/instance/room_instances_test_support.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/script_calls.h"
 #include "runner/base/instance_id_map.h"

@@ -12,8 +12,8 @@
 
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/builtin_call_test_support.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"

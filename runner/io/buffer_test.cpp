@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/io/base64.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/dialog_builtins.h"
 #include "runner/io/dialogs.h"
 #include "runner/value/runtime_hooks.h"

@@ -9,7 +9,7 @@
 
 #include "platform/imgui_overlay.h"
 #include "runner/io/async_request.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/dialog_builtins.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/runtime_hooks.h"

@@ -6,7 +6,7 @@
 
 #include "runner/io/device_access.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/value/unfilled_hooks_test_support.h"
+#include "tests/fixtures/runner/value/unfilled_hooks_test_support.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 

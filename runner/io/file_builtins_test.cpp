@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include "runner/io/argument_table.h"
-#include "runner/io/builtin_call_test_support.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "tests/support/unprivileged_run.h"
 
 namespace bw {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "tests/support/unprivileged_run.h"
 
 namespace bw {

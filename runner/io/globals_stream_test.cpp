@@ -4,8 +4,8 @@
 
 #include "runner/io/buffer.h"
 #include "runner/value/array_access.h"
-#include "runner/value/globals_test_support.h"
-#include "runner/value/registries_test_support.h"
+#include "tests/fixtures/runner/value/globals_test_support.h"
+#include "tests/fixtures/runner/value/registries_test_support.h"
 
 namespace bw::globals_stream_test {
 

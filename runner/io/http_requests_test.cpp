@@ -17,10 +17,10 @@
 
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/http_builtins.h"
-#include "runner/io/http_test_server.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/http_test_server.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::http_requests_test_detail {

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {

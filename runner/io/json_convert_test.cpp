@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
 #include "runner/value/rvalue_copy.h"
 

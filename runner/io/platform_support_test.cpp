@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {

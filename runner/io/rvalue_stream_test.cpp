@@ -7,7 +7,7 @@
 #include "runner/io/buffer.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/script_array.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 
 namespace bw::rvalue_stream_test {
 

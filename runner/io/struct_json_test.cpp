@@ -2,7 +2,7 @@
 
 #include <json-c/json.h>
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/method.h"
 
 namespace bw::code_test {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/object_convert.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 
 namespace bw {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "runner/io/async_buffer_io.h"
-#include "runner/io/builtin_call_test_support.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/platform_support.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/audio/engine/audio_interface.h"

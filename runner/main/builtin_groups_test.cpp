@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/builtins/highscore.h"
 #include "runner/base/launch.h"
 #include "runner/input/gamepad_mapping.h"

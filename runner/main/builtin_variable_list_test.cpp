@@ -7,9 +7,9 @@
 
 #include "runner/io/async_request.h"
 #include "runner/io/file_sandbox.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/io/argument_table.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/file_builtins.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl_window.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/game_data.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/main_loop.h"

@@ -14,7 +14,7 @@
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
 #include "runner/main/game_data.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"

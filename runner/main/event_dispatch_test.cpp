@@ -1,11 +1,11 @@
-#include "runner/io/builtin_call_test_support.h"  // ThrownMessage
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/instance/event_dispatch.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/instance/timelines.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/scripts.h"

@@ -4,8 +4,8 @@
 
 #include "runner/io/async_request.h"
 #include "runner/base/command_line.h"
-#include "runner/instance/event_test_support.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -8,10 +8,10 @@
 
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/room/rooms.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/instance_id_map.h"

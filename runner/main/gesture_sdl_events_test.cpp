@@ -12,7 +12,7 @@
 #include "runner/instance/gesture_recognizer.h"
 #include "runner/input/gesture_settings.h"
 #include "runner/input/input_state.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"

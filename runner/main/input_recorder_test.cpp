@@ -10,7 +10,7 @@
 #include "runner/input/input_state.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/io/random_gen.h"
 #include "runner/base/command_line.h"
 #include "runner/base/shared_runner_block.h"

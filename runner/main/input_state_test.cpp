@@ -6,7 +6,7 @@
 #include "platform/sdl_window.h"
 #include "runner/input/input_check_builtins.h"
 #include "runner/input/input_state.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"

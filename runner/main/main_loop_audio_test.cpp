@@ -1,7 +1,7 @@
 // The main loop's hold on audio: the game's end stops every voice at once.
 #include <gtest/gtest.h>
 
-#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "tests/fixtures/runner/audio/builtins/sound_engine_test_fixture.h"
 #include "runner/main/main_loop.h"
 
 namespace bw::main_loop_audio_test {

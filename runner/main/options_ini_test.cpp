@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "runner/io/io_files_test_support.h"
+#include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/io/platform_support.h"
 #include "runner/base/command_line.h"
 #include "runner/net/vx_socket.h"

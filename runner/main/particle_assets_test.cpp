@@ -18,10 +18,10 @@
 #include "runner/draw/particle_engine.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/game_data.h"
 #include "runner/base/game_data_view.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
@@ -35,7 +35,7 @@
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/particle_chunks.h"
 #include "tools/datawin/room_chunk.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::particle_assets_test {
 

@@ -8,9 +8,9 @@
 
 #include "runner/draw/particle_builtins.h"
 #include "runner/draw/particle_systems.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/game_data.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"

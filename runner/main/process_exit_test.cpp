@@ -7,7 +7,7 @@
 #include <string>
 
 #include "runner/io/http_requests.h"
-#include "runner/io/http_test_server.h"
+#include "tests/fixtures/runner/io/http_test_server.h"
 #include "runner/base/launch.h"
 #include "tests/support/process_runner.h"
 

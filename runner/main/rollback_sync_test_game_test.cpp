@@ -14,7 +14,7 @@
 #include "runner/instance/instance_builtins.h"
 #include "runner/io/random_gen.h"
 #include "runner/base/consoles.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/main/event_phases.h"

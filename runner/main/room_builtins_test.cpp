@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/builtin_call_test_support.h"  // ThrownMessage
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/room/rooms.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "runner/instance/game_family_test_support.h"
+#include "tests/fixtures/runner/instance/game_family_test_support.h"
 #include "runner/base/launch.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"

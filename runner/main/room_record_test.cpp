@@ -9,7 +9,7 @@
 
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
-#include "runner/io/builtin_call_test_support.h"  // ThrownMessage
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/base/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/debug/debugger_link.h"
@@ -21,11 +21,11 @@
 #include "runner/room/room_record.h"
 #include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/room/rooms.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/object_table.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/room/room_views.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/instance/physics_world.h"

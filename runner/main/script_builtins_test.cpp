@@ -6,7 +6,7 @@
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/value/arg_readers.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/script_array.h"
 #include "runner/value/scripts.h"
 #include "runner/value/shared_string.h"

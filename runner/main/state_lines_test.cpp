@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/value/globals.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"

@@ -5,14 +5,14 @@
 
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/main/asset_name_table.h"
 #include "runner/main/tag_manager.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/script_array.h"
 
 namespace bw::tag_builtins_test {

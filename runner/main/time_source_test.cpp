@@ -8,7 +8,7 @@
 
 #include "runner/main/main_loop.h"
 #include "runner/base/time_source_builtins.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"
 

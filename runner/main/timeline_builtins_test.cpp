@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/instance/timelines.h"
 #include "runner/value/handle_type.h"

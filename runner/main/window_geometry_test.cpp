@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/base/shared_runner_block.h"

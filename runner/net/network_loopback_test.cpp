@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <thread>
 
-#include "runner/net/net_test_support.h"
+#include "tests/fixtures/runner/net/net_test_support.h"
 
 namespace bw::net_testing {
 namespace {

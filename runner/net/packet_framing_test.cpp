@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/net/net_test_support.h"
+#include "tests/fixtures/runner/net/net_test_support.h"
 #include "runner/net/vx_socket.h"
 
 namespace bw::net_testing {

@@ -4,7 +4,7 @@
 #include <sys/socket.h>
 
 #include "runner/io/crc32.h"
-#include "runner/net/net_test_support.h"
+#include "tests/fixtures/runner/net/net_test_support.h"
 #include "runner/net/reliable_udp.h"
 
 namespace bw::net_testing {

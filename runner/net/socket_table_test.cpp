@@ -1,6 +1,6 @@
 // The socket table and the built-ins' argument rules.
 
-#include "runner/net/net_test_support.h"
+#include "tests/fixtures/runner/net/net_test_support.h"
 #include "runner/net/reliable_udp.h"
 
 namespace bw::net_testing {

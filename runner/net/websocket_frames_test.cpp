@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/net/net_test_support.h"
+#include "tests/fixtures/runner/net/net_test_support.h"
 #include "runner/net/vx_socket.h"
 #include "runner/net/websocket_frames.h"
 #include "runner/net/websocket_url.h"

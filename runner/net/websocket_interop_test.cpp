@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "runner/net/net_test_support.h"
+#include "tests/fixtures/runner/net/net_test_support.h"
 
 namespace bw::net_testing {
 namespace {

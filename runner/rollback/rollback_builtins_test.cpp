@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/io/argument_table.h"
 #include "runner/base/consoles.h"
 #include "runner/base/frame_context.h"

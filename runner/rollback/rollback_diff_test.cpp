@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/io/buffer.h"
 #include "runner/base/consoles.h"
 #include "runner/rollback/rollback_diff.h"

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/rollback/rollback_input.h"
 #include "runner/value/entry_points.h"
 

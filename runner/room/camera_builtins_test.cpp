@@ -8,10 +8,10 @@
 
 #include "runner/graphics/view_area.h"
 #include "runner/io/buffer.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/graphics/camera_gc_proxy.h"
-#include "runner/room/camera_test_support.h"
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/graphics/view_camera.h"
 #include "runner/value/array_results.h"

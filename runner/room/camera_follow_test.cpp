@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "runner/base/instance.h"
-#include "runner/instance/event_test_support.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/graphics/view_camera.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "runner/draw/shapes.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/view_area.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/graphics/view_camera.h"
 

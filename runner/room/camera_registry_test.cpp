@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/io/buffer.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/base/room.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/graphics/view_camera.h"

@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "runner/ds/ds_tables.h"
-#include "runner/instance/collision_world_test_support.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/instance/collision_world_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/tiles/tilemaps.h"
-#include "runner/sprite/sprite_mask_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"

@@ -16,7 +16,7 @@
 #include "runner/draw/particle_types.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/frame_clock.h"
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 
 namespace bw::layer_test {
 

@@ -11,7 +11,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/frame_clock.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/room/rooms.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl_window.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/view_ports.h"
-#include "runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

@@ -8,7 +8,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/frame_state.h"
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 

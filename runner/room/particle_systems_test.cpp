@@ -12,7 +12,7 @@
 
 #include "runner/draw/particle_builtins.h"
 #include "runner/base/frame_hooks.h"
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/room.h"
 #include "runner/value/handle_type.h"
 

@@ -6,7 +6,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/instance/instance_lifecycle.h"
-#include "runner/instance/event_test_support.h"
+#include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/room.h"
 #include "runner/room/room_frame_phases.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/base/game_data_view.h"
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/sequence/sequence_model.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/room.h"
 #include "runner/graphics/display_state.h"
 #include "runner/room/room_views.h"

@@ -21,12 +21,12 @@
 #include "runner/draw/particle_types.h"
 #include "runner/draw/shapes.h"
 #include "runner/draw/text_state.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/view_area.h"
 #include "runner/base/instance.h"
 #include "runner/base/game_data_view.h"
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/layers.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/sequence_update.h"
@@ -35,10 +35,10 @@
 #include "runner/sequence/sequence_instance.h"
 #include "runner/base/keyframe_store.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/sprite/sprite_draw_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/particle_chunks.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::sprite_draw_test {
 

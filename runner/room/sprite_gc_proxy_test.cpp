@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_builtins_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/gc.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 
 namespace bw::sprite_gc_proxy_test {
 namespace {

@@ -7,12 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
-#include "runner/room/camera_test_support.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/room/camera_test_support.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::surface_stack_test_detail {

@@ -14,10 +14,10 @@
 #include "runner/base/draw_depth.h"
 #include "runner/base/draw_state.h"
 #include "runner/graphics/bitmap32.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/tiles/tilemaps.h"
 
 namespace bw::layer_test {

@@ -12,7 +12,7 @@
 
 #include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
-#include "runner/room/layer_test_support.h"
+#include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/room/rooms.h"
 #include "runner/tiles/tilemap_cell_cache.h"
 #include "runner/tiles/tilemaps.h"

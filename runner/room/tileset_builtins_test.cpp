@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/graphics/texture_table.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/base/game_data_view.h"
 #include "runner/value/script_array.h"

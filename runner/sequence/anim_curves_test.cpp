@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "runner/base/keyframe_store.h"
-#include "runner/value/code_test_fixture.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 
 namespace bw::anim_curves_test {
 

@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "tests/fixtures/runner/audio/builtins/sound_engine_test_fixture.h"
 #include "runner/audio/engine/audio_bus_struct.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_builders_test_support.h"
+#include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/sequence_update.h"
 #include "runner/sequence/track_eval_node.h"
 

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/base/instance.h"
-#include "runner/instance/instance_test_fixture.h"
+#include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite.h"
 

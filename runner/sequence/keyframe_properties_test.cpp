@@ -4,7 +4,7 @@
 
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/sequence/sequence_test_support.h"
+#include "tests/fixtures/runner/sequence/sequence_test_support.h"
 
 namespace bw::keyframe_properties_test {
 

@@ -7,8 +7,8 @@
 
 #include "runner/value/rvalue_copy_shared.h"
 #include "runner/value/array_access.h"
-#include "runner/sequence/sequence_test_support.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/sequence/sequence_test_support.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/variable_names.h"

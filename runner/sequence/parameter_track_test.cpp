@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/sequence_builders_test_support.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 
 namespace bw::parameter_track_test {
 

@@ -13,11 +13,11 @@
 #include "runner/sequence/record_cursor.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_record_reader.h"
-#include "runner/sequence/sequence_test_support.h"
+#include "tests/fixtures/runner/sequence/sequence_test_support.h"
 #include "runner/value/function_registry.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/sequence_chunks.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::sequence_chunks_test {
 

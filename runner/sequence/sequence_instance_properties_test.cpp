@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_builders_test_support.h"
+#include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/value/array_access.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/script_array.h"
 #include "runner/value/variable_names.h"

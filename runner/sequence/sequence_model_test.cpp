@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/sequence_test_support.h"
+#include "tests/fixtures/runner/sequence/sequence_test_support.h"
 
 namespace bw::sequence_model_test {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/sequence/sequence_model.h"
-#include "runner/sequence/sequence_test_support.h"
+#include "tests/fixtures/runner/sequence/sequence_test_support.h"
 
 namespace bw::sequence_properties_test {
 

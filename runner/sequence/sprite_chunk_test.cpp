@@ -19,12 +19,12 @@
 #include "tools/datawin/sprite_chunk.h"
 #include "tools/datawin/texture_pages_chunk.h"
 #include "tools/datawin/vector_sprite_block.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 #include "runner/sprite/vector_sprite.h"
 #include "runner/sprite/skeleton_scrambler.h"
 #include "runner/sprite/skeleton_sprite_data.h"
 #include "runner/sprite/skeleton_kit.h"
-#include "runner/sprite/skeleton_test_support.h"
+#include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 
 namespace bw::sprite_chunk_test {
 

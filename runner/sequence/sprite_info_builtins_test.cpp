@@ -11,8 +11,8 @@
 #include "runner/draw/texture_builtins.h"
 #include "runner/base/instance.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/sprite/skeleton_test_support.h"
-#include "runner/sprite/sprite_draw_test_support.h"
+#include "tests/fixtures/runner/sprite/skeleton_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
 

@@ -8,10 +8,10 @@
 #include <memory>
 
 #include "runner/sequence/sequence_instance.h"
-#include "runner/sequence/sequence_builders_test_support.h"
+#include "tests/fixtures/runner/sequence/sequence_builders_test_support.h"
 #include "runner/sequence/track_eval_node.h"
 #include "runner/sequence/track_handlers.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 
 namespace bw::track_evaluation_test {
 

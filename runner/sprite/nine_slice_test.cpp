@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/sprite/sprite_draw_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
 #include "runner/value/array_access.h"
 #include "runner/value/script_array.h"
 #include "runner/value/variable_names.h"

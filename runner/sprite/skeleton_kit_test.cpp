@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/sprite/skeleton_kit.h"
-#include "runner/sprite/skeleton_kit_test_texts.h"
+#include "tests/fixtures/runner/sprite/skeleton_kit_test_texts.h"
 
 // Counts allocations while a test asks, to prove that posing does not allocate.
 namespace skeleton_kit_test {

@@ -8,7 +8,7 @@
 
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_state.h"
-#include "runner/sprite/skeleton_test_support.h"
+#include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite.h"
 
 namespace bw::skeleton_sprite_bounds_test {

@@ -16,8 +16,8 @@
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_load_errors.h"
 #include "runner/sprite/skeleton_page_textures.h"
-#include "runner/sprite/skeleton_test_support.h"
-#include "runner/sprite/sprite_builtins_test_support.h"
+#include "tests/fixtures/runner/sprite/skeleton_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::skeleton_sprite_data_test {

@@ -14,9 +14,9 @@
 #include "runner/base/resource_builtins.h"
 #include "runner/sprite/skeleton_kit.h"
 #include "runner/sprite/skeleton_sprite_data.h"
-#include "runner/sprite/skeleton_test_support.h"
+#include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_builtins_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
 #include "runner/sprite/sprite_table.h"
 
 namespace bw::skeleton_sprite_files_test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/graphics/bitmap32.h"
-#include "runner/sprite/sprite_draw_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_draw_test_support.h"
 
 namespace bw::sprite_draw_test {
 namespace alpha_transfer_cases {

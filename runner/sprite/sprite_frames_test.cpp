@@ -14,7 +14,7 @@
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_builtins_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
 

@@ -9,7 +9,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_builtins_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
 
 namespace bw::sprite_table_test {
 

@@ -11,7 +11,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/base/draw_depth.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/texture_table.h"

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "runner/graphics/gpu_texture.h"
-#include "runner/graphics/image_test_support.h"
+#include "tests/fixtures/runner/graphics/image_test_support.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/io/async_request.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/sprite/sprite.h"
-#include "runner/sprite/sprite_builtins_test_support.h"
+#include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/vector_sprite.h"
 #include "tools/datawin/vector_sprite_block.h"

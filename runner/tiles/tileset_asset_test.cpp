@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/graphics/bitmap32.h"
-#include "runner/graphics/device_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/base/game_data_view.h"
 #include "runner/tiles/backgrounds.h"
 

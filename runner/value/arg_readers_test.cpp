@@ -11,7 +11,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/script_array.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::arg_readers_test {

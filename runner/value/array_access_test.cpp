@@ -12,7 +12,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 #include "runner/value/vx_object.h"
 
 namespace array_access_test {

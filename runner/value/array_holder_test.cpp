@@ -1,6 +1,6 @@
 #include "runner/value/array_holder.h"
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/script_array.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runner/value/name_map.h"
-#include "runner/value/registries_test_support.h"
+#include "tests/fixtures/runner/value/registries_test_support.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace {

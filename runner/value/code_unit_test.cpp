@@ -13,7 +13,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/stack_trace.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 
 namespace bw::code_unit_test {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/value/arg_readers.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/method.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/script_calls.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/value/gc_state.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 
 namespace bw::gc_driver_test {
 

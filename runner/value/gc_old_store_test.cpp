@@ -12,7 +12,7 @@
 
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 
 namespace bw::gc_old_store_test {
 

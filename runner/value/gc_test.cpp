@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/value/collector_view.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/object_convert.h"

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "runner/value/address_space_test_support.h"
+#include "tests/fixtures/runner/value/address_space_test_support.h"
 
 namespace bw::gc_thread_test {
 

@@ -6,8 +6,8 @@
 
 #include "runner/value/function_registry.h"
 #include "runner/value/method.h"
-#include "runner/value/globals_test_support.h"
-#include "runner/value/registries_test_support.h"
+#include "tests/fixtures/runner/value/globals_test_support.h"
+#include "tests/fixtures/runner/value/registries_test_support.h"
 
 namespace {
 

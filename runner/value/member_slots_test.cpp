@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runner/value/array_access.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"

@@ -13,10 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "runner/value/address_space_test_support.h"
+#include "tests/fixtures/runner/value/address_space_test_support.h"
 #include "runner/value/memory_bucket.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 
 namespace bw::memory_manager_test {
 

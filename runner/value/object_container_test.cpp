@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 
 namespace bw::code_test {
 namespace object_container_test_detail {

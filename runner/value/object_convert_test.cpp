@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/error_objects.h"
 #include "runner/value/method.h"
 #include "runner/value/script_calls.h"

@@ -1,5 +1,5 @@
 #include "runner/value/runtime_hooks.h"
-#include "runner/value/unfilled_hooks_test_support.h"
+#include "tests/fixtures/runner/value/unfilled_hooks_test_support.h"
 
 #include <gtest/gtest.h>
 

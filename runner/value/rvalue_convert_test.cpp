@@ -13,7 +13,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/script_array.h"
 #include "runner/value/string_parse.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::rvalue_convert_test {

@@ -11,7 +11,7 @@
 #include "runner/value/vx_object.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 
 namespace bw::rvalue_copy_test {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/method.h"
 #include "runner/value/property_map.h"
 #include "runner/value/script_array.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/function_registry.h"

@@ -10,7 +10,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/value_arith.h"
 #include "runner/value/value_compare.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 
 namespace value_ops_test {
 

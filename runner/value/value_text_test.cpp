@@ -7,11 +7,11 @@
 #include <string>
 
 #include "runner/value/array_access.h"
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/memory_manager.h"
 #include "runner/value/script_array.h"
-#include "runner/value/value_test_support.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 #include "runner/value/vx_object.h"
 
 namespace bw::value_text_test {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "runner/value/address_space_test_support.h"
+#include "tests/fixtures/runner/value/address_space_test_support.h"
 #include "runner/value/builtin_variables.h"
 
 namespace variable_names_test {

@@ -6,7 +6,7 @@
 #include <map>
 #include <random>
 
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 #include "runner/value/id_hash_map.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/pointer_map.h"

@@ -1,6 +1,6 @@
 #include "runner/value/weak_ref.h"
 
-#include "runner/value/code_test_fixture.h"
+#include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/variable_names.h"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <thread>
 
-#include "runner/audio/mixer/wav_test_writer.h"
+#include "runner/audio/mixer/wav_writer.h"
 #include "runner/base/utf8_text.h"
 #include "tools/datawin/art_recipes.h"
 #include "tools/datawin/contact_sheet.h"

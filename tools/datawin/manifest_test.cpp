@@ -42,7 +42,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
-#include "tools/datawin/written_chunks_test_support.h"
+#include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
 
 namespace bw::datawin::manifest_test {
 

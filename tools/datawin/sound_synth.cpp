@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "runner/audio/mixer/ogg_vorbis_writer.h"
-#include "runner/audio/mixer/wav_test_writer.h"
+#include "runner/audio/mixer/wav_writer.h"
 
 namespace bw::datawin::art {
 

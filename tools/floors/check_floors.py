@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks the runner's floors from the include lines.
+"""Checks the runner's floors from the include lines, and keeps test support out of the product.
 
 Every folder of runner/ stands on a floor (the table below). A file may include its own folder,
 the folders of lower floors, and platform/ (which stands below everything). Two rules are checked
@@ -14,10 +14,18 @@ includes only its own and lower layers, and no two layers include each other bot
 outside, the layers are one folder on the folder's floor.
 
 Test files count like the rest: a folder's tests are built in its own test program, but a test
-that needs a higher floor belongs in that floor's folder (or in tests/).
+that needs a higher floor belongs in that floor's folder (or in tests/). The test worlds and
+fixtures of a folder live under tests/fixtures/, at the folder's own path (tests/fixtures/runner/io/
+holds runner/io's), and stand on that folder's floor.
+
+Test support stays out of the product. A product file (every source of runner/, game/, platform/
+and tools/ that is not a test, fuzzer or benchmark program's own .cpp) includes no test header: no
+file under tests/ and no header named *_test*.h. And no header named *_test*.h lies in a product
+folder: it belongs under tests/fixtures/.
 
 Violations that are known and not yet mended are listed in exceptions.txt beside this script,
-one per line ("up SOURCE_FILE INCLUDED_PATH" or "pair FOLDER FOLDER"). The check fails on a
+one per line ("up SOURCE_FILE INCLUDED_PATH", "pair FOLDER FOLDER", "test SOURCE_FILE
+INCLUDED_PATH" or "place TEST_HEADER"). The check fails on a
 violation that is not listed, and on a listed exception that no longer occurs, so the list only
 shrinks. `--counts` prints the figures without failing.
 
@@ -60,12 +68,21 @@ SUB_FLOORS = {
     "runner/audio": ["mixer", "library", "engine", "builtins"],
 }
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:runner|platform)/[^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s+"((?:tests/fixtures/)?(?:runner|platform)/[^"]+)"')
+ANY_INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")
+HEADER_SUFFIXES = (".h", ".hpp", ".inc")
+FIXTURES = "tests/fixtures/"
+PRODUCT_TOPS = ("runner", "game", "platform", "tools")
+# The sources of test, fuzzer and benchmark programs, which may include test support.
+TEST_PROGRAM_SOURCE = re.compile(r"_(test|fuzz|bench)\.(cpp|cc|c)$")
 
 
 def folder_of(path):
-    """The floor table's folder a repository path belongs to (sub-folders count as their parent)."""
+    """The floor table's folder a repository path belongs to (sub-folders count as their parent;
+    a fixture under tests/fixtures/ counts as the folder at its path)."""
+    if path.startswith(FIXTURES):
+        path = path[len(FIXTURES):]
     parts = path.split("/")
     if parts[0] == "platform":
         return "platform"
@@ -80,6 +97,8 @@ def layer_of(path):
     layers = SUB_FLOORS.get(folder)
     if layers is None:
         return None
+    if path.startswith(FIXTURES):
+        path = path[len(FIXTURES):]
     rest = path[len(folder) + 1:].split("/")
     if len(rest) < 2 or rest[0] not in layers:
         return (folder + "/", -1)  # directly in the folder, or in a sub-folder without a rank
@@ -91,7 +110,7 @@ def scan(root):
     lines = []  # (source file, line number, included path, source folder, target folder)
     layer_lines = []  # the same, with the source and target layers in place of the folders
     unranked = set()  # files of a layered folder outside its layers
-    for top in ("runner", "platform"):
+    for top in ("runner", "platform", FIXTURES + "runner", FIXTURES + "platform"):
         for dirpath, _dirs, files in os.walk(os.path.join(root, top)):
             for name in sorted(files):
                 if not name.endswith(SOURCE_SUFFIXES):
@@ -119,6 +138,33 @@ def scan(root):
     return lines, layer_lines, unranked
 
 
+def is_test_header(path):
+    return path.startswith("tests/") or (
+        path.endswith(HEADER_SUFFIXES) and "_test" in os.path.basename(path))
+
+
+def scan_test_support(root):
+    """Product files that include a test header, and test headers that lie in product folders."""
+    includes = []  # (product file, line number, included test header)
+    misplaced = []  # test headers in product folders
+    for top in PRODUCT_TOPS:
+        for dirpath, _dirs, files in os.walk(os.path.join(root, top)):
+            for name in sorted(files):
+                if not name.endswith(SOURCE_SUFFIXES) or TEST_PROGRAM_SOURCE.search(name):
+                    continue
+                full = os.path.join(dirpath, name)
+                rel = os.path.relpath(full, root).replace(os.sep, "/")
+                if is_test_header(rel):
+                    misplaced.append(rel)
+                    continue  # reported as misplaced; its own includes follow it to tests/
+                with open(full, encoding="utf-8", errors="replace") as f:
+                    for number, text in enumerate(f, 1):
+                        m = ANY_INCLUDE.match(text)
+                        if m and is_test_header(m.group(1)):
+                            includes.append((rel, number, m.group(1)))
+    return includes, misplaced
+
+
 def layer_rank(layer):
     folder = folder_of(layer + "/x")
     name = layer[len(folder) + 1:]
@@ -143,6 +189,8 @@ def main():
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."))
     parser.add_argument("--counts", action="store_true", help="print the figures; never fail")
     parser.add_argument("--verbose", action="store_true", help="list every violation")
+    parser.add_argument("--exceptions", help="the list of known violations (default: exceptions.txt "
+                        "beside this script)")
     parser.add_argument("--write-exceptions", action="store_true",
                         help="rewrite exceptions.txt to the violations found now")
     parser.add_argument("--symbols", metavar="BUILD_DIR",
@@ -188,7 +236,17 @@ def check_includes(args):
 
     found = (violations(lines, FLOORS.get, "folder", "floor")
              | violations(layer_lines, layer_rank, "layer", "layer"))
-    exceptions_path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "exceptions.txt")
+    test_includes, misplaced = scan_test_support(root)
+    print(f"floors: {len(test_includes)} test-header include lines in product files, "
+          f"{len(misplaced)} test headers in product folders")
+    if args.verbose:
+        for f, n, p in test_includes:
+            print(f"  {f}:{n}: {p}")
+        for f in misplaced:
+            print(f"  {f}")
+    found |= {("test", f, p) for f, _n, p in test_includes} | {("place", f) for f in misplaced}
+    exceptions_path = args.exceptions or os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "exceptions.txt")
     if args.write_exceptions:
         with open(exceptions_path, "w", encoding="utf-8") as out:
             out.write("# Floor violations not yet mended; the check fails on any other, and on a line\n"
@@ -207,6 +265,12 @@ def check_includes(args):
         if entry[0] == "up":
             level = "layer" if folder_of(entry[1]) == folder_of(entry[2]) else "floor"
             print(f"floors: {entry[1]} includes {entry[2]}, a higher {level}")
+        elif entry[0] == "test":
+            print(f"floors: {entry[1]} includes {entry[2]}, a test header; a product file includes "
+                  f"no test support (move the code that needs it beside its tests)")
+        elif entry[0] == "place":
+            print(f"floors: {entry[1]} is a test header in a product folder; move it to "
+                  f"{FIXTURES}{entry[1]}")
         else:
             print(f"floors: {entry[1]} and {entry[2]} include each other")
     for entry in stale:

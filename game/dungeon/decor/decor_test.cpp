@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/world/dungeon_room_test_world.h"
+#include "tests/fixtures/game/world/dungeon_room_test_world.h"
 #include "runner/instance/with_iteration.h"
 
 namespace bw::game::decor_test {

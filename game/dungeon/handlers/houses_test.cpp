@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/dungeon/handlers/hand_placed_test_world.h"
+#include "tests/fixtures/game/dungeon/handlers/hand_placed_test_world.h"
 
 namespace bw::game::houses_test {
 

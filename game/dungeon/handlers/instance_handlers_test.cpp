@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/dungeon/handlers/placed_objects_test_world.h"
+#include "tests/fixtures/game/dungeon/handlers/placed_objects_test_world.h"
 
 namespace bw::game::instance_handlers_test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/dungeon/handlers/placed_objects_test_world.h"
+#include "tests/fixtures/game/dungeon/handlers/placed_objects_test_world.h"
 
 namespace bw::game::scenery_handlers_test {
 

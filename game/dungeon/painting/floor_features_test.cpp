@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/dungeon/painting/painting_test_world.h"
+#include "tests/fixtures/game/dungeon/painting/painting_test_world.h"
 #include "runner/base/room_change.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/shared_string.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/dungeon/painting/painting_test_world.h"
+#include "tests/fixtures/game/dungeon/painting/painting_test_world.h"
 
 namespace bw::game::walls_floors_test {
 

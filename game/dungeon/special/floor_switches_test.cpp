@@ -1,7 +1,7 @@
 // The room's switch: the hidden object first, the forms tried in their weighted order, and what
 // is taken away again when no form can be set up.
 
-#include "game/dungeon/special/spawner_test_world.h"
+#include "tests/fixtures/game/dungeon/special/spawner_test_world.h"
 
 namespace bw::game::special_floor_switches_test {
 

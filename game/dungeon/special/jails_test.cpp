@@ -1,6 +1,6 @@
 // Jails: which marked jails are drawn and the form each takes from the doors above it.
 
-#include "game/dungeon/special/spawner_test_world.h"
+#include "tests/fixtures/game/dungeon/special/spawner_test_world.h"
 
 namespace bw::game::special_jails_test {
 

@@ -1,7 +1,7 @@
 // Monuments: which spots take one, the space each records, their tiles and walls, and what the
 // cell below hides for each kind of contents.
 
-#include "game/dungeon/special/spawner_test_world.h"
+#include "tests/fixtures/game/dungeon/special/spawner_test_world.h"
 
 namespace bw::game::special_monuments_test {
 

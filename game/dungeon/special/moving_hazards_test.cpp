@@ -1,7 +1,7 @@
 // Rolling spikes, guru bars and moving spike blocks: the rooms that may have them, where each
 // stands, the space it takes and the order of the random draws.
 
-#include "game/dungeon/special/spawner_test_world.h"
+#include "tests/fixtures/game/dungeon/special/spawner_test_world.h"
 
 namespace bw::game::special_moving_hazards_test {
 

@@ -1,7 +1,7 @@
 // Altars and shops on the platform the platform search found: their tiles, walls, the treasure
 // row on an altar and the shop object with its counter.
 
-#include "game/dungeon/special/spawner_test_world.h"
+#include "tests/fixtures/game/dungeon/special/spawner_test_world.h"
 
 namespace bw::game::special_platforms_test {
 

@@ -2,7 +2,7 @@
 // (spawner_test_world.h): the routines of other parts of the level build that
 // the spawners call, each answering from Doubles().
 
-#include "game/dungeon/special/spawner_test_world.h"
+#include "tests/fixtures/game/dungeon/special/spawner_test_world.h"
 
 namespace bw::game::test {
 

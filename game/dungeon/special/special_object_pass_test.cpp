@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/dungeon/painting/painting_test_world.h"
+#include "tests/fixtures/game/dungeon/painting/painting_test_world.h"
 
 namespace bw::game::special_object_pass_test {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/dungeon/painting/painting_test_world.h"
+#include "tests/fixtures/game/dungeon/painting/painting_test_world.h"
 #include "runner/instance/with_iteration.h"
 
 namespace bw::game::special_objects_test {

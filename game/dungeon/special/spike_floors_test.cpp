@@ -1,6 +1,6 @@
 // Spike floors: which rooms and rectangles get them, and the checkerboard they are drawn in.
 
-#include "game/dungeon/special/spawner_test_world.h"
+#include "tests/fixtures/game/dungeon/special/spawner_test_world.h"
 
 namespace bw::game::special_spike_floors_test {
 

@@ -1,7 +1,7 @@
 // Switch blocks over a section's marked wall pieces, and vuderedo pedestals with what stands on
 // them.
 
-#include "game/dungeon/special/spawner_test_world.h"
+#include "tests/fixtures/game/dungeon/special/spawner_test_world.h"
 
 namespace bw::game::special_switch_blocks_vuderedos_test {
 

@@ -1,7 +1,7 @@
 // Torches and warps through the common spawner: the torch group's attempts and
 // number, and which spawner type and section side each warp end asks for.
 
-#include "game/dungeon/special/spawner_test_world.h"
+#include "tests/fixtures/game/dungeon/special/spawner_test_world.h"
 
 namespace bw::game::special_torches_warps_test {
 

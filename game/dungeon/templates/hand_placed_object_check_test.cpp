@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/dungeon/handlers/hand_placed_test_world.h"
+#include "tests/fixtures/game/dungeon/handlers/hand_placed_test_world.h"
 
 namespace bw::game::hand_placed_object_check_test {
 

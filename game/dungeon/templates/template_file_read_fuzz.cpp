@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "game/core/routine.h"
-#include "game/game_data_in_process.h"
+#include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/launch.h"
 #include "runner/base/room_change.h"
-#include "runner/io/builtin_call_test_support.h"
+#include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/gc.h"

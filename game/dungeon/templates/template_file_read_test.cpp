@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/error_log_test_support.h"
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/core/error_log_test_support.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/base/room_change.h"
 #include "runner/value/runtime_hooks.h"
 #include "tests/support/temporary_save_home.h"

@@ -14,7 +14,7 @@
 #include <set>
 #include <string>
 
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 #include "runner/io/json_convert.h"
 #include "tools/datawin/objects_chunk.h"
 

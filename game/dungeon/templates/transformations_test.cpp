@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/game_test_world.h"
+#include "tests/fixtures/game/game_test_world.h"
 
 namespace bw::game::transformations_test {
 

@@ -2,7 +2,7 @@
 // may come now, and each spawn, recorded; asking for a heart container leaves a heart container
 // item), the hero's attack and defence, what a boss does to the hero, and the lit shader's tint.
 
-#include "game/enemies/bosses/boss_test_world.h"
+#include "tests/fixtures/game/enemies/bosses/boss_test_world.h"
 
 namespace bw::game::boss_reward_fakes {
 

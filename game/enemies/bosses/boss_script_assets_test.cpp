@@ -1,7 +1,7 @@
 // The bosses' script assets at game start: each one's global code declares its functions as
 // globals, so that a call through the global reaches the function.
 
-#include "game/enemies/bosses/boss_test_world.h"
+#include "tests/fixtures/game/enemies/bosses/boss_test_world.h"
 
 namespace bw::game::boss_script_assets_test {
 

@@ -2,7 +2,7 @@
 // sends its three crystals one by one, lifts the curse once at the third flash's peak and opens
 // the gate when that flash has faded; the gate bursts once and is open 40 steps later.
 
-#include "game/enemies/bosses/final_boss_test_world.h"
+#include "tests/fixtures/game/enemies/bosses/final_boss_test_world.h"
 
 namespace bw::game::crystal_ending_test {
 

@@ -3,7 +3,7 @@
 // and the shared tint, the touch of a body section and of the head, the death sequence with the
 // heart crystal at its end, and the pause.
 
-#include "game/enemies/bosses/boss_test_world.h"
+#include "tests/fixtures/game/enemies/bosses/boss_test_world.h"
 
 namespace bw::game::dozazid_fight_test {
 

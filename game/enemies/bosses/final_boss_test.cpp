@@ -6,7 +6,7 @@
 #include <cmath>
 #include <set>
 
-#include "game/enemies/bosses/final_boss_test_world.h"
+#include "tests/fixtures/game/enemies/bosses/final_boss_test_world.h"
 
 namespace bw::game::final_boss_test {
 

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/enemies/bosses/boss_test_world.h"
+#include "tests/fixtures/game/enemies/bosses/boss_test_world.h"
 #include "runner/main/asset_ids.h"
 
 namespace bw::game::rovozaz_fight_test {

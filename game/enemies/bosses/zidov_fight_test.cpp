@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/enemies/bosses/boss_test_world.h"
+#include "tests/fixtures/game/enemies/bosses/boss_test_world.h"
 
 namespace bw::game::zidov_fight_test {
 

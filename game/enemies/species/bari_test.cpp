@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/enemies/species/zidov_geldman_test_world.h"
+#include "tests/fixtures/game/enemies/species/zidov_geldman_test_world.h"
 
 namespace bw::game::bari_test {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/enemies/species/zidov_geldman_test_world.h"
+#include "tests/fixtures/game/enemies/species/zidov_geldman_test_world.h"
 
 namespace bw::game::beamos_test {
 

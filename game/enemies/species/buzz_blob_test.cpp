@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "game/enemies/species/zidov_geldman_test_world.h"
+#include "tests/fixtures/game/enemies/species/zidov_geldman_test_world.h"
 
 namespace bw::game::buzz_blob_test {
 

@@ -2,7 +2,7 @@
 // per sword swing along the nearest axis, the sound only in view, no shot while frozen, stoned or
 // stopped (the swing is answered once it is free), and its block gone with it.
 
-#include "game/enemies/species/zidov_geldman_test_world.h"
+#include "tests/fixtures/game/enemies/species/zidov_geldman_test_world.h"
 
 namespace bw::game::cannon_test {
 

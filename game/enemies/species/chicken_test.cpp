@@ -2,7 +2,7 @@
 // only for a free and calm chicken, how it faces when carried, by a wall and when running, its
 // flight from the hero after a hit or a throw.
 
-#include "game/enemies/species/zidov_geldman_test_world.h"
+#include "tests/fixtures/game/enemies/species/zidov_geldman_test_world.h"
 
 namespace bw::game::chicken_test {
 

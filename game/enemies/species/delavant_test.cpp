@@ -3,7 +3,7 @@
 // it, its sinking behind the closing mound, the volley restarted by a knock-back or stun, and the
 // mound that goes with it.
 
-#include "game/enemies/species/zidov_geldman_test_world.h"
+#include "tests/fixtures/game/enemies/species/zidov_geldman_test_world.h"
 
 namespace bw::game::delavant_test {
 

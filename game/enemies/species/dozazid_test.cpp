@@ -5,8 +5,8 @@
 #include <cmath>
 #include <set>
 
-#include "game/enemies/species/species_test_world.h"
-#include "game/frontend/builtin_recorder_test.h"
+#include "tests/fixtures/game/enemies/species/species_test_world.h"
+#include "tests/fixtures/game/frontend/builtin_recorder_test.h"
 
 namespace bw::game::species_dozazid_test {
 

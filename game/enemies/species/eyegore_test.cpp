@@ -2,7 +2,7 @@
 // pixels, its eye opening into a 200-step walk at him with turns every 30 steps (none under the
 // cape) and away from walls, its eye shutting again, and the walk after a knock-back or stun.
 
-#include "game/enemies/species/zidov_geldman_test_world.h"
+#include "tests/fixtures/game/enemies/species/zidov_geldman_test_world.h"
 
 namespace bw::game::eyegore_test {
 

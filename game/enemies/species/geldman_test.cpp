@@ -2,7 +2,7 @@
 // once allowed, emerging into a straight walk at where he stood, sinking after its time or at a
 // wall (even in the step it emerges), and back in its burrow; the walk after a knock-back or stun.
 
-#include "game/enemies/species/zidov_geldman_test_world.h"
+#include "tests/fixtures/game/enemies/species/zidov_geldman_test_world.h"
 
 namespace bw::game::geldman_test {
 

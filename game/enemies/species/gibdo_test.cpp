@@ -1,7 +1,7 @@
 // The Gibdo in process: its two strengths by level, the bursts at the hero and the halts between,
 // the return to walking after a knock-back or stun, the hold rule and the turn at a wall.
 
-#include "game/enemies/species/species_events_test.h"
+#include "tests/fixtures/game/enemies/species/species_events_test.h"
 
 namespace bw::game::gibdo_test {
 

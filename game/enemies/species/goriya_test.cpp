@@ -2,7 +2,7 @@
 // pose of kind 1 and its timers, the turn after a knock-back or stun by kind, the walk timer, the
 // hold rule.
 
-#include "game/enemies/species/species_events_test.h"
+#include "tests/fixtures/game/enemies/species/species_events_test.h"
 
 namespace bw::game::goriya_test {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/enemies/species/species_events_test.h"
+#include "tests/fixtures/game/enemies/species/species_events_test.h"
 
 namespace bw::game::helmasaur_test {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/enemies/species/species_events_test.h"
+#include "tests/fixtures/game/enemies/species/species_events_test.h"
 
 namespace bw::game::keese_test {
 

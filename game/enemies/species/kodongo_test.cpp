@@ -3,7 +3,7 @@
 // do nothing, the turn to the hero and full burst after a hit, the deep-floor re-aim while it
 // breathes, and its water overlay by facing.
 
-#include "game/enemies/species/species_events_test.h"
+#include "tests/fixtures/game/enemies/species/species_events_test.h"
 
 namespace bw::game::kodongo_test {
 

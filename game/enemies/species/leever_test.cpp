@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/enemies/species/species_test_world.h"
+#include "tests/fixtures/game/enemies/species/species_test_world.h"
 
 namespace bw::game::species_leever_test {
 

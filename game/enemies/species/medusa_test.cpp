@@ -2,7 +2,7 @@
 // step (passable for shots and items), the wall's removal by a hit and by its destruction, the
 // shot rhythm with the cape, the stop watch and the stone, and the pause as its only hold.
 
-#include "game/enemies/species/species_test_world.h"
+#include "tests/fixtures/game/enemies/species/species_test_world.h"
 
 namespace bw::game::species_medusa_test {
 

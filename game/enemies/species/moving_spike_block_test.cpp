@@ -3,7 +3,7 @@
 
 #include <set>
 
-#include "game/enemies/species/species_test_world.h"
+#include "tests/fixtures/game/enemies/species/species_test_world.h"
 
 namespace bw::game::species_moving_spike_block_test {
 

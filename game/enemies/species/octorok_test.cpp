@@ -2,8 +2,8 @@
 // timeline (mouth frames, rocks, clockwise turns, back to walking), the turn back at walls, the
 // volley at the hero after a knock-back, and the mouth overlay drawn by facing.
 
-#include "game/enemies/species/species_test_world.h"
-#include "game/frontend/builtin_recorder_test.h"
+#include "tests/fixtures/game/enemies/species/species_test_world.h"
+#include "tests/fixtures/game/frontend/builtin_recorder_test.h"
 
 namespace bw::game::species_octorok_test {
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <set>
 
-#include "game/enemies/species/species_test_world.h"
-#include "game/frontend/builtin_recorder_test.h"
+#include "tests/fixtures/game/enemies/species/species_test_world.h"
+#include "tests/fixtures/game/frontend/builtin_recorder_test.h"
 
 namespace bw::game::species_pikit_test {
 

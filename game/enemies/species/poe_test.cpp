@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "game/enemies/species/species_test_world.h"
-#include "game/frontend/builtin_recorder_test.h"
+#include "tests/fixtures/game/enemies/species/species_test_world.h"
+#include "tests/fixtures/game/frontend/builtin_recorder_test.h"
 
 namespace bw::game::species_poe_test {
 

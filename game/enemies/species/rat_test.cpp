@@ -1,7 +1,7 @@
 // The rat in process: its Create defaults and first phase, the phase alarm, the turn at a wall
 // (re-arming its phase), the run after a knock-back, the hold rule and the water overlay's width.
 
-#include "game/enemies/species/species_test_world.h"
+#include "tests/fixtures/game/enemies/species/species_test_world.h"
 
 namespace bw::game::species_rat_test {
 

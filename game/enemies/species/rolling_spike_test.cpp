@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/enemies/species/species_lz_test_world.h"
+#include "tests/fixtures/game/enemies/species/species_lz_test_world.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/main/asset_ids.h"
 

@@ -1,7 +1,7 @@
 // The rope, in process: walking or running from the start and at each alarm, the run after a
 // knock-back or stun, the turn at a wall, its sprites by level, and its water overlay by facing.
 
-#include "game/enemies/species/species_lz_test_world.h"
+#include "tests/fixtures/game/enemies/species/species_lz_test_world.h"
 
 namespace bw::game::rope_test {
 

@@ -4,7 +4,7 @@
 // the sidestep along a wall, the hold rule, the end of a hit, and the weapon it keeps in its hand
 // and destroys with itself.
 
-#include "game/enemies/species/soldier_test_world.h"
+#include "tests/fixtures/game/enemies/species/soldier_test_world.h"
 
 namespace bw::game::soldier_advanced_test {
 

@@ -3,7 +3,7 @@
 // knock-back does to a swing, the ball held with a held soldier, its layers, the anchor at the
 // hand, and the ball destroyed with its soldier.
 
-#include "game/enemies/species/soldier_test_world.h"
+#include "tests/fixtures/game/enemies/species/soldier_test_world.h"
 
 namespace bw::game::soldier_mace_test {
 

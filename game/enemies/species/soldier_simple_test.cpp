@@ -3,7 +3,7 @@
 // walls it turns from, the hold rule, its reaction to the end of a hit, and the foot soldier that
 // only stands.
 
-#include "game/enemies/species/soldier_test_world.h"
+#include "tests/fixtures/game/enemies/species/soldier_test_world.h"
 
 namespace bw::game::soldier_simple_test {
 

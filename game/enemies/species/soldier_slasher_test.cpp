@@ -2,7 +2,7 @@
 // Create on (cape or not), the shared wall sidestep, the end of a hit, its sword in its hand and
 // gone with it.
 
-#include "game/enemies/species/soldier_test_world.h"
+#include "tests/fixtures/game/enemies/species/soldier_test_world.h"
 
 namespace bw::game::soldier_slasher_test {
 

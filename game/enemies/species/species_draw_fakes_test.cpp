@@ -1,7 +1,7 @@
 // Recording fakes for the palette and lighting shader's set-up in the species tests: the
 // shader itself needs a device, and a species' drawing is checked by what it asks for.
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 
 namespace bw::game::species_draw_fakes_test {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/enemies/enemy_test_world.h"
+#include "tests/fixtures/game/enemies/enemy_test_world.h"
 #include "game/enemies/species/species_frame.h"
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_hooks.h"

@@ -2,7 +2,7 @@
 // states stop its animation and hold its alarms; a knock-back that ends in a paused step still
 // sends it to its resume state; and spent energy at the end of a knock-back destroys it.
 
-#include "game/enemies/species/species_lz_test_world.h"
+#include "tests/fixtures/game/enemies/species/species_lz_test_world.h"
 
 namespace bw::game::species_lz_frame_test {
 

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/enemies/species/species_lz_test_world.h"
+#include "tests/fixtures/game/enemies/species/species_lz_test_world.h"
 
 namespace bw::game::tektite_test {
 

@@ -1,7 +1,7 @@
 // The wizzrobe, in process: its kinds by level, the whole cycle with its flicker and its one beam,
 // the beam by facing, hiding on under the cape, and a knock-back that cuts a cast short.
 
-#include "game/enemies/species/species_lz_test_world.h"
+#include "tests/fixtures/game/enemies/species/species_lz_test_world.h"
 
 namespace bw::game::wizzrobe_test {
 

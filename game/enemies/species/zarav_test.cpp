@@ -2,7 +2,7 @@
 // cape, the walls and the bombs in play, the throw and the stand after it, the wind-up that keeps
 // facing the hero, and the throw that answers a hit.
 
-#include "game/enemies/species/species_events_test.h"
+#include "tests/fixtures/game/enemies/species/species_events_test.h"
 
 namespace bw::game::zarav_test {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "game/enemies/species/species_lz_test_world.h"
-#include "runner/sprite/box_sprite_test_support.h"
+#include "tests/fixtures/game/enemies/species/species_lz_test_world.h"
+#include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 
 namespace bw::game::zol_test {
 

@@ -3,7 +3,7 @@
 // lines of commas, the three indexes), the type table and the blacklist, and files that are
 // missing or empty.
 
-#include "game/input/gamepad/gamepad_test_world.h"
+#include "tests/fixtures/game/input/gamepad/gamepad_test_world.h"
 
 namespace bw::game::controller_databases_test {
 

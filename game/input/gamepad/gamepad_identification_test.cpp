@@ -2,7 +2,7 @@
 // from the XInput flag, the type table or the description's keywords with the id overrides, the
 // blacklist rules, and the A/B swap.
 
-#include "game/input/gamepad/gamepad_test_world.h"
+#include "tests/fixtures/game/input/gamepad/gamepad_test_world.h"
 
 namespace bw::game::gamepad_identification_test {
 

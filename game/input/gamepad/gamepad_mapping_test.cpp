@@ -3,7 +3,7 @@
 // cannot be read), the XInput layout, the built-in layouts of particular controllers, the runner's
 // own layout and the A/B swap.
 
-#include "game/input/gamepad/gamepad_test_world.h"
+#include "tests/fixtures/game/input/gamepad/gamepad_test_world.h"
 
 namespace bw::game::gamepad_mapping_test {
 

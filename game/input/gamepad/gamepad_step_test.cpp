@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/input/gamepad/gamepad_test_world.h"
+#include "tests/fixtures/game/input/gamepad/gamepad_test_world.h"
 #include "game/input/record_call.h"
 
 namespace bw::game::gamepad_step_test {

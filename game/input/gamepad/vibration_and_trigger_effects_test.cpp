@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "game/input/gamepad/gamepad_test_world.h"
+#include "tests/fixtures/game/input/gamepad/gamepad_test_world.h"
 
 namespace bw::game::vibration_and_trigger_effects_test {
 

@@ -1,7 +1,7 @@
 // Adding items, the slot search and the stack limits: where an item goes, what adding marks owned,
 // the limits by class, and every way an add is refused.
 
-#include "game/items/inventory/inventory_test_world.h"
+#include "tests/fixtures/game/items/inventory/inventory_test_world.h"
 
 namespace bw::game::adding_test {
 

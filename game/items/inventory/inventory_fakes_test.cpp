@@ -1,7 +1,7 @@
 // The fakes the inventory tests run in place of the item scripts and the hero controller built
 // elsewhere: each records its call and answers what the test set in InvAnswers().
 
-#include "game/items/inventory/inventory_test_world.h"
+#include "tests/fixtures/game/items/inventory/inventory_test_world.h"
 
 namespace bw::game::inventory_fakes_test {
 

@@ -1,7 +1,7 @@
 // The inventory-full prompt: its place over the hero, the choice it offers for the item he stands
 // on, and its texts.
 
-#include "game/items/inventory/inventory_test_world.h"
+#include "tests/fixtures/game/items/inventory/inventory_test_world.h"
 
 namespace bw::game::inventory_full_prompt_test {
 

@@ -1,7 +1,7 @@
 // The inventory record after start-up: the item states by catalogue type, the bags' places and
 // slot positions, the central bag's flags, the screen places and the cursor's move table.
 
-#include "game/items/inventory/inventory_test_world.h"
+#include "tests/fixtures/game/items/inventory/inventory_test_world.h"
 
 namespace bw::game::inventory_record_test {
 

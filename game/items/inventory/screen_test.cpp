@@ -1,7 +1,7 @@
 // The inventory screen: the cursor's moves, what opening and closing the screen set, the bags'
 // motion and fan-out, and the input and actions of the menu.
 
-#include "game/items/inventory/inventory_test_world.h"
+#include "tests/fixtures/game/items/inventory/inventory_test_world.h"
 
 namespace bw::game::screen_test {
 

@@ -2,7 +2,7 @@
 // bag of their kind, the equipped mark moves with its item, counts are recounted; deleting
 // withdraws ownership by type, and clearing everything gives a new game's inventory.
 
-#include "game/items/inventory/inventory_test_world.h"
+#include "tests/fixtures/game/items/inventory/inventory_test_world.h"
 
 namespace bw::game::tidying_test {
 

@@ -3,7 +3,7 @@
 // and ponds by type, walls turning the motion, the water check, and shop prices under the price
 // curse and coupons.
 
-#include "game/items/pickups/pickup_test_world.h"
+#include "tests/fixtures/game/items/pickups/pickup_test_world.h"
 
 namespace bw::game::item_parent_test {
 

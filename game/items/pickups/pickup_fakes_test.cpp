@@ -2,7 +2,7 @@
 // item catalogue and its drops, the hero, floors and rooms): each records its call and answers
 // what the test set in Answer().
 
-#include "game/items/pickups/pickup_test_world.h"
+#include "tests/fixtures/game/items/pickups/pickup_test_world.h"
 
 namespace bw::game::pickup_fakes_test {
 

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "game/items/pickups/pickup_test_world.h"
+#include "tests/fixtures/game/items/pickups/pickup_test_world.h"
 
 namespace bw::game::pickup_kinds_test {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "game/items/pickups/pickup_test_world.h"
+#include "tests/fixtures/game/items/pickups/pickup_test_world.h"
 
 namespace bw::game::pickup_lights_test {
 

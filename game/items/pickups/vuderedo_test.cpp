@@ -3,7 +3,7 @@
 // the two reward chests of the colour's source, the piece leaving the inventory, the pause, and
 // the light dimming to nothing.
 
-#include "game/items/pickups/pickup_test_world.h"
+#include "tests/fixtures/game/items/pickups/pickup_test_world.h"
 
 namespace bw::game::vuderedo_test {
 

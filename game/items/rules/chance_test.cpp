@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/controller_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
 
 namespace bw::game::chance_test {
 

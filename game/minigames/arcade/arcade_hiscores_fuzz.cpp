@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "game/core/routine.h"
-#include "game/save/fuzz_game_loader.h"
+#include "tests/fixtures/game/save/fuzz_game_loader.h"
 #include "runner/value/gc.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/controller_test_world.h"
-#include "game/save/packlet_test_world.h"
+#include "tests/fixtures/game/core/controller_test_world.h"
+#include "tests/fixtures/game/save/packlet_test_world.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::game::arcade_hiscores_test {

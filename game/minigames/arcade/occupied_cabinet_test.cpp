@@ -6,7 +6,7 @@
 
 #include <set>
 
-#include "game/minigames/arcade/arcade_test_world.h"
+#include "tests/fixtures/game/minigames/arcade/arcade_test_world.h"
 
 namespace bw::game::occupied_cabinet_test {
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "game/minigames/arcade/pitfall_test_world.h"
+#include "tests/fixtures/game/minigames/arcade/pitfall_test_world.h"
 
 namespace bw::game::pitfall_actors_test {
 

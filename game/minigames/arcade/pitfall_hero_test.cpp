@@ -3,7 +3,7 @@
 // never passes, treasures collected one a step with the jingle replacing the running music, the
 // death on touching a creature with its twelve flashes, and nothing at all outside play.
 
-#include "game/minigames/arcade/pitfall_test_world.h"
+#include "tests/fixtures/game/minigames/arcade/pitfall_test_world.h"
 
 namespace bw::game::pitfall_hero_test {
 

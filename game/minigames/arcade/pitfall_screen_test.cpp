@@ -3,7 +3,7 @@
 // the credits and the flashing call to pay or start; the spare lives and the score, marked once
 // it beats the best; the game over, with the new best only when one was written.
 
-#include "game/minigames/arcade/pitfall_test_world.h"
+#include "tests/fixtures/game/minigames/arcade/pitfall_test_world.h"
 
 namespace bw::game::pitfall_screen_test {
 

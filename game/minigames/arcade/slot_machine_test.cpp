@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "game/minigames/arcade/arcade_test_world.h"
+#include "tests/fixtures/game/minigames/arcade/arcade_test_world.h"
 
 namespace bw::game::slot_machine_test {
 

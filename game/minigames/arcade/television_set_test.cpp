@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/minigames/arcade/arcade_test_world.h"
+#include "tests/fixtures/game/minigames/arcade/arcade_test_world.h"
 
 namespace bw::game::television_set_test {
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <set>
 
-#include "game/minigames/zedazid_test_world.h"
+#include "tests/fixtures/game/minigames/zedazid_test_world.h"
 
 namespace bw::game::test {
 namespace {

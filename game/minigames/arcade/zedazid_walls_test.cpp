@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/minigames/zedazid_test_world.h"
+#include "tests/fixtures/game/minigames/zedazid_test_world.h"
 
 namespace bw::game::test {
 namespace {

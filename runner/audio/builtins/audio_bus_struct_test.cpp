@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "tests/fixtures/runner/audio/builtins/sound_engine_test_fixture.h"
 #include "runner/audio/library/vxal_buses.h"
 #include "runner/value/script_array.h"
 #include "runner/value/array_access.h"

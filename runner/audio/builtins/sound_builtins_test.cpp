@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "runner/audio/builtins/sound_engine_test_fixture.h"
+#include "tests/fixtures/runner/audio/builtins/sound_engine_test_fixture.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/audio/library/vxal_core.h"
 #include "runner/io/buffer.h"

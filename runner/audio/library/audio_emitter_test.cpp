@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "runner/audio/library/audio_noise.h"
-#include "runner/audio/mixer/audio_bus_test_fixture.h"
+#include "tests/fixtures/runner/audio/mixer/audio_bus_test_fixture.h"
 
 namespace bw {
 namespace {

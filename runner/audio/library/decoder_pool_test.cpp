@@ -13,7 +13,7 @@
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/playback_event_queue.h"
-#include "runner/audio/library/vxal_library_test_fixture.h"
+#include "tests/fixtures/runner/audio/library/vxal_library_test_fixture.h"
 #include "runner/audio/mixer/buffer_queue.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/ogg_vorbis_writer.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/audio/library/vxal_core.h"
-#include "runner/audio/mixer/audio_test_fixture.h"
+#include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
 
 namespace bw {
 namespace {

@@ -10,9 +10,9 @@
 
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/vxal_core.h"
-#include "runner/audio/mixer/audio_test_fixture.h"
+#include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
 #include "runner/audio/mixer/vxal_hooks.h"
-#include "runner/audio/mixer/wav_test_writer.h"
+#include "runner/audio/mixer/wav_writer.h"
 
 namespace bw {
 namespace {

@@ -7,7 +7,7 @@
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/playback_event_queue.h"
-#include "runner/audio/library/vxal_library_test_fixture.h"
+#include "tests/fixtures/runner/audio/library/vxal_library_test_fixture.h"
 
 namespace bw {
 namespace {

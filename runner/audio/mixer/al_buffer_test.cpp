@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runner/audio/mixer/audio_test_fixture.h"
+#include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
 #include "runner/audio/mixer/sample_format_table.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "runner/audio/mixer/audio_bus_test_fixture.h"
+#include "tests/fixtures/runner/audio/mixer/audio_bus_test_fixture.h"
 #include "runner/audio/mixer/gain_ramp.h"
 
 namespace bw {

@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "runner/audio/mixer/audio_test_fixture.h"
+#include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/null_audio_device.h"
 #include "runner/audio/mixer/sdl_audio_device.h"

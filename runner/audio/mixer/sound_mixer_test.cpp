@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/audio/mixer/audio_test_fixture.h"
+#include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
 
 namespace bw {
 namespace {

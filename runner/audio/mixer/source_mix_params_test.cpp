@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "runner/audio/mixer/audio_test_fixture.h"
+#include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
 
 namespace bw {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/audio/mixer/audio_test_fixture.h"
-#include "runner/audio/mixer/wav_test_writer.h"
+#include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
+#include "runner/audio/mixer/wav_writer.h"
 
 namespace bw {
 namespace {
