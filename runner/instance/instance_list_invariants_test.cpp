@@ -5,7 +5,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
-#include "runner/instance/instance_world_test_support.h"
+#include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/instance/object_types.h"
 #include "runner/value/invariant.h"
 

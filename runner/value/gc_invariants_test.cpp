@@ -5,7 +5,7 @@
 
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
-#include "runner/value/gc_test_fixture.h"
+#include "tests/fixtures/runner/value/gc_test_fixture.h"
 #include "runner/value/invariant.h"
 
 namespace bw::gc_invariants_test {
