@@ -9,16 +9,11 @@
 
 #include "runner/io/buffer.h"
 #include "runner/value/invariant.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 
 namespace bw::buffer_bounds_test {
 
-RValue Number(double d) {
-  RValue v;
-  v.real = d;
-  v.flags = 0;
-  v.kind = KIND_REAL;
-  return v;
-}
+using value_test::Real;
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
@@ -53,7 +48,7 @@ TEST(BufferGrowth, AGrowthTheAllocatorRefusesRefusesTheWrite) {
           CapAddressSpace();
           Buffer_Standard b(1, buffer_grow, 1);
           b.Seek(buffer_seek_start, 1 << 30);
-          const int32_t result = b.Write(type, Number(7));
+          const int32_t result = b.Write(type, Real(7));
           std::_Exit(result == -2 && b.m_Size == 1 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "")
@@ -65,12 +60,12 @@ TEST(BufferInvariants, APositionBeforeTheBufferStopsATypedWriteOrRead) {
   if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
   Buffer_Standard b(8, buffer_grow, 1);
   b.m_Position = -4;  // no operation leaves it there
-  EXPECT_DEATH(b.Write(buffer_u8, Number(1)), "invariant broken: a typed write lands inside the buffer");
-  EXPECT_DEATH(b.Write(buffer_u32, Number(1)), "invariant broken: a typed write lands inside the buffer");
-  RValue out = Number(0);
+  EXPECT_DEATH(b.Write(buffer_u8, Real(1)), "invariant broken: a typed write lands inside the buffer");
+  EXPECT_DEATH(b.Write(buffer_u32, Real(1)), "invariant broken: a typed write lands inside the buffer");
+  RValue out = Real(0);
   EXPECT_DEATH(b.Read(buffer_u32, out), "invariant broken: a typed read starts inside the buffer");
   b.Seek(buffer_seek_start, 0);
-  EXPECT_EQ(b.Write(buffer_u32, Number(1)), 0);
+  EXPECT_EQ(b.Write(buffer_u32, Real(1)), 0);
   EXPECT_EQ(b.m_Position, 4);
 }
 
