@@ -92,11 +92,11 @@ void GC_ReleaseEverythingHandedOver();
 // processed first (GC_ProcessDecrefList) when that has not been done. Without a running thread the
 // turn runs here and now.
 bool GC_SubmitTurn();
+// Whether a submitted turn still waits for the wake a hold keeps back (tests).
+bool GC_ThreadWakeOwed();
 // Held for a collection pass: a turn submitted meanwhile wakes the thread only once the last hold
 // ends (or something waits for the thread), so the thread does not take a shared core in the
 // middle of the pass. The thread still finds the turn at its next timed look without the wake.
-// Whether a submitted turn still waits for the wake a hold keeps back (tests).
-bool GC_ThreadWakeOwed();
 struct GCThreadWakeHold {
   GCThreadWakeHold();
   ~GCThreadWakeHold();
