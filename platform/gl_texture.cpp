@@ -99,6 +99,17 @@ void Attach(GLenum point, const GlAttachment& a) {
 uint32_t ToDeviceDepth(uint32_t gl) { return gl >> 8 | gl << 24; }
 uint32_t FromDeviceDepth(uint32_t d) { return d << 8 | d >> 24; }
 
+// Binds our framebuffer `*name` (made on first use) at `point` with `texture` at `attachment`;
+// gives the framebuffer binding it replaced, to put back when done.
+GLint BindOwnFramebuffer(GLuint* name, GLenum point, GLenum attachment, uint32_t texture) {
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  if (*name == 0) glGenFramebuffers(1, name);
+  glBindFramebuffer(point, *name);
+  glFramebufferTexture2D(point, attachment, GL_TEXTURE_2D, texture, 0);
+  return previous;
+}
+
 }  // namespace bw::gl_texture_detail
 
 namespace bw {
@@ -258,11 +269,8 @@ void GlTexture_ClearDepth(uint32_t texture, uint32_t flags, float depth, int32_t
   GlDevice_CountWrite();
   if (texture == 0 || !GlContext_Current() || (flags & 6u) == 0) return;
   gtd::FollowContext();
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  if (gtd::g_resolveFramebuffer == 0) glGenFramebuffers(1, &gtd::g_resolveFramebuffer);
-  glBindFramebuffer(GL_FRAMEBUFFER, gtd::g_resolveFramebuffer);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
+  const GLint previous =
+      gtd::BindOwnFramebuffer(&gtd::g_resolveFramebuffer, GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, texture);
   glDisable(GL_SCISSOR_TEST);
   GLbitfield bits = 0;
   if (flags & 2u) {
@@ -387,11 +395,8 @@ void GlTexture_BlitToWindow(uint32_t texture, int32_t width, int32_t height, int
   // The window shows the frame, which is not drawn.
   if (GlNoRaster_Enabled()) return GlNoRaster_CountDraw();
   gtd::FollowContext();
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, gtd::g_readFramebuffer);
-  glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const GLint previous =
+      gtd::BindOwnFramebuffer(&gtd::g_readFramebuffer, GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, texture);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -421,12 +426,9 @@ void GlTexture_CopyWindowRects(uint32_t texture, int32_t height, const GlPixelRe
   if (texture == 0 || count <= 0 || !GlContext_Current()) return;
   if (GlNoRaster_Enabled()) return GlNoRaster_CountDraw();
   gtd::FollowContext();
-  GLint previous = 0;
-  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  if (gtd::g_readFramebuffer == 0) glGenFramebuffers(1, &gtd::g_readFramebuffer);
   const GLenum texturePoint = toWindow ? GL_READ_FRAMEBUFFER : GL_DRAW_FRAMEBUFFER;
-  glBindFramebuffer(texturePoint, gtd::g_readFramebuffer);
-  glFramebufferTexture2D(texturePoint, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const GLint previous =
+      gtd::BindOwnFramebuffer(&gtd::g_readFramebuffer, texturePoint, GL_COLOR_ATTACHMENT0, texture);
   glBindFramebuffer(toWindow ? GL_DRAW_FRAMEBUFFER : GL_READ_FRAMEBUFFER, 0);
   if (toWindow) {
     glReadBuffer(GL_COLOR_ATTACHMENT0);
