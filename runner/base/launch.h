@@ -21,21 +21,22 @@ void Runner_Shutdown();
 // file path, the cached folder texts and the event context; a full collection runs and the
 // object pools are emptied.
 void Runner_ResetLaunchGlobals();
-// The release-mode switch; the data-structure and vertex-builder built-ins follow it.
-void ReleaseMode_Set(bool release);
 
 namespace bw {
 
 // Runs the runner for this process's command line and returns the process exit code.
 int RunnerMain(int argc, char** argv);
+// The launch's quit: set once the window's pump takes a posted quit (the close request, an end
+// signal, a fatal error), cleared as the next launch begins.
 bool Launch_QuitReceived();
+void Launch_SetQuitReceived(bool received);
 // True when the last start-up failed (window, graphics or game data).
 bool Runner_StartUpFailed();
 // The calendar time (seconds) taken right after the game file was read.
 int64_t Runner_GameStartTime();
-bool ReleaseMode_Get();
 // Sets runner/main's entries of the value runtime's hook table (error reports, consoles, debug
-// records); the process entry and the test programs' entry call it before anything runs.
+// records) and of the other upward tables (the rollback frame's steps among them); the process
+// entry and the test programs' entry call it before anything runs.
 void Runner_FillRuntimeHooks();
 
 }  // namespace bw

@@ -270,7 +270,7 @@ bool Debug_WaitWhilePaused() {
   g_link.paused = true;
   while (g_link.paused && !Launch_QuitReceived()) {
     g_link.lastServiceTime = Platform_TimeMicroseconds();
-    Window_PumpMessages();
+    if (Runtime_Hooks().pumpMessages != nullptr) Runtime_Hooks().pumpMessages();
     if (g_link.server == nullptr) break;
     g_serving = true;
     g_link.server->Process();

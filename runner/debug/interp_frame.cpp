@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/base/error_report.h"
 #include "runner/value/code_unit.h"
 #include "runner/base/profiler.h"
 #include "runner/debug/vm_try.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
+#include "runner/value/runtime_hooks.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
@@ -110,7 +110,7 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
     // held back until the instruction has ended (as a failed one ends), so that the run unwinds
     // from a stack of known shape, to a try block's handler or out of the run.
     try {
-      RaiseRuntimeError(message, true, false);
+      bw::Runtime_RaiseError(message, true, false);
     } catch (const VxBWSException& e) {
       bw::VM_DeferError(frame, e.Value());
       frame->ip = frame->code != nullptr ? frame->code->size : 0;
@@ -119,7 +119,7 @@ int VM_Error(VM_Frame* frame, const char* format, ...) {
     }
     bw::Process_Exit(-1);
   }
-  RaiseRuntimeError(message, true, false);
+  bw::Runtime_RaiseError(message, true, false);
   bw::Process_Exit(-1);
 }
 

@@ -9,7 +9,7 @@
 #include "runner/input/os_pause_state.h"
 #include "runner/base/game_clock.h"
 #include "runner/base/game_data_state.h"
-#include "runner/base/launch.h"
+#include "runner/graphics/graphics_device.h"
 #include "runner/net/network_interfaces.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
@@ -19,6 +19,9 @@
 #include "runner/value/shared_string.h"
 
 namespace bw::system_builtins_detail {
+
+bool g_releaseMode = false;
+ReleaseModeHooks g_releaseModeHooks;
 
 void Zero(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 0); }
 
@@ -70,6 +73,17 @@ void F_SetOrientationLock(RValue& r, CInstance*, CInstance*, int, RValue* args) 
 }
 
 }  // namespace bw::system_builtins_detail
+
+namespace bw {
+bool ReleaseMode_Get() { return system_builtins_detail::g_releaseMode; }
+ReleaseModeHooks& ReleaseMode_Hooks() { return system_builtins_detail::g_releaseModeHooks; }
+}  // namespace bw
+
+void ReleaseMode_Set(bool release) {
+  bw::system_builtins_detail::g_releaseMode = release;
+  if (auto select = bw::ReleaseMode_Hooks().selectGridAccessors) select(!release);
+  VertexBuilder_SetReleaseMode(release);
+}
 
 void SystemBuiltins_Register() {
   using namespace bw::system_builtins_detail;

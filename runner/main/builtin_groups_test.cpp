@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/runner/io/io_files_test_support.h"
+#include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/highscore.h"
+#include "runner/ds/ds_grid_checks.h"
 #include "runner/base/launch.h"
 #include "runner/input/gamepad_mapping.h"
 #include "runner/value/function_registry.h"
+#include "runner/value/rvalue_copy.h"
 
 namespace bw::builtin_groups_test {
 
@@ -95,6 +98,38 @@ TEST(BuiltinGroups, RegisteringAgainLeavesTheGamepadDatabaseAsItWas) {
   Function_Clear();
   Builtins_RegisterAll();
   EXPECT_EQ(GamepadMapping_AllText().size(), once.size());
+}
+
+// bws_release_mode(1) binds ds_grid_set and ds_grid_get to their fast routines and turns the
+// grid checks off; bws_release_mode(0) binds the checking ones again. The switch is registered
+// with the system built-ins and the grid routines with the data structures, a floor apart.
+TEST(BuiltinGroups, TheReleaseModeSwitchRebindsTheGridAccessors) {
+  Function_Clear();
+  Builtins_RegisterAll();
+  auto routineOf = [](const char* name) {
+    const char* found = nullptr;
+    BuiltinRoutine routine = nullptr;
+    int argc = 0;
+    Function_GetInfo(IdOf(name), &found, &routine, &argc);
+    return routine;
+  };
+  const BuiltinRoutine releaseMode = routineOf("bws_release_mode");
+  ASSERT_NE(releaseMode, nullptr);
+  const struct {
+    double argument;
+    BuiltinRoutine set, get;
+    bool checks;
+  } rows[] = {{1, &DsGrid_SetFast, &DsGrid_GetFast, false}, {0, &ds_grid_set, &ds_grid_get, true}};
+  for (const auto& row : rows) {
+    RValue result;
+    RValue_InitReal(&result, 0);
+    RValue argument;
+    RValue_InitReal(&argument, row.argument);
+    releaseMode(result, nullptr, nullptr, 1, &argument);
+    EXPECT_EQ(routineOf("ds_grid_set"), row.set) << row.argument;
+    EXPECT_EQ(routineOf("ds_grid_get"), row.get) << row.argument;
+    EXPECT_EQ(DsGridChecksOn(), row.checks) << row.argument;
+  }
 }
 
 }  // namespace bw::builtin_groups_test

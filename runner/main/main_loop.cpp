@@ -224,28 +224,6 @@ void MainLoop_Update() {
   Run(FrameStep::kParticles, &PartSystem_UpdateAll);
 }
 
-namespace bw::main_loop_detail {
-MainLoop_FrameContext g_frameContext;
-MainLoop_FrameCallback g_frameCallback = nullptr;
-}  // namespace bw::main_loop_detail
-
-void MainLoop_SetFrameCallback(MainLoop_FrameCallback callback) {
-  bw::main_loop_detail::g_frameCallback = callback;
-}
-MainLoop_FrameCallback MainLoop_GetFrameCallback() { return bw::main_loop_detail::g_frameCallback; }
-MainLoop_FrameContext* MainLoop_GetFrameContext() { return &bw::main_loop_detail::g_frameContext; }
-
-int64_t Rollback_GetFrame() { return bw::main_loop_detail::g_frameContext.rollbackFrame; }
-void Rollback_SetFrame(int64_t frame) { bw::main_loop_detail::g_frameContext.rollbackFrame = frame; }
-int64_t Rollback_GetConfirmedFrame() { return bw::main_loop_detail::g_frameContext.confirmedFrame; }
-void Rollback_SetConfirmedFrame(int64_t frame) {
-  bw::main_loop_detail::g_frameContext.confirmedFrame = frame;
-}
-bool Rollback_GetDeferDestroys() { return bw::main_loop_detail::g_frameContext.deferDestroys; }
-void Rollback_SetDeferDestroys(bool defer) {
-  bw::main_loop_detail::g_frameContext.deferDestroys = defer;
-}
-
 void MainLoop_FrameStart(MainLoop_FrameContext*) {
   using bw::main_loop_detail::Run;
   Run(bw::FrameStep::kFrameStart, &bw::Graphics_FrameStart);
@@ -285,7 +263,7 @@ bool MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendin
 
 void MainLoop_UpdateAndDraw() {
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
-  if (MainLoop_FrameCallback callback = bw::main_loop_detail::g_frameCallback) {
+  if (MainLoop_FrameCallback callback = MainLoop_GetFrameCallback()) {
     callback(context);
     return;
   }

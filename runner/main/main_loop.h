@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "runner/base/deferred_work.h"
+#include "runner/base/frame_context.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_timing.h"
 
@@ -37,6 +38,23 @@ FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync
 int32_t MainLoop_RunFrame();
 void MainLoop_UpdateAndDraw();
 void MainLoop_Update();
+
+// The frame body's pieces, in the order the body runs them. A frame callback (frame_context.h)
+// runs them in its own order: the rollback frame reaches them through the table of its steps
+// (runner/rollback/rollback_frame.h), which Runner_FillRuntimeHooks fills with these.
+// Elapsed-time bookkeeping and render state flush (the frame-start hook), a queued game load.
+void MainLoop_FrameStart(MainLoop_FrameContext* context);
+// Input update and paused state.
+void MainLoop_InputStep(MainLoop_FrameContext* context);
+// The update and the live-wallpaper link.
+void MainLoop_UpdateStep(MainLoop_FrameContext* context);
+// The draw pass; nothing while a room change is pending.
+void MainLoop_Draw(MainLoop_FrameContext* context);
+// The closing collection step; nothing while a room change is pending.
+void MainLoop_CollectStep(MainLoop_FrameContext* context);
+// Carries out the pending room change; true when the game ends.
+bool MainLoop_RoomChangeStep(MainLoop_FrameContext* context);
+
 // True when the game ends.
 bool Room_ProcessPendingChange();
 bool Game_Init();

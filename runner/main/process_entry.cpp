@@ -32,12 +32,11 @@
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::process_entry_detail {
-bool g_quitReceived = false;
 bool g_endSignalTaken = false;
 
 void Quit() {
   Game_SetRunning(false);
-  g_quitReceived = true;
+  Launch_SetQuitReceived(true);
 }
 
 // The default game: "data.win" beside the executable, when it can be opened.
@@ -72,10 +71,6 @@ void MakeGameFileAbsolute() {
 }
 }  // namespace bw::process_entry_detail
 
-namespace bw {
-bool Launch_QuitReceived() { return process_entry_detail::g_quitReceived; }
-}  // namespace bw
-
 void Window_PumpMessages() {
   namespace d = bw::process_entry_detail;
   if (!bw::Runner_IsMainThread()) return;
@@ -107,7 +102,7 @@ int RunnerMain(int argc, char** argv) {
     do {
       Launch_SetRelaunch(false);
       Window_TakePostedQuit();  // a quit the last launch posted ends nothing of this one
-      d::g_quitReceived = false;
+      Launch_SetQuitReceived(false);
       d::DefaultGameFile();
       CommandLine_Parse(Launch_CommandLine());
       Coverage_Start();

@@ -1,8 +1,11 @@
-// runner/main's part of the value runtime's hook table.
+// runner/main's part of the value runtime's hook table, and the other tables that lower floors own
+// for their calls up (the sprites', the effects', the extension record's, the release-mode switch's,
+// the rollback frame's).
 
 #include "runner/io/runner_interface.h"
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
+#include "runner/ds/ds_grid_checks.h"
 #include "runner/ds/ds_services.h"
 #include "runner/builtins/runtime_hooks_fill.h"
 #include "runner/debug/vm_exec.h"
@@ -12,6 +15,7 @@
 #include "runner/debug/debugger_messages.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/vertex_buffer.h"
+#include "runner/input/system_builtins.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/instance/sprite_hooks_fill.h"
 #include "runner/draw/sprite_hooks_fill.h"
@@ -23,6 +27,8 @@
 #include "runner/main/event_phases.h"
 #include "runner/base/error_report.h"
 #include "runner/main/game_data.h"
+#include "runner/main/main_loop.h"
+#include "runner/rollback/rollback_frame.h"
 #include "runner/base/launch.h"
 #include "runner/base/room_change.h"
 #include "runner/io/dialog_builtins.h"
@@ -94,6 +100,16 @@ void Runner_FillRuntimeHooks() {
     return Sprite_CreateForExtension(index, x, y, frames, flags);
   };
   up.headerOptionFlag16 = [] { return g_Options.extensionFlag; };
+  // The grid built-ins follow the release-mode switch.
+  ReleaseMode_Hooks().selectGridAccessors = &DsGrid_SelectAccessors;
+  // The frame's steps, which a rollback game's frame runs in its own order.
+  RollbackFrameSteps& steps = Rollback_FrameSteps();
+  steps.frameStart = &MainLoop_FrameStart;
+  steps.input = &MainLoop_InputStep;
+  steps.update = &MainLoop_UpdateStep;
+  steps.draw = &MainLoop_Draw;
+  steps.collect = &MainLoop_CollectStep;
+  steps.roomChange = &MainLoop_RoomChangeStep;
 }
 
 }  // namespace bw

@@ -1,6 +1,6 @@
-// The hook tables that lower folders own for calls up to the instances, the shapes, the sequences
-// and the rooms: filled by Runner_FillRuntimeHooks, which the process entry and every test
-// program call, so that no entry is left at its null answer in the running program.
+// The hook tables that lower folders own for calls up to the instances, the shapes, the sequences,
+// the rooms, the grid built-ins and the frame's steps: filled by Runner_FillRuntimeHooks, which the process entry and
+// every test program call, so that no entry is left at its null answer in the running program.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 
 #include "runner/draw/effects_room_hooks.h"
 #include "runner/base/launch.h"
+#include "runner/input/system_builtins.h"
+#include "runner/rollback/rollback_frame.h"
 #include "runner/sprite/sprite_hooks.h"
 
 namespace bw::runtime_hooks_fill_test {
@@ -17,10 +19,15 @@ namespace bw::runtime_hooks_fill_test {
 TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const SpriteHooks savedSprite = Sprite_Hooks();
   const EffectsRoomHooks savedEffects = Effects_RoomHooks();
+  const RollbackFrameSteps savedSteps = Rollback_FrameSteps();
+  const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
   Sprite_Hooks() = SpriteHooks{};
   Effects_RoomHooks() = EffectsRoomHooks{};
+  Rollback_FrameSteps() = RollbackFrameSteps{};
+  ReleaseMode_Hooks() = ReleaseModeHooks{};
   Runner_FillRuntimeHooks();
   const SpriteHooks& s = Sprite_Hooks();
+  const RollbackFrameSteps& r = Rollback_FrameSteps();
   const std::vector<std::pair<std::string, bool>> entries = {
       {"Sprite_Hooks().markInstancesDirty", s.markInstancesDirty != nullptr},
       {"Sprite_Hooks().otherEvent", s.otherEvent != nullptr},
@@ -28,10 +35,19 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Sprite_Hooks().newSequence", s.newSequence != nullptr},
       {"Sprite_Hooks().readSequence", s.readSequence != nullptr},
       {"Effects_RoomHooks().forEachRoom", Effects_RoomHooks().forEachRoom != nullptr},
+      {"ReleaseMode_Hooks().selectGridAccessors", ReleaseMode_Hooks().selectGridAccessors != nullptr},
+      {"Rollback_FrameSteps().frameStart", r.frameStart != nullptr},
+      {"Rollback_FrameSteps().input", r.input != nullptr},
+      {"Rollback_FrameSteps().update", r.update != nullptr},
+      {"Rollback_FrameSteps().draw", r.draw != nullptr},
+      {"Rollback_FrameSteps().collect", r.collect != nullptr},
+      {"Rollback_FrameSteps().roomChange", r.roomChange != nullptr},
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
   Effects_RoomHooks() = savedEffects;
+  Rollback_FrameSteps() = savedSteps;
+  ReleaseMode_Hooks() = savedReleaseMode;
 }
 
 }  // namespace bw::runtime_hooks_fill_test

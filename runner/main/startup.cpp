@@ -36,7 +36,6 @@
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_tables.h"
-#include "runner/ds/ds_grid_checks.h"
 #include "runner/debug/debugger_breakpoints.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/base/profiler.h"
@@ -100,7 +99,6 @@ namespace bw::startup_detail {
 
 bool g_startUpFailed = false;
 int64_t g_gameStartTime = 0;
-bool g_releaseMode = false;
 
 void Log(const char* text) { Console_StartupLog()->Output("%s", text); }
 
@@ -109,14 +107,7 @@ void Log(const char* text) { Console_StartupLog()->Output("%s", text); }
 namespace bw {
 bool Runner_StartUpFailed() { return startup_detail::g_startUpFailed; }
 int64_t Runner_GameStartTime() { return startup_detail::g_gameStartTime; }
-bool ReleaseMode_Get() { return startup_detail::g_releaseMode; }
 }  // namespace bw
-
-void ReleaseMode_Set(bool release) {
-  bw::startup_detail::g_releaseMode = release;
-  DsGrid_SelectAccessors(!release);
-  VertexBuilder_SetReleaseMode(release);
-}
 
 bool Runner_Init() {
   try {

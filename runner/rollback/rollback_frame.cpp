@@ -66,6 +66,8 @@ class ManagedLock {
   const char* saved_;
 };
 
+RollbackFrameSteps g_steps;
+
 bool RoomChangePending() { return g_pendingRoomChange != kRoomChangeNone; }
 
 RoomLayer* PlayerLayer() {
@@ -77,6 +79,10 @@ RoomLayer* PlayerLayer() {
 }  // namespace bw::rollback_frame_detail
 
 namespace rfd = bw::rollback_frame_detail;
+
+namespace bw {
+RollbackFrameSteps& Rollback_FrameSteps() { return rollback_frame_detail::g_steps; }
+}  // namespace bw
 
 void Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
   RollbackState& s = Rollback_State();
@@ -168,12 +174,13 @@ bool Rollback_RunFrame() {
   // A session that is ending (a state failed to load) simulates nothing more.
   if (!s.session || s.resetRequested) return false;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
+  const bw::RollbackFrameSteps& steps = rfd::g_steps;
   std::vector<uint8_t>& input = Rollback_SynchronisedInput();
   int32_t disconnected = 0;
   if (s.session->SynchronizeInput(input.data(), static_cast<int32_t>(input.size()), &disconnected) != RB_OK)
     return false;
   Rollback_ShiftInputs();
-  MainLoop_UpdateStep(context);
+  steps.update(context);
   if (s.resetRequested || !s.session) return false;
   if (rfd::RoomChangePending()) {
     if (s.session->SyncOnFrame(true) != RB_OK) {
@@ -189,7 +196,7 @@ bool Rollback_RunFrame() {
   Rollback_SetFrame(s.currentFrame);
   Rollback_SetConfirmedFrame(s.session->CurrentFrame());
   if (rfd::RoomChangePending()) {
-    if (MainLoop_RoomChangeStep(context)) return false;
+    if (steps.roomChange(context)) return false;
     Rollback_CheckRoomReferences();
     Rollback_CreatePlayerObjects();
     Rollback_PostStartEvent(false, false);
@@ -200,6 +207,7 @@ bool Rollback_RunFrame() {
 
 void Rollback_FrameHook(MainLoop_FrameContext* context) {
   RollbackState& s = Rollback_State();
+  const bw::RollbackFrameSteps& steps = rfd::g_steps;
   if (s.resetRequested) {
     Rollback_Console("Resetting the game state\n");
     RollbackState_Reset();
@@ -208,19 +216,19 @@ void Rollback_FrameHook(MainLoop_FrameContext* context) {
   {
     std::optional<rfd::SimulationRandom> simulation;
     if (s.session) simulation.emplace();
-    MainLoop_FrameStart(context);
+    steps.frameStart(context);
     if (s.session) s.session->Poll();
     if (s.timeSyncWait > 0) {
       if (Platform_TimeMicroseconds() < s.timeSyncWait) {
-        MainLoop_CollectStep(context);
+        steps.collect(context);
         return;
       }
       s.timeSyncWait = 0;
     }
-    MainLoop_InputStep(context);
+    steps.input(context);
     if (!s.running) {
       rfd::ManagedLock lock(bw::kRollbackLockBeforeStart);
-      MainLoop_UpdateStep(context);
+      steps.update(context);
     } else {
       bool skip = false;
       if (!s.startEventPosted) {
@@ -246,8 +254,8 @@ void Rollback_FrameHook(MainLoop_FrameContext* context) {
   }
   {
     rfd::ManagedLock lock(bw::kRollbackLockDrawing);
-    MainLoop_Draw(context);
+    steps.draw(context);
   }
   rfd::SimulationRandom simulation;
-  MainLoop_CollectStep(context);
+  steps.collect(context);
 }

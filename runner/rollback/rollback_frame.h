@@ -11,6 +11,25 @@
 struct MainLoop_FrameContext;
 struct RoomLayer;
 
+namespace bw {
+
+// The runner's frame steps that the hook runs, in its own order, and the update again for each
+// frame the back end simulates anew. runner/main owns them and fills the table at start-up
+// (Runner_FillRuntimeHooks), before any game can install the hook.
+struct RollbackFrameSteps {
+  // Elapsed-time bookkeeping, render state flush, a queued game load.
+  void (*frameStart)(MainLoop_FrameContext* context) = nullptr;
+  void (*input)(MainLoop_FrameContext* context) = nullptr;       // input update and paused state
+  void (*update)(MainLoop_FrameContext* context) = nullptr;      // the update and its phases
+  void (*draw)(MainLoop_FrameContext* context) = nullptr;        // nothing while a room change waits
+  void (*collect)(MainLoop_FrameContext* context) = nullptr;     // the closing collection step
+  bool (*roomChange)(MainLoop_FrameContext* context) = nullptr;  // the pending change; true: game over
+};
+
+RollbackFrameSteps& Rollback_FrameSteps();
+
+}  // namespace bw
+
 void Rollback_FrameHook(MainLoop_FrameContext* context);
 // Synchronises the inputs, runs the update and advances the frame; true when it did. The back
 // end calls it again for frames it simulates anew.

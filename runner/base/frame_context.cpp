@@ -1,0 +1,17 @@
+// The frame's context record, the installed frame callback and the rollback values kept in the
+// record (frame_context.h).
+#include "runner/base/frame_context.h"
+
+namespace bw {
+MainLoop_FrameContext g_frameContext;
+MainLoop_FrameCallback g_frameCallback = nullptr;
+}  // namespace bw
+
+void MainLoop_SetFrameCallback(MainLoop_FrameCallback callback) { bw::g_frameCallback = callback; }
+
+int64_t Rollback_GetFrame() { return bw::g_frameContext.rollbackFrame; }
+void Rollback_SetFrame(int64_t frame) { bw::g_frameContext.rollbackFrame = frame; }
+int64_t Rollback_GetConfirmedFrame() { return bw::g_frameContext.confirmedFrame; }
+void Rollback_SetConfirmedFrame(int64_t frame) { bw::g_frameContext.confirmedFrame = frame; }
+bool Rollback_GetDeferDestroys() { return bw::g_frameContext.deferDestroys; }
+void Rollback_SetDeferDestroys(bool defer) { bw::g_frameContext.deferDestroys = defer; }
