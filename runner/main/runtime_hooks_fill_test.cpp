@@ -1,6 +1,7 @@
 // The hook tables that lower folders own for calls up to the instances, the shapes, the sequences,
-// the rooms, the grid built-ins and the frame's steps: filled by Runner_FillRuntimeHooks, which the process entry and
-// every test program call, so that no entry is left at its null answer in the running program.
+// the rooms, the grid built-ins and the frame's steps: filled by Runner_FillRuntimeHooks, which
+// the process entry and every test program call, so that no entry is left at its null answer in
+// the running program.
 
 #include <gtest/gtest.h>
 
