@@ -569,7 +569,7 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
       Draw_SetColour(kGreen);
       Direct_draw_rectangle(0, 0, 7, 7, false);
       testing_io::Call(set, {testing_io::Num(c.first), testing_io::Num(c.second)});
-      cullRight = ViewCullRect.right;
+      cullRight = GR_GetViewCullRect().right;
       Draw_SetColour(kRed);
       Direct_draw_rectangle(8, 8, 15, 15, false);
     };
