@@ -205,8 +205,10 @@ void DrawPixelPass(const std::vector<PortRect>& parts, int32_t px, int32_t py, i
   Draw_SetDepth(depth);
 }
 
-// Every visible view drawn through its camera into its port, or into its own surface.
-void DrawEachView(CRoom* room) {
+// Every visible view of the current room drawn through its camera into its port, or into its
+// own surface.
+void DrawEachView() {
+  const CRoom* room = g_currentRoom;
   RoomDrawState& state = RoomDraw_State();
   if (room->clearViewportBackground) Draw_Clear(Window_GetColour() | 0xFF000000u);
   for (int32_t i = 0; i < 8; ++i) {
@@ -254,8 +256,9 @@ void DrawEachView(CRoom* room) {
   Graphics::FlushBatch();
 }
 
-// The whole room once, through the default camera.
-void DrawWholeRoom(const CRoom* room, float windowWidth, float windowHeight) {
+// The whole current room once, through the default camera.
+void DrawWholeRoom(float windowWidth, float windowHeight) {
+  const CRoom* room = g_currentRoom;
   g_gameVars.viewCurrent = 0;
   Graphics::FlushBatch();
   const DisplayState& ds = Display_GetState();
@@ -372,9 +375,9 @@ void Room_DrawViews() {
   Room_UpdateViewCameras(room);
   RoomDraw_State().viewSurfaceTexture = -1;
   if (room != nullptr && room->viewsEnabled)
-    DrawEachView(room);
+    DrawEachView();
   else
-    DrawWholeRoom(room, ww, wh);
+    DrawWholeRoom(ww, wh);
 
   if (appSurface) Surface_PopTarget();
   GR_SetViewport(0, 0, windowW, windowH);
