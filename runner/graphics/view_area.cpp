@@ -47,7 +47,7 @@ void GR_SetViewCullRect(float x, float y, float width, float height, float angle
   const float w2 = k * width + s * height;
   const float h2 = s * width + k * height;
   ViewAreaDetail::g_cullRect = {x + (width - w2) / 2, y + (height - h2) / 2, x + (width + w2) / 2,
-                  y + (height + h2) / 2};
+                                y + (height + h2) / 2};
 }
 
 void GR_SetViewArea(float x, float y, float width, float height, float angle) {

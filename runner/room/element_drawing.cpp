@@ -45,7 +45,8 @@ void DrawSprite(const RoomLayer* layer, const SpriteElement* e) {
 void DrawTile(const RoomLayer* layer, const TileElement* t) {
   if (!t->visible) return;
   const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
-  if (!Overlaps(GR_GetViewCullRect(), t->x, t->y, w, h, t->xscale, t->yscale) && !ViewCullOff) return;
+  const bool overlaps = Overlaps(GR_GetViewCullRect(), t->x, t->y, w, h, t->xscale, t->yscale);
+  if (!overlaps && !ViewCullOff) return;
   if (CSprite* s = SpriteOf(t->sprite))
     s->RenderPart(0, static_cast<float>(t->left), static_cast<float>(t->top), w, h,
                   t->x + layer->xoffset, t->y + layer->yoffset, t->xscale, t->yscale,
