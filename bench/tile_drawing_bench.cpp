@@ -65,12 +65,12 @@ void BM_FullScreenTilemap(benchmark::State& state) {
   map.cells = cells.data();
   ViewCullOff = false;
   GR_SetViewArea(0, 0, kWidth, kHeight, 0);
-  const ViewCullRectangle visible{0, 0, float(kWidth), float(kHeight)};
+  GR_SetViewCullRect(ViewCullRectangle{0, 0, float(kWidth), float(kHeight)});
   const int64_t tilesPerFrame = int64_t(kWidth / kTile) * (kHeight / kTile + 1);
   double best = 1e30;
   for (auto _ : state) {
     const double ms = love_peer::TimedFrames(
-        kWarmup, kFrames, [&] { Layer_DrawTilemap(visible, nullptr, &map, 0, 0, 0); });
+        kWarmup, kFrames, [&] { Layer_DrawTilemap(nullptr, &map, 0, 0, 0); });
     if (ms < best) best = ms;
   }
   map.cells = nullptr;

@@ -27,6 +27,7 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_area.h"
 #include "runner/graphics/device_rects.h"
 #include "runner/base/event_context.h"
 #include "runner/graphics/camera_registry.h"
@@ -173,6 +174,7 @@ void FilterHost::LayerBegin(int32_t) {
   Graphics::GetMatrix(kMatrixWorld, &savedWorld);
   Graphics::GetMatrix(kMatrixView, &savedView);
   Graphics::GetMatrix(kMatrixProjection, &savedProjection);
+  const ViewCullRectangle cull = GR_GetViewCullRect();
   if (!Surface_PushTarget(0, tempSurface, -1)) {
     // The layer draws straight into the real target then; nothing is left to composite.
     if (tempSurface != -1) EffectsManager::ReleaseTempSurface(tempSurface);
@@ -180,8 +182,10 @@ void FilterHost::LayerBegin(int32_t) {
     return;
   }
   Graphics::Clear(0, 1.0f, 0, 7);
-  // The surface push pointed the view at the whole surface; the layer keeps the view it had.
+  // The surface push pointed the view at the whole surface; the layer keeps the view it had, and
+  // its tiles and tiled backgrounds the culling rectangle of that view.
   fdd::SetMatrices(savedWorld, savedView, savedProjection);
+  GR_SetViewCullRect(cull);
   RenderStateManager& rs = RenderStates();
   rs.PushStates();
   if (rs.GetRenderState(kRsSepAlphaEnable) == 0 && rs.GetRenderState(kRsSrcBlend) == fdd::kBlendSrcAlpha &&

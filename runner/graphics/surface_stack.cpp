@@ -31,6 +31,10 @@ struct SurfaceStackEntry {
   // The graphics layer's matrices as they were: scripts may have set their own (matrix_set),
   // which a view rectangle alone would not give back.
   Matrix4 view{}, projection{};
+  // The culling rectangle as it was, which the view rectangle alone would not give back either:
+  // the window's exact one around the pre- and post-draw, the whole room under a perspective
+  // camera, the GUI's.
+  ViewCullRectangle cull{};
   int32_t cameraId = kNoCamera;
   int32_t stageTargets[kStages] = {-1, -1, -1, -1};
   int32_t depthTarget = -1;
@@ -83,13 +87,14 @@ SurfaceStackEntry CurrentView(const State& s) {
   }
   Graphics::GetMatrix(kMatrixView, &e.view);
   Graphics::GetMatrix(kMatrixProjection, &e.projection);
+  e.cull = GR_GetViewCullRect();
   for (int32_t i = 0; i < kStages; ++i) e.stageTargets[i] = s.stageTargets[i];
   e.depthTarget = s.depthTarget;
   return e;
 }
 
-// The saved viewport, camera and view back, the matrices last so that they win over the ones
-// the view rectangle builds.
+// The saved viewport, camera and view back, the matrices and the culling rectangle last so that
+// they win over the ones the view rectangle builds.
 void RestoreView(const SurfaceStackEntry& e) {
   Graphics_SetViewport(e.viewportX, e.viewportY, e.viewportWidth, e.viewportHeight);
   Graphics_SetScissor(e.scissorX, e.scissorY, e.scissorWidth, e.scissorHeight);
@@ -107,6 +112,7 @@ void RestoreView(const SurfaceStackEntry& e) {
   GR_SetViewArea(e.viewX, e.viewY, e.viewWidth, e.viewHeight, e.viewAngle);
   Graphics::SetMatrix(kMatrixView, &e.view);
   Graphics::SetMatrix(kMatrixProjection, &e.projection);
+  GR_SetViewCullRect(e.cull);
 }
 
 }  // namespace bw::surface_stack_detail

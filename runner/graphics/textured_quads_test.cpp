@@ -258,7 +258,7 @@ TEST_F(TexturedQuads, TiledFramesCoverTheViewAndOneFrameUnderPerspective) {
   p.textureIndex = static_cast<int16_t>(index);
   ASSERT_TRUE(GR_TPE_DrawTiled(&p, 0, 0, 5, 5, 1, 1, true, true, 0, 0, 0, 0, 0xffffffffu, 1));
   // Whole tiles over the culling rectangle and two more, starting a tile before it.
-  const ViewCullRectangle r = ViewCullRect;
+  const ViewCullRectangle r = GR_GetViewCullRect();
   const auto count = [](float span) { return static_cast<size_t>(((span + 15) / 16 + 2) * 16 / 16); };
   std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), count(r.right - r.left) * count(r.bottom - r.top) * 6);

@@ -6,11 +6,11 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/base/room.h"
 
-ViewCullRectangle ViewCullRect = {0, 0, 0, 0};
 bool ViewCullOff = false;
 
 namespace bw::view_area_detail {
 
+ViewCullRectangle g_cullRect = {0, 0, 0, 0};
 ViewArea g_area = {0, 0, 0, 0, 0};
 Frustum g_frustum = {{{0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}, {0, 0, 1, 0}}};
 
@@ -33,17 +33,21 @@ namespace ViewAreaDetail = bw::view_area_detail;
 
 const ViewArea& GR_GetViewArea() { return ViewAreaDetail::g_area; }
 
+const ViewCullRectangle& GR_GetViewCullRect() { return ViewAreaDetail::g_cullRect; }
+
+void GR_SetViewCullRect(const ViewCullRectangle& rect) { ViewAreaDetail::g_cullRect = rect; }
+
 void GR_SetViewCullRect(float x, float y, float width, float height, float angle) {
   if (std::fabs(angle) < 0.001f) {
-    ViewCullRect = {x - 0.999f, y - 0.999f, x + width + 0.999f, y + height + 0.999f};
+    ViewAreaDetail::g_cullRect = {x - 0.999f, y - 0.999f, x + width + 0.999f, y + height + 0.999f};
     return;
   }
   const float a = angle * 3.14159265f / 180.0f;
   const float s = std::fabs(std::sin(a)), k = std::fabs(std::cos(a));
   const float w2 = k * width + s * height;
   const float h2 = s * width + k * height;
-  ViewCullRect = {x + (width - w2) / 2, y + (height - h2) / 2, x + (width + w2) / 2,
-                  y + (height + h2) / 2};
+  ViewAreaDetail::g_cullRect = {x + (width - w2) / 2, y + (height - h2) / 2, x + (width + w2) / 2,
+                                y + (height + h2) / 2};
 }
 
 void GR_SetViewArea(float x, float y, float width, float height, float angle) {

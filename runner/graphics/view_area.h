@@ -8,9 +8,15 @@
 struct ViewCullRectangle {
   float left, top, right, bottom;
 };
-extern ViewCullRectangle ViewCullRect;
-// Set while whole elements are drawn without culling against ViewCullRect (room drawing sets it
-// for a view drawn into its own surface and for the cursor).
+// The culling rectangle: kept here alone and read through this function by whatever culls (tile
+// and tilemap drawing, tiled drawing, scripts' draw_tilemap), never handed down a call chain, so
+// that a built-in called while a view is drawn sees what the view's own layers see.
+const ViewCullRectangle& GR_GetViewCullRect();
+// The rectangle set as it is: the GUI's area, the window's around the pre- and post-draw, one a
+// surface pop or a layer's filter puts back.
+void GR_SetViewCullRect(const ViewCullRectangle& rect);
+// Set while whole elements are drawn without culling against the culling rectangle (room drawing
+// sets it for a view drawn into its own surface and for the cursor).
 extern bool ViewCullOff;
 
 struct ViewArea {

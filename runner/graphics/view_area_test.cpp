@@ -16,10 +16,10 @@ TEST(ViewCullRect, UnrotatedAndRotatedViews) {
   };
   for (const auto& c : cases) {
     GR_SetViewCullRect(0, 0, 640, 480, c.angle);
-    EXPECT_NEAR(ViewCullRect.left, c.left, 1e-3) << c.angle;
-    EXPECT_NEAR(ViewCullRect.top, c.top, 1e-3) << c.angle;
-    EXPECT_NEAR(ViewCullRect.right, c.right, 1e-3) << c.angle;
-    EXPECT_NEAR(ViewCullRect.bottom, c.bottom, 1e-3) << c.angle;
+    EXPECT_NEAR(GR_GetViewCullRect().left, c.left, 1e-3) << c.angle;
+    EXPECT_NEAR(GR_GetViewCullRect().top, c.top, 1e-3) << c.angle;
+    EXPECT_NEAR(GR_GetViewCullRect().right, c.right, 1e-3) << c.angle;
+    EXPECT_NEAR(GR_GetViewCullRect().bottom, c.bottom, 1e-3) << c.angle;
   }
 }
 

@@ -95,7 +95,7 @@ void Gui_ApplyView() {
   Graphics::SetMatrix(kMatrixView, &view);
   // The mouse-to-GUI conversions read window pixels through the inverse.
   std::copy(inverse.m, inverse.m + 16, Gui_WindowToGuiMatrix());
-  ViewCullRect = Gui_VisibleArea(sx, sy, ox, oy);
+  GR_SetViewCullRect(Gui_VisibleArea(sx, sy, ox, oy));
   Graphics::ViewOrProjectionChanged() = true;
 }
 

@@ -18,6 +18,7 @@
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/view_area.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
@@ -175,6 +176,22 @@ TEST_F(FilterDraw, ASingleLayerFilterTintsOnlyWhatTheLayerDrew) {
   EXPECT_PRED2(Near, Pixel(40, 8), kBlue);
   EXPECT_PRED2(Near, Pixel(8, 40), kBlue);
   EXPECT_PRED2(Near, Pixel(56, 56), kBlue);
+}
+
+// The layer drawn through the filter's own surface keeps the culling rectangle of the view it
+// is drawn in, as it keeps the view's matrices: its tiles and tiled backgrounds are culled where
+// the view looks, not over the surface's own rectangle.
+TEST_F(FilterDraw, ASingleLayerFilterKeepsTheViewsCullingRectangle) {
+  GR_SetViewArea(500, 300, 32, 32, 0);
+  const ViewCullRectangle view = GR_GetViewCullRect();
+  SetSingleLayer(true);
+  Call("layer_begin");
+  ASSERT_EQ(Surface_GetTarget(), static_cast<FilterHost*>(fx_->host)->tempSurface);
+  EXPECT_EQ(GR_GetViewCullRect().left, view.left);
+  EXPECT_EQ(GR_GetViewCullRect().bottom, view.bottom);
+  Call("layer_end");
+  EXPECT_EQ(GR_GetViewCullRect().left, view.left);
+  EXPECT_EQ(GR_GetViewCullRect().bottom, view.bottom);
 }
 
 TEST_F(FilterDraw, AWholeTargetFilterRunsOverEverythingDrawnSoFar) {

@@ -147,8 +147,8 @@ TEST_F(CameraMatrices, APerspectiveCameraPointedAtAnAreaRecordsThatArea) {
   EXPECT_EQ(area.width, 200);
   EXPECT_EQ(area.height, 100);
   EXPECT_EQ(area.angle, 15);
-  EXPECT_NEAR(ViewCullRect.left, -0.999f, 1e-4);
-  EXPECT_NEAR(ViewCullRect.top, -0.999f, 1e-4);
+  EXPECT_NEAR(GR_GetViewCullRect().left, -0.999f, 1e-4);
+  EXPECT_NEAR(GR_GetViewCullRect().top, -0.999f, 1e-4);
   EXPECT_FALSE(c->is2D);
   EXPECT_FLOAT_EQ(c->inverseView.m[14], -200) << "the eye is the area's width away";
   Camera_SetViewArea(0, 0, 200, 100, 0, c);

@@ -42,10 +42,11 @@ void DrawSprite(const RoomLayer* layer, const SpriteElement* e) {
                  e->yscale, e->angle, Colour24(e->blend), e->alpha);
 }
 
-void DrawTile(const ViewCullRectangle& visible, const RoomLayer* layer, const TileElement* t) {
+void DrawTile(const RoomLayer* layer, const TileElement* t) {
   if (!t->visible) return;
   const float w = static_cast<float>(t->width), h = static_cast<float>(t->height);
-  if (!Overlaps(visible, t->x, t->y, w, h, t->xscale, t->yscale) && !ViewCullOff) return;
+  const bool overlaps = Overlaps(GR_GetViewCullRect(), t->x, t->y, w, h, t->xscale, t->yscale);
+  if (!overlaps && !ViewCullOff) return;
   if (CSprite* s = SpriteOf(t->sprite))
     s->RenderPart(0, static_cast<float>(t->left), static_cast<float>(t->top), w, h,
                   t->x + layer->xoffset, t->y + layer->yoffset, t->xscale, t->yscale,
@@ -126,28 +127,27 @@ void Element_DrawInstanceSprite(CInstance* inst) {
     sprite->RenderInstance(inst);
 }
 
-void Element_Draw(const ViewCullRectangle& visible, RoomLayer* layer, LayerElement* e) {
+void Element_Draw(RoomLayer* layer, LayerElement* e) {
   using namespace element_drawing_detail;
   switch (e->kind) {
     case kElementBackground:
-      Layer_DrawBackground(visible, layer, static_cast<BackgroundElement*>(e));
+      Layer_DrawBackground(layer, static_cast<BackgroundElement*>(e));
       break;
     case kElementSprite: DrawSprite(layer, static_cast<SpriteElement*>(e)); break;
     case kElementTilemap:
-      Layer_DrawTilemap(visible, layer, static_cast<TilemapElement*>(e), 0, 0, Draw_GetDepth());
+      Layer_DrawTilemap(layer, static_cast<TilemapElement*>(e), 0, 0, 0);
       break;
     case kElementParticleSystem: DrawParticleSystem(static_cast<ParticleSystemElement*>(e)); break;
-    case kElementTile: DrawTile(visible, layer, static_cast<TileElement*>(e)); break;
+    case kElementTile: DrawTile(layer, static_cast<TileElement*>(e)); break;
     case kElementSequence:
-      Layer_DrawSequence(visible, layer, static_cast<SequenceElement*>(e));
+      Layer_DrawSequence(layer, static_cast<SequenceElement*>(e));
       break;
-    case kElementText: Layer_DrawText(visible, layer, static_cast<TextElement*>(e)); break;
+    case kElementText: Layer_DrawText(layer, static_cast<TextElement*>(e)); break;
     default: break;  // tile lists are never made; instances are the walk's own
   }
 }
 
-void Layer_DrawBackground(const ViewCullRectangle& visible, const RoomLayer* layer,
-                          const BackgroundElement* background) {
+void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* background) {
   const BackgroundData* b = background->data;
   if (b == nullptr || !b->visible) return;
   CSprite* sprite = element_drawing_detail::SpriteOf(b->sprite);
@@ -165,6 +165,7 @@ void Layer_DrawBackground(const ViewCullRectangle& visible, const RoomLayer* lay
   sprite->yOrigin = 0;
   if (sprite->nineSlice != nullptr && sprite->nineSlice->enabled)
     Runtime_ReportError("Background can't draw sprites that have nine-slice drawing enabled\n");
+  const ViewCullRectangle& visible = GR_GetViewCullRect();
   sprite->RenderTiled(std::trunc(b->imageIndex), layer->xoffset, layer->yoffset, xscale, yscale,
                       b->htiled, b->vtiled, visible.left, visible.top,
                       visible.right - visible.left, visible.bottom - visible.top,
@@ -173,7 +174,7 @@ void Layer_DrawBackground(const ViewCullRectangle& visible, const RoomLayer* lay
   sprite->yOrigin = yOrigin;
 }
 
-void Layer_DrawText(const ViewCullRectangle&, const RoomLayer*, const TextElement* e) {
+void Layer_DrawText(const RoomLayer*, const TextElement* e) {
   if (e == nullptr || e->text == nullptr) return;
   Matrix4 transform;
   Matrix_Identity(&transform);

@@ -4,7 +4,6 @@
 // systems and texts; tilemaps and sequences go to their own drawers. Missing sprites, systems
 // and texts draw nothing.
 
-struct ViewCullRectangle;
 struct RoomLayer;
 struct LayerElement;
 struct BackgroundElement;
@@ -13,15 +12,14 @@ class CInstance;
 
 namespace bw {
 
-// One element that is not an instance element, by its kind.
-void Element_Draw(const ViewCullRectangle& visible, RoomLayer* layer, LayerElement* element);
+// One element that is not an instance element, by its kind; tiles are culled against the
+// culling rectangle the element meets (GR_GetViewCullRect), the one its layer's sprites see.
+void Element_Draw(RoomLayer* layer, LayerElement* element);
 // An instance drawn with its sprite's default instance drawing (the plain form for instances
 // with the plain-drawing flag); nothing without a sprite.
 void Element_DrawInstanceSprite(CInstance* inst);
 
-void Layer_DrawBackground(const ViewCullRectangle& visible, const RoomLayer* layer,
-                          const BackgroundElement* background);
-void Layer_DrawText(const ViewCullRectangle& visible, const RoomLayer* layer,
-                    const TextElement* text);
+void Layer_DrawBackground(const RoomLayer* layer, const BackgroundElement* background);
+void Layer_DrawText(const RoomLayer* layer, const TextElement* text);
 
 }  // namespace bw

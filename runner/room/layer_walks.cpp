@@ -6,7 +6,6 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/graphics/view_area.h"
 #include "runner/base/instance.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"
@@ -129,9 +128,7 @@ void GeneralWalk(CRoom* room, int32_t mask, const Wrapping& w, EventRun& run) {
 }
 
 // Both event walks.
-void EventWalk(const ViewCullRectangle& visible, int32_t subtype, int32_t mask, bool preDraw,
-               EventRun& run) {
-  ViewCullRect = visible;
+void EventWalk(int32_t subtype, int32_t mask, bool preDraw, EventRun& run) {
   Graphics::ViewOrProjectionChanged() = true;
   CRoom* room = g_currentRoom;
   if (room == nullptr) return;
@@ -161,20 +158,18 @@ void EventWalk(const ViewCullRectangle& visible, int32_t subtype, int32_t mask, 
 
 namespace bw {
 
-void Room_PerformDrawEvent(const ViewCullRectangle& visible, int32_t, int32_t subtype,
-                           int32_t mask) {
+void Room_PerformDrawEvent(int32_t, int32_t subtype, int32_t mask) {
   layer_walks_detail::EventRun run{subtype, false};
-  layer_walks_detail::EventWalk(visible, subtype, mask, false, run);
+  layer_walks_detail::EventWalk(subtype, mask, false, run);
 }
 
-bool Room_PerformPreDrawEvent(const ViewCullRectangle& visible, int32_t, int32_t subtype,
-                              bool clearFirst) {
+bool Room_PerformPreDrawEvent(int32_t, int32_t subtype, bool clearFirst) {
   layer_walks_detail::EventRun run{subtype, clearFirst};
-  layer_walks_detail::EventWalk(visible, subtype, ~0, true, run);
+  layer_walks_detail::EventWalk(subtype, ~0, true, run);
   return run.cleared;
 }
 
-void Room_DrawLayers(const ViewCullRectangle& visible, int32_t mask) {
+void Room_DrawLayers(int32_t mask) {
   using namespace layer_walks_detail;
   CRoom* room = g_currentRoom;
   if (room == nullptr) return;
@@ -192,7 +187,7 @@ void Room_DrawLayers(const ViewCullRectangle& visible, int32_t mask) {
           Instance_DrawOnLayer(inst);
         continue;
       }
-      Element_Draw(visible, layer, e);
+      Element_Draw(layer, e);
     }
     End(layer, w);
   }

@@ -9,12 +9,15 @@
 // (1 ordinary, 2 drawn in view-port space, 4 GUI). An instance runs a draw-type event or is drawn
 // when it is visible, neither destroyed, deactivated nor waiting for a deferred destruction, and
 // its object exists.
+//
+// The walks take no culling rectangle: what they draw is culled against the one set when it is
+// drawn (GR_GetViewCullRect), which the room drawing sets before it calls them (the view's camera,
+// the GUI's area, the window's) and which a layer's scripts and events may move meanwhile.
 
 #include <cstdint>
 
 #include "runner/value/rvalue.h"
 
-struct ViewCullRectangle;
 class CInstance;
 
 namespace bw {
@@ -22,16 +25,14 @@ namespace bw {
 // A draw-type event (type 8, that subtype) on the drawable instances of the selected layers.
 // While no layer has scripts and at most one instance in the room can run the event, only that
 // instance's layer is wrapped.
-void Room_PerformDrawEvent(const ViewCullRectangle& visible, int32_t type, int32_t subtype,
-                           int32_t mask);
+void Room_PerformDrawEvent(int32_t type, int32_t subtype, int32_t mask);
 // The pre-draw variant: every visible layer, no view-port handling and no drawing depth, layer
 // scripts always run. With clearFirst the target is cleared to the window colour just before the
 // first instance runs the event; returns whether it was.
-bool Room_PerformPreDrawEvent(const ViewCullRectangle& visible, int32_t type, int32_t subtype,
-                              bool clearFirst);
+bool Room_PerformPreDrawEvent(int32_t type, int32_t subtype, bool clearFirst);
 // Every element of every selected layer, in list order; the draw event (or the default drawing
 // of the instance's sprite) for instance elements. Nothing without a current room.
-void Room_DrawLayers(const ViewCullRectangle& visible, int32_t mask);
+void Room_DrawLayers(int32_t mask);
 
 // Whether the instance can run a draw-type event or be drawn (see above).
 bool Instance_IsDrawable(const CInstance* inst);

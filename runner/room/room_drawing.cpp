@@ -205,8 +205,10 @@ void DrawPixelPass(const std::vector<PortRect>& parts, int32_t px, int32_t py, i
   Draw_SetDepth(depth);
 }
 
-// Every visible view drawn through its camera into its port, or into its own surface.
-void DrawEachView(CRoom* room) {
+// Every visible view of the current room drawn through its camera into its port, or into its
+// own surface.
+void DrawEachView() {
+  const CRoom* room = g_currentRoom;
   RoomDrawState& state = RoomDraw_State();
   if (room->clearViewportBackground) Draw_Clear(Window_GetColour() | 0xFF000000u);
   for (int32_t i = 0; i < 8; ++i) {
@@ -239,7 +241,7 @@ void DrawEachView(CRoom* room) {
     ViewPixelPass pass;
     const bool small = !ownSurface && PixelPassFor(*room, CameraRegistry::GetActiveCamera(), pw, ph, &pass) &&
                        ViewPixelTarget_Begin(pass);
-    Room_DrawView(ViewCullRect);
+    Room_DrawView();
     CameraRegistry::SetActiveCamera(view.cameraId);
     if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) camera->CallEndScript();
     CameraRegistry::SetActiveCamera(-1);
@@ -254,8 +256,9 @@ void DrawEachView(CRoom* room) {
   Graphics::FlushBatch();
 }
 
-// The whole room once, through the default camera.
-void DrawWholeRoom(const CRoom* room, float windowWidth, float windowHeight) {
+// The whole current room once, through the default camera.
+void DrawWholeRoom(float windowWidth, float windowHeight) {
+  const CRoom* room = g_currentRoom;
   g_gameVars.viewCurrent = 0;
   Graphics::FlushBatch();
   const DisplayState& ds = Display_GetState();
@@ -264,11 +267,18 @@ void DrawWholeRoom(const CRoom* room, float windowWidth, float windowHeight) {
   const float h = room != nullptr ? static_cast<float>(room->height) : windowHeight;
   Camera_SetDefaultViewArea(0, 0, w, h, 0);
   Camera_StartActive();
-  Room_DrawView(ViewCullRect);
+  Room_DrawView();
   ViewCamera* camera = CameraRegistry::GetCamera(DefaultCameraId);
   if (camera == nullptr) camera = CameraRegistry::GetFallbackCamera();
   if (camera != nullptr) camera->CallEndScript();
   CameraRegistry::SetActiveCamera(-1);
+}
+
+// A draw-type event walk that begins with the culling rectangle of what it draws, whatever the
+// walk before it left set.
+void EventWalkOver(const ViewCullRectangle& area, int32_t subtype, int32_t mask) {
+  GR_SetViewCullRect(area);
+  Room_PerformDrawEvent(kDrawEvent, subtype, mask);
 }
 
 void GuiPass() {
@@ -276,18 +286,18 @@ void GuiPass() {
   state.guiPass = true;
   Gui_ApplyProjection();
   SurfaceStack_SetGuiViewSetup(&Gui_ApplyProjection);
-  const ViewCullRectangle gui = ViewCullRect;
-  Room_PerformDrawEvent(gui, kDrawEvent, kBegin, kGuiLayers);
+  const ViewCullRectangle gui = GR_GetViewCullRect();
+  EventWalkOver(gui, kBegin, kGuiLayers);
   Room_ProcessPendingLists();
-  Room_PerformDrawEvent(gui, kDrawEvent, kGuiBegin, kViewPass);
+  EventWalkOver(gui, kGuiBegin, kViewPass);
   Room_ProcessPendingLists();
-  Room_DrawLayers(gui, kGuiLayers);
+  Room_DrawLayers(kGuiLayers);
   Room_ProcessPendingLists();
-  Room_PerformDrawEvent(gui, kDrawEvent, kGui, kViewPass);
+  EventWalkOver(gui, kGui, kViewPass);
   Room_ProcessPendingLists();
-  Room_PerformDrawEvent(gui, kDrawEvent, kEnd, kGuiLayers);
+  EventWalkOver(gui, kEnd, kGuiLayers);
   Room_ProcessPendingLists();
-  Room_PerformDrawEvent(gui, kDrawEvent, kGuiEnd, kViewPass);
+  EventWalkOver(gui, kGuiEnd, kViewPass);
   Room_ProcessPendingLists();
   SurfaceStack_SetGuiViewSetup(nullptr);
   state.guiPass = false;
@@ -312,10 +322,9 @@ void DrawCursor(float windowWidth, float windowHeight) {
 
 namespace bw {
 
-void Room_DrawView(const ViewCullRectangle& visible) {
+void Room_DrawView() {
   using namespace room_drawing_detail;
   ProfiledScope section(kProfileEngine, kSectionDrawView);
-  ViewCullRect = visible;
   Graphics::ViewOrProjectionChanged() = true;
   if (const CRoom* room = g_currentRoom) {
     uint32_t flags = 0, colour = 0;
@@ -326,11 +335,11 @@ void Room_DrawView(const ViewCullRectangle& visible) {
     }
     if (flags != 0) Graphics::Clear(colour, 1.0f, 0, flags | 6);
   }
-  Room_PerformDrawEvent(visible, kDrawEvent, kBegin, kViewPass);
+  Room_PerformDrawEvent(kDrawEvent, kBegin, kViewPass);
   Room_ProcessPendingLists();
-  Room_DrawLayers(visible, kViewPass);
+  Room_DrawLayers(kViewPass);
   Room_ProcessPendingLists();
-  Room_PerformDrawEvent(visible, kDrawEvent, kEnd, kViewPass);
+  Room_PerformDrawEvent(kDrawEvent, kEnd, kViewPass);
   Room_ProcessPendingLists();
 }
 
@@ -349,7 +358,8 @@ void Room_DrawViews() {
   ViewPorts_SetPortScale(1, 1);
 
   const bool clearDisplay = room != nullptr && room->clearDisplayBuffer;
-  const bool cleared = Room_PerformPreDrawEvent(window, kDrawEvent, kPreDraw, clearDisplay);
+  GR_SetViewCullRect(window);
+  const bool cleared = Room_PerformPreDrawEvent(kDrawEvent, kPreDraw, clearDisplay);
   bool clearBackBuffer = false;
   if (clearDisplay && !cleared) {
     if (appSurface) {
@@ -365,9 +375,9 @@ void Room_DrawViews() {
   Room_UpdateViewCameras(room);
   RoomDraw_State().viewSurfaceTexture = -1;
   if (room != nullptr && room->viewsEnabled)
-    DrawEachView(room);
+    DrawEachView();
   else
-    DrawWholeRoom(room, ww, wh);
+    DrawWholeRoom(ww, wh);
 
   if (appSurface) Surface_PopTarget();
   GR_SetViewport(0, 0, windowW, windowH);
@@ -381,7 +391,7 @@ void Room_DrawViews() {
     Draw_Clear(Window_GetColour() | 0xFF000000u);
   }
 
-  Room_PerformDrawEvent(window, kDrawEvent, kPostDraw, kViewPass);
+  EventWalkOver(window, kPostDraw, kViewPass);
   Room_ProcessPendingLists();
 
   if (const int32_t depth = SurfaceStack_Depth(); depth != 0) {

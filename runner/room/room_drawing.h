@@ -7,13 +7,12 @@
 
 #include <cstdint>
 
-struct ViewCullRectangle;
-
 namespace bw {
 
 void Room_DrawViews();
-// One view: cleared as the room asks, then draw begin, the layers and draw end.
-void Room_DrawView(const ViewCullRectangle& visible);
+// One view: cleared as the room asks, then draw begin, the layers and draw end, all over the
+// culling rectangle the view's camera set (GR_GetViewCullRect) and any a script sets meanwhile.
+void Room_DrawView();
 // The surface stretched into the rectangle, white and opaque; with keepAspect it keeps its
 // proportions and is centred; with resetStates culling, depth test, lighting, fog, blending,
 // alpha test, stencil and the shader are off for the draw and restored after it.

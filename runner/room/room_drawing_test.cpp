@@ -569,7 +569,7 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
       Draw_SetColour(kGreen);
       Direct_draw_rectangle(0, 0, 7, 7, false);
       testing_io::Call(set, {testing_io::Num(c.first), testing_io::Num(c.second)});
-      cullRight = ViewCullRect.right;
+      cullRight = GR_GetViewCullRect().right;
       Draw_SetColour(kRed);
       Direct_draw_rectangle(8, 8, 15, 15, false);
     };
@@ -583,6 +583,38 @@ TEST_F(RoomDrawing, GuiSizeSetInTheGuiPassAppliesAtOnce) {
     TearDown();
     SetUp();
   }
+}
+
+// The GUI layers are culled against the GUI area they are drawn over: one a Draw GUI Begin event
+// set with display_set_gui_size (a 128-unit GUI over the 64-pixel window), not the one the pass
+// began with, which a tile at GUI x 80 lies outside of.
+TEST_F(RoomDrawing, GuiLayerTilesAreCulledAgainstTheGuiAreaAGuiEventSet) {
+  int id = -1;
+  if (!Function_Find("display_set_gui_size", &id)) {
+    DisplayGuiBuiltins_Register();
+    ASSERT_TRUE(Function_Find("display_set_gui_size", &id));
+  }
+  const char* name = nullptr;
+  BuiltinRoutine set = nullptr;
+  int argc = 0;
+  Function_GetInfo(id, &name, &set, &argc);
+  std::vector<uint32_t> green(16 * 16, 0xFF00FF00u);
+  const int32_t sprite = Sprite_AddNew();
+  ASSERT_TRUE(Sprite_Get(sprite)->LoadFromPixels(green.data(), 16, 16, 1, false, false, false, 0, 0, true));
+  TileElement* tile = ElementPool_TakeTile();
+  tile->visible = true;
+  tile->sprite = sprite;
+  tile->x = 80;
+  tile->width = tile->height = 16;
+  RoomLayers_AddElement(Room(), Layer(2, 0, 4), tile, false);
+  Place(DrawingObject(1, "o", {74}), Layer(1, 0));
+  event_test::OnEvent() = [&](CInstance*, CInstance*) {
+    if (EventContext_Get().number == 74) testing_io::Call(set, {testing_io::Num(128), testing_io::Num(128)});
+  };
+  Draw();
+  EXPECT_EQ(Pixel(44, 4), kGreenPixel);
+  EXPECT_EQ(Pixel(36, 4), kBlackPixel);
+  Gui_ResetSettings();
 }
 
 // The GUI pass leaves the window-to-GUI transform the mouse conversions use: a 32-unit GUI over

@@ -442,7 +442,7 @@ void Sequence_DrawTracksAtOrigin(const Walk& w, const TrackEvalNode* nodes, floa
 
 namespace sdd = bw::sequence_drawing_detail;
 
-void Layer_DrawSequence(const ViewCullRectangle&, const RoomLayer* layer, SequenceElement* element) {
+void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
   if (element->changeFlags != 0) SequenceManager::UpdateElement(element, true, layer);
   CSequenceInstance* instance = SequenceInstance_Get(element->instance);
   if (instance == nullptr || instance->activeTracks == nullptr) return;

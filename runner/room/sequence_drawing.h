@@ -2,8 +2,7 @@
 // Drawing a sequence element: its sequence's track tree walked together with the evaluation
 // node tree of its sequence instance, each visible track drawn by its type.
 
-struct ViewCullRectangle;
 struct RoomLayer;
 struct SequenceElement;
 
-void Layer_DrawSequence(const ViewCullRectangle& visible, const RoomLayer* layer, SequenceElement* element);
+void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element);

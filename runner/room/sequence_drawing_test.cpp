@@ -92,8 +92,7 @@ class SequenceDrawing : public SpriteDrawTest {
   }
   static int32_t LastSprite() { return SpriteTable_Size() - 1; }
   void Draw() {
-    const ViewCullRectangle everything{0, 0, float(kScreen), float(kScreen)};
-    Layer_DrawSequence(everything, &layer_, &element_);
+    Layer_DrawSequence(&layer_, &element_);
   }
 
   CSequence* sequence_ = nullptr;
@@ -530,8 +529,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   void Draw(float head) {
     instance_->headPosition = instance_->previousHeadPosition = head;
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
-    const ViewCullRectangle everything{0, 0, float(kSize), float(kSize)};
-    Layer_DrawSequence(everything, &layer_, &element_);
+    Layer_DrawSequence(&layer_, &element_);
   }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y); }
 

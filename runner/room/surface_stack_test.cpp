@@ -11,6 +11,7 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/view_area.h"
 #include "tests/fixtures/runner/room/camera_test_support.h"
 #include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/runtime_error.h"
@@ -122,6 +123,34 @@ TEST_F(SurfaceStack, NestedTargetsRestoreTargetViewportAndMatrices) {
   EXPECT_EQ(SurfacePixel(outer, 7, 7), 0xffffffffu);
   EXPECT_EQ(SurfacePixel(inner, 0, 0), 0xffffffffu);
   EXPECT_EQ(SurfacePixel(inner, 3, 3), 0xffff0000u);
+}
+
+// The culling rectangle a target is pushed over comes back with the pop even where the view
+// rectangle would build another: the window's own around the pre- and post-draw, the whole room
+// under a perspective camera; a surface drawn meanwhile is culled against its own rectangle.
+TEST_F(SurfaceStack, NestedTargetsGiveBackTheCullingRectangleTheyFound) {
+  const int32_t outer = Surface_Create(8, 8, -1, 6);
+  const int32_t inner = Surface_Create(4, 4, -1, 6);
+  ASSERT_GE(outer, 0);
+  ASSERT_GE(inner, 0);
+  const ViewCullRectangle found[] = {{0, 0, 32, 32}, {-0.999f, -0.999f, 640.999f, 480.999f}};
+  for (const ViewCullRectangle& r : found) {
+    SCOPED_TRACE(r.right);
+    GR_SetViewArea(0, 0, 16, 32, 0);
+    GR_SetViewCullRect(r);
+    ASSERT_TRUE(Surface_PushTarget(0, outer, -1));
+    EXPECT_FLOAT_EQ(GR_GetViewCullRect().right, 8.999f);
+    ASSERT_TRUE(Surface_PushTarget(0, inner, -1));
+    EXPECT_FLOAT_EQ(GR_GetViewCullRect().right, 4.999f);
+    ASSERT_TRUE(Surface_PopTarget());
+    EXPECT_FLOAT_EQ(GR_GetViewCullRect().right, 8.999f);
+    ASSERT_TRUE(Surface_PopTarget());
+    const ViewCullRectangle& back = GR_GetViewCullRect();
+    EXPECT_EQ(back.left, r.left);
+    EXPECT_EQ(back.top, r.top);
+    EXPECT_EQ(back.right, r.right);
+    EXPECT_EQ(back.bottom, r.bottom);
+  }
 }
 
 TEST_F(SurfaceStack, RefusalsLeaveTheStackAsItWas) {

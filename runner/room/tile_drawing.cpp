@@ -144,8 +144,7 @@ class DepthScope {
 
 namespace tdd = bw::tile_drawing_detail;
 
-void Layer_DrawTilemap(const ViewCullRectangle& visible, const RoomLayer* layer,
-                       TilemapElement* map, float x, float y, float depth) {
+void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
   const TilesetAsset* ts = Tileset_Get(map->tileset);
   if (!tdd::Drawable(ts)) return;
   if (map->cells == nullptr) map->EnsureOwnCells();
@@ -180,6 +179,7 @@ void Layer_DrawTilemap(const ViewCullRectangle& visible, const RoomLayer* layer,
   int32_t column0 = 0, columnEnd = width, row0 = 0, rowEnd = map->height;
   if (!ViewCullOff) {
     // Culled from the whole-pixel origin, drawn at the exact one.
+    const ViewCullRectangle& visible = GR_GetViewCullRect();
     const float ox = std::trunc(x), oy = std::trunc(y);
     column0 = tdd::CellBound((visible.left - ox) / tw, width);
     columnEnd = tdd::CellBound((visible.right - ox + tw) / tw, width);

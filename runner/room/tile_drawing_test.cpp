@@ -14,6 +14,7 @@
 #include "runner/base/draw_depth.h"
 #include "runner/base/draw_state.h"
 #include "runner/graphics/bitmap32.h"
+#include "runner/graphics/view_area.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
@@ -47,6 +48,7 @@ class TileDrawing : public LayerWorld {
     Draw_SetColour(0xffffff);
     Draw_SetAlpha(1);
     ViewCullOff = false;
+    GR_SetViewCullRect(ViewCullRectangle{0, 0, float(kScreen), float(kScreen)});
   }
   void TearDown() override {
     Graphics::FlushBatch();
@@ -110,7 +112,6 @@ class TileDrawing : public LayerWorld {
     map_.cells = storage_.data();
     return &map_;
   }
-  static ViewCullRectangle Everything() { return {0, 0, float(kScreen), float(kScreen)}; }
   static uint32_t Pixel(int32_t x, int32_t y) { return device_test_support::BackBufferPixel(x, y) & 0xffffffu; }
   // The colours of the four quarters (TL, TR, BR, BL) of the size x size cell at (x, y).
   static std::vector<uint32_t> Quarters(int32_t x, int32_t y, int32_t size) {
@@ -152,7 +153,7 @@ TEST_F(TileDrawing, MirrorFlipAndRotateLayTheImageOnItsCell) {
     std::vector<uint32_t> row;
     for (const Case& c : cases) row.push_back(1 | c.bits);
     // The map on row 0, the same words as single tiles on row 2.
-    Layer_DrawTilemap(Everything(), nullptr, Map(8, 1, row), 0, 0, 0);
+    Layer_DrawTilemap(nullptr, Map(8, 1, row), 0, 0, 0);
     for (size_t i = 0; i < row.size(); ++i) Tile_Draw(ts, row[i], 0, float(i * kSize), 2 * kSize, 0);
     for (size_t i = 0; i < row.size(); ++i) {
       SCOPED_TRACE(i);
@@ -181,7 +182,7 @@ TEST_F(TileDrawing, AnimationFramesAndEmptyCells) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     m->frame = c.frame;
-    Layer_DrawTilemap(Everything(), nullptr, m, 0, 0, 0);
+    Layer_DrawTilemap(nullptr, m, 0, 0, 0);
     EXPECT_EQ(Pending().size(), c.vertices);
     for (size_t i = 0; i < c.topLefts.size(); ++i) EXPECT_EQ(Pixel(int32_t(i) * 8 + 1, 1), c.topLefts[i]) << i;
     Discard();
@@ -189,13 +190,13 @@ TEST_F(TileDrawing, AnimationFramesAndEmptyCells) {
   // The map's mask and the global mask both take part in the word.
   m->frame = 0;
   m->mask = 0x7FFFFFFE;  // index 1 becomes 0
-  Layer_DrawTilemap(Everything(), nullptr, m, 0, 0, 0);
+  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
   EXPECT_EQ(Pixel(1, 1), kBlack);
   EXPECT_EQ(Pixel(9, 1), kYellow);
   Discard();
   m->mask = 0x7FFFFFFF;
   TileGlobalMask = 0x7FFFFFFD;  // index 2 becomes 0
-  Layer_DrawTilemap(Everything(), nullptr, m, 0, 0, 0);
+  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
   EXPECT_EQ(Pixel(1, 1), kRed);
   EXPECT_EQ(Pixel(9, 1), kBlack);
 }
@@ -222,7 +223,8 @@ TEST_F(TileDrawing, CullsToTheVisibleArea) {
     SCOPED_TRACE(c.x);
     SCOPED_TRACE(c.noCulling);
     ViewCullOff = c.noCulling;
-    Layer_DrawTilemap(c.visible, nullptr, m, c.x, c.y, 0);
+    GR_SetViewCullRect(c.visible);
+    Layer_DrawTilemap(nullptr, m, c.x, c.y, 0);
     const std::vector<Vertex> v = Pending();
     ASSERT_EQ(v.size(), size_t(c.columns * c.rows * 6));
     if (!v.empty()) {
@@ -237,7 +239,7 @@ TEST_F(TileDrawing, CullsToTheVisibleArea) {
 TEST_F(TileDrawing, MapPartlyOffTheViewDrawsItsVisibleCells) {
   MakeTileset(8, false);
   TilemapElement* m = Map(4, 4, {2, 1, 2, 1, 1, 2, 1, 2, 2, 1, 2, 1, 1, 2, 1, 2});
-  Layer_DrawTilemap(Everything(), nullptr, m, -12, 52, 0);
+  Layer_DrawTilemap(nullptr, m, -12, 52, 0);
   struct Case {
     int32_t x, y;
     uint32_t colour;
@@ -253,7 +255,7 @@ TEST_F(TileDrawing, MapsLargerThanABatchDrawEveryTile) {
   ViewCullOff = true;
   MakeTileset(1, false);  // one-pixel tiles: tile 1 is red
   TilemapElement* m = Map(kScreen, kScreen, std::vector<uint32_t>(size_t(kScreen * kScreen), 1));
-  Layer_DrawTilemap(Everything(), nullptr, m, 0, 0, 0);
+  Layer_DrawTilemap(nullptr, m, 0, 0, 0);
   for (int32_t p : {0, kScreen / 2, kScreen - 1}) {
     EXPECT_EQ(Pixel(p, 0), kRed) << p;
     EXPECT_EQ(Pixel(p, kScreen - 1), kRed) << p;
@@ -271,7 +273,7 @@ TEST_F(TileDrawing, OnALayerTheOriginAndDepthComeFromTheLayer) {
   m->x = 10;
   m->y = 20;
   Draw_SetDepth(-30);
-  Layer_DrawTilemap(Everything(), &layer, m, 99, 99, 99);
+  Layer_DrawTilemap(&layer, m, 99, 99, 99);
   const std::vector<Vertex> v = Pending();
   ASSERT_EQ(v.size(), 6u);
   EXPECT_FLOAT_EQ(v[0].x, 15);

@@ -569,7 +569,7 @@ BW_LAYER_BUILTIN(F_draw_tilemap) {
   }
   if (t->cells == nullptr) t->EnsureOwnCells();
   const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(bw::Draw_GetDepth(), -16000.0f, 16000.0f);
-  Layer_DrawTilemap(ViewCullRect, nullptr, t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
+  Layer_DrawTilemap(nullptr, t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
   (void)self;
   (void)other;
 }
