@@ -10,6 +10,8 @@
 
 #include "runner/draw/effects_room_hooks.h"
 #include "runner/base/launch.h"
+#include "runner/base/layers.h"
+#include "runner/layers/layer_hooks.h"
 #include "runner/sprite/sprite_hooks.h"
 
 namespace bw::runtime_hooks_fill_test {
@@ -17,8 +19,12 @@ namespace bw::runtime_hooks_fill_test {
 TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const SpriteHooks savedSprite = Sprite_Hooks();
   const EffectsRoomHooks savedEffects = Effects_RoomHooks();
+  const LayerTargetHooks savedTarget = Layer_TargetHooks();
+  const LayerHooks savedLayers = Layers_Hooks();
   Sprite_Hooks() = SpriteHooks{};
   Effects_RoomHooks() = EffectsRoomHooks{};
+  Layer_TargetHooks() = LayerTargetHooks{};
+  Layers_Hooks() = LayerHooks{};
   Runner_FillRuntimeHooks();
   const SpriteHooks& s = Sprite_Hooks();
   const std::vector<std::pair<std::string, bool>> entries = {
@@ -28,10 +34,16 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Sprite_Hooks().newSequence", s.newSequence != nullptr},
       {"Sprite_Hooks().readSequence", s.readSequence != nullptr},
       {"Effects_RoomHooks().forEachRoom", Effects_RoomHooks().forEachRoom != nullptr},
+      {"Layer_TargetHooks().roomOf", Layer_TargetHooks().roomOf != nullptr},
+      {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
+      {"Layers_Hooks().releaseElement", Layers_Hooks().releaseElement != nullptr},
+      {"Layers_Hooks().destroyInstance", Layers_Hooks().destroyInstance != nullptr},
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
   Effects_RoomHooks() = savedEffects;
+  Layer_TargetHooks() = savedTarget;
+  Layers_Hooks() = savedLayers;
 }
 
 }  // namespace bw::runtime_hooks_fill_test
