@@ -16,7 +16,6 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"
 #include "runner/value/rollback_running.h"
-#include "runner/base/frame_context.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/layers/layer_instances.h"
