@@ -26,6 +26,7 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite_runtime.h"

@@ -24,6 +24,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"

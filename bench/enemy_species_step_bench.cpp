@@ -38,6 +38,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/event_dispatch.h"

@@ -16,6 +16,7 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/main/asset_ids.h"
 #include "runner/value/runtime_hooks.h"

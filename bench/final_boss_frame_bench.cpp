@@ -19,6 +19,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/instance/event_dispatch.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"

@@ -24,6 +24,7 @@
 #include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"

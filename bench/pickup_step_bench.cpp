@@ -16,6 +16,7 @@
 #include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/instance.h"

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/base/keyframe_store.h"
+#include "runner/room/layer_hooks_fill.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_update.h"
@@ -70,6 +72,8 @@ struct SequenceRoom {
     VariableTable_Init();
     Variable_Global_Init();
     Variable_InitNameTables(0, 0);
+    // Instantiating an element makes its sequence instance: the rooms' part of the layers.
+    bw::Rooms_FillLayerHooks();
     bw::g_currentRoom = room.get();
     RoomLayer* layer = RoomLayers_CreateLayer(room.get(), 0, "sequences");
     for (int32_t i = 0; i < kElements; ++i) {

@@ -14,6 +14,7 @@
 #include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"

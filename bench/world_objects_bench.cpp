@@ -17,6 +17,7 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/instance/event_dispatch.h"

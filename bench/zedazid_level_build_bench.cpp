@@ -19,6 +19,7 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/base/event_context.h"
 #include "runner/instance/event_dispatch.h"

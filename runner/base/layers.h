@@ -1,10 +1,10 @@
 #pragma once
 // Room layers and their typed elements: the layer record, the element header and one record
-// per element kind, the pools they come from, and the core routines on a room's layers (depth
-// order, lookups through the room's id maps, attaching, removing and destroying elements and
-// layers). Layers built from room data, copied and instantiated are layer_room_data.cpp;
-// instances on layers layer_instances.cpp; the layer's script values and collector proxy
-// layer_script_values.cpp.
+// per element kind, the layer's own values (its defaults, script and effect values and the
+// collector proxy that keeps them alive: layer_script_values.cpp), the layer target room and the
+// lookups in a room's layers (layer_lookups.cpp). The pools, the routines that add, move and
+// remove layers and elements, and the instances on layers are runner/layers; layers built from
+// room data, copied and instantiated are runner/room/layer_room_data.cpp.
 
 #include <cstdint>
 #include <string>
@@ -218,54 +218,19 @@ struct RoomLayer {
   void SaveState(IBuffer* buffer);
 };
 
-// ---- pools ----
-RoomLayer* ElementPool_TakeLayer();
-BackgroundElement* ElementPool_TakeBackground();
-InstanceElement* ElementPool_TakeInstance();
-OldTilesElement* ElementPool_TakeTileList();
-SpriteElement* ElementPool_TakeSprite();
-TilemapElement* ElementPool_TakeTilemap();
-ParticleSystemElement* ElementPool_TakeParticleSystem();
-TileElement* ElementPool_TakeTile();
-SequenceElement* ElementPool_TakeSequence();
-TextElement* ElementPool_TakeText();
-// Back to its kind's pool with the kind's defaults (what it owns must be freed already).
-void ElementPool_Return(LayerElement* element);
-void ElementPool_ReturnLayer(RoomLayer* layer);
-void RoomLayers_InitPools();
-
-// ---- process-wide counters ----
-int32_t RoomLayers_NextElementId();
-void RoomLayers_SetHighestLoadedLayerId(int32_t id);
-int32_t RoomLayers_NewLayerId();
+// ---- the layer target room and the lookups in a room's layers (layer_lookups.cpp) ----
 // The room index the layer built-ins act on (-1: the current room).
 extern int32_t LayerTargetRoom;
-
-// ---- layers ----
-RoomLayer* RoomLayers_CreateLayer(CRoom* room, int32_t depth, const char* name);
-RoomLayer* RoomLayers_CreateDepthLayer(CRoom* room, int32_t depth);
+// The room LayerTargetRoom names: the current room for -1; otherwise the room the rooms answer
+// for it (Layer_TargetHooks), or the current room when they answer none.
+CRoom* Layer_GetTargetRoom();
 RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id);
 RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name);
 RoomLayer* RoomLayers_FindLayerAtDepth(CRoom* room, int32_t depth, bool autoOnly);
-void RoomLayers_DestroyLayer(CRoom* room, int32_t id);
-void RoomLayers_DestroyAll(CRoom* room);
-CRoom* Layer_GetTargetRoom();
-
-// ---- elements ----
-void RoomLayers_AttachElement(CRoom* room, RoomLayer* layer, LayerElement* element, bool atEnd);
-int32_t RoomLayers_AddElement(CRoom* room, RoomLayer* layer, LayerElement* element,
-                              bool instantiate);
-int32_t RoomLayers_AddElementAtDepth(CRoom* room, int32_t depth, LayerElement* element,
-                                     bool instantiate, bool autoOnly);
+// Through the room's element-id map, answering at once for the element found last.
 LayerElement* RoomLayers_FindElement(CRoom* room, int32_t elementId, RoomLayer** layerOut);
-void RoomLayers_RemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
-                              bool destroyInstance);
-void RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* element,
-                               bool destroyInstance);
-ParticleSystemElement* RoomLayers_NewParticleElement();
-SequenceElement* RoomLayers_NewSequenceElement();
 
-// ---- room data, copies and instancing (layer_room_data.cpp) ----
+// ---- room data, copies and instancing (runner/room/layer_room_data.cpp) ----
 // Expands run-length cells; returns the number of source bytes used. The source never reads
 // past `sourceLength`.
 uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, uint32_t* cells,
@@ -279,43 +244,27 @@ void RoomLayers_CopyLayers(CRoom* target, const CRoom* source);
 // A layer written by RoomLayer::SaveState; false when the state is damaged.
 bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer);
 
-// ---- instances on layers (layer_instances.cpp) ----
-void RoomLayers_AddInstance(CRoom* room, CInstance* inst);
-void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst);
-void RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst);
-int32_t RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId);
-void RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst);
-void RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst);
-void RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge);
-// The frame's depth-change list applied to the current room (the safe point's pass).
-void RoomLayers_ApplyDepthChanges();
-
-// ---- the shared layer-script instance ----
+// ---- the shared layer-script instance (layer_script_values.cpp) ----
+// The instance layer scripts run with, while one is held; runner/room makes it when a layer
+// first has a script (LayerScript_Ensure, runner/room/layer_script_instance.h) and hands it here.
 CInstance* LayerScript_Instance();
-void LayerScript_Ensure();
+void LayerScript_Hold(CInstance* instance);
 void LayerScript_Forget();
 
 namespace bw {
 class ChunkView;
-// Layer list helpers shared by the builders: by depth (after equal depths) with the layer-id
-// map; at the tail with the map; out of the list (the map is the caller's); the layer's own
-// name, effect and proxy freed.
-void Layers_InsertByDepth(CRoom* room, RoomLayer* layer);
-void Layers_Append(CRoom* room, RoomLayer* layer);
-void Layers_Unlink(CRoom* room, RoomLayer* layer);
-void Layers_FreeParts(RoomLayer* layer);
-// An element out of its layer's list (maps left alone).
-void Layer_UnlinkElement(LayerElement* element);
+// What the layer target room asks of the rooms, a floor above: runner/room fills it at start-up
+// (Rooms_FillLayerHooks, from Runner_FillRuntimeHooks).
+struct LayerTargetHooks {
+  // The room a target index other than -1 names: the live room of a persistent room, else the
+  // room asset; null for none. Empty: every target is the current room.
+  CRoom* (*roomOf)(int32_t index) = nullptr;
+};
+LayerTargetHooks& Layer_TargetHooks();
 // Checks a room record's layer list against the file (throws the loader's error) and builds
-// the room's layers from it.
+// the room's layers from it (runner/room/layer_room_data.cpp).
 void RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList);
-// The global tile mask back to 0x7FFFFFFF (the pools' first fill).
-void Tilemap_ResetGlobalMask();
-// Test support: a named layer with a given id, placed by depth.
-RoomLayer* RoomLayers_AddForTests(CRoom* room, int32_t id, const char* name, int32_t depth);
 // The collector's extra roots the rooms give: the shared layer-script instance while it is
 // held (at most one).
 int Layer_CollectorRoots(VxObjectBase** out);
-// Whether an element lies in the game data image (never freed then).
-bool Layer_InImage(const void* pointer);
 }  // namespace bw

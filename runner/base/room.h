@@ -69,7 +69,7 @@ struct CRoom {
   int32_t instanceCount = 0;
   int32_t deactivatedCount = 0;
 
-  // ---- saved state (room_state.cpp) ----
+  // ---- saved state (runner/room/room_state.cpp) ----
   // Writes the room's settings, views, layers and both instance lists.
   void SaveState(IBuffer* buffer);
   // Reads a state SaveState wrote into a freshly constructed room; false when the state is
@@ -77,7 +77,8 @@ struct CRoom {
   // join the id map and their layers.
   bool LoadState(IBuffer* buffer, bool isCurrent);
 
-  // ---- instance lists (room_instance_lists.cpp) ----
+  // ---- instance lists (runner/instance/room_instance_lists.cpp; PurgeDestroyedInstances:
+  // runner/room/room_purge.cpp) ----
   CInstance* CreateInstance(float x, float y, int32_t objectIndex);
   CInstance* CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t objectIndex);
   // Null (and nothing made) when the layer is null.
@@ -93,13 +94,14 @@ struct CRoom {
   void PurgeDestroyedInstances(bool includeCurrentFrame);
   void ApplyActivationChanges();
   // Takes an instance off the layer its layer id names; when that layer is gone only its
-  // on-layer and collision-tree flags go and its layer id becomes -1 (layer_instances.cpp).
+  // on-layer and collision-tree flags go and its layer id becomes -1
+  // (runner/layers/layer_instances.cpp).
   void RemoveInstanceFromLayer(CInstance* inst);
 
-  // ---- per-step layer update (room_layer_update.cpp) ----
+  // ---- per-step layer update (runner/room/room_layer_update.cpp) ----
   void UpdateLayers();
 
-  // ---- the room record and its lifecycle (room_record.cpp) ----
+  // ---- the room record and its lifecycle (runner/room/room_record.cpp) ----
   // Pointers, then numbers, then flags: a game holds thousands of rooms, so padding counts.
   const uint8_t* record = nullptr;  // the room record it was loaded from, or its own
   const uint8_t* image = nullptr;   // the game data image of that record (null for its own)
@@ -158,6 +160,8 @@ struct CRoom {
   void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
   int32_t AddInstanceRecord(float x, float y, int32_t objectIndex);
   void ClearInstanceRecords();
+
+  // ---- the small id lists (room_id_lists.cpp) ----
   void AddSequenceElementId(uint32_t elementId);
   void RemoveSequenceElementId(uint32_t elementId);
   void AddEffectLayer(int32_t layerId);

@@ -3,6 +3,7 @@
 #include "runner/draw/effect_presets.h"
 #include "runner/draw/particle_builtins.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
 

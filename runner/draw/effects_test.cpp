@@ -18,6 +18,7 @@
 #include "runner/graphics/shaders.h"
 #include "runner/base/game_data_view.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/globals.h"

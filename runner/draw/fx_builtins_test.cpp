@@ -10,6 +10,7 @@
 #include "runner/graphics/shaders.h"
 #include "runner/base/resource_builtins.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "tests/fixtures/runner/value/gc_test_fixture.h"

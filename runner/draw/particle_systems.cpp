@@ -15,6 +15,7 @@
 #include "runner/draw/particle_types.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 
 namespace bw::particle_systems_detail {

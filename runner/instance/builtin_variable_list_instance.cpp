@@ -9,6 +9,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_instances.h"
 #include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/instance/builtin_variable_lists.h"

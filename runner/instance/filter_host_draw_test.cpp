@@ -21,6 +21,7 @@
 #include "runner/graphics/view_area.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -8,6 +8,7 @@
 #include "runner/instance/instance_iterator.h"
 #include "tests/fixtures/runner/instance/instance_lifecycle_test_support.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/entry_points.h"

@@ -13,6 +13,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_fixture.h"
 #include "runner/instance/physics_world.h"

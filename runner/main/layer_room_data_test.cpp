@@ -12,6 +12,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/main/game_data.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
 #include "runner/value/code_unit.h"

@@ -25,6 +25,7 @@
 #include "runner/rollback/rollback_listener.h"
 #include "runner/rollback/rollback_session.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/room/rooms.h"
 #include "runner/value/rollback_running.h"
 #include "runner/value/rvalue_convert.h"

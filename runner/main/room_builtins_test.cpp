@@ -16,6 +16,7 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/handle_type.h"
 #include "runner/instance/object_table.h"

@@ -21,6 +21,7 @@
 #include "runner/draw/sprite_hooks_fill.h"
 #include "runner/sequence/sprite_hooks_fill.h"
 #include "runner/room/effects_hooks_fill.h"
+#include "runner/room/layer_hooks_fill.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/base/consoles.h"
@@ -51,6 +52,7 @@ void Runner_FillRuntimeHooks() {
   Draw_FillSpriteHooks();
   Sequence_FillSpriteHooks();
   Rooms_FillEffectsHooks();
+  Rooms_FillLayerHooks();
   VertexBuffers_FillRuntimeHooks();
   Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();

@@ -11,7 +11,9 @@
 
 #include "runner/draw/effects_room_hooks.h"
 #include "runner/base/launch.h"
+#include "runner/base/layers.h"
 #include "runner/input/system_builtins.h"
+#include "runner/layers/layer_hooks.h"
 #include "runner/rollback/rollback_frame.h"
 #include "runner/sprite/sprite_hooks.h"
 
@@ -22,10 +24,14 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const EffectsRoomHooks savedEffects = Effects_RoomHooks();
   const RollbackFrameSteps savedSteps = Rollback_FrameSteps();
   const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
+  const LayerTargetHooks savedTarget = Layer_TargetHooks();
+  const LayerHooks savedLayers = Layers_Hooks();
   Sprite_Hooks() = SpriteHooks{};
   Effects_RoomHooks() = EffectsRoomHooks{};
   Rollback_FrameSteps() = RollbackFrameSteps{};
   ReleaseMode_Hooks() = ReleaseModeHooks{};
+  Layer_TargetHooks() = LayerTargetHooks{};
+  Layers_Hooks() = LayerHooks{};
   Runner_FillRuntimeHooks();
   const SpriteHooks& s = Sprite_Hooks();
   const RollbackFrameSteps& r = Rollback_FrameSteps();
@@ -43,12 +49,18 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Rollback_FrameSteps().draw", r.draw != nullptr},
       {"Rollback_FrameSteps().collect", r.collect != nullptr},
       {"Rollback_FrameSteps().roomChange", r.roomChange != nullptr},
+      {"Layer_TargetHooks().roomOf", Layer_TargetHooks().roomOf != nullptr},
+      {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
+      {"Layers_Hooks().releaseElement", Layers_Hooks().releaseElement != nullptr},
+      {"Layers_Hooks().destroyInstance", Layers_Hooks().destroyInstance != nullptr},
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
   Effects_RoomHooks() = savedEffects;
   Rollback_FrameSteps() = savedSteps;
   ReleaseMode_Hooks() = savedReleaseMode;
+  Layer_TargetHooks() = savedTarget;
+  Layers_Hooks() = savedLayers;
 }
 
 }  // namespace bw::runtime_hooks_fill_test

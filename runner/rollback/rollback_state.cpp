@@ -13,6 +13,7 @@
 #include "runner/base/frame_context.h"
 #include "runner/rollback/rollback_state_format.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_instances.h"
 #include "runner/base/room.h"
 #include "runner/value/array_holder.h"
 #include "runner/value/entry_points.h"

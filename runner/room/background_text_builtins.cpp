@@ -16,6 +16,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
+#include "runner/layers/layer_records.h"
 
 namespace bw::background_text_builtins_detail {
 

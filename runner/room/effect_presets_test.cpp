@@ -17,6 +17,7 @@
 #include "runner/base/frame_timing.h"
 #include "runner/base/frame_clock.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"
+#include "runner/layers/layer_records.h"
 
 namespace bw::layer_test {
 

@@ -17,6 +17,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/script_array.h"
+#include "runner/layers/layer_records.h"
 
 namespace bw {
 

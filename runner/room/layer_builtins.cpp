@@ -23,6 +23,9 @@
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
+#include "runner/room/layer_script_instance.h"
+#include "runner/layers/layer_records.h"
+#include "runner/layers/layer_instances.h"
 
 bool ForcedDrawDepth = false;
 float ForcedDrawDepthValue = 0;

@@ -19,6 +19,9 @@
 #include "runner/value/method.h"
 #include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
+#include "runner/room/layer_script_instance.h"
+#include "runner/layers/layer_records.h"
+#include "runner/layers/layer_instances.h"
 
 namespace bw::layer_test {
 

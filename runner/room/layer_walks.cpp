@@ -15,6 +15,7 @@
 #include "runner/room/element_drawing.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/base/layers.h"
+#include "runner/room/layer_script_instance.h"
 #include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/value/handle_type.h"

@@ -10,6 +10,8 @@
 #include "runner/base/frame_state.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_instances.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 
 namespace bw::layer_test {

@@ -15,6 +15,7 @@
 #include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/room.h"
 #include "runner/value/handle_type.h"
+#include "runner/layers/layer_records.h"
 
 namespace bw::layer_test {
 

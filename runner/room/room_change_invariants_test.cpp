@@ -7,7 +7,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
-#include "runner/room/room_instance_lists.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/room/rooms.h"
 #include "runner/value/invariant.h"
 

@@ -38,6 +38,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/function_registry.h"
+#include "runner/layers/layer_records.h"
 
 namespace bw::room_drawing_test {
 

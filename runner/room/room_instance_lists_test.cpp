@@ -15,6 +15,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"

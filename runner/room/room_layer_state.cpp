@@ -4,6 +4,8 @@
 
 #include "runner/io/buffer.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
+#include "runner/room/layer_script_instance.h"
 #include "runner/base/room.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"

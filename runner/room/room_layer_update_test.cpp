@@ -10,6 +10,7 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"

@@ -12,6 +12,8 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_instances.h"
+#include "runner/layers/layer_records.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/value/compiled_code.h"
@@ -22,7 +24,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/builtin_variable_state.h"
-#include "runner/room/room_instance_lists.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/base/frame_clock.h"
 
 namespace bw::room_record_detail {
@@ -467,34 +469,3 @@ int32_t CRoom::AddInstanceRecord(float x, float y, int32_t objectIndex) {
 }
 
 void CRoom::ClearInstanceRecords() { bw::room_record_detail::FreeStoredRecords(this); }
-
-void CRoom::AddEffectLayer(int32_t layerId) {
-  for (int32_t id : effectLayers) {
-    if (id == layerId) return;
-  }
-  effectLayers.push_back(layerId);
-}
-
-void CRoom::RemoveEffectLayer(int32_t layerId) {
-  for (size_t i = 0; i < effectLayers.size(); ++i) {
-    if (effectLayers[i] == layerId) {
-      effectLayers[i] = effectLayers.back();
-      effectLayers.pop_back();
-      return;
-    }
-  }
-}
-
-void CRoom::ClearEffectLayers() { effectLayers.clear(); }
-
-void CRoom::AddSequenceElementId(uint32_t elementId) { sequenceElementIds.push_back(elementId); }
-
-void CRoom::RemoveSequenceElementId(uint32_t elementId) {
-  for (size_t i = 0; i < sequenceElementIds.size(); ++i) {
-    if (sequenceElementIds[i] == elementId) {
-      sequenceElementIds[i] = sequenceElementIds.back();
-      sequenceElementIds.pop_back();
-      return;
-    }
-  }
-}

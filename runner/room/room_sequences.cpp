@@ -2,6 +2,7 @@
 
 #include "runner/base/game_data_view.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/sequence/sequence_model.h"
 

@@ -9,6 +9,7 @@
 #include "runner/base/game_data_view.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/room/room_sequences.h"
 #include "runner/sequence/sequence_model.h"

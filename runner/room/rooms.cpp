@@ -14,6 +14,7 @@
 #include "runner/room/room_sequences.h"
 #include "runner/graphics/camera_registry.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/input/display_gui_builtins.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/record_pool.h"

@@ -11,6 +11,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/layers/layer_records.h"
 
 namespace bw::sequence_element_builtins_detail {
 

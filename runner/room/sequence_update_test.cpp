@@ -14,6 +14,7 @@
 #include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"
+#include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"

@@ -20,6 +20,7 @@
 #include "runner/room/layer_builtins.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/tiles/tilemaps.h"
+#include "runner/layers/layer_records.h"
 
 namespace bw::layer_test {
 

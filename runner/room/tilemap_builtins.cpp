@@ -21,6 +21,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/layers/layer_records.h"
 
 namespace bw::tilemap_builtins_detail {
 

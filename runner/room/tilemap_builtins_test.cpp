@@ -20,6 +20,7 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/script_array.h"
+#include "runner/layers/layer_records.h"
 
 namespace bw::layer_test {
 

@@ -9,26 +9,8 @@
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
-#include "runner/value/id_hash_map_impl.h"
 #include "runner/value/object_convert.h"
 #include "runner/value/variable_names.h"
-
-template class bw::RobinHoodIdMap<CTrackKeyBase*, bw::SequenceKeyHash>;
-
-ChannelMap::ChannelMap(int32_t capacity)
-    : table_(std::make_unique<bw::ChannelMapTable>(std::max(capacity, 1))) {}
-
-CTrackKeyBase* ChannelMap::NthInSlotOrder(int32_t n) const {
-  if (n < 0) return nullptr;
-  for (const auto& [channel, key] : *this) {
-    if (n-- == 0) return key;
-  }
-  return nullptr;
-}
-
-void ChannelMap::Reset(int32_t capacity) {
-  table_ = std::make_unique<bw::ChannelMapTable>(std::max(capacity, 1));
-}
 
 namespace bw::keyframe_store_detail {
 // The key type number of each key class, without making a collected key to ask it.

@@ -15,6 +15,11 @@ constexpr uint32_t kTileRotate = 0x40000000u;
 
 // The global tile mask, 0x7FFFFFFF at start.
 extern uint32_t TileGlobalMask;
+namespace bw {
+// The global tile mask back to 0x7FFFFFFF, the cell records forgotten (the layer pools' first
+// fill).
+void Tilemap_ResetGlobalMask();
+}  // namespace bw
 
 // The tilemap with that element id in the layer target room; null when there is none, it is of
 // another kind, or (needLayer) it has no owning layer.

@@ -52,6 +52,7 @@ FLOORS = {
     "runner/input": 5,
     "runner/net": 5,
     "runner/tiles": 5,
+    "runner/layers": 5,
     "runner/draw": 6,
     "runner/instance": 7,
     "runner/room": 8,

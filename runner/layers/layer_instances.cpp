@@ -1,6 +1,8 @@
 // Instances on layers: placing an instance on its layer or at its depth, taking it off, keeping
 // its element in the right part of the layer's list, and following depth changes (moving and
 // merging auto-created layers).
+#include "runner/layers/layer_instances.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +10,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/layers/layer_records.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::layer_instances_detail {

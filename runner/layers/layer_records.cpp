@@ -1,6 +1,6 @@
 // Layer and element records: the per-kind pools, the process-wide id counters, and the core
-// routines on a room's layers (depth order, lookups, attaching, removing, destroying).
-#include <strings.h>
+// routines on a room's layers (depth order, attaching, removing, destroying).
+#include "runner/layers/layer_records.h"
 
 #include <cstring>
 #include <memory>
@@ -8,19 +8,21 @@
 
 #include "runner/base/game_data_state.h"
 #include "runner/base/instance.h"
-#include "runner/instance/instance_builtins.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
-#include "runner/room/rooms.h"
-#include "runner/room/room_record.h"
+#include "runner/layers/layer_hooks.h"
 #include "runner/tiles/tilemap_cell_cache.h"
+#include "runner/tiles/tilemaps.h"
 #include "runner/value/memory_manager.h"
-#include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
-#include "runner/base/instance_id_map.h"
 
-int32_t LayerTargetRoom = -1;
+namespace bw {
+LayerHooks& Layers_Hooks() {
+  static LayerHooks hooks;
+  return hooks;
+}
+}  // namespace bw
 
 namespace bw::layer_records_detail {
 
@@ -150,20 +152,6 @@ using namespace bw::layer_records_detail;
 
 // ---- pools ----
 
-RoomLayer::RoomLayer() {
-  RValue_InitReal(&beginScript, -1);
-  RValue_InitReal(&endScript, -1);
-  effect.flags = 0;
-  bw::InitUndefined(&effect);
-}
-
-void RoomLayer::Reset() {
-  RValue_ReleaseIfRef(&beginScript);
-  RValue_ReleaseIfRef(&endScript);
-  RValue_ReleaseIfRef(&effect);
-  *this = RoomLayer();
-}
-
 RoomLayer* ElementPool_TakeLayer() {
   Pools& p = ThePools();
   if (p.freeLayers.empty()) {
@@ -252,27 +240,6 @@ RoomLayer* RoomLayers_CreateDepthLayer(CRoom* room, int32_t depth) {
   return NewLayer(room, depth, nullptr, true);
 }
 
-RoomLayer* RoomLayers_FindLayerById(CRoom* room, int32_t id) {
-  if (room == nullptr) return nullptr;
-  return static_cast<RoomLayer*>(room->layerIds.Find(id));
-}
-
-RoomLayer* RoomLayers_FindLayerByName(CRoom* room, const char* name) {
-  if (room == nullptr || name == nullptr) return nullptr;
-  for (RoomLayer* l = room->firstLayer; l != nullptr; l = l->next) {
-    if (l->name != nullptr && strcasecmp(l->name, name) == 0) return l;
-  }
-  return nullptr;
-}
-
-RoomLayer* RoomLayers_FindLayerAtDepth(CRoom* room, int32_t depth, bool autoOnly) {
-  if (room == nullptr) return nullptr;
-  for (RoomLayer* l = room->firstLayer; l != nullptr && l->depth <= depth; l = l->next) {
-    if (l->depth == depth && (!autoOnly || l->autoCreated)) return l;
-  }
-  return nullptr;
-}
-
 void RoomLayers_DestroyLayer(CRoom* room, int32_t id) {
   RoomLayer* layer = RoomLayers_FindLayerById(room, id);
   if (layer == nullptr || layer->destroying) return;
@@ -314,18 +281,6 @@ void RoomLayers_DestroyAll(CRoom* room) {
   room->instanceElementIds.Clear();
   room->lastFoundElement = nullptr;
   room->ClearEffectLayers();
-}
-
-CRoom* Layer_GetTargetRoom() {
-  if (LayerTargetRoom == -1) return bw::g_currentRoom;
-  if (LayerTargetRoom >= 0) {
-    const std::vector<CRoom*>& kept = bw::RoomTable();
-    if (static_cast<size_t>(LayerTargetRoom) < kept.size() && kept[LayerTargetRoom] != nullptr &&
-        kept[LayerTargetRoom]->persistent)
-      return kept[LayerTargetRoom];
-  }
-  CRoom* asset = Room_Get(LayerTargetRoom);
-  return asset != nullptr ? asset : bw::g_currentRoom;
 }
 
 // ---- elements ----
@@ -380,7 +335,8 @@ int32_t RoomLayers_AddElement(CRoom* room, RoomLayer* layer, LayerElement* e, bo
   if (room == nullptr || layer == nullptr || e == nullptr) return -1;
   e->id = RoomLayers_NextElementId();
   RoomLayers_AttachElement(room, layer, e, false);
-  if (instantiate) RoomLayers_InstantiateElement(room, layer, e);
+  if (instantiate && bw::Layers_Hooks().instantiateElement != nullptr)
+    bw::Layers_Hooks().instantiateElement(room, layer, e);
   return e->id;
 }
 
@@ -393,18 +349,6 @@ int32_t RoomLayers_AddElementAtDepth(CRoom* room, int32_t depth, LayerElement* e
     layer = RoomLayers_CreateDepthLayer(room, depth);
   }
   return RoomLayers_AddElement(room, layer, e, instantiate);
-}
-
-LayerElement* RoomLayers_FindElement(CRoom* room, int32_t elementId, RoomLayer** layerOut) {
-  if (room == nullptr) return nullptr;
-  LayerElement* e = room->lastFoundElement;
-  if (e == nullptr || e->id != elementId) {
-    e = static_cast<LayerElement*>(room->elementIds.Find(elementId));
-    if (e == nullptr) return nullptr;
-    room->lastFoundElement = e;
-  }
-  if (layerOut != nullptr) *layerOut = e->layer;
-  return e;
 }
 
 void RoomLayers_RemoveElement(CRoom* room, int32_t elementId, bool dropEmptyAutoLayer,
@@ -429,7 +373,7 @@ void RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* e,
     room->elementIds.Remove(e->id);
     if (room->lastFoundElement == e) room->lastFoundElement = nullptr;
   }
-  RoomLayers_ReleaseElement(room, e);
+  if (bw::Layers_Hooks().releaseElement != nullptr) bw::Layers_Hooks().releaseElement(room, e);
   int32_t destroyId = -1;
   switch (e->kind) {
     case kElementBackground: {
@@ -473,8 +417,8 @@ void RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* e,
   }
   ElementPool_Return(e);
   // The instance's destroy event runs once the element is gone: its code may touch the layer.
-  if (destroyId >= 0 && Instance_FindById(destroyId) != nullptr)
-    Instance_DestroyTarget(nullptr, nullptr, destroyId, true, false);
+  if (destroyId >= 0 && bw::Layers_Hooks().destroyInstance != nullptr)
+    bw::Layers_Hooks().destroyInstance(destroyId);
 }
 
 ParticleSystemElement* RoomLayers_NewParticleElement() { return ElementPool_TakeParticleSystem(); }

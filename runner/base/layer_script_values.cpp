@@ -1,7 +1,7 @@
-// A layer's script values (begin and end script, effect) and the collector proxy that keeps the
-// objects they hold alive; the shared instance layer scripts run with.
+// A layer's script values (begin and end script, effect), set from its defaults and released
+// with them, and the collector proxy that keeps the objects they hold alive; the shared instance
+// layer scripts run with, as it is held (runner/room makes it: LayerScript_Ensure).
 #include "runner/base/instance.h"
-#include "runner/instance/object_table.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
 #include "runner/value/gc.h"
@@ -34,6 +34,20 @@ void Store(RoomLayer* layer, RValue* field, const RValue& value) {
 }  // namespace bw::layer_script_values_detail
 
 using namespace bw::layer_script_values_detail;
+
+RoomLayer::RoomLayer() {
+  RValue_InitReal(&beginScript, -1);
+  RValue_InitReal(&endScript, -1);
+  effect.flags = 0;
+  bw::InitUndefined(&effect);
+}
+
+void RoomLayer::Reset() {
+  RValue_ReleaseIfRef(&beginScript);
+  RValue_ReleaseIfRef(&endScript);
+  RValue_ReleaseIfRef(&effect);
+  *this = RoomLayer();
+}
 
 Layer_GCProxy::Layer_GCProxy(RoomLayer* owner) : VxObjectBase(0, KIND_UNSET), layer(owner) {
   RegisterWithCollector();
@@ -90,11 +104,7 @@ bool RoomLayer::HasEndScript() const { return Names(endScript); }
 
 CInstance* LayerScript_Instance() { return g_scriptInstance; }
 
-void LayerScript_Ensure() {
-  if (g_scriptInstance != nullptr) return;
-  // The instance of the runner's internal object at (0, 0), id 0; only a current room roots it.
-  g_scriptInstance = new CInstance(0, 0, 0, bw::ObjectTable_InternalIndex(), false);
-}
+void LayerScript_Hold(CInstance* instance) { g_scriptInstance = instance; }
 
 void LayerScript_Forget() { g_scriptInstance = nullptr; }
 

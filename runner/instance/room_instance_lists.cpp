@@ -1,6 +1,7 @@
-// The room's instance lists: instances enter (created, adopted), leave (removed, purged after
-// destruction) and move between the active and the deactivated list at the frame's safe points.
-#include "runner/room/room_instance_lists.h"
+// The room's instance lists: instances enter (created, adopted), leave (removed) and move between
+// the active and the deactivated list at the frame's safe points. The destroyed ones are purged
+// by the rooms (runner/room/room_purge.cpp).
+#include "runner/instance/room_instance_lists.h"
 
 #include <unordered_set>
 #include <vector>
@@ -15,15 +16,12 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"
 #include "runner/value/rollback_running.h"
-#include "runner/base/frame_context.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/layers/layer_instances.h"
 #include "runner/value/object_container.h"
 #include "runner/value/invariant.h"
 #include "runner/value/runtime_error.h"
-
-namespace bw {
-}  // namespace bw
 
 namespace bw::room_lists {
 
@@ -64,8 +62,6 @@ bool Unlink(CRoom* room, CInstance* inst, bool deactivated) {
   return true;
 }
 
-// What every removal does before the list itself: the id map, the pending lists, the collision
-// tree and the object's instance lists.
 void Withdraw(CInstance* inst) {
   if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap::Remove(inst);
   Instance_RemoveFromPendingLists(inst);
@@ -210,48 +206,6 @@ void CRoom::RunPersistentCleanUp() {
       PerformEvent(inst, inst, inst->objectIndex, 12, 0);
     inst = next;
   }
-}
-
-void CRoom::PurgeDestroyedInstances(bool includeCurrentFrame) {
-  using namespace bw;
-  const int64_t due = includeCurrentFrame ? Rollback_GetFrame() + 1 : Rollback_GetConfirmedFrame();
-  if (g_deferredDestroyCount > 0) {
-    for (CInstance* inst = firstActive; inst != nullptr;) {
-      CInstance* next = inst->roomNext;
-      if ((inst->instanceFlags & INSTANCE_DESTROY_DEFERRED) != 0 && inst->deferredDestroyFrame < due) {
-        inst->instanceFlags &= ~INSTANCE_DESTROY_DEFERRED;
-        if ((inst->instanceFlags & INSTANCE_DEFERRED_RUNS_DESTROY) != 0) {
-          Instance_RunDestroyEvents(inst);
-        } else {
-          PerformEventCatching(inst, inst, 12, 0);
-          inst->instanceFlags |= INSTANCE_DESTROYED;
-          ++g_destroyedInstanceCount;
-        }
-        --g_deferredDestroyCount;
-      }
-      inst = next;
-    }
-  }
-  // Many removals at once cost less as one rebuild than as single tree removals.
-  const bool dropTrees = g_destroyedInstanceCount > 250;
-  if (dropTrees) CollisionTrees_Free();
-  for (bool deactivatedList : {false, true}) {
-    if (g_destroyedInstanceCount <= 0) break;
-    for (CInstance* inst = deactivatedList ? firstDeactivated : firstActive; inst != nullptr;) {
-      CInstance* next = inst->roomNext;
-      if ((inst->instanceFlags & INSTANCE_DESTROYED) != 0) {
-        std::erase(g_depthChangeList, inst);
-        RemoveInstanceFromLayer(inst);
-        room_lists::Withdraw(inst);
-        room_lists::Unlink(this, inst, (inst->instanceFlags & INSTANCE_DEACTIVATED) != 0);
-        Instance_ReleaseToCollector(inst);
-        --g_destroyedInstanceCount;
-      }
-      inst = next;
-    }
-  }
-  if (dropTrees) CollisionTrees_Rebuild(false);
-  g_destroyedInstanceCount = 0;
 }
 
 void CRoom::ApplyActivationChanges() {

@@ -1,0 +1,6 @@
+#pragma once
+// The shared instance layer scripts run with, made when a layer first has a script (the base
+// keeps it: LayerScript_Instance, runner/base/layers.h).
+
+// Makes the instance unless one is held.
+void LayerScript_Ensure();
