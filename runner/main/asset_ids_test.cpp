@@ -53,7 +53,7 @@ class AssetIds : public ::testing::Test {
     int32_t sound = -1;
     ASSERT_EQ(VxAL_AudioCreate(&shared, &sound), 0);
     ASSERT_EQ(sound, 0);
-    Audio_SetInitialisedForTests(false);
+    Audio_SetInitialised(false);
     Path_FreeAll();
     PathTable_PutNamed(1, "shared", new PathAsset());
     Timelines_Init();
@@ -67,7 +67,7 @@ class AssetIds : public ::testing::Test {
   void TearDown() override {
     ObjectTable_Clear();
     AudioSounds_Clear();
-    Audio_SetInitialisedForTests(false);
+    Audio_SetInitialised(false);
     ShaderSelection_Reset();
     PartSystemAssets_Free();
     SpriteTable_Clear();
@@ -127,7 +127,7 @@ TEST_F(AssetIds, FindByNameSearchesTheKindsInTheirFixedOrder) {
   EXPECT_EQ(Asset_FindByName("nothing", &type), -1);
   EXPECT_EQ(type, -7) << "left as the caller set it";
   // Sounds are searched (before paths) only while audio is initialised.
-  Audio_SetInitialisedForTests(true);
+  Audio_SetInitialised(true);
   EXPECT_EQ(Asset_FindByName("shared", &type), 0);
   EXPECT_EQ(type, ASSET_SOUND);
 }

@@ -23,6 +23,10 @@ and tools/ that is not a test, fuzzer or benchmark program's own .cpp) includes 
 file under tests/ and no header named *_test*.h. And no header named *_test*.h lies in a product
 folder: it belongs under tests/fixtures/.
 
+Every folder on a floor that holds files opens with a README.md saying what it owns and whom it
+may call; its first line names the folder and its floor as the table below holds them
+("# `runner/io` (floor 2)"), so that moving a folder to another floor shows in its README too.
+
 Violations that are known and not yet mended are listed in exceptions.txt beside this script,
 one per line ("up SOURCE_FILE INCLUDED_PATH", "pair FOLDER FOLDER", "test SOURCE_FILE
 INCLUDED_PATH" or "place TEST_HEADER"). The check fails on a
@@ -173,6 +177,27 @@ def layer_rank(layer):
     return layers.index(name) if name in layers else -1
 
 
+def readme_faults(root):
+    """Folders on a floor that hold files but no README.md whose first line names the folder and
+    its floor."""
+    faults = []
+    for folder, floor in sorted(FLOORS.items()):
+        path = os.path.join(root, folder)
+        if not os.path.isdir(path):
+            continue
+        readme = os.path.join(path, "README.md")
+        shown = folder + "/" if folder == "platform" else folder
+        heading = f"# `{shown}` (floor {floor})"
+        first = ""
+        if os.path.isfile(readme):
+            with open(readme, encoding="utf-8") as f:
+                first = f.readline().rstrip("\n")
+        if first != heading:
+            faults.append(f"floors: {folder}/README.md must open with \"{heading}\""
+                          + (f", not \"{first}\"" if first else ""))
+    return faults
+
+
 def load_exceptions(path):
     found = set()
     if not os.path.exists(path):
@@ -246,6 +271,7 @@ def check_includes(args):
         for f in misplaced:
             print(f"  {f}")
     found |= {("test", f, p) for f, _n, p in test_includes} | {("place", f) for f in misplaced}
+    readmes = readme_faults(root)
     exceptions_path = args.exceptions or os.path.join(
         os.path.dirname(os.path.abspath(__file__)), "exceptions.txt")
     if args.write_exceptions:
@@ -276,7 +302,9 @@ def check_includes(args):
             print(f"floors: {entry[1]} and {entry[2]} include each other")
     for entry in stale:
         print(f"floors: exception no longer occurs, remove it: {' '.join(entry)}")
-    if new or stale:
+    for fault in readmes:
+        print(fault)
+    if new or stale or readmes:
         return 1
     print(f"floors: ok ({len(allowed)} listed exceptions remain)")
     return 0

@@ -16,6 +16,8 @@ CLEAN = {
     "tests/fixtures/runner/io/reader_test_world.h": '#include "runner/io/file_reader.h"\n',
     "game/hero/hero_fuzz.cpp": '#include "tests/fixtures/game/hero/hero_test_world.h"\n',
     "tests/fixtures/game/hero/hero_test_world.h": "",
+    "runner/io/README.md": "# `runner/io` (floor 2)\n\nOwns the files.\n",
+    "runner/value/README.md": "# `runner/value` (floor 1)\n",
 }
 
 
@@ -59,6 +61,12 @@ class CheckFloorsTest(unittest.TestCase):
              {"tests/fixtures/runner/value/value_test_world.h": '#include "runner/io/file_reader.h"\n'},
              "tests/fixtures/runner/value/value_test_world.h includes runner/io/file_reader.h, "
              "a higher floor"),
+            ("folder without a README",
+             {"runner/base/frame.h": ""},
+             'floors: runner/base/README.md must open with "# `runner/base` (floor 3)"'),
+            ("README naming another floor",
+             {"runner/io/README.md": "# `runner/io` (floor 3)\n"},
+             'runner/io/README.md must open with "# `runner/io` (floor 2)", not "# `runner/io` (floor 3)"'),
             ("product file includes a higher floor",
              {"runner/value/value.cpp": '#include "runner/io/file_reader.h"\n'},
              "runner/value/value.cpp includes runner/io/file_reader.h, a higher floor"),

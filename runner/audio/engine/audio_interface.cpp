@@ -1,10 +1,11 @@
-// The engine audio interface's life cycle and error report (see audio_interface.h).
+// The engine audio interface's life cycle (see audio_interface.h).
 #include "runner/audio/engine/audio_interface.h"
 
 #include <cstdlib>
 #include <unordered_set>
 
 #include "runner/audio/engine/audio_bus_struct.h"
+#include "runner/audio/engine/audio_guard.h"
 #include "runner/audio/engine/audio_host.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/audio/engine/sound_chunks.h"
@@ -23,34 +24,13 @@
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::audio_interface_detail {
-bool g_initialised = false;
-bool g_throwOnError = true;
 std::unordered_set<int32_t>& StreamedSounds() {
   static std::unordered_set<int32_t> set;
   return set;
 }
-constexpr const char* kUnknownError = "Unknown vxal error - please report this as a bug!\n";
 }  // namespace bw::audio_interface_detail
 
 namespace bw {
-bool Audio_IsDisabled() { return Switches().audioDisabled; }
-bool Audio_IsInitialised() { return audio_interface_detail::g_initialised; }
-
-bool Audio_Blocked(const char* wrapper) {
-  if (Audio_IsDisabled()) return true;
-  if (!audio_interface_detail::g_initialised) {
-    MainConsole_Printf("Warning: Prevented call into an uninitialised vxal from %s\n", wrapper);
-    return true;
-  }
-  return false;
-}
-
-const char* Audio_ErrorText(int32_t code) {
-  if (code == VxAL_Ok || code == VxAL_NothingPending) return nullptr;
-  if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return VxAL_GetLastError();
-  return audio_interface_detail::kUnknownError;
-}
-
 const char* Audio_AssetName(int32_t id) {
   int32_t exists = 0;
   const char* name = nullptr;
@@ -59,8 +39,6 @@ const char* Audio_AssetName(int32_t id) {
   return name;
 }
 
-void Audio_SetInitialisedForTests(bool on) { audio_interface_detail::g_initialised = on; }
-
 bool Audio_StreamedSoundKnown(int32_t id) {
   return audio_interface_detail::StreamedSounds().count(id) != 0;
 }
@@ -68,25 +46,11 @@ void Audio_StreamedSoundAdd(int32_t id) { audio_interface_detail::StreamedSounds
 void Audio_StreamedSoundRemove(int32_t id) { audio_interface_detail::StreamedSounds().erase(id); }
 }  // namespace bw
 
-int32_t Audio_ReportError(int32_t code, const char*) {
-  const char* text = bw::Audio_ErrorText(code);
-  if (text == nullptr) return code;
-  const bool printOnly = code == VxAL_Failed || code == VxAL_NotInitialised ||
-                         code == VxAL_MissingArgument || code == VxAL_InvalidSoundInstance;
-  if (printOnly || !bw::audio_interface_detail::g_throwOnError)
-    bw::MainConsole_Printf("Error: %s", text);
-  else
-    Runtime_ReportError("%s", text);
-  return code;
-}
-
-void Audio_SetThrowOnError(bool on) { bw::audio_interface_detail::g_throwOnError = on; }
-
 void Audio_Init() {
   if (bw::Audio_IsDisabled()) return;
   bw::AudioHost_Install();
   Audio_ReportError(VxAL_Init(), nullptr);
-  bw::audio_interface_detail::g_initialised = true;
+  bw::Audio_SetInitialised(true);
   AudioBus_CreateMainStruct();
   bw::FrameHooks& hooks = bw::Frame_Hooks();
   hooks.audioTick = &Audio_Tick;
@@ -100,7 +64,7 @@ void FreeReleasedGroupData();
 void Audio_Quit() {
   if (bw::Audio_Blocked("Audio_Quit")) return;
   Audio_ReportError(VxAL_Quit(), nullptr);
-  bw::audio_interface_detail::g_initialised = false;
+  bw::Audio_SetInitialised(false);
   // The groups still loaded hand their file images back as the library goes: they are the
   // engine's to free, and no later tick would take them. Load notices no tick took belong to
   // this run and must not become the next run's events.

@@ -115,33 +115,4 @@ const char* vxalGetErrorName(int code) {
   }
 }
 
-void ALCcontext::StopSource(ALsource* source) {
-  if (source->source_type == AL_STREAMING) {
-    source->buffers_processed = source->buffers_queued;
-    source->ReleaseProcessedBuffers();
-    source->DropBufferQueue();
-  } else {
-    source->current_buffer = nullptr;
-  }
-  source->state = AL_STOPPED;
-  source->pending_state = 0;
-  source->sample_offset = 0;
-  source->offset_fraction = 0;
-  source->source_type = AL_UNDETERMINED;
-  source->bus = nullptr;
-  if (source->sync_master) {
-    auto& members = source->sync_master->sync_members;
-    for (size_t i = 0; i < members.size(); ++i)
-      if (members[i] == source) {
-        members.erase(members.begin() + static_cast<long>(i));
-        break;
-      }
-    source->sync_master = nullptr;
-  }
-  for (ALsource* member : source->sync_members) member->sync_master = nullptr;
-  source->sync_members.clear();
-  bw::Context_RemovePlaying(this, source);
-  stopped_ids.push_back(source->id);
-}
-
 void ALCcontext::SetDevice(ALCdevice_struct* d) { device = d; }

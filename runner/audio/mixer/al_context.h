@@ -47,8 +47,6 @@ struct ALCcontext {
   ALCdevice_struct* device = nullptr;
 
   void SetDevice(ALCdevice_struct* d);
-  // Stops a source at once; the caller holds the context mutex.
-  void StopSource(ALsource* source);
 };
 
 ALCcontext* vxalcCreateContext(ALCdevice_struct* device, const int* attributes);

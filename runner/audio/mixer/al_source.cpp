@@ -30,6 +30,35 @@ void AL_QueueBuffer(ALsource* source, ALbuffer* buffer) {
   ++source->buffers_queued;
 }
 
+void AL_StopSource(ALCcontext* context, ALsource* source) {
+  if (source->source_type == AL_STREAMING) {
+    source->buffers_processed = source->buffers_queued;
+    source->ReleaseProcessedBuffers();
+    source->DropBufferQueue();
+  } else {
+    source->current_buffer = nullptr;
+  }
+  source->state = AL_STOPPED;
+  source->pending_state = 0;
+  source->sample_offset = 0;
+  source->offset_fraction = 0;
+  source->source_type = AL_UNDETERMINED;
+  source->bus = nullptr;
+  if (source->sync_master) {
+    auto& members = source->sync_master->sync_members;
+    for (size_t i = 0; i < members.size(); ++i)
+      if (members[i] == source) {
+        members.erase(members.begin() + static_cast<long>(i));
+        break;
+      }
+    source->sync_master = nullptr;
+  }
+  for (ALsource* member : source->sync_members) member->sync_master = nullptr;
+  source->sync_members.clear();
+  bw::Context_RemovePlaying(context, source);
+  context->stopped_ids.push_back(source->id);
+}
+
 namespace al_source {
 
 // Runs fn(context, source) under the context mutex for a source id; unknown ids do nothing.
@@ -81,7 +110,7 @@ int Fade(ALCcontext* context, ALsource* s) {
     return 0;
   }
   if (s->state == AL_PLAYING || s->state == AL_PAUSED || s->state == AL_PENDING) {
-    context->StopSource(s);
+    AL_StopSource(context, s);
     return 1;
   }
   return -1;
@@ -91,7 +120,7 @@ void Stop(ALCcontext* context, ALsource* s) {
   Context_RemovePlaying(context, s);
   if (s->state == AL_PLAYING || s->state == AL_PAUSED || s->state == AL_PENDING ||
       s->state == AL_STOPPING)
-    context->StopSource(s);
+    AL_StopSource(context, s);
 }
 
 void LeaveMaster(ALsource* s) {

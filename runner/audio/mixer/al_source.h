@@ -96,4 +96,6 @@ namespace bw {
 ALsource* AL_FindSource(ALCcontext* context, int32_t id);
 // Appends a buffer at the tail of a source's queue (no check that it is queued elsewhere).
 void AL_QueueBuffer(ALsource* source, ALbuffer* buffer);
+// Stops a source at once; the caller holds the context mutex.
+void AL_StopSource(ALCcontext* context, ALsource* source);
 }  // namespace bw

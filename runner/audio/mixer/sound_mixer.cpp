@@ -329,11 +329,11 @@ void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
           s->ReleaseProcessedBuffers();
           continue;
         }
-        context->StopSource(s);
+        bw::AL_StopSource(context, s);
         break;
       }
     } else if (s->state == AL_STOPPING && s->gain == 0.0f) {
-      context->StopSource(s);
+      bw::AL_StopSource(context, s);
     }
   }
   if (!context->stopped_ids.empty()) {

@@ -1,0 +1,50 @@
+// The wrapper guard and the library's result codes reported (see audio_guard.h).
+#include "runner/audio/engine/audio_guard.h"
+
+#include "runner/audio/library/vxal_core.h"
+#include "runner/base/command_line.h"
+#include "runner/value/runtime_hooks.h"
+#include "runner/value/runtime_error.h"
+
+namespace bw::audio_guard_detail {
+bool g_initialised = false;
+bool g_throwOnError = true;
+constexpr const char* kUnknownError = "Unknown vxal error - please report this as a bug!\n";
+}  // namespace bw::audio_guard_detail
+
+namespace agd = bw::audio_guard_detail;
+
+namespace bw {
+bool Audio_IsDisabled() { return Switches().audioDisabled; }
+bool Audio_IsInitialised() { return agd::g_initialised; }
+void Audio_SetInitialised(bool on) { agd::g_initialised = on; }
+
+bool Audio_Blocked(const char* wrapper) {
+  if (Audio_IsDisabled()) return true;
+  if (!agd::g_initialised) {
+    MainConsole_Printf("Warning: Prevented call into an uninitialised vxal from %s\n", wrapper);
+    return true;
+  }
+  return false;
+}
+
+const char* Audio_ErrorText(int32_t code) {
+  if (code == VxAL_Ok || code == VxAL_NothingPending) return nullptr;
+  if (code >= VxAL_Failed && code <= VxAL_InvalidValue) return VxAL_GetLastError();
+  return agd::kUnknownError;
+}
+}  // namespace bw
+
+int32_t Audio_ReportError(int32_t code, const char*) {
+  const char* text = bw::Audio_ErrorText(code);
+  if (text == nullptr) return code;
+  const bool printOnly = code == VxAL_Failed || code == VxAL_NotInitialised ||
+                         code == VxAL_MissingArgument || code == VxAL_InvalidSoundInstance;
+  if (printOnly || !agd::g_throwOnError)
+    bw::MainConsole_Printf("Error: %s", text);
+  else
+    Runtime_ReportError("%s", text);
+  return code;
+}
+
+void Audio_SetThrowOnError(bool on) { agd::g_throwOnError = on; }
