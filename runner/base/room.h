@@ -78,7 +78,7 @@ struct CRoom {
   bool LoadState(IBuffer* buffer, bool isCurrent);
 
   // ---- instance lists (runner/instance/room_instance_lists.cpp; PurgeDestroyedInstances:
-  // runner/room/room_purge.cpp) ----
+  // runner/instance/room_purge.cpp) ----
   CInstance* CreateInstance(float x, float y, int32_t objectIndex);
   CInstance* CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t objectIndex);
   // Null (and nothing made) when the layer is null.
