@@ -1,18 +1,11 @@
 #include "runner/graphics/device_rects.h"
 
-#include "runner/graphics/graphics_device.h"
-#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/device_record.h"
 
 namespace bw::device_rects_detail {
 bw::DeviceRect g_lastViewport = {0, 0, 0, 0};
 bw::DeviceRect g_lastScissor = {0, 0, 0, 0};
 }  // namespace bw::device_rects_detail
-
-bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
-                     int32_t* format) {
-  Graphics::FlushBatch();
-  return bw::Device_ReadBackBuffer(x, y, width, height, pixels, format);
-}
 
 bool Surface_IsFormatSupported(int32_t surfaceFormat) {
   const int32_t deviceFormat = bw::Device_MapSurfaceFormat(surfaceFormat);

@@ -15,6 +15,7 @@
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/display_state.h"
+#include "runner/graphics/device_record.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/view_pixel_target.h"
@@ -27,7 +28,7 @@
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_decode_ahead.h"
 #include "runner/graphics/texture_table.h"
-#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/batch_hooks.h"
 #include "runner/io/buffer.h"
 #include "runner/io/dialogs.h"
 #include "runner/base/game_data_state.h"
@@ -540,14 +541,14 @@ void ReleaseDeviceResources(GPUTexture* t) {
 
 void FlushTexture(GPUTexture* t) {
   if (t == nullptr) return;
-  bw::VertexBatch_FlushTexture(t);
+  bw::Batch_FlushTexture(t);
   gtx::ForgetTarget(t, true);
   gtx::ReleaseResources(t);
 }
 
 void FreeTexture(GPUTexture* t) {
   if (t == nullptr || !gtx::InList(t)) return;
-  bw::VertexBatch_FlushTexture(t);
+  bw::Batch_FlushTexture(t);
   gtx::State& s = gtx::S();
   for (int32_t l = 0; l <= s.level && t != s.frameTarget; ++l)
     for (GPUTexture* c : s.levels[l].colour)
@@ -582,7 +583,7 @@ bool PushRenderTarget() {
 }
 
 bool PopRenderTarget() {
-  FlushBatch();
+  bw::Batch_Flush();
   gtx::State& s = gtx::S();
   if (s.level > 0) {
     s.levels[s.level] = gtx::TargetLevel{};
@@ -594,7 +595,7 @@ bool PopRenderTarget() {
 
 bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
   if (slot < 0 || slot > 3) return false;
-  FlushBatch();
+  bw::Batch_Flush();
   gtx::TargetLevel& l = gtx::S().levels[gtx::S().level];
   l.colour[slot] = texture;
   if (slot == 0) l.depth = depth;
@@ -680,7 +681,7 @@ void ApplyRenderTargets() {
     bw::DepthOrder_BeforeBinding(depthIdentity);
     bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
     bw::DepthOrder_DepthBound(depthIdentity, false);
-    bw::Device_TargetChanged(false, s.frameTarget->width, s.frameTarget->height);
+    bw::Device_TargetChanged(false, true, s.frameTarget->width, s.frameTarget->height);
     bw::ViewPixelTarget_TargetBound(nullptr);
     return;
   }
@@ -688,7 +689,7 @@ void ApplyRenderTargets() {
   bw::FrameNoRaster_TargetBound(l.colour[0], l.depth);
   // Drawing, viewport and scissor follow the target's row order and size.
   const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;
-  bw::Device_TargetChanged(offscreen, sized != nullptr ? sized->width : 0,
+  bw::Device_TargetChanged(offscreen, bw::Graphics_FrameOnWindow(), sized != nullptr ? sized->width : 0,
                            sized != nullptr ? sized->height : 0);
   bw::ViewPixelTarget_TargetBound(l.colour[0]);
 }
@@ -881,7 +882,7 @@ void GpuTexture_Resolve(GPUTexture* t) {
   if (t == nullptr || t->resources == nullptr) return;
   GPUTextureResources* r = t->resources;
   if ((r->flags & 0x3u) != 0x3u) return;
-  Graphics::FlushBatch();
+  bw::Batch_Flush();
   GlRenderbuffer_Resolve(r->multisampled, r->texture, (t->flags & 0x200u) != 0, r->width, r->height);
   // A target still bound keeps gathering samples: it is resolved again when next read.
   const gtx::TargetLevel& l = gtx::S().levels[gtx::S().level];

@@ -4,7 +4,7 @@
 
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/gpu_texture.h"
-#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/batch_hooks.h"
 #include "runner/io/buffer.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -164,7 +164,7 @@ void RenderStateManager::PopStates(bool restoreTextures) {
   for (int32_t i = 0; i < kRenderStateCount; ++i) SetRender(i, level.render[i]);
   for (int32_t n = 0; n < kSamplerIndexCount; ++n) SetSampler(n, level.sampler[n]);
   if (restoreTextures) {
-    Graphics::FlushBatch();
+    bw::Batch_Flush();
     for (int32_t s = 0; s < kTextureStageCount; ++s) Graphics::SetTexture(s, level.textures[s]);
   }
 }
