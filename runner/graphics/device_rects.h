@@ -7,6 +7,8 @@
 bool Surface_IsFormatSupported(int32_t surfaceFormat);
 void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h);
 void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h);
+// With a device: sends the batch, then sets the viewport and the scissor with it.
+void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 
 namespace bw {
 

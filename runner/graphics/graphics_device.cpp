@@ -436,14 +436,6 @@ void GR_GetBackbufferSize(int32_t* width, int32_t* height) {
   *height = GraphicsDeviceDetail::g_backHeight;
 }
 
-void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (!bw::Device_Record().exists) return;
-  Graphics::FlushBatch();
-  // The scissor goes with the viewport: one left from an earlier size (the window's first one,
-  // before the window system gave it another) would cut every later frame short.
-  Graphics_SetViewport(x, y, width, height);
-}
-
 bool GR_ResetDisplay() {
   Surface_FreeAll();
   Graphics::ApplyDisplayMode();
@@ -547,3 +539,13 @@ bool Device_ReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel) {
 }
 
 }  // namespace bw
+
+namespace bw::graphics_device_detail {
+// The display's changes reach the device here (display_state.h).
+[[maybe_unused]] const bool g_displayHooksFilled = [] {
+  DisplayHooks& hooks = Display_Hooks();
+  hooks.setBackbufferSize = &GR_SetBackbufferSize;
+  hooks.applyDisplayMode = &Graphics::ApplyDisplayMode;
+  return true;
+}();
+}  // namespace bw::graphics_device_detail

@@ -3,11 +3,13 @@
 // start-up, begin and end of every frame, present, the back-buffer size, read-back of the back
 // buffer, and shutdown. Without a window the device does not exist: frames report false and the
 // device calls do nothing. Its record (whether it exists, the bound target, the viewport and
-// scissor on it) is device_record.h.
+// scissor on it) is device_record.h, and the rectangles the drawing code sets on it are
+// device_rects.h; both are included here for the device's users.
 
 #include <cstdint>
 
 #include "runner/graphics/device_record.h"
+#include "runner/graphics/device_rects.h"
 
 namespace bw {
 // The debug overlay, floors above, lives on the device: made once the device exists, its frame
@@ -28,7 +30,6 @@ bool GR_EndFrame(bool present);
 void GR_Shutdown();
 void GR_SetBackbufferSize(int32_t width, int32_t height);
 void GR_GetBackbufferSize(int32_t* width, int32_t* height);
-void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 // The display reset at the end of the resize countdown: clears colour, depth and stencil and
 // forces every render and sampler state onto the device.
 bool GR_ResetDisplay();

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "runner/graphics/device_state.h"
-#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/batch_hooks.h"
 #include "runner/io/buffer.h"
 #include "runner/value/runtime_hooks.h"
@@ -35,6 +34,13 @@ RenderStateManager& Manager() {
 }  // namespace bw::render_state_manager_detail
 
 namespace RenderStateManagerDetail = bw::render_state_manager_detail;
+
+namespace bw {
+RenderStateHooks& RenderState_Hooks() {
+  static RenderStateHooks hooks;
+  return hooks;
+}
+}  // namespace bw
 
 RenderStateManager& RenderStates() { return RenderStateManagerDetail::Manager(); }
 
@@ -165,7 +171,8 @@ void RenderStateManager::PopStates(bool restoreTextures) {
   for (int32_t n = 0; n < kSamplerIndexCount; ++n) SetSampler(n, level.sampler[n]);
   if (restoreTextures) {
     bw::Batch_Flush();
-    for (int32_t s = 0; s < kTextureStageCount; ++s) Graphics::SetTexture(s, level.textures[s]);
+    if (bw::RenderState_Hooks().bindTexture != nullptr)
+      for (int32_t s = 0; s < kTextureStageCount; ++s) bw::RenderState_Hooks().bindTexture(s, level.textures[s]);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/surface_table.h"
+#include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_decode_ahead.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
@@ -338,3 +339,20 @@ void TextureTable_SetPageMap(const int32_t* indexes, int32_t count) {
 }
 const TexturePageEntry* Texture_FallbackImage() { return ttd::T().fallback; }
 }  // namespace bw
+
+namespace bw::texture_table_detail {
+// A texture's device copy made or let go: the texture debug report, then its group's status
+// (gpu_texture.h).
+void DeviceCopyChanged(const GPUTexture* t, bool made) {
+  if (TextureDebug_Level() != 0) {
+    if (made) TextureDebug_ReportUnpacked(t);
+    else TextureDebug_ReportFlushed(t);
+  }
+  GR_Texture_RefreshGroupStatus(t->textureIndex);
+}
+
+[[maybe_unused]] const bool g_textureHooksFilled = [] {
+  GpuTexture_Hooks().deviceCopyChanged = &DeviceCopyChanged;
+  return true;
+}();
+}  // namespace bw::texture_table_detail
