@@ -8,7 +8,6 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/embedded_images.h"
-#include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_decode_ahead.h"
 #include "runner/graphics/texture_groups.h"
@@ -309,7 +308,7 @@ void GR_Texture_Free(int32_t index) {
 }
 
 void GR_Texture_FreeAll() {
-  Surface_FreeAll();
+  if (bw::TextureTable_Hooks().beforeFreeAll != nullptr) bw::TextureTable_Hooks().beforeFreeAll();
   bw::TextureDecodeAhead_DropAll();  // a page not drawn by now never will be
   auto& t = ttd::T();
   for (const auto& e : t.entries) ttd::FreeEntry(e.get());
@@ -329,6 +328,11 @@ void GR_Texture_FindFallback() {
 }
 
 namespace bw {
+TextureTableHooks& TextureTable_Hooks() {
+  static TextureTableHooks hooks;
+  return hooks;
+}
+
 int32_t TextureTable_Count() { return static_cast<int32_t>(ttd::T().entries.size()); }
 int32_t TextureTable_PageTexture(int32_t page) {
   const auto& map = ttd::T().pageMap;

@@ -70,4 +70,10 @@ int32_t TextureTable_PageTexture(int32_t page);
 void TextureTable_SetPageMap(const int32_t* indexes, int32_t count);
 // The fallback image's page entry, none when the data file has none.
 const TexturePageEntry* Texture_FallbackImage();
+// The table's users above it let go of their entries before all go: the surfaces
+// (surface_table.cpp), which fill this when the program starts.
+struct TextureTableHooks {
+  void (*beforeFreeAll)() = nullptr;
+};
+TextureTableHooks& TextureTable_Hooks();
 }  // namespace bw
