@@ -1,6 +1,7 @@
 #include "runner/draw/ellipse_quad.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "runner/base/draw_state.h"

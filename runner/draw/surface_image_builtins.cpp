@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "runner/graphics/device_rects.h"
+#include "runner/graphics/graphics_device.h"
 #include "runner/draw/surface_draw_builtins.h"
 #include "runner/draw/surface_pixel_value.h"
 #include "runner/graphics/gpu_texture.h"

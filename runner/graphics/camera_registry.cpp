@@ -8,7 +8,6 @@
 #include <iterator>
 #include <vector>
 
-#include "runner/graphics/surface_stack.h"
 #include "runner/base/instance.h"
 #include "runner/graphics/camera_registry_slots.h"
 #include "runner/base/room.h"
@@ -243,7 +242,7 @@ void CameraRegistry::DestroyCamera(int32_t id) {
     if (r.active == camera) r.active = nullptr;
     if (r.fallback == camera) r.fallback = nullptr;
   }
-  SurfaceStack_ForgetCamera(id);
+  if (CameraRegistry_Hooks().cameraDestroyed != nullptr) CameraRegistry_Hooks().cameraDestroyed(id);
   crd::FreeCamera(camera);
   *slot = crd::Slot{};
   r.lastFound = -1;
@@ -407,6 +406,11 @@ int CameraRegistry::CollectorRoots(VxObjectBase** out) {
   if (instance == nullptr) return 0;
   out[0] = instance;
   return 1;
+}
+
+CameraRegistryHooks& CameraRegistry_Hooks() {
+  static CameraRegistryHooks hooks;
+  return hooks;
 }
 
 int32_t CameraRegistry::Capacity() { return static_cast<int32_t>(crd::R().capacity); }

@@ -103,6 +103,14 @@ int32_t Capacity();
 int32_t StartIndex();
 
 }  // namespace CameraRegistry
+
+// The surface stack, above the registry, remembers the camera each of its entries was pushed
+// with; it forgets a destroyed camera through this, which it fills when the program starts
+// (surface_stack.cpp). Unfilled, no stack remembers any.
+struct CameraRegistryHooks {
+  void (*cameraDestroyed)(int32_t id) = nullptr;
+};
+CameraRegistryHooks& CameraRegistry_Hooks();
 }  // namespace bw
 
 // Start-up: the registry emptied to one free slot, with no default camera and the start index

@@ -1,18 +1,13 @@
-// A camera's script values: storing them (validated, kept alive through the camera's collector
-// proxy) and running one with event_object reading the camera's id.
+// A camera's script values: storing them, validated and kept alive through the camera's
+// collector proxy (running one: camera_script_run.cpp).
 
 #include "runner/graphics/camera_gc_proxy.h"
-#include "runner/graphics/camera_registry.h"
 #include "runner/graphics/view_camera.h"
-#include "runner/value/builtin_variable_state.h"
 #include "runner/value/gc.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/method.h"
-#include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/script_calls.h"
-#include "runner/value/scripts.h"
 
 namespace bw::camera_scripts_detail {
 
@@ -60,36 +55,6 @@ void ViewCamera::CopyScriptsFrom(const ViewCamera& source) {
   csd::Keep(this, &beginScript, source.beginScript);
   csd::Keep(this, &endScript, source.endScript);
   csd::Keep(this, &updateScript, source.updateScript);
-}
-
-// Script ids start at 100000 in the function table; a smaller number is a script index.
-bool ViewCamera::CallScript(const RValue& value) {
-  const int32_t savedEventObject = g_gameVars.eventObject;
-  g_gameVars.eventObject = id;
-  RValue result;
-  result.flags = 0;
-  RValue_InitReal(&result, 0);
-  if (value.Kind() == KIND_OBJECT) {
-    // The value is copied first: the script may replace the camera's own value while it runs.
-    RValue method;
-    method.flags = 0;
-    RValue_InitReal(&method, 0);
-    RValue_Assign(&method, &value);
-    Method_Invoke(CameraRegistry::ScriptInstance(), &result, &method, 0, nullptr);
-    RValue_ReleaseIfRef(&method);
-  } else {
-    int32_t script = RValue_ToInt32(&value);
-    if (script == -1) {
-      g_gameVars.eventObject = savedEventObject;
-      return false;
-    }
-    if (script < 100000) script += 100000;
-    if (CInstance* self = CameraRegistry::ScriptInstance())
-      Script_Run(script, self, self, 0, &result, nullptr);
-  }
-  RValue_ReleaseIfRef(&result);
-  g_gameVars.eventObject = savedEventObject;
-  return true;
 }
 
 }  // namespace bw

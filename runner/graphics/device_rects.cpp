@@ -1,18 +1,12 @@
 #include "runner/graphics/device_rects.h"
 
-#include "runner/graphics/graphics_device.h"
-#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/batch_hooks.h"
+#include "runner/graphics/device_record.h"
 
 namespace bw::device_rects_detail {
 bw::DeviceRect g_lastViewport = {0, 0, 0, 0};
 bw::DeviceRect g_lastScissor = {0, 0, 0, 0};
 }  // namespace bw::device_rects_detail
-
-bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
-                     int32_t* format) {
-  Graphics::FlushBatch();
-  return bw::Device_ReadBackBuffer(x, y, width, height, pixels, format);
-}
 
 bool Surface_IsFormatSupported(int32_t surfaceFormat) {
   const int32_t deviceFormat = bw::Device_MapSurfaceFormat(surfaceFormat);
@@ -31,6 +25,14 @@ bool Surface_IsFormatSupported(int32_t surfaceFormat) {
 void Graphics_SetScissor(int32_t x, int32_t y, int32_t w, int32_t h) {
   bw::device_rects_detail::g_lastScissor = {x, y, w, h};
   bw::Device_SetScissorRect(x, y, x + w, y + h);
+}
+
+void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (!bw::Device_Exists()) return;
+  bw::Batch_Flush();
+  // The scissor goes with the viewport: one left from an earlier size (the window's first one,
+  // before the window system gave it another) would cut every later frame short.
+  Graphics_SetViewport(x, y, width, height);
 }
 
 void Graphics_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h) {

@@ -6,7 +6,7 @@
 #include "platform/gl_device.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/device_matrices.h"
 
 namespace bw::device_state_detail {
 
@@ -67,7 +67,7 @@ void Upload(int32_t which) {
   switch (which) {
     case 0: {
       // The world-view-projection as the vertex batch composed it, with any clip-space placement
-      // of the bound target (vertex_batch.h).
+      // of the bound target (device_matrices.h).
       Matrix4 world, worldView, wvp;
       Graphics::GetMatrix(kMatrixWorld, &world);
       Graphics::GetMatrix(kMatrixWorldView, &worldView);

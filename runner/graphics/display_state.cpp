@@ -3,11 +3,15 @@
 #include <vector>
 
 #include "platform/sdl_window.h"
-#include "runner/graphics/graphics_device.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/graphics/window_placement.h"
+#include "runner/graphics/window_record.h"
 
 namespace bw {
+
+DisplayHooks& Display_Hooks() {
+  static DisplayHooks hooks;
+  return hooks;
+}
 
 DisplayState& Display_GetState() {
   static DisplayState state;
@@ -36,7 +40,7 @@ void Display_RefreshSizes() {
 void Display_ApplyPending() {
   DisplayState& ds = Display_GetState();
   if (ds.resetCode != 10 && !ds.windowChanged) return;
-  Graphics::ApplyDisplayMode();
+  if (Display_Hooks().applyDisplayMode != nullptr) Display_Hooks().applyDisplayMode();
   if (ds.resetCode == 10) ds.resetCode = 0;
   ds.windowChanged = false;
 }
@@ -50,7 +54,8 @@ void GR_ApplyWindowSize() {
   }
   bw::Display_RefreshSizes();
   int32_t w = 0, h = 0;
-  if (bw::PlatformWindow_GetDrawableSize(&w, &h)) GR_SetBackbufferSize(w, h);
+  if (bw::PlatformWindow_GetDrawableSize(&w, &h) && bw::Display_Hooks().setBackbufferSize != nullptr)
+    bw::Display_Hooks().setBackbufferSize(w, h);
 }
 
 void Display_Free() {}

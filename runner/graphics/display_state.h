@@ -24,6 +24,15 @@ struct DisplayState {
 };
 
 namespace bw {
+// The display's changes reach the device, which stands above the display's record (it reads the
+// record as it makes the back buffer), through these: the device fills them when the program
+// starts (graphics_device.cpp); unfilled, no device is there to reach.
+struct DisplayHooks {
+  void (*setBackbufferSize)(int32_t width, int32_t height) = nullptr;  // GR_SetBackbufferSize
+  void (*applyDisplayMode)() = nullptr;                                // Graphics::ApplyDisplayMode
+};
+DisplayHooks& Display_Hooks();
+
 DisplayState& Display_GetState();
 // Reads the back-buffer and display sizes from the window.
 void Display_RefreshSizes();

@@ -166,7 +166,10 @@ GPUTexture* EmbeddedImage_CreateTexture(int32_t image) {
   const uint32_t size = eid::Word(table + 4 + 8 * image);
   const uint32_t offset = eid::Word(table + 8 + 8 * image);
   TextureInfo info;
-  return Graphics::CreateTextureFromFileData(table + offset, size, &info, true);
+  GPUTexture* t = Graphics::CreateTextureFromFileData(table + offset, size, &info, true);
+  // The image's bytes stay the table's, whichever of the two is released first.
+  if (t != nullptr) t->ownsSource = false;
+  return t;
 }
 
 bool EmbeddedImages_Contains(const void* address) {

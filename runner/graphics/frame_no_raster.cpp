@@ -26,3 +26,11 @@ bool FrameNoRaster_RefusesRead(const GPUTexture* texture, const char* what) {
 }
 
 }  // namespace bw
+
+namespace bw::frame_no_raster_detail {
+// The textures tell of every target they bind (gpu_texture.h).
+[[maybe_unused]] const bool g_targetHooksFilled = [] {
+  GpuTexture_Hooks().noRasterTargetBound = &FrameNoRaster_TargetBound;
+  return true;
+}();
+}  // namespace bw::frame_no_raster_detail

@@ -191,3 +191,15 @@ bool& FrameMove_Allowed() {
 }
 
 }  // namespace bw
+
+namespace bw::frame_on_window_detail {
+// The textures tell of the frame target they make and ask about the moved frame here
+// (gpu_texture.h).
+[[maybe_unused]] const bool g_targetHooksFilled = [] {
+  GpuTextureHooks& hooks = GpuTexture_Hooks();
+  hooks.frameTargetMade = &FrameMove_TargetMade;
+  hooks.frameMoved = &FrameMove_Active;
+  hooks.movedFrameDepthIdentity = &FrameMove_DepthIdentity;
+  return true;
+}();
+}  // namespace bw::frame_on_window_detail

@@ -15,19 +15,14 @@
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/display_state.h"
+#include "runner/graphics/device_record.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
-#include "runner/graphics/view_pixel_target.h"
-#include "runner/graphics/embedded_images.h"
-#include "runner/graphics/frame_no_raster.h"
-#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/image_decode.h"
 #include "runner/graphics/qoif_image.h"
 #include "runner/graphics/surface_readback.h"
-#include "runner/graphics/texture_debug.h"
 #include "runner/graphics/texture_decode_ahead.h"
-#include "runner/graphics/texture_table.h"
-#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/batch_hooks.h"
 #include "runner/io/buffer.h"
 #include "runner/io/dialogs.h"
 #include "runner/base/game_data_state.h"
@@ -35,6 +30,21 @@
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::gpu_texture_detail {
+
+// The files above that follow the textures and the targets (GpuTexture_Hooks).
+void DeviceCopyChanged(const GPUTexture* t, bool made) {
+  if (GpuTexture_Hooks().deviceCopyChanged != nullptr) GpuTexture_Hooks().deviceCopyChanged(t, made);
+}
+void FrameTargetMade() {
+  if (GpuTexture_Hooks().frameTargetMade != nullptr) GpuTexture_Hooks().frameTargetMade();
+}
+const void* MovedFrameDepthIdentity() {
+  return GpuTexture_Hooks().movedFrameDepthIdentity != nullptr ? GpuTexture_Hooks().movedFrameDepthIdentity()
+                                                               : nullptr;
+}
+void PortTargetBound(const GPUTexture* colour) {
+  if (GpuTexture_Hooks().portTargetBound != nullptr) GpuTexture_Hooks().portTargetBound(colour);
+}
 
 constexpr int32_t kLevels = 8;
 constexpr int32_t kStages = 8;
@@ -180,8 +190,7 @@ void ReleaseResources(GPUTexture* t) {
   if (t->resources == nullptr) return;
   if ((t->flags & 0x80u) != 0) {
     t->flags &= ~0x80u;
-    if (TextureDebug_Level() != 0) TextureDebug_ReportFlushed(t);
-    GR_Texture_RefreshGroupStatus(t->textureIndex);
+    DeviceCopyChanged(t, false);
   }
   GlTexture_Delete(t->resources->texture);
   GlRenderbuffer_Delete(t->resources->multisampled);
@@ -321,8 +330,7 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   t->pendingClear = 0;
   if (!(t->flags & 0x80u)) {
     t->flags |= 0x80u;
-    if (bw::TextureDebug_Level() != 0) TextureDebug_ReportUnpacked(t);
-    GR_Texture_RefreshGroupStatus(t->textureIndex);
+    gtx::DeviceCopyChanged(t, true);
   }
 }
 
@@ -441,7 +449,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
   t->format = format;
   t->sourceData = data;
   t->sourceSize = size;
-  t->ownsSource = !Wad_Contains(data) && !EmbeddedImages_Contains(data);
+  t->ownsSource = !Wad_Contains(data);
   if (!raw && !dds && !allowDownscale) t->flags |= 0x2u;
   if (stored) t->flags |= 0x400u;
   if (!raw) bits = format == 6 ? 32 : 16;
@@ -540,14 +548,14 @@ void ReleaseDeviceResources(GPUTexture* t) {
 
 void FlushTexture(GPUTexture* t) {
   if (t == nullptr) return;
-  bw::VertexBatch_FlushTexture(t);
+  bw::Batch_FlushTexture(t);
   gtx::ForgetTarget(t, true);
   gtx::ReleaseResources(t);
 }
 
 void FreeTexture(GPUTexture* t) {
   if (t == nullptr || !gtx::InList(t)) return;
-  bw::VertexBatch_FlushTexture(t);
+  bw::Batch_FlushTexture(t);
   gtx::State& s = gtx::S();
   for (int32_t l = 0; l <= s.level && t != s.frameTarget; ++l)
     for (GPUTexture* c : s.levels[l].colour)
@@ -582,7 +590,7 @@ bool PushRenderTarget() {
 }
 
 bool PopRenderTarget() {
-  FlushBatch();
+  bw::Batch_Flush();
   gtx::State& s = gtx::S();
   if (s.level > 0) {
     s.levels[s.level] = gtx::TargetLevel{};
@@ -594,7 +602,7 @@ bool PopRenderTarget() {
 
 bool SetRenderTarget(int32_t slot, GPUTexture* texture, GPUTexture* depth) {
   if (slot < 0 || slot > 3) return false;
-  FlushBatch();
+  bw::Batch_Flush();
   gtx::TargetLevel& l = gtx::S().levels[gtx::S().level];
   l.colour[slot] = texture;
   if (slot == 0) l.depth = depth;
@@ -676,21 +684,22 @@ void ApplyRenderTargets() {
     // The frame alone, on the back buffer, whose depth buffer stands for the frame's own (or,
     // for a frame moved there, is one of its own).
     const void* depthIdentity = s.frameOnWindow ? static_cast<const void*>(s.frameTarget->resources)
-                                                : bw::FrameMove_DepthIdentity();
+                                                : gtx::MovedFrameDepthIdentity();
     bw::DepthOrder_BeforeBinding(depthIdentity);
     bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
     bw::DepthOrder_DepthBound(depthIdentity, false);
-    bw::Device_TargetChanged(false, s.frameTarget->width, s.frameTarget->height);
-    bw::ViewPixelTarget_TargetBound(nullptr);
+    bw::Device_TargetChanged(false, true, s.frameTarget->width, s.frameTarget->height);
+    gtx::PortTargetBound(nullptr);
     return;
   }
   const bool offscreen = gtx::BindLevelAttachments();
-  bw::FrameNoRaster_TargetBound(l.colour[0], l.depth);
+  if (bw::GpuTexture_Hooks().noRasterTargetBound != nullptr)
+    bw::GpuTexture_Hooks().noRasterTargetBound(l.colour[0], l.depth);
   // Drawing, viewport and scissor follow the target's row order and size.
   const GPUTexture* sized = l.colour[0] != nullptr ? l.colour[0] : l.depth;
-  bw::Device_TargetChanged(offscreen, sized != nullptr ? sized->width : 0,
+  bw::Device_TargetChanged(offscreen, bw::Graphics_FrameOnWindow(), sized != nullptr ? sized->width : 0,
                            sized != nullptr ? sized->height : 0);
-  bw::ViewPixelTarget_TargetBound(l.colour[0]);
+  gtx::PortTargetBound(l.colour[0]);
 }
 
 bool MakeBoundDepth() {
@@ -799,7 +808,7 @@ void FreeDefaultTextures() {
   gtx::S().defaultTexture = nullptr;
   gtx::S().frameTarget = nullptr;
   gtx::S().frameOnWindow = false;
-  bw::FrameMove_TargetMade();
+  gtx::FrameTargetMade();
 }
 
 void RecreateDefaultTextures() {
@@ -827,7 +836,7 @@ void CreateFrameTarget() {
                            bw::FrameOnWindow_Allowed() && bw::GlDevice_CanTurnWindowOrigin() &&
                            bw::Window_BackBufferHoldsFrames();
   if (gtx::S().frameOnWindow) bw::DepthOrder_DepthMade();
-  bw::FrameMove_TargetMade();
+  gtx::FrameTargetMade();
 }
 
 void RecreateFrameTarget() {
@@ -865,7 +874,14 @@ GPUTexture* Stage_Texture(int32_t stage) {
 }
 GPUTexture* Graphics_DefaultTexture() { return gtx::S().defaultTexture; }
 GPUTexture* Graphics_FrameTarget() { return gtx::S().frameTarget; }
-bool Graphics_FrameOnWindow() { return gtx::S().frameOnWindow || FrameMove_Active(); }
+bool Graphics_FrameOnWindow() {
+  return gtx::S().frameOnWindow || (GpuTexture_Hooks().frameMoved != nullptr && GpuTexture_Hooks().frameMoved());
+}
+
+GpuTextureHooks& GpuTexture_Hooks() {
+  static GpuTextureHooks hooks;
+  return hooks;
+}
 bool RenderTarget_FrameAlone() {
   const gtx::State& s = gtx::S();
   const gtx::TargetLevel& l = s.levels[s.level];
@@ -881,7 +897,7 @@ void GpuTexture_Resolve(GPUTexture* t) {
   if (t == nullptr || t->resources == nullptr) return;
   GPUTextureResources* r = t->resources;
   if ((r->flags & 0x3u) != 0x3u) return;
-  Graphics::FlushBatch();
+  bw::Batch_Flush();
   GlRenderbuffer_Resolve(r->multisampled, r->texture, (t->flags & 0x200u) != 0, r->width, r->height);
   // A target still bound keeps gathering samples: it is resolved again when next read.
   const gtx::TargetLevel& l = gtx::S().levels[gtx::S().level];
@@ -892,3 +908,11 @@ void GpuTexture_Resolve(GPUTexture* t) {
 int32_t Graphics_TextureSwaps() { return gtx::S().swaps; }
 GPUTexture* GPUTexture_First() { return gtx::S().first; }
 }  // namespace bw
+
+namespace bw::gpu_texture_detail {
+// A pop of the render states binds its stage textures here (render_state_manager.h).
+[[maybe_unused]] const bool g_renderStateHooksFilled = [] {
+  RenderState_Hooks().bindTexture = &Graphics::SetTexture;
+  return true;
+}();
+}  // namespace bw::gpu_texture_detail

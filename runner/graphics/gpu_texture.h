@@ -62,8 +62,9 @@ GPUTexture* CreateTexture(int32_t width, int32_t height, int32_t mipLevels, uint
                           int32_t format);
 GPUTexture* CreateTextureFromPixels(const void* pixels, int32_t size, int32_t width,
                                     int32_t height, TextureInfo* info, int32_t format);
-// Keeps `data` (not copied; owned from now on unless it lies inside the game data file or the
-// built-in image table) and reads only the size; null when the data is not a known image.
+// Keeps `data` (not copied; owned from now on unless it lies inside the game data file: the
+// built-in image table's images are made by EmbeddedImage_CreateTexture, which leaves them the
+// table's) and reads only the size; null when the data is not a known image.
 GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, TextureInfo* info,
                                       bool allowDownscale);
 bool CopySurface(GPUTexture* texture, int32_t width, int32_t height, const void* pixels,
@@ -151,4 +152,20 @@ void GpuTexture_Resolve(GPUTexture* texture);
 int32_t Graphics_TextureSwaps();
 // The texture list's head (newest first).
 GPUTexture* GPUTexture_First();
+
+// The files above the textures that follow them: the texture table (texture_table.cpp) follows
+// each texture's device copy; the frame's move onto the window (frame_on_window.cpp), the frame's
+// no-raster mode (frame_no_raster.cpp) and the view's pixel target (view_pixel_target.cpp)
+// follow the frame target and the bound targets. Each fills its entries when the program starts;
+// a null entry does nothing and answers as its file would before anything ran.
+struct GpuTextureHooks {
+  // The texture's device copy was made (unpacked) or let go (flushed).
+  void (*deviceCopyChanged)(const GPUTexture* texture, bool made) = nullptr;
+  void (*frameTargetMade)() = nullptr;                 // a frame target was made or freed
+  bool (*frameMoved)() = nullptr;                      // a frame moved to the window is drawn
+  const void* (*movedFrameDepthIdentity)() = nullptr;  // the depth a moved frame draws with
+  void (*noRasterTargetBound)(const GPUTexture* colour, const GPUTexture* depth) = nullptr;
+  void (*portTargetBound)(const GPUTexture* colour) = nullptr;
+};
+GpuTextureHooks& GpuTexture_Hooks();
 }  // namespace bw

@@ -9,6 +9,7 @@
 #include "platform/gl_device.h"
 #include "platform/sdl_window.h"
 #include "runner/graphics/depth_order.h"
+#include "runner/graphics/device_record.h"
 #include "runner/graphics/device_rects.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/display_state.h"
@@ -35,30 +36,15 @@
 
 namespace bw::graphics_device_detail {
 
-bool g_exists = false;
-bool g_ready = false;
 bool g_lostReported = false;
-bool g_frameOpen = false;
 bool g_interpolate = false;
 uint32_t g_flags = 0;
 int32_t g_backWidth = 640, g_backHeight = 480;
 int32_t g_swapWidth = 0, g_swapHeight = 0;
 bool g_swapChain = false;
-bw::DeviceViewportRecord g_viewport, g_scissor;
-uint32_t g_target = 0;
-int32_t g_targetWidth = 0, g_targetHeight = 0;
 
 constexpr int32_t kDeviceRemoved = static_cast<int32_t>(0x887A0005u);
 constexpr int32_t kFail = static_cast<int32_t>(0x80004005u);
-
-void DrawableSize(int32_t* w, int32_t* h) {
-  if (!PlatformWindow_GetDrawableSize(w, h)) *w = *h = 0;
-}
-
-// The window's back buffer keeps its rows bottom-up; rectangles given top-down are turned over.
-int32_t TargetY(int32_t y, int32_t h) {
-  return g_target == 0 ? g_targetHeight - y - h : y;
-}
 
 // The samples the device keeps for both the colour and the depth format of a target.
 uint32_t MultisampleMask() {
@@ -103,12 +89,6 @@ void FollowDisplay() {
   Frame_Timing().refreshRate = p.refreshRate;
 }
 
-// Vertices already batched are drawn under the rectangles set when they were batched: a change
-// sends them first.
-void FlushBeforeRectChange(const bw::DeviceViewportRecord& now, int32_t x, int32_t y, int32_t w, int32_t h) {
-  if (now.x != x || now.y != y || now.w != w || now.h != h) Graphics::FlushBatch();
-}
-
 }  // namespace bw::graphics_device_detail
 
 namespace GraphicsDeviceDetail = bw::graphics_device_detail;
@@ -144,7 +124,7 @@ void CreateDevice() {
   d::g_lostReported = false;
   const bool ok = bw::Window_Exists() && bw::GlDevice_Init();
   CheckHResult(ok ? bw::GlDevice_Result() : d::kFail, "", __FILE__, __LINE__);
-  d::g_exists = ok;
+  bw::Device_Record().exists = ok;
   if (ok) {
     bw::MainConsole_Printf(bw::GlDevice_IsSoftware() ? "OpenGL: Using software device\n"
                                                      : "OpenGL: Using hardware device\n");
@@ -156,7 +136,7 @@ void SetupSwapChain(int32_t width, int32_t height, uint32_t flags) {
   d::g_flags = flags;
   d::g_swapWidth = width;
   d::g_swapHeight = height;
-  if (!d::g_exists) return;
+  if (!bw::Device_Record().exists) return;
   DisplayState& ds = bw::Display_GetState();
   if (d::g_swapChain) {
     bw::MainConsole_Printf("Resizing swap chain...\n");
@@ -203,9 +183,9 @@ void ApplyDisplayMode() {
   const bool windowChange = ds.resetCode == 10 || ds.windowChanged;
   bw::Display_RefreshSizes();
   if (windowChange && !fullscreen && bw::Window_Exists()) Window_KeepOnScreen();
-  if (!d::g_exists) return;
+  if (!bw::Device_Record().exists) return;
   int32_t w = 0, h = 0;
-  d::DrawableSize(&w, &h);
+  bw::Device_DrawableSize(&w, &h);
   SetupSwapChain(w, h, d::g_flags);
   RecreateFrameTarget();
   d::BindFrameTarget();
@@ -221,18 +201,18 @@ bool InitDisplay(int32_t width, int32_t height, uint32_t flags) {
   d::g_flags = flags;
   if (!bw::Window_Exists()) return true;
   CreateDevice();
-  if (!d::g_exists) return true;
+  if (!bw::Device_Record().exists) return true;
   int32_t w = 0, h = 0;
-  d::DrawableSize(&w, &h);
+  bw::Device_DrawableSize(&w, &h);
   SetupSwapChain(w > 0 ? w : width, h > 0 ? h : height, flags);
-  d::g_target = 0;
-  d::DrawableSize(&d::g_targetWidth, &d::g_targetHeight);
+  bw::Device_Record().target = 0;
+  bw::Device_DrawableSize(&bw::Device_Record().targetWidth, &bw::Device_Record().targetHeight);
   SetMaxTextureSize();
   RecreateDefaultTextures();
   InitVertexBuilder();
   Shaders_RecreateDeviceObjects();
   StateManager::DirtyFlags() = ~0u;
-  d::g_ready = true;
+  bw::Device_Record().ready = true;
   d::g_interpolate = (flags & 8) != 0;
   ds.multisampleMask = d::MultisampleMask();
   return true;
@@ -269,12 +249,12 @@ bool Present() {
 
 void BeginScene() {
   namespace d = GraphicsDeviceDetail;
-  if (d::g_frameOpen || !d::g_exists) return;
+  if (bw::Device_Record().frameOpen || !bw::Device_Record().exists) return;
   SettleMovedFrame();
   RebindStageTextures();
   // The frame target follows the window's drawable size: a resized window gets a new one.
   int32_t w = 0, h = 0;
-  d::DrawableSize(&w, &h);
+  bw::Device_DrawableSize(&w, &h);
   GPUTexture* frame = bw::Graphics_FrameTarget();
   if (frame == nullptr || (w > 0 && h > 0 && (frame->width != w || frame->height != h)))
     RecreateFrameTarget();
@@ -288,24 +268,24 @@ void BeginScene() {
     bw::Display_RefreshSizes();
     GR_SetBackbufferSize(w, h);
   }
-  d::g_frameOpen = true;
+  bw::Device_Record().frameOpen = true;
 }
 
 void EndScene() {
   namespace d = GraphicsDeviceDetail;
-  if (!d::g_frameOpen) return;
-  if (d::g_exists) {
+  if (!bw::Device_Record().frameOpen) return;
+  if (bw::Device_Record().exists) {
     FlushBatch();
     EndMovedFrame();
     EndFrameBatch();
   }
-  d::g_frameOpen = false;
+  bw::Device_Record().frameOpen = false;
 }
 
 void BlitFrameTarget() {
   namespace d = GraphicsDeviceDetail;
   GPUTexture* frame = bw::Graphics_FrameTarget();
-  if (!d::g_exists || frame == nullptr) return;
+  if (!bw::Device_Record().exists || frame == nullptr) return;
   FlushBatch();
   // Drawn on the back buffer already.
   if (frame->resources == nullptr || bw::Graphics_FrameOnWindow()) return;
@@ -313,7 +293,7 @@ void BlitFrameTarget() {
   // One copy of the whole target onto the back buffer: the pixels a full-window quad of it
   // would give, without touching matrices, states or the bound targets.
   int32_t w = 0, h = 0;
-  d::DrawableSize(&w, &h);
+  bw::Device_DrawableSize(&w, &h);
   bw::GlTexture_BlitToWindow(frame->resources->texture, frame->resources->width, frame->resources->height, w, h);
 }
 
@@ -322,15 +302,15 @@ void ReleaseDevice() {
   FreeDefaultTextures();
   ShutdownVertexBuilder();
   StateManager::Release();
-  if (d::g_exists) {
+  if (bw::Device_Record().exists) {
     Surface_FreeAll();
     Shaders_ReleaseDeviceObjects();
     GR_Texture_FlushAll(true);
     bw::GlRenderTargets_Release();
     bw::GlDevice_Shutdown();
   }
-  d::g_exists = false;
-  d::g_ready = false;
+  bw::Device_Record().exists = false;
+  bw::Device_Record().ready = false;
   d::g_swapChain = false;
 }
 
@@ -346,15 +326,15 @@ void RecoverLostDevice() {
   VertexBuffer_ReleaseDeviceBuffers();
   bw::GlRenderTargets_Release();
   bw::GlDevice_Shutdown();
-  d::g_ready = false;
-  d::g_exists = false;
+  bw::Device_Record().ready = false;
+  bw::Device_Record().exists = false;
   d::g_swapChain = false;
   if (!bw::Window_RecreateContext()) {
     CheckHResult(d::kDeviceRemoved, "", __FILE__, __LINE__);
     return;
   }
   CreateDevice();
-  if (!d::g_exists) return;
+  if (!bw::Device_Record().exists) return;
   SetupSwapChain(d::g_swapWidth, d::g_swapHeight, d::g_flags);
   SetMaxTextureSize();
   RecreateDefaultTextures();
@@ -363,9 +343,10 @@ void RecoverLostDevice() {
   StateManager::DirtyFlags() = ~0u;
   RenderStates().Flush();
   d::BindFrameTarget();
-  bw::Device_SetViewport(d::g_viewport.x, d::g_viewport.y, d::g_viewport.w, d::g_viewport.h, 0.0f, 1.0f);
-  bw::Device_SetScissorRect(d::g_scissor.x, d::g_scissor.y, d::g_scissor.x + d::g_scissor.w, d::g_scissor.y + d::g_scissor.h);
-  d::g_ready = true;
+  const bw::DeviceViewportRecord viewport = bw::Device_Viewport(), scissor = bw::Device_Scissor();
+  bw::Device_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h, 0.0f, 1.0f);
+  bw::Device_SetScissorRect(scissor.x, scissor.y, scissor.x + scissor.w, scissor.y + scissor.h);
+  bw::Device_Record().ready = true;
 }
 
 }  // namespace Graphics
@@ -390,7 +371,7 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
   Matrix_Identity(&identity);
   GR_Texture_ClearTable();
   RenderStates().Reset();
-  if (GraphicsDeviceDetail::g_exists) {
+  if (bw::Device_Record().exists) {
     Graphics::SetMatrix(kMatrixWorld, &identity);
     Graphics::BaseTextureStage() = 0;
     D3DState_ResetDefaults();
@@ -401,26 +382,26 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
     RenderStates().Flush();
   }
   Graphics::Clear(0, 1.0f, 0, 7);
-  if (GraphicsDeviceDetail::g_exists) {
+  if (bw::Device_Record().exists) {
     Graphics::FlushBatch();
-    bw::Device_SetViewport(0, 0, GraphicsDeviceDetail::g_targetWidth, GraphicsDeviceDetail::g_targetHeight, 0.0f, 1.0f);
-    bw::Device_SetScissorRect(0, 0, GraphicsDeviceDetail::g_targetWidth, GraphicsDeviceDetail::g_targetHeight);
+    bw::Device_SetViewport(0, 0, bw::Device_Record().targetWidth, bw::Device_Record().targetHeight, 0.0f, 1.0f);
+    bw::Device_SetScissorRect(0, 0, bw::Device_Record().targetWidth, bw::Device_Record().targetHeight);
   }
-  GR_SetViewArea(0, 0, static_cast<float>(GraphicsDeviceDetail::g_targetWidth), static_cast<float>(GraphicsDeviceDetail::g_targetHeight), 0);
+  GR_SetViewArea(0, 0, static_cast<float>(bw::Device_Record().targetWidth), static_cast<float>(bw::Device_Record().targetHeight), 0);
   const bw::DeviceOverlayHooks& overlay = bw::Device_OverlayHooks();
-  if (GraphicsDeviceDetail::g_exists && overlay.init != nullptr) overlay.init();
+  if (bw::Device_Record().exists && overlay.init != nullptr) overlay.init();
   return ok;
 }
 
 bool GR_BeginFrame() {
-  if (!GraphicsDeviceDetail::g_exists) return false;
+  if (!bw::Device_Record().exists) return false;
   Graphics::BeginScene();
   if (bw::Device_OverlayHooks().beginFrame != nullptr) bw::Device_OverlayHooks().beginFrame();
   return true;
 }
 
 bool GR_EndFrame(bool present) {
-  if (!GraphicsDeviceDetail::g_exists) return false;
+  if (!bw::Device_Record().exists) return false;
   if (bw::Device_OverlayHooks().endFrame != nullptr) bw::Device_OverlayHooks().endFrame();
   Graphics::EndScene();
   if (present) Graphics::Present();
@@ -429,7 +410,7 @@ bool GR_EndFrame(bool present) {
 
 void GR_Shutdown() {
   VertexBuffer_ReleaseDeviceBuffers();
-  if (GraphicsDeviceDetail::g_exists) {
+  if (bw::Device_Record().exists) {
     if (bw::Device_OverlayHooks().shutdown != nullptr) bw::Device_OverlayHooks().shutdown();
     Graphics::ReleaseDevice();
   }
@@ -443,7 +424,7 @@ void GR_SetBackbufferSize(int32_t width, int32_t height) {
   if (width == GraphicsDeviceDetail::g_backWidth && height == GraphicsDeviceDetail::g_backHeight) return;
   GraphicsDeviceDetail::g_backWidth = width;
   GraphicsDeviceDetail::g_backHeight = height;
-  if (GraphicsDeviceDetail::g_exists) {
+  if (bw::Device_Record().exists) {
     Graphics::FlushBatch();
     bw::Device_SetViewport(0, 0, width, height, 0.0f, 1.0f);
   }
@@ -455,21 +436,13 @@ void GR_GetBackbufferSize(int32_t* width, int32_t* height) {
   *height = GraphicsDeviceDetail::g_backHeight;
 }
 
-void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
-  if (!GraphicsDeviceDetail::g_exists) return;
-  Graphics::FlushBatch();
-  // The scissor goes with the viewport: one left from an earlier size (the window's first one,
-  // before the window system gave it another) would cut every later frame short.
-  Graphics_SetViewport(x, y, width, height);
-}
-
 bool GR_ResetDisplay() {
   Surface_FreeAll();
   Graphics::ApplyDisplayMode();
   DisplayState& ds = bw::Display_GetState();
   if (ds.resetCode == 1) ds.resetCode = 0;
   ds.windowChanged = false;
-  if (!GraphicsDeviceDetail::g_exists) return false;
+  if (!bw::Device_Record().exists) return false;
   Graphics::Clear(0, 1.0f, 0, 7);
   RenderStates().Flush();
   return true;
@@ -486,6 +459,12 @@ bool GR_ReadPixel(int32_t x, int32_t y, uint32_t* value) {
   return true;
 }
 
+bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
+                     int32_t* format) {
+  Graphics::FlushBatch();
+  return bw::Device_ReadBackBuffer(x, y, width, height, pixels, format);
+}
+
 void Timing_Sleep(int64_t microseconds, bool precise) { Platform_SleepMicroseconds(microseconds, precise); }
 
 void VertexBuilder_SetReleaseMode(bool release) { Vertex_SelectWriters(!release); }
@@ -500,69 +479,28 @@ bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags
 
 void Prepare_PushRenderStates() { RenderStates().PushStates(); }
 
-bool Device_Exists() { return GraphicsDeviceDetail::g_exists; }
-bool Device_Ready() { return GraphicsDeviceDetail::g_ready; }
-const DeviceViewportRecord& Device_Viewport() { return GraphicsDeviceDetail::g_viewport; }
-bool Device_FrameOpen() { return GraphicsDeviceDetail::g_frameOpen; }
-const DeviceViewportRecord& Device_Scissor() { return GraphicsDeviceDetail::g_scissor; }
-
-void Device_TargetSize(int32_t* width, int32_t* height) {
-  *width = GraphicsDeviceDetail::g_targetWidth;
-  *height = GraphicsDeviceDetail::g_targetHeight;
-}
-
 void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height) {
-  if (!GraphicsDeviceDetail::g_exists) return;
+  if (!bw::Device_Record().exists) return;
   Graphics::FlushBatch();
   DepthOrder_BeforeBinding(nullptr);
   GlDevice_BindFramebuffer(framebuffer);
   DepthOrder_DepthBound(nullptr, false);
-  Device_TargetChanged(framebuffer != 0, width, height);
-}
-
-void Device_TargetChanged(bool offscreen, int32_t width, int32_t height) {
-  if (!GraphicsDeviceDetail::g_exists) return;
-  Graphics::FlushBatch();
-  GraphicsDeviceDetail::g_target = offscreen ? 1u : 0u;
-  if (!offscreen) GraphicsDeviceDetail::DrawableSize(&width, &height);
-  GraphicsDeviceDetail::g_targetWidth = width;
-  GraphicsDeviceDetail::g_targetHeight = height;
-  // A back buffer that holds the frame is drawn as the frame target would be: turned over as a
-  // framebuffer object is, with the window origin at the top so that it lands upright, with the
-  // fill rule and faces of the framebuffer object.
-  const bool asFrame = !offscreen && Graphics_FrameOnWindow();
-  GlDevice_SetWindowOriginUpperLeft(asFrame);
-  Graphics::SetTargetFlipped(offscreen || asFrame, asFrame ? height : 0);
-}
-
-void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth) {
-  if (GraphicsDeviceDetail::g_exists) GraphicsDeviceDetail::FlushBeforeRectChange(GraphicsDeviceDetail::g_viewport, x, y, w, h);
-  GraphicsDeviceDetail::g_viewport = {x, y, w, h};
-  if (!GraphicsDeviceDetail::g_exists) return;
-  GlDevice_SetViewport(x, GraphicsDeviceDetail::TargetY(y, h), w, h, minDepth, maxDepth);
-}
-
-void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom) {
-  if (GraphicsDeviceDetail::g_exists)
-    GraphicsDeviceDetail::FlushBeforeRectChange(GraphicsDeviceDetail::g_scissor, left, top, right - left, bottom - top);
-  GraphicsDeviceDetail::g_scissor = {left, top, right - left, bottom - top};
-  if (!GraphicsDeviceDetail::g_exists) return;
-  GlDevice_SetScissor(left, GraphicsDeviceDetail::TargetY(top, bottom - top), right - left, bottom - top);
+  Device_TargetChanged(framebuffer != 0, Graphics_FrameOnWindow(), width, height);
 }
 
 bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t** pixels,
                            int32_t* format) {
   if (pixels != nullptr) *pixels = nullptr;
   if (format != nullptr) *format = 0;
-  if (!GraphicsDeviceDetail::g_exists || pixels == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 ||
-      x + w > GraphicsDeviceDetail::g_targetWidth || y + h > GraphicsDeviceDetail::g_targetHeight) {
+  if (!bw::Device_Record().exists || pixels == nullptr || w <= 0 || h <= 0 || x < 0 || y < 0 ||
+      x + w > bw::Device_Record().targetWidth || y + h > bw::Device_Record().targetHeight) {
     return false;
   }
   auto* block = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w) * h * 4));
   if (block == nullptr) return false;
   // A multisampled target cannot be read directly: its resolved texture is.
   GPUTexture* colour = RenderTarget_Colour(RenderTarget_Level(), 0);
-  if (GraphicsDeviceDetail::g_target != 0 && colour != nullptr && colour->resources != nullptr &&
+  if (bw::Device_Record().target != 0 && colour != nullptr && colour->resources != nullptr &&
       (colour->resources->flags & 0x2u) != 0) {
     if (FrameNoRaster_RefusesRead(colour, "the frame")) {
       std::free(block);
@@ -573,11 +511,11 @@ bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t*
       std::free(block);
       return false;
     }
-  } else if (!GlDevice_ReadPixels(x, GraphicsDeviceDetail::TargetY(y, h), w, h, block)) {
+  } else if (!GlDevice_ReadPixels(x, bw::Device_TargetY(y, h), w, h, block)) {
     std::free(block);
     return false;
   }
-  if (GraphicsDeviceDetail::g_target == 0) {
+  if (bw::Device_Record().target == 0) {
     // Rows arrive bottom-up; the caller reads top row first.
     for (int32_t r = 0; r < h / 2; ++r) {
       std::swap_ranges(block + r * w, block + (r + 1) * w, block + (h - 1 - r) * w);
@@ -589,10 +527,9 @@ bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t*
 }
 
 bool Device_ReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel) {
-  namespace d = GraphicsDeviceDetail;
-  if (!d::g_exists || pixel == nullptr) return false;
+  if (!bw::Device_Record().exists || pixel == nullptr) return false;
   int32_t w = 0, h = 0;
-  d::DrawableSize(&w, &h);
+  bw::Device_DrawableSize(&w, &h);
   if (x < 0 || y < 0 || x >= w || y >= h) return false;
   Graphics::FlushBatch();
   GlDevice_BindFramebuffer(0);
@@ -601,14 +538,14 @@ bool Device_ReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel) {
   return ok;
 }
 
-int32_t Device_MapSurfaceFormat(int32_t surfaceFormat) { return surfaceFormat; }
-
-bool Device_QueryFormatSupport(int32_t deviceFormat, uint32_t* supportBits) {
-  // The colour formats every OpenGL 3.3 context renders to, samples and blends.
-  const bool known = deviceFormat == 6 || deviceFormat == 9 || deviceFormat == 10 ||
-                     (deviceFormat >= 12 && deviceFormat <= 15);
-  if (supportBits != nullptr) *supportBits = known ? 0x20u | 0x200u | 0x4000u | 0x8000u : 0u;
-  return known;
-}
-
 }  // namespace bw
+
+namespace bw::graphics_device_detail {
+// The display's changes reach the device here (display_state.h).
+[[maybe_unused]] const bool g_displayHooksFilled = [] {
+  DisplayHooks& hooks = Display_Hooks();
+  hooks.setBackbufferSize = &GR_SetBackbufferSize;
+  hooks.applyDisplayMode = &Graphics::ApplyDisplayMode;
+  return true;
+}();
+}  // namespace bw::graphics_device_detail

@@ -1,10 +1,15 @@
 #pragma once
 // The one graphics device on the window's OpenGL context and the frame's lifecycle on it:
-// start-up, begin and end of every frame, present, the back-buffer size, viewport and scissor on
-// the bound target, read-back of the back buffer, and shutdown. Without a window the device does
-// not exist: frames report false and the device calls do nothing.
+// start-up, begin and end of every frame, present, the back-buffer size, read-back of the back
+// buffer, and shutdown. Without a window the device does not exist: frames report false and the
+// device calls do nothing. Its record (whether it exists, the bound target, the viewport and
+// scissor on it) is device_record.h, and the rectangles the drawing code sets on it are
+// device_rects.h; both are included here for the device's users.
 
 #include <cstdint>
+
+#include "runner/graphics/device_record.h"
+#include "runner/graphics/device_rects.h"
 
 namespace bw {
 // The debug overlay, floors above, lives on the device: made once the device exists, its frame
@@ -25,12 +30,15 @@ bool GR_EndFrame(bool present);
 void GR_Shutdown();
 void GR_SetBackbufferSize(int32_t width, int32_t height);
 void GR_GetBackbufferSize(int32_t* width, int32_t* height);
-void GR_SetViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 // The display reset at the end of the resize countdown: clears colour, depth and stencil and
 // forces every render and sampler state onto the device.
 bool GR_ResetDisplay();
 // One pixel of the render area as 0xAABBGGRR; false (and 0) when nothing could be read.
 bool GR_ReadPixel(int32_t x, int32_t y, uint32_t* value);
+// Flushes the pending vertex batch and reads a rectangle of the back buffer; false (with null
+// pixels) when the device cannot read it. The caller frees the pixels with BW_FREE.
+bool Screen_ReadRect(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t** pixels,
+                     int32_t* format);
 void Timing_Sleep(int64_t microseconds, bool precise);
 
 namespace Graphics {
@@ -74,29 +82,9 @@ bool GameData_CreateGraphicsDevice(int32_t width, int32_t height, uint32_t flags
 // The render states saved when the game is prepared.
 void Prepare_PushRenderStates();
 
-bool Device_Exists();
-// The device and everything that depends on it exist (cleared while they are rebuilt).
-bool Device_Ready();
-
-struct DeviceViewportRecord {
-  int32_t x = 0, y = 0, w = 0, h = 0;
-};
-// The viewport and scissor last set, in the target's top-down pixels.
-const DeviceViewportRecord& Device_Viewport();
-// Between the frame's begin and end of scene.
-bool Device_FrameOpen();
-const DeviceViewportRecord& Device_Scissor();
-// The size of the bound target.
-void Device_TargetSize(int32_t* width, int32_t* height);
 // Binds a framebuffer object of the given size as the target (0: the back buffer); rectangles
 // and drawing follow its orientation.
 void Device_SetTarget(uint32_t framebuffer, int32_t width, int32_t height);
-// For code that binds its own framebuffer objects: records that the bound target is one
-// (offscreen) or the back buffer, and its size, so rectangles and drawing follow it.
-void Device_TargetChanged(bool offscreen, int32_t width, int32_t height);
-
-void Device_SetViewport(int32_t x, int32_t y, int32_t w, int32_t h, float minDepth, float maxDepth);
-void Device_SetScissorRect(int32_t left, int32_t top, int32_t right, int32_t bottom);
 // Reads a rectangle of the back buffer as RGBA8 rows, top row first (format 6), into a block
 // the caller frees with std::free; false when there is no device or the rectangle leaves it.
 bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t** pixels,
@@ -104,7 +92,5 @@ bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t*
 // One pixel of the window's back buffer (0xAABBGGRR, from the top-left), whatever target is
 // bound: what the last copy of the frame target left there (test support).
 bool Device_ReadWindowPixel(int32_t x, int32_t y, uint32_t* pixel);
-int32_t Device_MapSurfaceFormat(int32_t surfaceFormat);
-bool Device_QueryFormatSupport(int32_t deviceFormat, uint32_t* supportBits);
 
 }  // namespace bw

@@ -3,8 +3,7 @@
 #include <cstring>
 
 #include "runner/graphics/device_state.h"
-#include "runner/graphics/gpu_texture.h"
-#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/batch_hooks.h"
 #include "runner/io/buffer.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -35,6 +34,13 @@ RenderStateManager& Manager() {
 }  // namespace bw::render_state_manager_detail
 
 namespace RenderStateManagerDetail = bw::render_state_manager_detail;
+
+namespace bw {
+RenderStateHooks& RenderState_Hooks() {
+  static RenderStateHooks hooks;
+  return hooks;
+}
+}  // namespace bw
 
 RenderStateManager& RenderStates() { return RenderStateManagerDetail::Manager(); }
 
@@ -164,8 +170,9 @@ void RenderStateManager::PopStates(bool restoreTextures) {
   for (int32_t i = 0; i < kRenderStateCount; ++i) SetRender(i, level.render[i]);
   for (int32_t n = 0; n < kSamplerIndexCount; ++n) SetSampler(n, level.sampler[n]);
   if (restoreTextures) {
-    Graphics::FlushBatch();
-    for (int32_t s = 0; s < kTextureStageCount; ++s) Graphics::SetTexture(s, level.textures[s]);
+    bw::Batch_Flush();
+    if (bw::RenderState_Hooks().bindTexture != nullptr)
+      for (int32_t s = 0; s < kTextureStageCount; ++s) bw::RenderState_Hooks().bindTexture(s, level.textures[s]);
   }
 }
 

@@ -104,6 +104,16 @@ class RenderStateManager {
 
 RenderStateManager& RenderStates();
 
+namespace bw {
+// A pop that restores the stage textures binds them through the texture layer, which stands
+// above the render states (it reads and records them as it binds) and fills this when the program
+// starts (gpu_texture.cpp); unfilled, no texture is bound.
+struct RenderStateHooks {
+  void (*bindTexture)(int32_t stage, GPUTexture* texture) = nullptr;
+};
+RenderStateHooks& RenderState_Hooks();
+}  // namespace bw
+
 // Blend kinds: 1 additive, 2 maximum, 3 subtractive, anything else normal.
 void GR_SetBlendMode(int32_t kind);
 void GR_SetLighting(bool on);

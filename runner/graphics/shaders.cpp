@@ -11,7 +11,7 @@
 #include "platform/gl_device.h"
 #include "platform/gl_program.h"
 #include "runner/graphics/device_state.h"
-#include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/device_matrices.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

@@ -269,3 +269,14 @@ int32_t SurfaceStack_Depth() { return static_cast<int32_t>(sstk::S().stack.size(
 void SurfaceStack_SetGuiViewSetup(void (*setUp)()) { sstk::S().guiViewSetup = setUp; }
 
 }  // namespace bw
+
+namespace bw::surface_stack_detail {
+// The registry tells of every camera it destroys (camera_registry.h); the surface table of every
+// surface whose textures it releases, and asks whether one is bound here (surface_table.h).
+[[maybe_unused]] const bool g_ownerHooksFilled = [] {
+  CameraRegistry_Hooks().cameraDestroyed = &SurfaceStack_ForgetCamera;
+  SurfaceTable_Hooks().letGo = &SurfaceStack_LetGo;
+  SurfaceTable_Hooks().inUse = &Surface_IsInUse;
+  return true;
+}();
+}  // namespace bw::surface_stack_detail

@@ -4,12 +4,12 @@
 // Ids only move forward: a freed id is not handed out again. The application surface (the one the
 // room is drawn into) is an ordinary entry whose id the table remembers, and whose size the table
 // tracks for the size queries. The buffer built-ins move bytes to and from surfaces through the
-// runtime hook table.
+// runtime hook table (surface_pixels.h, included here for the surfaces' users).
 
 #include <cstdint>
 #include <vector>
 
-#include "runner/value/runtime_hooks.h"  // SurfacePixels
+#include "runner/graphics/surface_pixels.h"
 
 struct GPUTexture;
 
@@ -78,12 +78,13 @@ GPUTexture* Surface_DeviceDepth(int32_t id);
 bool& Surface_DepthEnabled();
 // The id the next new surface is looked for from (test support).
 int32_t Surface_NextId();
-// True when the surface exists; fills its size and format.
-bool Surface_Describe(int32_t surface, SurfacePixels& out);
-// The whole colour texture (width x height x bytes per pixel) or depth texture (width x height
-// 32-bit floats); false unless size is exactly that or the device cannot move the pixels.
-bool Surface_ReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size);
-bool Surface_WritePixels(int32_t surface, bool depth, const uint8_t* src, int32_t size);
-// Sets the surface entries of the runtime hook table.
-void Surfaces_FillRuntimeHooks();
+
+// The table's users above it: the surface stack (surface_stack.cpp) lets go of a surface whose
+// textures are released and says whether one is bound on it; it fills these when the program
+// starts. Unfilled, no stack holds any surface.
+struct SurfaceTableHooks {
+  void (*letGo)(int32_t id) = nullptr;
+  bool (*inUse)(int32_t id) = nullptr;
+};
+SurfaceTableHooks& SurfaceTable_Hooks();
 }  // namespace bw

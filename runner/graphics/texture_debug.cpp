@@ -32,3 +32,20 @@ namespace bw {
 int32_t TextureDebug_Level() { return texture_debug_detail::g_level; }
 void TextureDebug_SetLevel(int32_t level) { texture_debug_detail::g_level = level; }
 }  // namespace bw
+
+namespace bw::texture_debug_detail {
+// A texture's device copy made or let go (gpu_texture.h): reported at the debug level, then its
+// group's status refreshed.
+void DeviceCopyChanged(const GPUTexture* t, bool made) {
+  if (g_level != 0) {
+    if (made) TextureDebug_ReportUnpacked(t);
+    else TextureDebug_ReportFlushed(t);
+  }
+  GR_Texture_RefreshGroupStatus(t->textureIndex);
+}
+
+[[maybe_unused]] const bool g_textureHooksFilled = [] {
+  GpuTexture_Hooks().deviceCopyChanged = &DeviceCopyChanged;
+  return true;
+}();
+}  // namespace bw::texture_debug_detail

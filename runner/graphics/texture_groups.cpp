@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/base/game_data_view.h"
 
@@ -119,54 +118,12 @@ void TextureGroup_RefreshStatus(int32_t group) {
   }
 }
 
-int32_t TextureGroup_GetStatus(int32_t group) {
-  const TextureGroup* g = bw::TextureGroups_At(group);
-  if (g == nullptr) return -1;
-  if (g->fetched) return 3;
-  TextureLoadManager* m = TextureLoader_Get();
-  if (m == nullptr) return -1;
-  bw::MutexHold hold(&m->lock);
-  const int32_t id = m->FindGroupRequest(group, 0);
-  if (id >= 0) return m->FindGroupRequestById(id) != nullptr ? (g->loaded ? 2 : 1) : 0;
-  return g->loaded ? 2 : 0;
+void GR_Texture_RefreshGroupStatus(int32_t index) {
+  if (const TextureEntry* e = GR_Texture_GetEntry(index)) TextureGroup_RefreshStatus(e->textureGroup);
 }
 
-namespace bw::texture_groups_detail {
-
-// The status word of a group's line: a pending request (found again by its id) reads as loading
-// until every page has its texture.
-const char* InfoStatus(int32_t group) {
-  const TextureGroup* g = TextureGroups_At(group);
-  TextureLoadManager* m = TextureLoader_Get();
-  if (g == nullptr || m == nullptr) return "Unknown";
-  if (g->fetched) return "Fetched";
-  MutexHold hold(&m->lock);
-  const int32_t id = m->FindGroupRequest(group, 0);
-  if (id >= 0 && m->FindGroupRequestById(id) != nullptr) return g->loaded ? "Loaded" : "Loading";
-  return g->loaded ? "Loaded" : "Unloaded";
-}
-
-}  // namespace bw::texture_groups_detail
 
 namespace bw {
-void TextureGroup_InfoTexts(float (*textWidth)(const char*), float h,
-                            std::vector<TextureGroupInfoText>* out) {
-  const auto& groups = tgd::Groups();
-  float statusX = 200.0f;
-  for (const TextureGroup& g : groups) statusX = std::max(statusX, textWidth(g.name ? g.name : "") + 20.0f);
-  statusX += 10.0f;
-  out->push_back({10.0f, 100.0f, "Texture Group Info"});
-  float y = 2.0f * h + 100.0f;
-  out->push_back({10.0f, y, "Name:"});
-  out->push_back({statusX, y, "Status:"});
-  for (size_t i = 0; i < groups.size(); ++i) {
-    if (TextureGroup_IsInternal(groups[i])) continue;
-    y += h;
-    out->push_back({10.0f, y, groups[i].name ? groups[i].name : ""});
-    out->push_back({statusX, y, tgd::InfoStatus(static_cast<int32_t>(i))});
-  }
-}
-
 int32_t TextureGroups_Count() { return static_cast<int32_t>(tgd::Groups().size()); }
 TextureGroup* TextureGroups_At(int32_t group) {
   auto& groups = tgd::Groups();
@@ -181,3 +138,15 @@ bool TextureGroup_IsInternal(const TextureGroup& g) {
   return g.name != nullptr && std::strncmp(g.name, "__Vx__", 6) == 0;
 }
 }  // namespace bw
+
+namespace bw::texture_groups_detail {
+// An entry of a group let go of its texture: the group is no longer loaded (texture_table.h).
+void EntryFreed(int32_t group) {
+  if (TextureGroup* g = TextureGroups_At(group)) g->loaded = 0;
+}
+
+[[maybe_unused]] const bool g_tableHooksFilled = [] {
+  TextureTable_Hooks().entryFreed = &EntryFreed;
+  return true;
+}();
+}  // namespace bw::texture_groups_detail

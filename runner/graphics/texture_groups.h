@@ -1,10 +1,13 @@
 #pragma once
 // Texture groups: named sets of texture pages (with the sprites, fonts and tilesets drawn from
 // them) loaded and unloaded as a unit. Default groups live in the game data file and are always
-// loaded; dynamic groups keep each page in a file of its own, loaded by the loading manager.
+// loaded; dynamic groups keep each page in a file of its own, loaded by the loading manager. A
+// group's status as scripts read it is texture_group_status.h, included here for the groups' users.
 
 #include <cstdint>
 #include <vector>
+
+#include "runner/graphics/texture_group_status.h"
 
 namespace bw {
 class ChunkView;
@@ -28,8 +31,8 @@ void TextureGroups_MarkEntries();
 TextureGroup* TextureGroup_Find(const char* name, int32_t* index);
 TextureGroup* TextureGroup_FindByTexture(int32_t textureIndex);
 void TextureGroup_RefreshStatus(int32_t group);
-// -1 no such group, 0 unloaded, 1 loading, 2 loaded, 3 fetched.
-int32_t TextureGroup_GetStatus(int32_t group);
+// Refreshes the status of the group of the texture-table entry.
+void GR_Texture_RefreshGroupStatus(int32_t index);
 
 namespace bw {
 int32_t TextureGroups_Count();
@@ -39,13 +42,4 @@ int32_t TextureGroups_Add(TextureGroup group);
 void TextureGroups_Clear();
 // True when the group's name marks it internal ("__Vx__...").
 bool TextureGroup_IsInternal(const TextureGroup& group);
-
-// One text of the texture group section, at its place on the overlay.
-struct TextureGroupInfoText {
-  float x = 0, y = 0;
-  const char* text = nullptr;  // a group's name, or a fixed text
-};
-// The section laid out with the overlay font's text width and line height.
-void TextureGroup_InfoTexts(float (*textWidth)(const char*), float lineHeight,
-                            std::vector<TextureGroupInfoText>* out);
 }  // namespace bw

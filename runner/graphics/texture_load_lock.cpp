@@ -13,7 +13,3 @@ void LockGuard_Release(TextureLoadLockGuard* guard) {
   guard->manager->lock.Unlock();
   guard->manager = nullptr;
 }
-
-HeldImageRequest::HeldImageRequest(int32_t id)
-    : guard(TextureLoader_Get()),
-      request(guard.manager != nullptr ? guard.manager->FindImageRequest(id) : nullptr) {}

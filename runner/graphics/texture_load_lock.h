@@ -6,7 +6,6 @@
 #include <cstdint>
 
 class TextureLoadManager;
-struct SpriteImageRequest;
 
 struct TextureLoadLockGuard {
   // Takes the manager's lock; a null manager holds nothing.
@@ -21,11 +20,3 @@ struct TextureLoadLockGuard {
 // Unlocks the manager's mutex when the guard holds one, else nothing; the guard holds nothing
 // afterwards, so a second release is harmless.
 void LockGuard_Release(TextureLoadLockGuard* guard);
-
-// The sprite image request with that id, found under the loading manager's lock, which stays
-// held for this object's life; `request` is null when there is no manager or no such request.
-struct HeldImageRequest {
-  explicit HeldImageRequest(int32_t id);
-  TextureLoadLockGuard guard;
-  SpriteImageRequest* request;
-};

@@ -394,6 +394,10 @@ SpriteImageRequest* TextureLoadManager::FindImageRequest(int32_t id) {
   return nullptr;
 }
 
+HeldImageRequest::HeldImageRequest(int32_t id)
+    : guard(TextureLoader_Get()),
+      request(guard.manager != nullptr ? guard.manager->FindImageRequest(id) : nullptr) {}
+
 void TextureLoadManager::CancelImageRequests(int32_t sprite) {
   TextureLoadLockGuard hold(this);
   for (SpriteImageRequest* r = imageHead; r != nullptr; r = r->next)

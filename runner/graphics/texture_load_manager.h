@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "runner/graphics/texture_load_lock.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/io/mutex.h"
 
@@ -153,6 +154,15 @@ void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_
 
 // The one manager, null before start-up makes it.
 TextureLoadManager* TextureLoader_Get();
+
+// The sprite image request with that id, found under the loading manager's lock, which stays
+// held for this object's life; `request` is null when there is no manager or no such request.
+struct HeldImageRequest {
+  explicit HeldImageRequest(int32_t id);
+  TextureLoadLockGuard guard;
+  SpriteImageRequest* request;
+};
+
 namespace bw {
 // Sprites, a floor above, own what an image request loads into and the skeleton pages one reads.
 // runner/sprite fills these as its code is linked in (sprite_table.cpp); unfilled, no sprite

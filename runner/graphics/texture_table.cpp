@@ -8,18 +8,14 @@
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/embedded_images.h"
-#include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_decode_ahead.h"
-#include "runner/graphics/texture_groups.h"
-#include "runner/graphics/texture_load_manager.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::texture_table_detail {
 
+std::vector<std::unique_ptr<TextureEntry>> g_entries;
+
 struct Table {
-  // Slots handed out = entries.size(); the table owns them, so nothing is left behind when the
-  // process ends with entries in it.
-  std::vector<std::unique_ptr<TextureEntry>> entries;
   std::vector<int32_t> pageMap;
   const TexturePageEntry* fallback = nullptr;
   // No slot below this one is free: a build that makes hundreds of textures in a row (a sprite's
@@ -50,7 +46,7 @@ void FillSizes(TextureEntry* e, int32_t imageW, int32_t imageH, int32_t texW, in
 int32_t Adopt(GPUTexture* t) {
   if (t == nullptr) return -1;
   const int32_t slot = GR_Texture_AllocSlot();
-  TextureEntry* e = T().entries[static_cast<size_t>(slot)].get();
+  TextureEntry* e = g_entries[static_cast<size_t>(slot)].get();
   t->textureIndex = slot;
   e->texture = t;
   e->inUse = 1;
@@ -58,17 +54,6 @@ int32_t Adopt(GPUTexture* t) {
   return slot;
 }
 
-bool OwnsTexture(const TextureEntry* e) { return e->texture != nullptr && e->borrowed == 0; }
-
-// Borrows the texture of another entry that has its own.
-bool Borrow(TextureEntry* e, int32_t from, bool alwaysTrue) {
-  if (from < 0 || !GR_Texture_EnsureLoaded(from, alwaysTrue, true, false, false)) return false;
-  const TextureEntry* f = GR_Texture_GetEntry(from);
-  if (f == nullptr || !OwnsTexture(f)) return false;
-  e->texture = f->texture;
-  e->borrowed = 1;
-  return true;
-}
 
 }  // namespace bw::texture_table_detail
 
@@ -76,7 +61,7 @@ namespace ttd = bw::texture_table_detail;
 
 int32_t GR_Texture_AllocSlot() {
   auto& t = ttd::T();
-  auto& entries = t.entries;
+  auto& entries = ttd::g_entries;
   for (size_t i = std::min(t.firstFree, entries.size()); i < entries.size(); ++i)
     if (entries[i]->inUse == 0) {
       ttd::Reset(entries[i].get());
@@ -91,7 +76,7 @@ int32_t GR_Texture_AllocSlot() {
 
 int32_t GR_Texture_CreateFromTXTR(const uint8_t* data, uint32_t size, bool allowDownscale) {
   const int32_t slot = GR_Texture_AllocSlot();
-  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)].get();
+  TextureEntry* e = ttd::g_entries[static_cast<size_t>(slot)].get();
   if (data != nullptr) {
     TextureInfo info;
     GPUTexture* t = Graphics::CreateTextureFromFileData(data, size, &info, allowDownscale);
@@ -133,7 +118,7 @@ int32_t GR_Texture_CreateFromData(int32_t width, int32_t height, const uint8_t* 
   }
   const int32_t slot = ttd::Adopt(t);
   if (slot < 0) return -1;
-  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)].get();
+  TextureEntry* e = ttd::g_entries[static_cast<size_t>(slot)].get();
   ttd::FillSizes(e, width, height, info.width, info.height);
   return slot;
 }
@@ -156,7 +141,7 @@ int32_t GR_Texture_Create(int32_t width, int32_t height, bool renderTarget, bool
   if (format == 7 || format == 8) flags |= 0x4;
   GPUTexture* t = Graphics::CreateTexture(width, height, 0, flags, format);
   const int32_t slot = ttd::Adopt(t);
-  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)].get();
+  TextureEntry* e = ttd::g_entries[static_cast<size_t>(slot)].get();
   ttd::FillSizes(e, width, height, t->width, t->height);
   e->imageWidth = static_cast<int16_t>(width);
   e->imageHeight = static_cast<int16_t>(height);
@@ -168,7 +153,7 @@ int32_t GR_Texture_CreateFromFileData(const uint8_t* data, uint32_t size) {
   GPUTexture* t = Graphics::CreateTextureFromFileData(data, size, &info, false);
   const int32_t slot = ttd::Adopt(t);
   if (slot < 0) return -1;
-  ttd::FillSizes(ttd::T().entries[static_cast<size_t>(slot)].get(), info.width, info.height,
+  ttd::FillSizes(ttd::g_entries[static_cast<size_t>(slot)].get(), info.width, info.height,
                  info.width, info.height);
   return slot;
 }
@@ -178,9 +163,10 @@ int32_t GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
   for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = 0x00FFFFFFu | uint32_t{alpha[i]} << 24;
   const int32_t slot = ttd::Adopt(Graphics::CreateTexture(width, height, 0, 0, 6));
-  TextureEntry* e = ttd::T().entries[static_cast<size_t>(slot)].get();
+  TextureEntry* e = ttd::g_entries[static_cast<size_t>(slot)].get();
   ttd::FillSizes(e, width, height, e->texture->width, e->texture->height);
-  TextureEntry* got = GR_Texture_Get(slot, false, true, true, true);
+  // The entry owns the texture just made: fetching it would answer the entry itself.
+  TextureEntry* got = GR_Texture_GetEntry(slot);
   if (got != nullptr && got->borrowed == 0 &&
       Graphics::CopySurface(got->texture, got->imageWidth, got->imageHeight, pixels.data(),
                             static_cast<int32_t>(pixels.size() * 4), 6))
@@ -189,118 +175,21 @@ int32_t GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8
   return -1;
 }
 
-bool GR_Texture_EnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
-                             bool groupAware) {
-  TextureEntry* e = GR_Texture_GetEntry(index);
-  if (e == nullptr) return false;
-  const bool ready = ttd::OwnsTexture(e);
-  TextureLoadManager* m = TextureLoader_Get();
-  if (m == nullptr) return ready || alwaysTrue;
-  if (!force && e->internalGroup == 0 && m->automaticLoading == 0) return ready || alwaysTrue;
-  const bool asynchronous = !synchronous && m->asynchronousDefault != 0;
-  const TextureGroup* g = bw::TextureGroups_At(e->textureGroup);
-  if (groupAware && g != nullptr && g->kind == 1) {
-    if (g->loaded) return true;
-    if (m->FindGroupRequest(e->textureGroup, 1) >= 0) return true;
-    auto* r = new GroupRequest();
-    r->id = m->NextGroupRequestId();
-    r->group = e->textureGroup;
-    r->prefetch = 1;
-    m->ProcessGroupRequest(r, asynchronous);
-    if (!asynchronous) delete r;
-    return ttd::OwnsTexture(e) || alwaysTrue;
-  }
-  if (ready) return true;
-  if (m->FindPrefetchTextureRequest(index) != nullptr) return true;
-  auto* r = new TextureRequest();
-  r->id = m->NextTextureRequestId();
-  r->textureIndex = index;
-  r->prefetch = 1;
-  m->ProcessTextureRequest(r, asynchronous);
-  if (asynchronous) return true;
-  std::free(r->bytes);
-  delete r;
-  return ttd::OwnsTexture(e) || alwaysTrue;
-}
-
-TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool synchronous,
-                             bool groupAware) {
-  TextureEntry* e = GR_Texture_GetEntry(index);
-  if (e == nullptr) return nullptr;
-  if (GR_Texture_EnsureLoaded(index, alwaysTrue, force, synchronous, groupAware)) return e;
-  if (ttd::OwnsTexture(e)) {
-    bw::MainConsole_Printf("State error for texture %d\n", index);
-    return e;
-  }
-  if (TextureLoadManager* m = TextureLoader_Get(); m != nullptr && m->fallbackSprite >= 0) {
-    const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
-    int32_t from = -1;
-    if (h.firstFrameTexture != nullptr && h.firstFrameTexture(m->fallbackSprite, &from)) {
-      if (from != index && ttd::Borrow(e, from, true)) return e;
-    }
-  }
-  if (const TexturePageEntry* f = ttd::T().fallback) {
-    if (f->textureIndex != index && ttd::Borrow(e, f->textureIndex, false)) return e;
-  }
-  return nullptr;
-}
-
-TextureEntry* GR_Texture_GetEntry(int32_t index) {
-  auto& entries = ttd::T().entries;
-  if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
-  TextureEntry* e = entries[static_cast<size_t>(index)].get();
-  return e->inUse ? e : nullptr;
-}
-
-GPUTexture* GR_Texture_GetGPUTexture(int32_t index) {
-  const TextureEntry* e = GR_Texture_Get(index, false, false, false, true);
-  return e != nullptr && e->borrowed == 0 ? e->texture : nullptr;
-}
-
-void GR_Texture_Preload(int32_t index) {
-  if (GR_Texture_EnsureLoaded(index, false, false, false, true))
-    GR_Texture_Get(index, false, true, false, true);
-}
-
-void GR_Texture_Touch(int32_t index) { GR_Texture_Get(index, false, false, false, true); }
-
-namespace bw::texture_table_detail {
-float UVOf(int32_t index, bool width) {
-  const TextureEntry* e = GR_Texture_Get(index, true, false, false, true);
-  if (e == nullptr) return 1.0f;
-  return width ? e->imageWidth * e->texelWidth : e->imageHeight * e->texelHeight;
-}
-}  // namespace bw::texture_table_detail
-
-// Scripts hand texture indexes and page-entry addresses through the same value; an index is
-// always below the table's size, so anything else is an address.
-float GR_Texture_GetUVWidth(int32_t index) { return index == -1 ? 1.0f : ttd::UVOf(index, true); }
-float GR_Texture_GetUVHeight(int32_t index) { return index == -1 ? 1.0f : ttd::UVOf(index, false); }
-float GR_Texture_GetUVWidth(const TexturePageEntry* entry) {
-  return entry == nullptr ? 1.0f : ttd::UVOf(entry->textureIndex, true);
-}
-float GR_Texture_GetUVHeight(const TexturePageEntry* entry) {
-  return entry == nullptr ? 1.0f : ttd::UVOf(entry->textureIndex, false);
-}
-
-void GR_Texture_RefreshGroupStatus(int32_t index) {
-  if (const TextureEntry* e = GR_Texture_GetEntry(index)) TextureGroup_RefreshStatus(e->textureGroup);
-}
 
 namespace bw::texture_table_detail {
 void FreeEntry(TextureEntry* e) {
-  if (OwnsTexture(e)) {
+  if (TextureEntry_OwnsTexture(e)) {
     GPUTexture* t = e->texture;
     e->texture = nullptr;
     Graphics::FreeTexture(t);
   }
-  if (TextureGroup* g = TextureGroups_At(e->textureGroup)) g->loaded = 0;
+  if (TextureTable_Hooks().entryFreed != nullptr) TextureTable_Hooks().entryFreed(e->textureGroup);
   if (e->pageIndex == -1) e->inUse = 0;
 }
 }  // namespace bw::texture_table_detail
 
 void GR_Texture_Free(int32_t index) {
-  auto& entries = ttd::T().entries;
+  auto& entries = ttd::g_entries;
   if (index < 0 || static_cast<size_t>(index) >= entries.size()) return;
   ttd::FreeEntry(entries[static_cast<size_t>(index)].get());
   if (entries[static_cast<size_t>(index)]->inUse == 0)
@@ -308,17 +197,17 @@ void GR_Texture_Free(int32_t index) {
 }
 
 void GR_Texture_FreeAll() {
-  Surface_FreeAll();
+  if (bw::TextureTable_Hooks().beforeFreeAll != nullptr) bw::TextureTable_Hooks().beforeFreeAll();
   bw::TextureDecodeAhead_DropAll();  // a page not drawn by now never will be
   auto& t = ttd::T();
-  for (const auto& e : t.entries) ttd::FreeEntry(e.get());
-  t.entries.clear();
+  for (const auto& e : ttd::g_entries) ttd::FreeEntry(e.get());
+  ttd::g_entries.clear();
   t.pageMap.clear();
   t.firstFree = 0;
 }
 
 void GR_Texture_ClearTable() {
-  ttd::T().entries.clear();
+  ttd::g_entries.clear();
   ttd::T().firstFree = 0;
 }
 
@@ -328,7 +217,12 @@ void GR_Texture_FindFallback() {
 }
 
 namespace bw {
-int32_t TextureTable_Count() { return static_cast<int32_t>(ttd::T().entries.size()); }
+TextureTableHooks& TextureTable_Hooks() {
+  static TextureTableHooks hooks;
+  return hooks;
+}
+
+int32_t TextureTable_Count() { return static_cast<int32_t>(ttd::g_entries.size()); }
 int32_t TextureTable_PageTexture(int32_t page) {
   const auto& map = ttd::T().pageMap;
   return page >= 0 && static_cast<size_t>(page) < map.size() ? map[static_cast<size_t>(page)] : -1;
@@ -338,3 +232,4 @@ void TextureTable_SetPageMap(const int32_t* indexes, int32_t count) {
 }
 const TexturePageEntry* Texture_FallbackImage() { return ttd::T().fallback; }
 }  // namespace bw
+

@@ -2,11 +2,15 @@
 // The texture table: every texture the engine draws with is addressed by its index here. An entry
 // pairs a GPUTexture with the sizes drawing needs and with its place in the data file and in a
 // texture group; entries of dynamic groups start without a texture and borrow the fallback's
-// until the loading manager fills them.
+// until the loading manager fills them. Fetching an entry, which asks the loading manager for
+// what is not loaded yet, is texture_fetch.h, included here for the table's users.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/texture_fetch.h"
 
 class CBitmap32;
 
@@ -24,6 +28,16 @@ struct TextureEntry {
   uint8_t borrowed = 0;  // the texture is the fallback's, not owned here
   uint8_t internalGroup = 0;
 };
+
+namespace bw::texture_table_detail {
+// The table's entries by index (slots handed out = its size), owned here so that nothing is left
+// behind when the process ends with entries in it; read inline by GR_Texture_GetEntry, which
+// every draw calls.
+extern std::vector<std::unique_ptr<TextureEntry>> g_entries;
+}  // namespace bw::texture_table_detail
+
+// Whether the entry holds a texture of its own (not none, not the fallback's).
+inline bool TextureEntry_OwnsTexture(const TextureEntry* e) { return e->texture != nullptr && e->borrowed == 0; }
 
 // Sprite frames, backgrounds, fonts and tiles point at a region of a page through these 22-byte
 // records, used in place in the loaded game data file.
@@ -45,19 +59,13 @@ int32_t GR_Texture_Create(int32_t width, int32_t height, bool renderTarget, bool
 // The data is taken over (it must be a std::malloc block).
 int32_t GR_Texture_CreateFromFileData(const uint8_t* data, uint32_t size);
 int32_t GR_Texture_CreateFromAlphaMap(int32_t width, int32_t height, const uint8_t* alpha);
-bool GR_Texture_EnsureLoaded(int32_t index, bool alwaysTrue, bool force, bool synchronous,
-                             bool groupAware);
-TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool synchronous,
-                             bool groupAware);
-TextureEntry* GR_Texture_GetEntry(int32_t index);
-GPUTexture* GR_Texture_GetGPUTexture(int32_t index);
-void GR_Texture_Preload(int32_t index);
-void GR_Texture_Touch(int32_t index);
-float GR_Texture_GetUVWidth(int32_t index);
-float GR_Texture_GetUVHeight(int32_t index);
-float GR_Texture_GetUVWidth(const TexturePageEntry* entry);
-float GR_Texture_GetUVHeight(const TexturePageEntry* entry);
-void GR_Texture_RefreshGroupStatus(int32_t index);
+// The entry at the index, null when none is there.
+inline TextureEntry* GR_Texture_GetEntry(int32_t index) {
+  auto& entries = bw::texture_table_detail::g_entries;
+  if (index < 0 || static_cast<size_t>(index) >= entries.size()) return nullptr;
+  TextureEntry* e = entries[static_cast<size_t>(index)].get();
+  return e->inUse ? e : nullptr;
+}
 void GR_Texture_Free(int32_t index);
 void GR_Texture_FreeAll();
 void GR_Texture_ClearTable();
@@ -70,4 +78,12 @@ int32_t TextureTable_PageTexture(int32_t page);
 void TextureTable_SetPageMap(const int32_t* indexes, int32_t count);
 // The fallback image's page entry, none when the data file has none.
 const TexturePageEntry* Texture_FallbackImage();
+// The table's users above it, which fill these when the program starts: the surfaces let go of
+// their entries before all go (surface_table.cpp).
+struct TextureTableHooks {
+  void (*beforeFreeAll)() = nullptr;
+  // An entry of the group let go of its texture (the texture groups, texture_groups.cpp).
+  void (*entryFreed)(int32_t group) = nullptr;
+};
+TextureTableHooks& TextureTable_Hooks();
 }  // namespace bw

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/gl_device.h"
+#include "runner/graphics/batch_hooks.h"
 #include "runner/graphics/builtin_programs.h"
 #include "runner/graphics/depth_order.h"
+#include "runner/graphics/device_matrices.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -72,12 +74,6 @@ int32_t g_frameBatches = 0;
 int32_t g_flushCalls = 0;
 int32_t g_baseStage = 0;
 bool g_viewProjChanged = true;
-// A clip-space placement composed after the projection while a target drawn for a bigger port is
-// bound (see view_pixel_target.h); the matrices scripts set and read stay as they are.
-bool g_clipPlaced = false;
-Matrix4 g_clipPlacement{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-bool g_flipped = false;
-int32_t g_frameRowsOnWindow = 0;
 bool g_opaqueDraw = false;  // set by a flush for the draw it makes
 int32_t g_quadDraw = 0;     // quads of four vertices the flush's draw holds (0: a plain list)
 int32_t g_orderedDraw = -1; // the order of the flush's first ordered quad (-1: not ordered)
@@ -111,24 +107,6 @@ int32_t g_coverDraw = -1;  // the first cover of the flush's draw (-1: none)
 void DrawHeld(bool continuesRun = false);
 // Sends the batch; with mayHold an ordered batch may wait for its continuation.
 void Flush(bool mayHold);
-
-// view, projection, world, world-view, world-view-projection
-Matrix4 g_matrices[5] = {
-    {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-    {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}, {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-    {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}}};
-
-// The world-view-projection the device draws with: the product, then the placement.
-void ComposeWorldViewProjection() {
-  Matrix4* mats = g_matrices;
-  if (!g_clipPlaced) {
-    Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
-    return;
-  }
-  Matrix4 product;
-  Matrix_Multiply(&product, &mats[kMatrixWorldView], &mats[kMatrixProjection]);
-  Matrix_Multiply(&mats[kMatrixWorldViewProjection], &product, &g_clipPlacement);
-}
 
 // Device programs and the input bound last (re-pointing attributes only when it changes).
 // Each built-in program three times: [0] whole, [1] without fog and alpha test, drawn while both
@@ -358,7 +336,7 @@ int32_t PositionOffset(uint32_t format) {
 // How the bound target's draws place their quads as the states stand.
 bw::CoverTransform CurrentCoverTransform() {
   bw::CoverTransform t{};
-  std::memcpy(t.m, g_matrices[kMatrixWorldViewProjection].m, sizeof t.m);
+  std::memcpy(t.m, bw::Device_Matrices().m[kMatrixWorldViewProjection].m, sizeof t.m);
   const bw::DeviceViewportRecord& v = bw::Device_Viewport();
   const bw::DeviceViewportRecord& s = bw::Device_Scissor();
   int32_t w = 0, h = 0;
@@ -492,7 +470,8 @@ bool OrderPrograms() {
 void UploadTargetBlock() {
   // x: the turn of clip y; y: the rows of a back buffer drawn as the frame (else 0); z: the
   // sign slopes down the target take there (see the pixel programs' wrapping).
-  const float flip[4] = {g_flipped ? -1.0f : 1.0f, float(g_frameRowsOnWindow), g_frameRowsOnWindow > 0 ? -1.0f : 1.0f, 0};
+  const bw::DeviceMatrices& d = bw::Device_Matrices();
+  const float flip[4] = {d.flipped ? -1.0f : 1.0f, float(d.frameRowsOnWindow), d.frameRowsOnWindow > 0 ? -1.0f : 1.0f, 0};
   if (g_targetBlock == 0) g_targetBlock = bw::GlDevice_CreateBuffer(1, 16, false, flip);
   else bw::GlDevice_UpdateBuffer(1, g_targetBlock, 0, 16, flip);
   bw::GlDevice_BindUniformBuffer(kBindingTarget, g_targetBlock);
@@ -585,10 +564,10 @@ void Flush(bool mayHold) {
   }
   // The copy of the target kept on the processor follows the batch before its quads are put in
   // the device's corner order.
+  const bw::DeviceMatrices& matrices = bw::Device_Matrices();
   const bool mirrored = b.count > 0 && bw::Device_Exists() &&
                         bw::TargetMirror_Draw(b.type, b.format, b.texture, b.data, b.count,
-                                              &VertexBatchDetail::g_matrices[kMatrixWorldViewProjection],
-                                              VertexBatchDetail::g_flipped);
+                                              &matrices.m[kMatrixWorldViewProjection], matrices.flipped);
   int32_t n = b.count;
   int32_t type = b.type;
   if (type == 6) {
@@ -836,8 +815,8 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   GetMatrix(2, &world);
   Matrix_Identity(&identity);
   // The quad is given in the viewport's own clip space.
-  const bool placed = VertexBatchDetail::g_clipPlaced;
-  VertexBatchDetail::g_clipPlaced = false;
+  const bool placed = bw::Device_Matrices().clipPlaced;
+  bw::Device_Matrices().clipPlaced = false;
   SetMatrix(2, &identity);
   SetMatrix(0, &identity);
   SetMatrix(1, &identity);
@@ -873,25 +852,20 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   v[2] = {1, -1, depth, colour};
   v[3] = {1, 1, depth, colour};
   FlushBatch();
-  VertexBatchDetail::g_clipPlaced = placed;
+  bw::Device_Matrices().clipPlaced = placed;
   SetMatrix(2, &world);
   SetMatrix(0, &view);
   SetMatrix(1, &proj);
   D3DState_Restore();
 }
 
-void GetMatrix(int32_t kind, Matrix4* out) {
-  if (kind < 0 || kind > 4) return;
-  *out = VertexBatchDetail::g_matrices[kind];
-}
-
 void SetMatrix(int32_t kind, const Matrix4* m) {
   if (!bw::Device_Exists() || kind < 0 || kind > 2) return;
   FlushBatch();
-  Matrix4* mats = VertexBatchDetail::g_matrices;
+  Matrix4* mats = bw::Device_Matrices().m;
   mats[kind] = *m;
   Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
-  VertexBatchDetail::ComposeWorldViewProjection();
+  bw::DeviceMatrices_Compose();
   StateManager::DirtyFlags() |= kDirtyMatrices;
   if (kind == kMatrixView || kind == kMatrixProjection) VertexBatchDetail::g_viewProjChanged = true;
   bw::Shader_UploadMatrices();
@@ -900,7 +874,7 @@ void SetMatrix(int32_t kind, const Matrix4* m) {
 void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* projection) {
   if (!bw::Device_Exists()) return;
   FlushBatch();
-  Matrix4* mats = VertexBatchDetail::g_matrices;
+  Matrix4* mats = bw::Device_Matrices().m;
   if (world != nullptr) mats[kMatrixWorld] = *world;
   if (view != nullptr) mats[kMatrixView] = *view;
   if (projection != nullptr) mats[kMatrixProjection] = *projection;
@@ -908,7 +882,7 @@ void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* proje
   if (world != nullptr || view != nullptr) {
     Matrix_Multiply(&mats[kMatrixWorldView], &mats[kMatrixWorld], &mats[kMatrixView]);
   }
-  VertexBatchDetail::ComposeWorldViewProjection();
+  bw::DeviceMatrices_Compose();
   StateManager::DirtyFlags() |= kDirtyMatrices;
   bw::Shader_UploadMatrices();
 }
@@ -961,22 +935,22 @@ void ShutdownVertexBuilder() {
 int32_t& BaseTextureStage() { return VertexBatchDetail::g_baseStage; }
 int32_t& FrameBatchCount() { return VertexBatchDetail::g_frameBatches; }
 bool& ViewOrProjectionChanged() { return VertexBatchDetail::g_viewProjChanged; }
-bool TargetIsFlipped() { return VertexBatchDetail::g_flipped; }
 void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow) {
-  if (flipped == VertexBatchDetail::g_flipped && frameRowsOnWindow == VertexBatchDetail::g_frameRowsOnWindow) return;
+  bw::DeviceMatrices& d = bw::Device_Matrices();
+  if (flipped == d.flipped && frameRowsOnWindow == d.frameRowsOnWindow) return;
   FlushBatch();
-  VertexBatchDetail::g_flipped = flipped;
-  VertexBatchDetail::g_frameRowsOnWindow = frameRowsOnWindow;
+  d.flipped = flipped;
+  d.frameRowsOnWindow = frameRowsOnWindow;
   StateManager::DirtyFlags() |= kDirtyRasterizer;
   if (bw::Device_Exists()) VertexBatchDetail::UploadTargetBlock();
 }
 
 void SetClipPlacement(const Matrix4* placement) {
-  if (placement == nullptr && !VertexBatchDetail::g_clipPlaced) return;
+  if (placement == nullptr && !bw::Device_Matrices().clipPlaced) return;
   FlushBatch();
-  VertexBatchDetail::g_clipPlaced = placement != nullptr;
-  if (placement != nullptr) VertexBatchDetail::g_clipPlacement = *placement;
-  VertexBatchDetail::ComposeWorldViewProjection();
+  bw::Device_Matrices().clipPlaced = placement != nullptr;
+  if (placement != nullptr) bw::Device_Matrices().clipPlacement = *placement;
+  bw::DeviceMatrices_Compose();
   StateManager::DirtyFlags() |= kDirtyMatrices;
   if (bw::Device_Exists()) bw::Shader_UploadMatrices();
 }
@@ -997,3 +971,15 @@ const void* VertexBatch_Pending(int32_t* count) {
 
 int32_t VertexBatch_RingCount() { return VertexBatchDetail::g_ring.count; }
 }  // namespace bw
+
+namespace bw::vertex_batch_detail {
+// The files below the batch reach it through the entries they own (batch_hooks.h), filled when
+// the program starts.
+[[maybe_unused]] const bool g_batchHooksFilled = [] {
+  BatchHooks& hooks = Batch_Hooks();
+  hooks.flush = &Graphics::FlushBatch;
+  hooks.flushTexture = &VertexBatch_FlushTexture;
+  hooks.targetFlipped = &Graphics::SetTargetFlipped;
+  return true;
+}();
+}  // namespace bw::vertex_batch_detail

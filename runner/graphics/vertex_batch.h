@@ -2,10 +2,12 @@
 // The vertex batch: every draw asks for room for its vertices, writes them, and leaves it to the
 // batch to send them. Consecutive requests of the same primitive type, texture and vertex format
 // share one device draw; a flush copies the vertices into a ring of dynamic device buffers. Also
-// the draw routine, the clear of the bound targets, and the world, view and projection matrices.
+// the draw routine, the clear of the bound targets, and the setters of the matrices the device
+// draws with (device_matrices.h, included here for their readers).
 
 #include <cstdint>
 
+#include "runner/graphics/device_matrices.h"
 #include "runner/graphics/matrix4.h"
 
 struct GPUTexture;
@@ -57,8 +59,6 @@ void DrawFrozenBuffer(int32_t type, int32_t count, int32_t byteOffset, uint32_t 
                       GPUTexture* texture, DeviceVertexBuffer* record);
 // flags: 1 colour, 2 depth, 4 stencil; the colour word has red in its low byte.
 void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags);
-// Kinds 0-4 (view, projection, world, world-view, world-view-projection).
-void GetMatrix(int32_t kind, Matrix4* out);
 void SetMatrix(int32_t kind, const Matrix4* m);
 void SetMatrices(const Matrix4* world, const Matrix4* view, const Matrix4* projection);
 void EndFrameBatch();
@@ -70,8 +70,6 @@ int32_t& BaseTextureStage();
 int32_t& FrameBatchCount();
 // Set by the view and projection setters; cleared when the frustum is recomputed.
 bool& ViewOrProjectionChanged();
-// Whether the bound target is drawn upside down (framebuffer objects keep rows bottom-up).
-bool TargetIsFlipped();
 // frameRowsOnWindow: the rows of the back buffer when it is drawn as the frame, else 0.
 void SetTargetFlipped(bool flipped, int32_t frameRowsOnWindow);
 // A clip-space matrix composed after the projection into the world-view-projection the device

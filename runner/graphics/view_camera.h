@@ -54,7 +54,8 @@ struct ViewCamera {
   // The three values of another camera, stored as the setters store them but not validated
   // again (a room's clone must not report its asset camera's value once more).
   void CopyScriptsFrom(const ViewCamera& source);
-  // Runs a script value with event_object reading this camera's id; false for the number -1.
+  // Runs a script value with event_object reading this camera's id; false for the number -1
+  // (camera_script_run.cpp).
   bool CallScript(const RValue& value);
   bool CallBeginScript() { return CallScript(beginScript); }
   bool CallEndScript() { return CallScript(endScript); }

@@ -2,7 +2,8 @@
 
 #include <cmath>
 
-#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/device_record.h"
+#include "runner/graphics/device_rects.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/vertex_batch.h"
@@ -110,3 +111,11 @@ void ViewPixelTarget_TargetBound(const GPUTexture* colour) {
 }
 
 }  // namespace bw
+
+namespace bw::view_pixel_target_detail {
+// The textures tell of every target they bind (gpu_texture.h).
+[[maybe_unused]] const bool g_targetHooksFilled = [] {
+  GpuTexture_Hooks().portTargetBound = &ViewPixelTarget_TargetBound;
+  return true;
+}();
+}  // namespace bw::view_pixel_target_detail

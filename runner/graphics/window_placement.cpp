@@ -23,26 +23,9 @@ void Restyle(uint32_t style) {
   if (placed) PlatformWindow_SetPosition(x, y);
 }
 
-int64_t Distance(const bw::DisplayRect& m, const bw::DisplayRect& r) {
-  const int64_t dx = std::max<int64_t>({0, int64_t{m.x} - (int64_t{r.x} + r.w), int64_t{r.x} - (int64_t{m.x} + m.w)});
-  const int64_t dy = std::max<int64_t>({0, int64_t{m.y} - (int64_t{r.y} + r.h), int64_t{r.y} - (int64_t{m.y} + m.h)});
-  return dx * dx + dy * dy;
-}
-
 }  // namespace bw::window_placement_detail
 
 namespace bw {
-
-WindowState& Window_State() {
-  static WindowState state;
-  return state;
-}
-
-SharedRunnerBlock* Window_Block() {
-  if (SharedRunnerBlock* b = SharedRunnerBlock_Get(); b != nullptr) return b;
-  SharedRunnerBlock_Attach();
-  return SharedRunnerBlock_Get();
-}
 
 void Window_LetterboxOffsets(int32_t* ox, int32_t* oy) {
   const DisplayState& ds = Display_GetState();
@@ -75,32 +58,6 @@ std::vector<double> VisibleRects_Compute(const std::vector<bw::DisplayRect>& mon
   return out;
 }
 
-int32_t Monitor_FindBest(const std::vector<bw::DisplayRect>& monitors, const bw::DisplayRect& r, bool* overlaps) {
-  int32_t best = -1;
-  int64_t bestArea = 0;
-  for (size_t i = 0; i < monitors.size(); ++i) {
-    const bw::DisplayRect& m = monitors[i];
-    const int64_t w = std::min<int64_t>(int64_t{r.x} + r.w, int64_t{m.x} + m.w) - std::max(r.x, m.x);
-    const int64_t h = std::min<int64_t>(int64_t{r.y} + r.h, int64_t{m.y} + m.h) - std::max(r.y, m.y);
-    if (w > 0 && h > 0 && w * h > bestArea) {
-      bestArea = w * h;
-      best = static_cast<int32_t>(i);
-    }
-  }
-  *overlaps = best >= 0;
-  if (best >= 0) return best;
-  int64_t bestDistance = INT64_MAX;
-  for (size_t i = 0; i < monitors.size(); ++i) {
-    const int64_t d = window_placement_detail::Distance(monitors[i], r);
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = static_cast<int32_t>(i);
-    }
-  }
-  return best;
-}
-
-std::vector<bw::DisplayRect> Monitors_List() { return Platform_Displays(); }
 
 void Window_ClampRequestedSize(int32_t* width, int32_t* height, int32_t screenWidth,
                                int32_t screenHeight, bool keepAspect, int32_t frameHeight) {

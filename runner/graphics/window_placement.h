@@ -1,31 +1,15 @@
 #pragma once
-// The game window's placement, style, caption and colour, the monitors it can sit on, and where
-// the application surface lands in it. Sizes, styles, limits and flags live in the shared
-// window-state block; the rest here.
+// The game window's placement, style, caption and colour, and where the application surface
+// lands in it. Its record and the monitors it can sit on are window_record.h, included here for
+// the window's users.
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "platform/sdl_window.h"
-
-struct SharedRunnerBlock;
+#include "runner/graphics/window_record.h"
 
 namespace bw {
-
-struct WindowState {
-  int32_t requestedWidth = 0, requestedHeight = 0;  // the client size last asked for
-  std::string caption;
-  uint32_t colour = 0xff000000u;  // 24-bit colour, top byte 0xff
-  int32_t cursorKind = 0;
-  int32_t cursorSlot = 0;         // the slot last shown, for the window procedure
-  bool mouseLocked = false;
-  bool wallpaper = false;         // live-wallpaper mode: the window is never moved or full screen
-  float portScaleX = 1, portScaleY = 1;  // the last frame's surface-to-port scale
-};
-WindowState& Window_State();
-// The shared window-state block (attached on first use).
-SharedRunnerBlock* Window_Block();
 
 // The letterbox bars of the application surface on the back buffer (0 when not letterboxed).
 void Window_LetterboxOffsets(int32_t* ox, int32_t* oy);
@@ -34,11 +18,6 @@ void Window_LetterboxOffsets(int32_t* ox, int32_t* oy);
 // 8 values per monitor.
 std::vector<double> VisibleRects_Compute(const std::vector<DisplayRect>& monitors, double x1,
                                          double y1, double x2, double y2);
-// The monitor with the largest overlap, else (only when none overlaps) the nearest one, first of
-// equals; -1 without monitors. `overlaps` says which case it was.
-int32_t Monitor_FindBest(const std::vector<DisplayRect>& monitors, const DisplayRect& rect,
-                         bool* overlaps);
-std::vector<DisplayRect> Monitors_List();
 
 // Fits a requested client size on the screen: too wide becomes the screen width, too tall the
 // screen height less the frame; with `keepAspect` the other side shrinks by the same factor.

@@ -19,6 +19,7 @@
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/value/script_array.h"
 #include "runner/value/vx_object.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/script_calls.h"

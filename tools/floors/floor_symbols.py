@@ -13,6 +13,11 @@ Uses that are known and not yet mended are listed in symbol_exceptions.txt besid
 per line ("up USER_FOLDER DEFINING_FOLDER MANGLED_NAME"; a layer stands in place of the folder
 inside a layered folder). The check fails on a use that is not listed, and on a listed one that no
 longer occurs, so the list only shrinks.
+
+With --circles, it measures instead of checking: from a build whose objects are one per source file
+(configured with -DBW_UNITY=OFF), it draws the file graph (A -> B when A leaves undefined a name
+that B defines) and prints its call circles, the strongly connected components of two or more
+files, inside each folder (or layer) and across folders. It never fails on what it finds.
 """
 import argparse
 import collections
@@ -67,7 +72,8 @@ def unit_of(path):
 
 
 def library_objects(build, root):
-    """(object path, folder, layer) for every object of the runner's and platform's libraries."""
+    """(object path, folder, layer, source paths) for every object of the runner's and platform's
+    libraries."""
     result = []
     errors = []
     base = os.path.join(build, "CMakeFiles")
@@ -92,7 +98,7 @@ def library_objects(build, root):
                                   f"outside the floors: {sorted(str(u) for u in units)}")
                     continue
                 folder, layer = units.pop()
-                result.append((obj, folder, layer))
+                result.append((obj, folder, layer, sorted(sources)))
     if not result and not errors:
         errors.append(f"symbols: no runner library objects under {base}")
     return result, errors
@@ -102,7 +108,7 @@ def read_symbols(objects):
     """Per object: (defined global names, undefined names), from nm."""
     defined = collections.defaultdict(set)
     undefined = collections.defaultdict(set)
-    paths = [o for o, _f, _l in objects]
+    paths = [o[0] for o in objects]
     for start in range(0, len(paths), 200):
         chunk = paths[start:start + 200]
         out = subprocess.run(["nm", "-P", "-A", *chunk], check=True, capture_output=True,
@@ -126,11 +132,11 @@ def uses_up(objects, defined, undefined):
     units define. A unit is a folder, or a layer when both sides lie in one layered folder."""
     floor = check_floors.FLOORS
     definers = collections.defaultdict(set)  # name -> {(folder, layer)}
-    for obj, folder, layer in objects:
+    for obj, folder, layer, _sources in objects:
         for name in defined.get(obj, ()):
             definers[name].add((folder, layer))
     found = set()
-    for obj, folder, layer in objects:
+    for obj, folder, layer, _sources in objects:
         for name in undefined.get(obj, ()):
             where = definers.get(name)
             if not where:
@@ -183,6 +189,127 @@ def report(found, verbose):
             print(f"  {user} -> {owner}: {names[name]}")
 
 
+def file_graph(objects, defined, undefined):
+    """{file: {file it uses: names}} over the objects, one source file each: A -> B when A leaves
+    a name undefined that B defines (a weak definition counts: a vtable or an instantiated
+    template a user leaves undefined is one file's). {file: folder or layer} beside it."""
+    unit = {}
+    definer = collections.defaultdict(set)  # name -> {file}
+    source_of = {}
+    for obj, folder, layer, sources in objects:
+        (path,) = sources
+        source_of[obj] = path
+        unit[path] = layer or folder
+        for name in defined.get(obj, ()):
+            definer[name].add(path)
+    graph = {path: collections.defaultdict(set) for path in unit}
+    for obj, path in source_of.items():
+        for name in undefined.get(obj, ()):
+            for other in definer.get(name, ()):
+                if other != path:
+                    graph[path][other].add(name)
+    return graph, unit
+
+
+def strong_components(nodes, edges):
+    """The strongly connected components of the graph (Tarjan's, without recursion), each sorted."""
+    index, low, on_stack = {}, {}, set()
+    stack, found = [], []
+    counter = 0
+    for start in sorted(nodes):
+        if start in index:
+            continue
+        work = [(start, iter(sorted(edges(start))))]
+        index[start] = low[start] = counter
+        counter += 1
+        stack.append(start)
+        on_stack.add(start)
+        while work:
+            node, rest = work[-1]
+            step = next(rest, None)
+            if step is not None:
+                if step not in index:
+                    index[step] = low[step] = counter
+                    counter += 1
+                    stack.append(step)
+                    on_stack.add(step)
+                    work.append((step, iter(sorted(edges(step)))))
+                elif step in on_stack:
+                    low[node] = min(low[node], index[step])
+                continue
+            work.pop()
+            if work:
+                low[work[-1][0]] = min(low[work[-1][0]], low[node])
+            if low[node] == index[node]:
+                component = []
+                while True:
+                    top = stack.pop()
+                    on_stack.discard(top)
+                    component.append(top)
+                    if top == node:
+                        break
+                found.append(sorted(component))
+    return found
+
+
+def circles(graph, unit):
+    """(circles inside a unit: [(unit, files)], circles across units: [files]), two files or more
+    each. A circle across units is a component of the whole graph that no unit holds alone."""
+    inside = []
+    for name in sorted(set(unit.values())):
+        members = {p for p, u in unit.items() if u == name}
+        for component in strong_components(members, lambda p: (q for q in graph[p] if q in members)):
+            if len(component) > 1:
+                inside.append((name, component))
+    held = {tuple(files) for _u, files in inside}
+    across = [c for c in strong_components(set(graph), lambda p: graph[p])
+              if len(c) > 1 and tuple(c) not in held]
+    return inside, across
+
+
+def print_circles(graph, unit, verbose):
+    inside, across = circles(graph, unit)
+    arrows = sum(len(targets) for targets in graph.values())
+    print(f"circles: {len(graph)} files, {arrows} arrows")
+    names = demangle(sorted({n for p in graph for q in graph[p] for n in graph[p][q]})) if verbose else {}
+
+    def arrows_of(files, cut):
+        members = set(files)
+        for p in files:
+            for q in sorted(graph[p]):
+                if q in members:
+                    shown = ", ".join(sorted(names[n] for n in graph[p][q]))
+                    print(f"      {cut(p)} -> {cut(q)}: {shown}")
+
+    print(f"circles inside a folder: {len(inside)}")
+    for name, files in inside:
+        cut = lambda p, name=name: p[len(name) + 1:]
+        print(f"  {name} ({len(files)} files): {' '.join(cut(p) for p in files)}")
+        if verbose:
+            arrows_of(files, cut)
+    print(f"circles across folders: {len(across)}")
+    for files in across:
+        units = sorted({unit[p] for p in files})
+        print(f"  {len(files)} files in {', '.join(units)}: {' '.join(files)}")
+        if verbose:
+            arrows_of(files, lambda p: p)
+
+
+def measure_circles(build, root, verbose=False):
+    objects, errors = library_objects(build, root)
+    errors += [f"circles: {os.path.relpath(o[0], build)} holds {len(o[3])} files; configure the build "
+               f"with -DBW_UNITY=OFF so that each file has its own object"
+               for o in objects if len(o[3]) != 1]
+    for e in errors:
+        print(e)
+    if errors:
+        return 1
+    defined, undefined = read_symbols(objects)
+    graph, unit = file_graph(objects, defined, undefined)
+    print_circles(graph, unit, verbose)
+    return 0
+
+
 def run(build, root, counts=False, verbose=False, write_exceptions=False, exceptions_path=EXCEPTIONS):
     objects, errors = library_objects(build, root)
     for e in errors:
@@ -228,8 +355,13 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="list every name used up")
     parser.add_argument("--write-exceptions", action="store_true",
                         help="rewrite symbol_exceptions.txt to the uses found now")
+    parser.add_argument("--circles", action="store_true",
+                        help="measure: print the call circles between files (a build with "
+                             "-DBW_UNITY=OFF; --verbose adds each arrow's names); never fails on them")
     parser.add_argument("--exceptions", default=EXCEPTIONS, help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.circles:
+        return measure_circles(args.build, os.path.abspath(args.root), args.verbose)
     return run(args.build, os.path.abspath(args.root), args.counts, args.verbose,
                args.write_exceptions, args.exceptions)
 

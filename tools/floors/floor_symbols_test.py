@@ -72,6 +72,29 @@ class FloorSymbols(unittest.TestCase):
                 self.assertEqual(got, status, out)
                 self.assertIn(text, out)
 
+    def test_circles(self):
+        # a -> b -> c -> a close a circle inside runner/graphics; d only uses it. x (runner/draw)
+        # and y (runner/sprite) use each other across folders.
+        sources = {
+            "runner/graphics/a.cpp": "int B();\nint A() { return B(); }\n",
+            "runner/graphics/b.cpp": "int C();\nint B() { return C(); }\n",
+            "runner/graphics/c.cpp": "int A();\nint C() { return A(); }\n",
+            "runner/graphics/d.cpp": "int A();\nint D() { return A(); }\n",
+            "runner/draw/x.cpp": "int Y();\nint X() { return Y(); }\n",
+            "runner/sprite/y.cpp": "int X();\nint Y() { return X(); }\n",
+        }
+        with tempfile.TemporaryDirectory() as root:
+            build = self.build(root, sources)
+            out = io.StringIO()
+            with contextlib.redirect_stdout(out):
+                status = floor_symbols.measure_circles(build, root, verbose=True)
+            text = out.getvalue()
+        self.assertEqual(status, 0, text)
+        self.assertIn("circles inside a folder: 1\n  runner/graphics (3 files): a.cpp b.cpp c.cpp\n", text)
+        self.assertIn("      c.cpp -> a.cpp: A()\n", text)
+        self.assertIn("circles across folders: 1\n  2 files in runner/draw, runner/sprite: "
+                      "runner/draw/x.cpp runner/sprite/y.cpp\n", text)
+
     def test_object_mixing_folders_is_refused(self):
         # A unity batch that spans two folders would hide a call between them.
         with tempfile.TemporaryDirectory() as root:

@@ -1,0 +1,8 @@
+#include "runner/graphics/batch_hooks.h"
+
+namespace bw {
+BatchHooks& Batch_Hooks() {
+  static BatchHooks hooks;
+  return hooks;
+}
+}  // namespace bw

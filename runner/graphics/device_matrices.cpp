@@ -1,0 +1,33 @@
+#include "runner/graphics/device_matrices.h"
+
+namespace bw {
+
+DeviceMatrices& Device_Matrices() {
+  static DeviceMatrices matrices;
+  return matrices;
+}
+
+void DeviceMatrices_Compose() {
+  DeviceMatrices& d = Device_Matrices();
+  Matrix4* mats = d.m;
+  if (!d.clipPlaced) {
+    Matrix_Multiply(&mats[kMatrixWorldViewProjection], &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+    return;
+  }
+  Matrix4 product;
+  Matrix_Multiply(&product, &mats[kMatrixWorldView], &mats[kMatrixProjection]);
+  Matrix_Multiply(&mats[kMatrixWorldViewProjection], &product, &d.clipPlacement);
+}
+
+}  // namespace bw
+
+namespace Graphics {
+
+void GetMatrix(int32_t kind, Matrix4* out) {
+  if (kind < 0 || kind > 4) return;
+  *out = bw::Device_Matrices().m[kind];
+}
+
+bool TargetIsFlipped() { return bw::Device_Matrices().flipped; }
+
+}  // namespace Graphics

@@ -1,0 +1,72 @@
+#include "runner/graphics/surface_pixels.h"
+
+#include <cstring>
+#include <vector>
+
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/surface_readback.h"
+#include "runner/graphics/surface_table.h"
+#include "runner/io/buffer.h"
+
+namespace bw {
+
+bool Surface_Describe(int32_t surface, SurfacePixels& out) {
+  const SurfaceEntry* e = Surface_Get(surface);
+  if (e == nullptr) return false;
+  out.width = e->width;
+  out.height = e->height;
+  out.format = e->format;
+  return true;
+}
+
+bool Surface_ReadPixels(int32_t surface, bool depth, uint8_t* dst, int32_t size) {
+  const SurfaceEntry* e = Surface_Get(surface);
+  if (e == nullptr || dst == nullptr) return false;
+  const int64_t pixels = int64_t{e->width} * e->height;
+  if (depth) {
+    GPUTexture* d = Surface_DeviceDepth(surface);
+    if (d == nullptr || size != pixels * kSurfaceDepthBytesPerPixel) return false;
+    const std::vector<float> values = Graphics::ReadDepthTexture(d);
+    if (values.size() != static_cast<size_t>(pixels)) return false;
+    std::memcpy(dst, values.data(), static_cast<size_t>(size));
+    return true;
+  }
+  if (size != pixels * Surface_FormatBytesPerPixel(e->format)) return false;
+  GPUTexture* t = Surface_DeviceTexture(surface);
+  // A device texture that holds the whole surface is read straight into dst.
+  if (t != nullptr && t->width >= e->width && t->height >= e->height)
+    return Graphics::ReadTextureRegionInto(t, 0, 0, e->width, e->height, dst);
+  const std::vector<uint8_t> block = Graphics::ReadTextureRegion(t, 0, 0, e->width, e->height);
+  if (block.size() != static_cast<size_t>(size)) return false;
+  std::memcpy(dst, block.data(), block.size());
+  return true;
+}
+
+bool Surface_WritePixels(int32_t surface, bool depth, const uint8_t* src, int32_t size) {
+  const SurfaceEntry* e = Surface_Get(surface);
+  if (e == nullptr || src == nullptr) return false;
+  const int64_t pixels = int64_t{e->width} * e->height;
+  if (depth) {
+    GPUTexture* d = Surface_DeviceDepth(surface);
+    if (d == nullptr || size != pixels * kSurfaceDepthBytesPerPixel) return false;
+    std::vector<float> values(static_cast<size_t>(pixels));
+    std::memcpy(values.data(), src, static_cast<size_t>(size));
+    return Graphics::WriteDepthTexture(values.data(), d);
+  }
+  if (size != pixels * Surface_FormatBytesPerPixel(e->format)) return false;
+  GPUTexture* t = Surface_DeviceTexture(surface);
+  Graphics::EnsureDeviceTexture(t, true, -1, nullptr, 0, 0);
+  if (t == nullptr || t->resources == nullptr || t->resources->texture == 0) return false;
+  Graphics::WriteTextureRegion(src, t, 0, 0, e->width, e->height);
+  return true;
+}
+
+void Surfaces_FillRuntimeHooks() {
+  RuntimeHooks& hooks = Runtime_Hooks();
+  hooks.surfaceExists = &Surface_Exists;
+  hooks.surfaceDescribe = &Surface_Describe;
+  hooks.surfaceReadPixels = &Surface_ReadPixels;
+  hooks.surfaceWritePixels = &Surface_WritePixels;
+}
+
+}  // namespace bw
