@@ -2,6 +2,8 @@
 // elements, kept in no order; the layer effects and the sequence elements add and remove theirs.
 #include "runner/base/room.h"
 
+#include <cstddef>
+
 void CRoom::AddEffectLayer(int32_t layerId) {
   for (int32_t id : effectLayers) {
     if (id == layerId) return;

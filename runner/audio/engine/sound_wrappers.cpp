@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "runner/audio/engine/audio_guard.h"
+#include "runner/audio/engine/audio_interface.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/audio/library/sound_play_request.h"
 #include "runner/audio/library/vxal_groups.h"
