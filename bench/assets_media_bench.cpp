@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/sequence/animcurve_builtins.h"
 #include "runner/value/rvalue_copy.h"
 
 namespace bw::assets_media_bench {

@@ -16,7 +16,7 @@
 
 #include "platform/gl_texture.h"
 #include "platform/sdl_window.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/sprite/sprite_builtins_files.h"
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/general_bitmap.h"
 #include "runner/graphics/gpu_texture.h"

@@ -1,4 +1,5 @@
 // The script built-ins: test, name and call scripts and built-in functions by id.
+#include "runner/base/script_builtins.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,7 +7,6 @@
 
 #include "runner/value/handle_type.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/base/method_function_index.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/entry_points.h"
@@ -18,7 +18,6 @@
 #include "runner/value/scripts.h"
 
 namespace bw::script_builtins_detail {
-
 
 // A script or function id: a method value stands for the function it calls; anything else is
 // read unranged (silent for script_exists).

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "runner/base/asset_builtin_results.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/base/script_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "tests/fixtures/runner/value/code_test_fixture.h"
 #include "runner/value/script_array.h"

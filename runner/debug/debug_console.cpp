@@ -9,7 +9,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/value/asset_refs.h"
 #include "runner/base/consoles.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/base/script_builtins.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"

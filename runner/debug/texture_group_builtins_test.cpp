@@ -7,7 +7,7 @@
 #include "runner/io/async_request.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/command_line.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/sprite/texture_group_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"

@@ -1,7 +1,8 @@
 // Font built-ins: add fonts from font files or sprites, replace, delete and query them.
+#include "runner/draw/font_builtins.h"
+
 #include "runner/value/handle_type.h"
 #include "runner/draw/fonts.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"

@@ -1,9 +1,10 @@
 // Effect (FX) built-ins and the effect of a room layer.
+#include "runner/draw/fx_builtins.h"
+
 #include <climits>
 
 #include "runner/value/handle_type.h"
 #include "runner/draw/effects.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/value/rvalue_copy_shared.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"

@@ -8,7 +8,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/shaders.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/draw/fx_builtins.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"

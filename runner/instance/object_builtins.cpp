@@ -1,15 +1,14 @@
 // The object built-ins: read and change the defaults of object types. Changes apply to the type,
 // so they show in instances created afterwards.
+#include "runner/instance/object_builtins.h"
 
 #include "runner/value/handle_type.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/arg_readers.h"
 #include "runner/instance/object_types.h"
 
 namespace bw::object_builtins_detail {
-
 
 int32_t ObjectArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
   return Arg_GetHandleInRange(args, i, bw::kHandleObject, ObjectTable_SlotCount(), nullptr,

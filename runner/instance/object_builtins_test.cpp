@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/instance/object_builtins.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/instance/path_builtins.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 #include "runner/base/path_asset.h"

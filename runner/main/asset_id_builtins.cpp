@@ -1,5 +1,6 @@
 // The asset-id built-ins: any asset by name, the type of an asset, every asset of a type, and
 // assets selected by tags.
+#include "runner/main/asset_id_builtins.h"
 
 #include <memory>
 #include <vector>
@@ -7,7 +8,6 @@
 #include "runner/base/asset_builtin_results.h"
 #include "runner/main/asset_ids.h"
 #include "runner/value/asset_refs.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/main/tag_manager.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/handle_type.h"
@@ -17,7 +17,6 @@
 #include "runner/value/shared_string.h"
 
 namespace bw::asset_id_builtins_detail {
-
 
 struct TagTexts {
   std::unique_ptr<const char*[]> texts;

@@ -9,7 +9,7 @@
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/main/asset_id_builtins.h"
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/vxal_sounds.h"

@@ -31,7 +31,7 @@
 #include "runner/base/consoles.h"
 #include "runner/main/display_builtins.h"
 #include "runner/base/launch.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/main/resource_builtins_register.h"
 #include "runner/base/time_source_builtins.h"
 #include "runner/net/network_builtins.h"
 #include "runner/rollback/rollback_builtins.h"

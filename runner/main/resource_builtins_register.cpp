@@ -1,6 +1,21 @@
 // The "Resource.." group: the order of the names fixes their built-in indexes, which scripts see
 // through method values and script_execute, so it must not change.
-#include "runner/base/resource_builtins.h"
+#include "runner/base/script_builtins.h"
+#include "runner/draw/font_builtins.h"
+#include "runner/draw/fx_builtins.h"
+#include "runner/instance/object_builtins.h"
+#include "runner/instance/path_builtins.h"
+#include "runner/main/asset_id_builtins.h"
+#include "runner/main/resource_builtins_register.h"
+#include "runner/main/tag_builtins.h"
+#include "runner/main/timeline_builtins.h"
+#include "runner/room/room_builtins.h"
+#include "runner/sequence/animcurve_builtins.h"
+#include "runner/sequence/sequence_builtins.h"
+#include "runner/sprite/sprite_builtins.h"
+#include "runner/sprite/sprite_builtins_files.h"
+#include "runner/sprite/sprite_builtins_textures.h"
+#include "runner/sprite/texture_group_builtins.h"
 
 #include "runner/value/function_registry.h"
 

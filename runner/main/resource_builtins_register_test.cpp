@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "runner/base/resource_builtins.h"
+#include "runner/main/resource_builtins_register.h"
 #include "runner/value/function_registry.h"
 
 namespace bw::resource_builtins_register_test {

@@ -9,7 +9,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"  // ThrownMessage
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/room/room_builtins.h"
 #include "runner/room/rooms.h"
 #include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/instance/object_types.h"

@@ -28,7 +28,6 @@
 #include "runner/main/game_state_save.h"
 #include "runner/base/launch.h"
 #include "runner/main/main_loop.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/graphics/camera_registry.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_views.h"

@@ -1,6 +1,7 @@
 // Asset tag built-ins: add, remove, test, clear and list the tags of one asset.
+#include "runner/main/tag_builtins.h"
+
 #include "runner/main/asset_ids.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/main/tag_manager.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"

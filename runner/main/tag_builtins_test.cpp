@@ -6,7 +6,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/main/tag_builtins.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/draw/particle_assets.h"
 #include "runner/draw/shader_builtins.h"

@@ -1,8 +1,8 @@
 // The timeline built-ins: create, edit and query timelines.
+#include "runner/main/timeline_builtins.h"
 
 #include "runner/value/handle_type.h"
 #include "runner/base/asset_builtin_results.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/base/method_function_index.h"
 #include "runner/instance/timelines.h"
 #include "runner/value/arg_readers.h"
@@ -10,7 +10,6 @@
 #include "runner/value/runtime_error.h"
 
 namespace bw::timeline_builtins_detail {
-
 
 int32_t TimelineArg(const RValue* args, int i, bool allowInvalid, bool lenient) {
   return Arg_GetHandleInRange(args, i, bw::kHandleTimeline, Timeline_Count(), nullptr, allowInvalid,

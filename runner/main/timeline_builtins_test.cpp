@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/main/timeline_builtins.h"
 #include "runner/instance/timelines.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"

@@ -1,10 +1,10 @@
 // The room asset built-ins: queries and edits of the room table's rooms, and room_get_info's
 // description of a room as a struct.
+#include "runner/room/room_builtins.h"
 
 #include <cstring>
 #include <vector>
 
-#include "runner/base/resource_builtins.h"
 #include "runner/room/rooms.h"
 #include "runner/base/method_function_index.h"
 #include "runner/graphics/camera_registry.h"
@@ -27,7 +27,6 @@
 #include "runner/value/vx_object.h"
 
 namespace bw::room_builtins_detail {
-
 
 // Room arguments: strict (range reported), unranged (no range report) or silent (neither a
 // range nor a kind report).

@@ -1,9 +1,10 @@
 // Animation-curve built-ins: make, find, destroy and evaluate curves, channels and points.
+#include "runner/sequence/animcurve_builtins.h"
+
 #include <cstring>
 
 #include "runner/value/handle_type.h"
 #include "runner/sequence/anim_curves.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/sequence/sequence_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/rvalue_copy.h"

@@ -6,7 +6,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_script_classes.h"
-#include "runner/base/resource_builtins.h"
+#include "runner/sequence/animcurve_builtins.h"
 #include "tests/fixtures/runner/value/code_test_fixture.h"
 
 namespace bw::animcurve_builtins_test {

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
@@ -20,7 +19,6 @@
 #include "runner/value/shared_string.h"
 
 namespace bw::sequence_builtins_detail {
-
 
 void ResultReal(RValue& result, double value) {
   RValue_ReleaseIfRef(&result);

@@ -14,3 +14,18 @@ CSequence* Sequence_FromArg(RValue* args);
 // struct null; anything else an animcurve handle read against the curve table's capacity with a
 // range report, giving the curve in that slot or null.
 CAnimCurve* AnimCurve_FromArg(RValue* args);
+
+class CInstance;
+
+// The built-ins of this file that the "Resource.." group registers.
+namespace bw {
+void F_sequence_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_sequence_destroy(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_sequence_get(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_sequence_exists(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_sequence_keyframe_new(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_sequence_keyframedata_new(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_sequence_track_new(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_sequence_get_objects(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+void F_sequence_instance_override_object(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+}  // namespace bw

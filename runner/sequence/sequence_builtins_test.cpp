@@ -4,7 +4,6 @@
 #include "runner/sequence/sequence_eval_stack.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/base/resource_builtins.h"
 #include "tests/fixtures/runner/sprite/sprite_builtins_test_support.h"
 #include "runner/value/gc.h"
 #include "tests/fixtures/runner/value/gc_test_fixture.h"

@@ -2,7 +2,6 @@
 // box, masks, speed and nine-slice settings.
 #include "runner/sprite/sprite_builtins.h"
 
-#include "runner/base/resource_builtins.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/arg_readers.h"
 #include "runner/base/instance.h"

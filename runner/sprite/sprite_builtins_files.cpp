@@ -1,4 +1,6 @@
 // Sprite built-ins that make, copy, merge, delete and save sprites.
+#include "runner/sprite/sprite_builtins_files.h"
+
 #include <cstring>
 #include <memory>
 
@@ -8,7 +10,6 @@
 #include "runner/graphics/surface_readback.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/value/runtime_hooks.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_error.h"
@@ -18,7 +19,6 @@
 #include "runner/sprite/sprite_table.h"
 
 namespace bw::sprite_builtins_files_detail {
-
 
 // The surface region read back into a bitmap; false when the surface cannot be read.
 bool ReadSurfaceRegion(int32_t surface, int32_t x, int32_t y, int32_t w, int32_t h,

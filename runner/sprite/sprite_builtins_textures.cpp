@@ -1,7 +1,8 @@
 // Sprite built-ins that fetch a sprite's textures onto the graphics device early (prefetch) and
 // release them (flush), one sprite or an array of them.
+#include "runner/sprite/sprite_builtins_textures.h"
+
 #include "runner/value/runtime_hooks.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"

@@ -1,11 +1,11 @@
 // The texture built-ins: whether texture pages and groups are on the device, prefetching and
 // flushing them, loading and unloading dynamic groups, listing a group's contents, and texture
 // debugging.
+#include "runner/sprite/texture_group_builtins.h"
 
 #include "runner/base/debug_flags.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/command_line.h"
-#include "runner/base/resource_builtins.h"
 #include "runner/graphics/texture_groups.h"
 #include "runner/graphics/texture_load_manager.h"
 #include "runner/graphics/texture_table.h"
