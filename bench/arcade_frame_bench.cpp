@@ -24,7 +24,6 @@
 #include "platform/gl_device.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
-#include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"

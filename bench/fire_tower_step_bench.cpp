@@ -18,7 +18,6 @@
 #include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
-#include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"

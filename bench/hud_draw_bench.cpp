@@ -18,7 +18,6 @@
 #include "tests/fixtures/game/game_data_in_process.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
-#include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"

@@ -14,7 +14,6 @@
 #include "bench/bench_world.h"
 #include "game/core/routine.h"
 #include "tests/fixtures/game/game_data_in_process.h"
-#include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"

@@ -16,7 +16,6 @@
 #include "game/core/routine.h"
 #include "tests/fixtures/game/game_data_in_process.h"
 #include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
-#include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"

@@ -3,7 +3,7 @@
 #include "game/core/routine_registry.h"
 #include "runner/main/coverage.h"
 #include "runner/main/game_data.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 
 int main(int argc, char** argv) {
   bw::SetCompiledCodeFiller(&bw::Game_FillCompiledCode);

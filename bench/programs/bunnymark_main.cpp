@@ -12,7 +12,7 @@
 #include "tests/programs/routine_calls.h"
 #include "runner/base/instance.h"
 #include "runner/base/consoles.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/script_array.h"

@@ -18,7 +18,7 @@
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/launch.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/net/socket_table.h"
 #include "runner/net/vx_server.h"

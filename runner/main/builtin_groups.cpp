@@ -30,7 +30,7 @@
 #include "runner/io/wallpaper_link.h"
 #include "runner/base/consoles.h"
 #include "runner/main/display_builtins.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/main/resource_builtins_register.h"
 #include "runner/base/time_source_builtins.h"
 #include "runner/net/network_builtins.h"

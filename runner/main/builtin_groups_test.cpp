@@ -4,7 +4,7 @@
 #include "runner/builtins/ds_builtins.h"
 #include "runner/builtins/highscore.h"
 #include "runner/ds/ds_grid_checks.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/input/gamepad_mapping.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/rvalue_copy.h"

@@ -25,7 +25,7 @@
 #include "runner/io/wallpaper_link.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/game_clock.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/rollback/rollback_builtins.h"
 #include "runner/room/rooms.h"
 #include "runner/value/runtime_hooks.h"

@@ -17,7 +17,7 @@
 #include "runner/base/game_data_view.h"
 #include "runner/base/command_line.h"
 #include "runner/base/global_object_setup.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/main/options_ini.h"

@@ -1,5 +1,5 @@
 #include "runner/base/command_line.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/base/runner_folders.h"
 #include "runner/room/run_state.h"
 #include "runner/value/builtin_variable_state.h"

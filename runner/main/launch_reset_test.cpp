@@ -6,7 +6,7 @@
 #include "runner/io/buffer_table.h"
 #include "runner/ds/ds_services.h"
 #include "runner/builtins/highscore.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/room/run_state.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/function_registry.h"

@@ -58,7 +58,7 @@
 #include "runner/value/gc.h"
 #include "runner/value/launch_exit.h"
 #include "runner/value/nursery.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/value/vx_exception.h"

@@ -17,6 +17,7 @@
 #include "runner/base/consoles.h"
 #include "runner/main/crash_report.h"
 #include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/main/main_loop.h"
 #include "runner/main/out_of_memory_exit.h"
 #include "runner/base/runner_folders.h"

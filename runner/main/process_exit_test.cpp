@@ -8,7 +8,7 @@
 
 #include "runner/io/http_requests.h"
 #include "tests/fixtures/runner/io/http_test_server.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "tests/support/process_runner.h"
 
 namespace bw::process_exit_test_detail {

@@ -9,7 +9,7 @@
 #include "runner/base/asset_builtin_results.h"
 #include "runner/main/game_change.h"
 #include "runner/main/game_state_save.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/base/scheduler_resolution.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"

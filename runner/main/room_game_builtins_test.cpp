@@ -8,8 +8,9 @@
 #include <string>
 
 #include "tests/fixtures/runner/instance/game_family_test_support.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/base/room.h"
 #include "runner/room/rooms.h"
 #include "runner/value/handle_type.h"

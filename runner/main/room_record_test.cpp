@@ -15,6 +15,7 @@
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"

@@ -31,6 +31,7 @@
 #include "runner/main/main_loop.h"
 #include "runner/rollback/rollback_frame.h"
 #include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/base/room_change.h"
 #include "runner/io/dialog_builtins.h"
 #include "runner/io/extension_packages.h"

@@ -26,7 +26,7 @@
 #include "runner/base/frame_hooks.h"
 #include "runner/main/game_change.h"
 #include "runner/main/game_state_save.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/main/main_loop.h"
 #include "runner/graphics/camera_registry.h"
 #include "runner/room/room_drawing.h"

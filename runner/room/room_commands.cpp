@@ -1,4 +1,6 @@
 // Room and game commands: each sets the pending room change that the frame acts on at its end.
+#include "runner/room/room_commands.h"
+
 #include "runner/value/runtime_hooks.h"
 #include "runner/base/debug_messages.h"
 #include "runner/base/game_data_state.h"

@@ -11,6 +11,7 @@
 #include "runner/draw/effect_presets.h"
 #include "runner/draw/particle_systems.h"
 #include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_hooks.h"

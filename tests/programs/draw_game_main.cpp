@@ -5,7 +5,7 @@
 
 #include "tests/programs/routine_calls.h"
 #include "runner/main/main_loop.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 
 namespace bw::draw_game_detail {
 

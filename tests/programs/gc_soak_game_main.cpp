@@ -10,7 +10,7 @@
 
 #include "tests/programs/routine_calls.h"
 #include "runner/base/consoles.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_state.h"
 #include "runner/value/globals.h"

@@ -21,8 +21,8 @@
 #include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/base/launch.h"
-#include "runner/base/room_change.h"
+#include "runner/main/launch_stages.h"
+#include "runner/room/room_commands.h"
 #include "tests/programs/routine_wrap.h"
 
 namespace bw::game::input_probe {

@@ -20,7 +20,7 @@
 #include "game/core/routine.h"
 #include "platform/gl_no_raster.h"
 #include "runner/base/consoles.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/value/compiled_code.h"
 #include "tests/programs/routine_wrap.h"
 

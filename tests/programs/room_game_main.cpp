@@ -12,7 +12,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/consoles.h"
 #include "runner/main/main_loop.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/base/room.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/entry_points.h"

@@ -9,7 +9,7 @@
 
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_convert.h"

@@ -9,7 +9,7 @@
 #include "runner/io/async_request.h"
 #include "runner/io/ds_access.h"
 #include "runner/base/consoles.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 #include "runner/value/entry_points.h"
 
 namespace bw::sound_game_detail {

@@ -11,7 +11,6 @@
 #include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/game_data.h"
-#include "runner/base/launch.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"

@@ -1,6 +1,6 @@
 // brasswick_sample: the runner with the sample game's compiled routines linked in.
 #include "runner/main/game_data.h"
-#include "runner/base/launch.h"
+#include "runner/main/launch_stages.h"
 #include "tools/datawin/sample/sample_routines.h"
 
 int main(int argc, char** argv) {

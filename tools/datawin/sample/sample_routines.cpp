@@ -6,7 +6,7 @@
 #include "runner/base/consoles.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/main_loop.h"
-#include "runner/base/room_change.h"
+#include "runner/room/room_commands.h"
 
 namespace bw::sample_routines_detail {
 
