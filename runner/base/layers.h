@@ -230,20 +230,6 @@ RoomLayer* RoomLayers_FindLayerAtDepth(CRoom* room, int32_t depth, bool autoOnly
 // Through the room's element-id map, answering at once for the element found last.
 LayerElement* RoomLayers_FindElement(CRoom* room, int32_t elementId, RoomLayer** layerOut);
 
-// ---- room data, copies and instancing (runner/room/layer_room_data.cpp) ----
-// Expands run-length cells; returns the number of source bytes used. The source never reads
-// past `sourceLength`.
-uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, uint32_t* cells,
-                                int32_t expected);
-LayerEffectInfo* LayerEffectInfo_Copy(const LayerEffectInfo* source);
-void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* element);
-void RoomLayers_InstantiateAll(CRoom* room);
-void RoomLayers_ReleaseElement(CRoom* room, LayerElement* element);
-void RoomLayers_ReleaseAll(CRoom* room);
-void RoomLayers_CopyLayers(CRoom* target, const CRoom* source);
-// A layer written by RoomLayer::SaveState; false when the state is damaged.
-bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer);
-
 // ---- the shared layer-script instance (layer_script_values.cpp) ----
 // The instance layer scripts run with, while one is held; runner/room makes it when a layer
 // first has a script (LayerScript_Ensure, runner/room/layer_script_instance.h) and hands it here.
@@ -261,9 +247,6 @@ struct LayerTargetHooks {
   CRoom* (*roomOf)(int32_t index) = nullptr;
 };
 LayerTargetHooks& Layer_TargetHooks();
-// Checks a room record's layer list against the file (throws the loader's error) and builds
-// the room's layers from it (runner/room/layer_room_data.cpp).
-void RoomLayers_BuildFromRoomData(CRoom* room, const ChunkView& c, uint32_t layerList);
 // The collector's extra roots the rooms give: the shared layer-script instance while it is
 // held (at most one).
 int Layer_CollectorRoots(VxObjectBase** out);

@@ -178,6 +178,4 @@ extern int32_t g_currentRoomIndex;
 inline CInstance* Room_FirstActive() {
   return g_currentRoom != nullptr ? g_currentRoom->firstActive : nullptr;
 }
-// The persistent instances carried from the room that ended into the next one.
-std::vector<CInstance*>& Room_CarriedInstances();
 }  // namespace bw

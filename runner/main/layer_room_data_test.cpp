@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/room/layer_room_data.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/main/game_data.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "runner/room/layer_room_data.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/room/element_builtin_rules.h"
 #include "runner/room/layer_builtins.h"

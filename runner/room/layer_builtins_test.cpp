@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/room/layer_room_data.h"
 #include "runner/base/instance.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/frame_clock.h"

@@ -1,3 +1,4 @@
+#include "runner/room/layer_room_data.h"
 #include "runner/room/layer_hooks_fill.h"
 
 #include <vector>

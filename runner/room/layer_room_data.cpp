@@ -1,5 +1,7 @@
 // Layers from room data (checked against the file as they are read), the run-length tile data,
 // layer copies between rooms, and giving elements their run-time resources at room start.
+#include "runner/room/layer_room_data.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>

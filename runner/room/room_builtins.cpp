@@ -1,5 +1,6 @@
 // The room asset built-ins: queries and edits of the room table's rooms, and room_get_info's
 // description of a room as a struct.
+#include "runner/room/layer_room_data.h"
 #include "runner/room/room_builtins.h"
 
 #include <cstring>

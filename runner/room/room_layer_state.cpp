@@ -2,6 +2,7 @@
 // tile elements, each group preceded by its count. Other element kinds are not saved.
 #include <cstdlib>
 
+#include "runner/room/layer_room_data.h"
 #include "runner/io/buffer.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"

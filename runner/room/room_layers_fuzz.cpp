@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "runner/room/layer_room_data.h"
 #include "runner/base/game_data_view.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"

@@ -1,3 +1,5 @@
+#include "runner/room/rooms.h"
+#include "runner/room/layer_room_data.h"
 #include "runner/room/room_record.h"
 
 #include <cstdlib>

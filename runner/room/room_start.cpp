@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "runner/room/layer_room_data.h"
 #include "runner/draw/effects.h"
 #include "runner/draw/effect_presets.h"
 #include "runner/draw/particle_systems.h"

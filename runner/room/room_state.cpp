@@ -1,5 +1,6 @@
 // A room's part of a saved game state: its settings, its eight views, its layers and both
 // instance lists, in a fixed order of typed buffer values.
+#include "runner/room/layer_room_data.h"
 #include "runner/base/room.h"
 
 #include <cstdlib>

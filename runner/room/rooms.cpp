@@ -1,3 +1,4 @@
+#include "runner/room/layer_room_data.h"
 #include "runner/room/rooms.h"
 
 #include <algorithm>

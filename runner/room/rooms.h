@@ -7,6 +7,8 @@
 #include <vector>
 
 struct CRoom;
+class CInstance;
+
 namespace bw {
 class ChunkView;
 void Rooms_LoadChunk(const ChunkView& c);
@@ -17,6 +19,8 @@ void RoomOrder_Set(const int32_t* order, uint32_t count);
 void Rooms_InstallFrameHooks();
 void Room_Start(int32_t index, bool firstRoom);
 void Room_End(bool gameEnding);
+// The persistent instances carried from the room that ended into the next one.
+std::vector<CInstance*>& Room_CarriedInstances();
 CRoom* Room_GetLive(int32_t index);
 // The live room table: one slot per room index, the CRoom made for it while it lives. The saved
 // game state reads and restores it.

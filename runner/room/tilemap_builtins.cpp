@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "runner/room/layer_room_data.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/base/draw_depth.h"
 #include "runner/graphics/view_area.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/room/layer_room_data.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/room/layer_builtins.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"
