@@ -291,6 +291,3 @@ class CInstance : public VxObjectBase {
   void ApplyObjectCollisionFlags(const ObjectAsset* obj);
   void DetachFromEverything();
 };
-
-// Deletes every instance still registered by id (shutdown).
-void InstanceIdMap_DeleteAll();

@@ -159,11 +159,6 @@ class CKeyFrameStore : public IKeyframeStore {
   KeyframeBase* NewKeyframe() const override;
 };
 
-// The store of a key type number, null for a type without keys.
-IKeyframeStore* KeyframeStore_Create(int32_t keyType);
-// The keyframe of a key type with an empty channel map; null for a type without keys.
-KeyframeBase* SequenceKeyframe_Create(int32_t type);
-
 extern template class CKeyFrameStore<CAudioEffectTrackKey>;
 extern template class CKeyFrameStore<CAudioTrackKey>;
 extern template class CKeyFrameStore<CBoolTrackKey>;
@@ -178,10 +173,3 @@ extern template class CKeyFrameStore<CSequenceTrackKey>;
 extern template class CKeyFrameStore<CSpriteFramesTrackKey>;
 extern template class CKeyFrameStore<CStringTrackKey>;
 extern template class CKeyFrameStore<CTextTrackKey>;
-
-// The accessor routines behind "keyframes" (self is the store; argument 0 the index value for the
-// getter, the new value then the index value for the setter).
-RValue& KeyframeStore_KeyframesGetter(CInstance* self, CInstance* other, RValue& result, int argc,
-                                      RValue** args);
-RValue& KeyframeStore_KeyframesSetter(CInstance* self, CInstance* other, RValue& result, int argc,
-                                      RValue** args);

@@ -119,7 +119,3 @@ template <class K, class Base>
 K* TrackKey_As(Base* key, int32_t type) {
   return key != nullptr && key->keyType == type ? static_cast<K*>(key) : nullptr;
 }
-
-// The key of a type number (15 messages, 16 moments) with its defaults; null for a type without
-// a key class.
-CTrackKeyBase* SequenceTrackKey_Create(int32_t type);

@@ -1,5 +1,6 @@
 // The handle tables and checks, the list and map built-ins, marks, nested destroys and the
 // registration table.
+#include "runner/builtins/ds_grid_builtins.h"
 #include "runner/builtins/ds_builtins.h"
 
 #include <cmath>

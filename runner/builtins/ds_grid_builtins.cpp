@@ -1,4 +1,6 @@
 // The ds_grid built-ins and the typed grid entry points of compiled scripts.
+#include "runner/builtins/ds_grid_builtins.h"
+
 #include <cstdlib>
 
 #include "runner/ds/ds_builtin_args.h"

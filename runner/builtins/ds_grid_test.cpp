@@ -1,5 +1,6 @@
 // The grid container: cell operations, overlapping region copies, statistics with their warnings,
 // scan order, resizing, the column sort, and the grid built-ins' checks.
+#include "runner/builtins/ds_grid_builtins.h"
 #include "runner/ds/ds_grid.h"
 
 #include <limits>

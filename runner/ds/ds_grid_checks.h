@@ -11,6 +11,3 @@ extern bool g_on;
 inline bool DsGridChecksOn() { return ds_grid_checks_detail::g_on; }
 inline void DsGrid_SetChecksOn(bool on) { ds_grid_checks_detail::g_on = on; }
 }  // namespace bw
-
-// Binds ds_grid_set and ds_grid_get to the testing or the fast routines for the new state.
-void DsGrid_SelectAccessors(bool checks);

@@ -2,6 +2,8 @@
 // state setters. Motion lives in instance_motion.cpp, boxes and collisions in instance_bbox.cpp,
 // the saved form in instance_save.cpp.
 
+#include "runner/instance/instance.h"
+
 #include "runner/base/instance.h"
 
 #include <cmath>

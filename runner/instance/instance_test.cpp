@@ -1,3 +1,4 @@
+#include "runner/instance/instance.h"
 #include "runner/base/instance.h"
 
 #include <gtest/gtest.h>

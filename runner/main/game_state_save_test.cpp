@@ -1,3 +1,4 @@
+#include "runner/instance/instance.h"
 #include "runner/main/game_state_save.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // for their calls up (the sprites', the effects', the extension record's, the release-mode switch's,
 // the rollback frame's).
 
+#include "runner/builtins/ds_grid_builtins.h"
 #include "runner/io/runner_interface.h"
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"

@@ -4,6 +4,8 @@
 // invisible one; clip masks, nested too; the instances an instance track drives; the live
 // particle system a particle track keeps.
 
+#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/keyframe_store.h"
 #include "runner/room/sequence_drawing.h"
 
 #include <gtest/gtest.h>

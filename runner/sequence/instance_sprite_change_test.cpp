@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runner/sequence/keyframe_store.h"
 #include "runner/base/instance.h"
 #include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/sequence/sequence_model.h"

@@ -1,3 +1,5 @@
+#include "runner/sequence/keyframe_store.h"
+
 #include "runner/base/keyframe_store.h"
 
 #include <algorithm>

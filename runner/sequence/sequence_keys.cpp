@@ -1,3 +1,5 @@
+#include "runner/sequence/sequence_keys.h"
+
 #include "runner/base/sequence_keys.h"
 
 #include "runner/sequence/anim_curves.h"

@@ -1,4 +1,5 @@
 // The sequence object model: tracks, keyframes, keys, sequences and the sequence table.
+#include "runner/sequence/keyframe_store.h"
 #include "runner/sequence/sequence_model.h"
 
 #include <algorithm>
