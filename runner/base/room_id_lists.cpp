@@ -3,6 +3,21 @@
 #include "runner/base/room.h"
 
 #include <cstddef>
+#include <vector>
+
+namespace bw::room_id_lists_detail {
+// Takes the first `id` out of a list kept in no order: the last entry fills its place.
+template <typename T>
+void RemoveUnordered(std::vector<T>& list, T id) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    if (list[i] == id) {
+      list[i] = list.back();
+      list.pop_back();
+      return;
+    }
+  }
+}
+}  // namespace bw::room_id_lists_detail
 
 void CRoom::AddEffectLayer(int32_t layerId) {
   for (int32_t id : effectLayers) {
@@ -12,13 +27,7 @@ void CRoom::AddEffectLayer(int32_t layerId) {
 }
 
 void CRoom::RemoveEffectLayer(int32_t layerId) {
-  for (size_t i = 0; i < effectLayers.size(); ++i) {
-    if (effectLayers[i] == layerId) {
-      effectLayers[i] = effectLayers.back();
-      effectLayers.pop_back();
-      return;
-    }
-  }
+  bw::room_id_lists_detail::RemoveUnordered(effectLayers, layerId);
 }
 
 void CRoom::ClearEffectLayers() { effectLayers.clear(); }
@@ -26,11 +35,5 @@ void CRoom::ClearEffectLayers() { effectLayers.clear(); }
 void CRoom::AddSequenceElementId(uint32_t elementId) { sequenceElementIds.push_back(elementId); }
 
 void CRoom::RemoveSequenceElementId(uint32_t elementId) {
-  for (size_t i = 0; i < sequenceElementIds.size(); ++i) {
-    if (sequenceElementIds[i] == elementId) {
-      sequenceElementIds[i] = sequenceElementIds.back();
-      sequenceElementIds.pop_back();
-      return;
-    }
-  }
+  bw::room_id_lists_detail::RemoveUnordered(sequenceElementIds, elementId);
 }

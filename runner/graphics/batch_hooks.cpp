@@ -1,8 +1,5 @@
 #include "runner/graphics/batch_hooks.h"
 
 namespace bw {
-BatchHooks& Batch_Hooks() {
-  static BatchHooks hooks;
-  return hooks;
-}
+BatchHooks g_batchHooks;
 }  // namespace bw

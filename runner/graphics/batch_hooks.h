@@ -19,7 +19,10 @@ struct BatchHooks {
   // frameRowsOnWindow: the rows of the back buffer when it is drawn as the frame, else 0.
   void (*targetFlipped)(bool flipped, int32_t frameRowsOnWindow) = nullptr;
 };
-BatchHooks& Batch_Hooks();
+// Constant-initialised storage (all entries null before any code runs), read inline: the flushes
+// below stand on the draw path.
+extern BatchHooks g_batchHooks;
+inline BatchHooks& Batch_Hooks() { return g_batchHooks; }
 
 inline void Batch_Flush() {
   if (Batch_Hooks().flush != nullptr) Batch_Hooks().flush();
