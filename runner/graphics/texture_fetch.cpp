@@ -94,8 +94,6 @@ void GR_Texture_Preload(int32_t index) {
     GR_Texture_Get(index, false, true, false, true);
 }
 
-void GR_Texture_Touch(int32_t index) { GR_Texture_Get(index, false, false, false, true); }
-
 namespace bw::texture_fetch_detail {
 float UVOf(int32_t index, bool width) {
   const TextureEntry* e = GR_Texture_Get(index, true, false, false, true);

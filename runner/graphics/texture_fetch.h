@@ -15,7 +15,6 @@ TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool sy
                              bool groupAware);
 GPUTexture* GR_Texture_GetGPUTexture(int32_t index);
 void GR_Texture_Preload(int32_t index);
-void GR_Texture_Touch(int32_t index);
 float GR_Texture_GetUVWidth(int32_t index);
 float GR_Texture_GetUVHeight(int32_t index);
 float GR_Texture_GetUVWidth(const TexturePageEntry* entry);
