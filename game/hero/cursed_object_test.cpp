@@ -5,6 +5,7 @@
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::cursed_object_test {
+namespace {
 
 using namespace hero_test;
 
@@ -141,4 +142,5 @@ TEST_F(CurseObject, ItsGridGoesWithItUnlessTheDialogueItOpenedStillRuns) {
   EXPECT_TRUE(GridExists(running));
 }
 
+}  // namespace
 }  // namespace bw::game::cursed_object_test

@@ -5,6 +5,7 @@
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::game::game_verbs_test {
+namespace {
 
 using namespace hero_test;
 
@@ -144,4 +145,5 @@ TEST_F(GameVerbs, EachWayAScanEndsRetriesSkipsBindsOrEndsTheRemapping) {
   }
 }
 
+}  // namespace
 }  // namespace bw::game::game_verbs_test

@@ -5,6 +5,7 @@
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_alarms_test {
+namespace {
 
 using namespace hero_test;
 
@@ -197,4 +198,5 @@ TEST_F(HeroAlarms, TheStarTicksItsColoursAndEndsWithTheWaitingUncurse) {
   EXPECT_FALSE(Var(hero_, UncurseAfterStar).Truthy());
 }
 
+}  // namespace
 }  // namespace bw::game::tavin_alarms_test

@@ -5,6 +5,7 @@
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_animation_end_test {
+namespace {
 
 using namespace hero_test;
 
@@ -107,4 +108,5 @@ TEST_F(AnimationEnd, AFallPutsHimBackHurtUnlessItWasFatal) {
   }
 }
 
+}  // namespace
 }  // namespace bw::game::tavin_animation_end_test

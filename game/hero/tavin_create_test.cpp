@@ -5,6 +5,7 @@
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_create_test {
+namespace {
 
 using namespace hero_test;
 
@@ -74,4 +75,5 @@ TEST_F(HeroCreate, CleanUpFreesHisListsAndHisBox) {
   for (const Value& list : lists) EXPECT_FALSE(ListExists(list));
 }
 
+}  // namespace
 }  // namespace bw::game::tavin_create_test

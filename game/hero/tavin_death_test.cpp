@@ -8,6 +8,7 @@
 #include "tools/datawin/sequence_chunks.h"
 
 namespace bw::game::tavin_death_test {
+namespace {
 
 using namespace hero_test;
 
@@ -219,4 +220,5 @@ TEST_F(DeathSequence, TheMenuHandsTheChosenEntryToTheQuitObject) {
   }
 }
 
+}  // namespace
 }  // namespace bw::game::tavin_death_test

@@ -6,6 +6,7 @@
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_end_step_test {
+namespace {
 
 using namespace hero_test;
 
@@ -226,4 +227,5 @@ TEST_F(TavinEndStep, TheLampLightFollowsTheLampTheRoomAndTheStar) {
   }
 }
 
+}  // namespace
 }  // namespace bw::game::tavin_end_step_test

@@ -7,6 +7,7 @@
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_states_test {
+namespace {
 
 using namespace hero_test;
 
@@ -205,4 +206,5 @@ TEST_F(HeroStateHandlers, AWarpArrivesOnceTheMosaicHasCoveredTheScreen) {
   EXPECT_TRUE(Calls().empty());
 }
 
+}  // namespace
 }  // namespace bw::game::tavin_states_test

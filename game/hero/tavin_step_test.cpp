@@ -6,6 +6,7 @@
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
 
 namespace bw::game::tavin_step_test {
+namespace {
 
 using namespace hero_test;
 
@@ -138,4 +139,5 @@ TEST_F(TavinStep, VerbsGiveTheVelocityOfTheSpeedInForce) {
   }
 }
 
+}  // namespace
 }  // namespace bw::game::tavin_step_test
