@@ -178,8 +178,8 @@ void BM_StepBox2DDynamicTree(benchmark::State& state) {
 }
 BENCHMARK(BM_StepBox2DDynamicTree)->Unit(benchmark::kMicrosecond);
 
-// The runner's own step: 10,000 colliding instances moved with Instance_SetPosition, then the refresh
-// queue drained (boxes recomputed, tree entries moved), as before a collision pass.
+// The runner's own step: 10,000 colliding instances moved with Instance_SetPosition, then the
+// refresh queue drained (boxes recomputed, tree entries moved), as before a collision pass.
 void BM_StepInstances(benchmark::State& state) {
   CSprite sprite;
   sprite.width = sprite.height = 16;

@@ -66,7 +66,8 @@ void BM_InstanceBoxAgainstBox(benchmark::State& state) {
   CInstance* probe = room.instances.front();
   for (auto _ : state) {
     int hits = 0;
-    for (CInstance* inst : room.instances) hits += Instance_CollidesWithInstance(probe, inst, false);
+    for (CInstance* inst : room.instances)
+      hits += Instance_CollidesWithInstance(probe, inst, false);
     benchmark::DoNotOptimize(hits);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -334,7 +334,8 @@ BW_COLLISION_BUILTIN(collision_line_list) {
 BW_COLLISION_BUILTIN(instance_place) {
   (void)other, (void)argc;
   Result_SetReal(result, kNoone);
-  const int64_t hit = Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), args[2]);
+  const int64_t hit =
+      Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), args[2]);
   if (hit != -1) SetRefPayload(result, hit);
 }
 BW_COLLISION_BUILTIN(instance_place_list) {
@@ -378,12 +379,14 @@ BW_COLLISION_BUILTIN(place_meeting) {
     if (target.real == -1 && bw::IsInstanceObject(self)) target.real = self->id;
     else if (target.real == -2 && other != nullptr) target.real = other->id;
   }
-  const int64_t hit = Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target);
+  const int64_t hit =
+      Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target);
   Result_SetReal(result, hit != -1 ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(place_free) {
   (void)other, (void)argc;
-  Result_SetReal(result, Instance_PlaceFree(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1 : 0);
+  Result_SetReal(result,
+                 Instance_PlaceFree(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(place_empty) {
   (void)other;

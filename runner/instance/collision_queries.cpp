@@ -165,8 +165,9 @@ CInstance* Collision_RectangleQuery(CInstance* self, float x1, float y1, float x
                                     CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
   if (notme && self != nullptr && target == self->id) return nullptr;
-  return cqd::Query(self, cqd::Normalised(x1, y1, x2, y2), tree, target, notme, list,
-                    [&](CInstance* c) { return Instance_CollidesWithRectangle(c, x1, y1, x2, y2, precise); });
+  return cqd::Query(
+      self, cqd::Normalised(x1, y1, x2, y2), tree, target, notme, list,
+      [&](CInstance* c) { return Instance_CollidesWithRectangle(c, x1, y1, x2, y2, precise); });
 }
 
 CInstance* Collision_LineQuery(CInstance* self, float x1, float y1, float x2, float y2,

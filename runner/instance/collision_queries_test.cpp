@@ -171,7 +171,8 @@ TEST_F(CollisionQueries, PlacementFromANonInstanceReportsAndFindsNothing) {
   notInstance->objectKind = 0;
   for (const auto& call : std::vector<std::function<void()>>{
            [&] { Instance_PlaceQuery(notInstance, 15, 0, 1, nullptr); },
-           [&] { Instance_PlaceFree(notInstance, 15, 0); }, [&] { Instance_MoveSnap(notInstance, 4, 4); }}) {
+           [&] { Instance_PlaceFree(notInstance, 15, 0); },
+           [&] { Instance_MoveSnap(notInstance, 4, 4); }}) {
     EXPECT_EQ(value_test::CaughtError(call), "current self is not an instance");
   }
   {

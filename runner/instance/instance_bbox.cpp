@@ -232,8 +232,9 @@ bool Instance_RefreshBoundingBox(CInstance* inst, bool updateTree) {
     SkeletonState* sk = inst->GetCollisionSkeleton();
     if (!sk) return false;
     float frame = Instance_GetCollisionFrame(inst, sk == inst->spriteSkeleton);
-    if (!sk->UpdateToFrame(frame, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, nullptr,
-                           Sprite_Get(sk == inst->spriteSkeleton ? inst->spriteIndex : inst->maskIndex)))
+    if (!sk->UpdateToFrame(
+            frame, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, nullptr,
+            Sprite_Get(sk == inst->spriteSkeleton ? inst->spriteIndex : inst->maskIndex)))
       return false;
   }
   return Instance_ComputeBoundingBox(inst, updateTree);
@@ -254,7 +255,8 @@ bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
   };
   auto skeletonBox = [&](SkeletonState* sk, float frame) {
     float b[4];
-    if (sk->ComputeBoundingBox(b, frame, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle)) {
+    if (sk->ComputeBoundingBox(b, frame, inst->x, inst->y, inst->xscale, inst->yscale,
+                               inst->angle)) {
       inst->bboxLeft = b[0];
       inst->bboxTop = b[1];
       inst->bboxRight = b[2];
@@ -269,8 +271,8 @@ bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
   if (inst->maskSkeleton) {
     float frame = boxSprite && boxSprite->collisionKind != 3 ? inst->imageIndex : 0.0f;
     skeletonBox(inst->maskSkeleton, frame);
-  } else if (inst->maskIndex < 0 && inst->spriteSkeleton != nullptr && inst->KeepSpriteSkeletonFor(boxSprite) &&
-             boxSprite->collisionKind == 3) {
+  } else if (inst->maskIndex < 0 && inst->spriteSkeleton != nullptr &&
+             inst->KeepSpriteSkeletonFor(boxSprite) && boxSprite->collisionKind == 3) {
     float frame = inst->imageIndex + inst->frameDelta;
     inst->frameDelta = 0;
     SkeletonInstanceScope current(inst);
@@ -280,7 +282,8 @@ bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
     moveTree = false;
   } else {
     float b[4];
-    bw::instance_bbox_detail::SpriteBox(boxSprite, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, integerMode, b);
+    bw::instance_bbox_detail::SpriteBox(boxSprite, inst->x, inst->y, inst->xscale, inst->yscale,
+                                        inst->angle, integerMode, b);
     inst->bboxLeft = b[0];
     inst->bboxTop = b[1];
     inst->bboxRight = b[2];
@@ -289,19 +292,21 @@ bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
   }
 
   inst->instanceFlags &= ~bw::INSTANCE_BBOX_DIRTY;
-  if (!std::isfinite(inst->bboxLeft) || !std::isfinite(inst->bboxTop) || !std::isfinite(inst->bboxRight) ||
-      !std::isfinite(inst->bboxBottom)) {
+  if (!std::isfinite(inst->bboxLeft) || !std::isfinite(inst->bboxTop) ||
+      !std::isfinite(inst->bboxRight) || !std::isfinite(inst->bboxBottom)) {
     char text[512];
     if (inst->object)
       snprintf(text, sizeof text,
                "Attempting to set Instance id %d with Object Index %d (%s) with invalid bound top "
                "%f bottom %f left %f right %f\n",
-               inst->id, inst->objectIndex, inst->object->name, inst->bboxTop, inst->bboxBottom, inst->bboxLeft, inst->bboxRight);
+               inst->id, inst->objectIndex, inst->object->name, inst->bboxTop, inst->bboxBottom,
+               inst->bboxLeft, inst->bboxRight);
     else
       snprintf(text, sizeof text,
                "Attempting to set Instance id %d with Object Index %d with invalid bound top %f "
                "bottom %f left %f right %f\n",
-               inst->id, inst->objectIndex, inst->bboxTop, inst->bboxBottom, inst->bboxLeft, inst->bboxRight);
+               inst->id, inst->objectIndex, inst->bboxTop, inst->bboxBottom, inst->bboxLeft,
+               inst->bboxRight);
     Runtime_ReportErrorText(text);
     return false;
   }
@@ -340,7 +345,9 @@ bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, floa
 bool Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool precise) {
   Instance_RefreshBoundingBox(inst, true);
   const float e = bw::g_integerCollisionMode ? 1.0f : 0.0f;
-  if (px >= inst->bboxRight + e || px < inst->bboxLeft || py >= inst->bboxBottom + e || py < inst->bboxTop) return false;
+  if (px >= inst->bboxRight + e || px < inst->bboxLeft || py >= inst->bboxBottom + e ||
+      py < inst->bboxTop)
+    return false;
   if (bw::instance_bbox_detail::Excluded(inst)) return false;
   CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
@@ -352,22 +359,27 @@ bool Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool precis
     py = std::rint(py);
   }
   if (SkeletonState* sk = inst->GetCollisionSkeleton())
-    return sk->CollidesWithPoint(Instance_GetCollisionFrame(inst, true), inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, px, py);
+    return sk->CollidesWithPoint(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+                                 inst->xscale, inst->yscale, inst->angle, px, py);
   if (spr->collisionKind != 1) return true;
   if (bw::g_integerCollisionMode)
-    return spr->CollidesWithPoint(inst->imageIndex, nullptr, bw::MaskTrunc(std::rint(inst->x)), bw::MaskTrunc(std::rint(inst->y)),
-                                  inst->xscale, inst->yscale, inst->angle, bw::MaskTrunc(px), bw::MaskTrunc(py));
-  return spr->CollidesWithPointAtCentres(inst->imageIndex, nullptr, bw::MaskTrunc(inst->x), bw::MaskTrunc(inst->y), inst->xscale,
-                                         inst->yscale, inst->angle, px, py);
+    return spr->CollidesWithPoint(inst->imageIndex, nullptr, bw::MaskTrunc(std::rint(inst->x)),
+                                  bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                  inst->angle, bw::MaskTrunc(px), bw::MaskTrunc(py));
+  return spr->CollidesWithPointAtCentres(inst->imageIndex, nullptr, bw::MaskTrunc(inst->x),
+                                         bw::MaskTrunc(inst->y), inst->xscale, inst->yscale,
+                                         inst->angle, px, py);
 }
 
-bool Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x2, float y2, bool precise) {
+bool Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x2, float y2,
+                                    bool precise) {
   Instance_RefreshBoundingBox(inst, true);
   const bool integerMode = bw::g_integerCollisionMode;
   const float e = integerMode ? 1.0f : 0.0f;
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
   float minY = std::min(y1, y2), maxY = std::max(y1, y2);
-  if (minX >= inst->bboxRight + e || inst->bboxLeft > maxX || minY >= inst->bboxBottom + e || inst->bboxTop > maxY)
+  if (minX >= inst->bboxRight + e || inst->bboxLeft > maxX || minY >= inst->bboxBottom + e ||
+      inst->bboxTop > maxY)
     return false;
   if (bw::instance_bbox_detail::Excluded(inst)) return false;
   CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
@@ -384,30 +396,36 @@ bool Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x
       y2 = std::rint(y2);
     }
     if (SkeletonState* sk = inst->GetCollisionSkeleton())
-      return sk->CollidesWithRectangle(Instance_GetCollisionFrame(inst, true), inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, x1,
-                                       y1, x2, y2);
+      return sk->CollidesWithRectangle(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+                                       inst->xscale, inst->yscale, inst->angle, x1, y1, x2, y2);
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     const float rect[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     if (integerMode)
       return spr->CollidesWithRectangle(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
-                                        bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale, inst->angle, rect);
-    return spr->CollidesWithRectangleAtCentres(inst->imageIndex, box, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, rect);
+                                        bw::MaskTrunc(std::rint(inst->y)), inst->xscale,
+                                        inst->yscale, inst->angle, rect);
+    return spr->CollidesWithRectangleAtCentres(inst->imageIndex, box, inst->x, inst->y,
+                                               inst->xscale, inst->yscale, inst->angle, rect);
   }
   if (integerMode) return true;
   // Float boxes: an overlap narrower than half a pixel covers no pixel centre.
-  if (std::floor(std::max(minX, inst->bboxLeft) + 0.5f) == std::floor(std::min(maxX, inst->bboxRight) + 0.5f) ||
-      std::floor(std::max(minY, inst->bboxTop) + 0.5f) == std::floor(std::min(maxY, inst->bboxBottom) + 0.5f))
+  if (std::floor(std::max(minX, inst->bboxLeft) + 0.5f) ==
+          std::floor(std::min(maxX, inst->bboxRight) + 0.5f) ||
+      std::floor(std::max(minY, inst->bboxTop) + 0.5f) ==
+          std::floor(std::min(maxY, inst->bboxBottom) + 0.5f))
     return false;
   return true;
 }
 
-bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2, float y2, bool precise) {
+bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2, float y2,
+                                  bool precise) {
   Instance_RefreshBoundingBox(inst, true);
   const bool integerMode = bw::g_integerCollisionMode;
   const float e = integerMode ? 1.0f : -0.00001f;
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
   float minY = std::min(y1, y2), maxY = std::max(y1, y2);
-  if (minX >= inst->bboxRight + e || inst->bboxLeft > maxX || minY >= inst->bboxBottom + e || inst->bboxTop > maxY)
+  if (minX >= inst->bboxRight + e || inst->bboxLeft > maxX || minY >= inst->bboxBottom + e ||
+      inst->bboxTop > maxY)
     return false;
   if (std::rint(x1) == std::rint(x2) || std::rint(y1) == std::rint(y2))
     return Instance_CollidesWithRectangle(inst, x1, y1, x2, y2, precise);
@@ -440,26 +458,31 @@ bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2,
   if (precise && inst->HasFlag(bw::INSTANCE_PRECISE_MASK)) {
     if (SkeletonState* sk = inst->GetCollisionSkeleton()) {
       const float rect[4] = {g, o, l, u};
-      return sk->CollidesWithEllipse(Instance_GetCollisionFrame(inst, true), std::rint(inst->x), std::rint(inst->y), inst->xscale,
-                                     inst->yscale, inst->angle, rect);
+      return sk->CollidesWithEllipse(Instance_GetCollisionFrame(inst, true), std::rint(inst->x),
+                                     std::rint(inst->y), inst->xscale, inst->yscale, inst->angle,
+                                     rect);
     }
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     const float rect[4] = {g, o, l, u};
-    return spr->CollidesWithEllipse(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)), bw::MaskTrunc(std::rint(inst->y)),
-                                    inst->xscale, inst->yscale, inst->angle, rect);
+    return spr->CollidesWithEllipse(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
+                                    bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                    inst->angle, rect);
   }
   return true;
 }
 
-bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, float y2, bool precise) {
+bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, float y2,
+                               bool precise) {
   Instance_RefreshBoundingBox(inst, true);
   const bool integerMode = bw::g_integerCollisionMode;
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
   float minY = std::min(y1, y2), maxY = std::max(y1, y2);
   if (integerMode) {
-    if (minX >= inst->bboxRight + 1 || inst->bboxLeft > maxX || minY >= inst->bboxBottom + 1 || inst->bboxTop > maxY)
+    if (minX >= inst->bboxRight + 1 || inst->bboxLeft > maxX || minY >= inst->bboxBottom + 1 ||
+        inst->bboxTop > maxY)
       return false;
-  } else if (inst->bboxRight <= minX || inst->bboxLeft > maxX || inst->bboxBottom <= minY || inst->bboxTop > maxY) {
+  } else if (inst->bboxRight <= minX || inst->bboxLeft > maxX || inst->bboxBottom <= minY ||
+             inst->bboxTop > maxY) {
     return false;
   }
   // Clip the segment to the box's columns; the box test guarantees x2 > x1 wherever we divide.
@@ -493,15 +516,16 @@ bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, fl
       yR = std::rint(yR);
     }
     if (SkeletonState* sk = inst->GetCollisionSkeleton())
-      return sk->CollidesWithLine(Instance_GetCollisionFrame(inst, true), inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, x1, y1,
-                                  xR, yR);
+      return sk->CollidesWithLine(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+                                  inst->xscale, inst->yscale, inst->angle, x1, y1, xR, yR);
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     if (integerMode)
-      return spr->CollidesWithLine(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)), bw::MaskTrunc(std::rint(inst->y)),
-                                   inst->xscale, inst->yscale, inst->angle, bw::MaskTrunc(x1), bw::MaskTrunc(y1), bw::MaskTrunc(xR),
-                                   bw::MaskTrunc(yR));
-    return spr->CollidesWithLineAtCentres(inst->imageIndex, box, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, x1, y1, xR,
-                                          yR);
+      return spr->CollidesWithLine(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
+                                   bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                   inst->angle, bw::MaskTrunc(x1), bw::MaskTrunc(y1),
+                                   bw::MaskTrunc(xR), bw::MaskTrunc(yR));
+    return spr->CollidesWithLineAtCentres(inst->imageIndex, box, inst->x, inst->y, inst->xscale,
+                                          inst->yscale, inst->angle, x1, y1, xR, yR);
   }
   return true;
 }
@@ -573,12 +597,13 @@ bool Instance_CollidesBySkeleton(CInstance* inst, CInstance* other, bool precise
   if (SkeletonState* theirs = other->GetCollisionSkeleton()) {
     float f1 = Instance_GetCollisionFrame(inst, true);
     float f2 = Instance_GetCollisionFrame(other, true);
-    return mine->CollidesWithSkeleton(f1, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, theirs, f2, other->x,
-                                      other->y, other->xscale, other->yscale, other->angle);
+    return mine->CollidesWithSkeleton(f1, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle,
+                                      theirs, f2, other->x, other->y, other->xscale, other->yscale,
+                                      other->angle);
   }
   if (ob->collisionKind != 1) return true;
   const float box[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
-  return mine->CollidesWithMask(Instance_GetCollisionFrame(inst, true), inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, ob, box,
-                                other->imageIndex, other->x, other->y, other->xscale,
-                                other->yscale, other->angle);
+  return mine->CollidesWithMask(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+                                inst->xscale, inst->yscale, inst->angle, ob, box, other->imageIndex,
+                                other->x, other->y, other->xscale, other->yscale, other->angle);
 }

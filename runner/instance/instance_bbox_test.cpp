@@ -131,8 +131,9 @@ TEST_F(InstanceBBox, PointAndRectangleTests) {
     SCOPED_TRACE(c.what);
     g_integerCollisionMode = c.integer;
     inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
-    bool got = std::isnan(c.x2) ? Instance_CollidesWithPoint(inst, c.x1, c.y1, false)
-                                : Instance_CollidesWithRectangle(inst, c.x1, c.y1, c.x2, c.y2, false);
+    bool got = std::isnan(c.x2)
+                   ? Instance_CollidesWithPoint(inst, c.x1, c.y1, false)
+                   : Instance_CollidesWithRectangle(inst, c.x1, c.y1, c.x2, c.y2, false);
     EXPECT_EQ(got, c.want);
   }
 }
@@ -278,7 +279,8 @@ TEST_F(InstanceBBox, PreciseRuleSetFollowsTheOption) {
   for (const Case& c : cases) {
     g_integerCollisionMode = c.edgeRules;
     Instance_ComputeBoundingBox(inst, false);
-    EXPECT_EQ(Instance_CollidesWithPoint(inst, c.px, 0.2f, true), c.hit) << c.edgeRules << " " << c.px;
+    EXPECT_EQ(Instance_CollidesWithPoint(inst, c.px, 0.2f, true), c.hit)
+        << c.edgeRules << " " << c.px;
   }
 }
 
@@ -311,8 +313,10 @@ TEST_F(InstanceBBox, PreciseTestsBetweenRotatedAndScaledSprites) {
       Instance_SetPosition(b, 100 + c.dx, 100 + c.dy);
       Instance_ComputeBoundingBox(a, false);
       Instance_ComputeBoundingBox(b, false);
-      EXPECT_EQ(Instance_CollidesWithInstance(a, b, false), c.hit) << edgeRules << " " << c.dx << "," << c.dy;
-      EXPECT_EQ(Instance_CollidesWithInstance(b, a, false), c.hit) << edgeRules << " " << c.dx << "," << c.dy;
+      EXPECT_EQ(Instance_CollidesWithInstance(a, b, false), c.hit)
+          << edgeRules << " " << c.dx << "," << c.dy;
+      EXPECT_EQ(Instance_CollidesWithInstance(b, a, false), c.hit)
+          << edgeRules << " " << c.dx << "," << c.dy;
     }
   }
 }
@@ -337,7 +341,8 @@ TEST_F(InstanceBBox, EachFrameReadsItsOwnMaskWrapped) {
   for (const Case& c : cases) {
     inst->imageIndex = c.frame;
     for (int32_t x = 0; x < 3; ++x)
-      EXPECT_EQ(Instance_CollidesWithPoint(inst, x + 0.5f, 0.5f, true), x == c.pixel) << c.frame << " " << x;
+      EXPECT_EQ(Instance_CollidesWithPoint(inst, x + 0.5f, 0.5f, true), x == c.pixel)
+          << c.frame << " " << x;
   }
 }
 

@@ -139,8 +139,8 @@ void Instance_ApplyFrictionAndGravity(CInstance* inst) {
   }
 }
 
-void Instance_StartPath(CInstance* inst, int32_t path, float spd, float scale, float orientation, bool relative,
-                          int32_t endAction) {
+void Instance_StartPath(CInstance* inst, int32_t path, float spd, float scale, float orientation,
+                        bool relative, int32_t endAction) {
   inst->SetPathIndex(path);
   if (path < 0) return;
   PathTimelineState* p = inst->pathTimeline;

@@ -77,7 +77,8 @@ CInstance* SearchAround(CInstance* self, int32_t treeIndex, CDS_List* list, Acce
   CInstance* first = nullptr;
   tree->busy = true;
   tree->SearchWith(Instance_TreeRect(self), [&](CInstance* inst) {
-    if (inst == self || !accept(inst) || !Instance_CollidesWithInstance(inst, self, false)) return true;
+    if (inst == self || !accept(inst) || !Instance_CollidesWithInstance(inst, self, false))
+      return true;
     return !CollisionQuery_TakeMet(list, inst, first);
   });
   tree->busy = false;
@@ -267,7 +268,8 @@ void TakeBack(CDS_List* list, int32_t size) {
 
 namespace ipd = bw::instance_placement_detail;
 
-CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target, CDS_List* list) {
+CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target,
+                               CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
   if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
@@ -286,7 +288,8 @@ CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t targ
       bw::InstanceRTree* searched = CollisionTrees_Get(tree);
       searched->busy = true;
       ipd::SearchNear(self, searched, trial.Rect(), [&](CInstance* inst) {
-        if (inst == self || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen")) return true;
+        if (inst == self || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen"))
+          return true;
         if (ipd::TrialBox::Excluded(self, inst)) return true;
         if (inst->HasSkeletonCollision()) return decided = false;
         if (!trial.Meets(self, inst)) return true;
@@ -404,7 +407,8 @@ bool Instance_PlaceFree(CInstance* self, float px, float py) {
     ipd::TrialMove move(self, px, py);
     for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
       if (inst != self && inst->HasFlag(bw::INSTANCE_SOLID) &&
-          Instance_GetCollisionTree(inst) == tree && Instance_CollidesWithInstance(inst, self, true))
+          Instance_GetCollisionTree(inst) == tree &&
+          Instance_CollidesWithInstance(inst, self, true))
         return false;
     return true;
   }

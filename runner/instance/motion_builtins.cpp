@@ -47,7 +47,8 @@ BW_MOTION_BUILTIN(motion_add) {
 }
 BW_MOTION_BUILTIN(move_towards_point) {
   BW_UNUSED;
-  Instance_MoveTowardsPoint(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+  Instance_MoveTowardsPoint(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                            Arg_GetFloat(args, 2));
 }
 BW_MOTION_BUILTIN(move_snap) {
   BW_UNUSED;

@@ -25,7 +25,8 @@ MotionPlanSettings g_settings;
 // No solid instance there (target -3), no instance at all there (-3 with check all), or not the
 // target there.
 bool FreeAt(CInstance* inst, float x, float y, int32_t target, bool checkAll) {
-  if (target == -3) return checkAll ? Instance_PlaceEmpty(inst, x, y, -3) : Instance_PlaceFree(inst, x, y);
+  if (target == -3)
+    return checkAll ? Instance_PlaceEmpty(inst, x, y, -3) : Instance_PlaceFree(inst, x, y);
   return !Instance_PlaceMeeting(inst, target, x, y);
 }
 
@@ -142,7 +143,8 @@ void PotentialPathBuiltin(RValue& result, CInstance* self, RValue* args, bool ob
   const int32_t target = objectForm ? Arg_GetInt32(args, 5) : -3;
   const bool checkAll = objectForm ? false : Arg_GetBool(args, 5);
   if (!RequireInstance(self)) return;
-  Result_SetReal(result, Instance_PlanPotentialPath(self, path, x, y, s, factor, target, checkAll) ? 1 : 0);
+  Result_SetReal(result,
+                 Instance_PlanPotentialPath(self, path, x, y, s, factor, target, checkAll) ? 1 : 0);
 }
 void F_mp_potential_path(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   PotentialPathBuiltin(result, self, args, false);
@@ -194,7 +196,8 @@ void MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, bool
 
 const MotionPlanSettings& MotionPlan_Settings() { return bw::motion_planning_detail::g_settings; }
 
-bool Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target, bool checkAll) {
+bool Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
+                         bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (d::OnGoal(inst, gx, gy)) return true;
   const float dist = d::Distance(inst->x, inst->y, gx, gy);
@@ -216,7 +219,8 @@ bool Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, in
   return reached;
 }
 
-bool Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target, bool checkAll) {
+bool Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
+                            bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (d::OnGoal(inst, gx, gy)) return true;
   if (d::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
@@ -230,7 +234,8 @@ bool Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize,
   return false;
 }
 
-bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize, int32_t target, bool checkAll) {
+bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize,
+                             int32_t target, bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (!(stepSize > 0)) return false;
   const float startX = inst->x, startY = inst->y, startDirection = inst->direction;
@@ -258,8 +263,8 @@ bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float g
   return success;
 }
 
-bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize, float factor, int32_t target,
-                                  bool checkAll) {
+bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy,
+                                float stepSize, float factor, int32_t target, bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (!(factor >= 1) || !(stepSize > 0)) return false;
   const float startX = inst->x, startY = inst->y, startDirection = inst->direction;

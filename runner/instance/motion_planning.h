@@ -15,8 +15,8 @@ bool Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize,
                             bool checkAll);
 bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize,
                              int32_t target, bool checkAll);
-bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize,
-                                float factor, int32_t target, bool checkAll);
+bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy,
+                                float stepSize, float factor, int32_t target, bool checkAll);
 
 struct MotionPlanSettings {
   float maxTurn = 30;    // the largest turn in degrees from the current direction

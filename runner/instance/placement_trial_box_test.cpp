@@ -190,7 +190,8 @@ TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
   int hits = 0;
   for (int step = 0; step < 60; ++step) {
     if (step == 30) {
-      Instance_SetPosition(walls[1], 16, 30);  // out of the way of the first half's places, into the second's
+      Instance_SetPosition(walls[1], 16,
+                           30);  // out of the way of the first half's places, into the second's
       Instance_SetPosition(walls[3], 2, 4);
     }
     const float px = float(step % 30) * 0.5f, py = 4 + float(step % 7) * 0.75f;

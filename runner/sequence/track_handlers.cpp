@@ -127,7 +127,8 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
   const uint64_t changed = element != nullptr ? element->changeFlags : 0;
   const uint64_t flags = node->setFlags;
   const bool layerOffset = ctx.layer != nullptr && (ctx.layer->xoffset != 0 || ctx.layer->yoffset != 0);
-  if (((flags | changed) & ParamBit(kParamPosition)) || layerOffset) Instance_SetPosition(inst, x, y);
+  if (((flags | changed) & ParamBit(kParamPosition)) || layerOffset)
+    Instance_SetPosition(inst, x, y);
   if ((flags | changed) & ParamBit(kParamRotation)) Instance_SetImageAngle(inst, angle);
   if ((flags | changed) & ParamBit(kParamScale)) {
     Instance_SetImageXScale(inst, xscale);
