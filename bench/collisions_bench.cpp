@@ -12,6 +12,7 @@
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/base/instance.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/rtree.h"
@@ -177,8 +178,8 @@ void BM_StepBox2DDynamicTree(benchmark::State& state) {
 }
 BENCHMARK(BM_StepBox2DDynamicTree)->Unit(benchmark::kMicrosecond);
 
-// The runner's own step: 10,000 colliding instances moved with SetPosition, then the refresh
-// queue drained (boxes recomputed, tree entries moved), as before a collision pass.
+// The runner's own step: 10,000 colliding instances moved with Instance_SetPosition, then the
+// refresh queue drained (boxes recomputed, tree entries moved), as before a collision pass.
 void BM_StepInstances(benchmark::State& state) {
   CSprite sprite;
   sprite.width = sprite.height = 16;
@@ -203,7 +204,7 @@ void BM_StepInstances(benchmark::State& state) {
   CollisionTrees_Rebuild(true);
   for (auto _ : state) {
     boxes.Step();
-    for (int i = 0; i < kBoxes; ++i) instances[i]->SetPosition(boxes.x[i], boxes.y[i]);
+    for (int i = 0; i < kBoxes; ++i) Instance_SetPosition(instances[i], boxes.x[i], boxes.y[i]);
     CollisionTrees_RefreshQueued();
   }
   state.SetItemsProcessed(state.iterations() * kBoxes);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runner/base/instance.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
@@ -30,11 +31,11 @@ struct InstanceBenchRoom {
     for (int i = 0; i < count; ++i) {
       auto* inst = new CInstance(static_cast<float>(i % 640), static_cast<float>(i / 640 * 16),
                                  100000 + i, 900, false);
-      inst->SetDirection(static_cast<float>(i * 7 % 360));
-      inst->SetSpeed(2);
+      Instance_SetDirection(inst, static_cast<float>(i * 7 % 360));
+      Instance_SetSpeed(inst, 2);
       inst->friction = 0.01f;
       inst->gravity = 0.05f;
-      if (i % 4 == 0) inst->SetImageAngle(static_cast<float>(i % 90));
+      if (i % 4 == 0) Instance_SetImageAngle(inst, static_cast<float>(i % 90));
       instances.push_back(inst);
     }
   }
@@ -51,7 +52,7 @@ void BM_InstanceMotionAndBBox(benchmark::State& state) {
   for (auto _ : state) {
     for (CInstance* inst : room.instances) {
       bw::Instance_StepMotion(inst, stamp);
-      inst->RefreshBoundingBox(true);
+      Instance_RefreshBoundingBox(inst, true);
     }
     ++stamp;
   }
@@ -61,11 +62,12 @@ BENCHMARK(BM_InstanceMotionAndBBox)->Arg(1000)->Arg(10000);
 
 void BM_InstanceBoxAgainstBox(benchmark::State& state) {
   InstanceBenchRoom room(static_cast<int>(state.range(0)));
-  for (CInstance* inst : room.instances) inst->ComputeBoundingBox(false);
+  for (CInstance* inst : room.instances) Instance_ComputeBoundingBox(inst, false);
   CInstance* probe = room.instances.front();
   for (auto _ : state) {
     int hits = 0;
-    for (CInstance* inst : room.instances) hits += probe->CollidesWithInstance(inst, false);
+    for (CInstance* inst : room.instances)
+      hits += Instance_CollidesWithInstance(probe, inst, false);
     benchmark::DoNotOptimize(hits);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

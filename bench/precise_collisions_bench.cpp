@@ -16,6 +16,8 @@
 #include "runner/sprite/sprite.h"
 #include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_motion.h"
 
 namespace {
 
@@ -49,10 +51,10 @@ struct Pair {
     b = new CInstance(bx, by, id + 1, -1, false);
     a->SetSpriteIndex(sprite);
     b->SetSpriteIndex(sprite);
-    a->SetImageAngle(30);
-    b->SetImageAngle(45);
-    a->ComputeBoundingBox(false);
-    b->ComputeBoundingBox(false);
+    Instance_SetImageAngle(a, 30);
+    Instance_SetImageAngle(b, 45);
+    Instance_ComputeBoundingBox(a, false);
+    Instance_ComputeBoundingBox(b, false);
   }
 };
 
@@ -70,8 +72,8 @@ Scene& TheScene(bool edgeRules) {
   static Scene* scene = new Scene();
   bw::g_integerCollisionMode = edgeRules;
   for (Pair* p : {&scene->preciseHit, &scene->preciseMiss, &scene->boxHit, &scene->boxMiss}) {
-    p->a->ComputeBoundingBox(false);
-    p->b->ComputeBoundingBox(false);
+    Instance_ComputeBoundingBox(p->a, false);
+    Instance_ComputeBoundingBox(p->b, false);
   }
   return *scene;
 }
@@ -79,7 +81,7 @@ Scene& TheScene(bool edgeRules) {
 void Run(benchmark::State& state, bool edgeRules, Pair Scene::*pair, bool expect) {
   Pair& p = TheScene(edgeRules).*pair;
   int64_t hits = 0;
-  for (auto _ : state) hits += p.a->CollidesWithInstance(p.b, false);
+  for (auto _ : state) hits += Instance_CollidesWithInstance(p.a, p.b, false);
   benchmark::DoNotOptimize(hits);
   if ((hits > 0) != expect) state.SkipWithError("unexpected result");
   state.SetItemsProcessed(state.iterations());

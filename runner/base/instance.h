@@ -10,6 +10,10 @@
 // built-ins); its members are defined in runner/instance, except the sprite skeleton and frame
 // queries, which only ask the sprites (runner/sprite/instance_sprite_skeleton.cpp).
 //
+// Its motion, bounding box, collision, placement and planning operations are no members: they
+// file the instance in the collision trees, so they are free functions declared by runner/instance
+// (instance_motion.h, instance_bbox.h, instance_placement.h, contact_motion.h, motion_planning.h).
+//
 // Invariants kept by the setters:
 //   - speed/direction and hspeed/vspeed describe the same velocity (instance_motion.cpp);
 //   - INSTANCE_BBOX_DIRTY is set whenever position, sprite, mask, scale or angle changed since the
@@ -28,8 +32,6 @@ class IBuffer;
 struct CRoom;
 struct PhysicsBody;
 class CCode;
-class CDS_List;
-class PathAsset;
 
 namespace bw {
 
@@ -170,62 +172,9 @@ class CInstance : public VxObjectBase {
   void CreatePhysicsBody(CRoom* room);
   void RecreatePhysicsBody(CRoom* room);
 
-  // Motion (instance_motion.cpp).
-  void SetHSpeed(float v);
-  void SetVSpeed(float v);
-  void SetSpeed(float v);
-  void SetDirection(float d);
-  void AddMotion(float direction, float speed);
-  void SetPosition(float nx, float ny);
-  void SetImageAngle(float a);
-  void SetImageXScale(float s);
-  void SetImageYScale(float s);
-  void UpdateSpeedDirection();
-  void UpdateHVSpeed();
-  void ApplyFrictionAndGravity();
-  bool AdvancePath();
-  void StartPath(int32_t path, float speed, float scale, float orientation, bool relative,
-                 int32_t endAction);
-
-  // Bounding box and collisions (instance_bbox.cpp).
-  bool ComputeBoundingBox(bool updateTree);
-  bool RefreshBoundingBox(bool updateTree);
-  float GetCollisionFrame(bool consume);
-  bool CollidesWithPoint(float px, float py, bool precise);
-  bool CollidesWithRectangle(float x1, float y1, float x2, float y2, bool precise);
-  bool CollidesWithEllipse(float x1, float y1, float x2, float y2, bool precise);
-  bool CollidesWithLine(float x1, float y1, float x2, float y2, bool precise);
-  bool CollidesWithInstance(CInstance* other, bool refresh);
-  bool CollidesBySkeleton(CInstance* other, bool precise);
-
   // Saved state (instance_save.cpp).
   void SaveState(IBuffer* buffer);
   void LoadState(IBuffer* buffer, bool addToObjectLists);
-
-  // Placement of the instance at another position (instance_placement.cpp).
-  CInstance* PlaceQuery(float px, float py, int32_t target, CDS_List* list);
-  bool PlaceMeeting(int32_t target, float px, float py);
-  bool PlaceEmpty(float px, float py, int32_t target);
-  bool PlaceFree(float px, float py);
-  // The payload of the first instance or tilemap reference met at (px, py), -1 when none
-  // (collision_builtins.cpp).
-  int64_t PlaceMeetingTarget(float px, float py, const RValue& target);
-
-  // Motion with respect to what the instance touches (contact_motion.cpp).
-  void MoveBounce(bool advanced, bool all);
-  void MoveContact(float dir, float maxDistance, bool all);
-  void MoveOutside(float dir, float maxDistance, bool all);
-  void MoveTowardsPoint(float tx, float ty, float towardsSpeed);
-  void MoveSnap(float hsnap, float vsnap);
-
-  // Straight-line and potential-field planning towards a goal (motion_planning.cpp). The step
-  // forms move the instance and return whether the goal was within the step; the path forms
-  // record the walk into a path and put the instance back.
-  bool LinearStep(float gx, float gy, float stepSize, int32_t target, bool checkAll);
-  bool PotentialStep(float gx, float gy, float stepSize, int32_t target, bool checkAll);
-  bool PlanLinearPath(PathAsset* path, float gx, float gy, float stepSize, int32_t target, bool checkAll);
-  bool PlanPotentialPath(PathAsset* path, float gx, float gy, float stepSize, float factor, int32_t target,
-                         bool checkAll);
 
   bool HasFlag(uint32_t f) const { return (instanceFlags & f) != 0; }
   void SetFlag(uint32_t f, bool on) { instanceFlags = on ? (instanceFlags | f) : (instanceFlags & ~f); }

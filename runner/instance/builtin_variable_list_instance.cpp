@@ -21,6 +21,8 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
 #include "runner/instance/collision_trees.h"
+#include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -54,9 +56,9 @@ inline int32_t ClampIndex(int32_t index, int32_t limit) {
 }
 
 bool GetX(CInstance* i, int32_t, RValue* o) { return Real(o, i->x), true; }
-bool SetX(CInstance* i, int32_t, RValue* v) { return i->SetPosition(float(Num(v)), i->y), true; }
+bool SetX(CInstance* i, int32_t, RValue* v) { return Instance_SetPosition(i, float(Num(v)), i->y), true; }
 bool GetY(CInstance* i, int32_t, RValue* o) { return Real(o, i->y), true; }
-bool SetY(CInstance* i, int32_t, RValue* v) { return i->SetPosition(i->x, float(Num(v))), true; }
+bool SetY(CInstance* i, int32_t, RValue* v) { return Instance_SetPosition(i, i->x, float(Num(v))), true; }
 
 #define BW_INSTANCE_FIELD(name, field)                                                  \
   bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, i->field), true; } \
@@ -73,7 +75,7 @@ BW_INSTANCE_FIELD(image_speed, imageSpeed)
 
 #define BW_INSTANCE_SETTER_FIELD(name, field, setter)                                   \
   bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, i->field), true; } \
-  bool Set_##name(CInstance* i, int32_t, RValue* v) { return i->setter(float(Num(v))), true; }
+  bool Set_##name(CInstance* i, int32_t, RValue* v) { return Instance_##setter(i, float(Num(v))), true; }
 BW_INSTANCE_SETTER_FIELD(hspeed, hspeed, SetHSpeed)
 BW_INSTANCE_SETTER_FIELD(vspeed, vspeed, SetVSpeed)
 BW_INSTANCE_SETTER_FIELD(direction, direction, SetDirection)
@@ -131,7 +133,7 @@ bool SetDepth(CInstance* i, int32_t, RValue* v) {
   return true;
 }
 bool BboxRefresh(CInstance* i) {
-  if (i->instanceFlags & 0x8) i->ComputeBoundingBox(true);
+  if (i->instanceFlags & 0x8) Instance_ComputeBoundingBox(i, true);
   return true;
 }
 bool GetBboxLeft(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Real(o, i->bboxLeft), true; }

@@ -12,6 +12,8 @@
 #include "runner/ds/ds_list.h"
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
+#include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_placement.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/instance.h"
@@ -74,7 +76,7 @@ CInstance* Engine(const Query& q, int32_t target, CDS_List* list) {
       return Collision_LineQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
                                  q.notme, list);
     case Shape::Place:
-      return q.self->PlaceQuery(q.x1, q.y1, target, list);
+      return Instance_PlaceQuery(q.self, q.x1, q.y1, target, list);
     case Shape::Position:
       return Collision_PositionQuery(q.x1, q.y1, q.tree, target, list);
   }
@@ -246,7 +248,7 @@ void RectangleAgainstOnly(RValue& result, const Query& q, CInstance* inst) {
   if (q.notme && inst == q.self) return;
   if (CollisionCandidate_Gone(inst) || inst->objectKind != OBJECT_KIND_INSTANCE) return;
   if (Instance_GetCollisionTree(inst) != q.tree) return;
-  if (!inst->CollidesWithRectangle(q.x1, q.y1, q.x2, q.y2, q.precise)) return;
+  if (!Instance_CollidesWithRectangle(inst, q.x1, q.y1, q.x2, q.y2, q.precise)) return;
   SetRefPayload(result, Payload(kHandleInstance, inst->id));
 }
 
@@ -332,7 +334,8 @@ BW_COLLISION_BUILTIN(collision_line_list) {
 BW_COLLISION_BUILTIN(instance_place) {
   (void)other, (void)argc;
   Result_SetReal(result, kNoone);
-  const int64_t hit = self->PlaceMeetingTarget(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), args[2]);
+  const int64_t hit =
+      Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), args[2]);
   if (hit != -1) SetRefPayload(result, hit);
 }
 BW_COLLISION_BUILTIN(instance_place_list) {
@@ -347,7 +350,7 @@ BW_COLLISION_BUILTIN(instance_place_list) {
     if (dest == nullptr) return;
     const bool ordered = args[4].Kind() == KIND_BOOL ? args[4].real != 0.0 : Arg_GetBool(args, 4);
     GatherList found;
-    self->PlaceQuery(x, y, Arg_GetInt32(args, 2), found.Get());
+    Instance_PlaceQuery(self, x, y, Arg_GetInt32(args, 2), found.Get());
     const int32_t n = found->Size();
     Result_SetReal(result, n);
     if (n != 0) CollisionList_Transfer(found.Get(), dest, x, y, ordered);
@@ -376,21 +379,23 @@ BW_COLLISION_BUILTIN(place_meeting) {
     if (target.real == -1 && bw::IsInstanceObject(self)) target.real = self->id;
     else if (target.real == -2 && other != nullptr) target.real = other->id;
   }
-  const int64_t hit = self->PlaceMeetingTarget(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target);
+  const int64_t hit =
+      Instance_PlaceMeetingTarget(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), target);
   Result_SetReal(result, hit != -1 ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(place_free) {
   (void)other, (void)argc;
-  Result_SetReal(result, self->PlaceFree(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1 : 0);
+  Result_SetReal(result,
+                 Instance_PlaceFree(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(place_empty) {
   (void)other;
   const float x = Arg_GetFloat(args, 0), y = Arg_GetFloat(args, 1);
   if (argc == 3) {
-    Result_SetReal(result, self->PlaceMeetingTarget(x, y, args[2]) == -1 ? 1 : 0);
+    Result_SetReal(result, Instance_PlaceMeetingTarget(self, x, y, args[2]) == -1 ? 1 : 0);
     return;
   }
-  Result_SetReal(result, self->PlaceEmpty(x, y, -3) ? 1 : 0);
+  Result_SetReal(result, Instance_PlaceEmpty(self, x, y, -3) ? 1 : 0);
 }
 
 bool SnappedAxis(double value, double snap) {
@@ -455,16 +460,16 @@ int32_t Collision_EllipseTargetList(CInstance* self, float x1, float y1, float x
   return count;
 }
 
-int64_t CInstance::PlaceMeetingTarget(float px, float py, const RValue& target) {
+int64_t Instance_PlaceMeetingTarget(CInstance* self, float px, float py, const RValue& target) {
   // A number, an object or an instance (the common targets) goes straight to the placement query.
   const uint32_t kind = target.Kind();
   if (kind == KIND_REAL ||
       (kind == KIND_REF && (cbd::RefType(target) == bw::kHandleObject || cbd::RefType(target) == bw::kHandleInstance))) {
     const int32_t n = kind == KIND_REAL ? Arg_GetInt32(&target, 0) : cbd::RefIndex(target);
-    CInstance* hit = PlaceQuery(px, py, n, nullptr);
+    CInstance* hit = Instance_PlaceQuery(self, px, py, n, nullptr);
     return hit != nullptr ? cbd::Payload(bw::kHandleInstance, hit->id) : -1;
   }
-  const cbd::Query q = cbd::Make(cbd::Shape::Place, this, px, py, px, py, true, false);
+  const cbd::Query q = cbd::Make(cbd::Shape::Place, self, px, py, px, py, true, false);
   return cbd::Run(q, target, nullptr, false, cbd::kCollisionTestText);
 }
 

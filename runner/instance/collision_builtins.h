@@ -14,6 +14,9 @@ void CollisionBuiltins_Register();
 void MotionBuiltins_Register();
 }  // namespace bw
 
+// The payload of the first instance or tilemap reference met at (px, py), -1 when none.
+int64_t Instance_PlaceMeetingTarget(CInstance* self, float px, float py, const RValue& target);
+
 // Moves the gathered hits into the caller's list: instance pointers become instance references,
 // tilemap references stay; ordered sorts them by squared distance from (refX, refY).
 void CollisionList_Transfer(CDS_List* found, CDS_List* dest, float refX, float refY, bool ordered);

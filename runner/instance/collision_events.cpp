@@ -5,6 +5,8 @@
 
 #include "runner/instance/collision_trees.h"
 #include "runner/base/instance.h"
+#include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
@@ -42,7 +44,7 @@ void AddPair(CInstance* a, CInstance* b) {
 }
 
 void MoveBack(CInstance* inst) {
-  inst->SetPosition(inst->xprevious, inst->yprevious);
+  Instance_SetPosition(inst, inst->xprevious, inst->yprevious);
   if (inst->pathTimeline != nullptr && inst->pathTimeline->pathIndex >= 0)
     inst->SetPathPosition(inst->pathTimeline->pathPositionPrevious);
 }
@@ -72,7 +74,7 @@ void DispatchManagedPair(void*, int32_t lower, int32_t higher) {
     for (InstanceListNode* qn = b->instances.Head(); qn != nullptr; qn = qn->next) {
       CInstance* q = qn->instance;
       if ((p->instanceFlags & kGone) || (q->instanceFlags & kGone)) continue;
-      if (p->CollidesWithInstance(q, true)) RunPair(p, q);
+      if (Instance_CollidesWithInstance(p, q, true)) RunPair(p, q);
     }
   }
 }
@@ -92,7 +94,7 @@ bool Collision_GatherPair(CInstance* found, void* context) {
 }
 
 void Collision_DispatchPair(CInstance* first, CInstance* second) {
-  if (!first->CollidesWithInstance(second, false)) return;
+  if (!Instance_CollidesWithInstance(first, second, false)) return;
   if (first->HasFlag(bw::INSTANCE_DEACTIVATED) || second->HasFlag(bw::INSTANCE_DEACTIVATED)) return;
   Instance_QueueCollisionCheck(second);
   ced::RunPair(first, second);
@@ -107,11 +109,11 @@ void bw::collision_events_detail::RunPair(CInstance* first, CInstance* second) {
   PerformEventCatching(first, second, ced::kCollisionEvent, second->objectIndex);
   PerformEventCatching(second, first, ced::kCollisionEvent, first->objectIndex);
   if (bw::g_integerCollisionMode && solid) {
-    first->AdvancePath();
-    second->AdvancePath();
-    first->SetPosition(first->x + first->hspeed, first->y + first->vspeed);
-    second->SetPosition(second->x + second->hspeed, second->y + second->vspeed);
-    if (first->CollidesWithInstance(second, true)) {
+    Instance_AdvancePath(first);
+    Instance_AdvancePath(second);
+    Instance_SetPosition(first, first->x + first->hspeed, first->y + first->vspeed);
+    Instance_SetPosition(second, second->x + second->hspeed, second->y + second->vspeed);
+    if (Instance_CollidesWithInstance(first, second, true)) {
       ced::MoveBack(first);
       ced::MoveBack(second);
     }

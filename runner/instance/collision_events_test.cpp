@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "runner/instance/collision_trees.h"
+#include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_motion.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/profiler.h"
 #include "runner/value/rollback_running.h"
@@ -106,8 +108,8 @@ TEST_F(CollisionPass, SolidsAreMovedBackBeforeTheEventsAndAgainWhenStillTouching
     // Moving right at 2 per step from x = 20 into the wall at 30.
     mover->xprevious = 20;
     mover->yprevious = 0;
-    mover->SetHSpeed(2);
-    mover->SetPosition(25, 0);
+    Instance_SetHSpeed(mover, 2);
+    Instance_SetPosition(mover, 25, 0);
     float seenX = -1;
     OnEvent() = [&](CInstance* self, CInstance*) { seenX = self->x; };
     Collision_ProcessEvents();
@@ -161,7 +163,7 @@ TEST_F(CollisionPass, StillInstancesLeaveTheQueueUnlessTheirPreciseMaskAnimates)
   animated.collisionKind = 1;
   SpriteTable_Put(2, &animated);
   ia->SetSpriteIndex(2);
-  ia->ComputeBoundingBox(true);
+  Instance_ComputeBoundingBox(ia, true);
   ASSERT_TRUE(ia->HasFlag(INSTANCE_PRECISE_MASK));
   Instance_QueueCollisionCheck(ia);
   Collision_ProcessEvents();

@@ -6,6 +6,9 @@
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_error.h"
 #include "tests/fixtures/runner/value/value_test_support.h"
+#include "runner/instance/contact_motion.h"
+#include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_placement.h"
 
 namespace bw::instance_test {
 namespace {
@@ -110,10 +113,10 @@ TEST(CollisionLine, MeetsRectUsesWholePixels) {
 TEST_F(CollisionQueries, PlacementTestsMoveTheCallerAndPutItBack) {
   Obj(2, OBJECT_SOLID);
   CInstance* wall = Add(100, 0, 2);
-  a->ComputeBoundingBox(true);
+  Instance_ComputeBoundingBox(a, true);
   const float box[4] = {a->bboxLeft, a->bboxTop, a->bboxRight, a->bboxBottom};
-  EXPECT_EQ(a->PlaceQuery(15, 0, 1, nullptr), b);
-  EXPECT_EQ(a->PlaceQuery(35, 0, 1, nullptr), nullptr) << "c is in another tree";
+  EXPECT_EQ(Instance_PlaceQuery(a, 15, 0, 1, nullptr), b);
+  EXPECT_EQ(Instance_PlaceQuery(a, 35, 0, 1, nullptr), nullptr) << "c is in another tree";
   EXPECT_EQ(a->x, 0);
   EXPECT_EQ(a->y, 0);
   const float after[4] = {a->bboxLeft, a->bboxTop, a->bboxRight, a->bboxBottom};
@@ -123,13 +126,13 @@ TEST_F(CollisionQueries, PlacementTestsMoveTheCallerAndPutItBack) {
   // marked when it was (and queued, for the tree), up to date and unmarked otherwise.
   for (const int32_t target : {1, 100002}) {
     for (const bool marked : {false, true}) {
-      a->ComputeBoundingBox(true);
+      Instance_ComputeBoundingBox(a, true);
       if (marked) {
         a->instanceFlags |= INSTANCE_BBOX_DIRTY;
         Instance_QueueCollisionUpdate(a);
       }
       const bool wasMarked = a->HasFlag(INSTANCE_BBOX_DIRTY);
-      a->PlaceQuery(0, 0, target, nullptr);
+      Instance_PlaceQuery(a, 0, 0, target, nullptr);
       EXPECT_EQ(a->x, 0);
       EXPECT_EQ(a->y, 0);
       const bool nowMarked = a->HasFlag(INSTANCE_BBOX_DIRTY);
@@ -139,22 +142,22 @@ TEST_F(CollisionQueries, PlacementTestsMoveTheCallerAndPutItBack) {
     }
   }
 
-  EXPECT_TRUE(a->PlaceMeeting(100002, 15, 0));
-  EXPECT_FALSE(a->PlaceMeeting(100002, 60, 0));
-  EXPECT_TRUE(a->PlaceFree(15, 0)) << "b overlaps but is not solid";
-  EXPECT_FALSE(a->PlaceFree(95, 0));
-  EXPECT_FALSE(a->PlaceEmpty(15, 0, -3));
-  EXPECT_TRUE(a->PlaceEmpty(60, 0, -3));
-  EXPECT_FALSE(a->PlaceEmpty(95, 0, wall->id));
-  EXPECT_TRUE(a->PlaceEmpty(60, 0, 77)) << "no such object: empty";
+  EXPECT_TRUE(Instance_PlaceMeeting(a, 100002, 15, 0));
+  EXPECT_FALSE(Instance_PlaceMeeting(a, 100002, 60, 0));
+  EXPECT_TRUE(Instance_PlaceFree(a, 15, 0)) << "b overlaps but is not solid";
+  EXPECT_FALSE(Instance_PlaceFree(a, 95, 0));
+  EXPECT_FALSE(Instance_PlaceEmpty(a, 15, 0, -3));
+  EXPECT_TRUE(Instance_PlaceEmpty(a, 60, 0, -3));
+  EXPECT_FALSE(Instance_PlaceEmpty(a, 95, 0, wall->id));
+  EXPECT_TRUE(Instance_PlaceEmpty(a, 60, 0, 77)) << "no such object: empty";
   CDS_List list;
-  EXPECT_EQ(a->PlaceQuery(95, 0, -3, &list), nullptr);
+  EXPECT_EQ(Instance_PlaceQuery(a, 95, 0, -3, &list), nullptr);
   EXPECT_EQ(Listed(list), std::vector<CInstance*>{wall});
 
   // While rollback runs the room is walked instead of the tree, with the same answers.
   RollbackGameRunning = true;
-  EXPECT_TRUE(a->PlaceFree(15, 0));
-  EXPECT_FALSE(a->PlaceFree(95, 0));
+  EXPECT_TRUE(Instance_PlaceFree(a, 15, 0));
+  EXPECT_FALSE(Instance_PlaceFree(a, 95, 0));
   RollbackGameRunning = false;
 
   // Still consistent after the tests: the tree answers for a's real position.
@@ -167,17 +170,18 @@ TEST_F(CollisionQueries, PlacementFromANonInstanceReportsAndFindsNothing) {
   const uint32_t kind = notInstance->objectKind;
   notInstance->objectKind = 0;
   for (const auto& call : std::vector<std::function<void()>>{
-           [&] { notInstance->PlaceQuery(15, 0, 1, nullptr); },
-           [&] { notInstance->PlaceFree(15, 0); }, [&] { notInstance->MoveSnap(4, 4); }}) {
+           [&] { Instance_PlaceQuery(notInstance, 15, 0, 1, nullptr); },
+           [&] { Instance_PlaceFree(notInstance, 15, 0); },
+           [&] { Instance_MoveSnap(notInstance, 4, 4); }}) {
     EXPECT_EQ(value_test::CaughtError(call), "current self is not an instance");
   }
   {
     // When the run goes on, the answer is that nothing was found.
     ErrorSuppressionScope quiet;
-    EXPECT_EQ(notInstance->PlaceQuery(15, 0, 1, nullptr), nullptr);
-    EXPECT_TRUE(notInstance->PlaceFree(15, 0));
-    EXPECT_TRUE(notInstance->PlaceEmpty(15, 0, -3));
-    EXPECT_FALSE(notInstance->PlaceMeeting(1, 15, 0));
+    EXPECT_EQ(Instance_PlaceQuery(notInstance, 15, 0, 1, nullptr), nullptr);
+    EXPECT_TRUE(Instance_PlaceFree(notInstance, 15, 0));
+    EXPECT_TRUE(Instance_PlaceEmpty(notInstance, 15, 0, -3));
+    EXPECT_FALSE(Instance_PlaceMeeting(notInstance, 1, 15, 0));
     SetErrorPending(false);
   }
   notInstance->objectKind = kind;

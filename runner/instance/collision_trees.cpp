@@ -4,6 +4,7 @@
 #include "runner/value/invariant.h"
 
 #include "runner/base/instance.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
@@ -110,7 +111,7 @@ void InsertEntry(CInstance* inst) {
 
 // Recomputes a flagged box (without tree update) and files the instance.
 void InsertForQuery(CInstance* inst) {
-  if (inst->HasFlag(INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(false);
+  if (inst->HasFlag(INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, false);
   InsertEntry(inst);
 }
 
@@ -207,7 +208,7 @@ void Instance_QueueCollisionCheck(CInstance* inst) {
 }
 
 void Instance_RefreshCollision(CInstance* inst) {
-  inst->ComputeBoundingBox(true);
+  Instance_ComputeBoundingBox(inst, true);
   Instance_QueueCollisionCheck(inst);
 }
 
@@ -248,7 +249,7 @@ void Instance_RemoveFromCollision(CInstance* inst) {
 void CollisionTrees_RefreshQueued() {
   while (CInstance* inst = d::Head(d::g_refreshQueue, d::kBboxLinkOffset)) {
     d::Unlink(&inst->bboxLink);
-    if (!(inst->instanceFlags & d::kGone)) inst->ComputeBoundingBox(true);
+    if (!(inst->instanceFlags & d::kGone)) Instance_ComputeBoundingBox(inst, true);
   }
 }
 
@@ -279,7 +280,7 @@ void CollisionTrees_Rebuild(bool clear) {
       Instance_QueueCollisionCheck(inst);
     }
     if (!(inst->instanceFlags & d::g_exclusionMask) && (obj->flags & bw::OBJECT_MAY_ENTER_TREES))
-      inst->ComputeBoundingBox(true);
+      Instance_ComputeBoundingBox(inst, true);
   }
   for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext)
     inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;

@@ -4,6 +4,8 @@
 
 #include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/value/rollback_running.h"
+#include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_motion.h"
 
 namespace bw::instance_test {
 namespace {
@@ -88,9 +90,9 @@ TEST_F(CollisionTrees, MovesAreQueuedAndAppliedWhenTheQueueIsDrained) {
   CollisionTrees_RefreshQueued();
   EXPECT_EQ(CollisionQueue_RefreshHead(), nullptr);
 
-  a->SetPosition(200, 200);
-  b->SetPosition(300, 300);
-  a->SetPosition(210, 200);  // queued again: moves to the head
+  Instance_SetPosition(a, 200, 200);
+  Instance_SetPosition(b, 300, 300);
+  Instance_SetPosition(a, 210, 200);  // queued again: moves to the head
   EXPECT_EQ(CollisionQueue_RefreshHead(), a);
   EXPECT_EQ(CollisionQueue_Next(a, false), b);
   EXPECT_EQ(CollisionQueue_CheckHead(), a);
@@ -115,7 +117,7 @@ TEST_F(CollisionTrees, RemovalFindsEntriesWhoseBoxOrTreeChanged) {
   ASSERT_EQ(InTree(0), 30);
   CInstance* stale = room_.firstActive->roomNext;
   stale->x = 5000;
-  stale->ComputeBoundingBox(false);  // box moved without the tree
+  Instance_ComputeBoundingBox(stale, false);  // box moved without the tree
   Instance_RemoveFromCollision(stale);
   EXPECT_FALSE(stale->HasFlag(INSTANCE_IN_COLLISION_TREE));
   EXPECT_EQ(InTree(0), 29);
@@ -135,7 +137,7 @@ TEST_F(CollisionTrees, ManagedInstancesStayOutWhileRollbackRuns) {
   RollbackGameRunning = true;
   CollisionTrees_BeginRollbackMode();
   CollisionTrees_RefreshQueued();
-  a->SetPosition(5, 5);
+  Instance_SetPosition(a, 5, 5);
   CollisionTrees_RefreshQueued();
   EXPECT_FALSE(a->HasFlag(INSTANCE_IN_COLLISION_TREE));
   EXPECT_EQ(CollisionTrees_PrepareTarget(3, nullptr), 2) << "managed objects are walked";

@@ -1,11 +1,14 @@
 // Motion with respect to what the instance touches: bouncing, moving to contact, moving out of
 // contact, heading towards a point and snapping to a grid. The solid variants test with
-// PlaceFree, the all variants with PlaceEmpty against every instance.
+// Instance_PlaceFree, the all variants with Instance_PlaceEmpty against every instance.
+
+#include "runner/instance/contact_motion.h"
 
 #include <cmath>
 
 #include "runner/base/instance.h"
 #include "runner/instance/instance_motion.h"
+#include "runner/instance/instance_placement.h"
 #include "runner/value/runtime_error.h"
 
 namespace bw::contact_motion_detail {
@@ -17,7 +20,7 @@ bool RequireInstance(const CInstance* self) {
 }
 
 bool Free(CInstance* self, float x, float y, bool all) {
-  return all ? self->PlaceEmpty(x, y, -3) : self->PlaceFree(x, y);
+  return all ? Instance_PlaceEmpty(self, x, y, -3) : Instance_PlaceFree(self, x, y);
 }
 
 int32_t StepCount(float maxDistance) {
@@ -28,35 +31,35 @@ int32_t StepCount(float maxDistance) {
 
 namespace cmd = bw::contact_motion_detail;
 
-void CInstance::MoveBounce(bool advanced, bool all) {
-  if (!cmd::RequireInstance(this)) return;
+void Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
+  if (!cmd::RequireInstance(self)) return;
   bool blocked = false;
-  if (!cmd::Free(this, x, y, all)) {
-    SetPosition(xprevious, yprevious);
+  if (!cmd::Free(self, self->x, self->y, all)) {
+    Instance_SetPosition(self, self->xprevious, self->yprevious);
     blocked = true;
   }
-  const float X = x, Y = y;
+  const float X = self->x, Y = self->y;
   if (!advanced) {
-    const bool g = cmd::Free(this, X + hspeed, Y, all);
-    const bool f = cmd::Free(this, X, Y + vspeed, all);
-    const bool h = cmd::Free(this, X + hspeed, Y + vspeed, all);
+    const bool g = cmd::Free(self, X + self->hspeed, Y, all);
+    const bool f = cmd::Free(self, X, Y + self->vspeed, all);
+    const bool h = cmd::Free(self, X + self->hspeed, Y + self->vspeed, all);
     if (!g) {
-      SetHSpeed(-hspeed);
-      if (!f) SetVSpeed(-vspeed);
+      Instance_SetHSpeed(self, -self->hspeed);
+      if (!f) Instance_SetVSpeed(self, -self->vspeed);
     } else if (f) {
       if (!h) {
-        SetHSpeed(-hspeed);
-        SetVSpeed(-vspeed);
+        Instance_SetHSpeed(self, -self->hspeed);
+        Instance_SetVSpeed(self, -self->vspeed);
       }
     } else {
-      SetVSpeed(-vspeed);
+      Instance_SetVSpeed(self, -self->vspeed);
     }
     return;
   }
-  const float base = std::nearbyint(direction / 10.0f) * 10.0f;
+  const float base = std::nearbyint(self->direction / 10.0f) * 10.0f;
   auto freeAt = [&](float angle) {
     const float r = bw::DegToRad(angle);
-    return cmd::Free(this, X + speed * std::cos(r), Y - speed * std::sin(r), all);
+    return cmd::Free(self, X + self->speed * std::cos(r), Y - self->speed * std::sin(r), all);
   };
   float a1 = base;
   for (int k = 1; k <= 35; ++k) {
@@ -73,42 +76,42 @@ void CInstance::MoveBounce(bool advanced, bool all) {
     }
     blocked = true;
   }
-  SetDirection(a1 + a2 + 180.0f - base);
+  Instance_SetDirection(self, a1 + a2 + 180.0f - base);
 }
 
-void CInstance::MoveContact(float dir, float maxDistance, bool all) {
+void Instance_MoveContact(CInstance* self, float dir, float maxDistance, bool all) {
   const float r = bw::DegToRad(dir);
   const float dx = std::cos(r), dy = -std::sin(r);
-  if (!cmd::RequireInstance(this)) return;
-  if (!cmd::Free(this, x, y, all)) return;
+  if (!cmd::RequireInstance(self)) return;
+  if (!cmd::Free(self, self->x, self->y, all)) return;
   const int32_t n = cmd::StepCount(maxDistance);
   for (int32_t i = 0; i < n; ++i) {
-    if (!cmd::Free(this, x + dx, y + dy, all)) return;
-    SetPosition(x + dx, y + dy);
+    if (!cmd::Free(self, self->x + dx, self->y + dy, all)) return;
+    Instance_SetPosition(self, self->x + dx, self->y + dy);
   }
 }
 
-void CInstance::MoveOutside(float dir, float maxDistance, bool all) {
+void Instance_MoveOutside(CInstance* self, float dir, float maxDistance, bool all) {
   const float r = bw::DegToRad(dir);
   const float dx = std::cos(r), dy = -std::sin(r);
-  if (!cmd::RequireInstance(this)) return;
-  if (cmd::Free(this, x, y, all)) return;
+  if (!cmd::RequireInstance(self)) return;
+  if (cmd::Free(self, self->x, self->y, all)) return;
   const int32_t n = cmd::StepCount(maxDistance);
   for (int32_t i = 0; i < n; ++i) {
-    SetPosition(x + dx, y + dy);
-    if (cmd::Free(this, x, y, all)) return;
+    Instance_SetPosition(self, self->x + dx, self->y + dy);
+    if (cmd::Free(self, self->x, self->y, all)) return;
   }
 }
 
-void CInstance::MoveTowardsPoint(float tx, float ty, float towardsSpeed) {
-  SetHSpeed(tx - x);
-  SetVSpeed(ty - y);
-  SetSpeed(towardsSpeed);
+void Instance_MoveTowardsPoint(CInstance* self, float tx, float ty, float towardsSpeed) {
+  Instance_SetHSpeed(self, tx - self->x);
+  Instance_SetVSpeed(self, ty - self->y);
+  Instance_SetSpeed(self, towardsSpeed);
 }
 
-void CInstance::MoveSnap(float hsnap, float vsnap) {
-  if (!cmd::RequireInstance(this)) return;
-  const float nx = hsnap > 0.0f ? std::nearbyint(x / hsnap) * hsnap : x;
-  const float ny = vsnap > 0.0f ? std::nearbyint(y / vsnap) * vsnap : y;
-  SetPosition(nx, ny);
+void Instance_MoveSnap(CInstance* self, float hsnap, float vsnap) {
+  if (!cmd::RequireInstance(self)) return;
+  const float nx = hsnap > 0.0f ? std::nearbyint(self->x / hsnap) * hsnap : self->x;
+  const float ny = vsnap > 0.0f ? std::nearbyint(self->y / vsnap) * vsnap : self->y;
+  Instance_SetPosition(self, nx, ny);
 }

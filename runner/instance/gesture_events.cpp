@@ -6,6 +6,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"
@@ -36,7 +37,7 @@ void Add(GestureInstanceList& list, int32_t id) {
 
 void CollectOne(CInstance* inst, void* user) {
   Collect* c = static_cast<Collect*>(user);
-  if (!inst->CollidesWithPoint(c->x, c->y, true)) return;
+  if (!Instance_CollidesWithPoint(inst, c->x, c->y, true)) return;
   if (c->append) {
     for (int32_t i = 0; i < c->list->count; ++i)
       if (c->list->ids[i] == inst->id) return;

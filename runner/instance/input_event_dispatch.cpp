@@ -6,6 +6,7 @@
 #include "runner/base/instance.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/input/room_coords.h"
 
 namespace bw::input_event_dispatch_detail {
@@ -23,7 +24,8 @@ void Perform(CInstance* inst, void* user) {
 int32_t g_roomX = 0, g_roomY = 0;
 
 void PerformUnderMouse(CInstance* inst, void* user) {
-  if (!inst->CollidesWithPoint(static_cast<float>(g_roomX), static_cast<float>(g_roomY), true)) return;
+  const float x = static_cast<float>(g_roomX), y = static_cast<float>(g_roomY);
+  if (!Instance_CollidesWithPoint(inst, x, y, true)) return;
   Perform(inst, user);
 }
 
@@ -36,7 +38,8 @@ void TestPointer(CInstance* inst, void* user) {
   const int64_t stamp = static_cast<EnterLeavePass*>(user)->stamp;
   if (inst->pointerStamp >= stamp) return;
   inst->pointerStamp = stamp;
-  const bool over = inst->CollidesWithPoint(static_cast<float>(g_roomX), static_cast<float>(g_roomY), true);
+  const bool over = Instance_CollidesWithPoint(inst, static_cast<float>(g_roomX),
+                                               static_cast<float>(g_roomY), true);
   const uint8_t state = over ? 1 : 2;
   const uint8_t changed = static_cast<uint8_t>((inst->pointerOver & 3) ^ state);
   inst->pointerOver = static_cast<uint8_t>(changed * 4 + state);

@@ -3,6 +3,7 @@
 #include "runner/instance/game_group_families.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/base/frame_state.h"
@@ -61,7 +62,7 @@ Region ReadRegion(const RValue* args) {
 void DeactivateRegionOf(CInstance* head, const Region& region) {
   for (CInstance* inst = head; inst != nullptr; inst = inst->roomNext) {
     if (!IsActive(inst)) continue;
-    inst->RefreshBoundingBox(true);
+    Instance_RefreshBoundingBox(inst, true);
     if (region.BoxSelected(inst)) inst->Deactivate();
   }
 }
@@ -109,7 +110,7 @@ void F_instance_activate_region(RValue&, CInstance*, CInstance*, int, RValue* ar
   for (CInstance* inst : Activation_DeactivatedSnapshot()) {
     bool selected;
     if (Sprite_Exists(inst->spriteIndex) || Sprite_Exists(inst->maskIndex)) {
-      inst->RefreshBoundingBox(false);
+      Instance_RefreshBoundingBox(inst, false);
       selected = region.BoxSelected(inst);
     } else {
       selected = region.PointSelected(inst->x, inst->y);

@@ -212,101 +212,106 @@ bool OrientedRect::IntersectsEllipse(float cx, float cy, float rx, float ry) {
 
 // ---- bounding box ----
 
-float CInstance::GetCollisionFrame(bool consume) {
-  if (maskIndex >= 0) {
-    CSprite* mask = Sprite_Get(maskIndex);
+float Instance_GetCollisionFrame(CInstance* inst, bool consume) {
+  if (inst->maskIndex >= 0) {
+    CSprite* mask = Sprite_Get(inst->maskIndex);
     if (mask && mask->collisionKind == 3) return 0.0f;
   }
-  float frame = imageIndex;
+  float frame = inst->imageIndex;
   if (consume) {
-    frame += frameDelta;
-    frameDelta = 0;
+    frame += inst->frameDelta;
+    inst->frameDelta = 0;
   }
   return frame;
 }
 
-bool CInstance::RefreshBoundingBox(bool updateTree) {
-  GetMaskSkeleton();
-  if (!HasFlag(bw::INSTANCE_BBOX_DIRTY)) {
-    if (!HasSkeletonCollision()) return false;
-    SkeletonState* sk = GetCollisionSkeleton();
+bool Instance_RefreshBoundingBox(CInstance* inst, bool updateTree) {
+  inst->GetMaskSkeleton();
+  if (!inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) {
+    if (!inst->HasSkeletonCollision()) return false;
+    SkeletonState* sk = inst->GetCollisionSkeleton();
     if (!sk) return false;
-    float frame = GetCollisionFrame(sk == spriteSkeleton);
-    if (!sk->UpdateToFrame(frame, x, y, xscale, yscale, angle, nullptr,
-                           Sprite_Get(sk == spriteSkeleton ? spriteIndex : maskIndex)))
+    float frame = Instance_GetCollisionFrame(inst, sk == inst->spriteSkeleton);
+    if (!sk->UpdateToFrame(
+            frame, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, nullptr,
+            Sprite_Get(sk == inst->spriteSkeleton ? inst->spriteIndex : inst->maskIndex)))
       return false;
   }
-  return ComputeBoundingBox(updateTree);
+  return Instance_ComputeBoundingBox(inst, updateTree);
 }
 
-bool CInstance::ComputeBoundingBox(bool updateTree) {
+bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
   namespace d = bw::instance_bbox_detail;
   bw::ProfiledScope timed(d::kProfileGroupCollision, d::kProfileBoundingBox);
-  const float oldBox[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+  const float oldBox[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
   const bool integerMode = bw::g_integerCollisionMode;
-  CSprite* boxSprite = bw::instance_bbox_detail::BoxSprite(this);
+  CSprite* boxSprite = bw::instance_bbox_detail::BoxSprite(inst);
   bool moveTree = updateTree;
 
-  auto pointBox = [this]() {
-    bboxLeft = bboxRight = x;
-    bboxTop = bboxBottom = y;
-    instanceFlags &= ~bw::INSTANCE_PRECISE_MASK;
+  auto pointBox = [inst]() {
+    inst->bboxLeft = inst->bboxRight = inst->x;
+    inst->bboxTop = inst->bboxBottom = inst->y;
+    inst->instanceFlags &= ~bw::INSTANCE_PRECISE_MASK;
   };
   auto skeletonBox = [&](SkeletonState* sk, float frame) {
     float b[4];
-    if (sk->ComputeBoundingBox(b, frame, x, y, xscale, yscale, angle)) {
-      bboxLeft = b[0];
-      bboxTop = b[1];
-      bboxRight = b[2];
-      bboxBottom = b[3];
-      instanceFlags |= bw::INSTANCE_PRECISE_MASK;
+    if (sk->ComputeBoundingBox(b, frame, inst->x, inst->y, inst->xscale, inst->yscale,
+                               inst->angle)) {
+      inst->bboxLeft = b[0];
+      inst->bboxTop = b[1];
+      inst->bboxRight = b[2];
+      inst->bboxBottom = b[3];
+      inst->instanceFlags |= bw::INSTANCE_PRECISE_MASK;
     } else {
       pointBox();
       moveTree = false;
     }
   };
 
-  if (maskSkeleton) {
-    float frame = boxSprite && boxSprite->collisionKind != 3 ? imageIndex : 0.0f;
-    skeletonBox(maskSkeleton, frame);
-  } else if (maskIndex < 0 && spriteSkeleton != nullptr && KeepSpriteSkeletonFor(boxSprite) &&
-             boxSprite->collisionKind == 3) {
-    float frame = imageIndex + frameDelta;
-    frameDelta = 0;
-    SkeletonInstanceScope current(this);
-    skeletonBox(spriteSkeleton, frame);
+  if (inst->maskSkeleton) {
+    float frame = boxSprite && boxSprite->collisionKind != 3 ? inst->imageIndex : 0.0f;
+    skeletonBox(inst->maskSkeleton, frame);
+  } else if (inst->maskIndex < 0 && inst->spriteSkeleton != nullptr &&
+             inst->KeepSpriteSkeletonFor(boxSprite) && boxSprite->collisionKind == 3) {
+    float frame = inst->imageIndex + inst->frameDelta;
+    inst->frameDelta = 0;
+    SkeletonInstanceScope current(inst);
+    skeletonBox(inst->spriteSkeleton, frame);
   } else if (!boxSprite) {
     pointBox();
     moveTree = false;
   } else {
     float b[4];
-    bw::instance_bbox_detail::SpriteBox(boxSprite, x, y, xscale, yscale, angle, integerMode, b);
-    bboxLeft = b[0];
-    bboxTop = b[1];
-    bboxRight = b[2];
-    bboxBottom = b[3];
-    SetFlag(bw::INSTANCE_PRECISE_MASK, boxSprite->collisionKind == 1);
+    bw::instance_bbox_detail::SpriteBox(boxSprite, inst->x, inst->y, inst->xscale, inst->yscale,
+                                        inst->angle, integerMode, b);
+    inst->bboxLeft = b[0];
+    inst->bboxTop = b[1];
+    inst->bboxRight = b[2];
+    inst->bboxBottom = b[3];
+    inst->SetFlag(bw::INSTANCE_PRECISE_MASK, boxSprite->collisionKind == 1);
   }
 
-  instanceFlags &= ~bw::INSTANCE_BBOX_DIRTY;
-  if (!std::isfinite(bboxLeft) || !std::isfinite(bboxTop) || !std::isfinite(bboxRight) ||
-      !std::isfinite(bboxBottom)) {
+  inst->instanceFlags &= ~bw::INSTANCE_BBOX_DIRTY;
+  if (!std::isfinite(inst->bboxLeft) || !std::isfinite(inst->bboxTop) ||
+      !std::isfinite(inst->bboxRight) || !std::isfinite(inst->bboxBottom)) {
     char text[512];
-    if (object)
+    if (inst->object)
       snprintf(text, sizeof text,
                "Attempting to set Instance id %d with Object Index %d (%s) with invalid bound top "
                "%f bottom %f left %f right %f\n",
-               id, objectIndex, object->name, bboxTop, bboxBottom, bboxLeft, bboxRight);
+               inst->id, inst->objectIndex, inst->object->name, inst->bboxTop, inst->bboxBottom,
+               inst->bboxLeft, inst->bboxRight);
     else
       snprintf(text, sizeof text,
                "Attempting to set Instance id %d with Object Index %d with invalid bound top %f "
                "bottom %f left %f right %f\n",
-               id, objectIndex, bboxTop, bboxBottom, bboxLeft, bboxRight);
+               inst->id, inst->objectIndex, inst->bboxTop, inst->bboxBottom, inst->bboxLeft,
+               inst->bboxRight);
     Runtime_ReportErrorText(text);
     return false;
   }
   if (!moveTree) return false;
-  Instance_UpdateTreeEntry(this, oldBox);
+  Instance_UpdateTreeEntry(inst, oldBox);
   return true;
 }
 
@@ -337,93 +342,106 @@ bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, floa
 
 // ---- collision tests against shapes ----
 
-bool CInstance::CollidesWithPoint(float px, float py, bool precise) {
-  RefreshBoundingBox(true);
+bool Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool precise) {
+  Instance_RefreshBoundingBox(inst, true);
   const float e = bw::g_integerCollisionMode ? 1.0f : 0.0f;
-  if (px >= bboxRight + e || px < bboxLeft || py >= bboxBottom + e || py < bboxTop) return false;
-  if (bw::instance_bbox_detail::Excluded(this)) return false;
-  CSprite* spr = bw::instance_bbox_detail::BoxSprite(this);
+  if (px >= inst->bboxRight + e || px < inst->bboxLeft || py >= inst->bboxBottom + e ||
+      py < inst->bboxTop)
+    return false;
+  if (bw::instance_bbox_detail::Excluded(inst)) return false;
+  CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
-  if (spr->collisionKind == 2 && !OrientedRect_FromInstance(this).ContainsPoint(px, py))
+  if (spr->collisionKind == 2 && !OrientedRect_FromInstance(inst).ContainsPoint(px, py))
     return false;
   if (!precise) return true;
   if (bw::g_integerCollisionMode) {
     px = std::rint(px);
     py = std::rint(py);
   }
-  if (SkeletonState* sk = GetCollisionSkeleton())
-    return sk->CollidesWithPoint(GetCollisionFrame(true), x, y, xscale, yscale, angle, px, py);
+  if (SkeletonState* sk = inst->GetCollisionSkeleton())
+    return sk->CollidesWithPoint(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+                                 inst->xscale, inst->yscale, inst->angle, px, py);
   if (spr->collisionKind != 1) return true;
   if (bw::g_integerCollisionMode)
-    return spr->CollidesWithPoint(imageIndex, nullptr, bw::MaskTrunc(std::rint(x)), bw::MaskTrunc(std::rint(y)),
-                                  xscale, yscale, angle, bw::MaskTrunc(px), bw::MaskTrunc(py));
-  return spr->CollidesWithPointAtCentres(imageIndex, nullptr, bw::MaskTrunc(x), bw::MaskTrunc(y), xscale,
-                                         yscale, angle, px, py);
+    return spr->CollidesWithPoint(inst->imageIndex, nullptr, bw::MaskTrunc(std::rint(inst->x)),
+                                  bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                  inst->angle, bw::MaskTrunc(px), bw::MaskTrunc(py));
+  return spr->CollidesWithPointAtCentres(inst->imageIndex, nullptr, bw::MaskTrunc(inst->x),
+                                         bw::MaskTrunc(inst->y), inst->xscale, inst->yscale,
+                                         inst->angle, px, py);
 }
 
-bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bool precise) {
-  RefreshBoundingBox(true);
+bool Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x2, float y2,
+                                    bool precise) {
+  Instance_RefreshBoundingBox(inst, true);
   const bool integerMode = bw::g_integerCollisionMode;
   const float e = integerMode ? 1.0f : 0.0f;
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
   float minY = std::min(y1, y2), maxY = std::max(y1, y2);
-  if (minX >= bboxRight + e || bboxLeft > maxX || minY >= bboxBottom + e || bboxTop > maxY)
+  if (minX >= inst->bboxRight + e || inst->bboxLeft > maxX || minY >= inst->bboxBottom + e ||
+      inst->bboxTop > maxY)
     return false;
-  if (bw::instance_bbox_detail::Excluded(this)) return false;
-  CSprite* spr = bw::instance_bbox_detail::BoxSprite(this);
+  if (bw::instance_bbox_detail::Excluded(inst)) return false;
+  CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
   if (spr->collisionKind == 2) {
     OrientedRect q{{x1, x2, x1, x2}, {y1, y1, y2, y2}};
-    if (!OrientedRect_FromInstance(this).Intersects(q)) return false;
+    if (!OrientedRect_FromInstance(inst).Intersects(q)) return false;
   }
-  if (precise && HasFlag(bw::INSTANCE_PRECISE_MASK)) {
+  if (precise && inst->HasFlag(bw::INSTANCE_PRECISE_MASK)) {
     if (integerMode) {
       x1 = std::rint(x1);
       y1 = std::rint(y1);
       x2 = std::rint(x2);
       y2 = std::rint(y2);
     }
-    if (SkeletonState* sk = GetCollisionSkeleton())
-      return sk->CollidesWithRectangle(GetCollisionFrame(true), x, y, xscale, yscale, angle, x1,
-                                       y1, x2, y2);
-    const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+    if (SkeletonState* sk = inst->GetCollisionSkeleton())
+      return sk->CollidesWithRectangle(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+                                       inst->xscale, inst->yscale, inst->angle, x1, y1, x2, y2);
+    const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     const float rect[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
     if (integerMode)
-      return spr->CollidesWithRectangle(imageIndex, box, bw::MaskTrunc(std::rint(x)),
-                                        bw::MaskTrunc(std::rint(y)), xscale, yscale, angle, rect);
-    return spr->CollidesWithRectangleAtCentres(imageIndex, box, x, y, xscale, yscale, angle, rect);
+      return spr->CollidesWithRectangle(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
+                                        bw::MaskTrunc(std::rint(inst->y)), inst->xscale,
+                                        inst->yscale, inst->angle, rect);
+    return spr->CollidesWithRectangleAtCentres(inst->imageIndex, box, inst->x, inst->y,
+                                               inst->xscale, inst->yscale, inst->angle, rect);
   }
   if (integerMode) return true;
   // Float boxes: an overlap narrower than half a pixel covers no pixel centre.
-  if (std::floor(std::max(minX, bboxLeft) + 0.5f) == std::floor(std::min(maxX, bboxRight) + 0.5f) ||
-      std::floor(std::max(minY, bboxTop) + 0.5f) == std::floor(std::min(maxY, bboxBottom) + 0.5f))
+  if (std::floor(std::max(minX, inst->bboxLeft) + 0.5f) ==
+          std::floor(std::min(maxX, inst->bboxRight) + 0.5f) ||
+      std::floor(std::max(minY, inst->bboxTop) + 0.5f) ==
+          std::floor(std::min(maxY, inst->bboxBottom) + 0.5f))
     return false;
   return true;
 }
 
-bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool precise) {
-  RefreshBoundingBox(true);
+bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2, float y2,
+                                  bool precise) {
+  Instance_RefreshBoundingBox(inst, true);
   const bool integerMode = bw::g_integerCollisionMode;
   const float e = integerMode ? 1.0f : -0.00001f;
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
   float minY = std::min(y1, y2), maxY = std::max(y1, y2);
-  if (minX >= bboxRight + e || bboxLeft > maxX || minY >= bboxBottom + e || bboxTop > maxY)
+  if (minX >= inst->bboxRight + e || inst->bboxLeft > maxX || minY >= inst->bboxBottom + e ||
+      inst->bboxTop > maxY)
     return false;
   if (std::rint(x1) == std::rint(x2) || std::rint(y1) == std::rint(y2))
-    return CollidesWithRectangle(x1, y1, x2, y2, precise);
-  if (bw::instance_bbox_detail::Excluded(this)) return false;
-  CSprite* spr = bw::instance_bbox_detail::BoxSprite(this);
+    return Instance_CollidesWithRectangle(inst, x1, y1, x2, y2, precise);
+  if (bw::instance_bbox_detail::Excluded(inst)) return false;
+  CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
 
   float g = std::rint(minX), l = std::rint(maxX), o = std::rint(minY), u = std::rint(maxY);
   double cx = (static_cast<double>(l) + g) / 2, cy = (static_cast<double>(u) + o) / 2;
   double rx = (static_cast<double>(l) - g) / 2, ry = (static_cast<double>(u) - o) / 2;
-  bool outsideX = !(bboxLeft <= cx && cx <= bboxRight);
-  bool outsideY = !(bboxTop <= cy && cy <= bboxBottom);
+  bool outsideX = !(inst->bboxLeft <= cx && cx <= inst->bboxRight);
+  bool outsideY = !(inst->bboxTop <= cy && cy <= inst->bboxBottom);
   if (outsideX && outsideY) {
     // Beside a corner of the box: only a corner inside the ellipse can touch it.
-    const float cornersX[4] = {bboxLeft, bboxRight, bboxLeft, bboxRight};
-    const float cornersY[4] = {bboxTop, bboxTop, bboxBottom, bboxBottom};
+    const float cornersX[4] = {inst->bboxLeft, inst->bboxRight, inst->bboxLeft, inst->bboxRight};
+    const float cornersY[4] = {inst->bboxTop, inst->bboxTop, inst->bboxBottom, inst->bboxBottom};
     bool inside = false;
     for (int i = 0; i < 4 && !inside; ++i) {
       double dx = (cornersX[i] - cx) / rx, dy = (cornersY[i] - cy) / ry;
@@ -432,34 +450,39 @@ bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool
     if (!inside) return false;
   }
   if (spr->collisionKind == 2) {
-    OrientedRect r = OrientedRect_FromInstance(this);
+    OrientedRect r = OrientedRect_FromInstance(inst);
     if (!r.IntersectsEllipse((x1 + x2) / 2, (y1 + y2) / 2, std::fabs(x1 - x2) / 2,
                              std::fabs(y2 - y1) / 2))
       return false;
   }
-  if (precise && HasFlag(bw::INSTANCE_PRECISE_MASK)) {
-    if (SkeletonState* sk = GetCollisionSkeleton()) {
+  if (precise && inst->HasFlag(bw::INSTANCE_PRECISE_MASK)) {
+    if (SkeletonState* sk = inst->GetCollisionSkeleton()) {
       const float rect[4] = {g, o, l, u};
-      return sk->CollidesWithEllipse(GetCollisionFrame(true), std::rint(x), std::rint(y), xscale,
-                                     yscale, angle, rect);
+      return sk->CollidesWithEllipse(Instance_GetCollisionFrame(inst, true), std::rint(inst->x),
+                                     std::rint(inst->y), inst->xscale, inst->yscale, inst->angle,
+                                     rect);
     }
-    const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+    const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     const float rect[4] = {g, o, l, u};
-    return spr->CollidesWithEllipse(imageIndex, box, bw::MaskTrunc(std::rint(x)), bw::MaskTrunc(std::rint(y)),
-                                    xscale, yscale, angle, rect);
+    return spr->CollidesWithEllipse(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
+                                    bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                    inst->angle, rect);
   }
   return true;
 }
 
-bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool precise) {
-  RefreshBoundingBox(true);
+bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, float y2,
+                               bool precise) {
+  Instance_RefreshBoundingBox(inst, true);
   const bool integerMode = bw::g_integerCollisionMode;
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
   float minY = std::min(y1, y2), maxY = std::max(y1, y2);
   if (integerMode) {
-    if (minX >= bboxRight + 1 || bboxLeft > maxX || minY >= bboxBottom + 1 || bboxTop > maxY)
+    if (minX >= inst->bboxRight + 1 || inst->bboxLeft > maxX || minY >= inst->bboxBottom + 1 ||
+        inst->bboxTop > maxY)
       return false;
-  } else if (bboxRight <= minX || bboxLeft > maxX || bboxBottom <= minY || bboxTop > maxY) {
+  } else if (inst->bboxRight <= minX || inst->bboxLeft > maxX || inst->bboxBottom <= minY ||
+             inst->bboxTop > maxY) {
     return false;
   }
   // Clip the segment to the box's columns; the box test guarantees x2 > x1 wherever we divide.
@@ -467,61 +490,62 @@ bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool pr
     std::swap(x1, x2);
     std::swap(y1, y2);
   }
-  if (bboxLeft > x1) {
-    y1 += (bboxLeft - x1) * (y2 - y1) / (x2 - x1);
-    x1 = bboxLeft;
+  if (inst->bboxLeft > x1) {
+    y1 += (inst->bboxLeft - x1) * (y2 - y1) / (x2 - x1);
+    x1 = inst->bboxLeft;
   }
-  float R = integerMode ? bboxRight + 1.0f : bboxRight - 0.00001f;
+  float R = integerMode ? inst->bboxRight + 1.0f : inst->bboxRight - 0.00001f;
   float yR = y2;
   if (x2 > R) yR = y1 + (R - x1) * (y2 - y1) / (x2 - x1);
-  if (bboxTop > y1 && bboxTop > yR) return false;
-  if (integerMode ? (y1 >= bboxBottom + 1 && yR >= bboxBottom + 1)
-                  : (bboxBottom < y1 && bboxBottom < yR))
+  if (inst->bboxTop > y1 && inst->bboxTop > yR) return false;
+  if (integerMode ? (y1 >= inst->bboxBottom + 1 && yR >= inst->bboxBottom + 1)
+                  : (inst->bboxBottom < y1 && inst->bboxBottom < yR))
     return false;
   float xR = std::min(x2, R);
 
-  if (bw::instance_bbox_detail::Excluded(this)) return false;
-  CSprite* spr = bw::instance_bbox_detail::BoxSprite(this);
+  if (bw::instance_bbox_detail::Excluded(inst)) return false;
+  CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
-  if (spr->collisionKind == 2 && !OrientedRect_FromInstance(this).IntersectsSegment(x1, y1, xR, yR))
+  if (spr->collisionKind == 2 && !OrientedRect_FromInstance(inst).IntersectsSegment(x1, y1, xR, yR))
     return false;
-  if (precise && HasFlag(bw::INSTANCE_PRECISE_MASK)) {
+  if (precise && inst->HasFlag(bw::INSTANCE_PRECISE_MASK)) {
     if (integerMode) {
       x1 = std::rint(x1);
       y1 = std::rint(y1);
       xR = std::rint(xR);
       yR = std::rint(yR);
     }
-    if (SkeletonState* sk = GetCollisionSkeleton())
-      return sk->CollidesWithLine(GetCollisionFrame(true), x, y, xscale, yscale, angle, x1, y1,
-                                  xR, yR);
-    const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
+    if (SkeletonState* sk = inst->GetCollisionSkeleton())
+      return sk->CollidesWithLine(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+                                  inst->xscale, inst->yscale, inst->angle, x1, y1, xR, yR);
+    const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     if (integerMode)
-      return spr->CollidesWithLine(imageIndex, box, bw::MaskTrunc(std::rint(x)), bw::MaskTrunc(std::rint(y)),
-                                   xscale, yscale, angle, bw::MaskTrunc(x1), bw::MaskTrunc(y1), bw::MaskTrunc(xR),
-                                   bw::MaskTrunc(yR));
-    return spr->CollidesWithLineAtCentres(imageIndex, box, x, y, xscale, yscale, angle, x1, y1, xR,
-                                          yR);
+      return spr->CollidesWithLine(inst->imageIndex, box, bw::MaskTrunc(std::rint(inst->x)),
+                                   bw::MaskTrunc(std::rint(inst->y)), inst->xscale, inst->yscale,
+                                   inst->angle, bw::MaskTrunc(x1), bw::MaskTrunc(y1),
+                                   bw::MaskTrunc(xR), bw::MaskTrunc(yR));
+    return spr->CollidesWithLineAtCentres(inst->imageIndex, box, inst->x, inst->y, inst->xscale,
+                                          inst->yscale, inst->angle, x1, y1, xR, yR);
   }
   return true;
 }
 
 // ---- instance against instance ----
 
-bool CInstance::CollidesWithInstance(CInstance* other, bool refresh) {
+bool Instance_CollidesWithInstance(CInstance* inst, CInstance* other, bool refresh) {
   namespace d = bw::instance_bbox_detail;
   bw::ProfiledScope timed(d::kProfileGroupCollision, d::kProfileInstanceCollision);
-  if (other == this || bw::instance_bbox_detail::Excluded(this) ||
+  if (other == inst || bw::instance_bbox_detail::Excluded(inst) ||
       bw::instance_bbox_detail::Excluded(other))
     return false;
-  if (HasSkeletonCollision()) return CollidesBySkeleton(other, true);
-  if (other->HasSkeletonCollision()) return other->CollidesBySkeleton(this, true);
+  if (inst->HasSkeletonCollision()) return Instance_CollidesBySkeleton(inst, other, true);
+  if (other->HasSkeletonCollision()) return Instance_CollidesBySkeleton(other, inst, true);
   if (refresh) {
-    if (other->HasFlag(bw::INSTANCE_BBOX_DIRTY)) other->ComputeBoundingBox(true);
-    if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
+    if (other->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(other, true);
+    if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
   }
   const float theirs[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
-  return Instance_MeetsAt(this, other, theirs, other->x, other->y);
+  return Instance_MeetsAt(inst, other, theirs, other->x, other->y);
 }
 
 bool Instance_MeetsAt(CInstance* inst, const CInstance* other, const float otherBox[4], float ox,
@@ -558,27 +582,28 @@ bool Instance_MeetsAt(CInstance* inst, const CInstance* other, const float other
   return true;
 }
 
-bool CInstance::CollidesBySkeleton(CInstance* other, bool precise) {
-  RefreshBoundingBox(true);
-  other->RefreshBoundingBox(true);
+bool Instance_CollidesBySkeleton(CInstance* inst, CInstance* other, bool precise) {
+  Instance_RefreshBoundingBox(inst, true);
+  Instance_RefreshBoundingBox(other, true);
   const float e = bw::g_integerCollisionMode ? 1.0f : -0.00001f;
-  if (other->bboxLeft >= bboxRight + e || bboxLeft >= other->bboxRight + 1.0f ||
-      other->bboxTop >= bboxBottom + e || bboxTop >= other->bboxBottom + 1.0f)
+  if (other->bboxLeft >= inst->bboxRight + e || inst->bboxLeft >= other->bboxRight + 1.0f ||
+      other->bboxTop >= inst->bboxBottom + e || inst->bboxTop >= other->bboxBottom + 1.0f)
     return false;
   CSprite* ob = bw::instance_bbox_detail::BoxSprite(other);
   if (!ob || ob->frameCount < 1) return false;
   if (!precise) return true;
-  SkeletonState* mine = GetCollisionSkeleton();
+  SkeletonState* mine = inst->GetCollisionSkeleton();
   if (!mine) return false;
   if (SkeletonState* theirs = other->GetCollisionSkeleton()) {
-    float f1 = GetCollisionFrame(true);
-    float f2 = other->GetCollisionFrame(true);
-    return mine->CollidesWithSkeleton(f1, x, y, xscale, yscale, angle, theirs, f2, other->x,
-                                      other->y, other->xscale, other->yscale, other->angle);
+    float f1 = Instance_GetCollisionFrame(inst, true);
+    float f2 = Instance_GetCollisionFrame(other, true);
+    return mine->CollidesWithSkeleton(f1, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle,
+                                      theirs, f2, other->x, other->y, other->xscale, other->yscale,
+                                      other->angle);
   }
   if (ob->collisionKind != 1) return true;
   const float box[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
-  return mine->CollidesWithMask(GetCollisionFrame(true), x, y, xscale, yscale, angle, ob, box,
-                                other->imageIndex, other->x, other->y, other->xscale,
-                                other->yscale, other->angle);
+  return mine->CollidesWithMask(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+                                inst->xscale, inst->yscale, inst->angle, ob, box, other->imageIndex,
+                                other->x, other->y, other->xscale, other->yscale, other->angle);
 }

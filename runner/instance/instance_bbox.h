@@ -1,11 +1,26 @@
 #pragma once
-// OrientedRect: an instance's mask box after scale and rotation, and the separating-axis tests
+// An instance's bounding box and its collision tests against shapes and other instances, and
+// OrientedRect: an instance's mask box after scale and rotation, with the separating-axis tests
 // that refine box collisions for rotated or rotated-rectangle masks.
 //
 // Corners run left-top, right-top, right-bottom, left-bottom. A rectangle's two axes are the
 // unit normals of its edges corner 0 -> 1 and corner 1 -> 2; touching intervals overlap.
 
 class CInstance;
+
+// Bounding box and collisions.
+bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree);
+bool Instance_RefreshBoundingBox(CInstance* inst, bool updateTree);
+float Instance_GetCollisionFrame(CInstance* inst, bool consume);
+bool Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool precise);
+bool Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x2, float y2,
+                                    bool precise);
+bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2, float y2,
+                                  bool precise);
+bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, float y2,
+                               bool precise);
+bool Instance_CollidesWithInstance(CInstance* inst, CInstance* other, bool refresh);
+bool Instance_CollidesBySkeleton(CInstance* inst, CInstance* other, bool precise);
 
 struct OrientedRect {
   float x[4];

@@ -7,6 +7,7 @@
 #include "runner/base/instance.h"
 #include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/instance/collision_trees.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
@@ -20,7 +21,7 @@ TEST_F(InstanceBBox, BoxFollowsMaskPositionAndMode) {
   Sprite(1, 32, 32);
   Object(1, uint32_t{OBJECT_SOLID} | OBJECT_MAY_ENTER_TREES, 1);
   CInstance* inst = Make(10.4f, 20.6f, 1);
-  EXPECT_TRUE(inst->ComputeBoundingBox(true));
+  EXPECT_TRUE(Instance_ComputeBoundingBox(inst, true));
   EXPECT_FLOAT_EQ(inst->bboxLeft, 10.4f);
   EXPECT_FLOAT_EQ(inst->bboxTop, 20.6f);
   EXPECT_FLOAT_EQ(inst->bboxRight, 42.4f);
@@ -30,7 +31,7 @@ TEST_F(InstanceBBox, BoxFollowsMaskPositionAndMode) {
   EXPECT_EQ(CollisionTrees_Get(0)->Count(), 1);
 
   g_integerCollisionMode = true;
-  inst->ComputeBoundingBox(true);
+  Instance_ComputeBoundingBox(inst, true);
   EXPECT_EQ(inst->bboxLeft, 10.0f);
   EXPECT_EQ(inst->bboxTop, 21.0f);
   EXPECT_EQ(inst->bboxRight, 41.0f);
@@ -42,16 +43,16 @@ TEST_F(InstanceBBox, ScaleOriginAndRotation) {
   CInstance* inst = Make(100, 100);
   inst->SetSpriteIndex(1);
 
-  inst->SetImageXScale(-2);  // mirrored: edges swap back into order
-  inst->ComputeBoundingBox(false);
+  Instance_SetImageXScale(inst, -2);  // mirrored: edges swap back into order
+  Instance_ComputeBoundingBox(inst, false);
   EXPECT_FLOAT_EQ(inst->bboxLeft, 90);
   EXPECT_FLOAT_EQ(inst->bboxRight, 110);
   EXPECT_FLOAT_EQ(inst->bboxTop, 90);
   EXPECT_FLOAT_EQ(inst->bboxBottom, 110);
 
-  inst->SetImageXScale(1);
-  inst->SetImageAngle(90);  // a quarter turn swaps the extents
-  inst->ComputeBoundingBox(false);
+  Instance_SetImageXScale(inst, 1);
+  Instance_SetImageAngle(inst, 90);  // a quarter turn swaps the extents
+  Instance_ComputeBoundingBox(inst, false);
   EXPECT_NEAR(inst->bboxLeft, 90, 1e-4);
   EXPECT_NEAR(inst->bboxRight, 110, 1e-4);
   EXPECT_NEAR(inst->bboxTop, 95, 1e-4);
@@ -62,13 +63,13 @@ TEST_F(InstanceBBox, ProfilerTimesBoxesAndInstanceTestsOnlyWhenOn) {
   CInstance* a = Make(0, 0);
   CInstance* b = Make(0, 0, -1, 100002);
   Profiler::Init(nullptr, 0);
-  a->ComputeBoundingBox(false);
-  a->CollidesWithInstance(b, false);
+  Instance_ComputeBoundingBox(a, false);
+  Instance_CollidesWithInstance(a, b, false);
   EXPECT_EQ(Profiler::Get().entries.size(), 1u) << "nothing is recorded while off";
   Profiler::SetActive(true);
   Profiler::BeginFrame();
-  a->ComputeBoundingBox(false);
-  a->CollidesWithInstance(b, false);
+  Instance_ComputeBoundingBox(a, false);
+  Instance_CollidesWithInstance(a, b, false);
   Profiler::EndFrame();
   EXPECT_EQ(Profiler::CallsOf(kProfileEngine, kEngineSectionComputeBoundingBox), 1);
   EXPECT_EQ(Profiler::CallsOf(kProfileEngine, kEngineSectionCollisionInstance), 1);
@@ -79,7 +80,7 @@ TEST_F(InstanceBBox, ProfilerTimesBoxesAndInstanceTestsOnlyWhenOn) {
 TEST_F(InstanceBBox, MissingSpriteGivesPointBox) {
   CInstance* inst = Make(7, 8);
   inst->instanceFlags |= INSTANCE_PRECISE_MASK;
-  EXPECT_FALSE(inst->ComputeBoundingBox(true));
+  EXPECT_FALSE(Instance_ComputeBoundingBox(inst, true));
   EXPECT_EQ(inst->bboxLeft, 7.0f);
   EXPECT_EQ(inst->bboxRight, 7.0f);
   EXPECT_EQ(inst->bboxTop, 8.0f);
@@ -92,7 +93,7 @@ TEST_F(InstanceBBox, InvalidBoundIsReportedAndLeavesTheTree) {
   Object(3, uint32_t{OBJECT_COLLIDES} | OBJECT_MAY_ENTER_TREES, 1);
   CInstance* inst = Make(0, 0, 3, 100005);
   inst->x = NAN;
-  std::string text = ReportedError([&] { inst->ComputeBoundingBox(true); });
+  std::string text = ReportedError([&] { Instance_ComputeBoundingBox(inst, true); });
   EXPECT_NE(text, "<none>");
   if (text != "<reported>") {
     EXPECT_EQ(text,
@@ -130,8 +131,9 @@ TEST_F(InstanceBBox, PointAndRectangleTests) {
     SCOPED_TRACE(c.what);
     g_integerCollisionMode = c.integer;
     inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
-    bool got = std::isnan(c.x2) ? inst->CollidesWithPoint(c.x1, c.y1, false)
-                                : inst->CollidesWithRectangle(c.x1, c.y1, c.x2, c.y2, false);
+    bool got = std::isnan(c.x2)
+                   ? Instance_CollidesWithPoint(inst, c.x1, c.y1, false)
+                   : Instance_CollidesWithRectangle(inst, c.x1, c.y1, c.x2, c.y2, false);
     EXPECT_EQ(got, c.want);
   }
 }
@@ -162,8 +164,8 @@ TEST_F(InstanceBBox, EllipseAndLineTests) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bool got = c.ellipse ? inst->CollidesWithEllipse(c.x1, c.y1, c.x2, c.y2, false)
-                         : inst->CollidesWithLine(c.x1, c.y1, c.x2, c.y2, false);
+    bool got = c.ellipse ? Instance_CollidesWithEllipse(inst, c.x1, c.y1, c.x2, c.y2, false)
+                         : Instance_CollidesWithLine(inst, c.x1, c.y1, c.x2, c.y2, false);
     EXPECT_EQ(got, c.want);
   }
 }
@@ -175,18 +177,18 @@ TEST_F(InstanceBBox, ExcludedInstancesCollideWithNothing) {
   CInstance* b = Make(5, 5, -1, 100002);
   a->SetSpriteIndex(1);
   b->SetSpriteIndex(1);
-  EXPECT_TRUE(a->CollidesWithInstance(b, true));
-  EXPECT_FALSE(a->CollidesWithInstance(a, true));
+  EXPECT_TRUE(Instance_CollidesWithInstance(a, b, true));
+  EXPECT_FALSE(Instance_CollidesWithInstance(a, a, true));
   for (uint32_t f : {INSTANCE_DESTROYED, INSTANCE_DESTROY_DEFERRED}) {
     b->instanceFlags |= f;
-    EXPECT_FALSE(a->CollidesWithInstance(b, true));
-    EXPECT_FALSE(b->CollidesWithPoint(7, 7, false));
-    EXPECT_FALSE(b->CollidesWithRectangle(0, 0, 20, 20, false));
+    EXPECT_FALSE(Instance_CollidesWithInstance(a, b, true));
+    EXPECT_FALSE(Instance_CollidesWithPoint(b, 7, 7, false));
+    EXPECT_FALSE(Instance_CollidesWithRectangle(b, 0, 0, 20, 20, false));
     b->instanceFlags &= ~f;
   }
   b->SetSpriteIndex(2);
-  EXPECT_FALSE(a->CollidesWithInstance(b, true));
-  EXPECT_FALSE(b->CollidesWithPoint(7, 7, false));
+  EXPECT_FALSE(Instance_CollidesWithInstance(a, b, true));
+  EXPECT_FALSE(Instance_CollidesWithPoint(b, 7, 7, false));
 }
 
 TEST_F(InstanceBBox, InstanceOverlapRules) {
@@ -213,9 +215,9 @@ TEST_F(InstanceBBox, InstanceOverlapRules) {
     SCOPED_TRACE(c.what);
     g_integerCollisionMode = c.integer;
     a->instanceFlags |= INSTANCE_BBOX_DIRTY;
-    b->SetPosition(c.bx, 0);
-    EXPECT_EQ(a->CollidesWithInstance(b, true), c.want);
-    EXPECT_EQ(b->CollidesWithInstance(a, true), c.want);
+    Instance_SetPosition(b, c.bx, 0);
+    EXPECT_EQ(Instance_CollidesWithInstance(a, b, true), c.want);
+    EXPECT_EQ(Instance_CollidesWithInstance(b, a, true), c.want);
   }
 }
 
@@ -223,14 +225,14 @@ TEST_F(InstanceBBox, RotatedRectangleMaskRefinesTheBox) {
   Sprite(1, 20, 2, 1, 10, 1, 2);  // a thin bar, rotated-rectangle mask
   CInstance* bar = Make(50, 50);
   bar->SetSpriteIndex(1);
-  bar->SetImageAngle(45);
+  Instance_SetImageAngle(bar, 45);
   // Inside the diagonal bar's box but far from the bar itself.
-  EXPECT_FALSE(bar->CollidesWithPoint(43, 43, false));
-  EXPECT_TRUE(bar->CollidesWithPoint(50, 50, false));
-  EXPECT_TRUE(bar->CollidesWithPoint(55, 45, false));
-  EXPECT_FALSE(bar->CollidesWithRectangle(42, 42, 44, 44, false));
-  EXPECT_TRUE(bar->CollidesWithLine(40, 50, 60, 50, false));
-  EXPECT_FALSE(bar->CollidesWithLine(42, 43, 44, 41, false));
+  EXPECT_FALSE(Instance_CollidesWithPoint(bar, 43, 43, false));
+  EXPECT_TRUE(Instance_CollidesWithPoint(bar, 50, 50, false));
+  EXPECT_TRUE(Instance_CollidesWithPoint(bar, 55, 45, false));
+  EXPECT_FALSE(Instance_CollidesWithRectangle(bar, 42, 42, 44, 44, false));
+  EXPECT_TRUE(Instance_CollidesWithLine(bar, 40, 50, 60, 50, false));
+  EXPECT_FALSE(Instance_CollidesWithLine(bar, 42, 43, 44, 41, false));
 
   OrientedRect r = OrientedRect_FromInstance(bar);
   EXPECT_TRUE(r.IntersectsEllipse(50, 50, 2, 1));
@@ -246,19 +248,19 @@ TEST_F(InstanceBBox, PreciseTestsUseThePixelMask) {
   Sprite_SetTestMask(s, topLeft);
   CInstance* inst = Make(0, 0);
   inst->SetSpriteIndex(1);
-  EXPECT_TRUE(inst->CollidesWithPoint(0.5f, 0.5f, true));
-  EXPECT_FALSE(inst->CollidesWithPoint(2.5f, 2.5f, true));
-  EXPECT_TRUE(inst->CollidesWithPoint(2.5f, 2.5f, false));
+  EXPECT_TRUE(Instance_CollidesWithPoint(inst, 0.5f, 0.5f, true));
+  EXPECT_FALSE(Instance_CollidesWithPoint(inst, 2.5f, 2.5f, true));
+  EXPECT_TRUE(Instance_CollidesWithPoint(inst, 2.5f, 2.5f, false));
   EXPECT_TRUE(inst->HasFlag(INSTANCE_PRECISE_MASK));
-  EXPECT_FALSE(inst->CollidesWithRectangle(2, 2, 4, 4, true));
-  EXPECT_TRUE(inst->CollidesWithRectangle(0, 0, 4, 4, true));
+  EXPECT_FALSE(Instance_CollidesWithRectangle(inst, 2, 2, 4, 4, true));
+  EXPECT_TRUE(Instance_CollidesWithRectangle(inst, 0, 0, 4, 4, true));
 
   CInstance* other = Make(2, 2, -1, 100002);
   Sprite(2, 2, 2);
   other->SetSpriteIndex(2);
-  EXPECT_FALSE(inst->CollidesWithInstance(other, true));
-  other->SetPosition(0, 0);
-  EXPECT_TRUE(inst->CollidesWithInstance(other, true));
+  EXPECT_FALSE(Instance_CollidesWithInstance(inst, other, true));
+  Instance_SetPosition(other, 0, 0);
+  EXPECT_TRUE(Instance_CollidesWithInstance(inst, other, true));
 }
 
 TEST_F(InstanceBBox, PreciseRuleSetFollowsTheOption) {
@@ -276,8 +278,9 @@ TEST_F(InstanceBBox, PreciseRuleSetFollowsTheOption) {
                {false, 11.2f, false}};
   for (const Case& c : cases) {
     g_integerCollisionMode = c.edgeRules;
-    inst->ComputeBoundingBox(false);
-    EXPECT_EQ(inst->CollidesWithPoint(c.px, 0.2f, true), c.hit) << c.edgeRules << " " << c.px;
+    Instance_ComputeBoundingBox(inst, false);
+    EXPECT_EQ(Instance_CollidesWithPoint(inst, c.px, 0.2f, true), c.hit)
+        << c.edgeRules << " " << c.px;
   }
 }
 
@@ -294,11 +297,11 @@ TEST_F(InstanceBBox, PreciseTestsBetweenRotatedAndScaledSprites) {
   CInstance* b = Make(100, 100, -1, 100002);
   a->SetSpriteIndex(1);
   b->SetSpriteIndex(1);
-  a->SetImageAngle(30);
-  a->SetImageXScale(1.5f);
-  a->SetImageYScale(1.5f);
-  b->SetImageAngle(45);
-  b->SetImageXScale(-1);
+  Instance_SetImageAngle(a, 30);
+  Instance_SetImageXScale(a, 1.5f);
+  Instance_SetImageYScale(a, 1.5f);
+  Instance_SetImageAngle(b, 45);
+  Instance_SetImageXScale(b, -1);
   struct Case {
     float dx, dy;
     bool hit;
@@ -307,11 +310,13 @@ TEST_F(InstanceBBox, PreciseTestsBetweenRotatedAndScaledSprites) {
   for (bool edgeRules : {true, false}) {
     g_integerCollisionMode = edgeRules;
     for (const Case& c : cases) {
-      b->SetPosition(100 + c.dx, 100 + c.dy);
-      a->ComputeBoundingBox(false);
-      b->ComputeBoundingBox(false);
-      EXPECT_EQ(a->CollidesWithInstance(b, false), c.hit) << edgeRules << " " << c.dx << "," << c.dy;
-      EXPECT_EQ(b->CollidesWithInstance(a, false), c.hit) << edgeRules << " " << c.dx << "," << c.dy;
+      Instance_SetPosition(b, 100 + c.dx, 100 + c.dy);
+      Instance_ComputeBoundingBox(a, false);
+      Instance_ComputeBoundingBox(b, false);
+      EXPECT_EQ(Instance_CollidesWithInstance(a, b, false), c.hit)
+          << edgeRules << " " << c.dx << "," << c.dy;
+      EXPECT_EQ(Instance_CollidesWithInstance(b, a, false), c.hit)
+          << edgeRules << " " << c.dx << "," << c.dy;
     }
   }
 }
@@ -336,7 +341,8 @@ TEST_F(InstanceBBox, EachFrameReadsItsOwnMaskWrapped) {
   for (const Case& c : cases) {
     inst->imageIndex = c.frame;
     for (int32_t x = 0; x < 3; ++x)
-      EXPECT_EQ(inst->CollidesWithPoint(x + 0.5f, 0.5f, true), x == c.pixel) << c.frame << " " << x;
+      EXPECT_EQ(Instance_CollidesWithPoint(inst, x + 0.5f, 0.5f, true), x == c.pixel)
+          << c.frame << " " << x;
   }
 }
 
@@ -344,13 +350,13 @@ TEST_F(InstanceBBox, FrameDeltaIsConsumedOnce) {
   CInstance* inst = Make(0, 0);
   inst->imageIndex = 2;
   inst->frameDelta = 0.5f;
-  EXPECT_EQ(inst->GetCollisionFrame(false), 2.0f);
-  EXPECT_EQ(inst->GetCollisionFrame(true), 2.5f);
-  EXPECT_EQ(inst->GetCollisionFrame(true), 2.0f);
+  EXPECT_EQ(Instance_GetCollisionFrame(inst, false), 2.0f);
+  EXPECT_EQ(Instance_GetCollisionFrame(inst, true), 2.5f);
+  EXPECT_EQ(Instance_GetCollisionFrame(inst, true), 2.0f);
   CSprite* skel = Sprite(4, 8, 8, 1, 0, 0, 3);
   (void)skel;
   inst->SetMaskIndex(4);
-  EXPECT_EQ(inst->GetCollisionFrame(true), 0.0f);
+  EXPECT_EQ(Instance_GetCollisionFrame(inst, true), 0.0f);
 }
 
 }  // namespace bw::instance_test

@@ -1,6 +1,7 @@
 #include "runner/instance/instance_lifecycle.h"
 
 #include "runner/base/instance.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_state.h"
@@ -54,7 +55,7 @@ void ForEachAtPoint(float x, float y, Act act) {
   if (g_currentRoom == nullptr) return;
   for (CInstance* inst = g_currentRoom->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
-    if (inst->CollidesWithPoint(x, y, true)) act(inst);
+    if (Instance_CollidesWithPoint(inst, x, y, true)) act(inst);
     inst = next;
   }
 }

@@ -19,131 +19,131 @@ float SnapToWhole(float v) {
 }
 
 void Instance_StepMotion(CInstance* inst, int64_t phaseStamp) {
-  inst->ApplyFrictionAndGravity();
-  if (inst->AdvancePath() && inst->creationStamp <= phaseStamp)
+  Instance_ApplyFrictionAndGravity(inst);
+  if (Instance_AdvancePath(inst) && inst->creationStamp <= phaseStamp)
     PerformEventCatching(inst, inst, 7, 8);
-  inst->SetPosition(inst->x + inst->hspeed, inst->y + inst->vspeed);
+  Instance_SetPosition(inst, inst->x + inst->hspeed, inst->y + inst->vspeed);
 }
 
 }  // namespace bw
 
-void CInstance::UpdateSpeedDirection() {
-  float h = hspeed, v = vspeed;
+void Instance_UpdateSpeedDirection(CInstance* inst) {
+  float h = inst->hspeed, v = inst->vspeed;
   if (h != 0.0f || std::isnan(h)) {
     float a = std::atan2(v, h) * 180.0f / bw::kMotionPi;
-    direction = a <= 0.0f ? -a : 360.0f - a;
+    inst->direction = a <= 0.0f ? -a : 360.0f - a;
   } else if (v > 0.0f) {
-    direction = 270.0f;
+    inst->direction = 270.0f;
   } else if (v < 0.0f) {
-    direction = 90.0f;
+    inst->direction = 90.0f;
   }
-  direction = std::fmod(bw::SnapToWhole(direction), 360.0f);
-  speed = bw::SnapToWhole(std::sqrt(h * h + v * v));
-  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-  Instance_QueueCollisionUpdate(this);
+  inst->direction = std::fmod(bw::SnapToWhole(inst->direction), 360.0f);
+  inst->speed = bw::SnapToWhole(std::sqrt(h * h + v * v));
+  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  Instance_QueueCollisionUpdate(inst);
 }
 
-void CInstance::UpdateHVSpeed() {
-  float r = bw::DegToRad(direction);
-  hspeed = bw::SnapToWhole(std::cos(r) * speed);
-  vspeed = bw::SnapToWhole(-std::sin(r) * speed);
-  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-  Instance_QueueCollisionUpdate(this);
+void Instance_UpdateHVSpeed(CInstance* inst) {
+  float r = bw::DegToRad(inst->direction);
+  inst->hspeed = bw::SnapToWhole(std::cos(r) * inst->speed);
+  inst->vspeed = bw::SnapToWhole(-std::sin(r) * inst->speed);
+  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  Instance_QueueCollisionUpdate(inst);
 }
 
 // A NaN never compares equal, so it always counts as a change.
-void CInstance::SetHSpeed(float v) {
-  if (v == hspeed) return;
-  hspeed = v;
-  UpdateSpeedDirection();
+void Instance_SetHSpeed(CInstance* inst, float v) {
+  if (v == inst->hspeed) return;
+  inst->hspeed = v;
+  Instance_UpdateSpeedDirection(inst);
 }
 
-void CInstance::SetVSpeed(float v) {
-  if (v == vspeed) return;
-  vspeed = v;
-  UpdateSpeedDirection();
+void Instance_SetVSpeed(CInstance* inst, float v) {
+  if (v == inst->vspeed) return;
+  inst->vspeed = v;
+  Instance_UpdateSpeedDirection(inst);
 }
 
-void CInstance::SetSpeed(float v) {
-  if (v == speed) return;
-  speed = v;
-  UpdateHVSpeed();
+void Instance_SetSpeed(CInstance* inst, float v) {
+  if (v == inst->speed) return;
+  inst->speed = v;
+  Instance_UpdateHVSpeed(inst);
 }
 
-void CInstance::SetDirection(float d) {
+void Instance_SetDirection(CInstance* inst, float d) {
   d = std::fmod(d, 360.0f);
   if (d < 0.0f) d += 360.0f;
-  direction = d;
-  UpdateHVSpeed();
+  inst->direction = d;
+  Instance_UpdateHVSpeed(inst);
 }
 
-void CInstance::AddMotion(float dir, float spd) {
+void Instance_AddMotion(CInstance* inst, float dir, float spd) {
   float r = bw::DegToRad(dir);
-  hspeed += std::cos(r) * spd;
-  vspeed -= std::sin(r) * spd;
-  UpdateSpeedDirection();
+  inst->hspeed += std::cos(r) * spd;
+  inst->vspeed -= std::sin(r) * spd;
+  Instance_UpdateSpeedDirection(inst);
 }
 
-void CInstance::SetPosition(float nx, float ny) {
+void Instance_SetPosition(CInstance* inst, float nx, float ny) {
   // A skeletal sprite re-poses even without a move, so it still marks the box.
-  if (nx == x && ny == y && !GetSkeletonInstance()) return;
-  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-  x = nx;
-  y = ny;
-  Instance_QueueCollisionUpdate(this);
+  if (nx == inst->x && ny == inst->y && !inst->GetSkeletonInstance()) return;
+  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  inst->x = nx;
+  inst->y = ny;
+  Instance_QueueCollisionUpdate(inst);
 }
 
-void CInstance::SetImageAngle(float a) {
-  if (a == angle) return;
+void Instance_SetImageAngle(CInstance* inst, float a) {
+  if (a == inst->angle) return;
   if (std::isnan(a)) Runtime_ReportError("Attempting to set image angle to NaN");
-  angle = a;
-  UpdatePlainDrawFlag();
-  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-  Instance_QueueCollisionUpdate(this);
+  inst->angle = a;
+  inst->UpdatePlainDrawFlag();
+  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  Instance_QueueCollisionUpdate(inst);
 }
 
-void CInstance::SetImageXScale(float s) {
-  if (s == xscale) return;
-  xscale = s;
-  UpdatePlainDrawFlag();
-  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-  Instance_QueueCollisionUpdate(this);
+void Instance_SetImageXScale(CInstance* inst, float s) {
+  if (s == inst->xscale) return;
+  inst->xscale = s;
+  inst->UpdatePlainDrawFlag();
+  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  Instance_QueueCollisionUpdate(inst);
 }
 
-void CInstance::SetImageYScale(float s) {
-  if (s == yscale) return;
-  yscale = s;
-  UpdatePlainDrawFlag();
-  instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-  Instance_QueueCollisionUpdate(this);
+void Instance_SetImageYScale(CInstance* inst, float s) {
+  if (s == inst->yscale) return;
+  inst->yscale = s;
+  inst->UpdatePlainDrawFlag();
+  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  Instance_QueueCollisionUpdate(inst);
 }
 
-void CInstance::ApplyFrictionAndGravity() {
-  if (friction != 0.0f) {
-    float s = speed;
-    float n = s > 0.0f ? s - friction : s + friction;
+void Instance_ApplyFrictionAndGravity(CInstance* inst) {
+  if (inst->friction != 0.0f) {
+    float s = inst->speed;
+    float n = s > 0.0f ? s - inst->friction : s + inst->friction;
     // Friction brings the speed to rest; it never reverses it.
     if ((s > 0.0f && n < 0.0f) || (s < 0.0f && n > 0.0f)) {
-      speed = 0.0f;
-      UpdateHVSpeed();
+      inst->speed = 0.0f;
+      Instance_UpdateHVSpeed(inst);
     } else if (s != 0.0f && n != s) {
-      speed = n;
-      UpdateHVSpeed();
+      inst->speed = n;
+      Instance_UpdateHVSpeed(inst);
     }
   }
-  if (gravity != 0.0f) {
-    float t = bw::DegToRad(gravityDirection);
-    hspeed = std::cos(t) * gravity + hspeed;
-    vspeed = vspeed - std::sin(t) * gravity;
-    UpdateSpeedDirection();
+  if (inst->gravity != 0.0f) {
+    float t = bw::DegToRad(inst->gravityDirection);
+    inst->hspeed = std::cos(t) * inst->gravity + inst->hspeed;
+    inst->vspeed = inst->vspeed - std::sin(t) * inst->gravity;
+    Instance_UpdateSpeedDirection(inst);
   }
 }
 
-void CInstance::StartPath(int32_t path, float spd, float scale, float orientation, bool relative,
-                          int32_t endAction) {
-  SetPathIndex(path);
+void Instance_StartPath(CInstance* inst, int32_t path, float spd, float scale, float orientation,
+                        bool relative, int32_t endAction) {
+  inst->SetPathIndex(path);
   if (path < 0) return;
-  PathTimelineState* p = pathTimeline;
+  PathTimelineState* p = inst->pathTimeline;
   PathAsset* asset = PathAsset_Get(path);
   if (!asset || !(asset->GetLength() > 0.0f)) {
     p->pathIndex = -1;
@@ -160,20 +160,20 @@ void CInstance::StartPath(int32_t path, float spd, float scale, float orientatio
   p->pathOrientation = orientation;
   p->pathEndAction = endAction;
   if (relative) {
-    p->pathXStart = x;
-    p->pathYStart = y;
+    p->pathXStart = inst->x;
+    p->pathYStart = inst->y;
   } else {
     float px, py, pf;
     asset->GetPosition(spd < 0.0f ? 1.0f : 0.0f, &px, &py, &pf);
-    SetPosition(px, py);
+    Instance_SetPosition(inst, px, py);
     asset->GetPosition(0.0f, &px, &py, &pf);
     p->pathXStart = px;
     p->pathYStart = py;
   }
 }
 
-bool CInstance::AdvancePath() {
-  PathTimelineState* p = pathTimeline;
+bool Instance_AdvancePath(CInstance* inst) {
+  PathTimelineState* p = inst->pathTimeline;
   if (!p) return false;
   PathAsset* asset = PathAsset_Get(p->pathIndex);
   if (!asset) return false;
@@ -184,7 +184,7 @@ bool CInstance::AdvancePath() {
   float cosT = std::cos(theta), sinT = std::sin(theta);
   float px, py, pf;
   asset->GetPosition(p->pathPosition, &px, &py, &pf);
-  SetPathPosition(p->pathPosition + (pf / (p->pathScale * 100.0f)) * p->pathSpeed / length);
+  inst->SetPathPosition(p->pathPosition + (pf / (p->pathScale * 100.0f)) * p->pathSpeed / length);
 
   bool ended = false;
   float pos = p->pathPosition;
@@ -245,18 +245,18 @@ bool CInstance::AdvancePath() {
   float ty = (py * cosT - px * sinT) * p->pathScale + p->pathYStart;
 
   // Direction follows the path; speed, hspeed and vspeed end at 0 so the step adds nothing.
-  if (hspeed != tx - x) {
-    hspeed = tx - x;
-    UpdateSpeedDirection();
+  if (inst->hspeed != tx - inst->x) {
+    inst->hspeed = tx - inst->x;
+    Instance_UpdateSpeedDirection(inst);
   }
-  if (vspeed != ty - y) {
-    vspeed = ty - y;
-    UpdateSpeedDirection();
+  if (inst->vspeed != ty - inst->y) {
+    inst->vspeed = ty - inst->y;
+    Instance_UpdateSpeedDirection(inst);
   }
-  if (speed != 0.0f) {
-    speed = 0.0f;
-    UpdateHVSpeed();
+  if (inst->speed != 0.0f) {
+    inst->speed = 0.0f;
+    Instance_UpdateHVSpeed(inst);
   }
-  SetPosition(tx, ty);
+  Instance_SetPosition(inst, tx, ty);
   return ended;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The per-step motion of one instance and the number rules shared by the motion setters.
+// The motion of one instance: its setters, its step, and the number rules the setters share.
 
 #include <cstdint>
 
@@ -21,3 +21,21 @@ float SnapToWhole(float v);
 void Instance_StepMotion(CInstance* inst, int64_t phaseStamp);
 
 }  // namespace bw
+
+// The motion setters: each keeps speed/direction and hspeed/vspeed describing the same velocity
+// and, where the box may change, marks it and queues the instance's collision update.
+void Instance_SetHSpeed(CInstance* inst, float v);
+void Instance_SetVSpeed(CInstance* inst, float v);
+void Instance_SetSpeed(CInstance* inst, float v);
+void Instance_SetDirection(CInstance* inst, float d);
+void Instance_AddMotion(CInstance* inst, float direction, float speed);
+void Instance_SetPosition(CInstance* inst, float nx, float ny);
+void Instance_SetImageAngle(CInstance* inst, float a);
+void Instance_SetImageXScale(CInstance* inst, float s);
+void Instance_SetImageYScale(CInstance* inst, float s);
+void Instance_UpdateSpeedDirection(CInstance* inst);
+void Instance_UpdateHVSpeed(CInstance* inst);
+void Instance_ApplyFrictionAndGravity(CInstance* inst);
+bool Instance_AdvancePath(CInstance* inst);
+void Instance_StartPath(CInstance* inst, int32_t path, float speed, float scale, float orientation,
+                        bool relative, int32_t endAction);

@@ -7,6 +7,7 @@
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/instance/instance_placement.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
@@ -38,7 +39,7 @@ class TrialMove {
         y_(inst->y),
         box_{inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom},
         wasMarked_(inst->HasFlag(INSTANCE_BBOX_DIRTY)) {
-    inst->SetPosition(x, y);
+    Instance_SetPosition(inst, x, y);
     // A test at the instance's own position that found no skeleton to re-pose changed nothing:
     // the move back would be the same no-op (the position, the sprite and its skeleton stay as
     // they are while the test runs).
@@ -46,7 +47,7 @@ class TrialMove {
   }
   ~TrialMove() {
     if (!stayed_ || inst_->spriteSkeleton != nullptr || inst_->x != x_ || inst_->y != y_)
-      inst_->SetPosition(x_, y_);
+      Instance_SetPosition(inst_, x_, y_);
     if (wasMarked_) {
       inst_->instanceFlags |= INSTANCE_BBOX_DIRTY;
       Instance_QueueCollisionUpdate(inst_);
@@ -76,7 +77,8 @@ CInstance* SearchAround(CInstance* self, int32_t treeIndex, CDS_List* list, Acce
   CInstance* first = nullptr;
   tree->busy = true;
   tree->SearchWith(Instance_TreeRect(self), [&](CInstance* inst) {
-    if (inst == self || !accept(inst) || !inst->CollidesWithInstance(self, false)) return true;
+    if (inst == self || !accept(inst) || !Instance_CollidesWithInstance(inst, self, false))
+      return true;
     return !CollisionQuery_TakeMet(list, inst, first);
   });
   tree->busy = false;
@@ -237,7 +239,7 @@ void TakeBack(CDS_List* list, int32_t size) {
 [[gnu::noinline]] CInstance* SearchMoved(CInstance* self, float px, float py, int32_t target,
                                          int32_t tree, CDS_List* list) {
   TrialMove move(self, px, py);
-  if (self->HasFlag(INSTANCE_BBOX_DIRTY)) self->ComputeBoundingBox(false);
+  if (self->HasFlag(INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, false);
   return SearchAround(self, tree, list, [target](CInstance* inst) {
     return AcceptPlaced(inst, target, "Not sure if this should happen");
   });
@@ -250,7 +252,7 @@ void TakeBack(CDS_List* list, int32_t size) {
   auto consider = [&](CInstance* inst) {  // true ends the walk
     if (inst == self || bw::CollisionCandidate_Gone(inst)) return false;
     if (Instance_GetCollisionTree(inst) != tree) return false;
-    if (!inst->CollidesWithInstance(self, true)) return false;
+    if (!Instance_CollidesWithInstance(inst, self, true)) return false;
     return bw::CollisionQuery_TakeMet(list, inst, first);
   };
   if (target >= 100000) {
@@ -266,58 +268,60 @@ void TakeBack(CDS_List* list, int32_t size) {
 
 namespace ipd = bw::instance_placement_detail;
 
-CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* list) {
+CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target,
+                               CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
-  if (!bw::IsInstanceObject(this)) {
+  if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return nullptr;
   }
   const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == -1) return nullptr;
-  const int32_t tree = Instance_GetCollisionTree(this);
+  const int32_t tree = Instance_GetCollisionTree(self);
   if (how == 1) {
     CollisionTrees_RefreshQueued();
-    if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
-    if (ipd::TrialBox trial; trial.Prepare(this, px, py)) {
+    if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
+    if (ipd::TrialBox trial; trial.Prepare(self, px, py)) {
       const int32_t listed = list != nullptr ? list->Size() : 0;
       bool decided = true;
       CInstance* first = nullptr;
       bw::InstanceRTree* searched = CollisionTrees_Get(tree);
       searched->busy = true;
-      ipd::SearchNear(this, searched, trial.Rect(), [&](CInstance* inst) {
-        if (inst == this || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen")) return true;
-        if (ipd::TrialBox::Excluded(this, inst)) return true;
+      ipd::SearchNear(self, searched, trial.Rect(), [&](CInstance* inst) {
+        if (inst == self || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen"))
+          return true;
+        if (ipd::TrialBox::Excluded(self, inst)) return true;
         if (inst->HasSkeletonCollision()) return decided = false;
-        if (!trial.Meets(this, inst)) return true;
+        if (!trial.Meets(self, inst)) return true;
         return !bw::CollisionQuery_TakeMet(list, inst, first);
       });
       searched->busy = false;
       if (decided) {
-        trial.LeaveMarks(this, trial.Moves());
+        trial.LeaveMarks(self, trial.Moves());
         return first;
       }
       ipd::TakeBack(list, listed);
     }
-    return ipd::SearchMoved(this, px, py, target, tree, list);
+    return ipd::SearchMoved(self, px, py, target, tree, list);
   }
   // The walk without a tree refreshes each candidate's box and the caller's as it goes; the
   // caller's is computed at the trial position instead, when that touches no tree.
-  if (ipd::TrialBox trial; trial.Prepare(this, px, py) &&
-                           (!trial.Recomputes() || !Instance_TreeEntryFollowsBox(this))) {
+  if (ipd::TrialBox trial; trial.Prepare(self, px, py) &&
+                           (!trial.Recomputes() || !Instance_TreeEntryFollowsBox(self))) {
     const int32_t listed = list != nullptr ? list->Size() : 0;
     bool decided = true, recomputed = false;
     CInstance* first = nullptr;
     auto consider = [&](CInstance* inst) {  // true ends the walk
-      if (inst == this || bw::CollisionCandidate_Gone(inst)) return false;
+      if (inst == self || bw::CollisionCandidate_Gone(inst)) return false;
       if (Instance_GetCollisionTree(inst) != tree) return false;
-      if (ipd::TrialBox::Excluded(this, inst)) return false;
+      if (ipd::TrialBox::Excluded(self, inst)) return false;
       if (inst->HasSkeletonCollision()) {
         decided = false;
         return true;
       }
       recomputed = recomputed || trial.Recomputes();
-      if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(true);
-      if (!trial.Meets(this, inst)) return false;
+      if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
+      if (!trial.Meets(self, inst)) return false;
       return bw::CollisionQuery_TakeMet(list, inst, first);
     };
     // The marks are left however the walk ends (a candidate's box may report), unless the move
@@ -332,7 +336,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
       }
     };
     {
-      Marks marks{trial, this, decided, recomputed};
+      Marks marks{trial, self, decided, recomputed};
       if (target >= 100000) {
         if (CInstance* inst = InstanceIdMap_Find(target)) consider(inst);
       } else if (const ObjectAsset* obj = ObjectTable_Find(target)) {
@@ -343,75 +347,76 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
     if (decided) return first;
     ipd::TakeBack(list, listed);
   }
-  return ipd::WalkMoved(this, px, py, target, tree, list);
+  return ipd::WalkMoved(self, px, py, target, tree, list);
 }
 
-bool CInstance::PlaceMeeting(int32_t target, float px, float py) {
-  if (!bw::IsInstanceObject(this)) {
+bool Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py) {
+  if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return false;
   }
-  return PlaceQuery(px, py, target, nullptr) != nullptr;
+  return Instance_PlaceQuery(self, px, py, target, nullptr) != nullptr;
 }
 
-bool CInstance::PlaceEmpty(float px, float py, int32_t target) {
+bool Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target) {
   if (bw::g_currentRoom == nullptr) return true;
-  if (!bw::IsInstanceObject(this)) {
+  if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return true;
   }
   const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == 1) {
     CollisionTrees_RefreshQueued();
-    ipd::TrialMove move(this, px, py);
-    if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
-    const int32_t selfId = id;
-    return ipd::SearchAround(this, Instance_GetCollisionTree(this), nullptr, [&](CInstance* inst) {
+    ipd::TrialMove move(self, px, py);
+    if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
+    const int32_t selfId = self->id;
+    return ipd::SearchAround(self, Instance_GetCollisionTree(self), nullptr, [&](CInstance* inst) {
              return inst->id != selfId &&
                     ipd::AcceptPlaced(inst, target, "Not sure if this should happen");
            }) == nullptr;
   }
   if (how == -1) return true;
-  ipd::TrialMove move(this, px, py);
-  const int32_t tree = Instance_GetCollisionTree(this);
+  ipd::TrialMove move(self, px, py);
+  const int32_t tree = Instance_GetCollisionTree(self);
   if (target >= 100000) {
     CInstance* inst = InstanceIdMap_Find(target);
     if (inst == nullptr || bw::CollisionCandidate_Gone(inst) ||
         Instance_GetCollisionTree(inst) != tree)
       return true;
-    return !inst->CollidesWithInstance(this, true);
+    return !Instance_CollidesWithInstance(inst, self, true);
   }
   const ObjectAsset* obj = ObjectTable_Find(target);
   if (obj == nullptr) return true;
   for (InstanceListNode* n = obj->instancesWithChildren.Head(); n != nullptr; n = n->next) {
     CInstance* inst = n->instance;
     if (Instance_GetCollisionTree(inst) != tree) continue;
-    if (inst->CollidesWithInstance(this, true)) return false;
+    if (Instance_CollidesWithInstance(inst, self, true)) return false;
   }
   return true;
 }
 
-bool CInstance::PlaceFree(float px, float py) {
-  if (!bw::IsInstanceObject(this)) {
+bool Instance_PlaceFree(CInstance* self, float px, float py) {
+  if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return true;
   }
   if (bw::g_currentRoom == nullptr) return true;
-  const int32_t tree = Instance_GetCollisionTree(this);
+  const int32_t tree = Instance_GetCollisionTree(self);
   if (RollbackGameRunning) {
     // Managed instances are out of the trees while rollback runs: walk the room instead.
-    ipd::TrialMove move(this, px, py);
+    ipd::TrialMove move(self, px, py);
     for (CInstance* inst = bw::g_currentRoom->firstActive; inst != nullptr; inst = inst->roomNext)
-      if (inst != this && inst->HasFlag(bw::INSTANCE_SOLID) &&
-          Instance_GetCollisionTree(inst) == tree && inst->CollidesWithInstance(this, true))
+      if (inst != self && inst->HasFlag(bw::INSTANCE_SOLID) &&
+          Instance_GetCollisionTree(inst) == tree &&
+          Instance_CollidesWithInstance(inst, self, true))
         return false;
     return true;
   }
   CollisionTrees_RefreshQueued();
-  ipd::TrialMove move(this, px, py);
-  if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
-  const int32_t selfId = id;
-  return ipd::SearchAround(this, tree, nullptr, [selfId](CInstance* inst) {
+  ipd::TrialMove move(self, px, py);
+  if (self->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(self, true);
+  const int32_t selfId = self->id;
+  return ipd::SearchAround(self, tree, nullptr, [selfId](CInstance* inst) {
            return !bw::CollisionCandidate_Gone(inst) && inst->objectKind == OBJECT_KIND_INSTANCE &&
                   inst->id != selfId && inst->HasFlag(bw::INSTANCE_SOLID);
          }) == nullptr;

@@ -1,5 +1,15 @@
 #pragma once
-// Placement tests (the CInstance placement members are declared in runner/base/instance.h).
+// Placement of the instance at another position: what it would meet if it stood there.
+
+#include <cstdint>
+
+class CDS_List;
+class CInstance;
+
+CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target, CDS_List* list);
+bool Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py);
+bool Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target);
+bool Instance_PlaceFree(CInstance* self, float px, float py);
 
 namespace bw {
 

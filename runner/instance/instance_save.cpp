@@ -12,6 +12,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/io/rvalue_stream.h"
 #include "runner/value/runtime_error.h"
+#include "runner/instance/instance_bbox.h"
 
 namespace bw::instance_save_detail {
 
@@ -55,7 +56,7 @@ uint32_t GetU32(IBuffer* buffer) {
 
 void CInstance::SaveState(IBuffer* buffer) {
   using bw::instance_save_detail::Put;
-  if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
+  if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(this, true);
 
   Put(buffer, buffer_s32, id);
   Put(buffer, buffer_u32, instanceFlags);

@@ -6,6 +6,7 @@
 #include "runner/value/property_map.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
 
 namespace bw::instance_test {
@@ -36,14 +37,14 @@ TEST_F(InstanceSave, RoundTripRestoresTheRecord) {
   src->SetSpriteIndex(2);
   src->imageIndex = 0.5f;
   src->imageSpeed = 0.25f;
-  src->SetImageXScale(2);
-  src->SetImageAngle(30);
+  Instance_SetImageXScale(src, 2);
+  Instance_SetImageAngle(src, 30);
   src->alpha = 0.5f;
   src->blend = 0x123456;
   src->maskIndex = 1;
   src->depth = -7;
-  src->SetDirection(45);
-  src->SetSpeed(3);
+  Instance_SetDirection(src, 45);
+  Instance_SetSpeed(src, 3);
   src->friction = 0.1f;
   src->gravity = 0.2f;
   src->gravityDirection = 180;
@@ -52,7 +53,7 @@ TEST_F(InstanceSave, RoundTripRestoresTheRecord) {
   src->layer = 33;
   src->instanceFlags |= INSTANCE_PERSISTENT | INSTANCE_SOLID | INSTANCE_CREATED;
   src->instanceFlags &= ~INSTANCE_VISIBLE;
-  src->StartPath(-1, 0, 0, 0, true, 0);
+  Instance_StartPath(src, -1, 0, 0, 0, true, 0);
   src->SetPathPosition(0.25f);
   src->SetPathSpeed(-2);
   src->SetPathEndAction(3);
@@ -146,7 +147,7 @@ TEST_F(InstanceSave, SavingRecomputesAStaleBox) {
   Sprite(1, 8, 8);
   CInstance* inst = Make(0, 0);
   inst->SetSpriteIndex(1);
-  inst->SetPosition(100, 50);
+  Instance_SetPosition(inst, 100, 50);
   ASSERT_TRUE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
   Buffer_Standard buf(16, buffer_grow, 1);
   inst->SaveState(&buf);

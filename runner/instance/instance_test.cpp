@@ -9,6 +9,7 @@
 #include "runner/value/property_map.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/shared_string.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_body.h"
 #include "runner/instance/physics_world.h"
@@ -345,7 +346,7 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
 
   // A skeleton without bounds leaves a point box and no tree update.
   inst->instanceFlags |= INSTANCE_PRECISE_MASK;
-  EXPECT_FALSE(inst->ComputeBoundingBox(true));
+  EXPECT_FALSE(Instance_ComputeBoundingBox(inst, true));
   EXPECT_EQ(inst->bboxLeft, 5.0f);
   EXPECT_EQ(inst->bboxBottom, 6.0f);
   EXPECT_FALSE(inst->HasFlag(INSTANCE_PRECISE_MASK));

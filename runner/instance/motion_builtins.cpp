@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "runner/instance/collision_builtins.h"
+#include "runner/instance/contact_motion.h"
+#include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_motion.h"
+#include "runner/instance/instance_placement.h"
 #include "runner/base/instance.h"
 #include "runner/io/random_gen.h"
 #include "runner/base/asset_builtin_results.h"
@@ -33,45 +37,46 @@ bool RequireInstance(const CInstance* self) {
 BW_MOTION_BUILTIN(motion_set) {
   BW_UNUSED;
   if (!RequireInstance(self)) return;
-  self->SetDirection(Arg_GetFloat(args, 0));
-  self->SetSpeed(Arg_GetFloat(args, 1));
+  Instance_SetDirection(self, Arg_GetFloat(args, 0));
+  Instance_SetSpeed(self, Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(motion_add) {
   BW_UNUSED;
   if (!RequireInstance(self)) return;
-  self->AddMotion(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+  Instance_AddMotion(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(move_towards_point) {
   BW_UNUSED;
-  self->MoveTowardsPoint(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), Arg_GetFloat(args, 2));
+  Instance_MoveTowardsPoint(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+                            Arg_GetFloat(args, 2));
 }
 BW_MOTION_BUILTIN(move_snap) {
   BW_UNUSED;
-  self->MoveSnap(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+  Instance_MoveSnap(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(move_contact_solid) {
   BW_UNUSED;
-  self->MoveContact(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
+  Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
 }
 BW_MOTION_BUILTIN(move_contact_all) {
   BW_UNUSED;
-  self->MoveContact(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
+  Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
 }
 BW_MOTION_BUILTIN(move_outside_solid) {
   BW_UNUSED;
-  self->MoveOutside(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
+  Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
 }
 BW_MOTION_BUILTIN(move_outside_all) {
   BW_UNUSED;
-  self->MoveOutside(Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
+  Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
 }
 BW_MOTION_BUILTIN(move_bounce_solid) {
   BW_UNUSED;
-  self->MoveBounce(Arg_GetBool(args, 0), false);
+  Instance_MoveBounce(self, Arg_GetBool(args, 0), false);
 }
 BW_MOTION_BUILTIN(move_bounce_all) {
   BW_UNUSED;
-  self->MoveBounce(Arg_GetBool(args, 0), true);
+  Instance_MoveBounce(self, Arg_GetBool(args, 0), true);
 }
 
 // One axis of move_wrap: strict tests on the position, not the box.
@@ -90,7 +95,7 @@ BW_MOTION_BUILTIN(move_wrap) {
   float nx = self->x, ny = self->y;
   if (horizontal) nx = Wrap(nx, static_cast<float>(room->width), margin);
   if (vertical) ny = Wrap(ny, static_cast<float>(room->height), margin);
-  self->SetPosition(nx, ny);
+  Instance_SetPosition(self, nx, ny);
 }
 
 // A value drawn from [lower, upper), snapped down to the grid; false for an empty range.
@@ -108,7 +113,7 @@ BW_MOTION_BUILTIN(move_random) {
   if (room == nullptr || !RequireInstance(self)) return;
   double xl = 0, xu = room->width, yl = 0, yu = room->height;
   if (Sprite_Exists(self->spriteIndex) || Sprite_Exists(self->maskIndex)) {
-    self->RefreshBoundingBox(true);
+    Instance_RefreshBoundingBox(self, true);
     xl = std::nearbyint(self->x - self->bboxLeft);
     xu = std::nearbyint(room->width + self->x - self->bboxRight);
     yl = std::nearbyint(self->y - self->bboxTop);
@@ -121,8 +126,8 @@ BW_MOTION_BUILTIN(move_random) {
     if (!RandomAxis(static_cast<int32_t>(xl), static_cast<int32_t>(xu), hsnap, &nx) ||
         !RandomAxis(static_cast<int32_t>(yl), static_cast<int32_t>(yu), vsnap, &ny))
       return;
-    if (self->PlaceFree(nx, ny)) {
-      self->SetPosition(nx, ny);
+    if (Instance_PlaceFree(self, nx, ny)) {
+      Instance_SetPosition(self, nx, ny);
       return;
     }
   }
@@ -173,7 +178,7 @@ BW_MOTION_BUILTIN(move_and_collide) {
     else if (target.real == -2 && other != nullptr) target.real = other->id;
     else if (target.real == -4) return;
   }
-  if (self->PlaceMeetingTarget(self->x, self->y, target) != -1) return;
+  if (Instance_PlaceMeetingTarget(self, self->x, self->y, target) != -1) return;
   if (std::fabs(dx) < MathEpsilon && std::fabs(dy) < MathEpsilon) return;
 
   const float x0 = self->x, y0 = self->y;
@@ -205,9 +210,9 @@ BW_MOTION_BUILTIN(move_and_collide) {
   auto tryAt = [&](float px, float py) {
     px = clampX(px);
     py = clampY(py);
-    const int64_t hit = self->PlaceMeetingTarget(px, py, target);
+    const int64_t hit = Instance_PlaceMeetingTarget(self, px, py, target);
     if (hit == -1) {
-      self->SetPosition(px, py);
+      Instance_SetPosition(self, px, py);
       return true;
     }
     add(hit);

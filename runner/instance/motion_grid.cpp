@@ -8,6 +8,7 @@
 #include "runner/ds/ds_grid.h"
 #include "runner/ds/ds_tables.h"
 #include "runner/base/instance.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/base/path_asset.h"
 #include "runner/base/frame_state.h"
@@ -134,7 +135,7 @@ void CGrid::AddInstances(int32_t target, bool precise, CInstance* self, CInstanc
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
     if (!bw::Instance_IsLive(inst)) continue;
-    inst->RefreshBoundingBox(true);
+    Instance_RefreshBoundingBox(inst, true);
     using bw::motion_grid_detail::Truncate;
     const float w = static_cast<float>(cellWidth), hgt = static_cast<float>(cellHeight);
     const int64_t firstColumn = std::max<int64_t>(0, Truncate((inst->bboxLeft + e - left) / w));
@@ -158,7 +159,7 @@ void CGrid::AddInstances(int32_t target, bool precise, CInstance* self, CInstanc
         const float y1 = static_cast<float>(top + v * cellHeight);
         const float x2 = static_cast<float>(left + (h + 1) * cellWidth - 1);
         const float y2 = static_cast<float>(top + (v + 1) * cellHeight - 1);
-        if (inst->CollidesWithRectangle(x1, y1, x2, y2, true)) cell = -1;
+        if (Instance_CollidesWithRectangle(inst, x1, y1, x2, y2, true)) cell = -1;
       }
     }
   }

@@ -7,6 +7,8 @@
 
 #include "runner/instance/game_group_families.h"
 #include "runner/base/instance.h"
+#include "runner/instance/instance_motion.h"
+#include "runner/instance/instance_placement.h"
 #include "runner/instance/motion_planning.h"
 #include "runner/base/path_asset.h"
 #include "runner/base/asset_builtin_results.h"
@@ -23,8 +25,9 @@ MotionPlanSettings g_settings;
 // No solid instance there (target -3), no instance at all there (-3 with check all), or not the
 // target there.
 bool FreeAt(CInstance* inst, float x, float y, int32_t target, bool checkAll) {
-  if (target == -3) return checkAll ? inst->PlaceEmpty(x, y, -3) : inst->PlaceFree(x, y);
-  return !inst->PlaceMeeting(target, x, y);
+  if (target == -3)
+    return checkAll ? Instance_PlaceEmpty(inst, x, y, -3) : Instance_PlaceFree(inst, x, y);
+  return !Instance_PlaceMeeting(inst, target, x, y);
 }
 
 // Into [0, 360): 360 added while 0 or less, then taken off while 360 or more. Values far outside
@@ -52,7 +55,7 @@ bool FanOut(CInstance* inst, float g, float stepSize, int32_t target, bool check
     if (MotionPlan_TryDirection(g - m, inst, stepSize, target, checkAll)) return true;
     if (MotionPlan_TryDirection(g + m, inst, stepSize, target, checkAll)) return true;
   }
-  if (g_settings.turnOnSpot) inst->SetDirection(inst->direction + g_settings.maxTurn);
+  if (g_settings.turnOnSpot) Instance_SetDirection(inst, inst->direction + g_settings.maxTurn);
   return false;
 }
 
@@ -96,8 +99,8 @@ void StepBuiltin(RValue& result, CInstance* self, RValue* args, bool potential, 
   const int32_t target = objectForm ? Arg_GetInt32(args, 3) : -3;
   const bool checkAll = objectForm ? false : Arg_GetBool(args, 3);
   if (!RequireInstance(self)) return;
-  const bool reached = potential ? self->PotentialStep(x, y, s, target, checkAll)
-                                 : self->LinearStep(x, y, s, target, checkAll);
+  const bool reached = potential ? Instance_PotentialStep(self, x, y, s, target, checkAll)
+                                 : Instance_LinearStep(self, x, y, s, target, checkAll);
   Result_SetReal(result, reached ? 1 : 0);
 }
 
@@ -122,7 +125,7 @@ void LinearPathBuiltin(RValue& result, CInstance* self, RValue* args, bool objec
   const int32_t target = objectForm ? Arg_GetInt32(args, 4) : -3;
   const bool checkAll = objectForm ? false : Arg_GetBool(args, 4);
   if (!RequireInstance(self)) return;
-  Result_SetReal(result, self->PlanLinearPath(path, x, y, s, target, checkAll) ? 1 : 0);
+  Result_SetReal(result, Instance_PlanLinearPath(self, path, x, y, s, target, checkAll) ? 1 : 0);
 }
 void F_mp_linear_path(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   LinearPathBuiltin(result, self, args, false);
@@ -140,7 +143,8 @@ void PotentialPathBuiltin(RValue& result, CInstance* self, RValue* args, bool ob
   const int32_t target = objectForm ? Arg_GetInt32(args, 5) : -3;
   const bool checkAll = objectForm ? false : Arg_GetBool(args, 5);
   if (!RequireInstance(self)) return;
-  Result_SetReal(result, self->PlanPotentialPath(path, x, y, s, factor, target, checkAll) ? 1 : 0);
+  Result_SetReal(result,
+                 Instance_PlanPotentialPath(self, path, x, y, s, factor, target, checkAll) ? 1 : 0);
 }
 void F_mp_potential_path(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   PotentialPathBuiltin(result, self, args, false);
@@ -176,8 +180,8 @@ bool MotionPlan_TryDirection(float direction, CInstance* inst, float stepSize, i
   if (!d::FreeAt(inst, inst->x + c * ahead, inst->y - s * ahead, target, checkAll)) return false;
   const float nx = inst->x + c * stepSize, ny = inst->y - s * stepSize;
   if (!d::FreeAt(inst, nx, ny, target, checkAll)) return false;
-  inst->SetDirection(t);
-  inst->SetPosition(nx, ny);
+  Instance_SetDirection(inst, t);
+  Instance_SetPosition(inst, nx, ny);
   return true;
 }
 
@@ -192,10 +196,11 @@ void MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, bool
 
 const MotionPlanSettings& MotionPlan_Settings() { return bw::motion_planning_detail::g_settings; }
 
-bool CInstance::LinearStep(float gx, float gy, float stepSize, int32_t target, bool checkAll) {
+bool Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
+                         bool checkAll) {
   namespace d = bw::motion_planning_detail;
-  if (d::OnGoal(this, gx, gy)) return true;
-  const float dist = d::Distance(x, y, gx, gy);
+  if (d::OnGoal(inst, gx, gy)) return true;
+  const float dist = d::Distance(inst->x, inst->y, gx, gy);
   bool reached;
   float cx, cy;
   if (dist <= stepSize) {
@@ -203,87 +208,89 @@ bool CInstance::LinearStep(float gx, float gy, float stepSize, int32_t target, b
     cy = gy;
     reached = true;
   } else {
-    cx = x + (gx - x) * stepSize / dist;
-    cy = y + (gy - y) * stepSize / dist;
+    cx = inst->x + (gx - inst->x) * stepSize / dist;
+    cy = inst->y + (gy - inst->y) * stepSize / dist;
     reached = false;
   }
-  if (d::FreeAt(this, cx, cy, target, checkAll)) {
-    SetDirection(Motion_PointDirection(x, y, cx, cy));
-    SetPosition(cx, cy);
+  if (d::FreeAt(inst, cx, cy, target, checkAll)) {
+    Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, cx, cy));
+    Instance_SetPosition(inst, cx, cy);
   }
   return reached;
 }
 
-bool CInstance::PotentialStep(float gx, float gy, float stepSize, int32_t target, bool checkAll) {
+bool Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
+                            bool checkAll) {
   namespace d = bw::motion_planning_detail;
-  if (d::OnGoal(this, gx, gy)) return true;
-  if (d::Distance(x, y, gx, gy) <= stepSize) {
-    if (d::FreeAt(this, gx, gy, target, checkAll)) {
-      SetDirection(Motion_PointDirection(x, y, gx, gy));
-      SetPosition(gx, gy);
+  if (d::OnGoal(inst, gx, gy)) return true;
+  if (d::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
+    if (d::FreeAt(inst, gx, gy, target, checkAll)) {
+      Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
+      Instance_SetPosition(inst, gx, gy);
     }
     return true;
   }
-  d::FanOut(this, Motion_PointDirection(x, y, gx, gy), stepSize, target, checkAll);
+  d::FanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
   return false;
 }
 
-bool CInstance::PlanLinearPath(PathAsset* path, float gx, float gy, float stepSize, int32_t target, bool checkAll) {
+bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize,
+                             int32_t target, bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (!(stepSize > 0)) return false;
-  const float startX = x, startY = y, startDirection = direction;
+  const float startX = inst->x, startY = inst->y, startDirection = inst->direction;
   d::Recorder rec{path};
-  rec.Begin(x, y);
+  rec.Begin(inst->x, inst->y);
   bool success = false;
   for (;;) {
-    if (d::OnGoal(this, gx, gy)) {
+    if (d::OnGoal(inst, gx, gy)) {
       rec.Add(gx, gy);
       success = true;
       break;
     }
-    const float beforeX = x, beforeY = y;
-    if (LinearStep(gx, gy, stepSize, target, checkAll)) {
+    const float beforeX = inst->x, beforeY = inst->y;
+    if (Instance_LinearStep(inst, gx, gy, stepSize, target, checkAll)) {
       rec.Add(gx, gy);  // also when the goal itself was blocked
       success = true;
       break;
     }
-    if (x == beforeX && y == beforeY) break;
-    rec.Add(x, y);
+    if (inst->x == beforeX && inst->y == beforeY) break;
+    rec.Add(inst->x, inst->y);
   }
   rec.End();
-  SetPosition(startX, startY);
-  SetDirection(startDirection);
+  Instance_SetPosition(inst, startX, startY);
+  Instance_SetDirection(inst, startDirection);
   return success;
 }
 
-bool CInstance::PlanPotentialPath(PathAsset* path, float gx, float gy, float stepSize, float factor, int32_t target,
-                                  bool checkAll) {
+bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy,
+                                float stepSize, float factor, int32_t target, bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (!(factor >= 1) || !(stepSize > 0)) return false;
-  const float startX = x, startY = y, startDirection = direction;
-  const float longest = d::Distance(x, y, gx, gy) * factor;
+  const float startX = inst->x, startY = inst->y, startDirection = inst->direction;
+  const float longest = d::Distance(inst->x, inst->y, gx, gy) * factor;
   d::Recorder rec{path};
-  rec.Begin(x, y);
+  rec.Begin(inst->x, inst->y);
   bool success = false;
   float previousLength = rec.length;
   int32_t stalled = 0;
   for (;;) {
-    if (d::OnGoal(this, gx, gy)) {
+    if (d::OnGoal(inst, gx, gy)) {
       rec.Add(gx, gy);
       success = true;
       break;
     }
-    if (d::Distance(x, y, gx, gy) <= stepSize) {
-      if (d::FreeAt(this, gx, gy, target, checkAll)) {
-        SetDirection(Motion_PointDirection(x, y, gx, gy));
-        SetPosition(gx, gy);
+    if (d::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
+      if (d::FreeAt(inst, gx, gy, target, checkAll)) {
+        Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
+        Instance_SetPosition(inst, gx, gy);
       }
       rec.Add(gx, gy);
       success = true;
       break;
     }
-    d::FanOut(this, Motion_PointDirection(x, y, gx, gy), stepSize, target, checkAll);
-    rec.Add(x, y);
+    d::FanOut(inst, Motion_PointDirection(inst->x, inst->y, gx, gy), stepSize, target, checkAll);
+    rec.Add(inst->x, inst->y);
     // NaN lengths (a walk gone non-finite) count as too long.
     if (!(rec.length <= longest)) break;
     if (rec.length != previousLength) {
@@ -294,8 +301,8 @@ bool CInstance::PlanPotentialPath(PathAsset* path, float gx, float gy, float ste
     previousLength = rec.length;
   }
   rec.End();
-  SetPosition(startX, startY);
-  SetDirection(startDirection);
+  Instance_SetPosition(inst, startX, startY);
+  Instance_SetDirection(inst, startDirection);
   return success;
 }
 

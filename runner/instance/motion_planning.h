@@ -1,10 +1,22 @@
 #pragma once
-// The planners' shared pieces: the potential-field settings, the direction towards a point and
-// the try of one direction (the instance operations themselves are CInstance members).
+// Straight-line and potential-field planning towards a goal, and the planners' shared pieces:
+// the potential-field settings, the direction towards a point and the try of one direction.
 
 #include <cstdint>
 
 class CInstance;
+class PathAsset;
+
+// The step forms move the instance and return whether the goal was within the step; the path
+// forms record the walk into a path and put the instance back.
+bool Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
+                         bool checkAll);
+bool Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
+                            bool checkAll);
+bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize,
+                             int32_t target, bool checkAll);
+bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy,
+                                float stepSize, float factor, int32_t target, bool checkAll);
 
 struct MotionPlanSettings {
   float maxTurn = 30;    // the largest turn in degrees from the current direction

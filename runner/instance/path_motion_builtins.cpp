@@ -1,6 +1,7 @@
 // path_start and path_end: the calling instance starts following a path or leaves its path.
 
 #include "runner/instance/game_group_families.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/base/instance.h"
 #include "runner/base/path_asset.h"
 #include "runner/value/arg_readers.h"
@@ -21,7 +22,7 @@ void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
     Runtime_ReportError("path_start :: function cannot be called from outside the scope of an instance");
     return;
   }
-  self->StartPath(path, speed, 1, 0, !absolute, endAction);
+  Instance_StartPath(self, path, speed, 1, 0, !absolute, endAction);
 }
 
 void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
@@ -29,7 +30,7 @@ void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
     Runtime_ReportError("path_end :: function cannot be called from outside the scope of an instance");
     return;
   }
-  self->StartPath(-1, 0, 1, 0, false, 0);
+  Instance_StartPath(self, -1, 0, 1, 0, false, 0);
 }
 
 }  // namespace bw::path_motion_builtins_detail

@@ -7,6 +7,7 @@
 
 #include "runner/instance/collision_trees.h"
 #include "runner/base/instance.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/instance/physics_body.h"
@@ -150,7 +151,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
       if (inst->pathTimeline != nullptr) {
-        if (inst->AdvancePath()) PerformEventCatching(inst, inst, kOtherEvent, kEndOfPath);
+        if (Instance_AdvancePath(inst)) PerformEventCatching(inst, inst, kOtherEvent, kEndOfPath);
         PhysicsBody* pb = inst->physicsBody;
         if (pb != nullptr && pb->body != nullptr && pb->body->GetType() != b2_dynamicBody)
           pb->SetPosition(scale * inst->x, scale * inst->y);
@@ -194,7 +195,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     }
     inst->x = b->GetPosition().x / scale + ox;
     inst->y = b->GetPosition().y / scale + oy;
-    inst->SetImageAngle(-a * 180 / kPhysicsPi);
+    Instance_SetImageAngle(inst, -a * 180 / kPhysicsPi);
     inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_QueueCollisionUpdate(inst);
   }

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "tests/fixtures/runner/instance/collision_world_test_support.h"
+#include "runner/instance/instance_bbox.h"
+#include "runner/instance/instance_motion.h"
 
 namespace bw::instance_test {
 namespace {
@@ -61,7 +63,7 @@ class PlacementTrialBox : public CollisionWorld {
       walls.push_back(Add(wx, wy, kWall));
     for (CInstance* w : walls) {
       w->spriteIndex = 2;
-      w->ComputeBoundingBox(true);
+      Instance_ComputeBoundingBox(w, true);
     }
     return walls;
   }
@@ -78,7 +80,7 @@ class PlacementTrialBox : public CollisionWorld {
     mover->xscale = k.xscale;
     mover->yscale = k.yscale;
     mover->angle = k.angle;
-    mover->ComputeBoundingBox(true);
+    Instance_ComputeBoundingBox(mover, true);
     if (k.marked) {
       mover->instanceFlags |= INSTANCE_BBOX_DIRTY;
       Instance_QueueCollisionUpdate(mover);
@@ -87,7 +89,7 @@ class PlacementTrialBox : public CollisionWorld {
     g_placementAlwaysMoves = alwaysMoves;
     CDS_List list;
     const int32_t target = k.target != 0 ? k.target : walls[0]->id;
-    CInstance* hit = mover->PlaceQuery(k.px, k.py, target, k.list ? &list : nullptr);
+    CInstance* hit = Instance_PlaceQuery(mover, k.px, k.py, target, k.list ? &list : nullptr);
     g_placementAlwaysMoves = false;
 
     auto number = [&](const CInstance* inst) {
@@ -178,7 +180,7 @@ TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
   auto listed = [&](float px, float py, bool alwaysMoves) {
     g_placementAlwaysMoves = alwaysMoves;
     CDS_List list;
-    mover->PlaceQuery(px, py, kWall, &list);
+    Instance_PlaceQuery(mover, px, py, kWall, &list);
     g_placementAlwaysMoves = false;
     std::vector<int> out;
     for (CInstance* inst : Listed(list))
@@ -188,8 +190,9 @@ TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
   int hits = 0;
   for (int step = 0; step < 60; ++step) {
     if (step == 30) {
-      walls[1]->SetPosition(16, 30);  // out of the way of the first half's places, into the second's
-      walls[3]->SetPosition(2, 4);
+      Instance_SetPosition(walls[1], 16,
+                           30);  // out of the way of the first half's places, into the second's
+      Instance_SetPosition(walls[3], 2, 4);
     }
     const float px = float(step % 30) * 0.5f, py = 4 + float(step % 7) * 0.75f;
     const std::vector<int> walk = listed(px, py, true);
@@ -202,9 +205,9 @@ TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
   // Standing by the place where a wall comes to stand.
   EXPECT_EQ(listed(3, 20, false), std::vector<int>{});
   EXPECT_EQ(listed(3, 20, false), std::vector<int>{});
-  walls[4]->SetPosition(6, 22);
+  Instance_SetPosition(walls[4], 6, 22);
   EXPECT_EQ(listed(3.5f, 20, false), std::vector<int>{4});
-  walls[4]->SetPosition(60, 60);
+  Instance_SetPosition(walls[4], 60, 60);
   EXPECT_EQ(listed(3, 20, false), std::vector<int>{});
 }
 

@@ -7,6 +7,7 @@
 
 #include "runner/instance/game_group_families.h"
 #include "runner/base/instance.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/base/asset_builtin_results.h"
 #include "runner/value/arg_readers.h"
@@ -157,7 +158,7 @@ BW_SHAPE_BUILTIN(distance_to_point) {
   Result_SetReal(result, 0);
   const double x = Arg_GetReal(args, 0), y = Arg_GetReal(args, 1);
   if (!RequireInstance(self)) return;
-  self->RefreshBoundingBox(true);
+  Instance_RefreshBoundingBox(self, true);
   const double gx = x < self->bboxLeft ? x - self->bboxLeft : x > self->bboxRight ? x - self->bboxRight : 0;
   const double gy = y < self->bboxTop ? y - self->bboxTop : y > self->bboxBottom ? y - self->bboxBottom : 0;
   Result_SetReal(result, std::sqrt(gx * gx + gy * gy));
@@ -176,8 +177,8 @@ BW_SHAPE_BUILTIN(distance_to_object) {
     if (inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED | INSTANCE_DEACTIVATED)) continue;
     float d = kFar;
     if (inst != self) {
-      self->RefreshBoundingBox(true);
-      inst->RefreshBoundingBox(true);
+      Instance_RefreshBoundingBox(self, true);
+      Instance_RefreshBoundingBox(inst, true);
       const float gx = std::max({0.0f, inst->bboxLeft - self->bboxRight, self->bboxLeft - inst->bboxRight});
       const float gy = std::max({0.0f, inst->bboxTop - self->bboxBottom, self->bboxTop - inst->bboxBottom});
       d = std::sqrt(gx * gx + gy * gy);

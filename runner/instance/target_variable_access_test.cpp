@@ -5,6 +5,7 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/running_code.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
@@ -161,8 +162,8 @@ TEST_F(VariableAccess, NooneGivesUndefinedAndAllReadsTheFirstLiveInstance) {
   RValue out = Real(1);
   EXPECT_TRUE(Variable_GetFromTargetIdChecked(-4, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.Kind(), KIND_UNDEFINED);
-  a_->SetPosition(10, 0);
-  b_->SetPosition(20, 0);
+  Instance_SetPosition(a_, 10, 0);
+  Instance_SetPosition(b_, 20, 0);
   a_->instanceFlags |= bw::INSTANCE_DEACTIVATED;
   EXPECT_TRUE(Variable_GetFromTargetIdChecked(-3, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 20);
@@ -217,8 +218,8 @@ TEST_F(VariableAccess, InterpreterReadSetsTargetNotFound) {
 }
 
 TEST_F(VariableAccess, SelfAndOtherTargetsOfTheValueFormBecomeInstanceIds) {
-  a_->SetPosition(3, 0);
-  b_->SetPosition(8, 0);
+  Instance_SetPosition(a_, 3, 0);
+  Instance_SetPosition(b_, 8, 0);
   RValue out = Unset();
   EXPECT_FALSE(Variable_GetFromTarget(Real(-2), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
   EXPECT_EQ(out.real, 8);

@@ -15,6 +15,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
+#include "runner/instance/instance_bbox.h"
 
 void Tile_BuildImageQuad(TileQuad& quad, int32_t row, int32_t column, int32_t w, int32_t h,
                          uint32_t word) {
@@ -304,7 +305,7 @@ bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId,
     return false;
   inst->x = x;
   inst->y = y;
-  inst->ComputeBoundingBox(false);
+  Instance_ComputeBoundingBox(inst, false);
   const CSprite* own = Sprite_Get(inst->maskIndex >= 0 ? inst->maskIndex : inst->spriteIndex);
   if (own == nullptr) return false;
   const float mapRight = m.ox + static_cast<float>(m.t->width * m.tw);

@@ -7,6 +7,7 @@
 #include "runner/instance/event_lists.h"
 #include "runner/graphics/camera_registry.h"
 #include "runner/graphics/view_camera.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
 #include "runner/sprite/sprite_table.h"
@@ -44,7 +45,7 @@ struct Extent {
 
 Extent InstanceExtent(CInstance* inst) {
   if (Sprite_Get(inst->spriteIndex) != nullptr || Sprite_Get(inst->maskIndex) != nullptr) {
-    if (inst->HasFlag(INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(true);
+    if (inst->HasFlag(INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
     return {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom, true};
   }
   return {inst->x, inst->y, inst->x, inst->y, false};

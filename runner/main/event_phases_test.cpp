@@ -6,6 +6,7 @@
 #include "runner/base/command_line.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "tests/fixtures/runner/room/camera_test_support.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -154,7 +155,7 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   ViewCamera* camera = CameraRegistry::GetCamera(room_->views[0].cameraId);
   camera->angle = 45;
   camera->dirty = true;
-  inside->SetPosition(45, 45);
+  Instance_SetPosition(inside, 45, 45);
   CInstance* corner = AddInstance(o, 0, 0);
   EventPhase_Other();
   EXPECT_EQ(count(corner, 40), 1);

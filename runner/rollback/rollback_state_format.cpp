@@ -7,6 +7,7 @@
 #include "runner/base/method_function_index.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/object_table.h"
 #include "runner/io/buffer.h"
 #include "runner/sequence/anim_curves.h"
@@ -379,7 +380,7 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
 
 bool RollbackStateWriter::WriteInstance(IBuffer* buffer, CInstance* inst) {
   using rsf::Put;
-  if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(true);
+  if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
   Put<uint32_t>(buffer, inst->instanceFlags & rsf::kSavedFlagMask);
   Put<int32_t>(buffer, inst->objectIndex);
   Put<int32_t>(buffer, inst->spriteIndex);

@@ -7,6 +7,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/room.h"
@@ -64,7 +65,7 @@ namespace cfd = camera_follow_detail;
 void ViewCamera::Update() {
   if (!CallScript(updateScript) && target >= 0) {
     if (CInstance* inst = cfd::FindTarget(target)) {
-      if (inst->HasFlag(INSTANCE_BBOX_DIRTY)) inst->ComputeBoundingBox(true);
+      if (inst->HasFlag(INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
       const float ix = std::floor(inst->x), iy = std::floor(inst->y);
       float nx = cfd::Follow(viewX, viewW, borderX, ix);
       float ny = cfd::Follow(viewY, viewH, borderY, iy);

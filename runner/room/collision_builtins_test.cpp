@@ -2,6 +2,7 @@
 
 #include "runner/instance/collision_queries.h"
 #include "runner/instance/collision_trees.h"
+#include "runner/instance/instance_bbox.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/tilemap_collisions.h"
 #include "runner/base/asset_builtin_results.h"
@@ -360,7 +361,7 @@ TEST_F(TilemapTargets, ShapesAndDamagedTileWords) {
 TEST_F(TilemapTargets, InstancePlaceLeavesTheInstanceUnchanged) {
   Obj(1);
   CInstance* self = Add(0, 0, 1);
-  self->ComputeBoundingBox(true);
+  Instance_ComputeBoundingBox(self, true);
   const float box[4] = {self->bboxLeft, self->bboxTop, self->bboxRight, self->bboxBottom};
   const uint32_t flags = self->instanceFlags;
   sprite_->collisionKind = 0;

@@ -6,6 +6,7 @@
 
 #include "runner/base/instance.h"
 #include "runner/instance/instance_lifecycle.h"
+#include "runner/instance/instance_motion.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/room.h"
@@ -33,8 +34,8 @@ TEST_F(RoomPhases, MotionMovesLiveInstancesBySpeedAndPreStepRemembersWhereTheyWe
   CInstance* a = room_->CreateInstance(10, 20, 0);
   CInstance* b = room_->CreateInstance(50, 20, 0);
   CInstance* gone = room_->CreateInstance(90, 20, 0);
-  for (CInstance* inst : {a, b, gone}) inst->SetHSpeed(4);
-  b->SetVSpeed(-2);
+  for (CInstance* inst : {a, b, gone}) Instance_SetHSpeed(inst, 4);
+  Instance_SetVSpeed(b, -2);
   gone->SetFlag(INSTANCE_DESTROYED, true);
 
   Room_StepMotion(room_.get());

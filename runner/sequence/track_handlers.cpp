@@ -9,6 +9,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/instance/instance_lifecycle.h"
+#include "runner/instance/instance_motion.h"
 #include "runner/base/layers.h"
 #include "runner/sequence/track_links.h"
 #include "runner/sequence/sequence_eval_stack.h"
@@ -126,11 +127,12 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
   const uint64_t changed = element != nullptr ? element->changeFlags : 0;
   const uint64_t flags = node->setFlags;
   const bool layerOffset = ctx.layer != nullptr && (ctx.layer->xoffset != 0 || ctx.layer->yoffset != 0);
-  if (((flags | changed) & ParamBit(kParamPosition)) || layerOffset) inst->SetPosition(x, y);
-  if ((flags | changed) & ParamBit(kParamRotation)) inst->SetImageAngle(angle);
+  if (((flags | changed) & ParamBit(kParamPosition)) || layerOffset)
+    Instance_SetPosition(inst, x, y);
+  if ((flags | changed) & ParamBit(kParamRotation)) Instance_SetImageAngle(inst, angle);
   if ((flags | changed) & ParamBit(kParamScale)) {
-    inst->SetImageXScale(xscale);
-    inst->SetImageYScale(yscale);
+    Instance_SetImageXScale(inst, xscale);
+    Instance_SetImageYScale(inst, yscale);
   }
   const uint32_t blend = element != nullptr ? (element->blend & 0xFFFFFFu) : 0xFFFFFFu;
   const float alpha = element != nullptr ? element->alpha : 1.0f;
