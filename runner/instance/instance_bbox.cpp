@@ -22,6 +22,8 @@
 #include "runner/sprite/sprite_mask.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/profiler.h"
+#include "runner/instance/instance.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::instance_bbox_detail {
 
@@ -226,10 +228,10 @@ float CInstance::GetCollisionFrame(bool consume) {
 }
 
 bool CInstance::RefreshBoundingBox(bool updateTree) {
-  GetMaskSkeleton();
+  Instance_GetMaskSkeleton(this);
   if (!HasFlag(bw::INSTANCE_BBOX_DIRTY)) {
-    if (!HasSkeletonCollision()) return false;
-    SkeletonState* sk = GetCollisionSkeleton();
+    if (!Instance_HasSkeletonCollision(this)) return false;
+    SkeletonState* sk = Instance_GetCollisionSkeleton(this);
     if (!sk) return false;
     float frame = GetCollisionFrame(sk == spriteSkeleton);
     if (!sk->UpdateToFrame(frame, x, y, xscale, yscale, angle, nullptr,
@@ -269,7 +271,7 @@ bool CInstance::ComputeBoundingBox(bool updateTree) {
   if (maskSkeleton) {
     float frame = boxSprite && boxSprite->collisionKind != 3 ? imageIndex : 0.0f;
     skeletonBox(maskSkeleton, frame);
-  } else if (maskIndex < 0 && spriteSkeleton != nullptr && KeepSpriteSkeletonFor(boxSprite) &&
+  } else if (maskIndex < 0 && spriteSkeleton != nullptr && Instance_KeepSpriteSkeletonFor(this, boxSprite) &&
              boxSprite->collisionKind == 3) {
     float frame = imageIndex + frameDelta;
     frameDelta = 0;
@@ -318,7 +320,7 @@ bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, floa
   // Without a sprite skeleton only a mask can ask for the skeleton test.
   const CSprite* boxSprite = spr;
   if (inst->maskIndex >= 0) {
-    if (inst->HasSkeletonCollision()) return false;
+    if (Instance_HasSkeletonCollision(inst)) return false;
     boxSprite = Sprite_Get(inst->maskIndex);
   }
   if (!compute) return true;
@@ -351,7 +353,7 @@ bool CInstance::CollidesWithPoint(float px, float py, bool precise) {
     px = std::rint(px);
     py = std::rint(py);
   }
-  if (SkeletonState* sk = GetCollisionSkeleton())
+  if (SkeletonState* sk = Instance_GetCollisionSkeleton(this))
     return sk->CollidesWithPoint(GetCollisionFrame(true), x, y, xscale, yscale, angle, px, py);
   if (spr->collisionKind != 1) return true;
   if (bw::g_integerCollisionMode)
@@ -383,7 +385,7 @@ bool CInstance::CollidesWithRectangle(float x1, float y1, float x2, float y2, bo
       x2 = std::rint(x2);
       y2 = std::rint(y2);
     }
-    if (SkeletonState* sk = GetCollisionSkeleton())
+    if (SkeletonState* sk = Instance_GetCollisionSkeleton(this))
       return sk->CollidesWithRectangle(GetCollisionFrame(true), x, y, xscale, yscale, angle, x1,
                                        y1, x2, y2);
     const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
@@ -438,7 +440,7 @@ bool CInstance::CollidesWithEllipse(float x1, float y1, float x2, float y2, bool
       return false;
   }
   if (precise && HasFlag(bw::INSTANCE_PRECISE_MASK)) {
-    if (SkeletonState* sk = GetCollisionSkeleton()) {
+    if (SkeletonState* sk = Instance_GetCollisionSkeleton(this)) {
       const float rect[4] = {g, o, l, u};
       return sk->CollidesWithEllipse(GetCollisionFrame(true), std::rint(x), std::rint(y), xscale,
                                      yscale, angle, rect);
@@ -492,7 +494,7 @@ bool CInstance::CollidesWithLine(float x1, float y1, float x2, float y2, bool pr
       xR = std::rint(xR);
       yR = std::rint(yR);
     }
-    if (SkeletonState* sk = GetCollisionSkeleton())
+    if (SkeletonState* sk = Instance_GetCollisionSkeleton(this))
       return sk->CollidesWithLine(GetCollisionFrame(true), x, y, xscale, yscale, angle, x1, y1,
                                   xR, yR);
     const float box[4] = {bboxLeft, bboxTop, bboxRight, bboxBottom};
@@ -514,8 +516,8 @@ bool CInstance::CollidesWithInstance(CInstance* other, bool refresh) {
   if (other == this || bw::instance_bbox_detail::Excluded(this) ||
       bw::instance_bbox_detail::Excluded(other))
     return false;
-  if (HasSkeletonCollision()) return CollidesBySkeleton(other, true);
-  if (other->HasSkeletonCollision()) return other->CollidesBySkeleton(this, true);
+  if (Instance_HasSkeletonCollision(this)) return CollidesBySkeleton(other, true);
+  if (Instance_HasSkeletonCollision(other)) return other->CollidesBySkeleton(this, true);
   if (refresh) {
     if (other->HasFlag(bw::INSTANCE_BBOX_DIRTY)) other->ComputeBoundingBox(true);
     if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) ComputeBoundingBox(true);
@@ -568,9 +570,9 @@ bool CInstance::CollidesBySkeleton(CInstance* other, bool precise) {
   CSprite* ob = bw::instance_bbox_detail::BoxSprite(other);
   if (!ob || ob->frameCount < 1) return false;
   if (!precise) return true;
-  SkeletonState* mine = GetCollisionSkeleton();
+  SkeletonState* mine = Instance_GetCollisionSkeleton(this);
   if (!mine) return false;
-  if (SkeletonState* theirs = other->GetCollisionSkeleton()) {
+  if (SkeletonState* theirs = Instance_GetCollisionSkeleton(other)) {
     float f1 = GetCollisionFrame(true);
     float f2 = other->GetCollisionFrame(true);
     return mine->CollidesWithSkeleton(f1, x, y, xscale, yscale, angle, theirs, f2, other->x,

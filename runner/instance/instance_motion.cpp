@@ -10,6 +10,7 @@
 #include "runner/base/path_asset.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/event_dispatch.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw {
 
@@ -86,7 +87,7 @@ void CInstance::AddMotion(float dir, float spd) {
 
 void CInstance::SetPosition(float nx, float ny) {
   // A skeletal sprite re-poses even without a move, so it still marks the box.
-  if (nx == x && ny == y && !GetSkeletonInstance()) return;
+  if (nx == x && ny == y && !Instance_GetSkeletonInstance(this)) return;
   instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   x = nx;
   y = ny;

@@ -17,6 +17,7 @@
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw {
 bool g_placementAlwaysMoves = false;
@@ -287,7 +288,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
       ipd::SearchNear(this, searched, trial.Rect(), [&](CInstance* inst) {
         if (inst == this || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen")) return true;
         if (ipd::TrialBox::Excluded(this, inst)) return true;
-        if (inst->HasSkeletonCollision()) return decided = false;
+        if (Instance_HasSkeletonCollision(inst)) return decided = false;
         if (!trial.Meets(this, inst)) return true;
         return !bw::CollisionQuery_TakeMet(list, inst, first);
       });
@@ -311,7 +312,7 @@ CInstance* CInstance::PlaceQuery(float px, float py, int32_t target, CDS_List* l
       if (inst == this || bw::CollisionCandidate_Gone(inst)) return false;
       if (Instance_GetCollisionTree(inst) != tree) return false;
       if (ipd::TrialBox::Excluded(this, inst)) return false;
-      if (inst->HasSkeletonCollision()) {
+      if (Instance_HasSkeletonCollision(inst)) {
         decided = false;
         return true;
       }
