@@ -19,6 +19,7 @@
 #include "runner/base/room.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/base/launch.h"
 
 namespace {
 
@@ -190,6 +191,8 @@ void BM_StepInstances(benchmark::State& state) {
   object.flags = uint32_t{bw::OBJECT_MAY_ENTER_TREES} | bw::OBJECT_COLLIDES;
   object.spriteIndex = 901;
   bw::ObjectTable_Put(&object);
+  // Instances take their object types through the hooks the runner fills at start-up.
+  bw::Runner_FillRuntimeHooks();
   CRoom room;
   bw::g_currentRoom = &room;
   Boxes boxes(13);
@@ -228,6 +231,8 @@ void BM_QueryInstances(benchmark::State& state) {
   object.flags = uint32_t{bw::OBJECT_MAY_ENTER_TREES} | bw::OBJECT_COLLIDES;
   object.spriteIndex = 902;
   bw::ObjectTable_Put(&object);
+  // Instances take their object types through the hooks the runner fills at start-up.
+  bw::Runner_FillRuntimeHooks();
   CRoom room;
   bw::g_currentRoom = &room;
   Boxes boxes(14);

@@ -16,6 +16,7 @@
 #include "runner/value/code_unit.h"
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
+#include "runner/base/launch.h"
 
 namespace bw::dispatch_bench_detail {
 
@@ -26,6 +27,8 @@ void EmptyEvent(CInstance*, CInstance*) {}
 class World {
  public:
   World(int32_t objects, int32_t instances) {
+    // Instances take their object types through the hooks the runner fills at start-up.
+    bw::Runner_FillRuntimeHooks();
     entry_ = {"bws_Object_bench_Event",
               reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&EmptyEvent)),
               nullptr};

@@ -52,6 +52,7 @@
 #include "runner/value/launch_exit.h"
 #include "runner/value/vx_exception.h"
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
+#include "runner/instance/instance.h"
 
 namespace bw::game::enemy_species_step_bench {
 
@@ -307,7 +308,7 @@ class SpeciesRoom {
   // hold no other room's.
   void Enter() {
     g_currentRoom = &room_;
-    for (CInstance* inst = room_.firstDeactivated; inst != nullptr; inst = inst->roomNext) inst->Activate();
+    for (CInstance* inst = room_.firstDeactivated; inst != nullptr; inst = inst->roomNext) Instance_Activate(inst);
     room_.ApplyActivationChanges();
     g_pendingLists.activation.clear();
     CollisionTrees_Rebuild(false);
@@ -322,7 +323,7 @@ class SpeciesRoom {
       RoutineFrame::Global(*map) = empty_;
   }
   void Leave() {
-    for (CInstance* inst = room_.firstActive; inst != nullptr; inst = inst->roomNext) inst->Deactivate();
+    for (CInstance* inst = room_.firstActive; inst != nullptr; inst = inst->roomNext) Instance_Deactivate(inst);
     room_.ApplyActivationChanges();
     g_pendingLists.activation.clear();
   }

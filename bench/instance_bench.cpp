@@ -11,6 +11,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/base/launch.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ struct InstanceBenchRoom {
   std::vector<CInstance*> instances;
 
   explicit InstanceBenchRoom(int count) {
+    // Instances take their object types through the hooks the runner fills at start-up.
+    bw::Runner_FillRuntimeHooks();
     sprite.width = sprite.height = 16;
     sprite.bbox[2] = sprite.bbox[3] = 15;
     sprite.xOrigin = sprite.yOrigin = 8;

@@ -21,6 +21,7 @@
 #include "runner/base/room.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/base/launch.h"
 
 namespace bw::instance_steps_bench_detail {
 
@@ -33,6 +34,8 @@ constexpr int32_t kParents = 8;
 class World {
  public:
   explicit World(int32_t instances) {
+    // Instances take their object types through the hooks the runner fills at start-up.
+    bw::Runner_FillRuntimeHooks();
     entry_ = {"bws_Object_bench_Step",
               reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&StepEvent)),
               nullptr};

@@ -22,6 +22,7 @@
 #include "runner/base/room.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
+#include "runner/base/launch.h"
 
 namespace bw::physics_bench_detail {
 
@@ -45,6 +46,8 @@ constexpr float kFloorHalfWidth = 40, kFloorHalfHeight = 1;
 class RoomWorld {
  public:
   RoomWorld() {
+    // Instances take their object types through the hooks the runner fills at start-up.
+    bw::Runner_FillRuntimeHooks();
     entry_ = {"bws_Object_bench_Collision",
               reinterpret_cast<CompiledRoutine>(reinterpret_cast<void (*)()>(&CollisionEvent)), nullptr};
     ObjectTable_Clear();

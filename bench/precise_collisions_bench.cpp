@@ -16,6 +16,8 @@
 #include "runner/sprite/sprite.h"
 #include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/base/launch.h"
+#include "runner/instance/instance.h"
 #include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_motion.h"
 
@@ -47,10 +49,12 @@ struct Pair {
   CInstance* a;
   CInstance* b;
   Pair(int32_t sprite, float bx, float by, int32_t id) {
+    // Instances take their object types through the hooks the runner fills at start-up.
+    bw::Runner_FillRuntimeHooks();
     a = new CInstance(100, 100, id, -1, false);
     b = new CInstance(bx, by, id + 1, -1, false);
-    a->SetSpriteIndex(sprite);
-    b->SetSpriteIndex(sprite);
+    Instance_SetSpriteIndex(a, sprite);
+    Instance_SetSpriteIndex(b, sprite);
     Instance_SetImageAngle(a, 30);
     Instance_SetImageAngle(b, 45);
     Instance_ComputeBoundingBox(a, false);

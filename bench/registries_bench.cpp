@@ -11,11 +11,14 @@
 #include "runner/value/variable_access.h"
 #include "runner/instance/object_types.h"
 #include "runner/base/instance_id_map.h"
+#include "runner/base/launch.h"
 
 namespace {
 
 struct RegistriesBenchWorld {
   RegistriesBenchWorld() {
+    // Instances take their object types through the hooks the runner fills at start-up.
+    bw::Runner_FillRuntimeHooks();
     VariableTable_Init();
     Variable_Global_Init();
     object.index = 2;

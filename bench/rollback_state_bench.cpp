@@ -19,6 +19,7 @@
 #include "runner/value/builtin_variables.h"
 #include "runner/value/globals.h"
 #include "runner/value/variable_names.h"
+#include "runner/base/launch.h"
 
 namespace rollback_state_bench {
 
@@ -28,6 +29,8 @@ struct ManagedRoom {
   std::vector<CInstance*> instances;
 
   explicit ManagedRoom(int count) {
+    // Instances take their object types through the hooks the runner fills at start-up.
+    bw::Runner_FillRuntimeHooks();
     VariableTable_Init();
     Variable_Global_Init();
     Variable_InitNameTables(0, 0);

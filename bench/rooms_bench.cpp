@@ -13,6 +13,7 @@
 #include "runner/value/gc.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/object_types.h"
+#include "runner/base/launch.h"
 #include "runner/base/room.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
@@ -25,6 +26,8 @@ struct RoomWorld {
   std::vector<uint8_t> file;
   ObjectAsset object;
   explicit RoomWorld(int n) {
+    // Instances take their object types through the hooks the runner fills at start-up.
+    bw::Runner_FillRuntimeHooks();
     namespace dw = bw::datawin;
     dw::Writer w;
     dw::GameHeader h;

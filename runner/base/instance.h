@@ -7,12 +7,15 @@
 // fields directly, never by name.
 //
 // The record stands below every folder that reads an instance's fields (the sprites, the draw
-// built-ins); its members are defined in runner/instance, except the sprite skeleton and frame
-// queries, which only ask the sprites (runner/sprite/instance_sprite_skeleton.cpp).
-//
-// Its motion, bounding box, collision, placement and planning operations are no members: they
-// file the instance in the collision trees, so they are free functions declared by runner/instance
-// (instance_motion.h, instance_bbox.h, instance_placement.h, contact_motion.h, motion_planning.h).
+// built-ins). Its construction, release and small state are defined here (instance_lifetime.cpp,
+// instance_state.cpp); construction and release reach runner/instance through the instance
+// hooks (instance_hooks.h). What an instance does with the rest of the runner is declared by
+// the folders that define it: its object type, activation, sprite and physics in
+// runner/instance/instance.h, its saved form in runner/instance/instance_save.h, its sprite
+// skeleton and frame queries in runner/sprite/instance_sprite_skeleton.h, and its motion,
+// bounding box, collision, placement and planning, which file the instance in the collision
+// trees, in runner/instance's instance_motion.h, instance_bbox.h, instance_placement.h,
+// contact_motion.h and motion_planning.h.
 //
 // Invariants kept by the setters:
 //   - speed/direction and hspeed/vspeed describe the same velocity (instance_motion.cpp);
@@ -27,9 +30,6 @@
 
 class ObjectAsset;
 class SkeletonState;
-struct CSprite;
-class IBuffer;
-struct CRoom;
 struct PhysicsBody;
 class CCode;
 
@@ -115,6 +115,8 @@ struct PathTimelineState {
 
 class CInstance : public VxObjectBase {
  public:
+  // Takes its object type through Instance_Hooks().setObjectIndex; the destructor and the
+  // collector's release detach it through Instance_Hooks().detach.
   CInstance(float x, float y, int32_t id, int32_t objectIndex, bool addToObjectLists);
   ~CInstance() override;
 
@@ -124,27 +126,10 @@ class CInstance : public VxObjectBase {
   void ReleaseDeferred(bool keepMap, GCDeferredRelease* list) override;
   void PrepareRelease() override;
 
-  void UnlinkFromRoom();
-
-  // Object type.
-  void SetObjectIndex(int32_t index, bool addToObjectLists);
-  void ChangeObject(int32_t index);
-  void CommitObjectChange();
-  void CopyFrom(const CInstance* source, bool addToObjectLists);
-
-  // Activation.
-  void Activate();
-  void Deactivate();
-  void SetDeactivated(bool deactivated);
-
   // Small state.
-  void SetSpriteIndex(int32_t index);
-  void SetMaskIndex(int32_t index);
   int32_t GetAlarm(int32_t i) const;
   void SetAlarm(int32_t i, int32_t value);
   void UpdatePlainDrawFlag();
-  float GetImageIndex();
-  float GetImageNumber();
   static float GetDepthOrDefault(const VxObjectBase* obj);
 
   void SetPathIndex(int32_t v);
@@ -161,20 +146,6 @@ class CInstance : public VxObjectBase {
   void SetTimelinePosition(float v);
   void SetTimelineSpeed(float v);
 
-  SkeletonState* GetSkeletonInstance();
-  // Deletes the sprite skeleton unless `sprite` is skeletal and still holds the data the state
-  // was made from; true when a state is left.
-  bool KeepSpriteSkeletonFor(const CSprite* sprite);
-  SkeletonState* GetMaskSkeleton();
-  SkeletonState* GetCollisionSkeleton();
-  bool HasSkeletonCollision();
-
-  void CreatePhysicsBody(CRoom* room);
-  void RecreatePhysicsBody(CRoom* room);
-
-  // Saved state (instance_save.cpp).
-  void SaveState(IBuffer* buffer);
-  void LoadState(IBuffer* buffer, bool addToObjectLists);
 
   bool HasFlag(uint32_t f) const { return (instanceFlags & f) != 0; }
   void SetFlag(uint32_t f, bool on) { instanceFlags = on ? (instanceFlags | f) : (instanceFlags & ~f); }
@@ -237,6 +208,4 @@ class CInstance : public VxObjectBase {
 
  private:
   PathTimelineState* PathState();
-  void ApplyObjectCollisionFlags(const ObjectAsset* obj);
-  void DetachFromEverything();
 };

@@ -11,6 +11,7 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/vx_object.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::sprite_draw_builtins_detail {
 
@@ -19,14 +20,14 @@ constexpr int32_t kWhite = 0xFFFFFF;
 // The frame argument; a negative frame drawn by an instance is that instance's current frame.
 float Frame(CInstance* self, const RValue* args, int index) {
   const float frame = Arg_GetFloat(args, index);
-  if (frame < 0 && IsInstanceObject(self)) return self->GetImageIndex();
+  if (frame < 0 && IsInstanceObject(self)) return Instance_GetImageIndex(self);
   return frame;
 }
 
 // The typed entry points get the running code's self, which may be a struct: only an instance
 // has an image index to give.
 float DirectFrame(CInstance* instance, float subimg) {
-  return subimg < 0 && IsInstanceObject(instance) ? instance->GetImageIndex() : subimg;
+  return subimg < 0 && IsInstanceObject(instance) ? Instance_GetImageIndex(instance) : subimg;
 }
 
 // Colours are 32-bit words; reals past the int32 range wrap rather than saturate.
@@ -85,7 +86,7 @@ void DrawSelf(CInstance* instance) {
   if (!IsInstanceObject(instance)) return;
   CSprite* s = Sprite_Get(instance->spriteIndex);
   if (s == nullptr) return;
-  const float frame = instance->GetImageIndex() + instance->frameDelta;
+  const float frame = Instance_GetImageIndex(instance) + instance->frameDelta;
   instance->frameDelta = 0;
   DrawInstanceScope current(instance);
   s->RenderExt(frame, instance->x, instance->y, instance->xscale, instance->yscale,

@@ -24,6 +24,7 @@
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::sprite_info_builtins_detail {
 
@@ -309,7 +310,8 @@ void F_sprite_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args
 
 void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   int32_t frame = Arg_GetInt32(args, 1);
-  if (frame < 0 && bw::IsInstanceObject(self)) frame = static_cast<int32_t>(std::floor(self->GetImageIndex()));
+  if (frame < 0 && bw::IsInstanceObject(self))
+    frame = static_cast<int32_t>(std::floor(Instance_GetImageIndex(self)));
   const CSprite* s = Sprite_Get(bw::SpriteArg_Strict(args, 0));
   if (s == nullptr) {
     Runtime_ReportError("%s", sib::kNoSprite);

@@ -29,6 +29,8 @@
 #include "runner/base/instance.h"
 #include "runner/value/array_access.h"
 #include "runner/value/variable_names.h"
+#include "runner/instance/instance.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::instance_vars_detail {
 
@@ -144,17 +146,17 @@ bool GetBboxBottom(CInstance* i, int32_t, RValue* o) { return BboxRefresh(i), Re
 // A sprite handle argument; indices that name no sprite are allowed.
 int32_t ReadSpriteHandle(RValue* v) { return Arg_GetHandleInRange(v, 0, bw::kHandleSprite, 0, nullptr, true, false); }
 bool GetSpriteIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleSprite, i->spriteIndex), true; }
-bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) { return i->SetSpriteIndex(ReadSpriteHandle(v)), true; }
+bool SetSpriteIndex(CInstance* i, int32_t, RValue* v) { return Instance_SetSpriteIndex(i, ReadSpriteHandle(v)), true; }
 bool GetMaskIndex(CInstance* i, int32_t, RValue* o) { return Ref(o, bw::kHandleSprite, i->maskIndex), true; }
-bool SetMaskIndex(CInstance* i, int32_t, RValue* v) { return i->SetMaskIndex(ReadSpriteHandle(v)), true; }
-bool GetImageIndex(CInstance* i, int32_t, RValue* o) { return Real(o, i->GetImageIndex()), true; }
+bool SetMaskIndex(CInstance* i, int32_t, RValue* v) { return Instance_SetMaskIndex(i, ReadSpriteHandle(v)), true; }
+bool GetImageIndex(CInstance* i, int32_t, RValue* o) { return Real(o, Instance_GetImageIndex(i)), true; }
 bool SetImageIndex(CInstance* i, int32_t, RValue* v) {
   i->imageIndex = float(Num(v));
   i->frameDelta = 0;
   return true;
 }
 bool GetImageSingle(CInstance* i, int32_t, RValue* o) {
-  return Real(o, i->imageSpeed != 0 ? -1.0 : double(i->GetImageIndex())), true;
+  return Real(o, i->imageSpeed != 0 ? -1.0 : double(Instance_GetImageIndex(i))), true;
 }
 bool SetImageSingle(CInstance* i, int32_t, RValue* v) {
   const double n = Num(v);
@@ -167,7 +169,7 @@ bool SetImageSingle(CInstance* i, int32_t, RValue* v) {
   i->imageSpeed = 0;
   return true;
 }
-bool GetImageNumber(CInstance* i, int32_t, RValue* o) { return Real(o, i->GetImageNumber()), true; }
+bool GetImageNumber(CInstance* i, int32_t, RValue* o) { return Real(o, Instance_GetImageNumber(i)), true; }
 bool GetSpriteWidth(CInstance* i, int32_t, RValue* o) {
   const CSprite* s = Sprite_Get(i->spriteIndex);
   return Real(o, s ? s->width * i->xscale : 0), true;

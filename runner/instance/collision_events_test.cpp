@@ -11,6 +11,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
+#include "runner/instance/instance.h"
 
 namespace bw::event_test {
 namespace {
@@ -162,7 +163,7 @@ TEST_F(CollisionPass, StillInstancesLeaveTheQueueUnlessTheirPreciseMaskAnimates)
   animated.frameCount = 3;
   animated.collisionKind = 1;
   SpriteTable_Put(2, &animated);
-  ia->SetSpriteIndex(2);
+  Instance_SetSpriteIndex(ia, 2);
   Instance_ComputeBoundingBox(ia, true);
   ASSERT_TRUE(ia->HasFlag(INSTANCE_PRECISE_MASK));
   Instance_QueueCollisionCheck(ia);

@@ -11,6 +11,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
+#include "runner/instance/instance.h"
 
 namespace bw::instance_activation_detail {
 
@@ -63,15 +64,15 @@ void DeactivateRegionOf(CInstance* head, const Region& region) {
   for (CInstance* inst = head; inst != nullptr; inst = inst->roomNext) {
     if (!IsActive(inst)) continue;
     Instance_RefreshBoundingBox(inst, true);
-    if (region.BoxSelected(inst)) inst->Deactivate();
+    if (region.BoxSelected(inst)) Instance_Deactivate(inst);
   }
 }
 
 void F_instance_deactivate_all(RValue&, CInstance* self, CInstance*, int, RValue* args) {
   const bool notMe = Arg_GetBool(args, 0);
   for (CInstance* inst : Activation_ActiveSnapshot())
-    if (IsActive(inst)) inst->Deactivate();
-  if (notMe && bw::IsInstanceObject(self) && !IsGoing(self)) self->Activate();
+    if (IsActive(inst)) Instance_Deactivate(inst);
+  if (notMe && bw::IsInstanceObject(self) && !IsGoing(self)) Instance_Activate(self);
 }
 
 void F_instance_deactivate_object(RValue&, CInstance* self, CInstance* other, int, RValue* args) {
@@ -79,7 +80,7 @@ void F_instance_deactivate_object(RValue&, CInstance* self, CInstance* other, in
   InstanceIterator it;
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current())
-    if (IsActive(inst)) inst->Deactivate();
+    if (IsActive(inst)) Instance_Deactivate(inst);
 }
 
 void F_instance_deactivate_region(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -90,14 +91,15 @@ void F_instance_deactivate_region(RValue&, CInstance* self, CInstance*, int, RVa
     // Instances activated this step that have not moved to the active list yet.
     if (ChangesPending()) DeactivateRegionOf(g_currentRoom->firstDeactivated, region);
   }
-  if (notMe && bw::IsInstanceObject(self) && !IsGoing(self) && self->HasFlag(INSTANCE_DEACTIVATED)) self->Activate();
+  if (notMe && bw::IsInstanceObject(self) && !IsGoing(self) && self->HasFlag(INSTANCE_DEACTIVATED))
+    Instance_Activate(self);
 }
 
 void F_instance_activate_all(RValue&, CInstance*, CInstance*, int, RValue*) {
   for (CInstance* inst : Activation_DeactivatedSnapshot()) {
     if (!IsExactlyDeactivated(inst)) continue;
     g_pendingLists.activation.push_back(inst);
-    inst->SetDeactivated(false);
+    Instance_SetDeactivated(inst, false);
   }
 }
 
@@ -115,7 +117,7 @@ void F_instance_activate_region(RValue&, CInstance*, CInstance*, int, RValue* ar
     } else {
       selected = region.PointSelected(inst->x, inst->y);
     }
-    if (selected && !IsGoing(inst) && inst->HasFlag(INSTANCE_DEACTIVATED)) inst->Activate();
+    if (selected && !IsGoing(inst) && inst->HasFlag(INSTANCE_DEACTIVATED)) Instance_Activate(inst);
   }
 }
 
@@ -149,17 +151,17 @@ void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) 
   namespace d = bw::instance_activation_detail;
   if (target == -1 || target == -2) {
     CInstance* inst = target == -1 ? self : other;
-    if (bw::IsInstanceObject(inst) && !d::IsGoing(inst)) inst->Activate();
+    if (bw::IsInstanceObject(inst) && !d::IsGoing(inst)) Instance_Activate(inst);
     return;
   }
   if (target >= 100000) {
     CInstance* inst = InstanceIdMap_Find(target);
-    if (inst != nullptr && !d::IsGoing(inst) && inst->HasFlag(bw::INSTANCE_DEACTIVATED)) inst->Activate();
+    if (inst != nullptr && !d::IsGoing(inst) && inst->HasFlag(bw::INSTANCE_DEACTIVATED)) Instance_Activate(inst);
     return;
   }
   for (CInstance* inst : bw::Activation_DeactivatedSnapshot()) {
     if (!d::IsExactlyDeactivated(inst)) continue;
-    if (target == -3 || bw::Instance_IsOfObject(inst, target)) inst->Activate();
+    if (target == -3 || bw::Instance_IsOfObject(inst, target)) Instance_Activate(inst);
   }
 }
 

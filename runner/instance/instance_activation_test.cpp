@@ -8,6 +8,7 @@
 #include "tests/fixtures/runner/instance/collision_world_test_support.h"
 #include "tests/fixtures/runner/instance/game_family_test_support.h"
 #include "runner/instance/object_types.h"
+#include "runner/instance/instance.h"
 
 namespace bw::instance_activation_test {
 
@@ -68,8 +69,8 @@ TEST_F(Activation, RegionReactivatesInstancesWithoutSpriteByPosition) {
   Object(3, OBJECT_MAY_ENTER_TREES, -1);
   CInstance* bare = Add(300, 300, 3);
   CInstance* far = Add(900, 900, 3);
-  bare->Deactivate();
-  far->Deactivate();
+  Instance_Deactivate(bare);
+  Instance_Deactivate(far);
   CallAs(nullptr, "instance_activate_region", {Num(300), Num(300), Num(10), Num(10), Num(1)});
   EXPECT_TRUE(Active(bare)) << "a point on the region's corner is inside";
   EXPECT_FALSE(Active(far));
@@ -84,7 +85,7 @@ TEST_F(Activation, ActivateObjectByAncestorOrByIdAndNeverTheDestroyed) {
   CInstance* c = Add(20, 0, 2);
   CInstance* unrelated = Add(40, 0, 4);
   CInstance* gone = Add(60, 0, 2);
-  for (CInstance* i : {p, c, unrelated, gone}) i->Deactivate();
+  for (CInstance* i : {p, c, unrelated, gone}) Instance_Deactivate(i);
   gone->instanceFlags |= INSTANCE_DESTROYED;
   CallAs(nullptr, "instance_activate_object", {Num(1)});
   EXPECT_TRUE(Active(p));
@@ -98,8 +99,8 @@ TEST_F(Activation, ActivateObjectByAncestorOrByIdAndNeverTheDestroyed) {
   EXPECT_TRUE(gone->HasFlag(INSTANCE_DEACTIVATED));
 
   // By target: self and other, and -3 for every one.
-  p->Deactivate();
-  c->Deactivate();
+  Instance_Deactivate(p);
+  Instance_Deactivate(c);
   Instance_ActivateTarget(p, c, -2);
   EXPECT_TRUE(Active(c));
   EXPECT_FALSE(Active(p));

@@ -22,6 +22,8 @@
 #include "runner/sprite/sprite_mask.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/profiler.h"
+#include "runner/instance/instance.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::instance_bbox_detail {
 
@@ -226,10 +228,10 @@ float Instance_GetCollisionFrame(CInstance* inst, bool consume) {
 }
 
 bool Instance_RefreshBoundingBox(CInstance* inst, bool updateTree) {
-  inst->GetMaskSkeleton();
+  Instance_GetMaskSkeleton(inst);
   if (!inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) {
-    if (!inst->HasSkeletonCollision()) return false;
-    SkeletonState* sk = inst->GetCollisionSkeleton();
+    if (!Instance_HasSkeletonCollision(inst)) return false;
+    SkeletonState* sk = Instance_GetCollisionSkeleton(inst);
     if (!sk) return false;
     float frame = Instance_GetCollisionFrame(inst, sk == inst->spriteSkeleton);
     if (!sk->UpdateToFrame(
@@ -272,7 +274,7 @@ bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
     float frame = boxSprite && boxSprite->collisionKind != 3 ? inst->imageIndex : 0.0f;
     skeletonBox(inst->maskSkeleton, frame);
   } else if (inst->maskIndex < 0 && inst->spriteSkeleton != nullptr &&
-             inst->KeepSpriteSkeletonFor(boxSprite) && boxSprite->collisionKind == 3) {
+             Instance_KeepSpriteSkeletonFor(inst, boxSprite) && boxSprite->collisionKind == 3) {
     float frame = inst->imageIndex + inst->frameDelta;
     inst->frameDelta = 0;
     SkeletonInstanceScope current(inst);
@@ -323,7 +325,7 @@ bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, floa
   // Without a sprite skeleton only a mask can ask for the skeleton test.
   const CSprite* boxSprite = spr;
   if (inst->maskIndex >= 0) {
-    if (inst->HasSkeletonCollision()) return false;
+    if (Instance_HasSkeletonCollision(inst)) return false;
     boxSprite = Sprite_Get(inst->maskIndex);
   }
   if (!compute) return true;
@@ -358,7 +360,7 @@ bool Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool precis
     px = std::rint(px);
     py = std::rint(py);
   }
-  if (SkeletonState* sk = inst->GetCollisionSkeleton())
+  if (SkeletonState* sk = Instance_GetCollisionSkeleton(inst))
     return sk->CollidesWithPoint(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
                                  inst->xscale, inst->yscale, inst->angle, px, py);
   if (spr->collisionKind != 1) return true;
@@ -395,7 +397,7 @@ bool Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x
       x2 = std::rint(x2);
       y2 = std::rint(y2);
     }
-    if (SkeletonState* sk = inst->GetCollisionSkeleton())
+    if (SkeletonState* sk = Instance_GetCollisionSkeleton(inst))
       return sk->CollidesWithRectangle(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
                                        inst->xscale, inst->yscale, inst->angle, x1, y1, x2, y2);
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
@@ -456,7 +458,7 @@ bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2,
       return false;
   }
   if (precise && inst->HasFlag(bw::INSTANCE_PRECISE_MASK)) {
-    if (SkeletonState* sk = inst->GetCollisionSkeleton()) {
+    if (SkeletonState* sk = Instance_GetCollisionSkeleton(inst)) {
       const float rect[4] = {g, o, l, u};
       return sk->CollidesWithEllipse(Instance_GetCollisionFrame(inst, true), std::rint(inst->x),
                                      std::rint(inst->y), inst->xscale, inst->yscale, inst->angle,
@@ -515,7 +517,7 @@ bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, fl
       xR = std::rint(xR);
       yR = std::rint(yR);
     }
-    if (SkeletonState* sk = inst->GetCollisionSkeleton())
+    if (SkeletonState* sk = Instance_GetCollisionSkeleton(inst))
       return sk->CollidesWithLine(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
                                   inst->xscale, inst->yscale, inst->angle, x1, y1, xR, yR);
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
@@ -538,8 +540,8 @@ bool Instance_CollidesWithInstance(CInstance* inst, CInstance* other, bool refre
   if (other == inst || bw::instance_bbox_detail::Excluded(inst) ||
       bw::instance_bbox_detail::Excluded(other))
     return false;
-  if (inst->HasSkeletonCollision()) return Instance_CollidesBySkeleton(inst, other, true);
-  if (other->HasSkeletonCollision()) return Instance_CollidesBySkeleton(other, inst, true);
+  if (Instance_HasSkeletonCollision(inst)) return Instance_CollidesBySkeleton(inst, other, true);
+  if (Instance_HasSkeletonCollision(other)) return Instance_CollidesBySkeleton(other, inst, true);
   if (refresh) {
     if (other->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(other, true);
     if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
@@ -592,9 +594,9 @@ bool Instance_CollidesBySkeleton(CInstance* inst, CInstance* other, bool precise
   CSprite* ob = bw::instance_bbox_detail::BoxSprite(other);
   if (!ob || ob->frameCount < 1) return false;
   if (!precise) return true;
-  SkeletonState* mine = inst->GetCollisionSkeleton();
+  SkeletonState* mine = Instance_GetCollisionSkeleton(inst);
   if (!mine) return false;
-  if (SkeletonState* theirs = other->GetCollisionSkeleton()) {
+  if (SkeletonState* theirs = Instance_GetCollisionSkeleton(other)) {
     float f1 = Instance_GetCollisionFrame(inst, true);
     float f2 = Instance_GetCollisionFrame(other, true);
     return mine->CollidesWithSkeleton(f1, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle,

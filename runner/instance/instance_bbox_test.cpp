@@ -12,6 +12,7 @@
 #include "runner/sprite/sprite.h"
 #include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/base/profiler.h"
+#include "runner/instance/instance.h"
 
 namespace bw::instance_test {
 
@@ -41,7 +42,7 @@ TEST_F(InstanceBBox, BoxFollowsMaskPositionAndMode) {
 TEST_F(InstanceBBox, ScaleOriginAndRotation) {
   Sprite(1, 10, 20, 1, 5, 10);
   CInstance* inst = Make(100, 100);
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
 
   Instance_SetImageXScale(inst, -2);  // mirrored: edges swap back into order
   Instance_ComputeBoundingBox(inst, false);
@@ -107,7 +108,7 @@ TEST_F(InstanceBBox, InvalidBoundIsReportedAndLeavesTheTree) {
 TEST_F(InstanceBBox, PointAndRectangleTests) {
   Sprite(1, 10, 10);
   CInstance* inst = Make(10, 10);
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
   struct Case {
     const char* what;
     bool integer;
@@ -141,7 +142,7 @@ TEST_F(InstanceBBox, PointAndRectangleTests) {
 TEST_F(InstanceBBox, EllipseAndLineTests) {
   Sprite(1, 10, 10);
   CInstance* inst = Make(10, 10);
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
   struct Case {
     const char* what;
     bool ellipse;
@@ -175,8 +176,8 @@ TEST_F(InstanceBBox, ExcludedInstancesCollideWithNothing) {
   Sprite(2, 10, 10, 0);  // no frames
   CInstance* a = Make(0, 0);
   CInstance* b = Make(5, 5, -1, 100002);
-  a->SetSpriteIndex(1);
-  b->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(a, 1);
+  Instance_SetSpriteIndex(b, 1);
   EXPECT_TRUE(Instance_CollidesWithInstance(a, b, true));
   EXPECT_FALSE(Instance_CollidesWithInstance(a, a, true));
   for (uint32_t f : {INSTANCE_DESTROYED, INSTANCE_DESTROY_DEFERRED}) {
@@ -186,7 +187,7 @@ TEST_F(InstanceBBox, ExcludedInstancesCollideWithNothing) {
     EXPECT_FALSE(Instance_CollidesWithRectangle(b, 0, 0, 20, 20, false));
     b->instanceFlags &= ~f;
   }
-  b->SetSpriteIndex(2);
+  Instance_SetSpriteIndex(b, 2);
   EXPECT_FALSE(Instance_CollidesWithInstance(a, b, true));
   EXPECT_FALSE(Instance_CollidesWithPoint(b, 7, 7, false));
 }
@@ -195,8 +196,8 @@ TEST_F(InstanceBBox, InstanceOverlapRules) {
   Sprite(1, 10, 10);
   CInstance* a = Make(0, 0);
   CInstance* b = Make(0, 0, -1, 100002);
-  a->SetSpriteIndex(1);
-  b->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(a, 1);
+  Instance_SetSpriteIndex(b, 1);
   struct Case {
     const char* what;
     bool integer;
@@ -224,7 +225,7 @@ TEST_F(InstanceBBox, InstanceOverlapRules) {
 TEST_F(InstanceBBox, RotatedRectangleMaskRefinesTheBox) {
   Sprite(1, 20, 2, 1, 10, 1, 2);  // a thin bar, rotated-rectangle mask
   CInstance* bar = Make(50, 50);
-  bar->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(bar, 1);
   Instance_SetImageAngle(bar, 45);
   // Inside the diagonal bar's box but far from the bar itself.
   EXPECT_FALSE(Instance_CollidesWithPoint(bar, 43, 43, false));
@@ -247,7 +248,7 @@ TEST_F(InstanceBBox, PreciseTestsUseThePixelMask) {
   topLeft[0] = 1;
   Sprite_SetTestMask(s, topLeft);
   CInstance* inst = Make(0, 0);
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
   EXPECT_TRUE(Instance_CollidesWithPoint(inst, 0.5f, 0.5f, true));
   EXPECT_FALSE(Instance_CollidesWithPoint(inst, 2.5f, 2.5f, true));
   EXPECT_TRUE(Instance_CollidesWithPoint(inst, 2.5f, 2.5f, false));
@@ -257,7 +258,7 @@ TEST_F(InstanceBBox, PreciseTestsUseThePixelMask) {
 
   CInstance* other = Make(2, 2, -1, 100002);
   Sprite(2, 2, 2);
-  other->SetSpriteIndex(2);
+  Instance_SetSpriteIndex(other, 2);
   EXPECT_FALSE(Instance_CollidesWithInstance(inst, other, true));
   Instance_SetPosition(other, 0, 0);
   EXPECT_TRUE(Instance_CollidesWithInstance(inst, other, true));
@@ -269,7 +270,7 @@ TEST_F(InstanceBBox, PreciseRuleSetFollowsTheOption) {
   CSprite* s = Sprite(1, 2, 1, 1, 0, 0, 1);
   Sprite_SetTestMask(s, {1, 0});
   CInstance* inst = Make(10, 0);
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
   struct Case {
     bool edgeRules;
     float px;
@@ -295,8 +296,8 @@ TEST_F(InstanceBBox, PreciseTestsBetweenRotatedAndScaledSprites) {
   Sprite_SetTestMask(Sprite(1, 16, 16, 1, 8, 8, 1), disc);
   CInstance* a = Make(100, 100);
   CInstance* b = Make(100, 100, -1, 100002);
-  a->SetSpriteIndex(1);
-  b->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(a, 1);
+  Instance_SetSpriteIndex(b, 1);
   Instance_SetImageAngle(a, 30);
   Instance_SetImageXScale(a, 1.5f);
   Instance_SetImageYScale(a, 1.5f);
@@ -333,7 +334,7 @@ TEST_F(InstanceBBox, EachFrameReadsItsOwnMaskWrapped) {
   s->hasRuntimeMasks = true;
   s->separateMasks = true;
   CInstance* inst = Make(0, 0);
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
   struct Case {
     float frame;
     int32_t pixel;
@@ -355,7 +356,7 @@ TEST_F(InstanceBBox, FrameDeltaIsConsumedOnce) {
   EXPECT_EQ(Instance_GetCollisionFrame(inst, true), 2.0f);
   CSprite* skel = Sprite(4, 8, 8, 1, 0, 0, 3);
   (void)skel;
-  inst->SetMaskIndex(4);
+  Instance_SetMaskIndex(inst, 4);
   EXPECT_EQ(Instance_GetCollisionFrame(inst, true), 0.0f);
 }
 

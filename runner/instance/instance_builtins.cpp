@@ -15,6 +15,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
+#include "runner/instance/instance.h"
 
 namespace bw::instance_builtins_detail {
 
@@ -141,7 +142,7 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   }
   const int32_t id = ++Instance_LastId;
   auto* copy = new CInstance(self->x, self->y, id, self->objectIndex, true);
-  copy->CopyFrom(self, true);
+  Instance_CopyFrom(copy, self, true);
   copy->id = id;
   // The source's layer and collision-tree entries are its own: the copy gets its own when the
   // room files it.

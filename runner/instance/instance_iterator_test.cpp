@@ -8,6 +8,7 @@
 #include "tests/fixtures/runner/instance/instance_lifecycle_test_support.h"
 #include "runner/instance/object_changes.h"
 #include "runner/instance/with_iteration.h"
+#include "runner/instance/instance.h"
 
 namespace bw::registries_test {
 
@@ -56,7 +57,7 @@ TEST_F(Iteration, TargetsSelectTheirInstances) {
 
 TEST_F(Iteration, PendingChangesAndDeactivatedInstancesComeAfterTheObjectsList) {
   // c changes into the child this step: it is still filed under oOther.
-  c_->ChangeObject(2);
+  Instance_ChangeObject(c_, 2);
   EXPECT_EQ(Walk(2), (List{b_, c_}));
   EXPECT_EQ(Walk(1), (List{a_, b_, c_}));
   EXPECT_EQ(Instance_CountTarget(2), 2);
@@ -71,7 +72,7 @@ TEST_F(Iteration, PendingChangesAndDeactivatedInstancesComeAfterTheObjectsList) 
   EXPECT_EQ(Walk(1), (List{a_, b_, c_}));
   EXPECT_EQ(Walk(1, true), (List{a_, b_, c_, d}));
   // Activated this step: found through the activation list, and counted.
-  d->Activate();
+  Instance_Activate(d);
   EXPECT_EQ(Walk(1), (List{a_, b_, c_, d}));
   EXPECT_EQ(Instance_CountTarget(1), 4);
   // The commit files c under its new object.

@@ -15,6 +15,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/variable_access.h"
+#include "runner/instance/instance.h"
 
 namespace bw {
 int32_t g_destroyedInstanceCount = 0;
@@ -169,7 +170,7 @@ void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
     PerformEventCatching(inst, inst, kDestroy, 0);
     PerformEventCatching(inst, inst, kCleanUp, 0);
   }
-  inst->ChangeObject(objectIndex);
+  Instance_ChangeObject(inst, objectIndex);
   if (performEvents) {
     PerformEventCatching(inst, inst, kPreCreate, 0);
     PerformEventCatching(inst, inst, kCreate, 0);

@@ -14,6 +14,7 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/method.h"
 #include "runner/value/variable_names.h"
+#include "runner/instance/instance.h"
 
 namespace bw::registries_test {
 
@@ -193,7 +194,7 @@ TEST_F(InstanceLifecycle, PositionCommandsActOnInstancesCoveringThePoint) {
 // leaving the game before then must take it out of the old object's lists.
 TEST_F(InstanceLifecycle, AnInstanceChangedThisStepLeavesItsOldObjectsLists) {
   auto* inst = new CInstance(0, 0, 100050, 1, true);
-  inst->ChangeObject(2);
+  Instance_ChangeObject(inst, 2);
   EXPECT_EQ(thing_->instances.size(), 1u);
   delete inst;
   EXPECT_TRUE(thing_->instances.empty());

@@ -10,6 +10,7 @@
 #include "runner/base/path_asset.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/event_dispatch.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw {
 
@@ -86,7 +87,7 @@ void Instance_AddMotion(CInstance* inst, float dir, float spd) {
 
 void Instance_SetPosition(CInstance* inst, float nx, float ny) {
   // A skeletal sprite re-poses even without a move, so it still marks the box.
-  if (nx == inst->x && ny == inst->y && !inst->GetSkeletonInstance()) return;
+  if (nx == inst->x && ny == inst->y && !Instance_GetSkeletonInstance(inst)) return;
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   inst->x = nx;
   inst->y = ny;

@@ -18,6 +18,7 @@
 #include "runner/value/rollback_running.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw {
 bool g_placementAlwaysMoves = false;
@@ -291,7 +292,7 @@ CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t targ
         if (inst == self || !ipd::AcceptPlaced(inst, target, "Not sure if this should happen"))
           return true;
         if (ipd::TrialBox::Excluded(self, inst)) return true;
-        if (inst->HasSkeletonCollision()) return decided = false;
+        if (Instance_HasSkeletonCollision(inst)) return decided = false;
         if (!trial.Meets(self, inst)) return true;
         return !bw::CollisionQuery_TakeMet(list, inst, first);
       });
@@ -315,7 +316,7 @@ CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t targ
       if (inst == self || bw::CollisionCandidate_Gone(inst)) return false;
       if (Instance_GetCollisionTree(inst) != tree) return false;
       if (ipd::TrialBox::Excluded(self, inst)) return false;
-      if (inst->HasSkeletonCollision()) {
+      if (Instance_HasSkeletonCollision(inst)) {
         decided = false;
         return true;
       }

@@ -4,6 +4,7 @@
 #include "runner/base/instance.h"
 #include "runner/value/object_container.h"
 #include "runner/base/instance_id_map.h"
+#include "runner/instance/instance.h"
 
 namespace bw {
 
@@ -11,7 +12,7 @@ void Instance_ReleaseToCollector(CInstance* inst) {
   if (InstanceIdMap_Find(inst->id) == inst) InstanceIdMap::Remove(inst);
   inst->roomNext = inst->roomPrev = nullptr;
   inst->SetFlag(INSTANCE_DESTROYED, true);
-  inst->UnlinkFromRoom();
+  Instance_UnlinkFromRoom(inst);
   GlobalObjectContainer_Remove(inst);
   if (!GC_IsEnabled()) {
     GC_ForgetObject(inst);

@@ -3,11 +3,14 @@
 // block behind a presence word, the layer, then every script variable as id and stream value.
 
 
+#include "runner/instance/instance_save.h"
+
 #include <cstdio>
 
 #include "runner/io/buffer.h"
 #include "runner/value/arg_readers.h"
 #include "runner/base/instance.h"
+#include "runner/instance/instance.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/io/rvalue_stream.h"
@@ -54,34 +57,34 @@ uint32_t GetU32(IBuffer* buffer) {
 
 }  // namespace bw::instance_save_detail
 
-void CInstance::SaveState(IBuffer* buffer) {
+void Instance_SaveState(CInstance* inst, IBuffer* buffer) {
   using bw::instance_save_detail::Put;
-  if (HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(this, true);
+  if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
 
-  Put(buffer, buffer_s32, id);
-  Put(buffer, buffer_u32, instanceFlags);
-  Put(buffer, buffer_s32, objectIndex);
-  Put(buffer, buffer_s32, spriteIndex);
-  Put(buffer, buffer_f32, imageIndex);
-  Put(buffer, buffer_f32, imageSpeed);
-  Put(buffer, buffer_f32, xscale);
-  Put(buffer, buffer_f32, yscale);
-  Put(buffer, buffer_f32, angle);
-  Put(buffer, buffer_f32, alpha);
-  Put(buffer, buffer_u32, blend);
-  Put(buffer, buffer_s32, maskIndex);
-  Put(buffer, buffer_f32, depth);
-  const float motion[] = {x,         y,         xstart,   ystart,           xprevious,
-                          yprevious, direction, speed,    friction,         gravityDirection,
-                          gravity,   hspeed,    vspeed,   bboxLeft,         bboxRight,
-                          bboxTop,   bboxBottom};
+  Put(buffer, buffer_s32, inst->id);
+  Put(buffer, buffer_u32, inst->instanceFlags);
+  Put(buffer, buffer_s32, inst->objectIndex);
+  Put(buffer, buffer_s32, inst->spriteIndex);
+  Put(buffer, buffer_f32, inst->imageIndex);
+  Put(buffer, buffer_f32, inst->imageSpeed);
+  Put(buffer, buffer_f32, inst->xscale);
+  Put(buffer, buffer_f32, inst->yscale);
+  Put(buffer, buffer_f32, inst->angle);
+  Put(buffer, buffer_f32, inst->alpha);
+  Put(buffer, buffer_u32, inst->blend);
+  Put(buffer, buffer_s32, inst->maskIndex);
+  Put(buffer, buffer_f32, inst->depth);
+  const float motion[] = {inst->x, inst->y, inst->xstart, inst->ystart, inst->xprevious,
+                          inst->yprevious, inst->direction, inst->speed, inst->friction,
+                          inst->gravityDirection, inst->gravity, inst->hspeed, inst->vspeed,
+                          inst->bboxLeft, inst->bboxRight, inst->bboxTop, inst->bboxBottom};
   for (float v : motion) Put(buffer, buffer_f32, v);
-  Put(buffer, buffer_s32, HasFlag(bw::INSTANCE_PERSISTENT) ? 1 : 0);
-  Put(buffer, buffer_s32, HasFlag(bw::INSTANCE_VISIBLE) ? 1 : 0);
-  for (int32_t a : alarms) Put(buffer, buffer_s32, a);
+  Put(buffer, buffer_s32, inst->HasFlag(bw::INSTANCE_PERSISTENT) ? 1 : 0);
+  Put(buffer, buffer_s32, inst->HasFlag(bw::INSTANCE_VISIBLE) ? 1 : 0);
+  for (int32_t a : inst->alarms) Put(buffer, buffer_s32, a);
 
-  Put(buffer, buffer_s32, pathTimeline ? 1 : 0);
-  if (const PathTimelineState* p = pathTimeline) {
+  Put(buffer, buffer_s32, inst->pathTimeline ? 1 : 0);
+  if (const PathTimelineState* p = inst->pathTimeline) {
     Put(buffer, buffer_s32, p->pathIndex);
     Put(buffer, buffer_f32, p->pathPosition);
     Put(buffer, buffer_f32, p->pathPositionPrevious);
@@ -96,71 +99,73 @@ void CInstance::SaveState(IBuffer* buffer) {
     Put(buffer, buffer_f32, p->timelinePosition);
     Put(buffer, buffer_f32, p->timelineSpeed);
   }
-  Put(buffer, buffer_s32, layer);
+  Put(buffer, buffer_s32, inst->layer);
 
-  int32_t count = map ? map->count : 0;
+  int32_t count = inst->map ? inst->map->count : 0;
   Put(buffer, buffer_s32, count);
-  if (!map) return;
-  for (int32_t i = 0; i < map->capacity; ++i) {
-    const PropertyMapEntry& e = map->entries[i];
+  if (!inst->map) return;
+  for (int32_t i = 0; i < inst->map->capacity; ++i) {
+    const PropertyMapEntry& e = inst->map->entries[i];
     if (e.hash <= 0) continue;
     Put(buffer, buffer_s32, e.key);
     RValue_WriteToBuffer(e.slot, buffer);
   }
 }
 
-void CInstance::LoadState(IBuffer* buffer, bool addToObjectLists) {
+void Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLists) {
   using namespace bw::instance_save_detail;
-  id = GetS32(buffer);
+  inst->id = GetS32(buffer);
   uint32_t loaded = GetU32(buffer);
   // Whether the instance sits on a layer is the room's business, not the record's.
-  instanceFlags = (loaded & ~bw::INSTANCE_ON_LAYER) | (instanceFlags & bw::INSTANCE_ON_LAYER);
+  inst->instanceFlags =
+      (loaded & ~bw::INSTANCE_ON_LAYER) | (inst->instanceFlags & bw::INSTANCE_ON_LAYER);
   int32_t index = GetS32(buffer);
-  SetObjectIndex(index, addToObjectLists && !(loaded & bw::INSTANCE_DEACTIVATED));
-  skeletonFrameCount = -1.0f;
+  Instance_SetObjectIndex(inst, index, addToObjectLists && !(loaded & bw::INSTANCE_DEACTIVATED));
+  inst->skeletonFrameCount = -1.0f;
 
-  spriteIndex = GetS32(buffer);
-  imageIndex = GetF32(buffer);
-  imageSpeed = GetF32(buffer);
-  xscale = GetF32(buffer);
-  yscale = GetF32(buffer);
-  angle = GetF32(buffer);
-  alpha = GetF32(buffer);
-  blend = GetU32(buffer);
-  maskIndex = GetS32(buffer);
-  depth = GetF32(buffer);
-  float* motion[] = {&x,         &y,         &xstart,   &ystart,           &xprevious,
-                     &yprevious, &direction, &speed,    &friction,         &gravityDirection,
-                     &gravity,   &hspeed,    &vspeed,   &bboxLeft,         &bboxRight,
-                     &bboxTop,   &bboxBottom};
+  inst->spriteIndex = GetS32(buffer);
+  inst->imageIndex = GetF32(buffer);
+  inst->imageSpeed = GetF32(buffer);
+  inst->xscale = GetF32(buffer);
+  inst->yscale = GetF32(buffer);
+  inst->angle = GetF32(buffer);
+  inst->alpha = GetF32(buffer);
+  inst->blend = GetU32(buffer);
+  inst->maskIndex = GetS32(buffer);
+  inst->depth = GetF32(buffer);
+  float* motion[] = {&inst->x, &inst->y, &inst->xstart, &inst->ystart, &inst->xprevious,
+                     &inst->yprevious, &inst->direction, &inst->speed, &inst->friction,
+                     &inst->gravityDirection, &inst->gravity, &inst->hspeed, &inst->vspeed,
+                     &inst->bboxLeft, &inst->bboxRight, &inst->bboxTop, &inst->bboxBottom};
   for (float* v : motion) *v = GetF32(buffer);
-  SetFlag(bw::INSTANCE_PERSISTENT, Arg_GetBool(&Get(buffer, buffer_s32), 0));
-  SetFlag(bw::INSTANCE_VISIBLE, Arg_GetBool(&Get(buffer, buffer_s32), 0));
-  for (int32_t& a : alarms) a = GetS32(buffer);
+  inst->SetFlag(bw::INSTANCE_PERSISTENT, Arg_GetBool(&Get(buffer, buffer_s32), 0));
+  inst->SetFlag(bw::INSTANCE_VISIBLE, Arg_GetBool(&Get(buffer, buffer_s32), 0));
+  for (int32_t& a : inst->alarms) a = GetS32(buffer);
 
   if (Arg_GetBool(&Get(buffer, buffer_s32), 0)) {
-    SetPathIndex(GetS32(buffer));
-    SetPathPosition(GetF32(buffer));
-    SetPathPositionPrevious(GetF32(buffer));
-    SetPathSpeed(GetF32(buffer));
-    SetPathScale(GetF32(buffer));
-    SetPathOrientation(GetF32(buffer));
-    SetPathEndAction(GetS32(buffer));
-    SetPathXStart(GetF32(buffer));
-    SetPathYStart(GetF32(buffer));
-    SetTimelineIndex(GetS32(buffer));
-    SetTimelinePrevPosition(GetF32(buffer));
-    SetTimelinePosition(GetF32(buffer));
-    SetTimelineSpeed(GetF32(buffer));
+    inst->SetPathIndex(GetS32(buffer));
+    inst->SetPathPosition(GetF32(buffer));
+    inst->SetPathPositionPrevious(GetF32(buffer));
+    inst->SetPathSpeed(GetF32(buffer));
+    inst->SetPathScale(GetF32(buffer));
+    inst->SetPathOrientation(GetF32(buffer));
+    inst->SetPathEndAction(GetS32(buffer));
+    inst->SetPathXStart(GetF32(buffer));
+    inst->SetPathYStart(GetF32(buffer));
+    inst->SetTimelineIndex(GetS32(buffer));
+    inst->SetTimelinePrevPosition(GetF32(buffer));
+    inst->SetTimelinePosition(GetF32(buffer));
+    inst->SetTimelineSpeed(GetF32(buffer));
   }
-  layer = GetS32(buffer);
+  inst->layer = GetS32(buffer);
 
   int32_t count = GetS32(buffer);
   for (int32_t i = 0; i < count; ++i) {
     // A damaged count must not spin through billions of reads past the end.
     if (buffer->m_Kind != buffer_wrap && buffer->m_Position >= buffer->m_Size) {
       char text[128];
-      snprintf(text, sizeof text, "Saved instance %d ends before its %d variables\n", id, count);
+      snprintf(text, sizeof text, "Saved instance %d ends before its %d variables\n", inst->id,
+               count);
       ErrorConsole_Printf("%s", text);
       break;
     }
@@ -173,11 +178,12 @@ void CInstance::LoadState(IBuffer* buffer, bool addToObjectLists) {
       RValue_ReadFromBuffer(&dropped, buffer);
       RValue_Release(&dropped);
       char text[128];
-      snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", id, varId);
+      snprintf(text, sizeof text, "Saved instance %d holds an invalid variable id %d\n", inst->id,
+               varId);
       ErrorConsole_Printf("%s", text);
       continue;
     }
-    RValue* slot = GetOwnSlot(varId);
+    RValue* slot = inst->GetOwnSlot(varId);
     // Release what the slot held so a repeated id cannot leak the earlier value's reference.
     RValue_Release(slot);
     RValue_ReadFromBuffer(slot, buffer);

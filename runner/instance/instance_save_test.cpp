@@ -8,6 +8,8 @@
 #include "runner/value/shared_string.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_save.h"
 
 namespace bw::instance_test {
 
@@ -20,12 +22,12 @@ constexpr int32_t kInstanceRecordFieldBytes = 4;  // every record field is 32 bi
 TEST_F(InstanceSave, RecordHoldsFixedFieldsThenOptionalPathBlock) {
   CInstance* inst = Make(1, 2);
   Buffer_Standard plain(16, buffer_grow, 1);
-  inst->SaveState(&plain);
+  Instance_SaveState(inst, &plain);
   EXPECT_EQ(plain.m_Position, (45 + 2) * kInstanceRecordFieldBytes);
 
   inst->SetPathSpeed(3);
   Buffer_Standard withPath(16, buffer_grow, 1);
-  inst->SaveState(&withPath);
+  Instance_SaveState(inst, &withPath);
   EXPECT_EQ(withPath.m_Position, (58 + 2) * kInstanceRecordFieldBytes);
 }
 
@@ -34,7 +36,7 @@ TEST_F(InstanceSave, RoundTripRestoresTheRecord) {
   Sprite(2, 4, 4);
   ObjectAsset* o = Object(4, OBJECT_VISIBLE, 1);
   CInstance* src = Make(10.5f, 20.25f, 4, 100042);
-  src->SetSpriteIndex(2);
+  Instance_SetSpriteIndex(src, 2);
   src->imageIndex = 0.5f;
   src->imageSpeed = 0.25f;
   Instance_SetImageXScale(src, 2);
@@ -70,12 +72,12 @@ TEST_F(InstanceSave, RoundTripRestoresTheRecord) {
   c->kind = KIND_UNDEFINED;
 
   Buffer_Standard buf(16, buffer_grow, 1);
-  src->SaveState(&buf);
+  Instance_SaveState(src, &buf);
   EXPECT_FALSE(src->HasFlag(INSTANCE_BBOX_DIRTY));
 
   buf.m_Position = 0;
   CInstance* dst = Make(0, 0, -1, 1);
-  dst->LoadState(&buf, true);
+  Instance_LoadState(dst, &buf, true);
   EXPECT_EQ(buf.m_Position, static_cast<int32_t>(buf.m_UsedSize));
   EXPECT_EQ(dst->id, 100042);
   EXPECT_EQ(dst->object, o);
@@ -123,22 +125,22 @@ TEST_F(InstanceSave, LayerFlagIsTheInstancesOwnAndDeactivatedSkipsObjectLists) {
   CInstance* src = Make(0, 0, 4);
   src->instanceFlags |= INSTANCE_ON_LAYER | INSTANCE_DEACTIVATED;
   Buffer_Standard buf(16, buffer_grow, 1);
-  src->SaveState(&buf);
+  Instance_SaveState(src, &buf);
 
   buf.m_Position = 0;
   CInstance* plain = Make(0, 0, -1, 2);
-  plain->LoadState(&buf, true);
+  Instance_LoadState(plain, &buf, true);
   EXPECT_FALSE(plain->HasFlag(INSTANCE_ON_LAYER));
   EXPECT_TRUE(plain->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_EQ(o->instances.size(), 1u) << "a deactivated record joins no object list";
 
   src->instanceFlags &= ~(INSTANCE_ON_LAYER | INSTANCE_DEACTIVATED);
   Buffer_Standard again(16, buffer_grow, 1);
-  src->SaveState(&again);
+  Instance_SaveState(src, &again);
   again.m_Position = 0;
   CInstance* onLayer = Make(0, 0, -1, 3);
   onLayer->instanceFlags |= INSTANCE_ON_LAYER;
-  onLayer->LoadState(&again, true);
+  Instance_LoadState(onLayer, &again, true);
   EXPECT_TRUE(onLayer->HasFlag(INSTANCE_ON_LAYER));
   EXPECT_EQ(o->instances.size(), 2u);
 }
@@ -146,11 +148,11 @@ TEST_F(InstanceSave, LayerFlagIsTheInstancesOwnAndDeactivatedSkipsObjectLists) {
 TEST_F(InstanceSave, SavingRecomputesAStaleBox) {
   Sprite(1, 8, 8);
   CInstance* inst = Make(0, 0);
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
   Instance_SetPosition(inst, 100, 50);
   ASSERT_TRUE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
   Buffer_Standard buf(16, buffer_grow, 1);
-  inst->SaveState(&buf);
+  Instance_SaveState(inst, &buf);
   // Flags are the second field; the box edges are fields 27 to 30 (left, right, top, bottom).
   buf.m_Position = 1 * kInstanceRecordFieldBytes;
   RValue v{};
@@ -170,7 +172,7 @@ TEST_F(InstanceSave, NegativeVariableIdIsDroppedWithoutCorruptingTheMap) {
   a->kind = KIND_REAL;
   a->real = 1;
   Buffer_Standard buf(16, buffer_grow, 1);
-  src->SaveState(&buf);
+  Instance_SaveState(src, &buf);
   // Rewrite the one variable id (just before its 12-byte value) as -1.
   int32_t idAt = buf.m_Position - 4 - 4 - 8;
   RValue bad{};
@@ -180,7 +182,7 @@ TEST_F(InstanceSave, NegativeVariableIdIsDroppedWithoutCorruptingTheMap) {
 
   buf.m_Position = 0;
   CInstance* dst = Make(0, 0, -1, 2);
-  EXPECT_EQ(ConsoleLinesDuring([&] { dst->LoadState(&buf, true); }), 1);
+  EXPECT_EQ(ConsoleLinesDuring([&] { Instance_LoadState(dst, &buf, true); }), 1);
   EXPECT_EQ(buf.m_Position, buf.m_UsedSize);
   EXPECT_EQ(dst->FindMapSlot(-1), nullptr);
 }
@@ -204,10 +206,10 @@ TEST_F(InstanceSave, ArrayOfStringsSurvivesTheRoundTrip) {
   slot->arr = a;
 
   Buffer_Standard buf(16, buffer_grow, 1);
-  src->SaveState(&buf);
+  Instance_SaveState(src, &buf);
   buf.m_Position = 0;
   CInstance* dst = Make(0, 0, -1, 2);
-  dst->LoadState(&buf, true);
+  Instance_LoadState(dst, &buf, true);
   RValue* got = dst->FindMapSlot(100004);
   ASSERT_NE(got, nullptr);
   ASSERT_EQ(got->Kind(), KIND_ARRAY);
@@ -224,7 +226,7 @@ namespace bw::instance_test {
 TEST_F(InstanceSave, DamagedVariableCountStopsAtTheEnd) {
   CInstance* src = Make(0, 0);
   Buffer_Standard buf(16, buffer_grow, 1);
-  src->SaveState(&buf);
+  Instance_SaveState(src, &buf);
   // The count is the last field of a record without variables.
   RValue huge{};
   huge.kind = KIND_REAL;
@@ -232,7 +234,7 @@ TEST_F(InstanceSave, DamagedVariableCountStopsAtTheEnd) {
   buf.Poke(buf.m_Position - kInstanceRecordFieldBytes, buffer_s32, huge);
   Buffer_Standard exact(buf.m_pData, buf.m_UsedSize, buffer_fixed, 1, false);
   CInstance* dst = Make(0, 0, -1, 2);
-  EXPECT_EQ(ConsoleLinesDuring([&] { dst->LoadState(&exact, true); }), 1);
+  EXPECT_EQ(ConsoleLinesDuring([&] { Instance_LoadState(dst, &exact, true); }), 1);
   EXPECT_EQ(dst->map, nullptr);
 }
 
@@ -249,7 +251,7 @@ TEST_F(InstanceSave, RepeatedVariableIdReleasesTheEarlierValue) {
   second->kind = KIND_REAL;
   second->real = 2;
   Buffer_Standard buf(16, buffer_grow, 1);
-  src->SaveState(&buf);
+  Instance_SaveState(src, &buf);
   // The second variable's id sits before its 12-byte value: make it repeat the first id.
   RValue same{};
   same.kind = KIND_REAL;
@@ -258,7 +260,7 @@ TEST_F(InstanceSave, RepeatedVariableIdReleasesTheEarlierValue) {
 
   buf.m_Position = 0;
   CInstance* dst = Make(0, 0, -1, 2);
-  dst->LoadState(&buf, true);
+  Instance_LoadState(dst, &buf, true);
   ASSERT_NE(dst->FindMapSlot(100001), nullptr);
   EXPECT_EQ(dst->FindMapSlot(100001)->Kind(), KIND_REAL);
   EXPECT_EQ(dst->FindMapSlot(100001)->real, 2.0);

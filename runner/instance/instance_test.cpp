@@ -23,6 +23,7 @@
 #include "tests/fixtures/runner/sprite/skeleton_test_support.h"
 #include "runner/sprite/sprite.h"
 #include "runner/base/draw_depth.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::instance_test {
 
@@ -73,11 +74,11 @@ TEST_F(InstanceRecord, ObjectIndexAppliesObjectDefaults) {
   EXPECT_EQ(o->instances.front(), inst);
 
   // An index naming no object leaves the instance without one; -1 is kept as 0.
-  inst->SetObjectIndex(-1, true);
+  Instance_SetObjectIndex(inst, -1, true);
   EXPECT_EQ(inst->object, nullptr);
   EXPECT_EQ(inst->objectIndex, 0);
   EXPECT_TRUE(o->instances.empty());
-  inst->SetObjectIndex(77, true);
+  Instance_SetObjectIndex(inst, 77, true);
   EXPECT_EQ(inst->objectIndex, 77);
   EXPECT_EQ(inst->object, nullptr);
 }
@@ -113,7 +114,7 @@ TEST_F(InstanceRecord, ChangeObjectLeavesCollisionUnlessSolidOrKept) {
   CInstance* inst = Make(0, 0, 4);
   ASSERT_TRUE(inst->bboxLink.Linked());
 
-  inst->ChangeObject(2);
+  Instance_ChangeObject(inst, 2);
   EXPECT_FALSE(inst->bboxLink.Linked());
   EXPECT_FALSE(inst->HasFlag(INSTANCE_SOLID));
   EXPECT_TRUE(inst->HasFlag(INSTANCE_OBJECT_CHANGED));
@@ -123,55 +124,55 @@ TEST_F(InstanceRecord, ChangeObjectLeavesCollisionUnlessSolidOrKept) {
   EXPECT_EQ(first->instances.size(), 1u);
   EXPECT_TRUE(plain->instances.empty());
 
-  inst->ChangeObject(1);
+  Instance_ChangeObject(inst, 1);
   EXPECT_TRUE(inst->HasFlag(INSTANCE_SOLID));
   EXPECT_TRUE(inst->bboxLink.Linked());
   EXPECT_EQ(inst->preChangeObject, first);
   EXPECT_EQ(g_pendingLists.changed.size(), 1u);
 
-  inst->ChangeObject(3);
+  Instance_ChangeObject(inst, 3);
   EXPECT_TRUE(inst->bboxLink.Linked()) << "objects that collide keep their instances queued";
-  inst->CommitObjectChange();
+  Instance_CommitObjectChange(inst);
   EXPECT_TRUE(first->instances.empty());
   ASSERT_EQ(collides->instances.size(), 1u);
   EXPECT_EQ(inst->preChangeObject, nullptr);
 
   // With every object switched into collision checking, nothing leaves.
   Collision_AllObjectsSwitch = true;
-  inst->ChangeObject(1);
-  inst->ChangeObject(2);
+  Instance_ChangeObject(inst, 1);
+  Instance_ChangeObject(inst, 2);
   EXPECT_TRUE(inst->bboxLink.Linked());
 }
 
 TEST_F(InstanceRecord, ActivationFeedsTheChangeListOnce) {
   CInstance* inst = Make(0, 0);
-  inst->Deactivate();
-  inst->Deactivate();
+  Instance_Deactivate(inst);
+  Instance_Deactivate(inst);
   EXPECT_TRUE(inst->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_EQ(g_pendingLists.activation.size(), 1u);
   EXPECT_TRUE(g_pendingLists.roomListsDirty[0]);
 
   // Activating an instance whose deactivation was never committed needs no list entry.
   g_pendingLists = Instance_PendingLists{};
-  inst->Activate();
+  Instance_Activate(inst);
   EXPECT_FALSE(inst->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_TRUE(g_pendingLists.activation.empty());
   EXPECT_TRUE(g_pendingLists.roomListsDirty[1]);
 
   inst->instanceFlags |= INSTANCE_DEACTIVATED_COMMITTED;
-  inst->Activate();
+  Instance_Activate(inst);
   EXPECT_EQ(g_pendingLists.activation.size(), 1u);
 
   g_pendingLists = Instance_PendingLists{};
-  inst->SetDeactivated(true);
-  inst->SetDeactivated(true);
+  Instance_SetDeactivated(inst, true);
+  Instance_SetDeactivated(inst, true);
   EXPECT_TRUE(g_pendingLists.activation.empty());
   EXPECT_TRUE(inst->HasFlag(INSTANCE_DEACTIVATED));
 
   // Destruction takes the instance off the pending lists.
-  inst->Deactivate();
+  Instance_Deactivate(inst);
   inst->instanceFlags &= ~INSTANCE_DEACTIVATED_COMMITTED;
-  inst->Deactivate();
+  Instance_Deactivate(inst);
   Forget(inst);
   delete inst;
   EXPECT_TRUE(g_pendingLists.activation.empty());
@@ -196,7 +197,7 @@ TEST_F(InstanceRecord, CopyFromClampsPathPositionAndKeepsPathStart) {
   RValue* stale = dst->GetOwnSlot(100009);  // released by the copy, not leaked
   stale->flags = 0;
   RValue_InitString(stale, "stale");
-  dst->CopyFrom(src, true);
+  Instance_CopyFrom(dst, src, true);
   EXPECT_EQ(dst->id, 100010);
   EXPECT_EQ(dst->x, 10.0f);
   EXPECT_EQ(dst->speed, 2.0f);
@@ -239,7 +240,7 @@ TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
   o->physics.kinematic = true;
   CInstance* inst = Make(0, 0, 8);
   inst->xscale = -1;
-  inst->CreatePhysicsBody(&room);
+  Instance_CreatePhysicsBody(inst, &room);
   ASSERT_NE(inst->physicsBody, nullptr);
   // Mirrored scale reverses the winding, so the polygon is still accepted.
   const b2Fixture* f = inst->physicsBody->body->GetFixtureList();
@@ -254,7 +255,7 @@ TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
   o->physics.points = {1, 2, 3, 0};
   inst->xscale = 2;
   inst->yscale = 2;
-  inst->RecreatePhysicsBody(&room);
+  Instance_RecreatePhysicsBody(inst, &room);
   EXPECT_EQ(world.world->GetBodyCount(), 1);  // the old body went
   f = inst->physicsBody->body->GetFixtureList();
   ASSERT_EQ(f->GetShape()->GetType(), b2Shape::e_circle);
@@ -280,7 +281,7 @@ TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
     o->physics.points = c.points;
     inst->yscale = c.yscale;
     PhysicsBody_Release(inst);
-    std::string text = ReportedError([&] { inst->CreatePhysicsBody(&room); });
+    std::string text = ReportedError([&] { Instance_CreatePhysicsBody(inst, &room); });
     if (text != "<reported>") {
       EXPECT_EQ(text, c.error);
     }
@@ -290,7 +291,7 @@ TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
 
   EXPECT_EQ(ConsoleLinesDuring([&] {
     o->physics.points.clear();
-    inst->CreatePhysicsBody(&room);
+    Instance_CreatePhysicsBody(inst, &room);
   }), 1);
   EXPECT_EQ(inst->physicsBody, nullptr);
 }
@@ -326,21 +327,21 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
   CInstance* inst = Make(5, 6);
   FrameClock::SetFPS(10);
 
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
   SkeletonState* sk = inst->spriteSkeleton;
   ASSERT_NE(sk, nullptr);
   EXPECT_EQ(sk->spriteData, bones);
-  EXPECT_TRUE(inst->HasSkeletonCollision());
-  EXPECT_EQ(inst->GetCollisionSkeleton(), sk);
+  EXPECT_TRUE(Instance_HasSkeletonCollision(inst));
+  EXPECT_EQ(Instance_GetCollisionSkeleton(inst), sk);
 
   // image_index is rescaled when the animation's length changes under it: "walk" lasts one
   // second (10 frames at 10 per second), then the game speed doubles it to 20.
   inst->imageIndex = 4;
-  EXPECT_EQ(inst->GetImageIndex(), 4.0f);
-  EXPECT_EQ(inst->GetImageNumber(), 10.0f);
+  EXPECT_EQ(Instance_GetImageIndex(inst), 4.0f);
+  EXPECT_EQ(Instance_GetImageNumber(inst), 10.0f);
   FrameClock::SetFPS(20);
   sk->frame = 1;
-  EXPECT_EQ(inst->GetImageIndex(), 8.0f);
+  EXPECT_EQ(Instance_GetImageIndex(inst), 8.0f);
   EXPECT_EQ(sk->frame, 2.0f);
   FrameClock::Reset();
 
@@ -353,15 +354,15 @@ TEST_F(InstanceRecord, SkeletonStatesFollowSpriteAndMask) {
   EXPECT_FALSE(inst->HasFlag(INSTANCE_IN_COLLISION_TREE));
 
   // A mask whose collision kind is skeleton gets its own state; another mask drops it.
-  inst->SetSpriteIndex(2);
+  Instance_SetSpriteIndex(inst, 2);
   EXPECT_EQ(inst->spriteSkeleton, nullptr);
-  inst->SetMaskIndex(1);
-  SkeletonState* mask = inst->GetMaskSkeleton();
+  Instance_SetMaskIndex(inst, 1);
+  SkeletonState* mask = Instance_GetMaskSkeleton(inst);
   ASSERT_NE(mask, nullptr);
-  EXPECT_EQ(inst->GetCollisionSkeleton(), mask);
-  inst->SetMaskIndex(2);
-  EXPECT_EQ(inst->GetMaskSkeleton(), nullptr);
-  EXPECT_FALSE(inst->HasSkeletonCollision());
+  EXPECT_EQ(Instance_GetCollisionSkeleton(inst), mask);
+  Instance_SetMaskIndex(inst, 2);
+  EXPECT_EQ(Instance_GetMaskSkeleton(inst), nullptr);
+  EXPECT_FALSE(Instance_HasSkeletonCollision(inst));
 }
 
 TEST_F(InstanceRecord, SkeletonStatesOfReplacedSkeletonDataAreDropped) {
@@ -369,7 +370,7 @@ TEST_F(InstanceRecord, SkeletonStatesOfReplacedSkeletonDataAreDropped) {
   skeletal->kind = 2;
   skeletal->skeleton = skeleton_test::Load(-1, skeleton_test::kJson).release();
   CInstance* inst = Make(5, 6);
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
   ASSERT_NE(inst->spriteSkeleton, nullptr);
 
   // The sprite takes new data, as a replace does, and the old data is freed.
@@ -377,14 +378,14 @@ TEST_F(InstanceRecord, SkeletonStatesOfReplacedSkeletonDataAreDropped) {
   skeletal->skeleton = skeleton_test::Load(-1, skeleton_test::kJson).release();
   old.reset();
   // The stale state goes unread; the next request makes one from the new data.
-  EXPECT_FALSE(inst->HasSkeletonCollision());
+  EXPECT_FALSE(Instance_HasSkeletonCollision(inst));
   EXPECT_EQ(inst->spriteSkeleton, nullptr);
-  SkeletonState* fresh = inst->GetSkeletonInstance();
+  SkeletonState* fresh = Instance_GetSkeletonInstance(inst);
   ASSERT_NE(fresh, nullptr);
   EXPECT_EQ(fresh->spriteData, skeletal->skeleton);
-  EXPECT_TRUE(inst->HasSkeletonCollision());
-  EXPECT_EQ(inst->GetCollisionSkeleton(), fresh);
-  inst->GetImageIndex();
+  EXPECT_TRUE(Instance_HasSkeletonCollision(inst));
+  EXPECT_EQ(Instance_GetCollisionSkeleton(inst), fresh);
+  Instance_GetImageIndex(inst);
   EXPECT_EQ(inst->spriteSkeleton, fresh);
 }
 

@@ -5,6 +5,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_state.h"
+#include "runner/instance/instance.h"
 
 namespace bw {
 
@@ -17,7 +18,7 @@ void Instance_CommitObjectChanges() {
     if (inst->HasFlag(INSTANCE_DEACTIVATED_COMMITTED))
       inst->preChangeObject = nullptr;
     else
-      inst->CommitObjectChange();
+      Instance_CommitObjectChange(inst);
   }
   changed.clear();
 }

@@ -22,6 +22,7 @@
 #include "runner/value/object_container.h"
 #include "runner/value/invariant.h"
 #include "runner/value/runtime_error.h"
+#include "runner/instance/instance.h"
 
 namespace bw::room_lists {
 
@@ -125,7 +126,7 @@ void ReportManagedLocked(const CInstance* inst) {
 
 CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
-  inst->CreatePhysicsBody(this);
+  Instance_CreatePhysicsBody(inst, this);
   return bw::room_lists::File(this, inst, nullptr);
 }
 
@@ -134,7 +135,7 @@ CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
 CInstance* CRoom::CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   inst->depth = static_cast<float>(depth);
-  inst->CreatePhysicsBody(this);
+  Instance_CreatePhysicsBody(inst, this);
   bw::room_lists::File(this, inst, nullptr);
   bw::room_lists::ReportManagedLocked(inst);
   return inst;
@@ -145,7 +146,7 @@ CInstance* CRoom::CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int3
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   inst->depth = static_cast<float>(layer->depth);
   inst->layer = layer->id;
-  inst->CreatePhysicsBody(this);
+  Instance_CreatePhysicsBody(inst, this);
   bw::room_lists::File(this, inst, layer);
   bw::room_lists::ReportManagedLocked(inst);
   return inst;

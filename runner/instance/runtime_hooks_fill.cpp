@@ -1,7 +1,9 @@
-// runner/instance's part of the value runtime's hook table.
+// runner/instance's part of the value runtime's hook table, and the instance record's hooks.
 
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/base/instance.h"
+#include "runner/base/instance_hooks.h"
+#include "runner/instance/instance.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/instance/with_iteration.h"
@@ -23,6 +25,8 @@ void Instance_FillRuntimeHooks() {
   Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
   Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
   Runtime_Hooks().scratchInstance = &runtime_hooks_fill_detail::ScratchInstance;
+  Instance_Hooks().setObjectIndex = &Instance_SetObjectIndex;
+  Instance_Hooks().detach = &Instance_DetachFromEverything;
 }
 
 }  // namespace bw

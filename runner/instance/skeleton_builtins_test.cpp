@@ -27,6 +27,8 @@
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/sprite_chunk.h"
 #include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
+#include "runner/instance/instance.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::skeleton_builtins_test {
 
@@ -84,7 +86,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     ASSERT_TRUE(s->skeleton != nullptr && s->skeleton->IsValid());
     plain_ = BitmapSprite(2, 2, {0xFFFFFFFF});
     inst_ = world_.AddInstance(world_.AddObject(0));
-    inst_->SetSpriteIndex(sprite_);
+    Instance_SetSpriteIndex(inst_, sprite_);
     if (FindFunction("skeleton_animation_set") == nullptr) SkeletonBuiltins_Register();
   }
   void TearDown() override {
@@ -118,7 +120,7 @@ class SkeletonBuiltins : public sprite_test::SpriteTest {
     for (RValue& a : args) RValue_ReleaseIfRef(&a);
     return out;
   }
-  SkeletonState* State() { return inst_->GetSkeletonInstance(); }
+  SkeletonState* State() { return Instance_GetSkeletonInstance(inst_); }
 
   World world_;
   std::vector<uint8_t> file_;

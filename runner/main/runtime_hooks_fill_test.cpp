@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/draw/effects_room_hooks.h"
+#include "runner/base/instance_hooks.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/input/system_builtins.h"
@@ -26,12 +27,14 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
   const LayerTargetHooks savedTarget = Layer_TargetHooks();
   const LayerHooks savedLayers = Layers_Hooks();
+  const InstanceHooks savedInstance = Instance_Hooks();
   Sprite_Hooks() = SpriteHooks{};
   Effects_RoomHooks() = EffectsRoomHooks{};
   Rollback_FrameSteps() = RollbackFrameSteps{};
   ReleaseMode_Hooks() = ReleaseModeHooks{};
   Layer_TargetHooks() = LayerTargetHooks{};
   Layers_Hooks() = LayerHooks{};
+  Instance_Hooks() = InstanceHooks{};
   Runner_FillRuntimeHooks();
   const SpriteHooks& s = Sprite_Hooks();
   const RollbackFrameSteps& r = Rollback_FrameSteps();
@@ -53,6 +56,8 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
       {"Layers_Hooks().releaseElement", Layers_Hooks().releaseElement != nullptr},
       {"Layers_Hooks().destroyInstance", Layers_Hooks().destroyInstance != nullptr},
+      {"Instance_Hooks().setObjectIndex", Instance_Hooks().setObjectIndex != nullptr},
+      {"Instance_Hooks().detach", Instance_Hooks().detach != nullptr},
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
@@ -61,6 +66,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   ReleaseMode_Hooks() = savedReleaseMode;
   Layer_TargetHooks() = savedTarget;
   Layers_Hooks() = savedLayers;
+  Instance_Hooks() = savedInstance;
 }
 
 }  // namespace bw::runtime_hooks_fill_test

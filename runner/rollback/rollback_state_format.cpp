@@ -26,6 +26,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
+#include "runner/instance/instance.h"
 
 namespace bw {
 
@@ -741,7 +742,7 @@ bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool cr
   inst->instanceFlags = (flags & rsf::kSavedFlagMask) | live;
   if (creating) {
     if (!ObjectTable_Exists(objectIndex)) return false;
-    inst->SetObjectIndex(objectIndex, (flags & bw::INSTANCE_DEACTIVATED) == 0);
+    Instance_SetObjectIndex(inst, objectIndex, (flags & bw::INSTANCE_DEACTIVATED) == 0);
     inst->instanceFlags = (flags & rsf::kSavedFlagMask) | live;
   }
   inst->spriteIndex = sprite;

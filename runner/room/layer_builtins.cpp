@@ -26,6 +26,7 @@
 #include "runner/room/layer_script_instance.h"
 #include "runner/layers/layer_records.h"
 #include "runner/layers/layer_instances.h"
+#include "runner/instance/instance.h"
 
 bool ForcedDrawDepth = false;
 float ForcedDrawDepthValue = 0;
@@ -78,7 +79,7 @@ void QueueDepthChange(CInstance* inst) {
 }
 
 void QueueActivation(CInstance* inst, bool deactivate) {
-  inst->SetDeactivated(deactivate);
+  Instance_SetDeactivated(inst, deactivate);
   g_pendingLists.activation.push_back(inst);
 }
 

@@ -13,6 +13,7 @@
 #include "runner/layers/layer_instances.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/instance.h"
 
 namespace bw::layer_test {
 
@@ -82,7 +83,7 @@ TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
   CInstance* first = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
   CInstance* second = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
   CInstance* resting = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
-  resting->SetDeactivated(true);
+  Instance_SetDeactivated(resting, true);
   g_pendingLists.activation.push_back(resting);
   Room()->ApplyActivationChanges();
   SpriteElement* sprite = ElementPool_TakeSprite();
@@ -237,11 +238,11 @@ TEST_F(Layers, ActivationChangesMoveTheInstancesElement) {
   CInstance* a = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
   RoomLayers_AddElement(Room(), layer, ElementPool_TakeSprite(), false);
   ASSERT_EQ(layer->firstElement->kind, kElementInstance);
-  a->SetDeactivated(true);
+  Instance_SetDeactivated(a, true);
   g_pendingLists.activation.push_back(a);
   Room()->ApplyActivationChanges();
   EXPECT_EQ(layer->lastElement->kind, kElementInstance);
-  a->SetDeactivated(false);
+  Instance_SetDeactivated(a, false);
   g_pendingLists.activation.push_back(a);
   Room()->ApplyActivationChanges();
   EXPECT_EQ(layer->firstElement->kind, kElementInstance);

@@ -39,6 +39,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/function_registry.h"
 #include "runner/layers/layer_records.h"
+#include "runner/instance/instance.h"
 
 namespace bw::room_drawing_test {
 
@@ -337,8 +338,8 @@ TEST_F(RoomDrawing, DrawEventReplacesTheDefaultSpriteDrawing) {
   RoomLayer* layer = Layer(1, 0);
   CInstance* withEvent = Place(DrawingObject(1, "e", {0}, &box), layer, 0, 0);
   CInstance* plain = Place(DrawingObject(2, "p", {}), layer, 20, 0);
-  withEvent->SetSpriteIndex(sprite);
-  plain->SetSpriteIndex(sprite);
+  Instance_SetSpriteIndex(withEvent, sprite);
+  Instance_SetSpriteIndex(plain, sprite);
   Draw();
   EXPECT_EQ(Pixel(48, 48), kBluePixel);   // the event's drawing
   EXPECT_EQ(Pixel(8, 8), kBlackPixel);    // not its sprite

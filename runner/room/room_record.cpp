@@ -28,6 +28,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/base/frame_clock.h"
+#include "runner/instance/instance.h"
 
 namespace bw::room_record_detail {
 
@@ -436,14 +437,14 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   // and out of the collision trees.
   for (const CInstance* from = source->firstActive; from != nullptr; from = from->roomNext) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
-    inst->CopyFrom(from, false);
+    Instance_CopyFrom(inst, from, false);
     GlobalObjectContainer_Add(inst);
     bw::room_lists::Append(this, inst, false);
     InstanceIdMap::Insert(inst);
   }
   for (const CInstance* from = source->firstDeactivated; from != nullptr; from = from->roomNext) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
-    inst->CopyFrom(from, false);
+    Instance_CopyFrom(inst, from, false);
     inst->instanceFlags |= bw::INSTANCE_DEACTIVATED_COMMITTED;
     GlobalObjectContainer_Add(inst);
     bw::room_lists::Append(this, inst, true);

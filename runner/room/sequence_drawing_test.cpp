@@ -41,6 +41,7 @@
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/particle_chunks.h"
 #include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
+#include "runner/instance/instance.h"
 
 namespace bw::sprite_draw_test {
 
@@ -574,7 +575,7 @@ TEST_F(SequenceTracks, InstanceTrackDrawsTheInstancesItDrives) {
   std::vector<int32_t> ids;
   for (const Placed& p : placed) {
     CInstance* inst = AddInstance(p.object, p.x, p.y);
-    inst->SetSpriteIndex(sprite);
+    Instance_SetSpriteIndex(inst, sprite);
     inst->SetFlag(INSTANCE_DRAWN_BY_SEQUENCE, p.drivenBySequence);
     inst->SetFlag(INSTANCE_VISIBLE, p.visible);
     auto* key = static_cast<CInstanceTrackKey*>(SequenceTrackKey_Create(14));

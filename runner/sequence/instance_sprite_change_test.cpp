@@ -9,6 +9,8 @@
 #include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite.h"
+#include "runner/instance/instance.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::instance_sprite_change_test {
 
@@ -29,15 +31,15 @@ TEST_F(InstanceRecord, SpriteChangeResetsImageIndexOnlyPastTheLastFrame) {
   CInstance* inst = Make(0, 0);
 
   inst->imageIndex = 5;
-  inst->SetSpriteIndex(2);
+  Instance_SetSpriteIndex(inst, 2);
   EXPECT_EQ(inst->imageIndex, 5.0f);
-  inst->SetSpriteIndex(1);
+  Instance_SetSpriteIndex(inst, 1);
   EXPECT_EQ(inst->imageIndex, 0.0f);
 
   inst->imageIndex = 2.5f;
   inst->frameDelta = 1;
   inst->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
-  inst->SetSpriteIndex(3);
+  Instance_SetSpriteIndex(inst, 3);
   EXPECT_EQ(inst->imageIndex, 0.0f);
   EXPECT_EQ(inst->sequenceHead, 4.5f);
   EXPECT_EQ(inst->frameDelta, 0.0f);
@@ -45,12 +47,12 @@ TEST_F(InstanceRecord, SpriteChangeResetsImageIndexOnlyPastTheLastFrame) {
 
   // Same index: nothing happens.
   inst->imageIndex = 9;
-  inst->SetSpriteIndex(3);
+  Instance_SetSpriteIndex(inst, 3);
   EXPECT_EQ(inst->imageIndex, 9.0f);
   // A sprite that does not exist has no frames.
-  inst->SetSpriteIndex(99);
+  Instance_SetSpriteIndex(inst, 99);
   EXPECT_EQ(inst->imageIndex, 0.0f);
-  EXPECT_EQ(inst->GetImageNumber(), 0.0f);
+  EXPECT_EQ(Instance_GetImageNumber(inst), 0.0f);
 }
 
 }  // namespace bw::instance_sprite_change_test

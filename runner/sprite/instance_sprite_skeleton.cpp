@@ -2,32 +2,34 @@
 // what the sprites ask of an instance they draw, animate or test, kept beside the sprites so
 // that they reach nothing above their floor.
 
+#include "runner/sprite/instance_sprite_skeleton.h"
+
 #include "runner/base/instance.h"
 #include "runner/sprite/skeleton_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
-float CInstance::GetImageIndex() {
-  if (spriteSkeleton) {
-    CSprite* spr = Sprite_Get(spriteIndex);
-    if (KeepSpriteSkeletonFor(spr)) {
-      float n = spriteSkeleton->GetTrackFrameCount(spr, 0);
-      if (n > 0 && skeletonFrameCount > 0 && skeletonFrameCount != n) {
-        float ratio = n / skeletonFrameCount;
-        imageIndex *= ratio;
-        spriteSkeleton->frame *= ratio;
+float Instance_GetImageIndex(CInstance* inst) {
+  if (inst->spriteSkeleton) {
+    CSprite* spr = Sprite_Get(inst->spriteIndex);
+    if (Instance_KeepSpriteSkeletonFor(inst, spr)) {
+      float n = inst->spriteSkeleton->GetTrackFrameCount(spr, 0);
+      if (n > 0 && inst->skeletonFrameCount > 0 && inst->skeletonFrameCount != n) {
+        float ratio = n / inst->skeletonFrameCount;
+        inst->imageIndex *= ratio;
+        inst->spriteSkeleton->frame *= ratio;
       }
-      skeletonFrameCount = n;
+      inst->skeletonFrameCount = n;
     }
   }
-  return imageIndex;
+  return inst->imageIndex;
 }
 
-float CInstance::GetImageNumber() {
-  CSprite* spr = Sprite_Get(spriteIndex);
+float Instance_GetImageNumber(CInstance* inst) {
+  CSprite* spr = Sprite_Get(inst->spriteIndex);
   if (!spr) return 0;
   if (spr->kind == 2) {
-    SkeletonState* sk = GetSkeletonInstance();
+    SkeletonState* sk = Instance_GetSkeletonInstance(inst);
     return sk ? sk->GetTrackFrameCount(spr, 0) : 0;
   }
   return static_cast<float>(spr->frameCount);
@@ -35,29 +37,31 @@ float CInstance::GetImageNumber() {
 
 // A sprite replaced at run time frees the skeleton data its instances' states were made from,
 // so a state is kept only while the sprite still holds that data.
-bool CInstance::KeepSpriteSkeletonFor(const CSprite* spr) {
-  if (spriteSkeleton != nullptr &&
-      (spr == nullptr || spr->kind != 2 || spriteSkeleton->spriteData != spr->skeleton)) {
-    delete spriteSkeleton;
-    spriteSkeleton = nullptr;
+bool Instance_KeepSpriteSkeletonFor(CInstance* inst, const CSprite* spr) {
+  if (inst->spriteSkeleton != nullptr &&
+      (spr == nullptr || spr->kind != 2 || inst->spriteSkeleton->spriteData != spr->skeleton)) {
+    delete inst->spriteSkeleton;
+    inst->spriteSkeleton = nullptr;
   }
-  return spriteSkeleton != nullptr;
+  return inst->spriteSkeleton != nullptr;
 }
 
-SkeletonState* CInstance::GetSkeletonInstance() {
-  CSprite* spr = Sprite_Get(spriteIndex);
-  KeepSpriteSkeletonFor(spr);
-  if (spr && spr->kind == 2 && !spriteSkeleton) spriteSkeleton = new SkeletonState(spr->skeleton);
-  return spriteSkeleton;
+SkeletonState* Instance_GetSkeletonInstance(CInstance* inst) {
+  CSprite* spr = Sprite_Get(inst->spriteIndex);
+  Instance_KeepSpriteSkeletonFor(inst, spr);
+  if (spr && spr->kind == 2 && !inst->spriteSkeleton)
+    inst->spriteSkeleton = new SkeletonState(spr->skeleton);
+  return inst->spriteSkeleton;
 }
 
-// Kept beside KeepSpriteSkeletonFor: the bounding-box refresh asks this of every instance it meets.
-bool CInstance::HasSkeletonCollision() {
-  if (maskIndex >= 0) {
-    CSprite* mask = Sprite_Get(maskIndex);
+// Kept beside Instance_KeepSpriteSkeletonFor: the bounding-box refresh asks this of every instance
+// it meets.
+bool Instance_HasSkeletonCollision(CInstance* inst) {
+  if (inst->maskIndex >= 0) {
+    CSprite* mask = Sprite_Get(inst->maskIndex);
     return mask && mask->collisionKind == 3;
   }
-  CSprite* spr = Sprite_Get(spriteIndex);
-  if (!KeepSpriteSkeletonFor(spr)) return false;
+  CSprite* spr = Sprite_Get(inst->spriteIndex);
+  if (!Instance_KeepSpriteSkeletonFor(inst, spr)) return false;
   return spr->collisionKind == 3;
 }

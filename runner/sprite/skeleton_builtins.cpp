@@ -25,6 +25,7 @@
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/vx_object.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::skeleton_builtins_detail {
 
@@ -51,7 +52,7 @@ ScriptArray* NewArray(int32_t length) {
 SkeletonState* SelfState(CInstance* self) {
   Builtin_RequireInstance(self);
   if (!bw::IsInstanceObject(self)) return nullptr;
-  return self->GetSkeletonInstance();
+  return Instance_GetSkeletonInstance(self);
 }
 
 // The skeleton data of the sprite named by argument 0, or null after the runtime error given.
@@ -590,7 +591,7 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
     bw::MainConsole_Printf("skeleton_draw_instance: could not find specified instance %d\n", id);
     return;
   }
-  SkeletonState* state = inst->GetSkeletonInstance();
+  SkeletonState* state = Instance_GetSkeletonInstance(inst);
   if (state == nullptr) {
     bw::MainConsole_Printf(
         "skeleton_draw_instance: specified instance %d does not have skeleton data\n", id);

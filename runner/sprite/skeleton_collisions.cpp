@@ -17,6 +17,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::skeleton_collisions_detail {
 
@@ -215,7 +216,7 @@ void SkeletonSpriteData::FindSlotsAt(CInstance* inst, const char* animation, con
   if (out == nullptr) return;
   out->Clear();
   k::Bone::SetYDown(true);
-  SkeletonState* state = inst != nullptr ? inst->GetSkeletonInstance() : nullptr;
+  SkeletonState* state = inst != nullptr ? Instance_GetSkeletonInstance(inst) : nullptr;
   std::unique_ptr<SkeletonState> temporary;
   if (state != nullptr) {
     if (animation != nullptr) state->SetAnimation(animation, true, nullptr);
@@ -268,7 +269,7 @@ bool CSprite::FindSkeletonSlotsAt(CInstance* instance, float x, float y, int32_t
   if (instance == nullptr || kind != SpriteKind::Skeleton || skeleton == nullptr ||
       DsList_Get(list) == nullptr)
     return false;
-  const SkeletonState* state = instance->GetSkeletonInstance();
+  const SkeletonState* state = Instance_GetSkeletonInstance(instance);
   const float n = state != nullptr ? state->GetTrackFrameCount(this, 0) : 0.0f;
   float f = instance->imageIndex;
   if (n > 0 && (f < 0 || f >= n)) f = std::fmod(std::fmod(f, n) + n, n);

@@ -21,6 +21,7 @@
 #include "runner/sprite/sprite_hooks.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/runtime_hooks.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::skeleton_draw_detail {
 
@@ -240,7 +241,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
 void SkeletonSpriteData::Draw(float f, float x, float y, float xscale, float yscale, float angle,
                               uint32_t colour, float alpha, CSprite* sprite) {
   CInstance* inst = Skeleton_CurrentInstance();
-  SkeletonState* state = inst != nullptr ? inst->GetSkeletonInstance() : nullptr;
+  SkeletonState* state = inst != nullptr ? Instance_GetSkeletonInstance(inst) : nullptr;
   if (state != nullptr) {
     bw::kit::Bone::SetYDown(true);
     if (state->skeleton != nullptr) {
@@ -259,7 +260,7 @@ void SkeletonSpriteData::DrawAnimation(const char* animation, const char* skin, 
                                        uint32_t colour, float alpha, CInstance* inst,
                                        CSprite* sprite) {
   bw::kit::Bone::SetYDown(true);
-  SkeletonState* own = inst != nullptr ? inst->GetSkeletonInstance() : nullptr;
+  SkeletonState* own = inst != nullptr ? Instance_GetSkeletonInstance(inst) : nullptr;
   std::unique_ptr<SkeletonState> temporary;
   if (own == nullptr) {
     temporary = std::make_unique<SkeletonState>(this);

@@ -17,6 +17,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/value_compare.h"
+#include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::skeleton_state_detail {
 
@@ -221,7 +222,7 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
 
 void SkeletonState::SyncWithInstance(CInstance* inst) {
   if (inst == nullptr) return;
-  const float f = inst->GetImageIndex() + inst->frameDelta;
+  const float f = Instance_GetImageIndex(inst) + inst->frameDelta;
   inst->frameDelta = 0;
   SkeletonInstanceScope current(inst);
   UpdateToFrame(f, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, nullptr,

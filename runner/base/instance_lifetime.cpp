@@ -1,0 +1,111 @@
+// CInstance: construction, destruction and the collector's slots. What ties an instance to its
+// object type, the collision trees, its physics body and its skeletons belongs to runner/instance,
+// reached through the instance hooks.
+
+#include "runner/base/instance.h"
+
+#include "runner/base/frame_state.h"
+#include "runner/base/instance_hooks.h"
+#include "runner/value/entry_points.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_state.h"
+
+namespace bw {
+
+uint32_t g_instanceVariableCount = 2;
+
+InstanceHooks& Instance_Hooks() {
+  static InstanceHooks hooks;
+  return hooks;
+}
+
+}  // namespace bw
+
+namespace bw::instance_detail {
+
+// Shared by every instance; made by the first instance.
+VxObjectBase* g_instancePrototype = nullptr;
+
+VxObjectBase* InstancePrototype() {
+  if (!g_instancePrototype) {
+    g_instancePrototype = Prototype_Create();
+    g_instancePrototype->className = "[[Instance]]";
+  }
+  return g_instancePrototype;
+}
+
+void Detach(CInstance* inst) {
+  if (auto detach = Instance_Hooks().detach) detach(inst);
+}
+
+}  // namespace bw::instance_detail
+
+CInstance::CInstance(float px, float py, int32_t newId, int32_t index, bool addToObjectLists)
+    : VxObjectBase(bw::g_instanceVariableCount, KIND_UNSET) {
+  creationStamp = bw::g_phaseCounter;
+  instanceFlags = bw::INSTANCE_DRAWN_BY_SEQUENCE;
+  layer = -1;
+  collisionLink.Reset();
+  bboxLink.Reset();
+  iterLink.Reset();
+  collisionStamp = -1;
+  skeletonFrameCount = -1.0f;
+  deferredDestroyFrame = -1;
+  // Everything the object change below may read gets its construction value first.
+  id = newId;
+  objectIndex = 0;
+  imageIndex = 0;
+  imageSpeed = 1.0f;
+  xscale = yscale = alpha = 1.0f;
+  angle = 0;
+  blend = 0xFFFFFF;
+  x = xstart = xprevious = px;
+  y = ystart = yprevious = py;
+  direction = speed = friction = gravity = hspeed = vspeed = 0;
+  gravityDirection = 270.0f;
+  for (int32_t& a : alarms) a = -1;
+  bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
+
+  if (auto setObjectIndex = bw::Instance_Hooks().setObjectIndex)
+    setObjectIndex(this, index, addToObjectLists);
+
+  imageIndex = 0;
+  bboxLeft = bboxTop = bboxRight = bboxBottom = 0;
+
+  objectKind = OBJECT_KIND_INSTANCE;
+  RegisterWithCollector();
+  prototype = bw::instance_detail::InstancePrototype();
+}
+
+CInstance::~CInstance() {
+  bw::instance_detail::Detach(this);
+  delete pathTimeline;
+  pathTimeline = nullptr;
+  sequenceInstance = nullptr;
+  if (gcSlot >= 0) {
+    if (bw::g_gc.table.slots) bw::GC_ReleaseSlot(gcSlot);
+    gcSlot = -1;
+  }
+}
+
+bool CInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
+  bool marked = VxObjectBase::GCMarkTree(bits, bitCount);
+  if (marked && sequenceInstance) GC_MarkObject(sequenceInstance, false, this);
+  return marked;
+}
+
+void CInstance::PrepareRelease() {
+  bw::instance_detail::Detach(this);
+  VxObjectBase::PrepareRelease();
+}
+
+void CInstance::ReleaseAndDelete(bool keepMap) {
+  PrepareRelease();
+  ReleaseSlots(keepMap, nullptr);
+  delete this;
+}
+
+void CInstance::ReleaseDeferred(bool keepMap, GCDeferredRelease* list) {
+  ReleaseSlots(keepMap, list);
+  delete this;
+}
