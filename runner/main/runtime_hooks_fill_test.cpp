@@ -12,6 +12,7 @@
 #include "runner/draw/effects_room_hooks.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/input/system_builtins.h"
 #include "runner/layers/layer_hooks.h"
 #include "runner/rollback/rollback_frame.h"
@@ -26,12 +27,14 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
   const LayerTargetHooks savedTarget = Layer_TargetHooks();
   const LayerHooks savedLayers = Layers_Hooks();
+  const RoomHooks savedRoom = Room_Hooks();
   Sprite_Hooks() = SpriteHooks{};
   Effects_RoomHooks() = EffectsRoomHooks{};
   Rollback_FrameSteps() = RollbackFrameSteps{};
   ReleaseMode_Hooks() = ReleaseModeHooks{};
   Layer_TargetHooks() = LayerTargetHooks{};
   Layers_Hooks() = LayerHooks{};
+  Room_Hooks() = RoomHooks{};
   Runner_FillRuntimeHooks();
   const SpriteHooks& s = Sprite_Hooks();
   const RollbackFrameSteps& r = Rollback_FrameSteps();
@@ -53,6 +56,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
       {"Layers_Hooks().releaseElement", Layers_Hooks().releaseElement != nullptr},
       {"Layers_Hooks().destroyInstance", Layers_Hooks().destroyInstance != nullptr},
+      {"Room_Hooks().destroy", Room_Hooks().destroy != nullptr},
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
@@ -61,6 +65,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   ReleaseMode_Hooks() = savedReleaseMode;
   Layer_TargetHooks() = savedTarget;
   Layers_Hooks() = savedLayers;
+  Room_Hooks() = savedRoom;
 }
 
 }  // namespace bw::runtime_hooks_fill_test
