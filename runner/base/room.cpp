@@ -3,6 +3,7 @@
 // instance records; a view's part of a saved game state.
 #include "runner/base/room.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
