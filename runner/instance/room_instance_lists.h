@@ -15,7 +15,8 @@ CInstance* Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t dep
 // Null (and nothing made) when the layer is null.
 CInstance* Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer, int32_t objectIndex);
 void Room_AdoptInstance(CRoom* room, CInstance* inst);
-void Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer, bool checkMembership);
+void Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer,
+                         bool checkMembership);
 void Room_DetachInstance(CRoom* room, CInstance* inst, bool takeOffLayer);
 void Room_TakeOutInstance(CRoom* room, CInstance* inst);
 void Room_RemoveAllActiveInstances(CRoom* room);
