@@ -27,6 +27,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/sprite/sprite_runtime.h"
 #include "runner/sprite/sprite_table.h"
@@ -135,9 +136,9 @@ class World {
     f.Global(Inventory) = inventory;
     f.Global(Font_Small) = -1;
     layer_ = RoomLayers_CreateLayer(&room_, 0, "Objs_Upper");
-    cabinet_ = room_.CreateInstanceOnLayer(100, 100, layer_, asset::oArcade_Vespira);
+    cabinet_ = Room_CreateInstanceOnLayer(&room_, 100, 100, layer_, asset::oArcade_Vespira);
     InstanceIdMap_Add(cabinet_->id, cabinet_);
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     cabinet_->instanceFlags |= INSTANCE_CREATED;
     RoutineFrame c(cabinet_, cabinet_, "bench");
     c.Self(RoomIndex) = 0;
@@ -152,7 +153,7 @@ class World {
     c.Self(ReelSpin) = RoutineFrame::Array({true, true, true});
   }
   ~World() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;

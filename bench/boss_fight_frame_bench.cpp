@@ -26,6 +26,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
 #include "runner/main/asset_ids.h"
@@ -150,7 +151,7 @@ class World {
   }
   ~World() {
     EventLists_Free();
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     SpriteTable_Clear();

@@ -20,6 +20,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
@@ -102,7 +103,7 @@ class World {
     }
   }
   ~World() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     SpriteTable_Clear();
@@ -112,10 +113,10 @@ class World {
 
  private:
   CInstance* Make(int32_t object, float x, float y) {
-    CInstance* inst = room_.CreateInstanceOnLayer(x, y, layer_, object);
+    CInstance* inst = Room_CreateInstanceOnLayer(&room_, x, y, layer_, object);
     InstanceIdMap_Add(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     return inst;
   }
   void Sprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {

@@ -40,6 +40,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/instance/collision_trees.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/object_table.h"
@@ -288,7 +289,7 @@ class SpeciesRoom {
       }
       enemies_.push_back(e);
     }
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     if (!enemies_.empty()) {
       RoutineFrame f(enemies_[0], enemies_[0], "bench");
       // A species that runs none of the parent's events has no such flag.
@@ -297,8 +298,8 @@ class SpeciesRoom {
     Leave();
   }
   ~SpeciesRoom() {
-    room_.RemoveAllActiveInstances();
-    room_.RemoveAllDeactivatedInstances();
+    Room_RemoveAllActiveInstances(&room_);
+    Room_RemoveAllDeactivatedInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;
@@ -309,7 +310,7 @@ class SpeciesRoom {
   void Enter() {
     g_currentRoom = &room_;
     for (CInstance* inst = room_.firstDeactivated; inst != nullptr; inst = inst->roomNext) Instance_Activate(inst);
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     g_pendingLists.activation.clear();
     CollisionTrees_Rebuild(false);
     if (!level_.IsUndefined()) RoutineFrame::Global(Level) = level_;
@@ -324,7 +325,7 @@ class SpeciesRoom {
   }
   void Leave() {
     for (CInstance* inst = room_.firstActive; inst != nullptr; inst = inst->roomNext) Instance_Deactivate(inst);
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     g_pendingLists.activation.clear();
   }
   // Whether its enemies have the parent test for water under them.
@@ -358,10 +359,10 @@ class SpeciesRoom {
     return o != nullptr ? o->name : "?";
   }
   CInstance* Make(int32_t object, float px, float py, RoomLayer* layer) {
-    CInstance* inst = room_.CreateInstanceOnLayer(px, py, layer, object);
+    CInstance* inst = Room_CreateInstanceOnLayer(&room_, px, py, layer, object);
     InstanceIdMap_Add(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     return inst;
   }
 

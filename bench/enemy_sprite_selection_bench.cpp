@@ -18,6 +18,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/main/asset_ids.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/variable_names.h"
@@ -57,7 +58,7 @@ class World {
     RoutineFrame::Member(level, Index) = 3;
     RoutineFrame::Global(Level) = level;
     for (int i = 0; i < n; ++i) {
-      CInstance* e = room_.CreateInstanceOnLayer(float(i % 40) * 32, float(i / 40) * 32, layer_, kKinds[i % 4]);
+      CInstance* e = Room_CreateInstanceOnLayer(&room_, float(i % 40) * 32, float(i / 40) * 32, layer_, kKinds[i % 4]);
       InstanceIdMap_Add(e->id, e);
       e->instanceFlags |= INSTANCE_CREATED;
       RoutineFrame f(e, e, "bench");
@@ -68,10 +69,10 @@ class World {
         f.Self(*v) = Value::Asset(ASSET_SPRITE, own++);
       enemies_.push_back(e);
     }
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
   }
   ~World() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;

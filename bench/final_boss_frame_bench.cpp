@@ -21,6 +21,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/instance/event_dispatch.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
@@ -156,7 +157,7 @@ class World {
     for (int i = 0; i < 3; ++i) parts_.push_back(Create(kTrail, kRoomX + 90 - 4 * i, kRoomY + 90, "ObjsHigher_Upper", upper));
   }
   ~World() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     SpriteTable_Clear();
@@ -201,7 +202,7 @@ class World {
     RoutineFrame f(nullptr, nullptr, "bench");
     const Value id = init.IsUndefined() ? f.Call(instance_create_layer, px, py, layer, object)
                                         : f.Call(instance_create_layer, px, py, layer, object, init);
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     return InstanceIdMap_Find(id.Int());
   }
   static void WriteObjects(datawin::Writer& w) {

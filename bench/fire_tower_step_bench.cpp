@@ -21,6 +21,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -101,7 +102,7 @@ class World {
     }
   }
   ~World() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     SpriteTable_Clear();
@@ -130,10 +131,10 @@ class World {
     f.Self(image_index) = 3;
   }
   CInstance* Make(int32_t object, float x, float y) {
-    CInstance* inst = room_.CreateInstanceOnLayer(x, y, layer_, object);
+    CInstance* inst = Room_CreateInstanceOnLayer(&room_, x, y, layer_, object);
     InstanceIdMap_Add(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     return inst;
   }
   void Sprite(int32_t index, int32_t w, int32_t h, int32_t ox, int32_t oy) {

@@ -26,6 +26,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_lists.h"
 #include "runner/base/instance.h"
@@ -224,8 +225,8 @@ class HeroFloor {
   }
   ~HeroFloor() {
     if (room_ != nullptr) {
-      room_->RemoveAllActiveInstances();
-      room_->RemoveAllDeactivatedInstances();
+      Room_RemoveAllActiveInstances(room_.get());
+      Room_RemoveAllDeactivatedInstances(room_.get());
       RoomLayers_DestroyAll(room_.get());
     }
     InstanceIdMap_TakeAll();
@@ -330,10 +331,10 @@ class HeroFloor {
     for (int i = 0; i < 6; ++i) f.Global(*water[i]) = 86 + 156 * i;
   }
   CInstance* Spawn(int32_t object, float sx, float sy, RoomLayer* layer) {
-    CInstance* inst = room_->CreateInstanceOnLayer(sx, sy, layer, object);
+    CInstance* inst = Room_CreateInstanceOnLayer(room_.get(), sx, sy, layer, object);
     InstanceIdMap_Add(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
     return inst;
   }
   void Wall(float wx, float wy, RoomLayer* layer) {

@@ -21,6 +21,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/sprite/sprite_runtime.h"
@@ -124,7 +125,7 @@ class World {
     if (f.Global(MapHidden).Truthy() || !h.Self(DrawMap).Truthy()) std::abort();
   }
   ~World() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;
@@ -134,9 +135,9 @@ class World {
 
  private:
   CInstance* Make(int32_t object, float x, float y) {
-    CInstance* inst = room_.CreateInstanceOnLayer(x, y, layer_, object);
+    CInstance* inst = Room_CreateInstanceOnLayer(&room_, x, y, layer_, object);
     InstanceIdMap_Add(inst->id, inst);
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     inst->instanceFlags |= INSTANCE_CREATED;
     return inst;
   }

@@ -17,6 +17,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
@@ -68,10 +69,10 @@ class World {
     RoutineFrame::Member(inv, SlotEquiped) = RoutineFrame::Array({0, 0});
     RoutineFrame::Global(Inventory) = inv;
     RoutineFrame::Global(Cursed) = false;
-    chest_ = room_.CreateInstanceOnLayer(100, 100, layer_, kChest);
+    chest_ = Room_CreateInstanceOnLayer(&room_, 100, 100, layer_, kChest);
     InstanceIdMap_Add(chest_->id, chest_);
     chest_->instanceFlags |= INSTANCE_CREATED;
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     // The variables the Step reads, as a chest at rest has them (its Create needs the catalogue).
     RoutineFrame f(chest_, chest_, "bench");
     for (VariableName* flag : {&SpawnAnimationInit, &SpawnAnimation, &SpawnAnimationFinish, &Spawning})
@@ -85,7 +86,7 @@ class World {
     f.Self(Price_Max) = 60;
   }
   ~World() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;

@@ -15,6 +15,7 @@
 #include "runner/instance/object_types.h"
 #include "runner/base/launch.h"
 #include "runner/base/room.h"
+#include "runner/room/room_record.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/room_chunk.h"
@@ -80,7 +81,7 @@ static void BM_RoomDuplicate(benchmark::State& state) {
   for (auto _ : state) {
     CRoom copy;
     copy.ownsRecord = true;
-    copy.CopyFrom(Room_Get(0), false, false);
+    Room_CopyFrom(&copy, Room_Get(0), false, false);
     benchmark::DoNotOptimize(copy.storedInstances.data());
   }
 }

@@ -19,6 +19,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
@@ -101,7 +102,7 @@ class World {
     }
   }
   ~World() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;
@@ -113,10 +114,10 @@ class World {
 
  private:
   CInstance* Make(int32_t object, double px, double py) {
-    CInstance* inst = room_.CreateInstanceOnLayer(float(px), float(py), layer_, object);
+    CInstance* inst = Room_CreateInstanceOnLayer(&room_, float(px), float(py), layer_, object);
     InstanceIdMap_Add(inst->id, inst);
     inst->instanceFlags |= INSTANCE_CREATED;
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     return inst;
   }
   void Sprite(int32_t index, int32_t w, int32_t h) {

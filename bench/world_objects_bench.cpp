@@ -18,6 +18,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/main/asset_ids.h"
@@ -46,9 +47,9 @@ class World {
     // The star: a small picture in the star sprite's slot.
     while (!Sprite_Exists(kStarSprite)) Sprite_MakePlaceholder(Sprite_AddNew(), 0xFFFFFF);
     layer_ = RoomLayers_CreateLayer(&room_, 0, "Starfield");
-    field_ = room_.CreateInstanceOnLayer(0, 0, layer_, kStarfield);
+    field_ = Room_CreateInstanceOnLayer(&room_, 0, 0, layer_, kStarfield);
     InstanceIdMap_Add(field_->id, field_);
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     RoutineFrame f(field_, field_, "bench");
     f.Self(RoomH) = 256;
     PerformEvent(field_, field_, kStarfield, 0, 0);
@@ -56,7 +57,7 @@ class World {
   }
   ~World() {
     PerformEvent(field_, field_, kStarfield, 1, 0);
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;

@@ -23,6 +23,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/variable_names.h"
@@ -130,7 +131,7 @@ class Room {
       }
   }
   ~Room() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     g_currentRoom = nullptr;
@@ -162,7 +163,7 @@ class Room {
   CInstance* Make(int32_t object, float x, float y, const char* layer) {
     RoutineFrame g(nullptr, nullptr, "bench");
     const Value id = g.Call(instance_create_layer, x, y, layer, object);
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     return InstanceIdMap_Find(id.Int());
   }
   static void WriteAssets(datawin::Writer& w) {

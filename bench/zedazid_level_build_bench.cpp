@@ -20,6 +20,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/base/event_context.h"
 #include "runner/instance/event_dispatch.h"
 #include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
@@ -68,10 +69,10 @@ class World {
     Sprite_PutTestBox(sprites_, asset::sZedazid_Hero_Stand, 8, 12, 4, 12);
     Sprite_PutTestBox(sprites_, asset::sZedazid_Robot_Stand, 10, 12, 5, 12);
     layer_ = RoomLayers_CreateLayer(&room_, 0, "System");
-    cabinet_ = room_.CreateInstanceOnLayer(0, 0, layer_, asset::oArcade_Zedazid);
+    cabinet_ = Room_CreateInstanceOnLayer(&room_, 0, 0, layer_, asset::oArcade_Zedazid);
     InstanceIdMap_Add(cabinet_->id, cabinet_);
     cabinet_->instanceFlags |= INSTANCE_CREATED;
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
     RoutineFrame c(cabinet_, cabinet_, "bench");
     c.Self(CamX) = 0;
     c.Self(CamY) = 0;
@@ -89,7 +90,7 @@ class World {
     RoutineFrame::Global(Arcade_ActiveInst) = c.Self(id).Get();
   }
   ~World() {
-    room_.RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(&room_);
     RoomLayers_DestroyAll(&room_);
     InstanceIdMap_TakeAll();
     SpriteTable_Clear();
@@ -102,7 +103,7 @@ class World {
     c.Self(State) = int64_t{maze ? 4 : 2};
     c.Self(Level) = 40;
     c.Call(Zedazid_Level_Reset);
-    room_.ApplyActivationChanges();
+    Room_ApplyActivationChanges(&room_);
   }
 
  private:

@@ -10,6 +10,7 @@
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/value/builtin_variable_state.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::o_render_test {
 
@@ -156,7 +157,7 @@ TEST_F(RenderController, AMosaicOfAnotherTypeKeepsTheSpeedAndNoRenderObjectMeans
   EXPECT_EQ(Get(Mosaic_Type).Real(), 2);
   EXPECT_EQ(Get(Mosaic_Speed).Real(), 0.65);
   EXPECT_EQ(Get(Mosaic_SizeIndex).Real(), 0);
-  room_->RemoveAllActiveInstances();
+  Room_RemoveAllActiveInstances(room_.get());
   EXPECT_EQ(CallReporting("Mosaic", {0}), "");
   EXPECT_TRUE(Value(Glob(MosaicDo)).Truthy());
 }

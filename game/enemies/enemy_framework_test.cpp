@@ -4,6 +4,7 @@
 // watch rule and the boss placement.
 
 #include "tests/fixtures/game/enemies/enemy_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::enemy_framework_test {
 
@@ -560,7 +561,7 @@ TEST_F(EnemyFramework, AFrozenEnemyShattersIntoPiecesByItsSize) {
   for (const Case& c : cases) {
     CallScript("instance_destroy", {152});
     CallScript("instance_destroy", {251});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
     CInstance* e = Enemy(c.object, 100, 80);
     Var(e, Dir) = c.dir;
     Var(e, W) = c.w;
@@ -598,7 +599,7 @@ TEST_F(EnemyFramework, WallsStopOrBounceTheMove) {
     EXPECT_EQ(Var(e, vx).Real(), c.vxAfter) << c.bounce << "/" << c.state;
     EXPECT_LT(Var(e, x).Real(), 113);  // up to contact, never into the wall
     CallScript("instance_destroy", {e->id});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 
@@ -629,7 +630,7 @@ TEST_F(EnemyFramework, AStandingEnemyMeetsTheWallsOnBothAxes) {
     else EXPECT_LT(Var(e, y_base).Real(), 80 + c.vy) << label;  // up to contact with the wall below
     walls.push_back(e);
     for (CInstance* inst : walls) CallScript("instance_destroy", {inst->id});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 
@@ -692,7 +693,7 @@ TEST_F(EnemyFramework, AMoveThatCannotCreepUpToItsWallRemovesTheEnemy) {
     if (c.alive) { EXPECT_NEAR(Var(e, y_base).Real(), c.wallTop - 8, 0.5) << c.wallTop; } // up to contact
     for (CInstance* inst : {wall, e, InstanceIdMap_Find(CallScript("instance_find", {80, 0}).Int())})
       if (inst != nullptr) CallScript("instance_destroy", {inst->id});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 
@@ -730,7 +731,7 @@ TEST_F(EnemyFramework, AnEnemyKeptInTheRoomStopsOrBouncesAtItsEdge) {
     EXPECT_FALSE(Var(e, c.vertical ? WallCollide_X : WallCollide_Y).Truthy()) << label;
     EXPECT_EQ(Var(e, across).Real(), c.vertical ? 100 : 80) << label;
     CallScript("instance_destroy", {e->id});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 
@@ -754,7 +755,7 @@ TEST_F(EnemyFramework, TheStepCarriesTheFlamesAndRunsDownTheHitWait) {
   EXPECT_TRUE(Var(e, Hit_Allowed).Truthy());
   // Flames gone, the step goes on without them.
   CallScript("instance_destroy", {fire->id});
-  room_->ApplyActivationChanges();
+  Room_ApplyActivationChanges(room_.get());
   ASSERT_EQ(Step(e), "");
   EXPECT_EQ(Var(e, x).Real(), 103);
 }
@@ -905,7 +906,7 @@ TEST_F(EnemyFramework, BossSpawningByLevel) {
   for (const Case& c : cases) {
     CallScript("instance_destroy", {25});
     CallScript("instance_destroy", {39});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
     Value r0 = Struct(), r1 = Struct();
     Field(r0, x) = 0;
     Field(r0, y) = 0;
@@ -918,7 +919,7 @@ TEST_F(EnemyFramework, BossSpawningByLevel) {
     Field(level, Index) = c.index;
     Glob(Level) = level;
     ASSERT_EQ(CallReporting("SpawnBoss", {c.room}), "");
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
     const int made = Count(25) + Count(39);
     EXPECT_EQ(made, c.object < 0 ? 0 : 1) << c.index;
     if (c.object < 0) continue;

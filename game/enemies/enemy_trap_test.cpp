@@ -2,6 +2,7 @@
 // opens, and that it waits out a room scroll, in process.
 
 #include "tests/fixtures/game/enemies/enemy_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::enemy_trap_test {
 
@@ -65,7 +66,7 @@ TEST_F(EnemyTrap, OnlyLivingEnemiesThatCountAndPlayingEffectsKeepTheDoorsShut) {
     for (CInstance* m : made) CallScript("instance_destroy", {m->id});
     CallScript("instance_destroy", {door->id});
     if (Alive(trap)) CallScript("instance_destroy", {trap->id});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 

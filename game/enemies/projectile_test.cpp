@@ -2,6 +2,7 @@
 // red ball's tail and burst and the rock's break, in process.
 
 #include "tests/fixtures/game/enemies/enemy_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::projectile_test {
 
@@ -89,7 +90,7 @@ TEST_F(Projectiles, WallsStopMissilesFromTheirSolidSide) {
     EXPECT_TRUE(Var(m, WallCollided).Truthy());
     CallScript("instance_destroy", {w->id});
     CallScript("instance_destroy", {m->id});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 

@@ -11,6 +11,7 @@
 
 #include "tests/fixtures/game/core/controller_test_world.h"
 #include "tests/fixtures/game/frontend/builtin_recorder_test.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::intro_sequence_test {
 
@@ -173,7 +174,7 @@ TEST_F(IntroSequence, TheBombMessageComesOnceAndOnlyWithNoBombLeftAndTheDoorShut
     CInstance* bomb = c.bombObject > 0 ? Spawn(c.bombObject) : nullptr;
     if (c.bombObject < 0) {
       door_->instanceFlags |= INSTANCE_DESTROYED;
-      g_currentRoom->ApplyActivationChanges();
+      Room_ApplyActivationChanges(g_currentRoom);
     }
     test::Recorder().calls.clear();
     Run("Step_0");
@@ -189,7 +190,7 @@ TEST_F(IntroSequence, TheBombMessageComesOnceAndOnlyWithNoBombLeftAndTheDoorShut
     }
     if (bomb != nullptr) {  // removed before the next case
       bomb->instanceFlags |= INSTANCE_DESTROYED;
-      g_currentRoom->ApplyActivationChanges();
+      Room_ApplyActivationChanges(g_currentRoom);
     }
     if (c.bombObject < 0) door_ = Spawn(oCastleWallDoor);
   }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/fixtures/game/hero/combat_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::carrying_test {
 
@@ -76,7 +77,7 @@ TEST_F(Carrying, TheLiftLooksJustInFrontOfTheHero) {
       EXPECT_EQ(FakeCallsOf("UpdateState"), expected ? 1 : 0);
     }
     CallScript("instance_destroy", {Id(pot)});
-    room_->PurgeDestroyedInstances(true);
+    Room_PurgeDestroyedInstances(room_.get(), true);
   }
   // Found but not lifted: on sale, or on the other floor. Given: lifted without a search.
   Var(hero_, Facing) = 4;

@@ -3,6 +3,7 @@
 // its dialogue grid freed then (or when it goes before the dialogue opened).
 
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::cursed_object_test {
 namespace {
@@ -120,7 +121,7 @@ TEST_F(CurseObject, TheEffectIsPushedOnceTheDialogueHasClosedAndTheMusicIsBack) 
     EXPECT_EQ(std::count(Calls().begin(), Calls().end(), "Tavin_UpdateAttackDefence"), c.recomputed);
     EXPECT_EQ(Var(enemy, Energy).Real(), c.enemyEnergy);
     Calls().clear();
-    room_->RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(room_.get());
     hero_ = MakeHero();
     camera_ = Spawn(oCamera, 0, 0, upper_);
     Var(camera_, RoomTransition) = 0;

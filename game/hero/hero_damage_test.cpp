@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/fixtures/game/hero/combat_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::hero_damage_test {
 
@@ -98,7 +99,7 @@ class HeroDamage : public test::CombatWorld {
   }
   void Gone(CInstance* inst) {
     CallScript("instance_destroy", {Id(inst)});
-    room_->PurgeDestroyedInstances(true);
+    Room_PurgeDestroyedInstances(room_.get(), true);
   }
   CInstance* hero_ = nullptr;
   CInstance* box_ = nullptr;

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "tests/fixtures/game/hero/combat_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::hookshot_test {
 
@@ -260,7 +261,7 @@ TEST_F(Hookshot, GrabsOnlyAFreeItemCarriesItAndSetsItDownInFrontOfTheHero) {
     }
     CallScript("instance_destroy", {Id(h)});
     CallScript("instance_destroy", {Id(item)});
-    room_->PurgeDestroyedInstances(true);
+    Room_PurgeDestroyedInstances(room_.get(), true);
   }
 }
 

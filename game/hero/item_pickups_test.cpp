@@ -8,6 +8,7 @@
 #include <string>
 
 #include "tests/fixtures/game/hero/combat_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::item_pickups_test {
 
@@ -100,7 +101,7 @@ class ItemPickups : public test::CombatWorld {
     Var(i, Get_Sound) = -4;
     return i;
   }
-  void Purge() { room_->PurgeDestroyedInstances(true); }
+  void Purge() { Room_PurgeDestroyedInstances(room_.get(), true); }
   CInstance* hero_ = nullptr;
 };
 

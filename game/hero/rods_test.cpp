@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/fixtures/game/hero/combat_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::rods_test {
 
@@ -116,7 +117,7 @@ TEST_F(Rods, AShotByFacingAndKind) {
     EXPECT_EQ(Var(shot, LightIndex).Real(), 3);
     CallScript("instance_destroy", {270});
     CallScript("instance_destroy", {c.shotObject});
-    room_->PurgeDestroyedInstances(true);
+    Room_PurgeDestroyedInstances(room_.get(), true);
   }
   // A kind outside the table gets no light.
   CInstance* other = Make(271, 0, 0);

@@ -4,6 +4,7 @@
 // own light follows his lamp, the room and the star.
 
 #include "tests/fixtures/game/hero/hero_object_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::tavin_end_step_test {
 namespace {
@@ -148,7 +149,7 @@ TEST_F(TavinEndStep, TheHeroStandsAtTheEntranceDoorWithItsTilesWritten) {
     }
     Calls().clear();
     CallArgs().clear();
-    room_->RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(room_.get());
     camera_ = Spawn(oCamera, 0, 0, upper_);
     Var(camera_, RoomTransition) = 0;
   }

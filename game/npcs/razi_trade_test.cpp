@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/fixtures/game/npcs/villager_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::razi_trade_test {
 
@@ -171,7 +172,7 @@ TEST_F(RaziTrade, TheItemLeftOnTheGroundCarriesThePrize) {
     }
     EXPECT_EQ(Var(razi, alarm)[5].Int(), 40);
     CallScript("instance_destroy", {item->id});
-    room_->PurgeDestroyedInstances(true);
+    Room_PurgeDestroyedInstances(room_.get(), true);
   }
 }
 

@@ -4,6 +4,7 @@
 // of shop without either; and the keeper and the dialogue's grid going with the shop.
 
 #include "tests/fixtures/game/npcs/npc_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::shop_test {
 
@@ -105,7 +106,7 @@ TEST_F(ShopSetUp, TorchesOnlyInALitRoomAndNothingForTheOtherKinds) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    room_->RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(room_.get());
     Room() = c.lit;
     RValue_SetIndexed(Glob(ChallengeOptions).Get().Raw(), Value(c.darkness).Raw(), nullptr, 3);
     CInstance* shop = MakeShop(c.type);

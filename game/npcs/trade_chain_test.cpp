@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/fixtures/game/npcs/villager_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::trade_chain_test {
 
@@ -115,7 +116,7 @@ TEST_F(TradeChain, ANoOrAMissingItemKeepsTheBagAndTheOfferComesBack) {
     for (int cls : c.carried) EXPECT_TRUE(Carries(cls));
     EXPECT_EQ(HeldObject(), -1);
     CallScript("instance_destroy", {npc->id});
-    room_->PurgeDestroyedInstances(true);
+    Room_PurgeDestroyedInstances(room_.get(), true);
     for (int cls : c.carried) CallScript("Inventory_DeleteItemClass", {cls});
   }
 }

@@ -91,12 +91,6 @@ struct TilemapElement : LayerElement {
   uint32_t mask = 0x7FFFFFFFu;
 
   bool HasCells() const { return cells != nullptr || packed != nullptr; }
-  // Decodes packed cells into an own block (once); nothing for own cells or none. Hot callers
-  // test `cells` first and call this only when it is null.
-  void EnsureOwnCells();
-  // A new block of the new size keeping the top-left overlap; sizes below 2 become 1; more
-  // than kMaxTilemapCells cells leave the map as it is.
-  void Resize(int32_t newWidth, int32_t newHeight);
 };
 
 struct ParticleSystemElement : LayerElement {
@@ -205,17 +199,6 @@ struct RoomLayer {
   void SetEffect(const RValue& value);
   bool HasBeginScript() const;
   bool HasEndScript() const;
-
-  // ---- view-port space drawing (layer_gui_pass.cpp) ----
-  // Around drawing a layer whose draw-pass bits are 2 (others: nothing): Enter saves the
-  // viewport and the active camera and makes both cover the drawn view's port in its own
-  // pixels; Leave puts both back.
-  void EnterGuiPass();
-  void LeaveGuiPass();
-
-  // The layer's values and its background, tilemap, sprite and tile elements in a saved game
-  // state (room_layer_state.cpp).
-  void SaveState(IBuffer* buffer);
 };
 
 // ---- the layer target room and the lookups in a room's layers (layer_lookups.cpp) ----

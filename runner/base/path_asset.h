@@ -1,7 +1,7 @@
 #pragma once
 // Paths: the path record, as the path built-ins, the instance motion and the motion planners
 // reach it, and the path table of slots with their names, filled from the PATH chunk. The
-// record stands below the drawing, which defines its Draw (runner/draw/path_draw.cpp).
+// record stands below the drawing, which draws it (Path_Draw, runner/draw/path_draw.h).
 
 #include <cstdint>
 #include <vector>
@@ -66,9 +66,6 @@ class PathAsset {
   float GetX(float fraction) const;
   float GetY(float fraction) const;
   float GetSpeed(float fraction) const;
-  // Draws the path as a line strip in the colour given (0xAABBGGRR) at the drawing depth; with
-  // absolute false it is moved so that it starts at (x, y).
-  void Draw(float x, float y, bool absolute, uint32_t colour) const;
   // Frees both lists.
   void Free();
 };

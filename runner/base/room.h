@@ -14,9 +14,6 @@ class IBuffer;
 struct PhysicsWorld;
 struct RoomLayer;
 struct LayerElement;
-namespace bw {
-struct RoomRecordIds;
-}
 
 // One of a room's eight views as the view variables reach it. A room's reset gives each view
 // the 640 x 480 rectangle and port, a 32 x 32 border and speeds of -1.
@@ -69,39 +66,7 @@ struct CRoom {
   int32_t instanceCount = 0;
   int32_t deactivatedCount = 0;
 
-  // ---- saved state (runner/room/room_state.cpp) ----
-  // Writes the room's settings, views, layers and both instance lists.
-  void SaveState(IBuffer* buffer);
-  // Reads a state SaveState wrote into a freshly constructed room; false when the state is
-  // damaged (it ends early or a count exceeds what is left). Only the current room's instances
-  // join the id map and their layers.
-  bool LoadState(IBuffer* buffer, bool isCurrent);
-
-  // ---- instance lists (runner/instance/room_instance_lists.cpp; PurgeDestroyedInstances:
-  // runner/instance/room_purge.cpp) ----
-  CInstance* CreateInstance(float x, float y, int32_t objectIndex);
-  CInstance* CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t objectIndex);
-  // Null (and nothing made) when the layer is null.
-  CInstance* CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int32_t objectIndex);
-  void AdoptInstance(CInstance* inst);
-  void RemoveInstance(CInstance* inst, bool withdraw, bool takeOffLayer, bool checkMembership);
-  void DetachInstance(CInstance* inst, bool takeOffLayer);
-  void TakeOutInstance(CInstance* inst);
-  void RemoveAllActiveInstances();
-  void RemoveAllDeactivatedInstances();
-  void RemoveManagedInstances();
-  void RunPersistentCleanUp();
-  void PurgeDestroyedInstances(bool includeCurrentFrame);
-  void ApplyActivationChanges();
-  // Takes an instance off the layer its layer id names; when that layer is gone only its
-  // on-layer and collision-tree flags go and its layer id becomes -1
-  // (runner/layers/layer_instances.cpp).
-  void RemoveInstanceFromLayer(CInstance* inst);
-
-  // ---- per-step layer update (runner/room/room_layer_update.cpp) ----
-  void UpdateLayers();
-
-  // ---- the room record and its lifecycle (runner/room/room_record.cpp) ----
+  // ---- the room record ----
   // Pointers, then numbers, then flags: a game holds thousands of rooms, so padding counts.
   const uint8_t* record = nullptr;  // the room record it was loaded from, or its own
   const uint8_t* image = nullptr;   // the game data image of that record (null for its own)
@@ -141,24 +106,19 @@ struct CRoom {
   bw::IdHashMap layerIds, elementIds, instanceElementIds;
   LayerElement* lastFoundElement = nullptr;
 
+  // ---- its lifecycle and stored instance records (room.cpp) ----
   // Empty lists, the eight views at their reset values, the default settings.
   CRoom();
   // Clean up (event 12) on its instances that are not persistent, destroyed or (active ones)
-  // deactivated; carried-over persistent instances are detached first; then everything goes.
+  // deactivated; carried-over persistent instances are detached first; then everything goes
+  // (the rooms' work, through Room_Hooks().destroy).
   ~CRoom();
   CRoom(const CRoom&) = delete;
   CRoom& operator=(const CRoom&) = delete;
-  // Restores the construction defaults and empties the room (instances, layers, lists).
-  void Reset();
-  // The stored instance records are used in place, unchanged; their code numbers are
-  // registered and the slots kept beside them (storedCodes).
-  bool LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage);
-  // The room part of LoadFromData, for a fresh room whose record was registered already
-  // (Room_RegisterRecord, runner/room/room_record.h), whose code slots it takes.
-  void FillFromData(const uint8_t* roomRecord, const uint8_t* gameImage, const bw::RoomRecordIds& ids);
-  void InitBlankData();
-  void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
   int32_t AddInstanceRecord(float x, float y, int32_t objectIndex);
+  // Appends a stored record with its creation and pre-creation code slots; an owned record is
+  // freed with the room.
+  void StoreInstanceRecord(RoomInstanceRecord* record, bool owned, int32_t code, int32_t preCode);
   void ClearInstanceRecords();
 
   // ---- the small id lists (room_id_lists.cpp) ----
@@ -170,6 +130,15 @@ struct CRoom {
 };
 
 namespace bw {
+// What the room record's destructor asks of the rooms, a floor above: runner/room fills it at
+// start-up (Rooms_FillRoomHooks, from Runner_FillRuntimeHooks).
+struct RoomHooks {
+  // The whole of a room's end but its members' own destruction (see ~CRoom). Empty: the
+  // members alone go.
+  void (*destroy)(CRoom* room) = nullptr;
+};
+RoomHooks& Room_Hooks();
+
 extern CRoom* g_currentRoom;
 // The index of the current room in the room table (the `room` variable), set at room start.
 extern int32_t g_currentRoomIndex;

@@ -1,5 +1,5 @@
 // The container text form, byte for byte, its older versions and encodings, and damaged texts.
-#include "runner/builtins/ds_text_format.h"
+#include "runner/ds/ds_text_format.h"
 
 #include <cstdlib>
 

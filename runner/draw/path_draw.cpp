@@ -1,5 +1,6 @@
 // A path drawn as a line strip into the vertex batch: the device work of the path record
 // (runner/base/path_asset.h), kept with the drawing.
+#include "runner/draw/path_draw.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,11 +9,11 @@
 #include "runner/base/path_asset.h"
 #include "runner/graphics/vertex_batch.h"
 
-void PathAsset::Draw(float x, float y, bool absolute, uint32_t colour) const {
+void Path_Draw(const PathAsset* path, float x, float y, bool absolute, uint32_t colour) {
   float ox = x, oy = y;
   if (!absolute) {
     float sx, sy, ss;
-    GetPosition(0, &sx, &sy, &ss);
+    path->GetPosition(0, &sx, &sy, &ss);
     ox -= sx;
     oy -= sy;
   }
@@ -20,10 +21,10 @@ void PathAsset::Draw(float x, float y, bool absolute, uint32_t colour) const {
   // pass a million vertices is drawn with a million, spread over the same fractions, so that no
   // drawing asks for gigabytes (NaN lengths draw nothing).
   constexpr float kMostSteps = 1 << 20;
-  const float steps = std::nearbyint(length / 4);
+  const float steps = std::nearbyint(path->length / 4);
   if (!(steps >= 1)) return;
   const float stepCount = std::min(steps, kMostSteps);
-  const int32_t n = static_cast<int32_t>(stepCount) + (closed ? 1 : 0);
+  const int32_t n = static_cast<int32_t>(stepCount) + (path->closed ? 1 : 0);
   struct Vertex {
     float x, y, z;
     uint32_t colour;
@@ -44,7 +45,7 @@ void PathAsset::Draw(float x, float y, bool absolute, uint32_t colour) const {
     if (!first) v[i++] = {px + ox, py + oy, z, colour};
     for (; i < count; ++i, ++drawn, t += step) {
       float ps;
-      GetPosition(t, &px, &py, &ps);
+      path->GetPosition(t, &px, &py, &ps);
       v[i] = {px + ox, py + oy, z, colour};
     }
   }

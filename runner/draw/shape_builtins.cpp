@@ -4,6 +4,7 @@
 #include "runner/base/draw_state.h"
 #include "runner/draw/shapes.h"
 #include "runner/base/path_asset.h"
+#include "runner/draw/path_draw.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"
@@ -98,7 +99,7 @@ void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const bool absolute = shape_b_d::B(a, 3);
   const float x = absolute ? 0.0f : shape_b_d::F(a, 1);
   const float y = absolute ? 0.0f : shape_b_d::F(a, 2);
-  path->Draw(x, y, absolute, Draw_GetColour());
+  Path_Draw(path, x, y, absolute, Draw_GetColour());
 }
 
 }  // namespace bw

@@ -246,7 +246,7 @@ bool GetLayer(CInstance* i, int32_t, RValue* o) {
 bool SetLayer(CInstance* i, int32_t, RValue* v) {
   const int32_t layer = Arg_GetHandleInRange(v, 0, bw::kHandleLayer, 0, nullptr, true, false);
   if (bw::g_currentRoom != nullptr) {
-    bw::g_currentRoom->RemoveInstanceFromLayer(i);
+    Room_RemoveInstanceFromLayer(bw::g_currentRoom, i);
   } else {
     i->instanceFlags &= ~(0x400u | 0x2000000u | 0x4000000u);
     i->layer = -1;

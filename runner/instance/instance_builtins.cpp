@@ -10,6 +10,7 @@
 #include "runner/value/rollback_running.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/handle_type.h"
@@ -147,7 +148,7 @@ void F_instance_copy(RValue& result, CInstance* self, CInstance*, int, RValue* a
   // The source's layer and collision-tree entries are its own: the copy gets its own when the
   // room files it.
   copy->instanceFlags &= ~(INSTANCE_ON_LAYER | INSTANCE_IN_COLLISION_TREE);
-  g_currentRoom->AdoptInstance(copy);
+  Room_AdoptInstance(g_currentRoom, copy);
   if (events) {
     PerformEventCatching(copy, copy, ibd::kPreCreate, 0);
     copy->instanceFlags |= INSTANCE_CREATED;

@@ -7,6 +7,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
@@ -94,7 +95,7 @@ CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t
     Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
-  CInstance* inst = bw::g_currentRoom->CreateInstanceAtDepth(x, y, depth, objectIndex);
+  CInstance* inst = Room_CreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 
@@ -112,7 +113,7 @@ CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32
     bw::MainConsole_Printf("Specified layer does not exist\n");
     return nullptr;
   }
-  CInstance* inst = bw::g_currentRoom->CreateInstanceOnLayer(x, y, layer, objectIndex);
+  CInstance* inst = Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 
@@ -131,7 +132,7 @@ CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, con
                         layerName != nullptr ? layerName : "");
     return nullptr;
   }
-  CInstance* inst = bw::g_currentRoom->CreateInstanceOnLayer(x, y, layer, objectIndex);
+  CInstance* inst = Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 

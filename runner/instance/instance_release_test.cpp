@@ -6,6 +6,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/value/object_container.h"
 
 namespace bw::instance_detail {
@@ -50,8 +51,8 @@ TEST_F(RoomClearing, ClearedInstancesStillReferencedSurviveUntilTheCollectorFree
   StoreObject(global, 2, deactivated);
   const int32_t live = Live();
 
-  room.RemoveAllActiveInstances();
-  room.RemoveAllDeactivatedInstances();
+  Room_RemoveAllActiveInstances(&room);
+  Room_RemoveAllDeactivatedInstances(&room);
   EXPECT_EQ(room.firstActive, nullptr);
   EXPECT_EQ(room.firstDeactivated, nullptr);
   EXPECT_EQ(room.instanceCount, 0);

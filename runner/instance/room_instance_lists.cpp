@@ -74,7 +74,7 @@ void RemoveAll(CRoom* room, bool deactivated) {
   CInstance*& first = deactivated ? room->firstDeactivated : room->firstActive;
   for (CInstance* inst = first; inst != nullptr;) {
     CInstance* next = inst->roomNext;
-    room->RemoveInstanceFromLayer(inst);
+    Room_RemoveInstanceFromLayer(room, inst);
     Withdraw(inst);
     // Out of the pinning container: the collector frees it once nothing refers to it.
     Instance_ReleaseToCollector(inst);
@@ -124,84 +124,84 @@ void ReportManagedLocked(const CInstance* inst) {
 
 }  // namespace bw::room_lists
 
-CInstance* CRoom::CreateInstance(float x, float y, int32_t objectIndex) {
+CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
-  Instance_CreatePhysicsBody(inst, this);
-  return bw::room_lists::File(this, inst, nullptr);
+  Instance_CreatePhysicsBody(inst, room);
+  return bw::room_lists::File(room, inst, nullptr);
 }
 
 // The locked-managed report may throw to a script's handler: it comes once the instance is filed,
 // so that the instance is created either way and nothing is left half made.
-CInstance* CRoom::CreateInstanceAtDepth(float x, float y, int32_t depth, int32_t objectIndex) {
+CInstance* Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   inst->depth = static_cast<float>(depth);
-  Instance_CreatePhysicsBody(inst, this);
-  bw::room_lists::File(this, inst, nullptr);
+  Instance_CreatePhysicsBody(inst, room);
+  bw::room_lists::File(room, inst, nullptr);
   bw::room_lists::ReportManagedLocked(inst);
   return inst;
 }
 
-CInstance* CRoom::CreateInstanceOnLayer(float x, float y, RoomLayer* layer, int32_t objectIndex) {
+CInstance* Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer, int32_t objectIndex) {
   if (layer == nullptr) return nullptr;
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   inst->depth = static_cast<float>(layer->depth);
   inst->layer = layer->id;
-  Instance_CreatePhysicsBody(inst, this);
-  bw::room_lists::File(this, inst, layer);
+  Instance_CreatePhysicsBody(inst, room);
+  bw::room_lists::File(room, inst, layer);
   bw::room_lists::ReportManagedLocked(inst);
   return inst;
 }
 
-void CRoom::AdoptInstance(CInstance* inst) { bw::room_lists::File(this, inst, nullptr); }
+void Room_AdoptInstance(CRoom* room, CInstance* inst) { bw::room_lists::File(room, inst, nullptr); }
 
-void CRoom::RemoveInstance(CInstance* inst, bool withdraw, bool takeOffLayer, bool check) {
-  if (withdraw || takeOffLayer) RemoveInstanceFromLayer(inst);
+void Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer, bool check) {
+  if (withdraw || takeOffLayer) Room_RemoveInstanceFromLayer(room, inst);
   bw::room_lists::Withdraw(inst);
   const bool deactivated = (inst->instanceFlags & bw::INSTANCE_DEACTIVATED) != 0;
-  if (!bw::room_lists::Unlink(this, inst, deactivated) && !check) {
+  if (!bw::room_lists::Unlink(room, inst, deactivated) && !check) {
     // Not where its flag says: without the membership test, the other list is tried.
-    bw::room_lists::Unlink(this, inst, !deactivated);
+    bw::room_lists::Unlink(room, inst, !deactivated);
   }
   if (withdraw) bw::Instance_ReleaseToCollector(inst);
 }
 
-void CRoom::DetachInstance(CInstance* inst, bool takeOffLayer) {
+void Room_DetachInstance(CRoom* room, CInstance* inst, bool takeOffLayer) {
   ObjectAsset* object = inst->object;
-  RemoveInstance(inst, false, takeOffLayer, true);
+  Room_RemoveInstance(room, inst, false, takeOffLayer, true);
   inst->object = object;
 }
 
-void CRoom::TakeOutInstance(CInstance* inst) {
-  if (!bw::room_lists::Unlink(this, inst, false)) bw::room_lists::Unlink(this, inst, true);
+void Room_TakeOutInstance(CRoom* room, CInstance* inst) {
+  if (!bw::room_lists::Unlink(room, inst, false)) bw::room_lists::Unlink(room, inst, true);
   GlobalObjectContainer_Remove(inst);
 }
 
-void CRoom::RemoveAllActiveInstances() {
+void Room_RemoveAllActiveInstances(CRoom* room) {
   auto& depth = bw::g_depthChangeList;
   if (!depth.empty()) {
     std::unordered_set<const CInstance*> leaving;
-    for (const CInstance* inst = firstActive; inst != nullptr; inst = inst->roomNext)
+    for (const CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext)
       leaving.insert(inst);
     std::erase_if(depth, [&](const CInstance* i) { return leaving.count(i) != 0; });
   }
-  bw::room_lists::RemoveAll(this, false);
+  bw::room_lists::RemoveAll(room, false);
 }
 
-void CRoom::RemoveAllDeactivatedInstances() { bw::room_lists::RemoveAll(this, true); }
+void Room_RemoveAllDeactivatedInstances(CRoom* room) { bw::room_lists::RemoveAll(room, true); }
 
-void CRoom::RemoveManagedInstances() {
-  for (CInstance* inst = firstActive; inst != nullptr;) {
+void Room_RemoveManagedInstances(CRoom* room) {
+  for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if ((inst->instanceFlags & bw::INSTANCE_MANAGED) != 0) {
       inst->instanceFlags &= ~bw::INSTANCE_PERSISTENT;
-      RemoveInstance(inst, true, true, true);
+      Room_RemoveInstance(room, inst, true, true, true);
     }
     inst = next;
   }
 }
 
-void CRoom::RunPersistentCleanUp() {
-  for (CInstance* inst = firstActive; inst != nullptr;) {
+void Room_RunPersistentCleanUp(CRoom* room) {
+  for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if ((inst->instanceFlags & bw::INSTANCE_PERSISTENT) != 0)
       PerformEvent(inst, inst, inst->objectIndex, 12, 0);
@@ -209,28 +209,28 @@ void CRoom::RunPersistentCleanUp() {
   }
 }
 
-void CRoom::ApplyActivationChanges() {
+void Room_ApplyActivationChanges(CRoom* room) {
   using namespace bw;
-  for (CInstance* inst = firstDeactivated; inst != nullptr;) {
+  for (CInstance* inst = room->firstDeactivated; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if ((inst->instanceFlags & INSTANCE_DEACTIVATED) == 0) {
-      room_lists::Unlink(this, inst, true);
-      room_lists::Append(this, inst, false);
+      room_lists::Unlink(room, inst, true);
+      room_lists::Append(room, inst, false);
       inst->instanceFlags &= ~INSTANCE_DEACTIVATED_COMMITTED;
       if (inst->object != nullptr) inst->object->AddInstance(inst);
-      RoomLayers_RefreshInstanceElement(this, inst);
+      RoomLayers_RefreshInstanceElement(room, inst);
     }
     inst = next;
   }
   // Only the instances that were active before this call can be flagged deactivated.
-  for (CInstance* inst = firstActive; inst != nullptr;) {
+  for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if ((inst->instanceFlags & INSTANCE_DEACTIVATED) != 0) {
-      room_lists::Unlink(this, inst, false);
-      room_lists::Append(this, inst, true);
+      room_lists::Unlink(room, inst, false);
+      room_lists::Append(room, inst, true);
       if (inst->object != nullptr) inst->object->RemoveInstance(inst);
       inst->instanceFlags |= INSTANCE_DEACTIVATED_COMMITTED;
-      RoomLayers_RefreshInstanceElement(this, inst);
+      RoomLayers_RefreshInstanceElement(room, inst);
     }
     inst = next;
   }

@@ -1,10 +1,30 @@
 #pragma once
 // The room's two intrusive instance lists: linking and unlinking in constant time, shared by the
 // room record, its saved state, its instance list operations and its purge of destroyed
-// instances (runner/room).
+// instances (runner/room); and the room's instance list operations
+// (room_instance_lists.cpp; Room_PurgeDestroyedInstances: room_purge.cpp).
+
+#include <cstdint>
 
 class CInstance;
 struct CRoom;
+struct RoomLayer;
+
+CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex);
+CInstance* Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex);
+// Null (and nothing made) when the layer is null.
+CInstance* Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer, int32_t objectIndex);
+void Room_AdoptInstance(CRoom* room, CInstance* inst);
+void Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer,
+                         bool checkMembership);
+void Room_DetachInstance(CRoom* room, CInstance* inst, bool takeOffLayer);
+void Room_TakeOutInstance(CRoom* room, CInstance* inst);
+void Room_RemoveAllActiveInstances(CRoom* room);
+void Room_RemoveAllDeactivatedInstances(CRoom* room);
+void Room_RemoveManagedInstances(CRoom* room);
+void Room_RunPersistentCleanUp(CRoom* room);
+void Room_PurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame);
+void Room_ApplyActivationChanges(CRoom* room);
 
 namespace bw::room_lists {
 // Appends to the tail of the active or the deactivated list and counts it.

@@ -12,12 +12,13 @@
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/instance/instance_release.h"
 #include "runner/instance/room_instance_lists.h"
+#include "runner/layers/layer_instances.h"
 
-void CRoom::PurgeDestroyedInstances(bool includeCurrentFrame) {
+void Room_PurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame) {
   using namespace bw;
   const int64_t due = includeCurrentFrame ? Rollback_GetFrame() + 1 : Rollback_GetConfirmedFrame();
   if (g_deferredDestroyCount > 0) {
-    for (CInstance* inst = firstActive; inst != nullptr;) {
+    for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
       if ((inst->instanceFlags & INSTANCE_DESTROY_DEFERRED) != 0 && inst->deferredDestroyFrame < due) {
         inst->instanceFlags &= ~INSTANCE_DESTROY_DEFERRED;
@@ -38,13 +39,13 @@ void CRoom::PurgeDestroyedInstances(bool includeCurrentFrame) {
   if (dropTrees) CollisionTrees_Free();
   for (bool deactivatedList : {false, true}) {
     if (g_destroyedInstanceCount <= 0) break;
-    for (CInstance* inst = deactivatedList ? firstDeactivated : firstActive; inst != nullptr;) {
+    for (CInstance* inst = deactivatedList ? room->firstDeactivated : room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
       if ((inst->instanceFlags & INSTANCE_DESTROYED) != 0) {
         std::erase(g_depthChangeList, inst);
-        RemoveInstanceFromLayer(inst);
+        Room_RemoveInstanceFromLayer(room, inst);
         room_lists::Withdraw(inst);
-        room_lists::Unlink(this, inst, (inst->instanceFlags & INSTANCE_DEACTIVATED) != 0);
+        room_lists::Unlink(room, inst, (inst->instanceFlags & INSTANCE_DEACTIVATED) != 0);
         Instance_ReleaseToCollector(inst);
         --g_destroyedInstanceCount;
       }

@@ -151,16 +151,16 @@ void RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst) {
   if (layer->autoCreated && layer->elementCount == 0) RoomLayers_DestroyLayer(room, layer->id);
 }
 
-void CRoom::RemoveInstanceFromLayer(CInstance* inst) {
+void Room_RemoveInstanceFromLayer(CRoom* room, CInstance* inst) {
   if (inst == nullptr) return;
-  RoomLayer* layer = RoomLayers_FindLayerById(this, inst->layer);
+  RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   if (layer == nullptr) {
     ClearLayerFlags(inst);
     return;
   }
-  RoomLayers_RemoveInstance(this, layer, inst);
+  RoomLayers_RemoveInstance(room, layer, inst);
   // Flags go also when the element was elsewhere (its layer is gone or it never had one).
-  if (inst->HasFlag(bw::INSTANCE_ON_LAYER) && ElementOf(this, inst) == nullptr) ClearLayerFlags(inst);
+  if (inst->HasFlag(bw::INSTANCE_ON_LAYER) && ElementOf(room, inst) == nullptr) ClearLayerFlags(inst);
 }
 
 int32_t RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId) {

@@ -12,6 +12,9 @@ class CInstance;
 void RoomLayers_AddInstance(CRoom* room, CInstance* inst);
 void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst);
 void RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst);
+// Takes an instance off the layer its layer id names; when that layer is gone only its
+// on-layer and collision-tree flags go and its layer id becomes -1.
+void Room_RemoveInstanceFromLayer(CRoom* room, CInstance* inst);
 int32_t RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId);
 void RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst);
 void RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst);

@@ -17,6 +17,8 @@
 #include "runner/instance/collision_trees.h"
 #include "runner/base/room.h"
 #include "runner/base/layers.h"
+#include "runner/room/room_state.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/room/rooms.h"
 #include "runner/input/virtual_keys.h"
 #include "runner/debug/debugger_link.h"
@@ -159,8 +161,8 @@ void TearDownRoom(CRoom* room) {
 
 bool ReadRooms(IBuffer* b) {
   if (CRoom* current = g_currentRoom) {
-    current->RemoveAllActiveInstances();
-    current->RemoveAllDeactivatedInstances();
+    Room_RemoveAllActiveInstances(current);
+    Room_RemoveAllDeactivatedInstances(current);
   }
   ObjectTable_ClearInstanceLists();
   InstanceIdMap_DeleteAll();
@@ -187,7 +189,7 @@ bool ReadRooms(IBuffer* b) {
     if (!GetFlag(b, &present)) return false;
     if (!present) continue;
     table[i] = new CRoom();
-    if (!table[i]->LoadState(b, i == g_currentRoomIndex)) return false;
+    if (!Room_LoadState(table[i], b, i == g_currentRoomIndex)) return false;
   }
 
   const int32_t index = g_currentRoomIndex;
@@ -235,7 +237,7 @@ void GameState_Write(IBuffer* b) {
   bw::Buffer_WriteNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));
   for (CRoom* room : table) {
     bw::Buffer_WriteNumber(b, buffer_s32, room != nullptr ? 1 : 0);
-    if (room != nullptr) room->SaveState(b);
+    if (room != nullptr) Room_SaveState(room, b);
   }
   VirtualKey_SaveState(b);
   d::QueueDebugMessage("Save game");

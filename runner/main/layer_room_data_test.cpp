@@ -15,6 +15,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/room/room_record.h"
 #include "runner/room/rooms.h"
 #include "runner/value/code_unit.h"
 #include "tools/datawin/datawin_writer.h"
@@ -249,7 +250,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
 
   // A copy (a started room) keeps ids, owns decoded cells, and shares texts of the data.
   CRoom copy;
-  copy.CopyFrom(room, false, false);
+  Room_CopyFrom(&copy, room, false, false);
   const RoomLayer* copied = RoomLayers_FindLayerById(&copy, 12);
   ASSERT_NE(copied, nullptr);
   const auto* copiedMap = static_cast<const TilemapElement*>(copied->firstElement);
@@ -302,7 +303,7 @@ TEST_F(LayerFile, ATruncatedTileStreamDecodesWhatItHas) {
   r.layers[0].tileData = datawin::EncodeTileRuns({1, 2, 3});
   ASSERT_TRUE(Load(r));
   auto* map = static_cast<TilemapElement*>(Room_Get(0)->firstLayer->firstElement);
-  map->EnsureOwnCells();
+  Tilemap_EnsureOwnCells(map);
   ASSERT_NE(map->cells, nullptr);
   EXPECT_EQ(map->cells[0], 1u);
   EXPECT_EQ(map->cells[2], 3u);

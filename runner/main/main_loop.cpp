@@ -3,6 +3,7 @@
 #include "runner/io/wallpaper_link.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"
+#include "runner/room/room_layer_update.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_update.h"
@@ -105,7 +106,7 @@ inline bool PhaseThenSafePoint(FrameStep step, Work work) {
 // just before the instances' step events of the same kind.
 void PreStep() { Room_PreStep(g_currentRoom); }
 void ScrollElements() {
-  if (g_currentRoom != nullptr) g_currentRoom->UpdateLayers();
+  if (g_currentRoom != nullptr) Room_UpdateLayers(g_currentRoom);
 }
 void BeginStep() {
   Sequences_PerformRoomEvent(g_currentRoom, 3, 1);

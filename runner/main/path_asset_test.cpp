@@ -2,6 +2,7 @@
 // datawin and read back by the runner, damaged files included.
 
 #include "runner/base/path_asset.h"
+#include "runner/draw/path_draw.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +163,7 @@ TEST(PathDrawing, OneVertexEveryFourPixels) {
   };
   auto drawn = [](const PathAsset& p, float x, float y, bool absolute) {
     Graphics::FlushBatch();
-    p.Draw(x, y, absolute, 0xFF00FF00u);
+    Path_Draw(&p, x, y, absolute, 0xFF00FF00u);
     int32_t count = 0;
     const auto* v = static_cast<const Vertex*>(bw::VertexBatch_Pending(&count));
     std::vector<Vertex> out(v, v + count);
@@ -187,7 +188,7 @@ TEST(PathDrawing, OneVertexEveryFourPixels) {
   // batch can hold, each continuing from the last.
   const PathAsset huge = Make(0, false, 4, {{0, 0, 100}, {1e12f, 0, 100}});
   Graphics::FlushBatch();
-  huge.Draw(0, 0, true, 0);
+  Path_Draw(&huge, 0, 0, true, 0);
   int32_t pending = 0;
   bw::VertexBatch_Pending(&pending);
   EXPECT_LE(pending, Graphics::GetMaxBatchVerts());

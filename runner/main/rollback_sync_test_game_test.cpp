@@ -25,6 +25,7 @@
 #include "runner/rollback/rollback_listener.h"
 #include "runner/rollback/rollback_session.h"
 #include "runner/base/layers.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/layers/layer_records.h"
 #include "runner/room/rooms.h"
 #include "runner/value/rollback_running.h"
@@ -80,8 +81,8 @@ class SyncTestGame : public event_test::EventWorld {
     Rollback_ResetInputDefinition();
     Console_SetHostCallback(nullptr);
     event_test::OnEvent() = nullptr;
-    room_->RemoveAllActiveInstances();
-    room_->RemoveAllDeactivatedInstances();
+    Room_RemoveAllActiveInstances(room_.get());
+    Room_RemoveAllDeactivatedInstances(room_.get());
     Frame_SetStandIn(nullptr);
     Frame_Hooks() = savedHooks_;
     EventWorld::TearDown();
@@ -126,7 +127,7 @@ TEST_F(SyncTestGame, DeterministicGameRunsHundredsOfFramesWithRollbacksAndNoMism
     if (static_cast<int>(n) % 50 == 49) self->alarms[0] = static_cast<int32_t>(n);
   };
   for (int i = 0; i < 3; ++i) {
-    CInstance* inst = room_->CreateInstance(10.0f * i, 5, ball->index);
+    CInstance* inst = Room_CreateInstance(room_.get(), 10.0f * i, 5, ball->index);
     inst->hspeed = 1.0f + i;
   }
   CreateSyncTest(2);
@@ -154,8 +155,8 @@ TEST_F(SyncTestGame, NonDeterministicObjectIsCaughtAndItsFieldReported) {
     else
       self->x += 1;
   };
-  room_->CreateInstance(0, 0, fair->index);
-  room_->CreateInstance(0, 0, cheat->index);
+  Room_CreateInstance(room_.get(), 0, 0, fair->index);
+  Room_CreateInstance(room_.get(), 0, 0, cheat->index);
   CreateSyncTest(1);
   testing::internal::CaptureStderr();
   RunFrames(5);
@@ -177,8 +178,8 @@ TEST_F(SyncTestGame, DestroyedManagedInstancesLeaveOnceTheirFrameIsConfirmed) {
     self->x += 1;
     if (self->x >= 4) Instance_DestroyTarget(self, self, -1, true, false);
   };
-  room_->CreateInstance(0, 0, ball->index);
-  CInstance* stays = room_->CreateInstance(-100, 0, ball->index);
+  Room_CreateInstance(room_.get(), 0, 0, ball->index);
+  CInstance* stays = Room_CreateInstance(room_.get(), -100, 0, ball->index);
   CreateSyncTest(1);
   testing::internal::CaptureStderr();
   RunFrames(12);
@@ -195,7 +196,7 @@ TEST_F(SyncTestGame, DestroyedManagedInstancesLeaveOnceTheirFrameIsConfirmed) {
 TEST_F(SyncTestGame, DeferredDestructionsDoNotCarryAcrossGames) {
   ObjectAsset* ball = ManagedObject(0, "oBall");
   BuildLists();
-  CInstance* waiting = room_->CreateInstance(0, 0, ball->index);
+  CInstance* waiting = Room_CreateInstance(room_.get(), 0, 0, ball->index);
   CreateSyncTest(1);
   RunFrames(3);
   Instance_DestroyTarget(nullptr, nullptr, waiting->id, true, false);
@@ -206,13 +207,13 @@ TEST_F(SyncTestGame, DeferredDestructionsDoNotCarryAcrossGames) {
   RunFrames(2);
   EXPECT_EQ(room_->firstActive, nullptr) << "purged once the game was over";
 
-  CInstance* next = room_->CreateInstance(0, 0, ball->index);
+  CInstance* next = Room_CreateInstance(room_.get(), 0, 0, ball->index);
   Rollback_State().created = false;
   CreateSyncTest(1);
   EXPECT_EQ(Rollback_GetConfirmedFrame(), 0);
   EXPECT_EQ(Rollback_GetFrame(), 0);
   Instance_DestroyTarget(nullptr, nullptr, next->id, true, false);
-  room_->PurgeDestroyedInstances(false);
+  Room_PurgeDestroyedInstances(room_.get(), false);
   EXPECT_EQ(room_->firstActive, next) << "its frame is not confirmed yet";
 }
 
@@ -238,7 +239,7 @@ TEST_F(SyncTestGame, LeavingTheGameResetsOnTheNextFrame) {
 TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   ObjectAsset* ball = ManagedObject(0, "oBall");
   BuildLists();
-  CInstance* a = room_->CreateInstance(3, 4, ball->index);
+  CInstance* a = Room_CreateInstance(room_.get(), 3, 4, ball->index);
   a->SetReal("hp", 9, 0);
   CreateSyncTest(1);
   RunFrames(2);
@@ -250,7 +251,7 @@ TEST_F(SyncTestGame, SavedStatesLoadBackAndDamagedOnesEndTheSession) {
   const uint32_t draw = Random_Next();
   a->x = 77;
   a->SetReal("hp", 1, 0);
-  CInstance* extra = room_->CreateInstance(0, 0, ball->index);
+  CInstance* extra = Room_CreateInstance(room_.get(), 0, 0, ball->index);
   ASSERT_TRUE(listener.LoadState(bytes, length, ids, idLength));
   EXPECT_EQ(a->x, 3);
   EXPECT_EQ(RValue_ToReal(VxObjectBase::GetSlotByName(a, "hp")), 9);
@@ -291,7 +292,7 @@ TEST_F(SyncTestGame, ListenerEventsPrintChangeStateAndReachTheInstances) {
   ObjectAsset* ball = ManagedObject(0, "oBall");
   AddEvent(ball, 7, 78);
   BuildLists();
-  room_->CreateInstance(0, 0, ball->index);
+  Room_CreateInstance(room_.get(), 0, 0, ball->index);
   Rollback_State().playerCount = 2;
   Rollback_AddPlayerInfo(1, true);
   struct Case {

@@ -23,6 +23,7 @@
 #include "runner/sequence/sprite_hooks_fill.h"
 #include "runner/room/effects_hooks_fill.h"
 #include "runner/room/layer_hooks_fill.h"
+#include "runner/room/room_record.h"
 #include "runner/main/asset_ids.h"
 #include "runner/main/builtin_variable_list_global.h"
 #include "runner/base/consoles.h"
@@ -55,6 +56,7 @@ void Runner_FillRuntimeHooks() {
   Sequence_FillSpriteHooks();
   Rooms_FillEffectsHooks();
   Rooms_FillLayerHooks();
+  Rooms_FillRoomHooks();
   VertexBuffers_FillRuntimeHooks();
   Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();

@@ -13,6 +13,7 @@
 #include "runner/base/instance_hooks.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/base/room.h"
 #include "runner/input/system_builtins.h"
 #include "runner/layers/layer_hooks.h"
 #include "runner/rollback/rollback_frame.h"
@@ -28,6 +29,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const LayerTargetHooks savedTarget = Layer_TargetHooks();
   const LayerHooks savedLayers = Layers_Hooks();
   const InstanceHooks savedInstance = Instance_Hooks();
+  const RoomHooks savedRoom = Room_Hooks();
   Sprite_Hooks() = SpriteHooks{};
   Effects_RoomHooks() = EffectsRoomHooks{};
   Rollback_FrameSteps() = RollbackFrameSteps{};
@@ -35,6 +37,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   Layer_TargetHooks() = LayerTargetHooks{};
   Layers_Hooks() = LayerHooks{};
   Instance_Hooks() = InstanceHooks{};
+  Room_Hooks() = RoomHooks{};
   Runner_FillRuntimeHooks();
   const SpriteHooks& s = Sprite_Hooks();
   const RollbackFrameSteps& r = Rollback_FrameSteps();
@@ -58,6 +61,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Layers_Hooks().destroyInstance", Layers_Hooks().destroyInstance != nullptr},
       {"Instance_Hooks().setObjectIndex", Instance_Hooks().setObjectIndex != nullptr},
       {"Instance_Hooks().detach", Instance_Hooks().detach != nullptr},
+      {"Room_Hooks().destroy", Room_Hooks().destroy != nullptr},
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
@@ -67,6 +71,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   Layer_TargetHooks() = savedTarget;
   Layers_Hooks() = savedLayers;
   Instance_Hooks() = savedInstance;
+  Room_Hooks() = savedRoom;
 }
 
 }  // namespace bw::runtime_hooks_fill_test

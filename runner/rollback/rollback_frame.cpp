@@ -16,6 +16,7 @@
 #include "runner/rollback/rollback_state.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/room/rooms.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
@@ -121,7 +122,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
     return;
   }
   if (bw::g_currentRoom == nullptr) return;
-  CInstance* inst = bw::g_currentRoom->CreateInstanceOnLayer(0, 0, layer, s.playerObject);
+  CInstance* inst = Room_CreateInstanceOnLayer(bw::g_currentRoom, 0, 0, layer, s.playerObject);
   if (inst == nullptr) return;
   if (!inst->HasFlag(bw::INSTANCE_MANAGED))
     Runtime_ReportError("Player objects must be managed when running multiplayer games.");

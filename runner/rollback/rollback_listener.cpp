@@ -22,6 +22,7 @@
 #include "runner/base/frame_clock.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/entry_points.h"
@@ -123,7 +124,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   try {
     if (ok && idList == nullptr) {
       if (room != bw::g_currentRoomIndex) Room_Switch(room);
-      if (bw::g_currentRoom != nullptr) bw::g_currentRoom->RemoveManagedInstances();
+      if (bw::g_currentRoom != nullptr) Room_RemoveManagedInstances(bw::g_currentRoom);
     }
     ok = ok && RollbackState_Load(b, idList, idList != nullptr ? idListLength : 0);
   } catch (const VxBWSException&) {

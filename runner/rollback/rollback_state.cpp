@@ -15,6 +15,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_instances.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/value/array_holder.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
@@ -110,7 +111,7 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
     int32_t objectIndex = 0;
     if (room == nullptr || !rsd::PeekObjectIndex(buffer, &objectIndex)) return false;
     if (!ObjectTable_Exists(objectIndex)) return false;
-    CInstance* inst = room->CreateInstance(0, 0, objectIndex);
+    CInstance* inst = Room_CreateInstance(room, 0, 0, objectIndex);
     return inst != nullptr && reader.ReadInstance(buffer, inst, false);
   };
   if (idList != nullptr || n == 0) {

@@ -9,6 +9,7 @@
 #include "runner/io/buffer.h"
 #include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/base/room.h"
+#include "runner/room/room_record.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/graphics/view_camera.h"
 #include "runner/value/rvalue_copy.h"
@@ -112,7 +113,7 @@ TEST_F(Cameras, RoomClonesDieWithANonPersistentRoom) {
   room.views[0].cameraId = 1;
   room.views[1].cameraId = 2;
   CRoom running;
-  running.CopyFrom(&room, false, true);
+  Room_CopyFrom(&running, &room, false, true);
   const int32_t clone0 = running.views[0].cameraId, clone1 = running.views[1].cameraId;
   ASSERT_NE(CameraRegistry::GetCamera(clone0), nullptr);
   EXPECT_TRUE(CameraRegistry::GetCamera(clone0)->roomCopy);

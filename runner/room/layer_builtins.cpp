@@ -14,6 +14,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/room/layer_builtin_support.h"
 #include "runner/base/room.h"
+#include "runner/room/layer_room_data.h"
 #include "runner/tiles/tilemap_cell_cache.h"
 #include "runner/tiles/tilemaps.h"
 #include "runner/value/arg_readers.h"
@@ -406,7 +407,7 @@ BW_LAYER_BUILTIN(F_layer_add_instance) {
       Runtime_ReportError("layer_add_instance() - could not find specified instance");
       return;
     }
-    room->RemoveInstanceFromLayer(inst);
+    Room_RemoveInstanceFromLayer(room, inst);
     RoomLayers_AddInstanceToLayer(room, layer, inst);
     return;
   }
@@ -553,7 +554,7 @@ BW_LAYER_BUILTIN(F_layer_get_all_elements) {
       const CInstance* inst = static_cast<InstanceElement*>(e)->instance;
       if (inst != nullptr && inst->HasFlag(INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED)) continue;
     } else if (e->kind == kElementTilemap) {
-      static_cast<TilemapElement*>(e)->EnsureOwnCells();
+      Tilemap_EnsureOwnCells(static_cast<TilemapElement*>(e));
     }
     ids.push_back(e->id);
   }

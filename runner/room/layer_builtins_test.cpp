@@ -23,6 +23,8 @@
 #include "runner/room/layer_script_instance.h"
 #include "runner/layers/layer_records.h"
 #include "runner/layers/layer_instances.h"
+#include "runner/instance/room_instance_lists.h"
+#include "runner/room/room_layer_update.h"
 
 namespace bw::layer_test {
 
@@ -66,7 +68,7 @@ TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
   }
   EXPECT_EQ(Invoke(F_layer_create, {}).error, "layer_create() - must have at least 1 argument");
   // Depth 100: both script layers in creation order; auto-created layers are left out.
-  Room()->CreateInstanceAtDepth(0, 0, 100, 0);
+  Room_CreateInstanceAtDepth(Room(), 0, 0, 100, 0);
   auto atDepth = Invoke(F_layer_get_id_at_depth, {Num(100)});
   EXPECT_EQ(RefIds(atDepth.value), (std::vector<int32_t>{a, a + 1}));
   auto none = Invoke(F_layer_get_id_at_depth, {Num(77)});
@@ -94,7 +96,7 @@ TEST_F(LayerBuiltins, CreatedLayersAreNamedOrderedAndListed) {
 // instances on a destroyed layer are destroyed, depth moves reach the instances at the safe point.
 TEST_F(LayerBuiltins, LayersMadeAndDestroyedByScriptsDuringAStep) {
   const int32_t walls = Create(10, "Walls");
-  CInstance* a = Room()->CreateInstance(0, 0, 0);
+  CInstance* a = Room_CreateInstance(Room(), 0, 0, 0);
   EXPECT_EQ(Invoke(F_layer_add_instance, {Str("walls"), Num(a->id)}).error, "");
   EXPECT_EQ(a->layer, walls);
   EXPECT_EQ(a->depth, 10);
@@ -114,11 +116,11 @@ TEST_F(LayerBuiltins, LayersMadeAndDestroyedByScriptsDuringAStep) {
   EXPECT_EQ(Invoke(F_layer_exists, {LayerRef(walls)}).real(), 0);
   Invoke(F_layer_destroy, {Str("Walls")});
   EXPECT_NE(ConsoleText().find("layer_destroy() - layer not found in current room\n"), std::string::npos);
-  Room()->PurgeDestroyedInstances(false);
+  Room_PurgeDestroyedInstances(Room(), false);
   EXPECT_EQ(Room()->instanceCount, 0);
 
   const int32_t floor = Create(0, "Floor");
-  CInstance* b = Room()->CreateInstanceOnLayer(0, 0, RoomLayers_FindLayerById(Room(), floor), 0);
+  CInstance* b = Room_CreateInstanceOnLayer(Room(), 0, 0, RoomLayers_FindLayerById(Room(), floor), 0);
   Invoke(F_layer_destroy_instances, {LayerRef(floor)});
   EXPECT_TRUE(b->HasFlag(INSTANCE_DESTROYED));
   EXPECT_EQ(Invoke(F_layer_exists, {LayerRef(floor)}).real(), 1) << "the layer stays";
@@ -150,7 +152,7 @@ TEST_F(LayerBuiltins, TheTargetRoomAndTheForcedDepth) {
 TEST_F(LayerBuiltins, PropertiesScrollWithTheRoomUpdate) {
   const int32_t id = Create(0, "Sky");
   Invoke(F_layer_hspeed, {Str("sky"), Num(2)});
-  for (int i = 0; i < 3; ++i) Room()->UpdateLayers();
+  for (int i = 0; i < 3; ++i) Room_UpdateLayers(Room());
   EXPECT_EQ(Invoke(F_layer_get_x, {LayerRef(id)}).real(), 6);
   Invoke(F_layer_y, {LayerRef(id), Num(-4)});
   EXPECT_EQ(Invoke(F_layer_get_y, {LayerRef(id)}).real(), -4);
@@ -235,13 +237,13 @@ TEST_F(LayerBuiltins, AMethodKeepsItsProxyUntilTheLayerGoes) {
 TEST_F(LayerBuiltins, ActivatingAndDeactivatingALayersInstances) {
   const int32_t id = Create(0, "Crowd");
   RoomLayer* layer = RoomLayers_FindLayerById(Room(), id);
-  CInstance* a = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
-  CInstance* b = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
+  CInstance* a = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* b = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Invoke(F_instance_deactivate_layer, {LayerRef(id)});
   EXPECT_TRUE(a->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_TRUE(b->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_EQ(g_pendingLists.activation.size(), 2u);
-  Room()->ApplyActivationChanges();
+  Room_ApplyActivationChanges(Room());
   g_pendingLists.activation.clear();
   EXPECT_TRUE(Invoke(F_layer_has_instance, {LayerRef(id), Num(a->id)}).real()) << "deactivated still counts";
   Invoke(F_instance_activate_layer, {LayerRef(id)});
@@ -253,10 +255,10 @@ TEST_F(LayerBuiltins, ElementQueriesAndMoves) {
   const int32_t from = Create(0, "From");
   const int32_t to = Create(1, "to_gui_gui_layer");
   RoomLayer* fromLayer = RoomLayers_FindLayerById(Room(), from);
-  CInstance* a = Room()->CreateInstanceOnLayer(0, 0, fromLayer, 0);
+  CInstance* a = Room_CreateInstanceOnLayer(Room(), 0, 0, fromLayer, 0);
   const int32_t sprite = static_cast<int32_t>(
       Invoke(F_layer_sprite_create, {LayerRef(from), Num(1), Num(2), Num(3)}).real());
-  CInstance* gone = Room()->CreateInstanceOnLayer(0, 0, fromLayer, 0);
+  CInstance* gone = Room_CreateInstanceOnLayer(Room(), 0, 0, fromLayer, 0);
   gone->instanceFlags |= INSTANCE_DESTROYED;
   auto all = Invoke(F_layer_get_all_elements, {LayerRef(from)});
   EXPECT_EQ(all.value.arr->length, 2) << "a destroyed instance's element is left out";

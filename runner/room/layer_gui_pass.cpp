@@ -1,5 +1,6 @@
 // Layers drawn in view-port space: around such a layer the viewport and the active camera cover
 // the port of the view being drawn, one unit per port pixel, and are put back afterwards.
+#include "runner/room/layer_gui_pass.h"
 
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/camera_registry.h"
@@ -20,21 +21,21 @@ constexpr int32_t kRoomViewCount = 8;
 
 using namespace bw::layer_gui_pass_detail;
 
-void RoomLayer::EnterGuiPass() {
-  if (drawPassBits != kViewPortSpacePass) return;
+void Layer_EnterGuiPass(RoomLayer* layer) {
+  if (layer->drawPassBits != kViewPortSpacePass) return;
   const bw::DeviceViewportRecord& viewport = bw::Device_Viewport();
-  savedViewport[0] = viewport.x;
-  savedViewport[1] = viewport.y;
-  savedViewport[2] = viewport.w;
-  savedViewport[3] = viewport.h;
+  layer->savedViewport[0] = viewport.x;
+  layer->savedViewport[1] = viewport.y;
+  layer->savedViewport[2] = viewport.w;
+  layer->savedViewport[3] = viewport.h;
   bw::ViewCamera* camera = bw::CameraRegistry::GetActiveCamera();
-  savedCamera = camera != nullptr ? camera->id : -1;
+  layer->savedCamera = camera != nullptr ? camera->id : -1;
   if (camera != nullptr) {
-    savedCameraArea[0] = camera->viewX;
-    savedCameraArea[1] = camera->viewY;
-    savedCameraArea[2] = camera->viewW;
-    savedCameraArea[3] = camera->viewH;
-    savedCameraArea[4] = camera->angle;
+    layer->savedCameraArea[0] = camera->viewX;
+    layer->savedCameraArea[1] = camera->viewY;
+    layer->savedCameraArea[2] = camera->viewW;
+    layer->savedCameraArea[3] = camera->viewH;
+    layer->savedCameraArea[4] = camera->angle;
   }
   bw::Camera_StartActive();
 
@@ -53,17 +54,18 @@ void RoomLayer::EnterGuiPass() {
   bw::Camera_SetViewArea(0, 0, width, height, 0, bw::CameraRegistry::GetActiveCamera());
 }
 
-void RoomLayer::LeaveGuiPass() {
-  if (drawPassBits != kViewPortSpacePass) return;
-  GR_SetViewport(savedViewport[0], savedViewport[1], savedViewport[2], savedViewport[3]);
-  bw::CameraRegistry::SetActiveCamera(savedCamera);
+void Layer_LeaveGuiPass(RoomLayer* layer) {
+  if (layer->drawPassBits != kViewPortSpacePass) return;
+  const int32_t* saved = layer->savedViewport;
+  GR_SetViewport(saved[0], saved[1], saved[2], saved[3]);
+  bw::CameraRegistry::SetActiveCamera(layer->savedCamera);
   // The pass pointed the camera at the port area: it looks where it did before the layer.
   if (bw::ViewCamera* camera = bw::CameraRegistry::GetActiveCamera()) {
-    camera->viewX = savedCameraArea[0];
-    camera->viewY = savedCameraArea[1];
-    camera->viewW = savedCameraArea[2];
-    camera->viewH = savedCameraArea[3];
-    camera->angle = savedCameraArea[4];
+    camera->viewX = layer->savedCameraArea[0];
+    camera->viewY = layer->savedCameraArea[1];
+    camera->viewW = layer->savedCameraArea[2];
+    camera->viewH = layer->savedCameraArea[3];
+    camera->angle = layer->savedCameraArea[4];
     camera->dirty = true;
   }
   bw::Camera_StartActive();

@@ -465,34 +465,35 @@ uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
   return at;
 }
 
-void TilemapElement::EnsureOwnCells() {
-  if (cells != nullptr || packed == nullptr) return;
-  bw::TilemapCells_ForgetMap(this);
-  const int64_t n = int64_t{width > 0 ? width : 0} * (height > 0 ? height : 0);
-  cells = new uint32_t[static_cast<size_t>(n > 0 ? n : 1)]();
-  RoomLayers_DecodeTiles(packed, packedLength, cells, static_cast<int32_t>(n));
-  packed = nullptr;
-  packedLength = 0;
+void Tilemap_EnsureOwnCells(TilemapElement* map) {
+  if (map->cells != nullptr || map->packed == nullptr) return;
+  bw::TilemapCells_ForgetMap(map);
+  const int64_t n = int64_t{map->width > 0 ? map->width : 0} * (map->height > 0 ? map->height : 0);
+  map->cells = new uint32_t[static_cast<size_t>(n > 0 ? n : 1)]();
+  RoomLayers_DecodeTiles(map->packed, map->packedLength, map->cells, static_cast<int32_t>(n));
+  map->packed = nullptr;
+  map->packedLength = 0;
 }
 
-void TilemapElement::Resize(int32_t newWidth, int32_t newHeight) {
-  if (newWidth == width && newHeight == height) return;
-  bw::TilemapCells_ForgetMap(this);
-  EnsureOwnCells();
+void Tilemap_Resize(TilemapElement* map, int32_t newWidth, int32_t newHeight) {
+  if (newWidth == map->width && newHeight == map->height) return;
+  bw::TilemapCells_ForgetMap(map);
+  Tilemap_EnsureOwnCells(map);
   if (newWidth < 2) newWidth = 1;
   if (newHeight < 2) newHeight = 1;
   if (int64_t{newWidth} * newHeight > kMaxTilemapCells) return;
   auto* block = new uint32_t[static_cast<size_t>(int64_t{newWidth} * newHeight)]();
-  if (cells != nullptr) {
-    const int32_t rows = newHeight < height ? newHeight : height;
-    const int32_t cols = newWidth < width ? newWidth : width;
+  if (map->cells != nullptr) {
+    const int32_t rows = newHeight < map->height ? newHeight : map->height;
+    const int32_t cols = newWidth < map->width ? newWidth : map->width;
     for (int32_t y = 0; y < rows; ++y)
-      std::memcpy(block + int64_t{y} * newWidth, cells + int64_t{y} * width, size_t(cols > 0 ? cols : 0) * 4);
+      std::memcpy(block + int64_t{y} * newWidth, map->cells + int64_t{y} * map->width,
+                  size_t(cols > 0 ? cols : 0) * 4);
   }
-  delete[] cells;
-  cells = block;
-  width = newWidth;
-  height = newHeight;
+  delete[] map->cells;
+  map->cells = block;
+  map->width = newWidth;
+  map->height = newHeight;
 }
 
 LayerEffectInfo* LayerEffectInfo_Copy(const LayerEffectInfo* source) {

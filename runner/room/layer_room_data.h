@@ -1,6 +1,7 @@
 #pragma once
 // A room's layers from the room data, copied between rooms, and their elements instanced and let
-// go (layer_room_data.cpp); a layer read back from a saved room state (room_layer_state.cpp).
+// go, and a tilemap's own cells (layer_room_data.cpp); a layer in a saved room state
+// (room_layer_state.cpp).
 
 #include <cstdint>
 
@@ -9,6 +10,7 @@ class IBuffer;
 struct LayerEffectInfo;
 struct LayerElement;
 struct RoomLayer;
+struct TilemapElement;
 
 // Expands run-length cells; returns the number of source bytes used. The source never reads
 // past `sourceLength`.
@@ -20,8 +22,17 @@ void RoomLayers_InstantiateAll(CRoom* room);
 void RoomLayers_ReleaseElement(CRoom* room, LayerElement* element);
 void RoomLayers_ReleaseAll(CRoom* room);
 void RoomLayers_CopyLayers(CRoom* target, const CRoom* source);
-// A layer written by RoomLayer::SaveState; false when the state is damaged.
+// The layer's values and its background, tilemap, sprite and tile elements in a saved game
+// state (room_layer_state.cpp).
+void Layer_SaveState(RoomLayer* layer, IBuffer* buffer);
+// A layer written by Layer_SaveState; false when the state is damaged.
 bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer);
+// Decodes packed cells into an own block (once); nothing for own cells or none. Hot callers
+// test `cells` first and call this only when it is null.
+void Tilemap_EnsureOwnCells(TilemapElement* map);
+// A new block of the new size keeping the top-left overlap; sizes below 2 become 1; more
+// than kMaxTilemapCells cells leave the map as it is.
+void Tilemap_Resize(TilemapElement* map, int32_t newWidth, int32_t newHeight);
 
 namespace bw {
 class ChunkView;

@@ -17,6 +17,7 @@
 #include "runner/base/layers.h"
 #include "runner/room/layer_script_instance.h"
 #include "runner/base/room.h"
+#include "runner/room/layer_gui_pass.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/method.h"
@@ -56,7 +57,7 @@ struct Wrapping {
 };
 
 void Begin(RoomLayer* layer, const Wrapping& w) {
-  if (w.guiPass) layer->EnterGuiPass();
+  if (w.guiPass) Layer_EnterGuiPass(layer);
   Effects_DrawLayerBegin(layer, w.subtype);
   Layer_SetShader(layer->shaderIndex);
   if (w.scripts) Layer_RunScript(layer->id, layer->beginScript, kDrawEventType, w.subtype);
@@ -67,7 +68,7 @@ void End(RoomLayer* layer, const Wrapping& w) {
   if (w.scripts) Layer_RunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
   if (layer->shaderIndex != -1) Direct_shader_reset();
   Effects_DrawLayerEnd(layer, w.subtype);
-  if (w.guiPass) layer->LeaveGuiPass();
+  if (w.guiPass) Layer_LeaveGuiPass(layer);
 }
 
 // Runs the event on one instance. The pre-draw walk clears the target first, once.

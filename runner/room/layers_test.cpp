@@ -14,6 +14,7 @@
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::layer_test {
 
@@ -80,12 +81,12 @@ TEST_F(Layers, IdsSharingAHashFindTheirOwnLayers) {
 
 TEST_F(Layers, AnElementGoesBehindActiveInstancesAndBeforeDeactivatedOnes) {
   RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "L");
-  CInstance* first = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
-  CInstance* second = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
-  CInstance* resting = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
+  CInstance* first = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* second = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* resting = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   Instance_SetDeactivated(resting, true);
   g_pendingLists.activation.push_back(resting);
-  Room()->ApplyActivationChanges();
+  Room_ApplyActivationChanges(Room());
   SpriteElement* sprite = ElementPool_TakeSprite();
   const int32_t id = RoomLayers_AddElement(Room(), layer, sprite, false);
   std::vector<int32_t> kinds;
@@ -121,8 +122,8 @@ TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
   AddEvent(object_, 1, 0);  // destroy
   RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "Walls");
   const int32_t layerId = layer->id;
-  CInstance* a = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
-  CInstance* b = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
+  CInstance* a = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
+  CInstance* b = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   RoomLayers_AddElement(Room(), layer, ElementPool_TakeSprite(), false);
   // A destroy event that destroys the same layer again changes nothing more.
   int nested = 0;
@@ -141,7 +142,7 @@ TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
   EXPECT_EQ(Room()->layerCount, 0);
 
   RoomLayer* other = RoomLayers_CreateLayer(Room(), 0, "Floor");
-  CInstance* c = Room()->CreateInstanceOnLayer(0, 0, other, 0);
+  CInstance* c = Room_CreateInstanceOnLayer(Room(), 0, 0, other, 0);
   event_test::Records().clear();
   RoomLayers_DestroyAll(Room());
   EXPECT_EQ(event_test::CountEvents(1, 0), 0);
@@ -155,11 +156,11 @@ TEST_F(Layers, DestroyingALayerDestroysItsInstancesOnceTearingDownDoesNot) {
 
 TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   RoomLayer* named = RoomLayers_CreateLayer(Room(), 100, "Named");
-  CInstance* a = Room()->CreateInstanceAtDepth(0, 0, 0, 0);
+  CInstance* a = Room_CreateInstanceAtDepth(Room(), 0, 0, 0, 0);
   a->depth = 50.7f;
-  CInstance* b = Room()->CreateInstance(0, 0, 0);
+  CInstance* b = Room_CreateInstance(Room(), 0, 0, 0);
   // Recreated at their own depths.
-  for (CInstance* i : {a, b}) Room()->RemoveInstanceFromLayer(i);
+  for (CInstance* i : {a, b}) Room_RemoveInstanceFromLayer(Room(), i);
   a->depth = 50.7f;
   b->depth = 50.2f;
   RoomLayers_AddInstance(Room(), a);
@@ -168,12 +169,12 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   RoomLayer* shared = RoomLayers_FindLayerById(Room(), a->layer);
   EXPECT_EQ(shared->depth, 50);
   EXPECT_TRUE(shared->autoCreated);
-  CInstance* c = Room()->CreateInstance(0, 0, 0);
-  Room()->RemoveInstanceFromLayer(c);
+  CInstance* c = Room_CreateInstance(Room(), 0, 0, 0);
+  Room_RemoveInstanceFromLayer(Room(), c);
   c->depth = -0.5f;
   RoomLayers_AddInstance(Room(), c);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), c->layer)->depth, 0);
-  CInstance* d = Room()->CreateInstanceAtDepth(0, 0, 100, 0);
+  CInstance* d = Room_CreateInstanceAtDepth(Room(), 0, 0, 100, 0);
   RoomLayer* dLayer = RoomLayers_FindLayerById(Room(), d->layer);
   EXPECT_NE(dLayer, named) << "a depth takes an auto-created layer, not a named one";
   EXPECT_EQ(named->next, dLayer);
@@ -183,7 +184,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
   EXPECT_EQ(d->layer, dLayer->id);
   // Taking the last instance off an auto-created layer removes it.
   const int32_t dLayerId = dLayer->id;
-  Room()->RemoveInstanceFromLayer(d);
+  Room_RemoveInstanceFromLayer(Room(), d);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), dLayerId), nullptr);
   EXPECT_EQ(d->layer, -1);
 }
@@ -191,7 +192,7 @@ TEST_F(Layers, InstancesShareAutoLayersByTruncatedDepth) {
 // Depth changes are applied at the safe point: a small change moves the instance's own
 // auto-created layer, a large one moves the instance, an equal auto-created layer merges.
 TEST_F(Layers, DepthChangesMoveOrMergeAutoLayersAtTheSafePoint) {
-  CInstance* a = Room()->CreateInstanceAtDepth(0, 0, 100, 0);
+  CInstance* a = Room_CreateInstanceAtDepth(Room(), 0, 0, 100, 0);
   const int32_t ownLayer = a->layer;
   a->depth = 110;
   g_depthChangeList.push_back(a);
@@ -206,7 +207,7 @@ TEST_F(Layers, DepthChangesMoveOrMergeAutoLayersAtTheSafePoint) {
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), ownLayer), nullptr);
   EXPECT_EQ(RoomLayers_FindLayerById(Room(), a->layer)->depth, 130);
 
-  CInstance* b = Room()->CreateInstanceAtDepth(0, 0, 140, 0);
+  CInstance* b = Room_CreateInstanceAtDepth(Room(), 0, 0, 140, 0);
   const int32_t bLayer = b->layer;
   a->depth = 140;
   const int32_t aLayer = a->layer;
@@ -235,16 +236,16 @@ TEST_F(Layers, LayerDepthMovesWithoutMerging) {
 
 TEST_F(Layers, ActivationChangesMoveTheInstancesElement) {
   RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "L");
-  CInstance* a = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
+  CInstance* a = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
   RoomLayers_AddElement(Room(), layer, ElementPool_TakeSprite(), false);
   ASSERT_EQ(layer->firstElement->kind, kElementInstance);
   Instance_SetDeactivated(a, true);
   g_pendingLists.activation.push_back(a);
-  Room()->ApplyActivationChanges();
+  Room_ApplyActivationChanges(Room());
   EXPECT_EQ(layer->lastElement->kind, kElementInstance);
   Instance_SetDeactivated(a, false);
   g_pendingLists.activation.push_back(a);
-  Room()->ApplyActivationChanges();
+  Room_ApplyActivationChanges(Room());
   EXPECT_EQ(layer->firstElement->kind, kElementInstance);
 }
 
@@ -256,7 +257,7 @@ TEST_F(Layers, TreeFlagsFollowTheLayersDrawPassBits) {
   for (const Case& k : cases) {
     RoomLayer* layer = RoomLayers_CreateLayer(Room(), 0, "L");
     layer->drawPassBits = k.bits;
-    CInstance* inst = Room()->CreateInstanceOnLayer(0, 0, layer, 0);
+    CInstance* inst = Room_CreateInstanceOnLayer(Room(), 0, 0, layer, 0);
     EXPECT_EQ(inst->HasFlag(INSTANCE_TREE_A), k.a) << k.bits;
     EXPECT_EQ(inst->HasFlag(INSTANCE_TREE_B), k.b) << k.bits;
   }

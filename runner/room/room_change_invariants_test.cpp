@@ -21,8 +21,8 @@ class RoomChangeInvariants : public event_test::EventWorld {
     AddObject(0);
   }
   void TearDown() override {
-    room_->RemoveAllActiveInstances();
-    room_->RemoveAllDeactivatedInstances();
+    Room_RemoveAllActiveInstances(room_.get());
+    Room_RemoveAllDeactivatedInstances(room_.get());
     g_pendingLists.activation.clear();
     EventWorld::TearDown();
   }
@@ -30,8 +30,8 @@ class RoomChangeInvariants : public event_test::EventWorld {
 
 TEST_F(RoomChangeInvariants, AnInstanceInTwoListsOrCarriedWhileInTheOldRoomStopsTheProgram) {
   if (!kInvariantsChecked) GTEST_SKIP() << "the internal checks are compiled out of this build type";
-  CInstance* a = room_->CreateInstance(0, 0, 0);
-  CInstance* b = room_->CreateInstance(0, 0, 0);
+  CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* b = Room_CreateInstance(room_.get(), 0, 0, 0);
   EXPECT_DEATH(room_lists::Append(room_.get(), a, true), "invariant broken: an instance joins a room list unlinked");
   EXPECT_DEATH(room_lists::Append(room_.get(), b, false), "invariant broken: an instance joins a room list unlinked");
   EXPECT_DEATH(

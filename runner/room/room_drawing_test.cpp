@@ -40,6 +40,7 @@
 #include "runner/value/function_registry.h"
 #include "runner/layers/layer_records.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::room_drawing_test {
 
@@ -124,7 +125,7 @@ class RoomDrawing : public layer_test::LayerWorld {
     return layer;
   }
   CInstance* Place(ObjectAsset* object, RoomLayer* layer, float x = 0, float y = 0) {
-    return Room()->CreateInstanceOnLayer(x, y, layer, object->index);
+    return Room_CreateInstanceOnLayer(Room(), x, y, layer, object->index);
   }
   // A camera over a room rectangle.
   static int32_t Camera(float x, float y, float w, float h) {

@@ -10,6 +10,7 @@
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/room.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/room/room_frame_phases.h"
 #include "runner/room/rooms.h"
 
@@ -24,16 +25,16 @@ class RoomPhases : public event_test::EventWorld {
   }
   void TearDown() override {
     Frame_Hooks() = saved_;
-    room_->RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(room_.get());
     EventWorld::TearDown();
   }
   FrameHooks saved_;
 };
 
 TEST_F(RoomPhases, MotionMovesLiveInstancesBySpeedAndPreStepRemembersWhereTheyWere) {
-  CInstance* a = room_->CreateInstance(10, 20, 0);
-  CInstance* b = room_->CreateInstance(50, 20, 0);
-  CInstance* gone = room_->CreateInstance(90, 20, 0);
+  CInstance* a = Room_CreateInstance(room_.get(), 10, 20, 0);
+  CInstance* b = Room_CreateInstance(room_.get(), 50, 20, 0);
+  CInstance* gone = Room_CreateInstance(room_.get(), 90, 20, 0);
   for (CInstance* inst : {a, b, gone}) Instance_SetHSpeed(inst, 4);
   Instance_SetVSpeed(b, -2);
   gone->SetFlag(INSTANCE_DESTROYED, true);
@@ -61,8 +62,8 @@ TEST_F(RoomPhases, TheRoomsPurgeTakesTheDestroyedInstancesOut) {
   Rooms_InstallFrameHooks();
   ASSERT_NE(Frame_Hooks().purgeDestroyed, nullptr);
 
-  CInstance* a = room_->CreateInstance(0, 0, 0);
-  room_->CreateInstance(0, 0, 0)->SetFlag(INSTANCE_DESTROYED, true);
+  CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
+  Room_CreateInstance(room_.get(), 0, 0, 0)->SetFlag(INSTANCE_DESTROYED, true);
   g_destroyedInstanceCount = 1;
   Frame_Hooks().purgeDestroyed();
   EXPECT_EQ(room_->instanceCount, 1);

@@ -18,6 +18,9 @@
 #include "runner/layers/layer_records.h"
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/base/room.h"
+#include "runner/room/room_state.h"
+#include "runner/room/room_record.h"
+#include "runner/instance/room_instance_lists.h"
 #include "runner/room/rooms.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -40,8 +43,8 @@ class RoomLists : public event_test::EventWorld {
   }
   void TearDown() override {
     // Instances the room made are the room's: they go with it, not with the fixture.
-    room_->RemoveAllActiveInstances();
-    room_->RemoveAllDeactivatedInstances();
+    Room_RemoveAllActiveInstances(room_.get());
+    Room_RemoveAllDeactivatedInstances(room_.get());
     g_pendingLists.activation.clear();
     EventWorld::TearDown();
   }
@@ -58,8 +61,8 @@ class RoomLists : public event_test::EventWorld {
 };
 
 TEST_F(RoomLists, CreatedInstancesJoinTheActiveListTheIdMapAndALayer) {
-  CInstance* a = room_->CreateInstanceAtDepth(1, 2, -5, 0);
-  CInstance* b = room_->CreateInstance(3, 4, 0);
+  CInstance* a = Room_CreateInstanceAtDepth(room_.get(), 1, 2, -5, 0);
+  CInstance* b = Room_CreateInstance(room_.get(), 3, 4, 0);
   EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{a->id, b->id}));
   EXPECT_EQ(b->id, a->id + 1);
   EXPECT_EQ(room_->lastActive, b);
@@ -67,18 +70,18 @@ TEST_F(RoomLists, CreatedInstancesJoinTheActiveListTheIdMapAndALayer) {
   EXPECT_EQ(a->depth, -5);
   EXPECT_EQ(InstanceIdMap_Find(b->id), b);
   EXPECT_TRUE(a->HasFlag(INSTANCE_ON_LAYER));
-  EXPECT_EQ(room_->CreateInstanceOnLayer(0, 0, nullptr, 0), nullptr);
+  EXPECT_EQ(Room_CreateInstanceOnLayer(room_.get(), 0, 0, nullptr, 0), nullptr);
   EXPECT_EQ(room_->instanceCount, 2);
 }
 
 // A managed instance made while managed objects are locked is reported, and still made.
 TEST_F(RoomLists, ManagedInstanceCreatedWhileLockedIsReportedAndStillCreated) {
   object_->flags |= OBJECT_MANAGED;
-  room_->CreateInstanceAtDepth(0, 0, 0, 0);  // unlocked: no report
+  Room_CreateInstanceAtDepth(room_.get(), 0, 0, 0, 0);  // unlocked: no report
   RollbackReadOnlyCount = 1;
   std::string message;
   try {
-    room_->CreateInstanceAtDepth(0, 0, 0, 0);
+    Room_CreateInstanceAtDepth(room_.get(), 0, 0, 0, 0);
   } catch (const VxBWSException& e) {
     message = testing_io::ThrownMessage(e.Value());
   }
@@ -91,27 +94,27 @@ TEST_F(RoomLists, ManagedInstanceCreatedWhileLockedIsReportedAndStillCreated) {
 }
 
 TEST_F(RoomLists, RemovalWithTheMembershipTestLeavesOtherListsAlone) {
-  CInstance* a = room_->CreateInstance(0, 0, 0);
-  CInstance* b = room_->CreateInstance(0, 0, 0);
+  CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* b = Room_CreateInstance(room_.get(), 0, 0, 0);
   CRoom other;
-  other.RemoveInstance(a, false, false, true);  // not in that room: its lists stay as they are
+  Room_RemoveInstance(&other, a, false, false, true);  // not in that room: its lists stay as they are
   EXPECT_EQ(room_->instanceCount, 2);
   EXPECT_EQ(other.instanceCount, 0);
-  room_->DetachInstance(b, true);
+  Room_DetachInstance(room_.get(), b, true);
   EXPECT_EQ(Ids(room_->firstActive), std::vector<int32_t>{a->id});
   EXPECT_EQ(room_->lastActive, a);
   EXPECT_EQ(b->object, object_) << "a detached instance keeps its object";
   EXPECT_EQ(InstanceIdMap_Find(b->id), nullptr);
   EXPECT_FALSE(b->HasFlag(INSTANCE_ON_LAYER));
-  room_->AdoptInstance(b);
+  Room_AdoptInstance(room_.get(), b);
   EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{a->id, b->id}));
   EXPECT_EQ(InstanceIdMap_Find(b->id), b);
 }
 
 TEST_F(RoomLists, ActivationChangesWaitForTheSafePoint) {
-  CInstance* a = room_->CreateInstance(0, 0, 0);
-  CInstance* b = room_->CreateInstance(0, 0, 0);
-  CInstance* c = room_->CreateInstance(0, 0, 0);
+  CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* b = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* c = Room_CreateInstance(room_.get(), 0, 0, 0);
   Deactivate(b, true);
   // Deactivated and reactivated before the safe point: it stays where it is.
   Deactivate(c, true);
@@ -139,7 +142,7 @@ TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndTheTrees) {
   // Past 250 destroyed instances the trees are dropped and rebuilt instead.
   for (const Case& k : {Case{250}, Case{251}}) {
     std::vector<CInstance*> made;
-    for (int i = 0; i < k.destroyed + 2; ++i) made.push_back(room_->CreateInstance(0, 0, 0));
+    for (int i = 0; i < k.destroyed + 2; ++i) made.push_back(Room_CreateInstance(room_.get(), 0, 0, 0));
     // One destroyed instance sits in the deactivated list.
     Deactivate(made[0], true);
     Room_ProcessPendingLists();
@@ -147,7 +150,7 @@ TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndTheTrees) {
       made[i]->SetFlag(INSTANCE_DESTROYED, true);
       ++g_destroyedInstanceCount;
     }
-    room_->PurgeDestroyedInstances(false);
+    Room_PurgeDestroyedInstances(room_.get(), false);
     // Whether the trees were dropped and rebuilt or entries removed one by one, no destroyed
     // instance is left in them.
     EXPECT_LE(CollisionTrees_Get(0)->Count(), 2) << k.destroyed;
@@ -156,7 +159,7 @@ TEST_F(RoomLists, PurgeTakesDestroyedInstancesOutOfBothListsAndTheTrees) {
     EXPECT_EQ(room_->instanceCount, 2);
     EXPECT_EQ(room_->deactivatedCount, 0);
     EXPECT_EQ(g_destroyedInstanceCount, 0);
-    room_->RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(room_.get());
   }
 }
 
@@ -176,14 +179,14 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
   for (const Case& k : {Case{3}, Case{250}, Case{251}}) {
     std::vector<CInstance*> made;
     for (int i = 0; i < k.destroyed + 2; ++i)
-      made.push_back(room_->CreateInstance(static_cast<float>(20 * i), 0, 0));
+      made.push_back(Room_CreateInstance(room_.get(), static_cast<float>(20 * i), 0, 0));
     CollisionTrees_RefreshQueued();
     ASSERT_EQ(CollisionTrees_Get(0)->Count(), k.destroyed + 2) << k.destroyed;
     for (int i = 0; i < k.destroyed; ++i) {
       made[i]->SetFlag(INSTANCE_DESTROYED, true);
       ++g_destroyedInstanceCount;
     }
-    room_->PurgeDestroyedInstances(false);
+    Room_PurgeDestroyedInstances(room_.get(), false);
     CollisionTrees_RefreshQueued();
     std::vector<CInstance*> entries;
     CollisionTrees_Get(0)->SearchWith(RTreeRect{-1e6f, -1e6f, 1e6f, 1e6f}, [&](CInstance* i) {
@@ -200,7 +203,7 @@ TEST_F(RoomLists, PurgedInstancesLeaveTheTreesAndSurvivorsAreStillFoundByQueries
           << k.destroyed << " survivor " << i;
     EXPECT_EQ(Collision_PointQuery(nullptr, 5, 5, -3, false, false, nullptr), nullptr)
         << k.destroyed;
-    room_->RemoveAllActiveInstances();
+    Room_RemoveAllActiveInstances(room_.get());
   }
   object_->spriteIndex = -1;
   object_->flags &= ~uint32_t{OBJECT_COLLIDES};
@@ -221,15 +224,15 @@ TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsIt
   object_->physics.points = {0, 0, 4, 0, 4, 4};
   room_->physicsWorld = &world;
   RoomLayer* layer = RoomLayers_AddForTests(room_.get(), 7, "Bodies", 7);
-  CInstance* made[] = {room_->CreateInstance(0, 0, 0), room_->CreateInstanceAtDepth(0, 0, 7, 0),
-                       room_->CreateInstanceOnLayer(0, 0, layer, 0)};
+  CInstance* made[] = {Room_CreateInstance(room_.get(), 0, 0, 0), Room_CreateInstanceAtDepth(room_.get(), 0, 0, 7, 0),
+                       Room_CreateInstanceOnLayer(room_.get(), 0, 0, layer, 0)};
   for (CInstance* inst : made) EXPECT_NE(inst->physicsBody, nullptr);
   EXPECT_EQ(world.world->GetBodyCount() - before, 3);
   auto* adopted = new CInstance(0, 0, ++Instance_LastId, 0, true);
-  room_->AdoptInstance(adopted);
+  Room_AdoptInstance(room_.get(), adopted);
   EXPECT_EQ(adopted->physicsBody, nullptr);
   EXPECT_EQ(world.world->GetBodyCount() - before, 3);
-  room_->RemoveAllActiveInstances();
+  Room_RemoveAllActiveInstances(room_.get());
   room_->physicsWorld = nullptr;
   object_->usesPhysics = false;
   object_->spriteIndex = -1;
@@ -239,14 +242,14 @@ TEST_F(RoomLists, TheCreationFamilyMakesPhysicsBodiesAndAnAdoptedInstanceKeepsIt
 TEST_F(RoomLists, ADestroyedRoomCleansUpOnlyItsLiveInstancesThatAreNotPersistent) {
   AddEvent(object_, 12, 0);
   auto room = std::make_unique<CRoom>();
-  CInstance* plain = room->CreateInstance(0, 0, 0);
-  CInstance* persistent = room->CreateInstance(0, 0, 0);
+  CInstance* plain = Room_CreateInstance(room.get(), 0, 0, 0);
+  CInstance* persistent = Room_CreateInstance(room.get(), 0, 0, 0);
   persistent->SetFlag(INSTANCE_PERSISTENT, true);
-  CInstance* destroyed = room->CreateInstance(0, 0, 0);
+  CInstance* destroyed = Room_CreateInstance(room.get(), 0, 0, 0);
   destroyed->SetFlag(INSTANCE_DESTROYED, true);
-  CInstance* resting = room->CreateInstance(0, 0, 0);
+  CInstance* resting = Room_CreateInstance(room.get(), 0, 0, 0);
   resting->SetFlag(INSTANCE_DEACTIVATED, true);
-  room->ApplyActivationChanges();
+  Room_ApplyActivationChanges(room.get());
   event_test::Records().clear();
   room.reset();
   std::vector<CInstance*> cleaned;
@@ -257,27 +260,27 @@ TEST_F(RoomLists, ADestroyedRoomCleansUpOnlyItsLiveInstancesThatAreNotPersistent
 
 TEST_F(RoomLists, ManagedInstancesLeaveAndPersistentOnesGetTheirCleanUp) {
   AddEvent(object_, 12, 0);
-  CInstance* plain = room_->CreateInstance(0, 0, 0);
-  CInstance* managed = room_->CreateInstance(0, 0, 0);
+  CInstance* plain = Room_CreateInstance(room_.get(), 0, 0, 0);
+  CInstance* managed = Room_CreateInstance(room_.get(), 0, 0, 0);
   managed->SetFlag(INSTANCE_MANAGED | INSTANCE_PERSISTENT, true);
-  CInstance* keeper = room_->CreateInstance(0, 0, 0);
+  CInstance* keeper = Room_CreateInstance(room_.get(), 0, 0, 0);
   keeper->SetFlag(INSTANCE_PERSISTENT, true);
-  room_->RemoveManagedInstances();
+  Room_RemoveManagedInstances(room_.get());
   EXPECT_EQ(Ids(room_->firstActive), (std::vector<int32_t>{plain->id, keeper->id}));
   event_test::Records().clear();
-  room_->RunPersistentCleanUp();
+  Room_RunPersistentCleanUp(room_.get());
   ASSERT_EQ(event_test::Records().size(), 1u);
   EXPECT_EQ(event_test::Records()[0].self, keeper);
 }
 
 TEST_F(RoomLists, ACopyTakesTheLiveInstancesOfItsSource) {
   CRoom source;
-  CInstance* a = source.CreateInstance(5, 6, 0);
-  CInstance* b = source.CreateInstance(7, 8, 0);
+  CInstance* a = Room_CreateInstance(&source, 5, 6, 0);
+  CInstance* b = Room_CreateInstance(&source, 7, 8, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
-  source.ApplyActivationChanges();
+  Room_ApplyActivationChanges(&source);
   CRoom copy;
-  copy.CopyFrom(&source, false, false);
+  Room_CopyFrom(&copy, &source, false, false);
   ASSERT_EQ(copy.instanceCount, 1);
   ASSERT_EQ(copy.deactivatedCount, 1);
   EXPECT_NE(copy.firstActive, a);
@@ -285,10 +288,10 @@ TEST_F(RoomLists, ACopyTakesTheLiveInstancesOfItsSource) {
   EXPECT_EQ(copy.firstActive->x, 5.0f);
   EXPECT_EQ(copy.firstDeactivated->id, b->id);
   EXPECT_TRUE(copy.firstDeactivated->HasFlag(INSTANCE_DEACTIVATED_COMMITTED));
-  copy.RemoveAllActiveInstances();
-  copy.RemoveAllDeactivatedInstances();
-  source.RemoveAllActiveInstances();
-  source.RemoveAllDeactivatedInstances();
+  Room_RemoveAllActiveInstances(&copy);
+  Room_RemoveAllDeactivatedInstances(&copy);
+  Room_RemoveAllActiveInstances(&source);
+  Room_RemoveAllDeactivatedInstances(&source);
 }
 
 TEST_F(RoomLists, EffectLayerAndSequenceElementIdsStayUnique) {
@@ -330,17 +333,17 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   for (LayerElement* e : {static_cast<LayerElement*>(bg), static_cast<LayerElement*>(tilemap),
                           static_cast<LayerElement*>(sprite)})
     RoomLayers_AddElement(&r, layer, e, false);
-  CInstance* a = r.CreateInstance(11, 12, 0);
-  CInstance* b = r.CreateInstance(13, 14, 0);
+  CInstance* a = Room_CreateInstance(&r, 11, 12, 0);
+  CInstance* b = Room_CreateInstance(&r, 13, 14, 0);
   b->SetFlag(INSTANCE_DEACTIVATED, true);
-  r.ApplyActivationChanges();
+  Room_ApplyActivationChanges(&r);
 
   IBuffer* buffer = new IBuffer();
-  r.SaveState(buffer);
+  Room_SaveState(&r, buffer);
   const int32_t written = buffer->m_Position;
   buffer->m_Position = 0;
   CRoom back;
-  ASSERT_TRUE(back.LoadState(buffer, false));
+  ASSERT_TRUE(Room_LoadState(&back, buffer, false));
   EXPECT_EQ(buffer->m_Position, written);
   EXPECT_STREQ(back.caption, "\x04") << "a missing caption reads back as the text of code 4";
   EXPECT_EQ(back.speed, 45);
@@ -388,11 +391,11 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
     buffer->m_Position = 0;
     buffer->m_Size = cut;
     CRoom damaged;
-    EXPECT_FALSE(damaged.LoadState(buffer, false)) << cut;
-    damaged.RemoveAllActiveInstances();
+    EXPECT_FALSE(Room_LoadState(&damaged, buffer, false)) << cut;
+    Room_RemoveAllActiveInstances(&damaged);
   }
-  back.RemoveAllActiveInstances();
-  back.RemoveAllDeactivatedInstances();
+  Room_RemoveAllActiveInstances(&back);
+  Room_RemoveAllDeactivatedInstances(&back);
   RoomLayers_DestroyAll(&back);
   RoomLayers_DestroyAll(&r);
   delete buffer;

@@ -139,21 +139,22 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
 
 }  // namespace bw::room_layer_state_detail
 
-void RoomLayer::SaveState(IBuffer* b) {
+void Layer_SaveState(RoomLayer* layer, IBuffer* b) {
   using namespace bw::room_layer_state_detail;
-  Int(b, id);
-  b->WriteString(name);
-  Int(b, depth);
-  for (float f : {xoffset, yoffset, hspeed, vspeed}) Float(b, f);
-  Int(b, visible ? 1 : 0);
-  Int(b, autoCreated ? 1 : 0);
-  Int(b, ScriptNumber(beginScript));
-  Int(b, ScriptNumber(endScript));
+  Int(b, layer->id);
+  b->WriteString(layer->name);
+  Int(b, layer->depth);
+  for (float f : {layer->xoffset, layer->yoffset, layer->hspeed, layer->vspeed}) Float(b, f);
+  Int(b, layer->visible ? 1 : 0);
+  Int(b, layer->autoCreated ? 1 : 0);
+  Int(b, ScriptNumber(layer->beginScript));
+  Int(b, ScriptNumber(layer->endScript));
+  const RValue& effect = layer->effect;
   Int(b, effect.Kind() == KIND_UNDEFINED || effect.Kind() == KIND_OBJECT ? -1 : ScriptNumber(effect));
-  Int(b, shaderIndex);
+  Int(b, layer->shaderIndex);
   for (int32_t kind : {kElementBackground, kElementTilemap, kElementSprite, kElementTile}) {
-    Int(b, CountKind(this, kind));
-    for (LayerElement* e = firstElement; e != nullptr; e = e->next) {
+    Int(b, CountKind(layer, kind));
+    for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {
       if (e->kind != kind) continue;
       if (kind == kElementBackground) {
         static const BackgroundData kNone{};
@@ -172,7 +173,7 @@ void RoomLayer::SaveState(IBuffer* b) {
         Int(b, d.speedType);
       } else if (kind == kElementTilemap) {
         auto* t = static_cast<TilemapElement*>(e);
-        t->EnsureOwnCells();
+        Tilemap_EnsureOwnCells(t);
         Int(b, t->tileset);
         b->WriteString(t->name);
         Float(b, t->x);

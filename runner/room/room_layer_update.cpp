@@ -1,6 +1,8 @@
 // The per-step layer update: layers scroll by their speeds, backgrounds and sprite elements
 // advance their image index by their speed, wrapped once into the sprite's frames, and tilemaps
 // advance their tileset's animation.
+#include "runner/room/room_layer_update.h"
+
 #include <cmath>
 
 #include "runner/base/instance.h"
@@ -24,10 +26,10 @@ void WrapOnce(float* index, int32_t frames) {
 
 }  // namespace bw::room_layer_update_detail
 
-void CRoom::UpdateLayers() {
+void Room_UpdateLayers(CRoom* room) {
   using bw::room_layer_update_detail::WrapOnce;
   const float fps = static_cast<float>(FrameClock::GetFPS());
-  for (RoomLayer* layer = firstLayer; layer != nullptr; layer = layer->next) {
+  for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {
     layer->xoffset += layer->hspeed;
     layer->yoffset += layer->vspeed;
     for (LayerElement* e = layer->firstElement; e != nullptr; e = e->next) {

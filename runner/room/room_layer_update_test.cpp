@@ -12,6 +12,7 @@
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
+#include "runner/room/room_layer_update.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/frame_clock.h"
@@ -78,7 +79,7 @@ TEST_F(LayerUpdate, LayersScrollAndElementsAdvanceWrappingOnce) {
   BackgroundData* perFrame = AddBackground(2, 3.5f, 1.0f, 1);
   BackgroundData* perSecond = AddBackground(2, 0.0f, 3.0f, 0);
   BackgroundData* missing = AddBackground(9, 5.0f, 1.0f, 1);
-  room_.UpdateLayers();
+  Room_UpdateLayers(&room_);
   EXPECT_EQ(layer_->xoffset, 2.0f);
   EXPECT_EQ(layer_->yoffset, -1.0f);
   EXPECT_NEAR(sprite->imageIndex, 0.4f, 1e-5f);  // 4.4 wrapped by the 4 frames
@@ -100,7 +101,7 @@ TEST_F(LayerUpdate, TheWalkStopsAtADeactivatedInstancesElement) {
   held->instance = &resting;
   Append(held);
   BackgroundData* after = AddBackground(2, 0, 1, 1);
-  room_.UpdateLayers();
+  Room_UpdateLayers(&room_);
   held->instance = nullptr;
   InstanceIdMap_Remove(resting.id);
   EXPECT_EQ(before->imageIndex, 1.0f);
@@ -120,7 +121,7 @@ TEST_F(LayerUpdate, TilemapsAdvanceTheirTilesetsAnimation) {
   tilesets[1]->framesPerTile = 4;
   TilemapElement* animated = AddTilemap(0, 3.5f);
   TilemapElement* damaged = AddTilemap(1, 1.0f);
-  room_.UpdateLayers();
+  Room_UpdateLayers(&room_);
   EXPECT_NEAR(animated->frame, 3.5f + 20.0f / 30.0f - 4.0f, 1e-5f);
   EXPECT_EQ(damaged->frame, 1.0f);
   tilesets.clear();

@@ -58,27 +58,9 @@ uint32_t ListCountAt(const uint8_t* image, const uint8_t* p, uint32_t at) {
 
 char* CopyText(const char* text) { return text != nullptr ? String_Duplicate(text) : nullptr; }
 
-// Ownership is kept per record rather than judged by the image at free time: a room may be
-// freed after the image it was read from (a relaunch reads the new file first).
-void FreeStoredRecords(CRoom* room) {
-  for (size_t i = 0; i < room->storedInstances.size(); ++i) {
-    if (room->storedOwned[i]) delete room->storedInstances[i];
-  }
-  room->storedInstances.clear();
-  room->storedOwned.clear();
-  room->storedCodes.clear();
-}
-
-void Store(CRoom* room, RoomInstanceRecord* record, bool owned, int32_t code, int32_t preCode) {
-  room->storedInstances.push_back(record);
-  room->storedOwned.push_back(owned);
-  room->storedCodes.push_back(code);
-  room->storedCodes.push_back(preCode);
-}
-
 // The settings take their construction values; owned texts, records and the physics world go.
 void ResetSettings(CRoom* room) {
-  FreeStoredRecords(room);
+  room->ClearInstanceRecords();
   MemoryManager::Free(room->caption);
   MemoryManager::Free(room->name);
   MemoryManager::Free(room->creationCodeText);
@@ -233,70 +215,75 @@ void Room_CreateStoredInstances(CRoom* room) {
 
 }  // namespace bw
 
-CRoom::CRoom() = default;
+namespace bw::room_record_detail {
 
-CRoom::~CRoom() {
+// The room record's destructor (Room_Hooks().destroy): everything but its members' own end.
+void Destroy(CRoom* room) {
   CRoom* previous = bw::g_currentRoom;
-  bw::g_currentRoom = this;
-  for (CInstance* inst = firstActive; inst != nullptr; inst = inst->roomNext) {
+  bw::g_currentRoom = room;
+  for (CInstance* inst = room->firstActive; inst != nullptr; inst = inst->roomNext) {
     if ((inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED | bw::INSTANCE_PERSISTENT)) != 0)
       continue;
     inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
     PerformEventCatching(inst, inst, 12, 0);
   }
-  for (CInstance* inst = firstDeactivated; inst != nullptr; inst = inst->roomNext) {
+  for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext) {
     if ((inst->instanceFlags & (bw::INSTANCE_DESTROYED | bw::INSTANCE_PERSISTENT)) != 0) continue;
     inst->instanceFlags |= bw::INSTANCE_CLEANED_UP;
     PerformEventCatching(inst, inst, 12, 0);
   }
   // Carried-over persistent instances survive into the next room.
-  for (CInstance* inst : bw::Room_CarriedInstances()) DetachInstance(inst, true);
-  bw::room_record_detail::ResetSettings(this);
-  Reset();
-  if (ownsPhysicsWorld) delete physicsWorld;
-  physicsWorld = nullptr;
-  bw::g_currentRoom = previous == this ? nullptr : previous;
+  for (CInstance* inst : bw::Room_CarriedInstances()) Room_DetachInstance(room, inst, true);
+  bw::room_record_detail::ResetSettings(room);
+  Room_Reset(room);
+  if (room->ownsPhysicsWorld) delete room->physicsWorld;
+  room->physicsWorld = nullptr;
+  bw::g_currentRoom = previous == room ? nullptr : previous;
 }
 
-void CRoom::Reset() {
-  bw::room_record_detail::ResetSettings(this);
-  RemoveAllActiveInstances();
-  RemoveAllDeactivatedInstances();
-  creationOrder.clear();
-  RoomLayers_DestroyAll(this);
-  sequenceElementIds.clear();
+}  // namespace bw::room_record_detail
+
+void bw::Rooms_FillRoomHooks() { Room_Hooks().destroy = &room_record_detail::Destroy; }
+
+void Room_Reset(CRoom* room) {
+  bw::room_record_detail::ResetSettings(room);
+  Room_RemoveAllActiveInstances(room);
+  Room_RemoveAllDeactivatedInstances(room);
+  room->creationOrder.clear();
+  RoomLayers_DestroyAll(room);
+  room->sequenceElementIds.clear();
   bw::Room_ResetCollisionState();
 }
 
-bool CRoom::LoadFromData(const uint8_t* roomRecord, const uint8_t* gameImage) {
-  Reset();
+bool Room_LoadFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage) {
+  Room_Reset(room);
   const bw::RoomRecordIds ids = bw::Room_RegisterRecord(roomRecord, gameImage);
-  FillFromData(roomRecord, gameImage, ids);
+  Room_FillFromData(room, roomRecord, gameImage, ids);
   return true;
 }
 
-void CRoom::FillFromData(const uint8_t* roomRecord, const uint8_t* gameImage,
-                         const bw::RoomRecordIds& ids) {
+void Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage,
+                       const bw::RoomRecordIds& ids) {
   using namespace bw::room_record_detail;
   const uint8_t* p = roomRecord;
-  record = roomRecord;
-  image = gameImage;
-  name = bw::room_record_detail::CopyText(TextAt(gameImage, p, 0));
-  caption = bw::room_record_detail::CopyText(TextAt(gameImage, p, 4));
-  width = I32At(p, 8);
-  height = I32At(p, 12);
-  speed = I32At(p, 16);
-  persistent = U32At(p, 20) != 0;
-  colour = U32At(p, 24);
-  showColour = U32At(p, 28) != 0;
-  creationCodeId = ids.creationCodeId;
-  creationCode = Code_Get(ids.creationCodeId);
-  if (ids.holdsCode || creationCode != nullptr) creationCodeText = String_Duplicate("");
+  room->record = roomRecord;
+  room->image = gameImage;
+  room->name = bw::room_record_detail::CopyText(TextAt(gameImage, p, 0));
+  room->caption = bw::room_record_detail::CopyText(TextAt(gameImage, p, 4));
+  room->width = I32At(p, 8);
+  room->height = I32At(p, 12);
+  room->speed = I32At(p, 16);
+  room->persistent = U32At(p, 20) != 0;
+  room->colour = U32At(p, 24);
+  room->showColour = U32At(p, 28) != 0;
+  room->creationCodeId = ids.creationCodeId;
+  room->creationCode = Code_Get(ids.creationCodeId);
+  if (ids.holdsCode || room->creationCode != nullptr) room->creationCodeText = String_Duplicate("");
   uint16_t flags;
   std::memcpy(&flags, p + 36, 2);
-  viewsEnabled = (flags & 1) != 0;
-  clearViewportBackground = (flags & 2) != 0;
-  clearDisplayBuffer = (flags & 4) == 0;
+  room->viewsEnabled = (flags & 1) != 0;
+  room->clearViewportBackground = (flags & 2) != 0;
+  room->clearDisplayBuffer = (flags & 4) == 0;
   int16_t version;
   std::memcpy(&version, p + 38, 2);
 
@@ -305,7 +292,7 @@ void CRoom::FillFromData(const uint8_t* roomRecord, const uint8_t* gameImage,
     for (uint32_t i = 0; i < n && i < 8; ++i) {
       const uint8_t* v = RefAt(gameImage, list, 4 + 4 * i);
       if (v == nullptr) continue;
-      RoomView& view = views[i];
+      RoomView& view = room->views[i];
       view.visible = U32At(v, 0) != 0;
       view.xview = static_cast<float>(I32At(v, 4));
       view.yview = static_cast<float>(I32At(v, 8));
@@ -327,119 +314,119 @@ void CRoom::FillFromData(const uint8_t* roomRecord, const uint8_t* gameImage,
 
   // An empty list leaves the room without records: room start finds none to create. The
   // records are used in place and never written; their code slots go to storedCodes.
-  storedCodes.resize(ids.codeCount);
-  for (uint32_t k = 0; k < ids.codeCount; ++k) storedCodes[k] = ids.firstCode + static_cast<int32_t>(k);
+  room->storedCodes.resize(ids.codeCount);
+  for (uint32_t k = 0; k < ids.codeCount; ++k) room->storedCodes[k] = ids.firstCode + static_cast<int32_t>(k);
   if (const uint8_t* list = RefAt(gameImage, p, 48); list != nullptr && U32At(list, 0) != 0) {
     const uint32_t n = U32At(list, 0);
-    storedInstances.reserve(n);
-    storedOwned.reserve(n);
+    room->storedInstances.reserve(n);
+    room->storedOwned.reserve(n);
     for (uint32_t i = 0; i < n; ++i) {
       const uint32_t at = U32At(list, 4 + 4 * i);
       if (at == 0) continue;
-      storedInstances.push_back(reinterpret_cast<RoomInstanceRecord*>(const_cast<uint8_t*>(gameImage) + at));
-      storedOwned.push_back(false);
+      room->storedInstances.push_back(reinterpret_cast<RoomInstanceRecord*>(const_cast<uint8_t*>(gameImage) + at));
+      room->storedOwned.push_back(false);
     }
   }
 
   if (ids.readsPhysics) {
-    physics = U32At(p, 56) != 0;
-    gravityX = static_cast<int32_t>(F32At(p, 76));
-    gravityY = static_cast<int32_t>(F32At(p, 80));
-    pixelsToMetres = F32At(p, 84);
-    if (physics) MakePhysicsWorld(this);
+    room->physics = U32At(p, 56) != 0;
+    room->gravityX = static_cast<int32_t>(F32At(p, 76));
+    room->gravityY = static_cast<int32_t>(F32At(p, 80));
+    room->pixelsToMetres = F32At(p, 84);
+    if (room->physics) MakePhysicsWorld(room);
   }
-  if (version >= 2) layerData = RefAt(gameImage, p, 88);
-  if (version >= 3) sequenceData = RefAt(gameImage, p, 92);
+  if (version >= 2) room->layerData = RefAt(gameImage, p, 88);
+  if (version >= 3) room->sequenceData = RefAt(gameImage, p, 92);
 }
 
-void CRoom::InitBlankData() {
+void Room_InitBlankData(CRoom* room) {
   using namespace bw::room_record_detail;
-  Reset();
+  Room_Reset(room);
   auto* own = static_cast<uint8_t*>(std::calloc(1, bw::RoomRecord_Size(3)));
   const int32_t defaultSpeed = 30;
   std::memcpy(own + 16, &defaultSpeed, 4);
-  record = own;
-  ownsRecord = true;
-  speed = defaultSpeed;
+  room->record = own;
+  room->ownsRecord = true;
+  room->speed = defaultSpeed;
 }
 
-void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances) {
+void Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool createInstances) {
   using namespace bw::room_record_detail;
-  if (source == this || source == nullptr) return;
+  if (source == room || source == nullptr) return;
   if (clearFirst) {
-    const bool keepOwn = ownsRecord;
-    const uint8_t* keptRecord = record;
-    ownsRecord = false;  // the room's own record survives the reset
-    Reset();
-    record = keptRecord;
-    ownsRecord = keepOwn;
+    const bool keepOwn = room->ownsRecord;
+    const uint8_t* keptRecord = room->record;
+    room->ownsRecord = false;  // the room's own record survives the reset
+    Room_Reset(room);
+    room->record = keptRecord;
+    room->ownsRecord = keepOwn;
   }
-  if (!ownsRecord) {
-    record = source->record;
-    image = source->image;
+  if (!room->ownsRecord) {
+    room->record = source->record;
+    room->image = source->image;
   }
-  MemoryManager::Free(name);
-  MemoryManager::Free(caption);
-  MemoryManager::Free(creationCodeText);
-  name = bw::room_record_detail::CopyText(source->name);
-  caption = bw::room_record_detail::CopyText(source->caption);
-  creationCodeText = bw::room_record_detail::CopyText(source->creationCodeText);
-  width = source->width;
-  height = source->height;
-  speed = source->speed;
-  persistent = source->persistent;
-  colour = source->colour;
-  showColour = source->showColour;
-  viewsEnabled = source->viewsEnabled;
-  clearViewportBackground = source->clearViewportBackground;
-  clearDisplayBuffer = source->clearDisplayBuffer;
+  MemoryManager::Free(room->name);
+  MemoryManager::Free(room->caption);
+  MemoryManager::Free(room->creationCodeText);
+  room->name = bw::room_record_detail::CopyText(source->name);
+  room->caption = bw::room_record_detail::CopyText(source->caption);
+  room->creationCodeText = bw::room_record_detail::CopyText(source->creationCodeText);
+  room->width = source->width;
+  room->height = source->height;
+  room->speed = source->speed;
+  room->persistent = source->persistent;
+  room->colour = source->colour;
+  room->showColour = source->showColour;
+  room->viewsEnabled = source->viewsEnabled;
+  room->clearViewportBackground = source->clearViewportBackground;
+  room->clearDisplayBuffer = source->clearDisplayBuffer;
   for (int i = 0; i < 8; ++i) {
-    const int32_t surface = views[i].surfaceId;  // the view's surface is its own
-    views[i] = source->views[i];
-    views[i].surfaceId = surface;
-    if (views[i].cameraId == -1) continue;
-    const bw::ViewCamera* clone = bw::CameraRegistry::CloneCamera(views[i].cameraId);
-    views[i].cameraId = clone != nullptr ? clone->id : -1;
+    const int32_t surface = room->views[i].surfaceId;  // the view's surface is its own
+    room->views[i] = source->views[i];
+    room->views[i].surfaceId = surface;
+    if (room->views[i].cameraId == -1) continue;
+    const bw::ViewCamera* clone = bw::CameraRegistry::CloneCamera(room->views[i].cameraId);
+    room->views[i].cameraId = clone != nullptr ? clone->id : -1;
   }
-  creationCodeId = source->creationCodeId;
-  creationCode = source->creationCode;
-  physics = source->physics;
-  gravityX = source->gravityX;
-  gravityY = source->gravityY;
-  pixelsToMetres = source->pixelsToMetres;
-  PhysicsWorld* old = ownsPhysicsWorld ? physicsWorld : nullptr;
-  physicsWorld = nullptr;
-  ownsPhysicsWorld = false;
+  room->creationCodeId = source->creationCodeId;
+  room->creationCode = source->creationCode;
+  room->physics = source->physics;
+  room->gravityX = source->gravityX;
+  room->gravityY = source->gravityY;
+  room->pixelsToMetres = source->pixelsToMetres;
+  PhysicsWorld* old = room->ownsPhysicsWorld ? room->physicsWorld : nullptr;
+  room->physicsWorld = nullptr;
+  room->ownsPhysicsWorld = false;
   // A copy takes the source world's settings and gravity, none of its bodies.
   if (source->physicsWorld != nullptr) {
-    physicsWorld = new PhysicsWorld(*source->physicsWorld);
-    ownsPhysicsWorld = true;
-  } else if (physics) {
-    MakePhysicsWorld(this);
+    room->physicsWorld = new PhysicsWorld(*source->physicsWorld);
+    room->ownsPhysicsWorld = true;
+  } else if (room->physics) {
+    MakePhysicsWorld(room);
   }
   delete old;
   // Records of the game data file are shared unless the room owns its record; every other
   // record is copied, so that each room frees only its own.
-  FreeStoredRecords(this);
-  storedInstances.reserve(source->storedInstances.size());
+  room->ClearInstanceRecords();
+  room->storedInstances.reserve(source->storedInstances.size());
   for (size_t i = 0; i < source->storedInstances.size(); ++i) {
     RoomInstanceRecord* r = source->storedInstances[i];
-    const bool share = !ownsRecord && !source->storedOwned[i];
-    Store(this, share ? r : new RoomInstanceRecord(*r), !share, source->storedCodes[2 * i],
-          source->storedCodes[2 * i + 1]);
+    const bool share = !room->ownsRecord && !source->storedOwned[i];
+    room->StoreInstanceRecord(share ? r : new RoomInstanceRecord(*r), !share, source->storedCodes[2 * i],
+                              source->storedCodes[2 * i + 1]);
   }
-  layerData = source->layerData;
-  sequenceData = source->sequenceData;
-  RoomLayers_CopyLayers(this, source);
-  creationOrder.clear();
-  if (createInstances) bw::Room_CreateStoredInstances(this);
+  room->layerData = source->layerData;
+  room->sequenceData = source->sequenceData;
+  RoomLayers_CopyLayers(room, source);
+  room->creationOrder.clear();
+  if (createInstances) bw::Room_CreateStoredInstances(room);
   // The source's live instances come along as copies of the internal object, off their layers
   // and out of the collision trees.
   for (const CInstance* from = source->firstActive; from != nullptr; from = from->roomNext) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
     Instance_CopyFrom(inst, from, false);
     GlobalObjectContainer_Add(inst);
-    bw::room_lists::Append(this, inst, false);
+    bw::room_lists::Append(room, inst, false);
     InstanceIdMap::Insert(inst);
   }
   for (const CInstance* from = source->firstDeactivated; from != nullptr; from = from->roomNext) {
@@ -447,28 +434,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     Instance_CopyFrom(inst, from, false);
     inst->instanceFlags |= bw::INSTANCE_DEACTIVATED_COMMITTED;
     GlobalObjectContainer_Add(inst);
-    bw::room_lists::Append(this, inst, true);
+    bw::room_lists::Append(room, inst, true);
     InstanceIdMap::Insert(inst);
   }
 }
-
-int32_t CRoom::AddInstanceRecord(float x, float y, int32_t objectIndex) {
-  auto* r = new RoomInstanceRecord();
-  r->x = static_cast<int32_t>(x);
-  r->y = static_cast<int32_t>(y);
-  r->objectIndex = objectIndex;
-  r->id = ++Instance_LastId;
-  // No creation code: slot 0 of the code table is some other unit, which the new instance
-  // must not run.
-  r->creationCode = -1;
-  r->xscale = r->yscale = 1.0f;
-  r->imageSpeed = 1.0f;
-  r->imageIndex = 0;
-  r->colour = -1;
-  r->angle = 0;
-  r->preCreationCode = -1;
-  bw::room_record_detail::Store(this, r, true, -1, -1);
-  return r->id;
-}
-
-void CRoom::ClearInstanceRecords() { bw::room_record_detail::FreeStoredRecords(this); }

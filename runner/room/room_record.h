@@ -32,7 +32,7 @@ struct RoomRecordIds {
   bool readsPhysics = false;  // the file's version has the physics fields
 };
 // Registers a room record's codes and view cameras and reports what it holds that the runner
-// does not read (backgrounds, tiles), as LoadFromData does.
+// does not read (backgrounds, tiles), as Room_LoadFromData does.
 RoomRecordIds Room_RegisterRecord(const uint8_t* record, const uint8_t* image);
 // What resetting a room does outside it: the collision trees rebuilt, the all-objects switch
 // off. A room filled later from a registered record had this done at load in its place.
@@ -40,4 +40,18 @@ void Room_ResetCollisionState();
 // Creates the instances of the room's stored records whose object exists (appended to the
 // active list, entered in the instance id map) and notes them in the creation order.
 void Room_CreateStoredInstances(CRoom* room);
+// Sets the room record's destructor hook (Room_Hooks, runner/base/room.h).
+void Rooms_FillRoomHooks();
 }  // namespace bw
+
+// Restores the construction defaults and empties the room (instances, layers, lists).
+void Room_Reset(CRoom* room);
+// The stored instance records are used in place, unchanged; their code numbers are
+// registered and the slots kept beside them (storedCodes).
+bool Room_LoadFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage);
+// The room part of Room_LoadFromData, for a fresh room whose record was registered already
+// (Room_RegisterRecord), whose code slots it takes.
+void Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage,
+                       const bw::RoomRecordIds& ids);
+void Room_InitBlankData(CRoom* room);
+void Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool createInstances);

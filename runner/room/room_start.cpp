@@ -27,6 +27,7 @@
 #include "runner/base/instance_id_map.h"
 #include "runner/base/room.h"
 #include "runner/base/layers.h"
+#include "runner/room/room_record.h"
 #include "runner/layers/layer_instances.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/room/room_frame_phases.h"
@@ -81,7 +82,7 @@ void RunCode(CInstance* self, CCode* code) {
 
 void SafePoint(CRoom* room, bool ending) {
   Room_ProcessPendingLists();
-  room->PurgeDestroyedInstances(ending);
+  Room_PurgeDestroyedInstances(room, ending);
 }
 
 // Create events and creation code of the room's new instances, in creation order.
@@ -136,11 +137,11 @@ void Rooms_InstallFrameHooks() {
   h.firstRoom = [] { return static_cast<int32_t>(Room_First()); };
   h.applyActivationChanges = [] {
     if (g_currentRoom != nullptr && !g_pendingLists.activation.empty())
-      g_currentRoom->ApplyActivationChanges();
+      Room_ApplyActivationChanges(g_currentRoom);
     g_pendingLists.activation.clear();
   };
   h.purgeDestroyed = [] {
-    if (g_currentRoom != nullptr) g_currentRoom->PurgeDestroyedInstances(false);
+    if (g_currentRoom != nullptr) Room_PurgeDestroyedInstances(g_currentRoom, false);
   };
   h.applyDepthChanges = &RoomLayers_ApplyDepthChanges;
 }
@@ -190,7 +191,7 @@ void Room_Start(int32_t index, bool firstRoom) {
       InstanceIdMap::Insert(inst);
   } else {
     auto room = std::make_unique<CRoom>();
-    room->CopyFrom(asset, false, true);
+    Room_CopyFrom(room.get(), asset, false, true);
     slot = room.release();
   }
   CRoom* room = slot;
@@ -233,7 +234,7 @@ void Room_End(bool gameEnding) {
     SafePoint(room, true);
     if (gameEnding) {
       PerformEventAll(7, 3);
-      room->RunPersistentCleanUp();
+      Room_RunPersistentCleanUp(room);
       SafePoint(room, true);
     }
     PartSystems_RoomEnd();
@@ -249,7 +250,7 @@ void Room_End(bool gameEnding) {
           carried.push_back(inst);
         }
       }
-      for (size_t i = first; i < carried.size(); ++i) room->DetachInstance(carried[i], true);
+      for (size_t i = first; i < carried.size(); ++i) Room_DetachInstance(room, carried[i], true);
     }
     SafePoint(room, true);
     RoomLayers_ReleaseAll(room);

@@ -13,6 +13,7 @@
 #include "runner/graphics/view_area.h"
 #include "runner/tiles/backgrounds.h"
 #include "runner/base/layers.h"
+#include "runner/room/layer_room_data.h"
 #include "runner/tiles/tilemaps.h"
 #include "runner/sprite/sprite_masks.h"
 
@@ -147,7 +148,7 @@ namespace tdd = bw::tile_drawing_detail;
 void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
   const TilesetAsset* ts = Tileset_Get(map->tileset);
   if (!tdd::Drawable(ts)) return;
-  if (map->cells == nullptr) map->EnsureOwnCells();
+  if (map->cells == nullptr) Tilemap_EnsureOwnCells(map);
   if (map->cells == nullptr || map->width <= 0 || map->height <= 0) return;
   if (layer != nullptr) {
     x = layer->xoffset + map->x;

@@ -213,7 +213,7 @@ BW_LAYER_BUILTIN(F_layer_tilemap_get_id) {
   }
   for (LayerElement* e = layer->lastElement; e != nullptr; e = e->prev) {
     if (e->kind != kElementTilemap) continue;
-    static_cast<TilemapElement*>(e)->EnsureOwnCells();
+    Tilemap_EnsureOwnCells(static_cast<TilemapElement*>(e));
     tbd::SetRef(result, e->id);
     return;
   }
@@ -245,7 +245,7 @@ BW_LAYER_BUILTIN(TilemapGet_General) {
     Runtime_ReportError("tilemap_get() - tilemap element corrupted");
     return;
   }
-  if (t->cells == nullptr) t->EnsureOwnCells();
+  if (t->cells == nullptr) Tilemap_EnsureOwnCells(t);
   TilemapCells_Remember(Layer_GetTargetRoom(), t);
   const uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2));
   if (cell == nullptr) return;
@@ -267,7 +267,7 @@ BW_LAYER_BUILTIN(TilemapSet_General) {
     return;
   }
   // Cells still in the data image are never written as words.
-  if (t->cells == nullptr) t->EnsureOwnCells();
+  if (t->cells == nullptr) Tilemap_EnsureOwnCells(t);
   TilemapCells_Remember(Layer_GetTargetRoom(), t);
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   uint32_t* cell = Tilemap_Cell(t, Arg_GetInt32(args, 2), Arg_GetInt32(args, 3));
@@ -319,7 +319,7 @@ bool FindPixelMap(const RValue* args, const char* name, bool lineEnds, PixelMap*
     Runtime_ReportError("%s() - tilemap element corrupted%s", name, lineEnds ? "\n" : "");
     return false;
   }
-  m->t->EnsureOwnCells();
+  Tilemap_EnsureOwnCells(m->t);
   m->ts = Tileset_Get(m->t->tileset);
   if (m->ts == nullptr) {
     Runtime_ReportError("%s() - could not find tileset for this map%s", name, lineEnds ? "\n" : "");
@@ -430,7 +430,7 @@ BW_LAYER_BUILTIN(F_tilemap_clear) {
     Runtime_ReportError("tilemap_clear() - tilemap element corrupted");
     return;
   }
-  if (t->cells == nullptr) t->EnsureOwnCells();
+  if (t->cells == nullptr) Tilemap_EnsureOwnCells(t);
   const uint32_t word = static_cast<uint32_t>(Arg_GetInt32(args, 1));
   const int64_t n = int64_t{t->width} * t->height;
   for (int64_t i = 0; i < n; ++i) t->cells[i] = word;
@@ -531,8 +531,8 @@ BW_LAYER_BUILTIN(F_tilemap_set_mask) {
 BW_TILEMAP_SETTER(tilemap_x, t->x = Arg_GetFloat(args, 1))
 BW_TILEMAP_SETTER(tilemap_y, t->y = Arg_GetFloat(args, 1))
 BW_TILEMAP_SETTER(tilemap_tileset, t->tileset = Arg_GetInt32(args, 1); TilemapCells_ForgetMap(t))
-BW_TILEMAP_SETTER(tilemap_set_width, t->Resize(Arg_GetInt32(args, 1), t->height))
-BW_TILEMAP_SETTER(tilemap_set_height, t->Resize(t->width, Arg_GetInt32(args, 1)))
+BW_TILEMAP_SETTER(tilemap_set_width, Tilemap_Resize(t, Arg_GetInt32(args, 1), t->height))
+BW_TILEMAP_SETTER(tilemap_set_height, Tilemap_Resize(t, t->width, Arg_GetInt32(args, 1)))
 
 // ---- tile drawing ----
 
@@ -569,7 +569,7 @@ BW_LAYER_BUILTIN(F_draw_tilemap) {
     Runtime_ReportError("draw_tilemap() - tilemap element corrupted");
     return;
   }
-  if (t->cells == nullptr) t->EnsureOwnCells();
+  if (t->cells == nullptr) Tilemap_EnsureOwnCells(t);
   const float depth = ForcedDrawDepth ? ForcedDrawDepthValue : std::clamp(bw::Draw_GetDepth(), -16000.0f, 16000.0f);
   Layer_DrawTilemap(nullptr, t, Arg_GetFloat(args, 1), Arg_GetFloat(args, 2), depth);
   (void)self;

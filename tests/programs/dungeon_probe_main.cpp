@@ -91,6 +91,7 @@
 #include "runner/room/room_commands.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/room/layer_room_data.h"
 #include "runner/input/raw_input_file.h"
 #include "runner/value/array_access.h"
 #include "tests/programs/routine_wrap.h"
@@ -414,7 +415,7 @@ TilemapElement* Tilemap(const Value& id) {
   LayerElement* e = RoomLayers_FindElement(g_currentRoom, id.Int(), nullptr);
   if (e == nullptr || e->kind != kElementTilemap) return nullptr;
   auto* map = static_cast<TilemapElement*>(e);
-  map->EnsureOwnCells();
+  Tilemap_EnsureOwnCells(map);
   return map->cells != nullptr ? map : nullptr;
 }
 

@@ -26,6 +26,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/room/layer_room_data.h"
 #include "runner/value/compiled_code.h"
 
 namespace bw::game::dungeon_probe {
@@ -105,7 +106,7 @@ TilemapElement* Tilemap(const Value& id) {
   LayerElement* e = RoomLayers_FindElement(g_currentRoom, id.Int(), nullptr);
   if (e == nullptr || e->kind != kElementTilemap) return nullptr;
   auto* map = static_cast<TilemapElement*>(e);
-  map->EnsureOwnCells();
+  Tilemap_EnsureOwnCells(map);
   return map->cells != nullptr ? map : nullptr;
 }
 

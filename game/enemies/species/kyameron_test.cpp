@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "tests/fixtures/game/enemies/species/species_events_test.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::kyameron_test {
 
@@ -123,7 +124,7 @@ TEST_F(Kyameron, OnceItsTimeIsOverItBurstsAtTheShoreLeavingTheEmitterAlone) {
   ASSERT_EQ(Ev(m, "Alarm", 0), "");
   EXPECT_TRUE(Var(m, Timeout).Truthy());
   for (int s = 0; s < 100 && Alive(m); ++s) ASSERT_EQ(StepOf(m), "");
-  room_->ApplyActivationChanges();
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_FALSE(Alive(m));
   EXPECT_EQ(Count(kBurst), 1);
   EXPECT_EQ(AlarmOf(e, 0), 33);
@@ -136,7 +137,7 @@ TEST_F(Kyameron, StruckItBurstsAtOnceAndItsEmitterRestsAgain) {
   Var(m, State) = 10;
   Var(m, KnockBackTime) = 20;
   ASSERT_EQ(StepOf(m), "");
-  room_->ApplyActivationChanges();
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_FALSE(Alive(m));
   EXPECT_EQ(Count(kBurst), 1);
   EXPECT_EQ(AlarmOf(e, 0), Var(e, IdleTime).Real());
@@ -145,7 +146,7 @@ TEST_F(Kyameron, StruckItBurstsAtOnceAndItsEmitterRestsAgain) {
   Var(lone, State) = 10;
   Var(lone, KnockBackTime) = 20;
   ASSERT_EQ(StepOf(lone), "");
-  room_->ApplyActivationChanges();
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_FALSE(Alive(lone));
   EXPECT_EQ(Count(kBurst), 2);
 }

@@ -3,6 +3,7 @@
 // shot rhythm with the cape, the stop watch and the stone, and the pause as its only hold.
 
 #include "tests/fixtures/game/enemies/species/species_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::species_medusa_test {
 
@@ -102,7 +103,7 @@ TEST_F(Medusa, AHitRemovesItsWallForGoodAndItsDestructionAnyLeft) {
   SwordHit(e);
   Steps(e, 1);
   ASSERT_TRUE(Var(e, Hit_Started).Truthy());
-  room_->ApplyActivationChanges();
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_EQ(Walls(), 0);
   CallAs(e, "Enemy_UpdateState", {0});
   Steps(e, 3);
@@ -112,7 +113,7 @@ TEST_F(Medusa, AHitRemovesItsWallForGoodAndItsDestructionAnyLeft) {
   Steps(other, 1);
   ASSERT_EQ(Walls(), 1);
   CallScript("instance_destroy", {other->id});
-  room_->ApplyActivationChanges();
+  Room_ApplyActivationChanges(room_.get());
   EXPECT_EQ(Walls(), 0);
 }
 

@@ -4,6 +4,7 @@
 // only stands.
 
 #include "tests/fixtures/game/enemies/species/soldier_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::soldier_simple_test {
 
@@ -135,7 +136,7 @@ TEST_F(SimpleSoldier, AWallAheadTurnsTheWalkOrTheRunAway) {
       ASSERT_EQ(CallAs(s, "Enemy_UpdateState", {4}), "");
     }
     CInstance* wall = Wall(80, 60, 8, 80);  // a few pixels left of its box
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
     bool met = false;
     for (int n = 0; n < 30 && !met; ++n) {
       ASSERT_EQ(SoldierStep(s), "");
@@ -145,7 +146,7 @@ TEST_F(SimpleSoldier, AWallAheadTurnsTheWalkOrTheRunAway) {
     EXPECT_NE(Var(s, Dir).Real(), kLeft);
     EXPECT_EQ(Var(s, State).Real(), state);
     CallScript("instance_destroy", {double(wall->id)});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 

@@ -3,6 +3,7 @@
 // facing the hero, and the throw that answers a hit.
 
 #include "tests/fixtures/game/enemies/species/species_events_test.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::zarav_test {
 
@@ -78,7 +79,7 @@ TEST_F(Zarav, TheDecisionAfterAStandDependsOnTheHeroTheWallsAndTheBombs) {
     EXPECT_EQ(seen, c.states) << c.what;
     if (wall) CallScript("instance_destroy", {wall->id});
     for (CInstance* b : bombs) CallScript("instance_destroy", {b->id});
-    room_->ApplyActivationChanges();
+    Room_ApplyActivationChanges(room_.get());
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/fixtures/game/hero/combat_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::collision_test {
 
@@ -140,7 +141,7 @@ TEST_F(Collision, TheHeroSnapsFlushPerAxisOnHisFloor) {
     EXPECT_EQ(Listed().size(), c.listed ? 1u : 0u) << c.wx << "," << c.wy << " level " << c.wallLevel;
     EXPECT_TRUE(Var(hero, Success).Truthy());
     CallScript("instance_destroy", {Id(wall)});
-    room_->PurgeDestroyedInstances(true);
+    Room_PurgeDestroyedInstances(room_.get(), true);
   }
 }
 
@@ -177,7 +178,7 @@ TEST_F(Collision, WhichWallsStopWhichMovers) {
     EXPECT_EQ(Listed().size(), c.blocked ? 1u : 0u) << "mover " << c.mover << " wall " << c.wall;
     CallScript("instance_destroy", {Id(wall)});
     CallScript("instance_destroy", {Id(m)});
-    room_->PurgeDestroyedInstances(true);
+    Room_PurgeDestroyedInstances(room_.get(), true);
   }
 }
 

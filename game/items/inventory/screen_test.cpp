@@ -2,6 +2,7 @@
 // motion and fan-out, and the input and actions of the menu.
 
 #include "tests/fixtures/game/items/inventory/inventory_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::screen_test {
 
@@ -296,7 +297,7 @@ TEST_F(InventoryScreen, TheMenuSkipsDisabledRowsAndCarriesOutTheSelectedOne) {
   Step({"down"});
   EXPECT_EQ(Selected(), "[5, 5]");
   CallScript("instance_destroy", {box});
-  g_currentRoom->ApplyActivationChanges();
+  Room_ApplyActivationChanges(g_currentRoom);
   Step();
   Step({"down"});
   EXPECT_EQ(Selected(), "[5, 10]");

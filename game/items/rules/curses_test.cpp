@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tests/fixtures/game/hero/combat_test_world.h"
+#include "runner/instance/room_instance_lists.h"
 
 namespace bw::game::curses_test {
 
@@ -125,7 +126,7 @@ TEST_F(Curses, TheDrawLeavesOutWhatCannotWorkAndNeverRepeatsItself) {
     EXPECT_FALSE(Glob(Cursed).Truthy()) << "drawing is not cursing";
     if (config.defence == 3) { EXPECT_EQ(effectsSeen.count(10), 1u) << "exactly 3 defence points can still lose 3"; }
     for (CInstance* c : chests) CallScript("instance_destroy", {Id(c)});
-    room_->PurgeDestroyedInstances(true);
+    Room_PurgeDestroyedInstances(room_.get(), true);
   }
 }
 

@@ -1,5 +1,5 @@
 // The container text form (see ds_text_format.h) and each container's read and write.
-#include "runner/builtins/ds_text_format.h"
+#include "runner/ds/ds_text_format.h"
 
 #include <cstdlib>
 #include <cstring>
