@@ -12,6 +12,7 @@
 #include "runner/draw/effects_room_hooks.h"
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
+#include "runner/base/sequence_record_hooks.h"
 #include "runner/input/system_builtins.h"
 #include "runner/layers/layer_hooks.h"
 #include "runner/rollback/rollback_frame.h"
@@ -26,15 +27,18 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
   const LayerTargetHooks savedTarget = Layer_TargetHooks();
   const LayerHooks savedLayers = Layers_Hooks();
+  const SequenceRecordHooks savedSequenceRecords = Sequence_RecordHooks();
   Sprite_Hooks() = SpriteHooks{};
   Effects_RoomHooks() = EffectsRoomHooks{};
   Rollback_FrameSteps() = RollbackFrameSteps{};
   ReleaseMode_Hooks() = ReleaseModeHooks{};
   Layer_TargetHooks() = LayerTargetHooks{};
   Layers_Hooks() = LayerHooks{};
+  Sequence_RecordHooks() = SequenceRecordHooks{};
   Runner_FillRuntimeHooks();
   const SpriteHooks& s = Sprite_Hooks();
   const RollbackFrameSteps& r = Rollback_FrameSteps();
+  const SequenceRecordHooks& q = Sequence_RecordHooks();
   const std::vector<std::pair<std::string, bool>> entries = {
       {"Sprite_Hooks().markInstancesDirty", s.markInstancesDirty != nullptr},
       {"Sprite_Hooks().otherEvent", s.otherEvent != nullptr},
@@ -53,6 +57,11 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
       {"Layers_Hooks().releaseElement", Layers_Hooks().releaseElement != nullptr},
       {"Layers_Hooks().destroyInstance", Layers_Hooks().destroyInstance != nullptr},
+      {"Sequence_RecordHooks().bindSequence", q.bindSequence != nullptr},
+      {"Sequence_RecordHooks().bindTrackKey", q.bindTrackKey != nullptr},
+      {"Sequence_RecordHooks().newKeyframeStore", q.newKeyframeStore != nullptr},
+      {"Sequence_RecordHooks().markOwnedCurve", q.markOwnedCurve != nullptr},
+      {"Sequence_RecordHooks().unlistOwnedCurve", q.unlistOwnedCurve != nullptr},
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
@@ -61,6 +70,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   ReleaseMode_Hooks() = savedReleaseMode;
   Layer_TargetHooks() = savedTarget;
   Layers_Hooks() = savedLayers;
+  Sequence_RecordHooks() = savedSequenceRecords;
 }
 
 }  // namespace bw::runtime_hooks_fill_test
