@@ -23,6 +23,8 @@ void Mark(VxObjectBase* object, VxObjectBase* container) {
 
 namespace srd = bw::sequence_record_detail;
 
+TrackTag::~TrackTag() = default;
+
 CSequenceBaseTrack::CSequenceBaseTrack(int32_t typeArg) : type(typeArg) {
   objectKind = 10;
   id = srd::g_nextTrackId++;

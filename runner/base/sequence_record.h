@@ -28,7 +28,7 @@ class CSequence;
 
 struct TrackTag {
   explicit TrackTag(int32_t k) : kind(k) {}
-  virtual ~TrackTag() = default;
+  virtual ~TrackTag();
   int32_t kind;  // 0 link, 1 invisible, 2 disabled
 };
 // The track uses the keyframe store of the track it links to.
