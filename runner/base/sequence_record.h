@@ -2,11 +2,12 @@
 // The sequence record: sequences (object kind 8), their tracks (10) with their tags and the
 // track-id map of their links, keyframe stores (14), keyframes (15) and track keys (16) as the
 // objects that hold them read them (a sprite that plays its own sequence, the sprite information
-// built-in). Their members are defined beside them (sequence_record.cpp); what they need of the
-// script classes, the stores' classes and the curve table they reach through
-// bw::Sequence_RecordHooks() (sequence_record_hooks.h). The track classes of each type, their
-// evaluation, the table and the tracks' factory are runner/sequence's (sequence_model.h). They
-// are collected objects: each marks what it holds.
+// built-in). Their members are defined beside them (sequence_record.cpp, keyframe_store.cpp,
+// sequence_keys.cpp, sequence_objects.cpp); what they need of the script classes, the stores'
+// classes and the curve table they reach through bw::Sequence_RecordHooks()
+// (sequence_record_hooks.h). The track classes of each type, their evaluation, the table and the
+// tracks' factory are runner/sequence's (sequence_model.h). They are collected objects: each
+// marks what it holds.
 
 #include <cstdint>
 #include <memory>
