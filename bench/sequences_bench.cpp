@@ -14,6 +14,7 @@
 #include "runner/base/room.h"
 #include "runner/base/keyframe_store.h"
 #include "runner/room/layer_hooks_fill.h"
+#include "runner/sequence/record_hooks_fill.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_update.h"
@@ -75,6 +76,8 @@ struct SequenceRoom {
     Variable_InitNameTables(0, 0);
     // Instantiating an element makes its sequence instance: the rooms' part of the layers.
     bw::Rooms_FillLayerHooks();
+    // The sequences' records reach their script classes, stores and curves through these.
+    bw::Sequence_FillRecordHooks();
     bw::g_currentRoom = room.get();
     RoomLayer* layer = RoomLayers_CreateLayer(room.get(), 0, "sequences");
     for (int32_t i = 0; i < kElements; ++i) {

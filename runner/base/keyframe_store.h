@@ -3,7 +3,8 @@
 // ascending frame order, each keyframe holding one key per channel in its channel map. The store
 // answers the searches playback uses: the keyframes one step of the head crossed, the keyframe
 // covering a position and a keyframe's effective length. Scripts see the list through the
-// store's own "keyframes" member, an accessor over it.
+// store's own "keyframes" member, an accessor over it. The stores and keyframes of each key class
+// (which give them their script classes and that member) are runner/sequence/keyframe_store.h's.
 
 #include <cstdint>
 #include <memory>
@@ -14,20 +15,6 @@
 #include "runner/value/id_hash_map.h"
 
 class CTrackKeyBase;
-class CAudioEffectTrackKey;
-class CAudioTrackKey;
-class CBoolTrackKey;
-class CColorTrackKey;
-class CGraphicTrackKey;
-class CInstanceTrackKey;
-class CMessageEventKey;
-class CMomentEventKey;
-class CParticleTrackKey;
-class CRealTrackKey;
-class CSequenceTrackKey;
-class CSpriteFramesTrackKey;
-class CStringTrackKey;
-class CTextTrackKey;
 
 namespace bw {
 // The stored hash of the sequence maps' integer keys: (key * 0x9E3779B1 + 1) & 0x7FFFFFFF, with
@@ -94,17 +81,13 @@ class KeyframeBase : public CSequenceBaseClass {
  public:
   explicit KeyframeBase(int32_t type);
   bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  // Follows the keys' stamps (the keyframes of real and audio-effect keys follow their curves).
   void RefreshStamp() override;
 
   int32_t keyType;
   float frame = 0, length = 1;
   bool stretch = false, disabled = false;
   ChannelMap channelMap;
-};
-template <class T>
-class Keyframe : public KeyframeBase {
- public:
-  Keyframe();
 };
 
 // Object kind 14, class "SequenceKeyframeStore", a plain extensible struct otherwise.
@@ -144,32 +127,4 @@ class IKeyframeStore : public CSequenceBaseClass {
 
  protected:
   virtual KeyframeBase* NewKeyframe() const = 0;
-  // Gives the store its "keyframes" member: an accessor whose getter and setter read and
-  // replace the keyframe list as a script array.
-  void InstallKeyframesAccessor();
 };
-
-template <class T>
-class CKeyFrameStore : public IKeyframeStore {
- public:
-  CKeyFrameStore();
-  int32_t KeyType() const override;
-
- protected:
-  KeyframeBase* NewKeyframe() const override;
-};
-
-extern template class CKeyFrameStore<CAudioEffectTrackKey>;
-extern template class CKeyFrameStore<CAudioTrackKey>;
-extern template class CKeyFrameStore<CBoolTrackKey>;
-extern template class CKeyFrameStore<CColorTrackKey>;
-extern template class CKeyFrameStore<CGraphicTrackKey>;
-extern template class CKeyFrameStore<CInstanceTrackKey>;
-extern template class CKeyFrameStore<CMessageEventKey>;
-extern template class CKeyFrameStore<CMomentEventKey>;
-extern template class CKeyFrameStore<CParticleTrackKey>;
-extern template class CKeyFrameStore<CRealTrackKey>;
-extern template class CKeyFrameStore<CSequenceTrackKey>;
-extern template class CKeyFrameStore<CSpriteFramesTrackKey>;
-extern template class CKeyFrameStore<CStringTrackKey>;
-extern template class CKeyFrameStore<CTextTrackKey>;

@@ -1,15 +1,14 @@
 #pragma once
 // Track keys (object kind 16): the value one channel of a keyframe holds for its track type — a
 // sprite, a sound, a number or colour with an optional driving curve, a text, broadcast messages,
-// a moment's function. Each key class is bound to its own script class when it is made.
+// a moment's function. Each key class is bound to its own script class when it is made. The keys
+// with a driving curve and the sequence key are runner/sequence/sequence_keys.h's.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "runner/base/sequence_objects.h"
-
-class CAnimCurve;
 
 class CTrackKeyBase : public CSequenceBaseClass {
  public:
@@ -19,22 +18,6 @@ class CTrackKeyBase : public CSequenceBaseClass {
 
   int32_t keyType;  // the track type number the key belongs to (15 messages, 16 moments)
   int32_t channel = -1;
-};
-
-// The curve reference shared by the real, colour and audio-effect keys: an embedded curve (in no
-// table) or the index of a curve in the curve table.
-class CCurveDrivenKey : public CTrackKeyBase {
- public:
-  using CTrackKeyBase::CTrackKeyBase;
-  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
-  // The driving curve: the embedded one, else the table's curve at curveIndex; null for none.
-  CAnimCurve* DrivingCurve() const;
-  // Drops any curve reference.
-  void ClearCurve();
-
-  int32_t hasEmbeddedCurve = 0;
-  int32_t curveIndex = -1;
-  CAnimCurve* embeddedCurve = nullptr;
 };
 
 class CGraphicTrackKey : public CTrackKeyBase {
@@ -47,21 +30,6 @@ class CAudioTrackKey : public CTrackKeyBase {
   CAudioTrackKey();
   int32_t soundIndex = -1, emitterIndex = -1, playbackMode = 0;
 };
-class CRealTrackKey : public CCurveDrivenKey {
- public:
-  CRealTrackKey();
-  float value = 0;
-};
-class CColorTrackKey : public CCurveDrivenKey {
- public:
-  CColorTrackKey();
-  uint32_t colour = 0xFFFFFFFF;  // bytes from the lowest: red, green, blue, alpha
-};
-class CAudioEffectTrackKey : public CCurveDrivenKey {
- public:
-  CAudioEffectTrackKey();
-  float value = 0;
-};
 class CBoolTrackKey : public CTrackKeyBase {
  public:
   CBoolTrackKey();
@@ -71,12 +39,6 @@ class CStringTrackKey : public CTrackKeyBase {
  public:
   CStringTrackKey();
   std::string value;
-};
-class CSequenceTrackKey : public CTrackKeyBase {
- public:
-  CSequenceTrackKey();
-  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
-  int32_t sequence = -1;  // index in the sequence table
 };
 class CSpriteFramesTrackKey : public CTrackKeyBase {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // The common base of the sequence subsystem's collected objects (curves,
 // channels, points, keyframe stores...) and the change stamps by which evaluation notices edits.
-// Only what the asset built-ins reach is here; the sequence subsystem completes it.
+// Each subclass adds its own marking and refresh.
 
 #include <cstdint>
 

@@ -1,9 +1,13 @@
 #pragma once
-// The sequence record: sequences (object kind 8), their tracks (10) with their tags, keyframe
-// stores (14), keyframes (15) and track keys (16) as the objects that hold them read them (a
-// sprite that plays its own sequence, the sprite information built-in). Their members are the
-// sequences' work and are defined in runner/sequence, with the table and the tracks' factory
-// (runner/sequence/sequence_model.h). They are collected objects: each marks what it holds.
+// The sequence record: sequences (object kind 8), their tracks (10) with their tags and the
+// track-id map of their links, keyframe stores (14), keyframes (15) and track keys (16) as the
+// objects that hold them read them (a sprite that plays its own sequence, the sprite information
+// built-in). Their members are defined beside them (sequence_record.cpp, keyframe_store.cpp,
+// sequence_keys.cpp, sequence_objects.cpp); what they need of the script classes, the stores'
+// classes and the curve table they reach through bw::Sequence_RecordHooks()
+// (sequence_record_hooks.h). The track classes of each type, their evaluation, the table and the
+// tracks' factory are runner/sequence's (sequence_model.h). They are collected objects: each
+// marks what it holds.
 
 #include <cstdint>
 #include <memory>
@@ -17,8 +21,6 @@
 #include "runner/value/id_hash_map.h"
 #include "runner/value/vx_object.h"
 
-class AudioBusStruct;
-class AudioEffectStruct;
 class CAnimCurve;
 class CSequence;
 
@@ -27,7 +29,7 @@ class CSequence;
 
 struct TrackTag {
   explicit TrackTag(int32_t k) : kind(k) {}
-  virtual ~TrackTag() = default;
+  virtual ~TrackTag();
   int32_t kind;  // 0 link, 1 invisible, 2 disabled
 };
 // The track uses the keyframe store of the track it links to.
@@ -45,8 +47,6 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
   void ReleaseAndDelete(bool keepMap) override;
   void PrepareRelease() override;
-  // Binds the track to its script class.
-  virtual void InitScriptAccessors();
   // Attaches a store (with the write barrier).
   void SetStore(IKeyframeStore* s);
 
@@ -63,16 +63,8 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
   // The store the track's keyframes live in: the last linked track's, else its own.
   IKeyframeStore* GetLinkedKeyframeStore() const;
   int32_t GetKeyframeCount() const;
-  // A sprite-frames track's frame at a position: the last key at or before it, blended toward the
-  // next key's frame; -1 when no key starts at or before it.
-  float EvaluateSpriteFrame(float x) const;
-  // One channel of the end of the track's link chain; false when the chain ends on a track
-  // without channels or that track gives no value.
-  bool EvaluateLinkedChannel(int32_t channel, float head, float length, float* out);
   // Appends a child at the end of the sub-track list (with the write barrier).
   void AddChild(CSequenceBaseTrack* child);
-  // Appends a curve the track owns (with the write barrier).
-  void AddOwnedCurve(CAnimCurve* curve);
   // Puts the track in place of the first sub-track of its type, or at the front of the sub-track
   // list when there is none (with the write barrier).
   void ReplaceChildOfType(CSequenceBaseTrack* child);
@@ -98,50 +90,8 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
  private:
   void LeaveTables();
 };
-class CSequenceParameterTrack : public CSequenceBaseTrack {
- public:
-  using CSequenceBaseTrack::CSequenceBaseTrack;
-  // Parameter tracks (real, colour and audio-effect tracks): each channel row is baked into a
-  // table of (frame, value) samples from the keyframes' constant values and curves, and evaluated
-  // by a binary search and one interpolation in it. A row is baked on its first evaluation and all
-  // baked rows are baked again once the keyframe store reports a change (parameter_track.cpp).
-
-  // The track's value at a position in frames (length: the sequence's length in frames). Real and
-  // audio-effect tracks write the row's value; a colour track packs its four rows (alpha, red,
-  // green, blue) into alpha << 24 | blue << 16 | green << 8 | red. False when the track is
-  // disabled, has no keyframes, or the row has no samples.
-  bool EvaluateValue(int32_t row, float position, float length, float* out);
-  bool EvaluateColour(float position, float length, uint32_t* out);
-  // One row's value, re-baking first when needed.
-  bool EvaluateChannel(int32_t row, float position, float length, float* out);
-  // Rebuilds one row's sample table.
-  void BakeChannel(int32_t row, float length);
-  // The integral of a baked row between two positions (clamped to at least 0); false when the
-  // track is disabled or the row has no samples.
-  bool IntegrateChannel(int32_t row, float from, float to, float* out);
-
-  int32_t interpolation = 0;  // 0 or 1
-  // Baked channel tables, one row per channel; count -1: never baked.
-  struct BakedRow {
-    int32_t count = -1;
-    std::vector<std::pair<float, float>> samples;  // (frame, value)
-  };
-  std::vector<BakedRow> bakedRows;
-};
-// The bus its audio-effect sub-tracks feed, made by their first evaluation.
-class CSequenceAudioTrack : public CSequenceBaseTrack {
- public:
-  CSequenceAudioTrack();
-  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
-  AudioBusStruct* bus = nullptr;
-};
-// The effect the track drives, made by its first evaluation.
-class CSequenceAudioEffectTrack : public CSequenceParameterTrack {
- public:
-  CSequenceAudioEffectTrack();
-  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
-  AudioEffectStruct* effect = nullptr;
-};
+// The track of an id, null when no live track has it.
+CSequenceBaseTrack* SequenceTrack_FindById(int32_t id);
 
 // ---- sequences (8) and sequence instances (9) ----
 

@@ -1,6 +1,6 @@
 // runner/main's part of the value runtime's hook table, and the other tables that lower floors own
-// for their calls up (the sprites', the effects', the extension record's, the release-mode switch's,
-// the rollback frame's).
+// for their calls up (the sprites', the sequence records', the effects', the extension record's,
+// the release-mode switch's, the rollback frame's).
 
 #include "runner/builtins/ds_grid_builtins.h"
 #include "runner/io/runner_interface.h"
@@ -21,6 +21,7 @@
 #include "runner/instance/sprite_hooks_fill.h"
 #include "runner/draw/sprite_hooks_fill.h"
 #include "runner/sequence/sprite_hooks_fill.h"
+#include "runner/sequence/record_hooks_fill.h"
 #include "runner/room/effects_hooks_fill.h"
 #include "runner/room/layer_hooks_fill.h"
 #include "runner/room/room_record.h"
@@ -54,6 +55,7 @@ void Runner_FillRuntimeHooks() {
   Instance_FillSpriteHooks();
   Draw_FillSpriteHooks();
   Sequence_FillSpriteHooks();
+  Sequence_FillRecordHooks();
   Rooms_FillEffectsHooks();
   Rooms_FillLayerHooks();
   Rooms_FillRoomHooks();

@@ -14,6 +14,7 @@
 #include "runner/base/launch.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
+#include "runner/base/sequence_record_hooks.h"
 #include "runner/input/system_builtins.h"
 #include "runner/layers/layer_hooks.h"
 #include "runner/rollback/rollback_frame.h"
@@ -30,6 +31,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const LayerHooks savedLayers = Layers_Hooks();
   const InstanceHooks savedInstance = Instance_Hooks();
   const RoomHooks savedRoom = Room_Hooks();
+  const SequenceRecordHooks savedSequenceRecords = Sequence_RecordHooks();
   Sprite_Hooks() = SpriteHooks{};
   Effects_RoomHooks() = EffectsRoomHooks{};
   Rollback_FrameSteps() = RollbackFrameSteps{};
@@ -38,9 +40,11 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   Layers_Hooks() = LayerHooks{};
   Instance_Hooks() = InstanceHooks{};
   Room_Hooks() = RoomHooks{};
+  Sequence_RecordHooks() = SequenceRecordHooks{};
   Runner_FillRuntimeHooks();
   const SpriteHooks& s = Sprite_Hooks();
   const RollbackFrameSteps& r = Rollback_FrameSteps();
+  const SequenceRecordHooks& q = Sequence_RecordHooks();
   const std::vector<std::pair<std::string, bool>> entries = {
       {"Sprite_Hooks().markInstancesDirty", s.markInstancesDirty != nullptr},
       {"Sprite_Hooks().otherEvent", s.otherEvent != nullptr},
@@ -62,6 +66,11 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Instance_Hooks().setObjectIndex", Instance_Hooks().setObjectIndex != nullptr},
       {"Instance_Hooks().detach", Instance_Hooks().detach != nullptr},
       {"Room_Hooks().destroy", Room_Hooks().destroy != nullptr},
+      {"Sequence_RecordHooks().bindSequence", q.bindSequence != nullptr},
+      {"Sequence_RecordHooks().bindTrackKey", q.bindTrackKey != nullptr},
+      {"Sequence_RecordHooks().newKeyframeStore", q.newKeyframeStore != nullptr},
+      {"Sequence_RecordHooks().markOwnedCurve", q.markOwnedCurve != nullptr},
+      {"Sequence_RecordHooks().unlistOwnedCurve", q.unlistOwnedCurve != nullptr},
   };
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
@@ -72,6 +81,7 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   Layers_Hooks() = savedLayers;
   Instance_Hooks() = savedInstance;
   Room_Hooks() = savedRoom;
+  Sequence_RecordHooks() = savedSequenceRecords;
 }
 
 }  // namespace bw::runtime_hooks_fill_test

@@ -4,12 +4,7 @@
 
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
-#include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/gc.h"
-
-CTrackKeyBase::CTrackKeyBase(int32_t type) : keyType(type) { objectKind = 16; }
-
-void CTrackKeyBase::InitScriptAccessors() { bw::TrackKey_BindScriptClass(this); }
 
 bool CCurveDrivenKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CTrackKeyBase::GCMarkTree(bits, bitCount)) return false;
@@ -36,22 +31,9 @@ bool CSequenceTrackKey::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 }
 
 // Every key is bound to its script class as the last step of its construction.
-CGraphicTrackKey::CGraphicTrackKey() : CTrackKeyBase(1) { InitScriptAccessors(); }
-CAudioTrackKey::CAudioTrackKey() : CTrackKeyBase(2) { InitScriptAccessors(); }
 CRealTrackKey::CRealTrackKey() : CCurveDrivenKey(3) { InitScriptAccessors(); }
 CColorTrackKey::CColorTrackKey() : CCurveDrivenKey(4) { InitScriptAccessors(); }
-CBoolTrackKey::CBoolTrackKey() : CTrackKeyBase(5) { InitScriptAccessors(); }
-CStringTrackKey::CStringTrackKey() : CTrackKeyBase(6) { InitScriptAccessors(); }
 CSequenceTrackKey::CSequenceTrackKey() : CTrackKeyBase(7) { InitScriptAccessors(); }
-CSpriteFramesTrackKey::CSpriteFramesTrackKey() : CTrackKeyBase(13) { InitScriptAccessors(); }
-CInstanceTrackKey::CInstanceTrackKey() : CTrackKeyBase(14) { InitScriptAccessors(); }
-CMessageEventKey::CMessageEventKey() : CTrackKeyBase(15) { InitScriptAccessors(); }
-CMomentEventKey::CMomentEventKey() : CTrackKeyBase(16) {
-  InitScriptAccessors();
-  SetReal("event", -1.0, 0);
-}
-CTextTrackKey::CTextTrackKey() : CTrackKeyBase(17) { InitScriptAccessors(); }
-CParticleTrackKey::CParticleTrackKey() : CTrackKeyBase(18) { InitScriptAccessors(); }
 CAudioEffectTrackKey::CAudioEffectTrackKey() : CCurveDrivenKey(19) { InitScriptAccessors(); }
 
 CTrackKeyBase* SequenceTrackKey_Create(int32_t type) {

@@ -1,8 +1,8 @@
 #pragma once
-// The sequence object model's routines: the tracks' factory and lookups, the sequence table and
-// the shutdown, over the records of runner/base/sequence_record.h (sequences, tracks, keyframe
-// stores, keyframes, track keys). A sequence in the table is kept alive by the global object
-// container until it leaves the table.
+// The sequence object model's routines: the parameter and audio track classes, the tracks' factory
+// and lookups, the sequence table and the shutdown, over the records of
+// runner/base/sequence_record.h (sequences, tracks, keyframe stores, keyframes, track keys). A
+// sequence in the table is kept alive by the global object container until it leaves the table.
 
 #include <cstdint>
 #include <memory>
@@ -11,7 +11,59 @@
 #include <vector>
 
 #include "runner/base/sequence_record.h"
+#include "runner/sequence/sequence_keys.h"
 #include "runner/value/vx_object.h"
+
+class AudioBusStruct;
+class AudioEffectStruct;
+class CAnimCurve;
+
+// ---- the parameter and audio tracks (10) ----
+
+class CSequenceParameterTrack : public CSequenceBaseTrack {
+ public:
+  using CSequenceBaseTrack::CSequenceBaseTrack;
+  // Parameter tracks (real, colour and audio-effect tracks): each channel row is baked into a
+  // table of (frame, value) samples from the keyframes' constant values and curves, and evaluated
+  // by a binary search and one interpolation in it. A row is baked on its first evaluation and all
+  // baked rows are baked again once the keyframe store reports a change (parameter_track.cpp).
+
+  // The track's value at a position in frames (length: the sequence's length in frames). Real and
+  // audio-effect tracks write the row's value; a colour track packs its four rows (alpha, red,
+  // green, blue) into alpha << 24 | blue << 16 | green << 8 | red. False when the track is
+  // disabled, has no keyframes, or the row has no samples.
+  bool EvaluateValue(int32_t row, float position, float length, float* out);
+  bool EvaluateColour(float position, float length, uint32_t* out);
+  // One row's value, re-baking first when needed.
+  bool EvaluateChannel(int32_t row, float position, float length, float* out);
+  // Rebuilds one row's sample table.
+  void BakeChannel(int32_t row, float length);
+  // The integral of a baked row between two positions (clamped to at least 0); false when the
+  // track is disabled or the row has no samples.
+  bool IntegrateChannel(int32_t row, float from, float to, float* out);
+
+  int32_t interpolation = 0;  // 0 or 1
+  // Baked channel tables, one row per channel; count -1: never baked.
+  struct BakedRow {
+    int32_t count = -1;
+    std::vector<std::pair<float, float>> samples;  // (frame, value)
+  };
+  std::vector<BakedRow> bakedRows;
+};
+// The bus its audio-effect sub-tracks feed, made by their first evaluation.
+class CSequenceAudioTrack : public CSequenceBaseTrack {
+ public:
+  CSequenceAudioTrack();
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  AudioBusStruct* bus = nullptr;
+};
+// The effect the track drives, made by its first evaluation.
+class CSequenceAudioEffectTrack : public CSequenceParameterTrack {
+ public:
+  CSequenceAudioEffectTrack();
+  bool GCMarkTree(uint32_t* bits, int32_t bitCount) override;
+  AudioEffectStruct* effect = nullptr;
+};
 
 // The parameter kind a track's name gives (its subType); 0 for a name that names none.
 int32_t SequenceTrack_ParameterKindOfName(const char* name);
@@ -20,8 +72,8 @@ int32_t SequenceTrack_ParameterKindOfName(const char* name);
 CSequenceBaseTrack* SequenceTrack_Create(int32_t type);
 // The type number of a track model name (the part after its two-character prefix), 0 for none.
 int32_t SequenceTrack_TypeOfModelName(const char* name);
-// The track of an id, null when no live track has it.
-CSequenceBaseTrack* SequenceTrack_FindById(int32_t id);
+// Appends a curve the track owns (with the write barrier).
+void SequenceTrack_AddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve);
 
 
 // ---- the sequence table ----

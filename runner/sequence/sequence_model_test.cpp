@@ -53,7 +53,7 @@ TEST_F(SequenceModel, AReleasedTrackTakesItsOwnedCurvesOutOfTheTableOnce) {
   CSequenceBaseTrack* t = SequenceTrack_Create(3);
   AnimCurve_Create();
   CAnimCurve* owned = AnimCurve_Create();
-  t->AddOwnedCurve(owned);
+  SequenceTrack_AddOwnedCurve(t, owned);
   ASSERT_TRUE(AnimCurve_Exists(owned));
   const int32_t id = t->id;
   t->PrepareRelease();

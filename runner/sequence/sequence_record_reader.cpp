@@ -217,7 +217,8 @@ CSequenceBaseTrack* ReadTrack(RecordCursor& r, int32_t depth) {
   }
   for (int32_t i = 0; i < resources; ++i) {
     const char* kind = r.Text();
-    if (kind != nullptr && std::strcmp(kind, "BwAnimCurve") == 0) track->AddOwnedCurve(AnimCurve_ReadBody(&r, true));
+    if (kind != nullptr && std::strcmp(kind, "BwAnimCurve") == 0)
+      SequenceTrack_AddOwnedCurve(track, AnimCurve_ReadBody(&r, true));
   }
   for (int32_t i = 0; i < children; ++i) {
     CSequenceBaseTrack* child = ReadTrack(r, depth + 1);

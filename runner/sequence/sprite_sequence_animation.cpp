@@ -10,6 +10,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_update.h"
+#include "runner/sequence/track_handlers.h"
 #include "runner/sequence/track_links.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
@@ -77,7 +78,7 @@ void SetHeadAlong(CInstance* inst, const CSequence* sequence, float position, bo
   if (before != 0 && direction != before) HeadDirection(inst) = -HeadDirection(inst);
   inst->sequenceHead = head;
   if (const IKeyframeStore* frames = SpriteFrames(sequence); frames != nullptr) {
-    const float frame = sequence->tracks->EvaluateSpriteFrame(head);
+    const float frame = SequenceTrack_EvaluateSpriteFrame(sequence->tracks, head);
     if (frame >= 0) inst->imageIndex = frame;
   }
   if (!noEvents && sequence->playbackSpeed != 0)
@@ -95,7 +96,7 @@ void SetHead(CInstance* inst, float position, bool noEvents) {
 void Advance(CInstance* inst, const CSequence* sequence) {
   // A script that set image_index moved the animation: the head catches up first, silently.
   if (const IKeyframeStore* frames = SpriteFrames(sequence); frames != nullptr && frames->GetKeyframeCount() > 0) {
-    const float shown = sequence->tracks->EvaluateSpriteFrame(inst->sequenceHead);
+    const float shown = SequenceTrack_EvaluateSpriteFrame(sequence->tracks, inst->sequenceHead);
     float head = 0;
     if (std::fabs(shown - inst->imageIndex) > 0.00001f && HeadForImageIndex(inst, frames, &head))
       SetHeadAlong(inst, sequence, head, true);

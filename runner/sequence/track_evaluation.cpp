@@ -104,7 +104,7 @@ bool EvaluateKind(CSequenceBaseTrack* owner, CSequenceParameterTrack* p, int32_t
   uint32_t colour = 0;
   bool any = false;
   const auto one = [&](int32_t channel, float* field) {
-    any |= p->EvaluateLinkedChannel(channel, head, length, field);
+    any |= SequenceTrack_EvaluateLinkedChannel(p, channel, head, length, field);
   };
   switch (kind) {
     case kParamGain: one(0, &n->gain); break;
@@ -226,8 +226,9 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
 
 namespace ted = bw::track_evaluation_detail;
 
-bool CSequenceBaseTrack::EvaluateLinkedChannel(int32_t channel, float head, float length, float* out) {
-  CSequenceParameterTrack* last = ted::LinkedParameter(this);
+bool SequenceTrack_EvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t channel, float head, float length,
+                                         float* out) {
+  CSequenceParameterTrack* last = ted::LinkedParameter(track);
   return last != nullptr && last->EvaluateValue(channel, head, length, out);
 }
 

@@ -205,9 +205,9 @@ TEST_F(TrackEvaluation, SpriteFramesInterpolateBetweenKeys) {
     key->imageIndex = image;
     AddKeyframe(frames, start, 1, {key});
   }
-  EXPECT_FLOAT_EQ(frames->EvaluateSpriteFrame(4), 4);
-  EXPECT_FLOAT_EQ(frames->EvaluateSpriteFrame(6.5f), 6.5f) << "the last key runs on over its length";
-  EXPECT_EQ(frames->EvaluateSpriteFrame(1), -1);
+  EXPECT_FLOAT_EQ(SequenceTrack_EvaluateSpriteFrame(frames, 4), 4);
+  EXPECT_FLOAT_EQ(SequenceTrack_EvaluateSpriteFrame(frames, 6.5f), 6.5f) << "the last key runs on over its length";
+  EXPECT_EQ(SequenceTrack_EvaluateSpriteFrame(frames, 1), -1);
 }
 
 }  // namespace bw::track_evaluation_test

@@ -192,8 +192,8 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
     Sequence_QueueBroadcastMessages(own, ctx.instance->index, ctx.fps, 1, t >= t0 ? 1.0f : -1.0f, t0, t);
 }
 
-float CSequenceBaseTrack::EvaluateSpriteFrame(float x) const {
-  const IKeyframeStore* store = GetLinkedKeyframeStore();
+float SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x) {
+  const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
   if (n == 0) return -1;
   // The last keyframe starting at or before x, kept even when x lies past its end.

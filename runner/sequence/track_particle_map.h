@@ -7,7 +7,6 @@
 #include "runner/value/id_hash_map.h"
 
 using TrackParticleMap = bw::RobinHoodIdMap<int32_t, bw::IdHashLow32>;
-extern template class bw::RobinHoodIdMap<int32_t, bw::IdHashLow32>;
 
 // The value stored for the track, -1 when the map holds none.
 inline int32_t TrackParticleMap_Get(const TrackParticleMap& map, int32_t trackId) {

@@ -3,5 +3,6 @@
 namespace bw {
 
 template class RobinHoodIdMap<void*, IdHashLow32>;
+template class RobinHoodIdMap<int32_t, IdHashLow32>;
 
 }  // namespace bw

@@ -82,5 +82,7 @@ class RobinHoodIdMap {
 
 using IdHashMap = RobinHoodIdMap<void*, IdHashLow32>;
 extern template class RobinHoodIdMap<void*, IdHashLow32>;
+// Integer values by integer key: a sequence's event scripts, a sequence instance's particle tracks.
+extern template class RobinHoodIdMap<int32_t, IdHashLow32>;
 
 }  // namespace bw

@@ -1,0 +1,20 @@
+#include "runner/sequence/record_hooks_fill.h"
+
+#include "runner/base/sequence_record_hooks.h"
+#include "runner/sequence/anim_curves.h"
+#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/sequence_script_classes.h"
+#include "runner/value/gc.h"
+
+namespace bw {
+
+void Sequence_FillRecordHooks() {
+  SequenceRecordHooks& hooks = Sequence_RecordHooks();
+  hooks.bindSequence = &Sequence_BindScriptClass;
+  hooks.bindTrackKey = &TrackKey_BindScriptClass;
+  hooks.newKeyframeStore = &KeyframeStore_Create;
+  hooks.markOwnedCurve = [](CAnimCurve* curve, VxObjectBase* track) { GC_MarkObject(curve, false, track); };
+  hooks.unlistOwnedCurve = &AnimCurve_Unlist;
+}
+
+}  // namespace bw
