@@ -46,8 +46,9 @@ void Keyframe<T>::RefreshStamp() {
   } else {
     const int32_t reference = changeStamp;
     for (const auto& [channel, key] : channelMap) {
-      if (key == nullptr) continue;
-      CSequenceBaseClass* source = AnimCurve_Get(static_cast<const CCurveDrivenKey*>(key)->curveIndex);
+      const CCurveDrivenKey* driven = TrackKey_AsCurveDriven(key);
+      if (driven == nullptr) continue;
+      CSequenceBaseClass* source = AnimCurve_Get(driven->curveIndex);
       if (source == nullptr) continue;
       if (source->IsChangedSince(reference)) changeStamp = std::max(changeStamp, source->changeStamp);
     }

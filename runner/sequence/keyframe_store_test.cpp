@@ -286,4 +286,22 @@ TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
   AnimCurve_DestroyAll();
 }
 
+// A script may give a real keyframe channels of any key type. A key that names no curve is
+// passed over: read as a curve-driven key, a message key without messages would name curve 0.
+TEST_F(KeyframeStores, ARealKeyframeFollowsNoCurveThroughAKeyOfAnotherType) {
+  AnimCurve_DestroyAll();
+  CAnimCurve* curve = AnimCurve_Create();
+  ASSERT_EQ(curve->index, 0);
+  IKeyframeStore* real = KeyframeStore_Create(3);
+  ChannelMap map;
+  CTrackKeyBase* message = SequenceTrackKey_Create(15);
+  ASSERT_EQ(message->keyType, 15);
+  map.Insert(0, message);
+  real->AddKeyframe(0, 1, false, false, &map);
+  const int32_t seen = real->changeStamp;
+  curve->MarkChanged();
+  EXPECT_FALSE(real->IsChangedSince(seen));
+  AnimCurve_DestroyAll();
+}
+
 }  // namespace bw::keyframe_store_test

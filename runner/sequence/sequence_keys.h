@@ -39,6 +39,18 @@ class CAudioEffectTrackKey : public CCurveDrivenKey {
   CAudioEffectTrackKey();
   float value = 0;
 };
+// The key as a curve-driven one (a real, colour or audio-effect key), else null: scripts may
+// write keys of any type into a keyframe's channels, and only these name a curve.
+inline const CCurveDrivenKey* TrackKey_AsCurveDriven(const CTrackKeyBase* key) {
+  if (key == nullptr) return nullptr;
+  switch (key->keyType) {
+    case 3:
+    case 4:
+    case 19: return static_cast<const CCurveDrivenKey*>(key);
+    default: return nullptr;
+  }
+}
+
 class CSequenceTrackKey : public CTrackKeyBase {
  public:
   CSequenceTrackKey();
