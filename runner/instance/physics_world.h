@@ -12,7 +12,7 @@
 #include "runner/instance/physics_particles.h"
 
 class CInstance;
-class CRoom;
+struct CRoom;
 struct PhysicsBody;
 struct PhysicsFixture;
 struct PhysicsJoint;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CRoom;
+struct CRoom;
 class IBuffer;
 struct LayerEffectInfo;
 struct LayerElement;

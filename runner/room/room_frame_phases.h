@@ -3,7 +3,7 @@
 // remembers where every instance was and advances its animation, and the motion step, which moves instances by their speeds
 // in rooms without a physics world.
 
-class CRoom;
+struct CRoom;
 
 namespace bw {
 

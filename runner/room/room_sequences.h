@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CRoom;
+struct CRoom;
 namespace bw {
 class ChunkView;
 }  // namespace bw

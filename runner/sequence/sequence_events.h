@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-class CRoom;
+struct CRoom;
 class CSequence;
 class CSequenceInstance;
 class VxObjectBase;

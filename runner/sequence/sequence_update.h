@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-class CRoom;
+struct CRoom;
 class CSequence;
 struct RoomLayer;
 struct SequenceElement;
