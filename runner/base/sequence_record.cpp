@@ -19,6 +19,20 @@ bw::IdHashMap& TrackMap() {
 void Mark(VxObjectBase* object, VxObjectBase* container) {
   if (object != nullptr) GC_MarkObject(object, false, container);
 }
+
+// Links a track in at the end, or at the front, of a list kept by its first and last track.
+void Append(CSequenceBaseTrack*& first, CSequenceBaseTrack*& last, CSequenceBaseTrack* track) {
+  track->previous = last;
+  track->next = nullptr;
+  (last != nullptr ? last->next : first) = track;
+  last = track;
+}
+void Prepend(CSequenceBaseTrack*& first, CSequenceBaseTrack*& last, CSequenceBaseTrack* track) {
+  track->previous = nullptr;
+  track->next = first;
+  (first != nullptr ? first->previous : last) = track;
+  first = track;
+}
 }  // namespace bw::sequence_record_detail
 
 namespace srd = bw::sequence_record_detail;
@@ -111,11 +125,7 @@ int32_t CSequenceBaseTrack::GetKeyframeCount() const {
 void CSequenceBaseTrack::AddChild(CSequenceBaseTrack* child) {
   if (child == nullptr) return;
   child->parent = this;
-  child->previous = lastChild;
-  child->next = nullptr;
-  if (lastChild != nullptr) lastChild->next = child;
-  else tracks = child;
-  lastChild = child;
+  srd::Append(tracks, lastChild, child);
   GC_WriteBarrier(this, child);
 }
 
@@ -138,10 +148,7 @@ void CSequenceBaseTrack::ReplaceChildOfType(CSequenceBaseTrack* child) {
     (old->next ? old->next->previous : lastChild) = child;
     old->next = old->previous = nullptr;
   } else {
-    child->previous = nullptr;
-    child->next = tracks;
-    (tracks ? tracks->previous : lastChild) = child;
-    tracks = child;
+    srd::Prepend(tracks, lastChild, child);
   }
   GC_WriteBarrier(this, child);
 }
@@ -185,20 +192,12 @@ bool CSequence::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 
 void CSequence::AddTrack(CSequenceBaseTrack* track) {
   if (track == nullptr) return;
-  track->previous = lastTrack;
-  track->next = nullptr;
-  if (lastTrack != nullptr) lastTrack->next = track;
-  else tracks = track;
-  lastTrack = track;
+  srd::Append(tracks, lastTrack, track);
   GC_WriteBarrier(this, track);
 }
 
 void CSequence::PushTrackFront(CSequenceBaseTrack* track) {
   if (track == nullptr) return;
-  track->next = tracks;
-  track->previous = nullptr;
-  if (tracks != nullptr) tracks->previous = track;
-  else lastTrack = track;
-  tracks = track;
+  srd::Prepend(tracks, lastTrack, track);
   GC_WriteBarrier(this, track);
 }

@@ -253,6 +253,14 @@ bool ReadColonForm(CDS_Dictionary* map, const char* text) {
   }
 }
 
+// Hands the read value i to an empty slot of a container, through the container's store.
+void StoreRead(bw::DsTextValues& read, int64_t i, DS_GCProxy*& proxy, int32_t kind, void* container,
+               RValue* slot) {
+  RValue v = read.Take(i);
+  bw::DsStore(proxy, kind, container, slot, &v, true);
+  RValue_ReleaseIfRef(&v);
+}
+
 }  // namespace bw::ds_text_format_detail
 
 namespace dtf = bw::ds_text_format_detail;
@@ -377,9 +385,7 @@ bool CDS_List::ReadFromText(const char* text, bool legacy) {
   items_ = bw::DsRegrow(items_, capacity_, n);
   capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
-    RValue v = read.Take(i);
-    bw::DsStore(proxy_, DS_KIND_LIST, this, &items_[i], &v, true);
-    RValue_ReleaseIfRef(&v);
+    dtf::StoreRead(read, i, proxy_, DS_KIND_LIST, this, &items_[i]);
   }
   count_ = n;
   return true;
@@ -400,9 +406,7 @@ bool CDS_Stack::ReadFromText(const char* text, bool legacy) {
   items_ = bw::DsRegrow(items_, 0, n);
   capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
-    RValue v = read.Take(i);
-    bw::DsStore(proxy_, DS_KIND_STACK, this, &items_[i], &v, true);
-    RValue_ReleaseIfRef(&v);
+    dtf::StoreRead(read, i, proxy_, DS_KIND_STACK, this, &items_[i]);
   }
   count_ = n;
   return true;
@@ -425,9 +429,7 @@ bool CDS_Queue::ReadFromText(const char* text, bool legacy) {
   items_ = bw::DsRegrow(items_, 0, n);
   allocated_ = capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
-    RValue v = read.Take(i);
-    bw::DsStore(proxy_, DS_KIND_QUEUE, this, &items_[i], &v, true);
-    RValue_ReleaseIfRef(&v);
+    dtf::StoreRead(read, i, proxy_, DS_KIND_QUEUE, this, &items_[i]);
   }
   tail_ = read.counters[0];
   head_ = read.counters[1];
@@ -451,12 +453,8 @@ bool CDS_Priority::ReadFromText(const char* text, bool legacy) {
   values_ = bw::DsRegrow(values_, 0, n);
   capacity_ = n;
   for (int32_t i = 0; i < n; ++i) {
-    RValue p = read.Take(i);
-    bw::DsStore(proxy_, DS_KIND_PRIORITY, this, &priorities_[i], &p, true);
-    RValue_ReleaseIfRef(&p);
-    RValue v = read.Take(int64_t(n) + i);
-    bw::DsStore(proxy_, DS_KIND_PRIORITY, this, &values_[i], &v, true);
-    RValue_ReleaseIfRef(&v);
+    dtf::StoreRead(read, i, proxy_, DS_KIND_PRIORITY, this, &priorities_[i]);
+    dtf::StoreRead(read, int64_t(n) + i, proxy_, DS_KIND_PRIORITY, this, &values_[i]);
   }
   count_ = n;
   return true;

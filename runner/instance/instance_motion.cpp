@@ -26,6 +26,16 @@ void Instance_StepMotion(CInstance* inst, int64_t phaseStamp) {
   Instance_SetPosition(inst, inst->x + inst->hspeed, inst->y + inst->vspeed);
 }
 
+namespace {
+// A new angle or scale: the plain-draw flag follows it, and the box is due again.
+void ChangeDrawTransform(CInstance* inst, float CInstance::*field, float v) {
+  inst->*field = v;
+  inst->UpdatePlainDrawFlag();
+  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
+  Instance_QueueCollisionUpdate(inst);
+}
+}  // namespace
+
 }  // namespace bw
 
 void Instance_UpdateSpeedDirection(CInstance* inst) {
@@ -97,26 +107,17 @@ void Instance_SetPosition(CInstance* inst, float nx, float ny) {
 void Instance_SetImageAngle(CInstance* inst, float a) {
   if (a == inst->angle) return;
   if (std::isnan(a)) Runtime_ReportError("Attempting to set image angle to NaN");
-  inst->angle = a;
-  inst->UpdatePlainDrawFlag();
-  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-  Instance_QueueCollisionUpdate(inst);
+  bw::ChangeDrawTransform(inst, &CInstance::angle, a);
 }
 
 void Instance_SetImageXScale(CInstance* inst, float s) {
   if (s == inst->xscale) return;
-  inst->xscale = s;
-  inst->UpdatePlainDrawFlag();
-  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-  Instance_QueueCollisionUpdate(inst);
+  bw::ChangeDrawTransform(inst, &CInstance::xscale, s);
 }
 
 void Instance_SetImageYScale(CInstance* inst, float s) {
   if (s == inst->yscale) return;
-  inst->yscale = s;
-  inst->UpdatePlainDrawFlag();
-  inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
-  Instance_QueueCollisionUpdate(inst);
+  bw::ChangeDrawTransform(inst, &CInstance::yscale, s);
 }
 
 void Instance_ApplyFrictionAndGravity(CInstance* inst) {

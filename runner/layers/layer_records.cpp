@@ -120,16 +120,16 @@ void InsertByDepthImpl(CRoom* room, RoomLayer* layer) {
   room->layerIds.Insert(layer->id, layer);
 }
 
+// Takes a node out of a list kept by its first and last node, linked by prev and next.
+template <class Node>
+void UnlinkNode(Node* node, Node*& first, Node*& last) {
+  (node->prev != nullptr ? node->prev->next : first) = node->next;
+  (node->next != nullptr ? node->next->prev : last) = node->prev;
+  node->next = node->prev = nullptr;
+}
+
 void UnlinkLayerImpl(CRoom* room, RoomLayer* layer) {
-  if (layer->prev != nullptr)
-    layer->prev->next = layer->next;
-  else
-    room->firstLayer = layer->next;
-  if (layer->next != nullptr)
-    layer->next->prev = layer->prev;
-  else
-    room->lastLayer = layer->prev;
-  layer->next = layer->prev = nullptr;
+  UnlinkNode(layer, room->firstLayer, room->lastLayer);
   --room->layerCount;
 }
 
@@ -319,15 +319,7 @@ void RoomLayers_AttachElement(CRoom* room, RoomLayer* layer, LayerElement* e, bo
 void bw::Layer_UnlinkElement(LayerElement* e) {
   RoomLayer* layer = e->layer;
   if (layer == nullptr) return;
-  if (e->prev != nullptr)
-    e->prev->next = e->next;
-  else
-    layer->firstElement = e->next;
-  if (e->next != nullptr)
-    e->next->prev = e->prev;
-  else
-    layer->lastElement = e->prev;
-  e->next = e->prev = nullptr;
+  bw::layer_records_detail::UnlinkNode(e, layer->firstElement, layer->lastElement);
   --layer->elementCount;
 }
 
