@@ -39,10 +39,7 @@ bool KeyframeBase::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 
 void KeyframeBase::RefreshStamp() {
   const int32_t reference = changeStamp;
-  for (const auto& [channel, key] : channelMap) {
-    if (key == nullptr) continue;
-    if (key->IsChangedSince(reference)) changeStamp = std::max(changeStamp, key->changeStamp);
-  }
+  for (const auto& [channel, key] : channelMap) TakeChangeOf(key, reference);
 }
 
 IKeyframeStore::IKeyframeStore() {
@@ -61,9 +58,7 @@ bool IKeyframeStore::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 
 void IKeyframeStore::RefreshStamp() {
   const int32_t reference = changeStamp;
-  for (KeyframeBase* k : keyframes) {
-    if (k != nullptr && k->IsChangedSince(reference)) changeStamp = std::max(changeStamp, k->changeStamp);
-  }
+  for (KeyframeBase* k : keyframes) TakeChangeOf(k, reference);
 }
 
 bool IKeyframeStore::AddKeyframe(float time, float length, bool stretch, bool disabled,

@@ -3,6 +3,7 @@
 // channels, points, keyframe stores...) and the change stamps by which evaluation notices edits.
 // Each subclass adds its own marking and refresh.
 
+#include <algorithm>
 #include <cstdint>
 
 #include "runner/value/vx_object.h"
@@ -28,4 +29,11 @@ class CSequenceBaseClass : public VxObjectBase {
 
   int32_t changeStamp = 0;
   int32_t lastRefresh = 0;
+
+ protected:
+  // A refresh's step for one child: takes the child's stamp when it changed since `reference`
+  // (the stamp before the refresh began). A null child is passed over.
+  void TakeChangeOf(CSequenceBaseClass* child, int32_t reference) {
+    if (child != nullptr && child->IsChangedSince(reference)) changeStamp = std::max(changeStamp, child->changeStamp);
+  }
 };

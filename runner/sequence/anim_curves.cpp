@@ -244,9 +244,7 @@ bool CAnimCurve::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 
 void CAnimCurve::RefreshStamp() {
   const int32_t s = changeStamp;
-  for (CAnimCurveChannel* c : channels) {
-    if (c != nullptr && c->IsChangedSince(s)) changeStamp = std::max(changeStamp, c->changeStamp);
-  }
+  for (CAnimCurveChannel* c : channels) TakeChangeOf(c, s);
 }
 
 void CAnimCurve::ReleaseAndDelete(bool keepMap) {

@@ -47,10 +47,7 @@ void Keyframe<T>::RefreshStamp() {
     const int32_t reference = changeStamp;
     for (const auto& [channel, key] : channelMap) {
       const CCurveDrivenKey* driven = TrackKey_AsCurveDriven(key);
-      if (driven == nullptr) continue;
-      CSequenceBaseClass* source = AnimCurve_Get(driven->curveIndex);
-      if (source == nullptr) continue;
-      if (source->IsChangedSince(reference)) changeStamp = std::max(changeStamp, source->changeStamp);
+      if (driven != nullptr) TakeChangeOf(AnimCurve_Get(driven->curveIndex), reference);
     }
   }
 }
