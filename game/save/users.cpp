@@ -377,6 +377,23 @@ void RepairBindings(RoutineFrame& f, const Value& user, const Value& stored, con
   }
 }
 
+// Each preference and statistic is read as a number (a switch is one too): an entry of another
+// kind, as a damaged or hand-edited file may hold, would end the game where it is first read (the
+// music and sound switches on every New Game). It takes the default of its place, and the change
+// is noted in Errors.txt.
+void HoldEntriesToNumbers(RoutineFrame& f, const Value& user, const Value& entries, const Value& defaults,
+                          const Value& fill, const char* field) {
+  const int known = f.Call(array_length, defaults).Int();
+  for (int i = 0, n = f.Call(array_length, entries).Int(); i < n; ++i) {
+    const Value old = entries[i];
+    if (AnyNumber(f, old)) continue;
+    f.Call(array_set, entries, i, i < known ? defaults[i] : fill);
+    f.Call(Error_Log, Value("User \"") + RoutineFrame::Member(user, Name) + "\" held " + f.Call(json_stringify, old) +
+                          " in " + field + " at " + f.Call(string, i) + "; it was set to " +
+                          f.Call(string, entries[i]) + ".");
+  }
+}
+
 BW_SCRIPT(User_VerifyIntegrity) {
   const Value u = Global(Users)[Global(UserIndex).Int()];
   int r = 0;
@@ -397,11 +414,13 @@ BW_SCRIPT(User_VerifyIntegrity) {
   }
   if (Has(*this, u, "Prefs", is_array)) {
     PadTo(*this, Member(u, Prefs), Global(PrefCount).Int(), false);
+    HoldEntriesToNumbers(*this, u, Member(u, Prefs), Call(User_DefaultPref), false, "Prefs");
   } else {
     Member(u, Prefs) = Call(User_DefaultPref);
   }
   if (Has(*this, u, "Stats", is_array)) {
     PadTo(*this, Member(u, Stats), Global(StatCount).Int(), 0);
+    HoldEntriesToNumbers(*this, u, Member(u, Stats), Call(array_create, 0), 0, "Stats");
   } else {
     Member(u, Stats) = Call(array_create, Global(StatCount));
   }
