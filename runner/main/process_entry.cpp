@@ -77,7 +77,7 @@ void Window_PumpMessages() {
   if (!bw::Runner_IsMainThread()) return;
   // Window events (input, focus, size, the close request).
   bw::Window_PumpEvents();
-  // SIGTERM or SIGINT asks for what the window's close request asks for, once.
+  // SIGTERM, SIGINT or SIGHUP asks for what the window's close request asks for, once.
   if (bw::EndSignals_Requested() != 0 && !d::g_endSignalTaken) {
     d::g_endSignalTaken = true;
     bw::PlatformEvent quit;
