@@ -82,6 +82,8 @@ BW_VAR(UsedFortuneTellerReadings);
 BW_VAR(UsedCatacombGraveHeadings);
 BW_VAR(User_SaveFailure);
 BW_VAR(User_FileLeftAsItIs);
+BW_VAR(User_KeptFile);
+BW_VAR(User_FileIsNew);
 BW_VAR(TavinCharacterSpr);
 BW_VAR(ItemData);
 BW_VAR(Inventory_AsMade);
@@ -103,6 +105,8 @@ BW_GLOBAL_SCRIPT(__Users) {
   Global(StatsToAdd) = Call(array_create, Global(StatCount), 0);
   Global(User_SaveFailure) = "";
   Global(User_FileLeftAsItIs) = false;
+  Global(User_KeptFile) = "";
+  Global(User_FileIsNew) = false;
   // A save cut off after the old file went and before the copy took its name leaves only the
   // copy; it holds the last complete save when its entry still reads back. A "Users" that is
   // there but cannot be opened is not written over: the user menu sets it aside.
@@ -606,12 +610,15 @@ SaveFailure SaveUsers(RoutineFrame& f, const Value& buffer, bool* copyMade) {
 }
 
 // Where the last good save is after a failed one: the file itself when it can be read, else the
-// copy an interrupted save left.
+// copy an interrupted save left, else the damaged file the user menu moved aside at start-up.
 Value LastGoodSave(RoutineFrame& f) {
   const Value folder = f.Call(string, BuiltinGlobal(f, game_save_id));
   if (f.Call(file_exists, kUsersFile).Truthy()) return Value("The last good save stays in ") + folder + kUsersFile + ".";
   if (f.Call(file_exists, kCopyFile).Truthy())
     return Value("The last save's copy stays in ") + folder + kCopyFile + ".";
+  const Value kept = RoutineFrame::Global(User_KeptFile);
+  if (f.Call(is_string, kept).Truthy() && kept != Value(""))
+    return Value("The last good save is in the file kept aside, ") + folder + kept + ".";
   return Value("Nothing in ") + folder + " was changed.";
 }
 
@@ -624,6 +631,10 @@ BW_SCRIPT(User_Save) {
   const SaveFailure failure = SaveUsers(*this, buffer, &copyMade);
   Call(buffer_delete, buffer);
   const bool saved = failure.reason[0] == '\0';
+  // A new file (made at start-up in place of none, or of one moved aside) whose first save fails
+  // holds no user: it is not left to be read as an empty list at the next start.
+  if (!saved && Global(User_FileIsNew).Truthy()) Call(file_delete, kUsersFile);
+  Global(User_FileIsNew) = false;
   if (!saved) {
     if (copyMade) Call(file_delete, kCopyFile);
     if (Global(User_SaveFailure) != Value(failure.reason))
