@@ -560,4 +560,15 @@ TEST_F(UserMenuArchive, ANewFileWhoseFirstSaveFailsIsNotLeftAndTheReportNamesThe
   EXPECT_TRUE(fs::is_directory(Path("Users_Temp") / "inside"));
 }
 
+// A damaged user record is read field by field; a field with an empty name parses but no record
+// can be given it (the fuzz target of the archive reader found such a file ending every start in
+// the runtime error): that field is lost and the user is kept.
+TEST_F(UserMenuArchive, ADamagedFieldWithAnEmptyNameIsLostAndTheUserKept) {
+  WriteArchive("Users", R"([{"Name":"Ann","":1,"Stats":[1,2,3,4,5,6,7,8],"Prefs":],{"Name":"Bo"}])");
+  Create();
+  EXPECT_EQ(UserName(0), "Ann");
+  EXPECT_EQ(Read(MessageLines()).rfind("Error reading User file, the users it still held were kept", 0), 0u)
+      << Read(MessageLines());
+}
+
 }  // namespace bw::game::user_menu_archive_test

@@ -521,8 +521,10 @@ Value SalvagedRecord(RoutineFrame& f, const std::string& text) {
     const Value one = Parsed(f, "{" + field + "}");
     if (!f.Call(is_struct, one).Truthy()) continue;
     const Value names = f.Call(variable_struct_get_names, one);
+    // A field with an empty name parses, but a record cannot be given one: it is lost with the
+    // damage, and the rest of the user is kept.
     for (int i = 0, n = f.Call(array_length, names).Int(); i < n; ++i)
-      f.Call(variable_struct_set, record, names[i], f.Call(variable_struct_get, one, names[i]));
+      if (names[i] != Value("")) f.Call(variable_struct_set, record, names[i], f.Call(variable_struct_get, one, names[i]));
   }
   if (!f.Call(variable_struct_exists, record, "Name").Truthy() || !f.Call(is_string, f.Member(record, Name)).Truthy())
     return Value();
