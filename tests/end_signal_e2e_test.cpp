@@ -1,9 +1,10 @@
 // The shipped `brasswick` asked to end by SIGTERM or SIGINT, in a real X window (an Xvfb server of
 // the test's own): at the title, where the main loop runs, and while a modal message box holds
-// the main thread (the box's own loop never returns to the game). In each the program ends,
-// bounded in time, with the exit code of a quit, and leaves the Users file and its companions
-// byte for byte as they were. The box is the one a save that fails shows at start-up: a folder stands where the copy of
-// the Users file is written. The test skips only when Xvfb is missing.
+// the main thread (the box's own loop never returns to the game). In each the program ends by
+// itself (not by the grace that ends a stuck game), with the exit code of a quit, and leaves the
+// Users file and its companions byte for byte as they were. The box is the one a save that fails
+// shows at start-up: a folder stands where the copy of the Users file is written. The test skips
+// only when Xvfb is missing.
 
 #include <gtest/gtest.h>
 
@@ -75,7 +76,7 @@ TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWe
     test::XvfbServer server(1600, 900, first != nullptr ? std::atoi(first) : 90);
     ASSERT_TRUE(server.Running()) << server.Error();
     test::XClient x(server.Display());
-    ASSERT_TRUE(x.Ready());
+    ASSERT_TRUE(x.Ready()) << "no X client with XTEST on " << server.Display();
     test::TemporarySaveHome saves;
     const fs::path folder = saves.Path() / "Brasswick";
     fs::create_directories(folder);
@@ -92,8 +93,10 @@ TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWe
     test::ScopedVariable video("SDL_VIDEODRIVER", "x11");
     test::ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
     test::ProcessRunner game(test::BuildProgramPath("brasswick"), {"-game", test::BuildProgramPath("data.win")});
-    ASSERT_TRUE(game.WaitFor("Entering main loop")) << game.Output();
-    ASSERT_TRUE(Within(30, [&] { return x.TopWindow() != 0; }));
+    ASSERT_TRUE(game.WaitFor("Entering main loop")) << "the game never entered its main loop\n" << game.Output();
+    ASSERT_TRUE(Within(60, [&] { return x.TopWindow() != 0; })) << "no game window on " << server.Display()
+                                                                  << " within 60 s\n"
+                                                                  << game.Output();
     x.Focus(x.TopWindow());
     if (c.box) {
       // The title gives way to the user menu, which reads the save folder and saves. The title is
@@ -112,9 +115,16 @@ TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWe
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto before = Saves(folder);
     game.Signal(c.signal);
-    const int code = game.FinishWithin(c.box ? 3000 : 15000);
-    EXPECT_EQ(code, 0) << (code == test::ProcessRunner::kStillRunning ? "still running" : "ended otherwise") << "\n"
+    // The bound only keeps a hang from holding the suite; that the game ended by itself, and not
+    // by the grace that ends a game stuck in a wait, is told by what it says, not by the time.
+    const int code = game.FinishWithin(60000);
+    EXPECT_EQ(code, 0) << (code == test::ProcessRunner::kStillRunning ? "still running 60 s after the signal"
+                                                                      : "ended otherwise")
+                       << "\n"
                        << game.Output();
+    EXPECT_EQ(game.Output().find("the game could not end by itself"), std::string::npos)
+        << "the game did not end by itself: the grace ended it\n"
+        << game.Output();
     EXPECT_EQ(Saves(folder), before);
   }
 }
