@@ -136,9 +136,18 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   process_ = std::make_unique<ProcessRunner>(options.program, args);
   running_ = true;
   if (x_) {
-    // The window gets the keyboard once it is up.
-    for (int waited = 0; waited < 200 && x_->TopWindow() == 0; ++waited)
+    // The window gets the keyboard once it is up; keys sent with no window would go nowhere.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (x_->TopWindow() == 0 && !process_->Ended() && std::chrono::steady_clock::now() < limit) {
+      process_->ReadAvailable();
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (x_->TopWindow() == 0) {
+      error_ = std::string("no game window on the X display ") + display + " within 60 s (the program " +
+               (process_->Ended() ? "ended" : "runs on") + ")";
+      running_ = false;
+      return;
+    }
     x_->Focus(x_->TopWindow());
     return;
   }

@@ -50,7 +50,8 @@ ProcessRunner::~ProcessRunner() {
 }
 
 bool ProcessRunner::WaitFor(const std::string& text, int count) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // Far above any run's need, on two busy cores too: a wait that passes never comes near it.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (Count(text) < count) {
     if (std::chrono::steady_clock::now() > limit) return false;
     pollfd p{out_, POLLIN, 0};
