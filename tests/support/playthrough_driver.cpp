@@ -256,7 +256,19 @@ bool PlaythroughDriver::Step(const std::vector<int>& held, const std::vector<int
   // The program is in the step whose record went last; its line comes at the step's end.
   for (std::string line;;) {
     if (!process_->NextLine(&line, lineTimeoutMs_)) {
-      error_ = "no state line came after step " + std::to_string(state_.step) + " (the program ended or hangs)";
+      // Whether the program ended (and how) or hangs, with its last words.
+      const bool closed = process_->OutputClosed();
+      if (closed) process_->FinishWithin(5000);
+      const std::string how = process_->HowItEnded();
+      const std::string& out = process_->Output();
+      const size_t from = out.rfind("\nstate ");
+      const size_t after = from == std::string::npos ? 0 : out.find('\n', from + 1);
+      std::string last = after == std::string::npos ? std::string() : out.substr(after + 1);
+      if (last.size() > 2000) last = "..." + last.substr(last.size() - 2000);
+      error_ = "no state line came after step " + std::to_string(state_.step) +
+               (closed ? " (the program closed its output: " + how + ")"
+                       : " within " + std::to_string(lineTimeoutMs_) + " ms (" + how + ")") +
+               (last.empty() ? std::string() : "; its output after its last state line:\n" + last);
       return running_ = false;
     }
     if (GameState::Parse(line, &state_)) break;
