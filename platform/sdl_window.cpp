@@ -212,12 +212,18 @@ bool StartDriver(const std::string& driver, std::string* why) {
     return false;
   }
   const double wait = DisplayWaitSeconds();
+  const Uint64 limit = SDL_GetTicks64() + static_cast<Uint64>(wait * 1000);
+  // An X server may close a connection that comes just as an earlier one of the process ends (the
+  // display query before the window makes one), before it answers: one quick try again is said
+  // to no one. A display that refuses that too is waited for, and the wait is said at once.
   if (wait > 0) {
+    SDL_Delay(20);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    sdlError = SDL_GetError();
     std::fprintf(stderr, "The X display \"%s\" (DISPLAY) does not answer yet (%s); trying again for up to %g s\n",
                  display, sdlError.c_str(), wait);
     std::fflush(stderr);
   }
-  const Uint64 limit = SDL_GetTicks64() + static_cast<Uint64>(wait * 1000);
   while (SDL_GetTicks64() < limit) {
     SDL_Delay(100);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
