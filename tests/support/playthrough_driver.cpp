@@ -136,9 +136,18 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   process_ = std::make_unique<ProcessRunner>(options.program, args);
   running_ = true;
   if (x_) {
-    // The window gets the keyboard once it is up.
-    for (int waited = 0; waited < 200 && x_->TopWindow() == 0; ++waited)
+    // The window gets the keyboard once it is up; keys sent with no window would go nowhere.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (x_->TopWindow() == 0 && !process_->Ended() && std::chrono::steady_clock::now() < limit) {
+      process_->ReadAvailable();
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    if (x_->TopWindow() == 0) {
+      error_ = std::string("no game window on the X display ") + display + " within 60 s (the program " +
+               (process_->Ended() ? "ended" : "runs on") + ")";
+      running_ = false;
+      return;
+    }
     x_->Focus(x_->TopWindow());
     return;
   }
@@ -247,7 +256,19 @@ bool PlaythroughDriver::Step(const std::vector<int>& held, const std::vector<int
   // The program is in the step whose record went last; its line comes at the step's end.
   for (std::string line;;) {
     if (!process_->NextLine(&line, lineTimeoutMs_)) {
-      error_ = "no state line came after step " + std::to_string(state_.step) + " (the program ended or hangs)";
+      // Whether the program ended (and how) or hangs, with its last words.
+      const bool closed = process_->OutputClosed();
+      if (closed) process_->FinishWithin(5000);
+      const std::string how = process_->HowItEnded();
+      const std::string& out = process_->Output();
+      const size_t from = out.rfind("\nstate ");
+      const size_t after = from == std::string::npos ? 0 : out.find('\n', from + 1);
+      std::string last = after == std::string::npos ? std::string() : out.substr(after + 1);
+      if (last.size() > 2000) last = "..." + last.substr(last.size() - 2000);
+      error_ = "no state line came after step " + std::to_string(state_.step) +
+               (closed ? " (the program closed its output: " + how + ")"
+                       : " within " + std::to_string(lineTimeoutMs_) + " ms (" + how + ")") +
+               (last.empty() ? std::string() : "; its output after its last state line:\n" + last);
       return running_ = false;
     }
     if (GameState::Parse(line, &state_)) break;
