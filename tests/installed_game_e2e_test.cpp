@@ -56,11 +56,11 @@ class ScopedVariable {
 };
 
 // The output of a program run to its end from the folder `where`, and its exit code.
-struct Run {
+struct Finished {
   int code;
   std::string output;
 };
-Run RunIn(const fs::path& where, const fs::path& program, std::vector<std::string> options) {
+Finished RunIn(const fs::path& where, const fs::path& program, std::vector<std::string> options) {
   options.insert(options.begin(), {"-c", "cd \"$0\" && exec \"$@\"", where.string(), program.string()});
   test::ProcessRunner r("/bin/sh", options);
   const int code = r.FinishWithin(60000);
@@ -112,8 +112,7 @@ class InstalledGame : public testing::Test {
 };
 
 TEST_F(InstalledGame, ThePrefixIsLaidOutAsLinuxProgramsAre) {
-  for (const std::string file :
-       {"bin/brasswick", "share/brasswick/data.win", "share/brasswick/audiogroup1.dat", "share/brasswick/audiogroup2.dat",
+  for (const std::string& file : std::vector<std::string>{"bin/brasswick", "share/brasswick/data.win", "share/brasswick/audiogroup1.dat", "share/brasswick/audiogroup2.dat",
         "share/brasswick/data/data_d", "share/brasswick/data/data_r", std::string("share/brasswick/") + kLibrary,
         std::string("share/applications/") + kAppId + ".desktop", std::string("share/metainfo/") + kAppId + ".metainfo.xml",
         std::string("share/icons/hicolor/128x128/apps/") + kAppId + ".png", std::string("share/man/man6/brasswick.6")})
@@ -121,8 +120,10 @@ TEST_F(InstalledGame, ThePrefixIsLaidOutAsLinuxProgramsAre) {
   // Stripped: the debug information is most of the build's program.
   EXPECT_LT(fs::file_size(program_), 40u << 20);
   EXPECT_LT(fs::file_size(program_), fs::file_size(test::BuildProgramPath("brasswick")) / 2);
-  const Run sections = RunIn(root_, "/bin/sh", {"-c", "readelf -S \"$0\"", program_.string()});
-  if (sections.code == 0) EXPECT_EQ(sections.output.find(".debug_info"), std::string::npos);
+  const Finished sections = RunIn(root_, "/bin/sh", {"-c", "readelf -S \"$0\"", program_.string()});
+  if (sections.code == 0) {
+    EXPECT_EQ(sections.output.find(".debug_info"), std::string::npos);
+  }
   // The icon is a square picture of the hicolor size it is filed under.
   std::ifstream icon(prefix_ / "share/icons/hicolor/128x128/apps" / (std::string(kAppId) + ".png"), std::ios::binary);
   unsigned char head[24] = {};
@@ -132,26 +133,26 @@ TEST_F(InstalledGame, ThePrefixIsLaidOutAsLinuxProgramsAre) {
   EXPECT_EQ((head[20] << 24 | head[21] << 16 | head[22] << 8 | head[23]), 128);
   // The desktop's own checkers accept the entry and the metainfo where they are installed.
   if (OnPath("desktop-file-validate")) {
-    const Run v = RunIn(root_, "desktop-file-validate", {(prefix_ / "share/applications" / (std::string(kAppId) + ".desktop")).string()});
+    const Finished v = RunIn(root_, "desktop-file-validate", {(prefix_ / "share/applications" / (std::string(kAppId) + ".desktop")).string()});
     EXPECT_EQ(v.code, 0) << v.output;
   }
   if (OnPath("appstreamcli")) {
-    const Run v = RunIn(root_, "appstreamcli",
+    const Finished v = RunIn(root_, "appstreamcli",
                         {"validate", "--no-net", (prefix_ / "share/metainfo" / (std::string(kAppId) + ".metainfo.xml")).string()});
     EXPECT_EQ(v.code, 0) << v.output;
   }
 }
 
 TEST_F(InstalledGame, TheCommandLineIsAnsweredBeforeTheGameStarts) {
-  const Run version = RunIn(elsewhere_, program_, {"--version"});
+  const Finished version = RunIn(elsewhere_, program_, {"--version"});
   EXPECT_EQ(version.code, 0);
   EXPECT_EQ(version.output.rfind("brasswick ", 0), 0u) << version.output;
   EXPECT_EQ(std::count(version.output.begin(), version.output.end(), '\n'), 1) << version.output;
-  const Run help = RunIn(elsewhere_, program_, {"--help"});
+  const Finished help = RunIn(elsewhere_, program_, {"--help"});
   EXPECT_EQ(help.code, 0);
   for (const char* option : {"\n  -game FILE ", "\n  -inawindow ", "\n  -verbose ", "\n  --version "})
     EXPECT_NE(help.output.find(option), std::string::npos) << option << " is not in:\n" << help.output;
-  const Run unknown = RunIn(elsewhere_, program_, {"-headless", "-fullscreen"});
+  const Finished unknown = RunIn(elsewhere_, program_, {"-headless", "-fullscreen"});
   EXPECT_EQ(unknown.code, 2);
   EXPECT_NE(unknown.output.find("unknown option -fullscreen"), std::string::npos) << unknown.output;
   EXPECT_EQ(unknown.output.find("Reading File"), std::string::npos) << "the game started: " << unknown.output;
@@ -162,11 +163,11 @@ TEST_F(InstalledGame, TheCommandLineIsAnsweredBeforeTheGameStarts) {
 TEST_F(InstalledGame, ThePlayersConsoleIsQuietUnlessVerbose) {
   test::TemporarySaveHome home;
   ScopedVariable quiet("BW_VERBOSE", "0");
-  const Run plain = RunIn(elsewhere_, program_, {"-headless", "-noaudio"});
+  const Finished plain = RunIn(elsewhere_, program_, {"-headless", "-noaudio"});
   EXPECT_EQ(plain.code, 0) << plain.output;
   for (const char* inner : {"RunnerLoadGame", "GR_D3D_Init", "Input: ", "Preparing ", "scheduler resolution"})
     EXPECT_EQ(plain.output.find(inner), std::string::npos) << inner << " in:\n" << plain.output;
-  const Run verbose = RunIn(elsewhere_, program_, {"-headless", "-noaudio", "-verbose"});
+  const Finished verbose = RunIn(elsewhere_, program_, {"-headless", "-noaudio", "-verbose"});
   EXPECT_EQ(verbose.code, 0);
   EXPECT_NE(verbose.output.find("GR_D3D_Init"), std::string::npos) << verbose.output;
 }
@@ -176,7 +177,7 @@ TEST_F(InstalledGame, ThePlayersConsoleIsQuietUnlessVerbose) {
 TEST_F(InstalledGame, AMissingFileIsNamedWithWhatToDo) {
   test::TemporarySaveHome home;
   fs::remove(data_ / "audiogroup2.dat");
-  const Run soundless = RunIn(elsewhere_, program_, {"-headless"});
+  const Finished soundless = RunIn(elsewhere_, program_, {"-headless"});
   EXPECT_EQ(soundless.code, 0) << soundless.output;
   std::ifstream log(home.Path() / "Brasswick" / "Errors.txt");
   std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -184,7 +185,7 @@ TEST_F(InstalledGame, AMissingFileIsNamedWithWhatToDo) {
   EXPECT_EQ(logged.find("audiogroup1.dat"), std::string::npos) << logged;
 
   fs::remove(data_ / "data.win");
-  const Run gameless = RunIn(elsewhere_, program_, {"-headless"});
+  const Finished gameless = RunIn(elsewhere_, program_, {"-headless"});
   EXPECT_EQ(gameless.code, 1);
   EXPECT_NE(gameless.output.find("looked for " + (prefix_ / "bin" / "data.win").string() + " and " +
                                  (data_ / "data.win").string()),
@@ -192,7 +193,7 @@ TEST_F(InstalledGame, AMissingFileIsNamedWithWhatToDo) {
       << gameless.output;
   EXPECT_NE(gameless.output.find("-game FILE"), std::string::npos) << gameless.output;
   EXPECT_EQ(gameless.output.find("(null)"), std::string::npos) << gameless.output;
-  const Run named = RunIn(elsewhere_, program_, {"-headless", "-game", "nowhere.win"});
+  const Finished named = RunIn(elsewhere_, program_, {"-headless", "-game", "nowhere.win"});
   EXPECT_EQ(named.code, 1);
   EXPECT_NE(named.output.find("The game data file " + (elsewhere_ / "nowhere.win").string() + " cannot be read"),
             std::string::npos)
