@@ -158,14 +158,16 @@ TEST_F(InstalledGame, TheCommandLineIsAnsweredBeforeTheGameStarts) {
   EXPECT_EQ(unknown.output.find("Reading File"), std::string::npos) << "the game started: " << unknown.output;
 }
 
-// The console a player sees is quiet: the start-up steps and the game's debug messages only with
+// The console a player sees is quiet: the start-up steps, the game's debug messages and the sound
+// library's probing (on a machine without a sound card, as here, a dozen lines) only with
 // -verbose.
 TEST_F(InstalledGame, ThePlayersConsoleIsQuietUnlessVerbose) {
   test::TemporarySaveHome home;
   ScopedVariable quiet("BW_VERBOSE", "0");
-  const Finished plain = RunIn(elsewhere_, program_, {"-headless", "-noaudio"});
+  ScopedVariable alsa("SDL_AUDIODRIVER", "alsa");
+  const Finished plain = RunIn(elsewhere_, program_, {"-headless"});
   EXPECT_EQ(plain.code, 0) << plain.output;
-  for (const char* inner : {"RunnerLoadGame", "GR_D3D_Init", "Input: ", "Preparing ", "scheduler resolution"})
+  for (const char* inner : {"RunnerLoadGame", "GR_D3D_Init", "Input: ", "Preparing ", "scheduler resolution", "ALSA lib"})
     EXPECT_EQ(plain.output.find(inner), std::string::npos) << inner << " in:\n" << plain.output;
   const Finished verbose = RunIn(elsewhere_, program_, {"-headless", "-noaudio", "-verbose"});
   EXPECT_EQ(verbose.code, 0);

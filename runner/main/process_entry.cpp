@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/alsa_messages.h"
 #include "platform/end_signals.h"
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
@@ -101,6 +102,8 @@ int RunnerMain(int argc, char** argv) {
       Coverage_Start();
       Console_UpdateStartupLog();
       RunnerSwitches& s = Switches();
+      // The sound library's own probing lines are the verbose console's, like the runner's.
+      if (!s.verbose) AlsaMessages_Silence();
       if (s.sleepMarginGiven) bw::Platform_SetSleepMargin(s.sleepMargin);
       if (s.headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         // Headless runs need no display: the window lives off screen.
