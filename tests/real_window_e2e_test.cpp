@@ -293,7 +293,7 @@ using namespace test::walk;  // the game's keys, rooms and menus
 
 // What the test reads of the game after every step.
 const std::vector<std::string> kItems = {
-    "room", "oMenu.Menu_ActiveIndex", "oMenu.NameEntry_Name", "oMenu.NameEntryCross_GridY", "oMenu.NameEntryCross_Y",
+    "room", "oTitle.AllowStart", "oMenu.Menu_ActiveIndex", "oMenu.NameEntry_Name", "oMenu.NameEntryCross_GridY", "oMenu.NameEntryCross_Y",
     "oMenu.NameEntryCross_MoveEndY", "global.LetterGridRows", "global.Level.Index", "#oTavin", "oTavin.x", "oTavin.y",
     "oTavin.State", "#oIntro", "oIntro.State", "global.GlobalLighting", "oCamera.X", "oCamera.Y", "#oMenu_Game",
     "oMenu_Game.Open", "oMenu_Game.Close", "#oMap", "oMap.Open", "oMap.Close", "#oInventory",
@@ -482,7 +482,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
 
   // The title, after the start-up room; any key first (the input library takes it as the choice
   // of the keyboard), then the menu key.
-  ASSERT_TRUE(reach("01-title", [](const GameState& st) { return st.Number("room") == kTitleRoom; }, "the title room", IsTitle, 3000));
+  ASSERT_TRUE(reach("01-title", [](const GameState& st) { return st.Number("room") == kTitleRoom && st.Number("oTitle.AllowStart") == 1; },
+                    "the title faded in", IsTitle, 3000));
   const auto never = [](const GameState&) { return false; };
   s.Until(never, 20);
   s.Press(kShift, never, 1, 20);
