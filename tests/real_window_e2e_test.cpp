@@ -220,7 +220,21 @@ std::optional<std::pair<double, double>> HeroIn(const Screen& s, double fx, doub
   if (n < 12) return std::nullopt;
   return std::make_pair(sx / n, sy / n);
 }
-std::optional<std::pair<double, double>> HeroInView(const Screen& s) { return HeroIn(s, kViewX, kViewY, kViewW, kViewH); }
+// Where the state has the hero in the view, in game pixels: his place less the camera's corner.
+struct ViewPlace {
+  double x, y;
+};
+// The hero drawn about that place, his feet at it: the middle of his colours within his sprite's
+// reach of it, in game pixels from the view's corner. Only there: the warm wood of a sign, a leaf
+// blowing past elsewhere in the view are not him.
+constexpr double kHeroLeft = 12, kHeroRight = 12, kHeroAbove = 28, kHeroBelow = 6;
+std::optional<std::pair<double, double>> HeroAt(const Screen& s, ViewPlace at) {
+  const double gx = std::clamp(at.x - kHeroLeft, 0.0, kViewW / 4), gy = std::clamp(at.y - kHeroAbove, 0.0, kViewH / 4);
+  const double gw = std::min(kHeroLeft + kHeroRight, kViewW / 4 - gx), gh = std::min(kHeroAbove + kHeroBelow, kViewH / 4 - gy);
+  const auto found = HeroIn(s, kViewX + gx * 4, kViewY + gy * 4, gw * 4, gh * 4);
+  if (!found) return std::nullopt;
+  return std::make_pair(gx + found->first, gy + found->second);
+}
 // The HUD's portrait of the hero, right of the view: what tells the hero's colours apart.
 bool PortraitSeen(const Screen& s) { return HeroIn(s, 1320, 290, 100, 110).has_value(); }
 // The view's mean brightness, from a coarse grid.
@@ -308,6 +322,10 @@ bool Unlit(const GameState& s) { return s.Number("global.GlobalLighting") == 0; 
 std::string Rest(const GameState& s) {
   return s.Text("oTavin.State") + " " + s.Text("oTavin.x") + " " + s.Text("oTavin.y") + " " + s.Text("oCamera.X") + " " +
          s.Text("oCamera.Y");
+}
+
+ViewPlace HeroPlace(const GameState& s) {
+  return {s.Number("oTavin.x") - s.Number("oCamera.X"), s.Number("oTavin.y") - s.Number("oCamera.Y")};
 }
 
 // Steps a screen is given to show what the state says once the state says it (the frame drawn,
@@ -528,9 +546,9 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   // stands (the keys move him only then).
   const bool standing = s.Until([](const GameState& st) { return st.Number("oTavin.State") == kStanding; }, 600) && s.AtRest(600);
   judge("08-hero-at-his-start",
-        standing && s.Shows([&](const Screen& sc) { return IsDungeon(sc) && calm(sc) && HeroInView(sc).has_value(); }),
+        standing && s.Shows([&](const Screen& sc) { return IsDungeon(sc) && calm(sc) && HeroAt(sc, HeroPlace(s.State())).has_value(); }),
         !standing ? "the hero does not come to stand after the intro's walk-in"
-                  : std::string("the state has the hero standing, the view does not show him (his portrait on the HUD ") +
+                  : std::string("the state has the hero standing, the view does not show him there (his portrait on the HUD ") +
                         (PortraitSeen(s.Current()) ? "is" : "is not") + " seen by the same test)");
 
   // Each arrow key held walks him that way: held until the state has him 8 game pixels on, let
@@ -553,7 +571,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     }
     const CBitmap32 before = s.Picture();
     const Screen then{before, Fit::For(before.width, before.height)};
-    const double fromAlong = s.State().Number(along), fromAcross = s.State().Number(across);
+    const GameState start = s.State();
+    const double fromAlong = start.Number(along), fromAcross = start.Number(across);
     const bool walked = s.Hold({w.key}, [&](const GameState& st) { return (st.Number(along) - fromAlong) * w.sign >= 8; }, 600);
     const bool stood = s.AtRest(600);
     const double movedAlong = s.State().Number(along) - fromAlong, movedAcross = s.State().Number(across) - fromAcross;
@@ -562,18 +581,26 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
       judge(name, false, std::string(walked ? "he walked, then never came to rest" : "the key held did not walk him 8 pixels") + "; " + state);
       continue;
     }
-    // The screen's measure: the middle of his colours against the floor's shift.
-    std::string seen = "the hero is not in the view";
+    // The screen's measure: the hero's colours about his place before and after, against the
+    // floor's shift (the camera follows him), agree with the state's move within a few pixels
+    // (his pose differs, facing the way he walked).
+    const ViewPlace place0 = HeroPlace(start), place1 = HeroPlace(s.State());
+    std::string seen = "the hero is not in the view where the state has him";
     const auto shown = [&](const Screen& sc) {
-      const auto from = HeroInView(then), to = HeroInView(sc);
-      if (!calm(sc) || !from || !to) return false;
+      const auto from = HeroAt(then, place0), to = HeroAt(sc, place1);
+      if (!calm(sc) || !from) return false;
+      if (!to) {
+        seen = "the hero is not in the view where the state has him after the walk";
+        return false;
+      }
       const double a = w.horizontal ? to->first - from->first : to->second - from->second;
       const double c = w.horizontal ? to->second - from->second : to->first - from->first;
       const double moved = a - FloorShift(then, sc, w.horizontal);
       seen = "moved " + std::to_string(moved) + " game pixels along, " + std::to_string(c) + " across";
-      return moved * w.sign >= 2 && std::abs(c) <= std::max(2.0, std::abs(moved) / 2);
+      return std::abs(moved - movedAlong) <= 3 && std::abs(c - movedAcross) <= 3;
     };
-    if (judge(name, s.Shows(shown), state + "; the screen has him " + seen)) passed.back() += " (" + seen + "; " + state + ")";
+    const bool moved = movedAlong * w.sign >= 8 && std::abs(movedAcross) <= 1;
+    if (judge(name, moved && s.Shows(shown), state + "; the screen has him " + seen)) passed.back() += " (" + seen + "; " + state + ")";
   }
 
   // The pause menu, the map and the inventory: each opened over the view by its key, the HUD
