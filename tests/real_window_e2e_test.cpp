@@ -303,7 +303,7 @@ struct Size {
 std::string Name(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
 using test::GameState;
-using namespace test::walk;  // the game's keys, rooms and menus
+using namespace test::walk;  // the game's keys, rooms and menus and the tests of them
 
 // What the test reads of the game after every step.
 const std::vector<std::string> kItems = {
@@ -313,8 +313,8 @@ const std::vector<std::string> kItems = {
     "oMenu_Game.Open", "oMenu_Game.Close", "#oMap", "oMap.Open", "oMap.Close", "#oInventory",
     "global.Inventory.Bags[5].Status"};
 
-bool InMenu(const GameState& s, int menu) { return s.Number("room") == kMenuRoom && s.Number("oMenu.Menu_ActiveIndex") == menu; }
-// The hero's states: standing, and the walk the game moves him by itself (the intro's walk-in).
+// The hero's state once he stands with the player's control (the intro's walk-in, which moves
+// him by himself, is a state of its own).
 constexpr int kStanding = 1;
 // No lightning flash now: the storm turns the level's lighting off for the flash.
 bool Unlit(const GameState& s) { return s.Number("global.GlobalLighting") == 0; }
@@ -500,7 +500,7 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
 
   // The title, after the start-up room; any key first (the input library takes it as the choice
   // of the keyboard), then the menu key.
-  ASSERT_TRUE(reach("01-title", [](const GameState& st) { return st.Number("room") == kTitleRoom && st.Number("oTitle.AllowStart") == 1; },
+  ASSERT_TRUE(reach("01-title", [](const GameState& st) { return InRoom(st, kTitleRoom) && st.Number("oTitle.AllowStart") == 1; },
                     "the title faded in", IsTitle, 3000));
   const auto never = [](const GameState&) { return false; };
   s.Until(never, 20);
@@ -533,8 +533,7 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   // does not reach the dungeon, where Return opens the inventory.
   ASSERT_TRUE(advance(kEnter, "Return", "07-dungeon",
                       [](const GameState& st) {
-                        return st.Number("room") == kDungeonRoom && st.Number("global.Level.Index") == 0 &&
-                               st.Number("#oTavin") > 0 && st.Number("oIntro.State") == 3;
+                        return OnLevel(st, 0) && st.Number("oIntro.State") == 3;
                       },
                       "level 0 faded in", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 6, 120));
 
