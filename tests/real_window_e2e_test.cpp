@@ -13,8 +13,9 @@
 //   uncleared (this server shows an uncleared area white);
 // - the screen is the one expected: the title, the user list, the name grid, the user list with
 //   the new user, the user menu, the new game's menu, the dungeon with its HUD, the hero in view at
-//   his start, the hero moved by each arrow key (against the floor, so a following camera counts),
-//   the pause menu, the map and the inventory, each opened and closed by its key.
+//   his start where the state has him, the hero moved by each arrow key as far as the state has
+//   him moved (measured against the floor, so a following camera counts), the pause menu, the map
+//   and the inventory, each opened and closed by its key.
 // Points of a screen are given in the frame's 1600x900 coordinates and found on the screen
 // through the fitted picture, so a picture drawn at the wrong place or scale fails them. A wait
 // that runs out fails saying what it waited for and the last state line it read.
