@@ -530,13 +530,13 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
                       "the new user's menu", IsUserMenu));
   ASSERT_TRUE(advance(kEnter, "Return", "06-new-game-menu", [](const GameState& st) { return InMenu(st, kNewGameMenu); },
                       "the new game's menu", IsNewGameMenu));
-  // The dungeon takes long to build: a press is repeated only after that, so that a second one
-  // does not reach the dungeon, where Return opens the inventory.
-  ASSERT_TRUE(advance(kEnter, "Return", "07-dungeon",
-                      [](const GameState& st) {
-                        return OnLevel(st, 0) && st.Number("oIntro.State") == 3;
-                      },
-                      "level 0 faded in", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 6, 120));
+  // The press is taken when the game leaves for the dungeon's room, which it does in the step
+  // that reads it; only a press not taken is repeated, so that no second one reaches the
+  // dungeon, where Return opens the inventory. The level is built and faded in after that.
+  const bool started = s.Press(kEnter, [](const GameState& st) { return InRoom(st, kDungeonRoom); }, 6, 120);
+  ASSERT_TRUE(started ? reach("07-dungeon", [](const GameState& st) { return OnLevel(st, 0) && st.Number("oIntro.State") == 3; },
+                              "level 0 faded in", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 3000)
+                      : judge("07-dungeon", false, "Return pressed 6 times did not start the game"));
 
   // The view's light, to tell the lightning's flashes from it.
   const double lit = ViewBrightness(s.Current());
