@@ -200,7 +200,9 @@ bool IsNewGameMenu(const Screen& s) {
 bool HeartsShown(const Screen& s) {
   return s.Count(20, 60, 140, 40, [](Rgb c) { return c.r > 180 && c.g < 90 && c.b < 110; }) > 30;
 }
-bool IsDungeon(const Screen& s) { return HeartsShown(s) && Panel(s, 800, 450) && Panel(s, 400, 120) && Panel(s, 1200, 800); }
+bool IsDungeon(const Screen& s) {
+  return HeartsShown(s) && Panel(s, 800, 450) && Panel(s, 400, 120) && Panel(s, 1200, 800);
+}
 
 // The game's view, in frame coordinates: 256 x 224 game pixels of four frame pixels each.
 constexpr double kViewX = 288, kViewY = 0, kViewW = 1024, kViewH = 896;
@@ -231,7 +233,8 @@ struct ViewPlace {
 constexpr double kHeroLeft = 12, kHeroRight = 12, kHeroAbove = 28, kHeroBelow = 6;
 std::optional<std::pair<double, double>> HeroAt(const Screen& s, ViewPlace at) {
   const double gx = std::clamp(at.x - kHeroLeft, 0.0, kViewW / 4), gy = std::clamp(at.y - kHeroAbove, 0.0, kViewH / 4);
-  const double gw = std::min(kHeroLeft + kHeroRight, kViewW / 4 - gx), gh = std::min(kHeroAbove + kHeroBelow, kViewH / 4 - gy);
+  const double gw = std::min(kHeroLeft + kHeroRight, kViewW / 4 - gx),
+               gh = std::min(kHeroAbove + kHeroBelow, kViewH / 4 - gy);
   const auto found = HeroIn(s, kViewX + gx * 4, kViewY + gy * 4, gw * 4, gh * 4);
   if (!found) return std::nullopt;
   return std::make_pair(gx + found->first, gy + found->second);
@@ -307,12 +310,32 @@ using test::GameState;
 using namespace test::walk;  // the game's keys, rooms and menus and the tests of them
 
 // What the test reads of the game after every step.
-const std::vector<std::string> kItems = {
-    "room", "oTitle.AllowStart", "oMenu.Menu_ActiveIndex", "oMenu.NameEntry_Name", "oMenu.NameEntryCross_GridY", "oMenu.NameEntryCross_Y",
-    "oMenu.NameEntryCross_MoveEndY", "global.LetterGridRows", "global.Level.Index", "#oTavin", "oTavin.x", "oTavin.y",
-    "oTavin.State", "#oIntro", "oIntro.State", "global.GlobalLighting", "oCamera.X", "oCamera.Y", "#oMenu_Game",
-    "oMenu_Game.Open", "oMenu_Game.Close", "#oMap", "oMap.Open", "oMap.Close", "#oInventory",
-    "global.Inventory.Bags[5].Status"};
+const std::vector<std::string> kItems = {"room",
+                                         "oTitle.AllowStart",
+                                         "oMenu.Menu_ActiveIndex",
+                                         "oMenu.NameEntry_Name",
+                                         "oMenu.NameEntryCross_GridY",
+                                         "oMenu.NameEntryCross_Y",
+                                         "oMenu.NameEntryCross_MoveEndY",
+                                         "global.LetterGridRows",
+                                         "global.Level.Index",
+                                         "#oTavin",
+                                         "oTavin.x",
+                                         "oTavin.y",
+                                         "oTavin.State",
+                                         "#oIntro",
+                                         "oIntro.State",
+                                         "global.GlobalLighting",
+                                         "oCamera.X",
+                                         "oCamera.Y",
+                                         "#oMenu_Game",
+                                         "oMenu_Game.Open",
+                                         "oMenu_Game.Close",
+                                         "#oMap",
+                                         "oMap.Open",
+                                         "oMap.Close",
+                                         "#oInventory",
+                                         "global.Inventory.Bags[5].Status"};
 
 // The hero's state once he stands with the player's control (the intro's walk-in, which moves
 // him by himself, is a state of its own).
@@ -321,8 +344,8 @@ constexpr int kStanding = 1;
 bool Unlit(const GameState& s) { return s.Number("global.GlobalLighting") == 0; }
 // What tells the hero and the view at rest from one step to the next.
 std::string Rest(const GameState& s) {
-  return s.Text("oTavin.State") + " " + s.Text("oTavin.x") + " " + s.Text("oTavin.y") + " " + s.Text("oCamera.X") + " " +
-         s.Text("oCamera.Y");
+  return s.Text("oTavin.State") + " " + s.Text("oTavin.x") + " " + s.Text("oTavin.y") + " " + s.Text("oCamera.X") +
+         " " + s.Text("oCamera.Y");
 }
 
 ViewPlace HeroPlace(const GameState& s) {
@@ -337,12 +360,14 @@ constexpr int kScreenSteps = 240;
 // screen's captures through the test's own X connection.
 class Session {
  public:
-  Session(test::XClient& x, test::PlaythroughDriver& game, const fs::path& folder) : x_(x), game_(game), folder_(folder) {}
+  Session(test::XClient& x, test::PlaythroughDriver& game, const fs::path& folder)
+      : x_(x), game_(game), folder_(folder) {}
 
   const GameState& State() const { return game_.State(); }
   // The last state line read and, when the driver stopped, why: for a failure's message.
   std::string Seen() const {
-    return "last state line: " + State().line + (game_.Running() ? "" : "\n(the driver stopped: " + game_.Error() + ")");
+    return "last state line: " + State().line +
+           (game_.Running() ? "" : "\n(the driver stopped: " + game_.Error() + ")");
   }
 
   // Steps with no key held until `until` holds on the state, at most `steps` steps.
@@ -480,7 +505,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   auto judge = [&](const std::string& name, bool there, const std::string& seen) {
     const std::string fault = s.Milestone(name);
     EXPECT_TRUE(there) << name << ": " << seen << " (see " << (captures / (name + ".png")).string() << ")\n"
-                       << s.Seen() << "\n" << Tail(s.Output());
+                       << s.Seen() << "\n"
+                       << Tail(s.Output());
     EXPECT_EQ(fault, "") << name << ": the whole screen is not drawn";
     if (there) passed.push_back(name);
     if (fault.empty()) whole.push_back(name);
@@ -488,29 +514,35 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   };
   auto reach = [&](const std::string& name, const std::function<bool(const GameState&)>& state, const std::string& what,
                    const std::function<bool(const Screen&)>& is, int steps = 600) {
-    if (!s.Until(state, steps)) return judge(name, false, "the game's state never showed " + what + " in " + std::to_string(steps) + " steps");
+    if (!s.Until(state, steps))
+      return judge(name, false, "the game's state never showed " + what + " in " + std::to_string(steps) + " steps");
     return judge(name, s.Settled(is), "the state shows " + what + ", the screen does not");
   };
   // A key that leads to the next state, pressed again while the game does not take it.
-  auto advance = [&](int key, const char* keyName, const std::string& name, const std::function<bool(const GameState&)>& state,
-                     const std::string& what, const std::function<bool(const Screen&)>& is, int tries = 6, int steps = 60) {
+  auto advance = [&](int key, const char* keyName, const std::string& name,
+                     const std::function<bool(const GameState&)>& state, const std::string& what,
+                     const std::function<bool(const Screen&)>& is, int tries = 6, int steps = 60) {
     if (!s.Press(key, state, tries, steps))
-      return judge(name, false, std::string(keyName) + " pressed " + std::to_string(tries) + " times did not bring " + what);
+      return judge(name, false,
+                   std::string(keyName) + " pressed " + std::to_string(tries) + " times did not bring " + what);
     return reach(name, state, what, is);
   };
 
   // The title, after the start-up room; any key first (the input library takes it as the choice
   // of the keyboard), then the menu key.
-  ASSERT_TRUE(reach("01-title", [](const GameState& st) { return InRoom(st, kTitleRoom) && st.Number("oTitle.AllowStart") == 1; },
-                    "the title faded in", IsTitle, 3000));
+  ASSERT_TRUE(reach(
+      "01-title", [](const GameState& st) { return InRoom(st, kTitleRoom) && st.Number("oTitle.AllowStart") == 1; },
+      "the title faded in", IsTitle, 3000));
   const auto never = [](const GameState&) { return false; };
   s.Until(never, 20);
   s.Press(kShift, never, 1, 20);
-  ASSERT_TRUE(advance(kEnter, "Return", "02-user-list", [](const GameState& st) { return InMenu(st, kUserList); },
-                      "the user list", IsUserList, 10));
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "02-user-list", [](const GameState& st) { return InMenu(st, kUserList); }, "the user list",
+      IsUserList, 10));
   // The first slot is empty: the name entry. "A" at the grid's first cell, down to "Ok".
-  ASSERT_TRUE(advance(kEnter, "Return", "03-name-grid", [](const GameState& st) { return InMenu(st, kNameEntry); },
-                      "the name entry", IsNameGrid));
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "03-name-grid", [](const GameState& st) { return InMenu(st, kNameEntry); }, "the name entry",
+      IsNameGrid));
   EXPECT_TRUE(s.Press(kEnter, [](const GameState& st) { return st.Text("oMenu.NameEntry_Name") == "\"A\""; }))
       << "the letter A is not entered; " << s.Seen();
   EXPECT_TRUE(s.Shows(NameBegun)) << "the state has the letter A, the grid's header does not show it";
@@ -520,22 +552,30 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     return st.Number("oMenu.NameEntryCross_GridY") == st.Number("global.LetterGridRows") - 1 &&
            st.Number("oMenu.NameEntryCross_Y") == st.Number("oMenu.NameEntryCross_MoveEndY");
   };
-  EXPECT_TRUE(s.Hold({kDown}, okRow, 600)) << "Down held does not bring the grid's cursor to its last row; " << s.Seen();
+  EXPECT_TRUE(s.Hold({kDown}, okRow, 600))
+      << "Down held does not bring the grid's cursor to its last row; " << s.Seen();
   EXPECT_TRUE(s.Until(okRow, 20)) << "the grid's cursor did not stay on its last row; " << s.Seen();
   EXPECT_TRUE(s.Shows([](const Screen& sc) { return GridCursorRow(sc) >= kGridLastRow; }))
-      << "the state has the grid's cursor on \"Ok\", the screen does not (its line at y " << GridCursorRow(s.Current()) << ")";
-  ASSERT_TRUE(advance(kEnter, "Return", "04-user-list-with-the-new-user", [](const GameState& st) { return InMenu(st, kUserList); },
-                      "the user list", [](const Screen& sc) { return IsUserList(sc) && FirstSlotNamed(sc); }));
-  ASSERT_TRUE(advance(kEnter, "Return", "05-user-menu", [](const GameState& st) { return InMenu(st, kNewUserMenu); },
-                      "the new user's menu", IsUserMenu));
-  ASSERT_TRUE(advance(kEnter, "Return", "06-new-game-menu", [](const GameState& st) { return InMenu(st, kNewGameMenu); },
-                      "the new game's menu", IsNewGameMenu));
+      << "the state has the grid's cursor on \"Ok\", the screen does not (its line at y " << GridCursorRow(s.Current())
+      << ")";
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "04-user-list-with-the-new-user", [](const GameState& st) { return InMenu(st, kUserList); },
+      "the user list", [](const Screen& sc) { return IsUserList(sc) && FirstSlotNamed(sc); }));
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "05-user-menu", [](const GameState& st) { return InMenu(st, kNewUserMenu); },
+      "the new user's menu", IsUserMenu));
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "06-new-game-menu", [](const GameState& st) { return InMenu(st, kNewGameMenu); },
+      "the new game's menu", IsNewGameMenu));
   // The press is taken when the game leaves for the dungeon's room, which it does in the step
   // that reads it; only a press not taken is repeated, so that no second one reaches the
   // dungeon, where Return opens the inventory. The level is built and faded in after that.
-  const bool started = s.Press(kEnter, [](const GameState& st) { return InRoom(st, kDungeonRoom); }, 6, 120);
-  ASSERT_TRUE(started ? reach("07-dungeon", [](const GameState& st) { return OnLevel(st, 0) && st.Number("oIntro.State") == 3; },
-                              "level 0 faded in", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 3000)
+  const bool started = s.Press(
+      kEnter, [](const GameState& st) { return InRoom(st, kDungeonRoom); }, 6, 120);
+  ASSERT_TRUE(started ? reach(
+                            "07-dungeon",
+                            [](const GameState& st) { return OnLevel(st, 0) && st.Number("oIntro.State") == 3; },
+                            "level 0 faded in", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 3000)
                       : judge("07-dungeon", false, "Return pressed 6 times did not start the game"));
 
   // The view's light, to tell the lightning's flashes from it.
@@ -544,11 +584,14 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
 
   // The hero at his start, in the view, once the intro's walk-in has brought him there and he
   // stands (the keys move him only then).
-  const bool standing = s.Until([](const GameState& st) { return st.Number("oTavin.State") == kStanding; }, 600) && s.AtRest(600);
-  judge("08-hero-at-his-start",
-        standing && s.Shows([&](const Screen& sc) { return IsDungeon(sc) && calm(sc) && HeroAt(sc, HeroPlace(s.State())).has_value(); }),
+  const bool standing =
+      s.Until([](const GameState& st) { return st.Number("oTavin.State") == kStanding; }, 600) && s.AtRest(600);
+  judge("08-hero-at-his-start", standing && s.Shows([&](const Screen& sc) {
+    return IsDungeon(sc) && calm(sc) && HeroAt(sc, HeroPlace(s.State())).has_value();
+  }),
         !standing ? "the hero does not come to stand after the intro's walk-in"
-                  : std::string("the state has the hero standing, the view does not show him there (his portrait on the HUD ") +
+                  : std::string(
+                        "the state has the hero standing, the view does not show him there (his portrait on the HUD ") +
                         (PortraitSeen(s.Current()) ? "is" : "is not") + " seen by the same test)");
 
   // Each arrow key held walks him that way: held until the state has him 8 game pixels on, let
@@ -573,12 +616,16 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
     const Screen then{before, Fit::For(before.width, before.height)};
     const GameState start = s.State();
     const double fromAlong = start.Number(along), fromAcross = start.Number(across);
-    const bool walked = s.Hold({w.key}, [&](const GameState& st) { return (st.Number(along) - fromAlong) * w.sign >= 8; }, 600);
+    const bool walked = s.Hold(
+        {w.key}, [&](const GameState& st) { return (st.Number(along) - fromAlong) * w.sign >= 8; }, 600);
     const bool stood = s.AtRest(600);
     const double movedAlong = s.State().Number(along) - fromAlong, movedAcross = s.State().Number(across) - fromAcross;
-    const std::string state = "the state has him moved " + std::to_string(movedAlong) + " along, " + std::to_string(movedAcross) + " across";
+    const std::string state =
+        "the state has him moved " + std::to_string(movedAlong) + " along, " + std::to_string(movedAcross) + " across";
     if (!walked || !stood) {
-      judge(name, false, std::string(walked ? "he walked, then never came to rest" : "the key held did not walk him 8 pixels") + "; " + state);
+      judge(name, false,
+            std::string(walked ? "he walked, then never came to rest" : "the key held did not walk him 8 pixels") +
+                "; " + state);
       continue;
     }
     // The screen's measure: the hero's colours about his place before and after, against the
@@ -600,7 +647,8 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
       return std::abs(moved - movedAlong) <= 3 && std::abs(c - movedAcross) <= 3;
     };
     const bool moved = movedAlong * w.sign >= 8 && std::abs(movedAcross) <= 1;
-    if (judge(name, moved && s.Shows(shown), state + "; the screen has him " + seen)) passed.back() += " (" + seen + "; " + state + ")";
+    if (judge(name, moved && s.Shows(shown), state + "; the screen has him " + seen))
+      passed.back() += " (" + seen + "; " + state + ")";
   }
 
   // The pause menu, the map and the inventory: each opened over the view by its key, the HUD
@@ -635,8 +683,12 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
          return same * 10 >= all * 7;
        }},
       {"inventory", kEnter, "Return", [](const GameState& st) { return st.Number("#oInventory") > 0; },
-       [](const GameState& st) { return st.Number("#oInventory") > 0 && st.Number("global.Inventory.Bags[5].Status") == 2; },
-       [](const GameState& st) { return st.Number("#oInventory") == 0 || st.Number("global.Inventory.Bags[5].Status") == 3; },
+       [](const GameState& st) {
+         return st.Number("#oInventory") > 0 && st.Number("global.Inventory.Bags[5].Status") == 2;
+       },
+       [](const GameState& st) {
+         return st.Number("#oInventory") == 0 || st.Number("global.Inventory.Bags[5].Status") == 3;
+       },
        [](const GameState& st) { return st.Number("#oInventory") == 0; },
        [](const Screen& shown, const Screen& plain) { return shown.Difference(plain, 560, 240, 480, 320) > 10; }},
   };
