@@ -249,6 +249,16 @@ TEST_F(GameDataFile, TheVillagersTheNpcParentDrawsStandOnTheirShadows) {
   }
 }
 
+// The new game's "None" bonus item shows the mark of no item, a picture the size of the other
+// items' at the number its gear table names, not the shadow that read as a missing picture.
+TEST_F(GameDataFile, TheNoBonusItemPictureIsAMarkOfItsOwn) {
+  const CSprite* none = Sprite_Get(1014);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(Sprite_FindByName("sBonusItem_None"), 1014);
+  EXPECT_EQ(none->width, 16);
+  EXPECT_EQ(none->height, 16);
+}
+
 TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
   const struct {
     int32_t sprite, frames;

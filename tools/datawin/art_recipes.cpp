@@ -138,6 +138,7 @@ struct IconRule {
 };
 // First match wins: effects and compound words before the plain item words they contain.
 constexpr IconRule kIconRules[] = {
+    {"bonusitem_none", Icon::NoItem},
     {"explosion", Icon::Burst}, {"poof", Icon::Burst},      {"destroy", Icon::Burst},  {"burst", Icon::Burst},
     {"wallhit", Icon::Burst},   {"laserhit", Icon::Burst},  {"beamhit", Icon::Burst},  {"flash", Icon::Sparkle},
     {"sparkle", Icon::Sparkle}, {"powder", Icon::Sparkle},  {"splash", Icon::Drop},    {"rain", Icon::Drop},
@@ -174,6 +175,7 @@ uint32_t IconColour(Icon icon) {
     case Icon::Heart: return Rgb(225, 50, 70);
     case Icon::Gem: return Rgb(60, 200, 110);
     case Icon::Rupee: return Rgb(60, 200, 110);
+    case Icon::NoItem: return Rgb(200, 205, 215);
     case Icon::Potion: return Rgb(200, 60, 180);
     case Icon::Shield: return Rgb(60, 90, 170);
     case Icon::Ring: return Rgb(80, 200, 230);

@@ -14,7 +14,7 @@ const char* IconName(Icon icon) {
       "food",  "lamp",  "rod",   "star",   "orb",    "glove", "tunic",  "bag",    "book",   "chest",
       "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
-      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "rupee"};
+      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "rupee", "no item"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -91,6 +91,14 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       }
       Box(p, cx - std::max(1, half / 2), 1 + tip, std::max(2, half), std::max(1, h - 4 - 2 * tip), light);
       Box(p, cx - std::max(1, half / 2), 1 + tip, 1, std::max(1, h - 4 - 2 * tip), kWhite);
+      break;
+    }
+    case Icon::NoItem: {
+      // Nothing chosen: an empty ring struck through, in the colour given.
+      Disc(p, 1, 1, w - 2, h - 2, colour);
+      Disc(p, 3, 3, w - 6, h - 6, kClear);
+      Line(p, w - 4, 3, 3, h - 4, colour, std::max(1, s / 8));
+      glint = false;
       break;
     }
     case Icon::Coin:
