@@ -548,6 +548,7 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
       if (lower == "hud_dungeonicon") {
         r.frames = SpriteRecipe::Frames::DungeonMarks;
         r.family = "icon dungeon marks";
+        r.colour = Rgb(150, 170, 210);  // the marks' look is their own, not the star's
       }
       return r;
     }
