@@ -24,6 +24,9 @@ TileKind KindOfTile(int32_t column, int32_t row) {
   if (row < 4) {
     // The shared rows: the obstacle block, water styles and floor decorations.
     if (column < 4) return TileKind::Block;
+    // The open shop's floor: a rug under its goods and its keeper, bordered where the customer
+    // stands, never a slab that reads as a counter he walks on.
+    if (column >= 15 && column < 18 && row < 3) return TileKind::Carpet;
     if (column >= 86 && column < 104) return (column - 86) % 6 < 2 ? TileKind::Water : TileKind::WaterEdge;
     if (column >= 104 && column < 118) return TileKind::Decor;
     return TileKind::Floor;

@@ -72,6 +72,9 @@ TEST(TileArt, TheStoreCounterIsDrawnAsACounterWithAFront) {
   EXPECT_LT(brightness(front[0]), brightness(top[0]));
   for (int column : {80, 81, 82, 83, 84, 85})
     for (int row : {80, 81}) EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::Counter)) << column << "," << row;
+  // The open shop, whose customer walks on its floor, lies on a rug that no floor slab resembles.
+  for (int column : {15, 16, 17})
+    for (int row : {0, 1, 2}) EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::Carpet)) << column << "," << row;
 }
 
 }  // namespace
