@@ -232,6 +232,33 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
   EXPECT_GE(ObjectTable_FindByName("oMenuWin"), 0);
 }
 
+// The NPC parent draws its shadow at the villager's own position, so the villagers it draws stand
+// with their feet there: each sprite's origin is the middle of its bottom edge.
+TEST_F(GameDataFile, TheVillagersTheNpcParentDrawsStandOnTheirShadows) {
+  for (const char* name :
+       {"sVillager_Brad_Down", "sVillager_Farmer_Down", "sVillager_Cowboy_Down", "sVillager_Woman_Down",
+        "sVillager_SwordMan_Down", "sVillager_DesertMan_Down", "sVillager_Creep_Down", "sVillager_BarGirl_Down",
+        "sVillager_Gambler_Down", "sVillager_ArcadeKid1_Down", "sVillager_TreasureBoy_Down",
+        "sVillager_Librarian_Down", "sVillager_Elder_Down", "sVillager_MirrorLady_Down",
+        "sVillager_ShopKeeper_Potions_Down", "sVillager_Orvessa_Down", "sVillager_Walking_0_Down", "sTMNT_Don_Down",
+        "sTMNT_Mic_Down"}) {
+    const CSprite* sprite = Sprite_Get(Sprite_FindByName(name));
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_EQ(sprite->xOrigin, sprite->width / 2) << name;
+    EXPECT_EQ(sprite->yOrigin, sprite->height) << name;
+  }
+}
+
+// The new game's "None" bonus item shows the mark of no item, a picture the size of the other
+// items' at the number its gear table names, not the shadow that read as a missing picture.
+TEST_F(GameDataFile, TheNoBonusItemPictureIsAMarkOfItsOwn) {
+  const CSprite* none = Sprite_Get(1014);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(Sprite_FindByName("sBonusItem_None"), 1014);
+  EXPECT_EQ(none->width, 16);
+  EXPECT_EQ(none->height, 16);
+}
+
 TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
   const struct {
     int32_t sprite, frames;

@@ -169,6 +169,42 @@ TEST(IconArt, ChessPiecesLieAtTheirCodesFramesTheSidesApartByColour) {
   }
 }
 
+// Things a player tells apart by their shape: the money from the gems, the foods whose names
+// say what they look like from the plain round food, and from each other.
+TEST(IconArt, RupeesGemsAndTheNamedFoodsHaveShapesOfTheirOwn) {
+  const ArtRecipes recipes({});
+  const auto shape = [&](const char* name, int frame, int frames) {
+    CBitmap32 p;
+    std::string error;
+    EXPECT_TRUE(DrawRecipe(recipes.Choose(name), 16, 16, 0, frame, frames, &p, &error)) << error;
+    return Silhouette(p);
+  };
+  EXPECT_NE(shape("sItem_Rupee", 0, 6), shape("sItem_Gem", 0, 10));
+  // Apple 7, Orange 8, Egg 18, Milk 20, Cheese 24, Drumstick 25, Ham 47.
+  std::set<std::string> foods;
+  for (int food : {7, 18, 20, 24, 25, 47}) EXPECT_TRUE(foods.insert(shape("sItem_Food", food, 52)).second) << food;
+  EXPECT_EQ(shape("sItem_Food", 8, 52), shape("sItem_Food", 7, 52)) << "the plain round fruits share one shape";
+}
+
+// The HUD's dungeon-progress column sets some marks 10 pixels below others: each of the four
+// marks keeps to the top 10 rows of its 16-pixel picture, so none covers its neighbour, and the
+// marks of different kinds differ.
+TEST(IconArt, TheDungeonColumnsMarksFitTheirTenPixelRows) {
+  const ArtRecipes recipes({});
+  std::set<std::string> marks;
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    CBitmap32 p;
+    std::string error;
+    ASSERT_TRUE(DrawRecipe(recipes.Choose("sHUD_DungeonIcon"), 16, 16, 0, frame, 4, &p, &error)) << error;
+    const std::string s = Silhouette(p);
+    EXPECT_NE(s.find('1'), std::string::npos) << "an empty mark";
+    EXPECT_EQ(s.find('1', 16 * 10), std::string::npos) << "ink below the tenth row";
+    marks.insert(s);
+  }
+  EXPECT_EQ(marks.size(), 3u) << "the star, the gate (twice, in two stones) and the tent";
+}
+
 // What the game draws into a panel stays visible: the chosen character inside the frame drawn over
 // him, and the credits' scrolling lines inside their box, which writes no words of its own there.
 TEST(PanelArt, PanelsThatOthersDrawIntoStayPlainInside) {
