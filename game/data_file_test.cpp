@@ -236,7 +236,7 @@ TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
   const struct {
     int32_t sprite, frames;
   } fonts[] = {
-      {asset::sFont_Blue, 96},   // codes 32 up
+      {asset::sFont_Blue, 105},  // codes 32 up to the answer cursor, U+0088
       {asset::sFont_Small, 57},  // " .,!?':;-+*=<>()[]\/_", digits and capitals
       {asset::sFontNumbers, 10},
   };
