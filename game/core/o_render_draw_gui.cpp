@@ -100,6 +100,10 @@ BW_FUNCTION(max);
 BW_FUNCTION(PixelRender);
 BW_FUNCTION(CRT_Do);
 BW_FUNCTION(CRT_Do_Stretch);
+BW_FUNCTION(display_get_gui_width);
+BW_FUNCTION(display_get_gui_height);
+BW_FUNCTION(view_get_wport);
+BW_FUNCTION(view_get_hport);
 
 // The game area from its second column, 1023 columns wide, so the copy still ends at the area's
 // right edge.
@@ -260,16 +264,22 @@ void ShakeBorderPass(RoutineFrame& f) {
   f.Call(surface_reset_target);
 }
 
+// The arcade screen's rectangle and view 1's port are in port pixels, the frame's 1600 x 900.
+// The GUI is the application surface, which takes the window's size and holds the ports scaled
+// to it, so both are scaled by the GUI over view 0's port, which spans the frame: in a window of
+// half the frame's size the screen is half as large and still over the game area.
 void ArcadePass(RoutineFrame& f) {
+  const Value sx = f.Call(display_get_gui_width) / f.Call(view_get_wport, 0);
+  const Value sy = f.Call(display_get_gui_height) / f.Call(view_get_hport, 0);
   // A half-dark backdrop over view 1's port, from the top of the window.
   f.Call(draw_set_colour, c_black);
   f.Call(draw_set_alpha, 0.5);
-  f.Call(draw_rectangle, f.Self(View1X), 0, f.Self(View1X2), f.Self(View1Y2), false);
+  f.Call(draw_rectangle, f.Self(View1X) * sx, 0, (f.Self(View1X2) + 1) * sx - 1, (f.Self(View1Y2) + 1) * sy - 1, false);
   f.Call(draw_set_colour, c_white);
   f.Call(draw_set_alpha, 1);
-  f.Call(CRT_Do_Stretch, f.Global(ArcadeVP_Surface), f.Global(ArcadeVP_RenderX), f.Global(ArcadeVP_RenderY),
-         f.Global(ArcadeVP_RenderW), f.Global(ArcadeVP_RenderH), f.Global(ArcadeVP_Sizes), true, 0.2, true, 0.025, 80,
-         true, true, true, 0.04);
+  f.Call(CRT_Do_Stretch, f.Global(ArcadeVP_Surface), f.Global(ArcadeVP_RenderX) * sx, f.Global(ArcadeVP_RenderY) * sy,
+         f.Global(ArcadeVP_RenderW) * sx, f.Global(ArcadeVP_RenderH) * sy, f.Global(ArcadeVP_Sizes), true, 0.2, true,
+         0.025, 80, true, true, true, 0.04);
 }
 
 BW_OBJECT_EVENT(oRender, Draw, 64) {
