@@ -138,6 +138,9 @@ struct IconRule {
 };
 // First match wins: effects and compound words before the plain item words they contain.
 constexpr IconRule kIconRules[] = {
+    // The claw machine's own pictures, before the machine, the ball and the pile they name.
+    {"clawmachine_claw", Icon::Claw}, {"clawmachine_ball", Icon::PrizeBall}, {"clawmachine_pile", Icon::PrizePile},
+    {"clawmachine", Icon::ClawCabinet},
     {"explosion", Icon::Burst}, {"poof", Icon::Burst},      {"destroy", Icon::Burst},  {"burst", Icon::Burst},
     {"wallhit", Icon::Burst},   {"laserhit", Icon::Burst},  {"beamhit", Icon::Burst},  {"flash", Icon::Sparkle},
     {"sparkle", Icon::Sparkle}, {"powder", Icon::Sparkle},  {"splash", Icon::Drop},    {"rain", Icon::Drop},
@@ -196,6 +199,7 @@ uint32_t IconColour(Icon icon) {
     case Icon::Bow: return Rgb(150, 100, 55);
     case Icon::Lamp: return Rgb(120, 90, 60);
     case Icon::Sparkle: return Rgb(255, 240, 160);
+    case Icon::ClawCabinet: return Rgb(200, 60, 90);
     default: return Rgb(200, 200, 200);
   }
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tools/datawin/art_canvas.h"
+#include "tools/datawin/claw_machine_art.h"
 
 namespace bw::datawin::art {
 
@@ -14,7 +15,8 @@ const char* IconName(Icon icon) {
       "food",  "lamp",  "rod",   "star",   "orb",    "glove", "tunic",  "bag",    "book",   "chest",
       "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
-      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall"};
+      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "claw cabinet",
+      "claw", "prize ball", "prize pile"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -415,6 +417,22 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       Box(p, w / 2, h * 3 / 5, w / 8 + 1, h / 8 + 1, Rgb(60, 160, 230));
       outline = false;
       glint = false;
+      break;
+    case Icon::ClawCabinet:
+      DrawClawCabinet(p, colour, f);
+      outline = glint = false;
+      break;
+    case Icon::Claw:
+      DrawClaw(p, f);
+      outline = glint = false;
+      break;
+    case Icon::PrizeBall:
+      DrawPrizeBall(p);
+      outline = glint = false;
+      break;
+    case Icon::PrizePile:
+      DrawPrizePile(p, f);
+      outline = glint = false;
       break;
     case Icon::Crate:
     case Icon::Count:
