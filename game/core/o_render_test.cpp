@@ -229,6 +229,8 @@ void RecordRectangle(RValue&, CInstance*, CInstance*, int, RValue* args) {
 void RecordStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
   g_screen = {args[1].real, args[2].real, args[1].real + args[3].real, args[2].real + args[4].real};
 }
+// The screen's effect is no part of where it goes: its shader is left out.
+void NoShader(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 // The application surface, and so the GUI, takes the window's size and holds the frame's
 // 1600 x 900 ports scaled to it: a cabinet's screen is drawn inside the window and inside the
@@ -246,8 +248,9 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
   Glob(Users) = Array({user});
   Glob(UserIndex) = 0;
   Var(Spawn(oCamera, 0, 0, system_), ShakeAmount) = 0;
-  const std::pair<const char*, BuiltinRoutine> records[] = {{"draw_rectangle", RecordRectangle},
-                                                            {"draw_surface_stretched", RecordStretched}};
+  const std::pair<const char*, BuiltinRoutine> records[] = {
+      {"draw_rectangle", RecordRectangle}, {"draw_surface_stretched", RecordStretched}, {"shader_set", NoShader},
+      {"shader_set_uniform_f", NoShader},  {"shader_reset", NoShader}};
   std::vector<std::pair<const char*, BuiltinRoutine>> saved;
   for (const auto& [name, routine] : records) {
     int id = -1;
