@@ -10,7 +10,7 @@ namespace {
 
 constexpr uint32_t kSteel = Rgb(200, 210, 225), kSteelDark = Rgb(110, 120, 140);
 // The glass: dark and half see-through, so what lies inside shows, dimmed.
-constexpr uint32_t kGlass = Rgb(20, 30, 60, 70), kGlassShine = Rgb(220, 235, 255, 110);
+constexpr uint32_t kGlass = Rgb(20, 30, 60, 120), kGlassShine = Rgb(220, 235, 255, 110);
 constexpr uint32_t kBallColours[] = {Rgb(230, 60, 70), Rgb(70, 150, 235), Rgb(250, 200, 60), Rgb(90, 200, 110),
                                      Rgb(200, 100, 220)};
 
