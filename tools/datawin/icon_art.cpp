@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "tools/datawin/art_canvas.h"
+#include "tools/datawin/cabinet_art.h"
 #include "tools/datawin/claw_machine_art.h"
 
 namespace bw::datawin::art {
@@ -16,7 +17,7 @@ const char* IconName(Icon icon) {
       "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
       "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "claw cabinet",
-      "claw", "prize ball", "prize pile"};
+      "claw", "prize ball", "prize pile", "arcade cabinet", "cabinet front", "television"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -432,6 +433,18 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       break;
     case Icon::PrizePile:
       DrawPrizePile(p, f);
+      outline = glint = false;
+      break;
+    case Icon::ArcadeCabinet:
+      DrawArcadeCabinet(p, colour, f);
+      outline = glint = false;
+      break;
+    case Icon::CabinetFront:
+      DrawCabinetFront(p, colour, f);
+      outline = glint = false;
+      break;
+    case Icon::Television:
+      DrawTelevision(p, colour, f);
       outline = glint = false;
       break;
     case Icon::Crate:
