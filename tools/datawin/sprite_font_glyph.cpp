@@ -20,12 +20,13 @@ bool InkedRows(const CBitmap32& p, int32_t* top, int32_t* bottom) {
   return *bottom >= 0;
 }
 
-// The answer cursor's frame: a triangle pointing right over the rows the capital E inks.
+// The answer cursor's frame: a triangle pointing right, centred on the rows the capital E inks
+// and at most three columns wide, so that it fits the gap before the first answer of a prompt.
 void CursorMarkFrame(const CBitmap32& capital, CBitmap32* out) {
   *out = CBitmap32(capital.width, capital.height);
   int32_t top = 0, bottom = 0;
   if (!InkedRows(capital, &top, &bottom)) top = 0, bottom = capital.height - 1;
-  const int32_t half = (bottom - top) / 2, middle = top + half;
+  const int32_t middle = top + (bottom - top) / 2, half = std::min((bottom - top) / 2, 2);
   for (int32_t y = middle - half; y <= middle + half; ++y) {
     const int32_t reach = half - std::abs(y - middle);
     for (int32_t x = 0; x <= reach && x < out->width; ++x) out->pixels[static_cast<size_t>(y) * out->width + x] = 0xFFFFFFFFu;
