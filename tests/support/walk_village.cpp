@@ -531,6 +531,8 @@ bool PlayClaw(Walk& w, VillageLog* log, const StopHook& stop) {
     const double choice = w.State().Number("oDialogueBox.InputChoice");
     w.Driver().Step({kRight});
     w.Driver().HoldUntil({}, 12, [&](const GameState& t) { return t.Number("oDialogueBox.InputChoice") != choice; });
+    // A few frames more, so that a window's picture shows the moved cursor too.
+    w.WaitUntil(6, [](const GameState&) { return false; });
     stop("claw machine offer, Cancel chosen");
   }
   ReadBox(w, nullptr, [](const std::string&, int) { return 0; });
