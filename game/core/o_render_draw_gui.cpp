@@ -4,6 +4,9 @@
 // next. Game pixels become buffer pixels by subtracting the camera position and scaling by 4;
 // the game area's 288-pixel offset is added only when a buffer is copied back.
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/core/asset_ids.h"
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
@@ -104,6 +107,8 @@ BW_FUNCTION(display_get_gui_width);
 BW_FUNCTION(display_get_gui_height);
 BW_FUNCTION(view_get_wport);
 BW_FUNCTION(view_get_hport);
+BW_FUNCTION(surface_get_width);
+BW_FUNCTION(surface_get_height);
 
 // The game area from its second column, 1023 columns wide, so the copy still ends at the area's
 // right edge.
@@ -231,6 +236,16 @@ void HeatPass(RoutineFrame& f) {
   CopyBufferBack(f);
 }
 
+// The application surface takes the window's size and holds the frame's 1600 x 900 ports scaled
+// to it: buffer pixels of the frame become the surface's by this scale (1 in a 1600 x 900 window).
+struct SurfaceScale {
+  Value x, y;
+};
+SurfaceScale ApplicationSurfaceScale(RoutineFrame& f) {
+  const Value app = BuiltinGlobal(f, application_surface);
+  return {f.Call(surface_get_width, app) / f.Call(view_get_wport, 0), f.Call(surface_get_height, app) / f.Call(view_get_hport, 0)};
+}
+
 void FadePass(RoutineFrame& f) {
   if (!f.Call(surface_exists, f.Global(RoomFadeSurface)).Truthy()) f.Global(RoomFadeSurface) = f.Call(surface_create, 256, 224);
   f.Call(draw_set_colour, c_black);
@@ -249,17 +264,24 @@ void FadePass(RoutineFrame& f) {
     f.Call(gpu_set_blendmode, 0);
   }
   f.Call(surface_reset_target);
+  const SurfaceScale scale = ApplicationSurfaceScale(f);
   f.Call(surface_set_target, BuiltinGlobal(f, application_surface));
-  f.Call(draw_surface_ext, f.Global(RoomFadeSurface), kAreaLeft, kAreaTop, 4, 4, 0, c_white, 1);
+  f.Call(draw_surface_ext, f.Global(RoomFadeSurface), scale.x * kAreaLeft, scale.y * kAreaTop, scale.x * 4, scale.y * 4, 0,
+         c_white, 1);
   f.Call(surface_reset_target);
 }
 
 // A 4-pixel black frame hides the shaking picture's edges.
 void ShakeBorderPass(RoutineFrame& f) {
+  const SurfaceScale scale = ApplicationSurfaceScale(f);
+  const double sx = scale.x.Real(), sy = scale.y.Real();
   f.Call(surface_set_target, BuiltinGlobal(f, application_surface));
   f.Call(draw_set_colour, c_black);
-  const int right = kAreaLeft + kAreaW - 1, bottom = kAreaTop + kAreaH - 1;
-  for (int k = 0; k < 4; ++k) f.Call(draw_rectangle, kAreaLeft + k, kAreaTop + k, right - k, bottom - k, true);
+  // The frame's edges and width scaled with the surface, a pixel wide at the least.
+  const double left = std::floor(kAreaLeft * sx), top = std::floor(kAreaTop * sy);
+  const double right = std::floor((kAreaLeft + kAreaW) * sx) - 1, bottom = std::floor((kAreaTop + kAreaH) * sy) - 1;
+  const int width = std::max(1, static_cast<int>(std::lround(4 * std::min(sx, sy))));
+  for (int k = 0; k < width; ++k) f.Call(draw_rectangle, left + k, top + k, right - k, bottom - k, true);
   f.Call(draw_set_colour, c_white);
   f.Call(surface_reset_target);
 }
