@@ -139,6 +139,12 @@ struct IconRule {
 // First match wins: effects and compound words before the plain item words they contain.
 constexpr IconRule kIconRules[] = {
     {"bonusitem_none", Icon::NoItem},
+    // The claw machine's own pictures, before the machine, the ball and the pile they name.
+    {"clawmachine_claw", Icon::Claw}, {"clawmachine_ball", Icon::PrizeBall}, {"clawmachine_pile", Icon::PrizePile},
+    {"clawmachine", Icon::ClawCabinet},
+    // The arcade's machines: each cabinet's body, the occupied one's front panels, the television.
+    {"arcadecabinet_front", Icon::CabinetFront}, {"arcadecabinet", Icon::ArcadeCabinet},
+    {"arcade_shreddertv", Icon::Television},
     {"explosion", Icon::Burst}, {"poof", Icon::Burst},      {"destroy", Icon::Burst},  {"burst", Icon::Burst},
     {"wallhit", Icon::Burst},   {"laserhit", Icon::Burst},  {"beamhit", Icon::Burst},  {"flash", Icon::Sparkle},
     {"sparkle", Icon::Sparkle}, {"powder", Icon::Sparkle},  {"splash", Icon::Drop},    {"rain", Icon::Drop},
@@ -199,6 +205,9 @@ uint32_t IconColour(Icon icon) {
     case Icon::Bow: return Rgb(150, 100, 55);
     case Icon::Lamp: return Rgb(120, 90, 60);
     case Icon::Sparkle: return Rgb(255, 240, 160);
+    case Icon::ClawCabinet: return Rgb(200, 60, 90);
+    case Icon::CabinetFront: return Rgb(90, 90, 110);
+    case Icon::Television: return Rgb(150, 100, 60);
     default: return Rgb(200, 200, 200);
   }
 }
@@ -543,6 +552,11 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
       if (VariantColour(lower, &c, &variant) && variant != IconName(rule.icon)) {
         r.colour = c;
         r.family += " " + variant;
+      }
+      // Each game's cabinet in a colour of its own.
+      if (rule.icon == Icon::ArcadeCabinet) {
+        r.colour = Hue(static_cast<int32_t>(HashText(lower.c_str()) % 360), 150, 200);
+        r.family += " " + lower.substr(lower.find('_') + 1);
       }
       FrameVariants(lower, &r);
       if (lower == "hud_dungeonicon") {

@@ -280,6 +280,43 @@ TEST(PanelArt, TheBagFrameIsAWholePanelWhoseFillThePaletteRecoloursPerBag) {
 
 // The HUD's heart (8 x 8, five frames) is read as a meter: frame k shows k quarters filled, the
 // rest of the heart in its dark shade, so health can be told from the hearts.
+// The claw machine's Draw puts the prize pile at (3, 14) of its cabinet, the claw (9 wide,
+// stretched to 8 + its drop) at (2 + its offset, 14), the prize ball (6 x 6) under the claw and down
+// the chute from (3.5, 19) to (3.5, 31), then draws the cabinet over them all: the cabinet is
+// see-through wherever they go, and solid round them.
+TEST(IconArt, TheClawMachineShowsItsClawAndPrizesThroughItsGlass) {
+  const ArtRecipes recipes({});
+  const auto draw = [&](const char* name, int w, int h, int frame, int frames) {
+    CBitmap32 p(w, h);
+    std::string error;
+    EXPECT_TRUE(DrawRecipe(recipes.Choose(name), w, h, 0, frame, frames, &p, &error)) << error;
+    return p;
+  };
+  const CBitmap32 cabinet = draw("sClawMachine", 32, 48, 0, 1);
+  const auto seeThrough = [&](int x0, int y0, int w, int h) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x)
+        if ((At(cabinet, x, y) >> 24) == 255) return false;
+    return true;
+  };
+  for (int clawX = 0; clawX <= 11; ++clawX) EXPECT_TRUE(seeThrough(2 + clawX + 1, 14, 7, 12)) << "the claw at " << clawX;
+  EXPECT_TRUE(seeThrough(4, 18, 22, 6)) << "the prize pile";
+  EXPECT_TRUE(seeThrough(4, 19, 5, 18)) << "the ball's fall down the chute";
+  EXPECT_FALSE(seeThrough(0, 0, 32, 10)) << "the sign";
+  EXPECT_FALSE(seeThrough(12, 40, 20, 8)) << "the base";
+  // The claw shut and open; the pile one ball fewer a frame, empty at frame 5; the ball a ball.
+  EXPECT_NE(Silhouette(draw("sClawMachine_Claw", 9, 8, 0, 2)), Silhouette(draw("sClawMachine_Claw", 9, 8, 1, 2)));
+  std::vector<size_t> ink;
+  for (int f = 0; f < 6; ++f) {
+    const std::string pile = Silhouette(draw("sClawMachine_Pile", 26, 10, f, 6));
+    ink.push_back(size_t(std::count(pile.begin(), pile.end(), '1')));
+  }
+  for (int f = 1; f < 6; ++f) EXPECT_LT(ink[f], ink[f - 1]) << f;
+  EXPECT_EQ(ink[5], 0u);
+  const std::string ball = Silhouette(draw("sClawMachine_Ball", 6, 6, 0, 1));
+  EXPECT_GE(std::count(ball.begin(), ball.end(), '1'), 20);
+}
+
 TEST(IconArt, TheHudHeartShowsItsQuartersFilledByFrame) {
   const ArtRecipes recipes({"sHUD_Heart"});
   const SpriteRecipe heart = recipes.Choose("sHUD_Heart");

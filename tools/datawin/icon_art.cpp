@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "tools/datawin/art_canvas.h"
+#include "tools/datawin/cabinet_art.h"
+#include "tools/datawin/claw_machine_art.h"
 
 namespace bw::datawin::art {
 
@@ -14,7 +16,8 @@ const char* IconName(Icon icon) {
       "food",  "lamp",  "rod",   "star",   "orb",    "glove", "tunic",  "bag",    "book",   "chest",
       "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
-      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "rupee", "no item"};
+      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "rupee", "no item",
+      "claw cabinet", "claw", "prize ball", "prize pile", "arcade cabinet", "cabinet front", "television"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -436,6 +439,34 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       Box(p, w / 2, h * 3 / 5, w / 8 + 1, h / 8 + 1, Rgb(60, 160, 230));
       outline = false;
       glint = false;
+      break;
+    case Icon::ClawCabinet:
+      DrawClawCabinet(p, colour, f);
+      outline = glint = false;
+      break;
+    case Icon::Claw:
+      DrawClaw(p, f);
+      outline = glint = false;
+      break;
+    case Icon::PrizeBall:
+      DrawPrizeBall(p);
+      outline = glint = false;
+      break;
+    case Icon::PrizePile:
+      DrawPrizePile(p, f);
+      outline = glint = false;
+      break;
+    case Icon::ArcadeCabinet:
+      DrawArcadeCabinet(p, colour, f);
+      outline = glint = false;
+      break;
+    case Icon::CabinetFront:
+      DrawCabinetFront(p, colour, f);
+      outline = glint = false;
+      break;
+    case Icon::Television:
+      DrawTelevision(p, colour, f);
+      outline = glint = false;
       break;
     case Icon::Crate:
     case Icon::Count:

@@ -13,7 +13,8 @@ enum class Icon : uint8_t {
   Sword, Bow, Bomb, Gem, Coin, Heart, Key, Potion, Shield, Ring, Food, Lamp, Rod, Star, Orb, Glove, Tunic,
   Bag, Book, Chest, Pot, Bush, Rock, Arrow, Boomerang, Flame, Beam, Hook, Sparkle, Burst, Leaf, Shadow, Drop,
   Switch, Block, Sign, Cart, Door, Bone, Shard, Ticket, Bottle, Pendant, Chess, Tent, Machine, Crate,
-  CrackedWall, Rupee, NoItem, Count
+  CrackedWall, Rupee, NoItem, ClawCabinet, Claw, PrizeBall, PrizePile, ArcadeCabinet, CabinetFront, Television,
+  Count
 };
 const char* IconName(Icon icon);
 
