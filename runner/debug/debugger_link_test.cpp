@@ -430,6 +430,26 @@ std::vector<uint8_t> Watches(const std::vector<std::string>& programs) {
   return w.bytes;
 }
 
+// The answers of each batch of watches, sent in turn by an IDE on loopback to the link at `port`
+// while the game's frames run (PollUntil); empty where the link did not answer.
+std::vector<std::vector<std::string>> AskInTurn(int port, const std::vector<std::vector<std::string>>& batches) {
+  std::vector<std::vector<std::string>> answers(batches.size());
+  bool done = false;
+  std::thread ide([&] {
+    TestClient client;
+    if (client.Connect(port)) {
+      for (size_t i = 0; i < batches.size(); ++i) {
+        client.Send(10, Watches(batches[i]));
+        answers[i] = WatchAnswers(client.Reply());
+      }
+    }
+    done = true;
+  });
+  PollUntil([&] { return done; });
+  ide.join();
+  return answers;
+}
+
 // A runtime error of any kind inside a watch (the interpreter's own, a built-in's argument error,
 // a throw nobody catches, an error inside a script the watch calls, even one under that script's
 // own try block) answers "Unable to evaluate", the next watch of the same request still reads its
@@ -469,22 +489,9 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
     const int32_t roots = GCRoots_Count();
     const int port = Debug_StartServer(0, nullptr, 0);
     ASSERT_GT(port, 0);
-    std::vector<std::string> answers, again;
-    bool done = false;
-    std::thread ide([&] {
-      TestClient client;
-      if (client.Connect(port)) {
-        client.Send(10, Watches(programs));
-        answers = WatchAnswers(client.Reply());
-        client.Send(10, Watches({readX}));
-        again = WatchAnswers(client.Reply());
-      }
-      done = true;
-    });
-    PollUntil([&] { return done; });
-    ide.join();
-    EXPECT_EQ(answers, expected) << pendingBefore;
-    EXPECT_EQ(again, std::vector<std::string>{"5"}) << pendingBefore;
+    const auto answers = AskInTurn(port, {programs, {readX}});
+    EXPECT_EQ(answers[0], expected) << pendingBefore;
+    EXPECT_EQ(answers[1], std::vector<std::string>{"5"}) << pendingBefore;
     EXPECT_EQ(ErrorPending(), pendingBefore);
     EXPECT_FALSE(ErrorReportingSuppressed());
     EXPECT_FALSE(g_vmErrorsSuppressed);
@@ -527,20 +534,9 @@ TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEv
   g_effectCalls = 0;
   const int port = Debug_StartServer(0, nullptr, 0);
   ASSERT_GT(port, 0);
-  std::vector<std::string> answers;
-  bool done = false;
-  std::thread ide([&] {
-    TestClient client;
-    if (client.Connect(port)) {
-      client.Send(10, Watches(programs));
-      answers = WatchAnswers(client.Reply());
-    }
-    done = true;
-  });
-  PollUntil([&] { return done; });
-  ide.join();
+  const auto answers = AskInTurn(port, {programs});
   Debug_StopServer();
-  EXPECT_EQ(answers, expected);
+  EXPECT_EQ(answers[0], expected);
   EXPECT_EQ(g_effectCalls, 0) << "a refused built-in ran";
   EXPECT_FALSE(ErrorPending());
   SetErrorPending(false);
