@@ -1,7 +1,9 @@
 #include "platform/end_signals.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -79,6 +81,16 @@ void Handle(int signo) {
   errno = saved;
 }
 
+// In a process forked while the main thread waits in a modal box (the box's own process, or the
+// program it runs): it ends with the game, however the game ends, SIGKILL included, so no box is
+// left on the screen of a game that is gone.
+void EndWithTheGame() {
+  if (g_modalWaits.load() == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The game ended between the fork and the line above: nothing would send the signal.
+  if (getppid() != g_process) _exit(0);
+}
+
 // Waits for a signal, then gives the main loop its grace to end the game.
 void KeepGrace() {
   char wake = 0;
@@ -105,7 +117,9 @@ void EndSignals_Install() {
   sigemptyset(&action.sa_mask);
   // Interrupted calls go on: a file being written is not cut short by the request.
   action.sa_flags = SA_RESTART;
-  for (int signo : {SIGTERM, SIGINT}) {
+  pthread_atfork(nullptr, nullptr, &d::EndWithTheGame);
+  // A hang-up (the terminal the game was started from closed) is a request to end like the others.
+  for (int signo : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction current {};
     // A signal the process was started with ignored (a background job's interrupt) stays ignored.
     if (sigaction(signo, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) continue;

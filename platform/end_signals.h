@@ -1,5 +1,5 @@
 #pragma once
-// The process asked to end from outside: SIGTERM and SIGINT. The main loop takes the request at
+// The process asked to end from outside: SIGTERM, SIGINT and SIGHUP. The main loop takes the request at
 // its next pass and ends the game as its own quit does, with nothing saved on the way. Where the
 // main loop cannot take it, the process ends without its teardown, which writes nothing either:
 // at once while a modal message box holds the main thread (the box's own loop never returns to
@@ -18,7 +18,8 @@ void EndSignals_Install();
 int EndSignals_Requested();
 
 // Held while the main thread waits in a modal box: a signal then ends the process at once, as
-// does one that came just before the wait.
+// does one that came just before the wait. A process forked meanwhile (the box's own) ends when
+// the game's process ends, however it ends.
 class EndSignals_ModalWait {
  public:
   EndSignals_ModalWait();

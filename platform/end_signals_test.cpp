@@ -1,12 +1,14 @@
 #include "platform/end_signals.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace bw::end_signals_test {
@@ -58,6 +60,12 @@ TEST(EndSignals, ARequestWaitsForTheMainLoopExceptInAModalWaitOrWhenMadeAgain) {
          return EndSignals_Requested() == SIGINT ? 7 : 1;
        },
        2000, 7},
+      {"a hang-up alike",
+       [] {
+         raise(SIGHUP);
+         return EndSignals_Requested() == SIGHUP ? 7 : 1;
+       },
+       2000, 7},
       {"during a modal wait",
        [] {
          // The box is shown by a fork of the process, as the windowing library shows one: it
@@ -98,6 +106,56 @@ TEST(EndSignals, ARequestWaitsForTheMainLoopExceptInAModalWaitOrWhenMadeAgain) {
        kEndSignalGraceMs + 3000, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(ChildEnd(c.piece, c.limitMs), c.end) << c.what;
+}
+
+// A box's process (forked during a modal wait, and running a program of its own, as the windowing
+// library's dialog helper does) ends when the game's process ends, even by SIGKILL, which no
+// handler sees: the box's end closes the pipe it holds. A process forked outside a modal wait is
+// the game's own business and is left alone.
+TEST(EndSignals, ABoxsProcessEndsWithTheGameKilledWhileItIsUp) {
+  for (const bool modal : {true, false}) {
+    SCOPED_TRACE(modal ? "forked in a modal wait" : "forked outside one");
+    int box[2], up[2];
+    ASSERT_EQ(pipe(box), 0);
+    ASSERT_EQ(pipe(up), 0);
+    std::fflush(nullptr);
+    const pid_t game = fork();
+    if (game == 0) {
+      close(box[0]);
+      close(up[0]);
+      EndSignals_Install();
+      std::optional<EndSignals_ModalWait> wait;
+      if (modal) wait.emplace();
+      const pid_t shown = fork();
+      if (shown == 0) {
+        close(up[1]);
+        execlp("sleep", "sleep", "20", static_cast<char*>(nullptr));
+        _exit(1);
+      }
+      close(box[1]);
+      // The box's write end is now the only one open: the test may kill the game.
+      const ssize_t told = write(up[1], &shown, sizeof shown);
+      (void)told;
+      for (;;) pause();
+    }
+    close(box[1]);
+    close(up[1]);
+    pid_t shown = 0;
+    pollfd told{up[0], POLLIN, 0};
+    ASSERT_EQ(poll(&told, 1, 10000), 1) << "the game never said its box was up";
+    ASSERT_EQ(read(up[0], &shown, sizeof shown), ssize_t(sizeof shown));
+    close(up[0]);
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+    // The box ends at once when it does; one left alone is given a moment to show it stays.
+    pollfd ended{box[0], POLLIN, 0};
+    const int ready = poll(&ended, 1, modal ? 10000 : 300);
+    char byte = 0;
+    const bool closed = ready == 1 && read(box[0], &byte, 1) == 0;
+    EXPECT_EQ(closed, modal) << (modal ? "the box outlived the game" : "a process forked outside a wait was ended");
+    close(box[0]);
+    kill(shown, SIGKILL);
+  }
 }
 
 // A process started with the interrupt ignored (a background job of a shell) keeps it ignored.

@@ -133,6 +133,16 @@ TEST(DebuggerLinkOnTheGame, ReadCommandsAnswerTrulyAndTheGameRunsOn) {
   EXPECT_GT(std::stod(answers[3]), 0) << answers[3];
   EXPECT_GT(std::stod(answers[4]), 0) << answers[4];
 
+  // A watch only looks: one that would end the game or hold it in a modal box answers "Unable to
+  // evaluate", and the game answers the next watch as before.
+  client.Send(10, Watches({"call game_end 0\nret.v", "push.d 1\nconv.d.v\ncall show_message 1\nret.v",
+                           "pushbltn fps\nret.v"}));
+  const std::vector<std::string> refused = debugger_testing::WatchAnswers(client.Reply());
+  ASSERT_EQ(refused.size(), 3u) << r.Output();
+  EXPECT_EQ(refused[0], "'Unable to evaluate'");
+  EXPECT_EQ(refused[1], "'Unable to evaluate'");
+  EXPECT_GT(std::stod(refused[2]), 0) << refused[2];
+
   client.Send(2);
   const std::vector<uint8_t> data = client.Reply();
   // Every section's tag, in order, each once.

@@ -1,10 +1,11 @@
-// The shipped `brasswick` asked to end by SIGTERM or SIGINT, in a real X window (an Xvfb server of
-// the test's own): at the title, where the main loop runs, and while a modal message box holds
-// the main thread (the box's own loop never returns to the game). In each the program ends by
+// The shipped `brasswick` asked to end by SIGTERM, SIGINT or SIGHUP, in a real X window (an Xvfb
+// server of the test's own): at the title, where the main loop runs, and while a modal message box
+// holds the main thread (the box's own loop never returns to the game). In each the program ends by
 // itself (not by the grace that ends a stuck game), with the exit code of a quit, and leaves the
-// Users file and its companions byte for byte as they were. The box is the one a save that fails
-// shows at start-up: a folder stands where the copy of the Users file is written. The test skips
-// only when Xvfb is missing.
+// Users file and its companions byte for byte as they were. Killed while the box is up, it leaves
+// no window behind: the box's process ends with it. The box is the one a save that fails shows at
+// start-up: a folder stands where the copy of the Users file is written. The test skips only when
+// Xvfb is missing.
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,11 @@ TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWe
     bool box;  // ended while the save failure's message box is up, else at the title
   } cases[] = {{"SIGTERM at the title", SIGTERM, false},
                {"SIGINT at the title", SIGINT, false},
+               {"SIGHUP at the title", SIGHUP, false},
                {"SIGTERM in a message box", SIGTERM, true},
-               {"SIGINT in a message box", SIGINT, true}};
+               {"SIGINT in a message box", SIGINT, true},
+               {"SIGHUP in a message box", SIGHUP, true},
+               {"SIGKILL in a message box", SIGKILL, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     test::XvfbServer server(1600, 900, first != nullptr ? std::atoi(first) : 90);
@@ -140,6 +144,14 @@ TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWe
     // The bound only keeps a hang from holding the suite; that the game ended by itself, and not
     // by the grace that ends a game stuck in a wait, is told by what it says, not by the time.
     const int code = game.FinishWithin(60000);
+    if (c.signal == SIGKILL) {
+      // Nothing of the game sees it; its box's process must not stay on the screen.
+      EXPECT_NE(code, test::ProcessRunner::kStillRunning);
+      EXPECT_TRUE(Within(30, [&] { return x.ViewableWindows() == 0; }))
+          << x.ViewableWindows() << " windows still up 30 s after the game was killed";
+      EXPECT_EQ(Saves(folder), before);
+      continue;
+    }
     EXPECT_EQ(code, 0) << (code == test::ProcessRunner::kStillRunning ? "still running 60 s after the signal"
                                                                       : "ended otherwise")
                        << "\n"

@@ -2,6 +2,7 @@
 // array or at commas into a list, joining an array with commas, and word-wrapping a text to a
 // pixel width. Positions are 1-based and count characters, as the string built-ins do.
 
+#include <algorithm>
 #include "game/core/routine.h"
 
 namespace bw::game::string_scripts {
@@ -120,8 +121,9 @@ BW_SCRIPT(SplitSentenceToArray) {
   int start = pos;
   Call(draw_set_font, Arg(1));
   // A line is the longest run of words from pos narrower than maxWidth; the next line starts one
-  // character after it. A word wider than maxWidth on its own gives an empty line and pos moves on
-  // one character, so each pass moves pos forward and the wrap ends.
+  // character after it. A word wider than maxWidth on its own is broken: the line takes as much of
+  // it as fits (one character at least, so each pass moves pos forward and the wrap ends) and the
+  // rest of the word starts the next line, so no text is lost.
   do {
     bool done = false;
     Value line = "";
@@ -132,6 +134,14 @@ BW_SCRIPT(SplitSentenceToArray) {
       if (Call(string_width, candidate) < maxWidth) {
         line = candidate;
         start = pos + Call(string_length, line).Int() + 1;
+      } else if (line == Value("")) {
+        int fits = Call(string_length, candidate).Int() - 1;
+        while (fits > 1 && Call(string_width, Call(string_copy, text, pos, fits)) >= maxWidth) --fits;
+        line = Call(string_copy, text, pos, std::max(fits, 1));
+        pos += Call(string_length, line).Int();
+        if (Call(string_char_at, text, pos) == Value(" ")) ++pos;  // the word was one character
+        start = pos;
+        done = true;
       } else {
         pos += Call(string_length, line).Int() + 1;
         start = pos;

@@ -127,11 +127,40 @@ TEST_F(StringScripts, SplitSentenceToArrayWrapsAtWordsBelowTheWidth) {
   EXPECT_EQ(Texts(f.Call(SplitSentenceToArray, "word word word word word", -1, twoWords + 1)),
             (std::vector<std::string>{"word word", "word word", "word"}));
   EXPECT_EQ(Texts(f.Call(SplitSentenceToArray, "", -1, 100)), (std::vector<std::string>{""}));
-  // A word wider than the line, or no width at all, still ends.
-  const Value narrow = f.Call(SplitSentenceToArray, "wordwordword", -1, word / 2);
-  EXPECT_GT(f.Call(array_length, narrow).Int(), 0);
-  const Value none = f.Call(SplitSentenceToArray, "a b", -1, 0);
-  EXPECT_GT(f.Call(array_length, none).Int(), 0);
+  // No width at all still ends, a character a line.
+  EXPECT_EQ(Texts(f.Call(SplitSentenceToArray, "a b", -1, 0)), (std::vector<std::string>{"a", "b"}));
+}
+
+// A word wider than the line is broken where the line is full and goes on on the next: every
+// character is kept, in order, and each line fits (a 309-digit number in a box showed nothing).
+TEST_F(StringScripts, SplitSentenceToArrayBreaksAWordWiderThanTheLine) {
+  f.Call(draw_set_font, -1);
+  const double word = f.Call(string_width, "word").Real();
+  const double wordWord = f.Call(string_width, "word word").Real();
+  const struct {
+    std::string text;
+    double width;
+  } cases[] = {
+      {"wordwordword", word + 1},
+      {"it names level " + std::string(309, '9') + ", where", wordWord + 1},
+      {"a " + std::string(40, 'x') + " b", word / 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<std::string> lines = Texts(f.Call(SplitSentenceToArray, c.text.c_str(), -1, c.width));
+    std::string joined, expected;
+    for (const std::string& line : lines) {
+      EXPECT_FALSE(line.empty());
+      EXPECT_TRUE(line.size() == 1 || f.Call(string_width, line.c_str()).Real() < c.width) << line;
+      joined += line;
+    }
+    for (char ch : c.text)
+      if (ch != ' ') expected += ch;
+    std::erase(joined, ' ');
+    EXPECT_EQ(joined, expected);
+  }
+  EXPECT_EQ(Texts(f.Call(SplitSentenceToArray, "wordwordword", -1, word + 1)),
+            (std::vector<std::string>{"word", "word", "word"}));
 }
 
 TEST_F(StringScripts, SplitSentenceToArrayMeasuresInTheFontItLeavesCurrent) {

@@ -473,4 +473,102 @@ TEST_F(UserMenuArchive, ACopyBesideAFileThatCannotBeOpenedIsReadAndNeverLost) {
   EXPECT_FALSE(fs::exists(Path("Users_Temp")));
 }
 
+// A save copy beside a Users file that cannot be read may be the only record of a user (here a
+// fourth one); when it cannot be read either (its entry damaged, or the player may not read it:
+// mode 000, so the menu runs as an unprivileged user), the next save would write over it. It is
+// moved aside under a name of its own, and the message names it beside the old file's.
+TEST_F(UserMenuArchive, ACopyThatCannotBeReadIsKeptAsTheFileIs) {
+  const std::string folder = SaveFolder();
+  const std::string users = R"([{"Name":"Ann"},{"Name":"Bo"},{"Name":"Cy"},{"Name":"Di"},{"Name":""}])";
+  for (const bool unreadable : {false, true}) {
+    SCOPED_TRACE(unreadable ? "neither may be read" : "both damaged");
+    for (const char* name : {"Users", "Users_Temp", "Users_Damaged", "Users_Temp_Damaged"}) fs::remove(Path(name));
+    Calls().clear();
+    Glob(Users) = Value();
+    std::string copy;
+    if (unreadable) {
+      WriteArchive("Users", users);
+      WriteArchive("Users_Temp", users);
+      copy = Bytes("Users_Temp");
+      fs::permissions(Path("Users"), fs::perms::none);
+      fs::permissions(Path("Users_Temp"), fs::perms::none);
+    } else {
+      WriteArchive("Users_Temp", users);
+      std::string bytes = Bytes("Users_Temp");
+      const size_t data = bytes.find("data=\"", bytes.find("[UserData]")) + 6;
+      bytes[data + 2] = '!';
+      Put("Users_Temp", bytes);
+      copy = bytes;
+      WriteDamagedUsers();
+    }
+    const std::string opening = unreadable ? "The User file cannot be opened, creating new file. The old file is kept as "
+                                           : "Error reading User file, ";
+    std::string read;
+    const auto start = [&] {
+      Create();
+      read = Read(MessageLines());
+      ExpectLinesFit(MessageLines());
+      return read.rfind(opening, 0) == 0 &&
+                     read.find("The save copy that could not be read is kept as " + folder + "Users_Temp_Damaged") !=
+                         std::string::npos
+                 ? 0
+                 : 1;
+    };
+    if (unreadable) {
+      bw::test::OpenUpTo(home_.Path());
+      const int status = bw::test::RunUnprivileged(start);
+      ASSERT_NE(status, bw::test::kNoUnprivilegedUser);
+      EXPECT_EQ(status, 0) << "the message names the kept copy";
+      fs::permissions(Path("Users_Temp_Damaged"), fs::perms::owner_read, fs::perm_options::add);
+    } else {
+      EXPECT_EQ(start(), 0) << read;
+    }
+    EXPECT_EQ(Bytes("Users_Temp_Damaged"), copy) << "the copy is kept as it was";
+    EXPECT_NE(Bytes("Users_Damaged"), "<missing>");
+    EXPECT_NE(Bytes("Users").find("[UserData]"), std::string::npos) << "a new file is made";
+  }
+}
+
+// A new Users file made at start-up holds no user until its first save works; when that save
+// fails (the copy's name is taken by a folder), the new file is taken away rather than left to
+// read as an empty list at the next start, and the report names the file that really holds the
+// last good save: the old one, moved aside (it could not be read: mode 000, so the menu runs as
+// an unprivileged user).
+TEST_F(UserMenuArchive, ANewFileWhoseFirstSaveFailsIsNotLeftAndTheReportNamesTheKeptFile) {
+  WriteArchive("Users", R"([{"Name":"Ann"},{"Name":""},{"Name":""},{"Name":""},{"Name":""}])");
+  const std::string before = Bytes("Users");
+  fs::permissions(Path("Users"), fs::perms::none);
+  fs::create_directories(Path("Users_Temp") / "inside");
+  bw::test::OpenUpTo(home_.Path());
+  const std::string folder = SaveFolder();
+  const int status = bw::test::RunUnprivileged([&] {
+    Create();
+    if (fs::exists(Path("Users"))) return 1;
+    std::string errors;
+    for (const std::string& e : CallsOf("Error_Log")) errors += e;
+    if (errors.find("The last good save is in the file kept aside, " + folder + "Users_Damaged.") == std::string::npos) {
+      std::fprintf(stderr, "reported: %s\n", errors.c_str());
+      return 2;
+    }
+    if (errors.find("The last good save stays in") != std::string::npos) return 3;
+    return 0;
+  });
+  ASSERT_NE(status, bw::test::kNoUnprivilegedUser);
+  EXPECT_EQ(status, 0) << "1: a new file that holds no user is left; 2, 3: the report names another file";
+  fs::permissions(Path("Users_Damaged"), fs::perms::owner_read, fs::perm_options::add);
+  EXPECT_EQ(Bytes("Users_Damaged"), before);
+  EXPECT_TRUE(fs::is_directory(Path("Users_Temp") / "inside"));
+}
+
+// A damaged user record is read field by field; a field with an empty name parses but no record
+// can be given it (the fuzz target of the archive reader found such a file ending every start in
+// the runtime error): that field is lost and the user is kept.
+TEST_F(UserMenuArchive, ADamagedFieldWithAnEmptyNameIsLostAndTheUserKept) {
+  WriteArchive("Users", R"([{"Name":"Ann","":1,"Stats":[1,2,3,4,5,6,7,8],"Prefs":],{"Name":"Bo"}])");
+  Create();
+  EXPECT_EQ(UserName(0), "Ann");
+  EXPECT_EQ(Read(MessageLines()).rfind("Error reading User file, the users it still held were kept", 0), 0u)
+      << Read(MessageLines());
+}
+
 }  // namespace bw::game::user_menu_archive_test

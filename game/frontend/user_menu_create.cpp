@@ -7,7 +7,9 @@
 // and high scores in it can still be recovered by hand, and the message names it in full. The
 // high scores of the damaged file are carried over when they still read, and so are the users
 // whose records still read in the part of its user data that comes before the damage. A readable
-// file with damaged slots keeps its good users; the damaged slots are reset.
+// file with damaged slots keeps its good users; the damaged slots are reset. A save copy beside a
+// damaged file that cannot be read either is moved aside the same way (kDamagedCopyFile), as the
+// next save would write over it.
 
 #include <initializer_list>
 #include <utility>
@@ -26,6 +28,7 @@ using box_text::BoxText;
 constexpr const char* kUsersFile = "Users";
 constexpr const char* kCopyFile = "Users_Temp";
 constexpr const char* kDamagedFile = "Users_Damaged";
+constexpr const char* kDamagedCopyFile = "Users_Temp_Damaged";
 constexpr int kMostKeptCopies = 999;
 constexpr int kFolderOrFile = 16 | 32;  // file_attributes: a folder, a file
 constexpr int kBufferText = 11;  // buffer_string: NUL-terminated text
@@ -43,6 +46,8 @@ BW_VAR(MenuWin_Options_Active);
 BW_VAR(ErrorMsgInst);
 BW_VAR(Users);
 BW_VAR(User_FileLeftAsItIs);
+BW_VAR(User_KeptFile);
+BW_VAR(User_FileIsNew);
 BW_VAR(Name);
 BW_VAR(MaxUsers);
 BW_VAR(HighScores);
@@ -155,20 +160,36 @@ bool SomethingThere(RoutineFrame& f, const Value& name) {
 }
 
 // A name for the kept copy of a damaged file under which nothing stands yet: "Users_Damaged",
-// then "Users_Damaged_2", "Users_Damaged_3" and so on, so an earlier copy is never replaced;
-// the empty text when every one is taken.
-Value FreeKeptName(RoutineFrame& f) {
+// then "Users_Damaged_2", "Users_Damaged_3" and so on (for a damaged save copy, "Users_Temp_Damaged"
+// and its numbered ones), so an earlier copy is never replaced; the empty text when every one is
+// taken.
+Value FreeKeptName(RoutineFrame& f, const char* base = kDamagedFile) {
   for (int i = 1; i <= kMostKeptCopies; ++i) {
-    const Value name = i == 1 ? Value(kDamagedFile) : Value(kDamagedFile) + "_" + f.Call(string, i);
+    const Value name = i == 1 ? Value(base) : Value(base) + "_" + f.Call(string, i);
     if (!SomethingThere(f, name)) return name;
   }
   return "";
 }
 
-// "Users" moved aside under a free name, which is returned; the empty text when it could not be.
+// "Users" moved aside under a free name, which is returned and remembered as the file that holds
+// the last good save; the empty text when it could not be.
 Value SetAside(RoutineFrame& f) {
   const Value name = FreeKeptName(f);
   if (name == Value("") || !f.Call(file_rename, kUsersFile, name).Truthy()) return "";
+  f.Global(User_KeptFile) = name;
+  return name;
+}
+
+// A save copy that stands beside the Users file but cannot be read (the player may not read it,
+// or its entry is damaged) may hold the only record of a user: the next save would write over it,
+// so it is moved aside too, under a free name, which is returned. The empty text when there is
+// none; undefined when there is one that could not be moved.
+Value SetUnreadCopyAside(RoutineFrame& f) {
+  if (!SomethingThere(f, kCopyFile)) return "";
+  // A folder in the copy's place is not a save: the save that needs the name says so.
+  if (!f.Call(file_exists, kCopyFile).Truthy() && f.Call(file_attributes, kCopyFile, 16).Truthy()) return "";
+  const Value name = FreeKeptName(f, kDamagedCopyFile);
+  if (name == Value("") || !f.Call(file_rename, kCopyFile, name).Truthy()) return Value();
   return name;
 }
 
@@ -181,12 +202,31 @@ void ShowError(RoutineFrame& f, const Value& text) {
   f.Self(ErrorMsgInst) = f.Call(MsgBox, text, kDefault, kDefault, kDefault, 80);
 }
 
+// The message's last lines when a save copy that could not be read was moved aside: its name in
+// full. Empty when there was none.
+Value KeptCopyLines(RoutineFrame& f, const Value& keptCopy) {
+  if (keptCopy == Value("")) return "";
+  return Value("\\") + BoxText(f, {{"The save copy that could not be read is kept as", false},
+                                    {SavePath(f, keptCopy), true}});
+}
+
 // Users read back from somewhere other than the Users file itself become the game's, their
-// damaged slots mended, and the message says so and names the damaged file's kept copy.
-void TakeUsers(RoutineFrame& f, Value users, const char* why, const Value& kept) {
+// damaged slots mended, and the message says so and names the damaged file's kept copy (and the
+// save copy's, when one that could not be read was moved aside).
+void TakeUsers(RoutineFrame& f, Value users, const char* why, const Value& kept, const Value& keptCopy = "") {
   MendSlots(f, users);
   f.Global(Users) = users;
-  ShowError(f, BoxText(f, {{why, false}, {SavePath(f, kept), true}}));
+  ShowError(f, BoxText(f, {{why, false}, {SavePath(f, kept), true}}) + KeptCopyLines(f, keptCopy));
+}
+
+// A save copy that could not be read and cannot be moved aside either: it stays as it is, and so
+// that no save writes over it, nothing is saved (the users are fresh, in memory only).
+void LeaveUnreadCopy(RoutineFrame& f) {
+  f.Global(Users) = Value();
+  f.Global(User_FileLeftAsItIs) = true;
+  ShowError(f, BoxText(f, {{"Error reading User file. Its save copy cannot be read either:", false},
+                           {SavePath(f, kCopyFile), true},
+                           {"It cannot be moved aside, so it is left as it is and nothing will be saved.", false}}));
 }
 
 // What the start-up read left to do: nothing (the users are read, or a file that cannot be moved
@@ -201,6 +241,8 @@ enum class ArchiveRead { kDone, kBuildAnew, kBuildWithSalvagedUsers };
 // file still holds go into the new file.
 ArchiveRead ReadArchive(RoutineFrame& f, Value* keptHighScores) {
   f.Global(User_FileLeftAsItIs) = false;
+  f.Global(User_KeptFile) = "";
+  f.Global(User_FileIsNew) = false;
   if (f.Call(file_exists, kUsersFile).Truthy()) {
     Value users = ReadUsers(f, kUsersFile);
     if (users.IsUndefined()) {
@@ -224,15 +266,21 @@ ArchiveRead ReadArchive(RoutineFrame& f, Value* keptHighScores) {
           return ArchiveRead::kDone;
         }
       }
+      const Value keptCopy = SetUnreadCopyAside(f);
+      if (keptCopy.IsUndefined()) {
+        LeaveUnreadCopy(f);
+        return ArchiveRead::kDone;
+      }
       if (!salvaged.IsUndefined()) {
         TakeUsers(f, salvaged,
                   "Error reading User file, the users it still held were kept and the damaged ones reset. The old "
                   "file is kept as",
-                  kept);
+                  kept, keptCopy);
         return ArchiveRead::kBuildWithSalvagedUsers;
       }
       ShowError(f, BoxText(f, {{"Error reading User file, creating new file. The old file is kept as", false},
-                               {SavePath(f, kept), true}}));
+                               {SavePath(f, kept), true}}) +
+                       KeptCopyLines(f, keptCopy));
       return ArchiveRead::kBuildAnew;
     }
     // The damaged records are mended in memory; the file as it was is kept aside, since the
@@ -276,8 +324,14 @@ ArchiveRead ReadArchive(RoutineFrame& f, Value* keptHighScores) {
               kept);
     return ArchiveRead::kDone;
   }
+  const Value keptCopy = SetUnreadCopyAside(f);
+  if (keptCopy.IsUndefined()) {
+    LeaveUnreadCopy(f);
+    return ArchiveRead::kDone;
+  }
   ShowError(f, BoxText(f, {{"The User file cannot be opened, creating new file. The old file is kept as", false},
-                           {SavePath(f, kept), true}}));
+                           {SavePath(f, kept), true}}) +
+                   KeptCopyLines(f, keptCopy));
   return ArchiveRead::kBuildAnew;
 }
 
@@ -312,6 +366,8 @@ BW_OBJECT_EVENT(oMenu, Create, 0) {
     }
     Call(packlet_write, kUsersFile, buffer, "AHS");
     Call(buffer_delete, buffer);
+    // Until its first save has worked the new file holds no user: one that fails is taken away.
+    Global(User_FileIsNew) = true;
     Call(User_Save);
   }
 

@@ -105,6 +105,10 @@ BW_FUNCTION(string_length);
 BW_FUNCTION(string_copy);
 BW_FUNCTION(string);
 BW_FUNCTION(is_numeric);
+BW_FUNCTION(is_bool);
+BW_FUNCTION(is_string);
+BW_FUNCTION(is_struct);
+BW_FUNCTION(is_array);
 BW_FUNCTION(variable_struct_exists);
 BW_FUNCTION(variable_struct_get);
 BW_FUNCTION(Dungeon_IsSaveLevel);
@@ -277,6 +281,23 @@ bool ContinuesOnASaveLevel(RoutineFrame& f, const Value& save, Value* level) {
   return n == std::floor(n) && n >= 0 && n <= kLastLevel && f.Call(Dungeon_IsSaveLevel, *level + Value(1)).Truthy();
 }
 
+// The saved level as the player's box and Errors.txt name it: a number as a level, anything else
+// as what it is (a text quoted, shortened when long, so the box stays on the screen).
+Value NamedLevel(RoutineFrame& f, const Value& level) {
+  constexpr int kLongestText = 24;
+  if (level.IsUndefined()) return "no level";
+  if (f.Call(is_bool, level).Truthy()) return level.Truthy() ? "true as its level" : "false as its level";
+  if (f.Call(is_numeric, level).Truthy()) return Value("level ") + f.Call(string, level);
+  if (f.Call(is_string, level).Truthy()) {
+    const bool longText = f.Call(string_length, level).Int() > kLongestText;
+    return Value("the text \"") + f.Call(string_copy, level, 1, kLongestText) + (longText ? "..." : "") +
+           "\" as its level";
+  }
+  if (f.Call(is_struct, level).Truthy()) return "a record as its level";
+  if (f.Call(is_array, level).Truthy()) return "a list as its level";
+  return "a value of another kind as its level";
+}
+
 void ContinueGame(RoutineFrame& f) {
   const Value save = f.Member(CurrentUser(f), SaveData);
   if (f.Global(SaveVersionCheck).Truthy() && f.Member(save, GameVersion) != kGameVersion) {
@@ -286,7 +307,7 @@ void ContinueGame(RoutineFrame& f) {
   }
   Value level;
   if (!ContinuesOnASaveLevel(f, save, &level)) {
-    const Value named = level.IsUndefined() ? Value("no level") : Value("level ") + f.Call(string, level);
+    const Value named = NamedLevel(f, level);
     f.Call(Error_Log, Value("The saved game of user \"") + f.Member(CurrentUser(f), Name) + "\" names " + named +
                           ", on which the game never saves: it cannot be continued.");
     f.Self(ErrorMsgInst) =

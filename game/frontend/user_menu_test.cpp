@@ -440,9 +440,23 @@ TEST_F(UserMenu, ContinuingASaveThatNamesNoSaveLevelIsRefusedWithTheReason) {
   const struct {
     const char* level;  // the saved level's JSON; null for none
     bool resumes;
-  } cases[] = {{"3", true},     {"11", true},   {R"("x")", false}, {"1e9", false}, {"-7", false},
-               {"3.5", false},  {"14", false},  {"4", false},      {"0", false},   {"13", false},
-               {nullptr, false}};
+    const char* named = nullptr;  // how the box names a level that is not a number
+  } cases[] = {{"3", true},
+               {"11", true},
+               {"1e9", false},
+               {"-7", false},
+               {"3.5", false},
+               {"14", false},
+               {"4", false},
+               {"0", false},
+               {"13", false},
+               {nullptr, false},
+               {R"("x")", false, R"(the text "x" as its level)"},
+               {R"("3")", false, R"(the text "3" as its level)"},
+               {R"("abcdefghijklmnopqrstuvwxyz")", false, R"(the text "abcdefghijklmnopqrstuvwx..." as its level)"},
+               {"true", false, "true as its level"},
+               {R"({"Index":3})", false, "a record as its level"},
+               {"[3]", false, "a list as its level"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.level ? c.level : "no level");
     Value save = Struct();
@@ -458,7 +472,7 @@ TEST_F(UserMenu, ContinuingASaveThatNamesNoSaveLevelIsRefusedWithTheReason) {
       EXPECT_TRUE(CallsOf("MsgBox").empty());
       continue;
     }
-    const std::string named = c.level == nullptr ? "no level" : "level " + Shown(c.level);
+    const std::string named = c.named != nullptr ? c.named : c.level == nullptr ? "no level" : "level " + Shown(c.level);
     const std::vector<std::string> boxes = CallsOf("MsgBox");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(", undefined, 94, undefined, 80)"), std::string::npos) << boxes[0];

@@ -75,7 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       if (!named) Fail("users were salvaged but none has a text name");
     }
-  } catch (const VxBWSException&) {
+  } catch (const VxBWSException& e) {
+    try {
+      const Value text = Run("string", {Value(e.Value())});
+      std::fprintf(stderr, "%s\n", text.Text() != nullptr ? text.Text() : "");
+    } catch (const VxBWSException&) {
+    }
     Fail("reading an archive reported an error");
   }
   static int runs = 0;

@@ -82,6 +82,8 @@ BW_VAR(UsedFortuneTellerReadings);
 BW_VAR(UsedCatacombGraveHeadings);
 BW_VAR(User_SaveFailure);
 BW_VAR(User_FileLeftAsItIs);
+BW_VAR(User_KeptFile);
+BW_VAR(User_FileIsNew);
 BW_VAR(TavinCharacterSpr);
 BW_VAR(ItemData);
 BW_VAR(Inventory_AsMade);
@@ -103,6 +105,8 @@ BW_GLOBAL_SCRIPT(__Users) {
   Global(StatsToAdd) = Call(array_create, Global(StatCount), 0);
   Global(User_SaveFailure) = "";
   Global(User_FileLeftAsItIs) = false;
+  Global(User_KeptFile) = "";
+  Global(User_FileIsNew) = false;
   // A save cut off after the old file went and before the copy took its name leaves only the
   // copy; it holds the last complete save when its entry still reads back. A "Users" that is
   // there but cannot be opened is not written over: the user menu sets it aside.
@@ -377,6 +381,23 @@ void RepairBindings(RoutineFrame& f, const Value& user, const Value& stored, con
   }
 }
 
+// Each preference and statistic is read as a number (a switch is one too): an entry of another
+// kind, as a damaged or hand-edited file may hold, would end the game where it is first read (the
+// music and sound switches on every New Game). It takes the default of its place, and the change
+// is noted in Errors.txt.
+void HoldEntriesToNumbers(RoutineFrame& f, const Value& user, const Value& entries, const Value& defaults,
+                          const Value& fill, const char* field) {
+  const int known = f.Call(array_length, defaults).Int();
+  for (int i = 0, n = f.Call(array_length, entries).Int(); i < n; ++i) {
+    const Value old = entries[i];
+    if (AnyNumber(f, old)) continue;
+    f.Call(array_set, entries, i, i < known ? defaults[i] : fill);
+    f.Call(Error_Log, Value("User \"") + RoutineFrame::Member(user, Name) + "\" held " + f.Call(json_stringify, old) +
+                          " in " + field + " at " + f.Call(string, i) + "; it was set to " +
+                          f.Call(string, entries[i]) + ".");
+  }
+}
+
 BW_SCRIPT(User_VerifyIntegrity) {
   const Value u = Global(Users)[Global(UserIndex).Int()];
   int r = 0;
@@ -397,11 +418,13 @@ BW_SCRIPT(User_VerifyIntegrity) {
   }
   if (Has(*this, u, "Prefs", is_array)) {
     PadTo(*this, Member(u, Prefs), Global(PrefCount).Int(), false);
+    HoldEntriesToNumbers(*this, u, Member(u, Prefs), Call(User_DefaultPref), false, "Prefs");
   } else {
     Member(u, Prefs) = Call(User_DefaultPref);
   }
   if (Has(*this, u, "Stats", is_array)) {
     PadTo(*this, Member(u, Stats), Global(StatCount).Int(), 0);
+    HoldEntriesToNumbers(*this, u, Member(u, Stats), Call(array_create, 0), 0, "Stats");
   } else {
     Member(u, Stats) = Call(array_create, Global(StatCount));
   }
@@ -498,8 +521,10 @@ Value SalvagedRecord(RoutineFrame& f, const std::string& text) {
     const Value one = Parsed(f, "{" + field + "}");
     if (!f.Call(is_struct, one).Truthy()) continue;
     const Value names = f.Call(variable_struct_get_names, one);
+    // A field with an empty name parses, but a record cannot be given one: it is lost with the
+    // damage, and the rest of the user is kept.
     for (int i = 0, n = f.Call(array_length, names).Int(); i < n; ++i)
-      f.Call(variable_struct_set, record, names[i], f.Call(variable_struct_get, one, names[i]));
+      if (names[i] != Value("")) f.Call(variable_struct_set, record, names[i], f.Call(variable_struct_get, one, names[i]));
   }
   if (!f.Call(variable_struct_exists, record, "Name").Truthy() || !f.Call(is_string, f.Member(record, Name)).Truthy())
     return Value();
@@ -587,12 +612,15 @@ SaveFailure SaveUsers(RoutineFrame& f, const Value& buffer, bool* copyMade) {
 }
 
 // Where the last good save is after a failed one: the file itself when it can be read, else the
-// copy an interrupted save left.
+// copy an interrupted save left, else the damaged file the user menu moved aside at start-up.
 Value LastGoodSave(RoutineFrame& f) {
   const Value folder = f.Call(string, BuiltinGlobal(f, game_save_id));
   if (f.Call(file_exists, kUsersFile).Truthy()) return Value("The last good save stays in ") + folder + kUsersFile + ".";
   if (f.Call(file_exists, kCopyFile).Truthy())
     return Value("The last save's copy stays in ") + folder + kCopyFile + ".";
+  const Value kept = RoutineFrame::Global(User_KeptFile);
+  if (f.Call(is_string, kept).Truthy() && kept != Value(""))
+    return Value("The last good save is in the file kept aside, ") + folder + kept + ".";
   return Value("Nothing in ") + folder + " was changed.";
 }
 
@@ -605,6 +633,10 @@ BW_SCRIPT(User_Save) {
   const SaveFailure failure = SaveUsers(*this, buffer, &copyMade);
   Call(buffer_delete, buffer);
   const bool saved = failure.reason[0] == '\0';
+  // A new file (made at start-up in place of none, or of one moved aside) whose first save fails
+  // holds no user: it is not left to be read as an empty list at the next start.
+  if (!saved && Global(User_FileIsNew).Truthy()) Call(file_delete, kUsersFile);
+  Global(User_FileIsNew) = false;
   if (!saved) {
     if (copyMade) Call(file_delete, kCopyFile);
     if (Global(User_SaveFailure) != Value(failure.reason))

@@ -221,6 +221,9 @@ TEST_F(UserRecords, ARecordFromAnOlderOrDamagedFileIsRepairedInPlace) {
        "[true,false,true,false,true,false,false,false]"},
       {"long prefs", R"({"Prefs":[1,1,1,1,1,1,1,1,1,1]})", 0, "Prefs", "[1,1,1,1,1,1,1,1,1,1]"},
       {"prefs not an array", R"({"Prefs":"on"})", 0, "Prefs", "[true,true,true,false,true,false,false,false]"},
+      {"prefs of texts", R"({"Prefs":["x",true,"false",0,1,1,1,1,"y"]})", 0, "Prefs", "[true,true,true,0,1,1,1,1,false]"},
+      {"prefs holding a record", R"({"Prefs":[{},[]]})", 0, "Prefs", "[true,true,false,false,false,false,false,false]"},
+      {"stats of texts", R"({"Stats":[1,"2",3,[],5,6,7,8]})", 0, "Stats", "[1,0,3,0,5,6,7,8]"},
       {"no stats", "{}", 0, "Stats", "[0,0,0,0,0,0,0,0]"},
       {"seven stats", R"({"Stats":[1,2,3,4,5,6,7]})", 0, "Stats", "[1,2,3,4,5,6,7,0]"},
       {"no name", "{}", 0, "Name", R"("")"},
@@ -251,6 +254,23 @@ TEST_F(UserRecords, ARecordFromAnOlderOrDamagedFileIsRepairedInPlace) {
     EXPECT_EQ(Keys(u).size(), 10u) << c.what << ": every field is there";
     EXPECT_EQ(Json(User(2)), other) << c.what << ": only the current user is touched";
   }
+}
+
+// A preference the game reads as a switch, or a statistic, that is not a number would end the
+// game where it is first read (the music and sound switches on every New Game): each one changed
+// is noted in Errors.txt with the value it held; numbers are not.
+TEST_F(UserRecords, APreferenceOrStatisticOfAnotherKindIsNotedWhereItWasChanged) {
+  Start();
+  std::filesystem::remove(SavePath("Errors.txt"));
+  RoutineFrame::Global(Users)[0] = f.Call(json_parse, R"({"Name":"Ann","Prefs":["x",true,0],"Stats":[4,null]})");
+  f.Call(User_VerifyIntegrity);
+  const std::string errors = FileText("Errors.txt");
+  EXPECT_NE(errors.find(R"(User "Ann" held "x" in Prefs at 0; it was set to 1.)"), std::string::npos) << errors;
+  EXPECT_NE(errors.find(R"(User "Ann" held null in Stats at 1; it was set to 0.)"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find(" at 2;"), std::string::npos) << errors;
+  std::filesystem::remove(SavePath("Errors.txt"));
+  f.Call(User_VerifyIntegrity);
+  EXPECT_EQ(FileText("Errors.txt"), "") << "a repaired record is not noted again";
 }
 
 TEST_F(UserRecords, ASavedGameGainsItsMissingFieldsAndEveryGroupGetsAnOrderOfItsPlans) {

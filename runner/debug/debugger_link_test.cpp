@@ -498,6 +498,59 @@ TEST_F(DebuggerLink, ARuntimeErrorInsideAWatchAnswersUnableToEvaluateAndTheGameR
   SetErrorPending(false);
 }
 
+int g_effectCalls = 0;
+void HasAnEffect(RValue& result, CInstance*, CInstance*, int, RValue*) {
+  ++g_effectCalls;
+  RValue_InitReal(&result, 1);
+}
+
+// A watch only looks: a built-in that would end the game, open a dialog (a modal box waiting for
+// a player who is not at the game) or change a file answers an error inside an evaluation, so the
+// watch answers "Unable to evaluate", the built-in never runs, and once the evaluation is over
+// the game calls it as before.
+TEST_F(DebuggerLink, AWatchThatCallsABuiltinWithEffectsBeyondItAnswersUnableToEvaluate) {
+  const char* const effects[] = {"game_end", "show_message", "file_delete"};
+  for (const char* name : effects) {
+    int id = -1;
+    if (!Function_Find(name, &id)) Function_Add(name, &HasAnEffect, -1);
+  }
+  Function_Add("watch_test_nothing", &Nothing, 0);
+  Write(Variable_GetOrAddId("x"), registries_test::Real(5));
+  const std::string readX = "push.v global.x\nret.v";
+  std::vector<std::string> programs, expected;
+  for (const char* name : effects) {
+    programs.push_back(std::string("call watch_test_nothing 0\ncall ") + name + " 1\nret.v");
+    programs.push_back(readX);
+    expected.push_back("'Unable to evaluate'");
+    expected.push_back("5");
+  }
+  g_effectCalls = 0;
+  const int port = Debug_StartServer(0, nullptr, 0);
+  ASSERT_GT(port, 0);
+  std::vector<std::string> answers;
+  bool done = false;
+  std::thread ide([&] {
+    TestClient client;
+    if (client.Connect(port)) {
+      client.Send(10, Watches(programs));
+      answers = WatchAnswers(client.Reply());
+    }
+    done = true;
+  });
+  PollUntil([&] { return done; });
+  ide.join();
+  Debug_StopServer();
+  EXPECT_EQ(answers, expected);
+  EXPECT_EQ(g_effectCalls, 0) << "a refused built-in ran";
+  EXPECT_FALSE(ErrorPending());
+  SetErrorPending(false);
+  for (const char* name : effects) {
+    int id = -1;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    EXPECT_EQ(g_builtinFunctions.entries[id].routine, &HasAnEffect) << name << " is called as before";
+  }
+}
+
 // One watch with its fix-ups as a packet sends them: the variable global `x` at each of
 // `variables`, the function `function` at each of `calls`, the strings and the string pushes.
 struct RawWatch {

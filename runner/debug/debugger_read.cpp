@@ -10,6 +10,7 @@
 #include "runner/debug/debugger_messages.h"
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_value_writer.h"
+#include "runner/debug/evaluation_refusals.h"
 #include "runner/debug/interp_frame.h"
 #include "runner/base/frame_timing.h"
 #include "runner/base/game_data_state.h"
@@ -88,7 +89,8 @@ bool VariableInstruction(uint32_t word) {
 // The error machinery as a debugger evaluation finds it, switched to suppression for the run and
 // put back as it was however the run ends: the interpreter's and the reporter's switches and
 // flags, a script exception pending around the evaluation, the collector's root stack, the
-// interpreter's current frame and the step mode.
+// interpreter's current frame and the step mode. The built-ins a watch may not call (those that end
+// the game, open a dialog or change files) answer an error meanwhile.
 class EvaluationScope {
  public:
   EvaluationScope()
@@ -145,6 +147,7 @@ class EvaluationScope {
   bool exceptionPending_;
   void* catchingFrame_;
   bool abandoned_ = false;
+  EvaluationRefusals refusals_;
 };
 
 RValue StringValue(const char* text) {

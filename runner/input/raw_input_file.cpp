@@ -3,19 +3,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/sdl_window.h"
 #include "runner/input/input_state.h"
+#include "runner/input/os_pause_state.h"
 #include "runner/input/pad_script.h"
 #include "runner/input/window_mouse.h"
 #include "runner/graphics/display_state.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_clock.h"
+#include "runner/base/shared_runner_block.h"
+#include "runner/graphics/window_record.h"
 
 namespace bw::raw_input_file_detail {
 
 std::FILE* g_file = nullptr;
+std::FILE* g_focusFile = nullptr;
 bool g_playback = false;
 bool g_atEnd = false;
+bool g_playedFocus = true;  // the focus of the step played back
 
 // Fields in file order; the host is little-endian like the file.
 template <typename F>
@@ -67,8 +73,12 @@ void RawInputFile_Open() {
   GameClock_LockToFrames(true);
   rif::g_playback = s.playback;
   rif::g_atEnd = false;
+  rif::g_playedFocus = true;
   rif::g_file = File_OpenUTF8(s.inputFile.c_str(), s.playback ? "rb" : "w+b");
   if (rif::g_file != nullptr) std::setvbuf(rif::g_file, nullptr, _IONBF, 0);
+  // A recording made before the focus track had the focus throughout, as far as it can tell.
+  if (rif::g_file != nullptr) rif::g_focusFile = File_OpenUTF8((s.inputFile + ".focus").c_str(), s.playback ? "rb" : "w+b");
+  if (rif::g_focusFile != nullptr) std::setvbuf(rif::g_focusFile, nullptr, _IONBF, 0);
   if (rif::g_playback) {
     PadScript_Open();
     // The desktop cursor is the played-back one, so device space reads the recorded pointer.
@@ -78,7 +88,9 @@ void RawInputFile_Open() {
 
 void RawInputFile_Close() {
   if (rif::g_file != nullptr) std::fclose(rif::g_file);
+  if (rif::g_focusFile != nullptr) std::fclose(rif::g_focusFile);
   rif::g_file = nullptr;
+  rif::g_focusFile = nullptr;
   rif::g_playback = false;
   GameClock_LockToFrames(false);
   PadScript_Close();
@@ -98,8 +110,16 @@ bool RawInputFile_ReadStep(InputStepState* state) {
     return false;
   }
   RawInput_Unpack(record, state);
+  // The step's focus; a lost focus is the system pause the recording saw, on the same step.
+  if (int focus = 0; rif::g_focusFile != nullptr && (focus = std::fgetc(rif::g_focusFile)) != EOF) {
+    const bool focused = focus != 0;
+    if (rif::g_playedFocus && !focused) OS_RequestPauseEvent();
+    rif::g_playedFocus = focused;
+  }
   return true;
 }
+
+bool RawInputFile_Focused(bool windowHas) { return RawInputFile_Playing() ? rif::g_playedFocus : windowHas; }
 
 void RawInputFile_WriteStep(const InputStepState& state) {
   if (rif::g_file == nullptr || rif::g_playback) return;
@@ -107,6 +127,7 @@ void RawInputFile_WriteStep(const InputStepState& state) {
   RawInput_Pack(state, record);
   std::fwrite(record, 1, sizeof record, rif::g_file);
   std::fflush(rif::g_file);
+  if (rif::g_focusFile != nullptr) std::fputc(Window_Block()->hasFocus != 0 ? 1 : 0, rif::g_focusFile);
 }
 
 }  // namespace bw

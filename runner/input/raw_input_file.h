@@ -1,7 +1,9 @@
 #pragma once
 // The raw frame file of "-record" and "-playback": the whole keyboard and mouse step state of
 // every step, 5,146 bytes a step, back to back. Pads are played back from a script beside it
-// (pad_script.h).
+// (pad_script.h), and the window's focus from the focus track beside it (`<file>.focus`, one byte
+// a step, 1 while the window had the focus): a replay sees the focus the recording saw, whatever
+// the replaying window's, so a game that pauses when it loses the focus pauses where it did.
 
 #include <cstdint>
 
@@ -23,6 +25,10 @@ bool RawInputFile_PlaybackEnded();
 bool RawInputFile_ReadStep(InputStepState* state);
 // Appends the step state when recording.
 void RawInputFile_WriteStep(const InputStepState& state);
+
+// Whether the window has the focus as the game is to see it: the recorded focus of the step in
+// playback (held when a recording has no focus track), else `windowHas`.
+bool RawInputFile_Focused(bool windowHas);
 
 // One record in the file's layout, and back.
 void RawInput_Pack(const InputStepState& state, uint8_t* record);

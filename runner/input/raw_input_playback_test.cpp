@@ -11,10 +11,15 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "runner/base/command_line.h"
+#include "runner/base/shared_runner_block.h"
 #include "runner/graphics/display_state.h"
+#include "runner/graphics/window_record.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/input/input_state.h"
+#include "runner/input/os_pause_state.h"
 #include "runner/input/raw_input_file.h"
 #include "runner/input/window_mouse.h"
 
@@ -30,8 +35,13 @@ class RawInputPlayback : public ::testing::Test {
   void TearDown() override {
     IO_Shutdown();
     Switches().playback = false;
+    Switches().recording = false;
     Switches().inputFile.clear();
-    if (!path_.empty()) std::filesystem::remove(path_);
+    Window_Block()->hasFocus = 1;
+    if (!path_.empty()) {
+      std::filesystem::remove(path_);
+      std::filesystem::remove(path_ + ".focus");
+    }
   }
   // Writes one record per step and starts the run playing them back.
   void Play(const std::vector<PlayedMouse>& steps) {
@@ -93,6 +103,52 @@ TEST_F(RawInputPlayback, TheRecordedMouseDrivesPointerDeviceZeroAndTheDesktopCur
   EXPECT_TRUE(RawInputFile_PlaybackEnded());
   EXPECT_EQ(Input_PointerX(0), 85);
   EXPECT_EQ(Input_PointerX(1), 0);
+}
+
+// The focus the window had at each recorded step is kept beside the recording, and a replay sees
+// it, whatever the replaying window's focus: a game that pauses when its window loses the focus
+// pauses on the step the recording did (the system pause included), and nowhere else. A recording
+// without the track replays as focused throughout.
+TEST_F(RawInputPlayback, APlaybackFollowsTheRecordingsFocusNotTheWindows) {
+  char tmpl[] = "/tmp/bw_rawfocus_XXXXXX";
+  const int fd = mkstemp(tmpl);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  path_ = tmpl;
+  const std::vector<int> recorded = {1, 1, 0, 0, 1};
+  Switches().recording = true;
+  Switches().inputFile = path_;
+  IO_Init();
+  for (int focus : recorded) {
+    Window_Block()->hasFocus = focus;
+    IO_Update();
+  }
+  IO_Shutdown();
+  Switches().recording = false;
+  for (const bool trackKept : {true, false}) {
+    if (!trackKept) std::filesystem::remove(path_ + ".focus");
+    for (const int windowFocus : {1, 0}) {
+      SCOPED_TRACE(std::string(trackKept ? "with" : "without") + " the track, the window's focus " +
+                   std::to_string(windowFocus));
+      Window_Block()->hasFocus = windowFocus;
+      Switches().playback = true;
+      Switches().inputFile = path_;
+      IO_Init();
+      ASSERT_TRUE(RawInputFile_Playing());
+      for (size_t i = 0; i < recorded.size(); ++i) {
+        IO_Update();
+        OS_UpdatePausedState();
+        const bool expected = trackKept ? recorded[i] != 0 : true;
+        EXPECT_EQ(RawInputFile_Focused(windowFocus != 0), expected) << "step " << i;
+        EXPECT_EQ(OS_IsPaused(), trackKept && i == 2) << "step " << i;
+      }
+      IO_Shutdown();
+      OS_UpdatePausedState();
+    }
+  }
+  // Outside a replay the window's own focus is the game's.
+  EXPECT_FALSE(RawInputFile_Focused(false));
+  EXPECT_TRUE(RawInputFile_Focused(true));
 }
 
 }  // namespace bw::raw_input_playback_test

@@ -7,6 +7,7 @@
 #include "runner/ds/ds_tables.h"
 #include "runner/input/os_info.h"
 #include "runner/input/os_pause_state.h"
+#include "runner/input/raw_input_file.h"
 #include "runner/base/game_clock.h"
 #include "runner/base/game_data_state.h"
 #include "runner/graphics/graphics_device.h"
@@ -58,7 +59,7 @@ void F_IsPaused(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r
 void F_GetTimer(RValue& r, CInstance*, CInstance*, int, RValue*) {
   AssignReal(&r, static_cast<double>(GameClock_Now()));
 }
-void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, Window_IsForeground() ? 1 : 0); }
+void F_HasFocus(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, RawInputFile_Focused(Window_IsForeground()) ? 1 : 0); }
 void F_CodeIsCompiled(RValue& r, CInstance*, CInstance*, int, RValue*) { AssignReal(&r, 1); }
 void F_ReleaseMode(RValue&, CInstance*, CInstance*, int, RValue* args) {
   // The argument below 0.5 selects the validating variants.

@@ -6,6 +6,7 @@
 #include "platform/sdl_window.h"
 #include "runner/input/dinput_backend.h"
 #include "runner/input/gamepad_record.h"
+#include "runner/input/raw_input_file.h"
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
 #include "runner/base/game_data_state.h"
@@ -26,7 +27,7 @@ std::vector<PadDevice> g_list;
 
 bool Enabled() { return g_available && (g_GameData.windowFlags & kControllersFlag) != 0; }
 
-bool WindowActive() { return g_windowActive != nullptr ? g_windowActive() : Window_IsForeground(); }
+bool WindowActive() { return g_windowActive != nullptr ? g_windowActive() : RawInputFile_Focused(Window_IsForeground()); }
 
 bool Claimed(int32_t instanceId) {
   for (int32_t id : g_device)

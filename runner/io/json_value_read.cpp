@@ -338,6 +338,10 @@ void Describe(const RValue& v, std::string* out) {
 namespace bw {
 
 bool JsonValueRead_Plain(const char* text, size_t length, bool markers, RValue* out) {
+  // What *out held is not this reader's: it is overwritten, never released (a caller's fresh
+  // local holds whatever its stack slot held before).
+  out->flags = 0;
+  InitUndefined(out);
   json_value_read_detail::Reader reader(text, length, markers);
   if (reader.ReadDocument(out)) return true;
   RValue_ReleaseIfRef(out);

@@ -10,6 +10,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/io/json_convert.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/shared_string.h"
 
 namespace bw {
 namespace {
@@ -97,6 +98,23 @@ TEST(JsonValueRead, EverythingElseGoesTheGeneralWay) {
     }
   }
   EXPECT_EQ(Call(json_parse, {Num(3)}).error, "json_parse : expects a string argument");
+}
+
+// What the result held before is not the reader's: a text it gives up on at once (empty, blank,
+// a top-level null), at its end or part way leaves a value the caller still owns (json_parse's
+// fresh local held a freed string from an earlier call) unreleased.
+TEST(JsonValueRead, AValueTheResultHeldBeforeIsNeverReleased) {
+  for (const std::string text : {"", "  ", "null", "[1] x", "[1,"}) {
+    RValue held;
+    RValue_InitString(&held, "kept");
+    SharedString* record = held.str;
+    const int32_t references = record->refcount;
+    RValue v = held;  // the bits only: no reference of its own
+    EXPECT_FALSE(JsonValueRead_Plain(text.c_str(), text.size(), true, &v)) << text;
+    EXPECT_EQ(v.Kind(), KIND_UNDEFINED) << text;
+    EXPECT_EQ(record->refcount, references) << "\"" << text << "\" released a value it does not own";
+    RValue_ReleaseIfRef(&held);
+  }
 }
 
 // The game's own template files, read both ways, make the same values.

@@ -14,6 +14,7 @@
 #include "runner/input/virtual_keys.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
+#include "runner/input/raw_input_file.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/value/runtime_hooks.h"
@@ -97,7 +98,9 @@ void FocusChange(bool gained) {
       if (p.state & 2u) p = PointerRecord{0, 0, 0, 0, -1};
     }
     g_heldButtons = 0;
-    OS_RequestPauseEvent();
+    // A replay pauses where its recording lost the focus (raw_input_file.h), not where this
+    // window does.
+    if (!RawInputFile_Playing()) OS_RequestPauseEvent();
   }
   // The application's activation clears the keyboard and the mouse buttons either way.
   IO_ClearKeyboard();
@@ -171,7 +174,7 @@ void Resized(const PlatformEvent& e, bool byUser) {
 }
 
 // The game option that stops the frame while the window is not the active one.
-bool PausedWhileInactive() { return g_Options.pauseInBackground && Window_Block()->hasFocus == 0; }
+bool PausedWhileInactive() { return g_Options.pauseInBackground && !RawInputFile_Focused(Window_Block()->hasFocus != 0); }
 
 }  // namespace bw::window_events_detail
 

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -136,19 +135,22 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   process_ = std::make_unique<ProcessRunner>(options.program, args);
   running_ = true;
   if (x_) {
-    // The window gets the keyboard once it is up; keys sent with no window would go nowhere.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (x_->TopWindow() == 0 && !process_->Ended() && std::chrono::steady_clock::now() < limit) {
-      process_->ReadAvailable();
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // The window gets the keyboard once it is up: the program opens it before its first step, so
+    // it is looked for after each line read, however slowly a busy machine starts the program.
+    // The lines read meanwhile count as steps seen; a program that prints nothing ends the wait
+    // within the time one step's line is given, and one that prints 600 lines with no window.
+    unsigned long window = x_->TopWindow();
+    std::string line;
+    for (int lines = 0; window == 0 && lines < 600; ++lines, window = x_->TopWindow()) {
+      if (!process_->NextLine(&line, lineTimeoutMs_)) break;
+      if (GameState::Parse(line, &state_)) ++linesRead_;
     }
-    if (x_->TopWindow() == 0) {
-      error_ = std::string("no game window on the X display ") + display + " within 60 s (the program " +
-               (process_->Ended() ? "ended" : "runs on") + ")";
+    if (window == 0) {
+      error_ = "no window appeared on " + std::string(display) + " (" + std::to_string(linesRead_) + " state lines read)";
       running_ = false;
       return;
     }
-    x_->Focus(x_->TopWindow());
+    x_->Focus(window);
     return;
   }
   // The program reads the first step's record before it prints any line.
