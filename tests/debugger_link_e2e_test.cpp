@@ -19,6 +19,7 @@
 #include "tests/fixtures/runner/debug/debugger_test_client.h"
 #include "runner/value/rvalue.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/temporary_save_home.h"
 #include "tools/datawin/bytecode_assembler.h"
 
@@ -94,6 +95,7 @@ int32_t StatusFps(const std::vector<uint8_t>& reply) {
 
 TEST(DebuggerLinkOnTheGame, ReadCommandsAnswerTrulyAndTheGameRunsOn) {
   test::TemporarySaveHome home;
+  test::NoRasterRun noRaster;  // reads no pixel
   const int port = FreePort();
   test::ProcessRunner r(test::BuildProgramPath("brasswick"),
                         {"-game", test::BuildProgramPath("data.win"), "-debugger", std::to_string(port)});

@@ -21,6 +21,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,12 @@ class DungeonLevels : public ::testing::Test {
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 
-  // The probe's output for the arguments; the run must end without a reported error.
-  static std::string Run(std::vector<std::string> args, const test::TemporarySaveHome&) {
+  // The probe's output for the arguments; the run must end without a reported error. A run
+  // that reads no pixel of its frames (`drawn` false) drops their drawing.
+  static std::string Run(std::vector<std::string> args, const test::TemporarySaveHome&, bool drawn = false) {
     args.insert(args.begin(), {"-game", game_});
+    std::optional<test::NoRasterRun> noRaster;
+    if (!drawn) noRaster.emplace();
     test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
     test::ProcessRunner r(test::BuildProgramPath("brasswick_dungeonprobe"), args);
     EXPECT_EQ(r.Finish(), 0) << r.Output();
@@ -527,7 +531,7 @@ TEST_F(DungeonLevels, TheFrameShowsTheStartRoomsFloorInItsBandsColours) {
   test::TemporarySaveHome home;
   for (const char* level : {"0", "1", "6"}) {
     // Level 0's intro lays its night over the floor: the floor is looked at without it.
-    const std::string out = Run({"-level", level, "-seed", "3", "-nointro"}, home);
+    const std::string out = Run({"-level", level, "-seed", "3", "-nointro"}, home, true);
     const size_t at = out.find("probe floor sample ");
     ASSERT_NE(at, std::string::npos) << out;
     std::istringstream words(out.substr(at + 19));

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "tests/support/process_runner.h"
+#include "tests/support/run_switches.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/users_fixture.h"
@@ -108,6 +109,7 @@ TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWe
     test::ScopedVariable display("DISPLAY", server.Display());
     test::ScopedVariable video("SDL_VIDEODRIVER", "x11");
     test::ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
+    test::NoRasterRun noRaster;  // reads no pixel: the windows are counted, not looked at
     // The steps' lines tell how many frames the game has run, for a press it missed.
     test::ProcessRunner game(test::BuildProgramPath("brasswick"),
                              {"-game", test::BuildProgramPath("data.win"), "-statelines", "room"});

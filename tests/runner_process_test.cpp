@@ -293,9 +293,11 @@ TEST(RunnerProcess, NoWindowToShowIsReportedWithExitCodeOne) {
   fs::remove(game);
 }
 
-// A display number no X server holds now: neither its socket nor its lock file is there.
+// A display number no X server holds now: neither its socket nor its lock file is there. The
+// search starts at a place of the process's own, so that two test runs seldom pick the same.
 int FreeXDisplay() {
-  for (int n = 170; n < 240; ++n) {
+  for (int i = 0; i < 70; ++i) {
+    const int n = 170 + (int(getpid()) + i) % 70;
     const std::string number = std::to_string(n);
     if (!fs::exists("/tmp/.X11-unix/X" + number) && !fs::exists("/tmp/.X" + number + "-lock")) return n;
   }

@@ -129,13 +129,18 @@ void ProcessRunner::Signal(int signal) {
 
 int ProcessRunner::Finish() {
   if (pid_ <= 0) return -1;
-  char buffer[4096];
-  ssize_t n;
-  while ((n = read(out_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
+  // Far above any run's need: a program that hangs is ended here, with a line that says so,
+  // rather than holding the suite until CTest's own limit.
+  constexpr int kLimitMs = 600000;
+  const int code = FinishWithin(kLimitMs);
+  if (code != kStillRunning) return code;
+  kill(pid_, SIGKILL);
   int status = 0;
   waitpid(pid_, &status, 0);
   Reaped(status);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ReadAvailable();
+  output_ += "\n[the test ended the program: it still ran " + std::to_string(kLimitMs / 1000) + " s after it was waited for]\n";
+  return kStillRunning;
 }
 
 int ProcessRunner::FinishWithin(int timeoutMs) {

@@ -35,7 +35,8 @@ class ProcessRunner {
   // Whether the program's output has closed (it ended, or closed both its outputs).
   bool OutputClosed() const { return closed_; }
   void Signal(int signal);
-  // Waits for the end and returns the exit code (-1 for a signal death).
+  // Waits for the end and returns the exit code (-1 for a signal death); a program still running
+  // after ten minutes is killed, and kStillRunning returned.
   int Finish();
   // The same, waiting at most `timeoutMs`; kStillRunning when the process has not ended by then.
   static constexpr int kStillRunning = -2;
