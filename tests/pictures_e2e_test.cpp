@@ -1,0 +1,274 @@
+// End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`,
+// reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
+// step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900 and at
+// 800x500, and compared with the reference pictures kept in tests/data/pictures/.
+//
+// A reference is the game's own 1600x900 frame. At another window size the game shows its frame
+// scaled to fit with even black bars; the capture is compared with the reference scaled the same
+// way (each window pixel against the mean of the reference pixels it covers), and the bars must be
+// black: nothing is drawn outside the game's area. Two pixels differ when a channel differs by
+// more than kChannelTolerance; a screen passes while no more than kShareTolerance of its pixels
+// differ (scaling and the fonts' smoothing differ a little between sizes; a moved panel, a
+// missing cursor or a wrong sprite differ by far more).
+//
+// A failing screen leaves its capture, the reference as compared and their difference (differing
+// pixels red over a dimmed capture) in BUILD/Testing/pictures/SIZE/. BW_PICTURES_RECORD=1 makes
+// the 1600x900 captures the new references, then checks the other size against them, and writes
+// BUILD/Testing/pictures/contact_sheet.png (the references in order, four to a row, named in
+// contact_sheet.txt): tests/scripts/record_pictures runs that.
+//
+// The frames are drawn only where a picture is taken ("-pictures", runner/main/frame_pictures.h):
+// the run between them drops its drawing. Only where Xvfb is not installed does the test skip.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "tests/support/game_walk.h"
+#include "tests/support/run_switches.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temporary_save_home.h"
+#include "tests/support/xvfb_server.h"
+
+namespace bw::pictures_e2e_test {
+
+namespace fs = std::filesystem;
+using namespace test::walk;
+
+constexpr int kFrameWidth = 1600, kFrameHeight = 900;
+constexpr int kChannelTolerance = 48;
+constexpr double kShareTolerance = 0.02;
+constexpr int kEscape = 27, kM = 'M';
+
+struct Size {
+  int width, height;
+};
+std::string Name(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+bool Recording() {
+  const char* record = std::getenv("BW_PICTURES_RECORD");
+  return record != nullptr && std::string(record) == "1";
+}
+fs::path ReferenceFolder() { return fs::path(BW_SOURCE_DIR) / "tests" / "data" / "pictures"; }
+fs::path OutputFolder() { return fs::path(test::BuildProgramPath("Testing")) / "pictures"; }
+
+bool Read(const fs::path& path, CBitmap32* picture) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return !bytes.empty() && Image_Decode(bytes.data(), bytes.size(), picture);
+}
+bool Write(const fs::path& path, const CBitmap32& picture) {
+  std::vector<uint8_t> png;
+  if (!Image_EncodePng(picture, &png)) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  return bool(out);
+}
+
+int Channel(uint32_t c, int i) { return int((c >> (8 * i)) & 0xFF); }
+
+// Where the game's frame lies in a window of `width` x `height`: scaled to fit, centred.
+struct Fit {
+  double scale;
+  int x, y, width, height;
+};
+Fit FitOf(int width, int height) {
+  const double scale = std::min(double(width) / kFrameWidth, double(height) / kFrameHeight);
+  const int w = int(std::lround(kFrameWidth * scale)), h = int(std::lround(kFrameHeight * scale));
+  return {scale, (width - w) / 2, (height - h) / 2, w, h};
+}
+
+// The reference as the window shows it: scaled into the fitted area (each window pixel the mean of
+// the reference pixels it covers), black bars around it.
+CBitmap32 AsShown(const CBitmap32& reference, int width, int height) {
+  const Fit fit = FitOf(width, height);
+  CBitmap32 shown(width, height, 0xFF000000u);
+  for (int y = 0; y < fit.height; ++y) {
+    const int y0 = int(y / fit.scale), y1 = std::max(y0 + 1, std::min(kFrameHeight, int((y + 1) / fit.scale)));
+    for (int x = 0; x < fit.width; ++x) {
+      const int x0 = int(x / fit.scale), x1 = std::max(x0 + 1, std::min(kFrameWidth, int((x + 1) / fit.scale)));
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int ry = y0; ry < y1; ++ry)
+        for (int rx = x0; rx < x1; ++rx, ++n)
+          for (int i = 0; i < 3; ++i) sum[i] += Channel(reference.Row(ry)[rx], i);
+      shown.Row(fit.y + y)[fit.x + x] =
+          0xFF000000u | uint32_t(sum[0] / n) | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n) << 16;
+    }
+  }
+  return shown;
+}
+
+struct Comparison {
+  double share = 1;        // of the pixels that differ
+  int outsideDrawn = 0;    // pixels drawn on the bars outside the game's area
+  CBitmap32 difference;
+};
+Comparison Compare(const CBitmap32& capture, const CBitmap32& shown) {
+  Comparison c;
+  const Fit fit = FitOf(capture.width, capture.height);
+  c.difference = CBitmap32(capture.width, capture.height, 0xFF000000u);
+  int differ = 0;
+  for (int y = 0; y < capture.height; ++y)
+    for (int x = 0; x < capture.width; ++x) {
+      const uint32_t a = capture.Row(y)[x], b = shown.Row(y)[x];
+      int most = 0;
+      for (int i = 0; i < 3; ++i) most = std::max(most, std::abs(Channel(a, i) - Channel(b, i)));
+      const bool inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+      if (!inside && (Channel(a, 0) > 8 || Channel(a, 1) > 8 || Channel(a, 2) > 8)) ++c.outsideDrawn;
+      if (most > kChannelTolerance) {
+        ++differ;
+        c.difference.Row(y)[x] = 0xFF0000FFu;
+      } else {
+        c.difference.Row(y)[x] =
+            0xFF000000u | uint32_t(Channel(a, 0) / 3) | uint32_t(Channel(a, 1) / 3) << 8 | uint32_t(Channel(a, 2) / 3) << 16;
+      }
+    }
+  c.share = double(differ) / (double(capture.width) * capture.height);
+  return c;
+}
+
+// The references, four to a row at a quarter of their size, in the order the test meets them.
+void WriteContactSheet(const std::vector<std::string>& names) {
+  constexpr int kColumns = 4, kW = kFrameWidth / 4, kH = kFrameHeight / 4, kGap = 8;
+  const int rows = int((names.size() + kColumns - 1) / kColumns);
+  CBitmap32 sheet(kColumns * (kW + kGap) + kGap, rows * (kH + kGap) + kGap, 0xFF404040u);
+  std::ofstream list(OutputFolder() / "contact_sheet.txt");
+  for (size_t i = 0; i < names.size(); ++i) {
+    CBitmap32 reference;
+    if (!Read(ReferenceFolder() / (names[i] + ".png"), &reference)) continue;
+    const CBitmap32 small = AsShown(reference, kW, kH);
+    const int left = kGap + int(i % kColumns) * (kW + kGap), top = kGap + int(i / kColumns) * (kH + kGap);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) sheet.Row(top + y)[left + x] = small.Row(y)[x];
+    list << "row " << i / kColumns + 1 << " column " << i % kColumns + 1 << ": " << names[i] << "\n";
+  }
+  Write(OutputFolder() / "contact_sheet.png", sheet);
+}
+
+// One run at one window size: the screens are taken as the keys reach them and compared at once.
+class Screens {
+ public:
+  Screens(Walk& walk, const Size& size) : w_(walk), size_(size), out_(OutputFolder() / Name(size)) {
+    fs::create_directories(out_);
+  }
+  // Lets the screen settle for `steps` steps with nothing held, takes its picture and compares it.
+  void Take(const std::string& name, int steps = 30) {
+    w_.Driver().HoldUntil({}, steps, [](const GameState&) { return false; });
+    names_.push_back(name);
+    const fs::path capture = out_ / (name + ".png");
+    if (!w_.Driver().Picture(capture.string())) {
+      ADD_FAILURE() << name << ": no picture was taken (" << w_.Driver().Error() << ")";
+      return;
+    }
+    const fs::path reference = ReferenceFolder() / (name + ".png");
+    if (Recording() && size_.width == kFrameWidth && size_.height == kFrameHeight) {
+      fs::create_directories(ReferenceFolder());
+      fs::copy_file(capture, reference, fs::copy_options::overwrite_existing);
+    }
+    CBitmap32 got, want;
+    ASSERT_TRUE(Read(capture, &got)) << name << ": the capture " << capture << " does not read";
+    EXPECT_EQ(got.width, size_.width) << name;
+    EXPECT_EQ(got.height, size_.height) << name;
+    if (!Read(reference, &want) || want.width != kFrameWidth || want.height != kFrameHeight) {
+      ADD_FAILURE() << name << ": no reference picture " << reference << " of " << kFrameWidth << "x" << kFrameHeight
+                    << " (tests/scripts/record_pictures records them)";
+      return;
+    }
+    const CBitmap32 shown = AsShown(want, got.width, got.height);
+    const Comparison c = Compare(got, shown);
+    std::printf("[ pictures %s ] %s at step %d: %.3f%% of the pixels differ\n", Name(size_).c_str(), name.c_str(),
+                w_.State().step, c.share * 100);
+    const bool failed = c.share > kShareTolerance || c.outsideDrawn > 0;
+    EXPECT_LE(c.share, kShareTolerance) << name << " at " << Name(size_) << " differs from its reference; see "
+                                        << out_ / (name + ".difference.png");
+    EXPECT_EQ(c.outsideDrawn, 0) << name << " at " << Name(size_) << ": pixels drawn outside the game's area";
+    if (failed) {
+      Write(out_ / (name + ".reference.png"), shown);
+      Write(out_ / (name + ".difference.png"), c.difference);
+    }
+  }
+  const std::vector<std::string>& Names() const { return names_; }
+
+ private:
+  Walk& w_;
+  Size size_;
+  fs::path out_;
+  std::vector<std::string> names_;
+};
+
+// Opens an overlay of the dungeon by its key, takes it, and closes it by the key again.
+void TakeOverlay(Walk& w, Screens& screens, const std::string& name, int key, const std::string& count) {
+  const bool opened = w.PressUntil(key, [&](const GameState& s) { return s.Number(count) > 0; }, 4, 30);
+  EXPECT_TRUE(opened) << name << " did not open: " << w.State().line;
+  if (!opened) return;
+  screens.Take(name, 40);
+  EXPECT_TRUE(w.PressUntil(key, [&](const GameState& s) { return s.Number(count) == 0; }, 4, 60))
+      << name << " did not close: " << w.State().line;
+}
+
+class Pictures : public testing::TestWithParam<Size> {};
+
+TEST_P(Pictures, EveryScreenReadsAsItsReference) {
+  const char* wanted = std::getenv("BW_PICTURES");
+  if (wanted == nullptr || std::string(wanted) != "1") GTEST_SKIP() << "run by its own entry, pictures (BW_PICTURES=1)";
+  if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  const Size size = GetParam();
+  const char* first = std::getenv("BW_PICTURES_DISPLAY");
+  test::XvfbServer server(size.width, size.height, first != nullptr ? std::atoi(first) : 130);
+  ASSERT_TRUE(server.Running()) << server.Error();
+  test::ScopedVariable display("DISPLAY", server.Display());
+  test::ScopedVariable driver("SDL_VIDEODRIVER", "x11");
+  test::ScopedVariable noWindowWalk("BW_WALK_X_DISPLAY", "");
+  test::NoRasterRun noRaster;  // only the frames pictured are drawn
+  test::UnpacedRun unpaced;
+  test::TemporarySaveHome home;
+  WriteOptions(home.Path() / "Brasswick");
+  test::PlaythroughOptions options = Walk::Options(Seed());
+  options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game"});
+  Walk w(home.Path() / "walk.log", options);
+  ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
+  Screens screens(w, size);
+
+  ASSERT_TRUE(w.WaitUntil(900, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
+  screens.Take("title", 60);
+  w.Driver().PressUntil(kShift, 20, [](const GameState&) { return false; });
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kUserList); }, 10, 60)) << w.State().line;
+  screens.Take("user_list");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNameEntry); })) << w.State().line;
+  screens.Take("name_grid");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return s.Text("oMenu.NameEntry_Name") == "\"A\""; }));
+  ASSERT_TRUE(w.Driver().HoldUntil({kDown}, 300, [](const GameState& s) {
+    return s.Number("oMenu.NameEntryCross_GridY") == s.Number("global.LetterGridRows") - 1;
+  }));
+  screens.Take("name_grid_typed_on_ok");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kUserList); })) << w.State().line;
+  screens.Take("user_list_with_new_user");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewUserMenu); })) << w.State().line;
+  screens.Take("new_user_menu");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) << w.State().line;
+  screens.Take("new_game_menu");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) << w.State().line;
+  screens.Take("level0_with_hud", 90);
+  TakeOverlay(w, screens, "pause_menu", kEscape, "#oMenu_Game");
+  TakeOverlay(w, screens, "map", kM, "#oMap");
+  TakeOverlay(w, screens, "inventory", kEnter, "#oInventory");
+
+  w.Driver().Finish(5000);
+  EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
+  EXPECT_EQ(w.Driver().Output().find("pictures:"), std::string::npos) << w.Driver().Output();
+  if (Recording() && size.width == kFrameWidth) WriteContactSheet(screens.Names());
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Pictures, testing::Values(Size{1600, 900}, Size{800, 500}),
+                         [](const testing::TestParamInfo<Size>& info) { return "At" + Name(info.param); });
+
+}  // namespace bw::pictures_e2e_test
