@@ -42,6 +42,7 @@ namespace bw::pictures_e2e_test {
 
 namespace fs = std::filesystem;
 using namespace test::walk;
+using test::GameState;
 
 constexpr int kFrameWidth = 1600, kFrameHeight = 900;
 constexpr int kChannelTolerance = 48;
@@ -214,6 +215,47 @@ void TakeOverlay(Walk& w, Screens& screens, const std::string& name, int key, co
       << name << " did not close: " << w.State().line;
 }
 
+// Moves the selector of the open menu's window (`selector`: the main or the options window's) to
+// `item`, a press at a time; false when it does not get there.
+bool SelectorTo(Walk& w, const std::string& selector, int item) {
+  for (int presses = 0; presses < 12; ++presses) {
+    const double at = w.State().Number(selector);
+    if (at == item) return true;
+    w.PressUntil(at < item ? kDown : kUp, [&](const GameState& s) { return s.Number(selector) != at; }, 2, 20);
+  }
+  return w.State().Number(selector) == item;
+}
+
+// From the menu open, the entry `item` opened by the action key, taken, and left by the back key
+// for the menu it came from, its selector put back on the first entry.
+void TakeSubMenu(Walk& w, Screens& screens, const std::string& name, const std::string& selector, int item) {
+  const double from = w.State().Number("oMenu.Menu_ActiveIndex");
+  const bool there = SelectorTo(w, selector, item) &&
+                     w.PressUntil(kEnter, [from](const GameState& s) { return s.Number("oMenu.Menu_ActiveIndex") != from; });
+  EXPECT_TRUE(there) << name << " did not open: " << w.State().line;
+  if (there) screens.Take(name);
+  EXPECT_TRUE(w.PressUntil(kEscape, [from](const GameState& s) { return s.Number("oMenu.Menu_ActiveIndex") == from; }))
+      << "back from " << name << ": " << w.State().line;
+  EXPECT_TRUE(SelectorTo(w, selector, 0)) << w.State().line;
+}
+
+// The level's sign read from below: the hero walks up to it, pushes against it and presses the
+// action key; its box is taken when its text is written out, then closed by the action key.
+void TakeSign(Walk& w, Screens& screens, const std::string& name) {
+  const std::vector<Point> signs = Points(w.State().Text(kSigns));
+  ASSERT_FALSE(signs.empty()) << "no sign in the room: " << w.State().line;
+  const auto reading = [](const GameState& s) { return s.Number("#oDialogueBox") > 0; };
+  w.WalkTo(signs[0].x, signs[0].y + 26, 3, 900, reading);
+  w.Driver().HoldUntil({kUp}, 6, reading);
+  const bool read = w.Driver().HoldUntil({kUp, kAlt}, 4, reading) || w.Driver().HoldUntil({kUp}, 4, reading) ||
+                    w.Driver().HoldUntil({kUp, kAlt}, 4, reading);
+  ASSERT_TRUE(read) << "the sign did not answer: " << w.State().line;
+  screens.Take(name, 120);
+  for (int presses = 0; presses < 12 && reading(w.State()); ++presses)
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 1, 30);
+  EXPECT_FALSE(reading(w.State())) << "the sign's box stays open: " << w.State().line;
+}
+
 class Pictures : public testing::TestWithParam<Size> {};
 
 TEST_P(Pictures, EveryScreenReadsAsItsReference) {
@@ -232,12 +274,15 @@ TEST_P(Pictures, EveryScreenReadsAsItsReference) {
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
   test::PlaythroughOptions options = Walk::Options(Seed());
-  options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game"});
+  options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG", "oMenu.Selector_Index_Main"});
   Walk w(home.Path() / "walk.log", options);
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   Screens screens(w, size);
 
   ASSERT_TRUE(w.WaitUntil(900, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
+  // The title's picture comes in after its opening; the keys are not pressed before it shows.
+  ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Text("oTitle.ShowBG") == "true" || s.Text("oTitle.ShowBG") == "1"; }))
+      << w.State().line;
   screens.Take("title", 60);
   w.Driver().PressUntil(kShift, 20, [](const GameState&) { return false; });
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kUserList); }, 10, 60)) << w.State().line;
@@ -253,14 +298,31 @@ TEST_P(Pictures, EveryScreenReadsAsItsReference) {
   screens.Take("user_list_with_new_user");
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewUserMenu); })) << w.State().line;
   screens.Take("new_user_menu");
+  constexpr const char* kMain = "oMenu.Selector_Index_Main";
+  constexpr const char* kOptions = "oMenu.Selector_Index_Options";
+  TakeSubMenu(w, screens, "user_options", kMain, 1);
+  TakeSubMenu(w, screens, "user_stats", kMain, 2);
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) << w.State().line;
   screens.Take("new_game_menu");
+  TakeSubMenu(w, screens, "character_menu", kOptions, 1);
+  TakeSubMenu(w, screens, "bonus_item_menu", kOptions, 2);
+  TakeSubMenu(w, screens, "challenges_menu", kOptions, 3);
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
   ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) << w.State().line;
-  screens.Take("level0_with_hud", 90);
+  screens.Take("level0_walk_in", 90);
+  // The walk-in is waited out by its length (the hero's own visible flag stays off).
+  screens.Take("level0_with_hud", 600);
   TakeOverlay(w, screens, "pause_menu", kEscape, "#oMenu_Game");
   TakeOverlay(w, screens, "map", kM, "#oMap");
   TakeOverlay(w, screens, "inventory", kEnter, "#oInventory");
+  TakeSign(w, screens, "level0_sign");
+  ASSERT_TRUE(PlayLevel0(w)) << w.State().line;
+  screens.Take("level1_first_room", 60);
+  ASSERT_TRUE(PlayLevel1Fight(w)) << w.State().line;
+  screens.Take("level1_room_fought", 30);
+  TakeOverlay(w, screens, "level1_map", kM, "#oMap");
+  ASSERT_TRUE(PlayStairs(w, 2, kFightOnTheWay)) << w.State().line;
+  screens.Take("level2", 60);
 
   w.Driver().Finish(5000);
   EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();

@@ -18,7 +18,8 @@ namespace bw::frame_pictures_detail {
 std::streamoff g_readTo = 0;                 // how much of the request file is read
 std::string g_partial;                       // a line not yet ended
 std::map<int32_t, std::string> g_requests;   // step -> path
-bool g_droppingBefore = false, g_drawnForPicture = false;
+bool g_droppingBefore = false;
+int32_t g_forcedFrom = -1;  // the first step drawn for the pictures asked for, -1 while none is
 
 void ReadRequests(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
@@ -63,7 +64,7 @@ bool Save(const std::string& path, std::string* why) {
   const size_t count = size_t(width) * size_t(height);
   for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
   std::string png;
-  const bool encoded = Png_WriteRgba(reinterpret_cast<const uint8_t*>(pixels), width, height, false, &PngToString, &png);
+  const bool encoded = Png_WriteRgba(reinterpret_cast<const uint8_t*>(pixels), width, height, false, &PngToString, &png, nullptr);
   std::free(pixels);
   if (!encoded) {
     *why = "the PNG could not be made";
@@ -96,21 +97,26 @@ void FramePictures_FrameStart() {
   const std::string& file = Switches().pictures;
   if (file.empty()) return;
   fp::ReadRequests(file);
-  if (fp::g_drawnForPicture || fp::g_requests.count(IO_StepCount() + 1) == 0) return;
-  fp::g_drawnForPicture = true;
+  const int32_t next = IO_StepCount() + 1;
+  if (fp::g_forcedFrom >= 0 || (fp::g_requests.count(next) == 0 && fp::g_requests.count(next + 1) == 0)) return;
+  fp::g_forcedFrom = next;
   fp::g_droppingBefore = GlNoRaster_Enabled();
   if (fp::g_droppingBefore) GlNoRaster_SetEnabled(false);
 }
 
 void FramePictures_StepDrawn() {
-  const auto found = fp::g_requests.find(IO_StepCount());
-  if (found == fp::g_requests.end()) return;
-  std::string why;
-  const bool saved = fp::g_drawnForPicture ? fp::Save(found->second, &why) : (why = "its frame was not drawn", false);
-  if (!saved) std::fprintf(stderr, "pictures: no picture of step %d at %s: %s\n", IO_StepCount(), found->second.c_str(), why.c_str());
-  fp::g_requests.erase(found);
-  if (fp::g_drawnForPicture && fp::g_droppingBefore) GlNoRaster_SetEnabled(true);
-  fp::g_drawnForPicture = false;
+  const int32_t step = IO_StepCount();
+  const auto found = fp::g_requests.find(step);
+  if (found != fp::g_requests.end()) {
+    std::string why;
+    const bool whole = fp::g_forcedFrom >= 0 && fp::g_forcedFrom < step;
+    const bool saved = whole ? fp::Save(found->second, &why) : (why = "its frame and the one before were not both drawn", false);
+    if (!saved) std::fprintf(stderr, "pictures: no picture of step %d at %s: %s\n", step, found->second.c_str(), why.c_str());
+    fp::g_requests.erase(found);
+  }
+  if (fp::g_forcedFrom < 0 || fp::g_requests.count(step + 1) != 0 || fp::g_requests.count(step + 2) != 0) return;
+  if (fp::g_droppingBefore) GlNoRaster_SetEnabled(true);
+  fp::g_forcedFrom = -1;
 }
 
 }  // namespace bw

@@ -206,12 +206,12 @@ bool PlaythroughDriver::Picture(const std::string& path) {
 
 // The record of the step after the one read is with the program already, which may be past the
 // start of the step after that: the first step whose start surely follows the request is the
-// third from the one read.
+// third from the one read, and the program draws the step pictured and the one before it.
 bool PlaythroughDriver::PictureOfStep(const std::string& path) {
   if (!running_ || pictures_.empty()) return false;
   std::error_code ignored;
   std::filesystem::remove(path, ignored);
-  const int step = state_.step + 3;
+  const int step = state_.step + 4;
   {
     std::ofstream requests(pictures_, std::ios::app);
     requests << step << ' ' << path << '\n';

@@ -85,7 +85,7 @@ class PlaythroughDriver {
   void Watch(const std::function<void(const GameState&)>& watch) { watch_ = watch; }
 
   // Saves the window's picture as a PNG file; false when it cannot be taken. In a real window it
-  // is the screen as it is; otherwise the program draws the frame of the third step from the one
+  // is the screen as it is; otherwise the program draws the frame of the fourth step from the one
   // read and saves it ("-pictures"), the driver stepping with nothing held until that step's line
   // has come, so the picture is the same in every run.
   bool Picture(const std::string& path);
