@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -256,28 +257,70 @@ void TakeSign(Walk& w, Screens& screens, const std::string& name) {
   EXPECT_FALSE(reading(w.State())) << "the sign's box stays open: " << w.State().line;
 }
 
-class Pictures : public testing::TestWithParam<Size> {};
+// The save the game wrote at the save tent of level 9, before the mine (the special rooms' walk
+// keeps it).
+const fs::path kMineSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_mine" / "Users";
+constexpr int kBeforeMine = 9, kMine = 10;
+constexpr uint32_t kMineSeed = 3;
 
-TEST_P(Pictures, EveryScreenReadsAsItsReference) {
-  const char* wanted = std::getenv("BW_PICTURES");
-  if (wanted == nullptr || std::string(wanted) != "1") GTEST_SKIP() << "run by its own entry, pictures (BW_PICTURES=1)";
-  if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
-  const Size size = GetParam();
-  const char* first = std::getenv("BW_PICTURES_DISPLAY");
-  test::XvfbServer server(size.width, size.height, first != nullptr ? std::atoi(first) : 130);
-  ASSERT_TRUE(server.Running()) << server.Error();
-  test::ScopedVariable display("DISPLAY", server.Display());
-  test::ScopedVariable driver("SDL_VIDEODRIVER", "x11");
-  test::ScopedVariable noWindowWalk("BW_WALK_X_DISPLAY", "");
-  test::NoRasterRun noRaster;  // only the frames pictured are drawn
-  test::UnpacedRun unpaced;
-  test::TemporarySaveHome home;
-  WriteOptions(home.Path() / "Brasswick");
-  test::PlaythroughOptions options = Walk::Options(Seed());
-  options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG", "oMenu.Selector_Index_Main"});
-  Walk w(home.Path() / "walk.log", options);
-  ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
-  Screens screens(w, size);
+// Each run in a window of the size asked for, on an X server of its own, with the program's save
+// area a temporary folder; the contact sheet is written once the last run at 1600x900 is done.
+class Pictures : public testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    const char* wanted = std::getenv("BW_PICTURES");
+    if (wanted == nullptr || std::string(wanted) != "1") GTEST_SKIP() << "run by its own entry, pictures (BW_PICTURES=1)";
+    if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    const char* first = std::getenv("BW_PICTURES_DISPLAY");
+    server_ = std::make_unique<test::XvfbServer>(GetParam().width, GetParam().height, first != nullptr ? std::atoi(first) : 130);
+    ASSERT_TRUE(server_->Running()) << server_->Error();
+    display_ = std::make_unique<test::ScopedVariable>("DISPLAY", server_->Display());
+    WriteOptions(home_.Path() / "Brasswick");
+  }
+  // A walk on `seed` that reads the overlays and menus besides the walk's own items.
+  std::unique_ptr<Walk> Start(uint32_t seed) {
+    test::PlaythroughOptions options = Walk::Options(seed);
+    options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG",
+                                               "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
+                                               "oDialogueBox.InputChoice"});
+    auto w = std::make_unique<Walk>(home_.Path() / "walk.log", options);
+    EXPECT_TRUE(w->Driver().Running()) << w->Driver().Error();
+    return w;
+  }
+  static void Finished(Walk& w) {
+    w.Driver().Finish(5000);
+    EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
+    EXPECT_EQ(w.Driver().Output().find("pictures:"), std::string::npos) << w.Driver().Output();
+  }
+  static void TearDownTestSuite() {
+    if (Recording()) WriteContactSheet(Taken());
+  }
+  // Every screen's name, in the order first taken.
+  static std::vector<std::string>& Taken() {
+    static std::vector<std::string> names;
+    return names;
+  }
+  static void Keep(const Screens& screens) {
+    for (const std::string& name : screens.Names())
+      if (std::find(Taken().begin(), Taken().end(), name) == Taken().end()) Taken().push_back(name);
+  }
+
+  std::unique_ptr<test::XvfbServer> server_;
+  std::unique_ptr<test::ScopedVariable> display_;
+  test::ScopedVariable driver_{"SDL_VIDEODRIVER", "x11"};
+  test::ScopedVariable noWindowWalk_{"BW_WALK_X_DISPLAY", ""};
+  test::NoRasterRun noRaster_;  // only the frames pictured are drawn
+  test::UnpacedRun unpaced_;
+  test::TemporarySaveHome home_;
+};
+
+// A new player's first minutes: the title, a new user by the name grid, the user's and the new
+// game's menus, level 0 with its HUD, its overlays and its sign, and the way down to level 2.
+TEST_P(Pictures, TheFirstMinutesReadAsTheirReferences) {
+  std::unique_ptr<Walk> walk = Start(Seed());
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
 
   ASSERT_TRUE(w.WaitUntil(900, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
   // The title's picture comes in after its opening; the keys are not pressed before it shows.
@@ -324,10 +367,53 @@ TEST_P(Pictures, EveryScreenReadsAsItsReference) {
   ASSERT_TRUE(PlayStairs(w, 2, kFightOnTheWay)) << w.State().line;
   screens.Take("level2", 60);
 
-  w.Driver().Finish(5000);
-  EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
-  EXPECT_EQ(w.Driver().Output().find("pictures:"), std::string::npos) << w.Driver().Output();
-  if (Recording() && size.width == kFrameWidth) WriteContactSheet(screens.Names());
+  Keep(screens);
+  Finished(w);
+}
+
+// From the save the game wrote at the tent of level 9: the saved user's menu, Continue onto that
+// save level, its HUD and overlays with what the hero carries by then, the tent's question with
+// the cursor on each answer, the save screen, and the way down into the mine.
+TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
+  fs::copy_file(kMineSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
+  std::unique_ptr<Walk> walk = Start(kMineSeed);
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+  ASSERT_TRUE(PlayTitle(w)) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
+  screens.Take("saved_user_menu");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeMine); })) << w.State().line;
+  screens.Take("save_level", 600);
+  TakeOverlay(w, screens, "save_level_inventory", kEnter, "#oInventory");
+  TakeOverlay(w, screens, "save_level_map", kM, "#oMap");
+
+  const double tentX = w.State().Number("oSaveTent.x"), tentY = w.State().Number("oSaveTent.y");
+  ASSERT_FALSE(std::isnan(tentX)) << "no save tent: " << w.State().line;
+  const auto asking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0 && s.Number("oDialogueBox.Status") == 4; };
+  w.WalkTo(tentX - 24, tentY + 12, 3, 2000, asking);
+  w.Driver().HoldUntil({kRight}, 40, [&](const GameState& s) { return s.Number("oTavin.x") >= tentX; });
+  ASSERT_TRUE(w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; }, 4, 30) && w.WaitUntil(300, asking))
+      << "the tent asked nothing: " << w.State().line;
+  screens.Take("tent_prompt_first_answer", 60);
+  const double first = w.State().Number("oDialogueBox.InputChoice");
+  EXPECT_TRUE(w.PressUntil(kRight, [first](const GameState& s) { return s.Number("oDialogueBox.InputChoice") != first; }, 3, 10))
+      << w.State().line;
+  screens.Take("tent_prompt_second_answer", 30);
+  // Back on the first answer, Yes, the action key saves.
+  const auto saving = [](const GameState& s) { return s.Number("#oSave") > 0; };
+  EXPECT_TRUE(w.PressUntil(kLeft, [first](const GameState& s) { return s.Number("oDialogueBox.InputChoice") == first; }, 3, 10))
+      << w.State().line;
+  w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 3, 20);
+  w.WaitUntil(90, saving);
+  ASSERT_TRUE(saving(w.State())) << "the save screen did not open: " << w.State().line;
+  screens.Take("save_screen", 90);
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kTitleRoom); }, 3, 300)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Text("oTitle.ShowBG") == "true" || s.Text("oTitle.ShowBG") == "1"; }));
+  screens.Take("title_after_quitting", 30);
+  Keep(screens);
+  Finished(w);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Pictures, testing::Values(Size{1600, 900}, Size{800, 500}),
