@@ -373,7 +373,8 @@ TEST_P(Pictures, TheFirstMinutesReadAsTheirReferences) {
 
 // From the save the game wrote at the tent of level 9: the saved user's menu, Continue onto that
 // save level, its HUD and overlays with what the hero carries by then, the tent's question with
-// the cursor on each answer, the save screen, and the way down into the mine.
+// the cursor on each answer, the save screen, Quit to Title, and, continued again, the way down
+// into the mine.
 TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
   fs::copy_file(kMineSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
   std::unique_ptr<Walk> walk = Start(kMineSeed);
@@ -412,6 +413,14 @@ TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kTitleRoom); }, 3, 300)) << w.State().line;
   ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Text("oTitle.ShowBG") == "true" || s.Text("oTitle.ShowBG") == "1"; }));
   screens.Take("title_after_quitting", 30);
+  // Continued again, the save just made: down the stairs into the mine, lit by its fires.
+  ASSERT_TRUE(PlayTitle(w)) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeMine); })) << w.State().line;
+  ASSERT_TRUE(PlayStairs(w, kMine, kFightOnTheWay)) << w.State().line;
+  screens.Take("mine_first_room", 60);
+  TakeOverlay(w, screens, "mine_map", kM, "#oMap");
   Keep(screens);
   Finished(w);
 }
