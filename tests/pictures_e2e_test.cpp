@@ -206,6 +206,29 @@ class Screens {
   std::vector<std::string> names_;
 };
 
+// The state-line items the box check reads.
+const std::vector<std::string> kBoxItems = {"oDialogueBox.x",        "oDialogueBox.y",        "oDialogueBox.TextX",
+                                            "oDialogueBox.TextY",    "oDialogueBox.SurfaceW", "oDialogueBox.SurfaceH",
+                                            "oDialogueBox.ShowBox"};
+
+// Where a picture alone is weak: the open dialogue box's frame (200x62 room pixels at its x, y)
+// lies inside the room shown, and the surface its lines are written on lies inside the frame, so
+// no line is cut by the box or by the edge of the view, at any window size.
+void CheckBoxInView(const GameState& s, const std::string& name) {
+  const double x = s.Number("oDialogueBox.x"), y = s.Number("oDialogueBox.y");
+  const double roomX = s.Number("global.CurrentRoomX"), roomY = s.Number("global.CurrentRoomY");
+  const double roomW = s.Number("global.CurrentRoomW"), roomH = s.Number("global.CurrentRoomH");
+  ASSERT_FALSE(std::isnan(x) || std::isnan(y) || std::isnan(roomX) || std::isnan(roomW)) << name << ": " << s.line;
+  EXPECT_TRUE(x >= roomX && x + 200 <= roomX + roomW && y >= roomY && y + 62 <= roomY + roomH)
+      << name << ": the box at (" << x << ", " << y << ") leaves the room shown at (" << roomX << ", " << roomY << ") "
+      << roomW << "x" << roomH;
+  const double tx = s.Number("oDialogueBox.TextX"), ty = s.Number("oDialogueBox.TextY");
+  const double tw = s.Number("oDialogueBox.SurfaceW"), th = s.Number("oDialogueBox.SurfaceH");
+  EXPECT_TRUE(tx >= x && tx + tw <= x + 200 && ty >= y && ty + th <= y + 62)
+      << name << ": the text at (" << tx << ", " << ty << ") " << tw << "x" << th << " is cut by its box at (" << x << ", "
+      << y << ")";
+}
+
 // Opens an overlay of the dungeon by its key, takes it, and closes it by the key again.
 void TakeOverlay(Walk& w, Screens& screens, const std::string& name, int key, const std::string& count) {
   const bool opened = w.PressUntil(key, [&](const GameState& s) { return s.Number(count) > 0; }, 4, 30);
@@ -252,6 +275,7 @@ void TakeSign(Walk& w, Screens& screens, const std::string& name) {
                     w.Driver().HoldUntil({kUp, kAlt}, 4, reading);
   ASSERT_TRUE(read) << "the sign did not answer: " << w.State().line;
   screens.Take(name, 120);
+  CheckBoxInView(w.State(), name);
   for (int presses = 0; presses < 12 && reading(w.State()); ++presses)
     w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 1, 30);
   EXPECT_FALSE(reading(w.State())) << "the sign's box stays open: " << w.State().line;
@@ -283,6 +307,7 @@ class Pictures : public testing::TestWithParam<Size> {
     options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG",
                                                "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
                                                "oDialogueBox.InputChoice"});
+    options.items.insert(options.items.end(), kBoxItems.begin(), kBoxItems.end());
     auto w = std::make_unique<Walk>(home_.Path() / "walk.log", options);
     EXPECT_TRUE(w->Driver().Running()) << w->Driver().Error();
     return w;
@@ -398,6 +423,7 @@ TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
   ASSERT_TRUE(w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; }, 4, 30) && w.WaitUntil(300, asking))
       << "the tent asked nothing: " << w.State().line;
   screens.Take("tent_prompt_first_answer", 60);
+  CheckBoxInView(w.State(), "the tent's question");
   const double first = w.State().Number("oDialogueBox.InputChoice");
   EXPECT_TRUE(w.PressUntil(kRight, [first](const GameState& s) { return s.Number("oDialogueBox.InputChoice") != first; }, 3, 10))
       << w.State().line;
