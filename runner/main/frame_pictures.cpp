@@ -32,19 +32,18 @@ void ReadRequests(const std::string& file) {
   while ((end = g_partial.find('\n')) != std::string::npos) {
     const std::string line = g_partial.substr(0, end);
     g_partial.erase(0, end + 1);
-    const size_t blank = line.find(' ');
-    char* after = nullptr;
-    const long step = blank == std::string::npos ? -1 : std::strtol(line.c_str(), &after, 10);
-    if (step < 0 || after != line.c_str() + blank || blank + 1 >= line.size()) {
+    int32_t step = 0;
+    std::string path;
+    if (!FramePictures_ParseRequest(line, &step, &path)) {
       std::fprintf(stderr, "pictures: a request is not \"STEP PATH\": %s\n", line.c_str());
       continue;
     }
     if (step <= IO_StepCount()) {
-      std::fprintf(stderr, "pictures: step %ld is past (step %d now); no picture of %s\n", step, IO_StepCount(),
-                   line.c_str() + blank + 1);
+      std::fprintf(stderr, "pictures: step %d is past (step %d now); no picture of %s\n", int(step), int(IO_StepCount()),
+                   path.c_str());
       continue;
     }
-    g_requests[int32_t(step)] = line.substr(blank + 1);
+    g_requests[step] = path;
   }
 }
 
@@ -92,6 +91,20 @@ bool Save(const std::string& path, std::string* why) {
 namespace fp = bw::frame_pictures_detail;
 
 namespace bw {
+
+bool FramePictures_ParseRequest(const std::string& line, int32_t* step, std::string* path) {
+  const size_t blank = line.find(' ');
+  if (blank == 0 || blank == std::string::npos || blank + 1 >= line.size() || blank > 10) return false;
+  int64_t value = 0;
+  for (size_t i = 0; i < blank; ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+    value = value * 10 + (line[i] - '0');
+  }
+  if (value < 1 || value > INT32_MAX) return false;
+  *step = int32_t(value);
+  *path = line.substr(blank + 1);
+  return true;
+}
 
 void FramePictures_FrameStart() {
   const std::string& file = Switches().pictures;

@@ -14,7 +14,14 @@
 // two steps before STEP is handed over (a driver that has read step N's line, the record of step
 // N + 1 being with the program already, asks for step N + 4 at least).
 
+#include <cstdint>
+#include <string>
+
 namespace bw {
+
+// One request line: STEP (digits, 1 or more, within int32) then one blank and a non-empty PATH
+// (which may hold blanks); false for anything else.
+bool FramePictures_ParseRequest(const std::string& line, int32_t* step, std::string* path);
 
 // Before the frame is cleared: reads new requests and, when this frame is a requested step's or
 // the one before, has it drawn.
