@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,12 +253,15 @@ bool SelectorTo(Walk& w, const std::string& selector, int item) {
 
 // From the menu open, the entry `item` opened by the action key, taken, and left by the back key
 // for the menu it came from, its selector put back on the first entry.
-void TakeSubMenu(Walk& w, Screens& screens, const std::string& name, const std::string& selector, int item) {
+// `inside` is played in it before it is left.
+void TakeSubMenu(Walk& w, Screens& screens, const std::string& name, const std::string& selector, int item,
+                 const std::function<void()>& inside = {}) {
   const double from = w.State().Number("oMenu.Menu_ActiveIndex");
   const bool there = SelectorTo(w, selector, item) &&
                      w.PressUntil(kEnter, [from](const GameState& s) { return s.Number("oMenu.Menu_ActiveIndex") != from; });
   EXPECT_TRUE(there) << name << " did not open: " << w.State().line;
   if (there) screens.Take(name);
+  if (there && inside) inside();
   EXPECT_TRUE(w.PressUntil(kEscape, [from](const GameState& s) { return s.Number("oMenu.Menu_ActiveIndex") == from; }))
       << "back from " << name << ": " << w.State().line;
   EXPECT_TRUE(SelectorTo(w, selector, 0)) << w.State().line;
@@ -368,7 +372,10 @@ TEST_P(Pictures, TheFirstMinutesReadAsTheirReferences) {
   screens.Take("new_user_menu");
   constexpr const char* kMain = "oMenu.Selector_Index_Main";
   constexpr const char* kOptions = "oMenu.Selector_Index_Options";
-  TakeSubMenu(w, screens, "user_options", kMain, 1);
+  TakeSubMenu(w, screens, "user_options", kMain, 1, [&] {
+    TakeSubMenu(w, screens, "controls_menu", kMain, 1);
+    TakeSubMenu(w, screens, "user_settings_menu", kMain, 2);
+  });
   TakeSubMenu(w, screens, "user_stats", kMain, 2);
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) << w.State().line;
   screens.Take("new_game_menu");
