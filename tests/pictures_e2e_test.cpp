@@ -7,9 +7,10 @@
 // scaled to fit with even black bars; the capture is compared with the reference scaled the same
 // way (each window pixel against the mean of the reference pixels it covers), and the bars must be
 // black: nothing is drawn outside the game's area. Two pixels differ when a channel differs by
-// more than kChannelTolerance; a screen passes while no more than kShareTolerance of its pixels
-// differ (scaling and the fonts' smoothing differ a little between sizes; a moved panel, a
-// missing cursor or a wrong sprite differ by far more).
+// more than kChannelTolerance (scaled, a pixel matches the scaled reference's at it or next to
+// it, since positions between two window pixels land on either); a screen passes while no more than kShareTolerance of its pixels
+// differ: a moved panel, a missing cursor or a wrong sprite differs by more. The hero's first
+// palette follows the date (Christmas Day), so the references hold on every other day.
 //
 // A failing screen leaves its capture, the reference as compared and their difference (differing
 // pixels red over a dimmed capture) in BUILD/Testing/pictures/SIZE/. BW_PICTURES_RECORD=1 makes
@@ -48,7 +49,10 @@ using test::GameState;
 
 constexpr int kFrameWidth = 1600, kFrameHeight = 900;
 constexpr int kChannelTolerance = 48;
-constexpr double kShareTolerance = 0.02;
+// A run draws the same pixels every time (measured: no pixel over the channel tolerance at either
+// size, run after run), so the share allowed is small: at 800x500 it is 8 pixels, fewer than a
+// choice's cursor covers there (6x6).
+constexpr double kShareTolerance = 0.00002;
 constexpr int kEscape = 27, kM = 'M';
 
 struct Size {
@@ -114,19 +118,36 @@ struct Comparison {
   int outsideDrawn = 0;    // pixels drawn on the bars outside the game's area
   CBitmap32 difference;
 };
+// The largest channel difference of two pixels.
+int Distance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int i = 0; i < 3; ++i) most = std::max(most, std::abs(Channel(a, i) - Channel(b, i)));
+  return most;
+}
+
+// At the game's own size each pixel is held to the reference's at the same place. Scaled, a
+// position drawn between two window pixels lands on either (the game rounds what it draws at the
+// window's size, the scaled reference averages), so a pixel also matches the scaled reference's
+// next to it.
 Comparison Compare(const CBitmap32& capture, const CBitmap32& shown) {
   Comparison c;
   const Fit fit = FitOf(capture.width, capture.height);
+  const int reach = fit.scale == 1 ? 0 : 1;
   c.difference = CBitmap32(capture.width, capture.height, 0xFF000000u);
   int differ = 0;
   for (int y = 0; y < capture.height; ++y)
     for (int x = 0; x < capture.width; ++x) {
-      const uint32_t a = capture.Row(y)[x], b = shown.Row(y)[x];
-      int most = 0;
-      for (int i = 0; i < 3; ++i) most = std::max(most, std::abs(Channel(a, i) - Channel(b, i)));
+      const uint32_t a = capture.Row(y)[x];
+      int nearest = 255;
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (sx >= 0 && sy >= 0 && sx < shown.width && sy < shown.height)
+            nearest = std::min(nearest, Distance(a, shown.Row(sy)[sx]));
+        }
       const bool inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
       if (!inside && (Channel(a, 0) > 8 || Channel(a, 1) > 8 || Channel(a, 2) > 8)) ++c.outsideDrawn;
-      if (most > kChannelTolerance) {
+      if (nearest > kChannelTolerance) {
         ++differ;
         c.difference.Row(y)[x] = 0xFF0000FFu;
       } else {
@@ -187,7 +208,7 @@ class Screens {
     }
     const CBitmap32 shown = AsShown(want, got.width, got.height);
     const Comparison c = Compare(got, shown);
-    std::printf("[ pictures %s ] %s at step %d: %.3f%% of the pixels differ\n", Name(size_).c_str(), name.c_str(),
+    std::printf("[ pictures %s ] %s at step %d: %.4f%% of the pixels differ\n", Name(size_).c_str(), name.c_str(),
                 w_.State().step, c.share * 100);
     const bool failed = c.share > kShareTolerance || c.outsideDrawn > 0;
     EXPECT_LE(c.share, kShareTolerance) << name << " at " << Name(size_) << " differs from its reference; see "
