@@ -1,5 +1,6 @@
-// End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`,
-// reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
+// End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`
+// (the front end's menus, the first levels with their HUD, overlays and a sign's box, a saved game
+// at the tent and the mine, a fairy's room), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
 // step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900 and at
 // 800x500, and compared with the reference pictures kept in tests/data/pictures/.
 //
@@ -475,6 +476,25 @@ TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
   ASSERT_TRUE(PlayStairs(w, kMine, kFightOnTheWay)) << w.State().line;
   screens.Take("mine_first_room", 60);
   TakeOverlay(w, screens, "mine_map", kM, "#oMap");
+  Keep(screens);
+  Finished(w);
+}
+
+// A special room on the way down: the first minutes on a seed whose level 2 holds a fairy's room,
+// that room as the hero comes in, and the level's map once he is there.
+TEST_P(Pictures, AFairysRoomReadsAsItsReference) {
+  constexpr uint32_t kFairySeed = 6;
+  constexpr int kSpecialRooms = 8, kFairyRoom = 0;
+  std::unique_ptr<Walk> walk = Start(kFairySeed);
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+  ASSERT_EQ(PlayStages(w, FirstMinutes(w)), "") << w.State().line;
+  const int room = SpecialRoom(w.State(), kSpecialRooms, kFairyRoom);
+  ASSERT_GE(room, 0) << "level 2 has no fairy's room on this seed";
+  ASSERT_TRUE(WalkToRoom(w, room)) << w.State().line;
+  screens.Take("fairy_room", 60);
+  TakeOverlay(w, screens, "level2_map", kM, "#oMap");
   Keep(screens);
   Finished(w);
 }
