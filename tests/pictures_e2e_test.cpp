@@ -184,17 +184,18 @@ class Screens {
   Screens(Walk& walk, const Size& size) : w_(walk), size_(size), out_(OutputFolder() / Name(size)) {
     fs::create_directories(out_);
   }
-  // Lets the screen settle for `steps` steps with nothing held, takes its picture and compares it.
-  void Take(const std::string& name, int steps = 30) {
+  // Lets the screen settle for `steps` steps with nothing held, takes its picture and compares it
+  // with its reference (`same`: the reference of another screen that looks the same).
+  void Take(const std::string& name, int steps = 30, const std::string& same = "") {
     w_.Driver().HoldUntil({}, steps, [](const GameState&) { return false; });
-    names_.push_back(name);
+    if (same.empty()) names_.push_back(name);
     const fs::path capture = out_ / (name + ".png");
     if (!w_.Driver().Picture(capture.string())) {
       ADD_FAILURE() << name << ": no picture was taken (" << w_.Driver().Error() << ")";
       return;
     }
-    const fs::path reference = ReferenceFolder() / (name + ".png");
-    if (Recording() && size_.width == kFrameWidth && size_.height == kFrameHeight) {
+    const fs::path reference = ReferenceFolder() / ((same.empty() ? name : same) + ".png");
+    if (Recording() && same.empty() && size_.width == kFrameWidth && size_.height == kFrameHeight) {
       fs::create_directories(ReferenceFolder());
       fs::copy_file(capture, reference, fs::copy_options::overwrite_existing);
     }
@@ -467,7 +468,7 @@ TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
   screens.Take("save_screen", 90);
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kTitleRoom); }, 3, 300)) << w.State().line;
   ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Text("oTitle.ShowBG") == "true" || s.Text("oTitle.ShowBG") == "1"; }));
-  screens.Take("title_after_quitting", 30);
+  screens.Take("title_after_quitting", 30, "title");
   // Continued again, the save just made: down the stairs into the mine, lit by its fires.
   ASSERT_TRUE(PlayTitle(w)) << w.State().line;
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
