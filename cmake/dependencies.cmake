@@ -1,7 +1,9 @@
 # Every outside library comes from Debian's packages (see ./dev for the list).
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
-find_package(GTest REQUIRED)
+if(BW_TESTS)
+  find_package(GTest REQUIRED)
+endif()
 if(BW_BENCH)
   find_package(benchmark REQUIRED)
 endif()
@@ -18,7 +20,9 @@ pkg_check_modules(BW_LAZY_PKGS REQUIRED IMPORTED_TARGET
 
 # The real-window tests' keyboard and eyes (test support only): Xlib, with the XTEST extension
 # that sends key events as a keyboard would.
-pkg_check_modules(BW_X11 REQUIRED IMPORTED_TARGET x11 xtst)
+if(BW_TESTS)
+  pkg_check_modules(BW_X11 REQUIRED IMPORTED_TARGET x11 xtst)
+endif()
 
 # The immediate-mode interface library ships as a static archive with its SDL2 and OpenGL 3
 # back ends; its headers live in their own folder.

@@ -44,7 +44,9 @@ foreach(t game_tests test_tests)
 endforeach()
 # Test support builds variants of the game's manifest, which it finds in the source tree; the
 # end-to-end tests read their reference dumps there.
-target_compile_definitions(bw_testsupport PRIVATE BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+if(TARGET bw_testsupport)
+  target_compile_definitions(bw_testsupport PRIVATE BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+endif()
 foreach(t game_tests test_tests)
   if(TARGET ${t})
     target_compile_definitions(${t} PRIVATE BW_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -232,11 +232,38 @@ TEST_F(GameDataFile, ObjectsSitAtTheIndicesTheScriptsUse) {
   EXPECT_GE(ObjectTable_FindByName("oMenuWin"), 0);
 }
 
+// The NPC parent draws its shadow at the villager's own position, so the villagers it draws stand
+// with their feet there: each sprite's origin is the middle of its bottom edge.
+TEST_F(GameDataFile, TheVillagersTheNpcParentDrawsStandOnTheirShadows) {
+  for (const char* name :
+       {"sVillager_Brad_Down", "sVillager_Farmer_Down", "sVillager_Cowboy_Down", "sVillager_Woman_Down",
+        "sVillager_SwordMan_Down", "sVillager_DesertMan_Down", "sVillager_Creep_Down", "sVillager_BarGirl_Down",
+        "sVillager_Gambler_Down", "sVillager_ArcadeKid1_Down", "sVillager_TreasureBoy_Down",
+        "sVillager_Librarian_Down", "sVillager_Elder_Down", "sVillager_MirrorLady_Down",
+        "sVillager_ShopKeeper_Potions_Down", "sVillager_Orvessa_Down", "sVillager_Walking_0_Down", "sTMNT_Don_Down",
+        "sTMNT_Mic_Down"}) {
+    const CSprite* sprite = Sprite_Get(Sprite_FindByName(name));
+    ASSERT_NE(sprite, nullptr) << name;
+    EXPECT_EQ(sprite->xOrigin, sprite->width / 2) << name;
+    EXPECT_EQ(sprite->yOrigin, sprite->height) << name;
+  }
+}
+
+// The new game's "None" bonus item shows the mark of no item, a picture the size of the other
+// items' at the number its gear table names, not the shadow that read as a missing picture.
+TEST_F(GameDataFile, TheNoBonusItemPictureIsAMarkOfItsOwn) {
+  const CSprite* none = Sprite_Get(1014);
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(Sprite_FindByName("sBonusItem_None"), 1014);
+  EXPECT_EQ(none->width, 16);
+  EXPECT_EQ(none->height, 16);
+}
+
 TEST_F(GameDataFile, TheFontStripsHaveAFramePerCharacter) {
   const struct {
     int32_t sprite, frames;
   } fonts[] = {
-      {asset::sFont_Blue, 96},   // codes 32 up
+      {asset::sFont_Blue, 105},  // codes 32 up to the answer cursor, U+0088
       {asset::sFont_Small, 57},  // " .,!?':;-+*=<>()[]\/_", digits and capitals
       {asset::sFontNumbers, 10},
   };
@@ -473,6 +500,29 @@ TEST_F(GameDataFile, TheSpikeBlockIsSeenAndFillsItsCell) {
   EXPECT_EQ(s->height, 16);
   EXPECT_EQ(s->xOrigin, 0);
   EXPECT_EQ(s->yOrigin, 0);
+}
+
+// A cabinet's body is its own sprite (drawn by draw_self at its position): it stands behind the
+// small screen it draws 27 to 31 pixels above its foot (the television's 27) and over its wall
+// blocker, 12 to each side of it and from 28 to 8 above it.
+TEST_F(GameDataFile, EveryArcadeCabinetHasABodyRoundItsScreenAndItsWall) {
+  const struct {
+    int32_t object;
+    int32_t screenTop;  // the small screen's top, above the cabinet's position
+  } cabinets[] = {{asset::oArcade_Pitfall, 27}, {asset::oArcade_Zedazid, 27}, {asset::oArcade_Poker, 31},
+                  {asset::oArcade_Vespira, 31}, {asset::oArcade_Fake, 27},    {asset::oArcade_ShredderTV, 27}};
+  for (const auto& c : cabinets) {
+    const ObjectAsset* o = ObjectTable_Find(c.object);
+    ASSERT_NE(o, nullptr) << c.object;
+    const CSprite* s = Sprite_Get(o->spriteIndex);
+    ASSERT_NE(s, nullptr) << o->name << " has no body";
+    // The sprite's box about the cabinet's position.
+    const int32_t left = -s->xOrigin, top = -s->yOrigin, right = left + s->width, bottom = top + s->height;
+    EXPECT_LE(left, -12) << o->name;
+    EXPECT_GE(right, 12) << o->name;
+    EXPECT_LE(top, -c.screenTop) << o->name;
+    EXPECT_GE(bottom, -8) << o->name;
+  }
 }
 
 // An enemy's collision box is its sprite's box about its position, so its sprite's origin lies on

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <epoxy/egl.h>
@@ -182,6 +183,59 @@ bool Invisible(const char* driver) {
                                std::strcmp(driver, "evdev") == 0);
 }
 
+// How long the x11 driver is tried again while the X display named by DISPLAY does not answer: a
+// server that is still starting, or one on a machine too busy to take the connection at once,
+// refuses the first tries. BW_X_DISPLAY_WAIT_SECONDS sets it (0 for a single try).
+constexpr double kDisplayWaitSeconds = 10;
+double DisplayWaitSeconds() {
+  const char* text = std::getenv("BW_X_DISPLAY_WAIT_SECONDS");
+  if (text == nullptr || *text == 0) return kDisplayWaitSeconds;
+  char* end = nullptr;
+  const double seconds = std::strtod(text, &end);
+  return end != text && *end == 0 && seconds >= 0 && seconds <= 3600 ? seconds : kDisplayWaitSeconds;
+}
+
+// Starts the video subsystem on the driver SDL is set to (by SDL_VIDEODRIVER or the hint). The
+// x11 driver, with DISPLAY set, is tried until the display answers or the wait runs out; the
+// first refusal is said on standard error at once, so that a slow start is seen as one. False
+// with the reason in `why`: SDL's error, and for x11 the display that was tried.
+bool StartDriver(const std::string& driver, std::string* why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  std::string sdlError = SDL_GetError();
+  if (driver != "x11") {
+    *why = sdlError;
+    return false;
+  }
+  const char* display = std::getenv("DISPLAY");
+  if (display == nullptr || *display == 0) {
+    *why = sdlError + ": DISPLAY is not set, so no X display was tried";
+    return false;
+  }
+  const double wait = DisplayWaitSeconds();
+  const Uint64 limit = SDL_GetTicks64() + static_cast<Uint64>(wait * 1000);
+  // An X server may close a connection that comes just as an earlier one of the process ends (the
+  // display query before the window makes one), before it answers: one quick try again is said
+  // to no one. A display that refuses that too is waited for, and the wait is said at once.
+  if (wait > 0) {
+    SDL_Delay(20);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    sdlError = SDL_GetError();
+    std::fprintf(stderr, "The X display \"%s\" (DISPLAY) does not answer yet (%s); trying again for up to %g s\n",
+                 display, sdlError.c_str(), wait);
+    std::fflush(stderr);
+  }
+  while (SDL_GetTicks64() < limit) {
+    SDL_Delay(100);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    sdlError = SDL_GetError();
+  }
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%g", wait);
+  *why = sdlError + ": the X display \"" + display + "\" (DISPLAY) did not accept a connection" +
+         (wait > 0 ? std::string(" within ") + seconds + " s" : std::string());
+  return false;
+}
+
 // Starts the video subsystem on a driver that shows a window. A driver named in SDL_VIDEODRIVER
 // is tried first, and taken whatever it is; when it fails, or when none is named, the drivers
 // are tried in SDL's own order, those that show nothing left out. Every failure is told: in
@@ -191,15 +245,17 @@ bool StartVideo(std::string* error, std::string* notice) {
   const std::string asked = env != nullptr ? env : "";
   std::string failures;
   if (!asked.empty()) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
-    failures = "the video driver \"" + asked + "\" named by SDL_VIDEODRIVER could not start (" + SDL_GetError() + ")";
+    std::string why;
+    if (StartDriver(asked, &why)) return true;
+    failures = "the video driver \"" + asked + "\" named by SDL_VIDEODRIVER could not start (" + why + ")";
   }
   std::string tried;
   for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
     const char* name = SDL_GetVideoDriver(i);
     if (name == nullptr || Invisible(name) || asked == name) continue;
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, name, SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    std::string why;
+    if (StartDriver(name, &why)) {
       if (!failures.empty() && notice != nullptr) {
         *notice = failures + "; the window opens on \"" + name + "\" instead";
         if (!tried.empty()) *notice += " (" + tried + ")";
@@ -207,7 +263,7 @@ bool StartVideo(std::string* error, std::string* notice) {
       return true;
     }
     if (!tried.empty()) tried += "; ";
-    tried += std::string(name) + ": " + SDL_GetError();
+    tried += std::string(name) + ": " + why;
   }
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (error != nullptr) {

@@ -101,13 +101,22 @@ TEST(DebuggerLinkOnTheGame, ReadCommandsAnswerTrulyAndTheGameRunsOn) {
   debugger_testing::TestClient client;
   ASSERT_TRUE(client.Connect(port)) << r.Output();
 
-  // More than a whole second of frames, so the measured rate has been counted once.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+  // The measured rate is counted once a whole second of frames has run, which on a busy machine
+  // may take a while: the status is asked for until it has a rate, for a bounded time.
   DebugReply status;
   status.U32(5);
   status.S32(0);
-  client.Send(1, status.bytes);
-  EXPECT_GT(StatusFps(client.Reply()), 0);
+  int32_t fps = -1;
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  do {
+    client.Send(1, status.bytes);
+    fps = StatusFps(client.Reply());
+    if (fps != 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < limit);
+  ASSERT_GT(fps, 0) << "no frame rate in the frame status within 60 s (the last status said " << fps
+                    << ", -1 for no status reply)\n"
+                    << r.Output();
 
   client.Send(10, Watches({
                       "push.d -1\nconv.d.v\ncall sqrt 1\nret.v",               // the built-in refuses the value
@@ -176,9 +185,8 @@ TEST(DebuggerLinkOnTheGame, ReadCommandsAnswerTrulyAndTheGameRunsOn) {
   }
 
   // The game is still running and answering.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   client.Send(1, status.bytes);
-  EXPECT_GT(StatusFps(client.Reply()), 0);
+  EXPECT_GT(StatusFps(client.Reply()), 0) << "no frame status after the hostile watches\n" << r.Output();
   client.Close();
   r.Signal(SIGTERM);
   EXPECT_EQ(r.Finish(), 0) << r.Output();

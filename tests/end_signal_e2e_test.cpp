@@ -1,12 +1,15 @@
-// The shipped `brasswick` asked to end by SIGTERM or SIGINT, in a real X window (an Xvfb server of
-// the test's own): at the title, where the main loop runs, and while a modal message box holds
-// the main thread (the box's own loop never returns to the game). In each the program ends,
-// bounded in time, with the exit code of a quit, and leaves the Users file and its companions
-// byte for byte as they were. The box is the one a save that fails shows at start-up: a folder stands where the copy of
-// the Users file is written. The test skips only when Xvfb is missing.
+// The shipped `brasswick` asked to end by SIGTERM, SIGINT or SIGHUP, in a real X window (an Xvfb
+// server of the test's own): at the title, where the main loop runs, and while a modal message box
+// holds the main thread (the box's own loop never returns to the game). In each the program ends by
+// itself (not by the grace that ends a stuck game), with the exit code of a quit, and leaves the
+// Users file and its companions byte for byte as they were. Killed while the box is up, it leaves
+// no window behind: the box's process ends with it. The box is the one a save that fails shows at
+// start-up: a folder stands where the copy of the Users file is written. The test skips only when
+// Xvfb is missing.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -49,6 +52,17 @@ std::map<std::string, std::string> Saves(const fs::path& folder) {
   return out;
 }
 
+// The last lines of the game's output (its steps' lines make it long), for a failure's message.
+std::string Tail(const std::string& output) {
+  return output.size() > 3000 ? "...\n" + output.substr(output.size() - 3000) : output;
+}
+
+// The step of the last state line the game printed, -1 before the first.
+int LastStep(const std::string& output) {
+  const size_t at = output.rfind("\nstate ");
+  return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 7);
+}
+
 template <class F>
 bool Within(double seconds, F done) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -68,14 +82,17 @@ TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWe
     bool box;  // ended while the save failure's message box is up, else at the title
   } cases[] = {{"SIGTERM at the title", SIGTERM, false},
                {"SIGINT at the title", SIGINT, false},
+               {"SIGHUP at the title", SIGHUP, false},
                {"SIGTERM in a message box", SIGTERM, true},
-               {"SIGINT in a message box", SIGINT, true}};
+               {"SIGINT in a message box", SIGINT, true},
+               {"SIGHUP in a message box", SIGHUP, true},
+               {"SIGKILL in a message box", SIGKILL, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     test::XvfbServer server(1600, 900, first != nullptr ? std::atoi(first) : 90);
     ASSERT_TRUE(server.Running()) << server.Error();
     test::XClient x(server.Display());
-    ASSERT_TRUE(x.Ready());
+    ASSERT_TRUE(x.Ready()) << "no X client with XTEST on " << server.Display();
     test::TemporarySaveHome saves;
     const fs::path folder = saves.Path() / "Brasswick";
     fs::create_directories(folder);
@@ -91,30 +108,55 @@ TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWe
     test::ScopedVariable display("DISPLAY", server.Display());
     test::ScopedVariable video("SDL_VIDEODRIVER", "x11");
     test::ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
-    test::ProcessRunner game(test::BuildProgramPath("brasswick"), {"-game", test::BuildProgramPath("data.win")});
-    ASSERT_TRUE(game.WaitFor("Entering main loop")) << game.Output();
-    ASSERT_TRUE(Within(30, [&] { return x.TopWindow() != 0; }));
+    // The steps' lines tell how many frames the game has run, for a press it missed.
+    test::ProcessRunner game(test::BuildProgramPath("brasswick"),
+                             {"-game", test::BuildProgramPath("data.win"), "-statelines", "room"});
+    ASSERT_TRUE(game.WaitFor("Entering main loop")) << "the game never entered its main loop\n" << Tail(game.Output());
+    ASSERT_TRUE(Within(60, [&] { return x.TopWindow() != 0; })) << "no game window on " << server.Display()
+                                                                  << " within 60 s\n"
+                                                                  << Tail(game.Output());
     x.Focus(x.TopWindow());
     if (c.box) {
       // The title gives way to the user menu, which reads the save folder and saves. The title is
       // left by Control (the box would take Return as its button), pressed again while no box is
-      // up: a press the title missed while it faded in.
-      int waited = 0;
-      ASSERT_TRUE(Within(90, [&] {
+      // up once the game has run 180 more frames (a press the title missed while it faded in):
+      // counted in the game's frames, so a slow machine does not get a second press too soon.
+      int pressedAt = -1;
+      ASSERT_TRUE(Within(120, [&] {
         game.ReadAvailable();
         if (x.ViewableWindows() >= 2) return true;
-        if (waited++ % 60 == 0) x.Press("Control_L", 150);
+        const int step = LastStep(game.Output());
+        if (pressedAt < 0 || step - pressedAt >= 180) {
+          x.Press("Control_L", 150);
+          pressedAt = std::max(step, 0);
+        }
         return false;
-      })) << "no message box beside the game's window\n"
-          << game.Output();
+      })) << "no message box beside the game's window within 120 s (the game at step "
+          << LastStep(game.Output()) << ")\n"
+          << Tail(game.Output());
     }
     // A moment more in the state, as a player's machine would be when it is shut down.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const auto before = Saves(folder);
     game.Signal(c.signal);
-    const int code = game.FinishWithin(c.box ? 3000 : 15000);
-    EXPECT_EQ(code, 0) << (code == test::ProcessRunner::kStillRunning ? "still running" : "ended otherwise") << "\n"
-                       << game.Output();
+    // The bound only keeps a hang from holding the suite; that the game ended by itself, and not
+    // by the grace that ends a game stuck in a wait, is told by what it says, not by the time.
+    const int code = game.FinishWithin(60000);
+    if (c.signal == SIGKILL) {
+      // Nothing of the game sees it; its box's process must not stay on the screen.
+      EXPECT_NE(code, test::ProcessRunner::kStillRunning);
+      EXPECT_TRUE(Within(30, [&] { return x.ViewableWindows() == 0; }))
+          << x.ViewableWindows() << " windows still up 30 s after the game was killed";
+      EXPECT_EQ(Saves(folder), before);
+      continue;
+    }
+    EXPECT_EQ(code, 0) << (code == test::ProcessRunner::kStillRunning ? "still running 60 s after the signal"
+                                                                      : "ended otherwise")
+                       << "\n"
+                       << Tail(game.Output());
+    EXPECT_EQ(game.Output().find("the game could not end by itself"), std::string::npos)
+        << "the game did not end by itself: the grace ended it\n"
+        << Tail(game.Output());
     EXPECT_EQ(Saves(folder), before);
   }
 }

@@ -81,6 +81,7 @@ TEST(GamepadProbe, AScriptedPadIsIdentifiedDrivesTheVerbsAndHotswapsWithTheKeybo
   setenv("BW_GAMEPAD_PROBE_TESTER", std::to_string(kTesterAt).c_str(), 1);
   setenv("BW_GAMEPAD_PROBE_END", std::to_string(kSteps).c_str(), 1);
   test::NoRasterRun noRaster;  // reads no pixel
+  test::UnpacedRun unpaced;    // played by step numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_gamepadprobe"),
                         {"-game", game, "-playback", frames.string()});
   ASSERT_EQ(r.Finish(), 0) << r.Output();

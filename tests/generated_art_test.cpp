@@ -209,8 +209,10 @@ TEST(GeneratedArt, EverySpriteFontHasEveryGlyphItsRangeLists) {
       for (int f = 0; f < s.frames; ++f) range.push_back(char32_t(s.glyphsFrom + f));
     }
     for (char32_t c : range) {
-      if (c == U' ' || c == 127) continue;  // blank by nature
-      EXPECT_TRUE(font->HasGlyph(c)) << s.name << " lacks U+" << std::hex << uint32_t(c);
+      // Blank by nature: the space and the control characters a range runs through, but for the
+      // answer cursor, which the face has no glyph for and the font draws as its own mark.
+      if (c == U' ' || (c >= 127 && c < 160 && c != datawin::kAnswerCursorMark)) continue;
+      if (c != datawin::kAnswerCursorMark) EXPECT_TRUE(font->HasGlyph(c)) << s.name << " lacks U+" << std::hex << uint32_t(c);
       CBitmap32 g;
       ASSERT_TRUE(datawin::SpriteFontGlyph(s.width, s.height, c, &g, &error)) << s.name << ": " << error;
       int ink = 0;

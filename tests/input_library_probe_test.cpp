@@ -74,6 +74,7 @@ TEST(InputLibraryProbe, TheRebindingMovesSwordToTheCapturedKeyAndTheMouseMovesTh
   setenv("BW_INPUT_LIBRARY_PROBE_REBIND", std::to_string(kRebindAt).c_str(), 1);
   setenv("BW_INPUT_LIBRARY_PROBE_END", std::to_string(kSteps).c_str(), 1);
   test::NoRasterRun noRaster;  // reads no pixel
+  test::UnpacedRun unpaced;    // played by step numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_inputlibraryprobe"),
                         {"-game", game, "-playback", frames.string()});
   ASSERT_EQ(r.Finish(), 0) << r.Output();

@@ -62,6 +62,7 @@ TEST(InputProbe, VerbsFollowTheKeysAcrossTheRoomChangeAndTheControllerComesBack)
   setenv("BW_INPUT_PROBE_DESTROY", std::to_string(kDestroyAt).c_str(), 1);
   setenv("BW_INPUT_PROBE_END", std::to_string(kSteps).c_str(), 1);
   test::NoRasterRun noRaster;  // reads no pixel
+  test::UnpacedRun unpaced;    // played by step numbers, not by the clock
   test::ProcessRunner r(test::BuildProgramPath("brasswick_inputprobe"), {"-game", game, "-playback", frames.string()});
   ASSERT_EQ(r.Finish(), 0) << r.Output();
   const std::string& out = r.Output();

@@ -1,22 +1,29 @@
 // End to end in a real X window: the shipped `brasswick` on `build/data.win`, in an Xvfb server
-// of the test's own at 1600x900 and at 1280x720, played by X key events alone (XTEST) and watched
-// by the screen's pixels, never by anything inside the game. At each milestone the screen is
-// captured, saved as build/real_window/<size>/<milestone>.png, and checked:
+// of the test's own at 1600x900 and at 1280x720, played by X key events alone (XTEST). The game
+// runs at its own pace; the test knows where it is by the runner's state lines ("-statelines",
+// read through tests/support/playthrough_driver.h), and every wait is counted in the game's own
+// steps, never in wall time, so a busy machine's slow frames give the game as many steps to
+// answer a key as a quick machine's. A key goes up only once the game has run two steps with it
+// down; a key the game did not take (its state unchanged for a number of steps) is pressed again.
+// Once the state says a screen is up, the screen's pixels are judged: it is captured, step after
+// step within a bound, until it shows what the state says, saved as
+// build/real_window/<size>/<milestone>.png, and checked:
 // - the game's full-screen window covers the screen, and the whole screen is drawn: the picture
 //   (the game's 1600x900 frame) scaled to fit with even black bars, no row or column left
 //   uncleared (this server shows an uncleared area white);
 // - the screen is the one expected: the title, the user list, the name grid, the user list with
 //   the new user, the user menu, the new game's menu, the dungeon with its HUD, the hero in view at
-//   his start, the hero moved by each arrow key (against the floor, so a following camera counts),
-//   the pause menu, the map and the inventory, each opened and closed by its key.
+//   his start where the state has him, the hero moved by each arrow key as far as the state has
+//   him moved (measured against the floor, so a following camera counts), the pause menu, the map
+//   and the inventory, each opened and closed by its key.
 // Points of a screen are given in the frame's 1600x900 coordinates and found on the screen
-// through the fitted picture, so a picture drawn at the wrong place or scale fails them.
+// through the fitted picture, so a picture drawn at the wrong place or scale fails them. A wait
+// that runs out fails saying what it waited for and the last state line it read.
 // The test skips only when Xvfb is not installed (./dev installs it).
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -24,11 +31,12 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
+#include "tests/support/game_walk.h"
+#include "tests/support/playthrough_driver.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temporary_save_home.h"
@@ -38,7 +46,6 @@
 namespace bw::real_window_e2e_test {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr int kFrameWidth = 1600, kFrameHeight = 900;  // the game's frame, which the window shows
 
@@ -193,7 +200,9 @@ bool IsNewGameMenu(const Screen& s) {
 bool HeartsShown(const Screen& s) {
   return s.Count(20, 60, 140, 40, [](Rgb c) { return c.r > 180 && c.g < 90 && c.b < 110; }) > 30;
 }
-bool IsDungeon(const Screen& s) { return HeartsShown(s) && Panel(s, 800, 450) && Panel(s, 400, 120) && Panel(s, 1200, 800); }
+bool IsDungeon(const Screen& s) {
+  return HeartsShown(s) && Panel(s, 800, 450) && Panel(s, 400, 120) && Panel(s, 1200, 800);
+}
 
 // The game's view, in frame coordinates: 256 x 224 game pixels of four frame pixels each.
 constexpr double kViewX = 288, kViewY = 0, kViewW = 1024, kViewH = 896;
@@ -214,7 +223,22 @@ std::optional<std::pair<double, double>> HeroIn(const Screen& s, double fx, doub
   if (n < 12) return std::nullopt;
   return std::make_pair(sx / n, sy / n);
 }
-std::optional<std::pair<double, double>> HeroInView(const Screen& s) { return HeroIn(s, kViewX, kViewY, kViewW, kViewH); }
+// Where the state has the hero in the view, in game pixels: his place less the camera's corner.
+struct ViewPlace {
+  double x, y;
+};
+// The hero drawn about that place, his feet at it: the middle of his colours within his sprite's
+// reach of it, in game pixels from the view's corner. Only there: the warm wood of a sign, a leaf
+// blowing past elsewhere in the view are not him.
+constexpr double kHeroLeft = 12, kHeroRight = 12, kHeroAbove = 28, kHeroBelow = 6;
+std::optional<std::pair<double, double>> HeroAt(const Screen& s, ViewPlace at) {
+  const double gx = std::clamp(at.x - kHeroLeft, 0.0, kViewW / 4), gy = std::clamp(at.y - kHeroAbove, 0.0, kViewH / 4);
+  const double gw = std::min(kHeroLeft + kHeroRight, kViewW / 4 - gx),
+               gh = std::min(kHeroAbove + kHeroBelow, kViewH / 4 - gy);
+  const auto found = HeroIn(s, kViewX + gx * 4, kViewY + gy * 4, gw * 4, gh * 4);
+  if (!found) return std::nullopt;
+  return std::make_pair(gx + found->first, gy + found->second);
+}
 // The HUD's portrait of the hero, right of the view: what tells the hero's colours apart.
 bool PortraitSeen(const Screen& s) { return HeroIn(s, 1320, 290, 100, 110).has_value(); }
 // The view's mean brightness, from a coarse grid.
@@ -282,90 +306,119 @@ struct Size {
 };
 std::string Name(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
 
-// One run of the game on one server: its window, the screen's captures, the keys.
+using test::GameState;
+using namespace test::walk;  // the game's keys, rooms and menus and the tests of them
+
+// What the test reads of the game after every step.
+const std::vector<std::string> kItems = {"room",
+                                         "oTitle.AllowStart",
+                                         "oMenu.Menu_ActiveIndex",
+                                         "oMenu.NameEntry_Name",
+                                         "oMenu.NameEntryCross_GridY",
+                                         "oMenu.NameEntryCross_Y",
+                                         "oMenu.NameEntryCross_MoveEndY",
+                                         "global.LetterGridRows",
+                                         "global.Level.Index",
+                                         "#oTavin",
+                                         "oTavin.x",
+                                         "oTavin.y",
+                                         "oTavin.State",
+                                         "#oIntro",
+                                         "oIntro.State",
+                                         "global.GlobalLighting",
+                                         "oCamera.X",
+                                         "oCamera.Y",
+                                         "#oMenu_Game",
+                                         "oMenu_Game.Open",
+                                         "oMenu_Game.Close",
+                                         "#oMap",
+                                         "oMap.Open",
+                                         "oMap.Close",
+                                         "#oInventory",
+                                         "global.Inventory.Bags[5].Status"};
+
+// The hero's state once he stands with the player's control (the intro's walk-in, which moves
+// him by himself, is a state of its own).
+constexpr int kStanding = 1;
+// No lightning flash now: the storm turns the level's lighting off for the flash.
+bool Unlit(const GameState& s) { return s.Number("global.GlobalLighting") == 0; }
+// What tells the hero and the view at rest from one step to the next.
+std::string Rest(const GameState& s) {
+  return s.Text("oTavin.State") + " " + s.Text("oTavin.x") + " " + s.Text("oTavin.y") + " " + s.Text("oCamera.X") +
+         " " + s.Text("oCamera.Y");
+}
+
+ViewPlace HeroPlace(const GameState& s) {
+  return {s.Number("oTavin.x") - s.Number("oCamera.X"), s.Number("oTavin.y") - s.Number("oCamera.Y")};
+}
+
+// Steps a screen is given to show what the state says once the state says it (the frame drawn,
+// presented and on the X server's screen; a menu's slide, a lightning flash over).
+constexpr int kScreenSteps = 240;
+
+// One run of the game on one server: the game's steps and state through the driver, the
+// screen's captures through the test's own X connection.
 class Session {
  public:
-  Session(test::XClient& x, test::ProcessRunner& game, const fs::path& folder) : x_(x), game_(game), folder_(folder) {}
+  Session(test::XClient& x, test::PlaythroughDriver& game, const fs::path& folder)
+      : x_(x), game_(game), folder_(folder) {}
 
-  bool FindWindow(double seconds) {
-    const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < limit && !game_.Ended()) {
-      game_.ReadAvailable();
-      window_ = x_.TopWindow();
-      if (window_ != 0) {
-        x_.Focus(window_);
-        return true;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
+  const GameState& State() const { return game_.State(); }
+  // The last state line read and, when the driver stopped, why: for a failure's message.
+  std::string Seen() const {
+    return "last state line: " + State().line +
+           (game_.Running() ? "" : "\n(the driver stopped: " + game_.Error() + ")");
+  }
+
+  // Steps with no key held until `until` holds on the state, at most `steps` steps.
+  bool Until(const std::function<bool(const GameState&)>& until, int steps) {
+    return until(State()) || game_.HoldUntil({}, steps, until);
+  }
+  // `key` pressed (down for two of the game's steps) until `until` holds; pressed again when it
+  // does not within `steps` steps, at most `tries` times: a press the game was not ready for.
+  bool Press(int key, const std::function<bool(const GameState&)>& until, int tries = 6, int steps = 60) {
+    for (int t = 0; t < tries; ++t)
+      if (game_.PressUntil(key, steps, until)) return true;
     return false;
   }
+  // `keys` held until `until` holds (at most `steps` steps); they go up at the next step.
+  bool Hold(const std::vector<int>& keys, const std::function<bool(const GameState&)>& until, int steps) {
+    return game_.HoldUntil(keys, steps, until);
+  }
+  // Steps until the hero and the view have stayed as they are through three steps' lines with no
+  // flash among them, at most `steps` steps.
+  bool AtRest(int steps) {
+    std::string last;
+    int same = 0;
+    return Until(
+        [&](const GameState& s) {
+          const std::string now = Rest(s);
+          same = now == last && !Unlit(s) ? same + 1 : 0;
+          last = now;
+          return same >= 3;
+        },
+        steps);
+  }
 
-  // Captures the screen until `is` holds or the time runs out; the last capture is kept either way.
-  bool WaitFor(const std::function<bool(const Screen&)>& is, double seconds) {
-    const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-      game_.ReadAvailable();
+  // Captures the screen after each of the game's steps until `is` holds (true), at most `steps`
+  // steps; the last capture is kept either way.
+  bool Shows(const std::function<bool(const Screen&)>& is, int steps = kScreenSteps) {
+    for (int s = 0;; ++s) {
       if (Capture() && is(Current())) return true;
-      if (Clock::now() > limit || game_.Ended()) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
+      if (s >= steps || !game_.Step({})) return false;
     }
   }
-  // Captures the screen until `is` holds (true), or until the game has drawn `frames` frames of
-  // its own since the call, each seen as a capture that differs from the one before (the rain,
-  // the sparkles, a flashing selector), without it (false); on a screen that holds still, until
-  // `seconds` have passed. Waiting by the game's frames, not by the clock, a slow machine is
-  // given as many frames to show a key's effect as a fast one.
-  bool WaitForFrames(const std::function<bool(const Screen&)>& is, int frames, double seconds) {
-    const auto limit = Clock::now() + std::chrono::duration<double>(seconds);
-    int drawn = 0;
-    CBitmap32 before;
-    bool have = false;
-    for (;;) {
-      game_.ReadAvailable();
-      if (Capture()) {
-        if (is(Current())) return true;
-        if (have) {
-          const Screen then{before, Fit::For(before.width, before.height)};
-          if (Current().Difference(then, 0, 0, kFrameWidth, kFrameHeight) > 0) ++drawn;
-        }
-        before = picture_;
-        have = true;
-      }
-      if (drawn >= frames || Clock::now() > limit || game_.Ended()) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  // Holds `key` down until `is` holds on the screen (or `seconds` have passed), then lets it go:
-  // a walk the length of which the screen measures. A count of changed captures does not: one
-  // capture may span one of the game's frames or many, so on a quick run the hero walked on as
-  // far as the exit's warning.
-  bool HoldUntil(const char* key, const std::function<bool(const Screen&)>& is, double seconds) {
-    if (!x_.Down(key)) return false;
-    WaitFor(is, seconds);
-    return x_.Up(key);
-  }
-
-  // As WaitFor, then until the picture holds still (menus slide in; the rain and the sparkles
-  // move only a little) and still is the screen, for a capture worth keeping.
-  bool WaitSettled(const std::function<bool(const Screen&)>& is, double seconds) {
-    if (!WaitFor(is, seconds)) return false;
-    const auto limit = Clock::now() + std::chrono::seconds(3);
-    while (Clock::now() < limit) {
+  // As Shows, then until the picture holds still from one step to the next (menus slide in; the
+  // rain and the sparkles move only a little) and still is the screen.
+  bool Settled(const std::function<bool(const Screen&)>& is, int steps = kScreenSteps) {
+    if (!Shows(is, steps)) return false;
+    for (int s = 0; s < steps; ++s) {
       const CBitmap32 before = picture_;
-      std::this_thread::sleep_for(std::chrono::milliseconds(150));
-      game_.ReadAvailable();
-      if (!Capture()) break;
+      if (!game_.Step({}) || !Capture()) break;
       const Screen then{before, Fit::For(before.width, before.height)};
       if (Current().Difference(then, 0, 0, kFrameWidth, kFrameHeight) < 1.0) break;
     }
     return is(Current());
-  }
-  // Lets the game run on, then captures.
-  bool Settle(double seconds) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-    game_.ReadAvailable();
-    return Capture();
   }
 
   bool Capture() {
@@ -385,32 +438,29 @@ class Session {
       std::ofstream out(folder_ / (name + ".png"), std::ios::binary);
       out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     }
+    const unsigned long window = x_.TopWindow();
     int wx = -1, wy = -1, ww = 0, wh = 0;
-    if (!x_.WindowRect(window_, &wx, &wy, &ww, &wh)) return "the game's window is gone";
+    if (window == 0 || !x_.WindowRect(window, &wx, &wy, &ww, &wh)) return "the game's window is gone";
     return WholeScreenFault(picture_, Fit::For(picture_.width, picture_.height), wx, wy, ww, wh);
   }
-
-  bool Press(const char* key, int holdMs = 150) {
-    const bool sent = x_.Press(key, holdMs);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    return sent;
-  }
-  std::string Output() {
-    game_.ReadAvailable();
-    return game_.Output();
-  }
+  std::string Output() const { return game_.Output(); }
 
  private:
   test::XClient& x_;
-  test::ProcessRunner& game_;
+  test::PlaythroughDriver& game_;
   fs::path folder_;
-  unsigned long window_ = 0;
   CBitmap32 picture_;
 };
 
-// The last lines of the game's output, for a failure's message.
+// The last lines of the game's output that are not state lines, for a failure's message.
 std::string Tail(const std::string& out) {
-  return out.size() > 3000 ? "...\n" + out.substr(out.size() - 3000) : out;
+  std::string kept;
+  for (size_t at = 0; at < out.size();) {
+    const size_t end = std::min(out.find('\n', at), out.size());
+    if (out.compare(at, 6, "state ") != 0) kept.append(out, at, end - at).append("\n");
+    at = end + 1;
+  }
+  return kept.size() > 3000 ? "...\n" + kept.substr(kept.size() - 3000) : kept;
 }
 
 class RealWindow : public testing::TestWithParam<Size> {};
@@ -434,158 +484,194 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   ScopedVariable display("DISPLAY", server.Display());
   ScopedVariable video("SDL_VIDEODRIVER", "x11");
   ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
-  test::ProcessRunner game(test::BuildProgramPath("brasswick"), {"-game", test::BuildProgramPath("data.win")});
+  // The driver plays in the real window of this server, at the game's own pace.
+  ScopedVariable window("BW_WALK_X_DISPLAY", server.Display());
+  test::PlaythroughOptions options;
+  options.program = test::BuildProgramPath("brasswick");
+  options.args = {"-game", test::BuildProgramPath("data.win")};
+  options.items = kItems;
+  options.stepLimit = 200000;
+  // Only a game that hangs waits this long for a step's line; one step of a slow machine that
+  // builds a level takes seconds.
+  options.lineTimeoutMs = 180000;
+  test::PlaythroughDriver game(options);
+  ASSERT_TRUE(game.Running()) << game.Error() << "\n" << Tail(game.Output());
   Session s(x, game, captures);
-  ASSERT_TRUE(s.FindWindow(60)) << "no window appeared\n" << Tail(s.Output());
 
-  // Each milestone: the screen waited for, saved, and the whole screen's drawing checked.
-  // For the summary line: the milestones whose screen was reached, and those drawn whole.
+  // Each milestone: the state waited for, then the screen it brings, saved, and the whole
+  // screen's drawing checked. For the summary line: the milestones whose screen was reached, and
+  // those drawn whole.
   std::vector<std::string> passed, whole;
-  auto reach = [&](const std::string& name, const std::function<bool(const Screen&)>& is, double seconds) {
-    const bool there = s.WaitSettled(is, seconds);
+  auto judge = [&](const std::string& name, bool there, const std::string& seen) {
     const std::string fault = s.Milestone(name);
-    EXPECT_TRUE(there) << name << ": not the screen expected (see " << (captures / (name + ".png")).string() << ")\n"
+    EXPECT_TRUE(there) << name << ": " << seen << " (see " << (captures / (name + ".png")).string() << ")\n"
+                       << s.Seen() << "\n"
                        << Tail(s.Output());
     EXPECT_EQ(fault, "") << name << ": the whole screen is not drawn";
     if (there) passed.push_back(name);
     if (fault.empty()) whole.push_back(name);
-    // A player looks before pressing on: a menu just shown may not take keys at once.
-    if (there) s.Settle(0.5);
     return there;
   };
-  // A key that leads from one screen to the next: pressed again while the screen stays what it
-  // was through `retryFrames` frames of the game's (a press the game was not ready for: a menu
-  // still sliding in), at most three times; on a screen that holds still through `retrySeconds`.
-  // Counted in the game's frames, a slow machine's frames give the game as long to answer as a
-  // fast one's. A screen that takes long to build before it changes (the dungeon's first floor)
-  // waits longer, so that a second press does not reach the screen that follows.
-  auto advance = [&](const char* key, const std::function<bool(const Screen&)>& was, const std::string& name,
-                     const std::function<bool(const Screen&)>& is, double seconds, double retrySeconds = 20,
-                     int retryFrames = 90) {
-    for (int attempt = 0; attempt < 3; ++attempt) {
-      s.Press(key);
-      if (s.WaitForFrames(is, retryFrames, retrySeconds)) break;
-      if (!was(s.Current())) break;
-    }
-    return reach(name, is, seconds);
+  auto reach = [&](const std::string& name, const std::function<bool(const GameState&)>& state, const std::string& what,
+                   const std::function<bool(const Screen&)>& is, int steps = 600) {
+    if (!s.Until(state, steps))
+      return judge(name, false, "the game's state never showed " + what + " in " + std::to_string(steps) + " steps");
+    return judge(name, s.Settled(is), "the state shows " + what + ", the screen does not");
+  };
+  // A key that leads to the next state, pressed again while the game does not take it.
+  auto advance = [&](int key, const char* keyName, const std::string& name,
+                     const std::function<bool(const GameState&)>& state, const std::string& what,
+                     const std::function<bool(const Screen&)>& is, int tries = 6, int steps = 60) {
+    if (!s.Press(key, state, tries, steps))
+      return judge(name, false,
+                   std::string(keyName) + " pressed " + std::to_string(tries) + " times did not bring " + what);
+    return reach(name, state, what, is);
   };
 
   // The title, after the start-up room; any key first (the input library takes it as the choice
   // of the keyboard), then the menu key.
-  ASSERT_TRUE(reach("01-title", IsTitle, 90));
-  s.Press("Shift_L");
-  ASSERT_TRUE(advance("Return", IsTitle, "02-user-list", IsUserList, 20));
+  ASSERT_TRUE(reach(
+      "01-title", [](const GameState& st) { return InRoom(st, kTitleRoom) && st.Number("oTitle.AllowStart") == 1; },
+      "the title faded in", IsTitle, 3000));
+  const auto never = [](const GameState&) { return false; };
+  s.Until(never, 20);
+  s.Press(kShift, never, 1, 20);
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "02-user-list", [](const GameState& st) { return InMenu(st, kUserList); }, "the user list",
+      IsUserList, 10));
   // The first slot is empty: the name entry. "A" at the grid's first cell, down to "Ok".
-  ASSERT_TRUE(advance("Return", [](const Screen& sc) { return IsUserList(sc) && !FirstSlotNamed(sc); }, "03-name-grid",
-                      IsNameGrid, 20));
-  // Each key waited for on the screen: a press the game missed is pressed again, and no press
-  // goes on to type a second letter.
-  for (int attempt = 0; attempt < 3 && !s.WaitForFrames(NameBegun, attempt == 0 ? 0 : 90, 20); ++attempt)
-    s.Press("Return");
-  EXPECT_TRUE(s.WaitFor(NameBegun, 1)) << "the letter A is not entered";
-  // Down is held until the cursor is well on its way (let go within its first 5 pixels, it turns
-  // back to the row it left), then let go, and the cursor is waited for on the next row; so many
-  // frames as that takes, fast or slow.
-  const int firstRow = GridCursorRow(s.Current());
-  const auto atRest = [&](int at) {  // on a row, not between two
-    const int off = ((at - firstRow) % kGridRowPitch + kGridRowPitch) % kGridRowPitch;
-    return off <= 4 || off >= kGridRowPitch - 4;
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "03-name-grid", [](const GameState& st) { return InMenu(st, kNameEntry); }, "the name entry",
+      IsNameGrid));
+  EXPECT_TRUE(s.Press(kEnter, [](const GameState& st) { return st.Text("oMenu.NameEntry_Name") == "\"A\""; }))
+      << "the letter A is not entered; " << s.Seen();
+  EXPECT_TRUE(s.Shows(NameBegun)) << "the state has the letter A, the grid's header does not show it";
+  // Down held chains the cursor from row to row and stops it at the grid's last row, where it
+  // is let go once it rests there.
+  const auto okRow = [](const GameState& st) {
+    return st.Number("oMenu.NameEntryCross_GridY") == st.Number("global.LetterGridRows") - 1 &&
+           st.Number("oMenu.NameEntryCross_Y") == st.Number("oMenu.NameEntryCross_MoveEndY");
   };
-  for (int presses = 0; presses < 12; ++presses) {
-    const int row = GridCursorRow(s.Current());
-    if (row >= kGridLastRow) break;
-    x.Down("Down");
-    s.WaitFor([&](const Screen& sc) { return GridCursorRow(sc) >= row + kGridRowPitch / 3; }, 20);
-    x.Up("Down");
-    s.WaitFor([&](const Screen& sc) {
-      const int at = GridCursorRow(sc);
-      return at > row + kGridRowPitch / 2 && atRest(at);
-    }, 20);
-  }
-  EXPECT_GE(GridCursorRow(s.Current()), kGridLastRow) << "the grid's cursor does not reach \"Ok\"";
-  ASSERT_TRUE(advance("Return", IsNameGrid, "04-user-list-with-the-new-user",
-                      [](const Screen& sc) { return IsUserList(sc) && FirstSlotNamed(sc); }, 20));
-  ASSERT_TRUE(advance("Return", IsUserList, "05-user-menu", IsUserMenu, 20));
-  ASSERT_TRUE(advance("Return", IsUserMenu, "06-new-game-menu", IsNewGameMenu, 20));
-  // Return in the dungeon opens the inventory: a press repeated too soon would cover the view.
-  ASSERT_TRUE(advance("Return", IsNewGameMenu, "07-dungeon", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 90,
-                      60, 600));
+  EXPECT_TRUE(s.Hold({kDown}, okRow, 600))
+      << "Down held does not bring the grid's cursor to its last row; " << s.Seen();
+  EXPECT_TRUE(s.Until(okRow, 20)) << "the grid's cursor did not stay on its last row; " << s.Seen();
+  EXPECT_TRUE(s.Shows([](const Screen& sc) { return GridCursorRow(sc) >= kGridLastRow; }))
+      << "the state has the grid's cursor on \"Ok\", the screen does not (its line at y " << GridCursorRow(s.Current())
+      << ")";
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "04-user-list-with-the-new-user", [](const GameState& st) { return InMenu(st, kUserList); },
+      "the user list", [](const Screen& sc) { return IsUserList(sc) && FirstSlotNamed(sc); }));
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "05-user-menu", [](const GameState& st) { return InMenu(st, kNewUserMenu); },
+      "the new user's menu", IsUserMenu));
+  ASSERT_TRUE(advance(
+      kEnter, "Return", "06-new-game-menu", [](const GameState& st) { return InMenu(st, kNewGameMenu); },
+      "the new game's menu", IsNewGameMenu));
+  // The press is taken when the game leaves for the dungeon's room, which it does in the step
+  // that reads it; only a press not taken is repeated, so that no second one reaches the
+  // dungeon, where Return opens the inventory. The level is built and faded in after that.
+  const bool started = s.Press(
+      kEnter, [](const GameState& st) { return InRoom(st, kDungeonRoom); }, 6, 120);
+  ASSERT_TRUE(started ? reach(
+                            "07-dungeon",
+                            [](const GameState& st) { return OnLevel(st, 0) && st.Number("oIntro.State") == 3; },
+                            "level 0 faded in", [](const Screen& sc) { return IsDungeon(sc) && ViewLit(sc); }, 3000)
+                      : judge("07-dungeon", false, "Return pressed 6 times did not start the game"));
 
   // The view's light, to tell the lightning's flashes from it.
   const double lit = ViewBrightness(s.Current());
+  const auto calm = [&](const Screen& sc) { return Calm(sc, lit); };
 
   // The hero at his start, in the view, once the intro's walk-in has brought him there and he
   // stands (the keys move him only then).
-  std::optional<std::pair<double, double>> last;
-  const bool heroSeen = s.WaitFor(
-      [&](const Screen& sc) {
-        const auto at = HeroInView(sc);
-        const bool still = at && last && std::abs(at->first - last->first) < 0.5 && std::abs(at->second - last->second) < 0.5;
-        last = at;
-        return IsDungeon(sc) && still;
-      },
-      20);
-  const std::string heroFault = s.Milestone("08-hero-at-his-start");
-  EXPECT_TRUE(heroSeen) << "the hero is not standing in the game's view at his start (his portrait on the HUD "
-                        << (PortraitSeen(s.Current()) ? "is" : "is not") << " seen by the same test)";
-  EXPECT_EQ(heroFault, "") << "08-hero-at-his-start: the whole screen is not drawn";
-  if (heroSeen) passed.push_back("08-hero-at-his-start");
-  if (heroFault.empty()) whole.push_back("08-hero-at-his-start");
+  const bool standing =
+      s.Until([](const GameState& st) { return st.Number("oTavin.State") == kStanding; }, 600) && s.AtRest(600);
+  judge("08-hero-at-his-start", standing && s.Shows([&](const Screen& sc) {
+    return IsDungeon(sc) && calm(sc) && HeroAt(sc, HeroPlace(s.State())).has_value();
+  }),
+        !standing ? "the hero does not come to stand after the intro's walk-in"
+                  : std::string(
+                        "the state has the hero standing, the view does not show him there (his portrait on the HUD ") +
+                        (PortraitSeen(s.Current()) ? "is" : "is not") + " seen by the same test)");
 
-  // Each arrow key held walks him that way, measured against the floor.
+  // Each arrow key held walks him that way: held until the state has him 8 game pixels on, let
+  // go, and once he stands the screen shows him moved that way against the floor.
   struct Walk {
-    const char* key;
+    int key;
+    const char* name;
     bool horizontal;
     int sign;
   };
   int step = 9;
-  for (const Walk w : {Walk{"Left", true, -1}, Walk{"Right", true, 1}, Walk{"Up", false, -1}, Walk{"Down", false, 1}}) {
-    const std::string name = Numbered(step++, std::string("hero-walked-") + w.key);
-    s.Settle(0.3);
-    s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
+  for (const Walk w : {Walk{kLeft, "Left", true, -1}, Walk{kRight, "Right", true, 1}, Walk{kUp, "Up", false, -1},
+                       Walk{kDown, "Down", false, 1}}) {
+    const std::string name = Numbered(step++, std::string("hero-walked-") + w.name);
+    const char* along = w.horizontal ? "oTavin.x" : "oTavin.y";
+    const char* across = w.horizontal ? "oTavin.y" : "oTavin.x";
+    if (!s.AtRest(600) || !s.Shows(calm)) {
+      judge(name, false, "the hero and the view never came to rest before the walk");
+      continue;
+    }
     const CBitmap32 before = s.Picture();
     const Screen then{before, Fit::For(before.width, before.height)};
-    // Held until he is seen 8 game pixels on, a few steps of his walk, and let go.
-    const auto walkedOn = [&](const Screen& sc) {
-      const auto from = HeroInView(then), at = HeroInView(sc);
-      if (!from || !at) return false;
-      const double along = w.horizontal ? at->first - from->first : at->second - from->second;
-      return (along - FloorShift(then, sc, w.horizontal)) * w.sign >= 8;
-    };
-    s.HoldUntil(w.key, walkedOn, 20);
-    s.Settle(0.4);
-    s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
-    const Screen now = s.Current();
-    const std::string fault = s.Milestone(name);
-    const auto from = HeroInView(then), to = HeroInView(now);
-    bool walked = false;
-    std::string seen = "the hero is not in the view";
-    if (from && to) {
-      const double along = w.horizontal ? to->first - from->first : to->second - from->second;
-      const double across = w.horizontal ? to->second - from->second : to->first - from->first;
-      const double moved = along - FloorShift(then, now, w.horizontal);
-      walked = moved * w.sign >= 2 && std::abs(across) <= std::max(2.0, std::abs(moved) / 2);
-      seen = "moved " + std::to_string(moved) + " game pixels along, " + std::to_string(across) + " across";
+    const GameState start = s.State();
+    const double fromAlong = start.Number(along), fromAcross = start.Number(across);
+    const bool walked = s.Hold(
+        {w.key}, [&](const GameState& st) { return (st.Number(along) - fromAlong) * w.sign >= 8; }, 600);
+    const bool stood = s.AtRest(600);
+    const double movedAlong = s.State().Number(along) - fromAlong, movedAcross = s.State().Number(across) - fromAcross;
+    const std::string state =
+        "the state has him moved " + std::to_string(movedAlong) + " along, " + std::to_string(movedAcross) + " across";
+    if (!walked || !stood) {
+      judge(name, false,
+            std::string(walked ? "he walked, then never came to rest" : "the key held did not walk him 8 pixels") +
+                "; " + state);
+      continue;
     }
-    EXPECT_TRUE(walked) << name << ": " << seen;
-    EXPECT_EQ(fault, "") << name << ": the whole screen is not drawn";
-    if (walked) passed.push_back(name + " (" + seen + ")");
-    if (fault.empty()) whole.push_back(name);
+    // The screen's measure: the hero's colours about his place before and after, against the
+    // floor's shift (the camera follows him), agree with the state's move within a few pixels
+    // (his pose differs, facing the way he walked).
+    const ViewPlace place0 = HeroPlace(start), place1 = HeroPlace(s.State());
+    std::string seen = "the hero is not in the view where the state has him";
+    const auto shown = [&](const Screen& sc) {
+      const auto from = HeroAt(then, place0), to = HeroAt(sc, place1);
+      if (!calm(sc) || !from) return false;
+      if (!to) {
+        seen = "the hero is not in the view where the state has him after the walk";
+        return false;
+      }
+      const double a = w.horizontal ? to->first - from->first : to->second - from->second;
+      const double c = w.horizontal ? to->second - from->second : to->first - from->first;
+      const double moved = a - FloorShift(then, sc, w.horizontal);
+      seen = "moved " + std::to_string(moved) + " game pixels along, " + std::to_string(c) + " across";
+      return std::abs(moved - movedAlong) <= 3 && std::abs(c - movedAcross) <= 3;
+    };
+    const bool moved = movedAlong * w.sign >= 8 && std::abs(movedAcross) <= 1;
+    if (judge(name, moved && s.Shows(shown), state + "; the screen has him " + seen))
+      passed.back() += " (" + seen + "; " + state + ")";
   }
 
   // The pause menu, the map and the inventory: each opened over the view by its key, the HUD
-  // staying, and closed by it again.
+  // staying, and closed by it again. The state tells when the key was taken, when the overlay is
+  // fully open and when it is gone.
   struct Overlay {
     const char* name;
-    const char* open;
-    const char* close;
+    int key;
+    const char* keyName;
+    std::function<bool(const GameState&)> taken, open, closing, closed;
     std::function<bool(const Screen& shown, const Screen& plain)> is;
   };
   const Overlay overlays[] = {
-      {"pause-menu", "Escape", "Escape",
+      {"pause-menu", 27, "Escape", [](const GameState& st) { return st.Number("#oMenu_Game") > 0; },
+       [](const GameState& st) { return st.Number("#oMenu_Game") > 0 && st.Number("oMenu_Game.Open") == 0; },
+       [](const GameState& st) { return st.Number("#oMenu_Game") == 0 || st.Number("oMenu_Game.Close") != 0; },
+       [](const GameState& st) { return st.Number("#oMenu_Game") == 0; },
        [](const Screen& shown, const Screen& plain) { return shown.Difference(plain, 560, 160, 480, 600) > 10; }},
       // The map's plate covers nearly all of the view in one colour.
-      {"map", "m", "m",
+      {"map", 'M', "m", [](const GameState& st) { return st.Number("#oMap") > 0; },
+       [](const GameState& st) { return st.Number("#oMap") > 0 && st.Number("oMap.Open") == 0; },
+       [](const GameState& st) { return st.Number("#oMap") == 0 || st.Number("oMap.Close") != 0; },
+       [](const GameState& st) { return st.Number("#oMap") == 0; },
        [](const Screen& shown, const Screen&) {
          const Rgb plate = shown.Pixel(800, 200);
          int same = 0, all = 0;
@@ -596,21 +682,40 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
            }
          return same * 10 >= all * 7;
        }},
-      {"inventory", "Return", "Return",
+      {"inventory", kEnter, "Return", [](const GameState& st) { return st.Number("#oInventory") > 0; },
+       [](const GameState& st) {
+         return st.Number("#oInventory") > 0 && st.Number("global.Inventory.Bags[5].Status") == 2;
+       },
+       [](const GameState& st) {
+         return st.Number("#oInventory") == 0 || st.Number("global.Inventory.Bags[5].Status") == 3;
+       },
+       [](const GameState& st) { return st.Number("#oInventory") == 0; },
        [](const Screen& shown, const Screen& plain) { return shown.Difference(plain, 560, 240, 480, 320) > 10; }},
   };
   for (const Overlay& o : overlays) {
-    s.Settle(0.3);
-    s.WaitFor([&](const Screen& sc) { return Calm(sc, lit); }, 5);
+    const std::string opened = Numbered(step++, o.name), closed = Numbered(step++, std::string(o.name) + "-closed");
+    if (!s.AtRest(600) || !s.Shows(calm)) {
+      judge(opened, false, "the hero and the view never came to rest before the key");
+      continue;
+    }
     const CBitmap32 plainPicture = s.Picture();
     const Screen plain{plainPicture, Fit::For(plainPicture.width, plainPicture.height)};
     auto shown = [&](const Screen& sc) { return HeartsShown(sc) && o.is(sc, plain); };
     auto gone = [&](const Screen& sc) { return IsDungeon(sc) && !o.is(sc, plain); };
-    if (advance(o.open, gone, Numbered(step++, o.name), shown, 30))
-      advance(o.close, shown, Numbered(step++, std::string(o.name) + "-closed"), gone, 30);
+    const std::string what = std::string("the ") + o.name;
+    if (!s.Press(o.key, o.taken)) {
+      judge(opened, false, std::string(o.keyName) + " pressed 6 times did not open " + what);
+      continue;
+    }
+    if (!reach(opened, o.open, what + " fully open", shown)) continue;
+    if (!s.Press(o.key, o.closing)) {
+      judge(closed, false, std::string(o.keyName) + " pressed 6 times did not close " + what);
+      continue;
+    }
+    reach(closed, o.closed, what + " gone", gone);
   }
 
-  EXPECT_FALSE(game.Ended()) << "the game ended\n" << Tail(s.Output());
+  EXPECT_TRUE(game.Running()) << "the game ended or stopped answering: " << game.Error() << "\n" << Tail(s.Output());
   EXPECT_EQ(s.Output().find("ERROR in action"), std::string::npos) << Tail(s.Output());
   std::string list, drawn;
   for (const std::string& p : passed) list += "\n  " + p;

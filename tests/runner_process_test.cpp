@@ -21,6 +21,8 @@
 #include "runner/base/shared_runner_block.h"
 #include "tests/fixtures/runner/value/address_space_test_support.h"
 #include "tests/support/process_runner.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/xvfb_server.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/header_chunk.h"
 #include "tools/datawin/room_chunk.h"
@@ -287,6 +289,55 @@ TEST(RunnerProcess, NoWindowToShowIsReportedWithExitCodeOne) {
   for (int i = 0; i < 3; ++i) {
     if (had[i]) setenv(saved[i], values[i].c_str(), 1);
     else unsetenv(saved[i]);
+  }
+  fs::remove(game);
+}
+
+// A display number no X server holds now: neither its socket nor its lock file is there.
+int FreeXDisplay() {
+  for (int n = 170; n < 240; ++n) {
+    const std::string number = std::to_string(n);
+    if (!fs::exists("/tmp/.X11-unix/X" + number) && !fs::exists("/tmp/.X" + number + "-lock")) return n;
+  }
+  return -1;
+}
+
+// With SDL_VIDEODRIVER=x11, the X display named by DISPLAY is waited for, for a bounded time: a
+// server that comes up while the runner waits gets the window, and one that never answers ends
+// the run with 1 and the display named.
+TEST(RunnerProcess, AnXDisplayThatAnswersLateGetsTheWindowAndOneThatNeverDoesIsNamed) {
+  if (bw::test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (the xvfb package; ./dev installs it)";
+  const std::string game = WriteGameFile("bw_late_display");
+  const int number = FreeXDisplay();
+  ASSERT_GE(number, 0) << "no free X display number from 170 to 239";
+  const std::string display = ":" + std::to_string(number);
+  bw::test::ScopedVariable video("SDL_VIDEODRIVER", "x11");
+  bw::test::ScopedVariable named("DISPLAY", display);
+  {
+    SCOPED_TRACE("no server ever");
+    bw::test::ScopedVariable wait("BW_X_DISPLAY_WAIT_SECONDS", "1");
+    Runner r({"-game", game});
+    const int code = r.FinishWithin(60000);
+    ASSERT_NE(code, bw::test::ProcessRunner::kStillRunning) << "the run did not end\n" << r.Output();
+    EXPECT_EQ(code, 1) << r.Output();
+    EXPECT_NE(r.Output().find("the X display \"" + display + "\" (DISPLAY) did not accept a connection within 1 s"),
+              std::string::npos)
+        << r.Output();
+    EXPECT_NE(r.Output().find("Failed to create mainwindow"), std::string::npos) << r.Output();
+    EXPECT_EQ(r.Output().find("Entering main loop."), std::string::npos) << r.Output();
+  }
+  {
+    SCOPED_TRACE("a server that starts once the runner waits for it");
+    // Far longer than any start of the server: the run must get its window, however slow.
+    bw::test::ScopedVariable wait("BW_X_DISPLAY_WAIT_SECONDS", "300");
+    Runner r({"-game", game});
+    ASSERT_TRUE(r.WaitFor("(DISPLAY) does not answer yet")) << "the runner never said it waits for " << display
+                                                            << "\n" << r.Output();
+    bw::test::XvfbServer server(640, 480, number, 1);
+    ASSERT_TRUE(server.Running()) << server.Error();
+    ASSERT_TRUE(r.WaitFor("Entering main loop.")) << "no main loop once " << display << " answered\n" << r.Output();
+    r.Signal(SIGTERM);
+    EXPECT_EQ(r.FinishWithin(60000), 0) << r.Output();
   }
   fs::remove(game);
 }

@@ -2,7 +2,9 @@
 // sprite of the game's manifest is made into a font by the runner, and each character of its
 // declared range is cut from the texture page at the frame the font's glyph names. At the size
 // the game draws them,
-// - no two characters of a font share one picture, and only a space is blank;
+// - no two characters of a font share one picture, and only a space and the control characters
+//   a range runs through are blank;
+// - the dialogue font draws its answer cursor, U+0088, as a mark pointing right;
 // - no letter or digit has its strokes run together into a solid block (a 3 x 3 square of ink
 //   is more than any stroke of these sizes is wide, so one means the counters between strokes
 //   filled in: an M drawn as a block, an X as an I);
@@ -40,6 +42,9 @@
 namespace bw::sprite_font_glyphs_test {
 
 namespace {
+
+// The dialogue box's answer cursor, U+0088.
+constexpr char32_t kAnswerCursor = U'\x88';
 
 // A glyph as a picture of rows, '#' where the frame has ink.
 using Picture = std::vector<std::string>;
@@ -250,7 +255,8 @@ TEST_F(ShippedSpriteFonts, EveryCharacterOfAFontHasAPictureOfItsOwn) {
     for (const auto& [c, picture] : f.glyphs) {
       bool blank = true;
       for (const std::string& row : picture) blank = blank && row.find('#') == std::string::npos;
-      if (c == U' ' || c == 127) {
+      // The control characters a code range runs through are blank, but for the answer cursor.
+      if (c == U' ' || (c >= 127 && c < 160 && c != kAnswerCursor)) {
         EXPECT_TRUE(blank) << f.name << ": " << Named(c) << " has ink" << Shown(picture);
         continue;
       }
@@ -259,6 +265,26 @@ TEST_F(ShippedSpriteFonts, EveryCharacterOfAFontHasAPictureOfItsOwn) {
       EXPECT_TRUE(fresh) << f.name << ": " << Named(c) << " looks like " << Named(other->second) << Shown(picture);
     }
   }
+}
+
+// The dialogue box marks the chosen answer with this character of its font.
+TEST_F(ShippedSpriteFonts, TheDialogueFontDrawsTheAnswerCursorAsAMarkPointingRight) {
+  const ShippedFont* blue = nullptr;
+  for (const ShippedFont& f : fonts_) blue = f.name == "sFont_Blue" ? &f : blue;
+  ASSERT_NE(blue, nullptr);
+  const Picture* cursor = nullptr;
+  for (const auto& [c, picture] : blue->glyphs) cursor = c == kAnswerCursor ? &picture : cursor;
+  ASSERT_NE(cursor, nullptr) << "the dialogue font has no glyph for U+0088";
+  // Its columns of ink, left to right: the tallest first, none taller than the one before.
+  std::vector<int> column;
+  for (size_t x = 0; x < (*cursor)[0].size(); ++x) {
+    int ink = 0;
+    for (const std::string& row : *cursor) ink += row[x] == '#';
+    if (ink > 0) column.push_back(ink);
+  }
+  ASSERT_GE(column.size(), 2u) << Shown(*cursor);
+  EXPECT_GE(column[0], 5) << Shown(*cursor);
+  for (size_t k = 1; k < column.size(); ++k) EXPECT_LT(column[k], column[k - 1]) << Shown(*cursor);
 }
 
 TEST_F(ShippedSpriteFonts, NoLetterOrDigitHasItsStrokesRunTogether) {

@@ -33,14 +33,19 @@ TEST(UserSaveKill, AKillDuringSavesNeverLeavesTheUsersFileUnreadable) {
     {
       test::NoRasterRun noRaster;  // reads no pixel
       test::ProcessRunner saving(test::BuildProgramPath("brasswick_usersaveprobe"), {"-game", game});
-      ASSERT_TRUE(saving.WaitFor("probe saved", savesBeforeKill)) << saving.Output();
+      ASSERT_TRUE(saving.WaitFor("probe saved", savesBeforeKill))
+        << "fewer than " << savesBeforeKill << " saves said before the program ended or the wait ran out\n"
+        << saving.Output();
       saving.Signal(SIGKILL);
       EXPECT_EQ(saving.Finish(), -1);
     }
     setenv("BW_USER_SAVE_PROBE", "check", 1);
     test::NoRasterRun noRaster;  // reads no pixel
     test::ProcessRunner check(test::BuildProgramPath("brasswick_usersaveprobe"), {"-game", game});
-    ASSERT_EQ(check.Finish(), 0) << check.Output();
+    // The bound only keeps a read that hangs from holding the suite.
+    const int code = check.FinishWithin(120000);
+    ASSERT_EQ(code, 0) << (code == test::ProcessRunner::kStillRunning ? "the check still runs after 120 s\n" : "")
+                       << check.Output();
     EXPECT_NE(check.Output().find("probe users 5 first Saved"), std::string::npos)
         << "after " << savesBeforeKill << " steps of saves: " << check.Output();
   }

@@ -9,11 +9,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -23,12 +26,38 @@ extern char** environ;
 
 namespace {
 
-// The commands the game may run and the programs they start.
+// The chess engine: "stockfish" in the first folder of PATH that holds it as a runnable file,
+// else Debian's place for it; "" when there is none. Only absolute folders of PATH are looked
+// in (an empty or relative entry would name the game's working folder), and the path found is
+// started directly, never through a shell.
+std::string ChessEngine() {
+  const char* path = std::getenv("PATH");
+  const std::string folders = path != nullptr ? path : "";
+  for (size_t start = 0; start <= folders.size();) {
+    const size_t end = std::min(folders.find(':', start), folders.size());
+    const std::string folder = folders.substr(start, end - start);
+    start = end + 1;
+    if (folder.empty() || folder[0] != '/') continue;
+    const std::string candidate = folder + "/stockfish";
+    struct stat st;
+    if (stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+  }
+  if (access("/usr/games/stockfish", X_OK) == 0) return "/usr/games/stockfish";
+  return "";
+}
+
+// The commands the game may run. Each starts the chess engine, looked for at every start,
+// unless a test has named another program for it.
 std::map<std::string, std::string>& Programs() {
   static std::map<std::string, std::string> programs = {
-      {"data\\sf.exe", "/usr/games/stockfish"},
-      {"data/sf.exe", "/usr/games/stockfish"},
+      {"data\\sf.exe", ""},
+      {"data/sf.exe", ""},
   };
+  return programs;
+}
+std::map<std::string, std::string>& ProgramsForTests() {
+  static std::map<std::string, std::string> programs;
   return programs;
 }
 
@@ -127,9 +156,12 @@ extern "C" {
 // library runs or the program cannot be started.
 __attribute__((visibility("default"))) double ProcessExecuteAsync(const char* command) {
   std::lock_guard<std::mutex> hold(g_lock);
-  auto it = Programs().find(command ? command : "");
-  if (it == Programs().end() || it->second.empty()) return -1;
-  const std::string program = it->second;
+  const std::string name = command ? command : "";
+  const auto set = ProgramsForTests().find(name);
+  std::string program;
+  if (set != ProgramsForTests().end()) program = set->second;
+  else if (Programs().count(name) != 0) program = ChessEngine();
+  if (program.empty()) return -1;
   int toChild[2], fromChild[2];
   if (pipe2(toChild, O_CLOEXEC) != 0) return -1;
   if (pipe2(fromChild, O_CLOEXEC) != 0) {
@@ -258,10 +290,12 @@ __attribute__((visibility("default"))) double ProcIdKill(double id) {
 }
 
 // For test programs only, never bound as a package function: the program a command starts
-// (an empty path: the command starts nothing).
+// (an empty path: the command starts nothing; null: the command's own program again).
 __attribute__((visibility("default"))) void ProcessExecute_SetProgramForTests(const char* command, const char* path) {
   std::lock_guard<std::mutex> hold(g_lock);
-  Programs()[command ? command : ""] = path ? path : "";
+  // A null path puts back the command's own program.
+  if (path == nullptr) ProgramsForTests().erase(command ? command : "");
+  else ProgramsForTests()[command ? command : ""] = path;
 }
 
 }  // extern "C"

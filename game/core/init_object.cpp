@@ -1,6 +1,7 @@
 // The start-up object `oInit`: makes the sprite fonts, reads options.ini, asks for the audio
-// groups, brings the window to full screen in timed stages while "LOADING..." shows, then runs the
-// game's data set-up INIT once from its Post-Draw event and moves on to the next room.
+// groups (the game's error log names a group file that is missing), brings the window to full
+// screen in timed stages while "LOADING..." shows, then runs the game's data set-up INIT once
+// from its Post-Draw event and moves on to the next room.
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
@@ -23,6 +24,9 @@ BW_FUNCTION(window_get_fullscreen);
 BW_FUNCTION(window_set_showborder);
 BW_FUNCTION(window_enable_borderless_fullscreen);
 BW_FUNCTION(audio_group_load);
+BW_FUNCTION(file_exists);
+BW_FUNCTION(string);
+BW_FUNCTION(Error_Log);
 BW_FUNCTION(draw_set_colour);
 BW_FUNCTION(draw_rectangle);
 BW_FUNCTION(draw_set_font);
@@ -86,8 +90,14 @@ BW_OBJECT_EVENT(oInit, Create, 0) {
     Self(alarm)[2] = 3;
   }
 
-  Call(audio_group_load, asset::agMusic);
-  Call(audio_group_load, asset::agSFX);
+  // A group whose file is gone plays nothing; the game's error log names the file, so that a
+  // player who hears no sound learns what to restore.
+  for (const int32_t group : {asset::agMusic, asset::agSFX}) {
+    if (Call(audio_group_load, group).Truthy()) continue;
+    const Value file = Value("audiogroup") + Call(string, group) + Value(".dat");
+    if (!Call(file_exists, file).Truthy())
+      Call(Error_Log, Value("The sound file ") + file + Value(" was not found beside the game's data file: the game plays without it"));
+  }
 }
 
 BW_OBJECT_EVENT(oInit, Alarm, 0) {

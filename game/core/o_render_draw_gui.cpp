@@ -4,6 +4,9 @@
 // next. Game pixels become buffer pixels by subtracting the camera position and scaling by 4;
 // the game area's 288-pixel offset is added only when a buffer is copied back.
 
+#include <algorithm>
+#include <cmath>
+
 #include "game/core/asset_ids.h"
 #include "game/core/builtin_global.h"
 #include "game/core/routine.h"
@@ -100,6 +103,12 @@ BW_FUNCTION(max);
 BW_FUNCTION(PixelRender);
 BW_FUNCTION(CRT_Do);
 BW_FUNCTION(CRT_Do_Stretch);
+BW_FUNCTION(display_get_gui_width);
+BW_FUNCTION(display_get_gui_height);
+BW_FUNCTION(view_get_wport);
+BW_FUNCTION(view_get_hport);
+BW_FUNCTION(surface_get_width);
+BW_FUNCTION(surface_get_height);
 
 // The game area from its second column, 1023 columns wide, so the copy still ends at the area's
 // right edge.
@@ -227,6 +236,16 @@ void HeatPass(RoutineFrame& f) {
   CopyBufferBack(f);
 }
 
+// The application surface takes the window's size and holds the frame's 1600 x 900 ports scaled
+// to it: buffer pixels of the frame become the surface's by this scale (1 in a 1600 x 900 window).
+struct SurfaceScale {
+  Value x, y;
+};
+SurfaceScale ApplicationSurfaceScale(RoutineFrame& f) {
+  const Value app = BuiltinGlobal(f, application_surface);
+  return {f.Call(surface_get_width, app) / f.Call(view_get_wport, 0), f.Call(surface_get_height, app) / f.Call(view_get_hport, 0)};
+}
+
 void FadePass(RoutineFrame& f) {
   if (!f.Call(surface_exists, f.Global(RoomFadeSurface)).Truthy()) f.Global(RoomFadeSurface) = f.Call(surface_create, 256, 224);
   f.Call(draw_set_colour, c_black);
@@ -245,31 +264,44 @@ void FadePass(RoutineFrame& f) {
     f.Call(gpu_set_blendmode, 0);
   }
   f.Call(surface_reset_target);
+  const SurfaceScale scale = ApplicationSurfaceScale(f);
   f.Call(surface_set_target, BuiltinGlobal(f, application_surface));
-  f.Call(draw_surface_ext, f.Global(RoomFadeSurface), kAreaLeft, kAreaTop, 4, 4, 0, c_white, 1);
+  f.Call(draw_surface_ext, f.Global(RoomFadeSurface), scale.x * kAreaLeft, scale.y * kAreaTop, scale.x * 4, scale.y * 4, 0,
+         c_white, 1);
   f.Call(surface_reset_target);
 }
 
 // A 4-pixel black frame hides the shaking picture's edges.
 void ShakeBorderPass(RoutineFrame& f) {
+  const SurfaceScale scale = ApplicationSurfaceScale(f);
+  const double sx = scale.x.Real(), sy = scale.y.Real();
   f.Call(surface_set_target, BuiltinGlobal(f, application_surface));
   f.Call(draw_set_colour, c_black);
-  const int right = kAreaLeft + kAreaW - 1, bottom = kAreaTop + kAreaH - 1;
-  for (int k = 0; k < 4; ++k) f.Call(draw_rectangle, kAreaLeft + k, kAreaTop + k, right - k, bottom - k, true);
+  // The frame's edges and width scaled with the surface, a pixel wide at the least.
+  const double left = std::floor(kAreaLeft * sx), top = std::floor(kAreaTop * sy);
+  const double right = std::floor((kAreaLeft + kAreaW) * sx) - 1, bottom = std::floor((kAreaTop + kAreaH) * sy) - 1;
+  const int width = std::max(1, static_cast<int>(std::lround(4 * std::min(sx, sy))));
+  for (int k = 0; k < width; ++k) f.Call(draw_rectangle, left + k, top + k, right - k, bottom - k, true);
   f.Call(draw_set_colour, c_white);
   f.Call(surface_reset_target);
 }
 
+// The arcade screen's rectangle and view 1's port are in port pixels, the frame's 1600 x 900.
+// The GUI is the application surface, which takes the window's size and holds the ports scaled
+// to it, so both are scaled by the GUI over view 0's port, which spans the frame: in a window of
+// half the frame's size the screen is half as large and still over the game area.
 void ArcadePass(RoutineFrame& f) {
+  const Value sx = f.Call(display_get_gui_width) / f.Call(view_get_wport, 0);
+  const Value sy = f.Call(display_get_gui_height) / f.Call(view_get_hport, 0);
   // A half-dark backdrop over view 1's port, from the top of the window.
   f.Call(draw_set_colour, c_black);
   f.Call(draw_set_alpha, 0.5);
-  f.Call(draw_rectangle, f.Self(View1X), 0, f.Self(View1X2), f.Self(View1Y2), false);
+  f.Call(draw_rectangle, f.Self(View1X) * sx, 0, (f.Self(View1X2) + 1) * sx - 1, (f.Self(View1Y2) + 1) * sy - 1, false);
   f.Call(draw_set_colour, c_white);
   f.Call(draw_set_alpha, 1);
-  f.Call(CRT_Do_Stretch, f.Global(ArcadeVP_Surface), f.Global(ArcadeVP_RenderX), f.Global(ArcadeVP_RenderY),
-         f.Global(ArcadeVP_RenderW), f.Global(ArcadeVP_RenderH), f.Global(ArcadeVP_Sizes), true, 0.2, true, 0.025, 80,
-         true, true, true, 0.04);
+  f.Call(CRT_Do_Stretch, f.Global(ArcadeVP_Surface), f.Global(ArcadeVP_RenderX) * sx, f.Global(ArcadeVP_RenderY) * sy,
+         f.Global(ArcadeVP_RenderW) * sx, f.Global(ArcadeVP_RenderH) * sy, f.Global(ArcadeVP_Sizes), true, 0.2, true,
+         0.025, 80, true, true, true, 0.04);
 }
 
 BW_OBJECT_EVENT(oRender, Draw, 64) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "tests/fixtures/game/core/controller_test_world.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
@@ -11,6 +13,9 @@
 #include "runner/graphics/surface_table.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/room_instance_lists.h"
+#include "runner/graphics/display_state.h"
+#include "runner/value/function_registry.h"
+#include "runner/value/rvalue_convert.h"
 
 namespace bw::game::o_render_test {
 
@@ -48,6 +53,10 @@ BW_VAR(UserIndex);
 BW_VAR(Prefs);
 BW_VAR(ArcadeVP_Show);
 BW_VAR(ShakeAmount);
+BW_VAR(ArcadeCam_W);
+BW_VAR(ArcadeCam_H);
+BW_VAR(ArcadeVP_Surface);
+BW_VAR(ArcadeVP_Sizes);
 
 class RenderController : public test::ControllerWorld {
  protected:
@@ -210,6 +219,163 @@ TEST_F(RenderController, TheFramePresentsTheApplicationSurfaceWhateverAlphaItsDr
   EXPECT_EQ(device_test_support::BackBufferPixel(10, 10) & 0xFFFFFFu, 0x649678u);
   Surface_Application().id = g_gameVars.applicationSurface = kNoApplicationSurface;
   Surface_Free(surface, false);
+}
+
+// The rectangles the arcade pass draws, in GUI pixels: the backdrop and the cabinet's screen.
+struct Rect {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+Rect g_backdrop, g_screen;
+void RecordRectangle(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  g_backdrop = {args[0].real, args[1].real, args[2].real, args[3].real};
+}
+void RecordStretched(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  g_screen = {args[1].real, args[2].real, args[1].real + args[3].real, args[2].real + args[4].real};
+}
+// The fade's mask as drawn onto the application surface (x, y, x scale, y scale), and every
+// rectangle of a pass in turn.
+double g_mask[4];
+std::vector<Rect> g_rectangles;
+void RecordSurfaceExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  for (int k = 0; k < 4; ++k) g_mask[k] = RValue_ToReal(&args[1 + k]);
+}
+void RecordRectangles(RValue&, CInstance*, CInstance*, int, RValue* args) {
+  g_rectangles.push_back({RValue_ToReal(&args[0]), RValue_ToReal(&args[1]), RValue_ToReal(&args[2]), RValue_ToReal(&args[3])});
+}
+// The screen's effect is no part of where it goes: its shader is left out.
+void NoShader(RValue&, CInstance*, CInstance*, int, RValue*) {}
+
+// The application surface, and so the GUI, takes the window's size and holds the frame's
+// 1600 x 900 ports scaled to it: a cabinet's screen is drawn inside the window and inside the
+// game area (view 1's port, 288 to 1312 by 0 to 896 of the frame) at every size, and the backdrop
+// dims the game area alone.
+TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEveryWindowSize) {
+  room_->views[0].visible = room_->views[1].visible = true;
+  room_->views[0].xport = room_->views[0].yport = 0;
+  room_->views[0].wport = 1600, room_->views[0].hport = 900;
+  room_->views[1].xport = 288, room_->views[1].yport = 0;
+  room_->views[1].wport = 1024, room_->views[1].hport = 896;
+  ASSERT_EQ(RunEvent("bws_Object_oRender_Create_0", render_), "");  // reads view 1's port
+  Value user = Struct();
+  Field(user, Prefs) = Array({true, true, true, false, true});
+  Glob(Users) = Array({user});
+  Glob(UserIndex) = 0;
+  Var(Spawn(oCamera, 0, 0, system_), ShakeAmount) = 0;
+  const std::pair<const char*, BuiltinRoutine> records[] = {
+      {"draw_rectangle", RecordRectangle}, {"draw_surface_stretched", RecordStretched}, {"shader_set", NoShader},
+      {"shader_set_uniform_f", NoShader},  {"shader_reset", NoShader}};
+  std::vector<std::pair<const char*, BuiltinRoutine>> saved;
+  for (const auto& [name, routine] : records) {
+    int id = -1;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    saved.push_back({name, g_builtinFunctions.entries[id].routine});
+    Function_Replace(name, routine);
+  }
+  DisplayState& display = Display_GetState();
+  const DisplayState before = display;
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1600, 900}, Size{800, 450}, Size{1280, 720}, Size{800, 500}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    const int32_t surface = Surface_Create(size.w, size.h, -1, 6);
+    ASSERT_GE(surface, 0);
+    Surface_Application().id = g_gameVars.applicationSurface = surface;
+    display.appSurfaceEnabled = true;
+    display.appSurfaceWidth = size.w, display.appSurfaceHeight = size.h;
+    // The platformer's 200 x 150 screen, shown four times enlarged.
+    Glob(ArcadeCam_W) = 200;
+    Glob(ArcadeCam_H) = 150;
+    Glob(ArcadeVP_Sizes) = Zeros(4);
+    Glob(ArcadeVP_Surface) = -1;
+    CallScriptAs(render_, "Arcade_SetVP");
+    Glob(ArcadeVP_Show) = true;
+    g_backdrop = g_screen = Rect{-1, -1, -1, -1};
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
+    EXPECT_EQ(RunEvent("bws_Object_oRender_Draw_64", render_), "");
+    const double sx = size.w / 1600.0, sy = size.h / 900.0;
+    const Rect area{288 * sx, 0, 1312 * sx, 896 * sy};
+    EXPECT_GE(g_screen.x1, area.x1);
+    EXPECT_GE(g_screen.y1, area.y1);
+    EXPECT_LE(g_screen.x2, area.x2);
+    EXPECT_LE(g_screen.y2, area.y2);
+    EXPECT_LE(g_screen.x2, size.w);
+    EXPECT_LE(g_screen.y2, size.h);
+    // Centred across the game area, and as large as the window allows the frame to be.
+    EXPECT_NEAR((g_screen.x1 + g_screen.x2) / 2, (area.x1 + area.x2) / 2, 1);
+    EXPECT_NEAR(g_screen.x2 - g_screen.x1, 800 * sx, 1);
+    EXPECT_NEAR(g_backdrop.x1, area.x1, 1);
+    EXPECT_NEAR(g_backdrop.x2, area.x2, 1);
+    EXPECT_NEAR(g_backdrop.y2, area.y2, 1);
+    Glob(ArcadeVP_Show) = false;
+    CallScriptAs(render_, "surface_free", {Glob(ArcadeVP_Surface).Get()});
+    Surface_Application().id = g_gameVars.applicationSurface = kNoApplicationSurface;
+    Surface_Free(surface, false);
+  }
+  display = before;
+  for (const auto& [name, routine] : saved) Function_Replace(name, routine);
+}
+
+// The room fade's iris and the shaking picture's black frame are drawn onto the application
+// surface, which holds the frame's ports scaled to the window's size: both cover the game area
+// (288 to 1312 by 0 to 896 of the frame) at every size, not the frame's pixels of a 1600 x 900
+// window.
+TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSize) {
+  room_->views[0].visible = true;
+  room_->views[0].xport = room_->views[0].yport = 0;
+  room_->views[0].wport = 1600, room_->views[0].hport = 900;
+  Value user = Struct();
+  Field(user, Prefs) = Array({true, true, true, false, true});
+  Glob(Users) = Array({user});
+  Glob(UserIndex) = 0;
+  Glob(ArcadeVP_Show) = false;
+  CInstance* camera = Spawn(oCamera, 0, 0, system_);
+  const std::pair<const char*, BuiltinRoutine> records[] = {{"draw_surface_ext", RecordSurfaceExt},
+                                                            {"draw_rectangle", RecordRectangles}};
+  std::vector<std::pair<const char*, BuiltinRoutine>> saved;
+  for (const auto& [name, routine] : records) {
+    int id = -1;
+    ASSERT_TRUE(Function_Find(name, &id)) << name;
+    saved.push_back({name, g_builtinFunctions.entries[id].routine});
+    Function_Replace(name, routine);
+  }
+  const int32_t trackedW = Surface_Application().trackedWidth, trackedH = Surface_Application().trackedHeight;
+  struct Size {
+    int w, h;
+  };
+  for (const Size size : {Size{1600, 900}, Size{800, 450}, Size{1280, 720}}) {
+    SCOPED_TRACE(std::to_string(size.w) + "x" + std::to_string(size.h));
+    const int32_t surface = Surface_Create(size.w, size.h, -1, 6);
+    ASSERT_GE(surface, 0);
+    Surface_Application().id = g_gameVars.applicationSurface = surface;
+    Surface_Application().trackedWidth = size.w, Surface_Application().trackedHeight = size.h;
+    const double sx = size.w / 1600.0, sy = size.h / 900.0;
+    // A fade at its black-out: the whole mask, four times its 256 x 224 over the game area.
+    Glob(RoomFadeBlackOut) = true;
+    Var(camera, ShakeAmount) = 0;
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(64));
+    EXPECT_EQ(RunEvent("bws_Object_oRender_Draw_64", render_), "");
+    EXPECT_NEAR(g_mask[0], 288 * sx, 1e-6);
+    EXPECT_NEAR(g_mask[1], 0, 1e-6);
+    EXPECT_NEAR(g_mask[0] + 256 * g_mask[2], 1312 * sx, 1e-6);
+    EXPECT_NEAR(256 * g_mask[2], 1024 * sx, 1e-6);
+    EXPECT_NEAR(224 * g_mask[3], 896 * sy, 1e-6);
+    // A shake: the outermost rectangle of the frame is the game area's edge.
+    Glob(RoomFadeBlackOut) = false;
+    Var(camera, ShakeAmount) = 2;
+    g_rectangles.clear();
+    EXPECT_EQ(RunEvent("bws_Object_oRender_Draw_64", render_), "");
+    ASSERT_FALSE(g_rectangles.empty());
+    EXPECT_NEAR(g_rectangles[0].x1, std::floor(288 * sx), 1e-6);
+    EXPECT_NEAR(g_rectangles[0].y1, 0, 1e-6);
+    EXPECT_NEAR(g_rectangles[0].x2, std::floor(1312 * sx) - 1, 1e-6);
+    EXPECT_NEAR(g_rectangles[0].y2, std::floor(896 * sy) - 1, 1e-6);
+    for (const Rect& r : g_rectangles) EXPECT_LE(r.x2, size.w - 1);
+    Surface_Application().id = g_gameVars.applicationSurface = kNoApplicationSurface;
+    Surface_Free(surface, false);
+  }
+  Surface_Application().trackedWidth = trackedW, Surface_Application().trackedHeight = trackedH;
+  for (const auto& [name, routine] : saved) Function_Replace(name, routine);
 }
 
 }  // namespace bw::game::o_render_test

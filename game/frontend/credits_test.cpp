@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,27 @@ class Credits : public test::ControllerWorld {
   CInstance* credits_ = nullptr;
   bool alt_ = false;
 };
+
+// The roll reads as this game's own: the twenty assets and twenty-two thanks name somebody or
+// something each, every one different, none a numbered stand-in such as "Friend 6".
+TEST_F(Credits, TheNamedLinesAreTheGamesOwnNotNumberedStandIns) {
+  std::set<std::string> seen;
+  auto check = [&](int first, int count) {
+    for (int line = first; line < first + count; ++line) {
+      const char* text = Var(credits_, TextArray)[line].Get().Text();
+      ASSERT_NE(text, nullptr) << line;
+      const std::string t = text;
+      EXPECT_FALSE(t.empty()) << line;
+      EXPECT_TRUE(seen.insert(t).second) << line << " repeats \"" << t << "\"";
+      const size_t blank = t.rfind(' ');
+      const bool numbered = blank != std::string::npos && blank + 1 < t.size() &&
+                            t.find_first_not_of("0123456789", blank + 1) == std::string::npos;
+      EXPECT_FALSE(numbered) << line << " is a stand-in: \"" << t << "\"";
+    }
+  };
+  check(23, 20);
+  check(54, 22);
+}
 
 TEST_F(Credits, TheBoxTheTextWindowAndTheLinesComeFromTheView) {
   EXPECT_EQ(Var(credits_, x).Real(), 72);

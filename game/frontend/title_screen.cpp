@@ -47,6 +47,8 @@ BW_FUNCTION(draw_set_halign);
 BW_FUNCTION(draw_set_font);
 BW_FUNCTION(draw_set_colour);
 BW_FUNCTION(draw_text);
+BW_FUNCTION(draw_text_transformed);
+BW_FUNCTION(display_get_gui_width);
 BW_FUNCTION(AltTabCheck);
 BW_FUNCTION(input_check_pressed);
 
@@ -154,6 +156,24 @@ BW_OBJECT_EVENT(oTitle, Draw, 0) {
   Call(draw_set_font, Global(Font_Small).Get());
   Call(draw_set_colour, kVersionColour);
   Call(draw_text, 8, 212, "1.2.1");
+  Call(draw_set_halign, 0);
+  Call(draw_set_colour, c_white);
+  Call(draw_set_alpha, 1);
+}
+
+// Until the menu verb is let through, a line at the foot says how to go on, fading out as the
+// picture fades in: the first seconds of the title are dark, and a player starting the game sees
+// that it has started. It is drawn over the GUI, where the room's contrast filter does not reach,
+// at the room's scale.
+BW_OBJECT_EVENT(oTitle, Draw, 64) {
+  if (Self(AllowStart).Truthy() || Call(instance_exists, oCredits).Truthy()) return;
+  const Value scale = Call(display_get_gui_width) / Value(400);
+  Call(draw_set_alpha, Call(lerp, 0.65, 0, Self(_Brightness).Get()));
+  Call(draw_set_halign, 1);
+  Call(draw_set_font, Global(Font_Small).Get());
+  Call(draw_set_colour, kVersionColour);
+  Call(draw_text_transformed, Value(200) * scale, Value(200) * scale,
+       Global(CanSkipTitle).Truthy() ? "PRESS RETURN TO SKIP" : "STARTING...", scale, scale, 0);
   Call(draw_set_halign, 0);
   Call(draw_set_colour, c_white);
   Call(draw_set_alpha, 1);

@@ -52,7 +52,7 @@ class TitleScreen : public test::ControllerWorld {
         {"application_surface_draw_enable", "audio_group_set_gain", "audio_play_sound", "audio_stop_all", "fx_create",
          "fx_set_parameter", "layer_set_fx", "layer_sequence_create", "instance_create_layer", "room_goto_next",
          "keyboard_check", "draw_set_alpha", "draw_set_halign", "draw_set_font", "draw_set_colour", "draw_text",
-         "instance_destroy"}));
+         "instance_destroy", "draw_text_transformed", "display_get_gui_width"}));
     test::Recorder().AnswerReal("fx_create", 5);
     test::Recorder().answers["audio_play_sound"] = [this](RValue& r, int, RValue*) { Result_SetReal(r, ++sounds_); };
     test::Recorder().answers["keyboard_check"] = [this](RValue& r, int, RValue*) { Result_SetReal(r, alt_); };
@@ -200,6 +200,39 @@ TEST_F(TitleScreen, TheVersionFadesInWithThePicture) {
               (std::vector<std::string>{alpha, "draw_set_halign(0)", "draw_set_font(7)", "draw_set_colour(13421772)",
                                         "draw_text(8, 212, \"1.2.1\")", "draw_set_halign(0)", "draw_set_colour(16777215)",
                                         "draw_set_alpha(1)"}));
+  }
+}
+
+// While the title is still dark a line over the GUI says the game has started and how to go on,
+// fading out with the fade-in, at the room's scale; it is gone once the menu verb is let through
+// or the credits roll.
+TEST_F(TitleScreen, UntilTheMenuOpensALineSaysHowToGoOn) {
+  test::Recorder().AnswerReal("display_get_gui_width", 1600);
+  const std::vector<std::string> after = {"draw_set_halign(0)", "draw_set_colour(16777215)", "draw_set_alpha(1)"};
+  const struct {
+    bool canSkip, allowStart, credits;
+    double brightness;
+    std::vector<std::string> line;  // none: nothing is drawn
+  } cases[] = {
+      {true, false, false, 0.0,
+       {"display_get_gui_width()", "draw_set_alpha(0.65)", "draw_set_halign(1)", "draw_set_font(7)",
+        "draw_set_colour(13421772)", "draw_text_transformed(800, 800, \"PRESS RETURN TO SKIP\", 4, 4, 0)"}},
+      {false, false, false, 0.5,
+       {"display_get_gui_width()", "draw_set_alpha(0.325)", "draw_set_halign(1)", "draw_set_font(7)",
+        "draw_set_colour(13421772)", "draw_text_transformed(800, 800, \"STARTING...\", 4, 4, 0)"}},
+      {true, true, false, 1.0, {}},
+      {true, false, true, 0.0, {}},
+  };
+  for (const auto& c : cases) {
+    Glob(CanSkipTitle) = c.canSkip;
+    Var(title_, AllowStart) = c.allowStart;
+    Var(title_, _Brightness) = c.brightness;
+    if (c.credits) Spawn(oCredits);  // the last case: the roll stays
+    test::Recorder().calls.clear();
+    ASSERT_EQ(RunEvent("bws_Object_oTitle_Draw_64", title_), "");
+    std::vector<std::string> expected = c.line;
+    if (!expected.empty()) expected.insert(expected.end(), after.begin(), after.end());
+    EXPECT_EQ(test::Recorder().calls, expected) << c.canSkip << c.allowStart << c.credits;
   }
 }
 

@@ -1,7 +1,9 @@
 // The controls screen's side of rebinding: the icon text of each remappable verb of a device,
 // clearing a device's bindings, the two callbacks the input library's binding scan reports to,
 // stepping to the next verb and ending the remapping. The remap screen object starts each scan
-// while `BindingRemap_Next` is raised; the library does the listening.
+// while `BindingRemap_Next` is raised; the library does the listening. The bindings a clear
+// empties are kept, so that a verb the player skips, or never reaches because the remapping
+// ended early, gets back the key it had instead of leaving the player with no control for it.
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
@@ -17,6 +19,7 @@ BW_VAR(BindingIcons);
 BW_VAR(BindingRemap_InputIndex);
 BW_VAR(BindingRemap_VerbIndex);
 BW_VAR(BindingRemap_Next);
+BW_VAR(BindingRemap_Kept);
 BW_VAR(Bindings_Remap);
 BW_VAR(Menu_Active);
 
@@ -26,6 +29,8 @@ BW_FUNCTION(input_binding_get);
 BW_FUNCTION(input_binding_get_icon);
 BW_FUNCTION(input_binding_set);
 BW_FUNCTION(input_binding_empty);
+BW_FUNCTION(input_value_is_binding);
+BW_FUNCTION(array_length);
 BW_FUNCTION(input_binding_scan_abort);
 BW_FUNCTION(input_binding_scan_params_clear);
 BW_FUNCTION(input_clear_momentary);
@@ -58,12 +63,40 @@ BW_SCRIPT(Bindings_GetIcons) {
   }
 }
 
+// The binding row `row` of `device` had before the device was cleared; an empty binding when
+// no clear kept one.
+Value KeptBinding(RoutineFrame& f, const Value& device, const Value& row) {
+  const Value kept = f.Global(BindingRemap_Kept);
+  if (kept.Kind() == KIND_ARRAY && f.Call(array_length, kept) > device) {
+    const Value rows = kept[device.Int()];
+    if (rows.Kind() == KIND_ARRAY && f.Call(array_length, rows) > row) {
+      const Value binding = rows[row.Int()];
+      if (f.Call(input_value_is_binding, binding).Truthy()) return binding;
+    }
+  }
+  return f.Call(input_binding_empty);
+}
+
+// Gives row `row` of the device being remapped back the binding it had before the clear.
+void RestoreRow(RoutineFrame& f, const Value& row) {
+  const Value device = f.Global(BindingRemap_InputIndex);
+  f.Call(input_binding_set, VerbOfRow(f, device, row), KeptBinding(f, device, row), Value(), Value(),
+         f.Call(GetInputIndexStr, device));
+}
+
 BW_SCRIPT(Bindings_Clear) {
   const Value device = Arg(0);
   const Value profile = Call(GetInputIndexStr, device);
   const int32_t rows = RowCount(*this, device);
-  for (int32_t i = 0; i < rows; ++i)
-    Call(input_binding_set, VerbOfRow(*this, device, i), Call(input_binding_empty), Value(), Value(), profile);
+  Value previous;
+  for (int32_t i = 0; i < rows; ++i) {
+    const Value verb = VerbOfRow(*this, device, i);
+    previous.Set(i, Call(input_binding_get, verb, Value(), Value(), profile));
+    Call(input_binding_set, verb, Call(input_binding_empty), Value(), Value(), profile);
+  }
+  Value kept = Global(BindingRemap_Kept);
+  kept.Set(device.Int(), previous);
+  Global(BindingRemap_Kept) = kept;
 }
 
 // The scan found a binding for the current row.
@@ -74,17 +107,20 @@ BW_SCRIPT(input_binding_scan_set_Success) {
   Call(BindingsRemap_CheckNext);
 }
 
-// The scan ended without a binding: retry the row, end remapping, or skip the row.
+// The scan ended without a binding: retry the row, end remapping, or skip the row. A skipped
+// row, and every row an early end leaves unvisited, keeps the binding it had before the clear.
 BW_SCRIPT(input_binding_scan_set_Failure) {
   const Value reason = Arg(0);
   if (reason == -10 || reason == -11) {
     Global(BindingRemap_Next) = true;
   } else if (reason == -15 || reason == -16 || reason == -20) {
-    Call(BindingsRemap_Exit);
-  } else {
     const Value device = Global(BindingRemap_InputIndex);
-    Call(input_binding_set, VerbOfRow(*this, device, Global(BindingRemap_VerbIndex)), Call(input_binding_empty),
-         Value(), Value(), Call(GetInputIndexStr, device));
+    for (int32_t row = Value(Global(BindingRemap_VerbIndex)).Int(); row < RowCount(*this, device); ++row)
+      RestoreRow(*this, row);
+    Call(BindingsRemap_Exit);
+    Call(Bindings_GetIcons, device);
+  } else {
+    RestoreRow(*this, Global(BindingRemap_VerbIndex));
     Call(BindingsRemap_CheckNext);
   }
 }

@@ -16,6 +16,7 @@ BW_VAR(BindingIcons);
 BW_VAR(BindingRemap_InputIndex);
 BW_VAR(BindingRemap_VerbIndex);
 BW_VAR(BindingRemap_Next);
+BW_VAR(BindingRemap_Kept);
 BW_VAR(__source_gamepad);
 BW_VAR(__source_keyboard);
 
@@ -53,6 +54,8 @@ BW_GLOBAL_SCRIPT(__Input) {
   Global(BindingRemap_InputIndex) = int64_t{0};
   Global(BindingRemap_VerbIndex) = 0;
   Global(BindingRemap_Next) = false;
+  // Per device, the bindings its last clear emptied (none yet).
+  Global(BindingRemap_Kept) = Array({Value(), Value()});
 }
 
 // The profile name of a device.

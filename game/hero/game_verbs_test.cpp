@@ -99,9 +99,10 @@ TEST_F(GameVerbs, EachWayAScanEndsRetriesSkipsBindsOrEndsTheRemapping) {
   const Case cases[] = {
       {"no source: retry", 0, 3, false, -10, 3, true, false, false, ""},
       {"sources changed: retry", 0, 3, false, -11, 3, true, false, false, ""},
-      {"no source allowed: end", 0, 3, false, -15, 3, false, true, false, ""},
-      {"disconnected: end", 0, 3, false, -16, 3, false, true, false, ""},
-      {"timed out: end", 1, 5, false, -20, 5, false, true, false, ""},
+      // An early end gives the rows not reached back their keys, up to the last ("hud").
+      {"no source allowed: end", 0, 3, false, -15, 3, false, true, false, "hud"},
+      {"disconnected: end", 0, 3, false, -16, 3, false, true, false, "hud"},
+      {"timed out: end", 1, 5, false, -20, 5, false, true, false, "hud"},
       {"Backspace: skip", 0, 3, false, 0, 4, true, false, false, "map"},
       {"inactive: skip", 0, 3, false, -17, 4, true, false, false, "map"},
       {"aborted: skip", 1, 0, false, -30, 1, true, false, false, "up"},
@@ -140,6 +141,58 @@ TEST_F(GameVerbs, EachWayAScanEndsRetriesSkipsBindsOrEndsTheRemapping) {
       if (c.success) { EXPECT_STREQ(CallArgs()[i][1].Text(), "the key"); }
     }
     EXPECT_EQ(bound, c.verbSet);
+    CallScript("instance_destroy", {oMenu});
+    CallScript("instance_destroy", {oInputRemap});
+  }
+}
+
+// Opening the remap screen empties the device's verbs; a verb the player skips, and every verb an
+// early end leaves unvisited, gets back the key it had, so the player is never left without the
+// arrows or the sword until the defaults are chosen again.
+TEST_F(GameVerbs, ASkippedOrUnreachedVerbGetsBackTheKeyItHad) {
+  struct Case {
+    const char* what;
+    int device, row, reason;
+    std::vector<int> rowsRestored;
+  };
+  const Case cases[] = {
+      {"Backspace on the keyboard's up", 1, 0, 0, {0}},
+      {"the scan aborted on the gamepad's map", 0, 3, -30, {3}},
+      {"timed out at the keyboard's sword", 1, 4, -20, {4, 5, 6, 7, 8, 9, 10, 11}},
+      {"disconnected at the gamepad's last verb", 0, 7, -16, {7}},
+  };
+  auto name = [this](const Value& binding) { return Text(CallScript("input_binding_get_name", {binding})); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Value profile = CallScript("GetInputIndexStr", {int64_t{c.device}});
+    auto verb = [&](int row) { return CallScript("GetInputVerbStr", {Value(Glob(BindingVerbs)[c.device][row])}); };
+    std::vector<std::string> before;
+    for (int row = 0; row < (c.device == 0 ? 8 : 12); ++row)
+      before.push_back(name(CallScript("input_binding_get", {verb(row), Value(), Value(), profile})));
+    CInstance* menu = Spawn(oMenu, 0, 0, upper_);
+    Var(menu, Bindings_Remap) = true;
+    Spawn(oInputRemap, 0, 0, upper_);
+    Glob(BindingRemap_InputIndex) = int64_t{c.device};
+    Calls().clear();
+    CallArgs().clear();
+    ASSERT_EQ(CallReporting("Bindings_Clear", {int64_t{c.device}}), "");
+    for (size_t i = 0; i < Calls().size(); ++i)
+      if (Calls()[i] == "input_binding_set") EXPECT_EQ(name(CallArgs()[i][1]), "empty binding");
+    Calls().clear();
+    CallArgs().clear();
+    Glob(BindingRemap_VerbIndex) = c.row;
+    ASSERT_EQ(CallReporting("input_binding_scan_set_Failure", {c.reason}), "");
+    std::vector<int> restored;
+    for (size_t i = 0; i < Calls().size(); ++i) {
+      if (Calls()[i] != "input_binding_set") continue;
+      const int row = int(restored.size()) + c.row;
+      restored.push_back(row);
+      EXPECT_EQ(Text(CallArgs()[i][0]), Text(verb(row)));
+      EXPECT_EQ(Text(CallArgs()[i][4]), Text(profile));
+      EXPECT_EQ(name(CallArgs()[i][1]), before[row]) << row;
+      EXPECT_NE(before[row], "empty binding") << row;
+    }
+    EXPECT_EQ(restored, c.rowsRestored);
     CallScript("instance_destroy", {oMenu});
     CallScript("instance_destroy", {oInputRemap});
   }

@@ -282,4 +282,23 @@ TEST_F(ItemStores, NameTablesPendantsAndStartingGear) {
   EXPECT_NE(CallReporting("Pendant_Check", {8}), "");
 }
 
+// The gear table's "None" names the picture of no item (sprite 1014, which the data file test
+// finds to be that picture), never the carried things' shadow (131).
+class StartingGear : public ItemStores {
+ protected:
+  std::vector<std::string> GlobalScripts() const override {
+    std::vector<std::string> scripts = ItemStores::GlobalScripts();
+    scripts.push_back("__StartingGear");
+    return scripts;
+  }
+};
+
+TEST_F(StartingGear, NoneShowsTheMarkOfNoItem) {
+  std::set<int> sprites;
+  for (int g = 0; g < 8; ++g) sprites.insert(Value(Global("GearSprites")[4 * g]).Int());
+  EXPECT_EQ(sprites.size(), 8u) << "every bonus item its own picture";
+  EXPECT_EQ(Value(Global("GearSprites")[0]).Int(), 1014);
+  EXPECT_EQ(sprites.count(131), 0u);
+}
+
 }  // namespace bw::game::item_stores_test

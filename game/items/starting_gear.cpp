@@ -13,7 +13,9 @@ namespace {
 struct Icon {
   int32_t sprite, subimage, dx, dy;
 };
-constexpr Icon kIcons[] = {{131, 0, 0, 0},  {466, 0, -1, -3}, {421, 0, 0, -1}, {440, 0, 0, -2},
+// "None" shows the struck-through ring of no item.
+constexpr int32_t sBonusItem_None = 1014;
+constexpr Icon kIcons[] = {{sBonusItem_None, 0, 0, -1},  {466, 0, -1, -3}, {421, 0, 0, -1}, {440, 0, 0, -2},
                            {467, 0, 0, -2}, {464, 0, 0, -1},  {457, 0, 0, -2}, {461, 3, 0, 0}};
 
 }  // namespace

@@ -77,10 +77,12 @@ bool WaitFor(RoutineFrame& f, double limit, Cond cond) {
 BW_SCRIPT(Chess_EngineMove) {
   chess::EngineAnswer answer;
   bool answered = false;
+  bool started = false;
   for (int exchange = 0; exchange < kMaxExchanges && !answered; ++exchange) {
     Self(StockfishProcess) = Call(ProcessExecuteAsync, "data\\sf.exe");
     const Value process = Self(StockfishProcess).Get();
     if (process.Real() < 0) break;  // the engine cannot be started: no retry helps
+    started = true;
     if (!WaitFor(*this, kStartLimit, [&] { return Call(ProcIdExists, process).Truthy(); })) {
       EndProcess(*this, process);
       break;
@@ -126,7 +128,9 @@ BW_SCRIPT(Chess_EngineMove) {
   }
   Self(PromotePiece) = "";
   Self(Status) = int64_t{1};
-  Call(MsgBox, "The chess engine gave no move. The game is closed.");
+  // With no engine at all the player can mend it, and is told how.
+  Call(MsgBox, started ? "The chess engine gave no move. The game is closed."
+                       : "No chess engine was found: install the stockfish package. The game is closed.");
   Call(instance_destroy);
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -72,7 +73,7 @@ class ChessEngineExchange : public test::ControllerWorld {
     mkdir(dir_.c_str(), 0700);
   }
   void TearDown() override {
-    ProcessExecute_SetProgramForTests(kEngineCommand, "/usr/games/stockfish");
+    ProcessExecute_SetProgramForTests(kEngineCommand, nullptr);
     ControllerWorld::TearDown();
   }
   // An engine of the test's own: a shell script file of fixed text (run as a program, never
@@ -104,6 +105,12 @@ class ChessEngineExchange : public test::ControllerWorld {
   }
   bool BoardClosed() const { return board_->HasFlag(INSTANCE_DESTROYED); }
   static int Messages() { return CallScript("instance_number", {asset::oDialogueBox_Msg}).Int(); }
+  // The text of the first message box.
+  static std::string Message() {
+    const Value box = CallScript("instance_find", {asset::oDialogueBox_Msg, 0});
+    const Value text = CallScript("variable_instance_get", {box, "Msg"});
+    return text.Text() ? text.Text() : "";
+  }
 
   CInstance* board_ = nullptr;
   std::string dir_;
@@ -188,15 +195,52 @@ TEST_F(ChessEngineExchange, BadAnswersAndBrokenEnginesCloseTheBoardWithAMessage)
     EXPECT_LT(seconds, 7.0) << c.name;
     EXPECT_TRUE(BoardClosed()) << c.name;
     EXPECT_EQ(Messages(), 1) << c.name;
+    EXPECT_EQ(Message(), "The chess engine gave no move. The game is closed.") << c.name;
     EXPECT_EQ(Value(Var(board_, Status)).Real(), 1) << c.name;
     EXPECT_EQ(Fen().substr(0, 43), std::string(kAfterE4).substr(0, 43)) << c.name << ": the board is unchanged";
   }
   fresh();
-  // A program that cannot be started (no engine installed) fails at once, and the player is told.
+  // A program that cannot be started (no engine installed) fails at once, and the player is told
+  // what to install.
   ProcessExecute_SetProgramForTests(kEngineCommand, (dir_ + "missing").c_str());
   EXPECT_LT(EngineMove(kAfterE4), 1.0);
   EXPECT_TRUE(BoardClosed());
   EXPECT_EQ(Messages(), 1);
+  EXPECT_NE(Message().find("install the stockfish package"), std::string::npos) << Message();
+}
+
+// The engine is looked for on PATH at each start, its first runnable "stockfish" taken; a
+// relative folder, a folder entry and a file that cannot run are passed over. With none on PATH
+// it is Debian's /usr/games/stockfish, or nothing.
+TEST_F(ChessEngineExchange, TheEngineIsFoundOnThePath) {
+  ProcessExecute_SetProgramForTests(kEngineCommand, nullptr);
+  const std::string first = dir_ + "first", second = dir_ + "second", notRunnable = dir_ + "off";
+  for (const std::string& d : {first, second, notRunnable, dir_ + "folder", dir_ + "folder/stockfish"})
+    mkdir(d.c_str(), 0700);
+  std::ofstream(notRunnable + "/stockfish") << "#!/bin/sh\necho 'bestmove a7a6'\n";
+  chmod((notRunnable + "/stockfish").c_str(), 0600);
+  std::ofstream(second + "/stockfish") << "#!/bin/sh\nread a; read b; echo 'bestmove h7h5'\n";
+  chmod((second + "/stockfish").c_str(), 0700);
+  const std::string was = std::getenv("PATH") ? std::getenv("PATH") : "";
+  const std::string path = "relative:" + notRunnable + "::" + dir_ + "folder:" + second + ":" + first;
+  setenv("PATH", path.c_str(), 1);
+  EngineMove(kAfterE4);
+  setenv("PATH", was.c_str(), 1);
+  EXPECT_FALSE(BoardClosed()) << Value(Var(board_, AIOutput)).Text();
+  EXPECT_EQ(Fen().substr(0, Fen().find(' ')), "rnbqkbnr/ppppppp1/8/7p/4P3/8/PPPP1PPP/RNBQKBNR") << Fen();
+
+  TearDown();
+  SetUp();
+  ProcessExecute_SetProgramForTests(kEngineCommand, nullptr);
+  setenv("PATH", first.c_str(), 1);
+  EngineMove(kAfterE4);
+  setenv("PATH", was.c_str(), 1);
+  if (access("/usr/games/stockfish", X_OK) == 0) {
+    EXPECT_FALSE(BoardClosed()) << "Debian's engine is the last place looked";
+  } else {
+    EXPECT_TRUE(BoardClosed());
+    EXPECT_NE(Message().find("install the stockfish package"), std::string::npos) << Message();
+  }
 }
 
 TEST_F(ChessEngineExchange, TheInstalledEngineAnswersALegalMove) {

@@ -141,6 +141,25 @@ class UserRecords : public test::SaveAreaWorld {
   }
   Value User(int slot) { return RoutineFrame::Global(Users)[slot]; }
   std::string Json(const Value& v) { return test::WholeNumbers(f.Call(json_stringify, v).Text()); }
+  // A record's JSON with its members in name order, at every depth: the order json_stringify
+  // gives follows the name table, which any new name elsewhere in the game may change.
+  std::string Sorted(const Value& v) {
+    if (f.Call(is_struct, v).Truthy()) {
+      std::vector<std::string> names = Keys(v);
+      std::sort(names.begin(), names.end());
+      std::string out = "{";
+      for (const std::string& n : names)
+        out += (out.size() > 1 ? ",\"" : "\"") + n + "\":" + Sorted(f.Call(variable_struct_get, v, n.c_str()));
+      return out + "}";
+    }
+    if (f.Call(is_array, v).Truthy()) {
+      std::string out = "[";
+      for (int i = 0, n = f.Call(array_length, v).Int(); i < n; ++i) out += (i > 0 ? "," : "") + Sorted(v[i]);
+      return out + "]";
+    }
+    return Json(v);
+  }
+  std::string Sorted(const char* json) { return Sorted(f.Call(json_parse, json)); }
   std::vector<std::string> Keys(const Value& s) {
     const Value names = f.Call(variable_struct_get_names, s);
     std::vector<std::string> out;
@@ -582,7 +601,7 @@ TEST_F(UserRecords, AStoredBindingOfTheWrongKindGetsItsDefaultAndIsNoted) {
     RoutineFrame::Member(user, Name) = "Ann";
     const Value profile = f.Call(variable_struct_get, user,
                                  std::string(c.profile) == "keyboard" ? "InputProfile_Keyboard" : "InputProfile_Gamepad");
-    const std::string defaultBinding = Json(f.Call(variable_struct_get, profile, c.verb)[0]);
+    const std::string defaultBinding = Sorted(f.Call(variable_struct_get, profile, c.verb)[0]);
     f.Call(array_set, f.Call(variable_struct_get, profile, c.verb), 0, f.Call(json_parse, c.stored));
     // The user's own choice in the other profile stays as it is.
     const Value keys = RoutineFrame::Member(user, InputProfile_Keyboard);
@@ -595,10 +614,10 @@ TEST_F(UserRecords, AStoredBindingOfTheWrongKindGetsItsDefaultAndIsNoted) {
       ADD_FAILURE() << what << ": the repair reported an error";
       continue;
     }
-    const std::string now = Json(f.Call(variable_struct_get, profile, c.verb)[0]);
+    const std::string now = Sorted(f.Call(variable_struct_get, profile, c.verb)[0]);
     const std::string errors = FileText("Errors.txt");
     if (c.fits) {
-      EXPECT_EQ(now, test::WholeNumbers(c.stored)) << what;
+      EXPECT_EQ(now, Sorted(c.stored)) << what;
       EXPECT_EQ(errors, "") << what;
     } else {
       EXPECT_EQ(now, defaultBinding) << what;
@@ -607,12 +626,12 @@ TEST_F(UserRecords, AStoredBindingOfTheWrongKindGetsItsDefaultAndIsNoted) {
           << what << ": " << errors;
       EXPECT_NE(errors.find(std::string(" for ") + c.verb + "; it was set to "), std::string::npos) << what;
     }
-    EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(User(0), InputProfile_Keyboard), "map")[1]),
-              R"({"__type":"key","__value":78})")
+    EXPECT_EQ(Sorted(f.Call(variable_struct_get, RoutineFrame::Member(User(0), InputProfile_Keyboard), "map")[1]),
+              Sorted(R"({"__type":"key","__value":78})"))
         << what;
   }
-  EXPECT_EQ(Json(f.Call(variable_struct_get, RoutineFrame::Member(f.New(User_Create), InputProfile_Keyboard), "sword")[0]),
-            sword);
+  EXPECT_EQ(Sorted(f.Call(variable_struct_get, RoutineFrame::Member(f.New(User_Create), InputProfile_Keyboard), "sword")[0]),
+            Sorted(sword.c_str()));
 }
 
 // A save that does not reach the file is told at once (the player's box and Errors.txt), answers

@@ -108,6 +108,9 @@ void CommandLine_Parse(const char* line) {
   s.playback = false;
   s.audioDisabled = false;
   s.inAWindow = false;
+  const char* verbose = std::getenv("BW_VERBOSE");
+  s.verbose = verbose != nullptr && std::strcmp(verbose, "1") == 0;
+  s.unknownOptions.clear();
   s.stateLines.clear();
   s.frameFigures.clear();
   s.coverage.clear();
@@ -123,7 +126,7 @@ void CommandLine_Parse(const char* line) {
     pos = CommandLine_NextToken(pos, line);
     return CommandLine_Token();
   };
-  for (;;) {
+  for (bool first = true;; first = false) {
     const int32_t next = CommandLine_NextToken(pos, line);
     if (next == pos) break;
     pos = next;
@@ -154,6 +157,8 @@ void CommandLine_Parse(const char* line) {
       s.audioDisabled = true;
     } else if (t == "-inawindow") {
       s.inAWindow = true;
+    } else if (t == "-verbose") {
+      s.verbose = true;
     } else if (t == "-minidump") {
       s.minidump = true;
       s.fullMinidump = false;
@@ -243,6 +248,9 @@ void CommandLine_Parse(const char* line) {
         s.monitorMode = 1;
         s.monitorIndex = d::ToNumber(m.c_str());
       }
+    } else if (!first && t.size() > 1 && t[0] == '-') {
+      // Still in the argument table for the game's parameter built-ins.
+      s.unknownOptions.push_back(t);
     }
   }
 }

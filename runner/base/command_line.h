@@ -25,6 +25,13 @@ struct RunnerSwitches {
   bool playback = false;
   bool audioDisabled = false;
   bool inAWindow = false;
+  // "-verbose" (or BW_VERBOSE=1 in the environment): every line of the main console reaches
+  // standard output; without it only its error reports do (runner/base/consoles.h). Until a
+  // command line is parsed, everything is written.
+  bool verbose = true;
+  // Tokens that look like options (a leading '-') and are none of the runner's, in order; the
+  // first token of a line that is the program's own path is not one.
+  std::vector<std::string> unknownOptions;
   // Test runs only. "-statelines SPEC": after every step, one line on standard output with the
   // values SPEC names, read and never written (runner/main/state_lines.h); empty: no lines.
   std::string stateLines;

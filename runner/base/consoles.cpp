@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "runner/base/command_line.h"
@@ -22,6 +23,10 @@ void AppendToFile(const std::string& path, const char* text) {
   std::fputs(text, f);
   std::fclose(f);
 }
+// The main console's lines a player sees without "-verbose": the runtime's error reports.
+bool IsErrorReport(const char* text) {
+  return std::strncmp(text, "ERROR", 5) == 0 || std::strncmp(text, "FATAL ERROR", 11) == 0;
+}
 }  // namespace bw::consoles_detail
 
 void TConsole::Output(const char* format, ...) {
@@ -39,7 +44,7 @@ void TConsole::Output(const char* format, ...) {
   // The platform's debugger output stream is standard error here.
   if (s.outputDebugString) std::fputs(text, stderr);
   bw::consoles_detail::AppendToFile(errorFile_ ? s.debugOutputFile : s.outputFile, text);
-  bw::Console_WriteFolded(text);
+  if (errorFile_ || s.verbose || bw::consoles_detail::IsErrorReport(text)) bw::Console_WriteFolded(text);
 }
 
 namespace bw {
@@ -56,6 +61,11 @@ void Console_WriteFolded(const char* text) {
   }
   std::fputs(out.c_str(), stdout);
   std::fflush(stdout);
+}
+
+void Console_WriteDebug(const char* text) {
+  if (text == nullptr) return;
+  if (Switches().verbose || consoles_detail::IsErrorReport(text)) std::fputs(text, stderr);
 }
 
 void Console_SetHostCallback(ConsoleHostCallback callback) {

@@ -10,7 +10,9 @@ struct tagIConsole {
 };
 
 // Formats and writes to standard output (CR-LF and LF-CR folded into LF) and, when the matching
-// option named one, appends the unchanged text to a file.
+// option named one, appends the unchanged text to a file. The main console writes to standard
+// output only its error reports ("ERROR...", "FATAL ERROR...") unless "-verbose" was given: a
+// player's console is kept to what the player can act on. The error console always writes.
 class TConsole : public tagIConsole {
  public:
   explicit TConsole(bool errorFile) : errorFile_(errorFile) {}
@@ -40,6 +42,10 @@ void Console_UpdateStartupLog();
 // A receiver of every line a TConsole writes (the debug overlay's log window); null for none.
 using ConsoleHostCallback = void (*)(const char* text);
 void Console_SetHostCallback(ConsoleHostCallback callback);
+
+// The debug console's writer (the runtime's debugConsoleWrite hook): standard error, for error
+// reports always and for the rest with "-verbose" only, as the main console.
+void Console_WriteDebug(const char* text);
 
 // Standard output with the console's line-ending folding.
 void Console_WriteFolded(const char* text);

@@ -36,7 +36,7 @@ void SchedulerResolution_Set(int32_t period) {
   char text[128];
   if (d::g_period != 0) {
     std::snprintf(text, sizeof text, "Unsetting previous scheduler resolution of %d\n", d::g_period);
-    bw::ErrorConsole_Write(text);
+    bw::MainConsole_Printf("%s", text);
     d::g_period = 0;
     bw::Platform_SetSleepMargin(d::g_savedMargin);
   }
@@ -44,7 +44,7 @@ void SchedulerResolution_Set(int32_t period) {
   period = std::clamp(period, bw::SchedulerResolution_MinimumPeriod(), d::kMaximumPeriod);
   d::g_period = period;
   std::snprintf(text, sizeof text, "Setting scheduler resolution to %d\n", period);
-  bw::ErrorConsole_Write(text);
+  bw::MainConsole_Printf("%s", text);
   d::g_savedMargin = bw::Platform_GetSleepMargin();
   bw::Platform_SetSleepMargin(std::min(d::g_savedMargin, period));
 }

@@ -1,8 +1,11 @@
 #include "runner/base/command_line.h"
+#include "runner/base/command_line_help.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -204,6 +207,91 @@ TEST_F(CommandLineTest, JoinedArgumentsComeBackUnchanged) {
   // A quoted text stays one argument and comes back as it was.
   for (const std::string& a : args)
     EXPECT_EQ(bw::CommandLine_Split(bw::CommandLine_Quote(a).c_str()), std::vector<std::string>{a}) << a;
+}
+
+}  // namespace
+
+namespace {
+
+class CommandLineAnswerTest : public CommandLineTest {
+ protected:
+  // Runs CommandLine_AnswerBeforeStart on the words; its exit code (-1: the game starts) and
+  // what it wrote to each stream.
+  int Answer(std::vector<std::string> words, std::string* out, std::string* err) {
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    std::FILE* o = std::tmpfile();
+    std::FILE* e = std::tmpfile();
+    const std::optional<int> code =
+        bw::CommandLine_AnswerBeforeStart(static_cast<int>(argv.size()), argv.data(), "9.8.7", o, e);
+    *out = Read(o);
+    *err = Read(e);
+    return code.value_or(-1);
+  }
+  static std::string Read(std::FILE* f) {
+    std::string text;
+    std::rewind(f);
+    for (int c; (c = std::fgetc(f)) != EOF;) text += static_cast<char>(c);
+    std::fclose(f);
+    return text;
+  }
+};
+
+// The help's list and the parse are one set: every listed option is one the parse acts on and
+// takes exactly the arguments listed, so the word after them is read as an option again.
+TEST_F(CommandLineAnswerTest, EveryListedOptionIsParsedWithItsArguments) {
+  for (const bw::RunnerOption& o : bw::RunnerOptions()) {
+    std::string line = std::string("p ") + o.name;
+    for (const std::string& word : bw::CommandLine_Split(o.arguments)) line += " " + std::string(word == "main|span|N" ? "main" : "7");
+    line += " -notanoption";
+    bw::CommandLine_Parse(line.c_str());
+    EXPECT_EQ(bw::Switches().unknownOptions, std::vector<std::string>{"-notanoption"}) << line;
+  }
+  bw::GameFile_Set(nullptr);
+}
+
+TEST_F(CommandLineAnswerTest, UnknownOptionsAreRecordedInOrderButNotTheProgramOrArguments) {
+  bw::CommandLine_Parse("/usr/bin/brasswick -inawindw -game -x.win word -Fullscreen");
+  EXPECT_EQ(bw::Switches().unknownOptions, (std::vector<std::string>{"-inawindw", "-Fullscreen"}));
+  // The game's parameter built-ins still see every word.
+  EXPECT_EQ(CommandLine_Count(), 6);
+  // A relaunch's line starts with an option, not the program.
+  bw::CommandLine_Parse("-game next.win -bogus");
+  EXPECT_EQ(bw::Switches().unknownOptions, std::vector<std::string>{"-bogus"});
+  bw::CommandLine_Parse("p");
+  EXPECT_TRUE(bw::Switches().unknownOptions.empty());
+}
+
+TEST_F(CommandLineAnswerTest, HelpVersionAndUnknownOptionsAnswerBeforeTheGame) {
+  std::string out, err;
+  for (const char* help : {"--help", "-h", "-help"}) {
+    EXPECT_EQ(Answer({"/opt/bin/brasswick", "-noaudio", help}, &out, &err), 0) << help;
+    EXPECT_EQ(err, "");
+    EXPECT_EQ(out.rfind("Usage: brasswick ", 0), 0u) << out;
+    // One line per option, each starting with its name.
+    for (const bw::RunnerOption& o : bw::RunnerOptions())
+      EXPECT_NE(out.find(std::string("\n  ") + o.name + " "), std::string::npos) << o.name;
+  }
+  EXPECT_EQ(Answer({"/opt/bin/brasswick", "--version"}, &out, &err), 0);
+  EXPECT_EQ(out, "brasswick 9.8.7\n");
+
+  EXPECT_EQ(Answer({"brasswick", "-noaudio", "--fullscreen", "-gmae", "x.win"}, &out, &err), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(err,
+            "brasswick: unknown option --fullscreen\nbrasswick: unknown option -gmae\n"
+            "'brasswick --help' lists the options.\n");
+}
+
+TEST_F(CommandLineAnswerTest, AKnownLineStartsTheGameWithNothingChanged) {
+  bw::GameFile_Set("/before/data.win");
+  std::string out, err;
+  EXPECT_EQ(Answer({"brasswick", "-game", "other.win", "-inawindow", "-noerrors", "-debugger", "6502"}, &out, &err), -1);
+  EXPECT_EQ(out + err, "");
+  EXPECT_STREQ(g_pGameFileName, "/before/data.win");
+  EXPECT_FALSE(bw::Switches().inAWindow);
+  EXPECT_TRUE(bw::Switches().showErrors);
+  EXPECT_EQ(bw::Switches().debuggerPort, 0);
+  EXPECT_EQ(CommandLine_Count(), 0);
 }
 
 }  // namespace

@@ -29,6 +29,42 @@ TEST(Consoles, StandardOutputFoldsLineEndsButTheLogFileKeepsThem) {
   std::remove(log.c_str());
 }
 
+// Without "-verbose" a player's standard output keeps the error reports and the error console
+// only; the "-output" file still gets every line.
+TEST(Consoles, TheMainConsoleIsQuietWithoutVerboseButForErrorReports) {
+  const std::string log = "/tmp/bw_quiet_" + std::to_string(getpid()) + ".log";
+  std::remove(log.c_str());
+  bw::Switches().outputFile = log;
+  for (const bool verbose : {false, true}) {
+    bw::Switches().verbose = verbose;
+    testing::internal::CaptureStdout();
+    bw::Console_Main()->Output("GR_D3D_Init()\n");
+    bw::Console_Main()->Output("ERROR!!! :: %s\n", "bad");
+    bw::Console_Main()->Output("FATAL ERROR in action\n");
+    bw::Console_Error()->Output("No game data file was found\n");
+    testing::internal::CaptureStderr();
+    bw::Console_WriteDebug("Preparing 365 objects:\n");
+    bw::Console_WriteDebug("ERROR!!! :: Failed to open file: x\n");
+    const std::string debug = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(debug.find("Preparing") != std::string::npos, verbose) << debug;
+    EXPECT_NE(debug.find("ERROR!!! :: Failed to open file: x\n"), std::string::npos) << debug;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("GR_D3D_Init()") != std::string::npos, verbose) << out;
+    EXPECT_NE(out.find("ERROR!!! :: bad\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("FATAL ERROR in action\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("No game data file was found\n"), std::string::npos) << out;
+  }
+  bw::Switches().outputFile.clear();
+  std::ifstream in(log, std::ios::binary);
+  std::stringstream file;
+  file << in.rdbuf();
+  const std::string kept = file.str();
+  const size_t first = kept.find("GR_D3D_Init()");
+  ASSERT_NE(first, std::string::npos) << kept;
+  EXPECT_NE(kept.find("GR_D3D_Init()", first + 1), std::string::npos) << "the quiet pass's line is not in the file: " << kept;
+  std::remove(log.c_str());
+}
+
 std::string g_hostReceived;
 
 TEST(Consoles, TheHostCallbackReceivesEveryLineUnfolded) {

@@ -4,6 +4,7 @@
 
 #include "platform/sdl_window.h"
 #include "runner/io/platform_support.h"
+#include "runner/base/command_line.h"
 #include "runner/base/draw_depth.h"
 #include "runner/main/main_loop.h"
 #include "runner/graphics/display_state.h"
@@ -67,7 +68,13 @@ void F_DisplayGetSleepMargin(RValue& r, CInstance*, CInstance*, int, Args) { Rea
 // --- window_ ---
 
 void F_WindowGetVisible(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, 1); }
-void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetFullscreen(Arg_GetBool(args, 0)); }
+// A game started with "-inawindow" stays in its window whatever its scripts ask: the player
+// chose it, and Alt+Return (window_events.cpp) still brings full screen when wanted.
+void F_WindowSetFullscreen(RValue&, CInstance*, CInstance*, int, Args args) {
+  const bool on = Arg_GetBool(args, 0);
+  if (on && GameData_InAWindow()) return;
+  Window_SetFullscreen(on);
+}
 void F_WindowGetFullscreen(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_IsFullscreen() ? 1 : 0); }
 void F_WindowSetShowBorder(RValue&, CInstance*, CInstance*, int, Args args) { Window_SetShowBorder(Arg_GetBool(args, 0)); }
 void F_WindowGetShowBorder(RValue& r, CInstance*, CInstance*, int, Args) { Real(r, Window_HasBorder() ? 1 : 0); }

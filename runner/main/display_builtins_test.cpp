@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "runner/base/command_line.h"
+
 #include "platform/sdl_window.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/main/game_data.h"
@@ -157,6 +159,21 @@ TEST_F(DisplayBuiltins, FullScreenFlagAndBorder) {
   EXPECT_EQ(Real("window_get_showborder"), 1);
   Call("window_enable_borderless_fullscreen", {Num(1)});
   EXPECT_EQ(Real("window_get_borderless_fullscreen"), 1);
+}
+
+// "-inawindow" holds the window against a script's full screen; leaving full screen is still
+// obeyed, and the player's own toggle is not a script's.
+TEST_F(DisplayBuiltins, InAWindowAScriptCannotTurnFullScreenOn) {
+  Switches().inAWindow = true;
+  Call("window_set_fullscreen", {Num(1)});
+  EXPECT_EQ(Real("window_get_fullscreen"), 0);
+  Window_SetFullscreen(true);
+  EXPECT_EQ(Real("window_get_fullscreen"), 1);
+  Window_PumpEvents();
+  Call("window_set_fullscreen", {Num(0)});
+  Window_PumpEvents();
+  EXPECT_EQ(Real("window_get_fullscreen"), 0);
+  Switches().inAWindow = false;
 }
 
 TEST_F(DisplayBuiltins, DisplaySettings) {

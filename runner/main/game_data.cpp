@@ -12,6 +12,7 @@
 #include "runner/tiles/backgrounds.h"
 #include "runner/io/file_dialog.h"
 #include "runner/base/consoles.h"
+#include "runner/main/default_game_file.h"
 #include "runner/main/function_binding.h"
 #include "runner/base/instance.h"
 #include "runner/base/game_data_view.h"
@@ -549,7 +550,7 @@ void ReadDebugInfo(uint8_t* image, uint32_t size) {
 void RunnerLoadGame() {
   using namespace bw::game_data_detail;
   GameDataState& g = g_GameData;
-  bw::MainConsole_Printf("RunnerLoadGame: %s\n", g_pGameFileName ? g_pGameFileName : "(null)");
+  if (g_pGameFileName != nullptr) bw::MainConsole_Printf("RunnerLoadGame: %s\n", g_pGameFileName);
   bw::CompiledBinding_Create();
   if (g.compiled->image != nullptr) {
     bw::MainConsole_Printf("Reading File %s\n", "(in memory)");
@@ -585,6 +586,7 @@ void RunnerLoadGame() {
   if (g_pGameFileName != nullptr && g_pGameFileName[0] != 0) {
     resolve(g_pGameFileName);
   } else {
+    bw::ErrorConsole_Write(bw::DefaultGameFile_NoneFound().c_str());
     const char* chosen = bw::Switches().headless ? nullptr : Runner_AskForGameFile();
     if (chosen == nullptr) throw bw::LaunchExit(1);
     const std::string name = chosen;
@@ -622,6 +624,7 @@ void RunnerLoadGame() {
     return;
   }
   bw::MainConsole_Printf("FAILED to load File %s\n", path.c_str());
+  bw::ErrorConsole_Write(("The game data file " + path + " cannot be read. Name another with -game FILE.\n").c_str());
   char message[1024];
   std::snprintf(message, sizeof message, "Unable to find game!!: %s", path.c_str());
   ShowMessageBox(message);

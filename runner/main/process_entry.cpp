@@ -4,6 +4,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/alsa_messages.h"
 #include "platform/end_signals.h"
 #include "platform/heap_reuse.h"
 #include "platform/sdl_window.h"
@@ -16,6 +17,7 @@
 #include "runner/base/command_line.h"
 #include "runner/base/consoles.h"
 #include "runner/main/crash_report.h"
+#include "runner/main/default_game_file.h"
 #include "runner/base/launch.h"
 #include "runner/main/launch_stages.h"
 #include "runner/main/main_loop.h"
@@ -38,15 +40,6 @@ bool g_endSignalTaken = false;
 void Quit() {
   Game_SetRunning(false);
   Launch_SetQuitReceived(true);
-}
-
-// The default game: "data.win" beside the executable, when it can be opened.
-void DefaultGameFile() {
-  const std::string& exe = Program_GetPath();
-  const size_t cut = exe.rfind('/');
-  if (cut == std::string::npos) return;
-  const std::string path = exe.substr(0, cut + 1) + "data.win";
-  if (access(path.c_str(), R_OK) == 0) GameFile_Set(path.c_str());
 }
 
 // The end of a launch that cannot go on: the job workers, the HTTP workers and the collector
@@ -104,11 +97,13 @@ int RunnerMain(int argc, char** argv) {
       Launch_SetRelaunch(false);
       Window_TakePostedQuit();  // a quit the last launch posted ends nothing of this one
       Launch_SetQuitReceived(false);
-      d::DefaultGameFile();
+      DefaultGameFile_Choose();
       CommandLine_Parse(Launch_CommandLine());
       Coverage_Start();
       Console_UpdateStartupLog();
       RunnerSwitches& s = Switches();
+      // The sound library's own probing lines are the verbose console's, like the runner's.
+      if (!s.verbose) AlsaMessages_Silence();
       if (s.sleepMarginGiven) bw::Platform_SetSleepMargin(s.sleepMargin);
       if (s.headless && std::getenv("SDL_VIDEODRIVER") == nullptr) {
         // Headless runs need no display: the window lives off screen.

@@ -69,6 +69,7 @@ void Runner_FillRuntimeHooks() {
   hooks.showError = &Error_Show;
   hooks.mainConsoleWrite = [](const char* text) { Console_Main()->Output("%s", text); };
   hooks.errorConsoleWrite = [](const char* text) { Console_Error()->Output("%s", text); };
+  hooks.debugConsoleWrite = &Console_WriteDebug;
   hooks.gameEndRequested = &GameEndRequested;
   // The shared instances that layer and camera scripts run with.
   hooks.collectorAuxiliaryRoots = [](VxObjectBase** out) {

@@ -15,7 +15,10 @@ DISPLAY_NUMBER=${4:-91}; SEED=${5:-1}
 mkdir -p "$OUT"; OUT=$(cd "$OUT" && pwd)
 HOME_DIR=$(mktemp -d)
 export DISPLAY=":$DISPLAY_NUMBER"
-Xvfb "$DISPLAY" -screen 0 1280x720x24 -nolisten tcp > "$OUT/xvfb.log" 2>&1 &
+# The server writes its display number on the pipe once it takes connections (-displayfd): the
+# game starts only then, and a server that never gets there ends the run with its own words.
+mkfifo "$HOME_DIR/ready"
+Xvfb "$DISPLAY" -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3> "$HOME_DIR/ready" > "$OUT/xvfb.log" 2>&1 &
 XVFB=$!
 GAME=
 cleanup() {
@@ -24,7 +27,11 @@ cleanup() {
   rm -rf "$HOME_DIR"
 }
 trap cleanup EXIT
-for _ in $(seq 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
+if ! read -r -t 30 number < "$HOME_DIR/ready" || [ "$number" != "$DISPLAY_NUMBER" ]; then
+  echo "soak: the X server $DISPLAY did not take connections within 30 s:" >&2
+  cat "$OUT/xvfb.log" >&2
+  exit 1
+fi
 
 XDG_DATA_HOME=$HOME_DIR SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy \
   "$BUILD/brasswick" -game "$BUILD/data.win" -randomseed "$SEED" -framefigures "$OUT/figures.tsv" \

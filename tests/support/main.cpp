@@ -3,6 +3,8 @@
 // registry made and the runner's entries of the value runtime's hook table set.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "runner/base/launch.h"
 #include "runner/value/variable_names.h"
 
@@ -18,6 +20,9 @@ class NameRegistryEnvironment : public ::testing::Environment {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The programs a test starts (and the runner inside it) write their whole console, which the
+  // tests read; a test of the player's quiet console sets BW_VERBOSE=0 for its program.
+  setenv("BW_VERBOSE", "1", 0);
   ::testing::InitGoogleTest(&argc, argv);
   bw::Runner_FillRuntimeHooks();
   ::testing::AddGlobalTestEnvironment(new NameRegistryEnvironment);

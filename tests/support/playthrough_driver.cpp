@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,10 +137,22 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   process_ = std::make_unique<ProcessRunner>(options.program, args);
   running_ = true;
   if (x_) {
-    // The window gets the keyboard once it is up.
-    for (int waited = 0; waited < 200 && x_->TopWindow() == 0; ++waited)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    x_->Focus(x_->TopWindow());
+    // The window gets the keyboard once it is up: the program opens it before its first step, so
+    // it is looked for after each line read, however slowly a busy machine starts the program.
+    // The lines read meanwhile count as steps seen; a program that prints nothing ends the wait
+    // within the time one step's line is given, and one that prints 600 lines with no window.
+    unsigned long window = x_->TopWindow();
+    std::string line;
+    for (int lines = 0; window == 0 && lines < 600; ++lines, window = x_->TopWindow()) {
+      if (!process_->NextLine(&line, lineTimeoutMs_)) break;
+      if (GameState::Parse(line, &state_)) ++linesRead_;
+    }
+    if (window == 0) {
+      error_ = "no window appeared on " + std::string(display) + " (" + std::to_string(linesRead_) + " state lines read)";
+      running_ = false;
+      return;
+    }
+    x_->Focus(window);
     return;
   }
   // The program reads the first step's record before it prints any line.
@@ -270,7 +281,19 @@ bool PlaythroughDriver::Step(const std::vector<int>& held, const std::vector<int
   // The program is in the step whose record went last; its line comes at the step's end.
   for (std::string line;;) {
     if (!process_->NextLine(&line, lineTimeoutMs_)) {
-      error_ = "no state line came after step " + std::to_string(state_.step) + " (the program ended or hangs)";
+      // Whether the program ended (and how) or hangs, with its last words.
+      const bool closed = process_->OutputClosed();
+      if (closed) process_->FinishWithin(5000);
+      const std::string how = process_->HowItEnded();
+      const std::string& out = process_->Output();
+      const size_t from = out.rfind("\nstate ");
+      const size_t after = from == std::string::npos ? 0 : out.find('\n', from + 1);
+      std::string last = after == std::string::npos ? std::string() : out.substr(after + 1);
+      if (last.size() > 2000) last = "..." + last.substr(last.size() - 2000);
+      error_ = "no state line came after step " + std::to_string(state_.step) +
+               (closed ? " (the program closed its output: " + how + ")"
+                       : " within " + std::to_string(lineTimeoutMs_) + " ms (" + how + ")") +
+               (last.empty() ? std::string() : "; its output after its last state line:\n" + last);
       return running_ = false;
     }
     if (GameState::Parse(line, &state_)) break;

@@ -15,7 +15,8 @@
 // BW_WALK_X_DISPLAY=:N plays in a real window on that X display instead: the program runs at its
 // own pace in an SDL x11 window, the driver presses and releases its keys there as X key events
 // (XTEST) as the held keys change from step to step, and reads the lines as they come; Picture()
-// saves the window as it is on the screen. Such a run is not the same twice.
+// saves the window as it is on the screen. The window is looked for after each line read, as
+// slowly as the program starts, and given the keyboard. Such a run is not the same twice.
 
 #include <cmath>
 #include <cstdint>

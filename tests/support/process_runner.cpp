@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 #include <csignal>
+#include <cstring>
 #include <cstdlib>
 #include <poll.h>
 #include <spawn.h>
@@ -50,7 +51,8 @@ ProcessRunner::~ProcessRunner() {
 }
 
 bool ProcessRunner::WaitFor(const std::string& text, int count) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  // Far above any run's need, on two busy cores too: a wait that passes never comes near it.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   while (Count(text) < count) {
     if (std::chrono::steady_clock::now() > limit) return false;
     pollfd p{out_, POLLIN, 0};
@@ -103,9 +105,22 @@ bool ProcessRunner::NextLine(std::string* line, int timeoutMs) {
 
 bool ProcessRunner::Ended() {
   if (pid_ <= 0) return true;
-  if (waitpid(pid_, nullptr, WNOHANG) != pid_) return false;
-  pid_ = -1;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+  Reaped(status);
   return true;
+}
+
+void ProcessRunner::Reaped(int status) {
+  pid_ = -1;
+  if (WIFEXITED(status)) how_ = "it ended with exit code " + std::to_string(WEXITSTATUS(status));
+  else if (WIFSIGNALED(status))
+    how_ = "it was ended by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+}
+
+std::string ProcessRunner::HowItEnded() {
+  if (pid_ > 0 && !Ended()) return "it runs on";
+  return how_.empty() ? "it never started" : how_;
 }
 
 void ProcessRunner::Signal(int signal) {
@@ -119,7 +134,7 @@ int ProcessRunner::Finish() {
   while ((n = read(out_, buffer, sizeof buffer)) > 0) output_.append(buffer, static_cast<size_t>(n));
   int status = 0;
   waitpid(pid_, &status, 0);
-  pid_ = -1;
+  Reaped(status);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -132,7 +147,7 @@ int ProcessRunner::FinishWithin(int timeoutMs) {
     if (waitpid(pid_, &status, WNOHANG) == pid_) {
       // What is left in the pipe; a process the program started may hold it open, so the read
       // does not wait for its end.
-      pid_ = -1;
+      Reaped(status);
       ReadAvailable();
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -41,9 +41,14 @@ class ProcessRunner {
   static constexpr int kStillRunning = -2;
   int FinishWithin(int timeoutMs);
   const std::string& Output() const { return output_; }
+  // How the process ended, for a failure's message: "it ended with exit code N", "it was ended
+  // by signal N (NAME)", or "it runs on".
+  std::string HowItEnded();
 
  private:
   int Count(const std::string& text) const;
+  void Reaped(int status);
+  std::string how_;
   pid_t pid_ = -1;
   int out_ = -1;
   std::string output_;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 
 namespace bw::test::walk {
@@ -526,6 +525,16 @@ bool PlayClaw(Walk& w, VillageLog* log, const StopHook& stop) {
     return false;
   }
   const double before = Rupees(w.State());
+  if (stop && w.WaitUntil(300, [](const GameState& s) { return s.Number("oDialogueBox.Status") == 4; })) {
+    // The offer with its cursor on Buy, then on Cancel (the box goes back to Buy to answer).
+    stop("claw machine offer");
+    const double choice = w.State().Number("oDialogueBox.InputChoice");
+    w.Driver().Step({kRight});
+    w.Driver().HoldUntil({}, 12, [&](const GameState& t) { return t.Number("oDialogueBox.InputChoice") != choice; });
+    // A few frames more, so that a window's picture shows the moved cursor too.
+    w.WaitUntil(6, [](const GameState&) { return false; });
+    stop("claw machine offer, Cancel chosen");
+  }
   ReadBox(w, nullptr, [](const std::string&, int) { return 0; });
   const auto state = [](const GameState& s) {
     const std::vector<Thing> c = Things(s, kClaw, true);
@@ -539,6 +548,11 @@ bool PlayClaw(Walk& w, VillageLog* log, const StopHook& stop) {
   if (stop) stop("claw machine");
   w.PressUntil(kSword, [&](const GameState& s) { return state(s) == 3; }, 3, 10);
   const bool won = Things(w.State(), kClaw, true)[0].N(7) != 0;
+  if (stop && w.WaitUntil(200, [&](const GameState& s) { return state(s) == 4; })) stop("claw machine, the claw down");
+  if (stop && w.WaitUntil(400, [&](const GameState& s) { return state(s) >= 6; })) {
+    w.WaitUntil(won ? 90 : 20, [&](const GameState& s) { return state(s) == 7; });
+    stop(won ? "claw machine, the prize fallen" : "claw machine, back at the chute");
+  }
   if (!w.WaitUntil(1200, [&](const GameState& s) { return state(s) == 0; })) {
     w.Note("the claw machine's play did not end");
     return false;

@@ -27,7 +27,14 @@ int NoteXError(Display*, XErrorEvent* event) {
 }  // namespace
 
 XClient::XClient(const std::string& display) {
+  // A server now and then closes a new connection before it answers (a few in a hundred, on an
+  // idle server as on a busy one): the connection is asked for again, for a bounded time.
   Display* d = XOpenDisplay(display.c_str());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (d == nullptr && std::chrono::steady_clock::now() < limit) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    d = XOpenDisplay(display.c_str());
+  }
   if (d == nullptr) return;
   display_ = d;
   XSetErrorHandler(NoteXError);

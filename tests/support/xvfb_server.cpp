@@ -48,6 +48,9 @@ XvfbServer::XvfbServer(int width, int height, int firstDisplay, int tries, int r
   }
   for (int display = firstDisplay; display < firstDisplay + tries; ++display)
     if (Start(program, display, width, height, readySeconds)) return;
+  if (tries > 1)
+    error_ = "no Xvfb started on displays :" + std::to_string(firstDisplay) + " to :" +
+             std::to_string(firstDisplay + tries - 1) + "; the last: " + error_;
 }
 
 XvfbServer::~XvfbServer() { Stop(); }
@@ -85,7 +88,7 @@ bool XvfbServer::Start(const std::string& program, int display, int width, int h
 
   // Until the number comes, the server's end (it could not take the display) or the limit.
   std::string number;
-  bool up = false;
+  bool up = false, ended = false;
   if (spawned) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(readySeconds);
     while (!up && std::chrono::steady_clock::now() < limit) {
@@ -93,7 +96,10 @@ bool XvfbServer::Start(const std::string& program, int display, int width, int h
       if (poll(&p, 1, 100) <= 0) continue;
       char buffer[64];
       const ssize_t n = read(ready[0], buffer, sizeof buffer);
-      if (n <= 0) break;
+      if (n <= 0) {
+        ended = true;
+        break;
+      }
       number.append(buffer, size_t(n));
       up = number.find('\n') != std::string::npos;
     }
@@ -114,7 +120,11 @@ bool XvfbServer::Start(const std::string& program, int display, int width, int h
   const ssize_t got = pread(log, said.data(), said.size(), 0);
   said.resize(got > 0 ? size_t(got) : 0);
   close(log);
-  error_ = "Xvfb :" + std::to_string(display) + (spawned ? " did not start" : " could not be run") +
+  std::string what = " could not be run";
+  if (spawned && up) what = " gave display number " + number.substr(0, number.find('\n')) + " in place of its own";
+  else if (spawned && ended) what = " ended before it took connections";
+  else if (spawned) what = " did not say it took connections within " + std::to_string(readySeconds) + " s";
+  error_ = "Xvfb :" + std::to_string(display) + what +
            (said.empty() ? "" : ": " + said.substr(said.size() > 400 ? said.size() - 400 : 0));
   return false;
 }

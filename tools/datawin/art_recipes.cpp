@@ -138,6 +138,13 @@ struct IconRule {
 };
 // First match wins: effects and compound words before the plain item words they contain.
 constexpr IconRule kIconRules[] = {
+    {"bonusitem_none", Icon::NoItem},
+    // The claw machine's own pictures, before the machine, the ball and the pile they name.
+    {"clawmachine_claw", Icon::Claw}, {"clawmachine_ball", Icon::PrizeBall}, {"clawmachine_pile", Icon::PrizePile},
+    {"clawmachine", Icon::ClawCabinet},
+    // The arcade's machines: each cabinet's body, the occupied one's front panels, the television.
+    {"arcadecabinet_front", Icon::CabinetFront}, {"arcadecabinet", Icon::ArcadeCabinet},
+    {"arcade_shreddertv", Icon::Television},
     {"explosion", Icon::Burst}, {"poof", Icon::Burst},      {"destroy", Icon::Burst},  {"burst", Icon::Burst},
     {"wallhit", Icon::Burst},   {"laserhit", Icon::Burst},  {"beamhit", Icon::Burst},  {"flash", Icon::Sparkle},
     {"sparkle", Icon::Sparkle}, {"powder", Icon::Sparkle},  {"splash", Icon::Drop},    {"rain", Icon::Drop},
@@ -152,7 +159,7 @@ constexpr IconRule kIconRules[] = {
     {"rocks", Icon::Rock},      {"minecart", Icon::Cart},   {"potion", Icon::Potion},  {"machine", Icon::Machine},
     {"pot", Icon::Pot},        {"gemrock", Icon::Rock},
     {"rock", Icon::Rock},       {"coal", Icon::Rock},       {"pile", Icon::Rock},      {"gem", Icon::Gem},
-    {"rupee", Icon::Gem},       {"crystal", Icon::Orb},     {"gold", Icon::Coin},      {"coin", Icon::Coin},
+    {"rupee", Icon::Rupee},       {"crystal", Icon::Orb},     {"gold", Icon::Coin},      {"coin", Icon::Coin},
     {"heart", Icon::Heart},     {"life", Icon::Heart},      {"key", Icon::Key},        {"potion", Icon::Potion},
     {"shield", Icon::Shield},   {"ring", Icon::Ring},       {"food", Icon::Food},      {"lamp", Icon::Lamp},
     {"cane", Icon::Rod},        {"rod", Icon::Rod},         {"orb", Icon::Orb},        {"compass", Icon::Orb},
@@ -173,6 +180,8 @@ uint32_t IconColour(Icon icon) {
     case Icon::Sword: return Rgb(90, 120, 200);
     case Icon::Heart: return Rgb(225, 50, 70);
     case Icon::Gem: return Rgb(60, 200, 110);
+    case Icon::Rupee: return Rgb(60, 200, 110);
+    case Icon::NoItem: return Rgb(200, 205, 215);
     case Icon::Potion: return Rgb(200, 60, 180);
     case Icon::Shield: return Rgb(60, 90, 170);
     case Icon::Ring: return Rgb(80, 200, 230);
@@ -196,6 +205,9 @@ uint32_t IconColour(Icon icon) {
     case Icon::Bow: return Rgb(150, 100, 55);
     case Icon::Lamp: return Rgb(120, 90, 60);
     case Icon::Sparkle: return Rgb(255, 240, 160);
+    case Icon::ClawCabinet: return Rgb(200, 60, 90);
+    case Icon::CabinetFront: return Rgb(90, 90, 110);
+    case Icon::Television: return Rgb(150, 100, 60);
     default: return Rgb(200, 200, 200);
   }
 }
@@ -541,7 +553,17 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
         r.colour = c;
         r.family += " " + variant;
       }
+      // Each game's cabinet in a colour of its own.
+      if (rule.icon == Icon::ArcadeCabinet) {
+        r.colour = Hue(static_cast<int32_t>(HashText(lower.c_str()) % 360), 150, 200);
+        r.family += " " + lower.substr(lower.find('_') + 1);
+      }
       FrameVariants(lower, &r);
+      if (lower == "hud_dungeonicon") {
+        r.frames = SpriteRecipe::Frames::DungeonMarks;
+        r.family = "icon dungeon marks";
+        r.colour = Rgb(150, 170, 210);  // the marks' look is their own, not the star's
+      }
       return r;
     }
   r.kind = RecipeKind::Box;
@@ -597,7 +619,9 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
       DrawCreature(p, static_cast<BodyPlan>(recipe.shape), recipe.colour, recipe.facing, recipe.pose, frame, frames);
       break;
     case RecipeKind::Icon:
-      if (recipe.frames == SpriteRecipe::Frames::Animation || frames < 2) {
+      if (recipe.frames == SpriteRecipe::Frames::DungeonMarks) {
+        DrawDungeonMark(p, frame);
+      } else if (recipe.frames == SpriteRecipe::Frames::Animation || frames < 2) {
         DrawIcon(p, static_cast<Icon>(recipe.shape), recipe.colour, frame, frames);
       } else if (recipe.frames == SpriteRecipe::Frames::OwnedVariants && frame == 0) {
         // None owned: the thing's shape as a dim, half-clear outline in the window's slot.
@@ -606,7 +630,9 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
           if ((px >> 24) != 0) px = Rgb(70, 70, 82, 120);
       } else {
         const int32_t k = recipe.frames == SpriteRecipe::Frames::OwnedVariants ? frame - 1 : frame;
-        DrawIcon(p, static_cast<Icon>(recipe.shape), ItemVariantColour(recipe.variantSet, k, recipe.colour), 0, 1);
+        const uint32_t colour = ItemVariantColour(recipe.variantSet, k, recipe.colour);
+        if (recipe.variantSet == "food") DrawFood(p, k, colour);
+        else DrawIcon(p, static_cast<Icon>(recipe.shape), colour, 0, 1);
       }
       break;
     case RecipeKind::Pointed:

@@ -29,8 +29,9 @@ struct SpriteRecipe {
   std::string text;     // words a panel shows
   // How an icon's frames differ: by its animation (the default), as the variants of one kind of
   // item (frame k is item k: a gem of each kind, a rod of each element), or as the states of a
-  // counter of owned things (frame 0 none owned, drawn as a dim outline; frame k the k-th variant).
-  enum class Frames : uint8_t { Animation, Variants, OwnedVariants };
+  // counter of owned things (frame 0 none owned, drawn as a dim outline; frame k the k-th variant),
+  // or as the marks of the HUD's dungeon-progress column (frame k the mark of kind k).
+  enum class Frames : uint8_t { Animation, Variants, OwnedVariants, DungeonMarks };
   Frames frames = Frames::Animation;
   std::string variantSet;  // the variant table of the kind ("gem", "rod", ...)
 };

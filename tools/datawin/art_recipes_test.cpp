@@ -169,6 +169,42 @@ TEST(IconArt, ChessPiecesLieAtTheirCodesFramesTheSidesApartByColour) {
   }
 }
 
+// Things a player tells apart by their shape: the money from the gems, the foods whose names
+// say what they look like from the plain round food, and from each other.
+TEST(IconArt, RupeesGemsAndTheNamedFoodsHaveShapesOfTheirOwn) {
+  const ArtRecipes recipes({});
+  const auto shape = [&](const char* name, int frame, int frames) {
+    CBitmap32 p;
+    std::string error;
+    EXPECT_TRUE(DrawRecipe(recipes.Choose(name), 16, 16, 0, frame, frames, &p, &error)) << error;
+    return Silhouette(p);
+  };
+  EXPECT_NE(shape("sItem_Rupee", 0, 6), shape("sItem_Gem", 0, 10));
+  // Apple 7, Orange 8, Egg 18, Milk 20, Cheese 24, Drumstick 25, Ham 47.
+  std::set<std::string> foods;
+  for (int food : {7, 18, 20, 24, 25, 47}) EXPECT_TRUE(foods.insert(shape("sItem_Food", food, 52)).second) << food;
+  EXPECT_EQ(shape("sItem_Food", 8, 52), shape("sItem_Food", 7, 52)) << "the plain round fruits share one shape";
+}
+
+// The HUD's dungeon-progress column sets some marks 10 pixels below others: each of the four
+// marks keeps to the top 10 rows of its 16-pixel picture, so none covers its neighbour, and the
+// marks of different kinds differ.
+TEST(IconArt, TheDungeonColumnsMarksFitTheirTenPixelRows) {
+  const ArtRecipes recipes({});
+  std::set<std::string> marks;
+  for (int frame = 0; frame < 4; ++frame) {
+    SCOPED_TRACE(frame);
+    CBitmap32 p;
+    std::string error;
+    ASSERT_TRUE(DrawRecipe(recipes.Choose("sHUD_DungeonIcon"), 16, 16, 0, frame, 4, &p, &error)) << error;
+    const std::string s = Silhouette(p);
+    EXPECT_NE(s.find('1'), std::string::npos) << "an empty mark";
+    EXPECT_EQ(s.find('1', 16 * 10), std::string::npos) << "ink below the tenth row";
+    marks.insert(s);
+  }
+  EXPECT_EQ(marks.size(), 3u) << "the star, the gate (twice, in two stones) and the tent";
+}
+
 // What the game draws into a panel stays visible: the chosen character inside the frame drawn over
 // him, and the credits' scrolling lines inside their box, which writes no words of its own there.
 TEST(PanelArt, PanelsThatOthersDrawIntoStayPlainInside) {
@@ -244,6 +280,43 @@ TEST(PanelArt, TheBagFrameIsAWholePanelWhoseFillThePaletteRecoloursPerBag) {
 
 // The HUD's heart (8 x 8, five frames) is read as a meter: frame k shows k quarters filled, the
 // rest of the heart in its dark shade, so health can be told from the hearts.
+// The claw machine's Draw puts the prize pile at (3, 14) of its cabinet, the claw (9 wide,
+// stretched to 8 + its drop) at (2 + its offset, 14), the prize ball (6 x 6) under the claw and down
+// the chute from (3.5, 19) to (3.5, 31), then draws the cabinet over them all: the cabinet is
+// see-through wherever they go, and solid round them.
+TEST(IconArt, TheClawMachineShowsItsClawAndPrizesThroughItsGlass) {
+  const ArtRecipes recipes({});
+  const auto draw = [&](const char* name, int w, int h, int frame, int frames) {
+    CBitmap32 p(w, h);
+    std::string error;
+    EXPECT_TRUE(DrawRecipe(recipes.Choose(name), w, h, 0, frame, frames, &p, &error)) << error;
+    return p;
+  };
+  const CBitmap32 cabinet = draw("sClawMachine", 32, 48, 0, 1);
+  const auto seeThrough = [&](int x0, int y0, int w, int h) {
+    for (int y = y0; y < y0 + h; ++y)
+      for (int x = x0; x < x0 + w; ++x)
+        if ((At(cabinet, x, y) >> 24) == 255) return false;
+    return true;
+  };
+  for (int clawX = 0; clawX <= 11; ++clawX) EXPECT_TRUE(seeThrough(2 + clawX + 1, 14, 7, 12)) << "the claw at " << clawX;
+  EXPECT_TRUE(seeThrough(4, 18, 22, 6)) << "the prize pile";
+  EXPECT_TRUE(seeThrough(4, 19, 5, 18)) << "the ball's fall down the chute";
+  EXPECT_FALSE(seeThrough(0, 0, 32, 10)) << "the sign";
+  EXPECT_FALSE(seeThrough(12, 40, 20, 8)) << "the base";
+  // The claw shut and open; the pile one ball fewer a frame, empty at frame 5; the ball a ball.
+  EXPECT_NE(Silhouette(draw("sClawMachine_Claw", 9, 8, 0, 2)), Silhouette(draw("sClawMachine_Claw", 9, 8, 1, 2)));
+  std::vector<size_t> ink;
+  for (int f = 0; f < 6; ++f) {
+    const std::string pile = Silhouette(draw("sClawMachine_Pile", 26, 10, f, 6));
+    ink.push_back(size_t(std::count(pile.begin(), pile.end(), '1')));
+  }
+  for (int f = 1; f < 6; ++f) EXPECT_LT(ink[f], ink[f - 1]) << f;
+  EXPECT_EQ(ink[5], 0u);
+  const std::string ball = Silhouette(draw("sClawMachine_Ball", 6, 6, 0, 1));
+  EXPECT_GE(std::count(ball.begin(), ball.end(), '1'), 20);
+}
+
 TEST(IconArt, TheHudHeartShowsItsQuartersFilledByFrame) {
   const ArtRecipes recipes({"sHUD_Heart"});
   const SpriteRecipe heart = recipes.Choose("sHUD_Heart");

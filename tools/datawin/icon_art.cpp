@@ -5,6 +5,8 @@
 #include <iterator>
 
 #include "tools/datawin/art_canvas.h"
+#include "tools/datawin/cabinet_art.h"
+#include "tools/datawin/claw_machine_art.h"
 
 namespace bw::datawin::art {
 
@@ -14,7 +16,8 @@ const char* IconName(Icon icon) {
       "food",  "lamp",  "rod",   "star",   "orb",    "glove", "tunic",  "bag",    "book",   "chest",
       "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
-      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall"};
+      "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "rupee", "no item",
+      "claw cabinet", "claw", "prize ball", "prize pile", "arcade cabinet", "cabinet front", "television"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -80,6 +83,27 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       }
       Box(p, cx - 1, 2, 1, h / 2, kWhite);
       break;
+    case Icon::Rupee: {
+      // A tall six-sided crystal, pointed at both ends, narrower than a gem and with a long
+      // middle facet: the money, told apart from the gems at a glance.
+      const int32_t half = std::max(2, w * 3 / 10), tip = std::max(2, h / 4);
+      for (int32_t j = 0; j < h - 2; ++j) {
+        const int32_t row = 1 + j;
+        const int32_t reach = j < tip ? half * (j + 1) / (tip + 1) + 1 : j >= h - 2 - tip ? half * (h - 2 - j) / (tip + 1) + 1 : half;
+        Box(p, cx - reach, row, 2 * reach, 1, colour);
+      }
+      Box(p, cx - std::max(1, half / 2), 1 + tip, std::max(2, half), std::max(1, h - 4 - 2 * tip), light);
+      Box(p, cx - std::max(1, half / 2), 1 + tip, 1, std::max(1, h - 4 - 2 * tip), kWhite);
+      break;
+    }
+    case Icon::NoItem: {
+      // Nothing chosen: an empty ring struck through, in the colour given.
+      Disc(p, 1, 1, w - 2, h - 2, colour);
+      Disc(p, 3, 3, w - 6, h - 6, kClear);
+      Line(p, w - 4, 3, 3, h - 4, colour, std::max(1, s / 8));
+      glint = false;
+      break;
+    }
     case Icon::Coin:
       Disc(p, 1, 1, w - 2, h - 2, kGold);
       Disc(p, w / 4, h / 4, w / 2, h / 2, Rgb(210, 160, 40));
@@ -416,6 +440,34 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       outline = false;
       glint = false;
       break;
+    case Icon::ClawCabinet:
+      DrawClawCabinet(p, colour, f);
+      outline = glint = false;
+      break;
+    case Icon::Claw:
+      DrawClaw(p, f);
+      outline = glint = false;
+      break;
+    case Icon::PrizeBall:
+      DrawPrizeBall(p);
+      outline = glint = false;
+      break;
+    case Icon::PrizePile:
+      DrawPrizePile(p, f);
+      outline = glint = false;
+      break;
+    case Icon::ArcadeCabinet:
+      DrawArcadeCabinet(p, colour, f);
+      outline = glint = false;
+      break;
+    case Icon::CabinetFront:
+      DrawCabinetFront(p, colour, f);
+      outline = glint = false;
+      break;
+    case Icon::Television:
+      DrawTelevision(p, colour, f);
+      outline = glint = false;
+      break;
     case Icon::Crate:
     case Icon::Count:
       Box(p, 1, 1, w - 2, h - 2, colour);
@@ -426,6 +478,106 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
   }
   if (glint) Glint(p, f, frames);
   if (outline) Outline(p);
+}
+
+void DrawFood(CBitmap32& p, int32_t food, uint32_t colour) {
+  const int32_t w = p.width, h = p.height, cx = w / 2;
+  constexpr int32_t kEgg = 18, kMilk = 20, kChocolateMilk = 21, kCheese = 24, kDrumstick = 25, kHam = 47,
+                    kChicken = 50, kGoldenEgg = 51;
+  const uint32_t bone = Rgb(240, 235, 220);
+  switch (food) {
+    case kCheese: {
+      // A wedge: the rind along the slope and the back, holes in the cut face.
+      const uint32_t cheese = Rgb(250, 215, 80), rind = Rgb(225, 160, 40);
+      const int32_t top = h / 4, bottom = h - 2;
+      for (int32_t y = top; y <= bottom; ++y) {
+        const int32_t from = 1 + (w - 3) * (bottom - y) / std::max(1, bottom - top) * 2 / 3;
+        Box(p, from, y, w - 1 - from, 1, cheese);
+        Put(p, from, y, rind);
+      }
+      Box(p, 1, bottom, w - 2, 1, rind);
+      Box(p, w - 2, top, 1, bottom - top + 1, rind);
+      Disc(p, w / 2, h * 3 / 5, std::max(2, w / 6), std::max(2, h / 6), Rgb(205, 160, 40));
+      Disc(p, w * 3 / 4 - 1, h * 2 / 5, std::max(2, w / 8), std::max(2, h / 8), Rgb(205, 160, 40));
+      Put(p, w / 3, h - 4, Rgb(205, 160, 40));
+      break;
+    }
+    case kHam: {
+      // A ham on the bone: the pink meat with its fat rim, the bone's knuckle sticking out.
+      const uint32_t meat = Rgb(230, 120, 130), fat = Rgb(250, 215, 200), crust = Rgb(170, 80, 60);
+      Disc(p, 1, h / 4, w * 3 / 4, h * 3 / 4 - 1, crust);
+      Disc(p, 2, h / 4 + 1, w * 3 / 4 - 2, h * 3 / 4 - 3, meat);
+      Disc(p, w / 6, h / 3 + 1, w / 3, h / 3, fat);
+      Disc(p, w / 6 + 1, h / 3 + 2, w / 3 - 2, h / 3 - 2, meat);
+      Line(p, w * 3 / 5, h / 2, w - 3, h / 5, bone, std::max(2, w / 8));
+      Disc(p, w - 5, 1, 4, 4, bone);
+      break;
+    }
+    case kDrumstick:
+    case kChicken: {
+      // A roast leg: the brown meat round at one end, the bone out of the other.
+      const uint32_t roast = food == kChicken ? Rgb(205, 130, 50) : Rgb(180, 100, 45);
+      Disc(p, 1, h / 3, w * 2 / 3, h * 2 / 3 - 1, roast);
+      Disc(p, 3, h / 3 + 2, w / 4, h / 5, Rgb(235, 170, 90));
+      Line(p, w / 2, h / 2, w - 3, 3, bone, std::max(2, w / 8));
+      Disc(p, w - 5, 0, 4, 4, bone);
+      Disc(p, w - 3, 2, 3, 3, bone);
+      break;
+    }
+    case kEgg:
+    case kGoldenEgg: {
+      const uint32_t shell = food == kGoldenEgg ? Rgb(250, 205, 60) : Rgb(245, 240, 225);
+      Disc(p, w / 5, 1, w - 2 * (w / 5), h - 2, shell);
+      Disc(p, w / 3, h / 5, std::max(2, w / 6), std::max(2, h / 5), kWhite);
+      break;
+    }
+    case kMilk:
+    case kChocolateMilk: {
+      // A bottle with its cap: white milk or brown.
+      const uint32_t milk = food == kMilk ? Rgb(250, 250, 245) : Rgb(150, 95, 55);
+      Box(p, w / 4, h / 3, w / 2, h * 2 / 3 - 1, milk);
+      Box(p, cx - w / 8, h / 8, w / 4, h / 4 + 1, Rgb(215, 225, 235));
+      Box(p, cx - w / 8, 1, w / 4, h / 8, Rgb(60, 120, 220));
+      Box(p, w / 4 + 1, h / 2, w / 2 - 2, h / 6, Rgb(60, 120, 220));
+      break;
+    }
+    default:
+      DrawIcon(p, Icon::Food, colour, 0, 1);
+      return;
+  }
+  Outline(p);
+}
+
+void DrawDungeonMark(CBitmap32& p, int32_t frame) {
+  const int32_t w = p.width, band = std::min(p.height, 9), cx = w / 2, cy = band / 2;
+  switch (frame) {
+    case 0:  // a boss dungeon still to beat: a star
+      for (int32_t k = 0; k < 5; ++k) {
+        const double a = -M_PI / 2 + k * 2 * M_PI / 5;
+        Line(p, cx, cy, cx + static_cast<int32_t>(std::lround(std::cos(a) * 3.6)),
+             cy + static_cast<int32_t>(std::lround(std::sin(a) * 3.6)), Rgb(250, 220, 70), 2);
+      }
+      Box(p, cx - 1, cy - 1, 2, 2, Rgb(255, 245, 180));
+      break;
+    case 1:
+    case 2: {  // the two dungeons without a boss: a gate, the second in another stone
+      const uint32_t stone = frame == 1 ? Rgb(150, 170, 210) : Rgb(200, 150, 110);
+      Box(p, cx - 4, 1, 8, band - 2, stone);
+      Disc(p, cx - 4, 0, 8, 4, stone);
+      Box(p, cx - 2, 3, 4, band - 4, Rgb(20, 18, 30));
+      break;
+    }
+    default: {  // a save level: a tent
+      const uint32_t cloth = Rgb(200, 170, 110);
+      for (int32_t y = 1; y < band - 1; ++y) {
+        const int32_t reach = 1 + (y - 1) * 4 / std::max(1, band - 3);
+        Box(p, cx - reach, y, 2 * reach, 1, cloth);
+      }
+      Box(p, cx - 1, band / 2, 2, band / 2 - 1, Rgb(70, 50, 40));
+      break;
+    }
+  }
+  Outline(p);
 }
 
 void DrawSwordArc(CBitmap32& p, uint32_t blade, int32_t frame, int32_t frames) {

@@ -18,6 +18,7 @@
 #include "tools/datawin/background_chunk.h"
 #include "tools/datawin/code_chunk.h"
 #include "tools/datawin/contact_sheet.h"
+#include "tools/datawin/program_icon.h"
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/effects_chunk.h"
 #include "tools/datawin/extension_chunk.h"
@@ -891,6 +892,8 @@ bool Build(json_object* root, const std::string& outPath, const ManifestOptions&
     return false;
   }
   if (keep != nullptr && !WriteContactSheets(options.artFolder, sheet, backgrounds, error)) return false;
+  // Beside them, the icon the installed program's desktop entry shows.
+  if (keep != nullptr && !WritePng(options.artFolder + "/brasswick.png", ProgramIcon(128), error)) return false;
   // The other audio groups' sounds live in files of their own beside the data file.
   const std::string outFolder = FolderOf(outPath);
   for (size_t g = 1; g < sounds.groupBlocks.size(); ++g) {

@@ -13,6 +13,10 @@ namespace bw::datawin {
 
 // The smallest pixel size the sprite-font face is rasterised at.
 constexpr int32_t kSmallestRasterisedGlyphSize = 10;
+// The dialogue's answer cursor. No face has a glyph for this control character, so its frame
+// shows a solid mark pointing right, as tall as the font's capitals, at the frame's left edge:
+// drawn just before an answer, it points at the word the action key picks.
+constexpr char32_t kAnswerCursorMark = U'\x88';
 
 // The w x h frame of character c; false with *error when the face does not load, or the frame is
 // too small for either font, or the pixel font a small frame takes has no glyph for c.

@@ -9,7 +9,8 @@ namespace bw::datawin::art {
 
 const char* TileKindName(TileKind kind) {
   static const char* const kNames[] = {"empty", "floor", "wall", "wall top", "trim", "door", "stairs", "water",
-                                       "water edge", "pit", "hole", "carpet", "ceiling", "block", "decoration", "lava"};
+                                       "water edge", "pit", "hole", "carpet", "ceiling", "block", "decoration", "lava", "counter",
+                                       "counter front"};
   return static_cast<size_t>(kind) < std::size(kNames) ? kNames[static_cast<size_t>(kind)] : "?";
 }
 
@@ -23,6 +24,9 @@ TileKind KindOfTile(int32_t column, int32_t row) {
   if (row < 4) {
     // The shared rows: the obstacle block, water styles and floor decorations.
     if (column < 4) return TileKind::Block;
+    // The open shop's floor: a rug under its goods and its keeper, bordered where the customer
+    // stands, never a slab that reads as a counter he walks on.
+    if (column >= 15 && column < 18 && row < 3) return TileKind::Carpet;
     if (column >= 86 && column < 104) return (column - 86) % 6 < 2 ? TileKind::Water : TileKind::WaterEdge;
     if (column >= 104 && column < 118) return TileKind::Decor;
     return TileKind::Floor;
@@ -31,6 +35,9 @@ TileKind KindOfTile(int32_t column, int32_t row) {
     // Rows of single-room pieces: the lava pits, and floors of named rooms (the start level's,
     // the arcade's, the final halls').
     if (row >= 94 && ((column >= 84 && column < 86) || (column >= 118 && column < 126))) return TileKind::Lava;
+    // A store's counter: its top (two rows) and the front its customers stand before.
+    if (column >= 80 && column < 86 && row >= 80 && row <= 82)
+      return row == 82 ? TileKind::CounterFront : TileKind::Counter;
     return TileKind::Floor;
   }
   const int32_t r = (row - 4) % 6;
@@ -94,6 +101,8 @@ TilePalette PaletteOf(TileKind kind, int32_t band) {
     case TileKind::Block: return {Rgb(140, 130, 120), Rgb(190, 180, 170), Rgb(80, 75, 70), Rgb(110, 100, 95)};
     case TileKind::Decor: return {b, Rgb(90, 170, 70), Shade(b, 3, 4), Rgb(230, 210, 90)};
     case TileKind::Lava: return {Rgb(220, 80, 20), Rgb(255, 190, 60), Rgb(140, 30, 10), Rgb(255, 240, 150)};
+    case TileKind::Counter: return {Rgb(170, 115, 60), Rgb(205, 155, 90), Rgb(110, 70, 35), Rgb(190, 135, 75)};
+    case TileKind::CounterFront: return {Rgb(95, 58, 30), Rgb(130, 85, 45), Rgb(55, 32, 16), Rgb(150, 110, 60)};
     default: return {0, 0, 0, 0};
   }
 }
@@ -149,6 +158,16 @@ uint32_t Pattern(TileKind kind, const TilePalette& c, int32_t gx, int32_t gy, in
       if (gx % (2 * tw) == 2 * tw - 1 || gy % (2 * th) == 2 * th - 1) return c.dark;
       return c.base;
     case TileKind::Decor: return noise < 2 ? c.light : (noise == 2 ? c.accent : c.base);
+    case TileKind::Counter:
+      // Polished boards running along the counter, a bright edge along its front.
+      if (gy % (2 * th) == 2 * th - 1) return c.light;
+      if (gy % 4 == 3) return c.dark;
+      return noise < 3 ? c.accent : c.base;
+    case TileKind::CounterFront:
+      // The front: upright panels under a lit top rail, a dark foot where it meets the floor.
+      if (y == 0) return c.light;
+      if (y >= th - 2) return c.dark;
+      return gx % 4 == 0 ? c.dark : (gx % 4 == 1 ? c.accent : c.base);
     case TileKind::Lava: {
       const int32_t wave = (gx * 3 + gy * 5) % 11;
       return wave < 2 ? c.accent : wave < 5 ? c.light : (noise < 4 ? c.dark : c.base);

@@ -15,7 +15,7 @@ namespace bw::datawin::art {
 
 enum class TileKind : uint8_t {
   Empty, Floor, Wall, WallTop, Trim, Door, Stairs, Water, WaterEdge, Pit, Hole, Carpet, Ceiling, Block,
-  Decor, Lava, Count
+  Decor, Lava, Counter, CounterFront, Count
 };
 const char* TileKindName(TileKind kind);
 

@@ -62,5 +62,20 @@ TEST(TileArt, EachKindHasItsPatternAndEachBandItsPalette) {
   }
 }
 
+// The store's counter reads as furniture, not as floor the hero could walk on: its top and its
+// front have colours no floor tile of its rows has, the front the darker of the two.
+TEST(TileArt, TheStoreCounterIsDrawnAsACounterWithAFront) {
+  const std::vector<uint32_t> floor = TileColours(60, 80), top = TileColours(83, 80), front = TileColours(83, 82);
+  for (uint32_t c : top) EXPECT_EQ(std::count(floor.begin(), floor.end(), c), 0) << std::hex << c;
+  for (uint32_t c : front) EXPECT_EQ(std::count(floor.begin(), floor.end(), c), 0) << std::hex << c;
+  const auto brightness = [](uint32_t c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
+  EXPECT_LT(brightness(front[0]), brightness(top[0]));
+  for (int column : {80, 81, 82, 83, 84, 85})
+    for (int row : {80, 81}) EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::Counter)) << column << "," << row;
+  // The open shop, whose customer walks on its floor, lies on a rug that no floor slab resembles.
+  for (int column : {15, 16, 17})
+    for (int row : {0, 1, 2}) EXPECT_EQ(int(KindOfTile(column, row)), int(TileKind::Carpet)) << column << "," << row;
+}
+
 }  // namespace
 }  // namespace bw::datawin::art

@@ -437,6 +437,22 @@ TEST_F(Decor, JailsOfEachKindWithTheirPrisonersWallsAndReservedSpace) {
   EXPECT_EQ(All(kPrisoner).size(), 1u);
 }
 
+// Prisoners answer the action button on the prison level only: a closed cell elsewhere (the
+// mine's forced jails) is built without one and leaves the level's prisoner list as it was.
+TEST_F(Decor, AClosedCellHoldsAPrisonerOnThePrisonLevelOnly) {
+  for (int level : {3, 10, 4}) {
+    SCOPED_TRACE(level);
+    NewLevel(level);
+    Glob(UnusedPrisoners) = CallScript("ds_list_create");
+    for (int p : {0, 5}) CallScript("ds_list_add", {Global("UnusedPrisoners"), p});
+    const size_t before = All(kPrisoner).size();
+    ASSERT_EQ(CallAsReporting(builder_, "Dungeon_Draw_Jail", {0, 64, 64, 8, 5, 0}), "");
+    EXPECT_EQ(TileAt("TMID_Tiles_Highest", 64, 64), Id(56, 0)) << "the cell is built all the same";
+    EXPECT_EQ(All(kPrisoner).size() - before, level == 3 ? 1u : 0u);
+    EXPECT_EQ(CallScript("ds_list_size", {Global("UnusedPrisoners")}).Real(), level == 3 ? 1 : 2);
+  }
+}
+
 TEST_F(Decor, SwitchCrystalsShowTheLevelsColourOrHideAsTheSwitchsReward) {
   // The crystal object's own Create event gives it its colours; here the test does.
   Field(Glob(Level), SwitchBlock_ActiveColor) = 1;

@@ -1,6 +1,6 @@
-// A jail of five tile rows: one closed cell with a prisoner (kind 0), two cells with a passage
-// between them (kind 1), or that with a key block in the passage (kind 2). Its area and the
-// areas that must stay free around it go into the room's used space.
+// A jail of five tile rows: one closed cell with a prisoner (kind 0; on the prison level only),
+// two cells with a passage between them (kind 1), or that with a key block in the passage
+// (kind 2). Its area and the areas that must stay free around it go into the room's used space.
 
 #include "game/core/asset_ids.h"
 #include "game/core/routine.h"
@@ -9,6 +9,7 @@ namespace bw::game::jails {
 
 BW_VAR(Level);
 BW_VAR(Rooms);
+BW_VAR(Index);
 BW_VAR(Section_ID);
 BW_VAR(Lighting);
 BW_VAR(WetBandits);
@@ -43,6 +44,7 @@ BW_VAR_AS(Dungeon_Draw_Jail_global, "Dungeon_Draw_Jail");
 
 constexpr int32_t oPrisoner = 258;
 constexpr int32_t oWallLight = 339;
+constexpr int32_t kPrisonLevel = 3;
 
 BW_GLOBAL_SCRIPT(__Dungeon_Draw_Jails) { Global(Dungeon_Draw_Jail_global) = FunctionValue(Dungeon_Draw_Jail); }
 
@@ -97,23 +99,27 @@ BW_SCRIPT(Dungeon_Draw_Jail) {
       Call(instance_create_layer, mx - Value(16), Y(-32), "ObjsDoors_Upper", oWallLight, init);
     }
     Call(AddUsedSpace, room, X(24), Y(-16), X(pw - 25), Y(-1), 0, inSection);
-    Value prisoner;
-    if (Call(ds_list_size, Global(UnusedPrisoners)) == 0) {
-      prisoner = Call(choose, 12, 13, 14);
-    } else {
-      prisoner = Call(ds_list_find_value, Global(UnusedPrisoners), 0);
-      Call(ds_list_delete, Global(UnusedPrisoners), 0);
-      if (prisoner == 11) {
-        Member(roomRecord, WetBandits) = true;
-        Call(Dungeon_Draw_Water, room);
+    // The hero's action button speaks to prisoners on the prison level alone: a cell anywhere
+    // else (the mine's jails) stays empty rather than hold a prisoner who could never answer.
+    if (Member(Global(Level), Index) == kPrisonLevel) {
+      Value prisoner;
+      if (Call(ds_list_size, Global(UnusedPrisoners)) == 0) {
+        prisoner = Call(choose, 12, 13, 14);
+      } else {
+        prisoner = Call(ds_list_find_value, Global(UnusedPrisoners), 0);
+        Call(ds_list_delete, Global(UnusedPrisoners), 0);
+        if (prisoner == 11) {
+          Member(roomRecord, WetBandits) = true;
+          Call(Dungeon_Draw_Water, room);
+        }
       }
-    }
-    const bool gory = prisoner == 12 || prisoner == 13 || prisoner == 14;
-    if (Global(Gore).Truthy() || !gory) {
-      const Value r = Value(pw - 96) / Value(2);
-      Value init = NewStruct();
-      Member(init, PrisonerIndex) = prisoner;
-      Call(instance_create_layer, cx + Call(irandom_range, Value(0) - r, r), Y(8), objLayer, oPrisoner, init);
+      const bool gory = prisoner == 12 || prisoner == 13 || prisoner == 14;
+      if (Global(Gore).Truthy() || !gory) {
+        const Value r = Value(pw - 96) / Value(2);
+        Value init = NewStruct();
+        Member(init, PrisonerIndex) = prisoner;
+        Call(instance_create_layer, cx + Call(irandom_range, Value(0) - r, r), Y(8), objLayer, oPrisoner, init);
+      }
     }
   } else if (kind == 1 || kind == 2) {
     for (int32_t i = 0; i <= hw - 4; ++i) t.Put(higher, X(16 + 8 * i), Y(8), 57, 1);

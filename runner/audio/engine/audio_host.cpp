@@ -32,14 +32,20 @@ void* AudioHost_Alloc(size_t size) { return MemoryManager::Alloc(size, __FILE__,
 
 void AudioHost_Free(void* block) { MemoryManager::Free(block); }
 
-void AudioHost_Log(int, const char* format, ...) {
+void AudioHost_Log(int level, const char* format, ...) {
   // Longer texts are cut at the buffer's end.
   char text[1024] = {};
   va_list args;
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  bw::MainConsole_Printf("%s", text);
+  // The library's errors (level 2 and below) go to the error console, which a player's console
+  // always shows; its warnings and notes to the main console, shown with -verbose.
+  if (level <= 2) {
+    bw::ErrorConsole_Write(text);
+  } else {
+    bw::MainConsole_Printf("%s", text);
+  }
 }
 
 void* AudioHost_MutexCreate() { return new Mutex(""); }

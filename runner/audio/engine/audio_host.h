@@ -1,7 +1,8 @@
 #pragma once
 // The runner's services handed to the audio library before it starts: memory from the memory
 // manager, named recursive locks, worker threads with a "TermMutex"-guarded stop request, the
-// sleep, and the log that writes to the runner's main console.
+// sleep, and the log that writes to the runner's consoles: errors (level 2 and below) to the error
+// console, the rest to the main console.
 #include <cstddef>
 
 namespace bw {

@@ -192,9 +192,11 @@ ALCdevice_struct* vxalcOpenDevice(const char* name) {
     if (ok) return device;
     delete device;
   }
+  // The player hears nothing and can mend it (a device, a sound server): said at the errors'
+  // level, which reaches the console a player sees.
   auto log = bw::Audio_Hooks().logger;
-  log(3, "Warning: Could not initialize audio output device. Falling back to dummy device.\n");
-  log(3, "Note: No audio will be heard.\n");
+  log(2, "Warning: Could not initialize audio output device. Falling back to dummy device.\n");
+  log(2, "Note: No audio will be heard.\n");
   device = new ALCdevice_null();
   device->OpenOutput(name);
   device->SetupSpeakers();
