@@ -114,6 +114,7 @@ void CommandLine_Parse(const char* line) {
   s.stateLines.clear();
   s.frameFigures.clear();
   s.coverage.clear();
+  s.pictures.clear();
   s.randomSeedGiven = false;
   s.randomSeed = 0;
   if (line == nullptr) return;
@@ -205,6 +206,8 @@ void CommandLine_Parse(const char* line) {
       s.frameFigures = argument();
     } else if (t == "-coverage") {
       s.coverage = argument();
+    } else if (t == "-pictures") {
+      s.pictures = argument();
     } else if (t == "-randomseed") {
       s.randomSeedGiven = true;
       s.randomSeed = static_cast<uint32_t>(std::strtoul(argument().c_str(), nullptr, 10));

@@ -46,6 +46,10 @@ struct RunnerSwitches {
   // counted, and appended to FILE when the game ends or the played-back input runs out
   // (runner/main/coverage.h); empty: nothing is counted.
   std::string coverage;
+  // "-pictures FILE": a file of requests for pictures of the frame, each line "STEP PATH"; the
+  // frame of a requested step is drawn even in a run that drops drawing, and saved as a PNG at
+  // PATH (runner/main/frame_pictures.h); empty: no pictures are taken.
+  std::string pictures;
 
   // Kept across launches.
   uint32_t debugOverlayFlags = 0;

@@ -42,6 +42,7 @@
 #include "runner/net/socket_table.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_frame_phases.h"
+#include "runner/main/frame_pictures.h"
 #include "runner/main/state_lines.h"
 #include "runner/main/coverage.h"
 #include "runner/main/frame_figures.h"
@@ -440,9 +441,11 @@ int32_t MainLoop_RunFrame() {
         Run(FrameStep::kResetDisplay, [] { GR_ResetDisplay(); });
         t.resizeCountdown = 0;
       }
+      bw::FramePictures_FrameStart();
       Run(FrameStep::kGraphicsBegin, &bw::Frame_ClearTarget);
       bw::Profiler::BeginStep();
       MainLoop_UpdateAndDraw();
+      bw::FramePictures_StepDrawn();
       bw::StateLines_PrintStep();
       bw::Coverage_StepDone();
       bw::Profiler::EndStep();

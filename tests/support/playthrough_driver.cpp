@@ -115,7 +115,9 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
     unsetenv("BW_NO_RASTER");
     args.insert(args.end(), {"-statelines", "@" + itemsFile, "-randomseed", std::to_string(options.seed)});
   } else {
-    args.insert(args.end(), {"-playback", pipe, "-statelines", "@" + itemsFile, "-randomseed", std::to_string(options.seed)});
+    pictures_ = folder_ + "/pictures";
+    args.insert(args.end(), {"-playback", pipe, "-statelines", "@" + itemsFile, "-randomseed", std::to_string(options.seed),
+                             "-pictures", pictures_});
   }
   // BW_WALK_ARGS: more options for every program driven, split as a command line is (a test
   // run's switches, "-coverage FILE"). "{run}" in them becomes the number of this driver's run in
@@ -204,13 +206,34 @@ bool PlaythroughDriver::PressInWindow(const std::vector<int>& held) {
 }
 
 bool PlaythroughDriver::Picture(const std::string& path) {
-  if (!x_) return false;
+  if (!x_) return PictureOfStep(path);
   CBitmap32 picture;
   std::vector<uint8_t> png;
   if (!x_->Capture(x_->TopWindow(), &picture) || !Image_EncodePng(picture, &png)) return false;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
   return bool(out);
+}
+
+// The record of the step after the one read is with the program already, which may be past the
+// start of the step after that: the first step whose start surely follows the request is the
+// third from the one read, and the program draws the step pictured and the one before it.
+bool PlaythroughDriver::PictureOfStep(const std::string& path) {
+  if (!running_ || pictures_.empty()) return false;
+  std::error_code ignored;
+  std::filesystem::remove(path, ignored);
+  const int step = state_.step + 4;
+  {
+    std::ofstream requests(pictures_, std::ios::app);
+    requests << step << ' ' << path << '\n';
+    if (!requests) {
+      error_ = "cannot write the picture request to " + pictures_;
+      return false;
+    }
+  }
+  while (running_ && state_.step < step)
+    if (!Step({})) return false;
+  return state_.step == step && std::filesystem::exists(path);
 }
 
 PlaythroughDriver::~PlaythroughDriver() {

@@ -85,8 +85,10 @@ class PlaythroughDriver {
   // run, whichever stage steps it).
   void Watch(const std::function<void(const GameState&)>& watch) { watch_ = watch; }
 
-  // In a real window: saves its picture as a PNG file; false when it cannot be taken (or the run
-  // plays no window).
+  // Saves the window's picture as a PNG file; false when it cannot be taken. In a real window it
+  // is the screen as it is; otherwise the program draws the frame of the fourth step from the one
+  // read and saves it ("-pictures"), the driver stepping with nothing held until that step's line
+  // has come, so the picture is the same in every run.
   bool Picture(const std::string& path);
 
   // Ends the run: the input closes, the program is given `timeoutMs` to end, then killed.
@@ -99,6 +101,8 @@ class PlaythroughDriver {
   bool Send(const std::vector<int>& held, const std::vector<int>& tapped = {});
   // In a real window: the keys that differ from those held last go down or up.
   bool PressInWindow(const std::vector<int>& held);
+  bool PictureOfStep(const std::string& path);
+  std::string pictures_;  // the program's picture requests, played by the pipe
   std::unique_ptr<ProcessRunner> process_;
   std::unique_ptr<XClient> x_;
   std::vector<int> xHeld_;

@@ -1,0 +1,135 @@
+#include "runner/main/frame_pictures.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "platform/gl_no_raster.h"
+#include "runner/base/command_line.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/image_decode.h"
+#include "runner/input/input_state.h"
+
+namespace bw::frame_pictures_detail {
+
+std::streamoff g_readTo = 0;                 // how much of the request file is read
+std::string g_partial;                       // a line not yet ended
+std::map<int32_t, std::string> g_requests;   // step -> path
+bool g_droppingBefore = false;
+int32_t g_forcedFrom = -1;  // the first step drawn for the pictures asked for, -1 while none is
+
+void ReadRequests(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return;
+  in.seekg(g_readTo);
+  std::string chunk((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  g_readTo += std::streamoff(chunk.size());
+  g_partial += chunk;
+  size_t end;
+  while ((end = g_partial.find('\n')) != std::string::npos) {
+    const std::string line = g_partial.substr(0, end);
+    g_partial.erase(0, end + 1);
+    int32_t step = 0;
+    std::string path;
+    if (!FramePictures_ParseRequest(line, &step, &path)) {
+      std::fprintf(stderr, "pictures: a request is not \"STEP PATH\": %s\n", line.c_str());
+      continue;
+    }
+    if (step <= IO_StepCount()) {
+      std::fprintf(stderr, "pictures: step %d is past (step %d now); no picture of %s\n", int(step), int(IO_StepCount()),
+                   path.c_str());
+      continue;
+    }
+    g_requests[step] = path;
+  }
+}
+
+void PngToString(void* user, const uint8_t* data, size_t length) {
+  static_cast<std::string*>(user)->append(reinterpret_cast<const char*>(data), length);
+}
+
+bool Save(const std::string& path, std::string* why) {
+  int32_t width = 0, height = 0;
+  GR_GetBackbufferSize(&width, &height);
+  uint32_t* pixels = nullptr;
+  int32_t format = 0;
+  if (width <= 0 || height <= 0 || !Screen_ReadRect(0, 0, width, height, &pixels, &format) || pixels == nullptr) {
+    *why = "the frame could not be read";
+    return false;
+  }
+  const size_t count = size_t(width) * size_t(height);
+  for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
+  std::string png;
+  const bool encoded = Png_WriteRgba(reinterpret_cast<const uint8_t*>(pixels), width, height, false, &PngToString, &png, nullptr);
+  std::free(pixels);
+  if (!encoded) {
+    *why = "the PNG could not be made";
+    return false;
+  }
+  // Written beside, then moved in place: a reader that sees the file sees it whole.
+  const std::string part = path + ".part";
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(png.data(), std::streamsize(png.size()));
+    if (!out) {
+      *why = "it could not be written";
+      return false;
+    }
+  }
+  if (std::rename(part.c_str(), path.c_str()) != 0) {
+    *why = "it could not be moved in place";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace bw::frame_pictures_detail
+
+namespace fp = bw::frame_pictures_detail;
+
+namespace bw {
+
+bool FramePictures_ParseRequest(const std::string& line, int32_t* step, std::string* path) {
+  const size_t blank = line.find(' ');
+  if (blank == 0 || blank == std::string::npos || blank + 1 >= line.size() || blank > 10) return false;
+  int64_t value = 0;
+  for (size_t i = 0; i < blank; ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+    value = value * 10 + (line[i] - '0');
+  }
+  if (value < 1 || value > INT32_MAX) return false;
+  *step = int32_t(value);
+  *path = line.substr(blank + 1);
+  return true;
+}
+
+void FramePictures_FrameStart() {
+  const std::string& file = Switches().pictures;
+  if (file.empty()) return;
+  fp::ReadRequests(file);
+  const int32_t next = IO_StepCount() + 1;
+  if (fp::g_forcedFrom >= 0 || (fp::g_requests.count(next) == 0 && fp::g_requests.count(next + 1) == 0)) return;
+  fp::g_forcedFrom = next;
+  fp::g_droppingBefore = GlNoRaster_Enabled();
+  if (fp::g_droppingBefore) GlNoRaster_SetEnabled(false);
+}
+
+void FramePictures_StepDrawn() {
+  const int32_t step = IO_StepCount();
+  const auto found = fp::g_requests.find(step);
+  if (found != fp::g_requests.end()) {
+    std::string why;
+    const bool whole = fp::g_forcedFrom >= 0 && fp::g_forcedFrom < step;
+    const bool saved = whole ? fp::Save(found->second, &why) : (why = "its frame and the one before were not both drawn", false);
+    if (!saved) std::fprintf(stderr, "pictures: no picture of step %d at %s: %s\n", step, found->second.c_str(), why.c_str());
+    fp::g_requests.erase(found);
+  }
+  if (fp::g_forcedFrom < 0 || fp::g_requests.count(step + 1) != 0 || fp::g_requests.count(step + 2) != 0) return;
+  if (fp::g_droppingBefore) GlNoRaster_SetEnabled(true);
+  fp::g_forcedFrom = -1;
+}
+
+}  // namespace bw

@@ -1,0 +1,506 @@
+// End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`
+// (the front end's menus, the first levels with their HUD, overlays and a sign's box, a saved game
+// at the tent and the mine, a fairy's room), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
+// step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900 and at
+// 800x500, and compared with the reference pictures kept in tests/data/pictures/.
+//
+// A reference is the game's own 1600x900 frame. At another window size the game shows its frame
+// scaled to fit with even black bars; the capture is compared with the reference scaled the same
+// way (each window pixel against the mean of the reference pixels it covers), and the bars must be
+// black: nothing is drawn outside the game's area. Two pixels differ when a channel differs by
+// more than kChannelTolerance (scaled, a pixel matches the scaled reference's at it or next to
+// it, since positions between two window pixels land on either); a screen passes while no more than kShareTolerance of its pixels
+// differ: a moved panel, a missing cursor or a wrong sprite differs by more. The hero's first
+// palette follows the date (Christmas Day), so the references hold on every other day.
+//
+// A failing screen leaves its capture, the reference as compared and their difference (differing
+// pixels red over a dimmed capture) in BUILD/Testing/pictures/SIZE/. BW_PICTURES_RECORD=1 makes
+// the 1600x900 captures the new references, then checks the other size against them, and writes
+// BUILD/Testing/pictures/contact_sheet.png (the references in order, four to a row, named in
+// contact_sheet.txt): tests/scripts/record_pictures runs that.
+//
+// The frames are drawn only where a picture is taken ("-pictures", runner/main/frame_pictures.h):
+// the run between them drops its drawing. Only where Xvfb is not installed does the test skip.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/bitmap32.h"
+#include "runner/graphics/image_decode.h"
+#include "tests/support/game_walk.h"
+#include "tests/support/run_switches.h"
+#include "tests/support/scoped_variable.h"
+#include "tests/support/temporary_save_home.h"
+#include "tests/support/xvfb_server.h"
+
+namespace bw::pictures_e2e_test {
+
+namespace fs = std::filesystem;
+using namespace test::walk;
+using test::GameState;
+
+constexpr int kFrameWidth = 1600, kFrameHeight = 900;
+constexpr int kChannelTolerance = 48;
+// A run draws the same pixels every time (measured: no pixel over the channel tolerance at either
+// size, run after run), so the share allowed is small: at 800x500 it is 8 pixels, fewer than a
+// choice's cursor covers there (6x6).
+constexpr double kShareTolerance = 0.00002;
+constexpr int kEscape = 27, kM = 'M';
+
+struct Size {
+  int width, height;
+};
+std::string Name(const Size& s) { return std::to_string(s.width) + "x" + std::to_string(s.height); }
+
+bool Recording() {
+  const char* record = std::getenv("BW_PICTURES_RECORD");
+  return record != nullptr && std::string(record) == "1";
+}
+fs::path ReferenceFolder() { return fs::path(BW_SOURCE_DIR) / "tests" / "data" / "pictures"; }
+fs::path OutputFolder() { return fs::path(test::BuildProgramPath("Testing")) / "pictures"; }
+
+bool Read(const fs::path& path, CBitmap32* picture) {
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return !bytes.empty() && Image_Decode(bytes.data(), bytes.size(), picture);
+}
+bool Write(const fs::path& path, const CBitmap32& picture) {
+  std::vector<uint8_t> png;
+  if (!Image_EncodePng(picture, &png)) return false;
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+  return bool(out);
+}
+
+int Channel(uint32_t c, int i) { return int((c >> (8 * i)) & 0xFF); }
+
+// Where the game's frame lies in a window of `width` x `height`: scaled to fit, centred.
+struct Fit {
+  double scale;
+  int x, y, width, height;
+};
+Fit FitOf(int width, int height) {
+  const double scale = std::min(double(width) / kFrameWidth, double(height) / kFrameHeight);
+  const int w = int(std::lround(kFrameWidth * scale)), h = int(std::lround(kFrameHeight * scale));
+  return {scale, (width - w) / 2, (height - h) / 2, w, h};
+}
+
+// The reference as the window shows it: scaled into the fitted area (each window pixel the mean of
+// the reference pixels it covers), black bars around it.
+CBitmap32 AsShown(const CBitmap32& reference, int width, int height) {
+  const Fit fit = FitOf(width, height);
+  CBitmap32 shown(width, height, 0xFF000000u);
+  for (int y = 0; y < fit.height; ++y) {
+    const int y0 = int(y / fit.scale), y1 = std::max(y0 + 1, std::min(kFrameHeight, int((y + 1) / fit.scale)));
+    for (int x = 0; x < fit.width; ++x) {
+      const int x0 = int(x / fit.scale), x1 = std::max(x0 + 1, std::min(kFrameWidth, int((x + 1) / fit.scale)));
+      int sum[3] = {0, 0, 0}, n = 0;
+      for (int ry = y0; ry < y1; ++ry)
+        for (int rx = x0; rx < x1; ++rx, ++n)
+          for (int i = 0; i < 3; ++i) sum[i] += Channel(reference.Row(ry)[rx], i);
+      shown.Row(fit.y + y)[fit.x + x] =
+          0xFF000000u | uint32_t(sum[0] / n) | uint32_t(sum[1] / n) << 8 | uint32_t(sum[2] / n) << 16;
+    }
+  }
+  return shown;
+}
+
+struct Comparison {
+  double share = 1;        // of the pixels that differ
+  int outsideDrawn = 0;    // pixels drawn on the bars outside the game's area
+  CBitmap32 difference;
+};
+// The largest channel difference of two pixels.
+int Distance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int i = 0; i < 3; ++i) most = std::max(most, std::abs(Channel(a, i) - Channel(b, i)));
+  return most;
+}
+
+// At the game's own size each pixel is held to the reference's at the same place. Scaled, a
+// position drawn between two window pixels lands on either (the game rounds what it draws at the
+// window's size, the scaled reference averages), so a pixel also matches the scaled reference's
+// next to it.
+Comparison Compare(const CBitmap32& capture, const CBitmap32& shown) {
+  Comparison c;
+  const Fit fit = FitOf(capture.width, capture.height);
+  const int reach = fit.scale == 1 ? 0 : 1;
+  c.difference = CBitmap32(capture.width, capture.height, 0xFF000000u);
+  int differ = 0;
+  for (int y = 0; y < capture.height; ++y)
+    for (int x = 0; x < capture.width; ++x) {
+      const uint32_t a = capture.Row(y)[x];
+      int nearest = 255;
+      for (int dy = -reach; dy <= reach; ++dy)
+        for (int dx = -reach; dx <= reach; ++dx) {
+          const int sx = x + dx, sy = y + dy;
+          if (sx >= 0 && sy >= 0 && sx < shown.width && sy < shown.height)
+            nearest = std::min(nearest, Distance(a, shown.Row(sy)[sx]));
+        }
+      const bool inside = x >= fit.x && x < fit.x + fit.width && y >= fit.y && y < fit.y + fit.height;
+      if (!inside && (Channel(a, 0) > 8 || Channel(a, 1) > 8 || Channel(a, 2) > 8)) ++c.outsideDrawn;
+      if (nearest > kChannelTolerance) {
+        ++differ;
+        c.difference.Row(y)[x] = 0xFF0000FFu;
+      } else {
+        c.difference.Row(y)[x] =
+            0xFF000000u | uint32_t(Channel(a, 0) / 3) | uint32_t(Channel(a, 1) / 3) << 8 | uint32_t(Channel(a, 2) / 3) << 16;
+      }
+    }
+  c.share = double(differ) / (double(capture.width) * capture.height);
+  return c;
+}
+
+// The references, four to a row at a quarter of their size, in the order the test meets them.
+void WriteContactSheet(const std::vector<std::string>& names) {
+  constexpr int kColumns = 4, kW = kFrameWidth / 4, kH = kFrameHeight / 4, kGap = 8;
+  const int rows = int((names.size() + kColumns - 1) / kColumns);
+  CBitmap32 sheet(kColumns * (kW + kGap) + kGap, rows * (kH + kGap) + kGap, 0xFF404040u);
+  std::ofstream list(OutputFolder() / "contact_sheet.txt");
+  for (size_t i = 0; i < names.size(); ++i) {
+    CBitmap32 reference;
+    if (!Read(ReferenceFolder() / (names[i] + ".png"), &reference)) continue;
+    const CBitmap32 small = AsShown(reference, kW, kH);
+    const int left = kGap + int(i % kColumns) * (kW + kGap), top = kGap + int(i / kColumns) * (kH + kGap);
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) sheet.Row(top + y)[left + x] = small.Row(y)[x];
+    list << "row " << i / kColumns + 1 << " column " << i % kColumns + 1 << ": " << names[i] << "\n";
+  }
+  Write(OutputFolder() / "contact_sheet.png", sheet);
+}
+
+// One run at one window size: the screens are taken as the keys reach them and compared at once.
+class Screens {
+ public:
+  Screens(Walk& walk, const Size& size) : w_(walk), size_(size), out_(OutputFolder() / Name(size)) {
+    fs::create_directories(out_);
+  }
+  // Lets the screen settle for `steps` steps with nothing held, takes its picture and compares it
+  // with its reference (`same`: the reference of another screen that looks the same).
+  void Take(const std::string& name, int steps = 30, const std::string& same = "") {
+    w_.Driver().HoldUntil({}, steps, [](const GameState&) { return false; });
+    if (same.empty()) names_.push_back(name);
+    const fs::path capture = out_ / (name + ".png");
+    if (!w_.Driver().Picture(capture.string())) {
+      ADD_FAILURE() << name << ": no picture was taken (" << w_.Driver().Error() << ")";
+      return;
+    }
+    const fs::path reference = ReferenceFolder() / ((same.empty() ? name : same) + ".png");
+    if (Recording() && same.empty() && size_.width == kFrameWidth && size_.height == kFrameHeight) {
+      fs::create_directories(ReferenceFolder());
+      fs::copy_file(capture, reference, fs::copy_options::overwrite_existing);
+    }
+    CBitmap32 got, want;
+    ASSERT_TRUE(Read(capture, &got)) << name << ": the capture " << capture << " does not read";
+    EXPECT_EQ(got.width, size_.width) << name;
+    EXPECT_EQ(got.height, size_.height) << name;
+    if (!Read(reference, &want) || want.width != kFrameWidth || want.height != kFrameHeight) {
+      ADD_FAILURE() << name << ": no reference picture " << reference << " of " << kFrameWidth << "x" << kFrameHeight
+                    << " (tests/scripts/record_pictures records them)";
+      return;
+    }
+    const CBitmap32 shown = AsShown(want, got.width, got.height);
+    const Comparison c = Compare(got, shown);
+    std::printf("[ pictures %s ] %s at step %d: %.4f%% of the pixels differ\n", Name(size_).c_str(), name.c_str(),
+                w_.State().step, c.share * 100);
+    const bool failed = c.share > kShareTolerance || c.outsideDrawn > 0;
+    EXPECT_LE(c.share, kShareTolerance) << name << " at " << Name(size_) << " differs from its reference; see "
+                                        << out_ / (name + ".difference.png");
+    EXPECT_EQ(c.outsideDrawn, 0) << name << " at " << Name(size_) << ": pixels drawn outside the game's area";
+    if (failed) {
+      Write(out_ / (name + ".reference.png"), shown);
+      Write(out_ / (name + ".difference.png"), c.difference);
+    }
+  }
+  const std::vector<std::string>& Names() const { return names_; }
+
+ private:
+  Walk& w_;
+  Size size_;
+  fs::path out_;
+  std::vector<std::string> names_;
+};
+
+// The state-line items the box check reads.
+const std::vector<std::string> kBoxItems = {"oDialogueBox.x",        "oDialogueBox.y",        "oDialogueBox.TextX",
+                                            "oDialogueBox.TextY",    "oDialogueBox.SurfaceW", "oDialogueBox.SurfaceH",
+                                            "oDialogueBox.ShowBox"};
+
+// Where a picture alone is weak: the open dialogue box's frame (200x62 room pixels at its x, y)
+// lies inside the room shown, and the surface its lines are written on lies inside the frame, so
+// no line is cut by the box or by the edge of the view, at any window size.
+void CheckBoxInView(const GameState& s, const std::string& name) {
+  const double x = s.Number("oDialogueBox.x"), y = s.Number("oDialogueBox.y");
+  const double roomX = s.Number("global.CurrentRoomX"), roomY = s.Number("global.CurrentRoomY");
+  const double roomW = s.Number("global.CurrentRoomW"), roomH = s.Number("global.CurrentRoomH");
+  ASSERT_FALSE(std::isnan(x) || std::isnan(y) || std::isnan(roomX) || std::isnan(roomW)) << name << ": " << s.line;
+  EXPECT_TRUE(x >= roomX && x + 200 <= roomX + roomW && y >= roomY && y + 62 <= roomY + roomH)
+      << name << ": the box at (" << x << ", " << y << ") leaves the room shown at (" << roomX << ", " << roomY << ") "
+      << roomW << "x" << roomH;
+  const double tx = s.Number("oDialogueBox.TextX"), ty = s.Number("oDialogueBox.TextY");
+  const double tw = s.Number("oDialogueBox.SurfaceW"), th = s.Number("oDialogueBox.SurfaceH");
+  EXPECT_TRUE(tx >= x && tx + tw <= x + 200 && ty >= y && ty + th <= y + 62)
+      << name << ": the text at (" << tx << ", " << ty << ") " << tw << "x" << th << " is cut by its box at (" << x << ", "
+      << y << ")";
+}
+
+// Opens an overlay of the dungeon by its key, takes it, and closes it by the key again.
+void TakeOverlay(Walk& w, Screens& screens, const std::string& name, int key, const std::string& count) {
+  const bool opened = w.PressUntil(key, [&](const GameState& s) { return s.Number(count) > 0; }, 4, 30);
+  EXPECT_TRUE(opened) << name << " did not open: " << w.State().line;
+  if (!opened) return;
+  screens.Take(name, 40);
+  EXPECT_TRUE(w.PressUntil(key, [&](const GameState& s) { return s.Number(count) == 0; }, 4, 60))
+      << name << " did not close: " << w.State().line;
+}
+
+// Moves the selector of the open menu's window (`selector`: the main or the options window's) to
+// `item`, a press at a time; false when it does not get there.
+bool SelectorTo(Walk& w, const std::string& selector, int item) {
+  for (int presses = 0; presses < 12; ++presses) {
+    const double at = w.State().Number(selector);
+    if (at == item) return true;
+    w.PressUntil(at < item ? kDown : kUp, [&](const GameState& s) { return s.Number(selector) != at; }, 2, 20);
+  }
+  return w.State().Number(selector) == item;
+}
+
+// From the menu open, the entry `item` opened by the action key, taken, and left by the back key
+// for the menu it came from, its selector put back on the first entry.
+// `inside` is played in it before it is left.
+void TakeSubMenu(Walk& w, Screens& screens, const std::string& name, const std::string& selector, int item,
+                 const std::function<void()>& inside = {}) {
+  const double from = w.State().Number("oMenu.Menu_ActiveIndex");
+  const bool there = SelectorTo(w, selector, item) &&
+                     w.PressUntil(kEnter, [from](const GameState& s) { return s.Number("oMenu.Menu_ActiveIndex") != from; });
+  EXPECT_TRUE(there) << name << " did not open: " << w.State().line;
+  if (there) screens.Take(name);
+  if (there && inside) inside();
+  EXPECT_TRUE(w.PressUntil(kEscape, [from](const GameState& s) { return s.Number("oMenu.Menu_ActiveIndex") == from; }))
+      << "back from " << name << ": " << w.State().line;
+  EXPECT_TRUE(SelectorTo(w, selector, 0)) << w.State().line;
+}
+
+// The level's sign read from below: the hero walks up to it, pushes against it and presses the
+// action key; its box is taken when its text is written out, then closed by the action key.
+void TakeSign(Walk& w, Screens& screens, const std::string& name) {
+  const std::vector<Point> signs = Points(w.State().Text(kSigns));
+  ASSERT_FALSE(signs.empty()) << "no sign in the room: " << w.State().line;
+  const auto reading = [](const GameState& s) { return s.Number("#oDialogueBox") > 0; };
+  w.WalkTo(signs[0].x, signs[0].y + 26, 3, 900, reading);
+  w.Driver().HoldUntil({kUp}, 6, reading);
+  const bool read = w.Driver().HoldUntil({kUp, kAlt}, 4, reading) || w.Driver().HoldUntil({kUp}, 4, reading) ||
+                    w.Driver().HoldUntil({kUp, kAlt}, 4, reading);
+  ASSERT_TRUE(read) << "the sign did not answer: " << w.State().line;
+  screens.Take(name, 120);
+  CheckBoxInView(w.State(), name);
+  for (int presses = 0; presses < 12 && reading(w.State()); ++presses)
+    w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 1, 30);
+  EXPECT_FALSE(reading(w.State())) << "the sign's box stays open: " << w.State().line;
+}
+
+// The save the game wrote at the save tent of level 9, before the mine (the special rooms' walk
+// keeps it).
+const fs::path kMineSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_mine" / "Users";
+constexpr int kBeforeMine = 9, kMine = 10;
+constexpr uint32_t kMineSeed = 3;
+
+// Each run in a window of the size asked for, on an X server of its own, with the program's save
+// area a temporary folder; the contact sheet is written once the last run at 1600x900 is done.
+class Pictures : public testing::TestWithParam<Size> {
+ protected:
+  void SetUp() override {
+    const char* wanted = std::getenv("BW_PICTURES");
+    if (wanted == nullptr || std::string(wanted) != "1") GTEST_SKIP() << "run by its own entry, pictures (BW_PICTURES=1)";
+    if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
+    const char* first = std::getenv("BW_PICTURES_DISPLAY");
+    server_ = std::make_unique<test::XvfbServer>(GetParam().width, GetParam().height, first != nullptr ? std::atoi(first) : 130);
+    ASSERT_TRUE(server_->Running()) << server_->Error();
+    display_ = std::make_unique<test::ScopedVariable>("DISPLAY", server_->Display());
+    WriteOptions(home_.Path() / "Brasswick");
+  }
+  // A walk on `seed` that reads the overlays and menus besides the walk's own items.
+  std::unique_ptr<Walk> Start(uint32_t seed) {
+    test::PlaythroughOptions options = Walk::Options(seed);
+    options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG",
+                                               "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
+                                               "oDialogueBox.InputChoice"});
+    options.items.insert(options.items.end(), kBoxItems.begin(), kBoxItems.end());
+    auto w = std::make_unique<Walk>(home_.Path() / "walk.log", options);
+    EXPECT_TRUE(w->Driver().Running()) << w->Driver().Error();
+    return w;
+  }
+  static void Finished(Walk& w) {
+    w.Driver().Finish(5000);
+    EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
+    EXPECT_EQ(w.Driver().Output().find("pictures:"), std::string::npos) << w.Driver().Output();
+  }
+  static void TearDownTestSuite() {
+    if (Recording()) WriteContactSheet(Taken());
+  }
+  // Every screen's name, in the order first taken.
+  static std::vector<std::string>& Taken() {
+    static std::vector<std::string> names;
+    return names;
+  }
+  static void Keep(const Screens& screens) {
+    for (const std::string& name : screens.Names())
+      if (std::find(Taken().begin(), Taken().end(), name) == Taken().end()) Taken().push_back(name);
+  }
+
+  std::unique_ptr<test::XvfbServer> server_;
+  std::unique_ptr<test::ScopedVariable> display_;
+  test::ScopedVariable driver_{"SDL_VIDEODRIVER", "x11"};
+  test::ScopedVariable noWindowWalk_{"BW_WALK_X_DISPLAY", ""};
+  test::NoRasterRun noRaster_;  // only the frames pictured are drawn
+  test::UnpacedRun unpaced_;
+  test::TemporarySaveHome home_;
+};
+
+// A new player's first minutes: the title, a new user by the name grid, the user's and the new
+// game's menus, level 0 with its HUD, its overlays and its sign, and the way down to level 2.
+TEST_P(Pictures, TheFirstMinutesReadAsTheirReferences) {
+  std::unique_ptr<Walk> walk = Start(Seed());
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+
+  ASSERT_TRUE(w.WaitUntil(900, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
+  // The title's picture comes in after its opening; the keys are not pressed before it shows.
+  ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Text("oTitle.ShowBG") == "true" || s.Text("oTitle.ShowBG") == "1"; }))
+      << w.State().line;
+  screens.Take("title", 60);
+  w.Driver().PressUntil(kShift, 20, [](const GameState&) { return false; });
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kUserList); }, 10, 60)) << w.State().line;
+  screens.Take("user_list");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNameEntry); })) << w.State().line;
+  screens.Take("name_grid");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return s.Text("oMenu.NameEntry_Name") == "\"A\""; }));
+  ASSERT_TRUE(w.Driver().HoldUntil({kDown}, 300, [](const GameState& s) {
+    return s.Number("oMenu.NameEntryCross_GridY") == s.Number("global.LetterGridRows") - 1;
+  }));
+  screens.Take("name_grid_typed_on_ok");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kUserList); })) << w.State().line;
+  screens.Take("user_list_with_new_user");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewUserMenu); })) << w.State().line;
+  screens.Take("new_user_menu");
+  constexpr const char* kMain = "oMenu.Selector_Index_Main";
+  constexpr const char* kOptions = "oMenu.Selector_Index_Options";
+  TakeSubMenu(w, screens, "user_options", kMain, 1, [&] {
+    TakeSubMenu(w, screens, "controls_menu", kMain, 1);
+    TakeSubMenu(w, screens, "user_settings_menu", kMain, 2);
+  });
+  TakeSubMenu(w, screens, "user_stats", kMain, 2);
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kNewGameMenu); })) << w.State().line;
+  screens.Take("new_game_menu");
+  TakeSubMenu(w, screens, "character_menu", kOptions, 1);
+  TakeSubMenu(w, screens, "bonus_item_menu", kOptions, 2);
+  TakeSubMenu(w, screens, "challenges_menu", kOptions, 3);
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, 0); })) << w.State().line;
+  screens.Take("level0_walk_in", 90);
+  // The walk-in is waited out by its length (the hero's own visible flag stays off).
+  screens.Take("level0_with_hud", 600);
+  TakeOverlay(w, screens, "pause_menu", kEscape, "#oMenu_Game");
+  TakeOverlay(w, screens, "map", kM, "#oMap");
+  TakeOverlay(w, screens, "inventory", kEnter, "#oInventory");
+  TakeSign(w, screens, "level0_sign");
+  ASSERT_TRUE(PlayLevel0(w)) << w.State().line;
+  screens.Take("level1_first_room", 60);
+  ASSERT_TRUE(PlayLevel1Fight(w)) << w.State().line;
+  screens.Take("level1_room_fought", 30);
+  TakeOverlay(w, screens, "level1_map", kM, "#oMap");
+  ASSERT_TRUE(PlayStairs(w, 2, kFightOnTheWay)) << w.State().line;
+  screens.Take("level2", 60);
+
+  Keep(screens);
+  Finished(w);
+}
+
+// From the save the game wrote at the tent of level 9: the saved user's menu, Continue onto that
+// save level, its HUD and overlays with what the hero carries by then, the tent's question with
+// the cursor on each answer, the save screen, Quit to Title, and, continued again, the way down
+// into the mine.
+TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
+  fs::copy_file(kMineSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
+  std::unique_ptr<Walk> walk = Start(kMineSeed);
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+  ASSERT_TRUE(PlayTitle(w)) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
+  screens.Take("saved_user_menu");
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeMine); })) << w.State().line;
+  screens.Take("save_level", 600);
+  TakeOverlay(w, screens, "save_level_inventory", kEnter, "#oInventory");
+  TakeOverlay(w, screens, "save_level_map", kM, "#oMap");
+
+  const double tentX = w.State().Number("oSaveTent.x"), tentY = w.State().Number("oSaveTent.y");
+  ASSERT_FALSE(std::isnan(tentX)) << "no save tent: " << w.State().line;
+  const auto asking = [](const GameState& s) { return s.Number("#oDialogueBox") > 0 && s.Number("oDialogueBox.Status") == 4; };
+  w.WalkTo(tentX - 24, tentY + 12, 3, 2000, asking);
+  w.Driver().HoldUntil({kRight}, 40, [&](const GameState& s) { return s.Number("oTavin.x") >= tentX; });
+  ASSERT_TRUE(w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") > 0; }, 4, 30) && w.WaitUntil(300, asking))
+      << "the tent asked nothing: " << w.State().line;
+  screens.Take("tent_prompt_first_answer", 60);
+  CheckBoxInView(w.State(), "the tent's question");
+  const double first = w.State().Number("oDialogueBox.InputChoice");
+  EXPECT_TRUE(w.PressUntil(kRight, [first](const GameState& s) { return s.Number("oDialogueBox.InputChoice") != first; }, 3, 10))
+      << w.State().line;
+  screens.Take("tent_prompt_second_answer", 30);
+  // Back on the first answer, Yes, the action key saves.
+  const auto saving = [](const GameState& s) { return s.Number("#oSave") > 0; };
+  EXPECT_TRUE(w.PressUntil(kLeft, [first](const GameState& s) { return s.Number("oDialogueBox.InputChoice") == first; }, 3, 10))
+      << w.State().line;
+  w.PressUntil(kAlt, [](const GameState& s) { return s.Number("#oDialogueBox") == 0; }, 3, 20);
+  w.WaitUntil(90, saving);
+  ASSERT_TRUE(saving(w.State())) << "the save screen did not open: " << w.State().line;
+  screens.Take("save_screen", 90);
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kTitleRoom); }, 3, 300)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Text("oTitle.ShowBG") == "true" || s.Text("oTitle.ShowBG") == "1"; }));
+  screens.Take("title_after_quitting", 30, "title");
+  // Continued again, the save just made: down the stairs into the mine, lit by its fires.
+  ASSERT_TRUE(PlayTitle(w)) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeMine); })) << w.State().line;
+  ASSERT_TRUE(PlayStairs(w, kMine, kFightOnTheWay)) << w.State().line;
+  screens.Take("mine_first_room", 60);
+  TakeOverlay(w, screens, "mine_map", kM, "#oMap");
+  Keep(screens);
+  Finished(w);
+}
+
+// A special room on the way down: the first minutes on a seed whose level 2 holds a fairy's room,
+// that room as the hero comes in, and the level's map once he is there.
+TEST_P(Pictures, AFairysRoomReadsAsItsReference) {
+  constexpr uint32_t kFairySeed = 6;
+  constexpr int kSpecialRooms = 8, kFairyRoom = 0;
+  std::unique_ptr<Walk> walk = Start(kFairySeed);
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+  ASSERT_EQ(PlayStages(w, FirstMinutes(w)), "") << w.State().line;
+  const int room = SpecialRoom(w.State(), kSpecialRooms, kFairyRoom);
+  ASSERT_GE(room, 0) << "level 2 has no fairy's room on this seed";
+  ASSERT_TRUE(WalkToRoom(w, room)) << w.State().line;
+  screens.Take("fairy_room", 60);
+  TakeOverlay(w, screens, "level2_map", kM, "#oMap");
+  Keep(screens);
+  Finished(w);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Pictures, testing::Values(Size{1600, 900}, Size{800, 500}),
+                         [](const testing::TestParamInfo<Size>& info) { return "At" + Name(info.param); });
+
+}  // namespace bw::pictures_e2e_test
