@@ -91,7 +91,7 @@ struct GCMemberStore {
   const RValue* cell = nullptr;
   int32_t id = -1;
 };
-extern GCMemberStore g_memberStore;
+extern thread_local GCMemberStore g_memberStore;
 }  // namespace bw
 
 // Write barrier and dropped-reference note (see the barrier rule above). While no collection is

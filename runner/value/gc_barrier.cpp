@@ -222,7 +222,7 @@ void GC_NoteDroppedReference(VxObjectBase* object) {
 
 int32_t bw::g_gcPhase = bw::GC_IDLE;
 
-bw::GCMemberStore bw::g_memberStore;
+thread_local bw::GCMemberStore bw::g_memberStore;
 
 void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id) {
   CheckMainThread("You are copying a struct/array to another struct/array or a data structure "

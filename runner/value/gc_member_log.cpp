@@ -210,6 +210,18 @@ void bw::GC_ReturnLoggedMembers() {
   gc.memberLogCursor = roots.capacity;
 }
 
+void bw::GC_ClearMemberLog() {
+  GCCollector& gc = g_gc;
+  GC_ReturnLoggedMembers();
+  PointerMap& log = gc.memberLog;
+  for (int32_t i = 0; i < log.capacity; ++i) {
+    if (log.entries[i].hash > 0) BW_FREE(log.entries[i].value);
+  }
+  BW_FREE(log.entries);
+  log.capacity = 16;
+  log.Reset();
+}
+
 int32_t bw::GC_LoggedContainerCount() { return g_gc.memberLog.count; }
 
 bool bw::GC_IsMemberLogged(VxObjectBase* container, int32_t id) {

@@ -279,6 +279,8 @@ inline bool GC_LoggedMembersPending() { return g_gc.memberLogCursor < g_gc.membe
 bool GC_TakeLoggedMembers(int32_t take, int64_t* units);
 // Puts the taken entries not yet marked from back into the log (an abandoned collection).
 void GC_ReturnLoggedMembers();
+// Empties the log (with the remembered sets, at the end of a launch).
+void GC_ClearMemberLog();
 // Containers with a log entry, and whether the container's member `id` is logged (the entries
 // the collection under way has taken but not yet marked from included).
 int32_t GC_LoggedContainerCount();
