@@ -196,6 +196,11 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   state.counters["live_max"] = liveMax;
   state.counters["live_max_ratio"] = static_cast<double>(liveMax) / kReachable;
   state.counters["collections"] = g_gc.stepCounter - collectionsBefore;
+  // The marking work (objects visited and members marked) of the last collection of generation 1
+  // and of the last wide one: what stores into old objects cost the young collections, in units
+  // the machine's load does not move.
+  state.counters["marking_work_gen1"] = static_cast<double>(GC_GetGeneration(1)->markingWork);
+  state.counters["marking_work_gen3"] = static_cast<double>(GC_GetGeneration(3)->markingWork);
   state.counters["nursery_collections"] = static_cast<double>(g_gc.nurseryCollections - nurseriesBefore);
   state.counters["mark_frames"] = static_cast<double>(marking.size());
   state.counters["mark_p50_us"] = percentile(marking, 0.5);
