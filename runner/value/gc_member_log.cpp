@@ -158,6 +158,8 @@ void bw::GC_TakeOverMemberLog() {
   roots.mask = log.mask;
   roots.growThreshold = log.growThreshold;
   roots.entries = log.entries;
+  // What comes back is at most what was taken: a log that emptied after a burst starts smaller.
+  while (log.capacity > 16 && log.capacity / 4 > log.count) log.capacity /= 2;
   log.Reset();
   gc.memberLogCursor = 0;
 }

@@ -192,27 +192,36 @@ TEST_F(MemberLog, AContainerGivenManyYoungMembersIsRememberedWhole) {
 // A container freed while its log entry waits (in the log, or taken by a collection under way and
 // not yet marked from) leaves no entry behind: the entry would be read after the memory is reused.
 TEST_F(MemberLog, AContainerFreedAtOnceLeavesNoLogEntry) {
-  for (const bool midCollection : {false, true}) {
-    SCOPED_TRACE(midCollection ? "taken by a collection under way" : "in the log");
-    GC_SetAllocGeneration(3);
-    VxObjectBase* container = NewStruct();
-    GC_SetAllocGeneration(0);
-    StoreObject(container, kFirstMember, NewStruct());
-    ASSERT_TRUE(GC_IsMemberLogged(container, kFirstMember));
-    const int32_t before = GC_LoggedContainerCount();
-    if (midCollection) {
-      GC_SetTargetFrameTime(0);
-      GC_RunCollection(1, 0, false);
-      ASSERT_TRUE(GC_LoggedMembersPending()) << "the log's entries wait to be taken";
-      ASSERT_TRUE(GC_IsMemberLogged(container, kFirstMember));
-    }
-    container->FreeImmediately(true);
-    EXPECT_FALSE(GC_IsMemberLogged(container, kFirstMember));
-    if (!midCollection) EXPECT_EQ(GC_LoggedContainerCount(), before - 1);
-    while (GC_IsMarking()) GC_RunCollection(1, 1, false);
-    GC_SetTargetFrameTime(100);
-    GC_Collect(1);
+  // Enough logged containers that a step under no budget cannot take them all.
+  constexpr int kLogged = 2000;
+  std::vector<VxObjectBase*> logged;
+  GC_SetAllocGeneration(3);
+  for (int i = 0; i < kLogged; ++i) logged.push_back(NewStruct());
+  GC_SetAllocGeneration(0);
+  for (VxObjectBase* c : logged) StoreObject(c, kFirstMember, NewStruct());
+  ASSERT_EQ(GC_LoggedContainerCount(), kLogged);
+
+  logged[0]->FreeImmediately(true);
+  EXPECT_FALSE(GC_IsMemberLogged(logged[0], kFirstMember));
+  EXPECT_EQ(GC_LoggedContainerCount(), kLogged - 1);
+
+  GC_SetTargetFrameTime(0);
+  GC_RunCollection(1, 0, false);
+  ASSERT_TRUE(GC_LoggedMembersPending()) << "the log's entries wait to be taken";
+  VxObjectBase* waiting = nullptr;
+  for (int i = 1; i < kLogged && waiting == nullptr; ++i) {
+    if (g_gc.memberLogRoots.Find(logged[static_cast<size_t>(i)]) != nullptr) waiting = logged[static_cast<size_t>(i)];
   }
+  ASSERT_NE(waiting, nullptr) << "some entry is taken and not yet marked from";
+  waiting->FreeImmediately(true);
+  EXPECT_FALSE(GC_IsMemberLogged(waiting, kFirstMember));
+  EXPECT_EQ(g_gc.memberLogRoots.Find(waiting), nullptr);
+  while (GC_IsMarking()) GC_RunCollection(1, 1, false);
+  GC_SetTargetFrameTime(100);
+  for (VxObjectBase* c : logged) {
+    if (c != logged[0] && c != waiting) c->FreeImmediately(true);
+  }
+  EXPECT_EQ(GC_LoggedContainerCount(), 0);
 }
 
 }  // namespace bw::gc_member_log_test
