@@ -435,7 +435,7 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
       // first of them is visited (or now, when none needed marking).
       if (TakeRememberedRoots(gc, g)) {
         units += kRootsPerTake;
-      } else if (!GC_TakeLoggedMembers(kRootsPerTake, &units)) {
+      } else if (!GC_TakeLoggedMembers(kTimeCheckInterval, &units)) {
         break;
       }
       if (work.count > 0) continue;

@@ -28,8 +28,11 @@ struct LoggedMembers {
 
 constexpr int32_t kFirstCapacity = 4;
 // A container's log is worth keeping up to this many members, or an eighth of its members when
-// that is more; past it a walk of the whole container costs about what the log would.
+// that is more; past it a walk of the whole container costs about what the log would. Never past
+// the ceiling: a container's logged members are marked in one go, and a longer log would stretch
+// the interval between two looks at the clock (a whole walk is marked a slice at a time).
 constexpr int32_t kLoggedFloor = 16;
+constexpr int32_t kLoggedCeiling = 256;
 
 size_t BytesFor(int32_t capacity) {
   return sizeof(LoggedMembers) + sizeof(int32_t) * static_cast<size_t>(capacity - 1);
@@ -45,7 +48,7 @@ LoggedMembers* NewRecord() {
 
 int32_t LimitFor(const VxObjectBase* container) {
   const int32_t members = container->map ? container->map->count : 0;
-  return std::max(kLoggedFloor, members / 8);
+  return std::clamp(members / 8, kLoggedFloor, kLoggedCeiling);
 }
 
 // Adds id to the record (once); false when the container's log has outgrown its limit.
@@ -169,8 +172,9 @@ bool bw::GC_TakeLoggedMembers(int32_t take, int64_t* units) {
   GCCollector& gc = g_gc;
   if (!GC_LoggedMembersPending()) return false;
   PointerMap& roots = gc.memberLogRoots;
-  const int32_t end = std::min(gc.memberLogCursor + take, roots.capacity);
-  for (int32_t i = gc.memberLogCursor; i < end; ++i) {
+  const int64_t stopAt = *units + take;
+  int32_t i = gc.memberLogCursor;
+  for (; i < roots.capacity && *units < stopAt; ++i) {
     PointerMapEntry& e = roots.entries[i];
     if (e.hash <= 0 || e.key == nullptr) continue;
     auto* container = static_cast<VxObjectBase*>(e.key);
@@ -195,7 +199,7 @@ bool bw::GC_TakeLoggedMembers(int32_t take, int64_t* units) {
       d::Merge(container, r);
     }
   }
-  gc.memberLogCursor = end;
+  gc.memberLogCursor = i;
   return true;
 }
 

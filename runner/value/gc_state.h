@@ -274,8 +274,8 @@ void GC_ForgetLoggedMembers(VxObjectBase* container);
 // At the start of a collection of generation 1 or up: the log's entries become the roots.
 void GC_TakeOverMemberLog();
 inline bool GC_LoggedMembersPending() { return g_gc.memberLogCursor < g_gc.memberLogRoots.capacity; }
-// Marks the logged members of the next `take` taken containers that lie outside the collected
-// generations, adding the work to *units; false when none are left.
+// Marks the logged members of the next taken containers that lie outside the collected
+// generations, until about `take` units of work are added to *units; false when none are left.
 bool GC_TakeLoggedMembers(int32_t take, int64_t* units);
 // Puts the taken entries not yet marked from back into the log (an abandoned collection).
 void GC_ReturnLoggedMembers();
