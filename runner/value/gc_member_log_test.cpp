@@ -167,25 +167,37 @@ TEST_F(MemberLog, AMemberAssignLogsItsMemberAndTheLogLetsGoOfWhatItNoLongerHolds
   EXPECT_FALSE(GC_IsMemberLogged(container, kFirstMember + 1));
 }
 
-// Past its share of the container's members the log gives way to remembering the container whole;
-// every stored object is kept either way.
+// Past its share of the container's members (an eighth, at most 256) the log gives way to
+// remembering the container whole; every stored object is kept either way.
 TEST_F(MemberLog, AContainerGivenManyYoungMembersIsRememberedWhole) {
-  BuildOldContainers();
-  if (HasFatalFailure()) return;
-  VxObjectBase* container = containers[1];
-  const int stores = kMembers / 8 + 1;
-  std::vector<VxObjectBase*> stored;
-  for (int m = 0; m < stores; ++m) {
-    stored.push_back(Young(m));
-    StoreObject(container, kFirstMember + m, stored.back());
-  }
-  EXPECT_FALSE(GC_IsMemberLogged(container, kFirstMember));
-  EXPECT_NE(GC_GetGeneration(1)->rememberedSet.Find(container), nullptr);
-  for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
-  GC_Collect(1);
-  for (int m = 0; m < stores; ++m) {
-    ASSERT_TRUE(IsRegistered(stored[static_cast<size_t>(m)])) << m;
-    ASSERT_EQ(LoadObject(container, kFirstMember + m), stored[static_cast<size_t>(m)]) << m;
+  struct Case {
+    int32_t members;
+    int32_t logged;  // the most members its log keeps
+  };
+  for (const Case& c : {Case{400, 50}, Case{4000, 256}}) {
+    SCOPED_TRACE(testing::Message() << c.members << " members");
+    VxObjectBase* container = NewStruct();
+    StoreObject(global, 2, container);
+    for (int32_t m = 0; m < c.members; ++m) container->SetRealById(kFirstMember + m, m, 0);
+    for (int g : {2, 3, 3, 3}) GC_Collect(g);
+    ASSERT_GE(container->generation, 2);
+    std::vector<VxObjectBase*> stored;
+    for (int32_t m = 0; m <= c.logged; ++m) {
+      stored.push_back(Young(m));
+      StoreObject(container, kFirstMember + m, stored.back());
+      if (m == c.logged - 1) {
+        ASSERT_TRUE(GC_IsMemberLogged(container, kFirstMember + m)) << "logged up to its share";
+      }
+    }
+    EXPECT_FALSE(GC_IsMemberLogged(container, kFirstMember));
+    EXPECT_NE(GC_GetGeneration(1)->rememberedSet.Find(container), nullptr);
+    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
+    GC_Collect(1);
+    for (size_t m = 0; m < stored.size(); ++m) {
+      ASSERT_TRUE(IsRegistered(stored[m])) << m;
+      ASSERT_EQ(LoadObject(container, kFirstMember + static_cast<int32_t>(m)), stored[m]) << m;
+    }
+    StoreObject(global, 2, nullptr);
   }
 }
 
