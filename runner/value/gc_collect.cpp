@@ -26,7 +26,7 @@
 #include "runner/value/variable_names.h"
 
 namespace bw::gc_collect_detail {
-int64_t g_tmpMark=0, g_tmpStartPass=0, g_tmpPasses=0;
+
 uint64_t g_passCount = 0;
 
 // Marking work between clock reads (an object visited and its members marked, each a likely cache
@@ -193,7 +193,6 @@ void ClearFresh(GCCollector& gc) {
 }
 
 void StartCollection(GCCollector& gc, int g, int64_t now) {
-  g_tmpMark = 0; g_tmpStartPass = g_tmpPasses;
   BW_ASSERT(!GC_NurseryUnderWay(), "no nursery collection outlives the collection it belongs to");
   gc.markCycle = ++gc.cycleCounter;
   g_pace.untaken = 0;
@@ -431,8 +430,8 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   GCWorkList& work = gc.work;
   for (;;) {
     if (work.count == 0) {
-      // The remembered roots feed the list whenever it runs dry; the clock is read after the
-      // first of them is visited (or now, when none needed marking).
+      // The remembered roots, then the logged members, feed the list whenever it runs dry; the
+      // clock is read after the first of them is visited (or now, when none needed marking).
       if (TakeRememberedRoots(gc, g)) {
         units += kRootsPerTake;
       } else if (!GC_TakeLoggedMembers(kTimeCheckInterval, &units)) {
@@ -793,9 +792,7 @@ void UpdateStatistics(GCCollector& gc, int g, int frame, int64_t start) {
 
 namespace bw::gc_collect_detail {
 
-extern int64_t g_tmpMark; extern int64_t g_tmpStartPass; extern int64_t g_tmpPasses;
 void EndCollection(GCCollector& gc, int g, int frame, int64_t start) {
-  if (getenv("BW_GC_PROFILE")) fprintf(stderr, "END g%d work %lld touched %d markus %lld passes %lld collected %d\n", g, (long long)gc.markingWork, gc.touched, (long long)g_tmpMark, (long long)(g_tmpPasses-g_tmpStartPass), gc.generations[g].collected);
   UpdateStatistics(gc, g, frame, start);
   gc.generations[g].markingWork = gc.markingWork;
   for (int k = 1; k <= g; ++k) gc.touchedWhenCollected[k] = gc.touched;
@@ -869,9 +866,6 @@ bool bw::GC_IsCondemned(const VxObjectBase* object) {
   return (gc.bits[s >> 5] & (1u << (s & 31))) == 0;
 }
 
-#include <cstdio>
-struct TmpProf { int64_t nursery=0, mark=0, rest=0, passes=0, markPasses=0, rel=0; int64_t byPhase[5]={}; ~TmpProf(){ if(getenv("BW_GC_PROFILE")) fprintf(stderr,"PROF passes %lld nursery %lld us mark %lld us (in %lld passes) rel %lld phases %lld %lld %lld %lld %lld\n",(long long)passes,(long long)nursery,(long long)mark,(long long)markPasses,(long long)rel,(long long)byPhase[0],(long long)byPhase[1],(long long)byPhase[2],(long long)byPhase[3],(long long)byPhase[4]);} };
-TmpProf g_tmpProf;
 void GC_RunCollection(int g, int frame, bool force) {
   namespace d = bw::gc_collect_detail;
   bw::GCCollector& gc = bw::g_gc;
@@ -887,7 +881,6 @@ void GC_RunCollection(int g, int frame, bool force) {
   // What the last nursery collection found unreachable is released a share a pass; a forced
   // collection releases all of it.
   bw::GC_ReleaseNurseryDead(force);
-  g_tmpProf.rel += d::NowMicros()-start; ++g_tmpProf.passes; ++d::g_tmpPasses; ++g_tmpProf.byPhase[bw::g_gcPhase];
   // What waits in the hand-over list (a sweep's dead the thread was too busy to take when the
   // sweep ended) goes once the thread is idle; a sweep under way keeps its dead for one turn.
   if (bw::g_gcPhase != bw::GC_SWEEPING && GC_DeferredRelease()->handOverCount > 0 && !bw::GC_ThreadBusy())
@@ -907,20 +900,14 @@ void GC_RunCollection(int g, int frame, bool force) {
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
   d::ResizeBits(gc, starting);
-  const int64_t tn0 = d::NowMicros();
   if (!starting && !force) bw::GC_StepNursery(deadline, nurseryOwed);
-  const int64_t tn1 = d::NowMicros();
-  g_tmpProf.nursery += tn1 - tn0;
   if (starting) d::StartCollection(gc, g, start);
   d::SetPace(gc, start);
   g = gc.collectingGeneration;
 
   d::AddRoots(gc);
 
-  const int64_t tm0 = d::NowMicros();
-  const bool markedAll = d::Mark(gc, force, start, deadline, g);
-  g_tmpProf.mark += d::NowMicros() - tm0; d::g_tmpMark += d::NowMicros() - tm0; ++g_tmpProf.markPasses;
-  if (!markedAll) return;
+  if (!d::Mark(gc, force, start, deadline, g)) return;
   if (!d::FinaliserStep(gc, g, !force, deadline)) {
     gc.generations[g].traversalTime += d::NowMicros() - start;
     return;
