@@ -26,7 +26,7 @@ void StoreObject(VxObjectBase* container, int32_t id, VxObjectBase* value) {
   slot->obj = value;
   slot->flags = 0;
   slot->kind = KIND_OBJECT;
-  GC_WriteBarrier(container, value);
+  GC_WriteBarrierMember(container, id, slot, value);
 }
 
 // Variable ids as compiled code sees them: user variables from 100000 up.
@@ -159,6 +159,7 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   const double processCpuBefore = bench_process::ProcessCpuNs();
   const double threadCpuBefore = bench_process::ThreadCpuNs();
   const uint64_t nurseriesBefore = g_gc.nurseryCollections;
+  int32_t byGeneration[GC_GENERATION_COUNT] = {};  // collections finished, by generation
   for (auto _ : state) {
     state.PauseTiming();
     churn();
@@ -172,12 +173,16 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
                            .count();
     work.push_back(threadMicros() - cpu0);
     (g_gc.stepCounter != stepBefore ? completing : marking).push_back(us);
+    if (g_gc.stepCounter != stepBefore) ++byGeneration[std::clamp(g_gc.generationCollected, 0, GC_GENERATION_COUNT - 1)];
     liveMax = std::max(liveMax, GC_LiveObjectCount());
     if (++frame % 1000 == 0) {
-      std::fprintf(stderr, "  rewired %d, frame %lld: %d registered (%.2f of the reachable), %d collections\n",
+      std::fprintf(stderr,
+                   "  rewired %d, frame %lld: %d registered (%.2f of the reachable), %d collections "
+                   "(generations 0-4: %d %d %d %d %d)\n",
                    kRewired, static_cast<long long>(frame), GC_LiveObjectCount(),
                    static_cast<double>(GC_LiveObjectCount()) / kReachable,
-                   g_gc.stepCounter - collectionsBefore);
+                   g_gc.stepCounter - collectionsBefore, byGeneration[0], byGeneration[1],
+                   byGeneration[2], byGeneration[3], byGeneration[4]);
     }
   }
   const double otherThreadsNs =
@@ -191,6 +196,11 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   state.counters["live_max"] = liveMax;
   state.counters["live_max_ratio"] = static_cast<double>(liveMax) / kReachable;
   state.counters["collections"] = g_gc.stepCounter - collectionsBefore;
+  // The marking work (objects visited and members marked) of the last collection of generation 1
+  // and of the last wide one: what stores into old objects cost the young collections, in units
+  // the machine's load does not move.
+  state.counters["marking_work_gen1"] = static_cast<double>(GC_GetGeneration(1)->markingWork);
+  state.counters["marking_work_gen3"] = static_cast<double>(GC_GetGeneration(3)->markingWork);
   state.counters["nursery_collections"] = static_cast<double>(g_gc.nurseryCollections - nurseriesBefore);
   state.counters["mark_frames"] = static_cast<double>(marking.size());
   state.counters["mark_p50_us"] = percentile(marking, 0.5);

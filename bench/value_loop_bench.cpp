@@ -143,7 +143,7 @@ struct ByIdAlone {
       CopyPlain(slot, value);
       return;
     }
-    Member_AssignSlow(s.obj, slot, value);
+    Member_AssignSlow(s.obj, id, slot, value);
   }
 };
 

@@ -1449,10 +1449,11 @@ struct Run : VMRun {
   }
 
   // slot = value for a slot found directly (what Member_Assign does once it has the slot): a store
-  // that has its slot already takes it here rather than asking the member site a second time.
+  // that has its slot already takes it here rather than asking the member site a second time. The
+  // member's id is not at hand (-1): the barrier remembers an old object whole.
   [[gnu::always_inline]] static void AssignFound(VxObjectBase* object, RValue* slot, const RValue* value) {
     if (KindsCopyPlain(slot->kind, value->kind)) CopyPlain(slot, value);
-    else Member_AssignSlow(object, slot, value);
+    else Member_AssignSlow(object, -1, slot, value);
   }
 
   // The decoded loop: the common shapes inline, everything else through the general handlers.

@@ -306,14 +306,19 @@ RValue* bw::Member_ForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSi
   return Member_ForWrite(object, id, site);
 }
 
-void bw::Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value) {
+void bw::Member_AssignSlow(VxObjectBase* object, int32_t id, RValue* slot, const RValue* value) {
   GCRoots_Push(object);
+  // The barrier of the copy logs this member of an old object rather than the whole object.
+  const GCMemberStore outer = g_memberStore;
+  g_memberStore = id >= 0 ? GCMemberStore{object, slot, id} : GCMemberStore{};
   try {
     RValue_Assign(slot, value);
   } catch (...) {
+    g_memberStore = outer;
     GCRoots_Pop(1);
     throw;
   }
+  g_memberStore = outer;
   GCRoots_Pop(1);
 }
 

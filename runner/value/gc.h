@@ -14,7 +14,9 @@
 //    the collected range: a marked object never points at an unqueued white one;
 //  - a pointer from an older to a younger generation records the stored object in the
 //    remembered set of its own generation and the container in those strictly between, so a
-//    young collection finds it without scanning old objects.
+//    young collection finds it without scanning old objects; when the store names the member it
+//    wrote, that member goes into the member log instead of the container into those sets, and
+//    the collections in between mark only the logged members (gc_member_log.cpp).
 //
 // Objects made during an incremental collection may take free slots inside the collected range,
 // marked fresh there: the sweep only ever reclaims objects that existed when the collection
@@ -78,8 +80,18 @@ enum GCPhase : int32_t {
 };
 // The collector's phase. Kept outside the collector's record so the barrier's test is inline.
 extern int32_t g_gcPhase;
-// The barrier's work when its inline test does not settle it.
-void WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored);
+// The barrier's work when its inline test does not settle it. `cell` and `id` name the member
+// the store wrote when the caller knows it (null and -1 otherwise): the barrier then logs that
+// member of an old container rather than have younger collections walk the whole container.
+void WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id);
+// The member store under way (Member_AssignSlow sets it around its copy), for the barrier the
+// copy reaches without the member: the barrier takes it for a store into this container.
+struct GCMemberStore {
+  const VxObjectBase* container = nullptr;
+  const RValue* cell = nullptr;
+  int32_t id = -1;
+};
+extern thread_local GCMemberStore g_memberStore;
 }  // namespace bw
 
 // Write barrier and dropped-reference note (see the barrier rule above). While no collection is
@@ -92,7 +104,16 @@ inline void GC_WriteBarrier(VxObjectBase* container, VxObjectBase* stored) {
        (bw::g_gcPhase == bw::GC_IDLE && container->generation <= stored->generation))) {
     return;
   }
-  bw::WriteBarrierSlow(container, stored);
+  bw::WriteBarrierSlow(container, stored, nullptr, -1);
+}
+// The same after a store into member `id` of the container, whose cell is `cell`.
+inline void GC_WriteBarrierMember(VxObjectBase* container, int32_t id, const RValue* cell, VxObjectBase* stored) {
+  if (bw::Runner_IsMainThread() &&
+      (container == nullptr || stored == nullptr ||
+       (bw::g_gcPhase == bw::GC_IDLE && container->generation <= stored->generation))) {
+    return;
+  }
+  bw::WriteBarrierSlow(container, stored, cell, id);
 }
 void GC_NoteDroppedReference(VxObjectBase* object);
 

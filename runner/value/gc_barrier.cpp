@@ -102,6 +102,7 @@ void bw::GC_ReturnRememberedRoots() {
     if (e.hash > 0 && e.key != nullptr) GCRememberedSet_Insert(&set, static_cast<VxObjectBase*>(e.key));
   }
   gc.rootCursor = roots.capacity;
+  GC_ReturnLoggedMembers();
 }
 
 void GC_ForgetObject(VxObjectBase* object) {
@@ -109,6 +110,7 @@ void GC_ForgetObject(VxObjectBase* object) {
   const int top = std::min(object->generation, GC_GENERATION_COUNT - 1);
   for (int k = 0; k <= top; ++k) GCRememberedSet_Remove(&bw::g_gc.generations[k], object);
   if (bw::GC_RememberedRootsPending()) bw::g_gc.rememberedRoots.Blank(object);
+  bw::GC_ForgetLoggedMembers(object);
 }
 
 void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/) {
@@ -220,7 +222,9 @@ void GC_NoteDroppedReference(VxObjectBase* object) {
 
 int32_t bw::g_gcPhase = bw::GC_IDLE;
 
-void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored) {
+thread_local bw::GCMemberStore bw::g_memberStore;
+
+void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id) {
   CheckMainThread("You are copying a struct/array to another struct/array or a data structure "
                   "on a thread");
   if (!container || !stored) return;
@@ -253,8 +257,20 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored) {
   if (containerGeneration > stored->generation) {
     GCGeneration_Remember(&gc.generations[stored->generation], stored);
     if (eligible && !shaded) GC_MarkObject(stored, false, container);
-    for (int k = stored->generation + 1; k < containerGeneration; ++k) {
-      GCGeneration_Remember(&gc.generations[k], container);
+    if (stored->generation + 1 < containerGeneration) {
+      if (cell == nullptr && g_memberStore.container == container) {
+        cell = g_memberStore.cell;
+        id = g_memberStore.id;
+      }
+      // Logged only when the cell is the member's own in the container's table: the log finds
+      // the member again by id.
+      const bool logged = cell != nullptr && id >= 0 && container->map != nullptr &&
+                          container->map->Find(id) == cell && GC_LogMember(container, id);
+      if (!logged) {
+        for (int k = stored->generation + 1; k < containerGeneration; ++k) {
+          GCGeneration_Remember(&gc.generations[k], container);
+        }
+      }
     }
   }
 }

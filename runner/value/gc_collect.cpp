@@ -246,6 +246,9 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   set.Reset();
   gc.rootsGeneration = g;
   gc.rootCursor = 0;
+  // The logged members are roots of every collection above the youngest (whose roots are the
+  // stored objects themselves, remembered in generation 0).
+  if (g >= 1) GC_TakeOverMemberLog();
   gen.oldestAge = 0;
   (void)now;
 }
@@ -427,10 +430,13 @@ bool Mark(GCCollector& gc, bool force, int64_t start, int64_t deadline, int g) {
   GCWorkList& work = gc.work;
   for (;;) {
     if (work.count == 0) {
-      // The remembered roots feed the list whenever it runs dry; the clock is read after the
-      // first of them is visited (or now, when none needed marking).
-      if (!TakeRememberedRoots(gc, g)) break;
-      units += kRootsPerTake;
+      // The remembered roots, then the logged members, feed the list whenever it runs dry; the
+      // clock is read after the first of them is visited (or now, when none needed marking).
+      if (TakeRememberedRoots(gc, g)) {
+        units += kRootsPerTake;
+      } else if (!GC_TakeLoggedMembers(kTimeCheckInterval, &units)) {
+        break;
+      }
       if (work.count > 0) continue;
     } else {
       PrefetchWaiting(work);
@@ -547,6 +553,7 @@ void bw::GC_ReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
   if (o->flags & VXOBJ_GC_REMEMBERED) {
     const int top = std::min(o->generation, GC_GENERATION_COUNT - 1);
     for (int k = 0; k <= top; ++k) GCRememberedSet_Remove(&gc.generations[k], o);
+    GC_ForgetLoggedMembers(o);
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   if (handOver) {

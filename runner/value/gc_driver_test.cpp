@@ -47,8 +47,9 @@ TEST_F(CollectorDriver, ARequestDuringAnIncrementalCollectionRunsAForcedGenerati
   for (int i = 0; i < 2000; ++i) StoreObject(global, 100000 + i, nullptr);
 }
 
-// Old containers with many members, each given a young object: a collection of generation 1 marks
-// from them (they are remembered there) and walks every member of each, about what a wide one
+// Old containers with many members, each given a young object by a store that names no member: a
+// collection of generation 1 marks from them (they are remembered there whole) and walks every
+// member of each, about what a wide one
 // marks. Once one such collection has run, the driver plans the wide one in its place, which frees
 // what died old too; while a collection of generation 1 costs far less than a wide one, it keeps
 // planning it.
@@ -67,7 +68,9 @@ TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
   // Promoted young objects, each stored into an old container: the containers are remembered in
   // generation 1, the objects in their own generation.
   auto storeYoung = [&] {
-    for (VxObjectBase* container : containers) StoreObject(container, 300000, NewStruct());
+    for (VxObjectBase* container : containers) {
+      testing_support::StoreObjectUnnamed(container, 300000, NewStruct());
+    }
     for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
   };
   storeYoung();
@@ -89,7 +92,7 @@ TEST_F(CollectorDriver, AYoungCollectionThatCostsAsMuchAsAWideOneGivesWayToIt) {
   VxObjectBase* small = NewStruct();
   StoreObject(global, 100000, small);
   for (int g : {2, 3, 3, 3}) GC_Collect(g);
-  StoreObject(small, 300000, NewStruct());
+  testing_support::StoreObjectUnnamed(small, 300000, NewStruct());
   for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
   GC_Collect(1);
   ASSERT_LT(GC_GetGeneration(1)->markingWork * 2, GC_GetGeneration(3)->markingWork);

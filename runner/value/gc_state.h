@@ -107,6 +107,15 @@ struct GCCollector {
   int32_t rootCursor = 16;
   int32_t rootsGeneration = 0;  // the generation whose set the roots came from
 
+  // The member log (gc_member_log.cpp): container -> the ids of its members given a reference to
+  // an object at least two generations younger. Collections of generation 1 and up take it over
+  // whole when they start, as the remembered roots, and mark from its entries a few at a time
+  // (memberLogCursor is the next; at the capacity none are left); each entry still holding a
+  // younger reference goes back into the log.
+  PointerMap memberLog{16};
+  PointerMap memberLogRoots{16};
+  int32_t memberLogCursor = 16;
+
   // While an object is promoted (its members walked to find what it refers to), the generation it
   // moves to: a member younger than that is remembered instead of marked. -1: none is.
   int32_t promotingTo = -1;
@@ -255,6 +264,27 @@ inline bool GC_IsFresh(const GCSlotTable& t, int32_t slot) {
 inline bool GC_InCollectedSet(int32_t slot) {
   return GC_InCollectedRange(slot) && !GC_IsFresh(g_gc.table, slot);
 }
+
+// The member log (see GCCollector::memberLog). Logs member `id` of the container; false when the
+// container's log has outgrown what is worth keeping (it is then dropped: the caller remembers
+// the container whole).
+bool GC_LogMember(VxObjectBase* container, int32_t id);
+// Drops the container's log entry and its entry among the taken ones (before its release).
+void GC_ForgetLoggedMembers(VxObjectBase* container);
+// At the start of a collection of generation 1 or up: the log's entries become the roots.
+void GC_TakeOverMemberLog();
+inline bool GC_LoggedMembersPending() { return g_gc.memberLogCursor < g_gc.memberLogRoots.capacity; }
+// Marks the logged members of the next taken containers that lie outside the collected
+// generations, until about `take` units of work are added to *units; false when none are left.
+bool GC_TakeLoggedMembers(int32_t take, int64_t* units);
+// Puts the taken entries not yet marked from back into the log (an abandoned collection).
+void GC_ReturnLoggedMembers();
+// Empties the log (with the remembered sets, at the end of a launch).
+void GC_ClearMemberLog();
+// Containers with a log entry, and whether the container's member `id` is logged (the entries
+// the collection under way has taken but not yet marked from included).
+int32_t GC_LoggedContainerCount();
+bool GC_IsMemberLogged(VxObjectBase* container, int32_t id);
 
 inline bool GC_RememberedRootsPending() { return g_gc.rootCursor < g_gc.rememberedRoots.capacity; }
 // Puts the roots not yet taken back into their generation's set and ends the walk.

@@ -384,7 +384,8 @@ TEST_F(Collector, AStringHeldByAReclaimedStructIsReleasedByTheDecrefPass) {
 
 TEST_F(Collector, AnObjectFreedAtOnceLeavesNoStalePointerInTheWorkListOrRememberedSets) {
   VxObjectBase* container = NewStruct();
-  StoreObject(global, 1, container);
+  // Remembered whole in generation 1, the global object is marked as the collection's first root.
+  testing_support::StoreObjectUnnamed(global, 1, container);
   for (int i = 0; i < 500; ++i) StoreObject(container, 100 + i, NewStruct());
   auto* queued = new CWeakRef();  // unreachable until stored below
   GC_SetTargetFrameTime(0);

@@ -356,6 +356,7 @@ void GC_Flush() {
     GCGeneration_Reset(&g);
     g.lastCollectionFrame = frame;
   }
+  bw::GC_ClearMemberLog();
 }
 
 // Owner stack.

@@ -126,14 +126,14 @@ inline bool Member_CopiesOut(const RValue* slot) {
 }
 
 // object.id = value, with the object on the owner stack while a reference is copied in.
-void Member_AssignSlow(VxObjectBase* object, RValue* slot, const RValue* value);
+void Member_AssignSlow(VxObjectBase* object, int32_t id, RValue* slot, const RValue* value);
 [[gnu::always_inline]] inline void Member_Assign(VxObjectBase* object, int32_t id, const RValue* value, MemberSite& site) {
   RValue* slot = Member_ForWrite(object, id, site);
   if (KindsCopyPlain(slot->kind, value->kind)) {
     CopyPlain(slot, value);
     return;
   }
-  Member_AssignSlow(object, slot, value);
+  Member_AssignSlow(object, id, slot, value);
 }
 
 // The same three for a site that only ever meets one id, as each member access a compiled routine
@@ -166,7 +166,7 @@ RValue* Member_ForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& 
     CopyPlain(slot, value);
     return;
   }
-  Member_AssignSlow(object, slot, value);
+  Member_AssignSlow(object, id, slot, value);
 }
 
 }  // namespace bw

@@ -199,21 +199,31 @@ TEST_F(VxObject, ReleaseWithKeepMapKeepsOnlyAnUngrownMap) {
   reused->FreeImmediately(true);
 }
 
+// The young object is remembered in its own generation either way; the old one in the
+// generations between when the store names no member, its member logged instead when it does.
 TEST_F(VxObject, StoringAYoungStructIntoAnOldObjectRemembersBoth) {
-  GC_SetAllocGeneration(4);
-  VxObjectBase* old = NewStruct();
-  GC_SetAllocGeneration(0);
-  StoreObject(global, 1, old);
-  VxObjectBase* young = NewStruct();
-  StoreObject(old, 1, young);
+  for (const bool named : {false, true}) {
+    SCOPED_TRACE(named ? "a store naming its member" : "a store naming no member");
+    GC_SetAllocGeneration(4);
+    VxObjectBase* old = NewStruct();
+    GC_SetAllocGeneration(0);
+    StoreObject(global, named ? 1 : 2, old);
+    VxObjectBase* young = NewStruct();
+    if (named) {
+      StoreObject(old, 1, young);
+    } else {
+      testing_support::StoreObjectUnnamed(old, 1, young);
+    }
 
-  EXPECT_NE(GC_GetGeneration(0)->rememberedSet.Find(young), nullptr);
-  for (int k = 1; k <= 3; ++k) {
-    EXPECT_NE(GC_GetGeneration(k)->rememberedSet.Find(old), nullptr) << k;
+    EXPECT_NE(GC_GetGeneration(0)->rememberedSet.Find(young), nullptr);
+    for (int k = 1; k <= 3; ++k) {
+      EXPECT_EQ(GC_GetGeneration(k)->rememberedSet.Find(old) != nullptr, !named) << k;
+    }
+    EXPECT_EQ(GC_IsMemberLogged(old, 1), named);
+    EXPECT_EQ(GC_GetGeneration(4)->rememberedSet.Find(old), nullptr);
+    EXPECT_TRUE(young->flags & VXOBJ_GC_REMEMBERED);
+    EXPECT_TRUE(old->flags & VXOBJ_GC_REMEMBERED);
   }
-  EXPECT_EQ(GC_GetGeneration(4)->rememberedSet.Find(old), nullptr);
-  EXPECT_TRUE(young->flags & VXOBJ_GC_REMEMBERED);
-  EXPECT_TRUE(old->flags & VXOBJ_GC_REMEMBERED);
 }
 
 TEST_F(VxObject, BarrierDuringMarkingQueuesOnlyStoresIntoMarkedContainers) {
