@@ -334,8 +334,10 @@ void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int
 
 namespace {
 uint64_t g_deviceWrites = 0;
+uint64_t g_depthClears = 0;
 }  // namespace
 uint64_t GlDevice_Writes() { return g_deviceWrites; }
+uint64_t GlDevice_DepthClears() { return g_depthClears; }
 void GlDevice_CountWrite() { ++g_deviceWrites; }
 
 void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
@@ -414,6 +416,7 @@ void GlDevice_SetDepthClipDistances(bool enable) {
 
 void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil) {
   GlDevice_CountWrite();
+  if (flags & 6u) ++g_depthClears;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountClear();
   GLbitfield bits = 0;
   glDisable(GL_SCISSOR_TEST);

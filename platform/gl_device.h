@@ -148,6 +148,8 @@ bool GlDevice_IsSoftware();
 // of a target's pixels kept elsewhere stays true only while the count moves by the commands it
 // followed itself.
 uint64_t GlDevice_Writes();
+// Clears sent to the device that wrote depth or stencil, since start (test support).
+uint64_t GlDevice_DepthClears();
 void GlDevice_CountWrite();
 
 }  // namespace bw

@@ -75,9 +75,12 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   // target's own buffer does.
   DepthOrder_DepthMade();
   const float black[4] = {0, 0, 0, 1};
-  D3DState_Save();
-  GlDevice_Clear(6, black, 1.0f, 0);
-  D3DState_Restore();
+  // Kept until a draw tests them, which most frames never do.
+  if (const uint32_t drawn = Graphics::KeepWaitingDepthClear(6, 1.0f, 0); drawn != 0) {
+    D3DState_Save();
+    GlDevice_Clear(drawn, black, 1.0f, 0);
+    D3DState_Restore();
+  }
   DepthOrder_DepthCleared(1.0f);
 }
 
