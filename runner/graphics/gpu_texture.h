@@ -169,6 +169,8 @@ struct GpuTextureHooks {
   const void* (*movedFrameDepthIdentity)() = nullptr;  // the depth a moved frame draws with
   void (*noRasterTargetBound)(const GPUTexture* colour, const GPUTexture* depth) = nullptr;
   void (*portTargetBound)(const GPUTexture* colour) = nullptr;
+  // A full clear of the frame's colour: kept back (true) or to be sent now (frame_on_window.h).
+  bool (*keepFrameColourClear)(uint32_t colour) = nullptr;
 };
 GpuTextureHooks& GpuTexture_Hooks();
 }  // namespace bw
