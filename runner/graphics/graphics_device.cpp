@@ -403,6 +403,8 @@ bool GR_BeginFrame() {
 
 bool GR_EndFrame(bool present) {
   if (!bw::Device_Record().exists) return false;
+  // The overlay draws with its own calls, which a clear kept back would not see coming.
+  Graphics::SettleFrameColour();
   if (bw::Device_OverlayHooks().endFrame != nullptr) bw::Device_OverlayHooks().endFrame();
   Graphics::EndScene();
   if (present) Graphics::Present();
