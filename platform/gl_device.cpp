@@ -334,9 +334,47 @@ void GlDevice_SetVertexInput(uint32_t buffer, const GlVertexAttrib* attribs, int
 
 namespace {
 uint64_t g_deviceWrites = 0;
+uint64_t g_depthClears = 0;
+uint64_t g_colourClears = 0;
+void (*g_beforeWrite)() = nullptr;
+// The draw framebuffer bound when `before` was set: a command that writes through another one
+// (our own, bound for a copy or a depth texture's clear) is not the write `before` waits for.
+GLint g_beforeWriteFramebuffer = 0;
+GLint DrawFramebuffer() {
+  GLint bound = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+  return bound;
+}
 }  // namespace
 uint64_t GlDevice_Writes() { return g_deviceWrites; }
-void GlDevice_CountWrite() { ++g_deviceWrites; }
+uint64_t GlDevice_DepthClears() { return g_depthClears; }
+uint64_t GlDevice_ColourClears() { return g_colourClears; }
+void GlDevice_CountWrite() {
+  ++g_deviceWrites;
+  if (g_beforeWrite != nullptr && DrawFramebuffer() == g_beforeWriteFramebuffer) g_beforeWrite();
+}
+void GlDevice_SetBeforeWrite(void (*before)()) {
+  g_beforeWrite = before;
+  if (before != nullptr) g_beforeWriteFramebuffer = DrawFramebuffer();
+}
+
+void GlDevice_ClearColourNow(const float rgba[4]) {
+  GlDevice_CountWrite();
+  ++g_colourClears;
+  if (GlNoRaster_Dropping()) return GlNoRaster_CountClear();
+  GLboolean mask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
+  GLfloat previous[4] = {0, 0, 0, 0};
+  glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(rgba[0], rgba[1], rgba[2], rgba[3]);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(previous[0], previous[1], previous[2], previous[3]);
+  glColorMask(mask[0], mask[1], mask[2], mask[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
 
 void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
   GlDevice_CountWrite();
@@ -414,6 +452,8 @@ void GlDevice_SetDepthClipDistances(bool enable) {
 
 void GlDevice_Clear(uint32_t flags, const float rgba[4], float depth, int32_t stencil) {
   GlDevice_CountWrite();
+  if (flags & 6u) ++g_depthClears;
+  if (flags & 1u) ++g_colourClears;
   if (GlNoRaster_Dropping()) return GlNoRaster_CountClear();
   GLbitfield bits = 0;
   glDisable(GL_SCISSOR_TEST);

@@ -148,6 +148,17 @@ bool GlDevice_IsSoftware();
 // of a target's pixels kept elsewhere stays true only while the count moves by the commands it
 // followed itself.
 uint64_t GlDevice_Writes();
+// Clears sent to the device that wrote depth or stencil, since start (test support).
+uint64_t GlDevice_DepthClears();
+// Clears sent to the device that wrote colour, since start (test support).
+uint64_t GlDevice_ColourClears();
 void GlDevice_CountWrite();
+// While set, `before` is called ahead of every command that may change pixels (the ones
+// counted above) while the draw framebuffer bound when it was set is bound, so that a clear kept
+// back can be put in first. Null to unset.
+void GlDevice_SetBeforeWrite(void (*before)());
+// Clears the bound framebuffer's colour now, in the middle of other work: the write mask, the
+// clear colour and the scissor test are left as they were.
+void GlDevice_ClearColourNow(const float rgba[4]);
 
 }  // namespace bw

@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/gl_device.h"
 #include "runner/graphics/builtin_programs.h"
 #include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_state.h"
@@ -454,6 +455,82 @@ TEST_F(DepthOrder, ASurfacesDepthIsMadeWhenADrawFirstNeedsIt) {
     EXPECT_EQ(onDemand.depthMade, scene.usesDepth) << scene.name;
     EXPECT_EQ(onDemand.colour, made.colour) << scene.name;
     EXPECT_EQ(onDemand.depth, made.depth) << scene.name;
+  }
+}
+
+}  // namespace bw::depth_order_test_detail
+
+namespace bw::depth_order_test_detail {
+
+// The frame's depth and stencil clear waits for a draw that needs them: each scene gives the frame
+// the picture it has with the clear sent at once, and a frame that never tests depth (nor orders
+// its quads by it) sends the device no depth clear at all.
+TEST_F(DepthOrder, TheFramesDepthClearWaitsForADrawThatNeedsIt) {
+  const float nearZ[4] = {-0.4f, -0.4f, -0.4f, -0.4f}, farZ[4] = {0.6f, 0.6f, 0.6f, 0.6f};
+  const float slope[4] = {-0.9f, 0.9f, -0.9f, 0.9f};
+  const auto depthTest = [](bool on) {
+    RenderStates().SetRenderState(kRsZTestEnable, on ? 1 : 0);
+    RenderStates().SetRenderState(kRsZWriteEnable, on ? 1 : 0);
+    RenderStates().SetRenderState(kRsZFunc, 2);
+  };
+  struct Scene {
+    const char* name;
+    bool usesDepth;
+    std::function<void()> draw;
+  };
+  const Scene scenes[] = {
+      {"translucent quads", false, [] { Pile(2, 40, 70, 0x80ffffffu); }},
+      {"a second clear, then translucent quads", false,
+       [] {
+         Graphics::Clear(0xff102030u, 1.0f, 0, 7);
+         Pile(2, 40, 71, 0x80ffffffu);
+       }},
+      {"a depth test after a clear to the middle", true,
+       [&] {
+         Graphics::Clear(0xff000000u, 0.5f, 0, 6);
+         IdentityMatrices();
+         depthTest(true);
+         DepthQuad(-1, -1, 0.5f, 0.5f, 0xff00ff00u, farZ);
+         DepthQuad(-0.5f, -0.5f, 1, 1, 0xffff0000u, nearZ);
+         DepthQuad(-1, -1, 1, 1, 0xff0000ffu, slope);
+         depthTest(false);
+       }},
+      {"depth tested quads drawn twice over without a clear between", true,
+       [&] {
+         IdentityMatrices();
+         depthTest(true);
+         DepthQuad(-1, -1, 1, 1, 0xff0000ffu, slope);
+         DepthQuad(-1, -1, 1, 1, 0xffff00ffu, farZ);
+         depthTest(false);
+       }},
+      {"opaque quads, then a depth test", true,
+       [&] {
+         Pile(0, 30, 72);
+         IdentityMatrices();
+         depthTest(true);
+         DepthQuad(-0.75f, -0.75f, 0.75f, 0.75f, 0xffff00ffu, farZ);
+         depthTest(false);
+       }},
+      {"a clear of depth alone to the middle, then a depth test", true,
+       [&] {
+         Graphics::Clear(0, 0.5f, 0, 2);
+         IdentityMatrices();
+         depthTest(true);
+         DepthQuad(-1, -1, 1, 1, 0xff00ffffu, slope);
+         depthTest(false);
+       }},
+  };
+  for (const Scene& scene : scenes) {
+    Graphics::DepthOnDemand() = false;
+    const std::vector<uint32_t> sent = Draw(scene.draw);
+    Graphics::DepthOnDemand() = true;
+    const uint64_t before = GlDevice_DepthClears();
+    const std::vector<uint32_t> kept = Draw(scene.draw);
+    const uint64_t depthClears = GlDevice_DepthClears() - before;
+    ASSERT_EQ(sent.size(), size_t(kSize * kSize)) << scene.name;
+    EXPECT_EQ(kept, sent) << scene.name;
+    if (!scene.usesDepth) EXPECT_EQ(depthClears, 0u) << scene.name;
+    else EXPECT_GE(depthClears, 1u) << scene.name;
   }
 }
 

@@ -13,6 +13,7 @@
 #include "runner/graphics/matrix4.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/vertex_batch.h"
+#include "runner/value/invariant.h"
 
 namespace bw::frame_on_window_detail {
 
@@ -24,6 +25,13 @@ struct State {
   int32_t stripCount = 0;
   int32_t width = 0, height = 0;
   int32_t moves = 0;
+  // A full clear of the frame's colour kept back until something draws on the frame or reads it:
+  // most frames clear a window-sized buffer that the next thing drawn (the application surface)
+  // covers whole. Kept for the buffer the frame was drawn on when it came: the back buffer while
+  // the frame is moved there, the frame target before.
+  bool colourWaits = false;
+  bool colourOnWindow = false;
+  float colour[4] = {};
 };
 State& S() {
   static State s;
@@ -33,6 +41,47 @@ State& S() {
 // A pixel whose area a cover's edge misses by less than this is still taken as covered: its
 // centre is well inside.
 constexpr float kEdgeSlack = 1e-3f;
+
+// The frame alone is bound, in the buffer a kept clear was kept for.
+bool FrameBound() {
+  const State& s = S();
+  return RenderTarget_Level() == 0 && RenderTarget_FrameAlone() &&
+         Graphics_FrameTarget() != nullptr && s.colourOnWindow == s.active;
+}
+
+void ForgetColour() {
+  S().colourWaits = false;
+  GlDevice_SetBeforeWrite(nullptr);
+}
+
+// The kept clear put in the bound frame.
+void PutColourIn() {
+  State& s = S();
+  ForgetColour();
+  GlDevice_ClearColourNow(s.colour);
+}
+
+// Ahead of any write while a clear is kept: one on the frame gets the clear first.
+void BeforeWrite() {
+  if (FrameBound()) PutColourIn();
+}
+
+// The kept clear put in the frame now, whatever is bound.
+void SettleColour() {
+  State& s = S();
+  if (!s.colourWaits) return;
+  if (FrameBound()) return PutColourIn();
+  GPUTexture* frame = Graphics_FrameTarget();
+  // A move settles or drops what its frame target kept, and the end of a moved frame settles
+  // what the back buffer kept: a clear kept for a buffer the frame is not drawn on is not
+  // reached.
+  BW_ASSERT(frame != nullptr && s.colourOnWindow == s.active, "a kept clear belongs to the frame's buffer");
+  if (frame == nullptr || s.colourOnWindow != s.active) return ForgetColour();
+  Graphics::PushRenderTarget();
+  Graphics::SetRenderTarget(0, frame, nullptr);
+  if (FrameBound()) PutColourIn();
+  Graphics::PopRenderTarget();
+}
 
 // The bound target's viewport and scissor issued again: the back buffer counts its rows the
 // other way up from a frame target, so the same rectangles land elsewhere until then.
@@ -65,6 +114,9 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
                                  {right, top, w - right, bottom - top}};
   for (const GlPixelRect& r : around)
     if (r.w > 0 && r.h > 0) s.strips[s.stripCount++] = r;
+  // A clear the frame target kept shows only in the strips; with none, nothing of it is seen.
+  if (s.colourWaits && s.stripCount > 0) SettleColour();
+  else if (s.colourWaits) ForgetColour();
   GlTexture_CopyWindowRects(frame->resources->texture, h, s.strips, s.stripCount, true);
   s.width = w, s.height = h;
   s.active = true;
@@ -75,9 +127,12 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   // target's own buffer does.
   DepthOrder_DepthMade();
   const float black[4] = {0, 0, 0, 1};
-  D3DState_Save();
-  GlDevice_Clear(6, black, 1.0f, 0);
-  D3DState_Restore();
+  // Kept until a draw tests them, which most frames never do.
+  if (const uint32_t drawn = Graphics::KeepWaitingDepthClear(6, 1.0f, 0); drawn != 0) {
+    D3DState_Save();
+    GlDevice_Clear(drawn, black, 1.0f, 0);
+    D3DState_Restore();
+  }
   DepthOrder_DepthCleared(1.0f);
 }
 
@@ -114,7 +169,10 @@ void MoveFrameBeforeClear() {
 
 void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
   fow::State& s = fow::S();
-  if (!s.canMove || s.active || !bw::Device_FrameOpen()) return;
+  // A frame already moved (or drawn on the window from the start) may still drop the clear it
+  // kept, when the quad covers the whole of it.
+  const bool dropsClear = s.colourWaits && fow::FrameBound();
+  if (!bw::Device_FrameOpen() || (!dropsClear && (!s.canMove || s.active))) return;
   RenderStateManager& states = RenderStates();
   if (states.GetRenderState(kRsBlendEnable) != 0 || states.GetRenderState(kRsAlphaTestEnable) != 0 ||
       states.GetRenderState(kRsStencilEnable) != 0 || states.GetRenderState(kRsZTestEnable) != 0 ||
@@ -138,6 +196,13 @@ void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
     bottom = std::min(bottom, static_cast<float>(r->y + r->h));
   }
   if (!(right > left && bottom > top)) return;
+  if (dropsClear) {
+    const GPUTexture* frame = bw::Graphics_FrameTarget();
+    if (left <= fow::kEdgeSlack && top <= fow::kEdgeSlack && right + fow::kEdgeSlack >= static_cast<float>(frame->width) &&
+        bottom + fow::kEdgeSlack >= static_cast<float>(frame->height))
+      fow::ForgetColour();
+    if (!s.canMove || s.active) return;
+  }
   // The pixels the quad covers whole.
   fow::Move(static_cast<int32_t>(std::ceil(left - fow::kEdgeSlack)), static_cast<int32_t>(std::ceil(top - fow::kEdgeSlack)),
             static_cast<int32_t>(std::floor(right + fow::kEdgeSlack)),
@@ -146,6 +211,7 @@ void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
 
 void EndMovedFrame() {
   fow::State& s = fow::S();
+  fow::SettleColour();
   GPUTexture* frame = bw::Graphics_FrameTarget();
   if (!s.active || s.stripCount == 0 || frame == nullptr || frame->resources == nullptr) return;
   FlushBatch();
@@ -155,6 +221,7 @@ void EndMovedFrame() {
 
 void SettleMovedFrame() {
   fow::State& s = fow::S();
+  fow::SettleColour();
   if (!s.active) return;
   FlushBatch();
   s.active = false;
@@ -165,12 +232,37 @@ void SettleMovedFrame() {
   }
 }
 
+bool KeepFrameColourClear(uint32_t colour) {
+  fow::State& s = fow::S();
+  if (!bw::FrameClear_MayWait() || !bw::Device_FrameOpen()) return false;
+  s.colourOnWindow = s.active;
+  if (!fow::FrameBound()) return false;
+  s.colourWaits = true;
+  s.colour[0] = static_cast<float>(colour & 0xff) / 255.0f;
+  s.colour[1] = static_cast<float>((colour >> 8) & 0xff) / 255.0f;
+  s.colour[2] = static_cast<float>((colour >> 16) & 0xff) / 255.0f;
+  s.colour[3] = static_cast<float>((colour >> 24) & 0xff) / 255.0f;
+  bw::GlDevice_SetBeforeWrite(&fow::BeforeWrite);
+  return true;
+}
+
+void SettleFrameColour() { fow::SettleColour(); }
+
 }  // namespace Graphics
 
 namespace bw {
 
+bool& FrameClear_MayWait() {
+  static bool may = true;
+  return may;
+}
+
+bool FrameClear_Waits() { return fow::S().colourWaits; }
+
 void FrameMove_TargetMade() {
   fow::State& s = fow::S();
+  // A new target holds nothing a clear was kept for.
+  fow::ForgetColour();
   s.active = false;
   s.stripCount = 0;
   const GPUTexture* frame = Graphics_FrameTarget();
@@ -200,6 +292,7 @@ namespace bw::frame_on_window_detail {
   hooks.frameTargetMade = &FrameMove_TargetMade;
   hooks.frameMoved = &FrameMove_Active;
   hooks.movedFrameDepthIdentity = &FrameMove_DepthIdentity;
+  hooks.keepFrameColourClear = &Graphics::KeepFrameColourClear;
   return true;
 }();
 }  // namespace bw::frame_on_window_detail

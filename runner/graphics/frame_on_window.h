@@ -32,6 +32,15 @@ void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z);
 void EndMovedFrame();
 // The frame target is the frame again (after the present, or when a new frame begins).
 void SettleMovedFrame();
+// A full clear of the frame's colour, with the frame alone bound in an open frame: kept back
+// (true) until the next command that may write pixels while the frame is bound, a read of the
+// frame, or the frame's end; dropped when the frame moves onto the window leaving nothing of its
+// target shown, or when an opaque quad that replaces what it covers (as MoveFrameBeforeCover
+// takes it) covers the whole frame. Most frames clear a window-sized buffer that the application
+// surface then covers whole.
+bool KeepFrameColourClear(uint32_t colour);
+// Before reading the frame: a kept clear is put in.
+void SettleFrameColour();
 
 }  // namespace Graphics
 
@@ -49,5 +58,10 @@ int32_t FrameMove_Count();
 // Whether a frame may move onto the window at all (test support: off, every frame is drawn in
 // the frame target and copied at the present, as before a cover was known).
 bool& FrameMove_Allowed();
+// Whether a clear of the frame's colour may be kept back at all (test support: off, every clear
+// is sent at once).
+bool& FrameClear_MayWait();
+// Whether a clear of the frame's colour is kept back now (test support).
+bool FrameClear_Waits();
 
 }  // namespace bw

@@ -67,6 +67,19 @@ struct State {
   GPUTexture* frameTarget = nullptr;
   // The bound level's depth texture, bound without storage until a draw needs it.
   GPUTexture* waitingDepth = nullptr;
+  // The frame's depth buffer now bound (the frame target's, or the back buffer's while the frame
+  // is drawn there), named as the depth order names it; null while another target is bound.
+  const void* frameDepth = nullptr;
+  // A full clear of a frame's depth buffer kept until a draw needs its depth: most frames clear
+  // a depth buffer the size of the window that nothing then tests. One per buffer the frame may
+  // be drawn with (its target's and the back buffer's).
+  struct FrameDepthWait {
+    const void* depth = nullptr;
+    uint32_t flags = 0;  // 2 depth, 4 stencil
+    float value = 1.0f;
+    int32_t stencil = 0;
+  };
+  FrameDepthWait frameDepthWaits[2];
   bool depthOnDemand = true;
   // The window's back buffer is drawn as the frame target (see CreateFrameTarget).
   bool frameOnWindow = false;
@@ -78,6 +91,21 @@ const bw::GlAttachment kNoAttachments[4] = {};
 State& S() {
   static State s;
   return s;
+}
+
+// A new frame target: its depth buffer (or the back buffer's) holds nothing a clear gave it.
+void ForgetFrameDepthWaits() {
+  for (State::FrameDepthWait& w : S().frameDepthWaits) w = {};
+  S().frameDepth = nullptr;
+}
+
+// The wait kept for the bound frame depth buffer, null when none is kept (or no frame is bound).
+State::FrameDepthWait* BoundFrameDepthWait() {
+  State& s = S();
+  if (s.frameDepth == nullptr) return nullptr;
+  for (State::FrameDepthWait& w : s.frameDepthWaits)
+    if (w.depth == s.frameDepth && w.flags != 0) return &w;
+  return nullptr;
 }
 
 int32_t BytesPerPixel(int32_t format) { return Surface_FormatBytesPerPixel(format); }
@@ -619,6 +647,7 @@ bool BindLevelAttachments() {
   State& s = S();
   TargetLevel& l = s.levels[s.level];
   s.waitingDepth = nullptr;
+  s.frameDepth = nullptr;
   bw::GlAttachment colour[4];
   bool any = false;
   for (int i = 0; i < 4; ++i) {
@@ -666,6 +695,7 @@ bool BindLevelAttachments() {
     }
     depth = {r->depthBuffer, true};
     if (depth.name != 0) depthIdentity = r;
+    s.frameDepth = depthIdentity;
   }
   bw::DepthOrder_BeforeBinding(depthIdentity);
   bw::GlRenderTargets_Apply(colour, depth);
@@ -688,6 +718,7 @@ void ApplyRenderTargets() {
     bw::DepthOrder_BeforeBinding(depthIdentity);
     bw::GlRenderTargets_Apply(gtx::kNoAttachments, {});
     bw::DepthOrder_DepthBound(depthIdentity, false);
+    s.frameDepth = depthIdentity;
     bw::Device_TargetChanged(false, true, s.frameTarget->width, s.frameTarget->height);
     gtx::PortTargetBound(nullptr);
     return;
@@ -704,6 +735,17 @@ void ApplyRenderTargets() {
 
 bool MakeBoundDepth() {
   gtx::State& s = gtx::S();
+  if (gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait()) {
+    const uint32_t cleared = w->flags;
+    w->flags = 0;
+    const float none[4] = {0, 0, 0, 0};
+    D3DState_Save();
+    bw::GlDevice_Clear(cleared, none, w->value, w->stencil);
+    D3DState_Restore();
+    StateManager::DirtyFlags() |= kDirtyDepthStencil;
+    if (cleared & 2) bw::DepthOrder_DepthCleared(w->value);
+    return true;
+  }
   GPUTexture* d = s.waitingDepth;
   if (d == nullptr) return false;
   const uint32_t cleared = d->pendingClear;
@@ -724,15 +766,36 @@ bool MakeBoundDepth() {
   return true;
 }
 
-bool BoundDepthWaits() { return gtx::S().waitingDepth != nullptr; }
+bool BoundDepthWaits() { return gtx::S().waitingDepth != nullptr || gtx::BoundFrameDepthWait() != nullptr; }
 
 bool WaitingDepthTakesOrders() {
+  if (const gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait())
+    return bw::DepthOrder_Enabled() && (w->flags & 2u) && w->value >= 1.0f;
   const GPUTexture* d = gtx::S().waitingDepth;
   return d != nullptr && bw::DepthOrder_Enabled() && (d->pendingClear & 2u) && d->pendingDepth >= 1.0f;
 }
 
 uint32_t KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil) {
-  GPUTexture* d = gtx::S().waitingDepth;
+  gtx::State& s = gtx::S();
+  if ((flags & 6u) != 0 && s.frameDepth != nullptr) {
+    // A wait already kept takes every later clear (one sent now would be undone by it).
+    gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait();
+    for (gtx::State::FrameDepthWait& free : s.frameDepthWaits)
+      if (w == nullptr && s.depthOnDemand && free.flags == 0) w = &free;
+    if (w != nullptr) {
+      // A clear of one of depth and stencil alone leaves the other as it was: kept only when
+      // the other is kept too, or the buffer's whole content is then known.
+      const bool known = w->flags != 0 ? (((w->flags | flags) & 6u) == 6u) : ((flags & 6u) == 6u);
+      if (known) {
+        w->depth = s.frameDepth;
+        w->flags = 6u;
+        if (flags & 2u) w->value = depth;
+        if (flags & 4u) w->stencil = stencil;
+        return flags & ~6u;
+      }
+    }
+  }
+  GPUTexture* d = s.waitingDepth;
   if (d == nullptr || (flags & 6u) == 0) return flags;
   d->pendingClear |= flags & 6u;
   if (flags & 2u) d->pendingDepth = depth;
@@ -808,6 +871,7 @@ void FreeDefaultTextures() {
   gtx::S().defaultTexture = nullptr;
   gtx::S().frameTarget = nullptr;
   gtx::S().frameOnWindow = false;
+  gtx::ForgetFrameDepthWaits();
   gtx::FrameTargetMade();
 }
 
@@ -836,6 +900,7 @@ void CreateFrameTarget() {
                            bw::FrameOnWindow_Allowed() && bw::GlDevice_CanTurnWindowOrigin() &&
                            bw::Window_BackBufferHoldsFrames();
   if (gtx::S().frameOnWindow) bw::DepthOrder_DepthMade();
+  gtx::ForgetFrameDepthWaits();
   gtx::FrameTargetMade();
 }
 

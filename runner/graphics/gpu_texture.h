@@ -87,7 +87,9 @@ void ApplyRenderTargets();
 // A surface's depth buffer is made when a draw first needs it, not when the surface is bound:
 // most surfaces are never drawn with depth, and each buffer is megabytes the driver clears as
 // it makes them. Until then the target is bound without one, and a clear of its depth is kept
-// to be put in the buffer when it is made. Before a draw that tests depth or stencil (or orders
+// to be put in the buffer when it is made. The frame's own depth buffer (its target's, or the
+// back buffer's while the frame is drawn there) is made with its target, but a full clear of its
+// depth and stencil is kept the same way until a draw needs them. Before a draw that tests depth or stencil (or orders
 // its quads by depth), call MakeBoundDepth: the bound target's depth is made, attached and given
 // the value it was cleared to. True when the bound target has its depth buffer now.
 bool MakeBoundDepth();
@@ -95,7 +97,8 @@ bool MakeBoundDepth();
 bool BoundDepthWaits();
 // Whether it waits cleared to the far end, where ordered quads may use it.
 bool WaitingDepthTakesOrders();
-// A full clear of the bound target's waiting depth buffer: kept, not drawn. The flags left for
+// A full clear of the bound target's waiting depth buffer, or of both depth and stencil of the
+// frame's: kept, not drawn. The flags left for
 // the device.
 uint32_t KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil);
 // Test support: off, depth buffers are made as their target is bound.
@@ -166,6 +169,8 @@ struct GpuTextureHooks {
   const void* (*movedFrameDepthIdentity)() = nullptr;  // the depth a moved frame draws with
   void (*noRasterTargetBound)(const GPUTexture* colour, const GPUTexture* depth) = nullptr;
   void (*portTargetBound)(const GPUTexture* colour) = nullptr;
+  // A full clear of the frame's colour: kept back (true) or to be sent now (frame_on_window.h).
+  bool (*keepFrameColourClear)(uint32_t colour) = nullptr;
 };
 GpuTextureHooks& GpuTexture_Hooks();
 }  // namespace bw

@@ -287,6 +287,7 @@ void BlitFrameTarget() {
   GPUTexture* frame = bw::Graphics_FrameTarget();
   if (!bw::Device_Record().exists || frame == nullptr) return;
   FlushBatch();
+  SettleFrameColour();
   // Drawn on the back buffer already.
   if (frame->resources == nullptr || bw::Graphics_FrameOnWindow()) return;
   bw::GpuTexture_Resolve(frame);
@@ -402,6 +403,8 @@ bool GR_BeginFrame() {
 
 bool GR_EndFrame(bool present) {
   if (!bw::Device_Record().exists) return false;
+  // The overlay draws with its own calls, which a clear kept back would not see coming.
+  Graphics::SettleFrameColour();
   if (bw::Device_OverlayHooks().endFrame != nullptr) bw::Device_OverlayHooks().endFrame();
   Graphics::EndScene();
   if (present) Graphics::Present();
@@ -498,6 +501,7 @@ bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t*
   }
   auto* block = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w) * h * 4));
   if (block == nullptr) return false;
+  Graphics::SettleFrameColour();
   // A multisampled target cannot be read directly: its resolved texture is.
   GPUTexture* colour = RenderTarget_Colour(RenderTarget_Level(), 0);
   if (bw::Device_Record().target != 0 && colour != nullptr && colour->resources != nullptr &&

@@ -791,7 +791,9 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   bw::Device_TargetSize(&tw, &th);
   const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
   if (vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th) {
-    const uint32_t drawn = Graphics::KeepWaitingDepthClear(flags, depth, stencil);
+    uint32_t drawn = Graphics::KeepWaitingDepthClear(flags, depth, stencil);
+    if (bool (*keep)(uint32_t) = bw::GpuTexture_Hooks().keepFrameColourClear; (drawn & 1u) && keep != nullptr && keep(colour))
+      drawn &= ~1u;
     const float rgba[4] = {(colour & 0xff) / 255.0f, ((colour >> 8) & 0xff) / 255.0f,
                            ((colour >> 16) & 0xff) / 255.0f, ((colour >> 24) & 0xff) / 255.0f};
     D3DState_Save();

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -402,6 +403,102 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
     }
   }
   Surface_Free(app, true);
+}
+
+}  // namespace bw::window_present_test_detail
+
+namespace bw::window_present_test_detail {
+
+// A clear of the whole frame's colour is kept back until the frame is drawn on or read, and
+// dropped when the application surface then covers the whole window: wherever the frame is
+// drawn, the window shows what sending every clear at once shows, a read in between finds the
+// clear, and a frame the surface covers whole sends the device no colour clear.
+TEST_F(WindowPresent, AFrameClearWaitsForWhatDrawsOnItAndGoesWhenCoveredWhole) {
+  constexpr uint32_t kClear = 0xff804020u;
+  // 40 x 30 leaves bars beside it when kept in shape; 80 x 48 covers the window.
+  const int32_t small = Surface_Create(40, 30, -1, 6), whole = Surface_Create(kWidth, kHeight, -1, 6);
+  ASSERT_GE(small, 0);
+  ASSERT_GE(whole, 0);
+  for (const int32_t app : {small, whole}) {
+    ASSERT_TRUE(Graphics::PushRenderTarget());
+    ASSERT_TRUE(Graphics::SetRenderTarget(0, Surface_DeviceTexture(app), nullptr));
+    const int32_t w = Surface_GetWidth(app), h = Surface_GetHeight(app);
+    GR_SetViewArea(0, 0, float(w), float(h), 0);
+    Device_SetViewport(0, 0, w, h, 0, 1);
+    Device_SetScissorRect(0, 0, w, h);
+    Graphics::Clear(0xff203040u, 1.0f, 0, 7);
+    Triangle(2, 2, float(w) - 2, 4, 10, float(h) - 2, 0xff00ff00u);
+    Graphics::FlushBatch();
+    ASSERT_TRUE(Graphics::PopRenderTarget());
+  }
+  Prepare();
+  uint32_t readInFrame = 0;
+  struct Case {
+    const char* name;
+    std::function<void()> draw;
+    bool sendsNoColourClear;  // the frame's clears all dropped
+  };
+  const Case cases[] = {
+      {"a clear, then shapes", [] { Graphics::Clear(kClear, 1.0f, 0, 7), Shapes(kWidth, kHeight); }, false},
+      {"a clear and nothing drawn", [] { Graphics::Clear(kClear, 1.0f, 0, 7); }, false},
+      {"two clears, then a triangle",
+       [] {
+         Graphics::Clear(0xff0000ffu, 1.0f, 0, 7);
+         Graphics::Clear(kClear, 1.0f, 0, 1);
+         Triangle(5, 5, 60, 10, 20, 40, 0x80ffffffu);
+       },
+       false},
+      {"a clear read back, then a triangle",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         uint32_t* block = nullptr;
+         int32_t format = 0;
+         if (Device_ReadBackBuffer(3, 3, 1, 1, &block, &format)) readInFrame = block[0], std::free(block);
+         Triangle(5, 5, 60, 10, 20, 40, 0xffffffffu);
+       },
+       false},
+      {"a clear, then the application surface over the whole window",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         AppSurface_DrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, true);
+         Triangle(5, 5, 60, 10, 20, 40, 0x80ffffffu);
+       },
+       true},
+      {"a clear, then the application surface kept in shape between bars",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         AppSurface_DrawLetterboxed(small, 0, 0, kWidth, kHeight, true, true);
+       },
+       false},
+      {"a clear, then the application surface drawn blended over the whole window",
+       [&] {
+         Graphics::Clear(kClear, 1.0f, 0, 7);
+         AppSurface_DrawLetterboxed(whole, 0, 0, kWidth, kHeight, true, false);
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<uint32_t> want = Offscreen(c.draw);
+    for (const Place place : kPlaces) {
+      SCOPED_TRACE(PlaceName(place));
+      ASSERT_NO_FATAL_FAILURE(PlaceFrame(place));
+      if (place != Place::kOnWindow) ForgetWindowPicture();
+      readInFrame = 0;
+      uint64_t before = 0;
+      const std::vector<uint32_t> got = Presented([&] {
+        before = GlDevice_ColourClears();
+        c.draw();
+      });
+      const uint64_t colourClears = GlDevice_ColourClears() - before;
+      EXPECT_EQ(Differences(want, got), "");
+      EXPECT_FALSE(FrameClear_Waits());
+      if (c.sendsNoColourClear) EXPECT_EQ(colourClears, 0u);
+      if (std::string(c.name).find("read back") != std::string::npos) EXPECT_EQ(readInFrame & 0xffffffu, kClear & 0xffffffu);
+    }
+  }
+  Surface_Free(small, true);
+  Surface_Free(whole, true);
 }
 
 }  // namespace bw::window_present_test_detail
