@@ -226,4 +226,22 @@ TEST_F(WorldCensus, EveryObjectThePlacingCodeMakesIsMadeOnSomeFloorOrListedWithI
                                          << "\") but is not an object the placing code makes";
 }
 
+// The props that only a room template places (no spawner makes them): each must stand on some
+// floor of the 24 seeds, in the room the template furnishes, or no player ever sees it.
+TEST_F(WorldCensus, TheRoomPropsStandOnTheFloorsTheirTemplatesFurnish) {
+  const struct {
+    const char* object;
+    const char* where;
+  } props[] = {
+      {"oBook", "the library's shelves"},       {"oPoolTable", "the pub"},
+      {"oGemRock", "beside the gem ponds"},     {"oMineFire", "the mine's halls, level 10"},
+      {"oTombSkeleton", "the crypt beside the drowned king"},
+  };
+  std::set<std::string> made;
+  for (int seed = 1; seed <= kSeeds; ++seed)
+    for (const std::string& line : test::OutputLines(censuses_[seed - 1], "probe census made"))
+      for (const std::string& object : ListAfter(line, "objects")) made.insert(object);
+  for (const auto& p : props) EXPECT_TRUE(made.count(p.object)) << p.object << " (" << p.where << ") is made on no floor";
+}
+
 }  // namespace bw::world_census_e2e_test
