@@ -235,7 +235,7 @@ TEST_F(WorldCensus, TheRoomPropsAndTheHousesFurnitureStandOnTheFloorsTheirTempla
     const char* level;  // the floor it must stand on, or any
     const char* where;
   } props[] = {
-      {"oBook", "6", "the library's tables"},
+      {"oBook", "6", "the library, taken down from its shelves"},
       {"oPoolTable", "6", "the pub"},
       {"oGemRock", kAny, "beside the gem ponds"},
       {"oMineFire", "10", "the mine's halls"},
