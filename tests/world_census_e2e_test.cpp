@@ -240,7 +240,7 @@ TEST_F(WorldCensus, TheRoomPropsAndTheHousesFurnitureStandOnTheFloorsTheirTempla
       {"oGemRock", kAny, "beside the gem ponds"},
       {"oMineFire", "10", "the mine's halls"},
       {"oTombSkeleton", "6", "the crypt beside the drowned king"},
-      {"oFurniture_Bookshelf", "6", "the library, the elder's hall, the old lady's home and Orvessa's"},
+      {"oFurniture_Bookshelf", "6", "the library, the elder's hall, the chess player's and the homes"},
       {"oFurniture_BarCounter", "6", "the pub"},
       {"oFurniture_Table", "6", "the pub, the library and the homes"},
       {"oFurniture_Bed", "6", "the old lady's home"},
