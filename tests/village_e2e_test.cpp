@@ -57,6 +57,9 @@ std::map<std::string, std::string> TemplateVillagers() {
                   *dialogue = nullptr;
       if (!json_object_object_get_ex(o, "gid", &gid) || json_object_get_int(gid) != 209) continue;
       if (!json_object_object_get_ex(o, "name", &name)) continue;
+      // The same tile id places the houses' furniture and props, which say nothing.
+      const std::string who = json_object_get_string(name);
+      if (who.rfind("Villager_", 0) != 0 && who.rfind("NPC_", 0) != 0) continue;
       std::string line;
       if (json_object_object_get_ex(o, "properties", &props) && json_object_object_get_ex(props, "Dialogue", &dialogue)) {
         line = json_object_get_string(dialogue);

@@ -226,4 +226,41 @@ TEST_F(WorldCensus, EveryObjectThePlacingCodeMakesIsMadeOnSomeFloorOrListedWithI
                                          << "\") but is not an object the placing code makes";
 }
 
+// The props and the furniture that only a room template places (no spawner makes them): each must
+// stand on the floor whose rooms its template furnishes, on some seed, or no player ever sees it.
+TEST_F(WorldCensus, TheRoomPropsAndTheHousesFurnitureStandOnTheFloorsTheirTemplatesFurnish) {
+  constexpr const char* kAny = "";
+  const struct {
+    const char* object;
+    const char* level;  // the floor it must stand on, or any
+    const char* where;
+  } props[] = {
+      {"oBook", "6", "the library, taken down from its shelves"},
+      {"oPoolTable", "6", "the pub"},
+      {"oGemRock", kAny, "beside the gem ponds"},
+      {"oMineFire", "10", "the mine's halls"},
+      {"oTombSkeleton", "6", "the crypt beside the drowned king"},
+      {"oFurniture_Bookshelf", "6", "the library, the elder's hall, the chess player's and the homes"},
+      {"oFurniture_BarCounter", "6", "the pub"},
+      {"oFurniture_Table", "6", "the pub, the library and the homes"},
+      {"oFurniture_Bed", "6", "the old lady's home"},
+      {"oFurniture_PotionCounter", "6", "the potion shop"},
+      {"oFurniture_Seat", "6", "the elder's hall"},
+      {"oFurniture_Rug", "6", "the elder's hall and the mirror lady's home"},
+  };
+  std::map<std::string, std::set<std::string>> levels;  // object, the levels it stands on
+  for (int seed = 1; seed <= kSeeds; ++seed)
+    for (const std::string& line : test::OutputLines(censuses_[seed - 1], "probe census made"))
+      if (Word(line, "save") == "0")
+        for (const std::string& object : ListAfter(line, "objects")) levels[object].insert(Word(line, "level"));
+  for (const auto& p : props) {
+    const std::set<std::string>& on = levels[p.object];
+    if (*p.level == 0)
+      EXPECT_FALSE(on.empty()) << p.object << " (" << p.where << ") is made on no floor";
+    else
+      EXPECT_TRUE(on.count(p.level)) << p.object << " (" << p.where << ") is made on no level " << p.level
+                                     << " of seeds 1-" << kSeeds;
+  }
+}
+
 }  // namespace bw::world_census_e2e_test

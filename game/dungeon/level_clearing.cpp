@@ -38,13 +38,15 @@ constexpr int oHUD = 150;
 // entry takes its children with it: the switch parent (290) takes the floor and arrow switches,
 // the torches and the crystal switches, each with the light it keeps in its room. The arcade
 // cabinets' ancestor (334) comes last: without it the village's cabinets stood on in the rooms of
-// the floor below.
+// the floor below. So do the props and the furniture only the room templates place (the mine fire
+// 229, with its light, the gem rock 236, the tomb skeleton 300, the pool table 304, the book 336,
+// the furniture's parent 371): without them each stood on in the rooms of every floor after.
 constexpr int kFloorObjects[] = {130, 212, 260, 241, 290, 291, 339, 214, 65,  281, 68,  231, 337, 57,
                                  278, 147, 14,  253, 254, 50,  25,  29,  30,  31,  32,  40,  136, 288,
                                  1,   54,  185, 273, 340, 56,  59,  221, 47,  157, 258, 303, 134, 135,
                                  149, 48,  342, 238, 235, 49,  22,  88,  89,  219, 220, 131, 145, 360,
                                  226, 228, 227, 51,  52,  67,  146, 66,  289, 276, 277, 301, 215, 282,
-                                 334};
+                                 334, 229, 236, 300, 304, 336, 371};
 
 BW_SCRIPT(Dungeon_Clear) {
   const Value tmid = Global(TMID);

@@ -1,7 +1,8 @@
 // The `__Dungeon_Draw_SpecialObjs_Forced` script asset: the hand-placed objects of a room's
 // template turned into the room's content. For each object of the template's "Objs" list, in
 // order, the pass works out its place, size, floor level, tilemaps and properties, runs the
-// handler of its tile id, then the one handler chosen by its name.
+// handler of its tile id, then the one handler chosen by its name (a mine-cart action, a mine
+// fire).
 
 #include <cmath>
 
@@ -48,6 +49,7 @@ BW_FUNCTION(ForcedObj_Bridge);
 BW_FUNCTION(ForcedObj_Light);
 BW_FUNCTION(ForcedObj_Door);
 BW_FUNCTION(ForcedObj_MineCartAction);
+BW_FUNCTION(ForcedObj_MineFire);
 BW_FUNCTION(ForcedObj_Container);
 BW_FUNCTION(ForcedObj_CabinetOrJail);
 
@@ -196,6 +198,7 @@ BW_SCRIPT(Dungeon_Draw_SpecialObjs_Forced) {
 
     if (FunctionName* handler = HandlerOf(id)) Call(*handler, room, pass);
     if (name == Value("MineCartAction")) Call(ForcedObj_MineCartAction, room, pass);
+    if (name == Value("MineFire")) Call(ForcedObj_MineFire, room, pass);
   }
 }
 

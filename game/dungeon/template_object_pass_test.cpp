@@ -19,7 +19,7 @@ constexpr const char* kHandlers[] = {
     "ForcedObj_Sign",         "ForcedObj_SizedHouse",    "ForcedObj_FixedHouse",     "ForcedObj_RailedWalkway",
     "ForcedObj_SizeDrivenPiece", "ForcedObj_HotCoalEnclosure", "ForcedObj_TileStampPiece", "ForcedObj_SceneryPiece",
     "ForcedObj_TwoLevelPiece", "ForcedObj_Bridge",       "ForcedObj_Light",          "ForcedObj_Door",
-    "ForcedObj_MineCartAction", "ForcedObj_Container",   "ForcedObj_CabinetOrJail",
+    "ForcedObj_MineCartAction", "ForcedObj_Container",   "ForcedObj_CabinetOrJail",  "ForcedObj_MineFire",
 };
 constexpr int kHandlerCount = int(sizeof kHandlers / sizeof kHandlers[0]);
 
@@ -81,6 +81,8 @@ TEST_F(HandPlacedPass, EachTileIdReachesItsHandlerAndTheNameDispatchFollowsEvery
       {Obj(34, 0, 0, 16, 16, "", R"("name":"MineCartAction")"), {"ForcedObj_Pot", "ForcedObj_MineCartAction"}},
       {Obj(-1, 0, 0, 16, 16, "", R"("name":"MineCartAction")"), {"ForcedObj_MineCartAction"}},
       {Obj(-1, 0, 0, 16, 16, "", R"("name":"minecartaction")"), {}},
+      {Obj(-1, 0, 0, 16, 16, "", R"("name":"MineFire")"), {"ForcedObj_MineFire"}},
+      {Obj(265, 0, 0, 16, 16, "", R"("name":"MineFire")"), {"ForcedObj_Light", "ForcedObj_MineFire"}},
       {Obj(0, 0, 0, 8, 8), {}},
       {Obj(5, 0, 0, 8, 8), {}},
       {Obj(200000, 0, 0, 8, 8), {}},

@@ -6,6 +6,7 @@
 
 #include "tools/datawin/art_canvas.h"
 #include "tools/datawin/font_raster.h"
+#include "tools/datawin/furniture_art.h"
 #include "tools/datawin/icon_art.h"
 #include "tools/datawin/panel_art.h"
 #include "tools/datawin/placeholder_art.h"
@@ -486,6 +487,14 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
     r.shape = lower[5] - '0';
     return r;
   }
+  // The houses' furniture, before the people and things whose words its names may hold.
+  Furniture piece;
+  if (FurnitureOfName(lower.c_str(), &piece)) {
+    r.kind = RecipeKind::Furniture;
+    r.shape = static_cast<int32_t>(piece);
+    r.family = std::string("furniture ") + FurnitureName(piece);
+    return r;
+  }
   const std::string creature = CreatureFamily(words, lower);
   if (!creature.empty()) {
     const auto it = creatures_.find(creature);
@@ -640,6 +649,9 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
       break;
     case RecipeKind::SwordArc:
       DrawSwordArc(p, recipe.colour, frame, frames);
+      break;
+    case RecipeKind::Furniture:
+      DrawFurniture(p, static_cast<Furniture>(recipe.shape));
       break;
     case RecipeKind::Panel: {
       FontRaster* font = nullptr;

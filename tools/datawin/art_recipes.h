@@ -16,7 +16,7 @@
 
 namespace bw::datawin::art {
 
-enum class RecipeKind : uint8_t { Box, Person, Creature, Icon, Pointed, SwordArc, Panel };
+enum class RecipeKind : uint8_t { Box, Person, Creature, Icon, Pointed, SwordArc, Panel, Furniture };
 
 struct SpriteRecipe {
   RecipeKind kind = RecipeKind::Box;

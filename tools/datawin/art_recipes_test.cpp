@@ -57,6 +57,9 @@ TEST(ArtRecipes, NamesChooseTheFamilyFacingAndPoseTheirWordsSay) {
       {"sHUD_Heart", RecipeKind::Icon, "icon heart", Facing::Down, Pose::Stand},
       {"sDoor_H", RecipeKind::Icon, "icon door", Facing::Down, Pose::Stand},
       {"sprite17", RecipeKind::Box, "box sprite17", Facing::Down, Pose::Stand},
+      {"sFurniture_Bed", RecipeKind::Furniture, "furniture bed", Facing::Down, Pose::Stand},
+      {"sFurniture_PotionCounter", RecipeKind::Furniture, "furniture potion counter", Facing::Down, Pose::Stand},
+      {"sChessTable", RecipeKind::Furniture, "furniture chess table", Facing::Down, Pose::Stand},
   };
   for (const Case& c : cases) {
     const SpriteRecipe r = recipes.Choose(c.name);

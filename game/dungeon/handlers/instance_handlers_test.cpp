@@ -206,6 +206,18 @@ TEST_F(InstanceHandlers, MineCartActionsOnlyFromTheirName) {
   EXPECT_EQ(LayerOf(action), "Objs_Lower");
 }
 
+// A fire lights its room from its first step on: it must be told which room that is.
+TEST_F(InstanceHandlers, MineFiresOnlyFromTheirNameAndToldTheirRoom) {
+  Paint("ForcedObj_MineFire", std::vector<Value>{Value(3), Values(R"({"name":"MineFire","x":16,"y":8,"width":16,"height":16})")});
+  Place("ForcedObj_MineFire", R"({"gid":265,"name":"Fire","type":"MineFire","x":0,"y":0,"width":16,"height":16})");
+  ASSERT_EQ(Count(kMineFire), 1);
+  const Value fire = Nth(kMineFire, 0);
+  EXPECT_EQ(Var(fire, "RoomIndex").Real(), 3);
+  EXPECT_EQ(Var(fire, "x").Real(), X + 16);
+  EXPECT_EQ(Var(fire, "y").Real(), Y + 8);
+  EXPECT_EQ(LayerOf(fire), "Objs_Lower");
+}
+
 TEST_F(InstanceHandlers, ContainersTakeTheirNamedItemOrPotContents) {
   const Value gemClass = CallScript("ItemClassFromObjIndex", {kGem});
   const Value cabinetClass = CallScript("ItemClassFromObjIndex", {7});

@@ -2,7 +2,8 @@
 // level, lit unless the darkness option takes the lights away (then only those marked "AlwaysLit"
 // stay lit) and coloured by the room's forced theme; of any other type it is only the fitting's
 // tiles, from the level's band. The free-standing light is left out altogether when the darkness
-// option takes the lights away.
+// option takes the lights away. A mine fire, which the pass finds by its name, is a burning fire
+// whose own light needs the room it burns in.
 
 #include "game/dungeon/template_object_values.h"
 
@@ -22,9 +23,11 @@ BW_VAR(Lit);
 BW_VAR_AS(LevelNumber, "Index");
 BW_FUNCTION(instance_create_layer);
 BW_FUNCTION(ForcedObj_Light);
+BW_FUNCTION(ForcedObj_MineFire);
 
 constexpr int32_t kWallLight = 339;
 constexpr int32_t kTorch = 302;
+constexpr int32_t kMineFire = 229;
 constexpr int kNoLightsNoLamps = 3;
 
 struct WallLightRow {
@@ -77,6 +80,17 @@ BW_SCRIPT(ForcedObj_Light) {
     StandingLight(*this, Arg(0), o);
   else
     WallLight(*this, Arg(0), o);
+}
+
+// (room, values): the pass runs it for every object after its gid handler; only an object named
+// "MineFire" becomes a fire. The fire makes its light in its first step from the room it is given
+// here: without it the light would belong to no room.
+BW_SCRIPT(ForcedObj_MineFire) {
+  const ObjectValues o(*this, Arg(0), Arg(1));
+  if (o.ObjName != Value("MineFire")) return;
+  Value preset = NewStruct();
+  Member(preset, RoomIndex) = Arg(0);
+  Call(instance_create_layer, o.PosX.Real(), o.PosY.Real(), o.Layer("Objs_"), kMineFire, preset);
 }
 
 }  // namespace bw::game::placed_lights
