@@ -30,7 +30,8 @@ constexpr const char* kCopyFile = "Users_Temp";
 constexpr const char* kDamagedFile = "Users_Damaged";
 constexpr const char* kDamagedCopyFile = "Users_Temp_Damaged";
 constexpr int kMostKeptCopies = 999;
-constexpr int kFolderOrFile = 16 | 32;  // file_attributes: a folder, a file
+constexpr int kFolder = 16;  // file_attributes: a folder
+constexpr int kFolderOrFile = kFolder | 32;  // file_attributes: a folder, a file
 constexpr int kBufferText = 11;  // buffer_string: NUL-terminated text
 constexpr int kLoopSound = 20;
 
@@ -187,7 +188,7 @@ Value SetAside(RoutineFrame& f) {
 Value SetUnreadCopyAside(RoutineFrame& f) {
   if (!SomethingThere(f, kCopyFile)) return "";
   // A folder in the copy's place is not a save: the save that needs the name says so.
-  if (!f.Call(file_exists, kCopyFile).Truthy() && f.Call(file_attributes, kCopyFile, 16).Truthy()) return "";
+  if (!f.Call(file_exists, kCopyFile).Truthy() && f.Call(file_attributes, kCopyFile, kFolder).Truthy()) return "";
   const Value name = FreeKeptName(f, kDamagedCopyFile);
   if (name == Value("") || !f.Call(file_rename, kCopyFile, name).Truthy()) return Value();
   return name;
