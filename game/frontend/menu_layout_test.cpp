@@ -12,6 +12,7 @@
 #include <map>
 #include <sstream>
 
+#include "tests/fixtures/game/core/builtin_call.h"
 #include "tests/fixtures/game/frontend/menu_test_world.h"
 #include "runner/base/room.h"
 #include "runner/instance/object_types.h"
@@ -85,16 +86,7 @@ Shipped& Data() {
   return shipped;
 }
 
-Value CallBuiltin(const char* name, const std::vector<Value>& args) {
-  int id = -1;
-  if (!Function_Find(name, &id)) return Value();
-  std::vector<RValue> raw(args.size());
-  for (size_t i = 0; i < args.size(); ++i) raw[i] = *args[i].Raw();
-  RValue result;
-  InitUndefined(&result);
-  g_builtinFunctions.entries[id].routine(result, nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
-  return Value::Adopt(result);
-}
+using test::CallBuiltin;
 
 // The game's fonts as its start-up, menu and item scripts make them from the file's sheets, each
 // character measured on its own (sprite fonts have no kerning, so a text's width is the sum).

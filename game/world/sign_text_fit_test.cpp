@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/fixtures/game/core/builtin_call.h"
 #include "game/core/asset_ids.h"
 #include "game/core/value.h"
 #include "runner/main/asset_ids.h"
@@ -27,16 +28,7 @@ namespace {
 
 constexpr double kTextWindow = 186;  // the dialogue box's text surface, in pixels
 
-Value CallBuiltin(const char* name, const std::vector<Value>& args) {
-  int id = -1;
-  if (!Function_Find(name, &id)) return Value();
-  std::vector<RValue> raw(args.size());
-  for (size_t i = 0; i < args.size(); ++i) raw[i] = *args[i].Raw();
-  RValue result;
-  InitUndefined(&result);
-  g_builtinFunctions.entries[id].routine(result, nullptr, nullptr, static_cast<int>(raw.size()), raw.data());
-  return Value::Adopt(result);
-}
+using test::CallBuiltin;
 
 // The sign texts of the templates, JSON escapes undone ("\\" is the line break).
 std::vector<std::string> SignTexts() {
