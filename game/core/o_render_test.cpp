@@ -245,6 +245,32 @@ void RecordRectangles(RValue&, CInstance*, CInstance*, int, RValue* args) {
 // The screen's effect is no part of where it goes: its shader is left out.
 void NoShader(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
+// Built-ins stood in for by recording routines for one test, and given back their own routines
+// when it ends, however it ends.
+class StoodIn {
+ public:
+  template <size_t N>
+  explicit StoodIn(const std::pair<const char*, BuiltinRoutine> (&records)[N]) {
+    for (const auto& [name, routine] : records) {
+      int id = -1;
+      if (!Function_Find(name, &id)) {
+        ADD_FAILURE() << "no built-in " << name;
+        continue;
+      }
+      saved_.push_back({name, g_builtinFunctions.entries[id].routine});
+      Function_Replace(name, routine);
+    }
+  }
+  ~StoodIn() {
+    for (const auto& [name, routine] : saved_) Function_Replace(name, routine);
+  }
+  StoodIn(const StoodIn&) = delete;
+  StoodIn& operator=(const StoodIn&) = delete;
+
+ private:
+  std::vector<std::pair<const char*, BuiltinRoutine>> saved_;
+};
+
 // The application surface, and so the GUI, takes the window's size and holds the frame's
 // 1600 x 900 ports scaled to it: a cabinet's screen is drawn inside the window and inside the
 // game area (view 1's port, 288 to 1312 by 0 to 896 of the frame) at every size, and the backdrop
@@ -264,13 +290,7 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
   const std::pair<const char*, BuiltinRoutine> records[] = {
       {"draw_rectangle", RecordRectangle}, {"draw_surface_stretched", RecordStretched}, {"shader_set", NoShader},
       {"shader_set_uniform_f", NoShader},  {"shader_reset", NoShader}};
-  std::vector<std::pair<const char*, BuiltinRoutine>> saved;
-  for (const auto& [name, routine] : records) {
-    int id = -1;
-    ASSERT_TRUE(Function_Find(name, &id)) << name;
-    saved.push_back({name, g_builtinFunctions.entries[id].routine});
-    Function_Replace(name, routine);
-  }
+  const StoodIn stoodIn(records);
   DisplayState& display = Display_GetState();
   const DisplayState before = display;
   struct Size {
@@ -313,7 +333,6 @@ TEST_F(RenderController, TheArcadeScreenLiesInsideTheWindowAndTheGameAreaAtEvery
     Surface_Free(surface, false);
   }
   display = before;
-  for (const auto& [name, routine] : saved) Function_Replace(name, routine);
 }
 
 // The room fade's iris and the shaking picture's black frame are drawn onto the application
@@ -332,13 +351,7 @@ TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSiz
   CInstance* camera = Spawn(oCamera, 0, 0, system_);
   const std::pair<const char*, BuiltinRoutine> records[] = {{"draw_surface_ext", RecordSurfaceExt},
                                                             {"draw_rectangle", RecordRectangles}};
-  std::vector<std::pair<const char*, BuiltinRoutine>> saved;
-  for (const auto& [name, routine] : records) {
-    int id = -1;
-    ASSERT_TRUE(Function_Find(name, &id)) << name;
-    saved.push_back({name, g_builtinFunctions.entries[id].routine});
-    Function_Replace(name, routine);
-  }
+  const StoodIn stoodIn(records);
   const int32_t trackedW = Surface_Application().trackedWidth, trackedH = Surface_Application().trackedHeight;
   struct Size {
     int w, h;
@@ -375,7 +388,6 @@ TEST_F(RenderController, TheFadeAndTheShakeFrameCoverTheGameAreaAtEveryWindowSiz
     Surface_Free(surface, false);
   }
   Surface_Application().trackedWidth = trackedW, Surface_Application().trackedHeight = trackedH;
-  for (const auto& [name, routine] : saved) Function_Replace(name, routine);
 }
 
 }  // namespace bw::game::o_render_test
