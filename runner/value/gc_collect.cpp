@@ -233,12 +233,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   // collection is abandoned).
   GCRememberedSet& set = gen.rememberedSet;
   GCRememberedSet& roots = gc.rememberedRoots;
-  BW_FREE(roots.entries);
-  roots.capacity = set.capacity;
-  roots.count = set.count;
-  roots.mask = set.mask;
-  roots.growThreshold = set.growThreshold;
-  roots.entries = set.entries;
+  set.MoveEntriesTo(&roots);
   // The roots come back into the new set as marking takes them, with the barrier's additions
   // meanwhile: a set already past half its growth threshold starts twice as large, so it does not
   // grow (rehashing every entry in one go) in the middle of the collection.

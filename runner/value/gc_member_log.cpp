@@ -155,12 +155,7 @@ void bw::GC_TakeOverMemberLog() {
   GC_ReturnLoggedMembers();
   PointerMap& log = gc.memberLog;
   PointerMap& roots = gc.memberLogRoots;
-  BW_FREE(roots.entries);
-  roots.capacity = log.capacity;
-  roots.count = log.count;
-  roots.mask = log.mask;
-  roots.growThreshold = log.growThreshold;
-  roots.entries = log.entries;
+  log.MoveEntriesTo(&roots);
   // What comes back is at most what was taken: a log that emptied after a burst starts smaller.
   while (log.capacity > 16 && log.capacity / 4 > log.count) log.capacity /= 2;
   log.Reset();

@@ -35,6 +35,15 @@ PointerMap::PointerMap(int32_t initialCapacity)
 
 PointerMap::~PointerMap() { BW_FREE(entries); }
 
+void PointerMap::MoveEntriesTo(PointerMap* to) const {
+  BW_FREE(to->entries);
+  to->capacity = capacity;
+  to->count = count;
+  to->mask = mask;
+  to->growThreshold = growThreshold;
+  to->entries = entries;
+}
+
 void PointerMap::Reset() {
   entries = bw::pointer_map_detail::AllocPointerEntries(capacity);
   mask = capacity - 1;

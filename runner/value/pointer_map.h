@@ -41,6 +41,9 @@ struct PointerMap {
   void Blank(const void* key);
   // A new empty entry array of the current capacity; the previous array is not freed here.
   void Reset();
+  // Hands this map's entry array, as it stands, to `to` (whose own array is freed): `to` then
+  // holds these entries and this map still points at them until it is Reset.
+  void MoveEntriesTo(PointerMap* to) const;
   // Frees the entries and makes a new empty array of newCapacity (a power of two), inserting the
   // old entries again in old index order.
   void Resize(int32_t newCapacity);
