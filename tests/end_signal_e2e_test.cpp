@@ -77,6 +77,18 @@ bool Within(double seconds, F done) {
 TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWere) {
   if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (the xvfb package; ./dev installs it)";
   const char* first = std::getenv("BW_REAL_WINDOW_DISPLAY");
+  // The game keeps a signal it was started with ignored (a background job's interrupt), and a
+  // test run started under nohup or in the background ignores SIGHUP or SIGINT: the game is
+  // started with the default actions, which are what a player's game has, and the run's own are
+  // given back after.
+  struct DefaultActions {
+    void (*interrupt)(int) = std::signal(SIGINT, SIG_DFL);
+    void (*hangUp)(int) = std::signal(SIGHUP, SIG_DFL);
+    ~DefaultActions() {
+      std::signal(SIGINT, interrupt);
+      std::signal(SIGHUP, hangUp);
+    }
+  } defaults;
   const struct {
     const char* what;
     int signal;
