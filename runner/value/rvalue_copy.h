@@ -118,9 +118,12 @@ inline bool KindNeedsSlowCopy(uint32_t kindWord) {
   const uint32_t k = kindWord & KIND_MASK;
   return k >= 32 || ((SLOW_COPY_KIND_BITS >> k) & 1u) != 0;
 }
-// Neither kind word needs more than a 16-byte move; two plain reals (the common case) are one test.
+// Neither kind word needs more than a 16-byte move; two plain reals (the common case) are one test,
+// and a real into an undefined value (a temporary written for the first time) one more, before the
+// bit tests that a variable shift makes slow.
 inline bool KindsCopyPlain(uint32_t dstKindWord, uint32_t srcKindWord) {
   if ((dstKindWord | srcKindWord) == KIND_REAL) return true;
+  if (((dstKindWord ^ KIND_UNDEFINED) | srcKindWord) == 0) return true;
   const uint32_t a = dstKindWord & KIND_MASK;
   const uint32_t b = srcKindWord & KIND_MASK;
   // Either kind at 32 or above shows in a | b.

@@ -128,6 +128,22 @@ TEST(RValueCopy, TheCheaperReleaseTestOnlyOverAnswers) {
   EXPECT_FALSE(KindMayBeReleased(KIND_REAL) || KindMayBeReleased(KIND_BOOL) || KindMayBeReleased(KIND_REF));
 }
 
+// The pair test's shortcuts (two reals, a real into an undefined value) answer as the two kind
+// words asked one by one, for every pair, upper kind bits included.
+TEST(RValueCopy, ThePairCopyTestAnswersAsEachKindAlone) {
+  for (uint32_t highDst : {0u, 0x01000000u, 0x80000000u}) {
+    for (uint32_t highSrc : {0u, 0x01000000u, 0x80000000u}) {
+      for (uint32_t a = 0; a < 40; ++a) {
+        for (uint32_t b = 0; b < 40; ++b) {
+          const uint32_t dst = highDst | a, src = highSrc | b;
+          SCOPED_TRACE(std::to_string(dst) + " " + std::to_string(src));
+          EXPECT_EQ(KindsCopyPlain(dst, src), !KindNeedsSlowCopy(dst) && !KindNeedsSlowCopy(src));
+        }
+      }
+    }
+  }
+}
+
 TEST(RValueCopy, NumbersCopyAsPlainMovesWithFlagsAndKindWord) {
   RValue src = Real(2.5);
   src.flags = 6;
