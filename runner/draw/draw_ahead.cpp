@@ -17,19 +17,25 @@
 
 namespace bw::draw_ahead_detail {
 
-// The four kinds of texture size the rasteriser tells apart, each as small as it comes.
+// The four kinds of texture size the rasteriser tells apart, each as small as it comes; a fifth
+// kind is the default texture, which shapes and untextured sprites sample.
 constexpr int32_t kSizes[4][2] = {{2, 2}, {2, 3}, {3, 2}, {3, 3}};
+constexpr int32_t kDefaultTexture = 4;
 constexpr int32_t kTargetSize = 4;
 constexpr int32_t kSurfaceFormat = 6;  // 8-bit RGBA, as surfaces and the frame are
 constexpr int32_t kDepthFormat = 8;
 // The frames drawn before any set is: start-up's first screens take none of its time.
 constexpr int32_t kFirstFrames = 30;
+// Blending: off, or one of the blend kinds (0 normal, 1 additive, 3 subtractive).
+constexpr int32_t kOpaque = -1;
+constexpr int32_t kBlends[] = {0, kOpaque, 1, 3};
 
 struct Set {
-  int32_t shader = -1;  // the shader table's index; -1 the built-in program
-  bool blend = true;
+  int32_t shader = -1;  // the shader table's index; -1 the built-in programs
+  bool textured = true;  // the built-in textured program, else the untextured one
+  int32_t blend = 0;
   bool depth = false;
-  int32_t size = 0;       // into kSizes: the texture of the base stage
+  int32_t size = 0;       // into kSizes (or kDefaultTexture): the texture of the base stage
   int32_t otherSize = 0;  // and of the shader's other stages
 };
 
@@ -47,20 +53,23 @@ State& S() {
   return s;
 }
 
-// The sets: the built-in program with blending on and off into targets with and without a
-// depth buffer; each shader as the game draws with one, blending into a plain target, with each
-// pair of sizes on its base stage and its other stages (only the base one for a shader that
-// samples one). The built-in sets go first, then the shaders in the table's order.
+// The sets: the built-in programs with each blending into targets with and without a depth
+// buffer, the textured one from each kind of texture; then each shader as the game draws with
+// one, blending normally into a plain target, with each pair of sizes on its base stage and its
+// other stages (only the base one for a shader that samples one). The sets play needs most go
+// first: normal blending before the others, the built-in programs before the shaders.
 void List(State& s) {
   s.listed = true;
-  for (const bool depth : {false, true})
-    for (const bool blend : {true, false})
-      for (int32_t size = 0; size < 4; ++size) s.sets.push_back(Set{-1, blend, depth, size, size});
+  for (const int32_t blend : kBlends)
+    for (const bool depth : {false, true}) {
+      for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, depth, size, size});
+      s.sets.push_back(Set{-1, false, blend, depth, 0, 0});
+    }
   std::vector<int32_t> shaders;
   Shader_ListIndices(shaders);
   for (const int32_t index : shaders)
     for (int32_t size = 0; size < 4; ++size)
-      for (int32_t other = 0; other < 4; ++other) s.sets.push_back(Set{index, true, false, size, other});
+      for (int32_t other = 0; other < 4; ++other) s.sets.push_back(Set{index, true, 0, false, size, other});
 }
 
 // Whether the shader samples a stage other than its base one.
@@ -73,6 +82,7 @@ bool SamplesOtherStages(const ShaderAsset* shader) {
 }
 
 GPUTexture* Texture(State& s, int32_t size) {
+  if (size == kDefaultTexture) return Graphics_DefaultTexture();
   if (s.textures[size] == nullptr) {
     const int32_t w = kSizes[size][0], h = kSizes[size][1];
     std::vector<uint32_t> pixels(static_cast<size_t>(w * h), 0xFFFFFFFFu);
@@ -90,14 +100,48 @@ ShaderAsset* Ready(int32_t index) {
   return shader;
 }
 
+std::string Name(const Set& set, const ShaderAsset* shader) {
+  auto size = [](int32_t k) {
+    return k == kDefaultTexture ? std::string("default") : std::to_string(kSizes[k][0]) + "x" + std::to_string(kSizes[k][1]);
+  };
+  const char* blends[] = {" normal", " add", "", " subtract"};
+  std::string name = shader != nullptr ? shader->name : set.textured ? "textured" : "untextured";
+  name += set.blend == kOpaque ? std::string(" opaque") : blends[set.blend];
+  name += set.depth ? " depth" : " plain";
+  if (set.textured) name += " " + size(set.size);
+  if (shader != nullptr && SamplesOtherStages(shader)) name += "+" + size(set.otherSize);
+  return name;
+}
+
+// One quad over any view: the states, not the pixels, are what is drawn ahead.
+void Quad(GPUTexture* texture) {
+  const float corners[6][2] = {{-1e5f, -1e5f}, {1e5f, -1e5f}, {-1e5f, 1e5f}, {1e5f, -1e5f}, {1e5f, 1e5f}, {-1e5f, 1e5f}};
+  if (texture == nullptr) {
+    // As shapes are drawn: the default texture bound beside vertices that carry none.
+    auto* v = static_cast<Graphics::ColourVertex*>(
+        Graphics::AllocVerts(4, Graphics_DefaultTexture(), Graphics::kFormatColour, 6));
+    for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0], corners[i][1], 0, 0xFFFFFFFFu};
+    return;
+  }
+  auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
+  for (int32_t i = 0; i < 6; ++i) {
+    v[i].x = corners[i][0];
+    v[i].y = corners[i][1];
+    v[i].z = 0;
+    v[i].colour = 0xFFFFFFFFu;
+    v[i].u = corners[i][0] > 0 ? 1.0f : 0.0f;
+    v[i].v = corners[i][1] > 0 ? 1.0f : 0.0f;
+  }
+}
+
 void Draw(State& s, const Set& set) {
   ShaderAsset* shader = set.shader >= 0 ? Ready(set.shader) : nullptr;
   if (set.shader >= 0 && shader == nullptr) return;
   // A shader that samples only its base stage needs one set per size.
   if (shader != nullptr && set.otherSize != 0 && !SamplesOtherStages(shader)) return;
-  GPUTexture* texture = Texture(s, set.size);
-  GPUTexture* other = Texture(s, set.otherSize);
-  if (texture == nullptr || other == nullptr) return;
+  GPUTexture* texture = set.textured ? Texture(s, set.size) : nullptr;
+  GPUTexture* other = shader != nullptr ? Texture(s, set.otherSize) : nullptr;
+  if (set.textured && texture == nullptr) return;
   if (s.target == nullptr) s.target = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x2, kSurfaceFormat);
   if (set.depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
 
@@ -113,8 +157,8 @@ void Draw(State& s, const Set& set) {
   Graphics::SetRenderTarget(0, s.target, set.depth ? s.depth : nullptr);
   if (set.depth) Graphics::MakeBoundDepth();
   Graphics_SetViewport(0, 0, kTargetSize, kTargetSize);
-  states.SetRenderState(kRsBlendEnable, set.blend ? 1 : 0);
-  GR_SetBlendMode(0);
+  states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
+  GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
   if (shader != nullptr) {
     Shader_SetPending(shader);
     Shader_Commit();
@@ -122,17 +166,7 @@ void Draw(State& s, const Set& set) {
       for (const ShaderSampler& sampler : compiled->samplers)
         if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
   }
-  // One quad over any view: the states, not the pixels, are what is drawn ahead.
-  auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
-  const float corners[6][2] = {{-1e5f, -1e5f}, {1e5f, -1e5f}, {-1e5f, 1e5f}, {1e5f, -1e5f}, {1e5f, 1e5f}, {-1e5f, 1e5f}};
-  for (int32_t i = 0; i < 6; ++i) {
-    v[i].x = corners[i][0];
-    v[i].y = corners[i][1];
-    v[i].z = 0;
-    v[i].colour = 0xFFFFFFFFu;
-    v[i].u = corners[i][0] > 0 ? 1.0f : 0.0f;
-    v[i].v = corners[i][1] > 0 ? 1.0f : 0.0f;
-  }
+  Quad(texture);
   Graphics::FlushBatch();
   if (shader != nullptr) {
     Shader_SetPending(nullptr);
@@ -143,11 +177,7 @@ void Draw(State& s, const Set& set) {
   Graphics::BaseTextureStage() = baseStage;
   Graphics_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h);
   Graphics_SetScissor(scissor.x, scissor.y, scissor.w, scissor.h);
-  auto size = [](int32_t k) { return std::to_string(kSizes[k][0]) + "x" + std::to_string(kSizes[k][1]); };
-  std::string name = (shader != nullptr ? shader->name : std::string("builtin")) + (set.blend ? " blend" : " opaque") +
-                     (set.depth ? " depth " : " plain ") + size(set.size);
-  if (shader != nullptr && SamplesOtherStages(shader)) name += "+" + size(set.otherSize);
-  s.drawn.push_back(name);
+  s.drawn.push_back(Name(set, shader));
 }
 
 }  // namespace bw::draw_ahead_detail

@@ -107,12 +107,15 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   EXPECT_EQ(steps, static_cast<int32_t>(DrawAhead_Drawn().size())) << "one set a step";
   const char* sizes[] = {"2x2", "2x3", "3x2", "3x3"};
   std::vector<std::string> expected;
-  for (const char* blend : {" blend", " opaque"})
-    for (const char* target : {" depth ", " plain "})
-      for (const char* size : sizes) expected.push_back("builtin" + std::string(blend) + target + size);
+  for (const char* blend : {" normal", " add", " subtract", " opaque"})
+    for (const char* target : {" depth", " plain"}) {
+      expected.push_back("untextured" + std::string(blend) + target);
+      expected.push_back("textured" + std::string(blend) + target + " default");
+      for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + target + " " + size);
+    }
   for (const char* size : sizes) {
-    for (const char* other : sizes) expected.push_back(std::string("shTwoTextures blend plain ") + size + "+" + other);
-    expected.push_back(std::string("shOneTexture blend plain ") + size);
+    for (const char* other : sizes) expected.push_back(std::string("shTwoTextures normal plain ") + size + "+" + other);
+    expected.push_back(std::string("shOneTexture normal plain ") + size);
   }
   std::vector<std::string> drawn = DrawAhead_Drawn();
   std::sort(drawn.begin(), drawn.end());
