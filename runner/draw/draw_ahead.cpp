@@ -35,6 +35,9 @@ struct Set {
   bool textured = true;  // the built-in textured program, else the untextured one
   int32_t blend = 0;
   bool depth = false;
+  // Into a depth buffer cleared in full, where opaque and source-over quads are drawn by the
+  // programs' depth-ordered variants (depth_order.h).
+  bool ordered = false;
   int32_t size = 0;       // into kSizes (or kDefaultTexture): the texture of the base stage
   int32_t otherSize = 0;  // and of the shader's other stages
 };
@@ -54,7 +57,7 @@ State& S() {
 }
 
 // The sets: the built-in programs with each blending into targets with and without a depth
-// buffer, the textured one from each kind of texture; then each shader as the game draws with
+// buffer, the textured one from each kind of texture, and their depth-ordered variants; then each shader as the game draws with
 // one, blending normally into a plain target, with each pair of sizes on its base stage and its
 // other stages (only the base one for a shader that samples one). The sets play needs most go
 // first: normal blending before the others, the built-in programs before the shaders.
@@ -62,14 +65,18 @@ void List(State& s) {
   s.listed = true;
   for (const int32_t blend : kBlends)
     for (const bool depth : {false, true}) {
-      for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, depth, size, size});
-      s.sets.push_back(Set{-1, false, blend, depth, 0, 0});
+      for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, depth, false, size, size});
+      s.sets.push_back(Set{-1, false, blend, depth, false, 0, 0});
     }
+  for (const int32_t blend : {kOpaque, 0}) {
+    for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, true, true, size, size});
+    s.sets.push_back(Set{-1, false, blend, true, true, 0, 0});
+  }
   std::vector<int32_t> shaders;
   Shader_ListIndices(shaders);
   for (const int32_t index : shaders)
     for (int32_t size = 0; size < 4; ++size)
-      for (int32_t other = 0; other < 4; ++other) s.sets.push_back(Set{index, true, 0, false, size, other});
+      for (int32_t other = 0; other < 4; ++other) s.sets.push_back(Set{index, true, 0, false, false, size, other});
 }
 
 // Whether the shader samples a stage other than its base one.
@@ -107,7 +114,7 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
   const char* blends[] = {" normal", " add", "", " subtract"};
   std::string name = shader != nullptr ? shader->name : set.textured ? "textured" : "untextured";
   name += set.blend == kOpaque ? std::string(" opaque") : blends[set.blend];
-  name += set.depth ? " depth" : " plain";
+  name += set.ordered ? " ordered" : set.depth ? " depth" : " plain";
   if (set.textured) name += " " + size(set.size);
   if (shader != nullptr && SamplesOtherStages(shader)) name += "+" + size(set.otherSize);
   return name;
@@ -155,8 +162,9 @@ void Draw(State& s, const Set& set) {
     return;
   }
   Graphics::SetRenderTarget(0, s.target, set.depth ? s.depth : nullptr);
-  if (set.depth) Graphics::MakeBoundDepth();
   Graphics_SetViewport(0, 0, kTargetSize, kTargetSize);
+  if (set.ordered) Graphics::Clear(0, 1.0f, 0, 7);
+  else if (set.depth) Graphics::MakeBoundDepth();
   states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
   GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
   if (shader != nullptr) {

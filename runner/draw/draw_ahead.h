@@ -7,7 +7,8 @@
 // screens take none of the time), the frame draws one such set ahead, into a tiny target of its
 // own: the built-in textured and untextured programs as the render states stand, opaque and with
 // normal, additive and subtractive blending, into a target with and without a depth buffer, the
-// textured one from a texture of each kind of size and from the default texture; then every
+// textured one from a texture of each kind of size and from the default texture, and opaque and
+// normally blended into a depth buffer cleared in full (their depth-ordered variants); then every
 // shader of the game's table (compiled for it, as a first use would) blending normally into a
 // plain target, with each pair of sizes on its base stage and on its other stages. Nothing of the
 // frame changes: its targets, states, viewport and shader are put back, and a shader that does

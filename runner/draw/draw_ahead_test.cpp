@@ -113,6 +113,11 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
       expected.push_back("textured" + std::string(blend) + target + " default");
       for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + target + " " + size);
     }
+  for (const char* blend : {" normal", " opaque"}) {
+    expected.push_back("untextured" + std::string(blend) + " ordered");
+    expected.push_back("textured" + std::string(blend) + " ordered default");
+    for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + " ordered " + size);
+  }
   for (const char* size : sizes) {
     for (const char* other : sizes) expected.push_back(std::string("shTwoTextures normal plain ") + size + "+" + other);
     expected.push_back(std::string("shOneTexture normal plain ") + size);
