@@ -61,6 +61,7 @@
 #include "runner/value/launch_exit.h"
 #include "runner/value/nursery.h"
 #include "runner/main/launch_stages.h"
+#include "runner/draw/draw_ahead.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
 #include "runner/value/vx_exception.h"
@@ -246,6 +247,8 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
   Run(bw::FrameStep::kDrawBegin, &bw::Graphics_DrawBegin);
   bw::main_loop_detail::Call(bw::Frame_Hooks().purgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
+    // One set of device states drawn ahead of the play that will need it (draw_ahead.h).
+    bw::DrawAhead_Step();
     Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
     Room_ProcessPendingLists();
   }

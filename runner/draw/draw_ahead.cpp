@@ -1,0 +1,229 @@
+// Drawing ahead: one set of states a frame drawn into a tiny target of its own (see draw_ahead.h).
+
+#include "runner/draw/draw_ahead.h"
+
+#include <cstring>
+
+#include "platform/gl_no_raster.h"
+#include "runner/base/room_draw_state.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
+#include "runner/graphics/device_rects.h"
+#include "runner/graphics/device_record.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shaders.h"
+#include "runner/graphics/vertex_batch.h"
+
+namespace bw::draw_ahead_detail {
+
+// The four kinds of texture size the rasteriser tells apart, each as small as it comes; a fifth
+// kind is the default texture, which shapes and untextured sprites sample.
+constexpr int32_t kSizes[4][2] = {{2, 2}, {2, 3}, {3, 2}, {3, 3}};
+constexpr int32_t kDefaultTexture = 4;
+constexpr int32_t kTargetSize = 4;
+constexpr int32_t kSurfaceFormat = 6;  // 8-bit RGBA, as surfaces and the frame are
+constexpr int32_t kDepthFormat = 8;
+// The frames drawn before any set is: start-up's first screens take none of its time.
+constexpr int32_t kFirstFrames = 30;
+// Blending: off, or one of the blend kinds (0 normal, 1 additive, 3 subtractive).
+constexpr int32_t kOpaque = -1;
+constexpr int32_t kBlends[] = {0, kOpaque, 1, 3};
+
+struct Set {
+  int32_t shader = -1;  // the shader table's index; -1 the built-in programs
+  bool textured = true;  // the built-in textured program, else the untextured one
+  int32_t blend = 0;
+  bool depth = false;
+  // Into a depth buffer cleared in full, where opaque and source-over quads are drawn by the
+  // programs' depth-ordered variants (depth_order.h).
+  bool ordered = false;
+  int32_t size = 0;       // into kSizes (or kDefaultTexture): the texture of the base stage
+  int32_t otherSize = 0;  // and of the shader's other stages
+};
+
+struct State {
+  bool listed = false;
+  std::vector<Set> sets;
+  size_t next = 0;
+  GPUTexture* textures[4] = {};
+  GPUTexture* target = nullptr;
+  GPUTexture* depth = nullptr;
+  std::vector<std::string> drawn;
+};
+State& S() {
+  static State s;
+  return s;
+}
+
+// The sets: the built-in programs with each blending into targets with and without a depth
+// buffer, the textured one from each kind of texture, and their depth-ordered variants; then each shader as the game draws with
+// one, blending normally into a plain target, with each pair of sizes on its base stage and its
+// other stages (only the base one for a shader that samples one). The sets play needs most go
+// first: normal blending before the others, the built-in programs before the shaders.
+void List(State& s) {
+  s.listed = true;
+  for (const int32_t blend : kBlends)
+    for (const bool depth : {false, true}) {
+      for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, depth, false, size, size});
+      s.sets.push_back(Set{-1, false, blend, depth, false, 0, 0});
+    }
+  for (const int32_t blend : {kOpaque, 0}) {
+    for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, true, true, size, size});
+    s.sets.push_back(Set{-1, false, blend, true, true, 0, 0});
+  }
+  std::vector<int32_t> shaders;
+  Shader_ListIndices(shaders);
+  for (const int32_t index : shaders)
+    for (int32_t size = 0; size < 4; ++size)
+      for (int32_t other = 0; other < 4; ++other) s.sets.push_back(Set{index, true, 0, false, false, size, other});
+}
+
+// Whether the shader samples a stage other than its base one.
+bool SamplesOtherStages(const ShaderAsset* shader) {
+  const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
+  if (compiled == nullptr) return false;
+  for (const ShaderSampler& sampler : compiled->samplers)
+    if (sampler.slot > 0 && sampler.slot < kTextureStageCount) return true;
+  return false;
+}
+
+GPUTexture* Texture(State& s, int32_t size) {
+  if (size == kDefaultTexture) return Graphics_DefaultTexture();
+  if (s.textures[size] == nullptr) {
+    const int32_t w = kSizes[size][0], h = kSizes[size][1];
+    std::vector<uint32_t> pixels(static_cast<size_t>(w * h), 0xFFFFFFFFu);
+    TextureInfo info;
+    s.textures[size] = Graphics::CreateTextureFromPixels(pixels.data(), w * h * 4, w, h, &info, kSurfaceFormat);
+  }
+  return s.textures[size];
+}
+
+// The shader of a set ready to draw, or null when it has none or it did not compile (its first
+// use reports that).
+ShaderAsset* Ready(int32_t index) {
+  ShaderAsset* shader = Shader_Get(index);
+  if (shader == nullptr || !shader->errorText.empty() || shader->compiledIndex < 0) return nullptr;
+  return shader;
+}
+
+std::string Name(const Set& set, const ShaderAsset* shader) {
+  auto size = [](int32_t k) {
+    return k == kDefaultTexture ? std::string("default") : std::to_string(kSizes[k][0]) + "x" + std::to_string(kSizes[k][1]);
+  };
+  const char* blends[] = {" normal", " add", "", " subtract"};
+  std::string name = shader != nullptr ? shader->name : set.textured ? "textured" : "untextured";
+  name += set.blend == kOpaque ? std::string(" opaque") : blends[set.blend];
+  name += set.ordered ? " ordered" : set.depth ? " depth" : " plain";
+  if (set.textured) name += " " + size(set.size);
+  if (shader != nullptr && SamplesOtherStages(shader)) name += "+" + size(set.otherSize);
+  return name;
+}
+
+// One quad over any view: the states, not the pixels, are what is drawn ahead.
+void Quad(GPUTexture* texture) {
+  const float corners[6][2] = {{-1e5f, -1e5f}, {1e5f, -1e5f}, {-1e5f, 1e5f}, {1e5f, -1e5f}, {1e5f, 1e5f}, {-1e5f, 1e5f}};
+  if (texture == nullptr) {
+    // As shapes are drawn: the default texture bound beside vertices that carry none.
+    auto* v = static_cast<Graphics::ColourVertex*>(
+        Graphics::AllocVerts(4, Graphics_DefaultTexture(), Graphics::kFormatColour, 6));
+    for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0], corners[i][1], 0, 0xFFFFFFFFu};
+    return;
+  }
+  auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
+  for (int32_t i = 0; i < 6; ++i) {
+    v[i].x = corners[i][0];
+    v[i].y = corners[i][1];
+    v[i].z = 0;
+    v[i].colour = 0xFFFFFFFFu;
+    v[i].u = corners[i][0] > 0 ? 1.0f : 0.0f;
+    v[i].v = corners[i][1] > 0 ? 1.0f : 0.0f;
+  }
+}
+
+void Draw(State& s, const Set& set) {
+  ShaderAsset* shader = set.shader >= 0 ? Ready(set.shader) : nullptr;
+  if (set.shader >= 0 && shader == nullptr) return;
+  // A shader that samples only its base stage needs one set per size.
+  if (shader != nullptr && set.otherSize != 0 && !SamplesOtherStages(shader)) return;
+  GPUTexture* texture = set.textured ? Texture(s, set.size) : nullptr;
+  GPUTexture* other = shader != nullptr ? Texture(s, set.otherSize) : nullptr;
+  if (set.textured && texture == nullptr) return;
+  if (s.target == nullptr) s.target = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x2, kSurfaceFormat);
+  if (set.depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
+
+  Graphics::FlushBatch();
+  const DeviceViewportRecord viewport = Device_Viewport(), scissor = Device_Scissor();
+  const int32_t baseStage = Graphics::BaseTextureStage();
+  RenderStateManager& states = RenderStates();
+  states.PushStates();
+  if (!Graphics::PushRenderTarget()) {
+    states.PopStates(true);
+    return;
+  }
+  Graphics::SetRenderTarget(0, s.target, set.depth ? s.depth : nullptr);
+  Graphics_SetViewport(0, 0, kTargetSize, kTargetSize);
+  if (set.ordered) Graphics::Clear(0, 1.0f, 0, 7);
+  else if (set.depth) Graphics::MakeBoundDepth();
+  states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
+  GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
+  if (shader != nullptr) {
+    Shader_SetPending(shader);
+    Shader_Commit();
+    if (const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex))
+      for (const ShaderSampler& sampler : compiled->samplers)
+        if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
+  }
+  Quad(texture);
+  Graphics::FlushBatch();
+  if (shader != nullptr) {
+    Shader_SetPending(nullptr);
+    Shader_Commit();
+  }
+  Graphics::PopRenderTarget();
+  states.PopStates(true);
+  Graphics::BaseTextureStage() = baseStage;
+  Graphics_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h);
+  Graphics_SetScissor(scissor.x, scissor.y, scissor.w, scissor.h);
+  s.drawn.push_back(Name(set, shader));
+}
+
+}  // namespace bw::draw_ahead_detail
+
+namespace bw {
+
+namespace dad = draw_ahead_detail;
+
+bool DrawAhead_Step() {
+  dad::State& s = dad::S();
+  if (!Device_Ready() || GlNoRaster_Enabled()) return false;
+  if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
+  // The first screens come up first: nothing is drawn ahead of what they show.
+  if (Draw_FrameCounter() < dad::kFirstFrames) return false;
+  if (!s.listed) dad::List(s);
+  if (s.next >= s.sets.size()) return false;
+  const size_t before = s.drawn.size();
+  // A set whose shader cannot draw is passed over in the same step.
+  while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);
+  return s.drawn.size() != before;
+}
+
+int32_t DrawAhead_Left() {
+  const dad::State& s = dad::S();
+  return s.listed ? static_cast<int32_t>(s.sets.size() - s.next) : -1;
+}
+
+const std::vector<std::string>& DrawAhead_Drawn() { return dad::S().drawn; }
+
+void DrawAhead_Reset() {
+  dad::State& s = dad::S();
+  for (GPUTexture*& t : s.textures) {
+    if (t != nullptr) Graphics::FreeTexture(t);
+    t = nullptr;
+  }
+  if (s.target != nullptr) Graphics::FreeTexture(s.target);
+  if (s.depth != nullptr) Graphics::FreeTexture(s.depth);
+  s = dad::State{};
+}
+
+}  // namespace bw

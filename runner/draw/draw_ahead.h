@@ -1,0 +1,38 @@
+#pragma once
+// Drawing ahead. A software rasteriser turns a program into machine code for each set of states
+// it is first drawn with (blending, whether the target has a depth buffer, each sampled texture's
+// kind of size: a power of two across and down or not), and does it inside that first draw: tens
+// of milliseconds a set on a busy machine, several sets in the frame that first shows a new room.
+// So while the game shows its first screens (from its 30th frame on, so that start-up's own
+// screens take none of the time), the frame draws one such set ahead, into a tiny target of its
+// own: the built-in textured and untextured programs as the render states stand, opaque and with
+// normal, additive and subtractive blending, into a target with and without a depth buffer, the
+// textured one from a texture of each kind of size and from the default texture, and opaque and
+// normally blended into a depth buffer cleared in full (their depth-ordered variants); then every
+// shader of the game's table (compiled for it, as a first use would) blending normally into a
+// plain target, with each pair of sizes on its base stage and on its other stages. Nothing of the
+// frame changes: its targets, states, viewport and shader are put back, and a shader that does
+// not compile is left for its first use to report.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bw {
+
+// Draws the next set ahead, unless there is no device, the frame's drawing is dropped
+// (BW_NO_RASTER) or a shader is selected (a draw of the game's own waits for it). False when
+// nothing was drawn.
+bool DrawAhead_Step();
+// The sets not drawn yet (the list is made at the first step).
+int32_t DrawAhead_Left();
+
+// Test support: every set drawn so far, as "PROGRAM BLEND TARGET TEXTURE": PROGRAM "textured",
+// "untextured" or the shader's name; BLEND "normal", "add", "subtract" or "opaque"; TARGET
+// "depth" or "plain"; TEXTURE (none for the untextured program) "WxH" or "default", followed by
+// "+WxH", the other stages' size, for a shader that samples more than its base stage; and a fresh
+// start (the tiny targets and textures freed, the list made again at the next step).
+const std::vector<std::string>& DrawAhead_Drawn();
+void DrawAhead_Reset();
+
+}  // namespace bw

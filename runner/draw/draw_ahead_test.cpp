@@ -1,0 +1,199 @@
+// Drawing ahead on a real context: every set of states is drawn once, the game's shaders compiled
+// for it as a first use would, and the frame the steps run in is left as it was.
+
+#include "runner/draw/draw_ahead.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/sdl_window.h"
+#include "runner/base/room_draw_state.h"
+#include "runner/draw/shader_builtins.h"
+#include "runner/draw/shader_table.h"
+#include "runner/graphics/device_record.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/graphics_device.h"
+#include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shaders.h"
+#include "runner/graphics/vertex_batch.h"
+#include "tests/fixtures/runner/draw/shader_test_support.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
+
+namespace bw::draw_ahead_test {
+
+constexpr int32_t kSize = 32;
+
+const char kPixel[] =
+    "#version 330 core\n"
+    "uniform sampler2D bw_BaseTexture;\n"
+    "uniform sampler2D u_second;\n"
+    "in vec4 v_Colour;\n"
+    "out vec4 o;\n"
+    "void main() { o = v_Colour * texture(bw_BaseTexture, vec2(0.5)) * texture(u_second, vec2(0.5)); }\n";
+
+const char kOneTexturePixel[] =
+    "#version 330 core\n"
+    "uniform sampler2D bw_BaseTexture;\n"
+    "in vec4 v_Colour;\n"
+    "out vec4 o;\n"
+    "void main() { o = v_Colour * texture(bw_BaseTexture, vec2(0.5)); }\n";
+
+struct ColourVertex {
+  float x, y, z;
+  uint32_t colour;
+};
+
+class DrawAhead : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
+  static void TearDownTestSuite() {
+    DrawAhead_Reset();
+    ShaderSelection_Reset();
+    Shaders_Clear();
+    Shader_Assets().clear();
+    device_test_support::CloseDevice();
+  }
+  void SetUp() override {
+    DrawAhead_Reset();
+    ShaderSelection_Reset();
+    Shaders_Clear();
+    Shader_Assets().clear();
+    // As the game data's shaders come: compiled at their first use.
+    auto good = std::make_unique<ShaderAsset>();
+    good->index = 0;
+    good->name = "shTwoTextures";
+    good->vertexText = shader_test_support::kColourVertex;
+    good->pixelText = kPixel;
+    good->compileOnFirstUse = true;
+    Shader_Assets().push_back(std::move(good));
+    auto broken = std::make_unique<ShaderAsset>();
+    broken->index = 1;
+    broken->name = "shBroken";
+    broken->vertexText = shader_test_support::kColourVertex;
+    broken->pixelText = "#version 330 core\nvoid main() { no such thing; }\n";
+    broken->compileOnFirstUse = true;
+    Shader_Assets().push_back(std::move(broken));
+    auto single = std::make_unique<ShaderAsset>();
+    single->index = 2;
+    single->name = "shOneTexture";
+    single->vertexText = shader_test_support::kColourVertex;
+    single->pixelText = kOneTexturePixel;
+    single->compileOnFirstUse = true;
+    Shader_Assets().push_back(std::move(single));
+    Draw_FrameCounter() = 30;  // past start-up's first screens
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  }
+  void TearDown() override { GR_EndFrame(false); }
+
+  // Steps until nothing is left to draw, bounded well past the list's length.
+  static int32_t StepAll() {
+    int32_t steps = 0;
+    while (steps < 1000 && DrawAhead_Step()) ++steps;
+    return steps;
+  }
+  static void Rect(float x0, float y0, float x1, float y1, uint32_t colour) {
+    auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
+    v[0] = {x0, y0, 0, colour}, v[1] = {x1, y0, 0, colour}, v[2] = {x0, y1, 0, colour};
+    v[3] = {x1, y0, 0, colour}, v[4] = {x1, y1, 0, colour}, v[5] = {x0, y1, 0, colour};
+  }
+};
+
+TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirstUse) {
+  const int32_t steps = StepAll();
+  EXPECT_EQ(steps, static_cast<int32_t>(DrawAhead_Drawn().size())) << "one set a step";
+  const char* sizes[] = {"2x2", "2x3", "3x2", "3x3"};
+  std::vector<std::string> expected;
+  for (const char* blend : {" normal", " add", " subtract", " opaque"})
+    for (const char* target : {" depth", " plain"}) {
+      expected.push_back("untextured" + std::string(blend) + target);
+      expected.push_back("textured" + std::string(blend) + target + " default");
+      for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + target + " " + size);
+    }
+  for (const char* blend : {" normal", " opaque"}) {
+    expected.push_back("untextured" + std::string(blend) + " ordered");
+    expected.push_back("textured" + std::string(blend) + " ordered default");
+    for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + " ordered " + size);
+  }
+  for (const char* size : sizes) {
+    for (const char* other : sizes) expected.push_back(std::string("shTwoTextures normal plain ") + size + "+" + other);
+    expected.push_back(std::string("shOneTexture normal plain ") + size);
+  }
+  std::vector<std::string> drawn = DrawAhead_Drawn();
+  std::sort(drawn.begin(), drawn.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(drawn, expected);
+  EXPECT_EQ(DrawAhead_Left(), 0);
+  EXPECT_FALSE(DrawAhead_Step()) << "nothing is drawn twice";
+
+  for (const int32_t i : {0, 2}) {
+    const ShaderAsset* good = Shader_Assets()[i].get();
+    EXPECT_FALSE(good->compileOnFirstUse) << good->name;
+    EXPECT_GE(good->compiledIndex, 0) << good->name << " is compiled ahead of the game's first use";
+  }
+  // The shader that does not compile is left out; its first use still has its error to report.
+  const ShaderAsset* broken = Shader_Assets()[1].get();
+  EXPECT_FALSE(broken->errorText.empty());
+  EXPECT_LT(broken->compiledIndex, 0);
+}
+
+TEST_F(DrawAhead, TheFrameItRunsInKeepsItsTargetStatesViewportAndPixels) {
+  // A frame part drawn, with its own blend, viewport and stage texture.
+  Rect(0, 0, kSize, kSize, 0xff204060u);
+  Graphics::FlushBatch();
+  RenderStateManager& states = RenderStates();
+  GR_SetBlendMode(1);
+  states.SetRenderState(kRsBlendEnable, 1);
+  Device_SetViewport(2, 3, 20, 24, 0, 1);
+  Device_SetScissorRect(2, 3, 22, 27);
+  GPUTexture* stage = Graphics::CreateTexture(2, 2, 0, 0x2, 6);
+  Graphics::SetTexture(1, stage);
+  const int32_t level = RenderTarget_Level();
+  const GPUTexture* target = RenderTarget_Colour(level, 0);
+  const int32_t srcBlend = states.GetRenderState(kRsSrcBlend), dstBlend = states.GetRenderState(kRsDestBlend);
+
+  ASSERT_GT(StepAll(), 0);
+
+  EXPECT_EQ(RenderTarget_Level(), level);
+  EXPECT_EQ(RenderTarget_Colour(level, 0), target);
+  EXPECT_EQ(states.GetRenderState(kRsSrcBlend), srcBlend);
+  EXPECT_EQ(states.GetRenderState(kRsDestBlend), dstBlend);
+  EXPECT_EQ(states.GetRenderState(kRsBlendEnable), 1);
+  EXPECT_EQ(Stage_Texture(1), stage);
+  EXPECT_EQ(Shader_Current(), nullptr);
+  EXPECT_EQ(Shader_Pending(), nullptr);
+  const DeviceViewportRecord viewport = Device_Viewport(), scissor = Device_Scissor();
+  EXPECT_EQ(std::vector<int32_t>({viewport.x, viewport.y, viewport.w, viewport.h}), std::vector<int32_t>({2, 3, 20, 24}));
+  EXPECT_EQ(std::vector<int32_t>({scissor.x, scissor.y, scissor.w, scissor.h}), std::vector<int32_t>({2, 3, 20, 24}));
+  // Nothing reached the frame's pixels, and it draws on as before.
+  EXPECT_EQ(device_test_support::BackBufferPixel(1, 1), 0xff204060u);
+  EXPECT_EQ(device_test_support::BackBufferPixel(10, 10), 0xff204060u);
+  states.SetRenderState(kRsBlendEnable, 0);
+  Rect(0, 0, kSize, kSize, 0xff0000ffu);
+  EXPECT_EQ(device_test_support::BackBufferPixel(10, 10), 0xff0000ffu);
+  EXPECT_EQ(device_test_support::BackBufferPixel(1, 1), 0xff204060u) << "outside the viewport kept";
+  Graphics::SetTexture(1, nullptr);
+  Graphics::FreeTexture(stage);
+}
+
+TEST_F(DrawAhead, WaitsForStartUpsFirstScreensAndWhileTheGameHasAShaderSelected) {
+  Draw_FrameCounter() = 29;
+  EXPECT_FALSE(DrawAhead_Step());
+  Draw_FrameCounter() = 30;
+  ShaderAsset* good = Shader_Get(0);
+  ASSERT_NE(good, nullptr);
+  Shader_SetPending(good);
+  EXPECT_FALSE(DrawAhead_Step());
+  Shader_Commit();
+  EXPECT_FALSE(DrawAhead_Step());
+  EXPECT_TRUE(DrawAhead_Drawn().empty());
+  Shader_SetPending(nullptr);
+  Shader_Commit();
+  EXPECT_TRUE(DrawAhead_Step());
+  EXPECT_EQ(DrawAhead_Drawn().size(), 1u);
+}
+
+}  // namespace bw::draw_ahead_test
