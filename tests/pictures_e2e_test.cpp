@@ -1,6 +1,6 @@
 // End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`
 // (the front end's menus, the first levels with their HUD, overlays and a sign's box, a saved game
-// at the tent and the mine, a fairy's room), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
+// at the tent and the mine, a fairy's room, the village's houses, store, cabinets and games), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
 // step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900 and at
 // 800x500, and compared with the reference pictures kept in tests/data/pictures/.
 //
@@ -196,8 +196,11 @@ class Screens {
       ADD_FAILURE() << name << ": no picture was taken (" << w_.Driver().Error() << ")";
       return;
     }
-    const fs::path reference = ReferenceFolder() / ((same.empty() ? name : same) + ".png");
-    if (Recording() && same.empty() && size_.width == kFrameWidth && size_.height == kFrameHeight) {
+    const bool frameSize = size_.width == kFrameWidth && size_.height == kFrameHeight;
+    const bool ownSize = atEachSize_ && !frameSize;
+    const fs::path reference =
+        ReferenceFolder() / ((same.empty() ? (ownSize ? name + "." + Name(size_) : name) : same) + ".png");
+    if (Recording() && same.empty() && (frameSize || ownSize)) {
       fs::create_directories(ReferenceFolder());
       fs::copy_file(capture, reference, fs::copy_options::overwrite_existing);
     }
@@ -205,12 +208,13 @@ class Screens {
     ASSERT_TRUE(Read(capture, &got)) << name << ": the capture " << capture << " does not read";
     EXPECT_EQ(got.width, size_.width) << name;
     EXPECT_EQ(got.height, size_.height) << name;
-    if (!Read(reference, &want) || want.width != kFrameWidth || want.height != kFrameHeight) {
-      ADD_FAILURE() << name << ": no reference picture " << reference << " of " << kFrameWidth << "x" << kFrameHeight
+    const Size wanted = ownSize ? size_ : Size{kFrameWidth, kFrameHeight};
+    if (!Read(reference, &want) || want.width != wanted.width || want.height != wanted.height) {
+      ADD_FAILURE() << name << ": no reference picture " << reference << " of " << Name(wanted)
                     << " (tests/scripts/record_pictures records them)";
       return;
     }
-    const CBitmap32 shown = AsShown(want, got.width, got.height);
+    const CBitmap32 shown = ownSize ? want : AsShown(want, got.width, got.height);
     const Comparison c = Compare(got, shown);
     std::printf("[ pictures %s ] %s at step %d: %.4f%% of the pixels differ\n", Name(size_).c_str(), name.c_str(),
                 w_.State().step, c.share * 100);
@@ -223,6 +227,14 @@ class Screens {
       Write(out_ / (name + ".difference.png"), c.difference);
     }
   }
+  // A screen the window's size draws differently, not only larger or smaller (a cabinet's game
+  // screen, drawn through the CRT effect at the window's own resolution): at another size its
+  // reference is its own capture there, NAME.SIZE.png.
+  void TakeAtEachSize(const std::string& name, int steps) {
+    atEachSize_ = true;
+    Take(name, steps);
+    atEachSize_ = false;
+  }
   const std::vector<std::string>& Names() const { return names_; }
 
  private:
@@ -230,6 +242,7 @@ class Screens {
   Size size_;
   fs::path out_;
   std::vector<std::string> names_;
+  bool atEachSize_ = false;
 };
 
 // The state-line items the box check reads.
@@ -557,6 +570,7 @@ void CheckArcadeScreenInView(const GameState& s, const std::string& name) {
   const double left = s.Number("oRender.View1X"), right = s.Number("oRender.View1X2");
   const double top = s.Number("oRender.View1Y"), bottom = s.Number("oRender.View1Y2");
   ASSERT_FALSE(std::isnan(x) || std::isnan(w) || std::isnan(left) || std::isnan(bottom)) << name << ": " << s.line;
+  EXPECT_EQ(s.Number("global.ArcadeVP_Show"), 1) << name << ": the screen is not shown";
   EXPECT_GT(w * h, 0) << name << ": no screen";
   EXPECT_TRUE(x >= left && x + w <= right + 1 && y >= top && y + h <= bottom + 1)
       << name << ": the screen at (" << x << ", " << y << ") " << w << "x" << h << " leaves the game area (" << left << ", "
@@ -608,7 +622,12 @@ TEST_P(Pictures, TheVillageReadsAsItsReferences) {
       square = true;
       screens.Take("village_square", 30);
     }
-    if (const auto it = kVillageScreens.find(what); it != kVillageScreens.end()) screens.Take(it->second.name, it->second.settle);
+    const auto it = kVillageScreens.find(what);
+    if (it == kVillageScreens.end()) return;
+    if (what.rfind("cabinet ", 0) == 0)
+      screens.TakeAtEachSize(it->second.name, it->second.settle);
+    else
+      screens.Take(it->second.name, it->second.settle);
   };
   VillageLog log;
   EXPECT_TRUE(PlayVillage(w, &log, stop)) << w.Stuck() << "\n" << w.State().line;
