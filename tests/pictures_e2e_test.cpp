@@ -560,11 +560,14 @@ const std::map<std::string, VillageScreen> kVillageScreens = {
 // The state-line items the village's geometry checks read.
 const std::vector<std::string> kArcadeScreenItems = {
     "global.ArcadeVP_RenderX", "global.ArcadeVP_RenderY", "global.ArcadeVP_RenderW", "global.ArcadeVP_RenderH",
-    "oRender.View1X",          "oRender.View1X2",         "oRender.View1Y",          "oRender.View1Y2"};
+    "oRender.View1X",          "oRender.View1X2",         "oRender.View1Y",          "oRender.View1Y2",
+    "gui"};
 
 // A cabinet's game screen, drawn four times enlarged over view 1's port (in the frame's pixels),
-// lies inside that port, the game area beside the HUD, and so inside the window's fitted frame.
-void CheckArcadeScreenInView(const GameState& s, const std::string& name) {
+// lies inside that port, the game area beside the HUD. It is drawn on the GUI layer, scaled from
+// the frame's pixels to the GUI's: the GUI spans the window's fitted frame, so scaled the screen
+// still lies inside the game area and inside the window.
+void CheckArcadeScreenInView(const GameState& s, const std::string& name, const Size& window) {
   const double x = s.Number("global.ArcadeVP_RenderX"), y = s.Number("global.ArcadeVP_RenderY");
   const double w = s.Number("global.ArcadeVP_RenderW"), h = s.Number("global.ArcadeVP_RenderH");
   const double left = s.Number("oRender.View1X"), right = s.Number("oRender.View1X2");
@@ -576,6 +579,19 @@ void CheckArcadeScreenInView(const GameState& s, const std::string& name) {
       << name << ": the screen at (" << x << ", " << y << ") " << w << "x" << h << " leaves the game area (" << left << ", "
       << top << ") to (" << right << ", " << bottom << ")";
   EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= kFrameWidth && y + h <= kFrameHeight) << name << ": the screen leaves the frame";
+  const std::vector<double> gui = Numbers(s.Text("gui"), std::nan(""));
+  ASSERT_EQ(gui.size(), 2u) << name << ": gui=" << s.Text("gui");
+  const Fit fit = FitOf(window.width, window.height);
+  EXPECT_EQ(gui[0], fit.width) << name << ": the GUI is not the window's fitted frame";
+  EXPECT_EQ(gui[1], fit.height) << name << ": the GUI is not the window's fitted frame";
+  const double sx = gui[0] / kFrameWidth, sy = gui[1] / kFrameHeight;
+  const double shownLeft = fit.x + x * sx, shownTop = fit.y + y * sy;
+  const double shownRight = fit.x + (x + w) * sx, shownBottom = fit.y + (y + h) * sy;
+  EXPECT_TRUE(shownLeft >= fit.x + left * sx && shownRight <= fit.x + (right + 1) * sx && shownTop >= fit.y + top * sy &&
+              shownBottom <= fit.y + (bottom + 1) * sy && shownLeft >= 0 && shownTop >= 0 && shownRight <= window.width &&
+              shownBottom <= window.height)
+      << name << " at " << Name(window) << ": the screen shows at (" << shownLeft << ", " << shownTop << ") to ("
+      << shownRight << ", " << shownBottom << "), the GUI " << gui[0] << "x" << gui[1];
 }
 
 // The claw machine, its claw and the prize it carries, lies inside the room shown.
@@ -615,7 +631,7 @@ TEST_P(Pictures, TheVillageReadsAsItsReferences) {
     if (what.rfind("talking ", 0) == 0 || what.rfind("claw machine offer", 0) == 0 || what == "store buy prompt" ||
         what == "pop machine")
       CheckBoxInView(w.State(), what);
-    if (what.rfind("cabinet ", 0) == 0 && what != "cabinet Fake") CheckArcadeScreenInView(w.State(), what);
+    if (what.rfind("cabinet ", 0) == 0 && what != "cabinet Fake") CheckArcadeScreenInView(w.State(), what, GetParam());
     if (what.rfind("claw machine", 0) == 0) CheckClawInView(w.State(), what);
     // The square is the first lane he walks into, from the stairs.
     if (what.rfind("room ", 0) == 0 && !square) {
