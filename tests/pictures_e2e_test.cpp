@@ -1,6 +1,6 @@
 // End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`
 // (the front end's menus, the first levels with their HUD, overlays and a sign's box, a saved game
-// at the tent and the mine, a fairy's room), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
+// at the tent and the mine, a fairy's room, the village's houses, store, cabinets and games), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
 // step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900 and at
 // 800x500, and compared with the reference pictures kept in tests/data/pictures/.
 //
@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "tests/support/run_switches.h"
 #include "tests/support/scoped_variable.h"
 #include "tests/support/temporary_save_home.h"
+#include "tests/support/walk_village.h"
 #include "tests/support/xvfb_server.h"
 
 namespace bw::pictures_e2e_test {
@@ -194,8 +196,11 @@ class Screens {
       ADD_FAILURE() << name << ": no picture was taken (" << w_.Driver().Error() << ")";
       return;
     }
-    const fs::path reference = ReferenceFolder() / ((same.empty() ? name : same) + ".png");
-    if (Recording() && same.empty() && size_.width == kFrameWidth && size_.height == kFrameHeight) {
+    const bool frameSize = size_.width == kFrameWidth && size_.height == kFrameHeight;
+    const bool ownSize = atEachSize_ && !frameSize;
+    const fs::path reference =
+        ReferenceFolder() / ((same.empty() ? (ownSize ? name + "." + Name(size_) : name) : same) + ".png");
+    if (Recording() && same.empty() && (frameSize || ownSize)) {
       fs::create_directories(ReferenceFolder());
       fs::copy_file(capture, reference, fs::copy_options::overwrite_existing);
     }
@@ -203,12 +208,13 @@ class Screens {
     ASSERT_TRUE(Read(capture, &got)) << name << ": the capture " << capture << " does not read";
     EXPECT_EQ(got.width, size_.width) << name;
     EXPECT_EQ(got.height, size_.height) << name;
-    if (!Read(reference, &want) || want.width != kFrameWidth || want.height != kFrameHeight) {
-      ADD_FAILURE() << name << ": no reference picture " << reference << " of " << kFrameWidth << "x" << kFrameHeight
+    const Size wanted = ownSize ? size_ : Size{kFrameWidth, kFrameHeight};
+    if (!Read(reference, &want) || want.width != wanted.width || want.height != wanted.height) {
+      ADD_FAILURE() << name << ": no reference picture " << reference << " of " << Name(wanted)
                     << " (tests/scripts/record_pictures records them)";
       return;
     }
-    const CBitmap32 shown = AsShown(want, got.width, got.height);
+    const CBitmap32 shown = ownSize ? want : AsShown(want, got.width, got.height);
     const Comparison c = Compare(got, shown);
     std::printf("[ pictures %s ] %s at step %d: %.4f%% of the pixels differ\n", Name(size_).c_str(), name.c_str(),
                 w_.State().step, c.share * 100);
@@ -221,6 +227,14 @@ class Screens {
       Write(out_ / (name + ".difference.png"), c.difference);
     }
   }
+  // A screen the window's size draws differently, not only larger or smaller (a cabinet's game
+  // screen, drawn through the CRT effect at the window's own resolution): at another size its
+  // reference is its own capture there, NAME.SIZE.png.
+  void TakeAtEachSize(const std::string& name, int steps) {
+    atEachSize_ = true;
+    Take(name, steps);
+    atEachSize_ = false;
+  }
   const std::vector<std::string>& Names() const { return names_; }
 
  private:
@@ -228,6 +242,7 @@ class Screens {
   Size size_;
   fs::path out_;
   std::vector<std::string> names_;
+  bool atEachSize_ = false;
 };
 
 // The state-line items the box check reads.
@@ -328,9 +343,10 @@ class Pictures : public testing::TestWithParam<Size> {
     display_ = std::make_unique<test::ScopedVariable>("DISPLAY", server_->Display());
     WriteOptions(home_.Path() / "Brasswick");
   }
-  // A walk on `seed` that reads the overlays and menus besides the walk's own items.
-  std::unique_ptr<Walk> Start(uint32_t seed) {
+  // A walk on `seed` that reads the overlays and menus besides the walk's own items (and `more`).
+  std::unique_ptr<Walk> Start(uint32_t seed, const std::vector<std::string>& more = {}) {
     test::PlaythroughOptions options = Walk::Options(seed);
+    options.items.insert(options.items.end(), more.begin(), more.end());
     options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG",
                                                "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
                                                "oDialogueBox.InputChoice"});
@@ -496,6 +512,139 @@ TEST_P(Pictures, AFairysRoomReadsAsItsReference) {
   ASSERT_TRUE(WalkToRoom(w, room)) << w.State().line;
   screens.Take("fairy_room", 60);
   TakeOverlay(w, screens, "level2_map", kM, "#oMap");
+  Keep(screens);
+  Finished(w);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The village
+
+// The save the game wrote at the save tent of level 5, before the village, on the walk's own seed
+// (the village walk writes it: BW_VILLAGE_WRITE_SAVE=1, tests/village_e2e_test.cpp).
+const fs::path kVillageSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_village" / "Users";
+constexpr int kBeforeVillage = 5, kVillage = 6;
+constexpr uint32_t kVillageSeed = 7;
+
+// The village walk's stops that are pictured, each with its screen's name and the steps it is
+// left to settle: a house once the wipe that opens it is over, a game's screen as the walk gets
+// there (a wait would change how its round goes).
+struct VillageScreen {
+  std::string name;
+  int settle;
+};
+const std::map<std::string, VillageScreen> kVillageScreens = {
+    {"house Store", {"store", 60}},
+    {"store buy prompt", {"store_buy_prompt", 20}},
+    {"store purchase", {"store_after_purchase", 30}},
+    {"house Pub", {"pub", 60}},
+    {"house Arcade", {"arcade", 60}},
+    {"cabinet Pitfall", {"cabinet_pitfall", 0}},
+    {"cabinet Zedazid", {"cabinet_zedazid", 0}},
+    {"cabinet Vespira", {"cabinet_vespira", 0}},
+    {"cabinet Poker", {"cabinet_poker", 0}},
+    {"cabinet ShredderTV", {"cabinet_television", 0}},
+    {"claw machine", {"claw_machine_play", 0}},
+    {"claw machine, the claw down", {"claw_machine_claw_down", 0}},
+    {"house Chess", {"chess_house", 60}},
+    {"chess board", {"chess_board", 30}},
+    {"singing frogs", {"singing_frogs", 0}},
+    {"house OldLady", {"old_lady_house", 60}},
+    {"house Library", {"library", 60}},
+    {"house Elder", {"elder_house", 60}},
+    {"house Potions", {"potions_house", 60}},
+    {"house MirrorLady", {"mirror_lady_house", 60}},
+    {"house Orvessa", {"orvessa_house", 60}},
+    {"house Crypt", {"crypt", 60}},
+};
+
+// The state-line items the village's geometry checks read.
+const std::vector<std::string> kArcadeScreenItems = {
+    "global.ArcadeVP_RenderX", "global.ArcadeVP_RenderY", "global.ArcadeVP_RenderW", "global.ArcadeVP_RenderH",
+    "oRender.View1X",          "oRender.View1X2",         "oRender.View1Y",          "oRender.View1Y2",
+    "gui"};
+
+// A cabinet's game screen, drawn four times enlarged over view 1's port (in the frame's pixels),
+// lies inside that port, the game area beside the HUD. It is drawn on the GUI layer, scaled from
+// the frame's pixels to the GUI's: the GUI spans the window's fitted frame, so the screen shows
+// inside the window at its size too.
+void CheckArcadeScreenInView(const GameState& s, const std::string& name, const Size& window) {
+  const double x = s.Number("global.ArcadeVP_RenderX"), y = s.Number("global.ArcadeVP_RenderY");
+  const double w = s.Number("global.ArcadeVP_RenderW"), h = s.Number("global.ArcadeVP_RenderH");
+  const double left = s.Number("oRender.View1X"), right = s.Number("oRender.View1X2");
+  const double top = s.Number("oRender.View1Y"), bottom = s.Number("oRender.View1Y2");
+  ASSERT_FALSE(std::isnan(x) || std::isnan(w) || std::isnan(left) || std::isnan(bottom)) << name << ": " << s.line;
+  EXPECT_EQ(s.Number("global.ArcadeVP_Show"), 1) << name << ": the screen is not shown";
+  EXPECT_GT(w * h, 0) << name << ": no screen";
+  EXPECT_TRUE(x >= left && x + w <= right + 1 && y >= top && y + h <= bottom + 1)
+      << name << ": the screen at (" << x << ", " << y << ") " << w << "x" << h << " leaves the game area (" << left << ", "
+      << top << ") to (" << right << ", " << bottom << ")";
+  EXPECT_TRUE(x >= 0 && y >= 0 && x + w <= kFrameWidth && y + h <= kFrameHeight) << name << ": the screen leaves the frame";
+  const std::vector<double> gui = Numbers(s.Text("gui"), std::nan(""));
+  ASSERT_EQ(gui.size(), 2u) << name << ": gui=" << s.Text("gui");
+  const Fit fit = FitOf(window.width, window.height);
+  EXPECT_EQ(gui[0], fit.width) << name << ": the GUI is not the window's fitted frame";
+  EXPECT_EQ(gui[1], fit.height) << name << ": the GUI is not the window's fitted frame";
+  const double sx = gui[0] / kFrameWidth, sy = gui[1] / kFrameHeight;
+  const double shownLeft = fit.x + x * sx, shownTop = fit.y + y * sy;
+  const double shownRight = fit.x + (x + w) * sx, shownBottom = fit.y + (y + h) * sy;
+  EXPECT_TRUE(shownLeft >= 0 && shownTop >= 0 && shownRight <= window.width && shownBottom <= window.height)
+      << name << " at " << Name(window) << ": the screen shows at (" << shownLeft << ", " << shownTop << ") to ("
+      << shownRight << ", " << shownBottom << "), the GUI " << gui[0] << "x" << gui[1];
+}
+
+// The claw machine, whose claw and prizes are drawn inside its box, lies inside the room shown.
+void CheckClawInView(const GameState& s, const std::string& name) {
+  const std::vector<std::vector<double>> claws = Records(s, "oClawMachine[x|y|bbox_left|bbox_top|bbox_right|bbox_bottom|State|Win]");
+  ASSERT_FALSE(claws.empty()) << name << ": no claw machine: " << s.line;
+  const double roomX = s.Number("global.CurrentRoomX"), roomY = s.Number("global.CurrentRoomY");
+  const double roomW = s.Number("global.CurrentRoomW"), roomH = s.Number("global.CurrentRoomH");
+  const std::vector<double>& c = claws[0];
+  EXPECT_TRUE(c[2] >= roomX && c[4] <= roomX + roomW && c[3] >= roomY && c[5] <= roomY + roomH)
+      << name << ": the machine's box (" << c[2] << ", " << c[3] << ") to (" << c[4] << ", " << c[5]
+      << ") leaves the room shown at (" << roomX << ", " << roomY << ") " << roomW << "x" << roomH;
+}
+
+// From the save the game wrote before the village: Continue, down its stairs, and the village
+// walk (tests/support/walk_village.h) round its lanes and into every house, pictured where a
+// player reads something: the square, each house inside, the store's question with its cursor
+// and the purchase, each cabinet's game screen, the claw machine's play, the chess board, the
+// frogs. Every dialogue box the walk opens is held inside the room with its text inside it, and
+// every game screen inside the game area.
+TEST_P(Pictures, TheVillageReadsAsItsReferences) {
+  fs::copy_file(kVillageSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
+  std::vector<std::string> more = VillageItems();
+  more.insert(more.end(), kArcadeScreenItems.begin(), kArcadeScreenItems.end());
+  std::unique_ptr<Walk> walk = Start(kVillageSeed, more);
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+  ASSERT_TRUE(PlayTitle(w)) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeVillage); })) << w.State().line;
+  ASSERT_TRUE(PlayStairs(w, kVillage, false)) << w.State().line;
+
+  bool square = false;
+  const StopHook stop = [&](const std::string& what) {
+    if (what.rfind("talking ", 0) == 0 || what.rfind("claw machine offer", 0) == 0 || what == "store buy prompt" ||
+        what == "pop machine")
+      CheckBoxInView(w.State(), what);
+    if (what.rfind("cabinet ", 0) == 0 && what != "cabinet Fake") CheckArcadeScreenInView(w.State(), what, GetParam());
+    if (what.rfind("claw machine", 0) == 0) CheckClawInView(w.State(), what);
+    // The square is the first lane he walks into, from the stairs.
+    if (what.rfind("room ", 0) == 0 && !square) {
+      square = true;
+      screens.Take("village_square", 30);
+    }
+    const auto it = kVillageScreens.find(what);
+    if (it == kVillageScreens.end()) return;
+    if (what.rfind("cabinet ", 0) == 0)
+      screens.TakeAtEachSize(it->second.name, it->second.settle);
+    else
+      screens.Take(it->second.name, it->second.settle);
+  };
+  VillageLog log;
+  EXPECT_TRUE(PlayVillage(w, &log, stop)) << w.Stuck() << "\n" << w.State().line;
   Keep(screens);
   Finished(w);
 }

@@ -40,6 +40,8 @@ namespace fs = std::filesystem;
 // Steps the way down to the save level before the village may take, and a village walk.
 constexpr int kToTheSave = 80000, kVillageSteps = 120000;
 constexpr int kVillage = 6;
+// The save the game wrote on the save level before the village, kept in the repository.
+const fs::path kVillageSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_village";
 
 // The villagers of the village's templates (class 4): each one's name and first line as the box
 // shows it (a question without its mark).
@@ -108,8 +110,12 @@ class VillageInPlay : public ::testing::Test {
     const fs::path folder = home_->Path() / "Brasswick";
     // BW_VILLAGE_WALK_SAVE=FOLDER keeps the save there, and a later run takes it from there
     // instead of walking down again: for working on the village walk only.
-    const char* kept = std::getenv("BW_VILLAGE_WALK_SAVE");
-    if (kept != nullptr && fs::exists(fs::path(kept) / "Users")) {
+    // BW_VILLAGE_WRITE_SAVE=1 always walks down anew and keeps the save in the repository
+    // (tests/data/save_before_village), where the pictures' village run continues it.
+    const bool write = std::getenv("BW_VILLAGE_WRITE_SAVE") != nullptr;
+    const std::string inRepository = kVillageSave.string();
+    const char* kept = write ? inRepository.c_str() : std::getenv("BW_VILLAGE_WALK_SAVE");
+    if (!write && kept != nullptr && fs::exists(fs::path(kept) / "Users")) {
       std::error_code failed;
       fs::create_directories(home_->Path() / "save", failed);
       fs::copy_file(fs::path(kept) / "Users", home_->Path() / "save" / "Users", fs::copy_options::overwrite_existing, failed);

@@ -9,6 +9,7 @@
 #include "runner/base/command_line.h"
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
+#include "runner/input/display_gui_builtins.h"
 #include "runner/input/input_state.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/main/asset_ids.h"
@@ -243,6 +244,8 @@ void AppendItem(std::string& out, std::string_view item) {
   out += '=';
   if (item == "room") {
     out += std::to_string(g_currentRoomIndex);
+  } else if (item == "gui") {
+    out += std::to_string(Gui_Width()) + ':' + std::to_string(Gui_Height());
   } else if (item.front() == '#') {
     const int32_t object = ObjectIndex(std::string(item.substr(1)));
     out += object >= 0 ? std::to_string(Instance_CountTarget(object)) : "none";

@@ -8,6 +8,8 @@
 // SPEC is a comma-separated list of items; "@FILE" stands for the list that FILE holds (a list
 // longer than the 4095 characters a command-line token keeps):
 //   room                 the current room's index
+//   gui                  the GUI layer's width and height, joined by ':' (what the game's
+//                        display_get_gui_width and display_get_gui_height answer)
 //   global.NAME.MEMBER   a global variable, then members of the structs it holds
 //   OBJECT.NAME.MEMBER   a variable of the first live instance of the object (or of a child)
 //   #OBJECT              the number of live instances of the object and its children

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
+#include "runner/input/display_gui_builtins.h"
 #include "runner/value/globals.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
@@ -116,6 +117,17 @@ TEST_F(StateLines, EachItemReadsItsValue) {
   };
   for (const auto& c : cases) EXPECT_EQ(StateLines_Format(c.spec), c.line) << c.spec;
   EXPECT_EQ(StateLines_Format(""), "");
+}
+
+// The GUI layer's size, as the game's GUI draws read it: the size a game set, or the application
+// surface's.
+TEST_F(StateLines, TheGuiItemReadsTheGuiLayersSize) {
+  Gui_Settings().width = 800;
+  Gui_Settings().height = 450;
+  EXPECT_EQ(StateLines_Format("gui"), "gui=800:450");
+  EXPECT_EQ(StateLines_Format("room,gui"), "room=3 gui=800:450");
+  Gui_ResetSettings();
+  EXPECT_EQ(StateLines_Format("gui"), "gui=" + std::to_string(Gui_Width()) + ":" + std::to_string(Gui_Height()));
 }
 
 // Reading changes nothing: a name no code uses is not added, a member an object lacks is not

@@ -332,6 +332,8 @@ class Walk {
     int shopLevel = -1, shopRoom = -1;
     double shopPrice = 0;
     int backTo = -1;
+    // Called with the keeper's question up, its cursor on Buy (a place for a picture).
+    std::function<void()> asked;
   };
   Shopping shopping;
   // Whether he plays as a careful player on a long way down (the whole walk's hero): in a shop he

@@ -274,6 +274,7 @@ bool AskFor(Walk& w, const Offer& offer, bool* outOfReach) {
     w.Note("the keeper's box below " + offer.name + " closed before it asked anything");
     return false;
   }
+  if (asked && w.shopping.asked) w.shopping.asked();
   // Buy is the first answer. A keeper who will not sell it to him says so without asking: a page
   // he reads through, as he does a refusal after Buy; a sale closes the box at once.
   if (asked) w.PressUntil(kAlt, [](const GameState& s) { return s.Number("oDialogueBox.Status") != 4; }, 3, 10);

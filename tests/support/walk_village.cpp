@@ -718,9 +718,12 @@ bool PlayInsideHouse(Walk& w, VillageLog* log, const StopHook& stop) {
     w.shopping.bought.clear();
     w.shopping.roomsSeen.erase("level 6 room " + std::to_string(Room(w.State())));
     if (stop) stop("store");
+    if (stop) w.shopping.asked = [&] { stop("store buy prompt"); };
     log->sale.goodsBefore = GoodsOnSale(w.State());
     log->sale.purseBefore = Rupees(w.State());
-    if (!ShopOnTheWay(w)) return false;
+    const bool shopped = ShopOnTheWay(w);
+    w.shopping.asked = {};
+    if (!shopped) return false;
     ReadLaterBoxes(w, 150, nullptr);
     w.WaitUntil(600, [](const GameState& s) { return s.Number("oHUD.AddRupees") == 0; });
     log->sale.goodsAfter = GoodsOnSale(w.State());
