@@ -92,17 +92,18 @@ std::string Field(const std::string& line, const std::string& key) {
 struct FloorDump {
   int entrance = -1, bossRoom = -1, bossAdjacent = -1;
   bool boss = false;
-  struct Door {
-    int room, position;
-    std::string wall;
-    int status, to;
-  };
-  std::vector<Door> doors;
-  std::map<std::pair<int, int>, int> instances;  // (room, position) of each door instance -> status
   // The probe's -walls lines, for FloorWalk: wall and door boxes, and each room's cells.
   struct Box {
     int x1, y1, x2, y2;
   };
+  struct Door {
+    int room, position;
+    std::string wall;
+    int status, to;
+    std::optional<Box> box;  // with -walls: the door instance's box, kept here for the walk's every step
+  };
+  std::vector<Door> doors;
+  std::map<std::pair<int, int>, int> instances;  // (room, position) of each door instance -> status
   struct Wall {
     Box box;
     int level;
@@ -131,7 +132,7 @@ struct FloorDump {
         int r, k;
         words >> r >> k;
         doors.push_back({r, std::stoi(Field(line, "pos")), Field(line, "loc"), std::stoi(Field(line, "status")),
-                         std::stoi(Field(line, "to"))});
+                         std::stoi(Field(line, "to")), std::nullopt});
       } else if (kind == "doorinst") {
         std::string at;
         words >> at;
@@ -162,6 +163,10 @@ struct FloorDump {
         words >> r >> row >> cells;
         rooms[r].cells += cells;
       }
+    }
+    for (Door& d : doors) {
+      const auto box = doorBoxes.find({d.room, d.position});
+      if (box != doorBoxes.end()) d.box = box->second;
     }
   }
   static std::pair<int, int> Key(const std::string& at) {
@@ -362,9 +367,8 @@ struct FloorWalk {
   // box meets the door's and lie past the threshold.
   std::vector<std::array<int, 3>> Crossings(const Room& r, const FloorDump::Door& d, int l) const {
     std::vector<std::array<int, 3>> out;
-    const auto box = floor.doorBoxes.find({d.room, d.position});
-    if (box == floor.doorBoxes.end()) return out;
-    const Box& b = box->second;
+    if (!d.box) return out;
+    const Box& b = *d.box;
     for (int y = std::max(b.y1, r.y); y <= std::min(b.y2 + 11, r.y + r.h - 1); ++y)
       for (int x = std::max(b.x1 - 5, r.x); x <= std::min(b.x2 + 6, r.x + r.w - 1); ++x)
         if (Through(r, d, x, y, l)) out.push_back({x, y, l});
@@ -374,9 +378,8 @@ struct FloorWalk {
   // the door's, walking in.
   std::vector<std::array<int, 3>> Arrivals(const Room& r, const FloorDump::Door& d, int l) const {
     std::vector<std::array<int, 3>> out;
-    const auto box = floor.doorBoxes.find({d.room, d.position});
-    if (box == floor.doorBoxes.end()) return out;
-    const Box& b = box->second;
+    if (!d.box) return out;
+    const Box& b = *d.box;
     const bool across = d.wall == "Top" || d.wall == "Bottom";
     const int line = d.wall == "Top"      ? r.y + 52 - 24 * l
                      : d.wall == "Bottom" ? r.y + r.h - 30 + 24 * l
@@ -394,15 +397,14 @@ struct FloorWalk {
   }
   // Whether the hero's box with his feet at (x, y) meets door d's.
   bool InDoor(const FloorDump::Door& d, int x, int y) const {
-    const auto box = floor.doorBoxes.find({d.room, d.position});
-    if (box == floor.doorBoxes.end()) return false;
-    const Box& b = box->second;
+    if (!d.box) return false;
+    const Box& b = *d.box;
     return x - 6 <= b.x2 && x + 5 >= b.x1 && y - 11 <= b.y2 && y >= b.y1;
   }
   // Whether the hero's feet at (x, y) on level l take him through door (room, position).
   bool Through(const Room& r, const FloorDump::Door& d, int x, int y, int l) const {
     if (!InDoor(d, x, y)) return false;
-    const Box& b = floor.doorBoxes.at({d.room, d.position});
+    const Box& b = *d.box;
     if (d.status == 4 && d.wall == "Top") return y < b.y1 + 24;
     if (d.status == 4 && d.wall == "Bottom") return y > b.y1 + 4;
     if (d.wall == "Top") return y < r.y + 52 - 24 * l;
