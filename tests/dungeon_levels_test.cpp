@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,10 +21,12 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runner/graphics/bitmap32.h"
@@ -30,6 +34,7 @@
 #include "tests/support/dungeon_frame.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
+#include "tests/support/scoped_variable.h"
 #include "tests/support/temporary_save_home.h"
 #include "game/core/door_coordinates_table.h"
 #include "tools/datawin/tile_art.h"
@@ -59,6 +64,57 @@ class DungeonLevels : public ::testing::Test {
     EXPECT_EQ(r.Output().find("ERROR in"), std::string::npos) << r.Output();
     EXPECT_EQ(r.Output().find("FATAL ERROR"), std::string::npos) << r.Output();
     return r.Output();
+  }
+  // The probe's output for each run's arguments, the runs side by side, a few at a time, each
+  // with a save area of its own in `home` (a probe registers its user there); each must end
+  // without a reported error. The runs read no pixel of their frames.
+  static std::vector<std::string> RunAll(const std::vector<std::vector<std::string>>& runs,
+                                         const test::TemporarySaveHome& home) {
+    test::NoRasterRun noRaster;
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
+    constexpr size_t kAtOnce = 4;
+    // Far above any run's need: runs that hang are ended here rather than holding the suite.
+    constexpr auto kLimit = std::chrono::minutes(10);
+    std::vector<std::string> outputs(runs.size());
+    for (size_t from = 0; from < runs.size(); from += kAtOnce) {
+      std::vector<std::unique_ptr<test::ProcessRunner>> batch;
+      for (size_t i = from; i < std::min(runs.size(), from + kAtOnce); ++i) {
+        std::vector<std::string> args = runs[i];
+        args.insert(args.begin(), {"-game", game_});
+        const fs::path area = home.Path() / ("run" + std::to_string(i));
+        fs::create_directories(area);
+        const test::ScopedVariable saves("XDG_DATA_HOME", area.string());
+        batch.push_back(std::make_unique<test::ProcessRunner>(test::BuildProgramPath("brasswick_dungeonprobe"), args));
+      }
+      // Each run's output is taken as it comes, so that none waits on a full pipe while another
+      // is waited for.
+      std::vector<int> codes(batch.size(), test::ProcessRunner::kStillRunning);
+      const auto limit = std::chrono::steady_clock::now() + kLimit;
+      for (bool running = true; running;) {
+        running = false;
+        for (size_t k = 0; k < batch.size(); ++k) {
+          if (codes[k] == test::ProcessRunner::kStillRunning) codes[k] = batch[k]->FinishWithin(0);
+          running |= codes[k] == test::ProcessRunner::kStillRunning;
+        }
+        if (running && std::chrono::steady_clock::now() > limit) {
+          for (size_t k = 0; k < batch.size(); ++k)
+            if (codes[k] == test::ProcessRunner::kStillRunning) {
+              batch[k]->Signal(SIGKILL);
+              batch[k]->Finish();
+              ADD_FAILURE() << "the probe still ran 10 minutes after it started: " << ::testing::PrintToString(runs[from + k]);
+            }
+          break;
+        }
+        if (running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      for (size_t k = 0; k < batch.size(); ++k) {
+        const std::string& out = outputs[from + k] = batch[k]->Output();
+        EXPECT_EQ(codes[k], 0) << out;
+        EXPECT_EQ(out.find("ERROR in"), std::string::npos) << out;
+        EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
+      }
+    }
+    return outputs;
   }
   // The dumps of one run, each the list of its "dump " lines without the prefix.
   static std::vector<std::vector<std::string>> Dumps(const std::string& out) {
@@ -184,9 +240,11 @@ TEST_F(DungeonLevels, FloorsZeroToThirteenAndASaveLevelMatchTheReviewedDumps) {
   std::vector<Case> cases;
   for (int level = 0; level <= 13; ++level) cases.push_back({{"-level", std::to_string(level), "-seed", "1"}});
   cases.push_back({{"-level", "5", "-save", "-seed", "1"}});
+  std::vector<std::vector<std::string>> runs;
+  for (const Case& c : cases) runs.push_back(c.args);
   std::string all;
-  for (const Case& c : cases) {
-    const auto dumps = Dumps(Run(c.args, home));
+  for (const std::string& out : RunAll(runs, home)) {
+    const auto dumps = Dumps(out);
     ASSERT_EQ(dumps.size(), 1u);
     for (const std::string& line : dumps[0]) all += line + "\n";
   }
@@ -200,8 +258,12 @@ TEST_F(DungeonLevels, FloorsZeroToThirteenAndASaveLevelMatchTheReviewedDumps) {
 TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOutside) {
   test::TemporarySaveHome home;
   constexpr int kSeeds = 12;
+  std::vector<std::vector<std::string>> runs;
+  for (int level = 0; level <= 13; ++level)
+    runs.push_back({"-level", std::to_string(level), "-seed", "100", "-builds", std::to_string(kSeeds)});
+  const std::vector<std::string> outputs = RunAll(runs, home);
   for (int level = 0; level <= 13; ++level) {
-    const auto dumps = Dumps(Run({"-level", std::to_string(level), "-seed", "100", "-builds", std::to_string(kSeeds)}, home));
+    const auto dumps = Dumps(outputs[size_t(level)]);
     ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(100 + b);
@@ -269,8 +331,13 @@ TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOu
 TEST_F(DungeonLevels, ABossFloorsBossRoomHasATopDoorThatLeadsOn) {
   test::TemporarySaveHome home;
   constexpr int kSeeds = 8;
-  for (int level : {3, 7, 11}) {
-    const auto dumps = Dumps(Run({"-level", std::to_string(level), "-seed", "200", "-builds", std::to_string(kSeeds)}, home));
+  const std::vector<int> levels = {3, 7, 11};
+  std::vector<std::vector<std::string>> runs;
+  for (int level : levels) runs.push_back({"-level", std::to_string(level), "-seed", "200", "-builds", std::to_string(kSeeds)});
+  const std::vector<std::string> outputs = RunAll(runs, home);
+  for (size_t run = 0; run < levels.size(); ++run) {
+    const int level = levels[run];
+    const auto dumps = Dumps(outputs[run]);
     ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(200 + b);
@@ -422,9 +489,14 @@ struct FloorWalk {
 TEST_F(DungeonLevels, EveryDoorOfEveryFloorIsWalkedThroughOnItsOwnLevelFromTheEntrance) {
   test::TemporarySaveHome home;
   constexpr int kSeeds = 6;
-  for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12}) {
-    const auto dumps =
-        Dumps(Run({"-level", std::to_string(level), "-seed", "300", "-builds", std::to_string(kSeeds), "-walls"}, home));
+  const std::vector<int> levels = {1, 2, 3, 4, 5, 7, 8, 9, 11, 12};
+  std::vector<std::vector<std::string>> runs;
+  for (int level : levels)
+    runs.push_back({"-level", std::to_string(level), "-seed", "300", "-builds", std::to_string(kSeeds), "-walls"});
+  const std::vector<std::string> outputs = RunAll(runs, home);
+  for (size_t run = 0; run < levels.size(); ++run) {
+    const int level = levels[run];
+    const auto dumps = Dumps(outputs[run]);
     ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(300 + b);
