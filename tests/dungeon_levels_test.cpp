@@ -12,8 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,12 +19,10 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "runner/graphics/bitmap32.h"
@@ -35,7 +31,7 @@
 #include "tests/support/floor_walk.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
-#include "tests/support/scoped_variable.h"
+#include "tests/support/side_by_side_runs.h"
 #include "tests/support/temporary_save_home.h"
 #include "game/core/door_coordinates_table.h"
 #include "tools/datawin/tile_art.h"
@@ -75,47 +71,14 @@ class DungeonLevels : public ::testing::Test {
                                          const test::TemporarySaveHome& home) {
     test::NoRasterRun noRaster;
     test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
-    constexpr size_t kAtOnce = 4;
-    // Far above any run's need: runs that hang are ended here rather than holding the suite.
-    constexpr auto kLimit = std::chrono::minutes(10);
-    std::vector<std::string> outputs(runs.size());
-    for (size_t from = 0; from < runs.size(); from += kAtOnce) {
-      std::vector<std::unique_ptr<test::ProcessRunner>> batch;
-      for (size_t i = from; i < std::min(runs.size(), from + kAtOnce); ++i) {
-        std::vector<std::string> args = runs[i];
-        args.insert(args.begin(), {"-game", game_});
-        const fs::path area = home.Path() / ("run" + std::to_string(i));
-        fs::create_directories(area);
-        const test::ScopedVariable saves("XDG_DATA_HOME", area.string());
-        batch.push_back(std::make_unique<test::ProcessRunner>(test::BuildProgramPath("brasswick_dungeonprobe"), args));
-      }
-      // Each run's output is taken as it comes, so that none waits on a full pipe while another
-      // is waited for.
-      std::vector<int> codes(batch.size(), test::ProcessRunner::kStillRunning);
-      const auto limit = std::chrono::steady_clock::now() + kLimit;
-      for (bool running = true; running;) {
-        running = false;
-        for (size_t k = 0; k < batch.size(); ++k) {
-          if (codes[k] == test::ProcessRunner::kStillRunning) codes[k] = batch[k]->FinishWithin(0);
-          running |= codes[k] == test::ProcessRunner::kStillRunning;
-        }
-        if (running && std::chrono::steady_clock::now() > limit) {
-          for (size_t k = 0; k < batch.size(); ++k)
-            if (codes[k] == test::ProcessRunner::kStillRunning) {
-              batch[k]->Signal(SIGKILL);
-              batch[k]->Finish();
-              ADD_FAILURE() << "the probe still ran 10 minutes after it started: " << ::testing::PrintToString(runs[from + k]);
-            }
-          break;
-        }
-        if (running) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      for (size_t k = 0; k < batch.size(); ++k) {
-        const std::string& out = outputs[from + k] = batch[k]->Output();
-        EXPECT_EQ(codes[k], 0) << out;
-        EXPECT_EQ(out.find("ERROR in"), std::string::npos) << out;
-        EXPECT_EQ(out.find("FATAL ERROR"), std::string::npos) << out;
-      }
+    std::vector<std::vector<std::string>> all = runs;
+    for (std::vector<std::string>& args : all) args.insert(args.begin(), {"-game", game_});
+    std::vector<std::string> outputs;
+    for (const test::SideBySideRun& run : test::RunSideBySide(test::BuildProgramPath("brasswick_dungeonprobe"), all, home.Path())) {
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_EQ(run.output.find("ERROR in"), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find("FATAL ERROR"), std::string::npos) << run.output;
+      outputs.push_back(run.output);
     }
     return outputs;
   }
