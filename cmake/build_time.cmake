@@ -90,7 +90,7 @@ endif()
 # How the long test programs run (bw_add_test): the end-to-end tests, which start the real
 # programs, and the game's tests take minutes where every other program takes seconds, so parallel
 # ctest starts them first (COST) rather than leaving one to run alone at the end. The end-to-end
-# tests also run as GoogleTest shards side by side: each of their tests starts its own processes
+# tests also run as shards of whole suites side by side: each of their tests starts its own processes
 # in folders of its own. (The game's tests are not sharded: at least one reads the random state
 # the test before it leaves.)
 function(bw_test_schedule name shards cost)

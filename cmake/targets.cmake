@@ -76,7 +76,8 @@ function(bw_floor_link_check)
 endfunction()
 
 # The CTest entry of a test program, or, for a program that runs much longer than the others, one
-# entry per GoogleTest shard of its tests, named NAME-IofN (bw_test_schedule).
+# entry per shard of its test suites, named NAME-IofN (bw_test_schedule): whole suites, so that a
+# suite's set-up runs in one process only (tests/support/suite_shard.h).
 function(bw_add_test name program)
   bw_test_schedule(${name} shards cost)
   set(env "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;BW_BUILD_DIR=${CMAKE_BINARY_DIR}")
@@ -91,7 +92,7 @@ function(bw_add_test name program)
     set(test ${name}-${number}of${shards})
     add_test(NAME ${test} COMMAND ${program} WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
     set_tests_properties(${test} PROPERTIES COST ${cost}
-      ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "${env};BW_SUITE_SHARDS=${shards};BW_SUITE_SHARD_INDEX=${index}")
   endforeach()
 endfunction()
 

@@ -28,8 +28,10 @@
 #include "runner/graphics/bitmap32.h"
 #include "runner/graphics/image_decode.h"
 #include "tests/support/dungeon_frame.h"
+#include "tests/support/floor_walk.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
+#include "tests/support/side_by_side_runs.h"
 #include "tests/support/temporary_save_home.h"
 #include "game/core/door_coordinates_table.h"
 #include "tools/datawin/tile_art.h"
@@ -37,6 +39,8 @@
 namespace bw::dungeon_levels_test {
 
 namespace fs = std::filesystem;
+using test::FloorDump;
+using test::FloorWalk;
 
 class DungeonLevels : public ::testing::Test {
  protected:
@@ -60,6 +64,24 @@ class DungeonLevels : public ::testing::Test {
     EXPECT_EQ(r.Output().find("FATAL ERROR"), std::string::npos) << r.Output();
     return r.Output();
   }
+  // The probe's output for each run's arguments, the runs side by side, a few at a time, each
+  // with a save area of its own in `home` (a probe registers its user there); each must end
+  // without a reported error. The runs read no pixel of their frames.
+  static std::vector<std::string> RunAll(const std::vector<std::vector<std::string>>& runs,
+                                         const test::TemporarySaveHome& home) {
+    test::NoRasterRun noRaster;
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
+    std::vector<std::vector<std::string>> all = runs;
+    for (std::vector<std::string>& args : all) args.insert(args.begin(), {"-game", game_});
+    std::vector<std::string> outputs;
+    for (const test::SideBySideRun& run : test::RunSideBySide(test::BuildProgramPath("brasswick_dungeonprobe"), all, home.Path())) {
+      EXPECT_EQ(run.exitCode, 0) << run.output;
+      EXPECT_EQ(run.output.find("ERROR in"), std::string::npos) << run.output;
+      EXPECT_EQ(run.output.find("FATAL ERROR"), std::string::npos) << run.output;
+      outputs.push_back(run.output);
+    }
+    return outputs;
+  }
   // The dumps of one run, each the list of its "dump " lines without the prefix.
   static std::vector<std::vector<std::string>> Dumps(const std::string& out) {
     std::vector<std::vector<std::string>> dumps;
@@ -79,96 +101,6 @@ class DungeonLevels : public ::testing::Test {
 fs::path DungeonLevels::folder_;
 std::string DungeonLevels::game_;
 
-// "key=value" of a dump line.
-std::string Field(const std::string& line, const std::string& key) {
-  const size_t at = line.find(" " + key + "=");
-  if (at == std::string::npos) return "";
-  const size_t from = at + key.size() + 2, to = line.find(' ', from);
-  return line.substr(from, to == std::string::npos ? std::string::npos : to - from);
-}
-
-// What the walking tests read of one dump: the level's rooms of note, every door record and door
-// instance, and with -walls what the hero's walking meets.
-struct FloorDump {
-  int entrance = -1, bossRoom = -1, bossAdjacent = -1;
-  bool boss = false;
-  struct Door {
-    int room, position;
-    std::string wall;
-    int status, to;
-  };
-  std::vector<Door> doors;
-  std::map<std::pair<int, int>, int> instances;  // (room, position) of each door instance -> status
-  // The probe's -walls lines, for FloorWalk: wall and door boxes, and each room's cells.
-  struct Box {
-    int x1, y1, x2, y2;
-  };
-  struct Wall {
-    Box box;
-    int level;
-  };
-  struct Room {
-    int x = 0, y = 0, w = 0, h = 0, size = 0;
-    std::string cells;  // per 8-pixel cell: upper + 2 * steps
-    bool built = false;
-  };
-  std::map<int, Room> rooms;
-  std::vector<Wall> walls;
-  std::map<std::pair<int, int>, Box> doorBoxes;
-  std::map<std::pair<int, int>, std::pair<int, int>> partners;  // door -> the door facing it
-
-  explicit FloorDump(const std::vector<std::string>& dump) {
-    for (const std::string& line : dump) {
-      std::istringstream words(line);
-      std::string kind;
-      words >> kind;
-      if (kind == "level") {
-        entrance = std::stoi(Field(line, "Entrance"));
-        bossRoom = std::stoi(Field(line, "BossRoom"));
-        bossAdjacent = std::stoi(Field(line, "BossAdjacent"));
-        boss = Field(line, "Boss") == "1";
-      } else if (kind == "door") {
-        int r, k;
-        words >> r >> k;
-        doors.push_back({r, std::stoi(Field(line, "pos")), Field(line, "loc"), std::stoi(Field(line, "status")),
-                         std::stoi(Field(line, "to"))});
-      } else if (kind == "doorinst") {
-        std::string at;
-        words >> at;
-        instances[Key(at)] = std::stoi(Field(line, "status"));
-        const std::string linked = Field(line, "linked");
-        if (linked != "none") partners[Key(at)] = Key(linked);
-      } else if (kind == "room") {
-        int r;
-        words >> r;
-        const std::string grid = Field(line, "grid");
-        Room& room = rooms[r];
-        std::sscanf(grid.c_str(), "%d,%d,%d,%d", &room.x, &room.y, &room.w, &room.h);
-        room.size = (room.w == 1 && room.h == 1) ? 0 : room.w == 1 ? 1 : room.h == 1 ? 2 : 3;
-        room.x *= 256, room.y *= 256, room.w *= 256, room.h *= 256;
-        room.built = Field(line, "built") == "1";
-      } else if (kind == "wall") {
-        Wall w;
-        words >> w.box.x1 >> w.box.y1 >> w.box.x2 >> w.box.y2 >> w.level;
-        walls.push_back(w);
-      } else if (kind == "doorbox") {
-        std::string at;
-        Box b;
-        words >> at >> b.x1 >> b.y1 >> b.x2 >> b.y2;
-        doorBoxes[Key(at)] = b;
-      } else if (kind == "grid") {
-        int r, row;
-        std::string cells;
-        words >> r >> row >> cells;
-        rooms[r].cells += cells;
-      }
-    }
-  }
-  static std::pair<int, int> Key(const std::string& at) {
-    return {std::stoi(at.substr(0, at.find(':'))), std::stoi(at.substr(at.find(':') + 1))};
-  }
-};
-
 const fs::path kReference = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "dungeon_levels.txt";
 
 TEST_F(DungeonLevels, FloorsZeroToThirteenAndASaveLevelMatchTheReviewedDumps) {
@@ -179,9 +111,11 @@ TEST_F(DungeonLevels, FloorsZeroToThirteenAndASaveLevelMatchTheReviewedDumps) {
   std::vector<Case> cases;
   for (int level = 0; level <= 13; ++level) cases.push_back({{"-level", std::to_string(level), "-seed", "1"}});
   cases.push_back({{"-level", "5", "-save", "-seed", "1"}});
+  std::vector<std::vector<std::string>> runs;
+  for (const Case& c : cases) runs.push_back(c.args);
   std::string all;
-  for (const Case& c : cases) {
-    const auto dumps = Dumps(Run(c.args, home));
+  for (const std::string& out : RunAll(runs, home)) {
+    const auto dumps = Dumps(out);
     ASSERT_EQ(dumps.size(), 1u);
     for (const std::string& line : dumps[0]) all += line + "\n";
   }
@@ -195,8 +129,12 @@ TEST_F(DungeonLevels, FloorsZeroToThirteenAndASaveLevelMatchTheReviewedDumps) {
 TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOutside) {
   test::TemporarySaveHome home;
   constexpr int kSeeds = 12;
+  std::vector<std::vector<std::string>> runs;
+  for (int level = 0; level <= 13; ++level)
+    runs.push_back({"-level", std::to_string(level), "-seed", "100", "-builds", std::to_string(kSeeds)});
+  const std::vector<std::string> outputs = RunAll(runs, home);
   for (int level = 0; level <= 13; ++level) {
-    const auto dumps = Dumps(Run({"-level", std::to_string(level), "-seed", "100", "-builds", std::to_string(kSeeds)}, home));
+    const auto dumps = Dumps(outputs[size_t(level)]);
     ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(100 + b);
@@ -211,18 +149,18 @@ TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOu
         if (kind == "room") {
           int r;
           words >> r;
-          built[r] = Field(line, "built") == "1";
+          built[r] = test::DumpField(line, "built") == "1";
         } else if (kind == "door") {
           int r, k;
           words >> r >> k;
-          doors[{r, std::stoi(Field(line, "pos"))}] = {std::stoi(Field(line, "status")), std::stoi(Field(line, "to"))};
-          EXPECT_NE(Field(line, "template"), "lacks") << where << ": " << line;
+          doors[{r, std::stoi(test::DumpField(line, "pos"))}] = {std::stoi(test::DumpField(line, "status")), std::stoi(test::DumpField(line, "to"))};
+          EXPECT_NE(test::DumpField(line, "template"), "lacks") << where << ": " << line;
         } else if (kind == "doorinst") {
           std::string at;
           words >> at;
-          partner[at] = Field(line, "linked");
-        } else if (kind == "tiles" && !Field(line, "outside").empty()) {
-          EXPECT_EQ(Field(line, "outside"), "0") << where << ": " << line;
+          partner[at] = test::DumpField(line, "linked");
+        } else if (kind == "tiles" && !test::DumpField(line, "outside").empty()) {
+          EXPECT_EQ(test::DumpField(line, "outside"), "0") << where << ": " << line;
         }
       }
       // Every door instance is a door of this floor: the floors built before it left none behind.
@@ -264,8 +202,13 @@ TEST_F(DungeonLevels, OverManySeedsDoorsPairTemplatesHaveTheDoorsAndNoTileLiesOu
 TEST_F(DungeonLevels, ABossFloorsBossRoomHasATopDoorThatLeadsOn) {
   test::TemporarySaveHome home;
   constexpr int kSeeds = 8;
-  for (int level : {3, 7, 11}) {
-    const auto dumps = Dumps(Run({"-level", std::to_string(level), "-seed", "200", "-builds", std::to_string(kSeeds)}, home));
+  const std::vector<int> levels = {3, 7, 11};
+  std::vector<std::vector<std::string>> runs;
+  for (int level : levels) runs.push_back({"-level", std::to_string(level), "-seed", "200", "-builds", std::to_string(kSeeds)});
+  const std::vector<std::string> outputs = RunAll(runs, home);
+  for (size_t run = 0; run < levels.size(); ++run) {
+    const int level = levels[run];
+    const auto dumps = Dumps(outputs[run]);
     ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(200 + b);
@@ -288,130 +231,6 @@ TEST_F(DungeonLevels, ABossFloorsBossRoomHasATopDoorThatLeadsOn) {
   }
 }
 
-// Where the hero's own movement rules take him in one built floor (its dump with the probe's
-// -walls lines). He is a 12 x 12 box over his feet (the hit box sprite, origin 6, 11); a wall
-// stops him when its floor level is his or 2; he changes floor level only on stairs: a vertical
-// step onto the steps puts him on the upper level and carries him along the flight, and off its
-// end he is on the lower level where the upper floor has no tile. He leaves a room through a door
-// when his box meets the door and he is past the room's threshold for his level (24 pixels
-// further out on the upper level), and comes into the next room in its facing door on the same
-// level. Doors are taken as open: keys, shutters and bombs are another matter.
-struct FloorWalk {
-  using Box = FloorDump::Box;
-  using Wall = FloorDump::Wall;
-  using Room = FloorDump::Room;
-  const FloorDump& floor;
-
-
-  // Where the hero stands is kept per pixel of a room and floor level.
-  struct Fill {
-    const Room& room;
-    std::vector<uint8_t> blocked[2], seen[2];
-    Fill(const Room& r, const std::vector<Wall>& walls) : room(r) {
-      for (int l = 0; l < 2; ++l) blocked[l].assign(size_t(r.w) * r.h, 0), seen[l].assign(size_t(r.w) * r.h, 0);
-      for (const Wall& w : walls)
-        for (int l = 0; l < 2; ++l) {
-          if (w.level != l && w.level != 2) continue;
-          // Feet positions whose box meets the wall's.
-          const int x1 = std::max(w.box.x1 - 5, r.x), x2 = std::min(w.box.x2 + 6, r.x + r.w - 1);
-          const int y1 = std::max(w.box.y1, r.y), y2 = std::min(w.box.y2 + 11, r.y + r.h - 1);
-          for (int y = y1; y <= y2; ++y)
-            for (int x = x1; x <= x2; ++x) blocked[l][size_t(y - r.y) * r.w + (x - r.x)] = 1;
-        }
-    }
-    bool Inside(int x, int y) const { return x >= room.x && y >= room.y && x < room.x + room.w && y < room.y + room.h; }
-    size_t At(int x, int y) const { return size_t(y - room.y) * room.w + (x - room.x); }
-    bool Free(int x, int y, int l) const { return Inside(x, y) && !blocked[l][At(x, y)]; }
-    int Cell(int x, int y) const {
-      const size_t i = size_t((y - room.y) / 8) * (room.w / 8) + (x - room.x) / 8;
-      return i < room.cells.size() ? room.cells[i] - '0' : 1;
-    }
-    int Steps(int x, int y) const { return Inside(x, y) ? Cell(x, y) >> 1 : 0; }
-    bool Upper(int x, int y) const { return Cell(x, y) & 1; }
-
-    // Where he stands as the room is left (through a door, or over its edge where no door is):
-    // the scroll to the next room begins there, so he walks no further in this one.
-    std::function<bool(int, int, int)> leaves;
-    std::vector<int> queue;  // (level << 30) | (y - room.y) << 15 | (x - room.x)
-    void Add(int x, int y, int l) {
-      if (!Free(x, y, l) || seen[l][At(x, y)]) return;
-      seen[l][At(x, y)] = 1;
-      if (!leaves(x, y, l)) queue.push_back((l << 30) | ((y - room.y) << 15) | (x - room.x));
-    }
-    void Run() {
-      for (size_t q = 0; q < queue.size(); ++q) {
-        const int l = queue[q] >> 30, x = room.x + (queue[q] & 0x7fff), y = room.y + ((queue[q] >> 15) & 0x7fff);
-        Add(x - 1, y, l);
-        Add(x + 1, y, l);
-        for (int d : {-1, 1}) {
-          if (Steps(x, y) == 0 && Steps(x, y + d) == 0) {
-            Add(x, y + d, l);
-            continue;
-          }
-          // Along the flight on the upper level, to its end.
-          int fy = y + d;
-          while (Free(x, fy, 1) && Steps(x, fy) != 0) fy += d;
-          if (!Free(x, fy, 1)) continue;
-          Add(x, fy, Upper(x, fy) ? 1 : 0);
-        }
-      }
-    }
-  };
-
-  // The feet positions of room r from which the hero on level l goes through door d: those whose
-  // box meets the door's and lie past the threshold.
-  std::vector<std::array<int, 3>> Crossings(const Room& r, const FloorDump::Door& d, int l) const {
-    std::vector<std::array<int, 3>> out;
-    const auto box = floor.doorBoxes.find({d.room, d.position});
-    if (box == floor.doorBoxes.end()) return out;
-    const Box& b = box->second;
-    for (int y = std::max(b.y1, r.y); y <= std::min(b.y2 + 11, r.y + r.h - 1); ++y)
-      for (int x = std::max(b.x1 - 5, r.x); x <= std::min(b.x2 + 6, r.x + r.w - 1); ++x)
-        if (Through(r, d, x, y, l)) out.push_back({x, y, l});
-    return out;
-  }
-  // Where the hero comes into room r through door d on level l: on the threshold, his box in
-  // the door's, walking in.
-  std::vector<std::array<int, 3>> Arrivals(const Room& r, const FloorDump::Door& d, int l) const {
-    std::vector<std::array<int, 3>> out;
-    const auto box = floor.doorBoxes.find({d.room, d.position});
-    if (box == floor.doorBoxes.end()) return out;
-    const Box& b = box->second;
-    const bool across = d.wall == "Top" || d.wall == "Bottom";
-    const int line = d.wall == "Top"      ? r.y + 52 - 24 * l
-                     : d.wall == "Bottom" ? r.y + r.h - 30 + 24 * l
-                     : d.wall == "Left"   ? r.x + 40 - 24 * l
-                                          : r.x + r.w - 40 + 24 * l;
-    for (int a = (across ? b.x1 - 5 : b.y1); a <= (across ? b.x2 + 6 : b.y2 + 11); ++a) {
-      const int x = across ? a : line, y = across ? line : a;
-      if (x - 6 <= b.x2 && x + 5 >= b.x1 && y - 11 <= b.y2 && y >= b.y1) out.push_back({x, y, l});
-    }
-    return out;
-  }
-  // Whether the hero's feet at (x, y) on level l take him over the room's edge where no door is.
-  static bool OverTheEdge(const Room& r, int x, int y) {
-    return x < r.x + 16 || x > r.x + r.w - 16 || y < r.y + 28 || y > r.y + r.h - 28;
-  }
-  // Whether the hero's box with his feet at (x, y) meets door d's.
-  bool InDoor(const FloorDump::Door& d, int x, int y) const {
-    const auto box = floor.doorBoxes.find({d.room, d.position});
-    if (box == floor.doorBoxes.end()) return false;
-    const Box& b = box->second;
-    return x - 6 <= b.x2 && x + 5 >= b.x1 && y - 11 <= b.y2 && y >= b.y1;
-  }
-  // Whether the hero's feet at (x, y) on level l take him through door (room, position).
-  bool Through(const Room& r, const FloorDump::Door& d, int x, int y, int l) const {
-    if (!InDoor(d, x, y)) return false;
-    const Box& b = floor.doorBoxes.at({d.room, d.position});
-    if (d.status == 4 && d.wall == "Top") return y < b.y1 + 24;
-    if (d.status == 4 && d.wall == "Bottom") return y > b.y1 + 4;
-    if (d.wall == "Top") return y < r.y + 52 - 24 * l;
-    if (d.wall == "Bottom") return y > r.y + r.h - 30 + 24 * l;
-    if (d.wall == "Left") return x < r.x + 40 - 24 * l;
-    return x > r.x + r.w - 40 + 24 * l;
-  }
-};
-
 // Every floor is walked by the hero's own movement rules (FloorWalk): from where the level puts
 // him at its entrance, through every room he comes to, on both floor levels by the rooms' stairs.
 // Every door of every built room that leads to a built room, and the exit, is walked through
@@ -420,9 +239,14 @@ struct FloorWalk {
 TEST_F(DungeonLevels, EveryDoorOfEveryFloorIsWalkedThroughOnItsOwnLevelFromTheEntrance) {
   test::TemporarySaveHome home;
   constexpr int kSeeds = 6;
-  for (int level : {1, 2, 3, 4, 5, 7, 8, 9, 11, 12}) {
-    const auto dumps =
-        Dumps(Run({"-level", std::to_string(level), "-seed", "300", "-builds", std::to_string(kSeeds), "-walls"}, home));
+  const std::vector<int> levels = {1, 2, 3, 4, 5, 7, 8, 9, 11, 12};
+  std::vector<std::vector<std::string>> runs;
+  for (int level : levels)
+    runs.push_back({"-level", std::to_string(level), "-seed", "300", "-builds", std::to_string(kSeeds), "-walls"});
+  const std::vector<std::string> outputs = RunAll(runs, home);
+  for (size_t run = 0; run < levels.size(); ++run) {
+    const int level = levels[run];
+    const auto dumps = Dumps(outputs[run]);
     ASSERT_EQ(dumps.size(), size_t(kSeeds)) << level;
     for (size_t b = 0; b < dumps.size(); ++b) {
       const std::string where = "level " + std::to_string(level) + " seed " + std::to_string(300 + b);

@@ -31,7 +31,8 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   const std::string failure = PlayStages(w, FirstMinutes(w));
   const std::vector<std::string> reached = w.ReachedStages();
-  w.Driver().Finish(5000);
+  // Asked to end in play, as at a shutdown, the game ends by itself, with no kill.
+  EXPECT_EQ(w.Driver().Finish(5000), 0) << "the game in play did not end when asked";
   EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
   EXPECT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
   EXPECT_EQ(w.InWallSteps(), 0) << "the hero stood inside walls: " << ::testing::PrintToString(w.InWalls());

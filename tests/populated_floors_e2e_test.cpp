@@ -39,6 +39,7 @@
 #include "tests/support/probe_frames.h"
 #include "tests/support/process_runner.h"
 #include "tests/support/run_switches.h"
+#include "tests/support/side_by_side_runs.h"
 #include "tests/support/spawn_places_variant.h"
 #include "tests/support/temporary_save_home.h"
 
@@ -96,6 +97,19 @@ class PopulatedFloors : public ::testing::Test {
     ASSERT_FALSE(games_[kWithSpawnPlaces].empty()) << error;
     ASSERT_TRUE(test::WriteSpawnPlaces(at / "data" / "data_r", &error)) << error;
     ASSERT_TRUE(test::WriteRequiredObjects(at / "data" / "data_d", &error)) << error;
+    // Every run the suite reads, side by side: each is independent of the others.
+    test::NoRasterRun noRaster;  // the suite reads no pixel
+    test::UnpacedRun unpaced;  // played by frame numbers, not by the clock
+    std::vector<std::pair<Floors, int>> keys;
+    std::vector<std::vector<std::string>> runs;
+    for (const Floors floors : {kBuilt, kWithSpawnPlaces})
+      for (const int seed : kSeeds) {
+        keys.push_back({floors, seed});
+        runs.push_back({"-game", games_[floors], "-seed", std::to_string(seed), "-populated"});
+      }
+    const std::vector<test::SideBySideRun> done =
+        test::RunSideBySide(test::BuildProgramPath("brasswick_dungeonprobe"), runs, folder_ / "saves");
+    for (size_t i = 0; i < done.size(); ++i) Keep(keys[i], done[i].exitCode, done[i].output);
   }
   static void TearDownTestSuite() { fs::remove_all(folder_); }
 
@@ -110,10 +124,13 @@ class PopulatedFloors : public ::testing::Test {
     test::ProcessRunner run(test::BuildProgramPath("brasswick_dungeonprobe"),
                             {"-game", games_[floors], "-seed", std::to_string(seed), "-populated"});
     const int code = run.Finish();
-    std::string out = run.Output();
+    return Keep(key, code, run.Output());
+  }
+  // A run's output as the suite reads it, its exit code added when it is not 0.
+  static const std::string& Keep(const std::pair<Floors, int>& key, int code, std::string out) {
     if (code != 0) out += "\nprobe exit code " + std::to_string(code) + "\n";
     if (const char* keep = std::getenv("BW_POPULATED_E2E_KEEP"))
-      std::ofstream(std::string(keep) + "." + std::to_string(floors) + "." + std::to_string(seed)) << out;
+      std::ofstream(std::string(keep) + "." + std::to_string(key.first) + "." + std::to_string(key.second)) << out;
     return outputs_[key] = out;
   }
 

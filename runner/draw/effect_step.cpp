@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runner/draw/effects.h"
+#include "runner/graphics/frame_no_raster.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/base/layers.h"
 #include "runner/base/room.h"
@@ -62,7 +63,10 @@ void EffectsManager::Step(CRoom* room) {
       ++i;
       continue;
     }
-    if (s.pool[i] != nullptr) Surface_Free(s.pool[i]->surface, false);
+    if (s.pool[i] != nullptr) {
+      bw::FrameNoRaster_SetStandIn(s.pool[i]->surface, false);
+      Surface_Free(s.pool[i]->surface, false);
+    }
     s.pool[i] = std::move(s.pool.back());
     s.pool.pop_back();
   }
@@ -104,7 +108,10 @@ int32_t EffectsManager::FrameCounter() { return esd::State().frame; }
 
 void bw::EffectTempSurfaces_FreeAll() {
   esd::FrameState& s = esd::State();
-  for (const auto& e : s.pool) Surface_Free(e->surface, false);
+  for (const auto& e : s.pool) {
+    bw::FrameNoRaster_SetStandIn(e->surface, false);
+    Surface_Free(e->surface, false);
+  }
   s.pool.clear();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/monotonic_clock.h"
 #include "runner/draw/effect_description.h"
 #include "runner/draw/effects.h"
+#include "runner/graphics/frame_no_raster.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/value/entry_points.h"
@@ -31,7 +32,10 @@ int32_t LayerIdArg(int argc, RValue* args) {
 }
 
 void Forget(RValue& result, CInstance* self, CInstance*, int, RValue*) {
-  if (FilterHost* host = Self(self)) host->tempSurface = -1;
+  if (FilterHost* host = Self(self)) {
+    FrameNoRaster_SetStandIn(host->tempSurface, false);
+    host->tempSurface = -1;
+  }
   InitUndefined(&result);
 }
 void StepMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
@@ -49,6 +53,7 @@ void LayerEndMember(RValue& result, CInstance* self, CInstance*, int argc, RValu
 void RoomStartMember(RValue& result, CInstance*, CInstance*, int, RValue*) { InitUndefined(&result); }
 void RoomEndMember(RValue& result, CInstance* self, CInstance*, int, RValue*) {
   if (FilterHost* host = Self(self)) {
+    FrameNoRaster_SetStandIn(host->tempSurface, false);
     if (host->tempSurface != -1) Surface_Free(host->tempSurface, false);
     host->tempSurface = -1;
   }

@@ -19,6 +19,7 @@
 #include "runner/draw/filter_host.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/surface_drawing.h"
+#include "runner/graphics/frame_no_raster.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -171,13 +172,18 @@ void FilterHost::LayerBegin(int32_t) {
     GR_GetBackbufferSize(&width, &height);
   }
   tempSurface = EffectsManager::AcquireTempSurface(width, height);
+  // The layer goes through it onto the frame only: in a run that drops the frame, it is dropped too.
+  bw::FrameNoRaster_SetStandIn(tempSurface, bw::FrameNoRaster_IsFrameSurface(target));
   Graphics::GetMatrix(kMatrixWorld, &savedWorld);
   Graphics::GetMatrix(kMatrixView, &savedView);
   Graphics::GetMatrix(kMatrixProjection, &savedProjection);
   const ViewCullRectangle cull = GR_GetViewCullRect();
   if (!Surface_PushTarget(0, tempSurface, -1)) {
     // The layer draws straight into the real target then; nothing is left to composite.
-    if (tempSurface != -1) EffectsManager::ReleaseTempSurface(tempSurface);
+    if (tempSurface != -1) {
+      bw::FrameNoRaster_SetStandIn(tempSurface, false);
+      EffectsManager::ReleaseTempSurface(tempSurface);
+    }
     tempSurface = -1;
     return;
   }
@@ -207,6 +213,7 @@ void FilterHost::LayerEnd(int32_t) {
     // The layer's drawing left another surface as the target: the temporary surface cannot be
     // composited from here, so it is only given back with the states the begin saved.
     rs.PopStates(true);
+    bw::FrameNoRaster_SetStandIn(tempSurface, false);
     EffectsManager::ReleaseTempSurface(tempSurface);
     tempSurface = -1;
     return;
@@ -219,6 +226,8 @@ void FilterHost::LayerEnd(int32_t) {
     fdd::SetMatrices(savedWorld, savedView, savedProjection);
   } else {
     wholeTargetCopy = EffectsManager::AcquireTempSurface(width, height);
+    // A copy of the frame, drawn back onto it: dropped with the frame in a run that drops it.
+    bw::FrameNoRaster_SetStandIn(wholeTargetCopy, bw::FrameNoRaster_IsFrameSurface(target));
   }
 
   ShaderAsset* previousShader = bw::Shader_Pending();
@@ -270,6 +279,7 @@ void FilterHost::LayerEnd(int32_t) {
   }
 
   if (single) {
+    bw::FrameNoRaster_SetStandIn(tempSurface, false);
     EffectsManager::ReleaseTempSurface(tempSurface);
     tempSurface = -1;
   } else {
@@ -285,6 +295,7 @@ void FilterHost::LayerEnd(int32_t) {
       fdd::ScissorToView();
       fdd::DrawFullTarget(wholeTargetCopy, width, height);
     }
+    bw::FrameNoRaster_SetStandIn(wholeTargetCopy, false);
     EffectsManager::ReleaseTempSurface(wholeTargetCopy);
   }
 

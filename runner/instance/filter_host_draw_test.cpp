@@ -14,6 +14,8 @@
 #include "runner/draw/effects.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
+#include "platform/gl_no_raster.h"
+#include "runner/graphics/frame_no_raster.h"
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/surface_stack.h"
@@ -310,8 +312,6 @@ TEST_F(FilterDraw, StepsStartTheFiltersClock) {
   EXPECT_LT(host->ElapsedSeconds(), 60.0);
 }
 
-}  // namespace bw::filter_host_draw_test
-
 namespace bw::filter_host_draw_test {
 
 // Reads its sampler parameter's sprite at the centre (its size uniforms must be the sprite's)
@@ -386,6 +386,60 @@ TEST_F(FilterDraw, InARoomWithViewsAFilterStaysInsideTheCurrentViewPort) {
   Call("layer_end");
   EXPECT_PRED2(Near, Pixel(8, 8), kTintedWhite);
   EXPECT_PRED2(Near, Pixel(56, 8), 0xFFFFFFFFu);
+}
+
+}  // namespace bw::filter_host_draw_test
+
+// In a run that drops the frame's drawing, a filter over the frame draws through its temporary
+// surface on the way back to the frame only: that drawing is dropped with the frame's, and the
+// surface is refused to a reader while it stands in. Over a surface of the game's own, the
+// filter draws as in any run.
+TEST_F(FilterDraw, InARunThatDropsTheFrameAFilterOverTheFrameDropsItsOwnSurfaceToo) {
+  struct Case {
+    const char* what;
+    bool single, overTheFrame;
+  } const cases[] = {{"a single-layer filter over the frame", true, true},
+                     {"a whole-target filter over the frame", false, true},
+                     {"a single-layer filter over a surface of the game's", true, false},
+                     {"a whole-target filter over a surface of the game's", false, false}};
+  auto* host = static_cast<FilterHost*>(fx_->host);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Surface_PopTarget();
+    // The target stands for the frame as the application surface does.
+    FrameNoRaster_SetStandIn(application_, c.overTheFrame);
+    GlNoRaster_SetEnabled(true);
+    ASSERT_TRUE(Surface_PushTarget(0, application_, -1));
+    Graphics::Clear(0xFFFF0000u, 1.0f, 0, 7);
+    const GlNoRasterCounts before = GlNoRaster_Counts();
+    SetSingleLayer(c.single);
+    Call("layer_begin");
+    if (c.single) {
+      // The layer's own surface is what is drawn into now.
+      ASSERT_NE(host->tempSurface, -1);
+      EXPECT_EQ(GlNoRaster_Dropping(), c.overTheFrame);
+      std::vector<uint8_t> pixels(kSize * kSize * 4);
+      EXPECT_EQ(Surface_ReadPixels(host->tempSurface, false, pixels.data(), static_cast<int32_t>(pixels.size())),
+                !c.overTheFrame);
+    }
+    WhiteSquare(0, 0, 32, 32);
+    const int32_t used = host->tempSurface;
+    Call("layer_end");
+    const GlNoRasterCounts after = GlNoRaster_Counts();
+    // Over the frame every draw is dropped: the layer's square (into the filter's surface, or
+    // onto the frame under a whole-target filter), the copy of the frame a whole-target filter
+    // makes, and the one back onto the frame; over the game's surface, none.
+    EXPECT_EQ(after.draws - before.draws, c.overTheFrame ? (c.single ? 2 : 3) : 0);
+    // Given back, the surface is the game's to draw again.
+    if (used != -1) {
+      EXPECT_FALSE(FrameNoRaster_IsFrame(Surface_DeviceTexture(used)));
+    }
+    GlNoRaster_SetEnabled(false);
+    FrameNoRaster_SetStandIn(application_, false);
+    if (!c.overTheFrame) {
+      EXPECT_PRED2(Near, Pixel(8, 8), kTintedWhite);
+    }
+  }
 }
 
 }  // namespace bw::filter_host_draw_test

@@ -4,7 +4,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "runner/base/command_line.h"
 #include "runner/base/instance.h"
@@ -12,6 +14,7 @@
 #include "runner/input/display_gui_builtins.h"
 #include "runner/input/input_state.h"
 #include "runner/instance/instance_iterator.h"
+#include "runner/instance/object_table.h"
 #include "runner/main/asset_ids.h"
 #include "runner/value/globals.h"
 #include "runner/value/handle_type.h"
@@ -63,11 +66,21 @@ bool ReadPart(std::string_view text, PathPart* part) {
   return !part->name.empty();
 }
 
-// The object of that name, -1 when no object has it.
+// The object of that name, -1 when no object has it. Every step's line asks for the objects of
+// its items, so a name found is kept with its index, and taken again while the table still has
+// that name there (a new game in the same process may number its objects otherwise).
 int32_t ObjectIndex(const std::string& name) {
+  static std::unordered_map<std::string, int32_t> found;
+  const auto kept = found.find(name);
+  if (kept != found.end()) {
+    const char* there = ObjectTable_GetName(kept->second);
+    if (there != nullptr && name == there) return kept->second;
+  }
   int32_t type = -1;
   const int32_t index = Asset_FindByName(name.c_str(), &type);
-  return index >= 0 && type == ASSET_OBJECT ? index : -1;
+  if (index < 0 || type != ASSET_OBJECT) return -1;
+  found[name] = index;
+  return index;
 }
 
 // The live instances of an object and its children, in the iterator's order.

@@ -8,6 +8,7 @@
 
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "runner/input/display_gui_builtins.h"
+#include "runner/instance/object_table.h"
 #include "runner/value/globals.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/rvalue_copy.h"
@@ -144,6 +145,17 @@ TEST_F(StateLines, ReadingMakesNoNameNoMemberAndNoInstanceVariable) {
   EXPECT_FALSE(Object_GetVariable(b_, hp, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_FALSE(Object_GetVariable(GlobalObject(), hp, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(StateLines_Format("oHero.hp"), "oHero.hp=6");
+}
+
+// A new game in the same process may number its objects otherwise: each item's object is the
+// one the table has under its name now, whatever an earlier line found.
+TEST_F(StateLines, AnObjectIsReadWhereTheTableNowHasIt) {
+  EXPECT_EQ(StateLines_Format("#oHero,#oGuard"), "#oHero=2 #oGuard=0");
+  ObjectTable_Clear();
+  ObjectAsset* hero = AddObject(3, "oHero");  // where the guard was
+  AddObject(1, "oGuard");
+  AddInstance(hero, 100003);
+  EXPECT_EQ(StateLines_Format("#oHero,#oGuard"), "#oHero=1 #oGuard=0");
 }
 
 // A list too long for one command-line token comes from a file: "@FILE" names it; the value

@@ -3,10 +3,13 @@
 // registry made and the runner's entries of the value runtime's hook table set.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "runner/base/launch.h"
 #include "runner/value/variable_names.h"
+#include "tests/support/suite_shard.h"
 
 namespace {
 
@@ -24,6 +27,11 @@ int main(int argc, char** argv) {
   // tests read; a test of the player's quiet console sets BW_VERBOSE=0 for its program.
   setenv("BW_VERBOSE", "1", 0);
   ::testing::InitGoogleTest(&argc, argv);
+  std::string error;
+  if (!bw::test::ApplySuiteShard(&error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   bw::Runner_FillRuntimeHooks();
   ::testing::AddGlobalTestEnvironment(new NameRegistryEnvironment);
   return RUN_ALL_TESTS();

@@ -334,8 +334,11 @@ int PlaythroughDriver::Finish(int timeoutMs) {
   if (kept_ >= 0) close(kept_);
   kept_ = -1;
   // The program may sit in a step waiting for a record: the closed pipe lets it run on, on the
-  // last record's keys; it is ended if it does not end by itself.
+  // last record's keys, and a game in play never ends by itself. It is asked to end as a
+  // player's machine asks at shutdown (the game ends at its main loop, between two steps), and
+  // killed if it has not ended in the time given.
   std::string ignored;
+  if (!process_->OutputClosed()) process_->Signal(SIGTERM);
   const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   while (!process_->OutputClosed() && std::chrono::steady_clock::now() < limit) process_->NextLine(&ignored, 50);
   process_->Signal(SIGKILL);

@@ -91,7 +91,8 @@ class PlaythroughDriver {
   // has come, so the picture is the same in every run.
   bool Picture(const std::string& path);
 
-  // Ends the run: the input closes, the program is given `timeoutMs` to end, then killed.
+  // Ends the run: the input closes, the program is asked to end (SIGTERM, as at a shutdown) and
+  // given `timeoutMs` to end, then killed.
   // Returns its exit code (-1 for a signal death or a kill).
   int Finish(int timeoutMs);
   // Everything the program printed.
