@@ -888,6 +888,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
     if (!force) bw::GC_StepNursery(deadline, nurseryOwed);
+    gc.passNurseryMicros = d::NowMicros() - start;
     d::SetPace(gc, start);
     d::FinishCollection(gc, gc.collectingGeneration, frame, force, start, deadline);
     return;
@@ -896,6 +897,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   if (starting && g > 4) return;
   d::ResizeBits(gc, starting);
   if (!starting && !force) bw::GC_StepNursery(deadline, nurseryOwed);
+  gc.passNurseryMicros = d::NowMicros() - start;
   if (starting) d::StartCollection(gc, g, start);
   d::SetPace(gc, start);
   g = gc.collectingGeneration;

@@ -191,6 +191,11 @@ struct GCCollector {
   int32_t liveAfterWide = -1;
   int32_t markedByWide = 0;
 
+  // The time the last pass spent before the wider collection's step (the release of the
+  // nursery's dead, the nursery collection's step), in microseconds: what the benchmarks report
+  // of the budget's split.
+  int64_t passNurseryMicros = 0;
+
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
   bool multithreaded = true;
