@@ -181,7 +181,8 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   const uint64_t nurseriesBefore = g_gc.nurseryCollections;
   int32_t byGeneration[GC_GENERATION_COUNT] = {};  // collections finished, by generation
   // The passes of the wide collections (generation 3 and up) finished in the timed frames, by the
-  // phase each pass began in (a pass that begins one counts as marking), and the time each pass
+  // phase each pass began in (a pass that begins one counts as marking, the finaliser scan after
+  // marking on its own), and the time each pass
   // spent on the nursery before the wider collection's step.
   int64_t widePhasePasses[GC_COMPACTING + 1] = {};
   int64_t wideCurrent[GC_COMPACTING + 1] = {};
@@ -191,7 +192,10 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
     state.PauseTiming();
     churn();
     const int32_t stepBefore = g_gc.stepCounter;
-    const int32_t phaseBefore = g_gcPhase == GC_IDLE ? GC_MARKING : g_gcPhase;
+    // The finaliser scan runs after marking, in the marking phase: begun once its next word has
+    // left the range's first.
+    const bool scanning = g_gcPhase == GC_MARKING && g_gc.finaliserBase > (g_gc.rangeFirst & ~31);
+    const int32_t phaseBefore = g_gcPhase == GC_IDLE ? GC_MARKING : scanning ? GC_FINALISERS_RAN : g_gcPhase;
     state.ResumeTiming();
     const int64_t cpu0 = threadMicros();
     const auto t0 = std::chrono::steady_clock::now();
@@ -266,6 +270,7 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
     return wideFinished > 0 ? static_cast<double>(passes) / static_cast<double>(wideFinished) : 0.0;
   };
   state.counters["wide_mark_frames"] = perWide(widePhasePasses[GC_MARKING]);
+  state.counters["wide_finaliser_frames"] = perWide(widePhasePasses[GC_FINALISERS_RAN]);
   state.counters["wide_sweep_frames"] = perWide(widePhasePasses[GC_SWEEPING]);
   state.counters["wide_compact_frames"] = perWide(widePhasePasses[GC_COMPACTING]);
   state.counters["nursery_p50_us"] = percentile(nurseryMicros, 0.5);

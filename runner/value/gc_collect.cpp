@@ -67,6 +67,26 @@ uint32_t SlotsUpToGeneration(const GCSlotTable& t, int32_t base, int g) {
 #endif
 }
 
+// The unmarked objects of the next 32 slots from base (a multiple of 32) that the collection may
+// own: the finaliser scan and the sweep look at each of them (their class, flags and generation).
+// They died long ago and lie anywhere in the heap, so the scans fetch the next word's objects while
+// they look at this word's, and the misses overlap instead of coming one after another.
+void FetchUnmarkedAhead(const GCCollector& gc, int32_t base, int32_t end, int g) {
+  const int32_t next = base + 32;
+  if (next >= end) return;
+  const GCSlotTable& t = gc.table;
+  uint32_t candidates = t.occupied[next >> 5] & ~gc.bits[next >> 5] & ~t.fresh[next >> 5];
+  if (candidates) candidates &= SlotsUpToGeneration(t, next, g);
+  while (candidates) {
+    const VxObjectBase* o = t.slots[next + __builtin_ctz(candidates)];
+    candidates &= candidates - 1;
+    if (o != nullptr) {
+      __builtin_prefetch(o);
+      __builtin_prefetch(&o->flags);
+    }
+  }
+}
+
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -472,6 +492,7 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     // Past this word before any finaliser runs: one that throws leaves no word to scan twice.
     gc.finaliserBase = base + 32;
     ++units;
+    FetchUnmarkedAhead(gc, base, end, g);
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
@@ -625,6 +646,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     gc.sweepBase = base + 32;
     ++units;
     if (g <= 1 && marked) units += PromoteSurvivors(gc, base, marked);
+    FetchUnmarkedAhead(gc, base, end, g);
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
