@@ -722,54 +722,83 @@ void BeginCompaction(GCCollector& gc, int g) {
   g_gcPhase = GC_COMPACTING;
 }
 
-// Moves objects down into the free slots before them and ages them, from gc.compactNext, until
-// the span is done (true) or, when limited, the deadline passes (false).
+// Ages an object the compaction reaches (below the collected generation less one it moves up one)
+// and settles it in slot `target` (its own, or a free one it moves to): the slot's generation byte
+// and its generation's slot range.
+void CompactSettle(GCCollector& gc, int g, VxObjectBase* o, int32_t from, int32_t target) {
+  GCSlotTable& t = gc.table;
+  int32_t generation = t.generations[from];
+  if (target != from || generation < g - 1) {
+    if (o->generation < g - 1) ++gc.enteredSinceCollected[++o->generation];
+    generation = std::min(o->generation, GC_GENERATION_COUNT - 1);
+    if (target != from) {
+      t.slots[target] = o;
+      t.slots[from] = nullptr;
+      GC_SetOccupied(t, target);
+      GC_ClearOccupied(t, from);
+      o->gcSlot = target;
+    }
+    GC_SetSlotGeneration(t, target, generation);
+  }
+  GCGeneration_WidenSlotRange(&gc.generations[generation], target);
+}
+
+// Closes the span's free slots with the objects from its top, and ages what it passes, until the
+// span is done (true) or, when limited, the deadline passes (false). Two fingers meet: the low one
+// (gc.compactNext) goes up the span, settling each object it finds where it is; at each free slot
+// it finds, the high one (gc.compactEnd) comes down to the topmost object and moves it there. So
+// the compaction moves as many objects as the span has free slots below its last object, not every
+// object past the first free slot (after a sweep that freed slots all over a large heap, most of
+// them); an object it settles in place costs its slot's generation byte alone, unless it ages.
+// What lies between the fingers has yet to be reached (the barrier counts it as aged). Objects
+// made since the compaction began stay where they are, in the nursery.
 bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCSlotTable& t = gc.table;
   int64_t units = 0;
   int64_t nextCheck = kCompactCheckInterval;
-  for (; gc.compactNext <= gc.compactEnd; ++gc.compactNext) {
+  while (gc.compactNext <= gc.compactEnd) {
     if (limited && units >= nextCheck) {
       nextCheck = units + kCompactCheckInterval;
       if (OutOfTime(units, g_pace.slotUnits, deadline)) return false;
     }
     ++units;
     const int32_t s = gc.compactNext;
-    // Past the first free slot every object moves, its slot number written into it: each a cache
-    // miss, so the object a few slots ahead is fetched while this one is placed.
-    if (s + kCompactAhead <= gc.compactEnd) {
-      if (const VxObjectBase* ahead = t.slots[s + kCompactAhead]) __builtin_prefetch(&ahead->gcSlot, 1);
-    }
     VxObjectBase* o = t.slots[s];
-    // Made since the compaction began: it stays, in the nursery (its generation's range took
-    // its slot when it was made).
-    if (!o || GC_IsFresh(t, s)) continue;
-    // The move rewrites the object's number from where it is found: an object found away from
-    // the slot its number names leaves that slot's owner believing in a slot it lost.
-    BW_ASSERT(o->gcSlot == s, "an object the compaction reaches sits in the slot its number names");
-    int32_t target = gc.compactLastPlaced + 1;
-    while (target < s && t.slots[target]) ++target;
-    int32_t generation = t.generations[s];
-    if (target < s || generation < g - 1) {
-      units += kCompactTouchUnits;
-      if (o->generation < g - 1) ++gc.enteredSinceCollected[++o->generation];
-      generation = std::min(o->generation, GC_GENERATION_COUNT - 1);
-      if (target < s) {
-        t.slots[target] = o;
-        t.slots[s] = nullptr;
-        GC_SetOccupied(t, target);
-        GC_ClearOccupied(t, s);
-        o->gcSlot = target;
-      } else {
-        target = s;
+    if (o != nullptr) {
+      ++gc.compactNext;
+      if (GC_IsFresh(t, s)) continue;
+      // The settling rewrites the object's number from where it is found: an object found away
+      // from the slot its number names leaves that slot's owner believing in a slot it lost.
+      BW_ASSERT(o->gcSlot == s, "an object the compaction reaches sits in the slot its number names");
+      // One that ages is touched: the next few that will be are fetched meanwhile.
+      const int32_t ahead = s + kCompactAhead;
+      if (ahead <= gc.compactEnd && t.generations[ahead] < g - 1) {
+        if (const VxObjectBase* next = t.slots[ahead]) __builtin_prefetch(&next->generation, 1);
       }
-      GC_SetSlotGeneration(t, target, generation);
-    } else {
-      target = s;
+      if (t.generations[s] < g - 1) units += kCompactTouchUnits;
+      CompactSettle(gc, g, o, s, s);
+      gc.compactLastPlaced = s;
+      continue;
     }
-    gc.compactLastPlaced = target;
-    GCGeneration_WidenSlotRange(&gc.generations[generation], target);
+    // A free slot: the topmost object of the span above it moves here.
+    while (gc.compactEnd > s && (t.slots[gc.compactEnd] == nullptr || GC_IsFresh(t, gc.compactEnd))) {
+      --gc.compactEnd;
+      ++units;
+    }
+    if (gc.compactEnd <= s) break;
+    const int32_t from = gc.compactEnd--;
+    VxObjectBase* moved = t.slots[from];
+    BW_ASSERT(moved->gcSlot == from, "an object the compaction reaches sits in the slot its number names");
+    // The objects the high finger takes next are fetched while this one moves.
+    if (from - kCompactAhead > s) {
+      if (const VxObjectBase* next = t.slots[from - kCompactAhead]) __builtin_prefetch(&next->generation, 1);
+    }
+    units += kCompactTouchUnits;
+    CompactSettle(gc, g, moved, from, s);
+    gc.compactLastPlaced = s;
+    ++gc.compactNext;
   }
+  gc.compactNext = gc.compactEnd + 1;
   if (gc.compactEnd < 0) return true;
   t.freeRangeInts = 0;
   const int32_t from = std::max(gc.compactLastPlaced, 0);
