@@ -62,12 +62,18 @@ bool HasFinaliserToRun(GCCollector& gc, VxObjectBase* o) {
 
 // The loops over the listed slots wait on memory: each object was made frames ago and is out of
 // cache. The object a few slots ahead is fetched while this one is looked at, so the misses
-// overlap.
+// overlap: both lines of its header, the one with its class (a condemnation's release call) and
+// the one with its number, generation, stamp and flags (every look at it).
 constexpr int32_t kObjectsAhead = 8;
 inline void PrefetchListed(const GCSlotTable& t, const int32_t* slots, int32_t i, int32_t end) {
   if (i + kObjectsAhead < end) {
     const int32_t s = slots[i + kObjectsAhead];
-    if (s < t.size) __builtin_prefetch(t.slots[s]);
+    if (s < t.size) {
+      if (const VxObjectBase* o = t.slots[s]) {
+        __builtin_prefetch(o);
+        __builtin_prefetch(&o->gcSlot);
+      }
+    }
   }
 }
 
@@ -92,14 +98,19 @@ constexpr int64_t kPassesAtMost = 3;
 // A pass stops owing nursery work this long after its start, whatever it still owes.
 constexpr int64_t kOwedCeilingMicros = 1500;
 
-void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
-  if (count == capacity) {
-    const int32_t cap = capacity ? capacity * 2 : 1024;
-    auto* grown = static_cast<int32_t*>(BW_REALLOC(items, sizeof(int32_t) * cap));
-    if (!grown) throw std::bad_alloc();
-    items = grown;
-    capacity = cap;
-  }
+void Grow(int32_t*& items, int32_t& capacity) {
+  const int32_t cap = capacity ? capacity * 2 : 1024;
+  auto* grown = static_cast<int32_t*>(BW_REALLOC(items, sizeof(int32_t) * cap));
+  if (!grown) throw std::bad_alloc();
+  items = grown;
+  capacity = cap;
+}
+
+// Called for every object made during a collection and every condemned one: the growth leaves
+// the line.
+inline void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
+  if (count == capacity) [[unlikely]]
+    Grow(items, capacity);
   items[count++] = slot;
 }
 
@@ -125,7 +136,10 @@ void Condemn(GCCollector& gc, VxObjectBase* o, int32_t s) {
     GCRememberedSet_Remove(&gc.generations[0], o);
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
-  o->PrepareRelease();
+  // A plain struct without weak references has nothing to prepare (its class does not replace
+  // the preparation, which only clears them): most of a nursery's dead are such, and the call
+  // through the object's class costs more than the rest of its condemnation.
+  if (o->weakRefs != nullptr || o->objectKind != OBJECT_KIND_STRUCT) o->PrepareRelease();
   o->gcSlot = -1;
   gc.table.condemned[s >> 5] |= 1u << (s & 31);
 }
