@@ -437,20 +437,35 @@ void bw::GC_ReleaseNurseryDead(bool all) {
   const bool threadIdle = !GC_ThreadBusy();
   const bool handOver = sweeping ? gc.sweepHandOver : gc.multithreaded;
   GCSlotTable& t = gc.table;
+  if (handOver) {
+    // Handed over a batch at a time: the slots released, then the objects listed, each in one
+    // loop of its own (nothing here runs a script, so no release can free another meanwhile).
+    constexpr int32_t kBatch = 256;
+    int32_t slots[kBatch];
+    VxObjectBase* objects[kBatch];
+    while (gc.nurseryDeadNext < end) {
+      int32_t n = 0;
+      for (; gc.nurseryDeadNext < end && n < kBatch; ++gc.nurseryDeadNext) {
+        const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
+        if (!GC_IsNurseryDead(t, s)) continue;
+        // No longer condemned once taken: a slot listed twice is handed over once.
+        t.condemned[s >> 5] &= ~(1u << (s & 31));
+        slots[n] = s;
+        objects[n++] = t.slots[s];
+      }
+      GC_ReleaseSlots(slots, n);
+      DeferredRelease_HandOverAll(objects, n);
+    }
+  }
   for (; gc.nurseryDeadNext < end; ++gc.nurseryDeadNext) {
     const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
     // Released already by a forced collection that a dispose call of a release above ran.
     if (!GC_IsNurseryDead(t, s)) continue;
+    // Freed here, the object gives up its slot the usual way.
     VxObjectBase* o = t.slots[s];
-    if (handOver) {
-      GC_ReleaseSlot(s);
-      DeferredRelease_HandOver(o);
-    } else {
-      // Freed here, the object gives up its slot the usual way.
-      t.condemned[s >> 5] &= ~(1u << (s & 31));
-      o->gcSlot = s;
-      GC_ReleaseUnreachable(o, s, false);
-    }
+    t.condemned[s >> 5] &= ~(1u << (s & 31));
+    o->gcSlot = s;
+    GC_ReleaseUnreachable(o, s, false);
   }
   if (gc.nurseryDeadNext < gc.nurseryDeadCount) return;
   gc.nurseryDeadNext = gc.nurseryDeadCount = 0;

@@ -396,5 +396,7 @@ inline bool GC_IsBehind() { return GC_Behind() > 0.0; }
 
 // Empties the object's slot (free-range push, hint, live count); the table must exist.
 void GC_ReleaseSlot(int32_t slot);
+// The same for each of `count` slots (a nursery's dead, released a share at a time).
+void GC_ReleaseSlots(const int32_t* slots, int32_t count);
 
 }  // namespace bw
