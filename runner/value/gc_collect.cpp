@@ -68,10 +68,11 @@ uint32_t SlotsUpToGeneration(const GCSlotTable& t, int32_t base, int g) {
 }
 
 // The unmarked objects of the next 32 slots from base (a multiple of 32) that the collection may
-// own: the finaliser scan and the sweep look at each of them (their class, flags and generation).
+// own: the finaliser scan and the sweep look at each of them (their flags and generation, and for
+// the finaliser scan their class; the sweep reads a plain struct's class no more).
 // They died long ago and lie anywhere in the heap, so the scans fetch the next word's objects while
 // they look at this word's, and the misses overlap instead of coming one after another.
-void FetchUnmarkedAhead(const GCCollector& gc, int32_t base, int32_t end, int g) {
+void FetchUnmarkedAhead(const GCCollector& gc, int32_t base, int32_t end, int g, bool withClass) {
   const int32_t next = base + 32;
   if (next >= end) return;
   const GCSlotTable& t = gc.table;
@@ -81,7 +82,7 @@ void FetchUnmarkedAhead(const GCCollector& gc, int32_t base, int32_t end, int g)
     const VxObjectBase* o = t.slots[next + __builtin_ctz(candidates)];
     candidates &= candidates - 1;
     if (o != nullptr) {
-      __builtin_prefetch(o);
+      if (withClass) __builtin_prefetch(o);
       __builtin_prefetch(&o->flags);
     }
   }
@@ -492,7 +493,7 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     // Past this word before any finaliser runs: one that throws leaves no word to scan twice.
     gc.finaliserBase = base + 32;
     ++units;
-    FetchUnmarkedAhead(gc, base, end, g);
+    FetchUnmarkedAhead(gc, base, end, g, true);
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
@@ -573,7 +574,7 @@ void bw::GC_ReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   if (handOver) {
-    o->PrepareRelease();
+    GC_PrepareRelease(o);
     GC_ReleaseSlot(s);
     o->gcSlot = -1;
     DeferredRelease_HandOver(o);
@@ -646,7 +647,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     gc.sweepBase = base + 32;
     ++units;
     if (g <= 1 && marked) units += PromoteSurvivors(gc, base, marked);
-    FetchUnmarkedAhead(gc, base, end, g);
+    FetchUnmarkedAhead(gc, base, end, g, false);
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;

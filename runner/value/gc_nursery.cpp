@@ -136,10 +136,7 @@ void Condemn(GCCollector& gc, VxObjectBase* o, int32_t s) {
     GCRememberedSet_Remove(&gc.generations[0], o);
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
-  // A plain struct without weak references has nothing to prepare (its class does not replace
-  // the preparation, which only clears them): most of a nursery's dead are such, and the call
-  // through the object's class costs more than the rest of its condemnation.
-  if (o->weakRefs != nullptr || o->objectKind != OBJECT_KIND_STRUCT) o->PrepareRelease();
+  GC_PrepareRelease(o);
   o->gcSlot = -1;
   gc.table.condemned[s >> 5] |= 1u << (s & 31);
 }

@@ -362,6 +362,14 @@ bool GC_NurseryCondemns(const VxObjectBase* object);
 // A survivor of this many collections begun since it was made moves from generation 0 to 1.
 constexpr uint32_t kTenureAge = 4;
 
+// What a release must do to the object itself before it goes (its weak references read as gone).
+// A plain struct without weak references has nothing to prepare (its class does not replace the
+// preparation, which only clears them): most of the dead are such, and the call through the
+// object's class costs more than the rest of its release, its class's line a miss of its own.
+inline void GC_PrepareRelease(VxObjectBase* o) {
+  if (o->weakRefs != nullptr || o->objectKind != OBJECT_KIND_STRUCT) o->PrepareRelease();
+}
+
 // Releases an unreachable object found by a sweep (its remembered entries, its slot), handing it
 // to the collector thread or freeing it here; array holders freed here are deleted by
 // GC_DeleteReleasedHolders once every object of the sweep is released.
