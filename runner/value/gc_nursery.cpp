@@ -231,9 +231,10 @@ bool Drain(GCCollector& gc, StepClock& clock, bool limited) {
 
 // Takes the next listed slot from gc.nurseryNext, with the nursery object it still holds (or
 // nullptr), checking the deadline every kWalkCheckInterval units. False when the list is done or
-// the time is out: the walks over the list tell which by gc.nurseryNext.
-bool TakeListed(GCCollector& gc, StepClock& clock, bool limited, int64_t& nextCheck, int32_t* slot,
-                VxObjectBase** object) {
+// the time is out: the walks over the list tell which by gc.nurseryNext. Inline in each walk: it
+// runs for every listed object.
+[[gnu::always_inline]] inline bool TakeListed(GCCollector& gc, StepClock& clock, bool limited,
+                                              int64_t& nextCheck, int32_t* slot, VxObjectBase** object) {
   if (gc.nurseryNext >= gc.nurseryEnd) return false;
   if (limited && clock.units >= nextCheck) {
     nextCheck = clock.units + kWalkCheckInterval;
