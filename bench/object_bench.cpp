@@ -101,38 +101,59 @@ BENCHMARK(BM_StructCreateAndCollect);
 // count over the frames and its ratio, with a line every 1,000 frames. Also the collector thread's
 // processor time a frame (what the process spent beyond this thread): on a machine whose cores are
 // all busy, or with the benchmark held to one core, it comes out of the frame's own time.
-void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
+// The million live structs of the collector benchmarks: the global object (generation 4, a root)
+// holds 1,000 nodes, each holding 1,000 leaves with a number each; full collections have aged it
+// the way a running game's would.
+constexpr int kNodes = 1000;
+constexpr int kLeaves = 1000;
+constexpr int32_t kReachable = 1 + kNodes + kNodes * kLeaves;
+struct MillionLive {
+  VxObjectBase* global = nullptr;
+  std::vector<VxObjectBase*> nodes;
+};
+
+MillionLive BuildMillionLive() {
   // A game's variable names always include the dispose member, so the finaliser scan runs on
   // every collection as it does in the game.
   Variable_GetOrAddId("@@Dispose@@");
   GC_StartThread();
   GC_SetMultithreadedRelease(true);
   GC_SetTargetFrameTime(100);
+  MillionLive heap;
   GC_SetAllocGeneration(4);
-  VxObjectBase* global = NewStruct();
-  GCGeneration_Remember(GC_GetGeneration(4), global);
+  heap.global = NewStruct();
+  GCGeneration_Remember(GC_GetGeneration(4), heap.global);
   GC_SetAllocGeneration(0);
-
-  constexpr int kNodes = 1000;
-  constexpr int kLeaves = 1000;  // 1,000 x 1,000 + 1,000 nodes
-  constexpr int kShortLived = 1000;  // structs made and dropped per frame
-  const int kRewired = static_cast<int>(state.range(0));  // live structs replaced per frame
-  std::vector<VxObjectBase*> nodes;
   for (int n = 0; n < kNodes; ++n) {
     VxObjectBase* node = NewStruct();
-    StoreObject(global, kFirstId + n, node);
+    StoreObject(heap.global, kFirstId + n, node);
     for (int l = 0; l < kLeaves; ++l) {
       VxObjectBase* leaf = NewStruct();
       leaf->SetRealById(kFirstId, l, 0);
       StoreObject(node, kFirstId + l, leaf);
     }
-    nodes.push_back(node);
+    heap.nodes.push_back(node);
   }
-  // Settle: full collections age the heap the way a running game's would.
   for (int g : {2, 3, 3}) GC_Collect(g);
   GC_WaitForThread();
   GC_ProcessDecrefList();
+  return heap;
+}
 
+void DropMillionLive(MillionLive& heap) {
+  GC_ForgetObject(heap.global);
+  heap.global->flags &= ~VXOBJ_GC_REMEMBERED;
+  GC_Collect(4);
+  GC_WaitForThread();
+  GC_ProcessDecrefList();
+  for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
+}
+
+void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
+  MillionLive heap = BuildMillionLive();
+  std::vector<VxObjectBase*>& nodes = heap.nodes;
+  constexpr int kShortLived = 1000;  // structs made and dropped per frame
+  const int kRewired = static_cast<int>(state.range(0));  // live structs replaced per frame
   uint32_t rng = 1;
   auto churn = [&] {
     for (int i = 0; i < kShortLived; ++i) NewStruct()->SetRealById(kFirstId, i, 0);
@@ -152,7 +173,6 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   std::vector<int64_t> marking;     // frames whose pass only marked
   std::vector<int64_t> completing;  // frames whose pass finished a collection
   std::vector<int64_t> work;        // every frame: collector work
-  constexpr int32_t kReachable = 1 + kNodes + kNodes * kLeaves;
   int32_t liveMax = 0;
   int64_t frame = 0;
   const int32_t collectionsBefore = g_gc.stepCounter;
@@ -160,10 +180,22 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
   const double threadCpuBefore = bench_process::ThreadCpuNs();
   const uint64_t nurseriesBefore = g_gc.nurseryCollections;
   int32_t byGeneration[GC_GENERATION_COUNT] = {};  // collections finished, by generation
+  // The passes of the wide collections (generation 3 and up) finished in the timed frames, by the
+  // phase each pass began in (a pass that begins one counts as marking, the finaliser scan after
+  // marking on its own), and the time each pass
+  // spent on the nursery before the wider collection's step.
+  int64_t widePhasePasses[GC_COMPACTING + 1] = {};
+  int64_t wideCurrent[GC_COMPACTING + 1] = {};
+  int64_t wideFinished = 0;
+  std::vector<int64_t> nurseryMicros;
   for (auto _ : state) {
     state.PauseTiming();
     churn();
     const int32_t stepBefore = g_gc.stepCounter;
+    // The finaliser scan runs after marking, in the marking phase: begun once its next word has
+    // left the range's first.
+    const bool scanning = g_gcPhase == GC_MARKING && g_gc.finaliserBase > (g_gc.rangeFirst & ~31);
+    const int32_t phaseBefore = g_gcPhase == GC_IDLE ? GC_MARKING : scanning ? GC_FINALISERS_RAN : g_gcPhase;
     state.ResumeTiming();
     const int64_t cpu0 = threadMicros();
     const auto t0 = std::chrono::steady_clock::now();
@@ -172,6 +204,15 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
                            std::chrono::steady_clock::now() - t0)
                            .count();
     work.push_back(threadMicros() - cpu0);
+    nurseryMicros.push_back(g_gc.passNurseryMicros);
+    if (g_gc.collectingGeneration >= 3) {
+      if (phaseBefore >= GC_MARKING && phaseBefore <= GC_COMPACTING) ++wideCurrent[phaseBefore];
+      if (g_gc.stepCounter != stepBefore) {
+        for (int p = 0; p <= GC_COMPACTING; ++p) widePhasePasses[p] += wideCurrent[p];
+        ++wideFinished;
+      }
+    }
+    if (g_gc.stepCounter != stepBefore) std::fill(std::begin(wideCurrent), std::end(wideCurrent), 0);
     (g_gc.stepCounter != stepBefore ? completing : marking).push_back(us);
     if (g_gc.stepCounter != stepBefore) ++byGeneration[std::clamp(g_gc.generationCollected, 0, GC_GENERATION_COUNT - 1)];
     liveMax = std::max(liveMax, GC_LiveObjectCount());
@@ -224,13 +265,18 @@ void BM_CollectorFramePauseMillionLive(benchmark::State& state) {
       std::count_if(work.begin(), work.end(), [](int64_t v) { return v > 100; }));
   state.counters["work_over_2ms"] = static_cast<double>(
       std::count_if(work.begin(), work.end(), [](int64_t v) { return v > 2000; }));
+  // A wide collection's length in frames, by phase: how long what dies old waits.
+  auto perWide = [&](int64_t passes) {
+    return wideFinished > 0 ? static_cast<double>(passes) / static_cast<double>(wideFinished) : 0.0;
+  };
+  state.counters["wide_mark_frames"] = perWide(widePhasePasses[GC_MARKING]);
+  state.counters["wide_finaliser_frames"] = perWide(widePhasePasses[GC_FINALISERS_RAN]);
+  state.counters["wide_sweep_frames"] = perWide(widePhasePasses[GC_SWEEPING]);
+  state.counters["wide_compact_frames"] = perWide(widePhasePasses[GC_COMPACTING]);
+  state.counters["nursery_p50_us"] = percentile(nurseryMicros, 0.5);
+  state.counters["nursery_p99_us"] = percentile(nurseryMicros, 0.99);
 
-  GC_ForgetObject(global);
-  global->flags &= ~VXOBJ_GC_REMEMBERED;
-  GC_Collect(4);
-  GC_WaitForThread();
-  GC_ProcessDecrefList();
-  for (int k = 0; k < GC_GENERATION_COUNT; ++k) GCGeneration_Reset(GC_GetGeneration(k));
+  DropMillionLive(heap);
 }
 BENCHMARK(BM_CollectorFramePauseMillionLive)
     ->Arg(0)
@@ -238,5 +284,45 @@ BENCHMARK(BM_CollectorFramePauseMillionLive)
     ->Arg(100)
     ->Iterations(10000)
     ->Unit(benchmark::kMicrosecond);
+
+// A wide collection (generation 3) of the million live structs in passes under the 100 us budget,
+// with nothing made meanwhile: the collector's own speed, phase by phase, without the nursery's
+// share. Reports the processor time of each phase (thread CPU time) per object marked and per
+// slot of the collected range, and the passes each phase took.
+void BM_WideCollectionMillionLive(benchmark::State& state) {
+  MillionLive heap = BuildMillionLive();
+  double phaseNs[GC_COMPACTING + 1] = {};
+  int64_t phasePasses[GC_COMPACTING + 1] = {};
+  int64_t marked = 0;
+  int64_t slots = 0;
+  int64_t collections = 0;
+  for (auto _ : state) {
+    g_gc.plannedGeneration = 3;
+    const int32_t stepBefore = g_gc.stepCounter;
+    while (g_gc.stepCounter == stepBefore) {
+      const int32_t phase = g_gcPhase == GC_IDLE ? GC_MARKING : g_gcPhase;
+      const double t0 = bench_process::ThreadCpuNs();
+      GC_Collect(-1);
+      phaseNs[phase] += bench_process::ThreadCpuNs() - t0;
+      ++phasePasses[phase];
+      if (phase == GC_MARKING && g_gcPhase != GC_MARKING) slots += g_gc.rangeEnd - g_gc.rangeFirst;
+    }
+    marked += GC_GetGeneration(3)->touched;
+    ++collections;
+    state.PauseTiming();
+    GC_WaitForThread();
+    GC_ProcessDecrefList();
+    state.ResumeTiming();
+  }
+  const double n = static_cast<double>(std::max<int64_t>(collections, 1));
+  state.counters["mark_ns_per_object"] = phaseNs[GC_MARKING] / static_cast<double>(std::max<int64_t>(marked, 1));
+  state.counters["sweep_ns_per_slot"] = phaseNs[GC_SWEEPING] / static_cast<double>(std::max<int64_t>(slots, 1));
+  state.counters["compact_ns_per_slot"] = phaseNs[GC_COMPACTING] / static_cast<double>(std::max<int64_t>(slots, 1));
+  state.counters["mark_passes"] = static_cast<double>(phasePasses[GC_MARKING]) / n;
+  state.counters["sweep_passes"] = static_cast<double>(phasePasses[GC_SWEEPING]) / n;
+  state.counters["compact_passes"] = static_cast<double>(phasePasses[GC_COMPACTING]) / n;
+  DropMillionLive(heap);
+}
+BENCHMARK(BM_WideCollectionMillionLive)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace bw::object_bench

@@ -136,8 +136,12 @@ void GC_MarkObject(VxObjectBase* object, bool force, VxObjectBase* /*container*/
             "the marking generation is a generation, or 5 while nothing is marked");
   if (!force && object->generation > gc.markingGeneration) return;
   object->flags |= gc.waitingFlag;
-  // Its member table is read when the object is visited, a few entries later (see Mark).
-  __builtin_prefetch(object->map);
+  // Its member table is read when the object is visited, a few entries later (see Mark): the
+  // header's count and its entry array's address lie on two lines.
+  if (const PropertyMap* map = object->map) {
+    __builtin_prefetch(&map->count);
+    __builtin_prefetch(&map->entries);
+  }
   bw::GCWorkList& w = gc.work;
   if (w.count == w.capacity) {
     const int32_t cap = w.capacity ? w.capacity * 2 : 1;
@@ -157,21 +161,34 @@ void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
   int32_t left = object == gc.sliceObject ? gc.memberSlice : 2147483647;
   // Marking is bound by memory latency: each member's value cell and the object it refers to
   // lie anywhere in the heap. The cells a few entries ahead are fetched while this one is
-  // marked, and the objects of the cells fetched earlier, so the misses overlap.
+  // marked, and the objects of the cells fetched earlier, so the misses overlap. An entry takes
+  // a few nanoseconds to pass while a miss takes about a hundred: the fetches run far enough ahead
+  // to land before the walk gets there.
   // A small table's entries and cells were fetched while the object waited (see the marking
   // loop's PrefetchWaiting): reading entries and cells ahead here would only wait on the lines
   // still on their way, so only a large table's walk fetches ahead.
-  constexpr int32_t kCellAhead = 8;
-  constexpr int32_t kObjectAhead = 4;
+  constexpr int32_t kCellAhead = 32;
+  constexpr int32_t kObjectAhead = 16;
   constexpr int32_t kFetchAheadFrom = 32;
   const int32_t n = map->capacity;
   const bool ahead = n >= kFetchAheadFrom;
+  // A walk from the first entry ends at the table's last member: the entries past it are empty,
+  // and in a small table they lie on a line of their own that the walk would wait for.
+  const int32_t members = from == 0 ? map->count : -1;
+  int32_t seen = 0;
   for (int32_t i = from; i < n; ++i) {
     if (ahead) {
       if (i + kCellAhead < n && e[i + kCellAhead].hash > 0) __builtin_prefetch(e[i + kCellAhead].slot);
       if (i + kObjectAhead < n && e[i + kObjectAhead].hash > 0) {
         const RValue* cell = e[i + kObjectAhead].slot;
-        if (cell->Kind() == KIND_OBJECT) __builtin_prefetch(cell->obj);
+        // The object's marking reads its flags, stamp and table, its visit its class and kind:
+        // its header's first and last bytes span every line they may lie on.
+        if (cell->Kind() == KIND_OBJECT) {
+          const char* object = reinterpret_cast<const char*>(cell->obj);
+          __builtin_prefetch(object);
+          __builtin_prefetch(object + 64);
+          __builtin_prefetch(object + sizeof(VxObjectBase) - 1);
+        }
       }
     }
     if (e[i].hash <= 0) continue;
@@ -180,6 +197,7 @@ void bw::GC_MarkMembers(VxObjectBase* object, int32_t from) {
       return;
     }
     GC_MarkValue(e[i].slot, object);
+    if (++seen == members) return;
   }
 }
 

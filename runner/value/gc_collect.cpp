@@ -67,6 +67,27 @@ uint32_t SlotsUpToGeneration(const GCSlotTable& t, int32_t base, int g) {
 #endif
 }
 
+// The unmarked objects of the next 32 slots from base (a multiple of 32) that the collection may
+// own: the finaliser scan and the sweep look at each of them (their flags and generation, and for
+// the finaliser scan their class; the sweep reads a plain struct's class no more).
+// They died long ago and lie anywhere in the heap, so the scans fetch the next word's objects while
+// they look at this word's, and the misses overlap instead of coming one after another.
+void FetchUnmarkedAhead(const GCCollector& gc, int32_t base, int32_t end, int g, bool withClass) {
+  const int32_t next = base + 32;
+  if (next >= end) return;
+  const GCSlotTable& t = gc.table;
+  uint32_t candidates = t.occupied[next >> 5] & ~gc.bits[next >> 5] & ~t.fresh[next >> 5];
+  if (candidates) candidates &= SlotsUpToGeneration(t, next, g);
+  while (candidates) {
+    const VxObjectBase* o = t.slots[next + __builtin_ctz(candidates)];
+    candidates &= candidates - 1;
+    if (o != nullptr) {
+      if (withClass) __builtin_prefetch(o);
+      __builtin_prefetch(&o->flags);
+    }
+  }
+}
+
 int64_t NowMicros() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
@@ -472,6 +493,7 @@ bool FinaliserStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     // Past this word before any finaliser runs: one that throws leaves no word to scan twice.
     gc.finaliserBase = base + 32;
     ++units;
+    FetchUnmarkedAhead(gc, base, end, g, true);
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
@@ -552,7 +574,7 @@ void bw::GC_ReleaseUnreachable(VxObjectBase* o, int32_t s, bool handOver) {
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
   if (handOver) {
-    o->PrepareRelease();
+    GC_PrepareRelease(o);
     GC_ReleaseSlot(s);
     o->gcSlot = -1;
     DeferredRelease_HandOver(o);
@@ -625,6 +647,7 @@ bool SweepStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
     gc.sweepBase = base + 32;
     ++units;
     if (g <= 1 && marked) units += PromoteSurvivors(gc, base, marked);
+    FetchUnmarkedAhead(gc, base, end, g, false);
     while (candidates) {
       const int32_t s = base + __builtin_ctz(candidates);
       candidates &= candidates - 1;
@@ -700,54 +723,83 @@ void BeginCompaction(GCCollector& gc, int g) {
   g_gcPhase = GC_COMPACTING;
 }
 
-// Moves objects down into the free slots before them and ages them, from gc.compactNext, until
-// the span is done (true) or, when limited, the deadline passes (false).
+// Ages an object the compaction reaches (below the collected generation less one it moves up one)
+// and settles it in slot `target` (its own, or a free one it moves to): the slot's generation byte
+// and its generation's slot range.
+void CompactSettle(GCCollector& gc, int g, VxObjectBase* o, int32_t from, int32_t target) {
+  GCSlotTable& t = gc.table;
+  int32_t generation = t.generations[from];
+  if (target != from || generation < g - 1) {
+    if (o->generation < g - 1) ++gc.enteredSinceCollected[++o->generation];
+    generation = std::min(o->generation, GC_GENERATION_COUNT - 1);
+    if (target != from) {
+      t.slots[target] = o;
+      t.slots[from] = nullptr;
+      GC_SetOccupied(t, target);
+      GC_ClearOccupied(t, from);
+      o->gcSlot = target;
+    }
+    GC_SetSlotGeneration(t, target, generation);
+  }
+  GCGeneration_WidenSlotRange(&gc.generations[generation], target);
+}
+
+// Closes the span's free slots with the objects from its top, and ages what it passes, until the
+// span is done (true) or, when limited, the deadline passes (false). Two fingers meet: the low one
+// (gc.compactNext) goes up the span, settling each object it finds where it is; at each free slot
+// it finds, the high one (gc.compactEnd) comes down to the topmost object and moves it there. So
+// the compaction moves as many objects as the span has free slots below its last object, not every
+// object past the first free slot (after a sweep that freed slots all over a large heap, most of
+// them); an object it settles in place costs its slot's generation byte alone, unless it ages.
+// What lies between the fingers has yet to be reached (the barrier counts it as aged). Objects
+// made since the compaction began stay where they are, in the nursery.
 bool CompactStep(GCCollector& gc, int g, bool limited, int64_t deadline) {
   GCSlotTable& t = gc.table;
   int64_t units = 0;
   int64_t nextCheck = kCompactCheckInterval;
-  for (; gc.compactNext <= gc.compactEnd; ++gc.compactNext) {
+  while (gc.compactNext <= gc.compactEnd) {
     if (limited && units >= nextCheck) {
       nextCheck = units + kCompactCheckInterval;
       if (OutOfTime(units, g_pace.slotUnits, deadline)) return false;
     }
     ++units;
     const int32_t s = gc.compactNext;
-    // Past the first free slot every object moves, its slot number written into it: each a cache
-    // miss, so the object a few slots ahead is fetched while this one is placed.
-    if (s + kCompactAhead <= gc.compactEnd) {
-      if (const VxObjectBase* ahead = t.slots[s + kCompactAhead]) __builtin_prefetch(&ahead->gcSlot, 1);
-    }
     VxObjectBase* o = t.slots[s];
-    // Made since the compaction began: it stays, in the nursery (its generation's range took
-    // its slot when it was made).
-    if (!o || GC_IsFresh(t, s)) continue;
-    // The move rewrites the object's number from where it is found: an object found away from
-    // the slot its number names leaves that slot's owner believing in a slot it lost.
-    BW_ASSERT(o->gcSlot == s, "an object the compaction reaches sits in the slot its number names");
-    int32_t target = gc.compactLastPlaced + 1;
-    while (target < s && t.slots[target]) ++target;
-    int32_t generation = t.generations[s];
-    if (target < s || generation < g - 1) {
-      units += kCompactTouchUnits;
-      if (o->generation < g - 1) ++gc.enteredSinceCollected[++o->generation];
-      generation = std::min(o->generation, GC_GENERATION_COUNT - 1);
-      if (target < s) {
-        t.slots[target] = o;
-        t.slots[s] = nullptr;
-        GC_SetOccupied(t, target);
-        GC_ClearOccupied(t, s);
-        o->gcSlot = target;
-      } else {
-        target = s;
+    if (o != nullptr) {
+      ++gc.compactNext;
+      if (GC_IsFresh(t, s)) continue;
+      // The settling rewrites the object's number from where it is found: an object found away
+      // from the slot its number names leaves that slot's owner believing in a slot it lost.
+      BW_ASSERT(o->gcSlot == s, "an object the compaction reaches sits in the slot its number names");
+      // One that ages is touched: the next few that will be are fetched meanwhile.
+      const int32_t ahead = s + kCompactAhead;
+      if (ahead <= gc.compactEnd && t.generations[ahead] < g - 1) {
+        if (const VxObjectBase* next = t.slots[ahead]) __builtin_prefetch(&next->generation, 1);
       }
-      GC_SetSlotGeneration(t, target, generation);
-    } else {
-      target = s;
+      if (t.generations[s] < g - 1) units += kCompactTouchUnits;
+      CompactSettle(gc, g, o, s, s);
+      gc.compactLastPlaced = s;
+      continue;
     }
-    gc.compactLastPlaced = target;
-    GCGeneration_WidenSlotRange(&gc.generations[generation], target);
+    // A free slot: the topmost object of the span above it moves here.
+    while (gc.compactEnd > s && (t.slots[gc.compactEnd] == nullptr || GC_IsFresh(t, gc.compactEnd))) {
+      --gc.compactEnd;
+      ++units;
+    }
+    if (gc.compactEnd <= s) break;
+    const int32_t from = gc.compactEnd--;
+    VxObjectBase* moved = t.slots[from];
+    BW_ASSERT(moved->gcSlot == from, "an object the compaction reaches sits in the slot its number names");
+    // The objects the high finger takes next are fetched while this one moves.
+    if (from - kCompactAhead > s) {
+      if (const VxObjectBase* next = t.slots[from - kCompactAhead]) __builtin_prefetch(&next->generation, 1);
+    }
+    units += kCompactTouchUnits;
+    CompactSettle(gc, g, moved, from, s);
+    gc.compactLastPlaced = s;
+    ++gc.compactNext;
   }
+  gc.compactNext = gc.compactEnd + 1;
   if (gc.compactEnd < 0) return true;
   t.freeRangeInts = 0;
   const int32_t from = std::max(gc.compactLastPlaced, 0);
@@ -888,6 +940,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
     d::ResizeBits(gc, false);
     if (!force) bw::GC_StepNursery(deadline, nurseryOwed);
+    gc.passNurseryMicros = d::NowMicros() - start;
     d::SetPace(gc, start);
     d::FinishCollection(gc, gc.collectingGeneration, frame, force, start, deadline);
     return;
@@ -896,6 +949,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   if (starting && g > 4) return;
   d::ResizeBits(gc, starting);
   if (!starting && !force) bw::GC_StepNursery(deadline, nurseryOwed);
+  gc.passNurseryMicros = d::NowMicros() - start;
   if (starting) d::StartCollection(gc, g, start);
   d::SetPace(gc, start);
   g = gc.collectingGeneration;

@@ -62,12 +62,18 @@ bool HasFinaliserToRun(GCCollector& gc, VxObjectBase* o) {
 
 // The loops over the listed slots wait on memory: each object was made frames ago and is out of
 // cache. The object a few slots ahead is fetched while this one is looked at, so the misses
-// overlap.
+// overlap: both lines of its header, the one with its class (a condemnation's release call) and
+// the one with its number, generation, stamp and flags (every look at it).
 constexpr int32_t kObjectsAhead = 8;
 inline void PrefetchListed(const GCSlotTable& t, const int32_t* slots, int32_t i, int32_t end) {
   if (i + kObjectsAhead < end) {
     const int32_t s = slots[i + kObjectsAhead];
-    if (s < t.size) __builtin_prefetch(t.slots[s]);
+    if (s < t.size) {
+      if (const VxObjectBase* o = t.slots[s]) {
+        __builtin_prefetch(o);
+        __builtin_prefetch(&o->gcSlot);
+      }
+    }
   }
 }
 
@@ -92,14 +98,19 @@ constexpr int64_t kPassesAtMost = 3;
 // A pass stops owing nursery work this long after its start, whatever it still owes.
 constexpr int64_t kOwedCeilingMicros = 1500;
 
-void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
-  if (count == capacity) {
-    const int32_t cap = capacity ? capacity * 2 : 1024;
-    auto* grown = static_cast<int32_t*>(BW_REALLOC(items, sizeof(int32_t) * cap));
-    if (!grown) throw std::bad_alloc();
-    items = grown;
-    capacity = cap;
-  }
+void Grow(int32_t*& items, int32_t& capacity) {
+  const int32_t cap = capacity ? capacity * 2 : 1024;
+  auto* grown = static_cast<int32_t*>(BW_REALLOC(items, sizeof(int32_t) * cap));
+  if (!grown) throw std::bad_alloc();
+  items = grown;
+  capacity = cap;
+}
+
+// Called for every object made during a collection and every condemned one: the growth leaves
+// the line.
+inline void Append(int32_t*& items, int32_t& count, int32_t& capacity, int32_t slot) {
+  if (count == capacity) [[unlikely]]
+    Grow(items, capacity);
   items[count++] = slot;
 }
 
@@ -125,7 +136,7 @@ void Condemn(GCCollector& gc, VxObjectBase* o, int32_t s) {
     GCRememberedSet_Remove(&gc.generations[0], o);
     o->flags &= ~VXOBJ_GC_REMEMBERED;
   }
-  o->PrepareRelease();
+  GC_PrepareRelease(o);
   o->gcSlot = -1;
   gc.table.condemned[s >> 5] |= 1u << (s & 31);
 }
@@ -220,9 +231,10 @@ bool Drain(GCCollector& gc, StepClock& clock, bool limited) {
 
 // Takes the next listed slot from gc.nurseryNext, with the nursery object it still holds (or
 // nullptr), checking the deadline every kWalkCheckInterval units. False when the list is done or
-// the time is out: the walks over the list tell which by gc.nurseryNext.
-bool TakeListed(GCCollector& gc, StepClock& clock, bool limited, int64_t& nextCheck, int32_t* slot,
-                VxObjectBase** object) {
+// the time is out: the walks over the list tell which by gc.nurseryNext. Inline in each walk: it
+// runs for every listed object.
+[[gnu::always_inline]] inline bool TakeListed(GCCollector& gc, StepClock& clock, bool limited,
+                                              int64_t& nextCheck, int32_t* slot, VxObjectBase** object) {
   if (gc.nurseryNext >= gc.nurseryEnd) return false;
   if (limited && clock.units >= nextCheck) {
     nextCheck = clock.units + kWalkCheckInterval;
@@ -423,20 +435,35 @@ void bw::GC_ReleaseNurseryDead(bool all) {
   const bool threadIdle = !GC_ThreadBusy();
   const bool handOver = sweeping ? gc.sweepHandOver : gc.multithreaded;
   GCSlotTable& t = gc.table;
+  if (handOver) {
+    // Handed over a batch at a time: the slots released, then the objects listed, each in one
+    // loop of its own (nothing here runs a script, so no release can free another meanwhile).
+    constexpr int32_t kBatch = 256;
+    int32_t slots[kBatch];
+    VxObjectBase* objects[kBatch];
+    while (gc.nurseryDeadNext < end) {
+      int32_t n = 0;
+      for (; gc.nurseryDeadNext < end && n < kBatch; ++gc.nurseryDeadNext) {
+        const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
+        if (!GC_IsNurseryDead(t, s)) continue;
+        // No longer condemned once taken: a slot listed twice is handed over once.
+        t.condemned[s >> 5] &= ~(1u << (s & 31));
+        slots[n] = s;
+        objects[n++] = t.slots[s];
+      }
+      GC_ReleaseSlots(slots, n);
+      DeferredRelease_HandOverAll(objects, n);
+    }
+  }
   for (; gc.nurseryDeadNext < end; ++gc.nurseryDeadNext) {
     const int32_t s = gc.nurseryDead[gc.nurseryDeadNext];
     // Released already by a forced collection that a dispose call of a release above ran.
     if (!GC_IsNurseryDead(t, s)) continue;
+    // Freed here, the object gives up its slot the usual way.
     VxObjectBase* o = t.slots[s];
-    if (handOver) {
-      GC_ReleaseSlot(s);
-      DeferredRelease_HandOver(o);
-    } else {
-      // Freed here, the object gives up its slot the usual way.
-      t.condemned[s >> 5] &= ~(1u << (s & 31));
-      o->gcSlot = s;
-      GC_ReleaseUnreachable(o, s, false);
-    }
+    t.condemned[s >> 5] &= ~(1u << (s & 31));
+    o->gcSlot = s;
+    GC_ReleaseUnreachable(o, s, false);
   }
   if (gc.nurseryDeadNext < gc.nurseryDeadCount) return;
   gc.nurseryDeadNext = gc.nurseryDeadCount = 0;

@@ -291,6 +291,53 @@ TEST_F(Finalisers, TheNurseryLeavesAnObjectWithAFinaliserToACollectionThatRunsIt
   EXPECT_FALSE(IsRegistered(heldEarlier));
 }
 
+// A compaction after a sweep that freed slots all through its span closes them with objects from
+// the span's top: it moves about as many objects as there were free slots, not every object past
+// the first one; no free slot is left below the last object; and every object it passes ages,
+// moved or not. Run in steps under a zero budget, so the fingers meet across many passes.
+TEST_F(Promotion, ACompactionFillsTheFreedSlotsFromTheTopAndAgesEveryObject) {
+  constexpr int kChildren = 2000;
+  constexpr int kDropEvery = 10;
+  VxObjectBase* holder = NewStruct();
+  StoreObject(global, 1, holder);
+  std::vector<VxObjectBase*> kept;
+  for (int i = 0; i < kChildren; ++i) {
+    VxObjectBase* child = NewStruct();
+    StoreObject(holder, 10 + i, child);
+    if (i % kDropEvery == 0) {
+      StoreObject(holder, 10 + i, nullptr);
+    } else {
+      kept.push_back(child);
+    }
+  }
+  std::vector<int32_t> before;
+  int32_t lowest = holder->gcSlot;
+  for (VxObjectBase* o : kept) {
+    before.push_back(o->gcSlot);
+    lowest = std::min(lowest, o->gcSlot);
+  }
+  GC_SetTargetFrameTime(0);
+  int passes = 0;
+  GC_RunCollection(2, passes, false);
+  Finish(2);
+  GC_SetTargetFrameTime(100);
+
+  int moved = 0;
+  int32_t highest = holder->gcSlot;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    ASSERT_TRUE(IsRegistered(kept[i]));
+    EXPECT_EQ(kept[i]->generation, 1) << "every object the compaction passes ages";
+    moved += kept[i]->gcSlot != before[i];
+    highest = std::max(highest, kept[i]->gcSlot);
+  }
+  EXPECT_EQ(holder->generation, 1);
+  EXPECT_LE(moved, kChildren / kDropEvery) << "no more objects move than slots were freed";
+  const GCSlotTable& t = g_gc.table;
+  for (int32_t s = lowest; s <= highest; ++s) EXPECT_NE(t.slots[s], nullptr) << "slot " << s << " left free";
+  ExpectReachableRegistered(global);
+  StoreObject(global, 1, nullptr);
+}
+
 // A collection of generation 2 ages the generation-0 objects its compaction passes. A container
 // the compaction has not reached yet gets a new object (a store between two generation-0 objects
 // until then); once aged, the container is older than the object, and the young collection after

@@ -143,6 +143,26 @@ void bw::GC_ReleaseSlot(int32_t slot) {
   --t.liveCount;
 }
 
+void bw::GC_ReleaseSlots(const int32_t* slots, int32_t count) {
+  GCSlotTable& t = g_gc.table;
+  int32_t hint = t.hint;
+  int32_t released = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t slot = slots[i];
+    if (slot < 0 || slot >= t.size || !t.slots[slot]) continue;
+    t.slots[slot] = nullptr;
+    const uint32_t bit = ~(1u << (slot & 31));
+    t.occupied[slot >> 5] &= bit;
+    t.fresh[slot >> 5] &= bit;
+    t.condemned[slot >> 5] &= bit;
+    gc_slots_detail::PushFreeRange(t, slot, slot, true);
+    hint = std::min(hint, slot);
+    ++released;
+  }
+  t.hint = hint;
+  t.liveCount -= released;
+}
+
 int32_t bw::GC_LiveObjectCount() { return g_gc.table.liveCount; }
 
 void bw::GC_FindRegisteredObjects(const void* (*keyOf)(const VxObjectBase* object), const uintptr_t* keys,

@@ -191,6 +191,11 @@ struct GCCollector {
   int32_t liveAfterWide = -1;
   int32_t markedByWide = 0;
 
+  // The time the last pass spent before the wider collection's step (the release of the
+  // nursery's dead, the nursery collection's step), in microseconds: what the benchmarks report
+  // of the budget's split.
+  int64_t passNurseryMicros = 0;
+
   bool statsValid = false;
   int64_t targetFrameTime = 100;  // microseconds: keeps each frame's pause under budget
   bool multithreaded = true;
@@ -357,6 +362,14 @@ bool GC_NurseryCondemns(const VxObjectBase* object);
 // A survivor of this many collections begun since it was made moves from generation 0 to 1.
 constexpr uint32_t kTenureAge = 4;
 
+// What a release must do to the object itself before it goes (its weak references read as gone).
+// A plain struct without weak references has nothing to prepare (its class does not replace the
+// preparation, which only clears them): most of the dead are such, and the call through the
+// object's class costs more than the rest of its release, its class's line a miss of its own.
+inline void GC_PrepareRelease(VxObjectBase* o) {
+  if (o->weakRefs != nullptr || o->objectKind != OBJECT_KIND_STRUCT) o->PrepareRelease();
+}
+
 // Releases an unreachable object found by a sweep (its remembered entries, its slot), handing it
 // to the collector thread or freeing it here; array holders freed here are deleted by
 // GC_DeleteReleasedHolders once every object of the sweep is released.
@@ -391,5 +404,7 @@ inline bool GC_IsBehind() { return GC_Behind() > 0.0; }
 
 // Empties the object's slot (free-range push, hint, live count); the table must exist.
 void GC_ReleaseSlot(int32_t slot);
+// The same for each of `count` slots (a nursery's dead, released a share at a time).
+void GC_ReleaseSlots(const int32_t* slots, int32_t count);
 
 }  // namespace bw

@@ -753,6 +753,53 @@ TEST_F(Collector, AWideObjectIsMarkedInSlicesAndATableChangedMeanwhileLosesNoMem
   StoreObject(global, 1, nullptr);
 }
 
+// A member walk ends at the table's last member: every member is marked wherever its entry lies
+// (displaced past the table's end to its front, moved back by a removal, after a growth) and
+// however many empty entries follow, and a removed member's object is reclaimed.
+TEST_F(Collector, EveryMemberOfASmallTableIsMarkedWhereverItsEntryLies) {
+  struct Case {
+    const char* name;
+    std::vector<int32_t> ids;      // members stored, in this order
+    std::vector<int32_t> removed;  // then removed
+  };
+  // Ids one table capacity apart share a home entry: 6, 14 and 22 share the last of eight, so
+  // two of them lie at the table's front.
+  const Case cases[] = {
+      {"one member", {1}, {}},
+      {"one member in the last entry", {6}, {}},
+      {"a run wrapped to the front", {6, 14, 22}, {}},
+      {"a wrapped run with its head removed", {6, 14, 22, 30}, {6}},
+      {"a full table", {1, 2, 3, 4, 5}, {}},
+      {"grown past eight with every third removed", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {3, 6, 9, 12}},
+      {"all removed but the last", {1, 9, 17, 25}, {1, 9, 17}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VxObjectBase* holder = NewStruct();
+    StoreObject(global, 1, holder);
+    std::vector<VxObjectBase*> kept;
+    std::vector<VxObjectBase*> dropped;
+    for (int32_t id : c.ids) {
+      VxObjectBase* child = NewStruct();
+      StoreObject(holder, id, child);
+      const bool removed = std::find(c.removed.begin(), c.removed.end(), id) != c.removed.end();
+      (removed ? dropped : kept).push_back(child);
+    }
+    for (int32_t id : c.removed) {
+      holder->FindMapSlot(id)->kind = KIND_UNDEFINED;
+      holder->map->Remove(id);
+    }
+    const int32_t before = Live();
+    for (int g : {0, 4}) {
+      GC_Collect(g);
+      for (VxObjectBase* child : kept) ASSERT_TRUE(IsRegistered(child)) << "after a collection of " << g;
+    }
+    EXPECT_EQ(Live(), before - static_cast<int32_t>(dropped.size())) << "the removed members' objects are reclaimed";
+    StoreObject(global, 1, nullptr);
+    GC_Collect(4);
+  }
+}
+
 // A wide object whose table changes before every resumed visit still gets marked to the end: the
 // second walk begun again is not paused.
 TEST_F(Collector, AWideObjectChangingBetweenEveryVisitIsStillMarkedToTheEnd) {

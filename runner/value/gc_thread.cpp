@@ -9,6 +9,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -220,6 +221,24 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
   }
   r.handOverBlocks[block][r.handOverCount % kBlock] = object;
   ++r.handOverCount;
+}
+
+void bw::DeferredRelease_HandOverAll(VxObjectBase* const* objects, int32_t count) {
+  GCDeferredRelease& r = gc_thread_detail::g_release;
+  constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
+  for (int32_t i = 0; i < count;) {
+    const int32_t block = r.handOverCount / kBlock;
+    // A new block (and maybe a larger table) is made by the single hand-over.
+    if (block == r.handOverBlockCount) {
+      DeferredRelease_HandOver(objects[i++]);
+      continue;
+    }
+    const int32_t at = r.handOverCount % kBlock;
+    const int32_t n = std::min(count - i, kBlock - at);
+    std::memcpy(r.handOverBlocks[block] + at, objects + i, sizeof(VxObjectBase*) * static_cast<size_t>(n));
+    r.handOverCount += n;
+    i += n;
+  }
 }
 
 bool GC_StartThread(int* errorCode) {

@@ -80,6 +80,8 @@ void DeferredRelease_PushCellBlock(GCDeferredRelease* list, void* block);
 // Appends an object to the hand-over list (a sweep's or a nursery's dead). Safe while the thread
 // runs a turn: the object goes with the next one (GC_ProcessDecrefList keeps it).
 void DeferredRelease_HandOver(VxObjectBase* object);
+// The same for `count` objects, in order.
+void DeferredRelease_HandOverAll(VxObjectBase* const* objects, int32_t count);
 // True while handed-over work is not finished.
 bool GC_ThreadBusy();
 // Busy-waits until the thread has finished every request.

@@ -150,7 +150,8 @@ class VxObjectBase : public CInstanceBase {
   virtual void ReleaseAndDelete(bool keepMap);
   // Slot 7: collector-thread release into list. Subclasses also delete themselves.
   virtual void ReleaseDeferred(bool keepMap, GCDeferredRelease* list);
-  // Slot 8: every weak reference to this object loses its target.
+  // Slot 8: every weak reference to this object loses its target. A class of the struct kind
+  // does not replace it: the collector skips the call for a struct without weak references.
   virtual void PrepareRelease();
   // Slot 9: the "@@Dispose@@" member when it holds a struct and the game is running, else null.
   virtual RValue* GetDisposeMethod();
