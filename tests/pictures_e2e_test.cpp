@@ -329,8 +329,9 @@ class Pictures : public testing::TestWithParam<Size> {
     WriteOptions(home_.Path() / "Brasswick");
   }
   // A walk on `seed` that reads the overlays and menus besides the walk's own items.
-  std::unique_ptr<Walk> Start(uint32_t seed) {
-    test::PlaythroughOptions options = Walk::Options(seed);
+  std::unique_ptr<Walk> Start(uint32_t seed, const std::vector<std::string>& more = {}, int stepLimit = 80000) {
+    test::PlaythroughOptions options = Walk::Options(seed, stepLimit);
+    options.items.insert(options.items.end(), more.begin(), more.end());
     options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG",
                                                "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
                                                "oDialogueBox.InputChoice"});
@@ -496,6 +497,59 @@ TEST_P(Pictures, AFairysRoomReadsAsItsReference) {
   ASSERT_TRUE(WalkToRoom(w, room)) << w.State().line;
   screens.Take("fairy_room", 60);
   TakeOverlay(w, screens, "level2_map", kM, "#oMap");
+  Keep(screens);
+  Finished(w);
+}
+
+// ---- The end of a game: the hero's death and the game over, and the final level to the ending
+// and the credits.
+
+// What the death and its game-over menu show.
+const std::vector<std::string> kDeathItems = {"#oTavinDeath", "oTavinDeath.ShowRed", "oTavinDeath.SpinCount",
+                                              "oTavinDeath.Falling", "oTavinDeath.ShowMenu",
+                                              "oTavinDeath.Selector_Index", "oTavinDeath.Quit"};
+
+// A new game on the fixed seed to level 1, where the hero walks into the enemies of the first room
+// that holds some and strikes none: he falls, spins and lies down on the red screen, and the game over offers a
+// new game, the title or the desktop; the cursor is taken on the first two, and the second leads
+// back to the title.
+TEST_P(Pictures, TheGameOverReadsAsItsReferences) {
+  std::unique_ptr<Walk> walk = Start(Seed(), kDeathItems);
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+  Stages stages = FirstMinutes(w);
+  stages.resize(4);  // to level 1's first room
+  ASSERT_EQ(PlayStages(w, stages), "") << w.State().line;
+  // On toward the stairs until a room holds enemies.
+  const auto foesHere = [](const GameState& s) { return !Foes(s).empty(); };
+  ASSERT_TRUE(PlayStairs(w, 2, kFightOnTheWay, foesHere) && foesHere(w.State())) << "no room with enemies: " << w.State().line;
+  const auto dying = [](const GameState& s) { return s.Number("#oTavinDeath") > 0; };
+  for (int steps = 0; steps < 6000 && !dying(w.State()); ++steps) {
+    const std::vector<Point> foes = NearestFirst(w.State(), Foes(w.State()));
+    ASSERT_FALSE(foes.empty()) << "no enemy left to fall to: " << w.State().line;
+    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+    std::vector<int> keys;
+    if (foes[0].x < hx - 2) keys.push_back(kLeft);
+    if (foes[0].x > hx + 2) keys.push_back(kRight);
+    if (foes[0].y < hy - 2) keys.push_back(kUp);
+    if (foes[0].y > hy + 2) keys.push_back(kDown);
+    ASSERT_TRUE(w.Driver().Step(keys)) << w.Driver().Error();
+  }
+  ASSERT_TRUE(dying(w.State())) << "the enemies did not fell him: " << w.State().line;
+  // Laid down at the end of his spin, on the red screen.
+  ASSERT_TRUE(w.WaitUntil(900, [](const GameState& s) {
+    return s.Number("oTavinDeath.ShowRed") == 1 && s.Number("oTavinDeath.SpinCount") <= 0 && s.Number("oTavinDeath.Falling") == 0;
+  })) << w.State().line;
+  screens.Take("hero_fallen", 20);
+  ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Number("oTavinDeath.ShowMenu") == 1; })) << w.State().line;
+  EXPECT_EQ(w.State().Number("oTavinDeath.Selector_Index"), 0) << w.State().line;
+  screens.Take("game_over_first_choice", 40);
+  ASSERT_TRUE(w.PressUntil(kDown, [](const GameState& s) { return s.Number("oTavinDeath.Selector_Index") == 1; }, 3, 20))
+      << w.State().line;
+  screens.Take("game_over_second_choice", 20);
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return s.Number("oTavinDeath.Quit") == 1; }, 3, 20)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
   Keep(screens);
   Finished(w);
 }
