@@ -554,6 +554,70 @@ TEST_P(Pictures, TheGameOverReadsAsItsReferences) {
   Finished(w);
 }
 
+// The save the game wrote on the last save level before the final level (the whole walk keeps it,
+// BW_WHOLE_WALK_WRITE_FINAL_SAVE=1), on the seed it was played on.
+const fs::path kFinalSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_final" / "Users";
+constexpr int kBeforeFinal = 11, kFinalLevel = 13;
+constexpr uint32_t kFinalSeed = 3;
+
+// What the ending and the credits' roll show.
+const std::vector<std::string> kEndingItems = {"oSorvane_End.EndGraphics", "oSorvane_End.EndGraphicsFade", "#oCredits",
+                                               "oCredits.Alpha",           "oCredits.Open",                "oCredits.TextY",
+                                               "oCredits.TextYMax"};
+// Where the credits' lines stand: line `line` at the top of the box (the lines are 64 of the
+// surface's pixels apart, the first 20 below its top edge when in view).
+double CreditsAt(int line) { return 20 - 64.0 * line; }
+
+// Continued from that save, the walk plays the last two levels and the final boss by its own
+// routines; the ending is taken at the boss's last words and at its closing texts, and, back at the
+// title, the credits' roll when it opens, at the thanks and at its last lines.
+TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) {
+  fs::copy_file(kFinalSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
+  std::unique_ptr<Walk> walk = Start(kFinalSeed, kEndingItems, 200000);
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+  // He plays as the whole walk's hero does, his first purchase made long ago.
+  w.shopping.wanted = true;
+  w.shopping.bought = "the save's";
+  w.careful = true;
+  ASSERT_TRUE(PlayTitle(w)) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeFinal); })) << w.State().line;
+  ASSERT_TRUE(PlayOnward(w, kFinalLevel) && GameWon(w.State())) << w.Stuck() << "; " << w.State().line;
+  bool lastWords = false, closing = false;
+  ASSERT_TRUE(PlayEnding(w, [&] {
+    const GameState& s = w.State();
+    if (!lastWords && s.Number("#oDialogueBox") > 0) {
+      lastWords = true;
+      screens.Take("ending_last_words", 120);
+      CheckBoxInView(w.State(), "the boss's last words");
+    }
+    if (!closing && s.Number("oSorvane_End.EndGraphics") == 1 && s.Number("oSorvane_End.EndGraphicsFade") == 0) {
+      closing = true;
+      screens.Take("ending_closing_texts", 60);
+    }
+  })) << w.Stuck() << "; " << w.State().line;
+  EXPECT_TRUE(lastWords && closing) << "the ending showed " << (lastWords ? "no closing texts" : "no last words");
+  // The credits roll over the title after its countdown; Down rolls them faster.
+  ASSERT_TRUE(w.WaitUntil(2400, [](const GameState& s) {
+    return s.Number("#oCredits") > 0 && s.Number("oCredits.Open") == 0 && s.Number("oCredits.Alpha") == 1;
+  })) << w.State().line;
+  const auto rolledTo = [&](double y) {
+    return w.Driver().HoldUntil({kDown}, 3000, [y](const GameState& s) { return s.Number("oCredits.TextY") <= y; });
+  };
+  ASSERT_TRUE(rolledTo(CreditsAt(0))) << w.State().line;
+  screens.Take("credits_opening", 4);
+  constexpr int kThanks = 53;  // "Special Thanks to:"
+  ASSERT_TRUE(rolledTo(CreditsAt(kThanks))) << w.State().line;
+  screens.Take("credits_thanks", 4);
+  ASSERT_TRUE(rolledTo(w.State().Number("oCredits.TextYMax"))) << w.State().line;
+  screens.Take("credits_last_lines", 30);
+  Keep(screens);
+  Finished(w);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, Pictures, testing::Values(Size{1600, 900}, Size{800, 500}),
                          [](const testing::TestParamInfo<Size>& info) { return "At" + Name(info.param); });
 
