@@ -1,6 +1,6 @@
 // End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`
 // (the front end's menus, the first levels with their HUD, overlays and a sign's box, a saved game
-// at the tent and the mine, a fairy's room), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
+// at the tent and the mine, a fairy's room, the game over, the ending and the credits), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
 // step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900 and at
 // 800x500, and compared with the reference pictures kept in tests/data/pictures/.
 //
