@@ -569,7 +569,7 @@ const std::vector<std::string> kEndingItems = {"oSorvane_End.EndGraphics", "oSor
 double CreditsAt(int line) { return 20 - 64.0 * line; }
 
 // Continued from that save, the walk plays the last two levels and the final boss by its own
-// routines; the ending is taken at the boss's last words and at its closing texts, and, back at the
+// routines; the boss is taken in its room before the fight, the ending at the boss's last words and at its closing texts, and, back at the
 // title, the credits' roll when it opens, at the thanks and at its last lines.
 TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) {
   fs::copy_file(kFinalSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
@@ -585,7 +585,18 @@ TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) {
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
   ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeFinal); })) << w.State().line;
-  ASSERT_TRUE(PlayOnward(w, kFinalLevel) && GameWon(w.State())) << w.Stuck() << "; " << w.State().line;
+  // On to the final level and through its gate, to the door of the boss's room; the boss is
+  // taken standing in it before its fight begins, then fought.
+  ASSERT_TRUE(PlayOnward(w, kFinalLevel - 1) && OnLevel(w.State(), kFinalLevel) && PlayFinalGate(w))
+      << w.Stuck() << "; " << w.State().line;
+  const auto inBossRoom = [](const GameState& s) {
+    return s.Number("global.CurrentRoomIndex") == s.Number("global.Level.RoomIndex_Boss");
+  };
+  ASSERT_TRUE(PlayStairs(w, kFinalLevel + 1, kFightOnTheWay, inBossRoom) && inBossRoom(w.State()))
+      << w.Stuck() << "; " << w.State().line;
+  screens.Take("final_boss_room", 60);
+  if (w.State().Number("#oDialogueBox") > 0) CheckBoxInView(w.State(), "the boss's greeting");
+  ASSERT_TRUE(PlayStairs(w, kFinalLevel + 1, kFightOnTheWay) && GameWon(w.State())) << w.Stuck() << "; " << w.State().line;
   bool lastWords = false, closing = false;
   ASSERT_TRUE(PlayEnding(w, [&] {
     const GameState& s = w.State();
