@@ -1,6 +1,6 @@
 // End to end, by pictures: the screens a player reads on the shipped `brasswick` on `build/data.win`
 // (the front end's menus, the first levels with their HUD, overlays and a sign's box, a saved game
-// at the tent and the mine, a fairy's room, the village's houses, store, cabinets and games), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
+// at the tent and the mine, a fairy's room, the village's houses, store, cabinets and games, the game over, the ending and the credits), reached by keys alone on a fixed seed (tests/support/game_walk.h, the program answering step by
 // step), drawn in a full-screen window of an Xvfb server of the test's own at 1600x900 and at
 // 800x500, and compared with the reference pictures kept in tests/data/pictures/.
 //
@@ -344,8 +344,8 @@ class Pictures : public testing::TestWithParam<Size> {
     WriteOptions(home_.Path() / "Brasswick");
   }
   // A walk on `seed` that reads the overlays and menus besides the walk's own items (and `more`).
-  std::unique_ptr<Walk> Start(uint32_t seed, const std::vector<std::string>& more = {}) {
-    test::PlaythroughOptions options = Walk::Options(seed);
+  std::unique_ptr<Walk> Start(uint32_t seed, const std::vector<std::string>& more = {}, int stepLimit = 80000) {
+    test::PlaythroughOptions options = Walk::Options(seed, stepLimit);
     options.items.insert(options.items.end(), more.begin(), more.end());
     options.items.insert(options.items.end(), {"#oInventory", "#oMap", "#oMenu_Game", "oTitle.ShowBG",
                                                "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
@@ -645,6 +645,134 @@ TEST_P(Pictures, TheVillageReadsAsItsReferences) {
   };
   VillageLog log;
   EXPECT_TRUE(PlayVillage(w, &log, stop)) << w.Stuck() << "\n" << w.State().line;
+  Keep(screens);
+  Finished(w);
+}
+
+// ---- The end of a game: the hero's death and the game over, and the final level to the ending
+// and the credits.
+
+// What the death and its game-over menu show.
+const std::vector<std::string> kDeathItems = {"#oTavinDeath", "oTavinDeath.ShowRed", "oTavinDeath.SpinCount",
+                                              "oTavinDeath.Falling", "oTavinDeath.ShowMenu",
+                                              "oTavinDeath.Selector_Index", "oTavinDeath.Quit"};
+
+// A new game on the fixed seed to level 1, where the hero walks into the enemies of the first room
+// that holds some and strikes none: he falls, spins and lies down on the red screen, and the game over offers a
+// new game, the title or the desktop; the cursor is taken on the first two, and the second leads
+// back to the title.
+TEST_P(Pictures, TheGameOverReadsAsItsReferences) {
+  std::unique_ptr<Walk> walk = Start(Seed(), kDeathItems);
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+  Stages stages = FirstMinutes(w);
+  stages.resize(4);  // to level 1's first room
+  ASSERT_EQ(PlayStages(w, stages), "") << w.State().line;
+  // On toward the stairs until a room holds enemies.
+  const auto foesHere = [](const GameState& s) { return !Foes(s).empty(); };
+  ASSERT_TRUE(PlayStairs(w, 2, kFightOnTheWay, foesHere) && foesHere(w.State())) << "no room with enemies: " << w.State().line;
+  const auto dying = [](const GameState& s) { return s.Number("#oTavinDeath") > 0; };
+  for (int steps = 0; steps < 6000 && !dying(w.State()); ++steps) {
+    const std::vector<Point> foes = NearestFirst(w.State(), Foes(w.State()));
+    ASSERT_FALSE(foes.empty()) << "no enemy left to fall to: " << w.State().line;
+    const double hx = w.State().Number("oTavin.x"), hy = w.State().Number("oTavin.y");
+    std::vector<int> keys;
+    if (foes[0].x < hx - 2) keys.push_back(kLeft);
+    if (foes[0].x > hx + 2) keys.push_back(kRight);
+    if (foes[0].y < hy - 2) keys.push_back(kUp);
+    if (foes[0].y > hy + 2) keys.push_back(kDown);
+    ASSERT_TRUE(w.Driver().Step(keys)) << w.Driver().Error();
+  }
+  ASSERT_TRUE(dying(w.State())) << "the enemies did not fell him: " << w.State().line;
+  // Laid down at the end of his spin, on the red screen.
+  ASSERT_TRUE(w.WaitUntil(900, [](const GameState& s) {
+    return s.Number("oTavinDeath.ShowRed") == 1 && s.Number("oTavinDeath.SpinCount") <= 0 && s.Number("oTavinDeath.Falling") == 0;
+  })) << w.State().line;
+  screens.Take("hero_fallen", 20);
+  ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Number("oTavinDeath.ShowMenu") == 1; })) << w.State().line;
+  EXPECT_EQ(w.State().Number("oTavinDeath.Selector_Index"), 0) << w.State().line;
+  screens.Take("game_over_first_choice", 40);
+  ASSERT_TRUE(w.PressUntil(kDown, [](const GameState& s) { return s.Number("oTavinDeath.Selector_Index") == 1; }, 3, 20))
+      << w.State().line;
+  screens.Take("game_over_second_choice", 20);
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return s.Number("oTavinDeath.Quit") == 1; }, 3, 20)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
+  Keep(screens);
+  Finished(w);
+}
+
+// The save the game wrote on the last save level before the final level (the whole walk keeps it,
+// BW_WHOLE_WALK_WRITE_FINAL_SAVE=1), on the seed it was played on.
+const fs::path kFinalSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_final" / "Users";
+constexpr int kBeforeFinal = 11, kFinalLevel = 13;
+constexpr uint32_t kFinalSeed = 3;
+
+// What the ending and the credits' roll show.
+const std::vector<std::string> kEndingItems = {"oSorvane_End.EndGraphics", "oSorvane_End.EndGraphicsFade", "#oCredits",
+                                               "oCredits.Alpha",           "oCredits.Open",                "oCredits.TextY",
+                                               "oCredits.TextYMax"};
+// Where the credits' lines stand: line `line` at the top of the box (the lines are 64 of the
+// surface's pixels apart, the first 20 below its top edge when in view).
+double CreditsAt(int line) { return 20 - 64.0 * line; }
+
+// Continued from that save, the walk plays the last two levels and the final boss by its own
+// routines; the boss is taken in its room before the fight, the ending at the boss's last words and at its closing texts, and, back at the
+// title, the credits' roll when it opens, at the thanks and at its last lines.
+TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) {
+  fs::copy_file(kFinalSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
+  std::unique_ptr<Walk> walk = Start(kFinalSeed, kEndingItems, 200000);
+  ASSERT_TRUE(walk->Driver().Running());
+  Walk& w = *walk;
+  Screens screens(w, GetParam());
+  // He plays as the whole walk's hero does, his first purchase made long ago.
+  w.shopping.wanted = true;
+  w.shopping.bought = "the save's";
+  w.careful = true;
+  ASSERT_TRUE(PlayTitle(w)) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
+  ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
+  ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeFinal); })) << w.State().line;
+  // On to the final level and through its gate, to the door of the boss's room; the boss is
+  // taken standing in it before its fight begins, then fought.
+  ASSERT_TRUE(PlayOnward(w, kFinalLevel - 1) && OnLevel(w.State(), kFinalLevel) && PlayFinalGate(w))
+      << w.Stuck() << "; " << w.State().line;
+  const auto inBossRoom = [](const GameState& s) {
+    return s.Number("global.CurrentRoomIndex") == s.Number("global.Level.RoomIndex_Boss");
+  };
+  ASSERT_TRUE(PlayStairs(w, kFinalLevel + 1, kFightOnTheWay, inBossRoom) && inBossRoom(w.State()))
+      << w.Stuck() << "; " << w.State().line;
+  screens.Take("final_boss_room", 60);
+  if (w.State().Number("#oDialogueBox") > 0) CheckBoxInView(w.State(), "the boss's greeting");
+  ASSERT_TRUE(PlayStairs(w, kFinalLevel + 1, kFightOnTheWay) && GameWon(w.State())) << w.Stuck() << "; " << w.State().line;
+  bool lastWords = false, closing = false;
+  ASSERT_TRUE(PlayEnding(w, [&] {
+    const GameState& s = w.State();
+    if (!lastWords && s.Number("#oDialogueBox") > 0) {
+      lastWords = true;
+      screens.Take("ending_last_words", 120);
+      CheckBoxInView(w.State(), "the boss's last words");
+    }
+    if (!closing && s.Number("oSorvane_End.EndGraphics") == 1 && s.Number("oSorvane_End.EndGraphicsFade") == 0) {
+      closing = true;
+      screens.Take("ending_closing_texts", 60);
+    }
+  })) << w.Stuck() << "; " << w.State().line;
+  EXPECT_TRUE(lastWords && closing) << "the ending showed " << (lastWords ? "no closing texts" : "no last words");
+  // The credits roll over the title after its countdown; Down rolls them faster.
+  ASSERT_TRUE(w.WaitUntil(2400, [](const GameState& s) {
+    return s.Number("#oCredits") > 0 && s.Number("oCredits.Open") == 0 && s.Number("oCredits.Alpha") == 1;
+  })) << w.State().line;
+  const auto rolledTo = [&](double y) {
+    return w.Driver().HoldUntil({kDown}, 3000, [y](const GameState& s) { return s.Number("oCredits.TextY") <= y; });
+  };
+  ASSERT_TRUE(rolledTo(CreditsAt(0))) << w.State().line;
+  screens.Take("credits_opening", 4);
+  constexpr int kThanks = 53;  // "Special Thanks to:"
+  ASSERT_TRUE(rolledTo(CreditsAt(kThanks))) << w.State().line;
+  screens.Take("credits_thanks", 4);
+  ASSERT_TRUE(rolledTo(w.State().Number("oCredits.TextYMax"))) << w.State().line;
+  screens.Take("credits_last_lines", 30);
   Keep(screens);
   Finished(w);
 }

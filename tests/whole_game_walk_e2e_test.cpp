@@ -10,6 +10,10 @@
 //
 // BW_WALK_OUTPUT=FILE keeps what the programs printed, the second's after the first's.
 //
+// BW_WHOLE_WALK_WRITE_FINAL_SAVE=1 keeps the save the game writes on the last save level before
+// the final level, after level 11, as tests/data/save_before_final/Users (the picture test plays on
+// from it to the ending): the first run saves there and quits, and the test ends.
+//
 // BW_WALK_DEV_FROM=N is for working on the later levels: the run starts from a written save on
 // the save level after level N (the items of a run's first save, with the hearts a run brings there)
 // instead of from a new user. Such a run proves nothing about the game, and the test never passes
@@ -34,8 +38,11 @@ using namespace test::walk;
 using test::GameState;
 namespace fs = std::filesystem;
 
-// The save level the walk saves on halfway, and the last level.
-constexpr int kHalfway = 7, kLastLevel = 13;
+// The save level the walk saves on halfway, the last save level before the final level, and the
+// last level.
+constexpr int kHalfway = 7, kBeforeFinal = 11, kLastLevel = 13;
+const fs::path kFinalSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_final" / "Users";
+bool WritingFinalSave() { return std::getenv("BW_WHOLE_WALK_WRITE_FINAL_SAVE") != nullptr; }
 // Steps a whole run may take.
 constexpr int kStepLimit = 400000;
 
@@ -55,6 +62,22 @@ void AddOnwardStages(Walk& w, Stages* stages, int from, std::string* hearts, int
                        }});
     stages->push_back({"Continue after the save",
                        [&w, hearts, savedLevel] { return PlayContinue(w, *savedLevel, *hearts); }});
+  }
+  if (WritingFinalSave()) {
+    // The save before the final level kept, the walk ends there.
+    stages->push_back({"on to the save level after level 11", [&w] { return PlayOnward(w, kBeforeFinal); }});
+    stages->push_back({"a save before the final level, then quit", [&w, copyTo] {
+                         std::string kept;
+                         int level = -1;
+                         if (!PlaySaveAndQuit(w, &kept, &level)) return false;
+                         std::error_code failed;
+                         fs::create_directories(kFinalSave.parent_path(), failed);
+                         fs::copy_file(copyTo.parent_path().parent_path() / "Brasswick" / "Users", kFinalSave,
+                                       fs::copy_options::overwrite_existing, failed);
+                         if (failed) w.Note("the Users file could not be kept: " + failed.message());
+                         return level == kBeforeFinal && !failed;
+                       }});
+    return;
   }
   stages->push_back({"on down to the last level and its boss", [&w] { return PlayOnward(w, kLastLevel); }});
   stages->push_back({"the ending", [&w] { return PlayEnding(w); }});
@@ -114,6 +137,7 @@ TEST(WholeGameWalk, ANewPlayerPlaysToTheEndingAndASaveMadeHalfwayReachesItToo) {
   }
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
   if (from >= 0) GTEST_SKIP() << "a development run from a written save on level " << from << " proves nothing";
+  if (WritingFinalSave()) GTEST_SKIP() << "the save before the final level is kept in " << kFinalSave;
   EXPECT_NE(bought, "") << "the first run bought nothing in a shop on its way down";
 
   // The second program, on the copy of the halfway save.

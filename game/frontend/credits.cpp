@@ -43,6 +43,7 @@ BW_BUILTIN_VAR(alarm);
 BW_BUILTIN_VAR(sprite_index);
 BW_BUILTIN_VAR(image_index);
 BW_BUILTIN_VAR(view_camera);
+BW_BUILTIN_VAR(application_surface);
 
 BW_FUNCTION(camera_get_view_width);
 BW_FUNCTION(surface_create);
@@ -57,6 +58,11 @@ BW_FUNCTION(draw_set_font);
 BW_FUNCTION(draw_sprite_stretched);
 BW_FUNCTION(draw_text_transformed);
 BW_FUNCTION(draw_surface);
+BW_FUNCTION(draw_surface_ext);
+BW_FUNCTION(surface_get_width);
+BW_FUNCTION(surface_get_height);
+BW_FUNCTION(view_get_wport);
+BW_FUNCTION(view_get_hport);
 BW_FUNCTION(array_push);
 BW_FUNCTION(array_length);
 BW_FUNCTION(floor);
@@ -220,7 +226,13 @@ BW_OBJECT_EVENT(oCredits, Draw, 64) {
   for (int32_t i = 0, n = Self(TextArrayLen).Int(); i < n; ++i)
     Call(draw_text_transformed, centre, top + Value(i * kLineHeight), lines[i], 4, 4, 0);
   Call(surface_reset_target);
-  Call(draw_surface, Self(TextSurface).Get(), Self(TextSurfaceX).Get(), Self(TextSurfaceY).Get());
+  // The surface's place and size are the 1600 x 900 frame's; the GUI is the application
+  // surface's, which takes the window's size, so both are scaled by it (1 in a 1600 x 900 window).
+  const Value app = BuiltinGlobal(*this, application_surface);
+  const Value sx = Call(surface_get_width, app) / Call(view_get_wport, 0);
+  const Value sy = Call(surface_get_height, app) / Call(view_get_hport, 0);
+  Call(draw_surface_ext, Self(TextSurface).Get(), Self(TextSurfaceX).Get() * sx, Self(TextSurfaceY).Get() * sy, sx, sy, 0,
+       c_white, Self(Alpha).Get());
   Call(draw_set_alpha, 1);
   Call(draw_set_halign, 0);
 }

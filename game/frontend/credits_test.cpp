@@ -60,10 +60,16 @@ class Credits : public test::ControllerWorld {
     ASSERT_NO_FATAL_FAILURE(LoadGame({}));
     ASSERT_NO_FATAL_FAILURE(test::RecordBuiltins(
         {"camera_get_view_width", "surface_create", "surface_exists", "surface_free", "surface_set_target",
-         "surface_reset_target", "draw_clear_alpha", "draw_text_transformed", "draw_surface", "layer_get_id",
+         "surface_reset_target", "draw_clear_alpha", "draw_text_transformed", "draw_surface", "draw_surface_ext",
+         "surface_get_width", "surface_get_height", "view_get_wport", "view_get_hport", "layer_get_id",
          "layer_set_visible", "fx_create", "fx_set_parameter", "layer_set_fx", "audio_play_sound", "audio_sound_gain",
          "audio_stop_sound", "audio_is_playing", "instance_destroy", "keyboard_check"}));
     test::Recorder().AnswerReal("camera_get_view_width", 400);
+    // The application surface of a 1600 x 900 window, the frame's ports.
+    test::Recorder().AnswerReal("surface_get_width", 1600);
+    test::Recorder().AnswerReal("surface_get_height", 900);
+    test::Recorder().AnswerReal("view_get_wport", 1600);
+    test::Recorder().AnswerReal("view_get_hport", 900);
     test::Recorder().AnswerReal("surface_create", 6);
     test::Recorder().AnswerReal("fx_create", 8);
     test::Recorder().AnswerReal("audio_play_sound", 21);
@@ -193,13 +199,30 @@ TEST_F(Credits, TheTextStopsWithItsLastLineInView) {
   EXPECT_EQ(Var(credits_, TextY).Real(), -4896);
 }
 
+// The text's surface lies in the box at the window's scale: the application surface takes the
+// window's size, and the GUI is drawn in its pixels.
+TEST_F(Credits, TheTextLiesInTheBoxAtEveryWindowSize) {
+  const struct {
+    int surfaceW, surfaceH;
+    const char* drawn;
+  } sizes[] = {{1600, 900, "draw_surface_ext(6, 308, 116, 1, 1, 0, 16777215, 0)"},
+               {800, 450, "draw_surface_ext(6, 154, 58, 0.5, 0.5, 0, 16777215, 0)"}};
+  for (const auto& size : sizes) {
+    test::Recorder().AnswerReal("surface_get_width", size.surfaceW);
+    test::Recorder().AnswerReal("surface_get_height", size.surfaceH);
+    test::Recorder().calls.clear();
+    ASSERT_EQ(RunEvent("bws_Object_oCredits_Draw_64", credits_), "");
+    EXPECT_EQ(test::Recorder().Of("draw_surface_ext"), std::vector<std::string>{size.drawn}) << size.surfaceW;
+    EXPECT_TRUE(test::Recorder().Of("draw_surface").empty());
+  }
+}
+
 TEST_F(Credits, ALostTextSurfaceIsMadeAgainAndFreedOnlyWhileItExists) {
   test::Recorder().calls.clear();
   ASSERT_EQ(RunEvent("bws_Object_oCredits_Draw_64", credits_), "");
   EXPECT_EQ(test::Recorder().Of("surface_create"), std::vector<std::string>{"surface_create(984, 664)"});
   EXPECT_EQ(test::Recorder().Of("draw_text_transformed").size(), 84u);
   EXPECT_EQ(test::Recorder().Of("draw_text_transformed")[1], "draw_text_transformed(492, 728, \"\", 4, 4, 0)");
-  EXPECT_EQ(test::Recorder().Of("draw_surface"), std::vector<std::string>{"draw_surface(6, 308, 116)"});
   test::Recorder().calls.clear();
   ASSERT_EQ(RunEvent("bws_Object_oCredits_Destroy_0", credits_), "");
   EXPECT_TRUE(test::Recorder().Of("surface_free").empty()) << "no surface to free";

@@ -579,8 +579,9 @@ bool PlaySaveAndQuit(Walk& w, std::string* hearts, int* level, bool toDesktop = 
 // Down level after level, each boss fought on the way, until the save level after level `last`
 // (or, for the last level, until the hero has left it: the ending).
 bool PlayOnward(Walk& w, int last);
-// The ending after the final boss: its scenes played out, back to the title.
-bool PlayEnding(Walk& w);
+// The ending after the final boss: its scenes played out, back to the title; `watch` sees each
+// step's state before the walk's keys.
+bool PlayEnding(Walk& w, const std::function<void()>& watch = {});
 // Continue from the title onto the saved level; true when the hearts and items are the saved ones.
 bool PlayContinue(Walk& w, int level, const std::string& hearts);
 // The game's options file for a run without a display.

@@ -1,15 +1,18 @@
 // The walk's ending: after the final boss the ending's scenes run (the boss's last message, its
 // explosions, the closing texts); he closes the message with the action key and waits the rest
-// out, and once the ending lets him leave, the action key takes him back to the title.
+// out, and once the ending lets him leave, the action key takes him back to the title. `watch`,
+// when given, sees each step's state before the walk's keys (a picture test takes its pictures
+// there).
 
 #include "tests/support/game_walk.h"
 
 namespace bw::test::walk {
 
-bool PlayEnding(Walk& w) {
+bool PlayEnding(Walk& w, const std::function<void()>& watch) {
   const auto title = [](const GameState& s) { return InRoom(s, kTitleRoom); };
   bool ending = false;
   for (int steps = 0; steps < 20000 && !title(w.State()); ++steps) {
+    if (watch) watch();
     const GameState& s = w.State();
     if (!ending && s.Number("#oSorvane_End") > 0) {
       ending = true;

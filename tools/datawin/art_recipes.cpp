@@ -44,7 +44,7 @@ bool PoseWord(const std::string& w, Pose* pose) {
     *pose = Pose::Hold;
   else if (l == "hurt" || l == "hit" || l == "damage" || l == "damaged" || l == "stun" || l == "stunned")
     *pose = Pose::Hurt;
-  else if (l.rfind("death", 0) == 0 || l == "die" || l == "dying" || l == "dead")
+  else if (l.rfind("death", 0) == 0 || l == "die" || l == "dying" || l == "dead" || l == "destroyed")
     *pose = Pose::Die;
   else if (l == "stand" || l == "standing" || l == "idle")
     *pose = Pose::Stand;
@@ -94,7 +94,8 @@ int32_t CreatureHint(const std::string& lower) {
                 {"spider", BodyPlan::Spider}, {"snake", BodyPlan::Serpent}, {"eye", BodyPlan::Eye},
                 {"knight", BodyPlan::Knight}, {"soldier", BodyPlan::Knight}, {"plant", BodyPlan::Plant},
                 {"crab", BodyPlan::Crab},    {"jelly", BodyPlan::Jelly}, {"bird", BodyPlan::Bird},
-                {"golem", BodyPlan::Golem},  {"mushroom", BodyPlan::Mushroom}, {"worm", BodyPlan::Serpent}};
+                {"golem", BodyPlan::Golem},  {"mushroom", BodyPlan::Mushroom}, {"worm", BodyPlan::Serpent},
+                {"sorvane", BodyPlan::Knight}};
   for (const auto& h : kHints)
     if (Has(lower, h.word)) return static_cast<int32_t>(h.plan);
   return -1;
@@ -107,6 +108,17 @@ bool IsOtherCreature(const std::string& lower) {
   for (const char* c : kCreatures)
     if (Has(lower, c)) return true;
   return false;
+}
+
+// The final boss's body sprites carry its name alone, then a facing or a pose ("sSorvane_Down",
+// "sSorvane_Destroyed"); its other sprites (its shield, its bag, its balls) are drawn by what
+// they are.
+bool FinalBossBody(const std::vector<std::string>& words) {
+  if (words.size() != 2 || Lower(words[0]) != "sorvane") return false;
+  Facing facing;
+  Pose pose;
+  const std::string last = Lower(words[1]);
+  return FacingWord(words[1], &facing) || PoseWord(words[1], &pose) || last == "downleft" || last == "downright";
 }
 
 // The creature family of a name, empty when it is not a creature: "species <Name>" for an enemy
@@ -123,6 +135,7 @@ std::string CreatureFamily(const std::vector<std::string>& words, const std::str
     return "species " + words[1];
   }
   if (words.size() >= 2 && Lower(words[0]) == "boss") return "boss " + words[1];
+  if (FinalBossBody(words)) return "boss " + words[0];
   if (IsOtherCreature(lower)) return "creature " + FamilyOf(words, 0);
   return "";
 }
@@ -419,13 +432,18 @@ PersonLook ArtRecipes::HeroLook(int32_t k) {
 }
 
 ArtRecipes::ArtRecipes(const std::vector<std::string>& spriteNames) {
-  std::set<std::string> creatures, people;
+  // The final boss's body is allotted its look after every other creature's, so that the looks
+  // the others had before it was drawn stay theirs.
+  std::set<std::string> creatures, people, late;
   std::map<std::string, int32_t> hints;
   for (const std::string& name : spriteNames) {
     const std::vector<std::string> words = NameWords(name);
     const std::string lower = Lower(name.size() > 1 ? name.substr(1) : name);
     const std::string c = CreatureFamily(words, lower);
-    if (!c.empty()) {
+    if (!c.empty() && FinalBossBody(words)) {
+      late.insert(c);
+      hints[c] = CreatureHint(Lower(c));
+    } else if (!c.empty()) {
       creatures.insert(c);
       if (!hints.count(c)) hints[c] = CreatureHint(Lower(c));
     } else if (IsPerson(lower)) {
@@ -436,7 +454,9 @@ ArtRecipes::ArtRecipes(const std::vector<std::string>& spriteNames) {
   // free on it, else the next plan; the looks taken so far are never given again.
   std::set<std::pair<int32_t, int32_t>> taken;
   const int32_t plans = static_cast<int32_t>(BodyPlan::Count);
-  for (const std::string& c : creatures) {
+  std::vector<std::string> order(creatures.begin(), creatures.end());
+  order.insert(order.end(), late.begin(), late.end());
+  for (const std::string& c : order) {
     const uint32_t h = HashText(c.c_str());
     const int32_t plan0 = hints[c] >= 0 ? hints[c] : static_cast<int32_t>(h % static_cast<uint32_t>(plans));
     const int32_t hue0 = static_cast<int32_t>((h >> 8) % kHues);
@@ -500,6 +520,9 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
     const auto it = creatures_.find(creature);
     r.kind = RecipeKind::Creature;
     r.family = creature;
+    // A diagonal facing shows the creature's side.
+    if (Has(lower, "downleft") || Has(lower, "upleft")) r.facing = Facing::Left;
+    if (Has(lower, "downright") || Has(lower, "upright")) r.facing = Facing::Right;
     r.shape = it != creatures_.end() ? it->second.first : 0;
     r.colour = it != creatures_.end() ? it->second.second : Rgb(200, 200, 200);
     return r;

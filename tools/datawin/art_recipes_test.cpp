@@ -42,6 +42,11 @@ TEST(ArtRecipes, NamesChooseTheFamilyFacingAndPoseTheirWordsSay) {
       {"sEnemy_Keese_Standing", RecipeKind::Creature, "species Keese", Facing::Down, Pose::Stand},
       {"sEnemy_Soldier_Walk_Left", RecipeKind::Creature, "species Soldier", Facing::Left, Pose::Walk},
       {"sBoss_Vorn_Attack_Left", RecipeKind::Creature, "boss Vorn", Facing::Left, Pose::Attack},
+      {"sSorvane_Down", RecipeKind::Creature, "boss Sorvane", Facing::Down, Pose::Stand},
+      {"sSorvane_DownLeft", RecipeKind::Creature, "boss Sorvane", Facing::Left, Pose::Stand},
+      {"sSorvane_Destroyed", RecipeKind::Creature, "boss Sorvane", Facing::Down, Pose::Die},
+      {"sSorvane_Bag", RecipeKind::Icon, "icon bag", Facing::Down, Pose::Stand},  // its things, not the boss
+      {"sEnding_Crystal", RecipeKind::Icon, "icon orb crystal", Facing::Down, Pose::Stand},
       {"sEnemy_Vezud_Bomb", RecipeKind::Icon, "icon bomb", Facing::Down, Pose::Stand},  // its shot, not the species
       {"sVillager_King_Down", RecipeKind::Person, "person Villager_King", Facing::Down, Pose::Stand},
       {"sZedazid_Hero_Death", RecipeKind::Person, "person Zedazid_Hero", Facing::Down, Pose::Die},
@@ -87,6 +92,24 @@ TEST(ArtRecipes, SpeciesAndPeopleAddedLaterGetLooksOfTheirOwn) {
     EXPECT_TRUE(looks.insert({silhouette, r.colour}).second) << n << " shares a look";
   }
   EXPECT_EQ(families.size(), 90u + 12u + 40u);
+}
+
+TEST(ArtRecipes, TheFinalBossGetsALookOfItsOwnAndLeavesTheOthersTheirs) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 90; ++i) names.push_back("sEnemy_Kind" + std::to_string(i) + "_Walk_Down");
+  for (int i = 0; i < 12; ++i) names.push_back("sBoss_Great" + std::to_string(i) + "_Left");
+  // Knights enough to take every colour of the knight's body, the final boss's too.
+  for (int i = 0; i < 12; ++i) names.push_back("sEnemy_Knight" + std::to_string(i) + "_Walk_Down");
+  const ArtRecipes without(names);
+  std::vector<std::string> with = names;
+  with.insert(with.begin(), {"sSorvane_Down", "sSorvane_Destroyed"});
+  const ArtRecipes recipes(with);
+  const SpriteRecipe boss = recipes.Choose("sSorvane_Down");
+  for (const std::string& n : names) {
+    const SpriteRecipe before = without.Choose(n), after = recipes.Choose(n);
+    EXPECT_TRUE(before.shape == after.shape && before.colour == after.colour) << n << " changed its look";
+    EXPECT_FALSE(after.shape == boss.shape && after.colour == boss.colour) << n << " looks like the final boss";
+  }
 }
 
 TEST(FigureArt, APersonShowsWhichWayHeFacesAndPosesDiffer) {
