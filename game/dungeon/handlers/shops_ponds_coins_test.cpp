@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,33 @@ TEST_F(ShopsPondsCoins, AShopOfVariousGoodsLaysACarpetOverClearedWaterAndIsCount
     if (c.w > 16 && c.h > 16) { EXPECT_EQ(Lower("Floor", 264, 264), T(16, 1)); }
     for (int32_t o : {278, 280}) CallScript("instance_destroy", {o});
   }
+}
+
+// A shop of various goods sets its goods in a row 42 pixels below its top (the shop's own
+// layout); the templates' shops of that kind are tall enough for the row to lie within the counter,
+// so the hero, who cannot walk into the counter, buys from in front of the goods, not among them.
+TEST_F(ShopsPondsCoins, EveryTemplateShopOfVariousGoodsHasItsRowOfGoodsWithinItsCounter) {
+  constexpr double kGoodsRow = 42;
+  std::ifstream in(std::string(BW_SOURCE_DIR) + "/tools/dungeondata/rooms.json");
+  const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::regex shop(R"re(\{"x": (\d+), "y": (\d+), "width": (\d+), "height": (\d+), "gid": 85(, "type": "(\w+)")?)re");
+  int seen = 0;
+  for (auto it = std::sregex_iterator(json.begin(), json.end(), shop); it != std::sregex_iterator(); ++it) {
+    const std::smatch& m = *it;
+    if (m[6].matched && m[6] != "Various") continue;
+    ++seen;
+    const double x = std::stod(m[1]), y = std::stod(m[2]), w = std::stod(m[3]), h = std::stod(m[4]);
+    RoomWithObjs(5, Obj(85, x, y, w, h, "", m[6].matched ? R"("type":"Various")" : ""));
+    ASSERT_EQ(RunPassReporting(), "") << m.str();
+    const std::vector<Value> counters = All(280);
+    ASSERT_EQ(counters.size(), 1u) << m.str();
+    const double top = Y(counters[0]), bottom = top + 8 * Var(counters[0], "image_yscale").Real();
+    const double row = Y(All(278).at(0)) + kGoodsRow;
+    EXPECT_GE(row, top) << m.str();
+    EXPECT_LT(row, bottom) << m.str() << ": the goods lie where the hero stands to buy them";
+    for (int32_t o : {278, 280}) CallScript("instance_destroy", {o});
+  }
+  EXPECT_GT(seen, 0) << "no shop of various goods among the templates";
 }
 
 TEST_F(ShopsPondsCoins, APondHasWaterInsideALevelRimABlockerForWalkersAndItsSign) {
