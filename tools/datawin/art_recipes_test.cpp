@@ -61,6 +61,7 @@ TEST(ArtRecipes, NamesChooseTheFamilyFacingAndPoseTheirWordsSay) {
       {"sFurniture_Bed", RecipeKind::Furniture, "furniture bed", Facing::Down, Pose::Stand},
       {"sFurniture_PotionCounter", RecipeKind::Furniture, "furniture potion counter", Facing::Down, Pose::Stand},
       {"sChessTable", RecipeKind::Furniture, "furniture chess table", Facing::Down, Pose::Stand},
+      {"sFurniture_ShopCounter", RecipeKind::Furniture, "furniture shop counter", Facing::Down, Pose::Stand},
   };
   for (const Case& c : cases) {
     const SpriteRecipe r = recipes.Choose(c.name);
