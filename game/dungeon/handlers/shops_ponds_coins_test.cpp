@@ -128,8 +128,9 @@ TEST_F(ShopsPondsCoins, EveryTemplateShopOfVariousGoodsHasItsRowOfGoodsOnItsCoun
   constexpr double kGoodsRow = 42;
   std::ifstream in(std::string(BW_SOURCE_DIR) + "/tools/dungeondata/rooms.json");
   const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const std::regex shop(R"re(\{"x": (\d+), "y": (\d+), "width": (\d+), "height": (\d+), "gid": 85(, "type": "(\w+)")?)re");
-  const std::regex piece(R"re(\{"x": (\d+), "y": (\d+), "width": (\d+), "height": (\d+), "gid": 209, "name": "Furniture_ShopCounter")re");
+  const std::string rect = R"re(\{"x": (\d+), "y": (\d+), "width": (\d+), "height": (\d+), "gid": )re";
+  const std::regex shop(rect + R"re(85(, "type": "(\w+)")?)re");
+  const std::regex piece(rect + R"re(209, "name": "Furniture_ShopCounter")re");
   int seen = 0;
   // Template by template: each begins with its class.
   for (size_t at = json.find("{\"class\""); at != std::string::npos;) {

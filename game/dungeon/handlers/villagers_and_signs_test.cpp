@@ -68,7 +68,10 @@ TEST_F(VillagersAndSigns, FurnitureLiesOnTheFloorLayerBeneathThePeopleWhateverTh
   const struct {
     std::vector<std::string> objs;
     int32_t piece, person;
-  } cases[] = {{{bed, lady}, 367, 235}, {{lady, bed}, 367, 235}, {{rug, elder}, 370, kElder}, {{elder, rug}, 370, kElder}};
+  } cases[] = {{{bed, lady}, 367, 235},
+               {{lady, bed}, 367, 235},
+               {{rug, elder}, 370, kElder},
+               {{elder, rug}, 370, kElder}};
   for (const auto& c : cases) {
     RoomWithObjs(5, c.objs[0] + "," + c.objs[1]);
     ASSERT_EQ(RunPassReporting(), "") << c.objs[0];
