@@ -247,6 +247,7 @@ TEST_F(WorldCensus, TheRoomPropsAndTheHousesFurnitureStandOnTheFloorsTheirTempla
       {"oFurniture_PotionCounter", "6", "the potion shop"},
       {"oFurniture_Seat", "6", "the elder's hall"},
       {"oFurniture_Rug", "6", "the elder's hall and the mirror lady's home"},
+      {"oFurniture_ShopCounter", "6", "the store, under its goods"},
   };
   std::map<std::string, std::set<std::string>> levels;  // object, the levels it stands on
   for (int seed = 1; seed <= kSeeds; ++seed)

@@ -536,6 +536,7 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
     r.shape = r.person.headgear;
     r.colour = r.person.tunic;
     if (Has(lower, "deadguy")) r.pose = Pose::Die;
+    if (Has(lower, "oldlady")) r.pose = Pose::Abed;  // the sick old woman never leaves her bed
     return r;
   }
   // Weapons held out toward a facing: a soldier's weapons and the rods in the hero's hand.

@@ -50,6 +50,7 @@ TEST(ArtRecipes, NamesChooseTheFamilyFacingAndPoseTheirWordsSay) {
       {"sEnemy_Vezud_Bomb", RecipeKind::Icon, "icon bomb", Facing::Down, Pose::Stand},  // its shot, not the species
       {"sVillager_King_Down", RecipeKind::Person, "person Villager_King", Facing::Down, Pose::Stand},
       {"sZedazid_Hero_Death", RecipeKind::Person, "person Zedazid_Hero", Facing::Down, Pose::Die},
+      {"sNPC_OldLady", RecipeKind::Person, "person NPC_OldLady", Facing::Down, Pose::Abed},
       {"sTMNT_Mic_Down", RecipeKind::Person, "person TMNT_Mic", Facing::Down, Pose::Stand},
       {"sItem_Potion", RecipeKind::Icon, "icon potion", Facing::Down, Pose::Stand},
       {"sItem_BagSlot", RecipeKind::Icon, "icon bag", Facing::Down, Pose::Stand},
@@ -65,6 +66,7 @@ TEST(ArtRecipes, NamesChooseTheFamilyFacingAndPoseTheirWordsSay) {
       {"sFurniture_Bed", RecipeKind::Furniture, "furniture bed", Facing::Down, Pose::Stand},
       {"sFurniture_PotionCounter", RecipeKind::Furniture, "furniture potion counter", Facing::Down, Pose::Stand},
       {"sChessTable", RecipeKind::Furniture, "furniture chess table", Facing::Down, Pose::Stand},
+      {"sFurniture_ShopCounter", RecipeKind::Furniture, "furniture shop counter", Facing::Down, Pose::Stand},
   };
   for (const Case& c : cases) {
     const SpriteRecipe r = recipes.Choose(c.name);
@@ -134,6 +136,20 @@ TEST(FigureArt, APersonShowsWhichWayHeFacesAndPosesDiffer) {
     EXPECT_NE(draw(Facing::Right, p, 1).pixels, stand) << int(p);
   // Lying dead, the figure is wider than it is tall: nothing is left in its top half.
   EXPECT_EQ(Silhouette(draw(Facing::Down, Pose::Die, 3)).substr(0, 16 * 10).find('1'), std::string::npos);
+  // Abed, she fills her box from the pillow down, her eyes shut, open, open and speaking; the
+  // fourth frame is the first all grey, laid over her as she turns grey.
+  std::vector<std::vector<uint32_t>> abed;
+  for (int s = 0; s < 4; ++s) abed.push_back(draw(Facing::Down, Pose::Abed, s).pixels);
+  const std::string lying = Silhouette(draw(Facing::Down, Pose::Abed, 0));
+  EXPECT_NE(lying.substr(0, 16).find('1'), std::string::npos) << "the pillow at the top";
+  EXPECT_NE(lying.substr(16 * 22, 16).find('1'), std::string::npos) << "the blanket to the foot";
+  EXPECT_EQ(std::set<std::vector<uint32_t>>(abed.begin(), abed.end()).size(), 4u);
+  EXPECT_EQ(Silhouette(draw(Facing::Down, Pose::Abed, 3)), Silhouette(draw(Facing::Down, Pose::Abed, 0)));
+  for (uint32_t px : abed[3])
+    if ((px >> 24) != 0)
+      EXPECT_TRUE(((px >> 16) & 255) == (px & 255) && ((px >> 8) & 255) == (px & 255)) << std::hex << px;
+  EXPECT_EQ(InkAt(draw(Facing::Down, Pose::Abed, 1), 0, 0, 16, 10),
+            InkAt(draw(Facing::Down, Pose::Abed, 0), 0, 0, 16, 10) + 2);
 }
 
 TEST(FigureArt, EveryBodyPlanHasASilhouetteOfItsOwn) {

@@ -117,6 +117,31 @@ void DrawPerson(CBitmap32& p, int32_t x, int32_t y, int32_t w, int32_t h, const 
     Put(p, x + w - 3, ly + lie / 2, kInk);
     return;
   }
+  if (pose == Pose::Abed) {
+    const int32_t headW = std::max(4, std::min(w - 4, 8)), hx = x + (w - headW) / 2, hy = y + 1;
+    Disc(p, x + 1, y, w - 2, headW - 1, kWhite);  // the pillow
+    Disc(p, hx, hy, headW, headW, look.skin);
+    Box(p, hx, hy, headW, 2, look.hair);
+    Put(p, hx, hy + 2, look.hair), Put(p, hx + headW - 1, hy + 2, look.hair);
+    const int32_t eyes = hy + headW / 2;
+    const bool open = step % 4 == 1 || step % 4 == 2;
+    for (const int32_t ex : {hx + headW / 2 - 2, hx + headW / 2 + 1})
+      if (open) Put(p, ex, eyes, kInk);
+      else Put(p, ex, eyes, Mix(look.skin, kInk, 140));
+    if (step % 4 == 2) Put(p, hx + headW / 2, eyes + 2, Mix(look.skin, kInk, 200));  // speaking
+    // The blanket up to her chin, the shape of her body under it.
+    const int32_t by = hy + headW - 1;
+    Box(p, x + 1, by, w - 2, y + h - 1 - by, look.tunic);
+    Box(p, x + 1, by, w - 2, 2, Mix(look.tunic, kWhite, 110));  // the turned-down sheet
+    Box(p, x + w / 2 - 2, by + 3, 4, std::max(1, y + h - by - 6), Mix(look.tunic, kWhite, 40));
+    if (step % 4 == 3)
+      for (uint32_t& px : p.pixels)
+        if ((px >> 24) != 0) {
+          const uint32_t grey = (((px >> 16) & 255) + ((px >> 8) & 255) + (px & 255)) / 3;
+          px = Rgb(grey, grey, grey);
+        }
+    return;
+  }
   const bool hurt = pose == Pose::Hurt;
   const int32_t headH = std::max(3, h * 10 / 24), bodyH = std::max(2, h * 7 / 24);
   const int32_t legH = std::max(1, h - headH - bodyH - 1);

@@ -1,7 +1,7 @@
 #pragma once
 // Figures drawn for characters and creatures: a person (the hero, villagers, soldiers) with a
 // head, a body and legs, or a creature of one of a set of body plans, facing down, up, left or
-// right, in a pose (standing, walking, attacking, holding up, hurt, dying). Every figure stands on
+// right, in a pose (standing, walking, attacking, holding up, hurt, dying, lying abed). Every figure stands on
 // the bottom of its box and fills its width, so a sprite's origin and size keep their meaning.
 
 #include <cstdint>
@@ -11,7 +11,9 @@
 namespace bw::datawin::art {
 
 enum class Facing : uint8_t { Down, Up, Left, Right };
-enum class Pose : uint8_t { Stand, Walk, Attack, Hold, Hurt, Die };
+// Abed: lying on her back under a blanket, seen from above, her head on the pillow at the top of
+// the box; the frames are her eyes shut, open, open and speaking, and the first again all grey.
+enum class Pose : uint8_t { Stand, Walk, Attack, Hold, Hurt, Die, Abed };
 
 struct PersonLook {
   uint32_t skin, hair, tunic, legs, trim;

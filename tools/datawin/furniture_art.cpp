@@ -22,6 +22,7 @@ constexpr FurnitureNameRow kFurnitureNames[] = {
     {"furniture_table", Furniture::Table},         {"furniture_bed", Furniture::Bed},
     {"furniture_potioncounter", Furniture::PotionCounter}, {"furniture_seat", Furniture::Seat},
     {"furniture_rug", Furniture::Rug},             {"chesstable", Furniture::ChessTable},
+    {"furniture_shopcounter", Furniture::ShopCounter},
 };
 
 // A counter: a light top, a front of dark planks; `top` rows of top.
@@ -45,7 +46,7 @@ void PotionBottle(CBitmap32& p, int32_t x, int32_t y, uint32_t colour) {
 
 const char* FurnitureName(Furniture piece) {
   static const char* const kText[] = {"bookshelf", "bar counter", "table", "bed", "potion counter",
-                                      "seat",      "rug",         "chess table"};
+                                      "seat",      "rug",         "chess table", "shop counter"};
   return static_cast<size_t>(piece) < std::size(kText) ? kText[static_cast<size_t>(piece)] : "?";
 }
 
@@ -129,6 +130,10 @@ void DrawFurniture(CBitmap32& p, Furniture piece) {
           Box(p, x, y, 2, 2, ((x + y) / 2) % 2 ? Rgb(235, 225, 200) : Rgb(60, 45, 35));
       Box(p, 0, h - 3, w, 3, kFurnitureWoodDark);
       Edge(p, 0, 0, w, h, kInk);
+      break;
+    case Furniture::ShopCounter:
+      // A wide top for the goods to stand on above a front of planks.
+      FurnitureCounter(p, h / 2);
       break;
     case Furniture::Count:
       break;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -115,6 +118,53 @@ TEST_F(ShopsPondsCoins, AShopOfVariousGoodsLaysACarpetOverClearedWaterAndIsCount
     if (c.w > 16 && c.h > 16) { EXPECT_EQ(Lower("Floor", 264, 264), T(16, 1)); }
     for (int32_t o : {278, 280}) CallScript("instance_destroy", {o});
   }
+}
+
+// A shop of various goods sets its goods in a row 42 pixels below its top (the shop's own
+// layout); the templates' shops of that kind are tall enough for the row to lie within the counter,
+// so the hero, who cannot walk into the counter, buys from in front of the goods, not among them;
+// and the counter is seen: the pieces of the shop's counter furniture, under the row, span it.
+TEST_F(ShopsPondsCoins, EveryTemplateShopOfVariousGoodsHasItsRowOfGoodsOnItsCounter) {
+  constexpr double kGoodsRow = 42;
+  std::ifstream in(std::string(BW_SOURCE_DIR) + "/tools/dungeondata/rooms.json");
+  const std::string json((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string rect = R"re(\{"x": (\d+), "y": (\d+), "width": (\d+), "height": (\d+), "gid": )re";
+  const std::regex shop(rect + R"re(85(, "type": "(\w+)")?)re");
+  const std::regex piece(rect + R"re(209, "name": "Furniture_ShopCounter")re");
+  int seen = 0;
+  // Template by template: each begins with its class.
+  for (size_t at = json.find("{\"class\""); at != std::string::npos;) {
+    const size_t next = json.find("{\"class\"", at + 1);
+    const std::string room = json.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    at = next;
+    for (auto it = std::sregex_iterator(room.begin(), room.end(), shop); it != std::sregex_iterator(); ++it) {
+      const std::smatch& m = *it;
+      if (m[6].matched && m[6] != "Various") continue;
+      ++seen;
+      const double x = std::stod(m[1]), y = std::stod(m[2]), w = std::stod(m[3]), h = std::stod(m[4]);
+      RoomWithObjs(5, Obj(85, x, y, w, h, "", m[6].matched ? R"("type":"Various")" : ""));
+      ASSERT_EQ(RunPassReporting(), "") << m.str();
+      const std::vector<Value> counters = All(280);
+      ASSERT_EQ(counters.size(), 1u) << m.str();
+      const double top = Y(counters[0]), bottom = top + 8 * Var(counters[0], "image_yscale").Real();
+      const double row = Y(All(278).at(0)) + kGoodsRow;
+      EXPECT_GE(row, top) << m.str();
+      EXPECT_LT(row, bottom) << m.str() << ": the goods lie where the hero stands to buy them";
+      for (int32_t o : {278, 280}) CallScript("instance_destroy", {o});
+      // The counter's pieces: under the row (their tops above it, their fronts below it), side by
+      // side from one end of the counter to the other.
+      double reach = x + 8;
+      for (auto p = std::sregex_iterator(room.begin(), room.end(), piece); p != std::sregex_iterator(); ++p) {
+        const double px = std::stod((*p)[1]), py = std::stod((*p)[2]), pw = std::stod((*p)[3]), ph = std::stod((*p)[4]);
+        EXPECT_LT(py, y + kGoodsRow) << p->str();
+        EXPECT_GT(py + ph, y + kGoodsRow) << p->str();
+        EXPECT_LE(py + ph, y + h - 8) << p->str() << ": within the counter, clear of where the hero stands";
+        if (px == reach) reach += pw;
+      }
+      EXPECT_EQ(reach, x + w - 8) << m.str() << ": the counter's pieces span it";
+    }
+  }
+  EXPECT_GT(seen, 0) << "no shop of various goods among the templates";
 }
 
 TEST_F(ShopsPondsCoins, APondHasWaterInsideALevelRimABlockerForWalkersAndItsSign) {

@@ -2,6 +2,8 @@
 // shop, or a villager whose object the template names, with its lines of dialogue and answers;
 // and a sign whose text comes from a property.
 
+#include <string_view>
+
 #include "game/core/routine.h"
 #include "game/dungeon/template_object_values.h"
 
@@ -35,8 +37,12 @@ constexpr int32_t kShopKeeper = 279;
 // (room, pass): gid 209
 BW_SCRIPT(ForcedObj_Character) {
   const ObjectValues o(*this, Arg(0), Arg(1));
-  const Value layer = o.Layer("Objs_");
   const bool named = o.ObjName.Text() != nullptr;
+  // A piece of furniture is part of the floor that the room's people stand, sit and lie on: on the
+  // floor objects' layer it is drawn beneath all of them, whatever order the template lists them
+  // in (the old lady lies in her bed, the elder stands on his rug).
+  const bool furniture = named && std::string_view(o.ObjName.Text()).rfind("Furniture_", 0) == 0;
+  const Value layer = o.Layer(furniture ? "ObjsFloor_" : "Objs_");
   if (o.ObjType == Value("OldLady")) {
     o.Create(o.PosX + 8, o.PosY + 3, layer, kOldLady);
   } else if (o.ObjType == Value("ShopKeeper")) {

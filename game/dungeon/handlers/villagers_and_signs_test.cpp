@@ -57,6 +57,33 @@ TEST_F(VillagersAndSigns, TheTypeChoosesTheOldLadyOrTheVillagerNamedByTheObjectE
   }
 }
 
+// The old lady lies in her bed and the elder stands on his rug: a piece of furniture goes on the
+// floor objects' layer, which the room draws before the people's, whichever the template lists
+// first (on one layer the later instance is drawn first, and the bed would cover her).
+TEST_F(VillagersAndSigns, FurnitureLiesOnTheFloorLayerBeneathThePeopleWhateverTheOrder) {
+  const std::string bed = Obj(209, 40, 24, 24, 40, "", R"("name":"Furniture_Bed")");
+  const std::string lady = Obj(209, 40, 32, 16, 24, "", R"("type":"OldLady","name":"NPC_OldLady")");
+  const std::string rug = Obj(209, 40, 24, 48, 64, "", R"("name":"Furniture_Rug")");
+  const std::string elder = Obj(209, 48, 40, 16, 16, "", R"("name":"Villager_Elder")");
+  const struct {
+    std::vector<std::string> objs;
+    int32_t piece, person;
+  } cases[] = {{{bed, lady}, 367, 235},
+               {{lady, bed}, 367, 235},
+               {{rug, elder}, 370, kElder},
+               {{elder, rug}, 370, kElder}};
+  for (const auto& c : cases) {
+    RoomWithObjs(5, c.objs[0] + "," + c.objs[1]);
+    ASSERT_EQ(RunPassReporting(), "") << c.objs[0];
+    ASSERT_EQ(Count(c.piece), 1);
+    ASSERT_EQ(Count(c.person), 1);
+    const Value piece = All(c.piece)[0], person = All(c.person)[0];
+    EXPECT_EQ(LayerOf(piece), "ObjsFloor_Lower") << c.objs[0];
+    EXPECT_EQ(LayerOf(person), "Objs_Lower") << c.objs[0];
+    for (int32_t o : {c.piece, c.person}) CallScript("instance_destroy", {o});
+  }
+}
+
 TEST_F(VillagersAndSigns, AVillagerTakesItsNameItsLinesSplitAtLineFeedsAndItsWall) {
   const struct {
     std::string props;
