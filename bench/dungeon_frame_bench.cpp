@@ -7,7 +7,8 @@
 // The recordings are made once by the walk (tests/support/game_walk.h) on a fixed seed and kept in
 // the build folder (bench_dungeon/); the game then plays them with "-playback" and the same seed,
 // drawing every frame. With SDL_VIDEODRIVER=x11 and DISPLAY set both sides draw in real windows.
-// Arg 0: level 0; arg 2: the lit room of level 2.
+// Arg 0: level 0; arg 2: the lit room of level 2; arg 3: a dark room of level 2, one drawn with
+// the lighting whose table holds at most one light (the hero's lamp and the darkness do the rest).
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,7 @@ using recorded_play::Second;
 constexpr uint32_t kSeed = 7;
 constexpr int kIdleSteps = 900;  // frames stood still at the end of a recording
 constexpr int kDungeonRoom = 3;
+constexpr int kDarkRoom = 3;  // the argument that stands in a dark room of level 2
 
 struct Recording {
   std::string file;
@@ -57,9 +59,10 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
   test::UnpacedRun unpaced;
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
-  const std::string lighting = "global.Level.Rooms[*].Lighting";
+  const std::string lighting = "global.Level.Rooms[*].Lighting", lastLight = "global.Level.Rooms[*].Lights_LastIndex";
   test::PlaythroughOptions options = Walk::Options(kSeed);
   options.items.push_back(lighting);
+  options.items.push_back(lastLight);
   options.keepInput = r.file + ".part";
   Walk w(home.Path() / "walk.log", options);
   if (!w.Driver().Running()) return *error = w.Driver().Error(), false;
@@ -74,14 +77,19 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
     stages.push_back({"level 0 to the castle and in", [&] { return PlayLevel0(w); }});
     stages.push_back({"level 1's first room fought", [&] { return PlayLevel1Fight(w); }});
     stages.push_back({"the stairs to level 2", [&] { return PlayStairs(w, 2, kFightOnTheWay); }});
-    const auto lit = [&](const GameState& s) {
+    // The current room's entry of a per-room item ("" outside the rooms).
+    const auto here = [](const GameState& s, const std::string& item) {
       std::vector<std::string> rooms;
-      std::stringstream all(s.Text(lighting));
+      std::stringstream all(s.Text(item));
       for (std::string one; std::getline(all, one, '/');) rooms.push_back(one);
-      const double here = s.Number("global.CurrentRoomIndex");
-      return OnLevel(s, 2) && here >= 0 && here < double(rooms.size()) && rooms[size_t(here)] == "1";
+      const double i = s.Number("global.CurrentRoomIndex");
+      return i >= 0 && i < double(rooms.size()) ? rooms[size_t(i)] : std::string();
     };
-    stages.push_back({"a lit room of level 2", [&] {
+    const auto lit = [&](const GameState& s) {
+      if (!OnLevel(s, 2) || here(s, lighting) != "1") return false;
+      return level != kDarkRoom || std::atof(here(s, lastLight).c_str()) <= 0;
+    };
+    stages.push_back({level == kDarkRoom ? "a dark room of level 2" : "a lit room of level 2", [&] {
                         const bool ok = PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State());
                         from = w.State().step + 60;
                         return ok;
@@ -165,5 +173,5 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
   state.counters["frame_over_floor"] = median / floor;
 }
 BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-// Level 2's recording plays the way down from the title first: one round.
-BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Level 2's recordings play the way down from the title first: one round.
+BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(2)->Arg(bw::dungeon_frame_bench::kDarkRoom)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
