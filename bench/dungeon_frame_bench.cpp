@@ -8,7 +8,8 @@
 // the build folder (bench_dungeon/); the game then plays them with "-playback" and the same seed,
 // drawing every frame. With SDL_VIDEODRIVER=x11 and DISPLAY set both sides draw in real windows.
 // Arg 0: level 0; arg 2: the lit room of level 2; arg 3: a dark room of level 2, one drawn with
-// the lighting whose table holds at most one light (the hero's lamp and the darkness do the rest).
+// the lighting in which at most one of its lights shines (the hero's lamp and the darkness do the
+// rest).
 
 #include <benchmark/benchmark.h>
 
@@ -59,10 +60,10 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
   test::UnpacedRun unpaced;
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
-  const std::string lighting = "global.Level.Rooms[*].Lighting", lastLight = "global.Level.Rooms[*].Lights_LastIndex";
+  const std::string lighting = "global.Level.Rooms[*].Lighting", colours = "global.Level.Rooms[*].Lights_RGB[*]";
   test::PlaythroughOptions options = Walk::Options(kSeed);
   options.items.push_back(lighting);
-  options.items.push_back(lastLight);
+  options.items.push_back(colours);
   options.keepInput = r.file + ".part";
   Walk w(home.Path() / "walk.log", options);
   if (!w.Driver().Running()) return *error = w.Driver().Error(), false;
@@ -85,9 +86,19 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
       const double i = s.Number("global.CurrentRoomIndex");
       return i >= 0 && i < double(rooms.size()) ? rooms[size_t(i)] : std::string();
     };
+    // The lights of the current room that shine: its table's entries of a colour other than 0.
+    const auto shining = [&](const GameState& s) {
+      std::vector<double> rgb;
+      std::stringstream all(s.Text(colours));
+      for (std::string one; std::getline(all, one, '/');) rgb.push_back(std::atof(one.c_str()));
+      const size_t first = size_t(std::max(0.0, s.Number("global.CurrentRoomIndex"))) * 144;
+      int on = 0;
+      for (size_t i = first; i + 2 < rgb.size() && i < first + 144; i += 3) on += rgb[i] + rgb[i + 1] + rgb[i + 2] > 0;
+      return on;
+    };
     const auto lit = [&](const GameState& s) {
       if (!OnLevel(s, 2) || here(s, lighting) != "1") return false;
-      return level != kDarkRoom || std::atof(here(s, lastLight).c_str()) <= 0;
+      return level != kDarkRoom || shining(s) <= 1;
     };
     stages.push_back({level == kDarkRoom ? "a dark room of level 2" : "a lit room of level 2", [&] {
                         const bool ok = PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State());
