@@ -7,9 +7,9 @@
 // The recordings are made once by the walk (tests/support/game_walk.h) on a fixed seed and kept in
 // the build folder (bench_dungeon/); the game then plays them with "-playback" and the same seed,
 // drawing every frame. With SDL_VIDEODRIVER=x11 and DISPLAY set both sides draw in real windows.
-// Arg 0: level 0; arg 2: the lit room of level 2; arg 3: a dark room of level 2, one drawn with
-// the lighting in which at most one of its lights shines (the hero's lamp and the darkness do the
-// rest).
+// Arg 0: level 0; arg 2: the lit room of level 2; arg 3: a dark room of level 2, the one drawn
+// with the lighting in which the fewest of its lights shine (the hero's lamp and the darkness do
+// the rest).
 
 #include <benchmark/benchmark.h>
 
@@ -78,33 +78,42 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
     stages.push_back({"level 0 to the castle and in", [&] { return PlayLevel0(w); }});
     stages.push_back({"level 1's first room fought", [&] { return PlayLevel1Fight(w); }});
     stages.push_back({"the stairs to level 2", [&] { return PlayStairs(w, 2, kFightOnTheWay); }});
-    // The current room's entry of a per-room item ("" outside the rooms).
-    const auto here = [](const GameState& s, const std::string& item) {
+    // Each room's entry of a per-room item.
+    const auto perRoom = [](const GameState& s, const std::string& item) {
       std::vector<std::string> rooms;
       std::stringstream all(s.Text(item));
       for (std::string one; std::getline(all, one, '/');) rooms.push_back(one);
-      const double i = s.Number("global.CurrentRoomIndex");
-      return i >= 0 && i < double(rooms.size()) ? rooms[size_t(i)] : std::string();
-    };
-    // The lights of the current room that shine: its table's entries of a colour other than 0.
-    const auto shining = [&](const GameState& s) {
-      std::vector<double> rgb;
-      std::stringstream all(s.Text(colours));
-      for (std::string one; std::getline(all, one, '/');) rgb.push_back(std::atof(one.c_str()));
-      const size_t first = size_t(std::max(0.0, s.Number("global.CurrentRoomIndex"))) * 144;
-      int on = 0;
-      for (size_t i = first; i + 2 < rgb.size() && i < first + 144; i += 3) on += rgb[i] + rgb[i + 1] + rgb[i + 2] > 0;
-      return on;
+      return rooms;
     };
     const auto lit = [&](const GameState& s) {
-      if (!OnLevel(s, 2) || here(s, lighting) != "1") return false;
-      return level != kDarkRoom || shining(s) <= 1;
+      const std::vector<std::string> rooms = perRoom(s, lighting);
+      const double here = s.Number("global.CurrentRoomIndex");
+      return OnLevel(s, 2) && here >= 0 && here < double(rooms.size()) && rooms[size_t(here)] == "1";
     };
-    stages.push_back({level == kDarkRoom ? "a dark room of level 2" : "a lit room of level 2", [&] {
-                        const bool ok = PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State());
-                        from = w.State().step + 60;
-                        return ok;
-                      }});
+    if (level != kDarkRoom) {
+      stages.push_back({"a lit room of level 2", [&] {
+                          const bool ok = PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State());
+                          from = w.State().step + 60;
+                          return ok;
+                        }});
+    } else {
+      // The room drawn with the lighting in which the fewest of its lights shine (entries of a
+      // colour other than 0 in its table of 144 values), walked to through the level.
+      stages.push_back({"a dark room of level 2", [&] {
+                          const std::vector<std::string> rooms = perRoom(w.State(), lighting);
+                          const std::vector<std::string> rgb = perRoom(w.State(), colours);
+                          int darkest = -1, fewest = 49;
+                          for (size_t room = 0; room < rooms.size(); ++room) {
+                            int on = 0;
+                            for (size_t i = room * 144; i + 2 < rgb.size() && i < room * 144 + 144; i += 3)
+                              on += std::atof(rgb[i].c_str()) + std::atof(rgb[i + 1].c_str()) + std::atof(rgb[i + 2].c_str()) > 0;
+                            if (rooms[room] == "1" && on < fewest) darkest = int(room), fewest = on;
+                          }
+                          const bool ok = darkest >= 0 && WalkToRoom(w, darkest) && lit(w.State());
+                          from = w.State().step + 60;
+                          return ok;
+                        }});
+    }
   }
   // The keys let go before the recording's standing still begins.
   stages.push_back({"standing still", [&] {
