@@ -98,18 +98,21 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
                         }});
     } else {
       // The room drawn with the lighting in which the fewest of its lights shine (entries of a
-      // colour other than 0 in its table of 144 values), walked to through the level.
+      // colour other than 0 in its table of 144 values) that the hero can walk to through the level.
       stages.push_back({"a dark room of level 2", [&] {
                           const std::vector<std::string> rooms = perRoom(w.State(), lighting);
                           const std::vector<std::string> rgb = perRoom(w.State(), colours);
-                          int darkest = -1, fewest = 49;
+                          std::vector<std::pair<int, int>> dark;  // (lights shining, room)
                           for (size_t room = 0; room < rooms.size(); ++room) {
                             int on = 0;
                             for (size_t i = room * 144; i + 2 < rgb.size() && i < room * 144 + 144; i += 3)
                               on += std::atof(rgb[i].c_str()) + std::atof(rgb[i + 1].c_str()) + std::atof(rgb[i + 2].c_str()) > 0;
-                            if (rooms[room] == "1" && on < fewest) darkest = int(room), fewest = on;
+                            if (rooms[room] == "1") dark.push_back({on, int(room)});
                           }
-                          const bool ok = darkest >= 0 && WalkToRoom(w, darkest) && lit(w.State());
+                          std::sort(dark.begin(), dark.end());
+                          bool ok = false;
+                          for (size_t k = 0; k < dark.size() && !ok && OnLevel(w.State(), 2); ++k)
+                            ok = WalkToRoom(w, dark[k].second) && lit(w.State());
                           from = w.State().step + 60;
                           return ok;
                         }});
