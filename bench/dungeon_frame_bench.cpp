@@ -1,8 +1,9 @@
 // The dungeon's frame on the shipped program against the device's floor, in the same run: the
 // game played by recorded keys (a new user, New Game, level 0 walked to the castle; or on to the
 // first lit room of level 2 and stood in it), its frames' work read from its frame figures, beside
-// the time of one frame that only lays one full-window textured quad over a 1600 x 900 window.
-// The rounds alternate the two. The ratio is the game's frame over the floor's.
+// the time of one frame that only lays one full-window textured quad over a 1600 x 900 window, ours
+// and LOVE's (bench/love/quad). The rounds alternate them. The ratios are the game's frame over each
+// floor's.
 //
 // The recordings are made once by the walk (tests/support/game_walk.h) on a fixed seed and kept in
 // the build folder (bench_dungeon/); the game then plays them with "-playback" and the same seed,
@@ -156,6 +157,14 @@ std::vector<Second> PlayRecording(const Recording& r, std::string* error) {
   return kept;
 }
 
+// LOVE's floor beside ours: its kit (bench/love/quad) laying one 1600 x 900 canvas over its
+// window, on the video driver this run draws with; -1 when it cannot run.
+double LoveFloorMs() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string settings = std::string("SDL_VIDEODRIVER=") + (driver != nullptr ? driver : "offscreen") + " FRAMES=120";
+  return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_QUAD", "quad"), settings, "love quad: %d pixels, %lf ms/frame");
+}
+
 // The floor: a frame that lays one 1600 x 900 surface over the whole window.
 double FloorMs() {
   constexpr int32_t kWidth = 1600, kHeight = 900;
@@ -178,8 +187,10 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
   d::Recording recording;
   std::string error;
   if (!d::Recorded(level, &recording, &error)) return state.SkipWithError(error.c_str());
-  std::vector<double> medians, p99s, floors;
+  std::vector<double> medians, p99s, floors, loveFloors;
   for (auto _ : state) {
+    const double loveFloor = d::LoveFloorMs();
+    if (loveFloor > 0) loveFloors.push_back(loveFloor);
     const double floor = d::FloorMs();
     const std::vector<d::Second> seconds = d::PlayRecording(recording, &error);
     if (seconds.empty() || floor <= 0) return state.SkipWithError(floor <= 0 ? "no device for the floor" : error.c_str());
@@ -194,6 +205,11 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
   state.counters["frame_p99_ms"] = bw::bench_process::Median(p99s);
   state.counters["floor_quad_ms"] = floor;
   state.counters["frame_over_floor"] = median / floor;
+  if (!loveFloors.empty()) {
+    const double loveFloor = bw::bench_process::Median(loveFloors);
+    state.counters["love_quad_ms"] = loveFloor;
+    state.counters["frame_over_love_quad"] = median / loveFloor;
+  }
 }
 BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Level 2's recordings play the way down from the title first: one round.
