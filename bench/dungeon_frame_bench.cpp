@@ -1,13 +1,16 @@
 // The dungeon's frame on the shipped program against the device's floor, in the same run: the
 // game played by recorded keys (a new user, New Game, level 0 walked to the castle; or on to the
 // first lit room of level 2 and stood in it), its frames' work read from its frame figures, beside
-// the time of one frame that only lays one full-window textured quad over a 1600 x 900 window.
-// The rounds alternate the two. The ratio is the game's frame over the floor's.
+// the time of one frame that only lays one full-window textured quad over a 1600 x 900 window, ours
+// and LOVE's (bench/love/quad). The rounds alternate them. The ratios are the game's frame over each
+// floor's.
 //
 // The recordings are made once by the walk (tests/support/game_walk.h) on a fixed seed and kept in
 // the build folder (bench_dungeon/); the game then plays them with "-playback" and the same seed,
 // drawing every frame. With SDL_VIDEODRIVER=x11 and DISPLAY set both sides draw in real windows.
-// Arg 0: level 0; arg 2: the lit room of level 2.
+// Arg 0: level 0; arg 2: the lit room of level 2; arg 3: a dark room of level 2, the one drawn
+// with the lighting in which the fewest of its lights shine (the hero's lamp and the darkness do
+// the rest).
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +43,7 @@ using recorded_play::Second;
 constexpr uint32_t kSeed = 7;
 constexpr int kIdleSteps = 900;  // frames stood still at the end of a recording
 constexpr int kDungeonRoom = 3;
+constexpr int kDarkRoom = 3;  // the argument that stands in a dark room of level 2
 
 struct Recording {
   std::string file;
@@ -57,9 +61,10 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
   test::UnpacedRun unpaced;
   test::TemporarySaveHome home;
   WriteOptions(home.Path() / "Brasswick");
-  const std::string lighting = "global.Level.Rooms[*].Lighting";
+  const std::string lighting = "global.Level.Rooms[*].Lighting", colours = "global.Level.Rooms[*].Lights_RGB[*]";
   test::PlaythroughOptions options = Walk::Options(kSeed);
   options.items.push_back(lighting);
+  options.items.push_back(colours);
   options.keepInput = r.file + ".part";
   Walk w(home.Path() / "walk.log", options);
   if (!w.Driver().Running()) return *error = w.Driver().Error(), false;
@@ -74,18 +79,45 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
     stages.push_back({"level 0 to the castle and in", [&] { return PlayLevel0(w); }});
     stages.push_back({"level 1's first room fought", [&] { return PlayLevel1Fight(w); }});
     stages.push_back({"the stairs to level 2", [&] { return PlayStairs(w, 2, kFightOnTheWay); }});
-    const auto lit = [&](const GameState& s) {
+    // Each room's entry of a per-room item.
+    const auto perRoom = [](const GameState& s, const std::string& item) {
       std::vector<std::string> rooms;
-      std::stringstream all(s.Text(lighting));
+      std::stringstream all(s.Text(item));
       for (std::string one; std::getline(all, one, '/');) rooms.push_back(one);
+      return rooms;
+    };
+    const auto lit = [&](const GameState& s) {
+      const std::vector<std::string> rooms = perRoom(s, lighting);
       const double here = s.Number("global.CurrentRoomIndex");
       return OnLevel(s, 2) && here >= 0 && here < double(rooms.size()) && rooms[size_t(here)] == "1";
     };
-    stages.push_back({"a lit room of level 2", [&] {
-                        const bool ok = PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State());
-                        from = w.State().step + 60;
-                        return ok;
-                      }});
+    if (level != kDarkRoom) {
+      stages.push_back({"a lit room of level 2", [&] {
+                          const bool ok = PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State());
+                          from = w.State().step + 60;
+                          return ok;
+                        }});
+    } else {
+      // The room drawn with the lighting in which the fewest of its lights shine (entries of a
+      // colour other than 0 in its table of 144 values) that the hero can walk to through the level.
+      stages.push_back({"a dark room of level 2", [&] {
+                          const std::vector<std::string> rooms = perRoom(w.State(), lighting);
+                          const std::vector<std::string> rgb = perRoom(w.State(), colours);
+                          std::vector<std::pair<int, int>> dark;  // (lights shining, room)
+                          for (size_t room = 0; room < rooms.size(); ++room) {
+                            int on = 0;
+                            for (size_t i = room * 144; i + 2 < rgb.size() && i < room * 144 + 144; i += 3)
+                              on += std::atof(rgb[i].c_str()) + std::atof(rgb[i + 1].c_str()) + std::atof(rgb[i + 2].c_str()) > 0;
+                            if (rooms[room] == "1") dark.push_back({on, int(room)});
+                          }
+                          std::sort(dark.begin(), dark.end());
+                          bool ok = false;
+                          for (size_t k = 0; k < dark.size() && !ok && OnLevel(w.State(), 2); ++k)
+                            ok = WalkToRoom(w, dark[k].second) && lit(w.State());
+                          from = w.State().step + 60;
+                          return ok;
+                        }});
+    }
   }
   // The keys let go before the recording's standing still begins.
   stages.push_back({"standing still", [&] {
@@ -125,6 +157,14 @@ std::vector<Second> PlayRecording(const Recording& r, std::string* error) {
   return kept;
 }
 
+// LOVE's floor beside ours: its kit (bench/love/quad) laying one 1600 x 900 canvas over its
+// window, on the video driver this run draws with; -1 when it cannot run.
+double LoveFloorMs() {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const std::string settings = std::string("SDL_VIDEODRIVER=") + (driver != nullptr ? driver : "offscreen") + " FRAMES=120";
+  return love_peer::KitFrameMs(love_peer::KitDir("BW_LOVE_QUAD", "quad"), settings, "love quad: %d pixels, %lf ms/frame");
+}
+
 // The floor: a frame that lays one 1600 x 900 surface over the whole window.
 double FloorMs() {
   constexpr int32_t kWidth = 1600, kHeight = 900;
@@ -147,8 +187,10 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
   d::Recording recording;
   std::string error;
   if (!d::Recorded(level, &recording, &error)) return state.SkipWithError(error.c_str());
-  std::vector<double> medians, p99s, floors;
+  std::vector<double> medians, p99s, floors, loveFloors;
   for (auto _ : state) {
+    const double loveFloor = d::LoveFloorMs();
+    if (loveFloor > 0) loveFloors.push_back(loveFloor);
     const double floor = d::FloorMs();
     const std::vector<d::Second> seconds = d::PlayRecording(recording, &error);
     if (seconds.empty() || floor <= 0) return state.SkipWithError(floor <= 0 ? "no device for the floor" : error.c_str());
@@ -163,7 +205,12 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
   state.counters["frame_p99_ms"] = bw::bench_process::Median(p99s);
   state.counters["floor_quad_ms"] = floor;
   state.counters["frame_over_floor"] = median / floor;
+  if (!loveFloors.empty()) {
+    const double loveFloor = bw::bench_process::Median(loveFloors);
+    state.counters["love_quad_ms"] = loveFloor;
+    state.counters["frame_over_love_quad"] = median / loveFloor;
+  }
 }
 BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-// Level 2's recording plays the way down from the title first: one round.
-BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Level 2's recordings play the way down from the title first: one round.
+BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(2)->Arg(bw::dungeon_frame_bench::kDarkRoom)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -86,12 +86,15 @@ class GameShaders : public ::testing::Test {
   static void SetI(Shader s, const char* name, std::vector<double> v) {
     Graphics::Shader_SetUniformI(Uniform(s, name), static_cast<int32_t>(v.size()), v.data());
   }
-  // A light table of 48 entries with light 0 set and the rest dark, as the scripts upload it.
-  static void SetLights(const char* pos, const char* rgb, std::vector<float> p, std::vector<float> c) {
+  // A light table of 48 entries with the lights given set and the rest dark, as the scripts
+  // upload it, and the slots in use of both rooms (room 0's first).
+  static void SetLights(const char* pos, const char* rgb, std::vector<float> p, std::vector<float> c,
+                        std::vector<double> inUse = {48, 48}) {
     p.resize(144, 0.0f);
     c.resize(144, 0.0f);
     Graphics::Shader_SetUniformFArray(Uniform(kPixelRender, pos), 144, p.data());
     Graphics::Shader_SetUniformFArray(Uniform(kPixelRender, rgb), 144, c.data());
+    SetI(kPixelRender, "Lighting_LightCount", inUse);
   }
   static GPUTexture* Texture(std::vector<uint32_t> texels, int32_t w, int32_t h) {
     return Graphics::CreateTextureFromPixels(texels.data(), static_cast<int32_t>(texels.size() * 4), w, h, nullptr, 6);
@@ -142,8 +145,8 @@ TEST_F(GameShaders, EachProgramCompilesWithEveryUniformTheScriptsSet) {
       {kPixelRender,
        {"Lighting_Status", "Lighting_RoomStatus", "Lighting_RoomBoundary0", "Lighting_RoomBoundary1",
         "Lighting_RoomRGB0", "Lighting_RoomRGB1", "Lighting_LightArray_Pos0", "Lighting_LightArray_Pos1",
-        "Lighting_LightArray_RGB0", "Lighting_LightArray_RGB1", "Lighting_Tavin_Pos", "Lighting_Tavin_RGB",
-        "Alpha", "PaletteStatus", "u_pixelSize", "u_Uvs", "u_paletteId", "Color_Status", "Color_Tint"}},
+        "Lighting_LightArray_RGB0", "Lighting_LightArray_RGB1", "Lighting_LightCount", "Lighting_Tavin_Pos",
+        "Lighting_Tavin_RGB", "Alpha", "PaletteStatus", "u_pixelSize", "u_Uvs", "u_paletteId", "Color_Status", "Color_Tint"}},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(compiled_[c.shader]) << errors_[c.shader];
@@ -219,6 +222,44 @@ TEST_F(GameShaders, PixelRenderGivesEachRoomOfAScrollItsOwnLighting) {
   EXPECT_EQ(Pixel(8, 40), 0xffffffffu) << "room 0 is unlit";
   EXPECT_EQ(Pixel(48, 40), 0xff000000u) << "room 1 is dark away from its light";
   EXPECT_TRUE(Near(Pixel(48, 8), 0xff00ff00u)) << "room 1's green light";
+}
+
+// A room's lights are evaluated up to its slots in use: the picture is the one all 48 slots give
+// while the slots past them are dark, and a light left past them shows nothing.
+TEST_F(GameShaders, PixelRenderEvaluatesARoomsLightsUpToItsSlotsInUse) {
+  ASSERT_TRUE(compiled_[kPixelRender]) << errors_[kPixelRender];
+  // Four lights of room 0 over the frame, overlapping, and the hero's.
+  const std::vector<float> pos = {8, 8, 0.5, 40, 12, 0.4, 20, 44, 0.6, 52, 52, 0.3};
+  const std::vector<float> rgb = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0.5};
+  const auto frame = [&](std::vector<float> p, std::vector<float> c, double inUse) {
+    Select(kPixelRender);
+    SetI(kPixelRender, "Lighting_Status", {1, 1});
+    SetI(kPixelRender, "Lighting_RoomStatus", {1, 0});
+    SetF(kPixelRender, "Lighting_RoomBoundary0", {0, 0, kSize - 1, kSize - 1});
+    SetF(kPixelRender, "Lighting_RoomRGB0", {0.05, 0.05, 0.05, 1});
+    SetLights("Lighting_LightArray_Pos0", "Lighting_LightArray_RGB0", p, c, {inUse, 0});
+    SetF(kPixelRender, "Lighting_Tavin_Pos", {32, 32, 0.4});
+    SetF(kPixelRender, "Lighting_Tavin_RGB", {0.6, 0.6, 0.6});
+    SetF(kPixelRender, "Alpha", {1});
+    SetI(kPixelRender, "PaletteStatus", {0});
+    SetI(kPixelRender, "Color_Status", {0});
+    Quad(Texture({0xffffffffu}, 1, 1));
+    std::vector<uint32_t> pixels = device_test_support::BackBufferSquare(kSize);
+    Call(F_shader_reset, {});
+    GR_EndFrame(false);
+    EXPECT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    return pixels;
+  };
+  const std::vector<uint32_t> all = frame(pos, rgb, 48);
+  ASSERT_NE(all[static_cast<size_t>(8 * kSize + 8)], 0xff000000u) << "the first light shows";
+  EXPECT_EQ(frame(pos, rgb, 4), all) << "the four slots in use";
+  EXPECT_EQ(frame(pos, rgb, 99), all) << "more than the table holds";
+  // A fifth light in slot 5, past four in use, at the frame's corner where nothing else reaches.
+  std::vector<float> p5 = pos, c5 = rgb;
+  p5.resize(15, 0.0f), c5.resize(15, 0.0f);
+  p5.insert(p5.end(), {60, 4, 0.3}), c5.insert(c5.end(), {1, 1, 1});
+  EXPECT_EQ(frame(p5, c5, 4), all) << "a light past the slots in use";
+  EXPECT_NE(frame(p5, c5, 6), all) << "the same light in use";
 }
 
 TEST_F(GameShaders, PixelRenderSwapsPaletteColoursAndTints) {

@@ -17,6 +17,7 @@ BW_VAR(uLighting_RoomBoundary);
 BW_VAR(uLighting_RoomRGB);
 BW_VAR(uLighting_LightArray_Pos);
 BW_VAR(uLighting_LightArray_RGB);
+BW_VAR(uLighting_LightCount);
 BW_VAR(uLighting_Tavin_Pos);
 BW_VAR(uLighting_Tavin_RGB);
 BW_VAR(uAlpha);
@@ -37,6 +38,7 @@ BW_VAR(TransitionRoomIndex);
 BW_VAR(Lighting);
 BW_VAR(Lights_Pos);
 BW_VAR(Lights_RGB);
+BW_VAR(Lights_LastIndex);
 BW_VAR(x2);
 BW_VAR(y2);
 BW_VAR(FloorLevel);
@@ -132,6 +134,7 @@ BW_SCRIPT(PixelRender_Init) {
   Global(uLighting_LightArray_Pos)[1] = Call(shader_get_uniform, sh, "Lighting_LightArray_Pos1");
   Global(uLighting_LightArray_RGB)[0] = Call(shader_get_uniform, sh, "Lighting_LightArray_RGB0");
   Global(uLighting_LightArray_RGB)[1] = Call(shader_get_uniform, sh, "Lighting_LightArray_RGB1");
+  Global(uLighting_LightCount) = Call(shader_get_uniform, sh, "Lighting_LightCount");
   Global(uLighting_Tavin_Pos) = Call(shader_get_uniform, sh, "Lighting_Tavin_Pos");
   Global(uLighting_Tavin_RGB) = Call(shader_get_uniform, sh, "Lighting_Tavin_RGB");
   Global(TavinLight_Pos) = Call(array_create, 3);
@@ -144,6 +147,14 @@ BW_SCRIPT(PixelRender_Init) {
   Global(uPalette_Texture) = Call(shader_get_sampler_index, sh, "u_palTexture");
   Global(uColor_Status) = Call(shader_get_uniform, sh, "Color_Status");
   Global(uColor_Tint) = Call(shader_get_uniform, sh, "Color_Tint");
+}
+
+// The table's slots in use run from 0 to Lights_LastIndex; every slot past it is free and dark
+// (a freed last light lowers the index, a freed other one stays dark on the unused stack), so the
+// shader evaluates that many lights and skips the rest, which could add nothing.
+Value LightsInUse(RoutineFrame& f, const Value& room) {
+  const Value last = f.Member(room, Lights_LastIndex);
+  return last.IsUndefined() ? Value(48) : last + 1;
 }
 
 BW_SCRIPT(PixelRender) {
@@ -170,6 +181,7 @@ BW_SCRIPT(PixelRender) {
     lit2 = Member(t, Lighting);
   }
   Call(shader_set_uniform_i, Global(uLighting_RoomStatus), Member(r, Lighting), lit2);
+  Call(shader_set_uniform_i, Global(uLighting_LightCount), LightsInUse(*this, r), lit2.Truthy() ? LightsInUse(*this, t) : 0);
   if (lit2.Truthy()) {
     Call(shader_set_uniform_f, Global(uLighting_RoomBoundary)[1], Member(t, x), Member(t, y), Member(t, x2), Member(t, y2));
     Call(shader_set_uniform_f, Global(uLighting_RoomRGB)[1], roomColour[0], roomColour[1], roomColour[2], 1);

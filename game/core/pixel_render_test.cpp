@@ -141,6 +141,34 @@ TEST_F(PixelRenderSetUp, TheSecondRoomIsUploadedOnlyWhileALitRoomIsScrolledInto)
   EXPECT_EQ(F("Lighting_LightArray_Pos1", 3), (std::vector<float>{30, 300, 16}));
 }
 
+// The shader evaluates each room's light slots up to the last in use: freeing the last light
+// lowers the count, freeing another leaves it, and the scrolled-into room counts only while lit.
+TEST_F(PixelRenderSetUp, EachRoomsLightSlotsInUseGoUpWithItsLights) {
+  Glob(TransitionRoomIndex) = 1;
+  for (int k = 0; k < 3; ++k) CallScript("Lighting_CreateLight", {0, 10 * k, 10, 1, Array({1, 1, 1})});
+  CallScript("Lighting_CreateLight", {1, 30, 300, 1, Array({0, 1, 0})});
+  struct Step {
+    const char* what;
+    int room, light;  // the light freed before the draw; -1 frees none
+    std::vector<int32_t> inUse;
+  };
+  const Step steps[] = {
+      {"three lights and one", -1, -1, {3, 1}},
+      {"the last one freed", 0, 2, {2, 1}},
+      {"a first one freed", 0, 0, {2, 1}},
+      {"the other room's only one freed", 1, 0, {2, 0}},
+  };
+  for (const Step& s : steps) {
+    if (s.room >= 0) CallScript("Lighting_DestroyLight", {s.room, s.light});
+    Neutral();
+    EXPECT_EQ(I("Lighting_LightCount", 2), s.inUse) << s.what;
+  }
+  CallScript("Lighting_CreateLight", {1, 30, 300, 1, Array({0, 1, 0})});
+  Field(RoomRecord(1), Lighting) = false;
+  Neutral();
+  EXPECT_EQ(I("Lighting_LightCount", 2), (std::vector<int32_t>{2, 0})) << "an unlit room scrolled into";
+}
+
 TEST_F(PixelRenderSetUp, TintAndRoomColourGoUpWhenAskedAndStayOtherwise) {
   CallScript("PixelRender", {false, 1, false, -4, 0, true, Array({-3, -3, -3}), Array({0.15, 0.15, 0.15}), 0.5});
   EXPECT_EQ(I("Color_Status", 1)[0], 1);

@@ -11,7 +11,8 @@
 // current while a lit room is scrolled into). In a lit room its colour is scaled by the room's base colour plus the
 // room's 48 point lights and the hero's light, whose radii are strengths in units of
 // kPixelsPerRadius room pixels; Lighting_Status.y = 0 keeps only the base colour
-// (the ceiling). A light of colour 0 is off.
+// (the ceiling). A light of colour 0 is off. Lighting_LightCount holds how many of each room's
+// slots are in use, from the first: the slots past them are free and dark, and are not evaluated.
 uniform sampler2D bw_BaseTexture;
 uniform sampler2D u_palTexture;
 
@@ -25,6 +26,7 @@ uniform vec3 Lighting_LightArray_Pos0[48];
 uniform vec3 Lighting_LightArray_Pos1[48];
 uniform vec3 Lighting_LightArray_RGB0[48];
 uniform vec3 Lighting_LightArray_RGB1[48];
+uniform ivec2 Lighting_LightCount;
 uniform vec3 Lighting_Tavin_Pos;
 uniform vec3 Lighting_Tavin_RGB;
 uniform float Alpha;
@@ -88,8 +90,9 @@ vec3 PointLight(vec3 pos, vec3 rgb) {
 vec3 RoomLight(bool second) {
   vec3 light = second ? Lighting_RoomRGB1.rgb : Lighting_RoomRGB0.rgb;
   bool lights = Lighting_Status.y != 0;
-  for (int i = 0; lights && !second && i < 48; ++i) light += PointLight(Lighting_LightArray_Pos0[i], Lighting_LightArray_RGB0[i]);
-  for (int i = 0; lights && second && i < 48; ++i) light += PointLight(Lighting_LightArray_Pos1[i], Lighting_LightArray_RGB1[i]);
+  int count0 = clamp(Lighting_LightCount.x, 0, 48), count1 = clamp(Lighting_LightCount.y, 0, 48);
+  for (int i = 0; lights && !second && i < count0; ++i) light += PointLight(Lighting_LightArray_Pos0[i], Lighting_LightArray_RGB0[i]);
+  for (int i = 0; lights && second && i < count1; ++i) light += PointLight(Lighting_LightArray_Pos1[i], Lighting_LightArray_RGB1[i]);
   for (int i = 0; lights && i < 1; ++i) light += PointLight(Lighting_Tavin_Pos, Lighting_Tavin_RGB);
   return light;
 }
