@@ -67,7 +67,8 @@ TEST(FirstMinutesWalk, DownHeldOnLevelTwoFromItsStartKeepsTheHeroInsideTheWalls)
     }
   }
   w.Driver().Finish(5000);
-  EXPECT_NE(w.State().Number("global.CurrentRoomIndex"), room) << "he did not walk on into the room below";
+  EXPECT_NE(w.State().Number("global.CurrentRoomIndex"), room) << "he did not walk on into the room below: he stopped at ("
+                                                                   << w.State().Text("oTavin.x") << ", " << lowest << ")";
   EXPECT_GT(scrollSteps, 0);
   EXPECT_EQ(openSteps, 0) << "the doorway scrolled the view as an open edge does";
   EXPECT_EQ(w.InWallSteps(), 0) << "the hero stood inside walls or out of the room shown: "
