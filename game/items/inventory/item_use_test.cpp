@@ -143,14 +143,14 @@ TEST_F(InventoryUse, CarriedItemsArePutDownInFrontOfTheHero) {
       {"orb, facing down", 33, 239, 2, false, 100, 112, true},
       {"wishing stone from the screen", 47, 344, 2, true, 100, 112, true},
   };
-  // His collision box: 12 across, from 14 above his feet down to them.
-  std::vector<std::unique_ptr<CSprite>> mask;
-  Sprite_PutTestBox(mask, 876, 12, 15, 6, 14);
+  std::vector<std::unique_ptr<CSprite>> masks;
   for (const Case& c : cases) {
     SetUp();
     Unlock(1);
     Put(5, 5, c.cls, 1, 2);
     Var(hero_, Facing) = c.facing;
+    // His collision box: 12 across, from 14 above his feet down to them.
+    Sprite_PutTestBox(masks, 876, 12, 15, 6, 14);
     Instance_SetMaskIndex(hero_, 876);
     EXPECT_TRUE(Use(5, 5, c.fromScreen).Truthy()) << c.what;
     CInstance* put = First(c.object);
