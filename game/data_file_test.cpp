@@ -525,6 +525,64 @@ TEST_F(GameDataFile, EveryArcadeCabinetHasABodyRoundItsScreenAndItsWall) {
   }
 }
 
+// A hero who walks up into a machine is stopped where his collision box meets the bottom of the
+// machine's wall blocker; he must stand there in the machine's front test, or pressing Up into it
+// never opens it. A cabinet (and the television, which is one) tests the hero's own position
+// (5 to 7 below its own); the pop and the claw machines test the point 6 below his box's top.
+TEST_F(GameDataFile, TheHeroWalkingUpIntoAMachineStopsWhereItsFrontTestFindsHim) {
+  // A box [left, top, right, bottom) about a point, the way the runner places an instance's.
+  struct Box {
+    float l, t, r, b;
+  };
+  const auto boxOf = [](const CSprite* s, float x, float y, float xscale, float yscale) {
+    const float l = (s->bbox[0] - s->xOrigin) * xscale + x, t = (s->bbox[1] - s->yOrigin) * yscale + y;
+    return Box{l, t, l + (s->bbox[2] - s->bbox[0] + 1) * xscale, t + (s->bbox[3] - s->bbox[1] + 1) * yscale};
+  };
+  const ObjectAsset* hero = ObjectTable_Find(asset::oTavin);
+  const ObjectAsset* wall = ObjectTable_Find(asset::oWall);
+  ASSERT_NE(hero, nullptr);
+  ASSERT_NE(wall, nullptr);
+  const CSprite* heroMask = Sprite_Get(hero->maskIndex >= 0 ? hero->maskIndex : hero->spriteIndex);
+  const CSprite* wallSprite = Sprite_Get(wall->spriteIndex);
+  ASSERT_NE(heroMask, nullptr);
+  ASSERT_NE(wallSprite, nullptr);
+  const struct {
+    int32_t object;
+    bool wallAtBox;    // the blocker's corner is the machine's box's top-left, not its position
+    float dx, dy;      // the blocker's corner from there
+    float xscale, yscale;
+    bool pointTest;    // the front test is a point on the machine, not the hero's position
+  } machines[] = {
+      {asset::oArcade_Pitfall, false, -12, -28, 3, 2.5f, false},  {asset::oArcade_Zedazid, false, -12, -28, 3, 2.5f, false},
+      {asset::oArcade_Poker, false, -12, -28, 3, 2.5f, false},    {asset::oArcade_Vespira, false, -12, -28, 3, 2.5f, false},
+      {asset::oArcade_Fake, false, -12, -28, 3, 2.5f, false},     {asset::oArcade_ShredderTV, true, 0, 0, 3.75f, 2, false},
+      {asset::oPopMachine, false, -4, 0, 5, 4, true},              {asset::oClawMachine, false, -4, 3, 5, 4, true},
+  };
+  const float mx = 400, my = 300;  // the machine's position
+  for (const auto& m : machines) {
+    const ObjectAsset* o = ObjectTable_Find(m.object);
+    ASSERT_NE(o, nullptr) << m.object;
+    const CSprite* body = Sprite_Get(o->maskIndex >= 0 ? o->maskIndex : o->spriteIndex);
+    ASSERT_NE(body, nullptr) << o->name;
+    const Box machine = boxOf(body, mx, my, 1, 1);
+    const float wx = (m.wallAtBox ? machine.l : mx) + m.dx, wy = (m.wallAtBox ? machine.t : my) + m.dy;
+    const Box blocker = boxOf(wallSprite, wx, wy, m.xscale, m.yscale);
+    // He walks up the machine's middle until his box's top lies on the blocker's bottom.
+    const float hx = m.pointTest ? (machine.l + machine.r) / 2 : mx;
+    const float hy = blocker.b - boxOf(heroMask, hx, 0, 1, 1).t;
+    ASSERT_GT(hx, blocker.l) << o->name << ": he does not meet its blocker";
+    ASSERT_LT(hx, blocker.r) << o->name << ": he does not meet its blocker";
+    if (m.pointTest) {
+      const float py = boxOf(heroMask, hx, hy, 1, 1).t + 6;
+      EXPECT_TRUE(py >= machine.t && py < machine.b) << o->name << ": he stops at y " << hy << ", its box is " << machine.t
+                                                       << " to " << machine.b;
+    } else {
+      EXPECT_GE(hy, my + 5) << o->name << ": he stops " << hy - my << " below it";
+      EXPECT_LE(hy, my + 7) << o->name << ": he stops " << hy - my << " below it";
+    }
+  }
+}
+
 // An enemy's collision box is its sprite's box about its position, so its sprite's origin lies on
 // its figure's middle column, at its middle or lower (the tall ones stand on their feet); the guru
 // bar alone is placed by its corner, since its script turns its gurus about its position + 8.

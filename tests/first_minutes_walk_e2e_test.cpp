@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -38,14 +39,15 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
   EXPECT_EQ(w.InWallSteps(), 0) << "the hero stood inside walls: " << ::testing::PrintToString(w.InWalls());
 }
 
-// Level 2 reached with Down held from the moment it is built on: from the entrance at the top of
-// its first room the hero walks down through its bottom doorway into the room below, a room of
-// the lower floor level only, and on against that room's bottom wall, which stops him. The walls
-// of such a room once stood nowhere: he walked on out of it and out of view. The doorway he goes
-// through scrolls the view as a door does; its shape once ended a pixel above where the hero's
-// door test looks, so the walk down through a bottom door mostly scrolled as over an open edge,
-// faster, left the door beyond shut and him short of its room's walls.
-TEST(FirstMinutesWalk, DownHeldOnLevelTwoFromItsStartKeepsTheHeroInsideTheWalls) {
+// Level 2 reached, the hero walks from his start through a doorway into the next room with the
+// arrow toward it held. The walls of a room of the lower floor level only once stood nowhere: he
+// walked on out of it and out of view. A doorway scrolls the view as a door does; a bottom door's
+// shape once ended a pixel above where the hero's door test looks, so the walk down through it
+// mostly scrolled as over an open edge, faster, left the door beyond shut and him short of its
+// room's walls. The rooms below the stairs are laid out by the play that leads to them, so the
+// way on is read from the start room's doors: a bottom door when there is one, else another open
+// door that leads on.
+TEST(FirstMinutesWalk, AnArrowHeldIntoADoorwayOnLevelTwoKeepsTheHeroInsideTheWalls) {
   test::NoRasterRun noRaster;
   test::UnpacedRun unpaced;
   test::TemporarySaveHome home;
@@ -58,29 +60,44 @@ TEST(FirstMinutesWalk, DownHeldOnLevelTwoFromItsStartKeepsTheHeroInsideTheWalls)
   const std::string failure = PlayStages(w, stages);
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(w.ReachedStages());
   const double room = w.State().Number("global.CurrentRoomIndex");
-  double lowest = 0;
+  const std::string doors = w.State().Text("oDoor[x|y|ConnectedRoomIndex|Status|Location|FloorLevel]");
+  struct Way {
+    double x, y;  // where he stands before the door
+    int key;
+  };
+  std::vector<Way> ways;
+  for (const std::string& one : Parts(doors)) {
+    const std::vector<std::string> f = Fields(one);
+    if (f.size() < 6 || std::atof(f[2].c_str()) < 0 || std::atof(f[3].c_str()) != 0) continue;
+    const double dx = std::atof(f[0].c_str()), dy = std::atof(f[1].c_str());
+    if (f[4] == "\"Bottom\"") ways.push_back({dx + 16, dy - 16, kDown});
+    if (f[4] == "\"Top\"") ways.push_back({dx + 16, dy + 48, kUp});
+    if (f[4] == "\"Left\"") ways.push_back({dx + 40, dy + 24, kLeft});
+    if (f[4] == "\"Right\"") ways.push_back({dx - 24, dy + 24, kRight});
+  }
+  ASSERT_FALSE(ways.empty()) << "no open door leads on from the start room: " << doors;
+  std::stable_partition(ways.begin(), ways.end(), [](const Way& v) { return v.key == kDown; });
+  const Way way = ways[0];
+  ASSERT_TRUE(w.WalkTo(way.x, way.y, 2, 900, [](const test::GameState&) { return false; }) ||
+              (std::abs(w.State().Number("oTavin.x") - way.x) <= 2 && std::abs(w.State().Number("oTavin.y") - way.y) <= 2))
+      << "he did not get before the door: " << doors;
   int scrollSteps = 0, openSteps = 0;
-  for (int s = 0; s < 400 && w.Driver().Step({kDown}); ++s) {
-    lowest = std::max(lowest, w.State().Number("oTavin.y"));
+  for (int s = 0; s < 400 && w.Driver().Step({way.key}); ++s) {
     if (w.State().Number("oCamera.RoomTransition") != 0) {
       ++scrollSteps;
       openSteps += Flag(w.State().Text("oCamera.OpenTransition")) == 1;
     }
   }
   w.Driver().Finish(5000);
-  EXPECT_NE(w.State().Number("global.CurrentRoomIndex"), room) << "he did not walk on into the room below";
+  EXPECT_NE(w.State().Number("global.CurrentRoomIndex"), room)
+      << "he did not walk on into the next room: he stopped at (" << w.State().Text("oTavin.x") << ", "
+      << w.State().Text("oTavin.y") << "); the doors: " << doors;
   EXPECT_GT(scrollSteps, 0);
   EXPECT_EQ(openSteps, 0) << "the doorway scrolled the view as an open edge does";
   EXPECT_EQ(w.InWallSteps(), 0) << "the hero stood inside walls or out of the room shown: "
-                                << ::testing::PrintToString(w.InWalls()) << "; the lowest he came was y " << lowest;
+                                << ::testing::PrintToString(w.InWalls());
 }
 
-// On from level 2 to the first save tent, which stands on the save level after level 3's boss; a
-// save there, the program quit and started again, and Continue on the same level with the same
-// hearts and items. The six knights of level 3's boss take ten sword hits each (the last one ten
-// more) and the hero has three or four hearts when he meets them, a blow costing him 0.75 of one:
-// the walk fights them by reading their paths (FightKnights). BW_WALK_OUTPUT=FILE keeps the
-// program's state lines of the first run; BW_WALK_SEED plays another seed.
 TEST(FirstMinutesWalk, ANewPlayerSavesAtTheTentQuitsAndContinues) {
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
   test::UnpacedRun unpaced;  // played step by step, not by the clock

@@ -392,21 +392,27 @@ bool StandAtCabinet(Walk& w, const Point& cab) {
     const Point h = Hero(s);
     return std::abs(h.x - cab.x) <= 6 && h.y >= cab.y + 5 && h.y <= cab.y + 7 && s.Number("oTavin.Facing") == 1;
   };
-  // Along the row below the cabinets' fronts first (a television's blocker stands out below it),
-  // then up into the front zone.
+  // Along the row below the cabinets' fronts first, then lined up under the cabinet.
   WalkOnLevel(w, Levels(w.State()), cab.x, cab.y + 40, 2, 900, [](const GameState&) { return false; });
-  for (int s = 0; s < 120 && !front(w.State()); ++s) {
+  for (int s = 0; s < 60; ++s) {
     const Point h = Hero(w.State());
-    std::vector<int> held;
-    if (h.x < cab.x - 1) held.push_back(kRight);
-    if (h.x > cab.x + 1) held.push_back(kLeft);
-    if (h.y > cab.y + 6) held.push_back(kUp);
-    if (h.y < cab.y + 5) held.push_back(kDown);
-    if (held.empty()) held.push_back(kUp);
-    if (!w.Driver().Step(held)) return false;
+    if (std::abs(h.x - cab.x) <= 1) break;
+    if (!w.Driver().Step({h.x < cab.x ? kRight : kLeft})) return false;
   }
+  // Then as a player would: Up held into the cabinet until its blocker has stopped him. Its wall
+  // leaves him in its front zone, with no release timed to the frame.
+  double lastY = Hero(w.State()).y;
+  int still = 0;
+  if (!w.Driver().HoldUntil({kUp}, 150, [&](const GameState& s) {
+        const double y = Hero(s).y;
+        still = y == lastY ? still + 1 : 0;
+        lastY = y;
+        return still >= 8;
+      }))
+    return false;
+  const bool inFront = front(w.State());
   w.Driver().Step({});
-  return front(w.State());
+  return inFront && front(w.State());
 }
 
 // Steps back out of a cabinet's front zone.

@@ -131,6 +131,22 @@ bool PrepareSprites(json_object* value, TextureAtlas& atlas, PreparedSprites* ou
     s.bboxRight = s.width - 1;
     s.bboxBottom = s.height - 1;
     s.bboxMode = 1;  // the full image
+    // A collision box of its own, [left, top, right, bottom] in the image's pixels, for a thing
+    // that is solid over less than it draws.
+    if (json_object* box = Get(x, "bbox")) {
+      int64_t b[4] = {-1, -1, -1, -1};
+      for (size_t k = 0; k < 4 && Length(box) == 4; ++k) b[k] = json_object_get_int64(At(box, k));
+      if (Length(box) != 4 || b[0] < 0 || b[1] < 0 || b[0] > b[2] || b[1] > b[3] || b[2] >= s.width ||
+          b[3] >= s.height) {
+        *error = "sprites: " + s.name + " has a collision box that is not left, top, right, bottom within its image";
+        return false;
+      }
+      s.bboxLeft = static_cast<int32_t>(b[0]);
+      s.bboxTop = static_cast<int32_t>(b[1]);
+      s.bboxRight = static_cast<int32_t>(b[2]);
+      s.bboxBottom = static_cast<int32_t>(b[3]);
+      s.bboxMode = 2;  // manual
+    }
     const std::string mask = Str(x, "mask", "box");
     if (mask != "box" && mask != "precise") {
       *error = "sprites: " + s.name + " has the mask kind " + mask;

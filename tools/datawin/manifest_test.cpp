@@ -191,7 +191,7 @@ class GeneratedManifest : public ::testing::Test {
       "sounds": {"count": 4, "fill": {"seconds": 0.05}, "entries": [{"index": 2, "name": "sndSong", "group": 1}]},
       "sprites": {"count": 5, "fill": {"width": 8, "height": 8}, "entries": [
         {"index": 1, "name": "sFont", "width": 4, "height": 6, "frames": 3, "glyphs": "A.1"},
-        {"index": 2, "name": "sSheet", "width": 32, "height": 24, "cells": {"grid": 16, "pieces": [[0, 8, 8, 8]]}},
+        {"index": 2, "name": "sSheet", "width": 32, "height": 24, "bbox": [2, 8, 29, 23], "cells": {"grid": 16, "pieces": [[0, 8, 8, 8]]}},
         {"index": 3, "name": "sHero", "width": 12, "height": 10, "frames": 4, "origin": [6, 9], "mask": "precise"}]},
       "backgrounds": [{"name": "tsMain", "tileWidth": 8, "tileHeight": 8, "generate": {"columns": 4, "rows": 3}}],
       "globalScripts": ["__B"],
@@ -235,6 +235,12 @@ TEST_F(GeneratedManifest, AssetsAndRoutinesLoadWhereTheManifestPutsThem) {
   EXPECT_EQ(Sprite_Get(1)->frameCount, 3);
   EXPECT_EQ(Sprite_Get(2)->width, 32) << "a picture of numbered cells";
   EXPECT_EQ(Sprite_Get(2)->height, 24);
+  // A collision box of its own; without one the box is the whole image.
+  const float ownBox[4] = {2, 8, 29, 23}, wholeBox[4] = {0, 0, 7, 7};
+  for (int k = 0; k < 4; ++k) {
+    EXPECT_EQ(Sprite_Get(2)->bbox[k], ownBox[k]) << k;
+    EXPECT_EQ(Sprite_Get(4)->bbox[k], wholeBox[k]) << k;
+  }
   const CSprite* hero = Sprite_Get(3);
   EXPECT_STREQ(hero->name, "sHero");
   EXPECT_EQ(hero->frameCount, 4);
@@ -429,6 +435,9 @@ TEST_F(GeneratedManifest, MistakesAreReported) {
       {R"({"extends": "base.json", "backgrounds": [{"name": "t", "generate": {"columns": 100000}}]})", "up to 8192 pixels"},
       {R"({"extends": "base.json", "sounds": {"entries": [{"seconds": -1}]}})", "up to 600"},
       {R"({"extends": "base.json", "sprites": {"entries": [{"cells": {"grid": 0}}]}})", "cells on a grid of 0"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"bbox": [0, 0, 16, 15]}]}})", "collision box that is not"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"bbox": [4, 0, 3, 15]}]}})", "collision box that is not"},
+      {R"({"extends": "base.json", "sprites": {"entries": [{"bbox": [0, 0, 8]}]}})", "collision box that is not"},
       {R"({"extends": "base.json", "sprites": {"entries": [{"cells": {"pieces": [[0, 0, 8]]}}]}})",
        "not left, top, width, height"},
       {R"({"extends": "base.json", "rooms": [{"name": "rInit"}, {"name": "rPlay", "layers": [{"name": "T", "type": 4, "width": -2, "height": 3}]}]})",

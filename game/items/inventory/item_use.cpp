@@ -23,6 +23,7 @@ BW_VAR(Type);
 BW_VAR(RodInserted);
 BW_VAR(FloorLevel);
 BW_VAR(Facing);
+BW_BUILTIN_VAR(bbox_top);
 BW_VAR(StarActive);
 BW_VAR(InDoor_BlockItem);
 BW_VAR(InDoor_House);
@@ -134,7 +135,7 @@ BW_SCRIPT(Inventory_UseItem) {
         const Value facing = Self(Facing);
         if (facing == 3) px = px - Value(14);
         else if (facing == 4) px = px + Value(14);
-        else if (facing == 1) py = py - Value(12);
+        else if (facing == 1) py = Self(bbox_top) - Value(1);  // just clear of the top of his box
         else if (facing == 2) py = py + Value(12);
         const Value init = NewStruct();
         Member(init, From) = kFromInventory;

@@ -1,7 +1,9 @@
 // Using an item: what each class does, what counts as a refusal (the refusal sound and false), and
 // what a use that the world does not allow right now leaves alone.
 
+#include "runner/instance/instance.h"
 #include "tests/fixtures/game/items/inventory/inventory_test_world.h"
+#include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 
 namespace bw::game::item_use_test {
 
@@ -137,15 +139,19 @@ TEST_F(InventoryUse, CarriedItemsArePutDownInFrontOfTheHero) {
   const Case cases[] = {
       {"bomb through the verb, facing left", 5, 19, 3, false, 86, 100, false},
       {"bomb from the screen, facing right", 5, 19, 4, true, 114, 100, true},
-      {"gemstone, facing up", 14, 144, 1, false, 100, 88, true},
+      {"gemstone, facing up: just above his box", 14, 144, 1, false, 100, 85, true},
       {"orb, facing down", 33, 239, 2, false, 100, 112, true},
       {"wishing stone from the screen", 47, 344, 2, true, 100, 112, true},
   };
+  std::vector<std::unique_ptr<CSprite>> masks;
   for (const Case& c : cases) {
     SetUp();
     Unlock(1);
     Put(5, 5, c.cls, 1, 2);
     Var(hero_, Facing) = c.facing;
+    // His collision box: 12 across, from 14 above his feet down to them.
+    Sprite_PutTestBox(masks, 876, 12, 15, 6, 14);
+    Instance_SetMaskIndex(hero_, 876);
     EXPECT_TRUE(Use(5, 5, c.fromScreen).Truthy()) << c.what;
     CInstance* put = First(c.object);
     ASSERT_NE(put, nullptr) << c.what;
@@ -166,6 +172,7 @@ TEST_F(InventoryUse, CarriedItemsArePutDownInFrontOfTheHero) {
   EXPECT_TRUE(Use(5, 5).Truthy());
   EXPECT_EQ(Count(144), 0);
   EXPECT_EQ(Holds(5, 5), "14:0:1");
+  bw::SpriteTable_Put(876, nullptr);
 }
 
 TEST_F(InventoryUse, TheMedallionAndTheCapeCloseAnOpenScreen) {
