@@ -500,7 +500,7 @@ TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
 // A special room on the way down: the first minutes on a seed whose level 2 holds a fairy's room,
 // that room as the hero comes in, and the level's map once he is there.
 TEST_P(Pictures, AFairysRoomReadsAsItsReference) {
-  constexpr uint32_t kFairySeed = 6;
+  constexpr uint32_t kFairySeed = 10;
   constexpr int kSpecialRooms = 8, kFairyRoom = 0;
   std::unique_ptr<Walk> walk = Start(kFairySeed);
   ASSERT_TRUE(walk->Driver().Running());
