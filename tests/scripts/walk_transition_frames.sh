@@ -27,14 +27,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-mkfifo "$WORK/ready"
-Xvfb ":$DISPLAY_NUMBER" -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3> "$WORK/ready" > "$OUT/xvfb.log" 2>&1 &
-XVFB=$!
-if ! read -r -t 30 number < "$WORK/ready" || [ "$number" != "$DISPLAY_NUMBER" ]; then
-  echo "walk_transition_frames: the X server :$DISPLAY_NUMBER did not take connections within 30 s" >&2
-  exit 1
-fi
-
 play() {  # RUN_NAME CACHE_DIR
   local name=$1 cache=$2
   (cd "$BUILD" && MESA_SHADER_CACHE_DIR="$cache" BW_WALK_X_DISPLAY=":$DISPLAY_NUMBER" \
@@ -65,28 +57,46 @@ report() {  # RUN_NAME
   local log="$OUT/$1.log"
   stage() { sed -n "s/^walk $1 at step \([0-9]*\) .*/\1/p" "$log" | head -1; }
   local user game castle fought level2
-  user=$(stage "new user"); game=$(stage "new game"); castle=$(stage "level 0 to the castle and in")
-  fought=$(stage "level 1's first room fought"); level2=$(stage "the stairs to level 2")
+  user=$(stage "new user"); game=$(stage "new game on level 0"); castle=$(stage "into the castle: level 1")
+  fought=$(stage "level 1's first room holds no enemies"); level2=$(stage "down the stairs: level 2")
   awk -F'\t' -v user="${user:--1}" -v game="${game:--1}" -v castle="${castle:--1}" -v fought="${fought:--1}" \
     -v level2="${level2:--1}" -v name="$1" '
-    function take(which, ms) { if (!(which in worst) || ms > worst[which]) worst[which] = ms }
-    $1 ~ /^[0-9]+$/ { step = $6; ms = $5 / 1000; seen = 1 }
-    $1 == "# long" { step = $2; ms = $4 / 1000; seen = 1 }
+    function take(which) {
+      if (!(which in worst) || ms > worst[which]) worst[which] = ms
+      if (!(which in cpu) || cms > cpu[which]) cpu[which] = cms
+    }
+    # A second whose worst frame was not long still says how bad its stretch was.
+    $1 ~ /^[0-9]+$/ { step = $6; ms = $5 / 1000; cms = $13 / 1000; seen = 1 }
+    $1 == "# long" { step = $2; ms = $4 / 1000; cms = $5 / 1000; seen = 1 }
     seen {
       seen = 0
-      if (step <= user) take("title", ms)
-      else if (step <= game) take("Start", ms)
-      else if (step <= castle) take("castle", ms)
-      else if (step > fought && step <= level2) take("level 2", ms)
-      if (step > user && step <= level2) take("New Game to level 2", ms)
+      if (step <= user) take("title")
+      else if (step <= game) take("Start")
+      else if (step <= castle) take("castle")
+      else if (step > fought && step <= level2) take("level 2")
+      if (step > user && step <= level2) take("New Game to level 2")
     }
     END {
-      printf "%s: title and menus %.1f | Start %.1f | castle %.1f | level 2 %.1f | New Game to level 2 %.1f ms (steps %d %d %d %d %d)\n",
-        name, worst["title"], worst["Start"], worst["castle"], worst["level 2"], worst["New Game to level 2"],
+      printf "%s (worst frame ms, main-thread cpu ms): title and menus %.1f (%.1f) | Start %.1f (%.1f) | castle %.1f (%.1f) | level 2 %.1f (%.1f) | New Game to level 2 %.1f (%.1f) (steps %d %d %d %d %d)\n",
+        name, worst["title"], cpu["title"], worst["Start"], cpu["Start"], worst["castle"], cpu["castle"],
+        worst["level 2"], cpu["level 2"], worst["New Game to level 2"], cpu["New Game to level 2"],
         user, game, castle, fought, level2
     }' "$OUT/$1.tsv"
   awk -F'\t' '$1 == "# long" { printf "  long frame: step %d room %d %.1f ms (cpu %.1f), ends at %.6f\n", $2, $3, $4 / 1000, $5 / 1000, $6 / 1e6 }' "$OUT/$1.tsv"
 }
+
+# REPORT=RUN_NAME only reports a run already played into OUT.
+if [ -n "${REPORT:-}" ]; then
+  report "$REPORT"
+  exit 0
+fi
+mkfifo "$WORK/ready"
+Xvfb ":$DISPLAY_NUMBER" -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3> "$WORK/ready" > "$OUT/xvfb.log" 2>&1 &
+XVFB=$!
+if ! read -r -t 30 number < "$WORK/ready" || [ "$number" != "$DISPLAY_NUMBER" ]; then
+  echo "walk_transition_frames: the X server :$DISPLAY_NUMBER did not take connections within 30 s" >&2
+  exit 1
+fi
 
 if [ "${WARM:-0}" = 1 ]; then
   mkdir -p "$WORK/cache"
