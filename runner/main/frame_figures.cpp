@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/monotonic_clock.h"
 #include "runner/base/command_line.h"
 #include "runner/value/gc.h"
 
@@ -119,6 +120,12 @@ void FrameFigures_FrameDone(int64_t workMicros, int64_t step, int32_t room, int6
   if (now - f.secondStart >= 1000000) {
     d::WriteSecond(f);
     f.secondStart = now;
+  }
+  if (workMicros > kLongFrameMicros) {
+    // The clock's raw reading at `now`: the runner's clock counts from its start.
+    const int64_t endMono = Platform_StartCounter() / 1000 + now;
+    std::fprintf(f.file, "# long\t%lld\t%d\t%lld\t%lld\t%lld\n", static_cast<long long>(step), room,
+                 static_cast<long long>(workMicros), static_cast<long long>(cpuMicros), static_cast<long long>(endMono));
   }
   f.second.Add(workMicros);
   f.run.Add(workMicros);

@@ -10,14 +10,21 @@
 // worst frame; the collector's last collection and its live objects; resident memory; the most
 // processor time the main thread spent on one frame of the second, which leaves out what the
 // frame waited for: other threads' work and a busy machine's other processes). The first line
-// names the columns. When the run ends, a "#" line sums it up: frames, median, p99 and worst
-// frame of the whole run with its step and room, and the peak resident memory.
+// names the columns. Each frame whose work passes kLongFrameMicros also gets a line of its own
+// as it ends, "# long STEP ROOM WORK_US CPU_US END_US" (END_US its end on CLOCK_MONOTONIC, the
+// clock a profiler such as `perf record -k CLOCK_MONOTONIC` stamps its samples with, so that the
+// samples of that frame can be picked out). When the run ends, a "#" line sums it up: frames,
+// median, p99 and worst frame of the whole run with its step and room, and the peak resident
+// memory.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace bw {
+
+// Frames of more work than this (two periods at 60 frames a second) are listed one by one.
+constexpr int64_t kLongFrameMicros = 33000;
 
 // A frame's work, in microseconds, at step `step` in room `room`, ending at `now` (microseconds of
 // wall time), of which `cpuMicros` the main thread's own processor time; the first frame ending a

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/monotonic_clock.h"
 #include "runner/base/command_line.h"
 
 namespace bw::frame_figures_test {
@@ -78,6 +79,26 @@ TEST(FrameFigures, ALinePerSecondAndASummaryOfTheRun) {
   EXPECT_EQ(second[12], "400") << "the slowest frame by the clock need not be the one that took most processor time";
   EXPECT_TRUE(lines[3].starts_with("# frames 121 median_us 1010 p99_us 1010 worst_us 20000 worst_step 190 worst_room 4 "))
       << lines[3];
+  std::filesystem::remove(file);
+}
+
+// A frame of more work than two periods is listed on its own as it ends, with its step, room, work,
+// processor time and end on the raw monotonic clock; shorter ones only count in the seconds.
+TEST(FrameFigures, LongFramesAreListedOneByOne) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / "bw_frame_figures_long_test.tsv";
+  std::filesystem::remove(file);
+  CommandLine_Parse(("p -framefigures " + file.string()).c_str());
+  const int64_t works[] = {1000, kLongFrameMicros, kLongFrameMicros + 1, 62000, 2000};
+  int64_t now = 5000000;
+  for (int i = 0; i < 5; ++i) FrameFigures_FrameDone(works[i], 40 + i, 3, now += 70000, 900 + i);
+  FrameFigures_Finish();
+  CommandLine_Parse("p");
+  std::vector<std::string> longs;
+  for (const std::string& l : Lines(file))
+    if (l.starts_with("# long")) longs.push_back(l);
+  ASSERT_EQ(longs.size(), 2u);
+  EXPECT_EQ(longs[0].substr(0, longs[0].rfind('\t')), "# long\t42\t3\t" + std::to_string(kLongFrameMicros + 1) + "\t902");
+  EXPECT_EQ(longs[1], "# long\t43\t3\t62000\t903\t" + std::to_string(Platform_StartCounter() / 1000 + 5000000 + 70000 * 4));
   std::filesystem::remove(file);
 }
 
