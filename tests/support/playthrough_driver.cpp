@@ -1,6 +1,7 @@
 #include "tests/support/playthrough_driver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -123,8 +124,8 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   // run's switches, "-coverage FILE"). "{run}" in them becomes the number of this driver's run in
   // the process (1, 2, ...), so the runs of one test can write files of their own
   // ("-framefigures figures{run}.tsv").
-  static int runs = 0;
-  ++runs;
+  static std::atomic<int> counted{0};
+  const int runs = ++counted;
   if (const char* more = std::getenv("BW_WALK_ARGS"))
     for (std::string arg : CommandLine_Split(more)) {
       for (size_t at = arg.find("{run}"); at != std::string::npos; at = arg.find("{run}"))
@@ -134,7 +135,7 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   // Off screen and silent unless the caller chose otherwise (a window on a display to watch).
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  process_ = std::make_unique<ProcessRunner>(options.program, args);
+  process_ = std::make_unique<ProcessRunner>(options.program, args, options.environment);
   running_ = true;
   if (x_) {
     // The window gets the keyboard once it is up: the program opens it before its first step, so

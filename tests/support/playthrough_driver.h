@@ -56,6 +56,9 @@ struct PlaythroughOptions {
   // When set, every record sent is also written to this file: a recording that "-playback FILE"
   // with the same seed plays again without the driver (its state lines are not printed then).
   std::string keepInput;
+  // "NAME=VALUE" entries the program gets in place of the test's own variables of those names
+  // (its X display, its save area), for runs driven side by side from threads of one test.
+  std::vector<std::string> environment;
 };
 
 class PlaythroughDriver {
