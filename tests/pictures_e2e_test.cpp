@@ -22,23 +22,18 @@
 // The frames are drawn only where a picture is taken ("-pictures", runner/main/frame_pictures.h):
 // the run between them drops its drawing. Only where Xvfb is not installed does the test skip.
 
-#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "runner/graphics/bitmap32.h"
@@ -46,6 +41,8 @@
 #include "tests/support/game_walk.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/side_by_side_tests.h"
+#include "tests/support/temporary_save_home.h"
 #include "tests/support/walk_village.h"
 #include "tests/support/xvfb_server.h"
 
@@ -778,181 +775,92 @@ const Scenario kScenarios[] = {
 };
 const Size kSizes[] = {{1600, 900}, {800, 500}};
 
-// A run of one test: what its assertions reported in the thread that played it, kept for the
-// test to report as its own, and the screens it took.
-struct PictureJob {
-  const Scenario* scenario;
-  Size size;
-  std::string test;  // the test's name, "SCENARIO/AtSIZE"
-  testing::TestPartResultArray results;
-  std::vector<std::string> names;
-  bool done = false;
-};
-
-// Plays one job on the X server and in the save area of its own, with what its assertions report
-// kept in the job.
-void Play(PictureJob& job, int firstDisplay) {
-  testing::ScopedFakeTestPartResultReporter intercept(testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD,
-                                                      &job.results);
+// Plays one scenario at one window size on an X server of its own, in a save area of its own;
+// `names` gets the screens it took.
+void Play(const Scenario& scenario, const Size& size, const std::string& test, int firstDisplay,
+          std::vector<std::string>* names) {
+  test::OwnSaveHome home("pictures_" + test);
   PictureRun run;
-  run.size = job.size;
-  std::string name = job.test;
-  std::replace(name.begin(), name.end(), '/', '_');
-  run.home = fs::temp_directory_path() / ("bw_pictures_" + std::to_string(getpid()) + "_" + name);
-  std::error_code ignored;
-  fs::remove_all(run.home, ignored);
+  run.size = size;
+  run.home = home.Path();
   WriteOptions(run.home / "Brasswick");
-  run.server = std::make_unique<test::XvfbServer>(job.size.width, job.size.height, firstDisplay);
-  if (!run.server->Running()) {
-    ADD_FAILURE() << run.server->Error();
-  } else {
-    job.scenario->play(run);
-    job.names = run.names;
-  }
-  run.server.reset();
-  fs::remove_all(run.home, ignored);
+  run.server = std::make_unique<test::XvfbServer>(size.width, size.height, firstDisplay);
+  ASSERT_TRUE(run.server->Running()) << run.server->Error();
+  scenario.play(run);
+  *names = run.names;
 }
-
-// The runs of the tests about to run, played a few at a time in threads started with the suite;
-// each test waits for its own run and reports what it found. The runs' programs get their X
-// display and save area in their own environment; the switches all of them share are set for the
-// test process before the first thread starts, and nothing changes the environment while they run.
-class PictureRuns {
- public:
-  void Start(std::vector<std::unique_ptr<PictureJob>> jobs) {
-    jobs_ = std::move(jobs);
-    driver_ = std::make_unique<test::ScopedVariable>("SDL_VIDEODRIVER", "x11");
-    noWindowWalk_ = std::make_unique<test::ScopedVariable>("BW_WALK_X_DISPLAY", "");
-    noRaster_ = std::make_unique<test::NoRasterRun>();  // only the frames pictured are drawn
-    unpaced_ = std::make_unique<test::UnpacedRun>();
-    std::vector<PictureJob*> order;
-    for (const auto& job : jobs_) order.push_back(job.get());
-    std::stable_sort(order.begin(), order.end(), [](const PictureJob* a, const PictureJob* b) {
-      return a->scenario->rank != b->scenario->rank ? a->scenario->rank < b->scenario->rank : a->size.width > b->size.width;
-    });
-    // Recording compares the other sizes with the new 1600x900 references: those runs come first.
-    std::vector<std::vector<PictureJob*>> phases(1);
-    for (PictureJob* job : order) {
-      const bool frameSize = job->size.width == kFrameWidth && job->size.height == kFrameHeight;
-      if (Recording() && !frameSize) {
-        phases.resize(2);
-        phases[1].push_back(job);
-      } else {
-        phases[0].push_back(job);
-      }
-    }
-    const char* first = std::getenv("BW_PICTURES_DISPLAY");
-    const int firstDisplay = first != nullptr ? std::atoi(first) : 130;
-    // Each run is a program and its X server; half the cores leaves room for the entries that
-    // run beside this one.
-    const size_t atOnce = std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 2, 12);
-    coordinator_ = std::thread([this, phases, firstDisplay, atOnce] {
-      for (const std::vector<PictureJob*>& phase : phases) {
-        std::atomic<size_t> next{0};
-        std::vector<std::thread> players;
-        for (size_t k = 0; k < std::min(atOnce, phase.size()); ++k)
-          players.emplace_back([&, k] {
-            for (size_t i = next++; i < phase.size(); i = next++) {
-              Play(*phase[i], firstDisplay + 10 * int(k));
-              std::lock_guard<std::mutex> lock(mutex_);
-              phase[i]->done = true;
-              finished_.notify_all();
-            }
-          });
-        for (std::thread& t : players) t.join();
-      }
-    });
-  }
-  // The job of the test `test`, once its run is over; none when the test was not run.
-  PictureJob* Finished(const std::string& test) {
-    for (const auto& job : jobs_) {
-      if (job->test != test) continue;
-      std::unique_lock<std::mutex> lock(mutex_);
-      finished_.wait(lock, [&] { return job->done; });
-      return job.get();
-    }
-    return nullptr;
-  }
-  // Waits for every run, then puts the environment back.
-  void Stop() {
-    if (coordinator_.joinable()) coordinator_.join();
-    unpaced_.reset();
-    noRaster_.reset();
-    noWindowWalk_.reset();
-    driver_.reset();
-  }
-  // Every screen's name, in the order of the tests, each where first taken.
-  std::vector<std::string> Taken() const {
-    std::vector<std::string> names;
-    for (const auto& job : jobs_)
-      for (const std::string& name : job->names)
-        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
-    return names;
-  }
-
- private:
-  std::vector<std::unique_ptr<PictureJob>> jobs_;
-  std::thread coordinator_;
-  std::mutex mutex_;
-  std::condition_variable finished_;
-  std::unique_ptr<test::ScopedVariable> driver_, noWindowWalk_;
-  std::unique_ptr<test::NoRasterRun> noRaster_;
-  std::unique_ptr<test::UnpacedRun> unpaced_;
-};
 
 bool PicturesWanted() {
   const char* wanted = std::getenv("BW_PICTURES");
   return wanted != nullptr && std::string(wanted) == "1";
 }
 
-// Each test is one scenario at one window size; the suite starts the runs of all the tests that
-// are to run, and each test reports its own run's findings as its own. The contact sheet is
+// Each test is one scenario at one window size, its run independent of the others': the suite
+// plays the runs of all the tests that are to run side by side (tests/support/side_by_side_tests.h),
+// each program with its X display and save area in its own environment and the switches all share
+// set for the suite, and each test reports its own run's findings. Recording compares the other
+// sizes with the new 1600x900 references, so those runs come first then. The contact sheet is
 // written once every run is done.
 class Pictures : public testing::TestWithParam<Size> {
  protected:
   static void SetUpTestSuite() {
     if (!PicturesWanted() || test::FindXvfb().empty()) return;
-    const testing::TestSuite* suite = testing::UnitTest::GetInstance()->current_test_suite();
-    std::vector<std::unique_ptr<PictureJob>> jobs;
-    for (int i = 0; suite != nullptr && i < suite->total_test_count(); ++i) {
-      const testing::TestInfo* info = suite->GetTestInfo(i);
-      if (!info->should_run()) continue;
-      const std::string test = info->name();
-      for (const Scenario& scenario : kScenarios)
-        for (const Size& size : kSizes)
-          if (test == std::string(scenario.test) + "/At" + Name(size)) {
-            jobs.push_back(std::make_unique<PictureJob>());
-            jobs.back()->scenario = &scenario;
-            jobs.back()->size = size;
-            jobs.back()->test = test;
-          }
-    }
-    Runs().Start(std::move(jobs));
+    driver_ = std::make_unique<test::ScopedVariable>("SDL_VIDEODRIVER", "x11");
+    noWindowWalk_ = std::make_unique<test::ScopedVariable>("BW_WALK_X_DISPLAY", "");
+    noRaster_ = std::make_unique<test::NoRasterRun>();  // only the frames pictured are drawn
+    unpaced_ = std::make_unique<test::UnpacedRun>();
+    const char* first = std::getenv("BW_PICTURES_DISPLAY");
+    const int firstDisplay = first != nullptr ? std::atoi(first) : 130;
+    std::vector<test::SideBySidePlay> plays;
+    Taken().assign(std::size(kScenarios) * std::size(kSizes), {});
+    for (const Scenario& scenario : kScenarios)
+      for (const Size& size : kSizes) {
+        const std::string test = std::string(scenario.test) + "/At" + Name(size);
+        const bool frameSize = size.width == kFrameWidth && size.height == kFrameHeight;
+        // Each play's X servers are looked for on displays of its own, ten from its first.
+        const int display = firstDisplay + 10 * int(plays.size());
+        std::vector<std::string>* names = &Taken()[plays.size()];
+        plays.push_back({test, [&scenario, size, test, display, names] { Play(scenario, size, test, display, names); },
+                         scenario.rank, Recording() && !frameSize ? 1 : 0});
+      }
+    Plays().Start(std::move(plays));
   }
   static void TearDownTestSuite() {
-    Runs().Stop();
-    if (Recording() && PicturesWanted()) WriteContactSheet(Runs().Taken());
-  }
-  static PictureRuns& Runs() {
-    static PictureRuns runs;
-    return runs;
+    Plays().Stop();
+    if (Recording() && PicturesWanted()) {
+      std::vector<std::string> names;
+      for (const std::vector<std::string>& run : Taken())
+        for (const std::string& name : run)
+          if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+      WriteContactSheet(names);
+    }
+    unpaced_.reset();
+    noRaster_.reset();
+    noWindowWalk_.reset();
+    driver_.reset();
   }
   void SetUp() override {
     if (!PicturesWanted()) GTEST_SKIP() << "run by its own entry, pictures (BW_PICTURES=1)";
     if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
   }
-  // Waits for this test's run and reports what its assertions found.
-  void Report() {
-    const PictureJob* job = Runs().Finished(testing::UnitTest::GetInstance()->current_test_info()->name());
-    ASSERT_NE(job, nullptr) << "no run was started for this test";
-    for (int i = 0; i < job->results.size(); ++i) {
-      const testing::TestPartResult& r = job->results.GetTestPartResult(i);
-      if (!r.failed()) continue;
-      ADD_FAILURE_AT(r.file_name() != nullptr ? r.file_name() : "(unknown file)", r.line_number())
-          << (r.fatally_failed() ? "[the run stopped here] " : "") << r.message();
-    }
+  void Report() { Plays().Report(); }
+
+  static test::SideBySideTests& Plays() {
+    static test::SideBySideTests plays;
+    return plays;
   }
+  // The screens each run took, in the order of the tests.
+  static std::vector<std::vector<std::string>>& Taken() {
+    static std::vector<std::vector<std::string>> taken;
+    return taken;
+  }
+  static std::unique_ptr<test::ScopedVariable> driver_, noWindowWalk_;
+  static std::unique_ptr<test::NoRasterRun> noRaster_;
+  static std::unique_ptr<test::UnpacedRun> unpaced_;
 };
+std::unique_ptr<test::ScopedVariable> Pictures::driver_, Pictures::noWindowWalk_;
+std::unique_ptr<test::NoRasterRun> Pictures::noRaster_;
+std::unique_ptr<test::UnpacedRun> Pictures::unpaced_;
 
 TEST_P(Pictures, TheFirstMinutesReadAsTheirReferences) { Report(); }
 TEST_P(Pictures, ASavedGameReadsAsItsReferences) { Report(); }
