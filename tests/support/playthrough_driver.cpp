@@ -62,7 +62,8 @@ bool GameState::Parse(const std::string& line, GameState* state) {
 PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
     : encoder_(std::make_unique<InputStepEncoder>()),
       stepLimit_(options.stepLimit),
-      lineTimeoutMs_(options.lineTimeoutMs) {
+      lineTimeoutMs_(options.lineTimeoutMs),
+      environment_(options.environment) {
   char folder[] = "/tmp/bw_playthrough_XXXXXX";
   if (mkdtemp(folder) == nullptr) {
     error_ = "no temporary folder";
@@ -345,6 +346,14 @@ int PlaythroughDriver::Finish(int timeoutMs) {
   process_->Signal(SIGKILL);
   const int code = process_->Finish();
   return code;
+}
+
+std::string PlaythroughDriver::Variable(const std::string& name) const {
+  for (const std::string& entry : environment_)
+    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=')
+      return entry.substr(name.size() + 1);
+  const char* own = std::getenv(name.c_str());
+  return own != nullptr ? own : "";
 }
 
 const std::string& PlaythroughDriver::Output() const {

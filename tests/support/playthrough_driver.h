@@ -100,6 +100,9 @@ class PlaythroughDriver {
   int Finish(int timeoutMs);
   // Everything the program printed.
   const std::string& Output() const;
+  // The value of the variable `name` in the program's environment: the one its options gave it,
+  // else the test's own; empty when it has none.
+  std::string Variable(const std::string& name) const;
 
  private:
   bool Send(const std::vector<int>& held, const std::vector<int>& tapped = {});
@@ -120,6 +123,7 @@ class PlaythroughDriver {
   bool running_ = false;
   GameState state_;
   std::function<void(const GameState&)> watch_;
+  std::vector<std::string> environment_;  // PlaythroughOptions::environment
 };
 
 }  // namespace bw::test
