@@ -12,23 +12,30 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/game_walk.h"
 #include "tests/support/run_switches.h"
+#include "tests/support/side_by_side_tests.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::first_minutes_walk_e2e_test {
 
 using namespace test::walk;
 
-TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
-  test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
-  test::UnpacedRun unpaced;  // played step by step, not by the clock
-  test::TemporarySaveHome home;
+// The walk's options for a run in the save area `home`.
+test::PlaythroughOptions OptionsIn(const test::OwnSaveHome& home) {
+  test::PlaythroughOptions options = Walk::Options(Seed());
+  options.environment = {home.Variable()};
+  return options;
+}
+
+void ReachLevelTwoByKeysAlone() {
+  test::OwnSaveHome home("first_minutes_level_two");
   WriteOptions(home.Path() / "Brasswick");
-  Walk w(home.Path() / "walk.log", Seed());
+  Walk w(home.Path() / "walk.log", OptionsIn(home));
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   const std::string failure = PlayStages(w, FirstMinutes(w));
   const std::vector<std::string> reached = w.ReachedStages();
@@ -47,12 +54,10 @@ TEST(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) {
 // room's walls. The rooms below the stairs are laid out by the play that leads to them, so the
 // way on is read from the start room's doors: a bottom door when there is one, else another open
 // door that leads on.
-TEST(FirstMinutesWalk, AnArrowHeldIntoADoorwayOnLevelTwoKeepsTheHeroInsideTheWalls) {
-  test::NoRasterRun noRaster;
-  test::UnpacedRun unpaced;
-  test::TemporarySaveHome home;
+void ArrowIntoADoorwayOnLevelTwo() {
+  test::OwnSaveHome home("first_minutes_doorway");
   WriteOptions(home.Path() / "Brasswick");
-  test::PlaythroughOptions options = Walk::Options(Seed());
+  test::PlaythroughOptions options = OptionsIn(home);
   options.items.push_back("oCamera.OpenTransition");
   Walk w(home.Path() / "walk.log", options);
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
@@ -98,17 +103,21 @@ TEST(FirstMinutesWalk, AnArrowHeldIntoADoorwayOnLevelTwoKeepsTheHeroInsideTheWal
                                 << ::testing::PrintToString(w.InWalls());
 }
 
-TEST(FirstMinutesWalk, ANewPlayerSavesAtTheTentQuitsAndContinues) {
-  test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
-  test::UnpacedRun unpaced;  // played step by step, not by the clock
-  test::TemporarySaveHome home;
+// On from level 2 to the first save tent, which stands on the save level after level 3's boss; a
+// save there, the program quit and started again, and Continue on the same level with the same
+// hearts and items. The six knights of level 3's boss take ten sword hits each (the last one ten
+// more) and the hero has three or four hearts when he meets them, a blow costing him 0.75 of one:
+// the walk fights them by reading their paths (FightKnights). BW_WALK_OUTPUT=FILE keeps the
+// program's state lines of the first run; BW_WALK_SEED plays another seed.
+void SaveQuitAndContinue() {
+  test::OwnSaveHome home("first_minutes_save");
   WriteOptions(home.Path() / "Brasswick");
   const fs::path log = home.Path() / "walk.log";
   std::vector<std::string> reached;
   std::string failure, hearts;
   int savedLevel = -1;
   {
-    Walk w(log, Seed());
+    Walk w(log, OptionsIn(home));
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
     Stages stages = FirstMinutes(w);
     stages.push_back({"the stairs on to the save level", [&] { return PlaySaveLevelStairs(w); }});
@@ -122,10 +131,43 @@ TEST(FirstMinutesWalk, ANewPlayerSavesAtTheTentQuitsAndContinues) {
   }
   ASSERT_EQ(failure, "") << "reached: " << ::testing::PrintToString(reached);
 
-  Walk again(log, Seed());
+  Walk again(log, OptionsIn(home));
   ASSERT_TRUE(again.Driver().Running()) << again.Driver().Error();
   EXPECT_TRUE(PlayContinue(again, savedLevel, hearts)) << "saved: " << hearts << "\ncontinued: " << again.State().line;
   again.Driver().Finish(5000);
 }
+
+// Each test is a run of its own, from a new game on the same seed: the suite plays them side by
+// side (tests/support/side_by_side_tests.h), each in a save area of its own, and each test reports
+// its own run's findings. None reads a pixel (the state lines alone), and each is played step by
+// step, not by the clock.
+class FirstMinutesWalk : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    noRaster_ = std::make_unique<test::NoRasterRun>();
+    unpaced_ = std::make_unique<test::UnpacedRun>();
+    // The save's run goes on longest, past level 3's boss.
+    Plays().Start({{"ANewPlayerSavesAtTheTentQuitsAndContinues", &SaveQuitAndContinue, 0},
+                   {"ANewPlayerReachesLevelTwoByKeysAlone", &ReachLevelTwoByKeysAlone, 1},
+                   {"AnArrowHeldIntoADoorwayOnLevelTwoKeepsTheHeroInsideTheWalls", &ArrowIntoADoorwayOnLevelTwo, 1}});
+  }
+  static void TearDownTestSuite() {
+    Plays().Stop();
+    unpaced_.reset();
+    noRaster_.reset();
+  }
+  static test::SideBySideTests& Plays() {
+    static test::SideBySideTests plays;
+    return plays;
+  }
+  static std::unique_ptr<test::NoRasterRun> noRaster_;
+  static std::unique_ptr<test::UnpacedRun> unpaced_;
+};
+std::unique_ptr<test::NoRasterRun> FirstMinutesWalk::noRaster_;
+std::unique_ptr<test::UnpacedRun> FirstMinutesWalk::unpaced_;
+
+TEST_F(FirstMinutesWalk, ANewPlayerReachesLevelTwoByKeysAlone) { Plays().Report(); }
+TEST_F(FirstMinutesWalk, AnArrowHeldIntoADoorwayOnLevelTwoKeepsTheHeroInsideTheWalls) { Plays().Report(); }
+TEST_F(FirstMinutesWalk, ANewPlayerSavesAtTheTentQuitsAndContinues) { Plays().Report(); }
 
 }  // namespace bw::first_minutes_walk_e2e_test

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,6 +41,7 @@
 #include "tests/support/game_walk.h"
 #include "tests/support/run_switches.h"
 #include "tests/support/scoped_variable.h"
+#include "tests/support/side_by_side_tests.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/walk_village.h"
 #include "tests/support/xvfb_server.h"
@@ -329,20 +331,14 @@ const fs::path kMineSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_be
 constexpr int kBeforeMine = 9, kMine = 10;
 constexpr uint32_t kMineSeed = 3;
 
-// Each run in a window of the size asked for, on an X server of its own, with the program's save
-// area a temporary folder; the contact sheet is written once the last run at 1600x900 is done.
-class Pictures : public testing::TestWithParam<Size> {
- protected:
-  void SetUp() override {
-    const char* wanted = std::getenv("BW_PICTURES");
-    if (wanted == nullptr || std::string(wanted) != "1") GTEST_SKIP() << "run by its own entry, pictures (BW_PICTURES=1)";
-    if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
-    const char* first = std::getenv("BW_PICTURES_DISPLAY");
-    server_ = std::make_unique<test::XvfbServer>(GetParam().width, GetParam().height, first != nullptr ? std::atoi(first) : 130);
-    ASSERT_TRUE(server_->Running()) << server_->Error();
-    display_ = std::make_unique<test::ScopedVariable>("DISPLAY", server_->Display());
-    WriteOptions(home_.Path() / "Brasswick");
-  }
+// One run of a scenario at one window size: an X server of its own at that size and a save area of
+// its own, both handed to the program in its environment, so that runs go side by side.
+struct PictureRun {
+  Size size;
+  fs::path home;  // the program's save area (XDG_DATA_HOME)
+  std::unique_ptr<test::XvfbServer> server;
+  std::vector<std::string> names;  // the screens taken, in order
+
   // A walk on `seed` that reads the overlays and menus besides the walk's own items (and `more`).
   std::unique_ptr<Walk> Start(uint32_t seed, const std::vector<std::string>& more = {}, int stepLimit = 80000) {
     test::PlaythroughOptions options = Walk::Options(seed, stepLimit);
@@ -351,44 +347,27 @@ class Pictures : public testing::TestWithParam<Size> {
                                                "oMenu.Selector_Index_Main", "#oSave", "oSaveTent.x", "oSaveTent.y",
                                                "oDialogueBox.InputChoice"});
     options.items.insert(options.items.end(), kBoxItems.begin(), kBoxItems.end());
-    auto w = std::make_unique<Walk>(home_.Path() / "walk.log", options);
+    options.environment = {"DISPLAY=" + server->Display(), "XDG_DATA_HOME=" + home.string()};
+    auto w = std::make_unique<Walk>(home / "walk.log", options);
     EXPECT_TRUE(w->Driver().Running()) << w->Driver().Error();
     return w;
   }
-  static void Finished(Walk& w) {
-    w.Driver().Finish(5000);
-    EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
-    EXPECT_EQ(w.Driver().Output().find("pictures:"), std::string::npos) << w.Driver().Output();
-  }
-  static void TearDownTestSuite() {
-    if (Recording()) WriteContactSheet(Taken());
-  }
-  // Every screen's name, in the order first taken.
-  static std::vector<std::string>& Taken() {
-    static std::vector<std::string> names;
-    return names;
-  }
-  static void Keep(const Screens& screens) {
-    for (const std::string& name : screens.Names())
-      if (std::find(Taken().begin(), Taken().end(), name) == Taken().end()) Taken().push_back(name);
-  }
-
-  std::unique_ptr<test::XvfbServer> server_;
-  std::unique_ptr<test::ScopedVariable> display_;
-  test::ScopedVariable driver_{"SDL_VIDEODRIVER", "x11"};
-  test::ScopedVariable noWindowWalk_{"BW_WALK_X_DISPLAY", ""};
-  test::NoRasterRun noRaster_;  // only the frames pictured are drawn
-  test::UnpacedRun unpaced_;
-  test::TemporarySaveHome home_;
+  void Keep(const Screens& screens) { names = screens.Names(); }
 };
+
+void Finished(Walk& w) {
+  w.Driver().Finish(5000);
+  EXPECT_EQ(w.Driver().Output().find("ERROR in"), std::string::npos) << w.Driver().Output();
+  EXPECT_EQ(w.Driver().Output().find("pictures:"), std::string::npos) << w.Driver().Output();
+}
 
 // A new player's first minutes: the title, a new user by the name grid, the user's and the new
 // game's menus, level 0 with its HUD, its overlays and its sign, and the way down to level 2.
-TEST_P(Pictures, TheFirstMinutesReadAsTheirReferences) {
-  std::unique_ptr<Walk> walk = Start(Seed());
+void PlayFirstMinutes(PictureRun& run) {
+  std::unique_ptr<Walk> walk = run.Start(Seed());
   ASSERT_TRUE(walk->Driver().Running());
   Walk& w = *walk;
-  Screens screens(w, GetParam());
+  Screens screens(w, run.size);
 
   ASSERT_TRUE(w.WaitUntil(900, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
   // The title's picture comes in after its opening; the keys are not pressed before it shows.
@@ -438,7 +417,7 @@ TEST_P(Pictures, TheFirstMinutesReadAsTheirReferences) {
   ASSERT_TRUE(PlayStairs(w, 2, kFightOnTheWay)) << w.State().line;
   screens.Take("level2", 60);
 
-  Keep(screens);
+  run.Keep(screens);
   Finished(w);
 }
 
@@ -446,12 +425,12 @@ TEST_P(Pictures, TheFirstMinutesReadAsTheirReferences) {
 // save level, its HUD and overlays with what the hero carries by then, the tent's question with
 // the cursor on each answer, the save screen, Quit to Title, and, continued again, the way down
 // into the mine.
-TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
-  fs::copy_file(kMineSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
-  std::unique_ptr<Walk> walk = Start(kMineSeed);
+void PlaySavedGame(PictureRun& run) {
+  fs::copy_file(kMineSave, run.home / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
+  std::unique_ptr<Walk> walk = run.Start(kMineSeed);
   ASSERT_TRUE(walk->Driver().Running());
   Walk& w = *walk;
-  Screens screens(w, GetParam());
+  Screens screens(w, run.size);
   ASSERT_TRUE(PlayTitle(w)) << w.State().line;
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
   screens.Take("saved_user_menu");
@@ -493,26 +472,26 @@ TEST_P(Pictures, ASavedGameReadsAsItsReferences) {
   ASSERT_TRUE(PlayStairs(w, kMine, kFightOnTheWay)) << w.State().line;
   screens.Take("mine_first_room", 60);
   TakeOverlay(w, screens, "mine_map", kM, "#oMap");
-  Keep(screens);
+  run.Keep(screens);
   Finished(w);
 }
 
 // A special room on the way down: the first minutes on a seed whose level 2 holds a fairy's room,
 // that room as the hero comes in, and the level's map once he is there.
-TEST_P(Pictures, AFairysRoomReadsAsItsReference) {
+void PlayFairysRoom(PictureRun& run) {
   constexpr uint32_t kFairySeed = 10;
   constexpr int kSpecialRooms = 8, kFairyRoom = 0;
-  std::unique_ptr<Walk> walk = Start(kFairySeed);
+  std::unique_ptr<Walk> walk = run.Start(kFairySeed);
   ASSERT_TRUE(walk->Driver().Running());
   Walk& w = *walk;
-  Screens screens(w, GetParam());
+  Screens screens(w, run.size);
   ASSERT_EQ(PlayStages(w, FirstMinutes(w)), "") << w.State().line;
   const int room = SpecialRoom(w.State(), kSpecialRooms, kFairyRoom);
   ASSERT_GE(room, 0) << "level 2 has no fairy's room on this seed";
   ASSERT_TRUE(WalkToRoom(w, room)) << w.State().line;
   screens.Take("fairy_room", 60);
   TakeOverlay(w, screens, "level2_map", kM, "#oMap");
-  Keep(screens);
+  run.Keep(screens);
   Finished(w);
 }
 
@@ -610,14 +589,14 @@ void CheckClawInView(const GameState& s, const std::string& name) {
 // and the purchase, each cabinet's game screen, the claw machine's play, the chess board, the
 // frogs. Every dialogue box the walk opens is held inside the room with its text inside it, and
 // every game screen inside the game area.
-TEST_P(Pictures, TheVillageReadsAsItsReferences) {
-  fs::copy_file(kVillageSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
+void PlayVillageScreens(PictureRun& run) {
+  fs::copy_file(kVillageSave, run.home / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
   std::vector<std::string> more = VillageItems();
   more.insert(more.end(), kArcadeScreenItems.begin(), kArcadeScreenItems.end());
-  std::unique_ptr<Walk> walk = Start(kVillageSeed, more);
+  std::unique_ptr<Walk> walk = run.Start(kVillageSeed, more);
   ASSERT_TRUE(walk->Driver().Running());
   Walk& w = *walk;
-  Screens screens(w, GetParam());
+  Screens screens(w, run.size);
   ASSERT_TRUE(PlayTitle(w)) << w.State().line;
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); })) << w.State().line;
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120)) << w.State().line;
@@ -629,7 +608,7 @@ TEST_P(Pictures, TheVillageReadsAsItsReferences) {
     if (what.rfind("talking ", 0) == 0 || what.rfind("claw machine offer", 0) == 0 || what == "store buy prompt" ||
         what == "pop machine")
       CheckBoxInView(w.State(), what);
-    if (what.rfind("cabinet ", 0) == 0 && what != "cabinet Fake") CheckArcadeScreenInView(w.State(), what, GetParam());
+    if (what.rfind("cabinet ", 0) == 0 && what != "cabinet Fake") CheckArcadeScreenInView(w.State(), what, run.size);
     if (what.rfind("claw machine", 0) == 0) CheckClawInView(w.State(), what);
     // The square is the first lane he walks into, from the stairs.
     if (what.rfind("room ", 0) == 0 && !square) {
@@ -645,7 +624,7 @@ TEST_P(Pictures, TheVillageReadsAsItsReferences) {
   };
   VillageLog log;
   EXPECT_TRUE(PlayVillage(w, &log, stop)) << w.Stuck() << "\n" << w.State().line;
-  Keep(screens);
+  run.Keep(screens);
   Finished(w);
 }
 
@@ -661,11 +640,11 @@ const std::vector<std::string> kDeathItems = {"#oTavinDeath", "oTavinDeath.ShowR
 // that holds some and strikes none: he falls, spins and lies down on the red screen, and the game over offers a
 // new game, the title or the desktop; the cursor is taken on the first two, and the second leads
 // back to the title.
-TEST_P(Pictures, TheGameOverReadsAsItsReferences) {
-  std::unique_ptr<Walk> walk = Start(Seed(), kDeathItems);
+void PlayGameOver(PictureRun& run) {
+  std::unique_ptr<Walk> walk = run.Start(Seed(), kDeathItems);
   ASSERT_TRUE(walk->Driver().Running());
   Walk& w = *walk;
-  Screens screens(w, GetParam());
+  Screens screens(w, run.size);
   Stages stages = FirstMinutes(w);
   stages.resize(4);  // to level 1's first room
   ASSERT_EQ(PlayStages(w, stages), "") << w.State().line;
@@ -698,7 +677,7 @@ TEST_P(Pictures, TheGameOverReadsAsItsReferences) {
   screens.Take("game_over_second_choice", 20);
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return s.Number("oTavinDeath.Quit") == 1; }, 3, 20)) << w.State().line;
   ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
-  Keep(screens);
+  run.Keep(screens);
   Finished(w);
 }
 
@@ -719,12 +698,12 @@ double CreditsAt(int line) { return 20 - 64.0 * line; }
 // Continued from that save, the walk plays the last two levels and the final boss by its own
 // routines; the boss is taken in its room before the fight, the ending at the boss's last words and at its closing texts, and, back at the
 // title, the credits' roll when it opens, at the thanks and at its last lines.
-TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) {
-  fs::copy_file(kFinalSave, home_.Path() / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
-  std::unique_ptr<Walk> walk = Start(kFinalSeed, kEndingItems, 200000);
+void PlayEndingAndCredits(PictureRun& run) {
+  fs::copy_file(kFinalSave, run.home / "Brasswick" / "Users", fs::copy_options::overwrite_existing);
+  std::unique_ptr<Walk> walk = run.Start(kFinalSeed, kEndingItems, 200000);
   ASSERT_TRUE(walk->Driver().Running());
   Walk& w = *walk;
-  Screens screens(w, GetParam());
+  Screens screens(w, run.size);
   // He plays as the whole walk's hero does, his first purchase made long ago.
   w.shopping.wanted = true;
   w.shopping.bought = "the save's";
@@ -773,11 +752,124 @@ TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) {
   screens.Take("credits_thanks", 4);
   ASSERT_TRUE(rolledTo(w.State().Number("oCredits.TextYMax"))) << w.State().line;
   screens.Take("credits_last_lines", 30);
-  Keep(screens);
+  run.Keep(screens);
   Finished(w);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, Pictures, testing::Values(Size{1600, 900}, Size{800, 500}),
+// ---- The runs side by side.
+
+// The scenarios, in the order of their tests; `rank` orders the runs longest first, so that the
+// short ones fill in beside the long ones instead of leaving a long one to run alone at the end.
+struct Scenario {
+  const char* test;
+  void (*play)(PictureRun&);
+  int rank;
+};
+const Scenario kScenarios[] = {
+    {"TheFirstMinutesReadAsTheirReferences", &PlayFirstMinutes, 2},
+    {"ASavedGameReadsAsItsReferences", &PlaySavedGame, 5},
+    {"AFairysRoomReadsAsItsReference", &PlayFairysRoom, 3},
+    {"TheVillageReadsAsItsReferences", &PlayVillageScreens, 0},
+    {"TheGameOverReadsAsItsReferences", &PlayGameOver, 4},
+    {"TheEndingAndTheCreditsReadAsTheirReferences", &PlayEndingAndCredits, 1},
+};
+const Size kSizes[] = {{1600, 900}, {800, 500}};
+
+// Plays one scenario at one window size on an X server of its own, in a save area of its own;
+// `names` gets the screens it took.
+void Play(const Scenario& scenario, const Size& size, const std::string& test, int firstDisplay,
+          std::vector<std::string>* names) {
+  test::OwnSaveHome home("pictures_" + test);
+  PictureRun run;
+  run.size = size;
+  run.home = home.Path();
+  WriteOptions(run.home / "Brasswick");
+  run.server = std::make_unique<test::XvfbServer>(size.width, size.height, firstDisplay);
+  ASSERT_TRUE(run.server->Running()) << run.server->Error();
+  scenario.play(run);
+  *names = run.names;
+}
+
+bool PicturesWanted() {
+  const char* wanted = std::getenv("BW_PICTURES");
+  return wanted != nullptr && std::string(wanted) == "1";
+}
+
+// Each test is one scenario at one window size, its run independent of the others': the suite
+// plays the runs of all the tests that are to run side by side (tests/support/side_by_side_tests.h),
+// each program with its X display and save area in its own environment and the switches all share
+// set for the suite, and each test reports its own run's findings. Recording compares the other
+// sizes with the new 1600x900 references, so those runs come first then. The contact sheet is
+// written once every run is done.
+class Pictures : public testing::TestWithParam<Size> {
+ protected:
+  static void SetUpTestSuite() {
+    if (!PicturesWanted() || test::FindXvfb().empty()) return;
+    driver_ = std::make_unique<test::ScopedVariable>("SDL_VIDEODRIVER", "x11");
+    noWindowWalk_ = std::make_unique<test::ScopedVariable>("BW_WALK_X_DISPLAY", "");
+    noRaster_ = std::make_unique<test::NoRasterRun>();  // only the frames pictured are drawn
+    unpaced_ = std::make_unique<test::UnpacedRun>();
+    const char* first = std::getenv("BW_PICTURES_DISPLAY");
+    const int firstDisplay = first != nullptr ? std::atoi(first) : 130;
+    std::vector<test::SideBySidePlay> plays;
+    Taken().assign(std::size(kScenarios) * std::size(kSizes), {});
+    for (const Scenario& scenario : kScenarios)
+      for (const Size& size : kSizes) {
+        const std::string test = std::string(scenario.test) + "/At" + Name(size);
+        const bool frameSize = size.width == kFrameWidth && size.height == kFrameHeight;
+        // Each play's X servers are looked for on displays of its own, ten from its first.
+        const int display = firstDisplay + 10 * int(plays.size());
+        std::vector<std::string>* names = &Taken()[plays.size()];
+        plays.push_back({test, [&scenario, size, test, display, names] { Play(scenario, size, test, display, names); },
+                         scenario.rank, Recording() && !frameSize ? 1 : 0});
+      }
+    Plays().Start(std::move(plays));
+  }
+  static void TearDownTestSuite() {
+    Plays().Stop();
+    if (Recording() && PicturesWanted()) {
+      std::vector<std::string> names;
+      for (const std::vector<std::string>& run : Taken())
+        for (const std::string& name : run)
+          if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+      WriteContactSheet(names);
+    }
+    unpaced_.reset();
+    noRaster_.reset();
+    noWindowWalk_.reset();
+    driver_.reset();
+  }
+  void SetUp() override {
+    if (!PicturesWanted()) GTEST_SKIP() << "run by its own entry, pictures (BW_PICTURES=1)";
+    if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed";
+  }
+  void Report() { Plays().Report(); }
+
+  static test::SideBySideTests& Plays() {
+    static test::SideBySideTests plays;
+    return plays;
+  }
+  // The screens each run took, in the order of the tests.
+  static std::vector<std::vector<std::string>>& Taken() {
+    static std::vector<std::vector<std::string>> taken;
+    return taken;
+  }
+  static std::unique_ptr<test::ScopedVariable> driver_, noWindowWalk_;
+  static std::unique_ptr<test::NoRasterRun> noRaster_;
+  static std::unique_ptr<test::UnpacedRun> unpaced_;
+};
+std::unique_ptr<test::ScopedVariable> Pictures::driver_, Pictures::noWindowWalk_;
+std::unique_ptr<test::NoRasterRun> Pictures::noRaster_;
+std::unique_ptr<test::UnpacedRun> Pictures::unpaced_;
+
+TEST_P(Pictures, TheFirstMinutesReadAsTheirReferences) { Report(); }
+TEST_P(Pictures, ASavedGameReadsAsItsReferences) { Report(); }
+TEST_P(Pictures, AFairysRoomReadsAsItsReference) { Report(); }
+TEST_P(Pictures, TheVillageReadsAsItsReferences) { Report(); }
+TEST_P(Pictures, TheGameOverReadsAsItsReferences) { Report(); }
+TEST_P(Pictures, TheEndingAndTheCreditsReadAsTheirReferences) { Report(); }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Pictures, testing::ValuesIn(kSizes),
                          [](const testing::TestParamInfo<Size>& info) { return "At" + Name(info.param); });
 
 }  // namespace bw::pictures_e2e_test

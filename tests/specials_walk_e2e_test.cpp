@@ -17,11 +17,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/game_walk.h"
 #include "tests/support/run_switches.h"
+#include "tests/support/side_by_side_tests.h"
 #include "tests/support/temporary_save_home.h"
 
 namespace bw::specials_walk_e2e_test {
@@ -61,28 +63,27 @@ std::pair<std::string, std::function<bool()>> Visit(Walk& w, const std::string& 
           }};
 }
 
-class SpecialsWalk : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (std::getenv("BW_SPECIALS_WALK") == nullptr) GTEST_SKIP() << "the special rooms' walks run under their CTest entry";
-  }
-  test::NoRasterRun noRaster_;  // reads no pixel: the state lines alone
-  test::UnpacedRun unpaced_;    // played step by step, not by the clock
-  test::TemporarySaveHome home_;
-};
+// The walk's options for a run on `seed` in the save area `home`, with its step limit.
+test::PlaythroughOptions OptionsIn(const test::OwnSaveHome& home, uint32_t seed, int stepLimit = 80000) {
+  test::PlaythroughOptions options = Walk::Options(seed, stepLimit);
+  options.environment = {home.Variable()};
+  return options;
+}
 
-TEST_F(SpecialsWalk, TheLargeTreasureOpens) {
-  WriteOptions(home_.Path() / "Brasswick");
-  Walk w(home_.Path() / "walk.log", SeedOr(kTreasureSeed));
+void OpenTheLargeTreasure() {
+  test::OwnSaveHome home("specials_treasure");
+  WriteOptions(home.Path() / "Brasswick");
+  Walk w(home.Path() / "walk.log", OptionsIn(home, SeedOr(kTreasureSeed)));
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   Stages stages = FirstMinutes(w);
   stages.push_back(Visit(w, "large treasure room", 8, 4, "", [&] { return PlayLargeTreasure(w); }));
   ASSERT_EQ(Played(w, stages), "");
 }
 
-TEST_F(SpecialsWalk, AFairyHealsTheHero) {
-  WriteOptions(home_.Path() / "Brasswick");
-  Walk w(home_.Path() / "walk.log", SeedOr(kFairySeed));
+void MeetTheFairy() {
+  test::OwnSaveHome home("specials_fairy");
+  WriteOptions(home.Path() / "Brasswick");
+  Walk w(home.Path() / "walk.log", OptionsIn(home, SeedOr(kFairySeed)));
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   FairyVisit fairy;
   Stages stages = FirstMinutes(w);
@@ -101,9 +102,10 @@ TEST_F(SpecialsWalk, AFairyHealsTheHero) {
   EXPECT_EQ(fairy.stateAfter, 1);
 }
 
-TEST_F(SpecialsWalk, AGemPondTakesAThrow) {
-  WriteOptions(home_.Path() / "Brasswick");
-  Walk w(home_.Path() / "walk.log", SeedOr(kGemPondSeed));
+void ThrowInTheGemPond() {
+  test::OwnSaveHome home("specials_gem_pond");
+  WriteOptions(home.Path() / "Brasswick");
+  Walk w(home.Path() / "walk.log", OptionsIn(home, SeedOr(kGemPondSeed)));
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   GemPondVisit pond;
   Stages stages = FirstMinutes(w);
@@ -115,13 +117,14 @@ TEST_F(SpecialsWalk, AGemPondTakesAThrow) {
   EXPECT_TRUE(pond.thanked);
 }
 
-TEST_F(SpecialsWalk, TheMinesCartsRunWhileTheHeroStandsByThem) {
-  const fs::path saveFolder = home_.Path() / "Brasswick";
+void StandByTheMinesCarts() {
+  test::OwnSaveHome home("specials_mine");
+  const fs::path saveFolder = home.Path() / "Brasswick";
   WriteOptions(saveFolder);
   const bool write = std::getenv("BW_SPECIALS_WRITE_MINE_SAVE") != nullptr;
   if (write) {
     // The save itself: a new game played down to the save level before the mine and saved there.
-    Walk w(home_.Path() / "walk.log", SeedOr(kMineSeed), 400000);
+    Walk w(home.Path() / "walk.log", OptionsIn(home, SeedOr(kMineSeed), 400000));
     ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
     std::string hearts;
     int level = -1;
@@ -134,7 +137,7 @@ TEST_F(SpecialsWalk, TheMinesCartsRunWhileTheHeroStandsByThem) {
     fs::copy_file(saveFolder / "Users", kMineSave, fs::copy_options::overwrite_existing);
   }
   fs::copy_file(kMineSave, saveFolder / "Users", fs::copy_options::overwrite_existing);
-  Walk w(home_.Path() / "walk.log", SeedOr(kMineSeed));
+  Walk w(home.Path() / "walk.log", OptionsIn(home, SeedOr(kMineSeed)));
   ASSERT_TRUE(w.Driver().Running()) << w.Driver().Error();
   double travelled = 0;
   const Stages stages = {
@@ -150,5 +153,45 @@ TEST_F(SpecialsWalk, TheMinesCartsRunWhileTheHeroStandsByThem) {
   ASSERT_EQ(Played(w, stages), "");
   EXPECT_GT(travelled, 16);
 }
+
+// Each test is a walk of its own, from the title or from a save: the suite plays them side by side
+// (tests/support/side_by_side_tests.h), each in a save area of its own, and each test reports its
+// own walk's findings. None reads a pixel (the state lines alone), and each is played step by
+// step, not by the clock.
+class SpecialsWalk : public ::testing::Test {
+ protected:
+  static bool Wanted() { return std::getenv("BW_SPECIALS_WALK") != nullptr; }
+  static void SetUpTestSuite() {
+    if (!Wanted()) return;
+    noRaster_ = std::make_unique<test::NoRasterRun>();
+    unpaced_ = std::make_unique<test::UnpacedRun>();
+    // The mine lies furthest down; the fairy's and the pond's visits take longest on level 2.
+    Plays().Start({{"TheMinesCartsRunWhileTheHeroStandsByThem", &StandByTheMinesCarts, 0},
+                   {"AFairyHealsTheHero", &MeetTheFairy, 1},
+                   {"AGemPondTakesAThrow", &ThrowInTheGemPond, 1},
+                   {"TheLargeTreasureOpens", &OpenTheLargeTreasure, 2}});
+  }
+  static void TearDownTestSuite() {
+    Plays().Stop();
+    unpaced_.reset();
+    noRaster_.reset();
+  }
+  void SetUp() override {
+    if (!Wanted()) GTEST_SKIP() << "the special rooms' walks run under their CTest entry";
+  }
+  static test::SideBySideTests& Plays() {
+    static test::SideBySideTests plays;
+    return plays;
+  }
+  static std::unique_ptr<test::NoRasterRun> noRaster_;
+  static std::unique_ptr<test::UnpacedRun> unpaced_;
+};
+std::unique_ptr<test::NoRasterRun> SpecialsWalk::noRaster_;
+std::unique_ptr<test::UnpacedRun> SpecialsWalk::unpaced_;
+
+TEST_F(SpecialsWalk, TheLargeTreasureOpens) { Plays().Report(); }
+TEST_F(SpecialsWalk, AFairyHealsTheHero) { Plays().Report(); }
+TEST_F(SpecialsWalk, AGemPondTakesAThrow) { Plays().Report(); }
+TEST_F(SpecialsWalk, TheMinesCartsRunWhileTheHeroStandsByThem) { Plays().Report(); }
 
 }  // namespace bw::specials_walk_e2e_test

@@ -1293,8 +1293,8 @@ bool PlaySaveAndQuit(Walk& w, std::string* hearts, int* level, bool toDesktop) {
   if (const char* keep = std::getenv("BW_WALK_KEEP_SAVE")) {
     std::error_code failed;
     w.WaitUntil(30, [](const GameState&) { return false; });
-    const char* home = std::getenv("XDG_DATA_HOME");
-    if (home != nullptr) fs::copy_file(fs::path(home) / "Brasswick" / "Users", keep, fs::copy_options::overwrite_existing, failed);
+    const std::string home = w.Driver().Variable("XDG_DATA_HOME");
+    if (!home.empty()) fs::copy_file(fs::path(home) / "Brasswick" / "Users", keep, fs::copy_options::overwrite_existing, failed);
   }
   w.WaitUntil(60, [](const GameState&) { return false; });
   if (!toDesktop) {
@@ -1317,7 +1317,7 @@ bool PlayContinue(Walk& w, int level, const std::string& hearts) {
   const std::string now = HeartsAndItems(w.State());
   if (now == hearts) return true;
   std::string errors;
-  if (const char* home = std::getenv("XDG_DATA_HOME")) {
+  if (const std::string home = w.Driver().Variable("XDG_DATA_HOME"); !home.empty()) {
     std::ifstream in(fs::path(home) / "Brasswick" / "Errors.txt");
     errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }

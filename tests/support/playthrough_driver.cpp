@@ -1,6 +1,7 @@
 #include "tests/support/playthrough_driver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -61,7 +62,8 @@ bool GameState::Parse(const std::string& line, GameState* state) {
 PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
     : encoder_(std::make_unique<InputStepEncoder>()),
       stepLimit_(options.stepLimit),
-      lineTimeoutMs_(options.lineTimeoutMs) {
+      lineTimeoutMs_(options.lineTimeoutMs),
+      environment_(options.environment) {
   char folder[] = "/tmp/bw_playthrough_XXXXXX";
   if (mkdtemp(folder) == nullptr) {
     error_ = "no temporary folder";
@@ -123,8 +125,8 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   // run's switches, "-coverage FILE"). "{run}" in them becomes the number of this driver's run in
   // the process (1, 2, ...), so the runs of one test can write files of their own
   // ("-framefigures figures{run}.tsv").
-  static int runs = 0;
-  ++runs;
+  static std::atomic<int> counted{0};
+  const int runs = ++counted;
   if (const char* more = std::getenv("BW_WALK_ARGS"))
     for (std::string arg : CommandLine_Split(more)) {
       for (size_t at = arg.find("{run}"); at != std::string::npos; at = arg.find("{run}"))
@@ -134,7 +136,7 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   // Off screen and silent unless the caller chose otherwise (a window on a display to watch).
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  process_ = std::make_unique<ProcessRunner>(options.program, args);
+  process_ = std::make_unique<ProcessRunner>(options.program, args, options.environment);
   running_ = true;
   if (x_) {
     // The window gets the keyboard once it is up: the program opens it before its first step, so
@@ -344,6 +346,14 @@ int PlaythroughDriver::Finish(int timeoutMs) {
   process_->Signal(SIGKILL);
   const int code = process_->Finish();
   return code;
+}
+
+std::string PlaythroughDriver::Variable(const std::string& name) const {
+  for (const std::string& entry : environment_)
+    if (entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=')
+      return entry.substr(name.size() + 1);
+  const char* own = std::getenv(name.c_str());
+  return own != nullptr ? own : "";
 }
 
 const std::string& PlaythroughDriver::Output() const {

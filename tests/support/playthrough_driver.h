@@ -56,6 +56,9 @@ struct PlaythroughOptions {
   // When set, every record sent is also written to this file: a recording that "-playback FILE"
   // with the same seed plays again without the driver (its state lines are not printed then).
   std::string keepInput;
+  // "NAME=VALUE" entries the program gets in place of the test's own variables of those names
+  // (its X display, its save area), for runs driven side by side from threads of one test.
+  std::vector<std::string> environment;
 };
 
 class PlaythroughDriver {
@@ -97,6 +100,9 @@ class PlaythroughDriver {
   int Finish(int timeoutMs);
   // Everything the program printed.
   const std::string& Output() const;
+  // The value of the variable `name` in the program's environment: the one its options gave it,
+  // else the test's own; empty when it has none.
+  std::string Variable(const std::string& name) const;
 
  private:
   bool Send(const std::vector<int>& held, const std::vector<int>& tapped = {});
@@ -117,6 +123,7 @@ class PlaythroughDriver {
   bool running_ = false;
   GameState state_;
   std::function<void(const GameState&)> watch_;
+  std::vector<std::string> environment_;  // PlaythroughOptions::environment
 };
 
 }  // namespace bw::test

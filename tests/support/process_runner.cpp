@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 #include <csignal>
+#include <fcntl.h>
 #include <cstring>
 #include <cstdlib>
 #include <poll.h>
@@ -23,20 +24,35 @@ std::string BuildProgramPath(const std::string& name) {
   return std::string(dir ? dir : ".") + "/" + name;
 }
 
-ProcessRunner::ProcessRunner(const std::string& program, const std::vector<std::string>& options) {
+ProcessRunner::ProcessRunner(const std::string& program, const std::vector<std::string>& options,
+                             const std::vector<std::string>& environment) {
+  // Not inherited: a program another thread starts meanwhile must not hold this pipe's writing
+  // end, or its reader would not see this program's end until that one's.
   int fds[2];
-  if (pipe(fds) != 0) return;
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-  posix_spawn_file_actions_addclose(&actions, fds[0]);
   std::vector<std::string> args = {program};
   args.insert(args.end(), options.begin(), options.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  // The test's environment with `environment`'s entries in place of those of the same names.
+  std::vector<std::string> variables = environment;
+  for (char** v = environ; *v != nullptr; ++v) {
+    const std::string entry = *v;
+    const size_t equals = entry.find('=');
+    const std::string name = entry.substr(0, equals + 1);
+    const bool replaced = equals != std::string::npos && std::any_of(environment.begin(), environment.end(),
+                                      [&](const std::string& e) { return e.compare(0, name.size(), name) == 0; });
+    if (!replaced) variables.push_back(entry);
+  }
+  std::vector<char*> envp;
+  for (auto& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
+  if (posix_spawn(&pid_, args[0].c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   out_ = fds[0];

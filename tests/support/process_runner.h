@@ -16,7 +16,11 @@ std::vector<std::string> OutputLines(const std::string& output, const std::strin
 
 class ProcessRunner {
  public:
-  ProcessRunner(const std::string& program, const std::vector<std::string>& options);
+  // `environment`: "NAME=VALUE" entries the program gets in place of (or besides) the test's own
+  // variables of those names, for runs that a test starts side by side from several threads,
+  // where setting the test's own environment would change the other runs' too.
+  ProcessRunner(const std::string& program, const std::vector<std::string>& options,
+                const std::vector<std::string>& environment = {});
   ~ProcessRunner();
   ProcessRunner(const ProcessRunner&) = delete;
   ProcessRunner& operator=(const ProcessRunner&) = delete;
