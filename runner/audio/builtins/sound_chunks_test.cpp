@@ -97,6 +97,8 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(events72, 1);
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 1);
   EXPECT_EQ(Call("audio_group_load_progress", {Num(1)}).real(), 100);
+  // The group's image is its file mapped, not a copy read into fresh memory.
+  EXPECT_EQ(AudioGroupImage_MappedCount(), 1);
   Console().clear();
   EXPECT_EQ(Call("audio_group_load", {Num(1)}).real(), 0);
   EXPECT_EQ(Console(), "audio_group_load() -> Group 'music' is already loaded\n");
@@ -107,6 +109,7 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(Call("audio_group_unload", {Num(1)}).real(), 1);
   for (int i = 0; i < 50; ++i) Tick();
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 0);
+  EXPECT_EQ(AudioGroupImage_MappedCount(), 0);  // unmapped once the library let it go
   const std::vector<PostedAudioEvent> rest = TakeEvents();
   for (const PostedAudioEvent& e : rest) EXPECT_NE(e.subtype, 72);
   // The library goes while the group still holds its image: it comes back to the engine at once.
