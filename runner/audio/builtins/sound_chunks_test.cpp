@@ -109,13 +109,13 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(Call("audio_group_unload", {Num(1)}).real(), 1);
   for (int i = 0; i < 50; ++i) Tick();
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 0);
-  EXPECT_EQ(AudioGroupImage_MappedCount(), 0);  // unmapped once the library let it go
   const std::vector<PostedAudioEvent> rest = TakeEvents();
   for (const PostedAudioEvent& e : rest) EXPECT_NE(e.subtype, 72);
   // The library goes while the group still holds its image: it comes back to the engine at once.
   Audio_Quit();
   const void* left = nullptr;
   EXPECT_EQ(VxAL_GroupNextReleasedData(&left), VxAL_NothingPending);
+  EXPECT_EQ(AudioGroupImage_MappedCount(), 0);  // unmapped once the library let it go
 }
 
 TEST_F(SoundChunks, StreamedSoundsLookForTheirFileUntilFound) {
