@@ -4,6 +4,12 @@
 // with a controller database of one very long line. Each program is started with
 // bw_first_frame_exit preloaded, which ends it right after its first presented frame (or the one
 // it is told), so its wall time and its processor time (user and system) stop there.
+//
+// The programs draw offscreen unless the benchmark is run with SDL_VIDEODRIVER set (x11, with
+// DISPLAY naming an X server such as Xvfb): then each opens a real window there. Run under
+// `taskset -c LIST`, every program it starts is pinned to the same cores as the others:
+//   Xvfb :57 -screen 0 1600x900x24 &
+//   DISPLAY=:57 SDL_VIDEODRIVER=x11 taskset -c 4-7 build/bw_bench --benchmark_filter=StartUpToFirst
 #include <benchmark/benchmark.h>
 #include <poll.h>
 #include <signal.h>
@@ -40,7 +46,7 @@ pid_t StartPreloaded(const std::vector<std::string>& argv, const std::string& pr
   const pid_t pid = fork();
   if (pid == 0) {
     setenv("LD_PRELOAD", preload.c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);  // the caller's driver (a real window) when it names one
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!exitAt.empty()) setenv("BW_FIRST_FRAME_EXIT_AT", exitAt.c_str(), 1);
     if (out >= 0 ? dup2(out, 1) != 1 : std::freopen("/dev/null", "w", stdout) == nullptr) _exit(126);
@@ -155,7 +161,7 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
   state.counters["game_over_love"] = bw::bench_process::Median(gameRatio);
   state.counters["title_over_love"] = bw::bench_process::Median(titleRatio);
 }
-BENCHMARK(BM_StartUpToFirstFrame)->Iterations(9)->Unit(benchmark::kSecond);
+BENCHMARK(BM_StartUpToFirstFrame)->Iterations(12)->Unit(benchmark::kSecond);
 
 // The game's start-up to its first frame with a controller database of one line of the argument's
 // megabytes in its data folder (0: none), as a damaged or hostile file would be: the time grows

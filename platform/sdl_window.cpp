@@ -21,6 +21,11 @@ bool (*g_overlayTakeEvent)(const void* event) = nullptr;
 SDL_GLContext g_context = nullptr;
 int32_t g_interval = -100;
 SDL_Cursor* g_cursors[15] = {};
+// The video subsystem started ahead of the window (PlatformWindow_StartVideo) that no window has
+// taken over yet.
+bool g_videoHeld = false;
+// Times the video subsystem was brought up from down (test support).
+int32_t g_videoStarts = 0;
 
 SDL_Cursor* CursorForSlot(int32_t slot) {
   static constexpr SDL_SystemCursor kShapes[15] = {
@@ -63,6 +68,7 @@ struct VideoScope {
   VideoScope() {
     up = SDL_WasInit(SDL_INIT_VIDEO) != 0;
     if (!up) up = started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (started) ++g_videoStarts;
   }
   ~VideoScope() {
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -200,7 +206,11 @@ double DisplayWaitSeconds() {
 // first refusal is said on standard error at once, so that a slow start is seen as one. False
 // with the reason in `why`: SDL's error, and for x11 the display that was tried.
 bool StartDriver(const std::string& driver, std::string* why) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  const bool wasUp = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+    if (!wasUp) ++g_videoStarts;
+    return true;
+  }
   std::string sdlError = SDL_GetError();
   if (driver != "x11") {
     *why = sdlError;
@@ -218,7 +228,10 @@ bool StartDriver(const std::string& driver, std::string* why) {
   // to no one. A display that refuses that too is waited for, and the wait is said at once.
   if (wait > 0) {
     SDL_Delay(20);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      ++g_videoStarts;
+      return true;
+    }
     sdlError = SDL_GetError();
     std::fprintf(stderr, "The X display \"%s\" (DISPLAY) does not answer yet (%s); trying again for up to %g s\n",
                  display, sdlError.c_str(), wait);
@@ -226,7 +239,10 @@ bool StartDriver(const std::string& driver, std::string* why) {
   }
   while (SDL_GetTicks64() < limit) {
     SDL_Delay(100);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+      ++g_videoStarts;
+      return true;
+    }
     sdlError = SDL_GetError();
   }
   char seconds[32];
@@ -371,7 +387,9 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
   // Touches arrive as touches only, as handled pointer messages are not turned into mouse ones.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (spec.desktopLevel) SDL_SetHint(SDL_HINT_X11_WINDOW_TYPE, "_NET_WM_WINDOW_TYPE_DESKTOP");
-  if (!d::StartVideo(error, notice)) return false;
+  // Video started ahead for this window is taken over: the window's close ends it.
+  if (!d::g_videoHeld && !d::StartVideo(error, notice)) return false;
+  d::g_videoHeld = false;
   d::g_coveringDisplay = false;
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -423,6 +441,23 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
   d::g_interval = -100;
   return true;
 }
+
+bool PlatformWindow_StartVideo(std::string* error, std::string* notice) {
+  namespace d = sdl_window_detail;
+  if (d::g_window != nullptr || d::g_videoHeld) return true;
+  if (!d::StartVideo(error, notice)) return false;
+  d::g_videoHeld = true;
+  return true;
+}
+
+void PlatformWindow_ReleaseVideo() {
+  namespace d = sdl_window_detail;
+  if (!d::g_videoHeld) return;
+  d::g_videoHeld = false;
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int32_t PlatformVideo_Starts() { return sdl_window_detail::g_videoStarts; }
 
 bool Window_Create(int32_t width, int32_t height, const char* title, std::string* error) {
   PlatformWindowSpec spec;

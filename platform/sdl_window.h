@@ -67,6 +67,17 @@ struct PlatformWindowSpec {
 // unless it was named. False with the reason in `error` when no window can be shown; when the
 // named driver failed and another was taken, `notice` says so.
 bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std::string* notice = nullptr);
+// Starts the video subsystem the window will open on, ahead of it, chosen and told as
+// PlatformWindow_Open does: the display queries made meanwhile (where the window goes) use it
+// instead of each connecting to the display and ending again, and the window opened next takes
+// it over. Bringing video up is the dearest part of opening a window (the display connection,
+// its input method and compose tables): done once, not once for the query and again for the
+// window. True at once while a window is open or video is already held.
+bool PlatformWindow_StartVideo(std::string* error, std::string* notice = nullptr);
+// Ends video held by PlatformWindow_StartVideo that no window took over (nothing when none is).
+void PlatformWindow_ReleaseVideo();
+// Times the video subsystem was brought up from down since the process began (test support).
+int32_t PlatformVideo_Starts();
 void PlatformWindow_Show();
 // Shows the window, raises it above the others and takes the input focus; the always-on-top
 // state is switched on and off again so that window managers that refuse a plain raise bring it

@@ -73,6 +73,31 @@ TEST(PlatformWindowEvents, SdlEventsAreTranslated) {
   Window_Destroy();
 }
 
+// Video started ahead of the window serves the display queries made meanwhile and is taken over
+// by the window: the video subsystem comes up once, and the window's close ends it. Video held
+// for a window that is not opened after all is released.
+TEST(PlatformWindowVideo, StartedAheadIsTheWindowsOwn) {
+  Window_Destroy();
+  ASSERT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  const int32_t before = PlatformVideo_Starts();
+  ASSERT_TRUE(PlatformWindow_StartVideo(nullptr));
+  EXPECT_FALSE(Platform_Displays().empty());
+  EXPECT_FALSE(Platform_Displays().empty());
+  PlatformWindowSpec spec;
+  spec.width = 120;
+  spec.height = 80;
+  ASSERT_TRUE(PlatformWindow_Open(spec, nullptr));
+  EXPECT_EQ(PlatformVideo_Starts() - before, 1);
+  Window_Destroy();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+
+  ASSERT_TRUE(PlatformWindow_StartVideo(nullptr));
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  PlatformWindow_ReleaseVideo();
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+  EXPECT_EQ(PlatformVideo_Starts() - before, 2);
+}
+
 // The handles scripts see name the open window and its context, and nothing once it is gone.
 TEST(PlatformWindowHandles, NameTheOpenWindowOnly) {
   PlatformWindowSpec spec;

@@ -141,6 +141,39 @@ TEST_F(DisplayDevice, FrameTargetTestsDepthAgainstItsOwnBuffer) {
   EXPECT_EQ(Pixel(10, 30) & 0xffffffu, 0xff0000u);
 }
 
+// A display reset that leaves the back buffer's size and samples (full screen over a display the
+// size of the window) keeps the frame target and its depth buffer, megabytes the driver would
+// zero again, and the frame after it starts as on a new target: cleared to transparent black,
+// its depth at the far end, so a far quad shows where a near one stood before the reset.
+TEST_F(DisplayDevice, AResetAtTheSameSizeKeepsTheFrameTargetAndClearsIt) {
+  RenderStates().SetRenderState(kRsZTestEnable, 1);
+  RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  RenderStates().SetRenderState(kRsZFunc, 4);
+  Rect(0, 0, kSize, kSize, -100, 0xff00ff00u);  // near, green, everywhere
+  EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x00ff00u);
+  GR_EndFrame(false);
+  GPUTexture* before = Graphics_FrameTarget();
+  ASSERT_NE(before, nullptr);
+  ASSERT_NE(before->resources, nullptr);
+  const uint32_t texture = before->resources->texture;
+  ASSERT_TRUE(GR_ResetDisplay());
+  ASSERT_EQ(Graphics_FrameTarget(), before);
+  EXPECT_EQ(before->resources->texture, texture);
+
+  RenderStates().Reset();
+  RenderStates().Flush();
+  ASSERT_TRUE(GR_BeginFrame());
+  GR_SetViewArea(0, 0, kSize, kSize, 0);
+  Device_SetViewport(0, 0, kSize, kSize, 0, 1);
+  Device_SetScissorRect(0, 0, kSize, kSize);
+  EXPECT_EQ(Pixel(40, 40), 0u);
+  RenderStates().SetRenderState(kRsZTestEnable, 1);
+  RenderStates().SetRenderState(kRsZWriteEnable, 1);
+  RenderStates().SetRenderState(kRsZFunc, 4);
+  Rect(0, 0, kSize, kSize, 100, 0xff0000ffu);  // far, red
+  EXPECT_EQ(Pixel(40, 40) & 0xffffffu, 0x0000ffu);
+}
+
 // The antialiasing level takes only counts the device keeps for both colour and depth; a
 // display reset gives the frame target that many samples, whose edges blend, with depth still
 // working; level 0 gives hard edges again.

@@ -83,6 +83,8 @@ struct State {
   bool depthOnDemand = true;
   // The window's back buffer is drawn as the frame target (see CreateFrameTarget).
   bool frameOnWindow = false;
+  // The samples asked for (the display's antialiasing) when the frame target was made.
+  int32_t frameTargetSamples = 0;
   int32_t maxTextureSize = 2048;
   int32_t mipMode = 0;
   int32_t swaps = 0;
@@ -886,19 +888,34 @@ void SetMaxTextureSize() {
   gtx::S().maxTextureSize = size <= 0 ? 2048 : std::min(size, gtx::kMaxDimension);
 }
 
+namespace {
+
+// Where the back buffer is what the frame target would be (same bits, a picture kept from swap
+// to swap) and the frame has no samples to resolve, the frame is drawn there: the present then
+// has nothing to copy. The frame's pixels and what reads them are the same either way.
+bool FrameGoesOnWindow(const GPUTexture* t) {
+  return t->resources != nullptr && (t->resources->flags & 0x2u) == 0 && bw::FrameOnWindow_Allowed() &&
+         bw::GlDevice_CanTurnWindowOrigin() && bw::Window_BackBufferHoldsFrames();
+}
+
+void DrawableSize(int32_t* w, int32_t* h) {
+  *w = *h = 0;
+  bw::PlatformWindow_GetDrawableSize(w, h);
+  *w = std::max(*w, 1);
+  *h = std::max(*h, 1);
+}
+
+}  // namespace
+
 void CreateFrameTarget() {
   int32_t w = 0, h = 0;
-  bw::PlatformWindow_GetDrawableSize(&w, &h);
-  GPUTexture* t = CreateTexture(std::max(w, 1), std::max(h, 1), 1, 0x46, 6);
+  DrawableSize(&w, &h);
+  GPUTexture* t = CreateTexture(w, h, 1, 0x46, 6);
   t->flags |= 0x800u;
   SetupD3DTexture(t, -1, nullptr, 0, 0);
   gtx::S().frameTarget = t;
-  // Where the back buffer is what the frame target would be (same bits, a picture kept from swap
-  // to swap) and the frame has no samples to resolve, the frame is drawn there: the present then
-  // has nothing to copy. The frame's pixels and what reads them are the same either way.
-  gtx::S().frameOnWindow = t->resources != nullptr && (t->resources->flags & 0x2u) == 0 &&
-                           bw::FrameOnWindow_Allowed() && bw::GlDevice_CanTurnWindowOrigin() &&
-                           bw::Window_BackBufferHoldsFrames();
+  gtx::S().frameTargetSamples = bw::Display_GetState().antialias;
+  gtx::S().frameOnWindow = FrameGoesOnWindow(t);
   if (gtx::S().frameOnWindow) bw::DepthOrder_DepthMade();
   gtx::ForgetFrameDepthWaits();
   gtx::FrameTargetMade();
@@ -908,6 +925,21 @@ void RecreateFrameTarget() {
   if (GPUTexture* t = gtx::S().frameTarget) FreeTexture(t);
   gtx::S().frameTarget = nullptr;
   CreateFrameTarget();
+}
+
+bool FitFrameTarget() {
+  gtx::State& s = gtx::S();
+  GPUTexture* t = s.frameTarget;
+  int32_t w = 0, h = 0;
+  DrawableSize(&w, &h);
+  if (t == nullptr || t->resources == nullptr || t->width != w || t->height != h ||
+      s.frameTargetSamples != bw::Display_GetState().antialias || FrameGoesOnWindow(t) != s.frameOnWindow) {
+    RecreateFrameTarget();
+    return false;
+  }
+  // The same target: whether a frame may move onto the window is known anew, as after a new one.
+  gtx::FrameTargetMade();
+  return true;
 }
 
 }  // namespace Graphics

@@ -115,6 +115,12 @@ void SetMaxTextureSize();
 // 1 x 1), kept by flushes that do not ask for all.
 void CreateFrameTarget();
 void RecreateFrameTarget();
+// After a change of the display (full screen, a window style): the frame target is made anew
+// only when it no longer fits, its size not the back buffer's or its samples not the ones asked
+// for. A change that leaves the window's size (full screen over a display the size of the
+// window) keeps it with its depth buffer: each is megabytes the driver zeroes as it makes them.
+// True when it was kept.
+bool FitFrameTarget();
 
 int32_t FormatToDXGI(int32_t format);
 // The script constant naming a surface format, "surface_unknown" for codes without one.

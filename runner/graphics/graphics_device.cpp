@@ -187,7 +187,7 @@ void ApplyDisplayMode() {
   int32_t w = 0, h = 0;
   bw::Device_DrawableSize(&w, &h);
   SetupSwapChain(w, h, d::g_flags);
-  RecreateFrameTarget();
+  FitFrameTarget();
   d::BindFrameTarget();
   GR_SetBackbufferSize(w, h);
   Clear(0, 1.0f, 0, 7);

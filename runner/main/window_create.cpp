@@ -54,6 +54,19 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   ViewPort_ResetAll();
   bw::Window_ResetEventState();
 
+  // The display is reached once: the query of where the window goes uses the video the window
+  // then opens on.
+  std::string error, notice;
+  bool videoUp = false;
+  {
+    bw::DriverFaultGuard guard("Failed to create mainwindow");
+    videoUp = bw::PlatformWindow_StartVideo(&error, &notice);
+  }
+  if (!videoUp) {
+    bw::ErrorConsole_Write((error + "\n").c_str());
+    bw::MainConsole_Printf("Failed to create mainwindow\n");
+    return;
+  }
   const std::vector<bw::DisplayRect> monitors = bw::Monitors_List();
   const bw::DisplayRect primary = monitors.empty() ? bw::DisplayRect{0, 0, requestedWidth, requestedHeight} : monitors[0];
   bw::PlatformWindowSpec spec;
@@ -106,7 +119,6 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
   const std::string& name = g_GameData.displayName;
   st.caption = name.empty() ? "Made with Brasswick" : name;
   spec.title = st.caption.c_str();
-  std::string error, notice;
   bool opened = false;
   {
     bw::DriverFaultGuard guard("Failed to create mainwindow");

@@ -97,6 +97,8 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   EXPECT_EQ(events72, 1);
   EXPECT_EQ(Call("audio_group_is_loaded", {Num(1)}).real(), 1);
   EXPECT_EQ(Call("audio_group_load_progress", {Num(1)}).real(), 100);
+  // The group's image is its file mapped, not a copy read into fresh memory.
+  EXPECT_EQ(AudioGroupImage_MappedCount(), 1);
   Console().clear();
   EXPECT_EQ(Call("audio_group_load", {Num(1)}).real(), 0);
   EXPECT_EQ(Console(), "audio_group_load() -> Group 'music' is already loaded\n");
@@ -113,6 +115,7 @@ TEST_F(SoundChunks, GroupFileLoadsAsynchronouslyAndUnloads) {
   Audio_Quit();
   const void* left = nullptr;
   EXPECT_EQ(VxAL_GroupNextReleasedData(&left), VxAL_NothingPending);
+  EXPECT_EQ(AudioGroupImage_MappedCount(), 0);  // unmapped once the library let it go
 }
 
 TEST_F(SoundChunks, StreamedSoundsLookForTheirFileUntilFound) {

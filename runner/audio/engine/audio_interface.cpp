@@ -99,9 +99,8 @@ void PostPlaybackEnded() {
 }
 
 void FreeReleasedGroupData() {
-  // Group file images come from the bundle file reader, whose blocks are freed with free.
   const void* released = nullptr;
-  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) std::free(const_cast<void*>(released));
+  while (VxAL_GroupNextReleasedData(&released) == VxAL_Ok) bw::AudioGroupImage_Release(released);
 }
 
 void PostGroupEvents() {

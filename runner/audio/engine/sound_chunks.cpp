@@ -4,6 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+#include "platform/host_file.h"
 
 #include "runner/audio/engine/audio_guard.h"
 #include "runner/audio/engine/audio_wrappers.h"
@@ -26,6 +31,33 @@ struct AudioGroupFile {
 };
 
 AudioGroupFile* g_pending = nullptr;
+
+// The group file images mapped from their files, with their sizes: a group file holds every
+// sound of its group, megabytes, and is often asked for before the first frame. Mapped, its
+// pages come from the file cache as the sounds are played; read, every byte would be copied into
+// fresh memory the system first zeroes. The library hands an image back from the audio thread's
+// side too, so the table is locked.
+struct MappedImages {
+  std::mutex lock;
+  std::unordered_map<const void*, int32_t> sizes;
+};
+MappedImages& Mapped() {
+  static MappedImages m;
+  return m;
+}
+
+// The group file's image, mapped; null when it cannot be mapped (not found, refused by the
+// sandbox, not a regular file).
+uint8_t* MapGroupFile(const char* fileName, int32_t* size) {
+  *size = 0;
+  const std::string path = bw::ResolveBundlePath(fileName);
+  if (path.empty()) return nullptr;
+  uint8_t* image = bw::host::MapFileCopyOnWrite(path, size);
+  if (image == nullptr) return nullptr;
+  std::lock_guard<std::mutex> hold(Mapped().lock);
+  Mapped().sizes[image] = *size;
+  return image;
+}
 
 uint32_t Word(const uint8_t* image, int32_t at) {
   uint32_t v;
@@ -103,6 +135,30 @@ bool Audio_LoadGroups(const bw::ChunkView& c) {
 }
 
 namespace bw {
+void AudioGroupImage_Release(const void* image) {
+  if (image == nullptr) return;
+  sound_chunks_detail::MappedImages& m = sound_chunks_detail::Mapped();
+  int32_t size = -1;
+  {
+    std::lock_guard<std::mutex> hold(m.lock);
+    if (auto it = m.sizes.find(image); it != m.sizes.end()) {
+      size = it->second;
+      m.sizes.erase(it);
+    }
+  }
+  if (size >= 0) {
+    host::UnmapFile(static_cast<uint8_t*>(const_cast<void*>(image)), size);
+  } else {
+    std::free(const_cast<void*>(image));
+  }
+}
+
+int32_t AudioGroupImage_MappedCount() {
+  sound_chunks_detail::MappedImages& m = sound_chunks_detail::Mapped();
+  std::lock_guard<std::mutex> hold(m.lock);
+  return static_cast<int32_t>(m.sizes.size());
+}
+
 bool AudioGroupFile_IsSound(const uint8_t* image, int32_t size) {
   using sound_chunks_detail::Word;
   if (image == nullptr || size < 20) return false;
@@ -137,12 +193,13 @@ void AudioGroupFile_ProcessPending() {
       }
       // The library owns the image from here and hands it back when it lets it go; an image it
       // refuses is freed here rather than lost.
-      if (Audio_ReportError(VxAL_GroupLoad(file->group, image), nullptr) != 0) std::free(file->image);
+      if (Audio_ReportError(VxAL_GroupLoad(file->group, image), nullptr) != 0)
+        bw::AudioGroupImage_Release(file->image);
     } else {
       const uint32_t id = file->size >= 12 ? Word(image, 8) : 0;
       const uint32_t size = file->size >= 16 ? Word(image, 12) : 0;
       std::printf("Format error loading %s, id=%08x, size=%08x\n", file->fileName, id, size);
-      std::free(file->image);
+      bw::AudioGroupImage_Release(file->image);
     }
     *link = file->next;
     std::free(file->fileName);
@@ -170,7 +227,7 @@ bool Audio_GroupLoad(int32_t group) {
   char fileName[128];
   std::snprintf(fileName, sizeof fileName, "audiogroup%d.dat", group);
   int32_t size = 0;
-  uint8_t* image = LoadSave_ReadBundleFile(fileName, &size);
+  uint8_t* image = bw::sound_chunks_detail::MapGroupFile(fileName, &size);
   if (image == nullptr) {
     std::printf("Failed to load %s\n", fileName);
     return false;

@@ -18,4 +18,9 @@ void AudioGroupFile_ProcessPending();
 namespace bw {
 // Whether the group file image holds an AUDO table whose every block lies inside it.
 bool AudioGroupFile_IsSound(const uint8_t* image, int32_t size);
+// Lets go of a group file image the library handed back (or refused): unmapped when it was
+// mapped from its file, freed otherwise.
+void AudioGroupImage_Release(const void* image);
+// Group file images now mapped from their files (test support).
+int32_t AudioGroupImage_MappedCount();
 }  // namespace bw
