@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -221,6 +224,60 @@ TEST(GeneratedArt, EverySpriteFontHasEveryGlyphItsRangeLists) {
     }
   }
   EXPECT_GE(fonts, 5);
+}
+
+// The sprites the game's routines draw by number (a literal or a named constant of the file): each
+// has its own entry, drawn by a recipe, not the framed box with its index that the manifest's fill
+// gives every index it does not list.
+TEST(GeneratedArt, EverySpriteTheGameDrawsByNumberHasArt) {
+  std::map<int, std::string> names;
+  {
+    json_object* root = json_object_from_file((std::string(BW_SOURCE_DIR) + "/game/data/sprites.json").c_str());
+    json_object* entries = nullptr;
+    ASSERT_TRUE(root != nullptr && json_object_object_get_ex(root, "entries", &entries));
+    for (size_t i = 0; i < json_object_array_length(entries); ++i) {
+      json_object* e = json_object_array_get_idx(entries, i);
+      json_object *index = nullptr, *name = nullptr;
+      if (json_object_object_get_ex(e, "index", &index))
+        names[json_object_get_int(index)] = json_object_object_get_ex(e, "name", &name) ? json_object_get_string(name) : "";
+    }
+    json_object_put(root);
+  }
+  std::vector<std::string> all;
+  for (const auto& [index, name] : names) all.push_back(name);
+  const datawin::art::ArtRecipes recipes(all);
+  const std::regex constant(R"(\b(k\w+)\s*=\s*(\d+)\b)");
+  const std::regex drawn(R"(Call\((draw_sprite\w*),\s*(k\w+|\d+)\b)");
+  std::map<int, std::set<std::string>> drawnBy;
+  for (const auto& f : fs::recursive_directory_iterator(fs::path(BW_SOURCE_DIR) / "game")) {
+    const std::string file = f.path().filename().string();
+    if (f.path().extension() != ".cpp" || file.find("_test.cpp") != std::string::npos ||
+        file.find("_fuzz.cpp") != std::string::npos)
+      continue;
+    std::ifstream in(f.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    std::map<std::string, int> constants;
+    for (std::sregex_iterator m(source.begin(), source.end(), constant), end; m != end; ++m)
+      constants.emplace((*m)[1].str(), std::stoi((*m)[2].str()));
+    for (std::sregex_iterator m(source.begin(), source.end(), drawn), end; m != end; ++m) {
+      const std::string arg = (*m)[2].str();
+      if (std::isdigit(static_cast<unsigned char>(arg[0]))) drawnBy[std::stoi(arg)].insert(file);
+      else if (constants.count(arg)) drawnBy[constants[arg]].insert(file);
+    }
+  }
+  ASSERT_GT(drawnBy.size(), 10u) << "the scan finds the game's numbered sprites";
+  for (const auto& [index, files] : drawnBy) {
+    const auto it = names.find(index);
+    const std::string where = *files.begin();
+    if (it == names.end() || it->second.empty()) {
+      ADD_FAILURE() << "sprite " << index << ", drawn by " << where << ", has no entry: it is drawn as a box";
+      continue;
+    }
+    EXPECT_NE(recipes.Choose(it->second).kind, datawin::art::RecipeKind::Box)
+        << "sprite " << index << " (" << it->second << "), drawn by " << where << ", is drawn as a box";
+  }
 }
 
 std::vector<uint8_t> Bytes(const fs::path& p) {

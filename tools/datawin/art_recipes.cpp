@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "tools/datawin/arcade_game_art.h"
 #include "tools/datawin/art_canvas.h"
 #include "tools/datawin/font_raster.h"
 #include "tools/datawin/furniture_art.h"
@@ -487,6 +488,14 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
     r.shape = lower[5] - '0';
     return r;
   }
+  // The pictures inside the arcade's game screens, each laid out for the screen that draws it.
+  ArcadeGamePiece game;
+  if (ArcadeGamePieceOfName(lower, &game)) {
+    r.kind = RecipeKind::ArcadeGame;
+    r.shape = static_cast<int32_t>(game);
+    r.family = std::string("arcade game ") + ArcadeGamePieceName(game);
+    return r;
+  }
   // The houses' furniture, before the people and things whose words its names may hold.
   Furniture piece;
   if (FurnitureOfName(lower.c_str(), &piece)) {
@@ -502,6 +511,17 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
     r.family = creature;
     r.shape = it != creatures_.end() ? it->second.first : 0;
     r.colour = it != creatures_.end() ? it->second.second : Rgb(200, 200, 200);
+    return r;
+  }
+  // The chess board's message window shows the face of the one who plays against the hero.
+  if (lower == "chesswindowicon") {
+    const auto it = people_.find("Villager_ChessPlayer");
+    r.kind = RecipeKind::Person;
+    r.portrait = true;
+    r.family = "portrait Villager_ChessPlayer";
+    r.person = it != people_.end() ? it->second : HeroLook(1);
+    r.shape = r.person.headgear;
+    r.colour = r.person.tunic;
     return r;
   }
   if (IsPerson(lower)) {
@@ -621,6 +641,17 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
       p = PlaceholderBox(w, h, PlaceholderColour(index), std::to_string(index), frame, frames);
       break;
     case RecipeKind::Person:
+      if (recipe.portrait) {
+        // Head and shoulders: the standing figure drawn half as large again, cut at the frame.
+        Box(p, 0, 0, w, h, Rgb(70, 90, 130));
+        CBitmap32 figure(w - 2, h - 2);
+        DrawPerson(figure, 0, 1, w - 2, (h - 2) * 3 / 2, recipe.person, Facing::Down, Pose::Stand, 0, 1);
+        for (int32_t y = 0; y < figure.height; ++y)
+          for (int32_t x = 0; x < figure.width; ++x)
+            if ((At(figure, x, y) >> 24) != 0) Put(p, x + 1, y + 1, At(figure, x, y));
+        Edge(p, 0, 0, w, h, Rgb(230, 200, 110));
+        break;
+      }
       DrawPerson(p, 0, 0, w, h, recipe.person, recipe.facing, recipe.pose, frame, frames);
       Outline(p);
       break;
@@ -652,6 +683,9 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
       break;
     case RecipeKind::Furniture:
       DrawFurniture(p, static_cast<Furniture>(recipe.shape));
+      break;
+    case RecipeKind::ArcadeGame:
+      DrawArcadeGamePiece(p, static_cast<ArcadeGamePiece>(recipe.shape), frame, frames);
       break;
     case RecipeKind::Panel: {
       FontRaster* font = nullptr;

@@ -417,7 +417,15 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       const int32_t piece = code > 0 ? code : -code;
       if (piece == 1) Disc(p, cx - s / 6, h / 6, s / 3, s / 3, c);
       if (piece == 2) for (int32_t k = 0; k < 3; ++k) Box(p, w / 4 + k * w / 5, h / 6, w / 8 + 1, h / 5, c);
-      if (piece == 3) Box(p, w / 3, h / 6, w / 2, h / 4, c);
+      if (piece == 3) {
+        // The knight: a horse's head turned left, its muzzle out over the base, an ear on top
+        // and a mane down the back of the neck.
+        Box(p, w / 3, h / 6, w / 3 + 1, h / 2, c);
+        Box(p, w / 6, h / 4, w / 3, h / 6, c);
+        Box(p, w / 2, h / 10, w / 8 + 1, h / 8, c);
+        Box(p, w * 2 / 3, h / 5, w / 8, h / 3, code > 0 ? Rgb(190, 180, 160) : Rgb(90, 80, 95));
+        Put(p, w / 2, h / 4, code > 0 ? kInk : Rgb(200, 190, 180));
+      }
       if (piece == 4) Disc(p, cx - s / 6, 1, s / 3, h / 2, c);
       if (piece == 5) for (int32_t k = 0; k < 5; ++k) Put(p, w / 4 + k * w / 8, h / 6, c);
       if (piece == 6) Box(p, cx - 1, 1, 2, h / 3, c), Box(p, cx - 3, h / 8, 6, 2, c);
