@@ -521,7 +521,7 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
     r.family = "portrait Villager_ChessPlayer";
     r.person = it != people_.end() ? it->second : HeroLook(1);
     r.shape = r.person.headgear;
-    r.colour = r.person.tunic;
+    r.colour = Rgb(70, 90, 130);  // the portrait's ground, which sets it apart from his figure
     return r;
   }
   if (IsPerson(lower)) {
@@ -643,7 +643,7 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
     case RecipeKind::Person:
       if (recipe.portrait) {
         // Head and shoulders: the standing figure drawn half as large again, cut at the frame.
-        Box(p, 0, 0, w, h, Rgb(70, 90, 130));
+        Box(p, 0, 0, w, h, recipe.colour);
         CBitmap32 figure(w - 2, h - 2);
         DrawPerson(figure, 0, 1, w - 2, (h - 2) * 3 / 2, recipe.person, Facing::Down, Pose::Stand, 0, 1);
         for (int32_t y = 0; y < figure.height; ++y)
