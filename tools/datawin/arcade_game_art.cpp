@@ -115,8 +115,7 @@ void DrawButton(CBitmap32& p, const char* label, uint32_t colour, bool numberBox
   const int32_t textW = TextWidth(label);
   if (numberBox) {
     Text(p, 3, (h - 5) / 2, label, kWhite);
-    Box(p, 17, 2, w - 19, h - 4, kWhite);
-    Edge(p, 17, 2, w - 19, h - 4, Rgb(40, 40, 50));
+    Box(p, 16, 2, w - 18, h - 4, kWhite);
   } else {
     Text(p, (w - textW) / 2, (h - 5) / 2, label, kWhite);
   }
