@@ -103,7 +103,8 @@ int32_t CreatureHint(const std::string& lower) {
 
 bool IsOtherCreature(const std::string& lower) {
   static const char* const kCreatures[] = {"frog", "pitfall_bat", "pitfall_eagle", "pitfall_scorpion",
-                                           "zedazid_robot", "miniarcade_alien", "fairy_"};
+                                           "zedazid_robot", "miniarcade_alien", "fairy_",
+                                           "finalbossgate_bat"};
   if (Has(lower, "explosion") || Has(lower, "mask") || Has(lower, "base") || Has(lower, "palette")) return false;
   for (const char* c : kCreatures)
     if (Has(lower, c)) return true;
@@ -124,6 +125,13 @@ std::string CreatureFamily(const std::vector<std::string>& words, const std::str
     return "species " + words[1];
   }
   if (words.size() >= 2 && Lower(words[0]) == "boss") return "boss " + words[1];
+  // The final boss's own figure, one sprite a facing (sSorvane_DownLeft); his shield, shots and
+  // end are drawn by what they are.
+  if (words.size() == 2 && Lower(words[0]) == "sorvane") {
+    const std::string l = Lower(words[1]);
+    for (const char* f : {"down", "up", "left", "right", "downleft", "downright", "upleft", "upright"})
+      if (l == f) return "boss " + words[0];
+  }
   if (IsOtherCreature(lower)) return "creature " + FamilyOf(words, 0);
   return "";
 }
@@ -147,6 +155,8 @@ constexpr IconRule kIconRules[] = {
     // The arcade's machines: each cabinet's body, the occupied one's front panels, the television.
     {"arcadecabinet_front", Icon::CabinetFront}, {"arcadecabinet", Icon::ArcadeCabinet},
     {"arcade_shreddertv", Icon::Television},
+    // Before "block" and "pole" words of other things: the spiked block, the final gate's poles.
+    {"spikeblock", Icon::SpikeBlock}, {"finalbossgate_pole", Icon::Rod},
     {"explosion", Icon::Burst}, {"poof", Icon::Burst},      {"destroy", Icon::Burst},  {"burst", Icon::Burst},
     {"wallhit", Icon::Burst},   {"laserhit", Icon::Burst},  {"beamhit", Icon::Burst},  {"flash", Icon::Sparkle},
     {"sparkle", Icon::Sparkle}, {"powder", Icon::Sparkle},  {"splash", Icon::Drop},    {"rain", Icon::Drop},
@@ -210,6 +220,7 @@ uint32_t IconColour(Icon icon) {
     case Icon::ClawCabinet: return Rgb(200, 60, 90);
     case Icon::CabinetFront: return Rgb(90, 90, 110);
     case Icon::Television: return Rgb(150, 100, 60);
+    case Icon::SpikeBlock: return Rgb(150, 160, 175);
     default: return Rgb(200, 200, 200);
   }
 }

@@ -17,7 +17,8 @@ const char* IconName(Icon icon) {
       "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
       "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "rupee", "no item",
-      "claw cabinet", "claw", "prize ball", "prize pile", "arcade cabinet", "cabinet front", "television"};
+      "claw cabinet", "claw", "prize ball", "prize pile", "arcade cabinet", "cabinet front", "television",
+      "spike block"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -313,6 +314,23 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       const bool down = frames > 1 && f > 0;
       Box(p, 1, 1, w - 2, h - 2, Rgb(110, 110, 120));
       Box(p, w / 4, h / 4 + (down ? 2 : 0), w / 2, h / 2 - (down ? 2 : 0), down ? dark : colour);
+      glint = false;
+      break;
+    }
+    case Icon::SpikeBlock: {
+      // A steel block studded with a grid of pyramid spikes, each lit on its upper left.
+      Box(p, 0, 0, w, h, Shade(colour, 1, 2));
+      Box(p, 1, 1, w - 2, h - 2, colour);
+      const int32_t step = std::max(4, w / 3);
+      for (int32_t sy = 1; sy + step <= h; sy += step)
+        for (int32_t sx = 1; sx + step <= w; sx += step) {
+          for (int32_t j = 0; j < step / 2; ++j) {
+            Box(p, sx + j, sy + j, step - 2 * j, 1, j == 0 ? dark : light);
+            Box(p, sx + j, sy + step - 1 - j, step - 2 * j, 1, dark);
+          }
+          Put(p, sx + step / 2, sy + step / 2, kWhite);
+        }
+      outline = false;
       glint = false;
       break;
     }
