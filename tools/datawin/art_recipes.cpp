@@ -157,6 +157,8 @@ constexpr IconRule kIconRules[] = {
     {"arcade_shreddertv", Icon::Television},
     // Before "block" and "pole" words of other things: the spiked block, the final gate's poles.
     {"spikeblock", Icon::SpikeBlock}, {"finalbossgate_pole", Icon::Rod},
+    // The soldier's swung mace and the guru bar's pivot, before the "block" and "ball" of others.
+    {"soldierweapon_mace", Icon::MaceHead}, {"gurubar", Icon::Block},
     {"explosion", Icon::Burst}, {"poof", Icon::Burst},      {"destroy", Icon::Burst},  {"burst", Icon::Burst},
     {"wallhit", Icon::Burst},   {"laserhit", Icon::Burst},  {"beamhit", Icon::Burst},  {"flash", Icon::Sparkle},
     {"sparkle", Icon::Sparkle}, {"powder", Icon::Sparkle},  {"splash", Icon::Drop},    {"rain", Icon::Drop},
@@ -221,6 +223,7 @@ uint32_t IconColour(Icon icon) {
     case Icon::CabinetFront: return Rgb(90, 90, 110);
     case Icon::Television: return Rgb(150, 100, 60);
     case Icon::SpikeBlock: return Rgb(150, 160, 175);
+    case Icon::MaceHead: return Rgb(95, 100, 115);
     default: return Rgb(200, 200, 200);
   }
 }

@@ -18,7 +18,7 @@ const char* IconName(Icon icon) {
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
       "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "rupee", "no item",
       "claw cabinet", "claw", "prize ball", "prize pile", "arcade cabinet", "cabinet front", "television",
-      "spike block"};
+      "spike block", "mace head"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -315,6 +315,17 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       Box(p, 1, 1, w - 2, h - 2, Rgb(110, 110, 120));
       Box(p, w / 4, h / 4 + (down ? 2 : 0), w / 2, h / 2 - (down ? 2 : 0), down ? dark : colour);
       glint = false;
+      break;
+    }
+    case Icon::MaceHead: {
+      // An iron ball with eight spikes round it, lit on its upper left.
+      for (int32_t k = 0; k < 8; ++k) {
+        const double a = k * 3.14159265358979 / 4;
+        Line(p, cx, cy, cx + static_cast<int32_t>(std::lround(std::cos(a) * (s / 2 - 1))),
+             cy + static_cast<int32_t>(std::lround(std::sin(a) * (s / 2 - 1))), light);
+      }
+      Disc(p, s / 5, s / 5, s - 2 * (s / 5), s - 2 * (s / 5), colour);
+      Disc(p, s / 3, s / 3, std::max(1, s / 5), std::max(1, s / 5), light);
       break;
     }
     case Icon::SpikeBlock: {
