@@ -10,6 +10,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -212,7 +215,9 @@ TEST(GeneratedArt, EverySpriteFontHasEveryGlyphItsRangeLists) {
       // Blank by nature: the space and the control characters a range runs through, but for the
       // answer cursor, which the face has no glyph for and the font draws as its own mark.
       if (c == U' ' || (c >= 127 && c < 160 && c != datawin::kAnswerCursorMark)) continue;
-      if (c != datawin::kAnswerCursorMark) EXPECT_TRUE(font->HasGlyph(c)) << s.name << " lacks U+" << std::hex << uint32_t(c);
+      if (c != datawin::kAnswerCursorMark) {
+        EXPECT_TRUE(font->HasGlyph(c)) << s.name << " lacks U+" << std::hex << uint32_t(c);
+      }
       CBitmap32 g;
       ASSERT_TRUE(datawin::SpriteFontGlyph(s.width, s.height, c, &g, &error)) << s.name << ": " << error;
       int ink = 0;
@@ -221,6 +226,99 @@ TEST(GeneratedArt, EverySpriteFontHasEveryGlyphItsRangeLists) {
     }
   }
   EXPECT_GE(fonts, 5);
+}
+
+// The sprites the game draws: those its routines name by number (drawn, or made a sprite value, by
+// a literal or a named constant of the file, or by a sprite index of the game's asset table), those
+// they find by a name's beginning (every sprite whose name begins so), and its objects' own
+// sprites. Each has its own entry, drawn by a recipe (or given as cells, glyphs or a solid colour),
+// not the framed box with its index that the manifest's fill gives every index it does not list.
+TEST(GeneratedArt, EverySpriteTheGameDrawsHasArt) {
+  struct Entry {
+    std::string name;
+    bool given = false;  // cells, glyphs or a solid colour: art the manifest itself describes
+  };
+  std::map<int, Entry> entries;
+  {
+    json_object* root = json_object_from_file((std::string(BW_SOURCE_DIR) + "/game/data/sprites.json").c_str());
+    json_object* list = nullptr;
+    ASSERT_TRUE(root != nullptr && json_object_object_get_ex(root, "entries", &list));
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+      json_object* e = json_object_array_get_idx(list, i);
+      json_object *index = nullptr, *v = nullptr;
+      if (!json_object_object_get_ex(e, "index", &index)) continue;
+      Entry& entry = entries[json_object_get_int(index)];
+      if (json_object_object_get_ex(e, "name", &v)) entry.name = json_object_get_string(v);
+      for (const char* key : {"cells", "glyphs", "glyphsFrom", "solid"})
+        entry.given = entry.given || json_object_object_get_ex(e, key, &v);
+    }
+    json_object_put(root);
+  }
+  std::vector<std::string> all;
+  for (const auto& [index, entry] : entries) all.push_back(entry.name);
+  const datawin::art::ArtRecipes recipes(all);
+
+  std::map<int, std::set<std::string>> drawnBy;  // sprite -> the files or objects that draw it
+  const std::regex constant(R"(\b(k\w+)\s*=\s*(\d+)\b)");
+  const std::regex drawn(R"((?:Call\(draw_sprite\w*,|ASSET_SPRITE,|(?:^|[^\w])Sprite\()\s*(k\w+|\d+)\b)");
+  const std::regex byName(R"re(asset_get_index,\s*(?:Value\()?"(s[A-Za-z0-9_]+)")re");
+  for (const auto& f : fs::recursive_directory_iterator(fs::path(BW_SOURCE_DIR) / "game")) {
+    const std::string file = f.path().filename().string();
+    if (f.path().extension() != ".cpp" || file.find("_test.cpp") != std::string::npos ||
+        file.find("_fuzz.cpp") != std::string::npos)
+      continue;
+    std::ifstream in(f.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    std::map<std::string, int> constants;
+    for (std::sregex_iterator m(source.begin(), source.end(), constant), end; m != end; ++m)
+      constants.emplace((*m)[1].str(), std::stoi((*m)[2].str()));
+    for (std::sregex_iterator m(source.begin(), source.end(), drawn), end; m != end; ++m) {
+      const std::string arg = (*m)[1].str();
+      if (std::isdigit(static_cast<unsigned char>(arg[0]))) drawnBy[std::stoi(arg)].insert(file);
+      else if (constants.count(arg)) drawnBy[constants[arg]].insert(file);
+    }
+    for (std::sregex_iterator m(source.begin(), source.end(), byName), end; m != end; ++m)
+      for (const auto& [index, entry] : entries)
+        if (entry.name.rfind((*m)[1].str(), 0) == 0) drawnBy[index].insert(file);
+  }
+  ASSERT_GT(drawnBy.size(), 10u) << "the scan finds the game's numbered sprites";
+  {
+    std::ifstream in(fs::path(BW_SOURCE_DIR) / "game" / "core" / "asset_ids.h");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string source = text.str();
+    const std::regex sprite(R"(constexpr\s+int32_t\s+(s[A-Z]\w*)\s*=\s*(\d+);)");
+    size_t named = 0;
+    for (std::sregex_iterator m(source.begin(), source.end(), sprite), end; m != end; ++m, ++named)
+      drawnBy[std::stoi((*m)[2].str())].insert("asset::" + (*m)[1].str());
+    ASSERT_GT(named, 10u) << "the scan finds the sprites of the game's asset table";
+  }
+  {
+    json_object* root = json_object_from_file((std::string(BW_SOURCE_DIR) + "/game/data/objects.json").c_str());
+    json_object* list = nullptr;
+    ASSERT_TRUE(root != nullptr && json_object_object_get_ex(root, "entries", &list));
+    for (size_t i = 0; i < json_object_array_length(list); ++i) {
+      json_object* e = json_object_array_get_idx(list, i);
+      json_object *name = nullptr, *sprite = nullptr;
+      if (json_object_object_get_ex(e, "name", &name) && json_object_object_get_ex(e, "sprite", &sprite) &&
+          json_object_get_int(sprite) >= 0)
+        drawnBy[json_object_get_int(sprite)].insert(json_object_get_string(name));
+    }
+    json_object_put(root);
+  }
+  for (const auto& [index, by] : drawnBy) {
+    const auto it = entries.find(index);
+    const std::string who = *by.begin();
+    if (it == entries.end() || (it->second.name.empty() && !it->second.given)) {
+      ADD_FAILURE() << "sprite " << index << ", drawn by " << who << ", has no entry: it is drawn as a box";
+      continue;
+    }
+    if (it->second.given) continue;
+    EXPECT_NE(recipes.Choose(it->second.name).kind, datawin::art::RecipeKind::Box)
+        << "sprite " << index << " (" << it->second.name << "), drawn by " << who << ", is drawn as a box";
+  }
 }
 
 std::vector<uint8_t> Bytes(const fs::path& p) {

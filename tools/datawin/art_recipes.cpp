@@ -4,6 +4,7 @@
 #include <cctype>
 #include <set>
 
+#include "tools/datawin/arcade_game_art.h"
 #include "tools/datawin/art_canvas.h"
 #include "tools/datawin/font_raster.h"
 #include "tools/datawin/furniture_art.h"
@@ -103,7 +104,8 @@ int32_t CreatureHint(const std::string& lower) {
 
 bool IsOtherCreature(const std::string& lower) {
   static const char* const kCreatures[] = {"frog", "pitfall_bat", "pitfall_eagle", "pitfall_scorpion",
-                                           "zedazid_robot", "miniarcade_alien", "fairy_"};
+                                           "zedazid_robot", "miniarcade_alien", "fairy_",
+                                           "finalbossgate_bat"};
   if (Has(lower, "explosion") || Has(lower, "mask") || Has(lower, "base") || Has(lower, "palette")) return false;
   for (const char* c : kCreatures)
     if (Has(lower, c)) return true;
@@ -159,6 +161,10 @@ constexpr IconRule kIconRules[] = {
     // The arcade's machines: each cabinet's body, the occupied one's front panels, the television.
     {"arcadecabinet_front", Icon::CabinetFront}, {"arcadecabinet", Icon::ArcadeCabinet},
     {"arcade_shreddertv", Icon::Television},
+    // Before "block" and "pole" words of other things: the spiked block, the final gate's poles.
+    {"spikeblock", Icon::SpikeBlock}, {"finalbossgate_pole", Icon::Rod},
+    // The soldier's swung mace and the guru bar's pivot, before the "block" and "ball" of others.
+    {"soldierweapon_mace", Icon::MaceHead}, {"gurubar", Icon::Block},
     {"explosion", Icon::Burst}, {"poof", Icon::Burst},      {"destroy", Icon::Burst},  {"burst", Icon::Burst},
     {"wallhit", Icon::Burst},   {"laserhit", Icon::Burst},  {"beamhit", Icon::Burst},  {"flash", Icon::Sparkle},
     {"sparkle", Icon::Sparkle}, {"powder", Icon::Sparkle},  {"splash", Icon::Drop},    {"rain", Icon::Drop},
@@ -222,6 +228,8 @@ uint32_t IconColour(Icon icon) {
     case Icon::ClawCabinet: return Rgb(200, 60, 90);
     case Icon::CabinetFront: return Rgb(90, 90, 110);
     case Icon::Television: return Rgb(150, 100, 60);
+    case Icon::SpikeBlock: return Rgb(150, 160, 175);
+    case Icon::MaceHead: return Rgb(95, 100, 115);
     default: return Rgb(200, 200, 200);
   }
 }
@@ -507,6 +515,14 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
     r.shape = lower[5] - '0';
     return r;
   }
+  // The pictures inside the arcade's game screens, each laid out for the screen that draws it.
+  ArcadeGamePiece game;
+  if (ArcadeGamePieceOfName(lower, &game)) {
+    r.kind = RecipeKind::ArcadeGame;
+    r.shape = static_cast<int32_t>(game);
+    r.family = std::string("arcade game ") + ArcadeGamePieceName(game);
+    return r;
+  }
   // The houses' furniture, before the people and things whose words its names may hold.
   Furniture piece;
   if (FurnitureOfName(lower.c_str(), &piece)) {
@@ -525,6 +541,17 @@ SpriteRecipe ArtRecipes::Choose(const std::string& name) const {
     if (Has(lower, "downright") || Has(lower, "upright")) r.facing = Facing::Right;
     r.shape = it != creatures_.end() ? it->second.first : 0;
     r.colour = it != creatures_.end() ? it->second.second : Rgb(200, 200, 200);
+    return r;
+  }
+  // The chess board's message window shows the face of the one who plays against the hero.
+  if (lower == "chesswindowicon") {
+    const auto it = people_.find("Villager_ChessPlayer");
+    r.kind = RecipeKind::Person;
+    r.portrait = true;
+    r.family = "portrait Villager_ChessPlayer";
+    r.person = it != people_.end() ? it->second : HeroLook(1);
+    r.shape = r.person.headgear;
+    r.colour = Rgb(70, 90, 130);  // the portrait's ground, which sets it apart from his figure
     return r;
   }
   if (IsPerson(lower)) {
@@ -645,6 +672,17 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
       p = PlaceholderBox(w, h, PlaceholderColour(index), std::to_string(index), frame, frames);
       break;
     case RecipeKind::Person:
+      if (recipe.portrait) {
+        // Head and shoulders: the standing figure drawn half as large again, cut at the frame.
+        Box(p, 0, 0, w, h, recipe.colour);
+        CBitmap32 figure(w - 2, h - 2);
+        DrawPerson(figure, 0, 1, w - 2, (h - 2) * 3 / 2, recipe.person, Facing::Down, Pose::Stand, 0, 1);
+        for (int32_t y = 0; y < figure.height; ++y)
+          for (int32_t x = 0; x < figure.width; ++x)
+            if ((At(figure, x, y) >> 24) != 0) Put(p, x + 1, y + 1, At(figure, x, y));
+        Edge(p, 0, 0, w, h, Rgb(230, 200, 110));
+        break;
+      }
       DrawPerson(p, 0, 0, w, h, recipe.person, recipe.facing, recipe.pose, frame, frames);
       Outline(p);
       break;
@@ -676,6 +714,9 @@ bool DrawRecipe(const SpriteRecipe& recipe, int32_t w, int32_t h, int32_t index,
       break;
     case RecipeKind::Furniture:
       DrawFurniture(p, static_cast<Furniture>(recipe.shape));
+      break;
+    case RecipeKind::ArcadeGame:
+      DrawArcadeGamePiece(p, static_cast<ArcadeGamePiece>(recipe.shape), frame, frames);
       break;
     case RecipeKind::Panel: {
       FontRaster* font = nullptr;

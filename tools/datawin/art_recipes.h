@@ -16,7 +16,7 @@
 
 namespace bw::datawin::art {
 
-enum class RecipeKind : uint8_t { Box, Person, Creature, Icon, Pointed, SwordArc, Panel, Furniture };
+enum class RecipeKind : uint8_t { Box, Person, Creature, Icon, Pointed, SwordArc, Panel, Furniture, ArcadeGame };
 
 struct SpriteRecipe {
   RecipeKind kind = RecipeKind::Box;
@@ -27,6 +27,7 @@ struct SpriteRecipe {
   Facing facing = Facing::Down;
   Pose pose = Pose::Stand;
   std::string text;     // words a panel shows
+  bool portrait = false;  // a person's head and shoulders in a framed picture
   // How an icon's frames differ: by its animation (the default), as the variants of one kind of
   // item (frame k is item k: a gem of each kind, a rod of each element), or as the states of a
   // counter of owned things (frame 0 none owned, drawn as a dim outline; frame k the k-th variant),

@@ -17,7 +17,8 @@ const char* IconName(Icon icon) {
       "pot",   "bush",  "rock",  "arrow",  "boomerang", "flame", "beam", "hook",  "sparkle", "burst",
       "leaf",  "shadow", "drop", "switch", "block",  "sign",  "cart",   "door",   "bone",   "shard",
       "ticket", "bottle", "pendant", "chess", "tent", "machine", "crate", "cracked wall", "rupee", "no item",
-      "claw cabinet", "claw", "prize ball", "prize pile", "arcade cabinet", "cabinet front", "television"};
+      "claw cabinet", "claw", "prize ball", "prize pile", "arcade cabinet", "cabinet front", "television",
+      "spike block", "mace head"};
   return static_cast<size_t>(icon) < std::size(kNames) ? kNames[static_cast<size_t>(icon)] : "?";
 }
 
@@ -316,6 +317,34 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       glint = false;
       break;
     }
+    case Icon::MaceHead: {
+      // An iron ball with eight spikes round it, lit on its upper left.
+      for (int32_t k = 0; k < 8; ++k) {
+        const double a = k * 3.14159265358979 / 4;
+        Line(p, cx, cy, cx + static_cast<int32_t>(std::lround(std::cos(a) * (s / 2 - 1))),
+             cy + static_cast<int32_t>(std::lround(std::sin(a) * (s / 2 - 1))), light);
+      }
+      Disc(p, s / 5, s / 5, s - 2 * (s / 5), s - 2 * (s / 5), colour);
+      Disc(p, s / 3, s / 3, std::max(1, s / 5), std::max(1, s / 5), light);
+      break;
+    }
+    case Icon::SpikeBlock: {
+      // A steel block studded with a grid of pyramid spikes, each lit on its upper left.
+      Box(p, 0, 0, w, h, Shade(colour, 1, 2));
+      Box(p, 1, 1, w - 2, h - 2, colour);
+      const int32_t step = std::max(4, w / 3);
+      for (int32_t sy = 1; sy + step <= h; sy += step)
+        for (int32_t sx = 1; sx + step <= w; sx += step) {
+          for (int32_t j = 0; j < step / 2; ++j) {
+            Box(p, sx + j, sy + j, step - 2 * j, 1, j == 0 ? dark : light);
+            Box(p, sx + j, sy + step - 1 - j, step - 2 * j, 1, dark);
+          }
+          Put(p, sx + step / 2, sy + step / 2, kWhite);
+        }
+      outline = false;
+      glint = false;
+      break;
+    }
     case Icon::Block: {
       // A block that rises or sinks with its frames: the later the frame, the lower its top.
       const int32_t sink = frames > 1 ? (h / 2) * f / (frames - 1) : 0;
@@ -417,7 +446,15 @@ void DrawIcon(CBitmap32& p, Icon icon, uint32_t colour, int32_t frame, int32_t f
       const int32_t piece = code > 0 ? code : -code;
       if (piece == 1) Disc(p, cx - s / 6, h / 6, s / 3, s / 3, c);
       if (piece == 2) for (int32_t k = 0; k < 3; ++k) Box(p, w / 4 + k * w / 5, h / 6, w / 8 + 1, h / 5, c);
-      if (piece == 3) Box(p, w / 3, h / 6, w / 2, h / 4, c);
+      if (piece == 3) {
+        // The knight: a horse's head turned left, its muzzle out over the base, an ear on top
+        // and a mane down the back of the neck.
+        Box(p, w / 3, h / 6, w / 3 + 1, h / 2, c);
+        Box(p, w / 6, h / 4, w / 3, h / 6, c);
+        Box(p, w / 2, h / 10, w / 8 + 1, h / 8, c);
+        Box(p, w * 2 / 3, h / 5, w / 8, h / 3, code > 0 ? Rgb(190, 180, 160) : Rgb(90, 80, 95));
+        Put(p, w / 2, h / 4, code > 0 ? kInk : Rgb(200, 190, 180));
+      }
       if (piece == 4) Disc(p, cx - s / 6, 1, s / 3, h / 2, c);
       if (piece == 5) for (int32_t k = 0; k < 5; ++k) Put(p, w / 4 + k * w / 8, h / 6, c);
       if (piece == 6) Box(p, cx - 1, 1, 2, h / 3, c), Box(p, cx - 3, h / 8, 6, 2, c);

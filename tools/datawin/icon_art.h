@@ -14,7 +14,7 @@ enum class Icon : uint8_t {
   Bag, Book, Chest, Pot, Bush, Rock, Arrow, Boomerang, Flame, Beam, Hook, Sparkle, Burst, Leaf, Shadow, Drop,
   Switch, Block, Sign, Cart, Door, Bone, Shard, Ticket, Bottle, Pendant, Chess, Tent, Machine, Crate,
   CrackedWall, Rupee, NoItem, ClawCabinet, Claw, PrizeBall, PrizePile, ArcadeCabinet, CabinetFront, Television,
-  Count
+  SpikeBlock, MaceHead, Count
 };
 const char* IconName(Icon icon);
 
