@@ -139,6 +139,15 @@ void GlDevice_SetWindowOriginUpperLeft(bool upperLeft) {
   GlDeviceDetail::g_upperLeft = upperLeft;
 }
 
+void GlDevice_ForgetContext() {
+  GlDeviceDetail::g_vao = 0;
+  GlDeviceDetail::g_quadIndices = 0;
+  GlDeviceDetail::g_quadCapacity = 0;
+  GlDeviceDetail::g_reversedIndices = 0;
+  GlDeviceDetail::g_reversedCapacity = 0;
+  GlDeviceDetail::g_drawIndices = 0;
+}
+
 void GlDevice_Shutdown() {
   if (GlDeviceDetail::g_vao != 0) glDeleteVertexArrays(1, &GlDeviceDetail::g_vao);
   GlDeviceDetail::g_vao = 0;

@@ -12,6 +12,10 @@ namespace bw {
 // Makes the vertex-array object the device draws with; false without a context.
 bool GlDevice_Init();
 void GlDevice_Shutdown();
+// The window's context is being deleted (with every object in it): the names kept of its
+// vertex-array object and index lists are forgotten, so that the device made on the next context
+// makes its own instead of binding names that context never gave out.
+void GlDevice_ForgetContext();
 // Whether the window origin can be turned (clip control). Turned to the upper left, the back
 // buffer is rasterised as a framebuffer object drawn upside down is: the same fill rule on
 // shared edges, the same faces in front, for the same picture in memory order.

@@ -80,13 +80,21 @@ void ForgetAttachment(uint32_t name, bool renderbuffer) {
   }
 }
 
+// The names kept belong to a context that is gone (its objects went with it).
+void ForgetNames() {
+  g_readFramebuffer = 0;
+  g_resolveFramebuffer = 0;
+  for (TargetFramebuffer& f : g_targets) f = TargetFramebuffer{};
+}
+
+// A context made current by another library is told apart by its address; the window's own
+// contexts also tell the adapter when they end (GlRenderTargets_ForgetContext), since a new one
+// may be given the address of the one just deleted.
 void FollowContext() {
   SDL_GLContext now = SDL_GL_GetCurrentContext();
   if (now == g_context) return;
   g_context = now;
-  g_readFramebuffer = 0;
-  g_resolveFramebuffer = 0;
-  for (TargetFramebuffer& f : g_targets) f = TargetFramebuffer{};  // the old context's names
+  ForgetNames();
 }
 
 void Attach(GLenum point, const GlAttachment& a) {
@@ -466,6 +474,17 @@ void GlRenderTargets_Release() {
     *f = 0;
   }
   for (gtd::TargetFramebuffer& f : gtd::g_targets) gtd::DeleteTargetFramebuffer(f);
+}
+
+void GlRenderTargets_ForgetContext() {
+  gtd::ForgetNames();
+  gtd::g_context = nullptr;
+}
+
+int32_t GlRenderTargets_Kept() {
+  int32_t kept = (gtd::g_readFramebuffer != 0) + (gtd::g_resolveFramebuffer != 0);
+  for (const gtd::TargetFramebuffer& f : gtd::g_targets) kept += f.name != 0;
+  return kept;
 }
 
 }  // namespace bw

@@ -76,5 +76,11 @@ void GlTexture_CopyWindowRects(uint32_t texture, int32_t height, const GlPixelRe
                                bool toWindow);
 // Deletes the framebuffers of our own (before the context goes away).
 void GlRenderTargets_Release();
+// The window's context is being deleted (with every object in it): the names kept of its
+// framebuffers are forgotten. The next context may be given the deleted one's address, and would
+// otherwise bind those names (or another object's that took them) as its own.
+void GlRenderTargets_ForgetContext();
+// The framebuffer names kept for the current context (test support).
+int32_t GlRenderTargets_Kept();
 
 }  // namespace bw

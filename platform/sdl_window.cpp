@@ -11,6 +11,7 @@
 #include <epoxy/glx.h>
 
 #include "platform/gl_device.h"
+#include "platform/gl_texture.h"
 #include "platform/lazy_library.h"
 #include "platform/sdl_keymap.h"
 
@@ -43,6 +44,17 @@ void FreeCursors() {
     if (c != nullptr) SDL_FreeCursor(c);
     c = nullptr;
   }
+}
+
+// Deletes the window's context, and with it every object made in it: the GL adapters forget the
+// names they kept of its objects first. Told by the window rather than found out by the address
+// of the current context, which the next context may be given once this one is freed.
+void DeleteContext() {
+  if (g_context == nullptr) return;
+  GlRenderTargets_ForgetContext();
+  GlDevice_ForgetContext();
+  SDL_GL_DeleteContext(g_context);
+  g_context = nullptr;
 }
 
 uint32_t Modifiers(uint16_t mod) {
@@ -472,9 +484,8 @@ void Window_Destroy() {
   namespace d = sdl_window_detail;
   if (d::g_window == nullptr) return;
   d::FreeCursors();
-  SDL_GL_DeleteContext(d::g_context);
+  d::DeleteContext();
   SDL_DestroyWindow(d::g_window);
-  d::g_context = nullptr;
   d::g_window = nullptr;
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -766,7 +777,7 @@ bool Window_RecreateContext() {
   namespace d = sdl_window_detail;
   if (d::g_window == nullptr) return false;
   SDL_GL_MakeCurrent(d::g_window, nullptr);
-  if (d::g_context != nullptr) SDL_GL_DeleteContext(d::g_context);
+  d::DeleteContext();
   d::g_context = SDL_GL_CreateContext(d::g_window);
   d::g_interval = -100;
   return d::g_context != nullptr;

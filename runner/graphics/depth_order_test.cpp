@@ -42,6 +42,11 @@ class DepthOrder : public ::testing::Test {
       std::vector<uint32_t> texels(8 * 8);
       for (int32_t i = 0; i < 64; ++i) texels[i] = 0xff000000u | uint32_t(i * 4) << (k * 8) | uint32_t(k * 0x80) << 16;
       s_textures[k] = Graphics::CreateTextureFromPixels(texels.data(), 64 * 4, 8, 8, nullptr, 6);
+      // On the device from the start: a texture is known to be opaque (so that its quads may be
+      // ordered) once its pixels are there, and each test orders quads from its first batch on,
+      // whichever test runs first.
+      Graphics::PrepareTexture(s_textures[k]);
+      ASSERT_NE(s_textures[k]->resources, nullptr);
     }
   }
   static void TearDownTestSuite() {

@@ -33,7 +33,15 @@ class GpuBuiltins : public ::testing::Test {
     Runtime_Hooks().mainConsoleWrite = [](const char* t) { g_console += t; };
     g_console.clear();
   }
-  void TearDown() override { Runtime_Hooks().mainConsoleWrite = saved_; }
+  void TearDown() override {
+    // A reset of the render states keeps the blend equations as applied (a game run again keeps
+    // them): they are put back here, so that the tests after these blend as usual.
+    RenderStates().SetRenderState(kRsBlendEquation, 0);
+    RenderStates().SetRenderState(kRsBlendEquationAlpha, 0);
+    RenderStates().ApplyDirty();
+    RenderStates().Reset();
+    Runtime_Hooks().mainConsoleWrite = saved_;
+  }
   static CallResult Run(const char* name, std::vector<RValue> args) {
     int id = -1;
     EXPECT_TRUE(Function_Find(name, &id)) << name;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/fixtures/runner/io/io_files_test_support.h"
+#include "tests/support/scoped_variable.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw {
@@ -40,15 +41,18 @@ TEST(PlatformSupport, PathDirectoryPowersAndHash) {
 }
 
 TEST(PlatformSupport, EnvironmentIgnoresCaseAndFillsWindowsNames) {
-  setenv("BW_TEST_VAR", "v1", 1);
+  // Each variable is put back after: the later tests (and the programs they start) keep their
+  // temporary folder and user.
+  const test::ScopedVariable var("BW_TEST_VAR", "v1"), user("USER", "alice"), tmp("TMPDIR", "/scratch");
   EXPECT_EQ(Take(Platform_GetEnv("BW_TEST_VAR")), "v1");
   EXPECT_EQ(Take(Platform_GetEnv("bw_test_var")), "v1");
   EXPECT_EQ(Take(Platform_GetEnv("BW_NOT_SET_ANYWHERE")), "<null>");
-  setenv("USER", "alice", 1);
+  const char* userName = std::getenv("USERNAME");
+  const std::string oldUserName = userName != nullptr ? userName : "";
   unsetenv("USERNAME");
   EXPECT_EQ(Take(Platform_GetEnv("USERNAME")), "alice");
-  setenv("TMPDIR", "/scratch", 1);
   EXPECT_EQ(Take(Platform_GetEnv("TEMP")), "/scratch");
+  if (userName != nullptr) setenv("USERNAME", oldUserName.c_str(), 1);
 }
 
 TEST(PlatformSupport, ClockAdvancesAndSleepsReturn) {

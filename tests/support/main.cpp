@@ -9,6 +9,7 @@
 
 #include "runner/base/launch.h"
 #include "runner/value/variable_names.h"
+#include "tests/support/run_temp_folder.h"
 #include "tests/support/suite_shard.h"
 
 namespace {
@@ -32,7 +33,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
+  // Before any test runs, so that every file a test (or a program it starts) keeps in the
+  // temporary folder is this run's own.
+  if (!bw::test::RunTempFolder_Make(argv[0], &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   bw::Runner_FillRuntimeHooks();
   ::testing::AddGlobalTestEnvironment(new NameRegistryEnvironment);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  bw::test::RunTempFolder_Remove();
+  return result;
 }
