@@ -69,6 +69,7 @@ std::vector<std::string> WalkItems() {
                                     kPotLevels,
                                     kGuruBars,
                                     kZidovs,
+                                    kEyegores,
                                     kWalls,
                                     kHeroBox,
                                     "global.Paused",
@@ -674,13 +675,18 @@ void PastGuruBars(Walk& w, double x, double y, const std::function<bool(const Ga
 // him for good and hits hard: a player walks round it at a distance, or, where there is no room
 // for that, past it without touching it. His box reaches 6 pixels to either side of his feet, 11
 // up and 1 down.
+// An eyegore stands with its eye shut until the boxes come within 30 pixels, then walks at him for
+// 200 steps and hits for three hearts: he keeps his box that far from it.
 std::vector<Box> SleepingStatues(const GameState& s, bool wake) {
-  const double reach = wake ? 24 : 0, spare = 4;
+  constexpr double spare = 4;
   std::vector<Box> statues;
-  for (const std::string& one : Parts(s.Text(kZidovs))) {
-    const std::vector<double> f = Numbers(one);
-    if (f.size() != 7 || f[2] != 0) continue;
-    statues.push_back({f[3] - reach - 6 - spare, f[4] - reach - 1 - spare, f[5] + reach + 6 + spare, f[6] + reach + 11 + spare});
+  for (const auto& [item, wakeReach] : {std::pair{kZidovs, 24.0}, std::pair{kEyegores, 30.0}}) {
+    const double reach = wake ? wakeReach : 0;
+    for (const std::string& one : Parts(s.Text(item))) {
+      const std::vector<double> f = Numbers(one);
+      if (f.size() != 7 || f[2] != 0) continue;
+      statues.push_back({f[3] - reach - 6 - spare, f[4] - reach - 1 - spare, f[5] + reach + 6 + spare, f[6] + reach + 11 + spare});
+    }
   }
   return statues;
 }
@@ -690,6 +696,12 @@ bool LeftBe(const GameState& s, const Point& p) {
     const std::vector<Point> at = Points(one);
     const std::vector<std::string> f = Fields(one);
     if (!at.empty() && f.size() == 7 && (f[2] == "0" || f[2] == "1") && std::hypot(at[0].x - p.x, at[0].y - p.y) < 1) return true;
+  }
+  // With its eye shut an eyegore takes no harm from the sword, and a swing at it wakes it.
+  for (const std::string& one : Parts(s.Text(kEyegores))) {
+    const std::vector<Point> at = Points(one);
+    const std::vector<std::string> f = Fields(one);
+    if (!at.empty() && f.size() == 7 && f[2] == "0" && std::hypot(at[0].x - p.x, at[0].y - p.y) < 1) return true;
   }
   // A bar's block stands 8 pixels up and left of its middle.
   for (const Point& c : Points(s.Text(kGuruBars)))

@@ -77,6 +77,8 @@ inline const std::string kWalls = "oWall[bbox_left|bbox_top|bbox_right|bbox_bott
 inline const std::string kHeroBox = "oTavin[bbox_left|bbox_top|bbox_right|bbox_bottom]";
 // The Zidov statues: where each stands, its state (0 while it sleeps) and its box.
 inline const std::string kZidovs = "oEnemy_Zidov[x|y|State|bbox_left|bbox_top|bbox_right|bbox_bottom]";
+// The eyegores, the same way: an eyegore's state is 0 while its eye is shut.
+inline const std::string kEyegores = "oEnemy_Eyegore[x|y|State|bbox_left|bbox_top|bbox_right|bbox_bottom]";
 // The two-level rooms' layout, every room's in turn: the lower floor's rectangles and the flights
 // of stairs between the levels (where each stands, how tall it is, which way it rises), in room
 // coordinates.
@@ -509,8 +511,8 @@ RoomLevels Levels(const GameState& s);
 std::vector<Box> GuruSweeps(const GameState& s);
 // The ground the walls of the current room on floor level `level` keep the hero's feet off.
 std::vector<Box> WallFences(const GameState& s, int level);
-// With `wake` the ground round each sleeping Zidov statue where the hero's feet would wake it,
-// else where they would touch it.
+// With `wake` the ground round each sleeping Zidov statue and each eyegore with its eye shut where
+// the hero's feet would wake it, else where they would touch it.
 std::vector<Box> SleepingStatues(const GameState& s, bool wake);
 // Past the guru bars whose sweep lies across the hero's straight way to (x, y): round each the way
 // its gurus turn, close behind them.

@@ -7,7 +7,10 @@
 // room's edge), has gone through a wall that did not stop him. While the game is paused it may set
 // him where a scene wants him (asleep in the save tent), and he walks nowhere: those steps are not
 // looked at. The same watch looks for enemies outside the room shown: the room's walls keep its
-// enemies in, all but the Zuda Vododo, which hunts the hero from room to room.
+// enemies in, all but the Zuda Vododo, which hunts the hero from room to room, and the Poe, a ghost
+// that floats through walls on a looping figure that a knock-back shifts by as far as it was
+// pushed, so that the figure may carry it out of its room (the camera puts it back at its start
+// at the next room change).
 
 #include <cmath>
 
@@ -58,14 +61,14 @@ std::string WallOverlap(const GameState& s) {
 }
 
 std::string EnemyAstray(const GameState& s) {
-  constexpr double kZudaVododo = 123;
+  constexpr double kZudaVododo = 123, kPoe = 110;
   if (s.Number("oCamera.RoomTransition") != 0 || Flag(s.Text("global.Paused")) == 1) return "";
   const double rx = s.Number("global.CurrentRoomX"), ry = s.Number("global.CurrentRoomY");
   const double rw = s.Number("global.CurrentRoomW"), rh = s.Number("global.CurrentRoomH");
   const std::vector<std::vector<double>> at = Records(s, kEnemyLevels, -1), kinds = Records(s, kEnemyKinds, -1);
   std::string found;
   for (size_t i = 0; i < at.size() && i < kinds.size(); ++i) {
-    if (at[i].size() < 3 || kinds[i].empty() || kinds[i][0] == kZudaVododo) continue;
+    if (at[i].size() < 3 || kinds[i].empty() || kinds[i][0] == kZudaVododo || kinds[i][0] == kPoe) continue;
     const double x = at[i][0], y = at[i][1];
     if (x >= rx && x <= rx + rw && y >= ry && y <= ry + rh) continue;
     char text[256];
