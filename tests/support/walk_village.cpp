@@ -298,7 +298,13 @@ bool WakeTheOldLady(Walk& w, VillageLog* log, const StopHook& stop) {
   }
   w.WaitUntil(12, [](const GameState& s) { return s.Number("oDialogueBox.Status") == 1; });
   if (stop) stop("talking NPC_OldLady");
-  ReadBox(w, &talk.pages, AnswerNo);
+  // Her box must close on the action key: a box that stops answering it holds the hero for good.
+  if (!ReadBox(w, &talk.pages, AnswerNo)) {
+    w.Note("the old lady's box did not close on the action key (status " + w.State().Text("oDialogueBox.Status") +
+           ", lines left " + w.State().Text("oDialogueBox.LinesLeft") + ")");
+    log->talks.push_back(talk);
+    return false;
+  }
   ReadLaterBoxes(w, 40, &talk.pages);
   w.Reached("woke the old lady: " + (talk.pages.empty() ? "(nothing)" : talk.pages[0]));
   log->talks.push_back(talk);
