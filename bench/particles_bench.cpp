@@ -2,7 +2,8 @@
 // and presented, beside LOVE 11's particle system doing the same (the kit in
 // bench/love/particles) in the same run: 4 x 4 squares over the window, moving at 10 to 60
 // pixels a second in any direction, colour fading over a life longer than the run. Reports both
-// figures in particles per millisecond and their ratio.
+// figures in particles per millisecond and their ratio. Each round also times the runner with
+// its squares drawn as quads (no points), the figure before points, beside the same peer run.
 
 #include <benchmark/benchmark.h>
 
@@ -19,6 +20,7 @@
 #include "runner/draw/particle_types.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/graphics_device.h"
+#include "runner/graphics/point_sprites.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/io/random_gen.h"
 
@@ -48,13 +50,16 @@ int32_t MakeSystem(int32_t count) {
   return system;
 }
 
-// Mean milliseconds per frame of the runner stepping and drawing the system.
-double RunnerFrameMs(int32_t count) {
+// Mean milliseconds per frame of the runner stepping and drawing the system, its squares drawn
+// as points where they can be or all as quads.
+double RunnerFrameMs(int32_t count, bool points = true) {
+  PointSprites_Enabled() = points;
   const int32_t system = MakeSystem(count);
   const double frameMs = love_peer::TimedFrames(kWarmup, kFrames, [&] {
     PartSystem_Update(system);
     PartSystem_Draw(system, 0xFFFFFF, 1);
   });
+  PointSprites_Enabled() = true;
   return frameMs;
 }
 
@@ -72,14 +77,21 @@ void BM_ParticlesVersusLove(benchmark::State& state) {
   }
   EmbeddedImages_Register(BuiltinImages_Table());
   Particles_CreateShapeTextures();
-  double ours = 0, love = 0;
+  double ours = 0, love = 0, quads = 1e30;
   for (auto _ : state)
     love_peer::BestOfRounds(3, [&] { return LoveFrameMs(n); },
-                            [&] { return RunnerFrameMs(n); }, &ours, &love);
+                            [&] {
+                              const double q = RunnerFrameMs(n, false);
+                              if (q > 0 && q < quads) quads = q;
+                              return RunnerFrameMs(n);
+                            },
+                            &ours, &love);
   PartSystem_DestroyAll();
   PartType_FreeAll();
   Particles_FreeShapeTextures();
   love_peer::ReportVersusPeer(state, n, "particles", ours, love);
+  state.counters["runner_quads_ms_per_frame"] = quads;
+  if (love > 0 && love < 1e30) state.counters["ratio_quads"] = love / quads;
 }
 BENCHMARK(BM_ParticlesVersusLove)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -12,6 +12,7 @@ namespace bw::gl_device_detail {
 GLuint g_vao = 0;
 // The window origin glClipControl set last, and whether the context has it.
 bool g_upperLeft = false, g_canTurnOrigin = false;
+float g_maxPointSize = 0;
 // The shared index list of quad draws and how many quads it covers.
 GLuint g_quadIndices = 0;
 int32_t g_quadCapacity = 0;
@@ -128,10 +129,15 @@ bool GlDevice_Init() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   GlDeviceDetail::g_upperLeft = false;  // a new context starts at the lower left
   GlDeviceDetail::g_canTurnOrigin = epoxy_gl_version() >= 45 || epoxy_has_gl_extension("GL_ARB_clip_control");
+  GLfloat pointSizes[2] = {0, 0};
+  glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
+  GlDeviceDetail::g_maxPointSize = pointSizes[1];
   return true;
 }
 
 bool GlDevice_CanTurnWindowOrigin() { return GlDeviceDetail::g_canTurnOrigin; }
+bool GlDevice_WindowOriginUpperLeft() { return GlDeviceDetail::g_upperLeft; }
+float GlDevice_MaxPointSize() { return GlDeviceDetail::g_maxPointSize; }
 
 void GlDevice_SetWindowOriginUpperLeft(bool upperLeft) {
   if (upperLeft == GlDeviceDetail::g_upperLeft || !GlDeviceDetail::g_canTurnOrigin) return;
@@ -149,6 +155,7 @@ void GlDevice_ForgetContext() {
 }
 
 void GlDevice_Shutdown() {
+  GlDeviceDetail::g_maxPointSize = 0;
   if (GlDeviceDetail::g_vao != 0) glDeleteVertexArrays(1, &GlDeviceDetail::g_vao);
   GlDeviceDetail::g_vao = 0;
   if (GlDeviceDetail::g_quadIndices != 0) glDeleteBuffers(1, &GlDeviceDetail::g_quadIndices);
@@ -399,6 +406,16 @@ void GlDevice_Draw(int32_t topology, int32_t first, int32_t count) {
   glDrawArrays(mode, first, count);
 }
 
+void GlDevice_DrawSizedPoints(int32_t first, int32_t count) {
+  GlDevice_CountWrite();
+  if (count <= 0) return;
+  if (GlNoRaster_Dropping()) return GlNoRaster_CountDraw();
+  // Only for this draw: another program drawing points writes no size and is drawn at one pixel.
+  glEnable(GL_PROGRAM_POINT_SIZE);
+  glDrawArrays(GL_POINTS, first, count);
+  glDisable(GL_PROGRAM_POINT_SIZE);
+}
+
 void GlDevice_DrawQuads(int32_t first, int32_t quads) {
   GlDevice_CountWrite();
   if (quads <= 0) return;
@@ -447,6 +464,12 @@ int32_t GlDevice_UniformLocation(uint32_t program, const char* name) {
 }
 void GlDevice_SetUniformInt2(int32_t location, int32_t x, int32_t y) {
   if (location >= 0) glUniform2i(location, x, y);
+}
+void GlDevice_SetUniformFloat(int32_t location, float x) {
+  if (location >= 0) glUniform1f(location, x);
+}
+void GlDevice_SetUniformFloat2(int32_t location, float x, float y) {
+  if (location >= 0) glUniform2f(location, x, y);
 }
 
 void GlDevice_SetDepthClipDistances(bool enable) {

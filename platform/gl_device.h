@@ -21,6 +21,7 @@ void GlDevice_ForgetContext();
 // shared edges, the same faces in front, for the same picture in memory order.
 bool GlDevice_CanTurnWindowOrigin();
 void GlDevice_SetWindowOriginUpperLeft(bool upperLeft);
+bool GlDevice_WindowOriginUpperLeft();
 
 struct GlBlendDesc {
   bool enable = false;
@@ -107,6 +108,12 @@ void GlDevice_DrawQuads(int32_t first, int32_t quads);
 // The same quads in reverse order (the last quad's triangles first): opaque quads sent front to
 // back, so that a depth test can drop covered pixels before they are shaded.
 void GlDevice_DrawQuadsReversed(int32_t first, int32_t quads);
+// Draws `count` points from vertex `first` on, each a square of the side in pixels the vertex
+// program writes to gl_PointSize (clamped to GlDevice_MaxPointSize()). A point whose centre lies
+// outside the clip volume is dropped whole.
+void GlDevice_DrawSizedPoints(int32_t first, int32_t count);
+// The largest side a point is drawn at (0 without a context).
+float GlDevice_MaxPointSize();
 // The six indices of the two triangles of the quad whose four vertices start at `first`.
 inline void GlQuadIndices(uint32_t first, uint32_t* out) {
   out[0] = first, out[1] = first + 1, out[2] = first + 2, out[3] = first + 1, out[4] = first + 3, out[5] = first + 2;
@@ -121,6 +128,8 @@ void GlDevice_DrawIndexedRange(int32_t first, int32_t vertices, const uint16_t* 
 // the program in use.
 int32_t GlDevice_UniformLocation(uint32_t program, const char* name);
 void GlDevice_SetUniformInt2(int32_t location, int32_t x, int32_t y);
+void GlDevice_SetUniformFloat(int32_t location, float x);
+void GlDevice_SetUniformFloat2(int32_t location, float x, float y);
 // Clip distances 0 and 1, which programs that move their vertices' depth write to keep the near
 // and far planes where they were.
 void GlDevice_SetDepthClipDistances(bool enable);

@@ -1,5 +1,6 @@
 // Drawing a particle system: each enabled emitter's particles in draw order, tinted by the
-// system and the caller, additive types blended additively, shapes or sprites.
+// system and the caller, additive types blended additively, shapes (as points where they can
+// be, see point_sprites.h) or sprites.
 #include <cmath>
 #include <cstddef>
 
@@ -12,6 +13,7 @@
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
 #include "runner/graphics/matrix4.h"
+#include "runner/graphics/point_sprites.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/graphics/vertex_batch.h"
@@ -33,15 +35,23 @@ float SkeletonLength(const CSprite& sprite) {
   return data->skeletonData->animations.front()->duration;
 }
 
-// The built-in shape quad about the truncated centre, turned by the angle (degrees) when it is
-// not negligible.
-void ShapeQuad(GPUTexture* texture, float x, float y, float wf, float hf, float angle,
-               uint32_t colour, float alpha) {
+// The built-in shape about the truncated centre, turned by the angle (degrees) when it is not
+// negligible: one point where the placement (null: none) lets the square be one, else a quad.
+void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, float hf, float angle,
+           uint32_t colour, float alpha, const PointSpritePlacement* points) {
   const float cx = std::trunc(x), cy = std::trunc(y);
+  const bool upright = std::fabs(angle) < 0.0001f;
+  const uint32_t* c = Draw_QuadColours(colour, alpha);
+  const float z = Draw_GetDepth();
+  if (points != nullptr && upright && wf == hf) {
+    const PointSpriteFit fit = PointSprite_Fit(*points, cx, cy, 64 * wf, oneColour);
+    if (fit == PointSpriteFit::kPoint) PointSprite_Add(texture, cx, cy, z, 64 * wf, c[0]);
+    if (fit != PointSpriteFit::kQuad) return;
+  }
   const float hw = 32 * wf, hh = 32 * hf;
   const float dx[4] = {-hw, hw, hw, -hw}, dy[4] = {-hh, -hh, hh, hh};
   float px[4], py[4];
-  if (std::fabs(angle) < 0.0001f) {
+  if (upright) {
     for (int k = 0; k < 4; ++k) px[k] = cx + dx[k], py[k] = cy + dy[k];
   } else {
     const float a = angle * 0.017453292f, cs = std::cos(a), sn = std::sin(a);
@@ -50,13 +60,11 @@ void ShapeQuad(GPUTexture* texture, float x, float y, float wf, float hf, float 
       py[k] = cy - sn * dx[k] + cs * dy[k];
     }
   }
-  const uint32_t* c = Draw_QuadColours(colour, alpha);
   // Written as the batch sends quads, two triangles over the diagonal from the top right to the
   // bottom left corner (top right, bottom right, top left; bottom right, bottom left, top left),
   // so that it need not turn them on the way.
   using Vertex = Graphics::TexturedVertex;
   auto* v = static_cast<Vertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
-  const float z = Draw_GetDepth();
   const Vertex tl{0, 0, c[0], px[0], py[0], z}, tr{1, 0, c[1], px[1], py[1], z};
   const Vertex br{1, 1, c[2], px[2], py[2], z}, bl{0, 1, c[3], px[3], py[3], z};
   v[0] = tr, v[1] = br, v[2] = tl, v[3] = br, v[4] = bl, v[5] = tl;
@@ -69,13 +77,14 @@ struct TypeDraw {
   CSprite* sprite = nullptr;
   const TexturePageEntry* entry = nullptr;
   GPUTexture* texture = nullptr;
+  bool oneColour = false;  // the built-in texture is of one colour throughout
   bool drawable = false;  // false: the particle ends the drawing (a shape or sprite it cannot show)
 
   void For(int32_t i) {
     if (i == index) return;
     index = i;
     type = PartType_Get(i);
-    sprite = nullptr, entry = nullptr, texture = nullptr;
+    sprite = nullptr, entry = nullptr, texture = nullptr, oneColour = false;
     drawable = true;
     if (type == nullptr) return;
     sprite = Sprite_Exists(type->sprite) ? Sprite_Get(type->sprite) : nullptr;
@@ -85,7 +94,10 @@ struct TypeDraw {
         return;
       }
       entry = ParticleShape_Entry(type->shape);
-      if (entry == nullptr) texture = ParticleShape_Texture(type->shape);
+      if (entry == nullptr) {
+        texture = ParticleShape_Texture(type->shape);
+        oneColour = ParticleShape_OneColour(type->shape);
+      }
     } else if (sprite->kind != SpriteKind::Skeleton && sprite->frameCount <= 0) {
       drawable = false;
     }
@@ -109,6 +121,9 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
   // The system's and the caller's tints, left out where white (a white tint keeps the colour).
   const bool tinted = s->colour != 0xFFFFFF || colour != 0xFFFFFF;
   pdd::TypeDraw of;
+  // Whether shapes may be drawn as points here: the states stay as they are through the run.
+  bw::PointSpritePlacement placement;
+  const bw::PointSpritePlacement* points = bw::PointSprites_Placement(bw::Draw_GetDepth(), &placement) ? &placement : nullptr;
   for (int32_t i = first; i != end; i += step) {
     if (i < 0 || i >= e->count) break;
     Particle& p = e->particles[static_cast<size_t>(i)];
@@ -154,7 +169,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     } else if (entry != nullptr) {
       GR_TPE_Draw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
     } else if (texture != nullptr) {
-      pdd::ShapeQuad(texture, x, y, wf, hf, angle, c, a);
+      pdd::Shape(texture, of.oneColour, x, y, wf, hf, angle, c, a, points);
     }
   }
   if (additive)

@@ -64,3 +64,5 @@ GPUTexture* ParticleShape_Texture(int32_t shape) {
   if (images.textures[shape] == nullptr && images.offered) images.textures[shape] = EmbeddedImage_CreateTexture(shape + 1);
   return images.textures[shape];
 }
+
+bool ParticleShape_OneColour(int32_t shape) { return shape == 2; }

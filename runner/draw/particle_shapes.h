@@ -22,3 +22,6 @@ const TexturePageEntry* ParticleShape_Entry(int32_t shape);
 // The built-in texture of the shape, made on the first ask after Particles_CreateShapeTextures;
 // null before that, after Particles_FreeShapeTextures, or when the shape is out of range.
 GPUTexture* ParticleShape_Texture(int32_t shape);
+// Whether the shape's built-in image is one colour throughout (the square: white, opaque), so
+// that it samples the same anywhere.
+bool ParticleShape_OneColour(int32_t shape);

@@ -117,6 +117,23 @@ const char kNormalUnlitVertex[] = BW_VERTEX_BLOCKS
     "#endif\n"
     "}\n";
 
+const char kPointSpriteVertex[] = BW_VERTEX_BLOCKS
+    "in float in_TextureCoord;\n"
+    "uniform float bw_PointScale;\n"
+    "out vec4 v_Colour;\n"
+    "#ifndef BW_PLAIN\n"
+    "out float v_Fog;\n"
+    "#endif\n"
+    "void main() {\n"
+    "  vec4 p = vec4(in_Position, 1.0);\n"
+    "  gl_Position = ClipPosition(p);\n"
+    "  gl_PointSize = in_TextureCoord * bw_PointScale;\n"
+    "  v_Colour = in_Colour;\n"
+    "#ifndef BW_PLAIN\n"
+    "  v_Fog = FogFactor(p);\n"
+    "#endif\n"
+    "}\n";
+
 #define BW_PIXEL_BLOCK                                                                  \
   "#version 330 core\n"                                                                 \
   "layout(std140) uniform PixelMaterialConstantBuffer {\n"                              \
@@ -145,6 +162,20 @@ const char kTexturedPixel[] = BW_PIXEL_BLOCK
     "#endif\n"
     "void main() { o_Colour = Finish(texture(simpleTexture, v_Texcoord) * v_Colour, v_Fog); }\n";
 
+const char kPointSpritePixel[] = BW_PIXEL_BLOCK
+    "uniform sampler2D simpleTexture;\n"
+    "uniform vec2 bw_PointMirror;\n"
+    "in vec4 v_Colour;\n"
+    "#ifdef BW_PLAIN\n"
+    "const float v_Fog = 0.0;\n"
+    "#else\n"
+    "in float v_Fog;\n"
+    "#endif\n"
+    "void main() {\n"
+    "  vec2 uv = abs(bw_PointMirror - gl_PointCoord);\n"
+    "  o_Colour = Finish(texture(simpleTexture, uv) * v_Colour, v_Fog);\n"
+    "}\n";
+
 const char kColourPixel[] = BW_PIXEL_BLOCK
     "in vec4 v_Colour;\n"
     "#ifdef BW_PLAIN\n"
@@ -159,6 +190,7 @@ const BuiltinProgramText kPrograms[kBuiltinProgramCount] = {
     {kTexturedVertex, kTexturedPixel},
     {kNormalUnlitVertex, kTexturedPixel},
     {kNormalLitVertex, kTexturedPixel},
+    {kPointSpriteVertex, kPointSpritePixel},
 };
 
 }  // namespace bw::builtin_programs_detail

@@ -9,6 +9,11 @@
 // of the vertex's quad (uniform bw_DepthOrder: the order of the draw's first quad and its first
 // vertex; four vertices a quad), each later quad nearer, and keeps the near and far planes in
 // clip distances 0 and 1. Orders run from 0 to kDepthOrderCapacity - 1 between depth clears.
+//
+// The point-sprite program draws each vertex as a point: a square of the vertex's side (in world
+// units, carried in the texture-coordinate slot) times bw_PointScale pixels, textured across
+// from gl_PointCoord, each axis turned back where bw_PointMirror holds 1 (so that the texture
+// lies as it would on the square drawn as two triangles), tinted by the vertex colour.
 
 #include <cstdint>
 
@@ -19,7 +24,8 @@ enum BuiltinProgram : int32_t {
   kProgramTextured = 1,
   kProgramNormalUnlit = 2,
   kProgramNormalLit = 3,
-  kBuiltinProgramCount = 4,
+  kProgramPointSprite = 4,
+  kBuiltinProgramCount = 5,
 };
 
 struct BuiltinProgramText {

@@ -18,6 +18,7 @@
 #include "runner/graphics/target_mirror.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/hidden_quads.h"
+#include "runner/graphics/point_sprites.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/invariant.h"
@@ -119,7 +120,7 @@ uint32_t g_programs[kVariants][kBuiltinProgramCount] = {};
 bool g_programTried[kVariants][kBuiltinProgramCount] = {};
 // Whether every ordered variant was made: -1 until the first batch that could be ordered asks.
 int32_t g_orderPrograms = -1;
-int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1};
+int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1, -1};
 uint32_t g_targetBlock = 0;
 uint32_t g_boundBuffer = 0;
 uint32_t g_boundFormat = 0;
@@ -197,6 +198,11 @@ int32_t BuiltinLayout(uint32_t format, bw::GlVertexAttrib* out) {
       out[1] = {bw::kGlColour, 5, 8};
       out[2] = {bw::kGlPosition, 3, 12};
       return 3;
+    case 20:
+      out[0] = {bw::kGlPosition, 3, 0};
+      out[1] = {bw::kGlColour, 5, 12};
+      out[2] = {bw::kGlTexcoord, 1, 16};
+      return 3;
     default:
       out[0] = {bw::kGlPosition, 3, 0};
       out[1] = {bw::kGlNormal, 3, 12};
@@ -210,7 +216,7 @@ int32_t BuiltinLayout(uint32_t format, bw::GlVertexAttrib* out) {
 // format's first element of that usage.
 int32_t FormatLayout(const VertexFormat& f, int32_t program, bw::GlVertexAttrib* out) {
   static const int32_t kInputs[kBuiltinProgramCount][5] = {
-      {1, 2, 0}, {1, 2, 4, 0}, {1, 3, 2, 4, 0}, {1, 3, 2, 4, 0}};
+      {1, 2, 0}, {1, 2, 4, 0}, {1, 3, 2, 4, 0}, {1, 3, 2, 4, 0}, {0}};
   int32_t n = 0;
   for (const int32_t* u = kInputs[program]; *u != 0; ++u) {
     for (int32_t i = 0; i < f.elementCount; ++i) {
@@ -230,6 +236,7 @@ bool OpaqueBatch(const Batch& b, int32_t count) {
   int32_t at;
   switch (b.format) {
     case 16: at = 12; break;
+    case 20: at = 12; break;
     case 24: at = 8; break;
     case 36: at = 24; break;
     default: return false;
@@ -460,7 +467,8 @@ int32_t OrderLocation(int32_t p) {
 bool OrderPrograms() {
   if (g_orderPrograms < 0) {
     g_orderPrograms = 1;
-    for (int32_t p = 0; p < kBuiltinProgramCount; ++p) {
+    // Points are never ordered: only the quads' programs are asked.
+    for (int32_t p = 0; p < kProgramPointSprite; ++p) {
       if (OrderLocation(p) < 0) g_orderPrograms = 0;
     }
   }
@@ -710,6 +718,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     switch (format) {
       case 16: program = kProgramPositionColour; break;
       case 24: program = kProgramTextured; break;
+      case 20: program = kProgramPointSprite; break;
       case 36: program = D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit; break;
       default: layoutKey = 36; break;
     }
@@ -734,12 +743,16 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   if (order < 0 && (desc.depthEnable != 0 || desc.stencilEnable != 0)) Graphics::MakeBoundDepth();
   if (order < 0) bw::DepthOrder_BeforeDraw(desc.depthEnable != 0, desc.depthWrite != 0);
   const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
-  bw::GlDevice_UseProgram(VertexBatchDetail::Program(variant, program));
+  const uint32_t made = VertexBatchDetail::Program(variant, program);
+  bw::GlDevice_UseProgram(made);
+  if (program == kProgramPointSprite) bw::PointSprites_SetUniforms(made);
   if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
   StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
   StateManager::SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
-  if (order >= 0 && VertexBatchDetail::g_coverDraw >= 0) {
+  if (program == kProgramPointSprite) {
+    bw::GlDevice_DrawSizedPoints(offset / stride, n);
+  } else if (order >= 0 && VertexBatchDetail::g_coverDraw >= 0) {
     VertexBatchDetail::DrawVisibleQuads(offset / stride, VertexBatchDetail::g_quadDraw, VertexBatchDetail::g_coverDraw);
   } else if (order >= 0) {
     bw::GlDevice_DrawQuadsReversed(offset / stride, VertexBatchDetail::g_quadDraw);

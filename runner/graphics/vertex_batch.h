@@ -19,6 +19,8 @@ namespace Graphics {
 constexpr uint32_t kFormatColour = 16;    // x, y, z, colour
 constexpr uint32_t kFormatTextured = 24;  // u, v, colour, x, y, z
 constexpr uint32_t kFormatLit = 36;       // x, y, z, nx, ny, nz, colour, u, v
+// A square drawn as one point (primitive 1) by the point-sprite program (see point_sprites.h).
+constexpr uint32_t kFormatPointSprite = 20;  // x, y, z, colour, side
 
 // The colour and textured layouts as records.
 struct ColourVertex {
@@ -30,7 +32,13 @@ struct TexturedVertex {
   uint32_t colour;
   float x, y, z;
 };
-static_assert(sizeof(ColourVertex) == kFormatColour && sizeof(TexturedVertex) == kFormatTextured);
+struct PointSpriteVertex {
+  float x, y, z;
+  uint32_t colour;
+  float side;
+};
+static_assert(sizeof(ColourVertex) == kFormatColour && sizeof(TexturedVertex) == kFormatTextured &&
+              sizeof(PointSpriteVertex) == kFormatPointSprite);
 
 struct DeviceVertexBuffer {
   DeviceVertexBuffer* next = nullptr;
