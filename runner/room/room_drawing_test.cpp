@@ -361,6 +361,12 @@ TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsT
     for (int32_t way = 0; way < 2; ++way) {
       PortPictures_Wait() = way == 1;
       read.clear();
+      // Texels left from the frame before would look right: the surface starts magenta.
+      if (Surface_Exists(app())) {
+        Surface_PushTarget(0, app(), -1);
+        Draw_Clear(kRed | kBlue);
+        Surface_PopTarget();
+      }
       View(0, 0, 0, kWindow, kWindow, Camera(-16, 0, 16, 16));
       View(1, 16, 8, 32, 40, Camera(0.5f, 0, 8, 10));
       Draw();
