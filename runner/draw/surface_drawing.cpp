@@ -1,12 +1,31 @@
 #include "runner/draw/surface_drawing.h"
 
+#include "runner/draw/shader_builtins.h"
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/port_pictures.h"
+#include "runner/graphics/shaders.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/textured_quads.h"
 #include "runner/value/runtime_error.h"
 
+namespace bw::surface_drawing_detail {
+
+// A surface whose picture waits as views at their own pixel size (the application surface), laid
+// upright and one to one on the target through the device's own program: the small pictures are
+// drawn there instead, with the same colours, which puts the same texel on every pixel.
+bool DrawnAsWaitingPictures(int32_t id, float x, float y, float xScale, float yScale, uint32_t colour, float alpha) {
+  const GPUTexture* texture = Surface_DeviceTexture(id);
+  if (texture == nullptr || texture != GpuTexture_WaitingTarget()) return false;
+  if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
+  return PortPictures_DrawInstead(texture, x, y, xScale, yScale, colour, alpha);
+}
+
+}  // namespace bw::surface_drawing_detail
+
 void Surface_DrawSimple(int32_t id, float x, float y, float alpha) {
   const SurfaceEntry* e = Surface_Get(id);
-  if (e != nullptr) GR_Texture_DrawSimple(e->texture, x, y, alpha);
+  if (e == nullptr || bw::surface_drawing_detail::DrawnAsWaitingPictures(id, x, y, 1, 1, 0xFFFFFFu, alpha)) return;
+  GR_Texture_DrawSimple(e->texture, x, y, alpha);
 }
 
 void Surface_Draw(int32_t id, float x, float y, float xScale, float yScale, float angle,
@@ -38,6 +57,9 @@ void Surface_DrawStretched(int32_t id, float x, float y, float width, float heig
                            float alpha) {
   const SurfaceEntry* e = Surface_Get(id);
   if (e == nullptr || width <= 0 || height <= 0 || e->width <= 0 || e->height <= 0) return;
+  if (bw::surface_drawing_detail::DrawnAsWaitingPictures(id, x, y, width / static_cast<float>(e->width),
+                                                         height / static_cast<float>(e->height), colour, alpha))
+    return;
   GR_Texture_Draw(e->texture, 0, 0, x, y, width / static_cast<float>(e->width),
                   height / static_cast<float>(e->height), 0, colour, alpha);
 }

@@ -216,7 +216,14 @@ void ForgetTarget(GPUTexture* t, bool colourToo) {
   }
 }
 
+// A waiting target whose device texture goes has no texels left to wait for.
+void ForgetWaitingPicture(const GPUTexture* t) {
+  if (t == bw::GpuTexture_WaitingTarget() && bw::GpuTexture_Hooks().waitingTargetNeeded != nullptr)
+    bw::GpuTexture_Hooks().waitingTargetNeeded(true);
+}
+
 void ReleaseResources(GPUTexture* t) {
+  ForgetWaitingPicture(t);
   if (t->resources == nullptr) return;
   if ((t->flags & 0x80u) != 0) {
     t->flags &= ~0x80u;
@@ -490,6 +497,7 @@ GPUTexture* CreateTextureFromFileData(const uint8_t* data, uint32_t size, Textur
 bool CopySurface(GPUTexture* t, int32_t w, int32_t h, const void* pixels, int32_t size,
                  int32_t format) {
   if (t == nullptr) return false;
+  bw::GpuTexture_NeedTexels(t);
   const int32_t tw = t->width, th = t->height;
   if (tw == 0 || th == 0 || w == 0 || h == 0) return true;
   if (format != t->format) {
@@ -534,6 +542,7 @@ bool CopySurface(GPUTexture* t, int32_t w, int32_t h, const void* pixels, int32_
 
 bool UpdateTextureRegion(GPUTexture* t, int32_t x, int32_t y, int32_t width, int32_t height) {
   if (t == nullptr || t->pixelBlock == nullptr) return false;
+  bw::GpuTexture_NeedTexels(t);
   if (t->resources == nullptr) return true;
   t->resources->flags &= ~0x10u;
   const int32_t x0 = std::max(x, 0), y0 = std::max(y, 0);
@@ -812,6 +821,7 @@ void SetTexture(int32_t stage, GPUTexture* texture) { BindStageTexture(stage, te
 void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
   gtx::State& s = gtx::S();
   if (stage < 0 || stage >= gtx::kStages) return;
+  bw::GpuTexture_NeedTexels(texture);
   if (!force) {
     if (s.stage[stage] == texture && texture != nullptr) return;
     if (s.level > 0 && texture != nullptr) {
@@ -978,6 +988,17 @@ bool Graphics_FrameOnWindow() {
 GpuTextureHooks& GpuTexture_Hooks() {
   static GpuTextureHooks hooks;
   return hooks;
+}
+const GPUTexture*& GpuTexture_WaitingTarget() {
+  static const GPUTexture* waiting = nullptr;
+  return waiting;
+}
+void GpuTexture_NeedBoundTexels() {
+  const GPUTexture* waiting = GpuTexture_WaitingTarget();
+  if (waiting == nullptr || GpuTexture_Hooks().waitingTargetNeeded == nullptr) return;
+  const gtx::State& s = gtx::S();
+  for (const GPUTexture* c : s.levels[s.level].colour)
+    if (c == waiting) return GpuTexture_Hooks().waitingTargetNeeded(false);
 }
 bool RenderTarget_FrameAlone() {
   const gtx::State& s = gtx::S();

@@ -177,6 +177,21 @@ struct GpuTextureHooks {
   void (*portTargetBound)(const GPUTexture* colour) = nullptr;
   // A full clear of the frame's colour: kept back (true) or to be sent now (frame_on_window.h).
   bool (*keepFrameColourClear)(uint32_t colour) = nullptr;
+  // The waiting target's texels are needed now (port_pictures.h): put in, or forgotten when
+  // `replaced` (a clear of all of its colour, or its textures let go).
+  void (*waitingTargetNeeded)(bool replaced) = nullptr;
 };
 GpuTextureHooks& GpuTexture_Hooks();
+
+// The target whose picture waits to be drawn (port_pictures.h), null when none. Whatever samples
+// it, draws on it while it is bound, reads it back, uploads into it or lets it go asks for its
+// texels first through the entry above.
+const GPUTexture*& GpuTexture_WaitingTarget();
+// Before `texture` is sampled, read or written.
+inline void GpuTexture_NeedTexels(const GPUTexture* texture) {
+  if (texture != nullptr && texture == GpuTexture_WaitingTarget() && GpuTexture_Hooks().waitingTargetNeeded != nullptr)
+    GpuTexture_Hooks().waitingTargetNeeded(false);
+}
+// Before a draw on, or a read of, the bound target.
+void GpuTexture_NeedBoundTexels();
 }  // namespace bw

@@ -502,6 +502,7 @@ bool Device_ReadBackBuffer(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t*
   auto* block = static_cast<uint32_t*>(std::malloc(static_cast<size_t>(w) * h * 4));
   if (block == nullptr) return false;
   Graphics::SettleFrameColour();
+  GpuTexture_NeedBoundTexels();
   // A multisampled target cannot be read directly: its resolved texture is.
   GPUTexture* colour = RenderTarget_Colour(RenderTarget_Level(), 0);
   if (bw::Device_Record().target != 0 && colour != nullptr && colour->resources != nullptr &&

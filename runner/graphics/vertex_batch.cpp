@@ -492,6 +492,10 @@ namespace VertexBatchDetail = bw::vertex_batch_detail;
 namespace Graphics {
 
 void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) {
+  if (bw::GpuTexture_WaitingTarget() != nullptr) {
+    bw::GpuTexture_NeedTexels(texture);
+    bw::GpuTexture_NeedBoundTexels();
+  }
   VertexBatchDetail::Batch& b = VertexBatchDetail::g_batch;
   const int32_t old = b.count;
   int32_t keep;
@@ -769,6 +773,8 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
 void DrawFrozenBuffer(int32_t type, int32_t n, int32_t offset, uint32_t format, GPUTexture* texture,
                       DeviceVertexBuffer* record) {
   if (record == nullptr) return;
+  bw::GpuTexture_NeedTexels(texture);
+  bw::GpuTexture_NeedBoundTexels();
   FlushBatch();
   if (!bw::Device_Exists()) return;
   SetTexture(VertexBatchDetail::g_baseStage, texture);
@@ -803,6 +809,14 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   int32_t tw = 0, th = 0;
   bw::Device_TargetSize(&tw, &th);
   const bw::DeviceViewportRecord& vp = bw::Device_Viewport();
+  if (const GPUTexture* waiting = bw::GpuTexture_WaitingTarget();
+      waiting != nullptr && bw::RenderTarget_Colour(bw::RenderTarget_Level(), 0) == waiting) {
+    // A clear of all its colour leaves nothing of a waiting picture to see.
+    const bool whole = (flags & 1u) != 0 && vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th &&
+                       (RenderStates().GetRenderState(kRsColorWriteEnable) & 15) == 15;
+    if (whole && bw::GpuTexture_Hooks().waitingTargetNeeded != nullptr) bw::GpuTexture_Hooks().waitingTargetNeeded(true);
+    else bw::GpuTexture_NeedBoundTexels();
+  }
   if (vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th) {
     uint32_t drawn = Graphics::KeepWaitingDepthClear(flags, depth, stencil);
     if (bool (*keep)(uint32_t) = bw::GpuTexture_Hooks().keepFrameColourClear; (drawn & 1u) && keep != nullptr && keep(colour))

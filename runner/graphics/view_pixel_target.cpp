@@ -6,6 +6,7 @@
 #include "runner/graphics/device_rects.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/matrix4.h"
+#include "runner/graphics/port_pictures.h"
 #include "runner/graphics/vertex_batch.h"
 
 namespace bw::view_pixel_target_detail {
@@ -13,9 +14,18 @@ namespace bw::view_pixel_target_detail {
 constexpr int32_t kRgba8 = 6, kDepth = 8;
 constexpr uint32_t kRenderTarget = 0x2, kDepthTexture = 0x4;
 
-struct State {
+// A view's small targets: two, drawn in turn, so that the picture one frame left waiting for
+// its port (port_pictures.h) is still there while the next frame draws the view again.
+struct Target {
   GPUTexture* colour = nullptr;
   GPUTexture* depth = nullptr;
+};
+constexpr int32_t kViews = 8;
+
+struct State {
+  Target targets[kViews][2];
+  int32_t next[kViews] = {};
+  Target* current = nullptr;
   bool drawing = false;
   ViewPixelPass pass;
   Matrix4 placement{};
@@ -25,18 +35,22 @@ State& S() {
   return s;
 }
 
-// The small target at width x height: the textures kept while the size holds.
-bool Made(int32_t width, int32_t height) {
-  State& s = S();
-  if (s.colour != nullptr && s.colour->width == width && s.colour->height == height) return true;
-  if (s.colour != nullptr) Graphics::FreeTexture(s.colour);
-  if (s.depth != nullptr) Graphics::FreeTexture(s.depth);
-  s.colour = Graphics::CreateTexture(width, height, 0, kRenderTarget, kRgba8);
-  s.depth = Graphics::CreateTexture(width, height, 0, kDepthTexture, kDepth);
-  if (s.colour != nullptr && s.depth != nullptr) return true;
-  if (s.colour != nullptr) Graphics::FreeTexture(s.colour);
-  if (s.depth != nullptr) Graphics::FreeTexture(s.depth);
-  s.colour = s.depth = nullptr;
+void Free(Target* t) {
+  if (t->colour != nullptr) Graphics::FreeTexture(t->colour);
+  if (t->depth != nullptr) Graphics::FreeTexture(t->depth);
+  t->colour = t->depth = nullptr;
+}
+
+// The small target at width x height: the textures kept while the size holds. A target whose
+// picture still waits for its port has it put there first.
+bool Made(Target* t, int32_t width, int32_t height) {
+  if (t->colour != nullptr && PortPictures_Shows(t->colour)) PortPictures_Settle();
+  if (t->colour != nullptr && t->colour->width == width && t->colour->height == height) return true;
+  Free(t);
+  t->colour = Graphics::CreateTexture(width, height, 0, kRenderTarget, kRgba8);
+  t->depth = Graphics::CreateTexture(width, height, 0, kDepthTexture, kDepth);
+  if (t->colour != nullptr && t->depth != nullptr) return true;
+  Free(t);
   return false;
 }
 
@@ -68,16 +82,21 @@ namespace vptd = view_pixel_target_detail;
 
 bool ViewPixelTarget_Begin(const ViewPixelPass& pass) {
   vptd::State& s = vptd::S();
-  if (s.drawing || !Device_Exists() || pass.scale < 1 || pass.viewWidth <= 0 || pass.viewHeight <= 0) return false;
+  if (s.drawing || !Device_Exists() || pass.scale < 1 || pass.viewWidth <= 0 || pass.viewHeight <= 0 || pass.view < 0 ||
+      pass.view >= vptd::kViews)
+    return false;
   const int32_t width = pass.viewWidth + (pass.fractionX > 0 ? 1 : 0);
   const int32_t height = pass.viewHeight + (pass.fractionY > 0 ? 1 : 0);
-  if (!vptd::Made(width, height)) return false;
+  vptd::Target* t = &s.targets[pass.view][s.next[pass.view]];
+  if (!vptd::Made(t, width, height)) return false;
   Graphics::FlushBatch();
   if (!Graphics::PushRenderTarget()) return false;
+  s.next[pass.view] ^= 1;
+  s.current = t;
   s.pass = pass;
   s.placement = vptd::Placement(pass, width, height);
   s.drawing = true;
-  if (!Graphics::SetRenderTarget(0, s.colour, s.depth)) {
+  if (!Graphics::SetRenderTarget(0, t->colour, t->depth)) {
     s.drawing = false;
     Graphics::PopRenderTarget();
     return false;
@@ -92,22 +111,26 @@ GPUTexture* ViewPixelTarget_End(float* uvs) {
   Graphics::FlushBatch();
   s.drawing = false;
   Graphics::PopRenderTarget();
-  const float w = static_cast<float>(s.colour->width), h = static_cast<float>(s.colour->height);
+  const float w = static_cast<float>(s.current->colour->width), h = static_cast<float>(s.current->colour->height);
   uvs[0] = s.pass.fractionX / w;
   uvs[1] = s.pass.fractionY / h;
   uvs[2] = (s.pass.fractionX + static_cast<float>(s.pass.viewWidth)) / w;
   uvs[3] = (s.pass.fractionY + static_cast<float>(s.pass.viewHeight)) / h;
-  return s.colour;
+  return s.current->colour;
 }
 
 bool ViewPixelTarget_Is(const GPUTexture* texture) {
   const vptd::State& s = vptd::S();
-  return texture != nullptr && (texture == s.colour || texture == s.depth);
+  if (texture == nullptr) return false;
+  for (const auto& view : s.targets)
+    for (const vptd::Target& t : view)
+      if (texture == t.colour || texture == t.depth) return true;
+  return false;
 }
 
 void ViewPixelTarget_TargetBound(const GPUTexture* colour) {
   vptd::State& s = vptd::S();
-  Graphics::SetClipPlacement(s.drawing && colour != nullptr && colour == s.colour ? &s.placement : nullptr);
+  Graphics::SetClipPlacement(s.drawing && colour != nullptr && colour == s.current->colour ? &s.placement : nullptr);
 }
 
 }  // namespace bw

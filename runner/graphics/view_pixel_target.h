@@ -16,6 +16,7 @@ struct GPUTexture;
 namespace bw {
 
 struct ViewPixelPass {
+  int32_t view = 0;                 // the view drawn (each has small targets of its own)
   int32_t scale = 0;                // port pixels per room pixel
   int32_t viewWidth = 0, viewHeight = 0;  // the camera's rectangle, in room pixels
   float fractionX = 0, fractionY = 0;     // how far the camera lies past a whole room pixel

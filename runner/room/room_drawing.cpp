@@ -28,6 +28,7 @@
 #include "runner/base/room.h"
 #include "runner/base/room_draw_state.h"
 #include "runner/room/room_views.h"
+#include "runner/graphics/port_pictures.h"
 #include "runner/graphics/view_pixel_target.h"
 #include "runner/graphics/view_ports.h"
 #include "runner/graphics/view_camera.h"
@@ -109,7 +110,7 @@ bool LayersNeedPortPixels(const CRoom& room) {
 // the application surface's port through an upright flat camera whose whole-pixel rectangle the
 // port is a whole multiple of, twice or more, in a room that clears its views with its colour (so
 // that the small target begins as the port would) and draws no layer at the port's own pixels.
-bool PixelPassFor(const CRoom& room, const ViewCamera* camera, int32_t pw, int32_t ph, ViewPixelPass* pass) {
+bool PixelPassFor(const CRoom& room, int32_t view, const ViewCamera* camera, int32_t pw, int32_t ph, ViewPixelPass* pass) {
   if (Room_FullSizeViews() || camera == nullptr || !room.showColour || !camera->is2D || camera->angle != 0) return false;
   if (LayersNeedPortPixels(room)) return false;
   const int32_t application = Surface_Application().id;
@@ -119,6 +120,7 @@ bool PixelPassFor(const CRoom& room, const ViewCamera* camera, int32_t pw, int32
   const int32_t vw = static_cast<int32_t>(w), vh = static_cast<int32_t>(h);
   const int32_t scale = pw / vw;
   if (scale < 2 || pw != scale * vw || ph != scale * vh) return false;
+  pass->view = view;
   pass->scale = scale;
   pass->viewWidth = vw;
   pass->viewHeight = vh;
@@ -127,43 +129,24 @@ bool PixelPassFor(const CRoom& room, const ViewCamera* camera, int32_t pw, int32
   return true;
 }
 
-// A rectangle of the application surface, in its pixels.
-struct PortRect {
-  int32_t x, y, w, h;
-};
-
 // View i's port on the application surface, as the view loop scales it.
-PortRect PortOf(const RoomView& view) {
+PixelRect PortOf(const RoomView& view) {
   float scaleX = 1, scaleY = 1;
   ViewPorts_GetPortScale(&scaleX, &scaleY);
   return {TruncateToInt32(static_cast<float>(view.xport) * scaleX), TruncateToInt32(static_cast<float>(view.yport) * scaleY),
           TruncateToInt32(static_cast<float>(view.wport) * scaleX), TruncateToInt32(static_cast<float>(view.hport) * scaleY)};
 }
 
-// The parts of `r` that `cut` leaves, at most four, added to `out`.
-void Subtract(const PortRect& r, const PortRect& cut, std::vector<PortRect>* out) {
-  const int32_t x0 = std::max(r.x, cut.x), y0 = std::max(r.y, cut.y);
-  const int32_t x1 = std::min(r.x + r.w, cut.x + cut.w), y1 = std::min(r.y + r.h, cut.y + cut.h);
-  if (x0 >= x1 || y0 >= y1) {
-    out->push_back(r);
-    return;
-  }
-  if (r.y < y0) out->push_back({r.x, r.y, r.w, y0 - r.y});
-  if (y1 < r.y + r.h) out->push_back({r.x, y1, r.w, r.y + r.h - y1});
-  if (r.x < x0) out->push_back({r.x, y0, x0 - r.x, y1 - y0});
-  if (x1 < r.x + r.w) out->push_back({x1, y0, r.x + r.w - x1, y1 - y0});
-}
-
 // The parts of view i's port that no later view draws over: a later view drawn into the
 // application surface clears its port with the room's colour before anything else, so what this
 // view put there would never be seen.
-std::vector<PortRect> PortLeftShowing(const CRoom& room, int32_t i, const PortRect& port) {
-  std::vector<PortRect> parts = {port}, next;
+std::vector<PixelRect> PortLeftShowing(const CRoom& room, int32_t i, const PixelRect& port) {
+  std::vector<PixelRect> parts = {port}, next;
   for (int32_t j = i + 1; j < 8; ++j) {
     const RoomView& later = room.views[j];
     if (!later.visible || (later.surfaceId != -1 && Surface_Exists(later.surfaceId))) continue;
     next.clear();
-    for (const PortRect& r : parts) Subtract(r, PortOf(later), &next);
+    for (const PixelRect& r : parts) PixelRect_Subtract(r, PortOf(later), &next);
     parts.swap(next);
   }
   return parts;
@@ -171,38 +154,14 @@ std::vector<PortRect> PortLeftShowing(const CRoom& room, int32_t i, const PortRe
 
 // The view drawn at its own pixel size put into its port, scaled once, nearest neighbour, over
 // what the port held (the view's clear filled all of it); only the parts of the port that no
-// later view clears again are drawn.
-void DrawPixelPass(const std::vector<PortRect>& parts, int32_t px, int32_t py, int32_t pw, int32_t ph) {
+// later view clears again are seen. The picture waits for the application surface's texels to be
+// needed (port_pictures.h).
+void PutPixelPass(const std::vector<PixelRect>& parts, int32_t px, int32_t py, int32_t pw, int32_t ph) {
   float uv[4];
   GPUTexture* picture = ViewPixelTarget_End(uv);
   if (picture == nullptr) return;
-  GR_SetViewport(px, py, pw, ph);
-  GR_SetViewArea(0, 0, static_cast<float>(pw), static_cast<float>(ph), 0);
-  RenderStateManager& states = RenderStates();
-  ShaderAsset* shader = Shader_Pending();
-  const float depth = Draw_GetDepth();
-  Draw_SetDepth(0);
-  states.PushStates();
-  for (int32_t state : {kRsCullMode, kRsZTestEnable, kRsZWriteEnable, kRsLightingEnable, kRsFogEnable,
-                        kRsBlendEnable, kRsAlphaTestEnable, kRsStencilEnable})
-    states.SetRenderState(state, 0);
-  states.SetRenderState(kRsColorWriteEnable, 15);
-  states.SetSamplerState(0, kSsMagFilter, 0);
-  states.SetSamplerState(0, kSsMinFilter, 0);
-  Shader_SetPending(nullptr);
-  Shader_Commit();
-  const float du = (uv[2] - uv[0]) / static_cast<float>(pw), dv = (uv[3] - uv[1]) / static_cast<float>(ph);
-  for (const PortRect& r : parts) {
-    const float l = static_cast<float>(r.x - px), t = static_cast<float>(r.y - py);
-    const float right = l + static_cast<float>(r.w), bottom = t + static_cast<float>(r.h);
-    GR_Texture_DrawQuad(picture, l, t, right, t, right, bottom, l, bottom, uv[0] + l * du, uv[1] + t * dv,
-                        uv[0] + right * du, uv[1] + bottom * dv, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu, 0xFFFFFFFFu);
-  }
-  Graphics::FlushBatch();
-  states.PopStates(true);
-  Shader_SetPending(shader);
-  Shader_Commit();
-  Draw_SetDepth(depth);
+  PortPictures_Put(Surface_DeviceTexture(Surface_Application().id), picture, uv, {px, py, pw, ph}, parts.data(),
+                   static_cast<int32_t>(parts.size()));
 }
 
 // Every visible view of the current room drawn through its camera into its port, or into its
@@ -239,13 +198,13 @@ void DrawEachView() {
     CameraRegistry::SetActiveCamera(view.cameraId);
     Camera_StartActive();
     ViewPixelPass pass;
-    const bool small = !ownSurface && PixelPassFor(*room, CameraRegistry::GetActiveCamera(), pw, ph, &pass) &&
+    const bool small = !ownSurface && PixelPassFor(*room, i, CameraRegistry::GetActiveCamera(), pw, ph, &pass) &&
                        ViewPixelTarget_Begin(pass);
     Room_DrawView();
     CameraRegistry::SetActiveCamera(view.cameraId);
     if (ViewCamera* camera = CameraRegistry::GetActiveCamera()) camera->CallEndScript();
     CameraRegistry::SetActiveCamera(-1);
-    if (small) DrawPixelPass(PortLeftShowing(*room, i, {px, py, pw, ph}), px, py, pw, ph);
+    if (small) PutPixelPass(PortLeftShowing(*room, i, {px, py, pw, ph}), px, py, pw, ph);
     if (ownSurface) {
       state.viewSurfaceTexture = -1;
       ViewCullOff = false;

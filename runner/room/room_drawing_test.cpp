@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 
 #include "runner/base/profiler.h"
 #include "runner/base/draw_state.h"
+#include "runner/draw/clears.h"
 #include "runner/draw/shapes.h"
 #include "runner/draw/surface_drawing.h"
 #include "runner/graphics/bitmap32.h"
@@ -19,6 +21,8 @@
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/port_pictures.h"
+#include "runner/graphics/surface_readback.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/surface_stack.h"
@@ -298,6 +302,98 @@ TEST_F(RoomDrawing, OverlappingViewsAtTheirOwnPixelSizeShowWhatTheyShowAtTheirPo
   EXPECT_EQ(pictures[1], pictures[0]);
   EXPECT_EQ(pictures[1][size_t(8 * kWindow + 10)], kGreenPixel);  // the first view's box, beside the second
   EXPECT_EQ(pictures[1][size_t(20 * kWindow + 26)], kRedPixel);  // the second view's own
+}
+
+// The views at their own pixel size wait in the application surface until its texels are
+// needed: laid one to one over the window they are drawn there instead, and whatever else the
+// frame does with the surface (draws part of it, draws on it, clears part of it, reads it, lays it
+// out at another size) finds the texels it finds with each view put into its port at once.
+TEST_F(RoomDrawing, ViewsAtTheirOwnPixelSizeWaitInTheApplicationSurfaceUntilItsTexelsAreNeeded) {
+  room_->viewsEnabled = true;
+  RoomLayer* layer = Layer(1, 0);
+  const Box boxes[] = {{-14, 1, -3, 12, kGreen}, {2, 2, 5, 4, kRed}, {6, 6, 9, 7, kBlue}};
+  for (int32_t i = 0; i < 3; ++i) Place(DrawingObject(1 + i, "o", {0}, &boxes[i]), layer);
+  ObjectAsset* gui = DrawingObject(4, "g", {64});
+  Place(gui, layer);
+  const int32_t other = Surface_Create(kWindow, kWindow, -1, 6);
+  struct Case {
+    const char* touch;
+    std::function<void()> run;
+  };
+  std::vector<uint8_t> read;
+  const auto app = [] { return Surface_Application().id; };
+  const Case cases[] = {
+      {"nothing", [] {}},
+      {"a part drawn", [&] { Surface_DrawPart(app(), 12, 4, 24, 30, 2, 3, 1, 1, 0xFFFFFF, 1); }},
+      {"copied to a surface",
+       [&] {
+         Surface_PushTarget(0, other, -1);
+         Surface_DrawSimple(app(), 0, 0, 1);
+         Surface_PopTarget();
+         Surface_DrawSimple(other, 0, 0, 0.5f);
+       }},
+      {"drawn on",
+       [&] {
+         Surface_PushTarget(0, app(), -1);
+         Draw_SetColour(kBlue | kRed);
+         Direct_draw_rectangle(20, 10, 40, 30, false);
+         Surface_PopTarget();
+       }},
+      {"cleared in part",
+       [&] {
+         Surface_PushTarget(0, app(), -1);
+         GR_SetViewport(18, 6, 10, 20);
+         Draw_Clear(kGreen | kRed);
+         Surface_PopTarget();
+       }},
+      {"read", [&] { read = Graphics::ReadTextureRegion(Surface_DeviceTexture(app()), 14, 6, 20, 30); }},
+      {"laid at half its size", [&] { Surface_DrawStretched(app(), 0, 0, 32, 32, 0xFFFFFF, 1); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.touch);
+    event_test::OnEvent() = [&](CInstance* self, CInstance* o) {
+      if (self->objectIndex == 4 && EventContext_Get().number == 64) c.run();
+      else OnDrawEvent(self);
+      (void)o;
+    };
+    std::vector<uint32_t> window[2], surface[2];
+    std::vector<uint8_t> reads[2];
+    for (int32_t way = 0; way < 2; ++way) {
+      PortPictures_Wait() = way == 1;
+      read.clear();
+      // Texels left from the frame before would look right: the surface starts magenta.
+      if (Surface_Exists(app())) {
+        Surface_PushTarget(0, app(), -1);
+        Draw_Clear(kRed | kBlue);
+        Surface_PopTarget();
+      }
+      View(0, 0, 0, kWindow, kWindow, Camera(-16, 0, 16, 16));
+      View(1, 16, 8, 32, 40, Camera(0.5f, 0, 8, 10));
+      Draw();
+      // Untouched, the surface's texels are still waiting after the frame.
+      if (way == 1 && std::string(c.touch) == "nothing") {
+        EXPECT_EQ(GpuTexture_WaitingTarget(), Surface_DeviceTexture(app()));
+      }
+      for (int32_t y = 0; y < kWindow; ++y)
+        for (int32_t x = 0; x < kWindow; ++x) window[way].push_back(Pixel(x, y));
+      const std::vector<uint8_t> texels = Graphics::ReadTextureRegion(Surface_DeviceTexture(app()), 0, 0, kWindow, kWindow);
+      for (size_t i = 0; i + 3 < texels.size(); i += 4)
+        surface[way].push_back(uint32_t(texels[i]) | uint32_t(texels[i + 1]) << 8 | uint32_t(texels[i + 2]) << 16 |
+                               uint32_t(texels[i + 3]) << 24);
+      EXPECT_EQ(GpuTexture_WaitingTarget(), nullptr);
+      reads[way] = read;
+    }
+    PortPictures_Wait() = true;
+    EXPECT_EQ(window[1], window[0]);
+    EXPECT_EQ(surface[1], surface[0]);
+    EXPECT_EQ(reads[1], reads[0]);
+    if (std::string(c.touch) == "nothing") {
+      EXPECT_EQ(window[1][size_t(8 * kWindow + 10)], kGreenPixel);  // the first view's box, beside the second
+      EXPECT_EQ(window[1][size_t(20 * kWindow + 26)], kRedPixel);   // the second view's own
+    }
+  }
+  Surface_Free(other, true);
+  EXPECT_EQ(SurfaceStack_Depth(), 0);
 }
 
 // Layers are drawn from the highest depth to the lowest, and of equal depths the one made later
