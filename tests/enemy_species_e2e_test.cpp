@@ -149,7 +149,8 @@ const std::vector<SpeciesCase> kSpecies = {
     // sword, so the strikes only knock it back to rest.
     {"oEnemy_Wallmaster", Shows::kMoves, 260, 1, -1, 4, false},
     // Hit only while it casts, once a cycle: a beam first, then strikes through five cycles.
-    {"oEnemy_Wizzrobe", Shows::kFires, 185, 1, -1, 40},
+    // It fires along its facing: struck from beside, out of the line of its shots.
+    {.species = "oEnemy_Wizzrobe", .shows = Shows::kFires, .by = 185, .count = 1, .strikes = 40, .side = 4},
     {"oEnemy_Zazak", Shows::kMoves, 60, 1},  // on its patrol; the hero is out of its sight until struck
     {"oEnemy_Vezud", Shows::kFires, 100, 1},  // a bomb on its first hover
     // Hidden in the floor it keeps its place, and the sword passes it by until the hero, put beside
