@@ -23,6 +23,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,12 @@ constexpr int kVillage = 6;
 // The save the game wrote on the save level before the village, kept in the repository.
 const fs::path kVillageSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_village";
 
-// The villagers of the village's templates (class 4): each one's name and first line as the box
-// shows it (a question without its mark).
-std::map<std::string, std::string> TemplateVillagers() {
-  std::map<std::string, std::string> first;
+// The villagers of the village's templates (class 4): each one's name and its lines as the box
+// shows them, in the order they are said (a question without its mark).
+std::map<std::string, std::vector<std::string>> TemplateVillagers() {
+  std::map<std::string, std::vector<std::string>> said;
   json_object* rooms = json_object_from_file((std::string(BW_SOURCE_DIR) + "/tools/dungeondata/rooms.json").c_str());
-  if (rooms == nullptr) return first;
+  if (rooms == nullptr) return said;
   for (size_t i = 0; i < json_object_array_length(rooms); ++i) {
     json_object* t = json_object_array_get_idx(rooms, i);
     json_object *cls = nullptr, *layers = nullptr, *objs = nullptr;
@@ -62,17 +63,18 @@ std::map<std::string, std::string> TemplateVillagers() {
       // The same tile id places the houses' furniture and props, which say nothing.
       const std::string who = json_object_get_string(name);
       if (who.rfind("Villager_", 0) != 0 && who.rfind("NPC_", 0) != 0) continue;
-      std::string line;
+      std::vector<std::string>& lines = said[who];
       if (json_object_object_get_ex(o, "properties", &props) && json_object_object_get_ex(props, "Dialogue", &dialogue)) {
-        line = json_object_get_string(dialogue);
-        line = line.substr(0, line.find('\n'));
-        if (!line.empty() && line[0] == '?') line.erase(0, 1);
+        std::stringstream text(json_object_get_string(dialogue));
+        for (std::string line; std::getline(text, line, '\n');) {
+          if (!line.empty() && line[0] == '?') line.erase(0, 1);
+          lines.push_back(line);
+        }
       }
-      first[json_object_get_string(name)] = line;
     }
   }
   json_object_put(rooms);
-  return first;
+  return said;
 }
 
 // The legal moves of a position, as the installed engine counts them ("e2e4", ...).
@@ -156,8 +158,9 @@ class VillageInPlay : public ::testing::Test {
     ASSERT_EQ(savedLevel_, kVillage - 1);
   }
 
-  // A program of its own on a copy of the save, continued and walked down into the village.
-  std::unique_ptr<Walk> IntoTheVillage(const fs::path& home) {
+  // A program of its own on a copy of the save, continued and walked down into the village; every
+  // step of it watched for a hero a talk holds with no box up, into `log`.
+  std::unique_ptr<Walk> IntoTheVillage(const fs::path& home, VillageLog* log) {
     std::error_code failed;
     fs::create_directories(home / "Brasswick", failed);
     fs::copy_file(home_->Path() / "save" / "Users", home / "Brasswick" / "Users", fs::copy_options::overwrite_existing, failed);
@@ -166,6 +169,7 @@ class VillageInPlay : public ::testing::Test {
     setenv("XDG_DATA_HOME", home.c_str(), 1);
     auto w = std::make_unique<Walk>(home / "walk.log", Seed(), kVillageSteps);
     EXPECT_TRUE(w->Driver().Running()) << w->Driver().Error();
+    WatchTalkHolds(*w, log);
     const std::string failure = PlayStages(*w, {{"Continue on the save", [&] { return PlayContinue(*w, savedLevel_, hearts_); }},
                                                 {"down into the village", [&] { return PlayStairs(*w, kVillage, false); }}});
     EXPECT_EQ(failure, "");
@@ -184,9 +188,9 @@ TEST_F(VillageInPlay, EveryHouseEveryVillagerTheStoreTheMachinesAndAGameOfChess)
   test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
   test::UnpacedRun unpaced;   // played step by step, not by the clock
   const fs::path home = home_->Path() / "village";
-  std::unique_ptr<Walk> w = IntoTheVillage(home);
-  ASSERT_TRUE(OnLevel(w->State(), kVillage)) << w->State().line;
   VillageLog log;
+  std::unique_ptr<Walk> w = IntoTheVillage(home, &log);
+  ASSERT_TRUE(OnLevel(w->State(), kVillage)) << w->State().line;
   // BW_VILLAGE_PICTURES=FOLDER, with the run in a real window (BW_WALK_X_DISPLAY), keeps a picture
   // of every stop there.
   const char* pictures = std::getenv("BW_VILLAGE_PICTURES");
@@ -205,6 +209,8 @@ TEST_F(VillageInPlay, EveryHouseEveryVillagerTheStoreTheMachinesAndAGameOfChess)
   w->Driver().Finish(5000);
   EXPECT_EQ(w->Driver().Output().find("ERROR in"), std::string::npos) << w->Driver().Output();
   EXPECT_EQ(failure, "") << "reached: " << ::testing::PrintToString(w->ReachedStages());
+  // No talk, box, machine or game of the village left him held with no box up to let him go.
+  EXPECT_EQ(log.heldWithoutBox, std::vector<std::string>{});
 
   // Every house: each door seen leads into a house he walked into, and the village has eleven.
   EXPECT_EQ(log.housesEntered, log.houseDoorsSeen);
@@ -212,7 +218,8 @@ TEST_F(VillageInPlay, EveryHouseEveryVillagerTheStoreTheMachinesAndAGameOfChess)
 
   // Every villager of the templates spoke its own first line, but the drowned king, who shows
   // himself only to the medallion's fire; the old lady her own words.
-  std::map<std::string, std::string> expected = TemplateVillagers();
+  std::map<std::string, std::string> expected;
+  for (const auto& [name, lines] : TemplateVillagers()) expected[name] = lines.empty() ? "" : lines[0];
   ASSERT_TRUE(expected.count("Villager_King") && expected.count("NPC_OldLady") && expected.count("Villager_ChessPlayer"));
   expected.erase("Villager_King");
   std::map<std::string, std::string> shown;
@@ -273,6 +280,48 @@ TEST_F(VillageInPlay, EveryHouseEveryVillagerTheStoreTheMachinesAndAGameOfChess)
     EXPECT_TRUE(legal.count(BestMove(m.answer))) << m.fen << ": " << m.answer;
   }
   EXPECT_EQ(log.chess, "resigned, the board put away");
+}
+
+// The villagers of Brad's lane, Brad who sits and the woman who walks it, are each talked to once
+// for every line they have and once more: each talk shows the next of the villager's lines, round
+// to the first again, and after each he walks off at once, held by no talk with no box up.
+TEST_F(VillageInPlay, BradAndTheWomanOfHisLaneSayTheirLinesInTurnAndLetTheHeroGo) {
+  test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
+  test::UnpacedRun unpaced;   // played step by step, not by the clock
+  const fs::path home = home_->Path() / "brad";
+  VillageLog log;
+  std::unique_ptr<Walk> w = IntoTheVillage(home, &log);
+  ASSERT_TRUE(OnLevel(w->State(), kVillage)) << w->State().line;
+  const std::map<std::string, std::vector<std::string>> said = TemplateVillagers();
+  // The hero walks in from the stairs by himself first.
+  w->WaitUntil(400, [](const GameState& s) { return s.Number("oTavin.State") != 5 && s.Number("#oDialogueBox") == 0; });
+  ASSERT_TRUE(GoToVillager(*w, "Villager_Brad")) << w->Stuck();
+  for (const std::string name : {"Villager_Brad", "Villager_Woman"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(said.count(name));
+    const std::vector<std::string>& lines = said.at(name);
+    ASSERT_FALSE(lines.empty());
+    for (size_t talk = 0; talk <= lines.size(); ++talk) {
+      SCOPED_TRACE("talk " + std::to_string(talk + 1));
+      ASSERT_TRUE(TalkToVillager(*w, &log, name)) << w->Stuck();
+      const std::vector<std::string>& pages = log.talks.back().pages;
+      EXPECT_EQ(pages, std::vector<std::string>{lines[talk % lines.size()]});
+      // He walks off with the first key he holds: down, else the first way open to him.
+      const Point before = {w->State().Number("oTavin.x"), w->State().Number("oTavin.y")};
+      bool moved = false;
+      for (const int key : {kDown, kLeft, kRight, kUp}) {
+        moved = w->Driver().HoldUntil({key}, 20, [&](const GameState& s) {
+          return s.Number("oTavin.x") != before.x || s.Number("oTavin.y") != before.y;
+        });
+        if (moved) break;
+      }
+      EXPECT_TRUE(moved) << "the hero did not move after the talk: state " << w->State().Text("oTavin.State") << ", boxes "
+                         << w->State().Text("#oDialogueBox");
+    }
+  }
+  w->Driver().Finish(5000);
+  EXPECT_EQ(w->Driver().Output().find("ERROR in"), std::string::npos) << w->Driver().Output();
+  EXPECT_EQ(log.heldWithoutBox, std::vector<std::string>{});
 }
 
 }  // namespace bw::village_e2e_test

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace bw::test::walk {
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kAction = kAlt, kSword = kControl, kItem = kZ, kInventory = kEnter;
 // The hero's states: walking by himself, in a cabinet's game, and held while a box or a board is up.
-constexpr int kAutoMove = 5;
+constexpr int kAutoMove = 5, kDialogue = 27;
 
 const std::string kNpcs = "oNPC[x|y|bbox_left|bbox_top|bbox_right|bbox_bottom|Name|DB_Started|DialogueIgnore|DB_Init|DialogueIndex]";
 const std::string kOldLady = "oNPC_OldLady[x|y|bbox_left|bbox_top|bbox_right|bbox_bottom|State]";
@@ -810,8 +811,44 @@ bool GoTo(Walk& w, int to) {
 
 }  // namespace
 
+void WatchTalkHolds(Walk& w, VillageLog* log) {
+  // The first step of the span now open, -1 while he is not held.
+  auto since = std::make_shared<int>(-1);
+  w.Driver().Watch([&w, log, since](const GameState& s) {
+    w.WatchWalls(s);
+    const bool held = s.Number("oTavin.State") == kDialogue && !BoxOpen(s) && s.Number("#oSave") == 0;
+    if (held && *since < 0) {
+      *since = s.step;
+      log->heldWithoutBox.push_back("");
+    }
+    if (!held) *since = -1;
+    if (held)
+      log->heldWithoutBox.back() = "steps " + std::to_string(*since) + " to " + std::to_string(s.step) + " in room " +
+                                   s.Text("global.CurrentRoomIndex") + " at (" + s.Text("oTavin.x") + ", " +
+                                   s.Text("oTavin.y") + ")";
+  });
+}
+
+bool GoToVillager(Walk& w, const std::string& name) {
+  const GameState& s = w.State();
+  const std::vector<std::vector<int>> graph = LaneGraph(s);
+  std::vector<std::pair<size_t, int>> rooms;  // (way's length, room)
+  for (size_t r = 0; r < graph.size(); ++r)
+    if (const std::vector<int> path = RoomPath(graph, Room(s), int(r)); Lane(s, int(r)) && !path.empty())
+      rooms.push_back({path.size(), int(r)});
+  std::sort(rooms.begin(), rooms.end());
+  for (const auto& [length, room] : rooms) {
+    if (!GoTo(w, room)) return false;
+    if (NpcBox(w.State(), name)) return true;
+  }
+  w.Note("no lane of the village holds " + name);
+  return false;
+}
+
+bool TalkToVillager(Walk& w, VillageLog* log, const std::string& name) { return TalkTo(w, log, name, {}); }
+
 std::vector<std::string> VillageItems() {
-  std::vector<std::string> items = {kNpcs, kOldLady, kHouseDoors, kBoxLines, kBoxPos, "oDialogueBox.InputChoices", "oDialogueBox.ScriptCode", "oDialogueBox.LinesLeft",
+  std::vector<std::string> items = {"#oSave", kNpcs, kOldLady, kHouseDoors, kBoxLines, kBoxPos, "oDialogueBox.InputChoices", "oDialogueBox.ScriptCode", "oDialogueBox.LinesLeft",
                                     kCabinets, kClaw, kPopMachine, kFrogs, kRoomNames, kRoomClasses, kDoorStatuses, "oShop[x|y]",
                                     "oItem[x|y|ShopItem]"};
   for (const auto& more : {HeroItems(), GameItems()}) items.insert(items.end(), more.begin(), more.end());

@@ -57,6 +57,10 @@ struct VillageLog {
   std::vector<std::string> playerMoves;  // his chess moves, as from-to squares ("e2e4")
   std::vector<EngineMove> engineMoves;
   std::string chess;                   // how the chess game ended
+  // Every span of steps in which the hero stood held in the dialogue state with no dialogue box up
+  // to let him go (nor the save screen, the one other thing that holds him so): "steps A to B in
+  // room R at (x, y)". A talk that ends leaves him free; one that leaves him so, he is stuck.
+  std::vector<std::string> heldWithoutBox;
 };
 
 // A stop worth a picture, named for what he is doing there ("house Store", "talking Farmer").
@@ -67,5 +71,16 @@ using StopHook = std::function<void(const std::string& stop)>;
 // back to the room before the stairs down. False, with a note, when something he met did not go
 // as a player would expect; `log` holds what he met either way.
 bool PlayVillage(Walk& w, VillageLog* log, const StopHook& stop = {});
+
+// From now on every step of the walk is looked at for a hero held by a talk with no box up
+// (VillageLog::heldWithoutBox), beside the walk's own watch.
+void WatchTalkHolds(Walk& w, VillageLog* log);
+// Along the village's lanes to the room where the villager `name` stands (its object's name
+// without the "o"), nearest rooms first; false, with a note, when no lane room holds it.
+bool GoToVillager(Walk& w, const std::string& name);
+// A talk with the villager `name` in the room he is in, as the village walk has it: from below
+// (from a side when that way is walled), the box read to its end, its questions answered No, and
+// the boxes that follow by themselves; what the boxes showed goes to `log`.
+bool TalkToVillager(Walk& w, VillageLog* log, const std::string& name);
 
 }  // namespace bw::test::walk
