@@ -316,7 +316,7 @@ TEST_F(VillageInPlay, BradAndTheWomanOfHisLaneSayTheirLinesInTurnAndLetTheHeroGo
         if (moved) break;
       }
       EXPECT_TRUE(moved) << "the hero did not move after the talk: state " << w->State().Text("oTavin.State") << ", boxes "
-                         << w->State().Text("#oDialogueBox");
+                         << w->State().Text("#oDialogueBox") << ", held with no box " << ::testing::PrintToString(log.heldWithoutBox);
     }
   }
   w->Driver().Finish(5000);
