@@ -9,6 +9,9 @@
 //   (the occupied one opens nothing), the claw machine a play, the pop machine a can, the frogs a
 //   song each; the chess player's game goes five moves a side, every answer of the engine one of
 //   the legal moves of the position the game gave it; and he leaves the village down its stairs.
+// - Brad's lane: Brad, who sits, and the woman, who walks it, talked to through every line they
+//   have and round to the first again, the hero walking off after each talk.
+// In both, no step may find the hero held in the dialogue state with no box up to let him go.
 //
 // It runs for a minute or two, so it runs only under its own CTest entry (village_walk, which sets
 // BW_VILLAGE_WALK); elsewhere it skips. BW_VILLAGE_WALK_OUTPUT=FILE keeps the program's output;
