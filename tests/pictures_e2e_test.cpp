@@ -668,16 +668,13 @@ void PlayGameOver(PictureRun& run) {
   ASSERT_TRUE(w.WaitUntil(900, [](const GameState& s) {
     return s.Number("oTavinDeath.ShowRed") == 1 && s.Number("oTavinDeath.SpinCount") <= 0 && s.Number("oTavinDeath.Falling") == 0;
   })) << w.State().line;
-  // At 800x500 these three screens show a one-pixel grey line along the top of the game area,
-  // the room's top row sampled past the view where the hero falls on this seed; until that is
-  // mended they keep references of their own at that size, so the line cannot grow unseen.
-  screens.TakeAtEachSize("hero_fallen", 20);
+  screens.Take("hero_fallen", 20);
   ASSERT_TRUE(w.WaitUntil(1200, [](const GameState& s) { return s.Number("oTavinDeath.ShowMenu") == 1; })) << w.State().line;
   EXPECT_EQ(w.State().Number("oTavinDeath.Selector_Index"), 0) << w.State().line;
-  screens.TakeAtEachSize("game_over_first_choice", 40);
+  screens.Take("game_over_first_choice", 40);
   ASSERT_TRUE(w.PressUntil(kDown, [](const GameState& s) { return s.Number("oTavinDeath.Selector_Index") == 1; }, 3, 20))
       << w.State().line;
-  screens.TakeAtEachSize("game_over_second_choice", 20);
+  screens.Take("game_over_second_choice", 20);
   ASSERT_TRUE(w.PressUntil(kEnter, [](const GameState& s) { return s.Number("oTavinDeath.Quit") == 1; }, 3, 20)) << w.State().line;
   ASSERT_TRUE(w.WaitUntil(600, [](const GameState& s) { return InRoom(s, kTitleRoom); })) << w.State().line;
   run.Keep(screens);

@@ -9,6 +9,7 @@
 #include "runner/draw/ellipse_quad.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/vertex_batch.h"
+#include "runner/graphics/view_pixel_target.h"
 
 namespace bw::shapes_detail {
 
@@ -69,9 +70,12 @@ void TriangleWords(float x1, float y1, float x2, float y2, float x3, float y3, u
 void RectangleWords(float x1, float y1, float x2, float y2, const uint32_t c[4], bool outline) {
   x2 += kShapeOffsetX;
   y2 += kShapeOffsetY;
-  const float l = std::min(x1, x2), r = IncludeEdge(std::max(x1, x2));
-  const float t = std::min(y1, y2), b = IncludeEdge(std::max(y1, y2));
+  const float left = std::min(x1, x2), right = IncludeEdge(std::max(x1, x2));
+  const float top = std::min(y1, y2), bottom = IncludeEdge(std::max(y1, y2));
   const float z = Draw_GetDepth();
+  float l = left, t = top, r = right, b = bottom;
+  // One colour over the whole view: at the view's own pixel size it reaches past its edges.
+  if (!outline && c[0] == c[1] && c[1] == c[2] && c[2] == c[3]) ViewPixelTarget_ReachPastViewEdges(&l, &t, &r, &b);
   if (!outline) {
     Textured* v = TexturedVerts(kTriangles, 6);
     v[0] = At(l, t, z, c[0]);

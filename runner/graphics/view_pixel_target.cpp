@@ -27,6 +27,7 @@ struct State {
   int32_t next[kViews] = {};
   Target* current = nullptr;
   bool drawing = false;
+  bool bound = false;  // the small target is the one drawn into
   ViewPixelPass pass;
   Matrix4 placement{};
 };
@@ -128,9 +129,34 @@ bool ViewPixelTarget_Is(const GPUTexture* texture) {
   return false;
 }
 
+bool ViewPixelTarget_ReachPastViewEdges(float* left, float* top, float* right, float* bottom) {
+  const vptd::State& s = vptd::S();
+  if (!s.drawing || !s.bound || (s.pass.fractionX == 0 && s.pass.fractionY == 0)) return false;
+  Matrix4 world;
+  Graphics::GetMatrix(kMatrixWorld, &world);
+  for (int32_t k = 0; k < 16; ++k)
+    if (world.m[k] != (k % 5 == 0 ? 1.0f : 0.0f)) return false;
+  // Within this of the view's edge a rectangle's edge lies on it.
+  constexpr float kOnEdge = 1.0f / 64;
+  const auto on = [](float v, float edge) { return std::fabs(v - edge) <= kOnEdge; };
+  const float x0 = s.pass.viewX, y0 = s.pass.viewY;
+  const float x1 = x0 + static_cast<float>(s.pass.viewWidth), y1 = y0 + static_cast<float>(s.pass.viewHeight);
+  bool moved = false;
+  if (s.pass.fractionX > 0) {
+    if (on(*left, x0)) *left -= 1, moved = true;
+    if (on(*right, x1)) *right += 1, moved = true;
+  }
+  if (s.pass.fractionY > 0) {
+    if (on(*top, y0)) *top -= 1, moved = true;
+    if (on(*bottom, y1)) *bottom += 1, moved = true;
+  }
+  return moved;
+}
+
 void ViewPixelTarget_TargetBound(const GPUTexture* colour) {
   vptd::State& s = vptd::S();
-  Graphics::SetClipPlacement(s.drawing && colour != nullptr && colour == s.current->colour ? &s.placement : nullptr);
+  s.bound = s.drawing && colour != nullptr && colour == s.current->colour;
+  Graphics::SetClipPlacement(s.bound ? &s.placement : nullptr);
 }
 
 }  // namespace bw

@@ -20,6 +20,7 @@ struct ViewPixelPass {
   int32_t scale = 0;                // port pixels per room pixel
   int32_t viewWidth = 0, viewHeight = 0;  // the camera's rectangle, in room pixels
   float fractionX = 0, fractionY = 0;     // how far the camera lies past a whole room pixel
+  float viewX = 0, viewY = 0;             // the camera's corner, in room pixels
 };
 
 // Binds the small target (made or made again at its size) above the current target, cleared of
@@ -32,6 +33,13 @@ bool ViewPixelTarget_Begin(const ViewPixelPass& pass);
 GPUTexture* ViewPixelTarget_End(float* uvs);
 // Whether the texture is the small target's colour or depth texture.
 bool ViewPixelTarget_Is(const GPUTexture* texture);
+// A flat rectangle (left, top, right, bottom) about to be drawn in the current coordinates: while a
+// view with its camera between whole room pixels is drawn at its own pixel size with no world
+// transform, each of its edges that lies on the view's edge is moved a room pixel outward and true
+// is returned. Such a rectangle (a veil over the view) then covers the texels of the room pixels
+// the view shows only in part, however their texels sample the room; drawn at the port's size
+// the view's edge cuts it where it did.
+bool ViewPixelTarget_ReachPastViewEdges(float* left, float* top, float* right, float* bottom);
 // After a target is bound: the placement is on while the small target is the one drawn into.
 void ViewPixelTarget_TargetBound(const GPUTexture* colour);
 

@@ -126,6 +126,8 @@ bool PixelPassFor(const CRoom& room, int32_t view, const ViewCamera* camera, int
   pass->viewHeight = vh;
   pass->fractionX = camera->viewX - std::floor(camera->viewX);
   pass->fractionY = camera->viewY - std::floor(camera->viewY);
+  pass->viewX = camera->viewX;
+  pass->viewY = camera->viewY;
   return true;
 }
 

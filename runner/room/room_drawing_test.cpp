@@ -282,6 +282,38 @@ TEST_F(RoomDrawing, ViewAtAWholeMultipleOfItsCameraIsDrawnAtItsOwnPixelSize) {
   EXPECT_EQ(SurfaceStack_Depth(), 0);
 }
 
+// A veil over exactly the camera's rectangle (a red screen, a fade), with the camera between whole
+// room pixels: every pixel of the port shows it, at its own pixel size as at the port's. The
+// room pixels the view shows in part at its edges are drawn from inside the view, never from the
+// room past its edge, which would leave a line of the room along the port's edge.
+TEST_F(RoomDrawing, AVeilOverTheWholeViewCoversEveryPortPixelWhereverTheCameraLies) {
+  struct Case {
+    float cameraX, cameraY;
+  };
+  // Past the middle of a room pixel and before it, on each axis, and near both its ends.
+  const Case cases[] = {{3.75f, 2.25f}, {3.25f, 2.75f}, {3.5f, 2.5f}, {3.9f, 2.1f}, {3.1f, 2.9f}, {0, 2.75f}};
+  room_->viewsEnabled = true;
+  RoomLayer* layer = Layer(1, 0);
+  Place(DrawingObject(2, "veil", {0}), layer);
+  for (const Case& c : cases)
+    for (const bool fullSize : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "camera at " << c.cameraX << ", " << c.cameraY << (fullSize ? ", port size" : ", own size"));
+      // As a script draws it: from the camera's corner to its last pixel, inclusive.
+      boxes_[2] = {c.cameraX, c.cameraY, c.cameraX + 15, c.cameraY + 15, kRed};
+      Room_FullSizeViews() = fullSize;
+      View(0, 0, 0, kWindow, kWindow, Camera(c.cameraX, c.cameraY, 16, 16));
+      Draw();
+      Room_FullSizeViews() = false;
+      std::vector<std::string> uncovered;
+      for (int32_t y = 0; y < kWindow; ++y)
+        for (int32_t x = 0; x < kWindow; ++x)
+          if (Pixel(x, y) != kRedPixel && uncovered.size() < 8)
+            uncovered.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+      EXPECT_TRUE(uncovered.empty()) << "not veiled: " << testing::PrintToString(uncovered);
+    }
+  EXPECT_EQ(SurfaceStack_Depth(), 0);
+}
+
 // Views that overlap, as the dungeon's side panels and its room: each at its own pixel size, the
 // later one drawn over the earlier, read back as both drawn at their ports' size.
 TEST_F(RoomDrawing, OverlappingViewsAtTheirOwnPixelSizeShowWhatTheyShowAtTheirPortsSize) {

@@ -28,6 +28,8 @@ struct TileLayout {
   GPUTexture* texture = nullptr;
   float uSize = 0, uBorder = 0, uStride = 0;
   float vSize = 0, vBorder = 0, vStride = 0;
+  // How far a tile's texture rectangle is taken in from its edges.
+  float uInset = 0, vInset = 0;
   int32_t columns = 1;
   bool batched = false;
 };
@@ -64,6 +66,12 @@ bool Layout(const TilesetAsset* ts, TileLayout* out) {
   out->vSize = ts->tileHeight * sy * e->texelHeight;
   out->vBorder = (region.y + ts->separatorY * sy) * e->texelHeight;
   out->vStride = (2 * ts->separatorY + ts->tileHeight) * sy * e->texelHeight;
+  // Scaled by a factor that puts a tile's edge on a pixel centre, the texture coordinate
+  // interpolated there may fall a hair past the edge, into the border or the tile beside it on
+  // the image: a line of another tile's colour along the edge. A sixty-fourth of a texel in,
+  // every pixel takes a texel of its own tile and no other pixel moves.
+  out->uInset = e->texelWidth / 64;
+  out->vInset = e->texelHeight / 64;
   return true;
 }
 
@@ -91,7 +99,8 @@ inline void WriteTile(Vertex* v, const TileLayout& l, uint32_t d, uint32_t word,
                       float w, float h, float z, const uint32_t* colours) {
   float uL = static_cast<float>(d % static_cast<uint32_t>(l.columns)) * l.uStride + l.uBorder;
   float vT = static_cast<float>(d / static_cast<uint32_t>(l.columns)) * l.vStride + l.vBorder;
-  float uR = uL + l.uSize, vB = vT + l.vSize;
+  float uR = uL + l.uSize - l.uInset, vB = vT + l.vSize - l.vInset;
+  uL += l.uInset, vT += l.vInset;
   if (word & kTileMirror) std::swap(uL, uR);
   if (word & kTileFlip) std::swap(vT, vB);
   // Image corners TL, TR, BR, BL, and which of them each cell corner (TL, TR, BR, BL) shows.

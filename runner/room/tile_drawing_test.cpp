@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runner/base/draw_depth.h"
@@ -249,6 +250,26 @@ TEST_F(TileDrawing, MapPartlyOffTheViewDrawsItsVisibleCells) {
       {1, 57, kBlue},   {5, 53, kYellow}, {13, 53, kRed}, {13, 61, kYellow}, {30, 53, kBlack},
   };
   for (const Case& c : cases) EXPECT_EQ(Pixel(c.x, c.y), c.colour) << c.x << ", " << c.y;
+}
+
+// Scaled by a factor that puts tile edges on pixel centres (12.5 pixels to a tile), each pixel
+// takes its texel from inside its own tile, never from the border or the tile beside it on the
+// tileset's image; along and across the edges, with the image laid every way.
+TEST_F(TileDrawing, ScaledTilesSampleOnlyTheirOwnTexelsAtTheirEdges) {
+  MakeTileset(8, false);
+  constexpr float kScale = 25.0f / 16;
+  GR_SetViewArea(0, 0, kScreen / kScale, kScreen / kScale, 0);
+  GR_SetViewCullRect(ViewCullRectangle{0, 0, kScreen / kScale, kScreen / kScale});
+  for (const uint32_t bits : {0u, kTileMirror, kTileFlip, kTileRotate}) {
+    SCOPED_TRACE(bits);
+    Layer_DrawTilemap(nullptr, Map(4, 4, std::vector<uint32_t>(16, 2 | bits)), 0, 0, 0);
+    std::vector<std::string> seams;
+    for (int32_t y = 0; y < 50; ++y)
+      for (int32_t x = 0; x < 50; ++x)
+        if (Pixel(x, y) != kYellow) seams.push_back("(" + std::to_string(x) + ", " + std::to_string(y) + ")");
+    EXPECT_TRUE(seams.empty()) << seams.size() << " pixels not of the tile, the first " << seams.front();
+    Discard();
+  }
 }
 
 // More tiles than one batch holds are written in several runs, all of them drawn.
