@@ -100,10 +100,10 @@ function(bw_test_schedule name shards cost)
     set(count 4)
     set(first 100)
   elseif(name STREQUAL "game")
-    # The game's tests, one program, were the longest entry: started first, their shards run
-    # beside the end-to-end shards rather than after them.
+    # The game's tests, one program: four shards of well under a minute each, which fill in beside
+    # the longer entries.
     set(count 4)
-    set(first 200)
+    set(first 50)
   endif()
   set(${shards} ${count} PARENT_SCOPE)
   set(${cost} ${first} PARENT_SCOPE)
