@@ -89,10 +89,10 @@ endif()
 
 # How the long test programs run (bw_add_test): the end-to-end tests, which start the real
 # programs, and the game's tests take minutes where every other program takes seconds, so parallel
-# ctest starts them first (COST) rather than leaving one to run alone at the end. The end-to-end
-# tests also run as shards of whole suites side by side: each of their tests starts its own processes
-# in folders of its own. (The game's tests are not sharded: at least one reads the random state
-# the test before it leaves.)
+# ctest starts them first (COST) rather than leaving one to run alone at the end. Both also run as
+# shards of whole suites side by side: each end-to-end test starts its own processes in folders of
+# its own, and each game test world puts the process-wide random generator back as it found it, so
+# no suite's results depend on the suites another shard runs.
 function(bw_test_schedule name shards cost)
   set(count 1)
   set(first 0)
@@ -100,9 +100,10 @@ function(bw_test_schedule name shards cost)
     set(count 4)
     set(first 100)
   elseif(name STREQUAL "game")
-    # The game's tests, one program, are the longest entry: started first on one core, they run
-    # beside the end-to-end shards rather than after them.
-    set(first 200)
+    # The game's tests, one program: four shards of well under a minute each, which fill in beside
+    # the longer entries.
+    set(count 4)
+    set(first 50)
   endif()
   set(${shards} ${count} PARENT_SCOPE)
   set(${cost} ${first} PARENT_SCOPE)

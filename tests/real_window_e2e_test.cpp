@@ -1,9 +1,9 @@
 // End to end in a real X window: the shipped `brasswick` on `build/data.win`, in an Xvfb server
-// of the test's own at 1600x900 and at 1280x720, played by X key events alone (XTEST). The game
-// runs at its own pace; the test knows where it is by the runner's state lines ("-statelines",
-// read through tests/support/playthrough_driver.h), and every wait is counted in the game's own
-// steps, never in wall time, so a busy machine's slow frames give the game as many steps to
-// answer a key as a quick machine's. A key goes up only once the game has run two steps with it
+// of its own at 1600x900 and at 1280x720, the two runs side by side, each played by X key events
+// alone (XTEST). The game runs at its own pace; the test knows where it is by the runner's state
+// lines ("-statelines", read through tests/support/playthrough_driver.h), and every wait is
+// counted in the game's own steps, never in wall time, so a busy machine's slow frames give the
+// game as many steps to answer a key as a quick machine's. A key goes up only once the game has run two steps with it
 // down; a key the game did not take (its state unchanged for a number of steps) is pressed again.
 // Once the state says a screen is up, the screen's pixels are judged: it is captured, step after
 // step within a bound, until it shows what the state says, saved as
@@ -38,7 +38,7 @@
 #include "tests/support/game_walk.h"
 #include "tests/support/playthrough_driver.h"
 #include "tests/support/process_runner.h"
-#include "tests/support/scoped_variable.h"
+#include "tests/support/side_by_side_tests.h"
 #include "tests/support/temporary_save_home.h"
 #include "tests/support/x_client.h"
 #include "tests/support/xvfb_server.h"
@@ -296,7 +296,6 @@ int FloorShift(const Screen& before, const Screen& after, bool horizontal) {
   return best;
 }
 
-using test::ScopedVariable;
 
 // "07-dungeon": milestones sort in the order they are reached.
 std::string Numbered(int n, const std::string& name) { return (n < 10 ? "0" : "") + std::to_string(n) + "-" + name; }
@@ -463,14 +462,11 @@ std::string Tail(const std::string& out) {
   return kept.size() > 3000 ? "...\n" + kept.substr(kept.size() - 3000) : kept;
 }
 
-class RealWindow : public testing::TestWithParam<Size> {};
-
-TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
-  if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (the xvfb package; ./dev installs it)";
-  const Size size = GetParam();
-  // The first display number tried; each test takes the next free one from there.
-  const char* first = std::getenv("BW_REAL_WINDOW_DISPLAY");
-  test::XvfbServer server(size.width, size.height, first != nullptr ? std::atoi(first) : 90);
+// One size's run: an X server of its own, looked for from `firstDisplay` on, and a save area of its
+// own; the game gets both, and its window's driver, in its own environment, so that the sizes' runs
+// go side by side.
+void PlayTheFirstMinutes(const Size& size, int firstDisplay) {
+  test::XvfbServer server(size.width, size.height, firstDisplay);
   ASSERT_TRUE(server.Running()) << server.Error();
   test::XClient x(server.Display());
   ASSERT_TRUE(x.Ready()) << "no X connection with XTEST on " << server.Display();
@@ -479,16 +475,13 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
   fs::remove_all(captures);
   fs::create_directories(captures);
 
-  test::TemporarySaveHome saves;
-  ScopedVariable home("HOME", saves.Path().string());
-  ScopedVariable display("DISPLAY", server.Display());
-  ScopedVariable video("SDL_VIDEODRIVER", "x11");
-  ScopedVariable audio("SDL_AUDIODRIVER", "dummy");
-  // The driver plays in the real window of this server, at the game's own pace.
-  ScopedVariable window("BW_WALK_X_DISPLAY", server.Display());
+  test::OwnSaveHome saves("real_window_" + Name(size));
   test::PlaythroughOptions options;
   options.program = test::BuildProgramPath("brasswick");
   options.args = {"-game", test::BuildProgramPath("data.win")};
+  // The driver plays in the real window of this server, at the game's own pace.
+  options.xDisplay = server.Display();
+  options.environment = {"HOME=" + saves.Path().string(), saves.Variable(), "SDL_AUDIODRIVER=dummy"};
   options.items = kItems;
   options.stepLimit = 200000;
   // Only a game that hangs waits this long for a step's line; one step of a slow machine that
@@ -724,7 +717,37 @@ TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
               list.c_str(), Name(size).c_str(), drawn.empty() ? " none" : drawn.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RealWindow, testing::Values(Size{1600, 900}, Size{1280, 720}),
+const Size kSizes[] = {{1600, 900}, {1280, 720}};
+
+// Each size is a test of its own; the suite plays the runs of those that are to run side by side
+// (tests/support/side_by_side_tests.h), and each test reports its own run's findings.
+class RealWindow : public testing::TestWithParam<Size> {
+ protected:
+  static void SetUpTestSuite() {
+    if (test::FindXvfb().empty()) return;
+    // The first display number tried; each run looks for a free one from ten of its own on.
+    const char* first = std::getenv("BW_REAL_WINDOW_DISPLAY");
+    const int firstDisplay = first != nullptr ? std::atoi(first) : 90;
+    std::vector<test::SideBySidePlay> plays;
+    for (const Size& size : kSizes) {
+      const int display = firstDisplay + 10 * int(plays.size());
+      plays.push_back({"TheFirstMinutesByKeysAlone/At" + Name(size), [size, display] { PlayTheFirstMinutes(size, display); }});
+    }
+    Plays().Start(std::move(plays));
+  }
+  static void TearDownTestSuite() { Plays().Stop(); }
+  static test::SideBySideTests& Plays() {
+    static test::SideBySideTests plays;
+    return plays;
+  }
+};
+
+TEST_P(RealWindow, TheFirstMinutesByKeysAlone) {
+  if (test::FindXvfb().empty()) GTEST_SKIP() << "Xvfb is not installed (the xvfb package; ./dev installs it)";
+  Plays().Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RealWindow, testing::ValuesIn(kSizes),
                          [](const testing::TestParamInfo<Size>& info) { return "At" + Name(info.param); });
 
 }  // namespace bw::real_window_e2e_test

@@ -1,8 +1,11 @@
 // End to end: the village, level 6, as a player meets it, on the shipped program and its data file,
-// moved by keys alone and watched through its state lines (tests/support/walk_village.h). The
-// suite first plays a new game down to the save level before the village and saves there, as a
-// player does, quitting to the desktop; each test then continues that save in a program of its
-// own, walks down into the village and plays what it checks there.
+// moved by keys alone and watched through its state lines (tests/support/walk_village.h). Each
+// test continues a save made on the save level before the village in a program of its own, walks
+// down into the village and plays what it checks there. On the walk's own seed that save is the
+// one kept in the repository (tests/data/save_before_village, which the game wrote there at the
+// end of this suite's walk down, and which the pictures' village run continues too); on another
+// seed, or to write the kept one anew, the suite first plays a new game down to that save level and
+// saves there, as a player does, quitting to the desktop.
 // - The whole village: every house of level 6 is entered by its door; each villager talked to
 //   shows its own first line from the village's room templates (tools/dungeondata/rooms.json),
 //   the old lady her own words; the store sells him its cheapest item; each cabinet gets a round
@@ -44,8 +47,10 @@ namespace fs = std::filesystem;
 // Steps the way down to the save level before the village may take, and a village walk.
 constexpr int kToTheSave = 80000, kVillageSteps = 120000;
 constexpr int kVillage = 6;
-// The save the game wrote on the save level before the village, kept in the repository.
+// The save the game wrote on the save level before the village, kept in the repository, and the
+// seed its levels were built on.
 const fs::path kVillageSave = fs::path(BW_SOURCE_DIR) / "tests" / "data" / "save_before_village";
+constexpr uint32_t kVillageSaveSeed = 7;
 
 // The villagers of the village's templates (class 4): each one's name and its lines as the box
 // shows them, in the order they are said (a question without its mark).
@@ -106,7 +111,8 @@ std::string BestMove(const std::string& answer) {
 
 class VillageInPlay : public ::testing::Test {
  protected:
-  // A new game, played down to the save level before the village, saved there.
+  // The save on the save level before the village: the kept one, or a new game played down there
+  // and saved.
   static void SetUpTestSuite() {
     if (std::getenv("BW_VILLAGE_WALK") == nullptr) return;
     test::NoRasterRun noRaster;  // reads no pixel: the state lines alone
@@ -116,15 +122,17 @@ class VillageInPlay : public ::testing::Test {
     // BW_VILLAGE_WALK_SAVE=FOLDER keeps the save there, and a later run takes it from there
     // instead of walking down again: for working on the village walk only.
     // BW_VILLAGE_WRITE_SAVE=1 always walks down anew and keeps the save in the repository
-    // (tests/data/save_before_village), where the pictures' village run continues it.
+    // (tests/data/save_before_village), where this suite and the pictures' village run continue
+    // it on the walk's own seed.
     const bool write = std::getenv("BW_VILLAGE_WRITE_SAVE") != nullptr;
     const std::string inRepository = kVillageSave.string();
     const char* kept = write ? inRepository.c_str() : std::getenv("BW_VILLAGE_WALK_SAVE");
-    if (!write && kept != nullptr && fs::exists(fs::path(kept) / "Users")) {
+    const char* from = kept != nullptr ? kept : Seed() == kVillageSaveSeed ? inRepository.c_str() : nullptr;
+    if (!write && from != nullptr && fs::exists(fs::path(from) / "Users")) {
       std::error_code failed;
       fs::create_directories(home_->Path() / "save", failed);
-      fs::copy_file(fs::path(kept) / "Users", home_->Path() / "save" / "Users", fs::copy_options::overwrite_existing, failed);
-      std::ifstream in(fs::path(kept) / "hearts");
+      fs::copy_file(fs::path(from) / "Users", home_->Path() / "save" / "Users", fs::copy_options::overwrite_existing, failed);
+      std::ifstream in(fs::path(from) / "hearts");
       std::getline(in, hearts_);
       savedLevel_ = kVillage - 1;
       return;

@@ -103,18 +103,24 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
     std::fclose(out);
   }
   std::vector<std::string> args = options.args;
-  const char* display = std::getenv("BW_WALK_X_DISPLAY");
-  if (display != nullptr && *display != '\0') {
-    // A real window at the program's own pace, its keys from the X server.
+  std::string display = options.xDisplay;
+  if (display.empty())
+    if (const char* named = std::getenv("BW_WALK_X_DISPLAY")) display = named;
+  if (!display.empty()) {
+    // A real window at the program's own pace, its keys from the X server. The program alone gets
+    // the display and is drawn and paced as a player's is, whatever the test's switches say; the
+    // test's own environment stays as it is for the runs beside this one.
     x_ = std::make_unique<XClient>(display);
     if (!x_->Ready()) {
-      error_ = std::string("no X display with XTEST at ") + display;
+      error_ = "no X display with XTEST at " + display;
       return;
     }
-    setenv("DISPLAY", display, 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    unsetenv("BW_UNPACED");
-    unsetenv("BW_NO_RASTER");
+    for (const std::string& entry : {"DISPLAY=" + display, std::string("SDL_VIDEODRIVER=x11"), std::string("BW_UNPACED=0"),
+                                     std::string("BW_NO_RASTER=0")}) {
+      const std::string name = entry.substr(0, entry.find('=') + 1);
+      if (std::none_of(environment_.begin(), environment_.end(), [&](const std::string& e) { return e.starts_with(name); }))
+        environment_.push_back(entry);
+    }
     args.insert(args.end(), {"-statelines", "@" + itemsFile, "-randomseed", std::to_string(options.seed)});
   } else {
     pictures_ = folder_ + "/pictures";
@@ -136,7 +142,7 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
   // Off screen and silent unless the caller chose otherwise (a window on a display to watch).
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  process_ = std::make_unique<ProcessRunner>(options.program, args, options.environment);
+  process_ = std::make_unique<ProcessRunner>(options.program, args, environment_);
   running_ = true;
   if (x_) {
     // The window gets the keyboard once it is up: the program opens it before its first step, so
@@ -150,7 +156,7 @@ PlaythroughDriver::PlaythroughDriver(const PlaythroughOptions& options)
       if (GameState::Parse(line, &state_)) ++linesRead_;
     }
     if (window == 0) {
-      error_ = "no window appeared on " + std::string(display) + " (" + std::to_string(linesRead_) + " state lines read)";
+      error_ = "no window appeared on " + display + " (" + std::to_string(linesRead_) + " state lines read)";
       running_ = false;
       return;
     }

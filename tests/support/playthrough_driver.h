@@ -12,11 +12,13 @@
 // BW_WALK_ARGS in the environment adds options to every program driven (split as a command line
 // is), e.g. "-coverage FILE" for tests/scripts/walk_coverage.sh.
 //
-// BW_WALK_X_DISPLAY=:N plays in a real window on that X display instead: the program runs at its
-// own pace in an SDL x11 window, the driver presses and releases its keys there as X key events
-// (XTEST) as the held keys change from step to step, and reads the lines as they come; Picture()
-// saves the window as it is on the screen. The window is looked for after each line read, as
-// slowly as the program starts, and given the keyboard. Such a run is not the same twice.
+// A real window on an X display (PlaythroughOptions::xDisplay, else BW_WALK_X_DISPLAY=:N) instead:
+// the program runs at its own pace in an SDL x11 window, the driver presses and releases its keys
+// there as X key events (XTEST) as the held keys change from step to step, and reads the lines as
+// they come; Picture() saves the window as it is on the screen. The window is looked for after each
+// line read, as slowly as the program starts, and given the keyboard. Such a run is not the same
+// twice. The display and the window's driver go to that program alone, so that runs on displays of
+// their own go side by side from threads of one test.
 
 #include <cmath>
 #include <cstdint>
@@ -59,6 +61,8 @@ struct PlaythroughOptions {
   // "NAME=VALUE" entries the program gets in place of the test's own variables of those names
   // (its X display, its save area), for runs driven side by side from threads of one test.
   std::vector<std::string> environment;
+  // ":N": plays in a real window on that X display; empty: on BW_WALK_X_DISPLAY's, when it is set.
+  std::string xDisplay;
 };
 
 class PlaythroughDriver {

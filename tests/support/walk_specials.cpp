@@ -43,10 +43,12 @@ double GemsInPond(const GameState& s) {
 }
 
 // For looking at the stops (BW_WALK_PICTURES=FOLDER, with the program in a real window on
-// DISPLAY): the window's picture saved as FOLDER/NAME.png, after a moment for it to show.
+// BW_WALK_X_DISPLAY, else DISPLAY): the window's picture saved as FOLDER/NAME.png, after a moment
+// for it to show.
 void Picture(const std::string& name) {
   const char* folder = std::getenv("BW_WALK_PICTURES");
-  const char* display = std::getenv("DISPLAY");
+  const char* display = std::getenv("BW_WALK_X_DISPLAY");
+  if (display == nullptr || *display == '\0') display = std::getenv("DISPLAY");
   if (folder == nullptr || display == nullptr) return;
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   XClient x(display);

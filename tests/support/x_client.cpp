@@ -17,8 +17,9 @@ namespace {
 Display* Dpy(void* display) { return static_cast<Display*>(display); }
 
 // A window that goes away between the query and the read gives an X error; the default handler
-// would end the test program, so errors are only noted and the call reports failure.
-int g_lastXError = 0;
+// would end the test program, so errors are only noted and the call reports failure. The handler
+// runs in the thread whose call met the error, and runs side by side each use clients of their own.
+thread_local int g_lastXError = 0;
 int NoteXError(Display*, XErrorEvent* event) {
   g_lastXError = event->error_code;
   return 0;
