@@ -6,12 +6,16 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "tests/support/process_runner.h"
 #include "tests/support/scoped_variable.h"
@@ -99,3 +103,22 @@ TEST_F(SideBySide, TheOtherPlayRunsMeanwhile) {
 TEST_F(SideBySide, AProgramGetsTheVariablesItsOptionsGive) { Plays().Report(); }
 
 }  // namespace bw::side_by_side_tests_test
+
+// A run pinned to a few cores (a busy CI machine, `./dev test --busy`) plays as many side by side as
+// half those cores, not half the machine's.
+TEST(SideBySideCores, HalfTheCoresCountsOnlyTheCoresTheRunMayUse) {
+  cpu_set_t before;
+  ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+  std::vector<int> cores;
+  for (int c = 0; c < CPU_SETSIZE && cores.size() < 8; ++c)
+    if (CPU_ISSET(c, &before)) cores.push_back(c);
+  for (size_t n : {size_t(1), size_t(2), cores.size()}) {
+    if (n > cores.size()) continue;
+    cpu_set_t pinned;
+    CPU_ZERO(&pinned);
+    for (size_t i = 0; i < n; ++i) CPU_SET(cores[i], &pinned);
+    ASSERT_EQ(sched_setaffinity(0, sizeof pinned, &pinned), 0);
+    EXPECT_EQ(bw::test::SideBySideTests::HalfTheCores(), std::max<size_t>(2, n / 2)) << n << " cores";
+  }
+  ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -19,7 +21,15 @@ struct SideBySideTests::Job {
 SideBySideTests::SideBySideTests() = default;
 SideBySideTests::~SideBySideTests() { Stop(); }
 
-size_t SideBySideTests::HalfTheCores() { return std::max<size_t>(2, std::thread::hardware_concurrency() / 2); }
+size_t SideBySideTests::HalfTheCores() {
+  // The cores this process may run on, not the machine's: a run pinned to two cores of a busy machine
+  // (as `./dev test --busy` and CI may do) must not start a play for every core it cannot use.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const size_t cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? size_t(CPU_COUNT(&allowed))
+                                                                          : std::thread::hardware_concurrency();
+  return std::max<size_t>(2, cores / 2);
+}
 
 void SideBySideTests::Start(std::vector<SideBySidePlay> plays, size_t atOnce) {
   Stop();

@@ -40,7 +40,8 @@ class SideBySideTests {
   void Report();
   // Waits for every play started.
   void Stop();
-  // Half the machine's cores, at least two: room for the tests that run beside the suite's.
+  // Half the cores this process may run on, at least two: room for the tests that run beside the
+  // suite's.
   static size_t HalfTheCores();
 
  private:
