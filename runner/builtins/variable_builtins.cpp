@@ -30,11 +30,7 @@
 namespace bw::variable_builtins_detail {
 
 // The id a name reads: a built-in variable's index, else the name's id when it has one, else -1.
-int32_t ReadId(const char* name) {
-  if (name == nullptr) return -1;
-  const int32_t builtin = BuiltinVariable_Find(name);
-  return builtin >= 0 ? builtin : Variable_FindId(name);
-}
+int32_t ReadId(const char* name) { return Variable_FindReadId(name); }
 
 // The id a name writes: a built-in variable's index, else the name's id, made when new.
 int32_t WriteId(const char* name) {

@@ -124,6 +124,17 @@ int32_t Variable_GetOrAddId(const char* name) {
   return bw::variable_names_detail::AddUserName(name);
 }
 
+int32_t Variable_FindReadId(const char* name) {
+  if (name == nullptr) return -1;
+  const int32_t hash = NameMap::Hash(name);
+  if (BuiltinVariableNameMap != nullptr) {
+    if (const NameMap::Entry* e = BuiltinVariableNameMap->Find(name, hash)) return e->value;
+  }
+  if (VariableNameMap == nullptr) return -1;
+  const NameMap::Entry* entry = VariableNameMap->Find(name, hash);
+  return entry != nullptr ? entry->value : -1;
+}
+
 int32_t Variable_FindId(const char* name) {
   const int32_t mapped = Variable_FindIdInNameMap(name);
   if (mapped >= 0) return mapped;

@@ -47,6 +47,24 @@ TEST_F(VariableNames, UserNamesGetIdsFrom100000AndBuiltInNamesKeepTheirIndex) {
   EXPECT_STREQ(Variable_GetName(0), "x");
 }
 
+// A read by name resolves a built-in variable first, then the name map; it never adds. A name
+// the data file also binds in the map ("y" here) still reads the built-in, as the read did when
+// it asked each table on its own.
+TEST_F(VariableNames, ReadIdsTakeTheBuiltInFirstThenTheNameMap) {
+  Variable_AddNameWithId("y", 100007);
+  Variable_GetOrAddId("hp");
+  Variable_GetOrAddId("mp");
+  const struct {
+    const char* name;
+    int32_t id;
+  } cases[] = {{"x", 0}, {"y", 1}, {"hp", 100000}, {"mp", 100001}, {"absent", -1}, {"", -1}, {nullptr, -1}};
+  for (const auto& c : cases) EXPECT_EQ(Variable_FindReadId(c.name), c.id) << (c.name ? c.name : "(null)");
+  EXPECT_EQ(Variable_FindIdInNameMap("absent"), -1) << "a read adds no name";
+  BuiltinVariable_ClearTable();
+  EXPECT_EQ(Variable_FindReadId("y"), 100007) << "with no built-in of the name, the map's id";
+  EXPECT_EQ(Variable_FindReadId("x"), -1);
+}
+
 TEST_F(VariableNames, TableGrowsToHalfAgainPlusOne) {
   Variable_GetOrAddId("first");
   EXPECT_EQ(VariableNameTable.capacity, 1) << "from capacity 0";
