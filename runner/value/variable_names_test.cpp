@@ -65,6 +65,31 @@ TEST_F(VariableNames, ReadIdsTakeTheBuiltInFirstThenTheNameMap) {
   EXPECT_EQ(Variable_FindReadId("x"), -1);
 }
 
+// A lasting text's read id is kept by its address, and every change of the tables that could
+// answer it otherwise is seen: a name bound anew, new name tables, a built-in table cleared or
+// grown. A name without an id is asked again each time, so it is found once it has one.
+TEST_F(VariableNames, ReadIdsKeptForLastingTextsFollowEveryTableChange) {
+  static const char kHp[] = "hp", kLater[] = "later", kY[] = "y", kZ[] = "z";
+  Variable_GetOrAddId(kHp);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kHp), 100000);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kY), 1);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kLater), -1);
+  EXPECT_EQ(Variable_GetOrAddId(kLater), 100001);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kLater), 100001) << "an absent name is not kept as absent";
+
+  Variable_AddNameWithId(kHp, 100040);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kHp), 100040) << "a name bound anew";
+  Variable_InitNameTables(0, 0);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kHp), -1) << "new name tables";
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kY), 1);
+  BuiltinVariable_ClearTable();
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kY), -1) << "the built-in table cleared";
+  Variable_Add("z", NamesTestGetter, nullptr);
+  Variable_Add("y", NamesTestGetter, nullptr);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kY), 1) << "the built-in table grown";
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kZ), 0);
+}
+
 TEST_F(VariableNames, TableGrowsToHalfAgainPlusOne) {
   Variable_GetOrAddId("first");
   EXPECT_EQ(VariableNameTable.capacity, 1) << "from capacity 0";
