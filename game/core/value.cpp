@@ -1,6 +1,7 @@
 #include "game/core/value.h"
 
 #include "runner/value/array_access.h"
+#include "runner/value/literal_strings.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/value_arith.h"
@@ -10,6 +11,13 @@ namespace bw::game {
 
 Value::Value(const char* text) {
   v_.flags = 0;
+  // A literal text shares the one record kept over it.
+  if (SharedString* literal = LiteralStrings_Find(text)) {
+    SharedString_AddRef(literal);
+    v_.kind = KIND_STRING;
+    v_.str = literal;
+    return;
+  }
   RValue_InitString(&v_, text);
 }
 

@@ -30,10 +30,15 @@
 namespace bw::variable_builtins_detail {
 
 // The id a name reads: a built-in variable's index, else the name's id when it has one, else -1.
-int32_t ReadId(const char* name) {
-  if (name == nullptr) return -1;
-  const int32_t builtin = BuiltinVariable_Find(name);
-  return builtin >= 0 ? builtin : Variable_FindId(name);
+int32_t ReadId(const char* name) { return Variable_FindReadId(name); }
+
+// The same for the name argument `arg` whose text is `name`: a constant record's text lasts the
+// run, so its id is kept by the text's address.
+int32_t ReadIdOf(const RValue& arg, const char* name) {
+  if (name != nullptr && (arg.kind & KIND_MASK) == KIND_STRING && arg.str != nullptr &&
+      (arg.str->length & SHARED_STRING_CONSTANT) != 0 && arg.str->text == name)
+    return Variable_FindReadIdOfLastingText(name);
+  return ReadId(name);
 }
 
 // The id a name writes: a built-in variable's index, else the name's id, made when new.
@@ -251,7 +256,7 @@ void variable_global_set(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 void variable_instance_exists(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   const char* name = Arg_GetString(args, 1);
-  const int32_t id = vbd::ReadId(name);
+  const int32_t id = vbd::ReadIdOf(args[1], name);
   if (vbd::IsObjectValue(args[0])) {
     vbd::SetBool(result, vbd::HasVariableId(args[0].obj, id));
     return;
@@ -271,7 +276,7 @@ void struct_exists_from_hash(RValue& result, CInstance* self, CInstance* other, 
 void variable_instance_get(RValue& result, CInstance* self, CInstance* other, int, RValue* args) {
   const char* name = Arg_GetString(args, 1);
   VxObjectBase* object = vbd::FirstTarget(args[0], self, other);
-  const int32_t id = vbd::ReadId(name);
+  const int32_t id = vbd::ReadIdOf(args[1], name);
   if (object == nullptr || id < 0) return;
   vbd::ReadInto(result, object, id);
 }

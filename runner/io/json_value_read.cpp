@@ -177,6 +177,21 @@ class Reader {
 
   void StringValue(RValue* out) { JSON_StringValue(out, text_.c_str(), text_.size(), markers_); }
 
+  // The id of the member name in text_, the `index`th key of an object at `depth`. Sibling objects
+  // mostly list the same keys in the same order, so each depth remembers the last names it met
+  // by their place and the name registry is asked only for a name not met there before.
+  // The empty name is never found in the registry (its hash marks a free entry), so each asks
+  // anew, as a set by name does.
+  int32_t KeyId(int depth, size_t index) {
+    if (text_.empty()) return Variable_GetOrAddId("");
+    std::vector<KnownKey>& known = knownKeys_[static_cast<size_t>(depth)];
+    if (index < known.size() && known[index].text == text_) return known[index].id;
+    const int32_t id = Variable_GetOrAddId(text_.c_str());
+    if (index >= known.size()) known.resize(index + 1);
+    known[index] = {text_, id};
+    return id;
+  }
+
   bool ReadObject(RValue* out, int depth) {
     if (depth > kMaxDepth) return false;
     ++p_;
@@ -190,12 +205,11 @@ class Reader {
     }
     for (;;) {
       if (p_ == end_ || *p_ != '"' || !ReadString()) return false;
-      // The member's value may hold objects of its own, whose keys take the next depth's name.
       // A repeated key keeps its first place with its last value in the general reader.
       if (std::find(seen.begin(), seen.end(), text_) != seen.end()) return false;
+      const int32_t id = KeyId(depth, seen.size());
+      if (id < 0) return false;
       seen.push_back(text_);
-      std::string& key = keys_[static_cast<size_t>(depth)];
-      key = text_;
       SkipSpace();
       if (p_ == end_ || *p_ != ':') return false;
       ++p_;
@@ -203,7 +217,7 @@ class Reader {
       RValue v;
       const bool ok = ReadValue(&v, depth);
       const int32_t before = out->obj->map != nullptr ? out->obj->map->count : 0;
-      if (ok) VxObjectBase::SetValue(out->obj, key.c_str(), &v, 0);
+      if (ok) VxObjectBase::SetValueById(out->obj, id, &v, 0);
       RValue_ReleaseIfRef(&v);
       // Every member is one more in the map; anything else is the general reader's to judge.
       if (!ok || out->obj->map == nullptr || out->obj->map->count != before + 1) return false;
@@ -221,7 +235,9 @@ class Reader {
   bool ReadArray(RValue* out, int depth) {
     if (depth > kMaxDepth) return false;
     ++p_;
-    std::vector<RValue> items;
+    // The elements of the array open at this depth; nested arrays fill the next depth's list.
+    std::vector<RValue>& items = items_[static_cast<size_t>(depth)];
+    items.clear();
     bool ok = true;
     SkipSpace();
     if (p_ != end_ && *p_ == ']') {
@@ -253,12 +269,18 @@ class Reader {
     return ok;
   }
 
+  struct KnownKey {
+    std::string text;
+    int32_t id = -1;
+  };
+
   const char* p_;
   const char* end_;
   bool markers_;
   std::string text_, number_;
-  std::string keys_[kMaxDepth + 1];
   std::vector<std::string> seen_[kMaxDepth + 1];  // the keys of the object open at each depth
+  std::vector<KnownKey> knownKeys_[kMaxDepth + 1];
+  std::vector<RValue> items_[kMaxDepth + 1];
 };
 
 void Describe(const RValue& v, std::string* out) {

@@ -49,6 +49,10 @@ TEST(JsonValueRead, PlainTextsMakeTheTreesValues) {
       "\"@ref nothing(1)\"", "\"@other\"", "[]", "{}", " [ 1 , [ ] , { } ] \n", "[null, true, [null]]",
       "{\"a\":1,\"b\":[1,2,{\"c\":\"d\"}],\"e\":{\"f\":null}}", "{\"\":0,\"z\":1,\"y\":2,\"x\":3}",
       "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+      // Siblings whose keys come in the order of the one before, in another order, with one more
+      // or one fewer, with a new name in a known place, and objects of other keys at one depth.
+      "[{\"a\":1,\"b\":2},{\"a\":3,\"b\":4},{\"b\":5,\"a\":6},{\"a\":7,\"c\":8,\"b\":9},{\"a\":0},"
+      "{\"d\":1,\"b\":2},{\"x\":{\"a\":1,\"y\":[{\"b\":2},{\"a\":3}]},\"y\":{\"b\":4,\"x\":5}}]",
   };
   for (const char* text : texts) {
     const Reads r = ReadBoth(text);
@@ -80,6 +84,7 @@ TEST(JsonValueRead, EverythingElseGoesTheGeneralWay) {
       {"\"\\q\"", "JSON parse error : invalid string sequence"},
       {"[1,]", ""}, {"{'a':1}", ""}, {"TRUE", ""}, {"NaN", ""}, {"01", ""}, {"1.", ""}, {"null", ""},
       {"12345678901234567890", ""}, {"1e400", ""}, {"{\"a\":1,\"a\":2}", ""},
+      {"[{\"a\":1,\"b\":2},{\"a\":3,\"a\":4}]", ""}, {"[{\"a\":1,\"b\":2},{\"b\":3,\"b\":4}]", ""},
       {"{\"a\":1,\"\":0e10,\"\":0e10}", ""}, {"\"a\\u0000b\"", ""},
       {"\"\\ud83d\\ude00\"", ""}, {"\"a\tb\"", ""}, {"/* c */ 1", ""},
       {"\xef\xbb\xbf[1]", "JSON parse error : unexpected character"},

@@ -13,6 +13,7 @@
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
 
 BuiltinVariableEntry BuiltinVariableTable[bw::kBuiltinVariableCapacity];
@@ -37,6 +38,7 @@ void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSette
   e.floatField = -1;
   BuiltinVariableNameMap->Insert(name, BuiltinVariableCount);
   ++BuiltinVariableCount;
+  Variable_NamesChanged();
 }
 
 // The lookup also compares the text, so two names whose 31-bit hashes coincide are never
@@ -73,6 +75,7 @@ void VariableTable_Init() {
   }
   BuiltinVariableCount = 0;
   InstanceBuiltinCount = 0;
+  Variable_NamesChanged();
   // Instance variables first: their ids are 0 .. InstanceBuiltinCount - 1.
   const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
   if (hooks.registerInstanceVariables != nullptr) hooks.registerInstanceVariables();
@@ -87,5 +90,6 @@ void BuiltinVariable_ClearTable() {
   BuiltinVariableCount = 0;
   delete BuiltinVariableNameMap;
   BuiltinVariableNameMap = nullptr;
+  Variable_NamesChanged();
   GlobalVariableFlags_Free();
 }

@@ -61,8 +61,9 @@ void NameMap::Insert(const char* key, int32_t value) {
   }
 }
 
-const NameMap::Entry* NameMap::Find(const char* key) const {
-  const int32_t h = Hash(key);
+const NameMap::Entry* NameMap::Find(const char* key) const { return Find(key, Hash(key)); }
+
+const NameMap::Entry* NameMap::Find(const char* key, int32_t h) const {
   int32_t p = h & mask_;
   for (int32_t d = 0;; ++d) {
     const Entry& resident = entries_[p];

@@ -28,6 +28,8 @@ class NameMap {
   void Insert(const char* key, int32_t value);
   // The entry whose hash and text equal the key, or null.
   const Entry* Find(const char* key) const;
+  // The same with the key's Hash already known, for a caller that looks one key up in two maps.
+  const Entry* Find(const char* key, int32_t hash) const;
   // The first entry on the probe path whose stored hash equals `hash` (texts not compared).
   const Entry* FindByHash(int32_t hash) const;
   // Removes the entry found by the key's hash alone (the release hook sees it first); the

@@ -1,5 +1,7 @@
 #include "runner/value/variable_names.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 
 #include "runner/value/builtin_variables.h"
@@ -17,6 +19,16 @@ namespace variable_names_detail {
 // The game data loader sets this from the header; before that, names are read the way every data
 // file with structs and methods (the newer format) stores them.
 bool g_newerFormat = true;
+
+// Bumped by every change of the tables that could give a kept read id another answer.
+std::atomic<uint32_t> g_tablesGeneration{1};
+
+struct KeptReadId {
+  const char* text = nullptr;
+  uint32_t generation = 0;
+  int32_t id = -1;
+};
+constexpr size_t kKeptReadIds = 512;
 
 char* CopyName(const char* name) {
   const size_t size = std::strlen(name) + 1;
@@ -107,6 +119,7 @@ bool Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
   GlobalSlotNameList = slots;
   VariableNameTable = table;
   VariableNameMap = map;
+  Variable_NamesChanged();
   return true;
 }
 
@@ -123,6 +136,31 @@ int32_t Variable_GetOrAddId(const char* name) {
   if (builtin >= 0) return builtin;
   return bw::variable_names_detail::AddUserName(name);
 }
+
+int32_t Variable_FindReadId(const char* name) {
+  if (name == nullptr) return -1;
+  const int32_t hash = NameMap::Hash(name);
+  if (BuiltinVariableNameMap != nullptr) {
+    if (const NameMap::Entry* e = BuiltinVariableNameMap->Find(name, hash)) return e->value;
+  }
+  if (VariableNameMap == nullptr) return -1;
+  const NameMap::Entry* entry = VariableNameMap->Find(name, hash);
+  return entry != nullptr ? entry->value : -1;
+}
+
+int32_t Variable_FindReadIdOfLastingText(const char* text) {
+  namespace d = bw::variable_names_detail;
+  thread_local d::KeptReadId kept[d::kKeptReadIds];
+  d::KeptReadId& k = kept[(reinterpret_cast<uintptr_t>(text) >> 3) % d::kKeptReadIds];
+  const uint32_t generation = d::g_tablesGeneration.load(std::memory_order_relaxed);
+  if (k.text == text && k.generation == generation && text != nullptr) return k.id;
+  const int32_t id = Variable_FindReadId(text);
+  // A name without an id may get one later: only a found id is kept.
+  if (id >= 0) k = {text, generation, id};
+  return id;
+}
+
+void Variable_NamesChanged() { bw::variable_names_detail::g_tablesGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 int32_t Variable_FindId(const char* name) {
   const int32_t mapped = Variable_FindIdInNameMap(name);
@@ -155,6 +193,7 @@ int32_t Variable_FindOrAddInstanceName(const char* name) {
 void Variable_AddNameWithId(const char* name, int32_t id) {
   char* copy = bw::variable_names_detail::CopyName(name);
   if (copy != nullptr) bw::variable_names_detail::Map().Insert(copy, id);
+  Variable_NamesChanged();
 }
 
 const char* Variable_GetName(int32_t id) {

@@ -50,6 +50,15 @@ bool Variable_InitNameTables(int32_t globalCount, int32_t variableCount);
 int32_t Variable_GetOrAddId(const char* name);
 // The name map id, else the built-in index, else -1; never adds.
 int32_t Variable_FindId(const char* name);
+// The built-in index, else the name map id, else -1 (the order a read by name resolves in);
+// never adds. The name is hashed once for both tables.
+int32_t Variable_FindReadId(const char* name);
+// The same for a text that never changes and lives for the run (a constant string record's), kept
+// by the text's address for this thread: a read names the same few members again and again. Only
+// found ids are kept, and every change of the tables forgets them.
+int32_t Variable_FindReadIdOfLastingText(const char* text);
+// Forgets the ids kept above: the built-in table or the name tables changed.
+void Variable_NamesChanged();
 // The name map only; -1 when absent.
 int32_t Variable_FindIdInNameMap(const char* name);
 // Older-format binding of a global name.

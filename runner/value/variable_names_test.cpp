@@ -47,6 +47,49 @@ TEST_F(VariableNames, UserNamesGetIdsFrom100000AndBuiltInNamesKeepTheirIndex) {
   EXPECT_STREQ(Variable_GetName(0), "x");
 }
 
+// A read by name resolves a built-in variable first, then the name map; it never adds. A name
+// the data file also binds in the map ("y" here) still reads the built-in, as the read did when
+// it asked each table on its own.
+TEST_F(VariableNames, ReadIdsTakeTheBuiltInFirstThenTheNameMap) {
+  Variable_AddNameWithId("y", 100007);
+  Variable_GetOrAddId("hp");
+  Variable_GetOrAddId("mp");
+  const struct {
+    const char* name;
+    int32_t id;
+  } cases[] = {{"x", 0}, {"y", 1}, {"hp", 100000}, {"mp", 100001}, {"absent", -1}, {"", -1}, {nullptr, -1}};
+  for (const auto& c : cases) EXPECT_EQ(Variable_FindReadId(c.name), c.id) << (c.name ? c.name : "(null)");
+  EXPECT_EQ(Variable_FindIdInNameMap("absent"), -1) << "a read adds no name";
+  BuiltinVariable_ClearTable();
+  EXPECT_EQ(Variable_FindReadId("y"), 100007) << "with no built-in of the name, the map's id";
+  EXPECT_EQ(Variable_FindReadId("x"), -1);
+}
+
+// A lasting text's read id is kept by its address, and every change of the tables that could
+// answer it otherwise is seen: a name bound anew, new name tables, a built-in table cleared or
+// grown. A name without an id is asked again each time, so it is found once it has one.
+TEST_F(VariableNames, ReadIdsKeptForLastingTextsFollowEveryTableChange) {
+  static const char kHp[] = "hp", kLater[] = "later", kY[] = "y", kZ[] = "z";
+  Variable_GetOrAddId(kHp);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kHp), 100000);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kY), 1);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kLater), -1);
+  EXPECT_EQ(Variable_GetOrAddId(kLater), 100001);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kLater), 100001) << "an absent name is not kept as absent";
+
+  Variable_AddNameWithId(kHp, 100040);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kHp), 100040) << "a name bound anew";
+  Variable_InitNameTables(0, 0);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kHp), -1) << "new name tables";
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kY), 1);
+  BuiltinVariable_ClearTable();
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kY), -1) << "the built-in table cleared";
+  Variable_Add("z", NamesTestGetter, nullptr);
+  Variable_Add("y", NamesTestGetter, nullptr);
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kY), 1) << "the built-in table grown";
+  EXPECT_EQ(Variable_FindReadIdOfLastingText(kZ), 0);
+}
+
 TEST_F(VariableNames, TableGrowsToHalfAgainPlusOne) {
   Variable_GetOrAddId("first");
   EXPECT_EQ(VariableNameTable.capacity, 1) << "from capacity 0";

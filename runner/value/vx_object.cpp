@@ -357,7 +357,12 @@ RValue* VxObjectBase::SetObject(const char* name, VxObjectBase* object, uint32_t
 
 RValue* VxObjectBase::SetValue(VxObjectBase* object, const char* name, const RValue* value,
                                uint32_t valueFlags) {
-  RValue* slot = bw::vx_object_detail::PrepareNamedSetterSlot(object, name);
+  if (!object->IsExtensible()) return nullptr;
+  return SetValueById(object, Variable_GetOrAddId(name), value, valueFlags);
+}
+
+RValue* VxObjectBase::SetValueById(VxObjectBase* object, int32_t id, const RValue* value, uint32_t valueFlags) {
+  RValue* slot = bw::vx_object_detail::PrepareSetterSlot(object, id);
   if (!slot) return nullptr;
   GCRoots_Push(object);
   RValue_CopyOver(slot, value);

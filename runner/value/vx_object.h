@@ -186,6 +186,8 @@ class VxObjectBase : public CInstanceBase {
   RValue* SetObject(const char* name, VxObjectBase* object, uint32_t valueFlags);
   static RValue* SetValue(VxObjectBase* object, const char* name, const RValue* value,
                           uint32_t valueFlags);
+  // The same by the member's id, for a caller that resolved the name once for many objects.
+  static RValue* SetValueById(VxObjectBase* object, int32_t id, const RValue* value, uint32_t valueFlags);
 
   // Frees the member storage (slots 6 and 7). With a collector list, string and array values
   // are handed to it instead of being released here.

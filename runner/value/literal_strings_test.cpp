@@ -1,0 +1,63 @@
+#include "runner/value/literal_strings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/read_only_image.h"
+#include "runner/value/rvalue_copy.h"
+
+namespace bw {
+namespace {
+
+char g_writableText[] = "writable";
+
+// Only the program's read-only image holds literals: a literal is there; a writable array of the
+// program, the stack and the heap are not, whatever their text.
+TEST(LiteralStrings, OnlyTheReadOnlyImageHoldsLiterals) {
+  char onStack[] = "literal";
+  const auto onHeap = std::make_unique<char[]>(8);
+  std::memcpy(onHeap.get(), "literal", 8);
+  EXPECT_TRUE(host::InReadOnlyImage("literal"));
+  for (const char* text : {static_cast<const char*>(g_writableText), static_cast<const char*>(onStack),
+                           static_cast<const char*>(onHeap.get())}) {
+    EXPECT_FALSE(host::InReadOnlyImage(text)) << text;
+    EXPECT_EQ(LiteralStrings_Find(text), nullptr) << text;
+  }
+  EXPECT_EQ(LiteralStrings_Find(nullptr), nullptr);
+}
+
+// A literal has one constant record over its own text, which its values share and never free;
+// another thread keeps a record of its own.
+TEST(LiteralStrings, ALiteralKeepsOneConstantRecordOverItsText) {
+  static const char kText[] = "member name";
+  SharedString* record = LiteralStrings_Find(kText);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(record->text, kText) << "the literal itself, not a copy";
+  EXPECT_NE(record->length & SHARED_STRING_CONSTANT, 0u);
+  EXPECT_EQ(StringLength(record), std::strlen(kText));
+  EXPECT_EQ(LiteralStrings_Find(kText), record);
+  const int32_t kept = record->refcount;
+  for (int i = 0; i < 3; ++i) {
+    RValue v;
+    v.flags = 0;
+    v.kind = KIND_UNDEFINED;
+    v.ptr = nullptr;
+    RValue_AssignSharedString(&v, record);
+    EXPECT_EQ(record->refcount, kept + 1);
+    RValue_ReleaseIfRef(&v);
+  }
+  EXPECT_EQ(record->refcount, kept) << "the table's own count keeps the record";
+  EXPECT_STREQ(record->text, kText);
+  SharedString* other = nullptr;
+  std::thread([&] { other = LiteralStrings_Find(kText); }).join();
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(other, record);
+  EXPECT_EQ(other->text, kText);
+}
+
+}  // namespace
+}  // namespace bw
