@@ -9,6 +9,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/device_rects.h"
+#include "runner/graphics/device_state.h"
 #include "runner/graphics/device_record.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/render_state_manager.h"
@@ -107,27 +108,33 @@ ShaderAsset* Ready(int32_t index) {
   return shader;
 }
 
+// The blending named is the one the device drew with: source-over from an opaque source is drawn
+// with blending off (device_state.h), a set of its own.
 std::string Name(const Set& set, const ShaderAsset* shader) {
   auto size = [](int32_t k) {
     return k == kDefaultTexture ? std::string("default") : std::to_string(kSizes[k][0]) + "x" + std::to_string(kSizes[k][1]);
   };
   const char* blends[] = {" normal", " add", "", " subtract"};
   std::string name = shader != nullptr ? shader->name : set.textured ? "textured" : "untextured";
-  name += set.blend == kOpaque ? std::string(" opaque") : blends[set.blend];
+  const bool opaque = set.blend == kOpaque || (set.blend == 0 && !set.ordered && StateManager::OpaqueSource());
+  name += opaque ? std::string(" opaque") : blends[set.blend];
   name += set.ordered ? " ordered" : set.depth ? " depth" : " plain";
   if (set.textured) name += " " + size(set.size);
   if (shader != nullptr && SamplesOtherStages(shader)) name += "+" + size(set.otherSize);
   return name;
 }
 
-// One quad over any view: the states, not the pixels, are what is drawn ahead.
-void Quad(GPUTexture* texture) {
+// One quad over any view: the states, not the pixels, are what is drawn ahead. A blended set's
+// vertices are translucent, as a sprite's edge is: under opaque ones the device would leave
+// blending off (device_state.h) and make the opaque set's code instead.
+void Quad(GPUTexture* texture, bool blended) {
   const float corners[6][2] = {{-1e5f, -1e5f}, {1e5f, -1e5f}, {-1e5f, 1e5f}, {1e5f, -1e5f}, {1e5f, 1e5f}, {-1e5f, 1e5f}};
+  const uint32_t colour = blended ? 0x80FFFFFFu : 0xFFFFFFFFu;
   if (texture == nullptr) {
     // As shapes are drawn: the default texture bound beside vertices that carry none.
     auto* v = static_cast<Graphics::ColourVertex*>(
         Graphics::AllocVerts(4, Graphics_DefaultTexture(), Graphics::kFormatColour, 6));
-    for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0], corners[i][1], 0, 0xFFFFFFFFu};
+    for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0], corners[i][1], 0, colour};
     return;
   }
   auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
@@ -135,7 +142,7 @@ void Quad(GPUTexture* texture) {
     v[i].x = corners[i][0];
     v[i].y = corners[i][1];
     v[i].z = 0;
-    v[i].colour = 0xFFFFFFFFu;
+    v[i].colour = colour;
     v[i].u = corners[i][0] > 0 ? 1.0f : 0.0f;
     v[i].v = corners[i][1] > 0 ? 1.0f : 0.0f;
   }
@@ -174,8 +181,9 @@ void Draw(State& s, const Set& set) {
       for (const ShaderSampler& sampler : compiled->samplers)
         if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
   }
-  Quad(texture);
+  Quad(texture, set.blend != kOpaque && !set.ordered);
   Graphics::FlushBatch();
+  const std::string name = Name(set, shader);
   if (shader != nullptr) {
     Shader_SetPending(nullptr);
     Shader_Commit();
@@ -185,7 +193,7 @@ void Draw(State& s, const Set& set) {
   Graphics::BaseTextureStage() = baseStage;
   Graphics_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h);
   Graphics_SetScissor(scissor.x, scissor.y, scissor.w, scissor.h);
-  s.drawn.push_back(Name(set, shader));
+  s.drawn.push_back(name);
 }
 
 }  // namespace bw::draw_ahead_detail

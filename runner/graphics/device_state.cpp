@@ -322,6 +322,8 @@ void SetDepthOrdered(bool ordered) {
   DeviceStateDetail::g_dirty |= kDirtyDepthStencil;
 }
 
+bool OpaqueSource() { return DeviceStateDetail::g_opaqueSource; }
+
 bool OpaqueQuadsReplacePixels() {
   const D3DStateDesc& s = DeviceStateDetail::g_desc;
   return (s.blendEnable == 0 || DeviceStateDetail::SourceOverBlend(s)) && s.depthEnable == 0 &&

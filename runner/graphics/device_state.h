@@ -70,6 +70,8 @@ void Release();
 // drawn by a built-in program). Source-over blending then gives the source exactly, so blending
 // is left off for it: the same pixels without reading the target.
 void SetOpaqueSource(bool opaque);
+// Whether the last draw was given as such an opaque source.
+bool OpaqueSource();
 // Whether an opaque source's pixels simply replace the target's under the current state: no
 // depth or stencil test, no alpha test or fog, solid fill, and blending off or source-over.
 bool OpaqueQuadsReplacePixels();
