@@ -178,6 +178,8 @@ TEST_F(GameShaders, PixelRenderLightsLitRoomsByTheirLightsAndLeavesOthersAsTheyA
       {"beyond a spark's reach", {1, 1}, {1, 0}, {0, 0, 0}, {8, 8, 0.5, 1, 1, 1}, 40, 8, 0xff000000u},
       {"two tiles from the hero's candle", {1, 1}, {1, 0}, {0, 0, 0}, {}, 48, 16, 0xff464646u,
        {16, 16, 1.4, 1, 1, 1}},
+      {"at the hero's blue lamp", {1, 1}, {1, 0}, {0, 0, 0}, {}, 16, 16, 0xffff0000u, {16, 16, 1.4, 0, 0, 1}},
+      {"at the hero's lamp of radius 0", {1, 1}, {1, 0}, {0, 0, 0}, {}, 16, 16, 0xff000000u, {16, 16, 0, 1, 1, 1}},
       {"ceiling: base colour only", {1, 0}, {1, 0}, {1, 1, 1}, {16, 16, 0.5, 1, 0, 0}, 48, 48, 0xffffffffu},
   };
   for (const Case& c : cases) {
@@ -260,6 +262,11 @@ TEST_F(GameShaders, PixelRenderEvaluatesARoomsLightsUpToItsSlotsInUse) {
   p5.insert(p5.end(), {60, 4, 0.3}), c5.insert(c5.end(), {1, 1, 1});
   EXPECT_EQ(frame(p5, c5, 4), all) << "a light past the slots in use";
   EXPECT_NE(frame(p5, c5, 6), all) << "the same light in use";
+  // The same four among slots that are in use but off, hidden (colour 0) and of radius 0, each
+  // over a lit part of the frame: the draw set-up leaves those out, and the picture is the same.
+  std::vector<float> pOff = {8, 8, 0.5, 12, 12, 0.8, 40, 12, 0.4, 20, 44, 0.6, 22, 40, 0, 52, 52, 0.3};
+  std::vector<float> cOff = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0.5};
+  EXPECT_EQ(frame(pOff, cOff, 6), all) << "with the lights that are off among them";
 }
 
 TEST_F(GameShaders, PixelRenderSwapsPaletteColoursAndTints) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,32 +142,47 @@ TEST_F(PixelRenderSetUp, TheSecondRoomIsUploadedOnlyWhileALitRoomIsScrolledInto)
   EXPECT_EQ(F("Lighting_LightArray_Pos1", 3), (std::vector<float>{30, 300, 16}));
 }
 
-// The shader evaluates each room's light slots up to the last in use: freeing the last light
-// lowers the count, freeing another leaves it, and the scrolled-into room counts only while lit.
-TEST_F(PixelRenderSetUp, EachRoomsLightSlotsInUseGoUpWithItsLights) {
+// Each room hands the shader only its lights that are on, packed from the first slot in their
+// table's order: a hidden light, a freed one, one of radius 0 or of colour 0 is left out, a light
+// shown again comes back in its place, and the scrolled-into room counts only while lit.
+TEST_F(PixelRenderSetUp, EachRoomHandsTheShaderOnlyItsLightsThatAreOn) {
   Glob(TransitionRoomIndex) = 1;
-  for (int k = 0; k < 3; ++k) CallScript("Lighting_CreateLight", {0, 10 * k, 10, 1, Array({1, 1, 1})});
+  for (int k = 0; k < 4; ++k) CallScript("Lighting_CreateLight", {0, 10 * k, 10 + k, 1 + k, Array({1, 0.5, 0.25 * k})});
   CallScript("Lighting_CreateLight", {1, 30, 300, 1, Array({0, 1, 0})});
   struct Step {
     const char* what;
-    int room, light;  // the light freed before the draw; -1 frees none
-    std::vector<int32_t> inUse;
+    std::function<void()> change;
+    std::vector<int32_t> on;       // how many lights each room hands over
+    std::vector<float> pos0, rgb0;  // room 0's lights handed over
   };
   const Step steps[] = {
-      {"three lights and one", -1, -1, {3, 1}},
-      {"the last one freed", 0, 2, {2, 1}},
-      {"a first one freed", 0, 0, {2, 1}},
-      {"the other room's only one freed", 1, 0, {2, 0}},
+      {"four lights and one", [] {}, {4, 1},
+       {0, 10, 1, 10, 11, 2, 20, 12, 3, 30, 13, 4}, {1, 0.5, 0, 1, 0.5, 0.25, 1, 0.5, 0.5, 1, 0.5, 0.75}},
+      {"the second hidden", [] { CallScript("Lighting_UpdateLight_Visible", {0, 1, false}); }, {3, 1},
+       {0, 10, 1, 20, 12, 3, 30, 13, 4}, {1, 0.5, 0, 1, 0.5, 0.5, 1, 0.5, 0.75}},
+      {"the first of radius 0", [] { CallScript("Lighting_UpdateLight_Radius", {0, 0, 0}); }, {2, 1},
+       {20, 12, 3, 30, 13, 4}, {1, 0.5, 0.5, 1, 0.5, 0.75}},
+      {"the third freed", [] { CallScript("Lighting_DestroyLight", {0, 2}); }, {1, 1}, {30, 13, 4}, {1, 0.5, 0.75}},
+      {"the second shown again", [] { CallScript("Lighting_UpdateLight_Visible", {0, 1, true}); }, {2, 1},
+       {10, 11, 2, 30, 13, 4}, {1, 0.5, 0.25, 1, 0.5, 0.75}},
+      {"the last of colour 0", [] { CallScript("Lighting_UpdateLight_RGB", {0, 3, Array({0, 0, 0})}); }, {1, 1},
+       {10, 11, 2}, {1, 0.5, 0.25}},
+      {"the other room's only one freed", [] { CallScript("Lighting_DestroyLight", {1, 0}); }, {1, 0},
+       {10, 11, 2}, {1, 0.5, 0.25}},
   };
   for (const Step& s : steps) {
-    if (s.room >= 0) CallScript("Lighting_DestroyLight", {s.room, s.light});
+    s.change();
     Neutral();
-    EXPECT_EQ(I("Lighting_LightCount", 2), s.inUse) << s.what;
+    EXPECT_EQ(I("Lighting_LightCount", 2), s.on) << s.what;
+    EXPECT_EQ(F("Lighting_LightArray_Pos0", int(s.pos0.size())), s.pos0) << s.what;
+    EXPECT_EQ(F("Lighting_LightArray_RGB0", int(s.rgb0.size())), s.rgb0) << s.what;
   }
   CallScript("Lighting_CreateLight", {1, 30, 300, 1, Array({0, 1, 0})});
+  Neutral();
+  EXPECT_EQ(F("Lighting_LightArray_Pos1", 3), (std::vector<float>{30, 300, 1})) << "the other room's new light";
   Field(RoomRecord(1), Lighting) = false;
   Neutral();
-  EXPECT_EQ(I("Lighting_LightCount", 2), (std::vector<int32_t>{2, 0})) << "an unlit room scrolled into";
+  EXPECT_EQ(I("Lighting_LightCount", 2), (std::vector<int32_t>{1, 0})) << "an unlit room scrolled into";
 }
 
 TEST_F(PixelRenderSetUp, TintAndRoomColourGoUpWhenAskedAndStayOtherwise) {

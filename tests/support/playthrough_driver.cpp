@@ -296,7 +296,7 @@ bool PlaythroughDriver::Step(const std::vector<int>& held, const std::vector<int
       const std::string& out = process_->Output();
       const size_t from = out.rfind("\nstate ");
       const size_t after = from == std::string::npos ? 0 : out.find('\n', from + 1);
-      std::string last = after == std::string::npos ? std::string() : out.substr(after + 1);
+      std::string last = after == std::string::npos || after >= out.size() ? std::string() : out.substr(after + 1);
       if (last.size() > 2000) last = "..." + last.substr(last.size() - 2000);
       error_ = "no state line came after step " + std::to_string(state_.step) +
                (closed ? " (the program closed its output: " + how + ")"

@@ -11,8 +11,9 @@
 // current while a lit room is scrolled into). In a lit room its colour is scaled by the room's base colour plus the
 // room's 48 point lights and the hero's light, whose radii are strengths in units of
 // kPixelsPerRadius room pixels; Lighting_Status.y = 0 keeps only the base colour
-// (the ceiling). A light of colour 0 is off. Lighting_LightCount holds how many of each room's
-// slots are in use, from the first: the slots past them are free and dark, and are not evaluated.
+// (the ceiling). A light of colour 0 is off. Lighting_LightCount holds how many lights of each
+// room the draw set-up handed over, from the first slot: only those that are on, so the slots
+// past them are not evaluated.
 uniform sampler2D bw_BaseTexture;
 uniform sampler2D u_palTexture;
 
@@ -84,16 +85,18 @@ vec3 PointLight(vec3 pos, vec3 rgb) {
   return pos.z > 0.0 ? rgb * (f * f) : vec3(0.0);
 }
 
-// The base colour of the room the pixel is in, its 48 lights and the hero's. Each room's lights
-// are a loop of their own that only its pixels enter: while no room is scrolled into, no pixel
-// takes the second loop, and the ceiling (Lighting_Status.y 0) takes neither.
+// The base colour of the room the pixel is in, its lights that are on and the hero's. Each room's
+// lights are a loop of their own that only its pixels enter: while no room is scrolled into, no
+// pixel takes the second loop, and the ceiling (Lighting_Status.y 0) takes neither; the hero's
+// light is skipped while it is off (colour 0 or radius 0), as it then adds nothing.
 vec3 RoomLight(bool second) {
   vec3 light = second ? Lighting_RoomRGB1.rgb : Lighting_RoomRGB0.rgb;
   bool lights = Lighting_Status.y != 0;
   int count0 = clamp(Lighting_LightCount.x, 0, 48), count1 = clamp(Lighting_LightCount.y, 0, 48);
   for (int i = 0; lights && !second && i < count0; ++i) light += PointLight(Lighting_LightArray_Pos0[i], Lighting_LightArray_RGB0[i]);
   for (int i = 0; lights && second && i < count1; ++i) light += PointLight(Lighting_LightArray_Pos1[i], Lighting_LightArray_RGB1[i]);
-  for (int i = 0; lights && i < 1; ++i) light += PointLight(Lighting_Tavin_Pos, Lighting_Tavin_RGB);
+  bool hero = lights && Lighting_Tavin_Pos.z > 0.0 && any(notEqual(Lighting_Tavin_RGB, vec3(0.0)));
+  for (int i = 0; hero && i < 1; ++i) light += PointLight(Lighting_Tavin_Pos, Lighting_Tavin_RGB);
   return light;
 }
 
