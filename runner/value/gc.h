@@ -92,6 +92,13 @@ struct GCMemberStore {
   int32_t id = -1;
 };
 extern thread_local GCMemberStore g_memberStore;
+// The member cell last handed out for writing (VxObjectBase::GetVarSlotForWrite): native code
+// fills the cell, then calls the barrier with the container alone. The barrier takes it (once)
+// for the member the store wrote only when the cell is still that member's and holds the stored
+// object, so a stale entry (a cell asked for and never written, a later store elsewhere) logs
+// nothing; each collector pass clears it. One barrier call per reference written, as the rule
+// above says: a call made for two members at once would have the second go unrecorded.
+extern thread_local GCMemberStore g_slotForWrite;
 }  // namespace bw
 
 // Write barrier and dropped-reference note (see the barrier rule above). While no collection is

@@ -241,6 +241,18 @@ void GC_NoteDroppedReference(VxObjectBase* object) {
 int32_t bw::g_gcPhase = bw::GC_IDLE;
 
 thread_local bw::GCMemberStore bw::g_memberStore;
+thread_local bw::GCMemberStore bw::g_slotForWrite;
+
+namespace bw::gc_barrier_detail {
+
+// Whether the cell refers to the object (as an object, an accessor or the array it holds).
+bool Holds(const RValue* cell, const VxObjectBase* object) {
+  const uint32_t k = cell->Kind();
+  if (k == KIND_OBJECT || k == KIND_ACCESSOR) return cell->obj == object;
+  return k == KIND_ARRAY && cell->arr != nullptr && cell->arr->owner == object;
+}
+
+}  // namespace bw::gc_barrier_detail
 
 void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const RValue* cell, int32_t id) {
   CheckMainThread("You are copying a struct/array to another struct/array or a data structure "
@@ -279,6 +291,21 @@ void bw::WriteBarrierSlow(VxObjectBase* container, VxObjectBase* stored, const R
       if (cell == nullptr && g_memberStore.container == container) {
         cell = g_memberStore.cell;
         id = g_memberStore.id;
+      }
+      // The cell last handed out for writing, when it is this container's and holds the stored
+      // object: the member this store wrote. Taken once: a second store of the object into
+      // another member of the container finds none and remembers the container whole, so no
+      // member holding it goes unrecorded. (Between two passes the generations stand still, so
+      // an earlier store of the object that needed no record leaves none owed now.) The cell is
+      // read only once it is known to be the container's still.
+      if (cell == nullptr && g_slotForWrite.container == container) {
+        const GCMemberStore hint = g_slotForWrite;
+        g_slotForWrite = GCMemberStore{};
+        if (container->map != nullptr && hint.id >= 0 && container->map->Find(hint.id) == hint.cell &&
+            gc_barrier_detail::Holds(hint.cell, stored)) {
+          cell = hint.cell;
+          id = hint.id;
+        }
       }
       // Logged only when the cell is the member's own in the container's table: the log finds
       // the member again by id.

@@ -918,6 +918,9 @@ void GC_RunCollection(int g, int frame, bool force) {
   bw::GCCollector& gc = bw::g_gc;
   ++d::g_passCount;
   ++gc.passesSinceNursery;
+  // A pass moves objects between generations: a cell handed out for writing before it names no
+  // store the barrier meets after it.
+  bw::g_slotForWrite = bw::GCMemberStore{};
   const bw::GCThreadWakeHold hold;
   // The budget covers the whole pass, the nursery's work included: each frame's collector work
   // stays within it whatever the nursery cost (see the pacing above).

@@ -70,7 +70,8 @@ void ExpectKept(const std::vector<Kept>& kept, const char* after) {
 }
 
 // For each collected generation, young objects are stored into old containers before the
-// collection (logged members its marking takes as roots) and between every two of its steps:
+// collection (logged members its marking takes as roots) and between every two of its steps,
+// by stores that name their member and by stores through the cell handed out for writing:
 // into containers it has marked already (a wide one marks them) and ones it has not, into
 // members logged before and taken already, and moved out of a young holder so that the old
 // member is the only reference. Each survives that collection and the younger ones after it,
@@ -83,7 +84,11 @@ TEST_F(MemberLog, AYoungObjectStoredIntoAnOldMemberDuringMarkingSurvives) {
   auto storeYoung = [&](int c, int m, VxObjectBase* object) {
     VxObjectBase* container = containers[static_cast<size_t>(c) % containers.size()];
     const int32_t member = kFirstMember + m % kMembers;
-    StoreObject(container, member, object);
+    if (object->gcSlot % 2 == 0) {
+      StoreObject(container, member, object);
+    } else {
+      testing_support::StoreObjectThroughCell(container, member, object);
+    }
     for (Kept& k : kept) {
       if (k.container == container && k.member == member) k.object = nullptr;
     }
@@ -165,6 +170,64 @@ TEST_F(MemberLog, AMemberAssignLogsItsMemberAndTheLogLetsGoOfWhatItNoLongerHolds
   GC_Collect(1);
   EXPECT_EQ(Live(), live - 1) << "the object the member no longer holds is freed";
   EXPECT_FALSE(GC_IsMemberLogged(container, kFirstMember + 1));
+}
+
+// A store through the cell handed out for writing names no member to the barrier, which takes
+// the cell it handed out for the member written, once, and only while that cell is the
+// container's and holds the stored object. Each case stores one young object into member B of an
+// old container whose member A is a number: through B's cell; through B's cell after A's was
+// handed out last; with B's cell handed out before a collector pass; or into A and B both, each
+// with its barrier. A logged member must be one that holds the object, and every member that
+// holds it must be logged or the container remembered whole: once A lets go of it, a collection
+// of generation 1 keeps it through B alone.
+TEST_F(MemberLog, AStoreThroughTheCellHandedOutLogsThatMemberOnlyWhileItHoldsTheObject) {
+  BuildOldContainers();
+  if (HasFatalFailure()) return;
+  constexpr int32_t kA = kFirstMember;  // numbers in every container
+  constexpr int32_t kB = kFirstMember + 2;
+  enum class Store { kThroughCell, kOtherCellHandedOut, kCellBeforeAPass, kIntoBothMembers };
+  struct Case {
+    const char* name;
+    Store store;
+    bool logged;  // B logged rather than the container remembered whole
+  };
+  const Case cases[] = {
+      {"through its cell", Store::kThroughCell, true},
+      {"after another member's cell was handed out", Store::kOtherCellHandedOut, false},
+      {"through a cell handed out before a pass", Store::kCellBeforeAPass, false},
+      {"into two members, a barrier each", Store::kIntoBothMembers, false},
+  };
+  int c = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    VxObjectBase* container = containers[static_cast<size_t>(c++)];
+    RValue* b = container->GetVarSlotForWrite(kB);
+    if (k.store == Store::kCellBeforeAPass) GC_Collect(0);
+    VxObjectBase* young = Young(c);
+    auto fill = [&](RValue* cell) {
+      cell->obj = young;
+      cell->flags = 0;
+      cell->kind = KIND_OBJECT;
+    };
+    if (k.store == Store::kOtherCellHandedOut) container->GetVarSlotForWrite(kA);
+    if (k.store == Store::kIntoBothMembers) {
+      fill(container->GetVarSlotForWrite(kA));
+      GC_WriteBarrier(container, young);
+      ASSERT_TRUE(GC_IsMemberLogged(container, kA));
+    }
+    fill(b);
+    GC_WriteBarrier(container, young);
+    EXPECT_EQ(GC_IsMemberLogged(container, kB), k.logged);
+    EXPECT_EQ(GC_GetGeneration(1)->rememberedSet.Find(container) != nullptr, !k.logged)
+        << "remembered whole in generation 1";
+    container->SetRealById(kA, 0, 0);
+    for (int i = 0; i < static_cast<int>(kTenureAge) + 1; ++i) GC_Collect(0);
+    ASSERT_EQ(young->generation, 1);
+    GC_Collect(1);
+    ASSERT_TRUE(IsRegistered(young)) << "kept through member B alone";
+    EXPECT_EQ(LoadObject(container, kB), young);
+    container->SetRealById(kB, 0, 0);
+  }
 }
 
 // Past its share of the container's members (an eighth, at most 256) the log gives way to

@@ -110,7 +110,13 @@ RValue* VxObjectBase::GetVarSlotForRead(int32_t id) {
   return slot;
 }
 
-RValue* VxObjectBase::GetVarSlotForWrite(int32_t id) { return GetOwnSlot(id); }
+RValue* VxObjectBase::GetVarSlotForWrite(int32_t id) {
+  RValue* slot = GetOwnSlot(id);
+  // A reference the caller writes into it reaches the barrier without its member: the barrier
+  // finds the member here rather than have younger collections walk this whole object.
+  bw::g_slotForWrite = bw::GCMemberStore{this, slot, id};
+  return slot;
+}
 
 RValue* VxObjectBase::GetOwnSlot(int32_t id) {
   if (!map) map = bw::vx_object_detail::NewMemberMap(objectKind);

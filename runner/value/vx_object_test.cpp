@@ -200,20 +200,29 @@ TEST_F(VxObject, ReleaseWithKeepMapKeepsOnlyAnUngrownMap) {
 }
 
 // The young object is remembered in its own generation either way; the old one in the
-// generations between when the store names no member, its member logged instead when it does.
+// generations between when the barrier cannot know the member, its member logged instead when
+// the store names it or goes through the cell handed out for writing.
 TEST_F(VxObject, StoringAYoungStructIntoAnOldObjectRemembersBoth) {
-  for (const bool named : {false, true}) {
-    SCOPED_TRACE(named ? "a store naming its member" : "a store naming no member");
+  struct Case {
+    const char* name;
+    void (*store)(VxObjectBase* container, int32_t id, VxObjectBase* value);
+    bool named;  // the member is logged
+  };
+  const Case cases[] = {
+      {"a store naming its member", StoreObject, true},
+      {"a store through the cell handed out", testing_support::StoreObjectThroughCell, true},
+      {"a store the barrier cannot know the member of", testing_support::StoreObjectUnnamed, false},
+  };
+  int32_t member = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool named = c.named;
     GC_SetAllocGeneration(4);
     VxObjectBase* old = NewStruct();
     GC_SetAllocGeneration(0);
-    StoreObject(global, named ? 1 : 2, old);
+    StoreObject(global, member++, old);
     VxObjectBase* young = NewStruct();
-    if (named) {
-      StoreObject(old, 1, young);
-    } else {
-      testing_support::StoreObjectUnnamed(old, 1, young);
-    }
+    c.store(old, 1, young);
 
     EXPECT_NE(GC_GetGeneration(0)->rememberedSet.Find(young), nullptr);
     for (int k = 1; k <= 3; ++k) {
