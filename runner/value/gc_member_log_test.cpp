@@ -124,7 +124,9 @@ TEST_F(MemberLog, AYoungObjectStoredIntoAnOldMemberDuringMarkingSurvives) {
       GC_RunCollection(g, pass, false);
     }
     StoreObject(global, 1, nullptr);
-    if (g == 3) EXPECT_TRUE(markedContainerSeen) << "some stores went into containers already marked";
+    if (g == 3) {
+      EXPECT_TRUE(markedContainerSeen) << "some stores went into containers already marked";
+    }
     ExpectKept(kept, "by the collection they were stored during");
     if (HasFatalFailure()) return;
     for (int young = 0; young <= static_cast<int>(kTenureAge); ++young) {

@@ -470,9 +470,9 @@ void bw::GC_ReleaseNurseryDead(bool all) {
   // The holders a sweep in progress has emptied wait for its end (the sweep deletes them then):
   // a dead struct it has yet to reach may still hold one's array.
   if (!sweeping) GC_DeleteReleasedHolders();
-  // All of them handed over: the turn goes once, after the strings and arrays the thread handed
-  // back are released (the thread is idle).
-  if (handOver && !sweeping && threadIdle) GC_SubmitTurn();
+  // All of them handed over: the turn goes once it makes one, after the strings and arrays the
+  // thread handed back are released (the thread is idle).
+  if (handOver && !sweeping && threadIdle && GC_DeferredRelease()->handOverCount >= kTurnAtLeast) GC_SubmitTurn();
 }
 
 bool bw::GC_StepNursery(int64_t deadline, int64_t owed) {

@@ -329,6 +329,10 @@ void GC_NoteNurseryRemembered(VxObjectBase* object);
 // Objects listed in the nursery since the last nursery collection began after which a
 // collection's pass begins the next: about a frame's objects at a thousand made a frame.
 constexpr int32_t kNurseryTrigger = 1024;
+// Objects handed over after which a pass gives them to the collector thread as a turn (a sweep
+// ending gives its own at once): each turn costs the pass the processing of what the last one
+// handed back, so a few nurseries' dead go together rather than a share at a time.
+constexpr int32_t kTurnAtLeast = 4 * kNurseryTrigger;
 // The steps of a nursery collection: marking what the roots, the remembered objects and the wider
 // collection's work list reach of it, and what the unreachable objects with a finaliser to run
 // hold (across passes, the barrier shading what is stored meanwhile), then the walk of the listed

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include "runner/value/collector_view.h"
@@ -229,33 +231,33 @@ TEST_F(Collector, ObjectsReleasedOnTheThreadReturnToThePoolsAfterTheDecrefPass) 
   EXPECT_EQ(reused->map ? reused->map->count : 0, 0);
 }
 
-// A pass wakes the thread for the turn it submitted only as it returns (so the thread does not
-// take a shared core in the middle of the pass), and never leaves the wake owed: the thread
-// would sleep on the turn until its next timed look. A wait for the thread inside a held pass
-// wakes it first.
-TEST_F(Collector, ATurnSubmittedInAPassWakesTheThreadWhenThePassReturns) {
+// A pass does not wake the thread for the turn it submits (the wake would cost the pass a system
+// call, and the woken thread could take a shared core in the middle of it): the thread takes the
+// turn at its own next timed look, with no wake, and every object comes back to the pool. A wait
+// for the thread, inside a held pass or not, wakes it at once.
+TEST_F(Collector, ATurnSubmittedInAPassWaitsForTheThreadsOwnLook) {
   GC_StartThread();
   GC_SetMultithreadedRelease(true);
+  const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
   auto collectUntilIdle = [] {
     GC_Collect(-1);
-    EXPECT_FALSE(GC_ThreadWakeOwed());
-    while (g_gcPhase != GC_IDLE) {
-      GC_Collect(-1);
-      EXPECT_FALSE(GC_ThreadWakeOwed());
-    }
+    while (g_gcPhase != GC_IDLE) GC_Collect(-1);
   };
   for (int i = 0; i < 100; ++i) NewStruct();
   collectUntilIdle();
   EXPECT_EQ(Live(), 1);
-  GC_WaitForThread();
+  ASSERT_TRUE(GC_ThreadWakeOwed()) << "the sweep's turn went without a wake";
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (GC_ThreadBusy() && std::chrono::steady_clock::now() < bound) std::this_thread::yield();
+  ASSERT_FALSE(GC_ThreadBusy()) << "the thread took the turn at its own look";
+  EXPECT_TRUE(GC_ThreadWakeOwed()) << "nothing woke it";
   GC_ProcessDecrefList();
+  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), std::max(pooledBefore, 100));
   {
     const GCThreadWakeHold outer;
     for (int i = 0; i < 100; ++i) NewStruct();
-    GC_Collect(-1);
-    while (g_gcPhase != GC_IDLE) GC_Collect(-1);
+    collectUntilIdle();
     EXPECT_EQ(Live(), 1);
-    EXPECT_TRUE(GC_ThreadWakeOwed()) << "the sweep's turn waits for the outer hold to end";
     GC_WaitForThread();
     EXPECT_FALSE(GC_ThreadWakeOwed());
     EXPECT_FALSE(GC_ThreadBusy());

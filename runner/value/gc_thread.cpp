@@ -70,10 +70,12 @@ CollectorThread& Thread() {
   return *t;
 }
 
-// While a collection pass runs, a turn it submits wakes the thread only when the pass ends
-// (GCThreadWakeHold): on a core the two threads share, a thread woken at once takes the core in
-// the middle of the pass, and the pass's deadline (a clock time) runs out on the thread's work.
-// Main thread only.
+// While a collection pass runs, a turn it submits does not wake the thread (GCThreadWakeHold):
+// the thread finds it at its next timed look, within a frame's time, or when something waits for
+// it. A wake is a system call that sends the sleeping thread's core an interrupt, several
+// microseconds of the pass's budget and on a virtual machine often tens; and on a core the two
+// threads share, a thread woken at once takes the core in the middle of the pass, whose deadline
+// (a clock time) runs out on the thread's work. Main thread only.
 int32_t g_wakeHolds = 0;
 bool g_wakeOwed = false;
 
@@ -317,7 +319,7 @@ bw::GCThreadWakeHold::GCThreadWakeHold() { ++gc_thread_detail::g_wakeHolds; }
 
 bw::GCThreadWakeHold::~GCThreadWakeHold() {
   namespace d = gc_thread_detail;
-  if (--d::g_wakeHolds == 0 && d::g_wakeOwed) d::Wake(d::Thread());
+  --d::g_wakeHolds;
 }
 
 void GC_ProcessDecrefList() {

@@ -94,11 +94,12 @@ void GC_ReleaseEverythingHandedOver();
 // processed first (GC_ProcessDecrefList) when that has not been done. Without a running thread the
 // turn runs here and now.
 bool GC_SubmitTurn();
-// Whether a submitted turn still waits for the wake a hold keeps back (tests).
+// Whether a turn submitted under a hold has not been woken for (tests).
 bool GC_ThreadWakeOwed();
-// Held for a collection pass: a turn submitted meanwhile wakes the thread only once the last hold
-// ends (or something waits for the thread), so the thread does not take a shared core in the
-// middle of the pass. The thread still finds the turn at its next timed look without the wake.
+// Held for a collection pass: a turn submitted meanwhile does not wake the thread, which finds it
+// at its next timed look (within a frame's time) or when something waits for the thread: the wake
+// would cost the pass a system call, and a thread woken at once would take a shared core in the
+// middle of the pass.
 struct GCThreadWakeHold {
   GCThreadWakeHold();
   ~GCThreadWakeHold();
