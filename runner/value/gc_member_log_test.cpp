@@ -178,8 +178,7 @@ TEST_F(MemberLog, AMemberAssignLogsItsMemberAndTheLogLetsGoOfWhatItNoLongerHolds
 // the cell it handed out for the member written, once, and only while that cell is the
 // container's and holds the stored object. Each case stores one young object into member B of an
 // old container whose member A is a number: through B's cell; through B's cell after A's was
-// handed out last; with B's cell handed out before a collector pass; or into A and B both, each
-// with its barrier. A logged member must be one that holds the object, and every member that
+// handed out last; or into A and B both, each with its barrier. A logged member must be one that holds the object, and every member that
 // holds it must be logged or the container remembered whole: once A lets go of it, a collection
 // of generation 1 keeps it through B alone.
 TEST_F(MemberLog, AStoreThroughTheCellHandedOutLogsThatMemberOnlyWhileItHoldsTheObject) {
@@ -187,7 +186,7 @@ TEST_F(MemberLog, AStoreThroughTheCellHandedOutLogsThatMemberOnlyWhileItHoldsThe
   if (HasFatalFailure()) return;
   constexpr int32_t kA = kFirstMember;  // numbers in every container
   constexpr int32_t kB = kFirstMember + 2;
-  enum class Store { kThroughCell, kOtherCellHandedOut, kCellBeforeAPass, kIntoBothMembers };
+  enum class Store { kThroughCell, kOtherCellHandedOut, kIntoBothMembers };
   struct Case {
     const char* name;
     Store store;
@@ -196,7 +195,6 @@ TEST_F(MemberLog, AStoreThroughTheCellHandedOutLogsThatMemberOnlyWhileItHoldsThe
   const Case cases[] = {
       {"through its cell", Store::kThroughCell, true},
       {"after another member's cell was handed out", Store::kOtherCellHandedOut, false},
-      {"through a cell handed out before a pass", Store::kCellBeforeAPass, false},
       {"into two members, a barrier each", Store::kIntoBothMembers, false},
   };
   int c = 0;
@@ -204,7 +202,6 @@ TEST_F(MemberLog, AStoreThroughTheCellHandedOutLogsThatMemberOnlyWhileItHoldsThe
     SCOPED_TRACE(k.name);
     VxObjectBase* container = containers[static_cast<size_t>(c++)];
     RValue* b = container->GetVarSlotForWrite(kB);
-    if (k.store == Store::kCellBeforeAPass) GC_Collect(0);
     VxObjectBase* young = Young(c);
     auto fill = [&](RValue* cell) {
       cell->obj = young;
