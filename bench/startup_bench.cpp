@@ -32,8 +32,12 @@
 
 namespace bw::startup_bench {
 
+// A run's wall and processor time, with its resident peak and the page faults it took: fresh
+// pages are most of start-up's processor time on a virtual machine whose host backs them on first
+// touch, so the bytes a program makes resident before its first frame are kept beside the times.
 struct Timing {
   double wallMs = -1, cpuMs = -1;
+  double residentMb = -1, faults = -1;
 };
 
 // Starts argv with the first-frame module preloaded, ending at the presented frame `exitAt` names
@@ -71,6 +75,8 @@ Timing RunToFirstFrame(const std::vector<std::string>& argv, const std::string& 
   const auto t1 = std::chrono::steady_clock::now();
   auto ms = [](const timeval& v) { return v.tv_sec * 1000.0 + v.tv_usec / 1000.0; };
   t.cpuMs = ms(use.ru_utime) + ms(use.ru_stime);
+  t.residentMb = double(use.ru_maxrss) / 1024;  // kilobytes
+  t.faults = double(use.ru_minflt + use.ru_majflt);
   if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
     t.wallMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
   return t;
@@ -127,7 +133,7 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
     state.SkipWithError("brasswick did not reach its title");
     return;
   }
-  std::vector<double> wall[4], cpu[4];
+  std::vector<double> wall[4], cpu[4], resident[4], faults[4];
   for (auto _ : state) {
     const s::Timing t[4] = {s::RunToFirstFrame(peer, preload), s::RunToFirstFrame(sample, preload),
                             s::RunToFirstFrame(game, preload),
@@ -140,6 +146,8 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
       }
       wall[i].push_back(t[i].wallMs);
       cpu[i].push_back(t[i].cpuMs);
+      resident[i].push_back(t[i].residentMb);
+      faults[i].push_back(t[i].faults);
     }
   }
   std::vector<double> sampleRatio, gameRatio, titleRatio;
@@ -157,6 +165,10 @@ static void BM_StartUpToFirstFrame(benchmark::State& state) {
   state.counters["title_ms"] = bw::bench_process::Median(wall[3]);
   state.counters["title_cpu_ms"] = bw::bench_process::Median(cpu[3]);
   state.counters["title_frame"] = double(titleFrame);
+  state.counters["love_resident_mb"] = bw::bench_process::Median(resident[0]);
+  state.counters["title_resident_mb"] = bw::bench_process::Median(resident[3]);
+  state.counters["love_faults"] = bw::bench_process::Median(faults[0]);
+  state.counters["title_faults"] = bw::bench_process::Median(faults[3]);
   state.counters["sample_over_love"] = bw::bench_process::Median(sampleRatio);
   state.counters["game_over_love"] = bw::bench_process::Median(gameRatio);
   state.counters["title_over_love"] = bw::bench_process::Median(titleRatio);
