@@ -31,6 +31,12 @@ inline CInstance* AsInstance(VxObjectBase* object) { return reinterpret_cast<CIn
 // Reads slot `slot` of `owner` as the current object.
 bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out, bool byReference,
               bool grow) {
+  // The whole value of a slot that holds no reference, into a value that holds none: the plain
+  // copy the indexed read makes of it, without the call (no accessor, array or reference is met).
+  if (arrayIndex == ARRAY_INDEX_NONE && KindsCopyPlain(out->kind, slot->kind)) {
+    CopyPlain(out, slot);
+    return true;
+  }
   VxObjectBase* saved = g_variableCurrentObject;
   g_variableCurrentObject = owner;
   const bool ok = RValue_GetIndexed(out, slot, owner, arrayIndex, byReference, grow);
@@ -50,7 +56,13 @@ void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValu
     }
   }
   if (slot == nullptr) slot = VxObjectBase::GetMapSlot(object, id);
-  RValue_SetIndexed(slot, value, object, arrayIndex);
+  // The whole value, neither side holding a reference (nor the slot an accessor): the plain copy
+  // the indexed write makes, which no barrier needs to see.
+  if (arrayIndex == ARRAY_INDEX_NONE && KindsCopyPlain(slot->kind, value->kind)) {
+    CopyPlain(slot, value);
+  } else {
+    RValue_SetIndexed(slot, value, object, arrayIndex);
+  }
   GCRoots_PopOne();
 }
 
