@@ -28,20 +28,26 @@ namespace bw::variable_access_detail {
 // is the same address as its instance; its definition belongs to runner/instance.
 inline CInstance* AsInstance(VxObjectBase* object) { return reinterpret_cast<CInstance*>(object); }
 
-// Reads slot `slot` of `owner` as the current object.
-bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out, bool byReference,
-              bool grow) {
-  // The whole value of a slot that holds no reference, into a value that holds none: the plain
-  // copy the indexed read makes of it, without the call (no accessor, array or reference is met).
-  if (arrayIndex == ARRAY_INDEX_NONE && KindsCopyPlain(out->kind, slot->kind)) {
-    CopyPlain(out, slot);
-    return true;
-  }
+// Reads slot `slot` of `owner` as the current object, through the indexed read.
+[[gnu::noinline]] bool ReadSlotIndexed(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out,
+                                       bool byReference, bool grow) {
   VxObjectBase* saved = g_variableCurrentObject;
   g_variableCurrentObject = owner;
   const bool ok = RValue_GetIndexed(out, slot, owner, arrayIndex, byReference, grow);
   g_variableCurrentObject = saved;
   return ok;
+}
+
+// The same; the whole value of a slot that holds no reference, into a value that holds none, is
+// the plain copy the indexed read makes of it, made here without the call (no accessor, array or
+// reference is met, so the current object is never looked at).
+inline bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out, bool byReference,
+                     bool grow) {
+  if (arrayIndex == ARRAY_INDEX_NONE && KindsCopyPlain(out->kind, slot->kind)) {
+    CopyPlain(out, slot);
+    return true;
+  }
+  return ReadSlotIndexed(owner, slot, arrayIndex, out, byReference, grow);
 }
 
 // A store into the object's own slot (or an inherited native accessor) as a write would do.
