@@ -186,6 +186,27 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
   RValue_ReleaseIfRef(&array);
 }
 
+// A member read whole finds its own slot wherever it lies in the table: at its home entry, past
+// it behind a member of the same home, and not at all (the member missing, another at its home).
+TEST_F(VariableAccess, WholeValueReadsFindMembersPastTheirHomeEntry) {
+  VxObjectBase s(0, KIND_UNSET);
+  const int32_t home = score_, past = score_ + 8, missing = score_ + 16;  // one home entry of 8
+  RValue v = Real(1);
+  ASSERT_TRUE(Variable_SetOnObject(&s, home, ARRAY_INDEX_NONE, &v));
+  v = Real(2);
+  ASSERT_TRUE(Variable_SetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
+  ASSERT_EQ(s.map->capacity, 8);
+  for (const auto& [id, want] : {std::pair(home, 1.0), std::pair(past, 2.0)}) {
+    RValue out = bw::value_test::Undefined();
+    EXPECT_TRUE(bw::Object_GetVariable(&s, id, ARRAY_INDEX_NONE, &out, false, false));
+    EXPECT_EQ(out.Kind(), KIND_REAL);
+    EXPECT_EQ(out.real, want) << id;
+  }
+  RValue out = bw::value_test::Undefined();
+  EXPECT_FALSE(bw::Object_GetVariable(&s, missing, ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.Kind(), KIND_UNSET);
+}
+
 TEST_F(VariableAccess, ByReferenceReadOfAMissingMemberCreatesAnEmptyArray) {
   VxObjectBase s(0, KIND_UNSET);
   RValue out = Unset();
