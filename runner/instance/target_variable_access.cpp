@@ -110,25 +110,38 @@ void DirectStore(CInstance* inst, int32_t id, int32_t arrayIndex, RValue* value)
 
 }  // namespace bw::target_variable_access_detail
 
+namespace bw::target_variable_access_detail {
+
+// Variable_GetFromTargetChecked of an object target but for the plain member read made inline.
+[[gnu::noinline]] bool GetFromObjectChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
+                                            bool byReference, bool grow) {
+  namespace d = bw::target_variable_access_detail;
+  if (bw::Object_GetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
+  const int32_t objectIndex = d::ObjectIndexOf(obj);
+  if (ArrayIndexError.raised) {
+    Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
+                        ArrayIndexError.index, ArrayIndexError.length, objectIndex, id, id,
+                        arrayIndex);
+  } else if (VariableTargetNotFound) {
+    Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
+                        objectIndex, ObjectTable_GetName(objectIndex));
+  } else {
+    Runtime_ReportError("Unable to get variable %s from object %p\n", Variable_GetName(id),
+                        static_cast<void*>(obj));
+  }
+  return false;
+}
+
+}  // namespace bw::target_variable_access_detail
+
 bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
                                    RValue* out, bool byReference, bool grow) {
-  namespace d = bw::target_variable_access_detail;
   if (target.Kind() == KIND_OBJECT) {
-    VxObjectBase* obj = target.obj;
-    if (bw::Object_GetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
-    const int32_t objectIndex = d::ObjectIndexOf(obj);
-    if (ArrayIndexError.raised) {
-      Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
-                          ArrayIndexError.index, ArrayIndexError.length, objectIndex, id, id,
-                          arrayIndex);
-    } else if (VariableTargetNotFound) {
-      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
-                          objectIndex, ObjectTable_GetName(objectIndex));
-    } else {
-      Runtime_ReportError("Unable to get variable %s from object %p\n", Variable_GetName(id),
-                          static_cast<void*>(obj));
-    }
-    return false;
+    // A struct's plain member first: the read compiled code makes most, with no call and no
+    // register saved; the rest of the read, and its reports, out of line.
+    if (bw::Object_GetPlainMemberAtHome(target.obj, id, arrayIndex, out)) return true;
+    return bw::target_variable_access_detail::GetFromObjectChecked(target.obj, id, arrayIndex, out, byReference,
+                                                                   grow);
   }
   return Variable_GetFromTargetIdChecked(bw::Variable_TargetIdFromValue(target), id, arrayIndex,
                                          out, byReference, grow);

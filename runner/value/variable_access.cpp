@@ -5,8 +5,6 @@
 #include "runner/value/array_access.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/gc.h"
-#include "runner/value/member_slots.h"
-#include "runner/value/property_map.h"
 #include "runner/value/globals.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rollback_running.h"
@@ -95,16 +93,11 @@ int32_t Variable_TargetIdFromValue(const RValue& target) {
 
 namespace variable_access_detail {
 
-inline bool IsInstanceBuiltin(const VxObjectBase* object, int32_t id) {
-  return uint32_t(id) <= uint32_t(kBuiltinVariableIdLimit) && id < InstanceBuiltinCount &&
-         object->objectKind == OBJECT_KIND_INSTANCE;
-}
-
 // Object_GetVariable but for the plain copy it makes in front.
 [[gnu::noinline]] bool GetVariableRest(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                                        bool byReference, bool grow) {
   namespace d = variable_access_detail;
-  if (d::IsInstanceBuiltin(object, id)) {
+  if (Object_IdIsInstanceBuiltin(object, id)) {
     return BuiltinVariableTable[id].getter(d::AsInstance(object), arrayIndex, out);
   }
   RValue* slot = object->FindMapSlot(id);
@@ -133,19 +126,8 @@ inline bool IsInstanceBuiltin(const VxObjectBase* object, int32_t id) {
 bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                         bool byReference, bool grow) {
   namespace d = variable_access_detail;
-  // The whole value of an own member at its home entry (not an instance's built-in) that holds no
-  // reference, read into a value that holds none: the plain copy the read below makes, made first
-  // with the home test of the compiled-code slot routines, so that the read compiled code makes
-  // most saves no registers and makes no further call. Everything else is the rest's.
-  if (arrayIndex == ARRAY_INDEX_NONE && object->map != nullptr && !d::IsInstanceBuiltin(object, id)) {
-    const uint32_t h = HomeHashOf(id);
-    const PropertyMapEntry& home = HomeEntryOf(object->map, h);
-    const RValue* slot = home.slot;
-    if (static_cast<uint32_t>(home.hash) == h && slot != nullptr && KindsCopyPlain(out->kind, slot->kind)) {
-      CopyPlain(out, slot);
-      return true;
-    }
-  }
+  // The read compiled code makes most first, saving no register and making no further call.
+  if (Object_GetPlainMemberAtHome(object, id, arrayIndex, out)) return true;
   return d::GetVariableRest(object, id, arrayIndex, out, byReference, grow);
 }
 
