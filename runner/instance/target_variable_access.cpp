@@ -300,6 +300,8 @@ const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t ta
 bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
   switch (target.Kind()) {
     case KIND_OBJECT:
+      // A struct's plain member first, inline, as the checked read does.
+      if (bw::Object_SetPlainMemberAtHome(target.obj, id, arrayIndex, value)) return true;
       return Variable_SetOnObject(target.obj, id, arrayIndex, value);
     case KIND_REAL:
     case KIND_INT32:

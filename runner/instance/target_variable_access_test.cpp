@@ -186,25 +186,52 @@ TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
   RValue_ReleaseIfRef(&array);
 }
 
-// A member read whole finds its own slot wherever it lies in the table: at its home entry, past
-// it behind a member of the same home, and not at all (the member missing, another at its home).
-TEST_F(VariableAccess, WholeValueReadsFindMembersPastTheirHomeEntry) {
+// A member read or written whole finds its own slot wherever it lies in the table: at its home
+// entry, past it behind a member of the same home, and not at all (the member missing, another at
+// its home: a read misses, a write adds it), through the object and through a struct target.
+TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
   VxObjectBase s(0, KIND_UNSET);
+  RValue target;
+  target.obj = &s;
+  target.flags = 0;
+  target.kind = KIND_OBJECT;
   const int32_t home = score_, past = score_ + 8, missing = score_ + 16;  // one home entry of 8
   RValue v = Real(1);
   ASSERT_TRUE(Variable_SetOnObject(&s, home, ARRAY_INDEX_NONE, &v));
   v = Real(2);
-  ASSERT_TRUE(Variable_SetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
+  ASSERT_TRUE(Variable_SetOnTarget(target, past, ARRAY_INDEX_NONE, &v));
   ASSERT_EQ(s.map->capacity, 8);
-  for (const auto& [id, want] : {std::pair(home, 1.0), std::pair(past, 2.0)}) {
-    RValue out = bw::value_test::Undefined();
-    EXPECT_TRUE(bw::Object_GetVariable(&s, id, ARRAY_INDEX_NONE, &out, false, false));
-    EXPECT_EQ(out.Kind(), KIND_REAL);
+  const auto read = [&](int32_t id, bool viaTarget, RValue* out) {
+    *out = bw::value_test::Undefined();
+    return viaTarget ? Variable_GetFromTargetChecked(target, id, ARRAY_INDEX_NONE, out, false, false)
+                     : bw::Object_GetVariable(&s, id, ARRAY_INDEX_NONE, out, false, false);
+  };
+  for (bool viaTarget : {false, true}) {
+    SCOPED_TRACE(viaTarget ? "through the target" : "through the object");
+    for (const auto& [id, want] : {std::pair(home, 1.0), std::pair(past, 2.0)}) {
+      RValue out;
+      EXPECT_TRUE(read(id, viaTarget, &out));
+      EXPECT_EQ(out.Kind(), KIND_REAL);
+      EXPECT_EQ(out.real, want) << id;
+    }
+    RValue out;
+    if (!viaTarget) {
+      EXPECT_FALSE(read(missing, false, &out));
+      EXPECT_EQ(out.Kind(), KIND_UNSET);
+    }
+  }
+  // Each write lands in its own member only.
+  v = Real(3);
+  ASSERT_TRUE(Variable_SetOnTarget(target, home, ARRAY_INDEX_NONE, &v));
+  v = Real(4);
+  ASSERT_TRUE(Variable_SetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
+  v = Real(5);
+  ASSERT_TRUE(Variable_SetOnTarget(target, missing, ARRAY_INDEX_NONE, &v));
+  for (const auto& [id, want] : {std::pair(home, 3.0), std::pair(past, 4.0), std::pair(missing, 5.0)}) {
+    RValue out;
+    EXPECT_TRUE(read(id, false, &out));
     EXPECT_EQ(out.real, want) << id;
   }
-  RValue out = bw::value_test::Undefined();
-  EXPECT_FALSE(bw::Object_GetVariable(&s, missing, ARRAY_INDEX_NONE, &out, false, false));
-  EXPECT_EQ(out.Kind(), KIND_UNSET);
 }
 
 TEST_F(VariableAccess, ByReferenceReadOfAMissingMemberCreatesAnEmptyArray) {

@@ -135,6 +135,7 @@ bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RV
 
 bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
   namespace d = bw::variable_access_detail;
+  if (bw::Object_SetPlainMemberAtHome(object, id, arrayIndex, value)) return true;
   const bool isInstance = object->objectKind == 1;
   if (isInstance && RollbackGameRunning) {
     // Writes into managed objects follow the rollback rules of the instance subsystem.

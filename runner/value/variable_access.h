@@ -69,6 +69,23 @@ inline bool Object_GetPlainMemberAtHome(const VxObjectBase* object, int32_t id, 
   CopyPlain(out, slot);
   return true;
 }
+
+// The store Variable_SetOnObject makes first, inline for the callers that write most: the whole
+// value of a struct's own member found at its home entry (an instance's writes keep their rules),
+// neither the member nor the value holding a reference, copied in place: no owner push, barrier
+// or member log has anything to see. True when it made the store; false leaves everything as it
+// was, for Variable_SetOnObject to store.
+inline bool Object_SetPlainMemberAtHome(VxObjectBase* object, int32_t id, int32_t arrayIndex, const RValue* value) {
+  if (arrayIndex != ARRAY_INDEX_NONE || object->map == nullptr || object->objectKind == OBJECT_KIND_INSTANCE)
+    return false;
+  const uint32_t h = HomeHashOf(id);
+  const PropertyMapEntry& home = HomeEntryOf(object->map, h);
+  RValue* slot = home.slot;
+  if (static_cast<uint32_t>(home.hash) != h || slot == nullptr || !KindsCopyPlain(slot->kind, value->kind))
+    return false;
+  CopyPlain(slot, value);
+  return true;
+}
 }  // namespace bw
 
 // Writes member `id` of an object: instance built-ins through their setters (refused with the
