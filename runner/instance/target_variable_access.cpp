@@ -132,19 +132,31 @@ namespace bw::target_variable_access_detail {
   return false;
 }
 
+// Variable_GetFromTargetChecked of a target that is not an object.
+[[gnu::noinline]] bool GetFromTargetValueChecked(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
+                                                 bool byReference, bool grow) {
+  return Variable_GetFromTargetIdChecked(bw::Variable_TargetIdFromValue(target), id, arrayIndex, out, byReference,
+                                         grow);
+}
+
+// Variable_SetOnTarget of a number or reference target: out of line, as the read's.
+[[gnu::noinline]] bool SetOnTargetValue(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
+  return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
+}
+
 }  // namespace bw::target_variable_access_detail
 
 bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
                                    RValue* out, bool byReference, bool grow) {
   if (target.Kind() == KIND_OBJECT) {
     // A struct's plain member first: the read compiled code makes most, with no call and no
-    // register saved; the rest of the read, and its reports, out of line.
+    // register saved; the rest of the read, and its reports, out of line, as the reads of every
+    // other target (each a call here would make every read save registers).
     if (bw::Object_GetPlainMemberAtHome(target.obj, id, arrayIndex, out)) return true;
     return bw::target_variable_access_detail::GetFromObjectChecked(target.obj, id, arrayIndex, out, byReference,
                                                                    grow);
   }
-  return Variable_GetFromTargetIdChecked(bw::Variable_TargetIdFromValue(target), id, arrayIndex,
-                                         out, byReference, grow);
+  return bw::target_variable_access_detail::GetFromTargetValueChecked(target, id, arrayIndex, out, byReference, grow);
 }
 
 bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
@@ -308,7 +320,7 @@ bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, 
     case KIND_INT64:
     case KIND_BOOL:
     case KIND_REF:
-      return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
+      return bw::target_variable_access_detail::SetOnTargetValue(target, id, arrayIndex, value);
     default:
       return false;
   }
