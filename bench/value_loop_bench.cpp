@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/bench_process.h"
+#include "runner/instance/target_variable_access.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -144,6 +145,24 @@ struct ByIdAlone {
       return;
     }
     Member_AssignSlow(s.obj, id, slot, value);
+  }
+};
+
+// Members through the checked variable routines, the path compiled code takes for a target whose
+// kind it does not know: each read into a scratch value of its own (no statement holds more than
+// two reads at once).
+struct CheckedTarget {
+  static const RValue* Read(const RValue& s, int32_t id, MemberSite&) {
+    static RValue scratch[2];
+    static int next = 0;
+    RValue* out = &scratch[next ^= 1];
+    RValue_ReleaseIfRef(out);
+    InitUndefined(out);
+    Variable_GetFromTargetChecked(s, id, ARRAY_INDEX_NONE, out, false, false);
+    return out;
+  }
+  static void Write(const RValue& s, int32_t id, const RValue* value, MemberSite&) {
+    Variable_SetOnTarget(s, id, ARRAY_INDEX_NONE, const_cast<RValue*>(value));
   }
 };
 
@@ -281,6 +300,9 @@ RValue& ValueLoop(CInstance* self, CInstance* other, RValue& result, int argc, R
 }
 RValue& ValueLoopById(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
   return ValueLoopWith<ByIdAlone>(self, other, result, argc, args);
+}
+RValue& ValueLoopChecked(CInstance* self, CInstance* other, RValue& result, int argc, RValue** args) {
+  return ValueLoopWith<CheckedTarget>(self, other, result, argc, args);
 }
 
 // The same routine with the loop's own numbers kept in C++ locals, as the compiled-code
@@ -444,32 +466,38 @@ double InterpreterNs(const std::string& interpreter, int64_t n) {
 }  // namespace bw::value_loop_bench_detail
 
 // Each routine alone: 0 all values, 1 the loop's numbers in C++ locals, 2 all values with members
-// named by id alone.
+// named by id alone, 3 all values with members through the checked target routines.
 static void BM_ValueLoopRoutine(benchmark::State& state) {
   namespace d = bw::value_loop_bench_detail;
   const CompiledRoutine routine = state.range(0) == 0   ? d::ValueLoop
                                  : state.range(0) == 1 ? d::ValueLoopNumberLocals
-                                                       : d::ValueLoopById;
+                                 : state.range(0) == 2 ? d::ValueLoopById
+                                                       : d::ValueLoopChecked;
   double ns = 0;
   for (auto _ : state) ns = d::RoutineNs(routine, state.range(1));
   state.counters["ns_per_iteration"] = ns;
 }
-BENCHMARK(BM_ValueLoopRoutine)->Args({0, 200000})->Args({1, 200000})->Args({2, 200000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ValueLoopRoutine)
+    ->Args({0, 200000})
+    ->Args({1, 200000})
+    ->Args({2, 200000})
+    ->Args({3, 200000})
+    ->Unit(benchmark::kMillisecond);
 
-// The three routines, Lua 5.4 and LuaJIT -joff in turn, each round, the one that goes first rotating
+// The four routines, Lua 5.4 and LuaJIT -joff in turn, each round, the one that goes first rotating
 // from round to round; the counters are the best of the rounds for each and the ratios of those,
 // and the medians over the rounds ("_median") with the median of each round's ratio of
 // interpreter to routine ("_median_ratio").
 static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   namespace d = bw::value_loop_bench_detail;
   const int64_t n = state.range(0);
-  constexpr int kValues = 0, kLocals = 1, kIds = 2, kLua = 3, kLuajitOff = 4, kContenders = 5;
+  constexpr int kValues = 0, kLocals = 1, kIds = 2, kLua = 3, kLuajitOff = 4, kChecked = 5, kContenders = 6;
   std::vector<double> times[kContenders];
-  std::vector<double> luaOverValues, luaOverLocals, idsOverLua, valuesOverLua;
+  std::vector<double> luaOverValues, luaOverLocals, idsOverLua, valuesOverLua, checkedOverLua;
   int round = 0;
   for (auto _ : state) {
     double ns[kContenders] = {};
-    double valuesAcc = 0, localsAcc = 0, idsAcc = 0;
+    double valuesAcc = 0, localsAcc = 0, idsAcc = 0, checkedAcc = 0;
     for (int k = 0; k < kContenders; ++k) {
       switch ((k + round) % kContenders) {
         case kValues:
@@ -484,6 +512,10 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
           ns[kLocals] = d::RoutineNs(d::ValueLoopNumberLocals, n);
           localsAcc = d::g_lastAcc;
           break;
+        case kChecked:
+          ns[kChecked] = d::RoutineNs(d::ValueLoopChecked, n);
+          checkedAcc = d::g_lastAcc;
+          break;
         case kLua:
           ns[kLua] = d::InterpreterNs("lua5.4", n);
           break;
@@ -493,8 +525,8 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
       }
     }
     ++round;
-    if (localsAcc != valuesAcc || idsAcc != valuesAcc) {
-      state.SkipWithError("the two routines disagree");
+    if (localsAcc != valuesAcc || idsAcc != valuesAcc || checkedAcc != valuesAcc) {
+      state.SkipWithError("the routines disagree");
       return;
     }
     if (ns[kLua] < 0 || ns[kLuajitOff] < 0) {
@@ -506,6 +538,7 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
     luaOverLocals.push_back(ns[kLua] / ns[kLocals]);
     idsOverLua.push_back(ns[kIds] / ns[kLua]);
     valuesOverLua.push_back(ns[kValues] / ns[kLua]);
+    checkedOverLua.push_back(ns[kChecked] / ns[kLua]);
   }
   auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
   const double values = best(times[kValues]), locals = best(times[kLocals]);
@@ -533,5 +566,11 @@ static void BM_ValueLoopAgainstLua(benchmark::State& state) {
   state.counters["ids_ns_median"] = Median(times[kIds]);
   state.counters["ids_over_lua54"] = ids / lua54;
   state.counters["ids_over_lua54_median_ratio"] = Median(idsOverLua);
+  // Members through the checked routines of a target whose kind the compiler does not know.
+  const double checked = best(times[kChecked]);
+  state.counters["checked_ns"] = checked;
+  state.counters["checked_ns_median"] = Median(times[kChecked]);
+  state.counters["checked_over_lua54"] = checked / lua54;
+  state.counters["checked_over_lua54_median_ratio"] = Median(checkedOverLua);
 }
 BENCHMARK(BM_ValueLoopAgainstLua)->Arg(2000000)->Iterations(9)->Unit(benchmark::kSecond);

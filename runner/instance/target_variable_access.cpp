@@ -110,28 +110,53 @@ void DirectStore(CInstance* inst, int32_t id, int32_t arrayIndex, RValue* value)
 
 }  // namespace bw::target_variable_access_detail
 
+namespace bw::target_variable_access_detail {
+
+// Variable_GetFromTargetChecked of an object target but for the plain member read made inline.
+[[gnu::noinline]] bool GetFromObjectChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
+                                            bool byReference, bool grow) {
+  namespace d = bw::target_variable_access_detail;
+  if (bw::Object_GetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
+  const int32_t objectIndex = d::ObjectIndexOf(obj);
+  if (ArrayIndexError.raised) {
+    Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
+                        ArrayIndexError.index, ArrayIndexError.length, objectIndex, id, id,
+                        arrayIndex);
+  } else if (VariableTargetNotFound) {
+    Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
+                        objectIndex, ObjectTable_GetName(objectIndex));
+  } else {
+    Runtime_ReportError("Unable to get variable %s from object %p\n", Variable_GetName(id),
+                        static_cast<void*>(obj));
+  }
+  return false;
+}
+
+// Variable_GetFromTargetChecked of a target that is not an object.
+[[gnu::noinline]] bool GetFromTargetValueChecked(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
+                                                 bool byReference, bool grow) {
+  return Variable_GetFromTargetIdChecked(bw::Variable_TargetIdFromValue(target), id, arrayIndex, out, byReference,
+                                         grow);
+}
+
+// Variable_SetOnTarget of a number or reference target: out of line, as the read's.
+[[gnu::noinline]] bool SetOnTargetValue(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
+  return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
+}
+
+}  // namespace bw::target_variable_access_detail
+
 bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
                                    RValue* out, bool byReference, bool grow) {
-  namespace d = bw::target_variable_access_detail;
   if (target.Kind() == KIND_OBJECT) {
-    VxObjectBase* obj = target.obj;
-    if (bw::Object_GetVariable(obj, id, arrayIndex, out, byReference, grow)) return true;
-    const int32_t objectIndex = d::ObjectIndexOf(obj);
-    if (ArrayIndexError.raised) {
-      Runtime_ReportError("Variable Index [%d] out of range [%d] - %d.%d(%d,%d)",
-                          ArrayIndexError.index, ArrayIndexError.length, objectIndex, id, id,
-                          arrayIndex);
-    } else if (VariableTargetNotFound) {
-      Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'",
-                          objectIndex, ObjectTable_GetName(objectIndex));
-    } else {
-      Runtime_ReportError("Unable to get variable %s from object %p\n", Variable_GetName(id),
-                          static_cast<void*>(obj));
-    }
-    return false;
+    // A struct's plain member first: the read compiled code makes most, with no call and no
+    // register saved; the rest of the read, and its reports, out of line, as the reads of every
+    // other target (each a call here would make every read save registers).
+    if (bw::Object_GetPlainMemberAtHome(target.obj, id, arrayIndex, out)) return true;
+    return bw::target_variable_access_detail::GetFromObjectChecked(target.obj, id, arrayIndex, out, byReference,
+                                                                   grow);
   }
-  return Variable_GetFromTargetIdChecked(bw::Variable_TargetIdFromValue(target), id, arrayIndex,
-                                         out, byReference, grow);
+  return bw::target_variable_access_detail::GetFromTargetValueChecked(target, id, arrayIndex, out, byReference, grow);
 }
 
 bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
@@ -287,13 +312,15 @@ const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t ta
 bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
   switch (target.Kind()) {
     case KIND_OBJECT:
+      // A struct's plain member first, inline, as the checked read does.
+      if (bw::Object_SetPlainMemberAtHome(target.obj, id, arrayIndex, value)) return true;
       return Variable_SetOnObject(target.obj, id, arrayIndex, value);
     case KIND_REAL:
     case KIND_INT32:
     case KIND_INT64:
     case KIND_BOOL:
     case KIND_REF:
-      return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
+      return bw::target_variable_access_detail::SetOnTargetValue(target, id, arrayIndex, value);
     default:
       return false;
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "runner/value/entry_points.h"
 #include "runner/value/running_code.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
@@ -10,6 +13,10 @@
 #include "runner/base/frame_state.h"
 #include "runner/base/room.h"
 #include "runner/value/rollback_running.h"
+#include "runner/value/array_access.h"
+#include "runner/value/gc.h"
+#include "runner/value/script_array.h"
+#include "tests/fixtures/runner/value/value_test_support.h"
 
 namespace {
 
@@ -100,6 +107,131 @@ TEST_F(VariableAccess, ReadingXOfAStructReadsItsOwnMemberNotTheBuiltin) {
   EXPECT_TRUE(Variable_SetOnObject(&s, Id("x"), ARRAY_INDEX_NONE, &v));
   EXPECT_TRUE(Variable_GetFromTargetChecked(target, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 3);
+}
+
+// A whole-value write and read of a struct member copy as the indexed write and read of its slot
+// do, for each kind the member holds and each kind written, or held by the value read into: plain
+// kinds by a plain copy (flags too), strings and arrays with one reference taken and the one
+// overwritten dropped. Each case does the same to a twin struct through RValue_SetIndexed and
+// RValue_GetIndexed on the slot, and both must leave the same values and references behind.
+TEST_F(VariableAccess, WholeValueMembersCopyAsTheIndexedAccessOfTheSlot) {
+  namespace vt = bw::value_test;
+  vt::Str text("text");
+  RValue array;
+  array.flags = 0;
+  array.kind = KIND_ARRAY;
+  array.arr = ScriptArray_Create();
+  const int32_t arrayCount = array.arr->refcount;
+  RValue flagged = vt::Real(2.5);
+  flagged.flags = 4;
+  const struct {
+    const char* what;
+    RValue value;
+  } kinds[] = {{"real with flags", flagged},      {"int32", vt::Int32(-7)},       {"int64", vt::Int64(int64_t(1) << 40)},
+               {"bool", vt::Bool(true)},          {"undefined", vt::Undefined()}, {"string", text.value()},
+               {"array", array}};
+  // References held on the shared string and array, to compare what each path takes and drops.
+  const auto references = [&] { return std::pair(text.value().str->refcount, array.arr->refcount); };
+  const auto same = [](const RValue& a, const RValue& b) {
+    return a.kind == b.kind && a.flags == b.flags && a.i64 == b.i64;
+  };
+  for (const auto& held : kinds) {
+    for (const auto& other : kinds) {
+      SCOPED_TRACE(std::string("member holds ") + held.what + ", the other side " + other.what);
+      VxObjectBase viaVariable(0, KIND_UNSET);
+      VxObjectBase viaSlot(0, KIND_UNSET);
+      RValue init = held.value;
+      ASSERT_TRUE(Variable_SetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &init));
+      ASSERT_TRUE(Variable_SetOnObject(&viaSlot, score_, ARRAY_INDEX_NONE, &init));
+      RValue* variableSlot = viaVariable.FindMapSlot(score_);
+      RValue* slot = viaSlot.FindMapSlot(score_);
+      ASSERT_NE(variableSlot, nullptr);
+      ASSERT_NE(slot, nullptr);
+
+      // A read into a value that holds the other kind (a reference of its own where it has one).
+      RValue readVariable, readSlot;
+      readVariable.flags = readSlot.flags = 0;
+      RValue_CopyInit(&readVariable, &other.value);
+      RValue_CopyInit(&readSlot, &other.value);
+      auto before = references();
+      EXPECT_TRUE(bw::Object_GetVariable(&viaVariable, score_, ARRAY_INDEX_NONE, &readVariable, false, false));
+      const auto afterVariable = references();
+      EXPECT_TRUE(RValue_GetIndexed(&readSlot, slot, &viaSlot, ARRAY_INDEX_NONE));
+      const auto afterSlot = references();
+      EXPECT_TRUE(same(readVariable, readSlot)) << "read";
+      EXPECT_EQ(afterVariable.first - before.first, afterSlot.first - afterVariable.first) << "string references";
+      EXPECT_EQ(afterVariable.second - before.second, afterSlot.second - afterVariable.second) << "array references";
+      RValue_ReleaseIfRef(&readVariable);
+      RValue_ReleaseIfRef(&readSlot);
+
+      // A write of the other kind over the member.
+      RValue written = other.value;
+      before = references();
+      EXPECT_TRUE(Variable_SetOnObject(&viaVariable, score_, ARRAY_INDEX_NONE, &written));
+      const auto wroteVariable = references();
+      GCRoots_Push(&viaSlot);
+      RValue_SetIndexed(slot, &written, &viaSlot, ARRAY_INDEX_NONE);
+      GCRoots_PopOne();
+      const auto wroteSlot = references();
+      EXPECT_TRUE(same(*variableSlot, *slot)) << "write";
+      EXPECT_EQ(wroteVariable.first - before.first, wroteSlot.first - wroteVariable.first) << "string references";
+      EXPECT_EQ(wroteVariable.second - before.second, wroteSlot.second - wroteVariable.second) << "array references";
+      RValue_ReleaseIfRef(variableSlot);
+      RValue_ReleaseIfRef(slot);
+      bw::InitUndefined(variableSlot);
+      bw::InitUndefined(slot);
+    }
+  }
+  EXPECT_EQ(array.arr->refcount, arrayCount) << "every reference taken was dropped";
+  RValue_ReleaseIfRef(&array);
+}
+
+// A member read or written whole finds its own slot wherever it lies in the table: at its home
+// entry, past it behind a member of the same home, and not at all (the member missing, another at
+// its home: a read misses, a write adds it), through the object and through a struct target.
+TEST_F(VariableAccess, WholeValueAccessFindsMembersPastTheirHomeEntry) {
+  VxObjectBase s(0, KIND_UNSET);
+  RValue target;
+  target.obj = &s;
+  target.flags = 0;
+  target.kind = KIND_OBJECT;
+  const int32_t home = score_, past = score_ + 8, missing = score_ + 16;  // one home entry of 8
+  RValue v = Real(1);
+  ASSERT_TRUE(Variable_SetOnObject(&s, home, ARRAY_INDEX_NONE, &v));
+  v = Real(2);
+  ASSERT_TRUE(Variable_SetOnTarget(target, past, ARRAY_INDEX_NONE, &v));
+  ASSERT_EQ(s.map->capacity, 8);
+  const auto read = [&](int32_t id, bool viaTarget, RValue* out) {
+    *out = bw::value_test::Undefined();
+    return viaTarget ? Variable_GetFromTargetChecked(target, id, ARRAY_INDEX_NONE, out, false, false)
+                     : bw::Object_GetVariable(&s, id, ARRAY_INDEX_NONE, out, false, false);
+  };
+  for (bool viaTarget : {false, true}) {
+    SCOPED_TRACE(viaTarget ? "through the target" : "through the object");
+    for (const auto& [id, want] : {std::pair(home, 1.0), std::pair(past, 2.0)}) {
+      RValue out;
+      EXPECT_TRUE(read(id, viaTarget, &out));
+      EXPECT_EQ(out.Kind(), KIND_REAL);
+      EXPECT_EQ(out.real, want) << id;
+    }
+    RValue out;
+    if (!viaTarget) {
+      EXPECT_FALSE(read(missing, false, &out));
+      EXPECT_EQ(out.Kind(), KIND_UNSET);
+    }
+  }
+  // Each write lands in its own member only.
+  v = Real(3);
+  ASSERT_TRUE(Variable_SetOnTarget(target, home, ARRAY_INDEX_NONE, &v));
+  v = Real(4);
+  ASSERT_TRUE(Variable_SetOnObject(&s, past, ARRAY_INDEX_NONE, &v));
+  v = Real(5);
+  ASSERT_TRUE(Variable_SetOnTarget(target, missing, ARRAY_INDEX_NONE, &v));
+  for (const auto& [id, want] : {std::pair(home, 3.0), std::pair(past, 4.0), std::pair(missing, 5.0)}) {
+    RValue out;
+    EXPECT_TRUE(read(id, false, &out));
+    EXPECT_EQ(out.real, want) << id;
+  }
 }
 
 TEST_F(VariableAccess, ByReferenceReadOfAMissingMemberCreatesAnEmptyArray) {

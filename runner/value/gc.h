@@ -174,8 +174,12 @@ inline void GCRoots_Push(VxObjectBase* object) {
 // Pops n entries; popping more than the stack holds leaves it empty.
 inline void GCRoots_Pop(int n) {
   namespace d = bw::gc_thread_detail;
+  // Written as a store and its correction, this is one load, a subtraction, a conditional move and
+  // a store; the clamp written as one expression read the count back after a subtraction in memory.
   const int32_t left = d::g_rootCount - n;
-  d::g_rootCount = left > 0 ? left : 0;
+  d::g_rootCount = left;
+  if (left < 0) [[unlikely]]
+    d::g_rootCount = 0;
 }
 inline void GCRoots_PopOne() { GCRoots_Pop(1); }
 VxObjectBase* GCRoots_Top();

@@ -176,15 +176,24 @@ RValue* Member_ForWriteAtSiteRest(VxObjectBase* object, int32_t id, MemberSite& 
 // the home entry is asked inline; a member further along its run, an accessor, an inherited member
 // and a miss take the out-of-line rest, which gives the same slot the object's routines give.
 namespace bw {
+// The hash the inline home tests compare, id + 1 without clearing the top bit: for every id from
+// -1 to 2^31 - 2 it is PropertyMap::HashOf(id), and for the other negative ids and the largest one
+// it has the top bit set, which no stored hash has, so the home test fails and the rest finds what
+// the map's own probe finds. Clearing the bit would cost every member access an instruction.
+inline uint32_t HomeHashOf(int32_t id) { return static_cast<uint32_t>(id) + 1u; }
+// The home entry of a hash: taken in unsigned arithmetic, so the index needs no sign extension.
+inline const PropertyMapEntry& HomeEntryOf(const PropertyMap* map, uint32_t h) {
+  return map->entries[h & static_cast<uint32_t>(map->mask)];
+}
 RValue* GetVarSlotForReadRest(VxObjectBase* obj, int32_t id);
 RValue* GetVarSlotForWriteRest(VxObjectBase* obj, int32_t id);
 }  // namespace bw
 
 inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variableId) {
   if (const PropertyMap* map = obj->map) {
-    const int32_t h = PropertyMap::HashOf(variableId);
-    const PropertyMapEntry& home = map->entries[static_cast<uint32_t>(h & map->mask)];
-    if (home.hash == h) [[likely]] {
+    const uint32_t h = bw::HomeHashOf(variableId);
+    const PropertyMapEntry& home = bw::HomeEntryOf(map, h);
+    if (static_cast<uint32_t>(home.hash) == h) [[likely]] {
       RValue* slot = home.slot;
       if (bw::Member_ReadsDirectly(slot)) [[likely]] return slot;
     }
@@ -193,9 +202,9 @@ inline RValue* VxObjectBase_CallGetVarSlotForRead(VxObjectBase* obj, int variabl
 }
 inline RValue* VxObjectBase_CallGetVarSlotForWrite(VxObjectBase* obj, int variableId) {
   if (const PropertyMap* map = obj->map) {
-    const int32_t h = PropertyMap::HashOf(variableId);
-    const PropertyMapEntry& home = map->entries[static_cast<uint32_t>(h & map->mask)];
-    if (home.hash == h) [[likely]] return home.slot;
+    const uint32_t h = bw::HomeHashOf(variableId);
+    const PropertyMapEntry& home = bw::HomeEntryOf(map, h);
+    if (static_cast<uint32_t>(home.hash) == h) [[likely]] return home.slot;
   }
   return bw::GetVarSlotForWriteRest(obj, variableId);
 }

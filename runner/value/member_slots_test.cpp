@@ -585,6 +585,10 @@ TEST_F(MemberSites, CompiledCodeSlotRoutinesAnswerAsTheObjectsOwn) {
       {"home entry holds another id, the member is missing", [](VxObjectBase* obj) { obj->SetRealById(3, 1.5, 0); },
        11},
       {"no map yet", [](VxObjectBase*) {}, 3},
+      // The inline home test takes id + 1 whole: a negative id's home is an entry of the table
+      // (here entry 7, where id 6 lives), and it must not be taken for the member found there.
+      {"negative id whose home entry holds a member", [](VxObjectBase* obj) { obj->SetRealById(6, 1.5, 0); },
+       -2},
       {"member of the prototype",
        [](VxObjectBase* obj) {
          obj->prototype = NewStruct();

@@ -28,14 +28,26 @@ namespace bw::variable_access_detail {
 // is the same address as its instance; its definition belongs to runner/instance.
 inline CInstance* AsInstance(VxObjectBase* object) { return reinterpret_cast<CInstance*>(object); }
 
-// Reads slot `slot` of `owner` as the current object.
-bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out, bool byReference,
-              bool grow) {
+// Reads slot `slot` of `owner` as the current object, through the indexed read.
+[[gnu::noinline]] bool ReadSlotIndexed(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out,
+                                       bool byReference, bool grow) {
   VxObjectBase* saved = g_variableCurrentObject;
   g_variableCurrentObject = owner;
   const bool ok = RValue_GetIndexed(out, slot, owner, arrayIndex, byReference, grow);
   g_variableCurrentObject = saved;
   return ok;
+}
+
+// The same; the whole value of a slot that holds no reference, into a value that holds none, is
+// the plain copy the indexed read makes of it, made here without the call (no accessor, array or
+// reference is met, so the current object is never looked at).
+inline bool ReadSlot(VxObjectBase* owner, RValue* slot, int32_t arrayIndex, RValue* out, bool byReference,
+                     bool grow) {
+  if (arrayIndex == ARRAY_INDEX_NONE && KindsCopyPlain(out->kind, slot->kind)) {
+    CopyPlain(out, slot);
+    return true;
+  }
+  return ReadSlotIndexed(owner, slot, arrayIndex, out, byReference, grow);
 }
 
 // A store into the object's own slot (or an inherited native accessor) as a write would do.
@@ -50,7 +62,13 @@ void StoreIntoObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValu
     }
   }
   if (slot == nullptr) slot = VxObjectBase::GetMapSlot(object, id);
-  RValue_SetIndexed(slot, value, object, arrayIndex);
+  // The whole value, neither side holding a reference (nor the slot an accessor): the plain copy
+  // the indexed write makes, which no barrier needs to see.
+  if (arrayIndex == ARRAY_INDEX_NONE && KindsCopyPlain(slot->kind, value->kind)) {
+    CopyPlain(slot, value);
+  } else {
+    RValue_SetIndexed(slot, value, object, arrayIndex);
+  }
   GCRoots_PopOne();
 }
 
@@ -73,11 +91,13 @@ int32_t Variable_TargetIdFromValue(const RValue& target) {
   }
 }
 
-bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
-                        bool byReference, bool grow) {
+namespace variable_access_detail {
+
+// Object_GetVariable but for the plain copy it makes in front.
+[[gnu::noinline]] bool GetVariableRest(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
+                                       bool byReference, bool grow) {
   namespace d = variable_access_detail;
-  if (uint32_t(id) <= uint32_t(kBuiltinVariableIdLimit) && id < InstanceBuiltinCount &&
-      object->objectKind == OBJECT_KIND_INSTANCE) {
+  if (Object_IdIsInstanceBuiltin(object, id)) {
     return BuiltinVariableTable[id].getter(d::AsInstance(object), arrayIndex, out);
   }
   RValue* slot = object->FindMapSlot(id);
@@ -101,10 +121,21 @@ bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RV
   return d::ReadSlot(object, slot, arrayIndex, out, byReference, grow);
 }
 
+}  // namespace variable_access_detail
+
+bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
+                        bool byReference, bool grow) {
+  namespace d = variable_access_detail;
+  // The read compiled code makes most first, saving no register and making no further call.
+  if (Object_GetPlainMemberAtHome(object, id, arrayIndex, out)) return true;
+  return d::GetVariableRest(object, id, arrayIndex, out, byReference, grow);
+}
+
 }  // namespace bw
 
 bool Variable_SetOnObject(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* value) {
   namespace d = bw::variable_access_detail;
+  if (bw::Object_SetPlainMemberAtHome(object, id, arrayIndex, value)) return true;
   const bool isInstance = object->objectKind == 1;
   if (isInstance && RollbackGameRunning) {
     // Writes into managed objects follow the rollback rules of the instance subsystem.

@@ -14,9 +14,13 @@
 
 #include <cstdint>
 
-struct RValue;
+#include "runner/value/builtin_variables.h"
+#include "runner/value/member_slots.h"
+#include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
+#include "runner/value/vx_object.h"
+
 class CInstance;
-class VxObjectBase;
 
 // Set when a target selected no object or instance.
 extern bool VariableTargetNotFound;
@@ -42,6 +46,46 @@ int32_t Variable_TargetIdFromValue(const RValue& target);
 // that a by-reference read creates the member as an empty array.
 bool Object_GetVariable(VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out,
                         bool byReference, bool grow);
+
+// Whether id names a built-in variable of object, an instance (read and written through the
+// built-in table, never through the object's map).
+inline bool Object_IdIsInstanceBuiltin(const VxObjectBase* object, int32_t id) {
+  return uint32_t(id) <= uint32_t(kBuiltinVariableIdLimit) && id < InstanceBuiltinCount &&
+         object->objectKind == OBJECT_KIND_INSTANCE;
+}
+
+// The read Object_GetVariable makes first, inline for the callers that read most: the whole value
+// of an own member found at its home entry (not an instance's built-in), that holds no reference,
+// copied into an out that holds none, with the home test of the compiled-code slot routines. True
+// when it made the read; false leaves everything as it was, for Object_GetVariable to read.
+inline bool Object_GetPlainMemberAtHome(const VxObjectBase* object, int32_t id, int32_t arrayIndex, RValue* out) {
+  if (arrayIndex != ARRAY_INDEX_NONE || object->map == nullptr || Object_IdIsInstanceBuiltin(object, id))
+    return false;
+  const uint32_t h = HomeHashOf(id);
+  const PropertyMapEntry& home = HomeEntryOf(object->map, h);
+  const RValue* slot = home.slot;
+  if (static_cast<uint32_t>(home.hash) != h || slot == nullptr || !KindsCopyPlain(out->kind, slot->kind))
+    return false;
+  CopyPlain(out, slot);
+  return true;
+}
+
+// The store Variable_SetOnObject makes first, inline for the callers that write most: the whole
+// value of a struct's own member found at its home entry (an instance's writes keep their rules),
+// neither the member nor the value holding a reference, copied in place: no owner push, barrier
+// or member log has anything to see. True when it made the store; false leaves everything as it
+// was, for Variable_SetOnObject to store.
+inline bool Object_SetPlainMemberAtHome(VxObjectBase* object, int32_t id, int32_t arrayIndex, const RValue* value) {
+  if (arrayIndex != ARRAY_INDEX_NONE || object->map == nullptr || object->objectKind == OBJECT_KIND_INSTANCE)
+    return false;
+  const uint32_t h = HomeHashOf(id);
+  const PropertyMapEntry& home = HomeEntryOf(object->map, h);
+  RValue* slot = home.slot;
+  if (static_cast<uint32_t>(home.hash) != h || slot == nullptr || !KindsCopyPlain(slot->kind, value->kind))
+    return false;
+  CopyPlain(slot, value);
+  return true;
+}
 }  // namespace bw
 
 // Writes member `id` of an object: instance built-ins through their setters (refused with the
