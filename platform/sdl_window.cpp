@@ -408,15 +408,21 @@ bool PlatformWindow_Open(const PlatformWindowSpec& spec, std::string* error, std
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   // A back buffer with the frame target's depth, stencil and (where no screen can show it
-  // through the window) alpha can take the frame itself, with no copy at the present.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-  // An X window keeps the back buffer's alpha to itself when its visual has none: one that came
-  // with an alpha visual (which a compositor would show the desktop through) is made again
-  // without asking for alpha.
+  // through the window) alpha can take the frame itself, with no copy at the present. An X
+  // window's swap does not keep its picture, so a frame only moves onto it once the frame is
+  // covered, and then draws little more than the cover and what lies over it, which tests no
+  // depth: its back buffer is made with none. A software device fills a target with no depth or
+  // stencil buffer by rows where a quad allows (a copy, not a shaded pixel each), and with one
+  // attached pixel by pixel, tested or not; the rare frame that tests depth on it goes back to
+  // its own target (frame_on_window.h).
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool offscreen = driver != nullptr && std::strcmp(driver, "offscreen") == 0;
   const bool x11 = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, x11 ? 0 : 24);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, x11 ? 0 : 8);
+  // An X window keeps the back buffer's alpha to itself when its visual has none: one that came
+  // with an alpha visual (which a compositor would show the desktop through) is made again
+  // without asking for alpha.
   if (offscreen || x11) {
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -785,10 +791,12 @@ bool Window_RecreateContext() {
 
 int32_t Window_SwapInterval() { return sdl_window_detail::g_interval; }
 
-bool Window_BackBufferMatchesFrame() {
-  namespace d = sdl_window_detail;
-  if (d::g_window == nullptr || d::g_context == nullptr || SDL_GL_GetCurrentContext() != d::g_context) return false;
-  // The frame target's own format: eight bits of each colour and alpha, depth and stencil.
+namespace sdl_window_detail {
+// The back buffer's colour matches the frame target's (eight bits of each colour and alpha, no
+// samples of its own); `depth` tells whether it has the target's depth and stencil too.
+bool BackBufferMatches(bool* depth) {
+  *depth = false;
+  if (g_window == nullptr || g_context == nullptr || SDL_GL_GetCurrentContext() != g_context) return false;
   GLint previous = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previous);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -801,18 +809,31 @@ bool Window_BackBufferMatchesFrame() {
                       bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE) == 8 &&
                       bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE) == 8 &&
                       bits(GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE) == 8;
-  const bool depth = bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
-                     bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8;
+  *depth = bits(GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE) >= 24 &&
+           bits(GL_STENCIL, GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE) == 8;
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(previous));
   while (glGetError() != GL_NO_ERROR) {
   }
-  return colour && depth && samples <= 1;
+  return colour && samples <= 1;
+}
+}  // namespace sdl_window_detail
+
+bool Window_BackBufferMatchesFrame() {
+  bool depth = false;
+  return sdl_window_detail::BackBufferMatches(&depth);
+}
+
+bool Window_BackBufferHasDepth() {
+  bool depth = false;
+  return sdl_window_detail::BackBufferMatches(&depth) && depth;
 }
 
 bool Window_BackBufferHoldsFrames() {
-  if (!Window_BackBufferMatchesFrame()) return false;
+  // The frame drawn there from its start has no target of its own to go back to: the back buffer
+  // needs the target's depth and stencil too.
+  if (!Window_BackBufferHasDepth()) return false;
   // A frame that draws over the one before it needs that picture still there after the swap:
   // the offscreen driver's surface is a pixel buffer, which a swap leaves alone; otherwise only
   // an EGL surface that promises to keep it is taken (asked to, when it can).

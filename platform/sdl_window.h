@@ -28,12 +28,15 @@ int Window_DisplayIndex();
 bool Window_RecreateContext();
 // The swap interval last asked of the context (-100 before the first present).
 int32_t Window_SwapInterval();
-// Whether the window's back buffer has the frame target's colour, alpha, depth and stencil bits
-// and no samples of its own, so that a frame can be drawn on it in place of the target. Needs the
-// window's context current.
+// Whether the window's back buffer has the frame target's colour and alpha bits and no samples
+// of its own, so that a frame can be drawn on it in place of the target. Needs the window's
+// context current.
 bool Window_BackBufferMatchesFrame();
-// Whether the window's back buffer can be drawn as the frame itself: it matches the frame
-// (above), and its swap keeps its picture for the next frame. Needs the window's context current.
+// Whether it also has the frame target's depth and stencil bits (an X window's has none).
+bool Window_BackBufferHasDepth();
+// Whether the window's back buffer can be drawn as the frame itself: it matches the frame with
+// depth and stencil (above), and its swap keeps its picture for the next frame. Needs the
+// window's context current.
 bool Window_BackBufferHoldsFrames();
 
 // A layer drawn over the game: `draw` runs before each present, into the frame about to be shown;

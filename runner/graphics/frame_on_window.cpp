@@ -32,6 +32,14 @@ struct State {
   bool colourWaits = false;
   bool colourOnWindow = false;
   float colour[4] = {};
+  // Whether the back buffer has depth and stencil of its own. Without them, the clears of depth
+  // and stencil a moved frame asks for (flags 2 and 4, with their values) are kept for its own
+  // target, put in when a draw needs them there.
+  bool windowDepth = true;
+  uint32_t depthFlags = 0;
+  float depthValue = 1.0f;
+  int32_t stencilValue = 0;
+  int32_t movesBack = 0;
 };
 State& S() {
   static State s;
@@ -123,6 +131,10 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
   ++s.moves;
   Graphics::ApplyRenderTargets();
   ReissueRects();
+  s.depthFlags = 0;
+  // A back buffer without depth or stencil takes none of the frame target's: what it waits to be
+  // cleared to stays its own, for a draw that needs them (MoveBack).
+  if (!s.windowDepth) return;
   // The back buffer's depth and stencil hold nothing of the frame's: they start as the frame
   // target's own buffer does.
   DepthOrder_DepthMade();
@@ -134,6 +146,53 @@ void Move(int32_t left, int32_t top, int32_t right, int32_t bottom) {
     D3DState_Restore();
   }
   DepthOrder_DepthCleared(1.0f);
+}
+
+// The moved frame bound, on a back buffer without depth or stencil.
+bool DepthlessFrameBound() {
+  const State& s = S();
+  return s.active && !s.windowDepth && RenderTarget_Level() == 0 && RenderTarget_FrameAlone();
+}
+
+// A draw or clear on the moved frame needs depth or stencil that the back buffer lacks: the
+// frame goes back to its own target with the picture drawn so far, and the clears it asked for
+// since are put in its depth buffer; the present then copies it as for a frame never moved.
+void MoveBack() {
+  State& s = S();
+  if (!DepthlessFrameBound()) return;
+  GPUTexture* frame = Graphics_FrameTarget();
+  if (frame == nullptr || frame->resources == nullptr) return;
+  // What the batch holds was asked for on the window (a draw that asked waits aside, or is
+  // being sent through a vertex buffer of the script's).
+  Graphics::FlushBatch();
+  SettleColour();
+  const GlPixelRect whole = {0, 0, s.width, s.height};
+  GlTexture_CopyWindowRects(frame->resources->texture, s.height, &whole, 1, false);
+  s.active = false;
+  s.stripCount = 0;
+  ++s.movesBack;
+  Graphics::ApplyRenderTargets();
+  ReissueRects();
+  if (s.depthFlags == 0) return;
+  const uint32_t flags = s.depthFlags;
+  s.depthFlags = 0;
+  // Kept as the target's own waiting clear when it can be, sent now otherwise.
+  if (const uint32_t drawn = Graphics::KeepWaitingDepthClear(flags, s.depthValue, s.stencilValue); drawn != 0) {
+    const float none[4] = {0, 0, 0, 0};
+    D3DState_Save();
+    GlDevice_Clear(drawn, none, s.depthValue, s.stencilValue);
+    D3DState_Restore();
+  }
+  if (flags & 2u) DepthOrder_DepthCleared(s.depthValue);
+}
+
+bool KeepDepthClear(uint32_t flags, float depth, int32_t stencil) {
+  State& s = S();
+  if (!DepthlessFrameBound()) return false;
+  s.depthFlags |= flags & 6u;
+  if (flags & 2u) s.depthValue = depth;
+  if (flags & 4u) s.stencilValue = stencil;
+  return true;
 }
 
 // The window pixel a point of the current coordinates lands on (top-down), false when it is
@@ -269,13 +328,23 @@ void FrameMove_TargetMade() {
   s.canMove = frame != nullptr && frame->resources != nullptr && (frame->resources->flags & 0x2u) == 0 &&
               !Graphics_FrameOnWindow() && FrameMove_Allowed() && GlDevice_CanTurnWindowOrigin() &&
               Window_BackBufferMatchesFrame();
+  s.windowDepth = s.canMove && Window_BackBufferHasDepth() && FrameMove_WindowDepthUsed();
+  s.depthFlags = 0;
 }
 
 bool FrameMove_Active() { return fow::S().active; }
 
-const void* FrameMove_DepthIdentity() { return &fow::S(); }
+// None on a back buffer without depth: nothing is ordered by depth there.
+const void* FrameMove_DepthIdentity() { return fow::S().windowDepth ? &fow::S() : nullptr; }
+
+int32_t FrameMove_BackCount() { return fow::S().movesBack; }
 
 int32_t FrameMove_Count() { return fow::S().moves; }
+
+bool& FrameMove_WindowDepthUsed() {
+  static bool used = true;
+  return used;
+}
 
 bool& FrameMove_Allowed() {
   static bool allowed = true;
@@ -293,6 +362,9 @@ namespace bw::frame_on_window_detail {
   hooks.frameMoved = &FrameMove_Active;
   hooks.movedFrameDepthIdentity = &FrameMove_DepthIdentity;
   hooks.keepFrameColourClear = &Graphics::KeepFrameColourClear;
+  hooks.boundDepthNeeded = &MoveBack;
+  hooks.boundDepthMissing = &DepthlessFrameBound;
+  hooks.keepMovedFrameDepthClear = &KeepDepthClear;
   return true;
 }();
 }  // namespace bw::frame_on_window_detail

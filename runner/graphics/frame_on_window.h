@@ -9,6 +9,11 @@
 // beside a kept aspect) is copied onto the window first and back into the frame target at the end
 // of the frame, so that the next frame finds it there; the present then copies nothing.
 //
+// A back buffer without depth or stencil (an X window's) takes the moved frame too: nothing is
+// ordered by depth on it, the clears of depth and stencil the frame asks for are kept for its
+// target, and a draw or clear that needs them sends the frame back there, the picture drawn so
+// far copied with it and those clears put in, to be presented as a frame never moved.
+//
 // The frame target's picture under the cover is not brought up to date: a frame that reads or
 // draws over its target before it covers it (the pre-draw event reading the back buffer), or one
 // that covers nothing after frames that did (the application surface switched off with the
@@ -55,9 +60,15 @@ bool FrameMove_Active();
 const void* FrameMove_DepthIdentity();
 // Frames moved onto the window since start (test support).
 int32_t FrameMove_Count();
+// Moved frames that went back to their own target since start, on a back buffer without depth
+// or stencil when a draw tested them (test support).
+int32_t FrameMove_BackCount();
 // Whether a frame may move onto the window at all (test support: off, every frame is drawn in
 // the frame target and copied at the present, as before a cover was known).
 bool& FrameMove_Allowed();
+// Whether a back buffer's depth and stencil are used by the frames moved onto it (test support:
+// off, they are drawn as on a back buffer without them).
+bool& FrameMove_WindowDepthUsed();
 // Whether a clear of the frame's colour may be kept back at all (test support: off, every clear
 // is sent at once).
 bool& FrameClear_MayWait();

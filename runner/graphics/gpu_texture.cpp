@@ -306,9 +306,12 @@ void SetupD3DTexture(GPUTexture* t, int32_t mipMode, const void* pixels, int32_t
   const int32_t deviceCode = (t->flags & 0x200u) ? 8 : format;
   res->levels = levels;
   const int32_t samples = bw::Display_GetState().antialias;
-  // A multisampled frame target resolves into its texture, which needs the renderbuffer's own
-  // format: only a single-sampled one takes the window's byte order.
-  const bool windowOrdered = (t->flags & 0x800u) && data == nullptr && deviceCode == 6 && levels == 1 && samples <= 1;
+  // A target drawn into is kept in the window's byte order, the frame target and every surface
+  // alike: a software device copies and scales an upright quad of such texels onto a target of
+  // the same order by rows (a share of the cost of shading each pixel), but one of the other
+  // order pixel by pixel through the shader. A multisampled target resolves into its texture,
+  // which needs the renderbuffer's own format: only a single-sampled one takes that order.
+  const bool windowOrdered = data == nullptr && deviceCode == 6 && levels == 1 && samples <= 1;
   res->texture = windowOrdered ? bw::GlTexture_CreateWindowOrdered(w, h) : bw::GlTexture_Create(deviceCode, w, h, levels);
   // 6. Targets drawn with antialiasing draw into a multisampled buffer resolved into the texture.
   t->sampleCount = 1;
@@ -745,6 +748,7 @@ void ApplyRenderTargets() {
 }
 
 bool MakeBoundDepth() {
+  if (bw::GpuTexture_Hooks().boundDepthNeeded != nullptr) bw::GpuTexture_Hooks().boundDepthNeeded();
   gtx::State& s = gtx::S();
   if (gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait()) {
     const uint32_t cleared = w->flags;
@@ -788,6 +792,9 @@ bool WaitingDepthTakesOrders() {
 
 uint32_t KeepWaitingDepthClear(uint32_t flags, float depth, int32_t stencil) {
   gtx::State& s = gtx::S();
+  if (bool (*keep)(uint32_t, float, int32_t) = bw::GpuTexture_Hooks().keepMovedFrameDepthClear;
+      (flags & 6u) != 0 && keep != nullptr && keep(flags, depth, stencil))
+    flags &= ~6u;
   if ((flags & 6u) != 0 && s.frameDepth != nullptr) {
     // A wait already kept takes every later clear (one sent now would be undone by it).
     gtx::State::FrameDepthWait* w = gtx::BoundFrameDepthWait();

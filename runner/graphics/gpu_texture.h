@@ -173,6 +173,14 @@ struct GpuTextureHooks {
   void (*frameTargetMade)() = nullptr;                 // a frame target was made or freed
   bool (*frameMoved)() = nullptr;                      // a frame moved to the window is drawn
   const void* (*movedFrameDepthIdentity)() = nullptr;  // the depth a moved frame draws with
+  // A draw or clear needs the bound target's depth and stencil: a frame moved onto a back buffer
+  // without them goes back to its own target first (frame_on_window.h).
+  void (*boundDepthNeeded)() = nullptr;
+  // Whether that would happen now: the moved frame is bound on a back buffer without them.
+  bool (*boundDepthMissing)() = nullptr;
+  // A full clear of the moved frame's depth or stencil (flags 2 and 4) on a back buffer without
+  // them: kept for its own target (true), or to be sent as any other.
+  bool (*keepMovedFrameDepthClear)(uint32_t flags, float depth, int32_t stencil) = nullptr;
   void (*noRasterTargetBound)(const GPUTexture* colour, const GPUTexture* depth) = nullptr;
   void (*portTargetBound)(const GPUTexture* colour) = nullptr;
   // A full clear of the frame's colour: kept back (true) or to be sent now (frame_on_window.h).

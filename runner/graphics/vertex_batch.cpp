@@ -574,6 +574,16 @@ void Flush(bool mayHold) {
     RenderStates().ApplyDirty();
     return;
   }
+  // A batch that tests depth or stencil on a frame moved onto a back buffer without them sends
+  // the frame back to its own target first, which flushes: the batch waits aside meanwhile.
+  if (bool (*missing)() = bw::GpuTexture_Hooks().boundDepthMissing;
+      missing != nullptr && (D3DState_Desc().depthEnable != 0 || D3DState_Desc().stencilEnable != 0) && missing()) {
+    const VertexBatchDetail::Batch waiting = b;
+    b.type = -1;
+    b.count = 0;
+    Graphics::MakeBoundDepth();
+    b = waiting;
+  }
   // The copy of the target kept on the processor follows the batch before its quads are put in
   // the device's corner order.
   const bw::DeviceMatrices& matrices = bw::Device_Matrices();

@@ -131,14 +131,18 @@ struct Fixture : ::testing::Test {
   }
 
   // The scene drawn into an offscreen target the window's size, cleared to opaque black first, as
-  // its pixels (0xAABBGGRR, top row first).
+  // its pixels (0xAABBGGRR, top row first). The target has its depth buffer attached, as every
+  // place of the frame here has (the offscreen window's back buffer, the frame target): the
+  // software device fills an upright quad into a target without one by rows, where a linearly
+  // filtered copy rounds its weights otherwise (by one in a channel at most).
   template <class Draw>
   static std::vector<uint32_t> Offscreen(Draw&& draw) {
     const int32_t surface = Surface_Create(kWidth, kHeight, -1, 6);
     EXPECT_GE(surface, 0);
     GPUTexture* target = Surface_DeviceTexture(surface);
     EXPECT_TRUE(Graphics::PushRenderTarget());
-    EXPECT_TRUE(Graphics::SetRenderTarget(0, target, nullptr));
+    EXPECT_TRUE(Graphics::SetRenderTarget(0, target, Surface_DeviceDepth(surface)));
+    Graphics::MakeBoundDepth();
     Prepare();
     Graphics::Clear(0xff000000u, 1.0f, 0, 7);
     draw();
@@ -402,6 +406,69 @@ TEST_F(WindowPresent, AFrameCoveredPartwayShowsWhatItDrewWhereverItGoesOn) {
       EXPECT_EQ(FrameMove_Count() - movesBefore, place == Place::kMovedWhenCovered && c.moves ? 2 : 0);
     }
   }
+  Surface_Free(app, true);
+}
+
+// A frame moved onto a back buffer without depth or stencil (an X window's) goes back to its
+// own target for a draw that tests depth, with the picture drawn so far and the depth it was
+// cleared to while on the back buffer: the window shows what the frame drew in its own target,
+// and a frame that tests nothing stays moved.
+TEST_F(WindowPresent, AMovedFrameGoesBackToItsTargetForADrawThatTestsDepth) {
+  const int32_t app = Surface_Create(kWidth, kHeight, -1, 6);
+  ASSERT_GE(app, 0);
+  ASSERT_TRUE(Graphics::PushRenderTarget());
+  ASSERT_TRUE(Graphics::SetRenderTarget(0, Surface_DeviceTexture(app), nullptr));
+  Prepare();
+  Graphics::Clear(0xff203040u, 1.0f, 0, 7);
+  Triangle(2, 2, 78, 4, 10, 46, 0xff00ff00u);
+  Graphics::FlushBatch();
+  ASSERT_TRUE(Graphics::PopRenderTarget());
+  // The cover moves the frame; what follows it is drawn on the back buffer or, once it tests
+  // depth, in the frame's target. The rectangle lies at depth 0.5.
+  const auto tested = [](float depth) {
+    Graphics::Clear(0, depth, 0, 2);
+    RenderStates().SetRenderState(kRsZTestEnable, 1);
+    RenderStates().SetRenderState(kRsZWriteEnable, 0);
+    RenderStates().SetRenderState(kRsZFunc, 4);  // less or equal
+    Rect(20, 10, 60, 40, 0xffff0000u);
+    Graphics::FlushBatch();
+    RenderStates().SetRenderState(kRsZTestEnable, 0);
+    RenderStates().Flush();
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> after;  // drawn after the cover
+    int32_t back;                 // moves back it makes
+  };
+  const Case cases[] = {
+      {"a draw that tests no depth", [] { Rect(20, 10, 60, 40, 0xffff0000u); }, 0},
+      {"the depth cleared nearer: the tested rectangle hidden", [&] { tested(0.25f); }, 1},
+      {"the depth cleared farther: the tested rectangle shown", [&] { tested(0.75f); }, 1},
+  };
+  const auto frame = [&](const Case& c) {
+    Rect(0, 0, kWidth, kHeight, 0x40202080u);
+    AppSurface_DrawLetterboxed(app, 0, 0, kWidth, kHeight, true, true);
+    Rect(0, 22, kWidth, 30, 0x8000ffffu);
+    c.after();
+    Triangle(70, 0, 80, 0, 80, 20, 0xffffffffu);
+  };
+  FrameMove_WindowDepthUsed() = false;
+  std::vector<std::vector<uint32_t>> shown;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The frame in its own target, with the depth buffer it draws with.
+    ASSERT_NO_FATAL_FAILURE(PlaceFrame(Place::kOwnTexture));
+    const std::vector<uint32_t> want = Presented([&] { frame(c); });
+    ASSERT_NO_FATAL_FAILURE(PlaceFrame(Place::kMovedWhenCovered));
+    const int32_t moves = FrameMove_Count(), back = FrameMove_BackCount();
+    const std::vector<uint32_t> got = Presented([&] { frame(c); });
+    EXPECT_EQ(Differences(want, got), "");
+    EXPECT_EQ(FrameMove_Count() - moves, 1);
+    EXPECT_EQ(FrameMove_BackCount() - back, c.back);
+    shown.push_back(got);
+  }
+  FrameMove_WindowDepthUsed() = true;
+  EXPECT_NE(Differences(shown[1], shown[2]), "") << "the depth decides whether the tested rectangle shows";
   Surface_Free(app, true);
 }
 
