@@ -109,7 +109,10 @@ function(bw_test_schedule name shards cost)
   set(count 1)
   set(first 0)
   if(name STREQUAL "tests")
-    set(count 4)
+    # Six: with four, suites dealt round were left with one shard holding the census, the populated
+    # floors, the variants, the installed game, the end signals and the first minutes' walk, the
+    # longest entry of the run by half a minute.
+    set(count 6)
     set(first 100)
   elseif(name STREQUAL "game")
     # The game's tests, one program: four shards of well under a minute each, which fill in beside
