@@ -76,7 +76,19 @@ function(bw_test_options target)
   endif()
 endfunction()
 
+# Test files whose own code is the loop: the collector's marking stress test checks every slice of
+# thousands against a model graph it walks itself, and unoptimised that walk took a minute of a CI
+# run where the collector under test took a second. They are compiled at the libraries' level in
+# a CI build as well; what they check is the same at any level.
+set(BW_OPTIMISED_TEST_SOURCES runner/value/gc_marking_stress_test.cpp)
+
 if(BW_CI)
+  foreach(source ${BW_OPTIMISED_TEST_SOURCES})
+    # A file with options of its own leaves its unity batch; the test programs' precompiled
+    # header, made at -O0, does not fit it.
+    set_source_files_properties(${CMAKE_SOURCE_DIR}/${source} PROPERTIES COMPILE_OPTIONS -O1
+      SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+  endforeach()
   bw_pch_owner(bw_library_pch bw_deps)
   target_compile_options(bw_library_pch PRIVATE -O1)
   target_precompile_headers(bw_library_pch PRIVATE ${BW_PCH_STANDARD} ${BW_PCH_RUNNER})
@@ -97,7 +109,10 @@ function(bw_test_schedule name shards cost)
   set(count 1)
   set(first 0)
   if(name STREQUAL "tests")
-    set(count 4)
+    # Six: with four, suites dealt round were left with one shard holding the census, the populated
+    # floors, the variants, the installed game, the end signals and the first minutes' walk, the
+    # longest entry of the run by half a minute.
+    set(count 6)
     set(first 100)
   elseif(name STREQUAL "game")
     # The game's tests, one program: four shards of well under a minute each, which fill in beside

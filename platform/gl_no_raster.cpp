@@ -44,6 +44,7 @@ GlNoRasterCounts GlNoRaster_Counts() { return S().counts; }
 
 void GlNoRaster_CountDraw() { ++S().counts.draws; }
 void GlNoRaster_CountClear() { ++S().counts.clears; }
+void GlNoRaster_CountPresent() { ++S().counts.presents; }
 
 bool GlNoRaster_RefuseRead(const char* what) {
   ++S().counts.refusedReads;

@@ -2,8 +2,9 @@
 // Runs that read no pixel of the frame (tests) drop the frame's drawing at the OpenGL adapter:
 // every draw event and script runs, every batch is built, uploaded and handed to the device, and
 // only the draw calls and clears aimed at the frame are taken and counted instead of issued, so
-// no software rasteriser shades a frame nobody looks at. The context stays real: programs compile,
-// textures upload and errors surface as before. A read-back of the frame's pixels is refused,
+// no software rasteriser shades a frame nobody looks at, and the undrawn frame is not presented to
+// the window. The context stays real: programs compile, textures upload and errors surface as
+// before. A read-back of the frame's pixels is refused,
 // never answered with pixels that were not drawn. Turned on for a process by BW_NO_RASTER=1 in
 // its environment.
 
@@ -25,12 +26,14 @@ bool GlNoRaster_Dropping();
 struct GlNoRasterCounts {
   int64_t draws = 0;       // draw calls taken and dropped
   int64_t clears = 0;      // clears of the frame dropped
+  int64_t presents = 0;    // frames not handed to the window
   int64_t refusedReads = 0;
 };
 GlNoRasterCounts GlNoRaster_Counts();
 // Counts one dropped draw call or clear.
 void GlNoRaster_CountDraw();
 void GlNoRaster_CountClear();
+void GlNoRaster_CountPresent();
 // Refuses a read-back of the frame's pixels: says so on standard error, naming what was to be
 // read, and returns false for the caller to return.
 bool GlNoRaster_RefuseRead(const char* what);

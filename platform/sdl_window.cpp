@@ -11,6 +11,7 @@
 #include <epoxy/glx.h>
 
 #include "platform/gl_device.h"
+#include "platform/gl_no_raster.h"
 #include "platform/gl_texture.h"
 #include "platform/lazy_library.h"
 #include "platform/sdl_keymap.h"
@@ -530,6 +531,9 @@ void Window_Present(int32_t swapInterval) {
     d::g_interval = swapInterval;
   }
   if (d::g_overlayDraw != nullptr) d::g_overlayDraw();
+  // A frame whose drawing was dropped holds nothing drawn: handing it to the window server would
+  // only have the server copy a window's worth of undrawn pixels every frame.
+  if (GlNoRaster_Enabled()) return GlNoRaster_CountPresent();
   SDL_GL_SwapWindow(d::g_window);
 }
 

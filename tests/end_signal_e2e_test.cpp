@@ -64,6 +64,18 @@ int LastStep(const std::string& output) {
   return at == std::string::npos ? -1 : std::atoi(output.c_str() + at + 7);
 }
 
+// The room of the last state line the game printed ("state STEP room=N"), -1 before the first.
+int LastRoom(const std::string& output) {
+  const size_t at = output.rfind("\nstate ");
+  if (at == std::string::npos) return -1;
+  const size_t room = output.find(" room=", at);
+  const size_t end = output.find('\n', at + 1);
+  return room == std::string::npos || room > end ? -1 : std::atoi(output.c_str() + room + 6);
+}
+
+// The title's room: the first room that reads the keys.
+constexpr int kTitleRoom = 1;
+
 template <class F>
 bool Within(double seconds, F done) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
@@ -132,21 +144,23 @@ TEST(EndSignals, TermOrInterruptEndsTheGameInEveryStateAndLeavesTheSavesAsTheyWe
     x.Focus(x.TopWindow());
     if (c.box) {
       // The title gives way to the user menu, which reads the save folder and saves. The title is
-      // left by Control (the box would take Return as its button), pressed again while no box is
-      // up once the game has run 180 more frames (a press the title missed while it faded in):
+      // left by Control (the box would take Return as its button), pressed once the game's lines
+      // show the title (a press before its first frame goes to no room), and again while no box
+      // is up once the game has run 180 more frames (a press the title missed while it faded in):
       // counted in the game's frames, so a slow machine does not get a second press too soon.
       int pressedAt = -1;
       ASSERT_TRUE(Within(120, [&] {
         game.ReadAvailable();
         if (x.ViewableWindows() >= 2) return true;
         const int step = LastStep(game.Output());
-        if (pressedAt < 0 || step - pressedAt >= 180) {
+        if (pressedAt < 0 ? LastRoom(game.Output()) == kTitleRoom : step - pressedAt >= 180) {
           x.Press("Control_L", 150);
           pressedAt = std::max(step, 0);
         }
         return false;
       })) << "no message box beside the game's window within 120 s (the game at step "
-          << LastStep(game.Output()) << ")\n"
+          << LastStep(game.Output()) << " in room " << LastRoom(game.Output())
+          << (pressedAt < 0 ? ", Control never pressed: no line showed the title" : "") << ")\n"
           << Tail(game.Output());
     }
     // A moment more in the state, as a player's machine would be when it is shut down.

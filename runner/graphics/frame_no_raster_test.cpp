@@ -123,4 +123,18 @@ TEST_F(FrameNoRaster, TheApplicationSurfaceIsTheFrame) {
   Surface_Application().id = kNoApplicationSurface;
 }
 
+// A frame whose drawing was dropped is not handed to the window, which would only copy undrawn
+// pixels; a frame drawn (a pictured one, or a run without the mode) is presented as always.
+TEST_F(FrameNoRaster, AnUndrawnFrameIsNotPresented) {
+  const GlNoRasterCounts before = GlNoRaster_Counts();
+  GR_EndFrame(true);
+  EXPECT_EQ(GlNoRaster_Counts().presents, before.presents + 1);
+
+  GlNoRaster_SetEnabled(false);
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+  GR_EndFrame(true);
+  EXPECT_EQ(GlNoRaster_Counts().presents, before.presents + 1);
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+}
+
 }  // namespace bw::frame_no_raster_test_detail

@@ -2,13 +2,20 @@
 
 #include <json-c/json.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "tests/support/process_runner.h"
@@ -74,11 +81,57 @@ bool WriteVariant(const std::string& overrides, const std::string& folder, std::
   return datawin::BuildFromManifest(manifest, folder + "/data.win", options, error);
 }
 
+// The right to write one cache entry, held by one process at a time: an exclusive lock on a file
+// beside the entry, which the system lets go when its holder ends however it ends, so a writer
+// that crashed or was killed leaves no entry and no lock behind.
+class VariantWriting {
+ public:
+  explicit VariantWriting(std::string path) : path_(std::move(path)) {
+    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  }
+  ~VariantWriting() {
+    if (fd_ >= 0) close(fd_);  // lets the lock go
+  }
+  VariantWriting(const VariantWriting&) = delete;
+  VariantWriting& operator=(const VariantWriting&) = delete;
+
+  // Takes the lock, waiting for the process that holds it to let it go; false with the reason in
+  // *error when the file cannot be opened or the holder keeps it past the bound, far above one
+  // writing on two busy cores (about ten seconds of one core).
+  bool Held(std::string* error) {
+    if (fd_ < 0) {
+      *error = "cannot open " + path_ + ": " + std::strerror(errno);
+      return false;
+    }
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(15);
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        *error = "cannot lock " + path_ + ": " + std::strerror(errno);
+        return false;
+      }
+      if (std::chrono::steady_clock::now() > limit) {
+        *error = "another test process has been writing the data file variant of " + path_ +
+                 " for 15 minutes and still holds its lock";
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
 // The folder holding the variant for these overrides, written once for the build's current inputs
 // and shared by every test process: the end-to-end suites ask for the same few variants, and each
 // writing encodes the game's sounds again. An entry is written in a folder of its own and renamed
 // into place whole, so a test running beside the writer sees either no entry or a complete one.
-// Entries for inputs that have since changed are removed.
+// One process writes an entry while the others that ask for it wait for it (VariantWriting): on a
+// fresh build the shards that start together ask for the same variants at once, and each would
+// otherwise encode the sounds again beside the others. Entries for inputs that have since changed
+// are removed.
 std::string CachedVariant(const std::string& overrides, std::string* error) {
   const fs::path cache = BuildProgramPath("game_data_variants");
   const std::string stampName = Hex(std::hash<std::string>{}(VariantInputsStamp()));
@@ -93,6 +146,10 @@ std::string CachedVariant(const std::string& overrides, std::string* error) {
   }
   for (const auto& old : fs::directory_iterator(cache, failed))
     if (old.path().filename() != stampName) fs::remove_all(old.path(), failed);
+  VariantWriting writing(entry.string() + ".lock");
+  if (!writing.Held(error)) return "";
+  // Written meanwhile by the process this one waited for.
+  if (fs::exists(entry / "data.win", failed)) return entry.string();
   std::string pattern = (stampFolder / "writing_XXXXXX").string();
   if (mkdtemp(pattern.data()) == nullptr) {
     *error = "cannot make a folder in " + stampFolder.string();
