@@ -11,6 +11,7 @@
 #include "runner/graphics/device_rects.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/device_record.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
@@ -41,12 +42,21 @@ struct Set {
   bool ordered = false;
   int32_t size = 0;       // into kSizes (or kDefaultTexture): the texture of the base stage
   int32_t otherSize = 0;  // and of the shader's other stages
+  // Onto the window's back buffer while the frame is drawn there, with a quad of no area.
+  bool window = false;
 };
 
 struct State {
   bool listed = false;
   std::vector<Set> sets;
   size_t next = 0;
+  // The sets drawn on the window's back buffer, which only a frame drawn there can draw.
+  std::vector<Set> windowSets;
+  size_t windowNext = 0;
+  // Whether the last frame's drawing went on on the window: its sets go first then.
+  bool windowSeen = false;
+  // The frame that drew a set: one set a frame, wherever it is drawn.
+  int64_t drawnFrame = -1;
   GPUTexture* textures[4] = {};
   GPUTexture* target = nullptr;
   GPUTexture* depth = nullptr;
@@ -58,10 +68,14 @@ State& S() {
 }
 
 // The sets: the built-in programs with each blending into targets with and without a depth
-// buffer, the textured one from each kind of texture, and their depth-ordered variants; then each shader as the game draws with
-// one, blending normally into a plain target, with each pair of sizes on its base stage and its
-// other stages (only the base one for a shader that samples one). The sets play needs most go
-// first: normal blending before the others, the built-in programs before the shaders.
+// buffer, the textured one from each kind of texture, and their depth-ordered variants; then each
+// shader as the game draws with one, blending normally into a plain target and into one with a
+// depth buffer (a surface made with one, as the application surface is), with each pair of sizes
+// on its base stage and its other stages (only the base one for a shader that samples one). The
+// sets play needs most go first: normal blending before the others, the built-in programs before
+// the shaders. Apart, the built-in programs with each blending on the window's back buffer, where
+// the application surface is laid opaque and the interface drawn over it: a target of its own
+// kind, which no tiny target stands for.
 void List(State& s) {
   s.listed = true;
   for (const int32_t blend : kBlends)
@@ -77,7 +91,13 @@ void List(State& s) {
   Shader_ListIndices(shaders);
   for (const int32_t index : shaders)
     for (int32_t size = 0; size < 4; ++size)
-      for (int32_t other = 0; other < 4; ++other) s.sets.push_back(Set{index, true, 0, false, false, size, other});
+      for (int32_t other = 0; other < 4; ++other)
+        for (const bool depth : {false, true}) s.sets.push_back(Set{index, true, 0, depth, false, size, other});
+  for (const int32_t blend : kBlends) {
+    for (int32_t size = 0; size <= kDefaultTexture; ++size)
+      s.windowSets.push_back(Set{-1, true, blend, false, false, size, size, true});
+    s.windowSets.push_back(Set{-1, false, blend, false, false, 0, 0, true});
+  }
 }
 
 // Whether the shader samples a stage other than its base one.
@@ -118,7 +138,7 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
   std::string name = shader != nullptr ? shader->name : set.textured ? "textured" : "untextured";
   const bool opaque = set.blend == kOpaque || (set.blend == 0 && !set.ordered && StateManager::OpaqueSource());
   name += opaque ? std::string(" opaque") : blends[set.blend];
-  name += set.ordered ? " ordered" : set.depth ? " depth" : " plain";
+  name += set.window ? " window" : set.ordered ? " ordered" : set.depth ? " depth" : " plain";
   if (set.textured) name += " " + size(set.size);
   if (shader != nullptr && SamplesOtherStages(shader)) name += "+" + size(set.otherSize);
   return name;
@@ -126,9 +146,12 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
 
 // One quad over any view: the states, not the pixels, are what is drawn ahead. A blended set's
 // vertices are translucent, as a sprite's edge is: under opaque ones the device would leave
-// blending off (device_state.h) and make the opaque set's code instead.
-void Quad(GPUTexture* texture, bool blended) {
-  const float corners[6][2] = {{-1e5f, -1e5f}, {1e5f, -1e5f}, {-1e5f, 1e5f}, {1e5f, -1e5f}, {1e5f, 1e5f}, {-1e5f, 1e5f}};
+// blending off (device_state.h) and make the opaque set's code instead. A quad of no area (its
+// corners on one point) makes the device's code for the states and touches no pixel: the one
+// drawn on the frame itself.
+void Quad(GPUTexture* texture, bool blended, bool noArea = false) {
+  const float s = noArea ? 0.0f : 1e5f;
+  const float corners[6][2] = {{-s, -s}, {s, -s}, {-s, s}, {s, -s}, {s, s}, {-s, s}};
   const uint32_t colour = blended ? 0x80FFFFFFu : 0xFFFFFFFFu;
   if (texture == nullptr) {
     // As shapes are drawn: the default texture bound beside vertices that carry none.
@@ -196,6 +219,45 @@ void Draw(State& s, const Set& set) {
   s.drawn.push_back(name);
 }
 
+// The frame is drawn on the window's back buffer now: moved there by a cover (frame_on_window.h)
+// or drawn there from the start, with nothing else bound.
+bool FrameOnWindow() {
+  return Device_FrameOpen() && RenderTarget_Level() == 0 && RenderTarget_FrameAlone() &&
+         (FrameMove_Active() || Graphics_FrameOnWindow());
+}
+
+// A window set, drawn where the frame is with a quad of no area: the frame's target, viewport and
+// pixels stay as they are; its states are put back.
+void DrawOnWindow(State& s, const Set& set) {
+  GPUTexture* texture = set.textured ? Texture(s, set.size) : nullptr;
+  if (set.textured && texture == nullptr) return;
+  Graphics::FlushBatch();
+  const int32_t baseStage = Graphics::BaseTextureStage();
+  RenderStateManager& states = RenderStates();
+  states.PushStates();
+  states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
+  GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
+  // Only the blending is the set's: the frame's depth test and the like would make other code.
+  for (const int32_t state : {kRsZTestEnable, kRsAlphaTestEnable, kRsStencilEnable, kRsCullMode})
+    states.SetRenderState(state, 0);
+  Quad(texture, set.blend != kOpaque, true);
+  Graphics::FlushBatch();
+  const std::string name = Name(set, nullptr);
+  states.PopStates(true);
+  Graphics::BaseTextureStage() = baseStage;
+  s.drawn.push_back(name);
+}
+
+// Whether the steps may draw a set now: a device that draws, no shader of the game's selected
+// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame.
+bool MayDraw(const State& s) {
+  if (!Device_Ready() || GlNoRaster_Enabled()) return false;
+  if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
+  // The first screens come up first: nothing is drawn ahead of what they show.
+  if (Draw_FrameCounter() < kFirstFrames) return false;
+  return s.drawnFrame != Draw_FrameCounter();
+}
+
 }  // namespace bw::draw_ahead_detail
 
 namespace bw {
@@ -204,21 +266,35 @@ namespace dad = draw_ahead_detail;
 
 bool DrawAhead_Step() {
   dad::State& s = dad::S();
-  if (!Device_Ready() || GlNoRaster_Enabled()) return false;
-  if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
-  // The first screens come up first: nothing is drawn ahead of what they show.
-  if (Draw_FrameCounter() < dad::kFirstFrames) return false;
+  if (!dad::MayDraw(s)) return false;
   if (!s.listed) dad::List(s);
   if (s.next >= s.sets.size()) return false;
+  // While frames go on on the window, its sets take the frames first (DrawAhead_StepOnWindow).
+  if (s.windowSeen && s.windowNext < s.windowSets.size()) return false;
   const size_t before = s.drawn.size();
   // A set whose shader cannot draw is passed over in the same step.
   while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);
-  return s.drawn.size() != before;
+  if (s.drawn.size() == before) return false;
+  s.drawnFrame = Draw_FrameCounter();
+  return true;
+}
+
+bool DrawAhead_StepOnWindow() {
+  dad::State& s = dad::S();
+  s.windowSeen = dad::FrameOnWindow();
+  if (!s.windowSeen || !dad::MayDraw(s)) return false;
+  if (!s.listed) dad::List(s);
+  const size_t before = s.drawn.size();
+  while (s.windowNext < s.windowSets.size() && s.drawn.size() == before)
+    dad::DrawOnWindow(s, s.windowSets[s.windowNext++]);
+  if (s.drawn.size() == before) return false;
+  s.drawnFrame = Draw_FrameCounter();
+  return true;
 }
 
 int32_t DrawAhead_Left() {
   const dad::State& s = dad::S();
-  return s.listed ? static_cast<int32_t>(s.sets.size() - s.next) : -1;
+  return s.listed ? static_cast<int32_t>(s.sets.size() - s.next + s.windowSets.size() - s.windowNext) : -1;
 }
 
 const std::vector<std::string>& DrawAhead_Drawn() { return dad::S().drawn; }
