@@ -8,6 +8,7 @@
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
+#include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_rects.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/device_record.h"
@@ -93,11 +94,15 @@ void List(State& s) {
     for (int32_t size = 0; size < 4; ++size)
       for (int32_t other = 0; other < 4; ++other)
         for (const bool depth : {false, true}) s.sets.push_back(Set{index, true, 0, depth, false, size, other});
-  for (const int32_t blend : kBlends) {
-    for (int32_t size = 0; size <= kDefaultTexture; ++size)
-      s.windowSets.push_back(Set{-1, true, blend, false, false, size, size, true});
-    s.windowSets.push_back(Set{-1, false, blend, false, false, 0, 0, true});
-  }
+  // Opaque quads on the window are drawn in depth order or not (the application surface laid
+  // over it is not): a set for each.
+  for (const int32_t blend : kBlends)
+    for (const bool ordered : {false, true}) {
+      if (ordered && blend != kOpaque) continue;
+      for (int32_t size = 0; size <= kDefaultTexture; ++size)
+        s.windowSets.push_back(Set{-1, true, blend, false, ordered, size, size, true});
+      s.windowSets.push_back(Set{-1, false, blend, false, ordered, 0, 0, true});
+    }
 }
 
 // Whether the shader samples a stage other than its base one.
@@ -138,7 +143,7 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
   std::string name = shader != nullptr ? shader->name : set.textured ? "textured" : "untextured";
   const bool opaque = set.blend == kOpaque || (set.blend == 0 && !set.ordered && StateManager::OpaqueSource());
   name += opaque ? std::string(" opaque") : blends[set.blend];
-  name += set.window ? " window" : set.ordered ? " ordered" : set.depth ? " depth" : " plain";
+  name += set.window ? (set.ordered ? " ordered window" : " window") : set.ordered ? " ordered" : set.depth ? " depth" : " plain";
   if (set.textured) name += " " + size(set.size);
   if (shader != nullptr && SamplesOtherStages(shader)) name += "+" + size(set.otherSize);
   return name;
@@ -240,8 +245,13 @@ void DrawOnWindow(State& s, const Set& set) {
   // Only the blending is the set's: the frame's depth test and the like would make other code.
   for (const int32_t state : {kRsZTestEnable, kRsAlphaTestEnable, kRsStencilEnable, kRsCullMode})
     states.SetRenderState(state, 0);
+  // An unordered opaque set is drawn with depth order held off; an ordered one as it stands.
+  bool& ordering = DepthOrder_Enabled();
+  const bool wasOrdering = ordering;
+  if (!set.ordered) ordering = false;
   Quad(texture, set.blend != kOpaque, true);
   Graphics::FlushBatch();
+  ordering = wasOrdering;
   const std::string name = Name(set, nullptr);
   states.PopStates(true);
   Graphics::BaseTextureStage() = baseStage;

@@ -138,7 +138,7 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(drawn, expected);
   // The back buffer's sets wait for a frame drawn there.
-  EXPECT_EQ(DrawAhead_Left(), 24);
+  EXPECT_EQ(DrawAhead_Left(), 30);
   EXPECT_FALSE(DrawAhead_Step()) << "nothing is drawn twice";
 
   for (const int32_t i : {0, 2}) {
@@ -224,6 +224,9 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
                         {"frame in a texture of its own", Place::kOwnTexture}};
   std::vector<std::string> windowSets;
   BuiltInSets(" window", &windowSets);
+  windowSets.push_back("untextured opaque ordered window");
+  windowSets.push_back("textured opaque ordered window default");
+  for (const char* size : {"2x2", "2x3", "3x2", "3x3"}) windowSets.push_back(std::string("textured opaque ordered window ") + size);
   std::sort(windowSets.begin(), windowSets.end());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -268,9 +271,9 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
       EXPECT_EQ(windowSteps, 0);
       EXPECT_TRUE(drawn.empty());
       EXPECT_GT(StepAll(), 0) << "the other sets go on";
-      EXPECT_EQ(DrawAhead_Left(), 24) << "the window's sets are left";
+      EXPECT_EQ(DrawAhead_Left(), 30) << "the window's sets are left";
     } else {
-      EXPECT_EQ(windowSteps, 24);
+      EXPECT_EQ(windowSteps, 30);
       EXPECT_EQ(drawn, windowSets);
       EXPECT_GT(StepAll(true), 0) << "the other sets follow";
       EXPECT_EQ(DrawAhead_Left(), 0);
