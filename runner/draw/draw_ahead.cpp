@@ -45,6 +45,9 @@ struct Set {
   int32_t otherSize = 0;  // and of the shader's other stages
   // Onto the window's back buffer while the frame is drawn there, with a quad of no area.
   bool window = false;
+  // A clear of part of the target with these of its buffers (1 colour, 2 depth, 4 stencil),
+  // which is drawn as a quad with the states of a clear, instead of the quad.
+  uint32_t partialClear = 0;
 };
 
 struct State {
@@ -87,6 +90,14 @@ void List(State& s) {
   for (const int32_t blend : {kOpaque, 0}) {
     for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, true, true, size, size});
     s.sets.push_back(Set{-1, false, blend, true, true, 0, 0});
+  }
+  // A clear of part of a target with a depth buffer (a view's clear of the application surface
+  // when the view covers part of it) is a quad that passes the depth and stencil tests always
+  // and writes them: code of its own. Colour alone is the untextured opaque set.
+  for (const uint32_t buffers : {7u, 3u}) {
+    Set clear{-1, false, kOpaque, true, false, 0, 0};
+    clear.partialClear = buffers;
+    s.sets.push_back(clear);
   }
   std::vector<int32_t> shaders;
   Shader_ListIndices(shaders);
@@ -140,6 +151,9 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
     return k == kDefaultTexture ? std::string("default") : std::to_string(kSizes[k][0]) + "x" + std::to_string(kSizes[k][1]);
   };
   const char* blends[] = {" normal", " add", "", " subtract"};
+  if (set.partialClear != 0)
+    return std::string("partial clear colour") + ((set.partialClear & 2) ? "+depth" : "") +
+           ((set.partialClear & 4) ? "+stencil" : "") + " depth";
   std::string name = shader != nullptr ? shader->name : set.textured ? "textured" : "untextured";
   const bool opaque = set.blend == kOpaque || (set.blend == 0 && !set.ordered && StateManager::OpaqueSource());
   name += opaque ? std::string(" opaque") : blends[set.blend];
@@ -209,7 +223,12 @@ void Draw(State& s, const Set& set) {
       for (const ShaderSampler& sampler : compiled->samplers)
         if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
   }
-  Quad(texture, set.blend != kOpaque && !set.ordered);
+  if (set.partialClear != 0) {
+    Graphics_SetViewport(0, 0, kTargetSize / 2, kTargetSize / 2);
+    Graphics::Clear(0xff000000u, 1.0f, 0, set.partialClear);
+  } else {
+    Quad(texture, set.blend != kOpaque && !set.ordered);
+  }
   Graphics::FlushBatch();
   const std::string name = Name(set, shader);
   if (shader != nullptr) {

@@ -8,7 +8,8 @@
 // own: the built-in textured and untextured programs as the render states stand, opaque and with
 // normal, additive and subtractive blending, into a target with and without a depth buffer, the
 // textured one from a texture of each kind of size and from the default texture, and opaque and
-// normally blended into a depth buffer cleared in full (their depth-ordered variants); then every
+// normally blended into a depth buffer cleared in full (their depth-ordered variants), a clear of
+// part of a target with a depth buffer (colour, depth and stencil; colour and depth); then every
 // shader of the game's table (compiled for it, as a first use would) blending normally into a
 // plain target and into one with a depth buffer, with each pair of sizes on its base stage and on
 // its other stages. The window's back buffer is a kind of target of its own, which no tiny one
@@ -37,7 +38,7 @@ int32_t DrawAhead_Left();
 
 // Test support: every set drawn so far, as "PROGRAM BLEND TARGET TEXTURE": PROGRAM "textured",
 // "untextured" or the shader's name; BLEND "normal", "add", "subtract" or "opaque"; TARGET
-// "depth", "plain" or "window"; TEXTURE (none for the untextured program) "WxH" or "default", followed by
+// "depth", "plain" or "window" (a clear of part of a target: "partial clear BUFFERS depth"); TEXTURE (none for the untextured program) "WxH" or "default", followed by
 // "+WxH", the other stages' size, for a shader that samples more than its base stage; and a fresh
 // start (the tiny targets and textures freed, the list made again at the next step).
 const std::vector<std::string>& DrawAhead_Drawn();

@@ -123,6 +123,8 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   const char* sizes[] = {"2x2", "2x3", "3x2", "3x3"};
   std::vector<std::string> expected;
   for (const char* target : {" depth", " plain"}) BuiltInSets(target, &expected);
+  expected.push_back("partial clear colour+depth+stencil depth");
+  expected.push_back("partial clear colour+depth depth");
   for (const char* blend : {" normal", " opaque"}) {
     expected.push_back("untextured" + std::string(blend) + " ordered");
     expected.push_back("textured" + std::string(blend) + " ordered default");
