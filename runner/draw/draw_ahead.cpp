@@ -31,7 +31,6 @@ constexpr int32_t kDepthFormat = 8;
 constexpr int32_t kFirstFrames = 30;
 // Blending: off, or one of the blend kinds (0 normal, 1 additive, 3 subtractive).
 constexpr int32_t kOpaque = -1;
-constexpr int32_t kBlends[] = {0, kOpaque, 1, 3};
 
 struct Set {
   int32_t shader = -1;  // the shader table's index; -1 the built-in programs
@@ -48,6 +47,8 @@ struct Set {
   // A clear of part of the target with these of its buffers (1 colour, 2 depth, 4 stencil),
   // which is drawn as a quad with the states of a clear, instead of the quad.
   uint32_t partialClear = 0;
+  // The set's place in the order of need across both lists: lower first.
+  int32_t rank = 0;
 };
 
 struct State {
@@ -57,7 +58,7 @@ struct State {
   // The sets drawn on the window's back buffer, which only a frame drawn there can draw.
   std::vector<Set> windowSets;
   size_t windowNext = 0;
-  // Whether the last frame's drawing went on on the window: its sets go first then.
+  // Whether the last frame's drawing went on on the window: its sets take their turn then.
   bool windowSeen = false;
   // The frame that drew a set: one set a frame, wherever it is drawn.
   int64_t drawnFrame = -1;
@@ -71,49 +72,52 @@ State& S() {
   return s;
 }
 
-// The sets: the built-in programs with each blending into targets with and without a depth
-// buffer, the textured one from each kind of texture, and their depth-ordered variants; then each
-// shader as the game draws with one, blending normally into a plain target and into one with a
-// depth buffer (a surface made with one, as the application surface is), with each pair of sizes
-// on its base stage and its other stages (only the base one for a shader that samples one). The
-// sets play needs most go first: normal blending before the others, the built-in programs before
-// the shaders. Apart, the built-in programs with each blending on the window's back buffer, where
-// the application surface is laid opaque and the interface drawn over it: a target of its own
-// kind, which no tiny target stands for.
+// The sets, in the order play needs them first (a game may be continued a hundred frames after
+// start-up, before all are drawn): what the window shows over the frame (the application surface
+// laid opaque on the back buffer, where the interface is blended over it); the built-in programs
+// opaque and normally blended into targets with and without a depth buffer, the textured one from
+// each kind of texture, and a clear of part of a target with one; each shader as the game draws
+// with one, blending normally, into a target with a depth buffer (the application surface has
+// one) and then into a plain one, with each pair of sizes on its base stage and its other stages
+// (only the base one for a shader that samples one); the depth-ordered variants of opaque and
+// normally blended quads into a depth buffer cleared in full, and on the window; last additive
+// and subtractive blending, into the tiny targets and on the window. The window's back buffer is
+// a kind of target of its own, which no tiny one stands for; opaque quads on it are drawn in
+// depth order or not (the application surface laid over it is not), a set for each.
 void List(State& s) {
   s.listed = true;
-  for (const int32_t blend : kBlends)
-    for (const bool depth : {false, true}) {
-      for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, depth, false, size, size});
-      s.sets.push_back(Set{-1, false, blend, depth, false, 0, 0});
-    }
-  for (const int32_t blend : {kOpaque, 0}) {
-    for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, true, true, size, size});
-    s.sets.push_back(Set{-1, false, blend, true, true, 0, 0});
-  }
+  int32_t rank = 0;
+  const auto add = [&](Set set) {
+    set.rank = rank++;
+    (set.window ? s.windowSets : s.sets).push_back(set);
+  };
+  const auto builtIns = [&](int32_t blend, bool depth, bool ordered, bool window) {
+    for (int32_t size = 0; size <= kDefaultTexture; ++size) add(Set{-1, true, blend, depth, ordered, size, size, window});
+    add(Set{-1, false, blend, depth, ordered, 0, 0, window});
+  };
+  for (const int32_t blend : {kOpaque, 0}) builtIns(blend, false, false, true);
+  for (const int32_t blend : {0, kOpaque})
+    for (const bool depth : {false, true}) builtIns(blend, depth, false, false);
   // A clear of part of a target with a depth buffer (a view's clear of the application surface
   // when the view covers part of it) is a quad that passes the depth and stencil tests always
   // and writes them: code of its own. Colour alone is the untextured opaque set.
   for (const uint32_t buffers : {7u, 3u}) {
     Set clear{-1, false, kOpaque, true, false, 0, 0};
     clear.partialClear = buffers;
-    s.sets.push_back(clear);
+    add(clear);
   }
   std::vector<int32_t> shaders;
   Shader_ListIndices(shaders);
-  for (const int32_t index : shaders)
-    for (int32_t size = 0; size < 4; ++size)
-      for (int32_t other = 0; other < 4; ++other)
-        for (const bool depth : {false, true}) s.sets.push_back(Set{index, true, 0, depth, false, size, other});
-  // Opaque quads on the window are drawn in depth order or not (the application surface laid
-  // over it is not): a set for each.
-  for (const int32_t blend : kBlends)
-    for (const bool ordered : {false, true}) {
-      if (ordered && blend != kOpaque) continue;
-      for (int32_t size = 0; size <= kDefaultTexture; ++size)
-        s.windowSets.push_back(Set{-1, true, blend, false, ordered, size, size, true});
-      s.windowSets.push_back(Set{-1, false, blend, false, ordered, 0, 0, true});
-    }
+  for (const bool depth : {true, false})
+    for (const int32_t index : shaders)
+      for (int32_t size = 0; size < 4; ++size)
+        for (int32_t other = 0; other < 4; ++other) add(Set{index, true, 0, depth, false, size, other});
+  for (const int32_t blend : {kOpaque, 0}) builtIns(blend, true, true, false);
+  builtIns(kOpaque, false, true, true);
+  for (const int32_t blend : {1, 3}) {
+    for (const bool depth : {false, true}) builtIns(blend, depth, false, false);
+    builtIns(blend, false, false, true);
+  }
 }
 
 // Whether the shader samples a stage other than its base one.
@@ -298,8 +302,10 @@ bool DrawAhead_Step() {
   if (!dad::MayDraw(s)) return false;
   if (!s.listed) dad::List(s);
   if (s.next >= s.sets.size()) return false;
-  // While frames go on on the window, its sets take the frames first (DrawAhead_StepOnWindow).
-  if (s.windowSeen && s.windowNext < s.windowSets.size()) return false;
+  // While frames go on on the window, a set of its needed sooner takes the frame
+  // (DrawAhead_StepOnWindow).
+  if (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank)
+    return false;
   const size_t before = s.drawn.size();
   // A set whose shader cannot draw is passed over in the same step.
   while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);

@@ -212,9 +212,9 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensAndWhileTheGameHasAShaderSelected)
 
 // The window's back buffer is a target of its own kind: the sets for it are drawn on it, where a
 // frame goes on there (moved there by a cover, or drawn there from the start), as quads of no area
-// that leave every pixel and state of the frame as it was; while frames go on there they come
-// first, and a frame draws one set wherever it draws it. A frame kept in a texture of its own
-// draws none of them.
+// that leave every pixel and state of the frame as it was; while frames go on there, what the
+// window shows over the frame comes first, and a frame draws one set wherever it draws it. A frame
+// kept in a texture of its own draws none of them.
 TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouchingNoPixel) {
   enum class Place { kOnWindow, kMovedWhenCovered, kOwnTexture };
   struct Case {
@@ -248,38 +248,42 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
     GR_SetBlendMode(1);
     const std::vector<uint32_t> before = device_test_support::BackBufferSquare(kSize);
 
-    // The first frame tells the steps where frames go on; from the next, the window's sets first.
+    // The first frame tells the steps where frames go on; from the next, what the window shows
+    // over the frame comes before the other sets.
     EXPECT_TRUE(DrawAhead_Step());
-    EXPECT_EQ(DrawAhead_StepOnWindow(), false) << "one set a frame";
+    EXPECT_FALSE(DrawAhead_StepOnWindow()) << "one set a frame";
     ++Draw_FrameCounter();
-    const int32_t windowSteps = [&] {
-      int32_t steps = 0;
-      for (; steps < 100; ++steps, ++Draw_FrameCounter()) {
-        const bool drawn = DrawAhead_Step();
-        if (!DrawAhead_StepOnWindow()) {
-          EXPECT_TRUE(drawn) << "the other sets go on";
-          break;
-        }
-        EXPECT_FALSE(drawn) << "the window's sets go first";
+    int32_t windowFirst = 0;  // the frames in a row that drew a set on the window
+    for (; windowFirst < 100; ++windowFirst, ++Draw_FrameCounter()) {
+      const bool drawn = DrawAhead_Step();
+      if (!DrawAhead_StepOnWindow()) {
+        EXPECT_TRUE(drawn) << "the other sets go on";
+        break;
       }
-      return steps;
-    }();
+      EXPECT_FALSE(drawn) << "one set a frame";
+    }
     ++Draw_FrameCounter();  // the frame that ended the loop drew its set
+    std::vector<std::string> first(DrawAhead_Drawn().begin() + 1, DrawAhead_Drawn().begin() + 1 + windowFirst);
+    std::sort(first.begin(), first.end());
+    if (c.place == Place::kOwnTexture) {
+      EXPECT_EQ(windowFirst, 0);
+      EXPECT_GT(StepAll(), 0) << "the other sets go on";
+      EXPECT_EQ(DrawAhead_Left(), 30) << "the window's sets are left";
+    } else {
+      // The application surface laid opaque over the window, and the interface blended over it.
+      std::vector<std::string> coverAndInterface;
+      for (const std::string& name : windowSets)
+        if (name.find(" opaque window") != std::string::npos || name.find(" normal window") != std::string::npos)
+          coverAndInterface.push_back(name);
+      EXPECT_EQ(first, coverAndInterface);
+      EXPECT_GT(StepAll(true), 0) << "the other sets follow";
+      EXPECT_EQ(DrawAhead_Left(), 0);
+    }
     std::vector<std::string> drawn;
     for (const std::string& name : DrawAhead_Drawn())
       if (name.find(" window") != std::string::npos) drawn.push_back(name);
     std::sort(drawn.begin(), drawn.end());
-    if (c.place == Place::kOwnTexture) {
-      EXPECT_EQ(windowSteps, 0);
-      EXPECT_TRUE(drawn.empty());
-      EXPECT_GT(StepAll(), 0) << "the other sets go on";
-      EXPECT_EQ(DrawAhead_Left(), 30) << "the window's sets are left";
-    } else {
-      EXPECT_EQ(windowSteps, 30);
-      EXPECT_EQ(drawn, windowSets);
-      EXPECT_GT(StepAll(true), 0) << "the other sets follow";
-      EXPECT_EQ(DrawAhead_Left(), 0);
-    }
+    EXPECT_EQ(drawn, c.place == Place::kOwnTexture ? std::vector<std::string>{} : windowSets);
     EXPECT_EQ(RenderStates().GetRenderState(kRsBlendEnable), 1);
     EXPECT_EQ(FrameMove_Active() || Graphics_FrameOnWindow(), c.place != Place::kOwnTexture) << "the frame stays where it was";
     EXPECT_EQ(device_test_support::BackBufferSquare(kSize), before) << "no pixel of the frame changed";
