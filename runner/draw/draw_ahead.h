@@ -15,9 +15,10 @@
 // its other stages. The window's back buffer is a kind of target of its own, which no tiny one
 // stands for: where a frame goes on on it (the application surface laid over the window, and the
 // interface drawn after), the built-in programs with each blending are drawn there too, as a quad
-// of no area, later in the same frame. One set a frame in all. Nothing of the frame changes: its
-// targets, states, viewport, pixels and shader are put back, and a shader that does not compile is
-// left for its first use to report.
+// of no area, later in the same frame. One set a frame in all, in the order play needs them
+// (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones drawn).
+// Nothing of the frame changes: its targets, states, viewport, pixels and shader are put back,
+// and a shader that does not compile is left for its first use to report.
 
 #include <cstdint>
 #include <string>
@@ -31,7 +32,7 @@ namespace bw {
 bool DrawAhead_Step();
 // After the frame's views and interface: draws the next set of the window's back buffer when the
 // frame is drawn there now (on the same terms, and not in a frame that drew one already). While
-// frames go on on the window, its sets are drawn before the others.
+// frames go on on the window, its sets take their turns in the order of need with the others.
 bool DrawAhead_StepOnWindow();
 // The sets not drawn yet (the list is made at the first step).
 int32_t DrawAhead_Left();
