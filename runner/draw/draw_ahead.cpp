@@ -8,9 +8,11 @@
 #include "runner/base/room_draw_state.h"
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
+#include "runner/graphics/depth_order.h"
 #include "runner/graphics/device_rects.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/device_record.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/shaders.h"
@@ -29,7 +31,6 @@ constexpr int32_t kDepthFormat = 8;
 constexpr int32_t kFirstFrames = 30;
 // Blending: off, or one of the blend kinds (0 normal, 1 additive, 3 subtractive).
 constexpr int32_t kOpaque = -1;
-constexpr int32_t kBlends[] = {0, kOpaque, 1, 3};
 
 struct Set {
   int32_t shader = -1;  // the shader table's index; -1 the built-in programs
@@ -41,12 +42,26 @@ struct Set {
   bool ordered = false;
   int32_t size = 0;       // into kSizes (or kDefaultTexture): the texture of the base stage
   int32_t otherSize = 0;  // and of the shader's other stages
+  // Onto the window's back buffer while the frame is drawn there, with a quad of no area.
+  bool window = false;
+  // A clear of part of the target with these of its buffers (1 colour, 2 depth, 4 stencil),
+  // which is drawn as a quad with the states of a clear, instead of the quad.
+  uint32_t partialClear = 0;
+  // The set's place in the order of need across both lists: lower first.
+  int32_t rank = 0;
 };
 
 struct State {
   bool listed = false;
   std::vector<Set> sets;
   size_t next = 0;
+  // The sets drawn on the window's back buffer, which only a frame drawn there can draw.
+  std::vector<Set> windowSets;
+  size_t windowNext = 0;
+  // Whether the last frame's drawing went on on the window: its sets take their turn then.
+  bool windowSeen = false;
+  // The frame that drew a set: one set a frame, wherever it is drawn.
+  int64_t drawnFrame = -1;
   GPUTexture* textures[4] = {};
   GPUTexture* target = nullptr;
   GPUTexture* depth = nullptr;
@@ -57,27 +72,52 @@ State& S() {
   return s;
 }
 
-// The sets: the built-in programs with each blending into targets with and without a depth
-// buffer, the textured one from each kind of texture, and their depth-ordered variants; then each shader as the game draws with
-// one, blending normally into a plain target, with each pair of sizes on its base stage and its
-// other stages (only the base one for a shader that samples one). The sets play needs most go
-// first: normal blending before the others, the built-in programs before the shaders.
+// The sets, in the order play needs them first (a game may be continued a hundred frames after
+// start-up, before all are drawn): what the window shows over the frame (the application surface
+// laid opaque on the back buffer, where the interface is blended over it); the built-in programs
+// opaque and normally blended into targets with and without a depth buffer, the textured one from
+// each kind of texture, and a clear of part of a target with one; each shader as the game draws
+// with one, blending normally, into a target with a depth buffer (the application surface has
+// one) and then into a plain one, with each pair of sizes on its base stage and its other stages
+// (only the base one for a shader that samples one); the depth-ordered variants of opaque and
+// normally blended quads into a depth buffer cleared in full, and on the window; last additive
+// and subtractive blending, into the tiny targets and on the window. The window's back buffer is
+// a kind of target of its own, which no tiny one stands for; opaque quads on it are drawn in
+// depth order or not (the application surface laid over it is not), a set for each.
 void List(State& s) {
   s.listed = true;
-  for (const int32_t blend : kBlends)
-    for (const bool depth : {false, true}) {
-      for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, depth, false, size, size});
-      s.sets.push_back(Set{-1, false, blend, depth, false, 0, 0});
-    }
-  for (const int32_t blend : {kOpaque, 0}) {
-    for (int32_t size = 0; size <= kDefaultTexture; ++size) s.sets.push_back(Set{-1, true, blend, true, true, size, size});
-    s.sets.push_back(Set{-1, false, blend, true, true, 0, 0});
+  int32_t rank = 0;
+  const auto add = [&](Set set) {
+    set.rank = rank++;
+    (set.window ? s.windowSets : s.sets).push_back(set);
+  };
+  const auto builtIns = [&](int32_t blend, bool depth, bool ordered, bool window) {
+    for (int32_t size = 0; size <= kDefaultTexture; ++size) add(Set{-1, true, blend, depth, ordered, size, size, window});
+    add(Set{-1, false, blend, depth, ordered, 0, 0, window});
+  };
+  for (const int32_t blend : {kOpaque, 0}) builtIns(blend, false, false, true);
+  for (const int32_t blend : {0, kOpaque})
+    for (const bool depth : {false, true}) builtIns(blend, depth, false, false);
+  // A clear of part of a target with a depth buffer (a view's clear of the application surface
+  // when the view covers part of it) is a quad that passes the depth and stencil tests always
+  // and writes them: code of its own. Colour alone is the untextured opaque set.
+  for (const uint32_t buffers : {7u, 3u}) {
+    Set clear{-1, false, kOpaque, true, false, 0, 0};
+    clear.partialClear = buffers;
+    add(clear);
   }
   std::vector<int32_t> shaders;
   Shader_ListIndices(shaders);
-  for (const int32_t index : shaders)
-    for (int32_t size = 0; size < 4; ++size)
-      for (int32_t other = 0; other < 4; ++other) s.sets.push_back(Set{index, true, 0, false, false, size, other});
+  for (const bool depth : {true, false})
+    for (const int32_t index : shaders)
+      for (int32_t size = 0; size < 4; ++size)
+        for (int32_t other = 0; other < 4; ++other) add(Set{index, true, 0, depth, false, size, other});
+  for (const int32_t blend : {kOpaque, 0}) builtIns(blend, true, true, false);
+  builtIns(kOpaque, false, true, true);
+  for (const int32_t blend : {1, 3}) {
+    for (const bool depth : {false, true}) builtIns(blend, depth, false, false);
+    builtIns(blend, false, false, true);
+  }
 }
 
 // Whether the shader samples a stage other than its base one.
@@ -115,10 +155,13 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
     return k == kDefaultTexture ? std::string("default") : std::to_string(kSizes[k][0]) + "x" + std::to_string(kSizes[k][1]);
   };
   const char* blends[] = {" normal", " add", "", " subtract"};
+  if (set.partialClear != 0)
+    return std::string("partial clear colour") + ((set.partialClear & 2) ? "+depth" : "") +
+           ((set.partialClear & 4) ? "+stencil" : "") + " depth";
   std::string name = shader != nullptr ? shader->name : set.textured ? "textured" : "untextured";
   const bool opaque = set.blend == kOpaque || (set.blend == 0 && !set.ordered && StateManager::OpaqueSource());
   name += opaque ? std::string(" opaque") : blends[set.blend];
-  name += set.ordered ? " ordered" : set.depth ? " depth" : " plain";
+  name += set.window ? (set.ordered ? " ordered window" : " window") : set.ordered ? " ordered" : set.depth ? " depth" : " plain";
   if (set.textured) name += " " + size(set.size);
   if (shader != nullptr && SamplesOtherStages(shader)) name += "+" + size(set.otherSize);
   return name;
@@ -126,9 +169,12 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
 
 // One quad over any view: the states, not the pixels, are what is drawn ahead. A blended set's
 // vertices are translucent, as a sprite's edge is: under opaque ones the device would leave
-// blending off (device_state.h) and make the opaque set's code instead.
-void Quad(GPUTexture* texture, bool blended) {
-  const float corners[6][2] = {{-1e5f, -1e5f}, {1e5f, -1e5f}, {-1e5f, 1e5f}, {1e5f, -1e5f}, {1e5f, 1e5f}, {-1e5f, 1e5f}};
+// blending off (device_state.h) and make the opaque set's code instead. A quad of no area (its
+// corners on one point) makes the device's code for the states and touches no pixel: the one
+// drawn on the frame itself.
+void Quad(GPUTexture* texture, bool blended, bool noArea = false) {
+  const float s = noArea ? 0.0f : 1e5f;
+  const float corners[6][2] = {{-s, -s}, {s, -s}, {-s, s}, {s, -s}, {s, s}, {-s, s}};
   const uint32_t colour = blended ? 0x80FFFFFFu : 0xFFFFFFFFu;
   if (texture == nullptr) {
     // As shapes are drawn: the default texture bound beside vertices that carry none.
@@ -181,7 +227,12 @@ void Draw(State& s, const Set& set) {
       for (const ShaderSampler& sampler : compiled->samplers)
         if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
   }
-  Quad(texture, set.blend != kOpaque && !set.ordered);
+  if (set.partialClear != 0) {
+    Graphics_SetViewport(0, 0, kTargetSize / 2, kTargetSize / 2);
+    Graphics::Clear(0xff000000u, 1.0f, 0, set.partialClear);
+  } else {
+    Quad(texture, set.blend != kOpaque && !set.ordered);
+  }
   Graphics::FlushBatch();
   const std::string name = Name(set, shader);
   if (shader != nullptr) {
@@ -196,6 +247,50 @@ void Draw(State& s, const Set& set) {
   s.drawn.push_back(name);
 }
 
+// The frame is drawn on the window's back buffer now: moved there by a cover (frame_on_window.h)
+// or drawn there from the start, with nothing else bound.
+bool FrameOnWindow() {
+  return Device_FrameOpen() && RenderTarget_Level() == 0 && RenderTarget_FrameAlone() &&
+         (FrameMove_Active() || Graphics_FrameOnWindow());
+}
+
+// A window set, drawn where the frame is with a quad of no area: the frame's target, viewport and
+// pixels stay as they are; its states are put back.
+void DrawOnWindow(State& s, const Set& set) {
+  GPUTexture* texture = set.textured ? Texture(s, set.size) : nullptr;
+  if (set.textured && texture == nullptr) return;
+  Graphics::FlushBatch();
+  const int32_t baseStage = Graphics::BaseTextureStage();
+  RenderStateManager& states = RenderStates();
+  states.PushStates();
+  states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
+  GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
+  // Only the blending is the set's: the frame's depth test and the like would make other code.
+  for (const int32_t state : {kRsZTestEnable, kRsAlphaTestEnable, kRsStencilEnable, kRsCullMode})
+    states.SetRenderState(state, 0);
+  // An unordered opaque set is drawn with depth order held off; an ordered one as it stands.
+  bool& ordering = DepthOrder_Enabled();
+  const bool wasOrdering = ordering;
+  if (!set.ordered) ordering = false;
+  Quad(texture, set.blend != kOpaque, true);
+  Graphics::FlushBatch();
+  ordering = wasOrdering;
+  const std::string name = Name(set, nullptr);
+  states.PopStates(true);
+  Graphics::BaseTextureStage() = baseStage;
+  s.drawn.push_back(name);
+}
+
+// Whether the steps may draw a set now: a device that draws, no shader of the game's selected
+// (a draw of the game's own waits for it), start-up's first screens over, no set drawn this frame.
+bool MayDraw(const State& s) {
+  if (!Device_Ready() || GlNoRaster_Enabled()) return false;
+  if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
+  // The first screens come up first: nothing is drawn ahead of what they show.
+  if (Draw_FrameCounter() < kFirstFrames) return false;
+  return s.drawnFrame != Draw_FrameCounter();
+}
+
 }  // namespace bw::draw_ahead_detail
 
 namespace bw {
@@ -204,21 +299,37 @@ namespace dad = draw_ahead_detail;
 
 bool DrawAhead_Step() {
   dad::State& s = dad::S();
-  if (!Device_Ready() || GlNoRaster_Enabled()) return false;
-  if (Shader_Current() != nullptr || Shader_Pending() != nullptr) return false;
-  // The first screens come up first: nothing is drawn ahead of what they show.
-  if (Draw_FrameCounter() < dad::kFirstFrames) return false;
+  if (!dad::MayDraw(s)) return false;
   if (!s.listed) dad::List(s);
   if (s.next >= s.sets.size()) return false;
+  // While frames go on on the window, a set of its needed sooner takes the frame
+  // (DrawAhead_StepOnWindow).
+  if (s.windowSeen && s.windowNext < s.windowSets.size() && s.windowSets[s.windowNext].rank < s.sets[s.next].rank)
+    return false;
   const size_t before = s.drawn.size();
   // A set whose shader cannot draw is passed over in the same step.
   while (s.next < s.sets.size() && s.drawn.size() == before) dad::Draw(s, s.sets[s.next++]);
-  return s.drawn.size() != before;
+  if (s.drawn.size() == before) return false;
+  s.drawnFrame = Draw_FrameCounter();
+  return true;
+}
+
+bool DrawAhead_StepOnWindow() {
+  dad::State& s = dad::S();
+  s.windowSeen = dad::FrameOnWindow();
+  if (!s.windowSeen || !dad::MayDraw(s)) return false;
+  if (!s.listed) dad::List(s);
+  const size_t before = s.drawn.size();
+  while (s.windowNext < s.windowSets.size() && s.drawn.size() == before)
+    dad::DrawOnWindow(s, s.windowSets[s.windowNext++]);
+  if (s.drawn.size() == before) return false;
+  s.drawnFrame = Draw_FrameCounter();
+  return true;
 }
 
 int32_t DrawAhead_Left() {
   const dad::State& s = dad::S();
-  return s.listed ? static_cast<int32_t>(s.sets.size() - s.next) : -1;
+  return s.listed ? static_cast<int32_t>(s.sets.size() - s.next + s.windowSets.size() - s.windowNext) : -1;
 }
 
 const std::vector<std::string>& DrawAhead_Drawn() { return dad::S().drawn; }

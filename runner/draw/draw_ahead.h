@@ -8,11 +8,17 @@
 // own: the built-in textured and untextured programs as the render states stand, opaque and with
 // normal, additive and subtractive blending, into a target with and without a depth buffer, the
 // textured one from a texture of each kind of size and from the default texture, and opaque and
-// normally blended into a depth buffer cleared in full (their depth-ordered variants); then every
+// normally blended into a depth buffer cleared in full (their depth-ordered variants), a clear of
+// part of a target with a depth buffer (colour, depth and stencil; colour and depth); then every
 // shader of the game's table (compiled for it, as a first use would) blending normally into a
-// plain target, with each pair of sizes on its base stage and on its other stages. Nothing of the
-// frame changes: its targets, states, viewport and shader are put back, and a shader that does
-// not compile is left for its first use to report.
+// plain target and into one with a depth buffer, with each pair of sizes on its base stage and on
+// its other stages. The window's back buffer is a kind of target of its own, which no tiny one
+// stands for: where a frame goes on on it (the application surface laid over the window, and the
+// interface drawn after), the built-in programs with each blending are drawn there too, as a quad
+// of no area, later in the same frame. One set a frame in all, in the order play needs them
+// (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones drawn).
+// Nothing of the frame changes: its targets, states, viewport, pixels and shader are put back,
+// and a shader that does not compile is left for its first use to report.
 
 #include <cstdint>
 #include <string>
@@ -24,12 +30,16 @@ namespace bw {
 // (BW_NO_RASTER) or a shader is selected (a draw of the game's own waits for it). False when
 // nothing was drawn.
 bool DrawAhead_Step();
+// After the frame's views and interface: draws the next set of the window's back buffer when the
+// frame is drawn there now (on the same terms, and not in a frame that drew one already). While
+// frames go on on the window, its sets take their turns in the order of need with the others.
+bool DrawAhead_StepOnWindow();
 // The sets not drawn yet (the list is made at the first step).
 int32_t DrawAhead_Left();
 
 // Test support: every set drawn so far, as "PROGRAM BLEND TARGET TEXTURE": PROGRAM "textured",
 // "untextured" or the shader's name; BLEND "normal", "add", "subtract" or "opaque"; TARGET
-// "depth" or "plain"; TEXTURE (none for the untextured program) "WxH" or "default", followed by
+// "depth", "plain" or "window" (a clear of part of a target: "partial clear BUFFERS depth"); TEXTURE (none for the untextured program) "WxH" or "default", followed by
 // "+WxH", the other stages' size, for a shader that samples more than its base stage; and a fresh
 // start (the tiny targets and textures freed, the list made again at the next step).
 const std::vector<std::string>& DrawAhead_Drawn();

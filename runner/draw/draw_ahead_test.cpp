@@ -15,6 +15,7 @@
 #include "runner/draw/shader_builtins.h"
 #include "runner/draw/shader_table.h"
 #include "runner/graphics/device_record.h"
+#include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
@@ -89,11 +90,25 @@ class DrawAhead : public ::testing::Test {
   }
   void TearDown() override { GR_EndFrame(false); }
 
-  // Steps until nothing is left to draw, bounded well past the list's length.
-  static int32_t StepAll() {
+  // Steps, a frame each, until nothing is left to draw, bounded well past the list's length;
+  // `onWindow` also takes the back buffer's step after each.
+  static int32_t StepAll(bool onWindow = false) {
     int32_t steps = 0;
-    while (steps < 1000 && DrawAhead_Step()) ++steps;
+    for (int32_t frame = 0; frame < 1000; ++frame, ++Draw_FrameCounter()) {
+      const bool drawn = DrawAhead_Step();
+      const bool drawnOnWindow = onWindow && DrawAhead_StepOnWindow();
+      if (!drawn && !drawnOnWindow) break;
+      steps += int32_t{drawn} + int32_t{drawnOnWindow};
+    }
     return steps;
+  }
+  // The built-in programs' sets on TARGET with each blending, textured from each kind of size.
+  static void BuiltInSets(const std::string& target, std::vector<std::string>* sets) {
+    for (const char* blend : {" normal", " add", " subtract", " opaque"}) {
+      sets->push_back("untextured" + std::string(blend) + target);
+      sets->push_back("textured" + std::string(blend) + target + " default");
+      for (const char* size : {"2x2", "2x3", "3x2", "3x3"}) sets->push_back("textured" + std::string(blend) + target + " " + size);
+    }
   }
   static void Rect(float x0, float y0, float x1, float y1, uint32_t colour) {
     auto* v = static_cast<ColourVertex*>(Graphics::AllocVerts(4, nullptr, Graphics::kFormatColour, 6));
@@ -107,26 +122,25 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
   EXPECT_EQ(steps, static_cast<int32_t>(DrawAhead_Drawn().size())) << "one set a step";
   const char* sizes[] = {"2x2", "2x3", "3x2", "3x3"};
   std::vector<std::string> expected;
-  for (const char* blend : {" normal", " add", " subtract", " opaque"})
-    for (const char* target : {" depth", " plain"}) {
-      expected.push_back("untextured" + std::string(blend) + target);
-      expected.push_back("textured" + std::string(blend) + target + " default");
-      for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + target + " " + size);
-    }
+  for (const char* target : {" depth", " plain"}) BuiltInSets(target, &expected);
+  expected.push_back("partial clear colour+depth+stencil depth");
+  expected.push_back("partial clear colour+depth depth");
   for (const char* blend : {" normal", " opaque"}) {
     expected.push_back("untextured" + std::string(blend) + " ordered");
     expected.push_back("textured" + std::string(blend) + " ordered default");
     for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + " ordered " + size);
   }
-  for (const char* size : sizes) {
-    for (const char* other : sizes) expected.push_back(std::string("shTwoTextures normal plain ") + size + "+" + other);
-    expected.push_back(std::string("shOneTexture normal plain ") + size);
-  }
+  for (const char* size : sizes)
+    for (const char* target : {" plain ", " depth "}) {
+      for (const char* other : sizes) expected.push_back(std::string("shTwoTextures normal") + target + size + "+" + other);
+      expected.push_back(std::string("shOneTexture normal") + target + size);
+    }
   std::vector<std::string> drawn = DrawAhead_Drawn();
   std::sort(drawn.begin(), drawn.end());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(drawn, expected);
-  EXPECT_EQ(DrawAhead_Left(), 0);
+  // The back buffer's sets wait for a frame drawn there.
+  EXPECT_EQ(DrawAhead_Left(), 30);
   EXPECT_FALSE(DrawAhead_Step()) << "nothing is drawn twice";
 
   for (const int32_t i : {0, 2}) {
@@ -194,6 +208,91 @@ TEST_F(DrawAhead, WaitsForStartUpsFirstScreensAndWhileTheGameHasAShaderSelected)
   Shader_Commit();
   EXPECT_TRUE(DrawAhead_Step());
   EXPECT_EQ(DrawAhead_Drawn().size(), 1u);
+}
+
+// The window's back buffer is a target of its own kind: the sets for it are drawn on it, where a
+// frame goes on there (moved there by a cover, or drawn there from the start), as quads of no area
+// that leave every pixel and state of the frame as it was; while frames go on there, what the
+// window shows over the frame comes first, and a frame draws one set wherever it draws it. A frame
+// kept in a texture of its own draws none of them.
+TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouchingNoPixel) {
+  enum class Place { kOnWindow, kMovedWhenCovered, kOwnTexture };
+  struct Case {
+    const char* name;
+    Place place;
+  };
+  const Case cases[] = {{"frame drawn on the back buffer", Place::kOnWindow},
+                        {"frame moved onto the back buffer by a cover", Place::kMovedWhenCovered},
+                        {"frame in a texture of its own", Place::kOwnTexture}};
+  std::vector<std::string> windowSets;
+  BuiltInSets(" window", &windowSets);
+  windowSets.push_back("untextured opaque ordered window");
+  windowSets.push_back("textured opaque ordered window default");
+  for (const char* size : {"2x2", "2x3", "3x2", "3x3"}) windowSets.push_back(std::string("textured opaque ordered window ") + size);
+  std::sort(windowSets.begin(), windowSets.end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GR_EndFrame(false);
+    FrameOnWindow_Allowed() = c.place == Place::kOnWindow;
+    FrameMove_Allowed() = c.place == Place::kMovedWhenCovered;
+    Graphics::RecreateFrameTarget();
+    DrawAhead_Reset();
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    RenderStates().SetRenderState(kRsBlendEnable, 0);
+    if (c.place == Place::kMovedWhenCovered) Graphics::MoveFrameBeforeCover(0, 0, kSize, kSize, 0);
+    Rect(0, 0, kSize, kSize, 0xff204060u);
+    Rect(4, 4, 12, 12, 0xff00ff00u);
+    Graphics::FlushBatch();
+    ASSERT_EQ(FrameMove_Active() || Graphics_FrameOnWindow(), c.place != Place::kOwnTexture);
+    RenderStates().SetRenderState(kRsBlendEnable, 1);
+    GR_SetBlendMode(1);
+    const std::vector<uint32_t> before = device_test_support::BackBufferSquare(kSize);
+
+    // The first frame tells the steps where frames go on; from the next, what the window shows
+    // over the frame comes before the other sets.
+    EXPECT_TRUE(DrawAhead_Step());
+    EXPECT_FALSE(DrawAhead_StepOnWindow()) << "one set a frame";
+    ++Draw_FrameCounter();
+    int32_t windowFirst = 0;  // the frames in a row that drew a set on the window
+    for (; windowFirst < 100; ++windowFirst, ++Draw_FrameCounter()) {
+      const bool drawn = DrawAhead_Step();
+      if (!DrawAhead_StepOnWindow()) {
+        EXPECT_TRUE(drawn) << "the other sets go on";
+        break;
+      }
+      EXPECT_FALSE(drawn) << "one set a frame";
+    }
+    ++Draw_FrameCounter();  // the frame that ended the loop drew its set
+    std::vector<std::string> first(DrawAhead_Drawn().begin() + 1, DrawAhead_Drawn().begin() + 1 + windowFirst);
+    std::sort(first.begin(), first.end());
+    if (c.place == Place::kOwnTexture) {
+      EXPECT_EQ(windowFirst, 0);
+      EXPECT_GT(StepAll(), 0) << "the other sets go on";
+      EXPECT_EQ(DrawAhead_Left(), 30) << "the window's sets are left";
+    } else {
+      // The application surface laid opaque over the window, and the interface blended over it.
+      std::vector<std::string> coverAndInterface;
+      for (const std::string& name : windowSets)
+        if (name.find(" opaque window") != std::string::npos || name.find(" normal window") != std::string::npos)
+          coverAndInterface.push_back(name);
+      EXPECT_EQ(first, coverAndInterface);
+      EXPECT_GT(StepAll(true), 0) << "the other sets follow";
+      EXPECT_EQ(DrawAhead_Left(), 0);
+    }
+    std::vector<std::string> drawn;
+    for (const std::string& name : DrawAhead_Drawn())
+      if (name.find(" window") != std::string::npos) drawn.push_back(name);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, c.place == Place::kOwnTexture ? std::vector<std::string>{} : windowSets);
+    EXPECT_EQ(RenderStates().GetRenderState(kRsBlendEnable), 1);
+    EXPECT_EQ(FrameMove_Active() || Graphics_FrameOnWindow(), c.place != Place::kOwnTexture) << "the frame stays where it was";
+    EXPECT_EQ(device_test_support::BackBufferSquare(kSize), before) << "no pixel of the frame changed";
+  }
+  GR_EndFrame(false);
+  FrameOnWindow_Allowed() = true;
+  FrameMove_Allowed() = true;
+  Graphics::RecreateFrameTarget();
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
 }
 
 }  // namespace bw::draw_ahead_test

@@ -39,8 +39,8 @@ int32_t DepthOrder_Reserve(int32_t quads);
 bool DepthOrder_Restarts(int32_t quads);
 // Forgets everything (a new device).
 void DepthOrder_Reset();
-// Whether ordered draws are allowed at all (test support: drawing with them off gives the
-// reference picture).
+// Whether ordered draws are allowed at all (drawing ahead holds them off for a draw of the states
+// an unordered one has; test support: drawing with them off gives the reference picture).
 bool& DepthOrder_Enabled();
 // Ordered quads drawn so far (test support).
 int32_t DepthOrder_QuadsDrawn();

@@ -251,6 +251,8 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
     bw::DrawAhead_Step();
     Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
     Room_ProcessPendingLists();
+    // And one of the back buffer's, while the frame is drawn there.
+    bw::DrawAhead_StepOnWindow();
   }
   Run(bw::FrameStep::kDrawEnd, &Video_Tick);
   ++bw::Draw_FrameCounter();

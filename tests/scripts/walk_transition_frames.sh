@@ -6,7 +6,7 @@
 # Xvfb server of its own at 1600x900, the test and the game pinned to CORES, with the frame figures
 # on ("-framefigures": each frame of more than 33 ms of work is listed with its step). Each run has
 # a save area and a shader cache of its own, empty as on a player's first run (WARM=1 gives every
-# run the cache an unmeasured first run filled).
+# run the cache an unmeasured first run filled; SIZE=WxH another screen than 1600x900).
 #
 # Per run it prints the worst frame of the title and the menus (before New Game's stage), of New
 # Game's Start, of the castle's entry and of level 2's, and every long frame with its step. The
@@ -91,7 +91,7 @@ if [ -n "${REPORT:-}" ]; then
   exit 0
 fi
 mkfifo "$WORK/ready"
-Xvfb ":$DISPLAY_NUMBER" -displayfd 3 -screen 0 1600x900x24 -nolisten tcp 3> "$WORK/ready" > "$OUT/xvfb.log" 2>&1 &
+Xvfb ":$DISPLAY_NUMBER" -displayfd 3 -screen 0 "${SIZE:-1600x900}x24" -nolisten tcp 3> "$WORK/ready" > "$OUT/xvfb.log" 2>&1 &
 XVFB=$!
 if ! read -r -t 30 number < "$WORK/ready" || [ "$number" != "$DISPLAY_NUMBER" ]; then
   echo "walk_transition_frames: the X server :$DISPLAY_NUMBER did not take connections within 30 s" >&2
