@@ -31,6 +31,9 @@ struct GameDataState {
   uint32_t word120 = 0, word124 = 0;
   uint64_t featureFlags = ~uint64_t{0};
   int32_t windowWidth = 0, windowHeight = 0;
+  // The window size the first room's views ask for, read ahead from its record so that the window
+  // can open at the size the room start fits it to; 0 when the file does not tell.
+  int32_t firstRoomWindowWidth = 0, firstRoomWindowHeight = 0;
   uint32_t windowFlags = 0;
   uint32_t word72 = 0;
   uint8_t bytes76[16] = {};

@@ -22,6 +22,7 @@
 #include "runner/main/languages.h"
 #include "runner/main/options.h"
 #include "runner/main/options_ini.h"
+#include "runner/room/room_views.h"
 #include "runner/room/rooms.h"
 #include "runner/audio/engine/sound_chunks.h"
 #include "runner/debug/bytecode_index.h"
@@ -210,6 +211,38 @@ void WalkChunks(uint8_t* image, uint32_t size, Visit&& visit) {
 
 }  // namespace bw
 
+namespace bw::game_data_detail {
+
+// The first room of the header's room order, -1 for none; a damaged order is left to the main
+// pass's read of the header to report.
+int32_t FirstRoomOfOrder(const bw::ChunkView& header) {
+  try {
+    const uint32_t orderAt = bw::HeaderRoomOrderOffsetFor(g_GameData.version);
+    if (header.ListCount(orderAt) == 0) return -1;
+    return static_cast<int32_t>(header.ListEntry(0, orderAt));
+  } catch (const bw::GameDataError&) {
+    return -1;
+  }
+}
+
+// The window size of the first room in the room order, for the window to open at it. A damaged
+// record leaves it unknown here: the room loader reads the chunk again and reports the damage.
+void ReadFirstRoomWindowSize(const bw::ChunkView& c, int32_t first) {
+  GameDataState& g = g_GameData;
+  if (first < 0) return;
+  try {
+    if (static_cast<uint32_t>(first) >= c.ListCount()) return;
+    int32_t w = 0, h = 0;
+    if (bw::Room_RecordWindowSize(c, c.ListEntry(static_cast<uint32_t>(first)), &w, &h) && w > 0 && h > 0) {
+      g.firstRoomWindowWidth = w;
+      g.firstRoomWindowHeight = h;
+    }
+  } catch (const bw::GameDataError&) {
+  }
+}
+
+}  // namespace bw::game_data_detail
+
 void GameData_PreScan(uint8_t* image, uint32_t size) {
   using namespace bw::game_data_detail;
   GameDataState& g = g_GameData;
@@ -227,6 +260,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
     Runtime_ReportError("Error attempting to load wad file: its FORM is empty\n");
     return;
   }
+  int32_t firstRoom = -1;
   try {
     bw::WalkChunks(image, size, [&](const bw::ChunkView& c) {
       if (c.Length() == 0) return;
@@ -234,6 +268,7 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
       if (tag == kTagGEN8 || tag == kTagGEN7 || tag == kTagGENL) {
         bw::MainConsole_Printf("Get Header Information\n");
         ReadHeaderFields(c, false);
+        firstRoom = FirstRoomOfOrder(c);
         bw::MainConsole_Printf("InitBWSFunctions\n");
         Builtins_RegisterAll();
       } else if (std::memcmp(c.Tag(), "STRG", 4) == 0) {
@@ -256,6 +291,8 @@ void GameData_PreScan(uint8_t* image, uint32_t size) {
         g.variWords = c.Length() / 4;
       } else if (std::memcmp(c.Tag(), "EXTN", 4) == 0) {
         if (!Extension_LoadChunk(c.Body(), c.Length(), image, size)) c.Fail(bw::Extension_ChunkDamage());
+      } else if (std::memcmp(c.Tag(), "ROOM", 4) == 0) {
+        ReadFirstRoomWindowSize(c, firstRoom);
       } else if (std::memcmp(c.Tag(), "TXTR", 4) == 0) {
         // The pages decode while the window and its device are made and the rest is read.
         bw::Textures_DecodeAhead(c);

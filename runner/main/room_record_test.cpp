@@ -74,7 +74,7 @@ class RoomFile : public ::testing::Test {
     datawin::Writer w;
     datawin::GameHeader h;
     h.version = version;
-    h.roomOrder = {0};
+    h.roomOrder = order_;
     datawin::WriteHeaderChunk(w, h);
     datawin::WriteRoomChunk(w, rooms);
     if (!globalCodes.empty()) {
@@ -103,6 +103,7 @@ class RoomFile : public ::testing::Test {
   }
 
   std::vector<uint8_t> file_;
+  std::vector<int32_t> order_ = {0};  // the header's room order
 };
 
 datawin::RoomRecord FullRoom() {
@@ -920,6 +921,45 @@ TEST_F(RoomFile, TheRoomVariableReadsAndChangesTheRunningRoom) {
   g_pendingRoomChange = kRoomChangeNone;
   Room_End(true);
   BuiltinVariable_ClearTable();
+}
+
+// The pre-scan reads the window size the first room of the order asks for from its record, so
+// that the window can open at it: the same size the loaded room asks for when it starts.
+TEST_F(RoomFile, PreScanReadsTheFirstRoomsWindowSizeAsTheLoadedRoomAsksForIt) {
+  struct Case {
+    const char* what;
+    uint16_t flags;
+    std::vector<datawin::RoomView> views;
+    int32_t outW, outH;
+  };
+  datawin::RoomView left, right, hidden;
+  left = {true, 0, 0, 320, 200, 10, 20, 600, 400};
+  right = {true, 0, 0, 320, 200, 700, 0, 500, 300};
+  hidden = {false, 0, 0, 320, 200, 0, 0, 3000, 2000};
+  const Case cases[] = {
+      {"views on: the ports' right and bottom edges", 1, {left, hidden, right}, 1200, 420},
+      {"views on, none visible: the smallest window", 1, {hidden}, 8, 8},
+      {"views off: the room's size", 0, {left, right}, 800, 600},
+  };
+  for (const Case& c : cases) {
+    datawin::RoomRecord other;  // room 0, not the first of the order
+    other.width = 100;
+    other.height = 50;
+    datawin::RoomRecord first;
+    first.width = 800;
+    first.height = 600;
+    first.flags = c.flags;
+    first.views = c.views;
+    order_ = {1, 0};
+    ASSERT_TRUE(Load({other, first})) << c.what;
+    EXPECT_EQ(g_GameData.firstRoomWindowWidth, c.outW) << c.what;
+    EXPECT_EQ(g_GameData.firstRoomWindowHeight, c.outH) << c.what;
+    int32_t w = 0, h = 0;
+    Room_WindowSizeForViews(Room_Get(1), &w, &h);
+    EXPECT_EQ(w, c.outW) << c.what;
+    EXPECT_EQ(h, c.outH) << c.what;
+    TearDown();
+  }
 }
 
 }  // namespace bw::room_record_test

@@ -14,6 +14,7 @@
 #include "runner/graphics/window_placement.h"
 #include "runner/graphics/view_ports.h"
 #include "runner/input/window_mouse.h"
+#include "runner/room/room_views.h"
 #include "runner/value/runtime_hooks.h"
 
 namespace bw::window_create_detail {
@@ -81,6 +82,16 @@ void Window_Create(int32_t requestedWidth, int32_t requestedHeight) {
       originY = area.y;
       screenW = area.w;
       screenH = area.h;
+    } else if ((flags & bw::kWindowFlagFullscreen) == 0 && g_GameData.firstRoomWindowWidth > 0 &&
+               g_GameData.firstRoomWindowHeight > 0) {
+      // The first room's start fits the window to its views, limited to the display and not to
+      // the display less a frame: opening at that size now makes the window, its back buffer and
+      // the frame target once, at the size the first frame has, instead of once unseen at the
+      // size clamped here and again when the room fits them before anything is shown.
+      requestedWidth = g_GameData.firstRoomWindowWidth;
+      requestedHeight = g_GameData.firstRoomWindowHeight;
+      bw::Room_LimitToDisplay(&requestedWidth, &requestedHeight, primary.x + primary.w, primary.y + primary.h,
+                              (flags & bw::kWindowFlagKeepAspect) != 0);
     } else {
       const int32_t frame = borderless ? 0 : bw::kWindowFrameHeight;
       bw::Window_ClampRequestedSize(&requestedWidth, &requestedHeight, screenW, screenH,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/sdl_window.h"
 #include "runner/base/shared_runner_block.h"
@@ -11,6 +12,8 @@
 #include "runner/main/game_data.h"
 #include "runner/main/window_create.h"
 #include "runner/main/window_events.h"
+#include "runner/base/room.h"
+#include "runner/room/room_views.h"
 
 namespace bw::window_create_test {
 
@@ -35,6 +38,62 @@ TEST(WindowCreate, BringsTheVideoUpOnce) {
   Display_GetState() = display;
   Window_State() = WindowState{};
   g_GameData.displayName = displayName;
+}
+
+// A window opens at the size the first room's start fits it to (its views limited to the
+// display, 1920 x 1080 on the offscreen driver), not at the header's size clamped to the display
+// less a frame: the room start then finds nothing to change, and the window, its back buffer and
+// the frame target are made once, at the size the first frame has.
+TEST(WindowCreate, OpensAtTheSizeTheFirstRoomFitsItTo) {
+  struct Case {
+    const char* what;
+    uint32_t flags;
+    int32_t portW, portH;  // the first room's one visible view port
+    int32_t outW, outH;
+  };
+  constexpr uint32_t kKeep = kWindowFlagKeepAspect;
+  const Case cases[] = {
+      {"ports taller than the display less a frame", 0, 1920, 1080, 1920, 1080},
+      {"ports larger than the display, aspect kept", kKeep, 2560, 1440, 1920, 1080},
+      {"ports larger than the display, each side limited", 0, 2400, 1200, 1920, 1080},
+      {"ports smaller than the display", 0, 1600, 900, 1600, 900},
+  };
+  const SharedRunnerBlock block = *Window_Block();
+  const DisplayState display = Display_GetState();
+  const GameDataState data = g_GameData;
+  for (const Case& c : cases) {
+    Window_Destroy();
+    *Window_Block() = block;
+    g_GameData.windowFlags = c.flags;
+    g_GameData.firstRoomWindowWidth = c.portW;
+    g_GameData.firstRoomWindowHeight = c.portH;
+    ::Window_Create(c.portW, c.portH);  // the header's size is the first room's, as the tools write it
+    ASSERT_TRUE(Window_Exists()) << c.what;
+    int32_t w = 0, h = 0;
+    ASSERT_TRUE(PlatformWindow_GetClientSize(&w, &h));
+    EXPECT_EQ(w, c.outW) << c.what;
+    EXPECT_EQ(h, c.outH) << c.what;
+    // What the room start asks of this window, on the display the swap chain's set-up records.
+    const std::vector<DisplayRect> displays = Platform_Displays();
+    ASSERT_FALSE(displays.empty());
+    Display_GetState().displayWidth = displays[0].x + displays[0].w;
+    Display_GetState().displayHeight = displays[0].y + displays[0].h;
+    CRoom room;
+    room.viewsEnabled = true;
+    room.views[0].visible = true;
+    room.views[0].xport = room.views[0].yport = 0;
+    room.views[0].wport = c.portW;
+    room.views[0].hport = c.portH;
+    int32_t fitW = 0, fitH = 0;
+    Room_WindowSizeOnDisplay(&room, &fitW, &fitH);
+    EXPECT_EQ(fitW, w) << c.what;
+    EXPECT_EQ(fitH, h) << c.what;
+  }
+  Window_Destroy();
+  *Window_Block() = block;
+  Display_GetState() = display;
+  Window_State() = WindowState{};
+  g_GameData = data;
 }
 
 }  // namespace bw::window_create_test
