@@ -15,7 +15,7 @@ constexpr const char kLightListLine[] = "#pragma bw_light_list";
 
 bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
 
-// Calls f(wordsStart, lineEnd) for each line of `text` that holds `directive`.
+// Calls f(lineStart, wordsStart, lineEnd) for each line of `text` that starts with `directive`.
 template <typename F>
 void ForEachLine(const std::string& text, const char* directive, F f) {
   size_t at = 0;
@@ -48,13 +48,18 @@ size_t SkipBlanks(const std::string& s, size_t at) {
   return at;
 }
 
+// Blanks within a line: a declaration written in as a constant is one line, so it keeps the text's
+// line numbers.
+size_t SkipSpaces(const std::string& s, size_t at) {
+  while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
+  return at;
+}
+
 std::string WordAt(const std::string& s, size_t at) {
   size_t end = at;
   while (end < s.size() && IsNameChar(s[end])) ++end;
   return s.substr(at, end - at);
 }
-
-}  // namespace
 
 // The words of a directive line from `at` to `end`.
 std::vector<std::string> Words(const std::string& text, size_t at, size_t end) {
@@ -70,6 +75,8 @@ std::vector<std::string> Words(const std::string& text, size_t at, size_t end) {
   }
   return words;
 }
+
+}  // namespace
 
 ShaderDirectives ShaderDirectives_Read(const std::string& vertexText, const std::string& pixelText) {
   ShaderDirectives d;
@@ -103,11 +110,11 @@ std::string ShaderDirectives_Specialise(const std::string& text, const std::vect
   std::vector<std::string> made;
   for (size_t at = 0; (at = out.find("uniform", at)) != std::string::npos; at += 7) {
     if ((at > 0 && IsNameChar(out[at - 1])) || (at + 7 < out.size() && IsNameChar(out[at + 7]))) continue;
-    size_t p = SkipBlanks(out, at + 7);
+    size_t p = SkipSpaces(out, at + 7);
     const std::string type = WordAt(out, p);
-    p = SkipBlanks(out, p + type.size());
+    p = SkipSpaces(out, p + type.size());
     const std::string name = WordAt(out, p);
-    p = SkipBlanks(out, p + name.size());
+    p = SkipSpaces(out, p + name.size());
     const int32_t n = SwitchComponents(type);
     if (n == 0 || p >= out.size() || out[p] != ';') continue;
     for (size_t k = 0; k < names.size(); ++k) {

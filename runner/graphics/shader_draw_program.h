@@ -39,8 +39,8 @@ ShaderDirectives ShaderDirectives_Read(const std::string& vertexText, const std:
 
 // `text` with the declaration `uniform TYPE NAME;` of each switch written as a constant of its
 // value (`values` holds four words a switch, its components first) and the directive lines
-// blanked, so that error line numbers stay the author's. A switch the text does not declare as
-// an integer or boolean scalar or vector is left as it is.
+// blanked, so that error line numbers stay the author's. A switch the text does not declare on
+// one line as an integer or boolean scalar or vector is left as it is.
 std::string ShaderDirectives_Specialise(const std::string& text, const std::vector<std::string>& names,
                                         const std::vector<int32_t>& components, const std::vector<int32_t>& values);
 

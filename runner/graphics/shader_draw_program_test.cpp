@@ -29,17 +29,19 @@ TEST(ShaderDirectives, SwitchesAreWrittenInAsConstantsAndTheLinesKeepTheirPlaces
       "uniform bool Flag;\n"
       "uniform float Scale;\n"
       "uniform int Other;\n"
+      "uniform int\nSplit;\n"
       "// a uniform switches off what it skips\n";
   const ShaderDirectives d = ShaderDirectives_Read("", text);
   EXPECT_EQ(d.switches, (std::vector<std::string>{"Mode", "Mask", "Flag", "Scale"}));
   ASSERT_EQ(d.lightLists.size(), 1u);
   EXPECT_EQ(d.lightLists[0].count + " " + d.lightLists[0].positions + " " + d.lightLists[0].colours, "Count Pos Rgb");
-  const std::string made = ShaderDirectives_Specialise(text, {"Mode", "Mask", "Flag"}, {1, 2, 1},
-                                                       {3, 0, 0, 0, 1, -2, 0, 0, 1, 0, 0, 0});
+  const std::string made = ShaderDirectives_Specialise(text, {"Mode", "Mask", "Flag", "Split"}, {1, 2, 1, 1},
+                                                       {3, 0, 0, 0, 1, -2, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0});
   EXPECT_EQ(std::count(made.begin(), made.end(), '\n'), std::count(text.begin(), text.end(), '\n'));
   EXPECT_EQ(made.find("#pragma"), std::string::npos);
   for (const char* line : {"const int Mode = int(3);", "const ivec2 Mask = ivec2(1, -2);", "const bool Flag = bool(true);",
-                           "uniform float Scale;", "uniform int Other;", "// a uniform switches off what it skips"})
+                           "uniform float Scale;", "uniform int Other;", "uniform int\nSplit;",
+                           "// a uniform switches off what it skips"})
     EXPECT_NE(made.find(line), std::string::npos) << line << " in\n" << made;
 }
 
