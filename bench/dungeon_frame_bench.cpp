@@ -10,7 +10,10 @@
 // drawing every frame. With SDL_VIDEODRIVER=x11 and DISPLAY set both sides draw in real windows.
 // Arg 0: level 0; arg 2: the lit room of level 2; arg 3: a dark room of level 2, the one drawn
 // with the lighting in which the fewest of its lights shine (the hero's lamp and the darkness do
-// the rest).
+// the rest). From the save the game wrote on level 5, the save level before the village
+// (tests/data/save_before_village), Continued: arg 5, the save room of level 5 the hero starts in;
+// arg 6, the village square, the first room down its stairs; arg 7, a dark room of the village,
+// the first drawn with the lighting that its lanes lead to.
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +47,28 @@ constexpr uint32_t kSeed = 7;
 constexpr int kIdleSteps = 900;  // frames stood still at the end of a recording
 constexpr int kDungeonRoom = 3;
 constexpr int kDarkRoom = 3;  // the argument that stands in a dark room of level 2
+constexpr int kSaveRoom = 5, kVillageSquare = 6, kDarkVillageRoom = 7;  // played from the save on level 5
+constexpr int kBeforeVillage = 5, kVillage = 6;
+
+bool FromVillageSave(int level) { return level >= kSaveRoom; }
+
+// The save the game wrote on the save level before the village, beside the tests' pictures.
+fs::path VillageSave() {
+  std::string here = __FILE__;
+  std::string dir = here.substr(0, here.find_last_of('/') + 1);
+  if (dir.empty() || dir[0] != '/') dir = bench_process::ProgramFolder() + "/" + dir;
+  return fs::path(dir) / ".." / "tests" / "data" / "save_before_village" / "Users";
+}
+
+// A save folder as the game's runs start with it: the options, and for the village's arguments
+// the save before the village.
+void Prepare(const fs::path& saveFolder, int level) {
+  WriteOptions(saveFolder);
+  if (FromVillageSave(level)) fs::copy_file(VillageSave(), saveFolder / "Users", fs::copy_options::overwrite_existing);
+}
 
 struct Recording {
+  int level = 0;
   std::string file;
   int steps = 0;        // records in the file
   int measureFrom = 0;  // the steps measured: from the walk's first second in the place it went
@@ -60,7 +83,7 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
   test::NoRasterRun noRaster;
   test::UnpacedRun unpaced;
   test::TemporarySaveHome home;
-  WriteOptions(home.Path() / "Brasswick");
+  Prepare(home.Path() / "Brasswick", level);
   const std::string lighting = "global.Level.Rooms[*].Lighting", colours = "global.Level.Rooms[*].Lights_RGB[*]";
   test::PlaythroughOptions options = Walk::Options(kSeed);
   options.items.push_back(lighting);
@@ -68,29 +91,56 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
   options.keepInput = r.file + ".part";
   Walk w(home.Path() / "walk.log", options);
   if (!w.Driver().Running()) return *error = w.Driver().Error(), false;
-  Stages stages = {{"title", [&] { return PlayTitle(w); }},
-                   {"new user", [&] { return PlayNewUser(w); }},
-                   {"new game", [&] { return PlayNewGame(w); }}};
+  Stages stages = {{"title", [&] { return PlayTitle(w); }}};
+  if (!FromVillageSave(level)) {
+    stages.push_back({"new user", [&] { return PlayNewUser(w); }});
+    stages.push_back({"new game", [&] { return PlayNewGame(w); }});
+  } else {
+    stages.push_back({"continue onto level 5", [&] {
+                        return w.PressUntil(kEnter, [](const GameState& s) { return InMenu(s, kSavedUserMenu); }) &&
+                               w.PressUntil(kEnter, [](const GameState& s) { return InRoom(s, kDungeonRoom); }, 6, 120) &&
+                               w.WaitUntil(600, [](const GameState& s) { return OnLevel(s, kBeforeVillage); });
+                      }});
+  }
   int from = 0, to = 0;
   stages.push_back({"in the dungeon", [&] { return (from = w.State().step + 60) > 0; }});
-  if (level == 0) {
+  // Each room's entry of a per-room item.
+  const auto perRoom = [](const GameState& s, const std::string& item) {
+    std::vector<std::string> rooms;
+    std::stringstream all(s.Text(item));
+    for (std::string one; std::getline(all, one, '/');) rooms.push_back(one);
+    return rooms;
+  };
+  const auto litHere = [&](const GameState& s) {
+    const std::vector<std::string> rooms = perRoom(s, lighting);
+    const double here = s.Number("global.CurrentRoomIndex");
+    return here >= 0 && here < double(rooms.size()) && rooms[size_t(here)] == "1";
+  };
+  if (FromVillageSave(level)) {
+    if (level != kSaveRoom) {
+      stages.push_back({"down the stairs into the village", [&] {
+                          const bool ok = PlayStairs(w, kVillage, false);
+                          from = w.State().step + 60;
+                          return ok;
+                        }});
+    }
+    if (level == kDarkVillageRoom) {
+      stages.push_back({"a dark room of the village", [&] {
+                          const std::vector<std::string> rooms = perRoom(w.State(), lighting);
+                          bool ok = false;
+                          for (size_t room = 0; room < rooms.size() && !ok && OnLevel(w.State(), kVillage); ++room)
+                            ok = rooms[room] == "1" && WalkToRoom(w, int(room)) && litHere(w.State());
+                          from = w.State().step + 60;
+                          return ok;
+                        }});
+    }
+  } else if (level == 0) {
     stages.push_back({"level 0 to the castle and in", [&] { return PlayLevel0(w); }});
   } else {
     stages.push_back({"level 0 to the castle and in", [&] { return PlayLevel0(w); }});
     stages.push_back({"level 1's first room fought", [&] { return PlayLevel1Fight(w); }});
     stages.push_back({"the stairs to level 2", [&] { return PlayStairs(w, 2, kFightOnTheWay); }});
-    // Each room's entry of a per-room item.
-    const auto perRoom = [](const GameState& s, const std::string& item) {
-      std::vector<std::string> rooms;
-      std::stringstream all(s.Text(item));
-      for (std::string one; std::getline(all, one, '/');) rooms.push_back(one);
-      return rooms;
-    };
-    const auto lit = [&](const GameState& s) {
-      const std::vector<std::string> rooms = perRoom(s, lighting);
-      const double here = s.Number("global.CurrentRoomIndex");
-      return OnLevel(s, 2) && here >= 0 && here < double(rooms.size()) && rooms[size_t(here)] == "1";
-    };
+    const auto lit = [&](const GameState& s) { return OnLevel(s, 2) && litHere(s); };
     if (level != kDarkRoom) {
       stages.push_back({"a lit room of level 2", [&] {
                           const bool ok = PlayStairs(w, 3, kFightOnTheWay, lit) && lit(w.State());
@@ -126,7 +176,7 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
                     }});
   const std::string failure = PlayStages(w, stages);
   // Level 0 is measured until the bomb blows the castle door open (the castle's level is built in
-  // the 150 steps after it); level 2 until the recording ends.
+  // the 150 steps after it); the others until the recording ends.
   to = level == 0 ? w.State().step - 150 : w.State().step + kIdleSteps;
   w.Driver().Finish(2000);
   if (!failure.empty()) return *error = "the walk stopped: " + failure, false;
@@ -137,6 +187,7 @@ bool MakeRecording(int level, const Recording& r, std::string* error) {
 }
 
 bool Recorded(int level, Recording* r, std::string* error) {
+  r->level = level;
   r->file = (Folder() / ("seed" + std::to_string(kSeed) + "_level" + std::to_string(level) + ".raw")).string();
   if (!fs::exists(r->file) && !MakeRecording(level, *r, error)) return false;
   std::ifstream(r->file + ".steps") >> r->measureFrom >> r->measureTo;
@@ -149,7 +200,7 @@ bool Recorded(int level, Recording* r, std::string* error) {
 // measured (the worst frame of a second tells its step).
 std::vector<Second> PlayRecording(const Recording& r, std::string* error) {
   const std::vector<Second> seconds =
-      recorded_play::Play(r.file, r.steps, kSeed, [](const fs::path& folder) { WriteOptions(folder); }, error);
+      recorded_play::Play(r.file, r.steps, kSeed, [&](const fs::path& folder) { Prepare(folder, r.level); }, error);
   std::vector<Second> kept;
   for (const Second& s : seconds)
     if (s.room == kDungeonRoom && s.maxStep >= r.measureFrom && s.maxStep <= r.measureTo) kept.push_back(s);
@@ -214,3 +265,11 @@ static void BM_DungeonFrameAgainstFloor(benchmark::State& state) {
 BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Level 2's recordings play the way down from the title first: one round.
 BENCHMARK(BM_DungeonFrameAgainstFloor)->Arg(2)->Arg(bw::dungeon_frame_bench::kDarkRoom)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The village's recordings Continue from the save on level 5: one round each.
+BENCHMARK(BM_DungeonFrameAgainstFloor)
+    ->Arg(bw::dungeon_frame_bench::kSaveRoom)
+    ->Arg(bw::dungeon_frame_bench::kVillageSquare)
+    ->Arg(bw::dungeon_frame_bench::kDarkVillageRoom)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

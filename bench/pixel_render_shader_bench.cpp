@@ -83,7 +83,6 @@ void SetRoom(bool lit) {
     Graphics::Shader_SetUniformFArray(Graphics::Shader_GetUniformIndex(TheProgram().asset, name), 144, pos.data());
   for (const char* name : {"Lighting_LightArray_RGB0", "Lighting_LightArray_RGB1"})
     Graphics::Shader_SetUniformFArray(Graphics::Shader_GetUniformIndex(TheProgram().asset, name), 144, rgb.data());
-  SetI("Lighting_LightCount", {8, 8});  // the slots in use, as the draw set-up hands them over
   SetF("Lighting_Tavin_Pos", {128, 112, 2});
   SetF("Lighting_Tavin_RGB", {1, 1, 0.8});
   SetF("Alpha", {1});

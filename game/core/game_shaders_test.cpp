@@ -31,7 +31,9 @@ using testing_io::Call;
 using testing_io::Num;
 
 constexpr int32_t kSize = 64;
-enum Shader { kCrt = 0, kMosaic = 1, kPixelRender = 2 };
+// kWholePixelRender: the palette-and-lighting program as one program, its texts' draw directives
+// taken out, which every draw of kPixelRender must match pixel for pixel.
+enum Shader { kCrt = 0, kMosaic = 1, kPixelRender = 2, kWholePixelRender = 3 };
 
 std::string ReadShaderFile(const char* name) {
   const fs::path path = fs::path(__FILE__).parent_path().parent_path() / "data" / "shaders" / name;
@@ -45,18 +47,20 @@ class GameShaders : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize));
-    // The programs take slots 0-2: whatever an earlier test's game left in the table goes first.
+    // The programs take slots 0-3: whatever an earlier test's game left in the table goes first.
     ShaderSelection_Reset();
     Shaders_Clear();
     const char* const files[3][2] = {{"crt.vsh", "crt.fsh"},
                                      {"mosaic.vsh", "mosaic.fsh"},
                                      {"pixel_render.vsh", "pixel_render.fsh"}};
-    for (int i = 0; i < 3; ++i) {
-      texts_[i][0] = ReadShaderFile(files[i][0]);
-      texts_[i][1] = ReadShaderFile(files[i][1]);
+    for (int i = 0; i < 4; ++i) {
+      texts_[i][0] = ReadShaderFile(files[std::min(i, 2)][0]);
+      texts_[i][1] = ReadShaderFile(files[std::min(i, 2)][1]);
+      for (size_t at = 0; i == kWholePixelRender && (at = texts_[i][1].find("#pragma bw_", at)) != std::string::npos;)
+        texts_[i][1].replace(at, 2, "//");
       auto a = std::make_unique<ShaderAsset>();
       a->index = i;
-      a->name = files[i][0];
+      a->name = files[std::min(i, 2)][0];
       a->vertexText = texts_[i][0].c_str();
       a->pixelText = texts_[i][1].c_str();
       compiled_[i] = Shader_InitBuiltinUniforms(a.get());
@@ -87,14 +91,13 @@ class GameShaders : public ::testing::Test {
     Graphics::Shader_SetUniformI(Uniform(s, name), static_cast<int32_t>(v.size()), v.data());
   }
   // A light table of 48 entries with the lights given set and the rest dark, as the scripts
-  // upload it, and the slots in use of both rooms (room 0's first).
+  // upload it.
   static void SetLights(const char* pos, const char* rgb, std::vector<float> p, std::vector<float> c,
-                        std::vector<double> inUse = {48, 48}) {
+                        Shader s = kPixelRender) {
     p.resize(144, 0.0f);
     c.resize(144, 0.0f);
-    Graphics::Shader_SetUniformFArray(Uniform(kPixelRender, pos), 144, p.data());
-    Graphics::Shader_SetUniformFArray(Uniform(kPixelRender, rgb), 144, c.data());
-    SetI(kPixelRender, "Lighting_LightCount", inUse);
+    Graphics::Shader_SetUniformFArray(Uniform(s, pos), 144, p.data());
+    Graphics::Shader_SetUniformFArray(Uniform(s, rgb), 144, c.data());
   }
   static GPUTexture* Texture(std::vector<uint32_t> texels, int32_t w, int32_t h) {
     return Graphics::CreateTextureFromPixels(texels.data(), static_cast<int32_t>(texels.size() * 4), w, h, nullptr, 6);
@@ -123,13 +126,13 @@ class GameShaders : public ::testing::Test {
     return true;
   }
 
-  static std::string texts_[3][2];
-  static bool compiled_[3];
-  static std::string errors_[3];
+  static std::string texts_[4][2];
+  static bool compiled_[4];
+  static std::string errors_[4];
 };
-std::string GameShaders::texts_[3][2];
-bool GameShaders::compiled_[3];
-std::string GameShaders::errors_[3];
+std::string GameShaders::texts_[4][2];
+bool GameShaders::compiled_[4];
+std::string GameShaders::errors_[4];
 
 TEST_F(GameShaders, EachProgramCompilesWithEveryUniformTheScriptsSet) {
   struct Case {
@@ -145,7 +148,7 @@ TEST_F(GameShaders, EachProgramCompilesWithEveryUniformTheScriptsSet) {
       {kPixelRender,
        {"Lighting_Status", "Lighting_RoomStatus", "Lighting_RoomBoundary0", "Lighting_RoomBoundary1",
         "Lighting_RoomRGB0", "Lighting_RoomRGB1", "Lighting_LightArray_Pos0", "Lighting_LightArray_Pos1",
-        "Lighting_LightArray_RGB0", "Lighting_LightArray_RGB1", "Lighting_LightCount", "Lighting_Tavin_Pos",
+        "Lighting_LightArray_RGB0", "Lighting_LightArray_RGB1", "Lighting_Tavin_Pos",
         "Lighting_Tavin_RGB", "Alpha", "PaletteStatus", "u_pixelSize", "u_Uvs", "u_paletteId", "Color_Status", "Color_Tint"}},
   };
   for (const Case& c : cases) {
@@ -226,20 +229,20 @@ TEST_F(GameShaders, PixelRenderGivesEachRoomOfAScrollItsOwnLighting) {
   EXPECT_TRUE(Near(Pixel(48, 8), 0xff00ff00u)) << "room 1's green light";
 }
 
-// A room's lights are evaluated up to its slots in use: the picture is the one all 48 slots give
-// while the slots past them are dark, and a light left past them shows nothing.
-TEST_F(GameShaders, PixelRenderEvaluatesARoomsLightsUpToItsSlotsInUse) {
+// A light that is off (hidden: colour 0; or of radius 0) adds nothing: the picture is the one of
+// the lights that are on alone, wherever the table holds them.
+TEST_F(GameShaders, PixelRenderLightsOnlyByTheLightsThatAreOn) {
   ASSERT_TRUE(compiled_[kPixelRender]) << errors_[kPixelRender];
   // Four lights of room 0 over the frame, overlapping, and the hero's.
   const std::vector<float> pos = {8, 8, 0.5, 40, 12, 0.4, 20, 44, 0.6, 52, 52, 0.3};
   const std::vector<float> rgb = {1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 0.5};
-  const auto frame = [&](std::vector<float> p, std::vector<float> c, double inUse) {
+  const auto frame = [&](std::vector<float> p, std::vector<float> c) {
     Select(kPixelRender);
     SetI(kPixelRender, "Lighting_Status", {1, 1});
     SetI(kPixelRender, "Lighting_RoomStatus", {1, 0});
     SetF(kPixelRender, "Lighting_RoomBoundary0", {0, 0, kSize - 1, kSize - 1});
     SetF(kPixelRender, "Lighting_RoomRGB0", {0.05, 0.05, 0.05, 1});
-    SetLights("Lighting_LightArray_Pos0", "Lighting_LightArray_RGB0", p, c, {inUse, 0});
+    SetLights("Lighting_LightArray_Pos0", "Lighting_LightArray_RGB0", p, c);
     SetF(kPixelRender, "Lighting_Tavin_Pos", {32, 32, 0.4});
     SetF(kPixelRender, "Lighting_Tavin_RGB", {0.6, 0.6, 0.6});
     SetF(kPixelRender, "Alpha", {1});
@@ -252,21 +255,86 @@ TEST_F(GameShaders, PixelRenderEvaluatesARoomsLightsUpToItsSlotsInUse) {
     EXPECT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
     return pixels;
   };
-  const std::vector<uint32_t> all = frame(pos, rgb, 48);
+  const std::vector<uint32_t> all = frame(pos, rgb);
   ASSERT_NE(all[static_cast<size_t>(8 * kSize + 8)], 0xff000000u) << "the first light shows";
-  EXPECT_EQ(frame(pos, rgb, 4), all) << "the four slots in use";
-  EXPECT_EQ(frame(pos, rgb, 99), all) << "more than the table holds";
-  // A fifth light in slot 5, past four in use, at the frame's corner where nothing else reaches.
-  std::vector<float> p5 = pos, c5 = rgb;
-  p5.resize(15, 0.0f), c5.resize(15, 0.0f);
-  p5.insert(p5.end(), {60, 4, 0.3}), c5.insert(c5.end(), {1, 1, 1});
-  EXPECT_EQ(frame(p5, c5, 4), all) << "a light past the slots in use";
-  EXPECT_NE(frame(p5, c5, 6), all) << "the same light in use";
-  // The same four among slots that are in use but off, hidden (colour 0) and of radius 0, each
-  // over a lit part of the frame: the draw set-up leaves those out, and the picture is the same.
-  std::vector<float> pOff = {8, 8, 0.5, 12, 12, 0.8, 40, 12, 0.4, 20, 44, 0.6, 22, 40, 0, 52, 52, 0.3};
-  std::vector<float> cOff = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1, 1, 1, 0.5};
-  EXPECT_EQ(frame(pOff, cOff, 6), all) << "with the lights that are off among them";
+  // The same four among slots that are off, hidden (colour 0) and of radius 0, each over a lit
+  // part of the frame, and the last of them in the table's last slot.
+  std::vector<float> pOff = {8, 8, 0.5, 12, 12, 0.8, 40, 12, 0.4, 20, 44, 0.6, 22, 40, 0};
+  std::vector<float> cOff = {1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 1, 1, 1};
+  pOff.resize(141, 0.0f), cOff.resize(141, 0.0f);
+  pOff.insert(pOff.end(), {52, 52, 0.3}), cOff.insert(cOff.end(), {1, 1, 0.5});
+  EXPECT_EQ(frame(pOff, cOff), all) << "with the lights that are off among them";
+  // A fifth light that is on, at the frame's corner where nothing else reaches.
+  std::vector<float> p5 = pOff, c5 = cOff;
+  std::copy_n(std::vector<float>{60, 4, 0.3}.begin(), 3, p5.begin() + 3);
+  std::copy_n(std::vector<float>{1, 1, 1}.begin(), 3, c5.begin() + 3);
+  EXPECT_NE(frame(p5, c5), all) << "a fifth light on";
+}
+
+// Each draw runs a program made for its switches (lighting, rooms, palette, tint) with the code
+// they turn off left out, and the lights handed over are only those that are on; the pictures
+// are the whole program's, every pixel of them, with all 48 slots of each room evaluated.
+TEST_F(GameShaders, PixelRenderDrawsWhatTheWholeProgramDrawsWhateverItsSwitches) {
+  ASSERT_TRUE(compiled_[kPixelRender]) << errors_[kPixelRender];
+  ASSERT_TRUE(compiled_[kWholePixelRender]) << errors_[kWholePixelRender];
+  // Texels of every kind a room has: solid colours, a half-clear one and a clear one.
+  GPUTexture* sprite = Texture({0xffffffffu, 0xff3080c0u, 0x80ff4020u, 0x00000000u, 0xff102030u, 0xffa0a0a0u,
+                                0xff00ff00u, 0xc0ffffffu, 0xff0000ffu},
+                               3, 3);
+  const std::vector<float> pos = {8, 8, 0.5, 0, 0, 0, 40, 12, 0.4, 20, 44, 0.6, 22, 40, 0, 52, 52, 0.3};
+  const std::vector<float> rgb = {1, 0.2, 0, 1, 1, 1, 0, 1, 0.3, 0, 0, 0, 1, 1, 1, 1, 1, 0.5};
+  const std::vector<float> pos1 = {48, 30, 0.7, 60, 60, 0.2};
+  const std::vector<float> rgb1 = {0.2, 0.4, 1, 1, 0.8, 0};
+  struct Case {
+    const char* what;
+    std::vector<double> status, roomStatus, boundary0, tint;
+    double alpha = 1;
+    std::vector<double> hero = {32, 32, 0.4, 0.6, 0.5, 0.4};
+  };
+  const std::vector<double> whole = {0, 0, kSize - 1, kSize - 1}, left = {0, 0, 31, 63};
+  const Case cases[] = {
+      {"lighting off", {0, 1}, {1, 0}, whole, {}},
+      {"an unlit room", {1, 1}, {0, 0}, whole, {}},
+      {"a lit room", {1, 1}, {1, 0}, whole, {}},
+      {"a lit room, the hero's light off", {1, 1}, {1, 0}, whole, {}, 1, {32, 32, 0.4, 0, 0, 0}},
+      {"the ceiling", {1, 0}, {1, 0}, whole, {}},
+      {"a lit room scrolled into from a lit one", {1, 1}, {1, 1}, left, {}},
+      {"a lit room scrolled into from an unlit one", {1, 1}, {0, 1}, left, {}},
+      {"an unlit room scrolled into from a lit one", {1, 1}, {1, 0}, left, {}},
+      {"the shock flash in a lit room", {1, 1}, {1, 0}, whole, {-3, -3, -3, 1}},
+      {"the curse, lighting off", {0, 0}, {0, 0}, whole, {-2, -2, -2, 1}},
+      {"a flash colour at half alpha", {1, 1}, {1, 0}, whole, {0.2, 0.9, 0.1, 1}, 0.5},
+  };
+  const auto frame = [&](Shader s, const Case& c) {
+    Select(s);
+    SetI(s, "Lighting_Status", c.status);
+    SetI(s, "Lighting_RoomStatus", c.roomStatus);
+    SetF(s, "Lighting_RoomBoundary0", c.boundary0);
+    SetF(s, "Lighting_RoomBoundary1", {32, 0, 63, 63});
+    SetF(s, "Lighting_RoomRGB0", {0.05, 0.1, 0.05, 1});
+    SetF(s, "Lighting_RoomRGB1", {0.1, 0.05, 0.05, 1});
+    SetLights("Lighting_LightArray_Pos0", "Lighting_LightArray_RGB0", pos, rgb, s);
+    SetLights("Lighting_LightArray_Pos1", "Lighting_LightArray_RGB1", pos1, rgb1, s);
+    // The whole program evaluates every slot, dark or not.
+    if (s == kWholePixelRender) SetI(s, "Lighting_LightsOn0", {48}), SetI(s, "Lighting_LightsOn1", {48});
+    SetF(s, "Lighting_Tavin_Pos", {c.hero.begin(), c.hero.begin() + 3});
+    SetF(s, "Lighting_Tavin_RGB", {c.hero.begin() + 3, c.hero.end()});
+    SetF(s, "Alpha", {c.alpha});
+    SetI(s, "PaletteStatus", {0});
+    SetI(s, "Color_Status", {c.tint.empty() ? 0.0 : 1.0});
+    if (!c.tint.empty()) SetF(s, "Color_Tint", c.tint);
+    Quad(sprite, 0xffe0f0ffu);
+    std::vector<uint32_t> pixels = device_test_support::BackBufferSquare(kSize);
+    Call(F_shader_reset, {});
+    GR_EndFrame(false);
+    EXPECT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    return pixels;
+  };
+  for (const Case& c : cases) EXPECT_EQ(frame(kPixelRender, c), frame(kWholePixelRender, c)) << c.what;
+  // Each draw above ran a program of its own switch values, and the whole program none.
+  const CompiledShader* own = Shader_Compiled(Asset(kPixelRender)->compiledIndex);
+  EXPECT_GE(own->specialised.size(), 8u);
+  EXPECT_TRUE(Shader_Compiled(Asset(kWholePixelRender)->compiledIndex)->specialised.empty());
 }
 
 TEST_F(GameShaders, PixelRenderSwapsPaletteColoursAndTints) {

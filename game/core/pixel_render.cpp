@@ -17,7 +17,6 @@ BW_VAR(uLighting_RoomBoundary);
 BW_VAR(uLighting_RoomRGB);
 BW_VAR(uLighting_LightArray_Pos);
 BW_VAR(uLighting_LightArray_RGB);
-BW_VAR(uLighting_LightCount);
 BW_VAR(uLighting_Tavin_Pos);
 BW_VAR(uLighting_Tavin_RGB);
 BW_VAR(uAlpha);
@@ -38,7 +37,6 @@ BW_VAR(TransitionRoomIndex);
 BW_VAR(Lighting);
 BW_VAR(Lights_Pos);
 BW_VAR(Lights_RGB);
-BW_VAR(Lights_LastIndex);
 BW_VAR(x2);
 BW_VAR(y2);
 BW_VAR(FloorLevel);
@@ -134,7 +132,6 @@ BW_SCRIPT(PixelRender_Init) {
   Global(uLighting_LightArray_Pos)[1] = Call(shader_get_uniform, sh, "Lighting_LightArray_Pos1");
   Global(uLighting_LightArray_RGB)[0] = Call(shader_get_uniform, sh, "Lighting_LightArray_RGB0");
   Global(uLighting_LightArray_RGB)[1] = Call(shader_get_uniform, sh, "Lighting_LightArray_RGB1");
-  Global(uLighting_LightCount) = Call(shader_get_uniform, sh, "Lighting_LightCount");
   Global(uLighting_Tavin_Pos) = Call(shader_get_uniform, sh, "Lighting_Tavin_Pos");
   Global(uLighting_Tavin_RGB) = Call(shader_get_uniform, sh, "Lighting_Tavin_RGB");
   Global(TavinLight_Pos) = Call(array_create, 3);
@@ -147,42 +144,6 @@ BW_SCRIPT(PixelRender_Init) {
   Global(uPalette_Texture) = Call(shader_get_sampler_index, sh, "u_palTexture");
   Global(uColor_Status) = Call(shader_get_uniform, sh, "Color_Status");
   Global(uColor_Tint) = Call(shader_get_uniform, sh, "Color_Tint");
-}
-
-// The table's slots in use run from 0 to Lights_LastIndex; every slot past it is free and dark
-// (a freed last light lowers the index, a freed other one stays dark on the unused stack).
-int32_t SlotsInUse(RoutineFrame& f, const Value& room) {
-  const Value last = f.Member(room, Lights_LastIndex);
-  if (last.IsUndefined()) return 48;
-  const int32_t n = last.Int() + 1;
-  return n < 0 ? 0 : n > 48 ? 48 : n;
-}
-
-// Hands the shader the lights of `room` that are on, packed from its first slot in their table's
-// order, and gives how many. Every pixel of a lit room pays for each light it is handed, while a
-// slot in use can be dark: hidden (its colour kept aside), freed below the last one, or of
-// radius 0. Such a light adds exactly nothing, so leaving it out keeps every sum as it was.
-int32_t UploadLightsOn(RoutineFrame& f, const Value& room, int side) {
-  const Value pos = f.Member(room, Lights_Pos), rgb = f.Member(room, Lights_RGB);
-  const int32_t slots = SlotsInUse(f, room);
-  Value packedPos = f.Call(array_create, 3 * slots), packedRgb = f.Call(array_create, 3 * slots);
-  int32_t on = 0;
-  for (int32_t i = 0; i < slots; ++i) {
-    const Value radius = pos[3 * i + 2], r = rgb[3 * i], g = rgb[3 * i + 1], b = rgb[3 * i + 2];
-    if (!(radius.Real() > 0) || (r.Real() == 0 && g.Real() == 0 && b.Real() == 0)) continue;
-    for (int k = 0; k < 2; ++k) packedPos.Set(3 * on + k, pos[3 * i + k]);
-    packedPos.Set(3 * on + 2, radius);
-    packedRgb.Set(3 * on, r);
-    packedRgb.Set(3 * on + 1, g);
-    packedRgb.Set(3 * on + 2, b);
-    ++on;
-  }
-  // None on: the count alone keeps the shader from reading the arrays, which hold at least one.
-  if (on > 0) {
-    f.Call(shader_set_uniform_f_array, f.Global(uLighting_LightArray_Pos)[side], packedPos);
-    f.Call(shader_set_uniform_f_array, f.Global(uLighting_LightArray_RGB)[side], packedRgb);
-  }
-  return on;
 }
 
 BW_SCRIPT(PixelRender) {
@@ -200,7 +161,8 @@ BW_SCRIPT(PixelRender) {
   const Value r = rooms[Global(CurrentRoomIndex).Int()];
   Call(shader_set_uniform_f, Global(uLighting_RoomBoundary)[0], Member(r, x), Member(r, y), Member(r, x2), Member(r, y2));
   Call(shader_set_uniform_f, Global(uLighting_RoomRGB)[0], roomColour[0], roomColour[1], roomColour[2], 1);
-  const int32_t on0 = UploadLightsOn(*this, r, 0);
+  Call(shader_set_uniform_f_array, Global(uLighting_LightArray_Pos)[0], Member(r, Lights_Pos));
+  Call(shader_set_uniform_f_array, Global(uLighting_LightArray_RGB)[0], Member(r, Lights_RGB));
   Value lit2 = false;
   Value t;
   if (Global(TransitionRoomIndex) != -1) {
@@ -208,13 +170,12 @@ BW_SCRIPT(PixelRender) {
     lit2 = Member(t, Lighting);
   }
   Call(shader_set_uniform_i, Global(uLighting_RoomStatus), Member(r, Lighting), lit2);
-  int32_t on1 = 0;
   if (lit2.Truthy()) {
     Call(shader_set_uniform_f, Global(uLighting_RoomBoundary)[1], Member(t, x), Member(t, y), Member(t, x2), Member(t, y2));
     Call(shader_set_uniform_f, Global(uLighting_RoomRGB)[1], roomColour[0], roomColour[1], roomColour[2], 1);
-    on1 = UploadLightsOn(*this, t, 1);
+    Call(shader_set_uniform_f_array, Global(uLighting_LightArray_Pos)[1], Member(t, Lights_Pos));
+    Call(shader_set_uniform_f_array, Global(uLighting_LightArray_RGB)[1], Member(t, Lights_RGB));
   }
-  Call(shader_set_uniform_i, Global(uLighting_LightCount), on0, on1);
   Call(shader_set_uniform_i, Global(uPaletteStatus), Arg(2));
   if (Arg(2).Truthy()) {
     const Value texture = Call(sprite_get_texture, Arg(3), 0);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/graphics/shader_draw_program.h"
 #include "tests/fixtures/game/core/controller_test_world.h"
 
 namespace bw::game::pixel_render_test {
@@ -88,15 +89,10 @@ class PixelRenderSetUp : public test::ControllerWorld {
     Field(r, Lights_LastIndex) = -1;
     return r;
   }
-  // What the program received in a uniform: n floats, or n ints.
+  // The first n values of a uniform's copy, floats or ints.
   template <typename T>
-  static std::vector<T> Uniform(const char* name, int n) {
-    const ShaderAsset* a = Shader_Assets()[kPixelRender].get();
-    const CompiledShader* s = Shader_Compiled(a->compiledIndex);
-    const int32_t u = Graphics::Shader_GetUniformIndex(a, name);
+  static std::vector<T> Read(const ShaderUniform& rec, int n) {
     std::vector<T> out(static_cast<size_t>(n));
-    if (s == nullptr || u < 0) return out;
-    const ShaderUniform& rec = s->uniforms[static_cast<size_t>(u)];
     // Array elements each take a register of their own.
     const int32_t stride = rec.elements != 0 && rec.columns != 4 ? 16 : 4 * rec.columns;
     for (int i = 0; i < n; ++i) {
@@ -105,10 +101,33 @@ class PixelRenderSetUp : public test::ControllerWorld {
     }
     return out;
   }
+  // What the shader was given in a uniform: n floats, or n ints.
+  template <typename T>
+  static std::vector<T> Uniform(const char* name, int n) {
+    const ShaderAsset* a = Shader_Assets()[kPixelRender].get();
+    const CompiledShader* s = Shader_Compiled(a->compiledIndex);
+    const int32_t u = Graphics::Shader_GetUniformIndex(a, name);
+    if (s == nullptr || u < 0) return std::vector<T>(static_cast<size_t>(n));
+    return Read<T>(s->uniforms[static_cast<size_t>(u)], n);
+  }
+  // What the program a draw runs now is handed in a uniform (the program made for the current
+  // switches, with the light lists packed); nothing when it does not read the uniform at all.
+  template <typename T>
+  static std::vector<T> Handed(const char* name, int n) {
+    const CompiledShader* p = Shader_ProgramForDraw(Shader_CurrentCompiled());
+    for (const ShaderUniform& u : p->uniforms)
+      if (u.name == name) return Read<T>(u, n);
+    return {};
+  }
   static std::vector<float> F(const char* name, int n) { return Uniform<float>(name, n); }
   static std::vector<int32_t> I(const char* name, int n) { return Uniform<int32_t>(name, n); }
   static Value Neutral() { return CallScript("PixelRender", {true, true, false, -4, 0, false, Array({}), Value(), Value()}); }
   static Value RoomRecord(int i) { return Value(Field(Glob(Level), Rooms))[i]; }
+  static std::vector<float> Floats(const Value& array) {
+    std::vector<float> out;
+    for (int i = 0; i < 144; ++i) out.push_back(static_cast<float>(array[i].Real()));
+    return out;
+  }
   static double LightRed(int room, int light) { return Value(Field(RoomRecord(room), Lights_RGB))[3 * light].Real(); }
 };
 
@@ -142,17 +161,18 @@ TEST_F(PixelRenderSetUp, TheSecondRoomIsUploadedOnlyWhileALitRoomIsScrolledInto)
   EXPECT_EQ(F("Lighting_LightArray_Pos1", 3), (std::vector<float>{30, 300, 16}));
 }
 
-// Each room hands the shader only its lights that are on, packed from the first slot in their
-// table's order: a hidden light, a freed one, one of radius 0 or of colour 0 is left out, a light
-// shown again comes back in its place, and the scrolled-into room counts only while lit.
-TEST_F(PixelRenderSetUp, EachRoomHandsTheShaderOnlyItsLightsThatAreOn) {
+// Each room's table goes up whole, and the program a draw runs is handed only its lights that
+// are on, packed from the first slot in their table's order: a hidden light, a freed one, one of
+// radius 0 or of colour 0 is left out, a light shown again comes back in its place, and the
+// scrolled-into room's lights are handed over only while it is lit.
+TEST_F(PixelRenderSetUp, EachRoomsLightsThatAreOnReachTheProgramADrawRuns) {
   Glob(TransitionRoomIndex) = 1;
   for (int k = 0; k < 4; ++k) CallScript("Lighting_CreateLight", {0, 10 * k, 10 + k, 1 + k, Array({1, 0.5, 0.25 * k})});
   CallScript("Lighting_CreateLight", {1, 30, 300, 1, Array({0, 1, 0})});
   struct Step {
     const char* what;
     std::function<void()> change;
-    std::vector<int32_t> on;       // how many lights each room hands over
+    std::vector<int32_t> on;       // how many lights of each room are handed over
     std::vector<float> pos0, rgb0;  // room 0's lights handed over
   };
   const Step steps[] = {
@@ -173,16 +193,52 @@ TEST_F(PixelRenderSetUp, EachRoomHandsTheShaderOnlyItsLightsThatAreOn) {
   for (const Step& s : steps) {
     s.change();
     Neutral();
-    EXPECT_EQ(I("Lighting_LightCount", 2), s.on) << s.what;
-    EXPECT_EQ(F("Lighting_LightArray_Pos0", int(s.pos0.size())), s.pos0) << s.what;
-    EXPECT_EQ(F("Lighting_LightArray_RGB0", int(s.rgb0.size())), s.rgb0) << s.what;
+    EXPECT_EQ(F("Lighting_LightArray_Pos0", 144), Floats(Field(RoomRecord(0), Lights_Pos))) << "the table whole: " << s.what;
+    EXPECT_EQ(F("Lighting_LightArray_RGB0", 144), Floats(Field(RoomRecord(0), Lights_RGB))) << "the table whole: " << s.what;
+    EXPECT_EQ(Handed<int32_t>("Lighting_LightsOn0", 1), std::vector<int32_t>{s.on[0]}) << s.what;
+    EXPECT_EQ(Handed<int32_t>("Lighting_LightsOn1", 1), std::vector<int32_t>{s.on[1]}) << s.what;
+    EXPECT_EQ(Handed<float>("Lighting_LightArray_Pos0", int(s.pos0.size())), s.pos0) << s.what;
+    EXPECT_EQ(Handed<float>("Lighting_LightArray_RGB0", int(s.rgb0.size())), s.rgb0) << s.what;
   }
   CallScript("Lighting_CreateLight", {1, 30, 300, 1, Array({0, 1, 0})});
   Neutral();
-  EXPECT_EQ(F("Lighting_LightArray_Pos1", 3), (std::vector<float>{30, 300, 1})) << "the other room's new light";
+  EXPECT_EQ(Handed<float>("Lighting_LightArray_Pos1", 3), (std::vector<float>{30, 300, 1})) << "the other room's new light";
   Field(RoomRecord(1), Lighting) = false;
   Neutral();
-  EXPECT_EQ(I("Lighting_LightCount", 2), (std::vector<int32_t>{1, 0})) << "an unlit room scrolled into";
+  EXPECT_EQ(Handed<int32_t>("Lighting_LightsOn0", 1), (std::vector<int32_t>{1}));
+  EXPECT_TRUE(Handed<int32_t>("Lighting_LightsOn1", 1).empty()) << "an unlit room scrolled into has no lights evaluated";
+}
+
+// A draw with the lighting off, in an unlit room or of the ceiling runs a program without the
+// point lights' code; a draw in a lit room, or in a lit room scrolled into, runs one with it.
+TEST_F(PixelRenderSetUp, ADrawRunsTheLightingCodeOnlyWhereARoomIsLit) {
+  CallScript("Lighting_CreateLight", {0, 30, 30, 1, Array({0, 1, 0})});
+  CallScript("Lighting_CreateLight", {1, 30, 300, 1, Array({1, 0, 0})});
+  struct Case {
+    const char* what;
+    bool global, lit0, lit1, walls;
+    int transition;
+    bool lights0, lights1;  // the program evaluates room 0's lights, room 1's
+  };
+  const Case cases[] = {
+      {"a lit room", true, true, true, true, -1, true, false},
+      {"the lighting switched off", false, true, true, true, -1, false, false},
+      {"an unlit room", true, false, true, true, -1, false, false},
+      {"an unlit room scrolled into a lit one", true, false, true, true, 1, false, true},
+      {"a lit room scrolled into a lit one", true, true, true, true, 1, true, true},
+      {"a lit room scrolled into an unlit one", true, true, false, true, 1, true, false},
+      {"the ceiling of a lit room", true, true, true, false, -1, false, false},
+  };
+  for (const Case& c : cases) {
+    Glob(GlobalLighting) = c.global;
+    Field(RoomRecord(0), Lighting) = c.lit0;
+    Field(RoomRecord(1), Lighting) = c.lit1;
+    Glob(TransitionRoomIndex) = c.transition;
+    CallScript("PixelRender", {true, c.walls, false, -4, 0, false, Array({}), Value(), Value()});
+    EXPECT_EQ(!Handed<float>("Lighting_LightArray_Pos0", 3).empty(), c.lights0) << c.what;
+    EXPECT_EQ(!Handed<float>("Lighting_LightArray_Pos1", 3).empty(), c.lights1) << c.what;
+    EXPECT_EQ(!Handed<float>("Lighting_Tavin_Pos", 3).empty(), c.lights0 || c.lights1) << c.what << ": the hero's light";
+  }
 }
 
 TEST_F(PixelRenderSetUp, TintAndRoomColourGoUpWhenAskedAndStayOtherwise) {

@@ -12,6 +12,7 @@
 #include "platform/gl_program.h"
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/device_matrices.h"
+#include "runner/graphics/shader_draw_program.h"
 #include "runner/graphics/vertex_format.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
@@ -130,8 +131,16 @@ void Reflect(CompiledShader& s) {
   for (int32_t i = 0; GlProgram_Uniform(p, i, &gu); ++i) {
     if (gu.kind == kGlUniformSampler) {
       if (gu.location < 0) continue;
-      GlProgram_SetSampler(p, gu.location, unit);
-      s.samplers.push_back({gu.name, unit++, 1});
+      // A program made for switch values reads its samplers from the stages the shader's
+      // callers set, whichever samplers its compiler kept.
+      int32_t at = unit++;
+      if (s.specialisedFrom != nullptr) {
+        at = static_cast<int32_t>(s.specialisedFrom->samplers.size() + s.samplers.size());
+        for (const ShaderSampler& from : s.specialisedFrom->samplers)
+          if (from.name == gu.name) at = from.slot;
+      }
+      GlProgram_SetSampler(p, gu.location, at);
+      s.samplers.push_back({gu.name, at, 1});
       continue;
     }
     if (gu.kind == kGlUniformOther || gu.name.compare(0, 3, "gl_") == 0) continue;
@@ -363,10 +372,58 @@ int32_t CompiledShader::CreateDeviceObjects() {
     return pixelFailed ? -2 : -1;
   }
   shd::Reflect(*this);
+  if (specialisedFrom == nullptr) FindDrawDirectives();
   return 0;
 }
 
+void CompiledShader::FindDrawDirectives() {
+  switches.clear();
+  lightLists.clear();
+  const auto find = [&](const std::string& name) -> const ShaderUniform* {
+    for (const ShaderUniform& u : uniforms)
+      if (u.name == name) return &u;
+    return nullptr;
+  };
+  const auto indexOf = [&](const ShaderUniform* u) { return static_cast<int32_t>(u - uniforms.data()); };
+  const bw::ShaderDirectives directives = bw::ShaderDirectives_Read(vertexText, pixelText);
+  for (const std::string& name : directives.switches) {
+    // A name the compiler dropped (the program never reads it) switches nothing.
+    const ShaderUniform* u = find(name);
+    if (u == nullptr) continue;
+    // Only a loose integer or boolean scalar or vector can be written in as a constant.
+    if ((u->type != kShaderTypeInt && u->type != kShaderTypeBool) || u->rows != 1 || u->elements != 0 || u->buffer != 0) {
+      bw::MainConsole_Printf("Shader switch %s is not an integer or boolean uniform of its own\n", name.c_str());
+      continue;
+    }
+    switches.push_back(indexOf(u));
+  }
+  for (const bw::ShaderDirectives::LightList& list : directives.lightLists) {
+    const ShaderUniform* count = find(list.count);
+    const ShaderUniform* pos = find(list.positions);
+    const ShaderUniform* rgb = find(list.colours);
+    // A list the program never reads needs no packing.
+    if (count == nullptr || pos == nullptr || rgb == nullptr) continue;
+    const auto vectors = [](const ShaderUniform* u) {
+      return u->type == kShaderTypeFloat && u->rows == 1 && u->columns >= 3 && u->elements > 0 && u->buffer == 0;
+    };
+    if (count->type != kShaderTypeInt || count->columns != 1 || count->elements != 0 || count->buffer != 0 ||
+        !vectors(pos) || !vectors(rgb) || pos->elements != rgb->elements) {
+      bw::MainConsole_Printf("Shader light list %s is not an integer count of two loose float vector arrays of one length\n",
+                             list.count.c_str());
+      continue;
+    }
+    lightLists.push_back({indexOf(count), indexOf(pos), indexOf(rgb)});
+  }
+}
+
+CompiledShader::CompiledShader() = default;
+CompiledShader::~CompiledShader() = default;
+
 void CompiledShader::ReleaseDeviceObjects() {
+  // The programs made for switch values are made again from the texts when a draw needs them.
+  for (auto& made : specialised)
+    if (made->program != nullptr) made->program->ReleaseDeviceObjects();
+  specialised.clear();
   bw::GlDevice_DeleteProgram(program);
   program = 0;
   for (ShaderConstantBuffer& b : buffers) {

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gl_device.h"
@@ -115,7 +116,11 @@ struct InputLayoutCacheEntry {
   std::unique_ptr<DeviceInputLayout> layout;  // null when it cannot be made
 };
 
+struct ShaderSpecialisation;
+
 struct CompiledShader {
+  CompiledShader();
+  ~CompiledShader();
   uint32_t program = 0;
   std::string vertexText, pixelText;  // kept to make the program again after a device loss
   std::vector<ShaderConstantBuffer> buffers;
@@ -125,6 +130,18 @@ struct CompiledShader {
   std::vector<InputLayoutCacheEntry> layouts;
   int32_t lastLayout = -1;
   std::vector<uint32_t> scratch;  // a loose uniform's values packed for the device
+  // The draw directives (shader_draw_program.h): the switches' indices among `uniforms`, the
+  // light lists' (count, positions, colours), and the programs made for the values the switches
+  // have held. A program made for one set of values names the shader it was made from, whose
+  // sampler stages it keeps.
+  std::vector<int32_t> switches;
+  struct LightList {
+    int32_t count = -1, positions = -1, colours = -1;
+  };
+  std::vector<LightList> lightLists;
+  std::vector<int32_t> switchValues;  // the values of the draw being made
+  std::vector<std::unique_ptr<ShaderSpecialisation>> specialised;
+  const CompiledShader* specialisedFrom = nullptr;
 
   // The common writer of the setters: vector arrays one element per register, matrices of
   // column-by-column shaders transposed, anything else copied up to the uniform's size.
@@ -135,6 +152,18 @@ struct CompiledShader {
   // The program made from the kept texts: 0, or -1 (vertex stage refused), -2 (pixel stage).
   int32_t CreateDeviceObjects();
   void ReleaseDeviceObjects();
+  // The switch uniforms and light lists the texts name, among the reflected uniforms.
+  void FindDrawDirectives();
+};
+
+// A program made for one set of switch values: the pairs (the shader's uniform, its own) of the
+// uniforms it takes as they are, and its own indices of each light list's uniforms (-1 for one
+// its compiler dropped); null when its texts could not be made into a program.
+struct ShaderSpecialisation {
+  std::vector<int32_t> values;
+  std::unique_ptr<CompiledShader> program;
+  std::vector<std::pair<int32_t, int32_t>> shared;
+  std::vector<CompiledShader::LightList> lightLists;
 };
 
 namespace Graphics {

@@ -14,6 +14,7 @@
 #include "runner/graphics/device_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shader_draw_program.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/target_mirror.h"
 #include "runner/graphics/gpu_texture.h"
@@ -686,9 +687,11 @@ namespace Graphics {
 
 void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, uint32_t buffer) {
   const int32_t stride = VertexBatchDetail::StrideOf(format);
-  if (CompiledShader* shader = bw::Shader_CurrentCompiled()) {
-    // A user shader draws with its own program, the input layout of the format for its inputs
-    // and its constant buffers; the fixed-function buffers wait for the built-in programs.
+  if (CompiledShader* current = bw::Shader_CurrentCompiled()) {
+    // A user shader draws with its own program (the one made for its switches' values), the
+    // input layout of the format for its inputs and its constant buffers; the fixed-function
+    // buffers wait for the built-in programs.
+    CompiledShader* shader = bw::Shader_ProgramForDraw(current);
     const DeviceInputLayout* layout = shader->GetInputLayout(format);
     if (layout == nullptr || stride <= 0) {
       bw::MainConsole_Printf("Draw failed due to invalid input layout\n");

@@ -11,9 +11,13 @@
 // current while a lit room is scrolled into). In a lit room its colour is scaled by the room's base colour plus the
 // room's 48 point lights and the hero's light, whose radii are strengths in units of
 // kPixelsPerRadius room pixels; Lighting_Status.y = 0 keeps only the base colour
-// (the ceiling). A light of colour 0 is off. Lighting_LightCount holds how many lights of each
-// room the draw set-up handed over, from the first slot: only those that are on, so the slots
-// past them are not evaluated.
+// (the ceiling). A light of colour 0 or radius 0 is off: the runtime hands each room's lights
+// over as light lists, only those that are on, with their number in Lighting_LightsOn0/1, so the
+// slots that are off are not evaluated. The switches are written in as constants for each draw:
+// a draw with the lighting off, or in no lit room, runs without the lighting code at all.
+#pragma bw_switches Lighting_Status Lighting_RoomStatus PaletteStatus Color_Status
+#pragma bw_light_list Lighting_LightsOn0 Lighting_LightArray_Pos0 Lighting_LightArray_RGB0
+#pragma bw_light_list Lighting_LightsOn1 Lighting_LightArray_Pos1 Lighting_LightArray_RGB1
 uniform sampler2D bw_BaseTexture;
 uniform sampler2D u_palTexture;
 
@@ -27,7 +31,8 @@ uniform vec3 Lighting_LightArray_Pos0[48];
 uniform vec3 Lighting_LightArray_Pos1[48];
 uniform vec3 Lighting_LightArray_RGB0[48];
 uniform vec3 Lighting_LightArray_RGB1[48];
-uniform ivec2 Lighting_LightCount;
+uniform int Lighting_LightsOn0;
+uniform int Lighting_LightsOn1;
 uniform vec3 Lighting_Tavin_Pos;
 uniform vec3 Lighting_Tavin_RGB;
 uniform float Alpha;
@@ -92,7 +97,7 @@ vec3 PointLight(vec3 pos, vec3 rgb) {
 vec3 RoomLight(bool second) {
   vec3 light = second ? Lighting_RoomRGB1.rgb : Lighting_RoomRGB0.rgb;
   bool lights = Lighting_Status.y != 0;
-  int count0 = clamp(Lighting_LightCount.x, 0, 48), count1 = clamp(Lighting_LightCount.y, 0, 48);
+  int count0 = clamp(Lighting_LightsOn0, 0, 48), count1 = clamp(Lighting_LightsOn1, 0, 48);
   for (int i = 0; lights && !second && i < count0; ++i) light += PointLight(Lighting_LightArray_Pos0[i], Lighting_LightArray_RGB0[i]);
   for (int i = 0; lights && second && i < count1; ++i) light += PointLight(Lighting_LightArray_Pos1[i], Lighting_LightArray_RGB1[i]);
   bool hero = lights && Lighting_Tavin_Pos.z > 0.0 && any(notEqual(Lighting_Tavin_RGB, vec3(0.0)));
@@ -111,11 +116,15 @@ void main() {
   if (Lighting_Status.x != 0) {
     // The current room's rectangle first; outside both rectangles lies an unlit room being
     // scrolled into: drawn as it is.
+    // Each room's lighting is a loop of its own, so that a room that is not lit (a switch of the
+    // draw) leaves none of its code in the program.
     bool first = InRect(Lighting_RoomBoundary0);
-    bool lit = first ? Lighting_RoomStatus.x != 0 : Lighting_RoomStatus.y != 0 && InRect(Lighting_RoomBoundary1);
+    bool lit0 = first && Lighting_RoomStatus.x != 0;
+    bool lit1 = !first && Lighting_RoomStatus.y != 0 && InRect(Lighting_RoomBoundary1);
     // A clear texel adds nothing to the picture and is left unlit: most of a tile layer is clear.
     vec3 light = vec3(1.0);
-    for (int k = 0; lit && c.a > 0.0 && k < 1; ++k) light = clamp(RoomLight(!first), 0.0, 1.0);
+    for (int k = 0; lit0 && c.a > 0.0 && k < 1; ++k) light = clamp(RoomLight(false), 0.0, 1.0);
+    for (int k = 0; lit1 && c.a > 0.0 && k < 1; ++k) light = clamp(RoomLight(true), 0.0, 1.0);
     c.rgb *= light;
   }
   o_Colour = vec4(c.rgb, c.a * Alpha);

@@ -1,0 +1,261 @@
+#include "runner/graphics/shader_draw_program.h"
+
+#include <cctype>
+#include <cstring>
+
+#include "runner/graphics/shaders.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw {
+
+namespace {
+
+constexpr const char kSwitchLine[] = "#pragma bw_switches";
+constexpr const char kLightListLine[] = "#pragma bw_light_list";
+
+bool IsNameChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_'; }
+
+// Calls f(lineStart, wordsStart, lineEnd) for each line of `text` that starts with `directive`.
+template <typename F>
+void ForEachLine(const std::string& text, const char* directive, F f) {
+  size_t at = 0;
+  const size_t length = std::strlen(directive);
+  while ((at = text.find(directive, at)) != std::string::npos) {
+    const size_t start = at;
+    at += length;
+    // The directive starts its line (after blanks) and ends at a blank or the line's end.
+    size_t back = start;
+    while (back > 0 && (text[back - 1] == ' ' || text[back - 1] == '\t')) --back;
+    if ((back > 0 && text[back - 1] != '\n') || (at < text.size() && IsNameChar(text[at]))) continue;
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    f(start, start + length, end);
+    at = end;
+  }
+}
+
+// The number of components of an integer or boolean scalar or vector type, else 0.
+int32_t SwitchComponents(const std::string& type) {
+  if (type == "int" || type == "bool") return 1;
+  if (type.size() == 5 && (type.compare(0, 4, "ivec") == 0 || type.compare(0, 4, "bvec") == 0) && type[4] >= '2' &&
+      type[4] <= '4')
+    return type[4] - '0';
+  return 0;
+}
+
+size_t SkipBlanks(const std::string& s, size_t at) {
+  while (at < s.size() && std::isspace(static_cast<unsigned char>(s[at])) != 0) ++at;
+  return at;
+}
+
+// Blanks within a line: a declaration written in as a constant is one line, so it keeps the text's
+// line numbers.
+size_t SkipSpaces(const std::string& s, size_t at) {
+  while (at < s.size() && (s[at] == ' ' || s[at] == '\t')) ++at;
+  return at;
+}
+
+std::string WordAt(const std::string& s, size_t at) {
+  size_t end = at;
+  while (end < s.size() && IsNameChar(s[end])) ++end;
+  return s.substr(at, end - at);
+}
+
+// The words of a directive line from `at` to `end`.
+std::vector<std::string> Words(const std::string& text, size_t at, size_t end) {
+  std::vector<std::string> words;
+  while ((at = SkipBlanks(text, at)) < end) {
+    const std::string word = WordAt(text, at);
+    if (word.empty()) {
+      ++at;
+      continue;
+    }
+    at += word.size();
+    words.push_back(word);
+  }
+  return words;
+}
+
+}  // namespace
+
+ShaderDirectives ShaderDirectives_Read(const std::string& vertexText, const std::string& pixelText) {
+  ShaderDirectives d;
+  for (const std::string* text : {&vertexText, &pixelText}) {
+    ForEachLine(*text, kSwitchLine, [&](size_t, size_t words, size_t end) {
+      for (const std::string& word : Words(*text, words, end)) {
+        bool known = false;
+        for (const std::string& n : d.switches) known |= n == word;
+        if (!known) d.switches.push_back(word);
+      }
+    });
+    ForEachLine(*text, kLightListLine, [&](size_t, size_t words, size_t end) {
+      const std::vector<std::string> w = Words(*text, words, end);
+      if (w.size() == 3) d.lightLists.push_back({w[0], w[1], w[2]});
+      else bw::MainConsole_Printf("A shader's light list names its count, positions and colours, and no more\n");
+    });
+  }
+  return d;
+}
+
+std::string ShaderDirectives_Specialise(const std::string& text, const std::vector<std::string>& names,
+                                        const std::vector<int32_t>& components, const std::vector<int32_t>& values) {
+  std::string out = text;
+  for (const char* directive : {kSwitchLine, kLightListLine}) {
+    ForEachLine(text, directive, [&](size_t start, size_t, size_t end) {
+      for (size_t i = start; i < end; ++i) out[i] = ' ';
+    });
+  }
+  // Declarations, from the last so that the places found stay where they are.
+  std::vector<std::pair<size_t, size_t>> spans;  // start, end past ';'
+  std::vector<std::string> made;
+  for (size_t at = 0; (at = out.find("uniform", at)) != std::string::npos; at += 7) {
+    if ((at > 0 && IsNameChar(out[at - 1])) || (at + 7 < out.size() && IsNameChar(out[at + 7]))) continue;
+    size_t p = SkipSpaces(out, at + 7);
+    const std::string type = WordAt(out, p);
+    p = SkipSpaces(out, p + type.size());
+    const std::string name = WordAt(out, p);
+    p = SkipSpaces(out, p + name.size());
+    const int32_t n = SwitchComponents(type);
+    if (n == 0 || p >= out.size() || out[p] != ';') continue;
+    for (size_t k = 0; k < names.size(); ++k) {
+      if (names[k] != name || components[k] != n) continue;
+      std::string decl = "const " + type + " " + name + " = " + type + "(";
+      for (int32_t c = 0; c < n; ++c) {
+        const int32_t v = values[static_cast<size_t>(k) * 4 + static_cast<size_t>(c)];
+        if (c > 0) decl += ", ";
+        decl += type[0] == 'b' ? (v != 0 ? "true" : "false") : std::to_string(v);
+      }
+      decl += ");";
+      spans.emplace_back(at, p + 1);
+      made.push_back(std::move(decl));
+    }
+  }
+  for (size_t i = spans.size(); i-- > 0;) out.replace(spans[i].first, spans[i].second - spans[i].first, made[i]);
+  return out;
+}
+
+namespace {
+
+// The lights of the shader's list that are on, packed into the program's copy of the list, and
+// their number into its count; true when anything changed.
+bool PackLightList(const CompiledShader& shader, const CompiledShader::LightList& from, CompiledShader& program,
+                   const CompiledShader::LightList& to) {
+  const ShaderUniform& pos = shader.uniforms[static_cast<size_t>(from.positions)];
+  const ShaderUniform& rgb = shader.uniforms[static_cast<size_t>(from.colours)];
+  const bool lists = to.positions >= 0 && to.colours >= 0;
+  uint8_t* outPos = lists ? program.uniforms[static_cast<size_t>(to.positions)].data : nullptr;
+  uint8_t* outRgb = lists ? program.uniforms[static_cast<size_t>(to.colours)].data : nullptr;
+  const size_t posBytes = static_cast<size_t>(pos.columns) * 4, rgbBytes = static_cast<size_t>(rgb.columns) * 4;
+  bool changed = false;
+  int32_t on = 0;
+  for (int32_t e = 0; e < pos.elements; ++e) {
+    const uint8_t* p = pos.data + static_cast<ptrdiff_t>(e) * pos.arrayStride;
+    const uint8_t* c = rgb.data + static_cast<ptrdiff_t>(e) * rgb.arrayStride;
+    float reach = 0, colour[3] = {0, 0, 0};
+    std::memcpy(&reach, p + posBytes - 4, 4);
+    std::memcpy(colour, c, 12);
+    if (!(reach > 0) || (colour[0] == 0 && colour[1] == 0 && colour[2] == 0)) continue;
+    if (lists) {
+      uint8_t* q = outPos + static_cast<ptrdiff_t>(on) * pos.arrayStride;
+      uint8_t* d = outRgb + static_cast<ptrdiff_t>(on) * rgb.arrayStride;
+      if (std::memcmp(q, p, posBytes) != 0 || std::memcmp(d, c, rgbBytes) != 0) {
+        std::memcpy(q, p, posBytes);
+        std::memcpy(d, c, rgbBytes);
+        changed = true;
+      }
+    }
+    ++on;
+  }
+  if (to.count >= 0) {
+    uint8_t* n = program.uniforms[static_cast<size_t>(to.count)].data;
+    if (std::memcmp(n, &on, 4) != 0) {
+      std::memcpy(n, &on, 4);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+int32_t IndexIn(const CompiledShader& program, const std::string& name) {
+  for (size_t i = 0; i < program.uniforms.size(); ++i)
+    if (program.uniforms[i].name == name) return static_cast<int32_t>(i);
+  return -1;
+}
+
+std::unique_ptr<ShaderSpecialisation> Specialise(CompiledShader* shader, const std::vector<int32_t>& values) {
+  auto made = std::make_unique<ShaderSpecialisation>();
+  made->values = values;
+  std::vector<std::string> names;
+  std::vector<int32_t> components;
+  for (int32_t index : shader->switches) {
+    names.push_back(shader->uniforms[static_cast<size_t>(index)].name);
+    components.push_back(shader->uniforms[static_cast<size_t>(index)].columns);
+  }
+  auto program = std::make_unique<CompiledShader>();
+  program->specialisedFrom = shader;
+  program->vertexText = ShaderDirectives_Specialise(shader->vertexText, names, components, values);
+  program->pixelText = ShaderDirectives_Specialise(shader->pixelText, names, components, values);
+  if (program->CreateDeviceObjects() != 0) {
+    bw::MainConsole_Printf("A shader's program for its switch values could not be made; it draws with all its code\n");
+    return made;
+  }
+  // The light lists' uniforms are the runtime's to fill; every other one is taken as it is.
+  std::vector<bool> listed(shader->uniforms.size(), false);
+  for (const CompiledShader::LightList& list : shader->lightLists) {
+    for (int32_t u : {list.count, list.positions, list.colours}) listed[static_cast<size_t>(u)] = true;
+    const auto own = [&](int32_t u) { return IndexIn(*program, shader->uniforms[static_cast<size_t>(u)].name); };
+    made->lightLists.push_back({own(list.count), own(list.positions), own(list.colours)});
+  }
+  for (size_t i = 0; i < program->uniforms.size(); ++i) {
+    const ShaderUniform& to = program->uniforms[i];
+    const int32_t j = IndexIn(*shader, to.name);
+    if (j < 0 || listed[static_cast<size_t>(j)]) continue;
+    const ShaderUniform& from = shader->uniforms[static_cast<size_t>(j)];
+    if (from.size == to.size && from.type == to.type) made->shared.emplace_back(j, static_cast<int32_t>(i));
+  }
+  made->program = std::move(program);
+  return made;
+}
+
+}  // namespace
+
+CompiledShader* Shader_ProgramForDraw(CompiledShader* shader) {
+  if (shader->switches.empty() && shader->lightLists.empty()) return shader;
+  // Four words a switch, whatever its size, so that one set of values compares as a whole.
+  std::vector<int32_t>& values = shader->switchValues;
+  values.assign(shader->switches.size() * 4, 0);
+  for (size_t k = 0; k < shader->switches.size(); ++k) {
+    const ShaderUniform& u = shader->uniforms[static_cast<size_t>(shader->switches[k])];
+    std::memcpy(&values[k * 4], u.data, static_cast<size_t>(u.columns) * 4);
+  }
+  ShaderSpecialisation* found = nullptr;
+  for (auto& made : shader->specialised)
+    if (made->values == values) found = made.get();
+  if (found == nullptr) {
+    shader->specialised.push_back(Specialise(shader, values));
+    found = shader->specialised.back().get();
+  }
+  CompiledShader* program = found->program.get();
+  if (program == nullptr) {
+    // The shader's own program draws every pixel as the texts say, only slower: each list is
+    // evaluated whole, where a light that is off adds nothing.
+    for (const CompiledShader::LightList& list : shader->lightLists) {
+      const int32_t all = shader->uniforms[static_cast<size_t>(list.positions)].elements;
+      shader->SetUniformData(list.count, &all, 4);
+    }
+    return shader;
+  }
+  for (const auto& [from, to] : found->shared) {
+    const ShaderUniform& a = shader->uniforms[static_cast<size_t>(from)];
+    const ShaderUniform& b = program->uniforms[static_cast<size_t>(to)];
+    if (std::memcmp(b.data, a.data, static_cast<size_t>(a.size)) == 0) continue;
+    std::memcpy(b.data, a.data, static_cast<size_t>(a.size));
+    program->buffers[static_cast<size_t>(b.buffer)].dirty = 1;
+  }
+  for (size_t k = 0; k < shader->lightLists.size(); ++k) {
+    if (PackLightList(*shader, shader->lightLists[k], *program, found->lightLists[k])) program->buffers[0].dirty = 1;
+  }
+  return program;
+}
+
+}  // namespace bw

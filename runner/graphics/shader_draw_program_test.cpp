@@ -1,0 +1,193 @@
+// The program a shader's draw runs: its switches written in as constants (so the code they turn
+// off is gone from it), the uniforms its callers set reaching it, its samplers reading the
+// stages its callers set, and its light lists handed over with only the lights that are on.
+
+#include "runner/graphics/shader_draw_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runner/graphics/gpu_texture.h"
+#include "runner/graphics/shaders.h"
+#include "tests/fixtures/runner/graphics/device_test_support.h"
+
+namespace bw::shader_draw_program_test {
+
+TEST(ShaderDirectives, SwitchesAreWrittenInAsConstantsAndTheLinesKeepTheirPlaces) {
+  const std::string text =
+      "#version 330 core\n"
+      "  #pragma bw_switches Mode Mask Flag\n"
+      "#pragma bw_switches Mode Scale\n"
+      "#pragma bw_light_list Count Pos Rgb\n"
+      "uniform int Mode;\n"
+      "uniform  ivec2 Mask ;\n"
+      "uniform bool Flag;\n"
+      "uniform float Scale;\n"
+      "uniform int Other;\n"
+      "uniform int\nSplit;\n"
+      "// a uniform switches off what it skips\n";
+  const ShaderDirectives d = ShaderDirectives_Read("", text);
+  EXPECT_EQ(d.switches, (std::vector<std::string>{"Mode", "Mask", "Flag", "Scale"}));
+  ASSERT_EQ(d.lightLists.size(), 1u);
+  EXPECT_EQ(d.lightLists[0].count + " " + d.lightLists[0].positions + " " + d.lightLists[0].colours, "Count Pos Rgb");
+  const std::string made = ShaderDirectives_Specialise(text, {"Mode", "Mask", "Flag", "Split"}, {1, 2, 1, 1},
+                                                       {3, 0, 0, 0, 1, -2, 0, 0, 1, 0, 0, 0, 4, 0, 0, 0});
+  EXPECT_EQ(std::count(made.begin(), made.end(), '\n'), std::count(text.begin(), text.end(), '\n'));
+  EXPECT_EQ(made.find("#pragma"), std::string::npos);
+  for (const char* line : {"const int Mode = int(3);", "const ivec2 Mask = ivec2(1, -2);", "const bool Flag = bool(true);",
+                           "uniform float Scale;", "uniform int Other;", "uniform int\nSplit;",
+                           "// a uniform switches off what it skips"})
+    EXPECT_NE(made.find(line), std::string::npos) << line << " in\n" << made;
+}
+
+constexpr int32_t kSize = 16;
+
+const char kVertex[] =
+    "#version 330 core\n"
+    "in vec3 in_Position;\n"
+    "void main() { gl_Position = vec4(in_Position.xy, 0.0, 1.0); }\n";
+
+class ShaderDrawProgram : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_NO_FATAL_FAILURE(device_test_support::OpenDevice(kSize, kSize)); }
+  static void TearDownTestSuite() {
+    Shaders_Clear();
+    device_test_support::CloseDevice();
+  }
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize)); }
+  void TearDown() override {
+    Shader_Current() = nullptr;
+    GR_EndFrame(false);
+  }
+  void Compile(ShaderAsset& a, const char* pixel) {
+    a.name = "shTest";
+    a.vertexText = kVertex;
+    a.pixelText = pixel;
+    ASSERT_TRUE(Shader_InitBuiltinUniforms(&a)) << a.errorText;
+    Shader_Current() = &a;
+  }
+  static int32_t U(const ShaderAsset& a, const char* name) { return Graphics::Shader_GetUniformIndex(&a, name); }
+  static void SetI(const ShaderAsset& a, const char* name, std::vector<double> v) {
+    ASSERT_TRUE(Graphics::Shader_SetUniformI(U(a, name), static_cast<int32_t>(v.size()), v.data())) << name;
+  }
+  static void SetF(const ShaderAsset& a, const char* name, std::vector<double> v) {
+    ASSERT_TRUE(Graphics::Shader_SetUniformF(U(a, name), static_cast<int32_t>(v.size()), v.data())) << name;
+  }
+  // The whole target, in the program's own coordinates, with `t` on the base stage.
+  static uint32_t Draw(GPUTexture* t) {
+    using Graphics::TexturedVertex;
+    auto* v = static_cast<TexturedVertex*>(Graphics::AllocVerts(4, t, Graphics::kFormatTextured, 6));
+    v[0] = {0, 0, ~0u, -1, -1, 0}, v[1] = {1, 0, ~0u, 1, -1, 0}, v[2] = {0, 1, ~0u, -1, 1, 0};
+    v[3] = v[1], v[4] = {1, 1, ~0u, 1, 1, 0}, v[5] = v[2];
+    return device_test_support::BackBufferPixel(kSize / 2, kSize / 2);
+  }
+  static GPUTexture* Texel(uint32_t colour) {
+    return Graphics::CreateTextureFromPixels(&colour, 4, 1, 1, nullptr, 6);
+  }
+  // The program the next draw runs, and whether it reads a uniform.
+  static CompiledShader* Drawn() { return Shader_ProgramForDraw(Shader_CurrentCompiled()); }
+  static bool Reads(const char* name) {
+    const CompiledShader* p = Drawn();
+    return std::any_of(p->uniforms.begin(), p->uniforms.end(), [&](const ShaderUniform& u) { return u.name == name; });
+  }
+};
+
+// Each draw runs the program of the switch values set at its time, set after the shader was
+// chosen; a program made once is kept for those values, and takes each change of the others.
+TEST_F(ShaderDrawProgram, EachDrawRunsTheProgramOfItsSwitchValuesWithoutTheCodeTheyTurnOff) {
+  ShaderAsset a;
+  ASSERT_NO_FATAL_FAILURE(Compile(a,
+                                  "#version 330 core\n"
+                                  "#pragma bw_switches Mode Mask\n"
+                                  "uniform sampler2D a_Base;\n"
+                                  "uniform sampler2D b_Other;\n"
+                                  "uniform int Mode;\n"
+                                  "uniform ivec2 Mask;\n"
+                                  "uniform vec4 Flat;\n"
+                                  "out vec4 o;\n"
+                                  "void main() {\n"
+                                  "  o = texture(b_Other, vec2(0.5));\n"
+                                  "  if (Mode == 1) o = texture(a_Base, vec2(0.5));\n"
+                                  "  for (int i = 0; Mask.y != 0 && i < 1; ++i) o = Flat;\n"
+                                  "}\n"));
+  GPUTexture* blue = Texel(0xffff0000u);
+  GPUTexture* green = Texel(0xff00ff00u);
+  // The second sampler reads the stage it had in the whole program, also where the first is gone.
+  const int32_t other = Graphics::Shader_GetSamplerIndex(&a, "b_Other");
+  ASSERT_GT(other, 0);
+  SetF(a, "Flat", {1, 0, 0, 1});
+  struct Case {
+    const char* what;
+    std::vector<double> mode, mask;
+    uint32_t expected;
+    bool readsFlat;
+    size_t programs;  // made so far
+  };
+  const Case cases[] = {
+      {"mode 0: the other stage", {0}, {0, 0}, 0xff00ff00u, false, 1},
+      {"mode 1: the base stage", {1}, {0, 0}, 0xffff0000u, false, 2},
+      {"the mask's second component on", {1}, {0, 1}, 0xff0000ffu, true, 3},
+      {"mode 0 again: its program kept", {0}, {0, 0}, 0xff00ff00u, false, 3},
+      {"the mask's first component on changes nothing", {0}, {5, 0}, 0xff00ff00u, false, 4},
+  };
+  for (const Case& c : cases) {
+    SetI(a, "Mode", c.mode);
+    SetI(a, "Mask", c.mask);
+    Graphics::SetTexture(other, green);
+    EXPECT_EQ(Draw(blue), c.expected) << c.what << std::hex << ": " << Draw(blue);
+    EXPECT_EQ(Reads("Flat"), c.readsFlat) << c.what;
+    EXPECT_EQ(Shader_CurrentCompiled()->specialised.size(), c.programs) << c.what;
+  }
+  SetI(a, "Mask", {0, 1});
+  SetF(a, "Flat", {1, 1, 0, 1});
+  EXPECT_EQ(Draw(blue), 0xff00ffffu) << "a uniform changed after its program was made";
+}
+
+// A light of no reach or of colour 0 is left out of the list the program is handed; the others
+// keep their order, and the count says how many. The caller's copy stays as it set it.
+TEST_F(ShaderDrawProgram, ALightListReachesTheProgramWithOnlyItsLightsThatAreOn) {
+  ShaderAsset a;
+  ASSERT_NO_FATAL_FAILURE(Compile(a,
+                                  "#version 330 core\n"
+                                  "#pragma bw_light_list Count Pos Rgb\n"
+                                  "uniform int Count;\n"
+                                  "uniform vec3 Pos[6];\n"
+                                  "uniform vec3 Rgb[6];\n"
+                                  "out vec4 o;\n"
+                                  "void main() {\n"
+                                  "  vec3 s = vec3(0.0);\n"
+                                  "  for (int i = 0; i < Count; ++i) s += Rgb[i] * Pos[i].z * (i == 0 ? 1.0 : 0.5);\n"
+                                  "  o = vec4(s.rg, float(Count) / 5.0, 1.0);\n"
+                                  "}\n"));
+  // Each light: x, y, reach; red, green, blue.
+  std::vector<float> pos = {1, 1, 0.5, 2, 2, 0, 3, 3, 1, 4, 4, 1, 5, 5, -1, 6, 6, 0.25};
+  std::vector<float> rgb = {0.5, 0, 0, 1, 1, 1, 0, 0, 0, 0, 0.8, 0, 1, 1, 1, 0.8, 0, 1};
+  const auto draw = [&] {
+    Graphics::Shader_SetUniformFArray(U(a, "Pos"), 18, pos.data());
+    Graphics::Shader_SetUniformFArray(U(a, "Rgb"), 18, rgb.data());
+    return Draw(nullptr);
+  };
+  // On: the first (red 0.25), the fourth (green 0.4 at half weight) and the last (red 0.1 at
+  // half weight): three of them; the others would add white.
+  EXPECT_EQ(draw(), 0xff996659u) << std::hex << Draw(nullptr);
+  const CompiledShader* p = Drawn();
+  const auto packedPos = std::find_if(p->uniforms.begin(), p->uniforms.end(), [](const ShaderUniform& u) { return u.name == "Pos"; });
+  ASSERT_NE(packedPos, p->uniforms.end());
+  const ShaderUniform& packed = *packedPos;
+  float second[3];
+  std::memcpy(second, packed.data + 16, 12);
+  EXPECT_EQ(std::vector<float>(second, second + 3), (std::vector<float>{4, 4, 1})) << "the fourth follows the first";
+  const ShaderUniform& own = Shader_CurrentCompiled()->uniforms[static_cast<size_t>(U(a, "Pos"))];
+  std::memcpy(second, own.data + 16, 12);
+  EXPECT_EQ(std::vector<float>(second, second + 3), (std::vector<float>{2, 2, 0})) << "the caller's copy";
+  // The fourth turned dark: the count follows.
+  rgb[10] = 0;
+  EXPECT_EQ(draw(), 0xff660059u) << std::hex << Draw(nullptr);
+}
+
+}  // namespace bw::shader_draw_program_test
