@@ -286,29 +286,54 @@ TEST_F(Collector, AHandOverOfSeveralBlocksReleasesEveryObject) {
 }
 
 // Objects handed over while the thread runs a turn wait for the next one: the decref pass after
-// the turn keeps them, and a forced full collection releases them with one more turn. The second
-// hand-over is several blocks long, so the list's table of blocks grows while the thread may still
-// be reading the first turn's.
+// the turn keeps them, and a forced full collection releases them with one more turn. A later
+// hand-over several blocks long grows the list's table of blocks while the thread may still be
+// reading the first turn's. A turn that ends inside a block leaves the waiting objects beginning
+// there, and those handed over after them follow on: each is released once, none is lost, over
+// turns that begin anywhere in a block.
 TEST_F(Collector, ObjectsHandedOverDuringATurnGoWithTheNextOne) {
   GC_StartThread();
   GC_SetMultithreadedRelease(true);
-  constexpr int kFirst = 2 * GCDeferredRelease::kHandOverBlock;
-  constexpr int kSecond = 5 * GCDeferredRelease::kHandOverBlock + 30;
-  std::vector<VxObjectBase*> made;
-  for (int i = 0; i < kFirst + kSecond; ++i) made.push_back(NewStruct());
-  const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
-  for (int i = 0; i < kFirst; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
-  ASSERT_TRUE(GC_SubmitTurn());
-  for (int i = kFirst; i < kFirst + kSecond; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
-  EXPECT_EQ(Live(), 1) << "unregistered when handed over";
-  GC_WaitForThread();
-  GC_ProcessDecrefList();
-  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + kFirst);
-  EXPECT_EQ(GC_DeferredRelease()->handOverCount, kSecond) << "the later objects were dropped";
-  // A forced full collection leaves nothing waiting.
-  GC_CollectAll();
-  EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + kFirst + kSecond);
-  EXPECT_EQ(GC_DeferredRelease()->handOverCount, 0);
+  constexpr int kBlock = GCDeferredRelease::kHandOverBlock;
+  struct Case {
+    const char* name;
+    int first, second, third;  // handed over before the first turn, during it, during the second
+  };
+  const Case cases[] = {
+      {"whole blocks, then several more", 2 * kBlock, 5 * kBlock + 30, 0},
+      {"a turn ending inside a block", kBlock + 37, 2 * kBlock + 5, kBlock - 3},
+      {"a short turn, then waiting ones across a block's end", 37, kBlock - 10, 3 * kBlock + 1},
+      {"turns ending inside a block twice", kBlock / 2, kBlock / 2 + 1, kBlock + kBlock / 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<VxObjectBase*> made;
+    for (int i = 0; i < c.first + c.second + c.third; ++i) made.push_back(NewStruct());
+    const int32_t pooledBefore = ObjectPool_FreeCount(OBJECT_KIND_STRUCT);
+    auto handOver = [&](int from, int count) {
+      for (int i = from; i < from + count; ++i) GC_ReleaseUnreachable(made[i], made[i]->gcSlot, true);
+    };
+    handOver(0, c.first);
+    ASSERT_TRUE(GC_SubmitTurn());
+    handOver(c.first, c.second);
+    EXPECT_EQ(Live(), 1 + c.third) << "unregistered when handed over";
+    GC_WaitForThread();
+    GC_ProcessDecrefList();
+    EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first);
+    EXPECT_EQ(GC_DeferredRelease()->handOverCount, c.second) << "the later objects were dropped";
+    if (c.third > 0) {
+      ASSERT_TRUE(GC_SubmitTurn());
+      handOver(c.first + c.second, c.third);
+      GC_WaitForThread();
+      GC_ProcessDecrefList();
+      EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first + c.second);
+      EXPECT_EQ(GC_DeferredRelease()->handOverCount, c.third);
+    }
+    // A forced full collection leaves nothing waiting.
+    GC_CollectAll();
+    EXPECT_EQ(ObjectPool_FreeCount(OBJECT_KIND_STRUCT), pooledBefore + c.first + c.second + c.third);
+    EXPECT_EQ(GC_DeferredRelease()->handOverCount, 0);
+  }
 }
 
 // A collector thread given a long turn before every pass (a nursery's dead each frame, on a busy

@@ -118,7 +118,7 @@ void RunReleaseTurn() {
   GCDeferredRelease& r = g_release;
   DestroyArrayHolders(r);
   VxObjectBase*** blocks = r.turnBlocks;
-  for (int32_t i = 0; i < r.turnCount; ++i) {
+  for (int32_t i = r.turnStart, end = r.turnStart + r.turnCount; i < end; ++i) {
     VxObjectBase* object = blocks[i / GCDeferredRelease::kHandOverBlock][i % GCDeferredRelease::kHandOverBlock];
     ObjectPool_FreeToCollectorList(object, true, &r);
   }
@@ -196,7 +196,8 @@ void bw::DeferredRelease_PushCellBlock(GCDeferredRelease* list, void* block) {
 void bw::DeferredRelease_HandOver(VxObjectBase* object) {
   GCDeferredRelease& r = gc_thread_detail::g_release;
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
-  const int32_t block = r.handOverCount / kBlock;
+  const int32_t at = r.handOverStart + r.handOverCount;
+  const int32_t block = at / kBlock;
   if (block == r.handOverBlockCount) {
     if (block == r.handOverBlockCapacity) {
       // A larger table, the blocks' addresses copied over; the old one is freed at once unless
@@ -221,7 +222,7 @@ void bw::DeferredRelease_HandOver(VxObjectBase* object) {
     r.handOverBlocks[block] = fresh;
     ++r.handOverBlockCount;
   }
-  r.handOverBlocks[block][r.handOverCount % kBlock] = object;
+  r.handOverBlocks[block][at % kBlock] = object;
   ++r.handOverCount;
 }
 
@@ -229,13 +230,13 @@ void bw::DeferredRelease_HandOverAll(VxObjectBase* const* objects, int32_t count
   GCDeferredRelease& r = gc_thread_detail::g_release;
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
   for (int32_t i = 0; i < count;) {
-    const int32_t block = r.handOverCount / kBlock;
+    const int32_t block = (r.handOverStart + r.handOverCount) / kBlock;
     // A new block (and maybe a larger table) is made by the single hand-over.
     if (block == r.handOverBlockCount) {
       DeferredRelease_HandOver(objects[i++]);
       continue;
     }
-    const int32_t at = r.handOverCount % kBlock;
+    const int32_t at = (r.handOverStart + r.handOverCount) % kBlock;
     const int32_t n = std::min(count - i, kBlock - at);
     std::memcpy(r.handOverBlocks[block] + at, objects + i, sizeof(VxObjectBase*) * static_cast<size_t>(n));
     r.handOverCount += n;
@@ -293,6 +294,7 @@ bool bw::GC_SubmitTurn() {
   if (r.turnCount != 0) GC_ProcessDecrefList();
   if (r.handOverCount == 0 && r.arrayFreeCount == 0) return false;
   r.turnCount = r.handOverCount;
+  r.turnStart = r.handOverStart;
   r.turnBlocks = r.handOverBlocks;
   d::CollectorThread& t = d::Thread();
   if (!t.started) {
@@ -342,14 +344,13 @@ void GC_ProcessDecrefList() {
   for (int32_t i = 0; i < r.cellBlockCount; ++i) BW_FREE(r.cellBlocks[i]);
   r.cellBlockCount = 0;
   bw::ValueSlotPool_SpliceFree(r.cellHead, r.cellTail, r.cellCount);
-  // Objects handed over while the turn ran wait for the next one, at the front of the list.
+  // Objects handed over while the turn ran wait for the next one where they are: the blocks the
+  // turn emptied go to the end of the table, to be filled again.
   constexpr int32_t kBlock = GCDeferredRelease::kHandOverBlock;
-  const int32_t waiting = r.handOverCount - r.turnCount;
-  for (int32_t i = 0; i < waiting; ++i) {
-    const int32_t from = r.turnCount + i;
-    r.handOverBlocks[i / kBlock][i % kBlock] = r.handOverBlocks[from / kBlock][from % kBlock];
-  }
-  r.handOverCount = waiting;
+  const int32_t taken = r.handOverStart + r.turnCount;
+  std::rotate(r.handOverBlocks, r.handOverBlocks + taken / kBlock, r.handOverBlocks + r.handOverBlockCount);
+  r.handOverCount -= r.turnCount;
+  r.handOverStart = r.handOverCount == 0 ? 0 : taken % kBlock;
   r.turnCount = 0;
   for (int32_t i = 0; i < r.retiredTableCount; ++i) BW_FREE(r.retiredTables[i]);
   r.retiredTableCount = 0;

@@ -21,7 +21,13 @@ struct GCDeferredRelease {
   int32_t handOverBlockCount = 0;
   int32_t handOverBlockCapacity = 0;
   int32_t handOverCount = 0;
+  // Where in the first block the waiting objects begin: a turn takes the first turnCount of them,
+  // and what was handed over meanwhile stays where it is, the blocks the turn emptied moving to
+  // the table's end. Copied to the front instead, a sweep's hundreds of thousands of dead would
+  // cost the pass that ends it a copy of each (hundreds of microseconds).
+  int32_t handOverStart = 0;
   int32_t turnCount = 0;  // objects handed to the thread for the current turn
+  int32_t turnStart = 0;  // where the turn's objects begin in its first block
   // The table of blocks the current turn reads: the list may go on filling while the thread runs
   // a turn, and a table that grows meanwhile is replaced, never moved under the thread. Replaced
   // tables wait here until the thread is idle again (GC_ProcessDecrefList frees them).
