@@ -183,7 +183,7 @@ bool OutOfTime(int64_t units, int64_t owed, int64_t deadline) {
   return now > deadline && (units >= owed || now > g_pace.ceiling);
 }
 
-void ResizeBits(GCCollector& gc, bool clearAll) {
+void ResizeBits(GCCollector& gc) {
   const int32_t words = (gc.table.size + 31) / 32;
   if (words > gc.bitWords) {
     auto* grown = static_cast<uint32_t*>(BW_REALLOC(gc.bits, sizeof(uint32_t) * words));
@@ -192,7 +192,19 @@ void ResizeBits(GCCollector& gc, bool clearAll) {
     gc.bits = grown;
     gc.bitWords = words;
   }
-  if (clearAll && gc.bits) std::memset(gc.bits, 0, sizeof(uint32_t) * gc.bitWords);
+}
+
+// Clears the marks of the collected range's words. Only the finaliser scan, the sweep and the
+// condemned test read marks, each inside the range alone; a mark set outside it (a forced root of
+// an older generation, an object made meanwhile) is cleared by the first collection whose range
+// covers it, when that one starts. Cleared whole, the bitset cost every start a pass over the
+// whole table's words, most of them outside a young collection's range in a large heap.
+void ClearRangeBits(GCCollector& gc) {
+  const int32_t first = gc.rangeFirst >> 5;
+  const int32_t end = std::min(gc.bitWords, (gc.rangeEnd + 31) >> 5);
+  if (gc.bits != nullptr && first < end) {
+    std::memset(gc.bits + first, 0, sizeof(uint32_t) * static_cast<size_t>(end - first));
+  }
 }
 
 void DropWorkList(GCCollector& gc) {
@@ -244,6 +256,7 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   } else {
     gc.rangeFirst = gc.rangeEnd = 0;
   }
+  ClearRangeBits(gc);
   DropWorkList(gc);
   gc.finaliserBase = gc.rangeFirst & ~31;
   gc.finalisersRan = false;
@@ -947,7 +960,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   // steps that would take its objects away (the compaction, the end).
   const int64_t nurseryOwed = bw::GC_NurseryOwed();
   if (bw::g_gcPhase == bw::GC_SWEEPING || bw::g_gcPhase == bw::GC_COMPACTING) {
-    d::ResizeBits(gc, false);
+    d::ResizeBits(gc);
     if (!force) bw::GC_StepNursery(deadline, nurseryOwed);
     gc.passNurseryMicros = d::NowMicros() - start;
     d::SetPace(gc, start);
@@ -956,7 +969,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   }
   const bool starting = bw::g_gcPhase != bw::GC_MARKING;
   if (starting && g > 4) return;
-  d::ResizeBits(gc, starting);
+  d::ResizeBits(gc);
   if (!starting && !force) bw::GC_StepNursery(deadline, nurseryOwed);
   gc.passNurseryMicros = d::NowMicros() - start;
   if (starting) d::StartCollection(gc, g, start);
