@@ -155,10 +155,10 @@ void bw::GC_TakeOverMemberLog() {
   GC_ReturnLoggedMembers();
   PointerMap& log = gc.memberLog;
   PointerMap& roots = gc.memberLogRoots;
-  log.MoveEntriesTo(&roots);
   // What comes back is at most what was taken: a log that emptied after a burst starts smaller.
-  while (log.capacity > 16 && log.capacity / 4 > log.count) log.capacity /= 2;
-  log.Reset();
+  int32_t capacity = log.capacity;
+  while (capacity > 16 && capacity / 4 > log.count) capacity /= 2;
+  log.HandEntriesTo(&roots, capacity);
   gc.memberLogCursor = 0;
 }
 

@@ -2,6 +2,7 @@
 #include "runner/value/memory_manager.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include "runner/value/property_map.h"
@@ -35,13 +36,25 @@ PointerMap::PointerMap(int32_t initialCapacity)
 
 PointerMap::~PointerMap() { BW_FREE(entries); }
 
-void PointerMap::MoveEntriesTo(PointerMap* to) const {
-  BW_FREE(to->entries);
+void PointerMap::HandEntriesTo(PointerMap* to, int32_t newCapacity) {
+  PointerMapEntry* spare = to->entries;
+  const int32_t spareCapacity = to->capacity;
   to->capacity = capacity;
   to->count = count;
   to->mask = mask;
   to->growThreshold = growThreshold;
   to->entries = entries;
+  capacity = newCapacity;
+  if (spare != nullptr && spareCapacity == newCapacity) {
+    std::memset(static_cast<void*>(spare), 0, static_cast<size_t>(newCapacity) * sizeof(PointerMapEntry));
+    entries = spare;
+    mask = capacity - 1;
+    growThreshold = bw::HashGrowThreshold(capacity);
+    count = 0;
+    return;
+  }
+  BW_FREE(spare);
+  Reset();
 }
 
 void PointerMap::Reset() {

@@ -124,6 +124,53 @@ TEST(PointerMap, KeysAtPowerOfTwoStridesSpreadOut) {
   }
 }
 
+void* HandedKey(int i) { return reinterpret_cast<void*>(static_cast<uintptr_t>(0x10000 + 64 * i)); }
+void* HandedValue(int i) { return reinterpret_cast<void*>(static_cast<uintptr_t>(0x900000 + 8 * i)); }
+
+// The map taking the entries finds every one of them; the map handing them over starts empty at
+// the capacity asked for, whichever array it starts in (the taker's old one, cleared, when that
+// has the capacity): no entry of either shows through in it, and what is inserted into it
+// afterwards is its own, never the taker's.
+TEST(PointerMap, HandingTheEntriesOverLeavesTheMapEmptyAndTheTakerWhole) {
+  struct Case {
+    const char* name;
+    int32_t takerCapacity;
+    int takerEntries;  // entries the taker held before (in its old array)
+    int32_t newCapacity;
+  };
+  const Case cases[] = {
+      {"the taker's old array has the capacity asked for", 64, 20, 64},
+      {"a larger capacity than the taker's old array", 64, 20, 128},
+      {"a smaller capacity than the taker's old array", 128, 50, 32},
+      {"an empty taker of the capacity asked for", 16, 0, 16},
+  };
+  constexpr int kHanded = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PointerMap map(64);
+    PointerMap taker(c.takerCapacity);
+    for (int i = 0; i < c.takerEntries; ++i) taker.Insert(HandedKey(1000 + i), HandedValue(1000 + i));
+    for (int i = 0; i < kHanded; ++i) map.Insert(HandedKey(i), HandedValue(i));
+    map.HandEntriesTo(&taker, c.newCapacity);
+
+    EXPECT_EQ(taker.count, kHanded);
+    for (int i = 0; i < kHanded; ++i) EXPECT_EQ(taker.Find(HandedKey(i)), HandedValue(i)) << i;
+    for (int i = 0; i < c.takerEntries; ++i) EXPECT_EQ(taker.Find(HandedKey(1000 + i)), nullptr) << i;
+
+    EXPECT_EQ(map.count, 0);
+    EXPECT_EQ(map.capacity, c.newCapacity);
+    for (int i = 0; i < kHanded; ++i) EXPECT_EQ(map.Find(HandedKey(i)), nullptr) << i;
+    for (int i = 0; i < c.takerEntries; ++i) EXPECT_EQ(map.Find(HandedKey(1000 + i)), nullptr) << i;
+
+    for (int i = 0; i < kHanded; ++i) map.Insert(HandedKey(2000 + i), HandedValue(2000 + i));
+    for (int i = 0; i < kHanded; ++i) {
+      EXPECT_EQ(map.Find(HandedKey(2000 + i)), HandedValue(2000 + i)) << i;
+      EXPECT_EQ(taker.Find(HandedKey(2000 + i)), nullptr) << i;
+      EXPECT_EQ(taker.Find(HandedKey(i)), HandedValue(i)) << i;
+    }
+  }
+}
+
 using VxObject = HeapTest;
 
 TEST_F(VxObject, ReadMissCreatesTheMemberOnTheObjectReadNotOnItsPrototype) {
