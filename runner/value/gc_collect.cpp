@@ -271,10 +271,12 @@ void StartCollection(GCCollector& gc, int g, int64_t now) {
   // collection is abandoned).
   GCRememberedSet& set = gen.rememberedSet;
   GCRememberedSet& roots = gc.rememberedRoots;
+  set.MoveEntriesTo(&roots);
   // The roots come back into the new set as marking takes them, with the barrier's additions
   // meanwhile: a set already past half its growth threshold starts twice as large, so it does not
   // grow (rehashing every entry in one go) in the middle of the collection.
-  set.HandEntriesTo(&roots, set.count * 2 > set.growThreshold ? set.capacity * 2 : set.capacity);
+  if (set.count * 2 > set.growThreshold) set.capacity *= 2;
+  set.Reset();
   gc.rootsGeneration = g;
   gc.rootCursor = 0;
   // The logged members are roots of every collection above the youngest (whose roots are the

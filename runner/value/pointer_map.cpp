@@ -36,6 +36,15 @@ PointerMap::PointerMap(int32_t initialCapacity)
 
 PointerMap::~PointerMap() { BW_FREE(entries); }
 
+void PointerMap::MoveEntriesTo(PointerMap* to) const {
+  BW_FREE(to->entries);
+  to->capacity = capacity;
+  to->count = count;
+  to->mask = mask;
+  to->growThreshold = growThreshold;
+  to->entries = entries;
+}
+
 void PointerMap::HandEntriesTo(PointerMap* to, int32_t newCapacity) {
   PointerMapEntry* spare = to->entries;
   const int32_t spareCapacity = to->capacity;

@@ -41,12 +41,16 @@ struct PointerMap {
   void Blank(const void* key);
   // A new empty entry array of the current capacity; the previous array is not freed here.
   void Reset();
+  // Hands this map's entry array, as it stands, to `to` (whose own array is freed): `to` then
+  // holds these entries and this map still points at them until it is Reset. For a large map:
+  // the new array Reset makes is zeroed by its pages as they are first touched.
+  void MoveEntriesTo(PointerMap* to) const;
   // Hands this map's entry array, as it stands, to `to`, and starts this map again empty at
   // newCapacity (a power of two), in the array `to` held, cleared, when it has that capacity (else
-  // that one is freed and a new one made). A map taken over again and again (the collector's
-  // remembered sets and member log, at each collection's start) so goes back and forth between
-  // two arrays: freeing one and making another cost a collection's start tens of microseconds at
-  // times, the new array's pages faulted in as it was cleared.
+  // that one is freed and a new one made). A small map taken over again and again (the
+  // collector's member log, at each collection's start) so goes back and forth between two
+  // arrays: freeing one and making another cost a collection's start up to 100 us at times. A
+  // large one (a remembered set of a hundred thousand entries) is cheaper made anew than cleared.
   void HandEntriesTo(PointerMap* to, int32_t newCapacity);
   // Frees the entries and makes a new empty array of newCapacity (a power of two), inserting the
   // old entries again in old index order.
