@@ -303,7 +303,12 @@ bool ReadPNG(const uint8_t* data, size_t size, CBitmap32* out) {
     return false;
   }
   image.format = PNG_FORMAT_RGBA;
-  CBitmap32 bmp(static_cast<int32_t>(image.width), static_cast<int32_t>(image.height));
+  CBitmap32 bmp;
+  bmp.width = static_cast<int32_t>(image.width);
+  bmp.height = static_cast<int32_t>(image.height);
+  // An empty bitmap given with room for the pixels is decoded into in that storage.
+  if (out->pixels.empty()) bmp.pixels.swap(out->pixels);
+  bmp.pixels.resize(static_cast<size_t>(image.width) * image.height);
   if (!png_image_finish_read(&image, nullptr, bmp.pixels.data(), 0, nullptr)) {
     png_image_free(&image);
     return false;

@@ -49,7 +49,8 @@ bool JPEG_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* hei
 bool GIF_GetSize(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 
 // The PNG reading steps: the header alone (sizes -1 when it cannot be read), and the whole image
-// as 8-bit RGBA (out untouched on failure).
+// as 8-bit RGBA (out untouched on failure). An empty `out` with room reserved for the pixels is
+// decoded into in that storage, wherever it was taken.
 bool ReadPNGHeader(const uint8_t* data, size_t size, int32_t* width, int32_t* height);
 bool ReadPNG(const uint8_t* data, size_t size, CBitmap32* out);
 

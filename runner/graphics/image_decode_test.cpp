@@ -114,6 +114,16 @@ TEST(ImageDecode, PngReaderReadsTheHeaderAndPixelsOfPngOnly) {
   CBitmap32 back;
   ASSERT_TRUE(ReadPNG(png.data(), png.size(), &back));
   EXPECT_EQ(back.pixels, image.pixels);
+  // Storage reserved ahead (as the decode ahead takes it on the thread that made the request) is
+  // where the pixels land.
+  CBitmap32 reserved;
+  reserved.pixels.reserve(6);
+  const uint32_t* storage = reserved.pixels.data();
+  ASSERT_TRUE(ReadPNG(png.data(), png.size(), &reserved));
+  EXPECT_EQ(reserved.pixels.data(), storage);
+  EXPECT_EQ(reserved.pixels, image.pixels);
+  EXPECT_EQ(reserved.width, 3);
+  EXPECT_EQ(reserved.height, 2);
 
   const std::vector<uint8_t> gif = SmallGif();
   EXPECT_FALSE(ReadPNGHeader(gif.data(), gif.size(), &w, &h));

@@ -58,6 +58,10 @@ void TextureDecodeAhead_Start(const uint8_t* data, uint32_t size) {
   tda::Decode& d = p.decodes.emplace_back();
   d.source.assign(data, data + size);
   d.bytes = bytes;
+  // The pixels' storage is taken here, untouched, for the thread to decode into: so it comes from
+  // the caller's heap, whose later blocks (the page's device copy and what follows it) reuse it
+  // once the page is made, rather than from a worker's heap where it would lie unused.
+  d.pixels.pixels.reserve(size_t(uint32_t(w)) * uint32_t(h));
   // The list never moves its elements: the thread writes into its own record.
   tda::Decode* self = &d;
   try {

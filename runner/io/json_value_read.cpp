@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -28,10 +30,18 @@ namespace bw::json_value_read_detail {
 constexpr int kMaxDepth = 30;
 // More integer digits may overflow 64 bits, which the general reader saturates.
 constexpr int kMaxIntegerDigits = 18;
+// The string values shared within one text: up to this many, of up to this many bytes.
+constexpr size_t kMostShared = 4096;
+constexpr size_t kMostSharedLength = 64;
 
 class Reader {
  public:
   Reader(const char* text, size_t length, bool markers) : p_(text), end_(text + length), markers_(markers) {}
+  ~Reader() {
+    for (auto& [text, value] : strings_) RValue_ReleaseIfRef(&value);
+  }
+  Reader(const Reader&) = delete;
+  Reader& operator=(const Reader&) = delete;
 
   // The whole text as one value, followed by whitespace only.
   bool ReadDocument(RValue* out) {
@@ -175,7 +185,22 @@ class Reader {
     }
   }
 
-  void StringValue(RValue* out) { JSON_StringValue(out, text_.c_str(), text_.size(), markers_); }
+  // A string value. Strings never change, so every plain string of a text that was met before
+  // holds one more count of the record made for it the first time: a file of many structs names
+  // the same few texts (and the empty one) thousands of times. Only short texts are kept, and
+  // only so many, so a text of distinct strings costs a lookup each and no more memory.
+  void StringValue(RValue* out) {
+    if (markers_ && !text_.empty() && text_[0] == '@') return JSON_StringValue(out, text_.c_str(), text_.size(), markers_);
+    if (text_.size() > kMostSharedLength) return RValue_InitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
+    if (const auto it = strings_.find(text_); it != strings_.end()) return RValue_AssignSharedString(out, it->second.str);
+    RValue_InitStringBytes(out, text_.c_str(), static_cast<uint32_t>(text_.size()));
+    if (out->str == nullptr || strings_.size() >= kMostShared) return;
+    RValue kept;
+    kept.flags = 0;
+    InitUndefined(&kept);
+    RValue_AssignSharedString(&kept, out->str);
+    strings_.emplace(text_, kept);
+  }
 
   // The id of the member name in text_, the `index`th key of an object at `depth`. Sibling objects
   // mostly list the same keys in the same order, so each depth remembers the last names it met
@@ -281,6 +306,8 @@ class Reader {
   std::vector<std::string> seen_[kMaxDepth + 1];  // the keys of the object open at each depth
   std::vector<KnownKey> knownKeys_[kMaxDepth + 1];
   std::vector<RValue> items_[kMaxDepth + 1];
+  // The string values met so far, by text, each holding a count of its record.
+  std::unordered_map<std::string, RValue> strings_;
 };
 
 void Describe(const RValue& v, std::string* out) {

@@ -122,6 +122,34 @@ TEST(JsonValueRead, AValueTheResultHeldBeforeIsNeverReleased) {
   }
 }
 
+// A short string met again in the same text is one more count of the record made the first time
+// (the game's templates name the empty text twelve thousand times); each value holds its own
+// count, the reader keeps none once done, and a long string or a marker is made anew each time.
+TEST(JsonValueRead, RepeatedStringsOfOneTextShareTheirRecord) {
+  const std::string longText(80, 'x');
+  const std::string text = "[\"a\",{\"k\":\"a\",\"e\":\"\"},\"\",\"" + longText + "\",\"" + longText +
+                           "\",\"@@nan$$\",\"@@nan$$\",\"b\"]";
+  const Reads r = ReadBoth(text);
+  EXPECT_TRUE(r.plain);
+  EXPECT_EQ(r.direct, r.tree);
+  RValue v;
+  ASSERT_TRUE(JsonValueRead_Plain(text.c_str(), text.size(), true, &v));
+  ASSERT_EQ(v.Kind(), KIND_ARRAY);
+  const RValue* e = v.arr->elements;
+  EXPECT_EQ(e[0].str->refcount, 2);  // e[0] and the struct's "k", none kept by the reader
+  EXPECT_EQ(e[2].str->refcount, 2);  // e[2] and the struct's "e"
+  EXPECT_EQ(e[7].str->refcount, 1);
+  EXPECT_NE(e[3].str, e[4].str);
+  EXPECT_EQ(e[3].str->refcount, 1);
+  EXPECT_EQ(e[5].Kind(), KIND_REAL);
+  RValue other;
+  ASSERT_TRUE(JsonValueRead_Plain("\"a\"", 3, true, &other));  // another text: a record of its own
+  EXPECT_NE(other.str, e[0].str);
+  EXPECT_EQ(other.str->refcount, 1);
+  RValue_ReleaseIfRef(&other);
+  RValue_ReleaseIfRef(&v);
+}
+
 // The game's own template files, read both ways, make the same values.
 TEST(JsonValueRead, ShippedTemplatesReadAlike) {
   const char* build = std::getenv("BW_BUILD_DIR");

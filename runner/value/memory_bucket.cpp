@@ -78,34 +78,44 @@ bool CBucketBase::MakePage() {
   // Called with this bucket's lock held: a failure is not reported here, since the report reads
   // every bucket's free count under its lock. The caller gets nothing, and the request that
   // needed the page reports the failure once no bucket lock is held.
-  uint8_t* page = static_cast<uint8_t*>(MemoryManager::AllocBlock(blockSize, true));
+  // Not zero-filled: every element is written when first handed out, and the rest of the page
+  // is never read.
+  uint8_t* page = static_cast<uint8_t*>(MemoryManager::AllocBlock(blockSize, false));
   if (page == nullptr) return false;
-  std::memset(page + kPageHeader, kFillByte, blockSize - kPageHeader);
   PageNext(page) = pages_;
   *reinterpret_cast<CBucketBase**>(page + 8) = this;
   pages_ = page;
 
-  const uintptr_t first = (reinterpret_cast<uintptr_t>(page) + kPageHeader + elementSize_) &
-                          ~static_cast<uintptr_t>(elementSize_ - 1);
-  const int32_t count = pageSize_ / elementSize_ - 1;
-  // Chained from the lowest up, so the highest element is handed out first.
-  for (int32_t i = 0; i < count; ++i) {
-    void* element = reinterpret_cast<void*>(first + static_cast<uintptr_t>(i) * elementSize_);
-    *static_cast<void**>(element) = freeList_;
-    freeList_ = element;
-  }
-  freeCount_ += count;
+  firstUntouched_ = reinterpret_cast<uint8_t*>((reinterpret_cast<uintptr_t>(page) + kPageHeader + elementSize_) &
+                                               ~static_cast<uintptr_t>(elementSize_ - 1));
+  untouched_ = pageSize_ / elementSize_ - 1;
+  freeCount_ += untouched_;
   if (variant_ == 1) bw::MemoryManager_RegisterPage(page, page + blockSize - 1);
   return true;
+}
+
+void* CBucketBase::PopLocked() {
+  using namespace bw::memory_bucket_detail;
+  if (freeList_ != nullptr) {
+    void* element = freeList_;
+    freeList_ = *static_cast<void**>(element);
+    return element;
+  }
+  if (untouched_ == 0 && !MakePage()) return nullptr;
+  --untouched_;
+  uint8_t* element = firstUntouched_ + static_cast<size_t>(untouched_) * static_cast<size_t>(elementSize_);
+  std::memset(element, kFillByte, static_cast<size_t>(elementSize_));
+  // The link a chained page gave it: the next element down, the lowest none.
+  *reinterpret_cast<void**>(element) = untouched_ > 0 ? element - elementSize_ : nullptr;
+  return element;
 }
 
 void* CBucketBase::AllocElement(bool zero) {
   void* element;
   {
     std::lock_guard<bw::SpinLock> guard(lock_);
-    if (freeList_ == nullptr && !MakePage()) return nullptr;
-    element = freeList_;
-    freeList_ = *static_cast<void**>(element);
+    element = PopLocked();
+    if (element == nullptr) return nullptr;
     --freeCount_;
     ++usedCount_;
   }
@@ -115,15 +125,18 @@ void* CBucketBase::AllocElement(bool zero) {
 
 int32_t CBucketBase::TakeElements(int32_t max, void** head) {
   std::lock_guard<bw::SpinLock> guard(lock_);
-  if (freeList_ == nullptr && !MakePage()) return 0;
-  void* first = freeList_;
+  void* first = PopLocked();
+  if (first == nullptr) return 0;
   void* last = first;
   int32_t n = 1;
-  while (n < max && *static_cast<void**>(last) != nullptr) {
-    last = *static_cast<void**>(last);
+  // As many as the free list and the newest page's untouched elements hold, up to max, without
+  // making another page.
+  while (n < max && (freeList_ != nullptr || untouched_ > 0)) {
+    void* next = PopLocked();
+    *static_cast<void**>(last) = next;
+    last = next;
     ++n;
   }
-  freeList_ = *static_cast<void**>(last);
   *static_cast<void**>(last) = nullptr;
   freeCount_ -= n;
   usedCount_ += n;
@@ -162,4 +175,6 @@ void CBucketBase::ValidateFreeList() {
     }
     ++bw::g_bucketValidatedCount;
   }
+  // The newest page's untouched elements lie in it by construction.
+  bw::g_bucketValidatedCount += untouched_;
 }

@@ -1,11 +1,14 @@
 #pragma once
 // CBucket: a fixed-size element allocator over large pages.
 //
-// A page is a zero-filled memory-manager heap block of page size + 16 + one element of slack; its
-// first 16 bytes are {next page, owning bucket}, the rest is filled with 0x78 until handed out.
-// Elements (page size / element size - 1 per page, the first at (page + 16 + element) rounded down
-// to the element size) are chained into a free list whose head is handed out first. Pages are never
-// returned. Every operation holds the bucket's own lock.
+// A page is a memory-manager heap block of page size + 16 + one element of slack; its first 16
+// bytes are {next page, owning bucket}. Elements (page size / element size - 1 per page, the first
+// at (page + 16 + element) rounded down to the element size) are handed out from the highest down;
+// freed ones go on a free list whose head is handed out before any element not yet handed out.
+// The newest page's elements are not chained up front: they are taken in order from its highest
+// untouched one, each filled with 0x78 when it is first handed out, so a page's memory is written
+// (and, on a system that backs pages when first touched, made resident) only as it is used. Pages
+// are never returned. Every operation holds the bucket's own lock.
 //
 // Variant 1 buckets belong to the memory manager (which finds an element's bucket through its page
 // registry); variant 0 buckets serve pools that free only their own elements and check that.
@@ -79,12 +82,18 @@ class CBucketBase {
  protected:
   bool ContainsLocked(const void* p) const;
   bool MakePage();
+  // The next element to hand out, freed ones first; null when no page can be made. The element's
+  // first word is left as a free list's link would leave it.
+  void* PopLocked();
 
   const int32_t elementSize_;
   const int32_t pageSize_;
   const int variant_;
   uint8_t* pages_ = nullptr;  // head of the page list
   void* freeList_ = nullptr;
+  // The newest page's elements never handed out: `untouched_` of them from `firstUntouched_` up.
+  uint8_t* firstUntouched_ = nullptr;
+  int32_t untouched_ = 0;
   int32_t usedCount_ = 0;
   int32_t freeCount_ = 0;
   mutable bw::SpinLock lock_;

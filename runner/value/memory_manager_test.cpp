@@ -3,12 +3,16 @@
 #include "runner/value/gc_thread.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -293,6 +297,86 @@ TEST(MemoryBucket, PoolBucketChecksItsOwnElements) {
   EXPECT_EQ(g_bucketValidatedCount - before, 8192 / 64 - 1);
   EXPECT_EQ(g_bucketCorruption, 0);
   EXPECT_EQ(bucket.ElementSize(), 64);
+}
+
+// Elements handed out one at a time, in batches and after frees, across the end of a page into the
+// next: each lies inside the bucket's pages on its own element boundary, no element is handed out
+// twice while held, a page gives its highest element first and a freed element comes back before
+// any fresh one, and a fresh element not asked zeroed holds the fill pattern past its link.
+TEST(MemoryBucket, ElementsComeHighestFirstFreedFirstAndNeverTwice) {
+  constexpr int32_t kSize = 64, kPage = 8192, kPerPage = kPage / kSize - 1;
+  struct Case {
+    const char* name;
+    int32_t batch;  // elements per TakeElements, 0: AllocElement one by one
+  };
+  for (const Case c : {Case{"one by one", 0}, Case{"batches of 7", 7}, Case{"batches of 128", 128}}) {
+    SCOPED_TRACE(c.name);
+    CBucket<kSize, kPage, 0> bucket;
+    std::vector<uint8_t*> held;
+    auto take = [&](int32_t wanted) {
+      while (wanted > 0) {
+        if (c.batch == 0) {
+          held.push_back(static_cast<uint8_t*>(bucket.AllocElement(false)));
+          --wanted;
+          continue;
+        }
+        void* head = nullptr;
+        const int32_t n = bucket.TakeElements(std::min(c.batch, wanted), &head);
+        ASSERT_GT(n, 0);
+        int32_t walked = 0;
+        for (void* e = head; e != nullptr; ++walked) {
+          void* next = *static_cast<void**>(e);
+          held.push_back(static_cast<uint8_t*>(e));
+          e = next;
+        }
+        ASSERT_EQ(walked, n);
+        wanted -= n;
+      }
+    };
+    take(kPerPage - 3);
+    // Fresh elements of one page: from the highest down, filled past their first word.
+    for (size_t i = 1; i < held.size(); ++i) ASSERT_EQ(held[i - 1] - held[i], kSize) << i;
+    for (uint8_t* e : held)
+      for (int32_t b = 8; b < kSize; ++b) ASSERT_EQ(e[b], 0x78) << b;
+    // A freed element is handed out again before the page's last fresh ones.
+    uint8_t* freed = held[5];
+    ASSERT_TRUE(bucket.FreeElement(freed));
+    held.erase(held.begin() + 5);
+    take(1);
+    EXPECT_EQ(held.back(), freed);
+    take(kPerPage / 2);  // the rest of the first page and into a second
+    std::set<uint8_t*> distinct(held.begin(), held.end());
+    EXPECT_EQ(distinct.size(), held.size());
+    for (uint8_t* e : held) {
+      EXPECT_TRUE(bucket.Contains(e));
+      EXPECT_EQ(reinterpret_cast<uintptr_t>(e) % kSize, 0u);
+    }
+    EXPECT_EQ(bucket.UsedCount(), static_cast<int32_t>(held.size()));
+    EXPECT_EQ(bucket.FreeCount(), 2 * kPerPage - static_cast<int32_t>(held.size()));
+    const int64_t before = g_bucketValidatedCount;
+    bucket.ValidateFreeList();
+    EXPECT_EQ(g_bucketValidatedCount - before, bucket.FreeCount());
+    for (uint8_t* e : held) ASSERT_TRUE(bucket.FreeElement(e));
+    EXPECT_EQ(bucket.UsedCount(), 0);
+  }
+}
+
+// A new page is not written ahead of its use: with one element handed out of a page of 64 MiB
+// (a fresh mapping of its own), all but a few of its memory pages are still not resident.
+TEST(MemoryBucket, APageBecomesResidentOnlyAsItsElementsAreHandedOut) {
+  CBucket<4096, 64 << 20, 0> bucket;
+  void* e = bucket.AllocElement(false);
+  ASSERT_NE(e, nullptr);
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  // The page block starts one element of slack and a header below the lowest element; the
+  // element handed out is the highest, so the block spans at least 60 MiB below it.
+  const uintptr_t top = reinterpret_cast<uintptr_t>(e) & ~(page - 1);
+  const uintptr_t low = top - (size_t{60} << 20);
+  std::vector<unsigned char> resident((top - low) / page);
+  ASSERT_EQ(mincore(reinterpret_cast<void*>(low), top - low, resident.data()), 0);
+  size_t count = 0;
+  for (unsigned char r : resident) count += r & 1;
+  EXPECT_LT(count, resident.size() / 100);
 }
 
 }  // namespace bw::memory_manager_test
