@@ -22,7 +22,7 @@ namespace bw {
 class PointRun {
  public:
   // The run under the placement the states give now; nothing else may be drawn until End.
-  explicit PointRun(const PointSpritePlacement& placement) : placement_(placement) {}
+  explicit PointRun(const PointSpritePlacement& placement);
   ~PointRun() { End(); }
   PointRun(const PointRun&) = delete;
   PointRun& operator=(const PointRun&) = delete;
@@ -42,29 +42,40 @@ class PointRun {
 
  private:
   struct Box {
-    float x0 = 0, y0 = 0, x1 = -1, y1 = -1;  // empty while x1 < x0
+    static constexpr float kFar = __builtin_huge_valf();
+    float x0 = kFar, y0 = kFar, x1 = -kFar, y1 = -kFar;  // empty, meeting nothing, while x1 < x0
     bool Meets(const Box& o) const { return x0 <= o.x1 && o.x0 <= x1 && y0 <= o.y1 && o.y0 <= y1; }
     void Grow(const Box& o);
   };
   struct HeldQuad {
     GPUTexture* texture;
     Graphics::TexturedVertex corners[6];
-    Box box;  // the corners' bounds, a pixel wider each way
   };
-  // Held quads are sorted by where their centre lies against the viewport (inside, or beyond its
-  // left, right, upper or lower edge), so that a point far from every edge meets none of the
-  // groups' bounds and is tested against no quad.
+  // Held quads are sorted by where their centre lies against the viewport: inside it, or beyond
+  // its left, right, upper or lower edge. A point far from every edge meets none of the groups'
+  // bounds and is tested against no quad; one near an edge is tested against the quads beyond
+  // it in the same stretch along the edge (cells of a few pixels, folded onto a few lists).
   static constexpr int kGroups = 5;
+  static constexpr int kCells = 64;
+  struct Group {
+    Box bounds;
+    std::vector<Box> cells[kCells];  // the inside group keeps all in the first
+  };
   // Beyond this many held quads the run draws them rather than test points against more.
   static constexpr size_t kMostHeld = 256;
 
+  // The cells a stretch along an edge of group g covers: [first, first + count).
+  void Cells(int g, const Box& box, int64_t* first, int64_t* count) const;
   bool NearHeld(const Box& box) const;
 
   PointSpritePlacement placement_;
   bool pointsOpen_ = false;  // the batch's last vertices are this run's points
   std::vector<HeldQuad> held_;
-  std::vector<uint32_t> groups_[kGroups];  // indexes into held_
-  Box bounds_[kGroups];
+  Group groups_[kGroups];
+  // A point whose box lies strictly inside this one meets no quad held beyond an edge: its
+  // sides are the inner sides of those groups' bounds.
+  Box clear_{-Box::kFar, -Box::kFar, Box::kFar, Box::kFar};
+  float cellSize_ = 0;  // world units along an edge
 };
 
 }  // namespace bw
