@@ -74,10 +74,13 @@ void PointRun::AddQuad(GPUTexture* texture, const Graphics::TexturedVertex (&cor
   Box box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
   for (const int k : {1, 2, 4}) box.Grow({corners[k].x, corners[k].y, corners[k].x, corners[k].y});
   box.x0 -= m, box.y0 -= m, box.x1 += m, box.y1 += m;
-  // Where the quad's centre lies against the viewport, in clip units.
+  // Where the quad's centre lies against the viewport, in clip units: a square stays a quad
+  // for its place when its centre is not inside by the slack, on the edge included. (The group
+  // only speeds the tests: any box is safe in any group.)
   const float mx = (box.x0 + box.x1) * 0.5f, my = (box.y0 + box.y1) * 0.5f;
   const float cx = placement_.sx * mx + placement_.ox, cy = placement_.sy * my + placement_.oy;
-  const int g = cx < -1 ? 1 : cx > 1 ? 2 : cy < -1 ? 3 : cy > 1 ? 4 : 0;
+  const float sx = placement_.slackX, sy = placement_.slackY;
+  const int g = cx < -1 + sx ? 1 : cx > 1 - sx ? 2 : cy < -1 + sy ? 3 : cy > 1 - sy ? 4 : 0;
   Group& group = groups_[g];
   group.bounds.Grow(box);
   // The edge the group lies beyond, on the world's axes (a mirrored transform turns them).
