@@ -159,9 +159,13 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     }
     float angle = p.angle;
     if (t->orientationRelative) angle += p.direction;
-    angle += Particle_Wiggle(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) *
-             t->orientationWiggle;
-    const float v = Particle_Wiggle(static_cast<float>((p.seed + p.age) % 16) / 4);
+    // A wiggle of no amount adds nothing whatever its phase (and its phase costs a branch that
+    // goes either way from one particle to the next).
+    if (t->orientationWiggle != 0)
+      angle += Particle_Wiggle(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) * t->orientationWiggle;
+    const float v = t->sizeXWiggle != 0 || t->sizeYWiggle != 0
+                        ? Particle_Wiggle(static_cast<float>((p.seed + p.age) % 16) / 4)
+                        : 0;
     const float wf = (p.sizeX + v * t->sizeXWiggle) * t->xscale;
     const float hf = (p.sizeY + v * t->sizeYWiggle) * t->yscale;
     if (t->additive && !additive) {
