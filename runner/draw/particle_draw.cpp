@@ -47,7 +47,9 @@ void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, floa
   const float z = Draw_GetDepth();
   if (run != nullptr && upright && wf == hf) {
     const PointSpriteFit fit = PointSprite_Fit(run->Placement(), cx, cy, 64 * wf, oneColour);
-    if (fit == PointSpriteFit::kPoint) run->AddPoint(texture, cx, cy, z, 64 * wf, c[0]);
+    // The image of one colour is white and opaque throughout: as a point it is drawn in its
+    // colour alone, with no texture to sample.
+    if (fit == PointSpriteFit::kPoint) run->AddPoint(oneColour ? nullptr : texture, cx, cy, z, 64 * wf, c[0]);
     if (fit != PointSpriteFit::kQuad) return;
   }
   const float hw = 32 * wf, hh = 32 * hf;
