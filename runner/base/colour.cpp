@@ -16,6 +16,22 @@ uint32_t ChannelToByte(float c) {
 
 uint32_t Channel(uint32_t colour, int shift) { return (colour >> shift) & 0xffu; }
 
+// The low byte of the value rounded to the nearest whole number, ties to even (the default
+// rounding mode). Under 2^23 in size, adding and taking away 2^23 rounds so, in the mode in
+// force as nearbyint would, without a call; from 2^23 on every float is whole already. A huge or
+// NaN value has no low byte to keep (converting it would be undefined): 0.
+uint32_t LowByteRounded(float c) {
+  constexpr float kWhole = 8388608.0f;  // 2^23
+  const float size = std::fabs(c);
+  if (size < kWhole) {
+    const float shifted = size + kWhole;
+    const float rounded = std::copysign(shifted - kWhole, c);
+    return static_cast<uint32_t>(static_cast<int32_t>(rounded)) & 0xffu;
+  }
+  if (!(size < 9.0e18f)) return 0;
+  return static_cast<uint32_t>(static_cast<int64_t>(c)) & 0xffu;
+}
+
 }  // namespace bw::colour_detail
 
 void ColourHSV::Set(float h, float s, float v) {
@@ -82,11 +98,7 @@ uint32_t Colour_Merge(uint32_t colour1, uint32_t colour2, float amount) {
   for (int shift = 0; shift <= 16; shift += 8) {
     const float c = static_cast<float>(d::Channel(colour1, shift)) * (1.0f - amount) +
                     static_cast<float>(d::Channel(colour2, shift)) * amount;
-    // Nearest, ties to even (the default rounding mode); only the low byte remains.
-    double rounded = std::nearbyint(static_cast<double>(c));
-    // A huge or NaN amount has no low byte to keep; converting it would be undefined.
-    if (!(std::fabs(rounded) < 9.0e18)) rounded = 0.0;
-    out |= (static_cast<uint32_t>(static_cast<int64_t>(rounded)) & 0xffu) << shift;
+    out |= d::LowByteRounded(c) << shift;
   }
   return out;
 }

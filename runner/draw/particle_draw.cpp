@@ -3,6 +3,7 @@
 // be, see point_sprites.h) or sprites.
 #include <cmath>
 #include <cstddef>
+#include <optional>
 
 #include "runner/base/colour.h"
 #include "runner/base/draw_depth.h"
@@ -13,6 +14,7 @@
 #include "runner/draw/particle_systems.h"
 #include "runner/draw/particle_types.h"
 #include "runner/graphics/matrix4.h"
+#include "runner/graphics/point_run.h"
 #include "runner/graphics/point_sprites.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/textured_quads.h"
@@ -36,16 +38,18 @@ float SkeletonLength(const CSprite& sprite) {
 }
 
 // The built-in shape about the truncated centre, turned by the angle (degrees) when it is not
-// negligible: one point where the placement (null: none) lets the square be one, else a quad.
+// negligible: one point where the run of points (null: none) lets the square be one, else a quad.
 void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, float hf, float angle,
-           uint32_t colour, float alpha, const PointSpritePlacement* points) {
+           uint32_t colour, float alpha, PointRun* run) {
   const float cx = std::trunc(x), cy = std::trunc(y);
   const bool upright = std::fabs(angle) < 0.0001f;
   const uint32_t* c = Draw_QuadColours(colour, alpha);
   const float z = Draw_GetDepth();
-  if (points != nullptr && upright && wf == hf) {
-    const PointSpriteFit fit = PointSprite_Fit(*points, cx, cy, 64 * wf, oneColour);
-    if (fit == PointSpriteFit::kPoint) PointSprite_Add(texture, cx, cy, z, 64 * wf, c[0]);
+  if (run != nullptr && upright && wf == hf) {
+    const PointSpriteFit fit = PointSprite_Fit(run->Placement(), cx, cy, 64 * wf, oneColour);
+    // The image of one colour is white and opaque throughout: as a point it is drawn in its
+    // colour alone, with no texture to sample.
+    if (fit == PointSpriteFit::kPoint) run->AddPoint(oneColour ? nullptr : texture, cx, cy, z, 64 * wf, c[0]);
     if (fit != PointSpriteFit::kQuad) return;
   }
   const float hw = 32 * wf, hh = 32 * hf;
@@ -64,9 +68,14 @@ void Shape(GPUTexture* texture, bool oneColour, float x, float y, float wf, floa
   // bottom left corner (top right, bottom right, top left; bottom right, bottom left, top left),
   // so that it need not turn them on the way.
   using Vertex = Graphics::TexturedVertex;
-  auto* v = static_cast<Vertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
   const Vertex tl{0, 0, c[0], px[0], py[0], z}, tr{1, 0, c[1], px[1], py[1], z};
   const Vertex br{1, 1, c[2], px[2], py[2], z}, bl{0, 1, c[3], px[3], py[3], z};
+  if (run != nullptr) {
+    const Vertex corners[6] = {tr, br, tl, br, bl, tl};
+    run->AddQuad(texture, corners);
+    return;
+  }
+  auto* v = static_cast<Vertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
   v[0] = tr, v[1] = br, v[2] = tl, v[3] = br, v[4] = bl, v[5] = tl;
 }
 
@@ -121,13 +130,16 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
   // The system's and the caller's tints, left out where white (a white tint keeps the colour).
   const bool tinted = s->colour != 0xFFFFFF || colour != 0xFFFFFF;
   pdd::TypeDraw of;
-  // Whether shapes may be drawn as points here: the states stay as they are through the run.
+  // Whether shapes may be drawn as points here: the states stay as they are through the run,
+  // and a run's quads held aside are drawn before a type's blending or sprites and at the end.
   bw::PointSpritePlacement placement;
-  const bw::PointSpritePlacement* points = bw::PointSprites_Placement(bw::Draw_GetDepth(), &placement) ? &placement : nullptr;
+  std::optional<bw::PointRun> run;
+  if (bw::PointSprites_Placement(bw::Draw_GetDepth(), &placement)) run.emplace(placement);
   for (int32_t i = first; i != end; i += step) {
     if (i < 0 || i >= e->count) break;
     Particle& p = e->particles[static_cast<size_t>(i)];
     if (p.life <= 0) break;
+    if (run && p.type != of.index) run->End();
     of.For(p.type);
     const PartType* t = of.type;
     if (t == nullptr) continue;
@@ -149,9 +161,13 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     }
     float angle = p.angle;
     if (t->orientationRelative) angle += p.direction;
-    angle += Particle_Wiggle(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) *
-             t->orientationWiggle;
-    const float v = Particle_Wiggle(static_cast<float>((p.seed + p.age) % 16) / 4);
+    // A wiggle of no amount adds nothing whatever its phase (and its phase costs a branch that
+    // goes either way from one particle to the next).
+    if (t->orientationWiggle != 0)
+      angle += Particle_Wiggle(static_cast<float>((p.age + 2 * p.seed) % 16) / 4) * t->orientationWiggle;
+    const float v = t->sizeXWiggle != 0 || t->sizeYWiggle != 0
+                        ? Particle_Wiggle(static_cast<float>((p.seed + p.age) % 16) / 4)
+                        : 0;
     const float wf = (p.sizeX + v * t->sizeXWiggle) * t->xscale;
     const float hf = (p.sizeY + v * t->sizeYWiggle) * t->yscale;
     if (t->additive && !additive) {
@@ -169,9 +185,10 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
     } else if (entry != nullptr) {
       GR_TPE_Draw(const_cast<TexturePageEntry*>(entry), 32, 32, x, y, wf, hf, angle * 0.017453292f, c, a);
     } else if (texture != nullptr) {
-      pdd::Shape(texture, of.oneColour, x, y, wf, hf, angle, c, a, points);
+      pdd::Shape(texture, of.oneColour, x, y, wf, hf, angle, c, a, run ? &*run : nullptr);
     }
   }
+  run.reset();
   if (additive)
     for (int k = 0; k < 4; ++k) states.SetRenderState(pdd::kBlendStates[k], saved[k]);
 }

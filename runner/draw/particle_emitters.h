@@ -27,6 +27,9 @@ struct Particle {
   int32_t startFrame = 0;
   float frame = 0;
   int32_t seed = 0;  // 0-99999, the phase of every wiggle
+  // The angle (radians) it last moved along and its cosine and sine: most particles keep theirs
+  // from step to step, and the pair is worked out only when the angle changes.
+  float motionAngle = __builtin_nanf(""), motionCos = 1, motionSin = 0;
 };
 
 enum PartEmitterMode : int32_t { kEmitStream = 0, kEmitBurst = 1 };

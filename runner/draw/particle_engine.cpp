@@ -36,31 +36,6 @@ int32_t RandomClamped(uint32_t min, uint32_t max) {
   return static_cast<int32_t>(std::clamp<int64_t>(v, 0, 255));
 }
 
-// Ages, kills and spawns from one emitter's particles. Spawning appends to the same list, so
-// records are reached by index only.
-void AgeInPlace(int32_t system, PartEmitter& e, int32_t emitter) {
-  for (int32_t i = 0; i < e.count; ++i) {
-    Particle* p = &e.particles[static_cast<size_t>(i)];
-    ++p->age;
-    const PartType* type = PartType_Get(p->type);
-    const float x = p->x, y = p->y;
-    if (p->age >= p->life) {
-      p->alive = false;
-      if (type == nullptr) continue;
-      const int32_t n = SpawnCount(type->deathNumber);
-      if (n > 0) Particle_Spawn(system, emitter, x, y, type->deathType, n, false, 0);
-      continue;
-    }
-    if (type == nullptr || type->stepNumber == 0) continue;
-    if (type->stepType == p->type) {
-      Runtime_ReportError("%s", "Error: a particle cannot spawn another of the same type");
-      continue;
-    }
-    const int32_t n = SpawnCount(type->stepNumber);
-    if (n > 0) Particle_Spawn(system, emitter, x, y, type->stepType, n, false, 0);
-  }
-}
-
 // The type of each particle in turn: neighbours mostly share one, looked up once for the run.
 struct TypeOf {
   int32_t index = -1;
@@ -70,6 +45,35 @@ struct TypeOf {
     return type;
   }
 };
+
+// Ages particle i, kills it at the end of its life and spawns from it. Spawning appends to the
+// same list and may move it, so records are reached by index only.
+void AgeOne(int32_t system, PartEmitter& e, int32_t emitter, int32_t i, TypeOf& typeOf) {
+  Particle* p = &e.particles[static_cast<size_t>(i)];
+  ++p->age;
+  const PartType* type = typeOf(p->type);
+  const float x = p->x, y = p->y;
+  if (p->age >= p->life) {
+    p->alive = false;
+    if (type == nullptr) return;
+    const int32_t n = SpawnCount(type->deathNumber);
+    if (n > 0) Particle_Spawn(system, emitter, x, y, type->deathType, n, false, 0);
+    return;
+  }
+  if (type == nullptr || type->stepNumber == 0) return;
+  if (type->stepType == p->type) {
+    Runtime_ReportError("%s", "Error: a particle cannot spawn another of the same type");
+    return;
+  }
+  const int32_t n = SpawnCount(type->stepNumber);
+  if (n > 0) Particle_Spawn(system, emitter, x, y, type->stepType, n, false, 0);
+}
+
+// Ages, kills and spawns from one emitter's particles, those spawned on the way included.
+void AgeInPlace(int32_t system, PartEmitter& e, int32_t emitter) {
+  TypeOf typeOf;
+  for (int32_t i = 0; i < e.count; ++i) AgeOne(system, e, emitter, i, typeOf);
+}
 
 // The living particles packed to the front, each passed to `each` in its new place.
 template <class Each>
@@ -113,12 +117,18 @@ void MoveOne(Particle& p, const PartType* type) {
     p.direction -= 360 * std::trunc(std::floor(p.direction / 360));
     p.speed = std::sqrt(vx * vx + vy * vy);
   }
-  const float w1 = Particle_Wiggle(static_cast<float>((p.age + 3 * p.seed) % 24) / 6);
-  const float w2 = Particle_Wiggle(static_cast<float>((p.age + 4 * p.seed) % 20) / 5);
+  // A wiggle of no amount adds nothing whatever its phase.
+  const float w1 = type->directionWiggle != 0 ? Particle_Wiggle(static_cast<float>((p.age + 3 * p.seed) % 24) / 6) : 0;
+  const float w2 = type->speedWiggle != 0 ? Particle_Wiggle(static_cast<float>((p.age + 4 * p.seed) % 20) / 5) : 0;
   const float md = (p.direction + w1 * type->directionWiggle) * kPi / 180;
   const float ms = p.speed + w2 * type->speedWiggle;
-  p.x += std::cos(md) * ms;
-  p.y -= std::sin(md) * ms;
+  if (md != p.motionAngle) {
+    p.motionAngle = md;
+    p.motionCos = std::cos(md);
+    p.motionSin = std::sin(md);
+  }
+  p.x += p.motionCos * ms;
+  p.y -= p.motionSin * ms;
 }
 
 void Move(PartEmitter& e) {
@@ -139,17 +149,25 @@ void GrowAndFadeOne(Particle& p, const PartType* type) {
                   : (t - 1) * type->alpha[2] + (2 - t) * type->alpha[1];
 }
 
-// One step of an emitter's particles: aged (and spawned from), then each living one packed,
-// moved, grown and faded in the same pass; what each particle becomes depends on itself and its
-// type alone, so this is the three passes one after the other.
+// One step of an emitter's particles in one pass over them: each aged (and spawned from), and
+// if it lives, packed, moved, grown and faded. It is the passes of ageing all, then packing and
+// moving all, one after the other: what a particle becomes depends on itself and its type alone;
+// spawning draws random numbers in the same order (moving draws none) and appends beyond every
+// particle not yet reached, where the pass reaches the newborn in turn as the ageing pass would.
 void Step(int32_t system, PartEmitter& e, int32_t emitter) {
-  AgeInPlace(system, e, emitter);
   TypeOf typeOf;
-  Pack(e, [&](Particle& p) {
+  int32_t kept = 0;
+  for (int32_t i = 0; i < e.count; ++i) {
+    AgeOne(system, e, emitter, i, typeOf);
+    if (!e.particles[static_cast<size_t>(i)].alive) continue;
+    if (kept != i) e.particles[static_cast<size_t>(kept)] = e.particles[static_cast<size_t>(i)];
+    Particle& p = e.particles[static_cast<size_t>(kept)];
     const PartType* type = typeOf(p.type);
     MoveOne(p, type);
     GrowAndFadeOne(p, type);
-  });
+    ++kept;
+  }
+  e.count = kept;
 }
 
 }  // namespace bw::particle_engine_detail

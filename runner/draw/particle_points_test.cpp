@@ -23,6 +23,7 @@
 #include "tests/fixtures/runner/graphics/device_test_support.h"
 #include "runner/graphics/embedded_images.h"
 #include "runner/graphics/matrix4.h"
+#include "runner/graphics/point_run.h"
 #include "runner/graphics/point_sprites.h"
 #include "runner/graphics/surface_stack.h"
 #include "runner/graphics/surface_table.h"
@@ -199,6 +200,24 @@ const Scene kScenes[] = {
                               {-30, -30}, {48, 48}, {8, 8}, {88, 88}};
        for (const auto& p : at) Particles_Create(s, p[0], p[1], t, 1);
      }},
+    {"beyond the edges among points, some overlapping the squares after them", [](int32_t s) {
+       // One type, each particle of a random colour, so that the order of two overlapping
+       // squares shows.
+       const int32_t t = Type(2, 0.125f, 0xFFFFFF, 0.6f);
+       const uint32_t bounds[6] = {0, 255, 0, 255, 0, 255};
+       PartType_SetColour(t, kPartColourRgb, bounds, 6);
+       const auto at = [&](float x, float y) { Particles_Create(s, x, y, t, 1); };
+       for (int32_t k = 0; k < 8; ++k) {
+         const float along = 8.0f + 10.0f * static_cast<float>(k);
+         at(-2, along);             // beyond the left edge, reaching two pixels in
+         at(30.0f + 3.0f * static_cast<float>(k), 40);  // far from every edge
+         at(2, along + 3);          // over the square beyond the edge
+         at(98, along), at(93, along - 3);
+         at(along, -3), at(along + 2, 1);
+         at(along, 99), at(along - 1, 94);
+         at(-3, -2);                // beyond a corner, each one over the last
+       }
+     }},
     {"larger than the view", [](int32_t s) {
        Particles_Create(s, 48, 48, Type(6, 4.5f, 0xFFFFFF, 0.5f), 1);
        Particles_Create(s, 48, 48, Type(9, 0.3f), 1);
@@ -287,6 +306,29 @@ TEST_F(ParticlePoints, OnlyUprightSquaresCentredInTheViewBecomePoints) {
     Picture({"", [nearest] { GR_SetTextureInterpolation(!nearest); }, true}, false, true, &added);
     EXPECT_EQ(added, c.point ? 1 : 0) << c.what;
   }
+}
+
+}  // namespace bw::particle_points_test
+
+namespace bw::particle_points_test {
+
+// Squares beyond the viewport's edge among points that do not reach them are drawn after the
+// points, so that the points stay one device draw; the pictures above show the order kept where
+// they do reach them.
+TEST_F(ParticlePoints, QuadsBeyondTheEdgeDoNotCutTheRunOfPoints) {
+  const int32_t t = Type(2, 0.125f);
+  for (int32_t k = 0; k < 40; ++k) {
+    Particles_Create(system_, 30.0f + static_cast<float>(k), 48, t, 1);
+    Particles_Create(system_, -2, 4.0f + 2.0f * static_cast<float>(k), t, 1);
+  }
+  const int64_t held = PointRun::Held();
+  dts::BeginBlackFrame(kSize);
+  Graphics::FrameBatchCount() = 0;
+  PartSystem_Draw(system_, 0xFFFFFF, 1);
+  Graphics::FlushBatch();
+  EXPECT_EQ(PointRun::Held() - held, 40);
+  EXPECT_EQ(Graphics::FrameBatchCount(), 2) << "the points, then the quads";
+  GR_EndFrame(false);
 }
 
 }  // namespace bw::particle_points_test

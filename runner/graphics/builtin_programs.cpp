@@ -191,6 +191,7 @@ const BuiltinProgramText kPrograms[kBuiltinProgramCount] = {
     {kNormalUnlitVertex, kTexturedPixel},
     {kNormalLitVertex, kTexturedPixel},
     {kPointSpriteVertex, kPointSpritePixel},
+    {kPointSpriteVertex, kColourPixel},
 };
 
 }  // namespace bw::builtin_programs_detail

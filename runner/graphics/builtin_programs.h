@@ -13,7 +13,10 @@
 // The point-sprite program draws each vertex as a point: a square of the vertex's side (in world
 // units, carried in the texture-coordinate slot) times bw_PointScale pixels, textured across
 // from gl_PointCoord, each axis turned back where bw_PointMirror holds 1 (so that the texture
-// lies as it would on the square drawn as two triangles), tinted by the vertex colour.
+// lies as it would on the square drawn as two triangles), tinted by the vertex colour. The
+// point-colour program draws the same points in the vertex colour alone: points of no texture,
+// which would sample the default texture, white throughout, and need neither it nor the point's
+// texture coordinates (each an input the device sets up for every point).
 
 #include <cstdint>
 
@@ -25,7 +28,8 @@ enum BuiltinProgram : int32_t {
   kProgramNormalUnlit = 2,
   kProgramNormalLit = 3,
   kProgramPointSprite = 4,
-  kBuiltinProgramCount = 5,
+  kProgramPointColour = 5,
+  kBuiltinProgramCount = 6,
 };
 
 struct BuiltinProgramText {

@@ -121,7 +121,7 @@ uint32_t g_programs[kVariants][kBuiltinProgramCount] = {};
 bool g_programTried[kVariants][kBuiltinProgramCount] = {};
 // Whether every ordered variant was made: -1 until the first batch that could be ordered asks.
 int32_t g_orderPrograms = -1;
-int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1, -1};
+int32_t g_orderLocations[kBuiltinProgramCount] = {-1, -1, -1, -1, -1, -1};
 uint32_t g_targetBlock = 0;
 uint32_t g_boundBuffer = 0;
 uint32_t g_boundFormat = 0;
@@ -217,7 +217,7 @@ int32_t BuiltinLayout(uint32_t format, bw::GlVertexAttrib* out) {
 // format's first element of that usage.
 int32_t FormatLayout(const VertexFormat& f, int32_t program, bw::GlVertexAttrib* out) {
   static const int32_t kInputs[kBuiltinProgramCount][5] = {
-      {1, 2, 0}, {1, 2, 4, 0}, {1, 3, 2, 4, 0}, {1, 3, 2, 4, 0}, {0}};
+      {1, 2, 0}, {1, 2, 4, 0}, {1, 3, 2, 4, 0}, {1, 3, 2, 4, 0}, {0}, {0}};
   int32_t n = 0;
   for (const int32_t* u = kInputs[program]; *u != 0; ++u) {
     for (int32_t i = 0; i < f.elementCount; ++i) {
@@ -735,7 +735,10 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     switch (format) {
       case 16: program = kProgramPositionColour; break;
       case 24: program = kProgramTextured; break;
-      case 20: program = kProgramPointSprite; break;
+      // Points of no texture would sample the white default one: they are drawn in their colour.
+      case 20:
+        program = bw::Stage_Texture(VertexBatchDetail::g_baseStage) == nullptr ? kProgramPointColour : kProgramPointSprite;
+        break;
       case 36: program = D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit; break;
       default: layoutKey = 36; break;
     }
@@ -762,12 +765,13 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
   const int32_t variant = order >= 0 ? 2 : desc.fogEnable == 0 && desc.alphaTestEnable == 0 ? 1 : 0;
   const uint32_t made = VertexBatchDetail::Program(variant, program);
   bw::GlDevice_UseProgram(made);
-  if (program == kProgramPointSprite) bw::PointSprites_SetUniforms(made);
+  const bool points = program == kProgramPointSprite || program == kProgramPointColour;
+  if (points) bw::PointSprites_SetUniforms(made);
   if (order >= 0) bw::GlDevice_SetUniformInt2(VertexBatchDetail::g_orderLocations[program], order, offset / stride);
   StateManager::SetOpaqueSource(VertexBatchDetail::g_opaqueDraw);
   StateManager::SetDepthOrdered(order >= 0);
   StateManager::Apply(true);
-  if (program == kProgramPointSprite) {
+  if (points) {
     bw::GlDevice_DrawSizedPoints(offset / stride, n);
   } else if (order >= 0 && VertexBatchDetail::g_coverDraw >= 0) {
     VertexBatchDetail::DrawVisibleQuads(offset / stride, VertexBatchDetail::g_quadDraw, VertexBatchDetail::g_coverDraw);
