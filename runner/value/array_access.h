@@ -98,5 +98,6 @@ inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase
       return;
     }
   }
-  bw::SetIndexedSlow(target, source, self, index);
+  const RValue copy = *source;
+  bw::SetIndexedSlow(target, &copy, self, index);
 }
