@@ -81,7 +81,7 @@ void RValue_Release(RValue* v);
 // reference (no value has them) find nothing to drop in RValue_Release, which decides by the
 // whole kind.
 inline void RValue_ReleaseIfRef(RValue* v) {
-  if (bw::KindMayBeReleased(v->kind)) {
+  if (v->kind != KIND_REAL && bw::KindMayBeReleased(v->kind)) {
     RValue copy = *v;
     RValue_Release(&copy);
     *v = copy;
