@@ -132,31 +132,34 @@ namespace bw::target_variable_access_detail {
   return false;
 }
 
-// Variable_GetFromTargetChecked of a target that is not an object.
-[[gnu::noinline]] bool GetFromTargetValueChecked(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,
-                                                 bool byReference, bool grow) {
+}  // namespace bw::target_variable_access_detail
+
+bool bw::GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex, RValue* out, bool byReference,
+                                   bool grow) {
   return Variable_GetFromTargetIdChecked(bw::Variable_TargetIdFromValue(target), id, arrayIndex, out, byReference,
                                          grow);
 }
 
-// Variable_SetOnTarget of a number or reference target: out of line, as the read's.
-[[gnu::noinline]] bool SetOnTargetValue(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
-  return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
+bool bw::SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value) {
+  switch (target.Kind()) {
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL:
+    case KIND_REF:
+      return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
+    default:
+      return false;
+  }
 }
 
-}  // namespace bw::target_variable_access_detail
-
-bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
-                                   RValue* out, bool byReference, bool grow) {
-  if (target.Kind() == KIND_OBJECT) {
-    // A struct's plain member first: the read compiled code makes most, with no call and no
-    // register saved; the rest of the read, and its reports, out of line, as the reads of every
-    // other target (each a call here would make every read save registers).
-    if (bw::Object_GetPlainMemberAtHome(target.obj, id, arrayIndex, out)) return true;
-    return bw::target_variable_access_detail::GetFromObjectChecked(target.obj, id, arrayIndex, out, byReference,
-                                                                   grow);
-  }
-  return bw::target_variable_access_detail::GetFromTargetValueChecked(target, id, arrayIndex, out, byReference, grow);
+bool bw::GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
+                                    bool byReference, bool grow) {
+  // A struct's plain member first: the read compiled code makes most, with no call and no
+  // register saved; the rest of the read, and its reports, out of line, as the reads of every
+  // other target (each a call here would make every read save registers).
+  if (bw::Object_GetPlainMemberAtHome(obj, id, arrayIndex, out)) return true;
+  return bw::target_variable_access_detail::GetFromObjectChecked(obj, id, arrayIndex, out, byReference, grow);
 }
 
 bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
@@ -309,21 +312,10 @@ const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t ta
 }
 
 
-bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
-  switch (target.Kind()) {
-    case KIND_OBJECT:
-      // A struct's plain member first, inline, as the checked read does.
-      if (bw::Object_SetPlainMemberAtHome(target.obj, id, arrayIndex, value)) return true;
-      return Variable_SetOnObject(target.obj, id, arrayIndex, value);
-    case KIND_REAL:
-    case KIND_INT32:
-    case KIND_INT64:
-    case KIND_BOOL:
-    case KIND_REF:
-      return bw::target_variable_access_detail::SetOnTargetValue(target, id, arrayIndex, value);
-    default:
-      return false;
-  }
+bool bw::SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value) {
+  // A struct's plain member first, inline, as the checked read does.
+  if (bw::Object_SetPlainMemberAtHome(obj, id, arrayIndex, value)) return true;
+  return Variable_SetOnObject(obj, id, arrayIndex, value);
 }
 
 bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value) {

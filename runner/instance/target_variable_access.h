@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "runner/value/rvalue.h"
 #include "runner/value/variable_access.h"
 
 struct RValue;
@@ -21,8 +22,24 @@ bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RV
                               bool byReference, bool grow);
 // The same, reporting a missing target, a missing variable or an index out of range.
 void Variable_GetOrReport(int targetId, int variableId, int arrayIndex, RValue* result);
-bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
-                                   RValue* out, bool byReference, bool grow);
+// The checked read and write of a target test its kind inline and hand on its object, or the
+// target as a value of its own (in registers): the target's address never leaves the caller, so a
+// target that is a local value stays out of memory, and every store through a pointer leaves its
+// kind and object known (rvalue.h says why that matters).
+namespace bw {
+bool GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
+                                bool byReference, bool grow);
+bool GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex, RValue* out, bool byReference,
+                               bool grow);
+bool SetOnObjectTarget(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* value);
+bool SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value);
+}  // namespace bw
+inline bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int32_t arrayIndex,
+                                          RValue* out, bool byReference, bool grow) {
+  if (target.Kind() == KIND_OBJECT)
+    return bw::GetFromObjectTargetChecked(target.obj, id, arrayIndex, out, byReference, grow);
+  return bw::GetFromTargetValueChecked(target, id, arrayIndex, out, byReference, grow);
+}
 bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                                      bool byReference, bool grow);
 // The instance whose variable Variable_GetFromTargetChecked reads for `target` when the target is
@@ -39,7 +56,10 @@ CInstance* Instance_FindFirstOfObject(int32_t objectOrInstance);
 const char* Variable_OwnerTypeName(CInstance* self, CInstance* other, int32_t target);
 
 // Writing: honour built-in setters and the managed-object rules.
-bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value);
+inline bool Variable_SetOnTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* value) {
+  if (target.Kind() == KIND_OBJECT) return bw::SetOnObjectTarget(target.obj, id, arrayIndex, value);
+  return bw::SetOnOtherTarget(target, id, arrayIndex, value);
+}
 bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RValue* value);
 // Raw slot writes for user variables: no built-in dispatch, no managed checks, no messages.
 bool Variable_SetOnTargetDirect(const RValue& target, int32_t id, int32_t arrayIndex,

@@ -90,13 +90,18 @@ inline void RValue_SetIndexed(RValue* target, const RValue* source, VxObjectBase
       static_cast<uint32_t>(index) < static_cast<uint32_t>(target->arr->length)) {
     ScriptArray* array = target->arr;
     RValue* element = &array->elements[index];
-    if ((array->flags & SCRIPT_ARRAY_IMMUTABLE) == 0 &&
-        !(bw::g_arrayCopyOnWrite && bw::ScriptArrayIsShared(array)) &&
-        bw::KindsCopyPlain(element->kind, source->kind)) {
-      bw::ScriptArrayAdoptStamp(array);
+    // An array that has the current stamp is neither shared nor waiting for a stamp: one test for
+    // the common case, the count and the adoption only for the others (the rest adopts too).
+    bool inPlace = true;
+    if (array->stamp != ArrayOwnerStamp) {
+      inPlace = !(bw::g_arrayCopyOnWrite && array->refcount != 1);
+      if (inPlace) bw::ScriptArrayAdoptStamp(array);
+    }
+    if (inPlace && (array->flags & SCRIPT_ARRAY_IMMUTABLE) == 0 && bw::KindsCopyPlain(element->kind, source->kind)) {
       bw::CopyPlain(element, source);
       return;
     }
   }
-  bw::SetIndexedSlow(target, source, self, index);
+  const RValue copy = *source;
+  bw::SetIndexedSlow(target, &copy, self, index);
 }

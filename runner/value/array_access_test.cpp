@@ -216,6 +216,33 @@ TEST_F(ArrayAccess, GrowingWriteFromAnElementOfTheSameArrayFindsTheSourceAgain) 
   EXPECT_EQ(At(&a, 1000), 20.0);
 }
 
+// x[i] = x writes the value x had before the write: a number that the write turns into an array,
+// and a shared array that the write copies first, each becomes the element as it was.
+TEST_F(ArrayAccess, AValueWrittenIntoItselfIsTheValueItHadBeforeTheWrite) {
+  RValue number = Real(5);
+  RValue_SetIndexed(&number, &number, nullptr, 0);
+  ASSERT_EQ(number.Kind(), uint32_t(KIND_ARRAY));
+  ASSERT_EQ(number.arr->length, 1);
+  EXPECT_EQ(number.arr->elements[0].Kind(), uint32_t(KIND_REAL));
+  EXPECT_EQ(number.arr->elements[0].real, 5.0);
+
+  ArrayOwnerStamp = 1;
+  RValue shared = Undefined();
+  Set(&shared, 0, 10);
+  Set(&shared, 1, 20);
+  RValue other;
+  RValue_CopyInit(&other, &shared);
+  ScriptArray* before = shared.arr;
+  ArrayOwnerStamp = 2;
+  RValue_SetIndexed(&shared, &shared, nullptr, 0);
+  ASSERT_NE(shared.arr, before) << "the shared array is copied before the write";
+  ASSERT_EQ(shared.arr->elements[0].Kind(), uint32_t(KIND_ARRAY));
+  EXPECT_EQ(shared.arr->elements[0].arr, before);
+  EXPECT_EQ(At(&shared, 1), 20.0);
+  EXPECT_EQ(other.arr, before);
+  EXPECT_EQ(At(&other, 0), 10.0);
+}
+
 TEST_F(ArrayAccess, StringElementsAreCountedCopiesAndTheWholeValueIsReplacedWithNoIndex) {
   RValue text{};
   RValue_InitString(&text, "hello");

@@ -212,9 +212,8 @@ void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics) {
   GC_WriteBarrier(newStruct, statics);
 }
 
-void RValue_InitNewStruct(RValue* v) {
-  v->obj = VxObjectBase_AllocPooled(bw::entry_points_detail::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
-  v->kind = KIND_OBJECT;
+VxObjectBase* bw::NewStructObject() {
+  return VxObjectBase_AllocPooled(bw::entry_points_detail::InstanceVariableCount(), KIND_UNSET, OBJECT_KIND_STRUCT);
 }
 
 void RValue_InitNewMethod(RValue* v) {

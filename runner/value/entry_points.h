@@ -95,7 +95,16 @@ VxObjectBase* Script_GetStatics(int functionId);
 VxObjectBase* Prototype_Create();
 void Constructor_Begin(VxObjectBase* newStruct, VxObjectBase* statics);
 
-void RValue_InitNewStruct(RValue* v);
+namespace bw {
+// The object of RValue_InitNewStruct; never null (a failed allocation throws).
+[[gnu::returns_nonnull]] VxObjectBase* NewStructObject();
+}  // namespace bw
+// Inline, so that a routine sees the kind and the object of the struct value it makes: a member
+// access of a local struct then needs no test of its kind or of a null object.
+inline void RValue_InitNewStruct(RValue* v) {
+  v->obj = bw::NewStructObject();
+  v->kind = KIND_OBJECT;
+}
 void RValue_InitNewMethod(RValue* v);
 void Method_CreateFromRoutine(RValue* v, CompiledRoutine routine, VxObjectBase* self);
 VxObjectBase* Locals_Create(int n);

@@ -87,6 +87,18 @@ inline void CopyPlain(RValue* dst, const RValue* src) {
   dst->kind = kind;
 }
 
+// The out-of-line halves of the inline value routines are handed copies of the caller's values,
+// and the two-value forms write their result into a value of their own that is copied to the
+// caller's destination when they return. A value whose address goes to an out-of-line routine
+// must live in memory for the whole routine, and the compiler must assume that every store
+// through a pointer (a member slot, an array element) may change it, so it reloads and retests its
+// kind after each; a temporary whose address never leaves the routine stays in registers, and
+// what the routine wrote into it (a real, an undefined scratch value) stays known, so the kind
+// tests of its later uses fold away. The copies are plain 16-byte copies made on the out-of-line
+// paths only. A destination is handed over so only where its routine writes it whole and the
+// caller takes nothing from it when the routine raises (the two-value forms, a release, an
+// increment that leaves the value unchanged when it fails).
+
 // Kinds whose values hold a reference: released before they are overwritten, referenced when copied.
 constexpr uint32_t RELEASE_KIND_BITS = (1u << KIND_STRING) | (1u << KIND_ARRAY) | (1u << KIND_OBJECT);
 

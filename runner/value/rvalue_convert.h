@@ -30,7 +30,8 @@ inline int32_t TruncateRealToInt32(double d) {
 // A real converts inline (bw::TruncateRealToInt32).
 inline int32_t RValue_ToInt32(const RValue* v) {
   if (v->kind == KIND_REAL) return bw::TruncateRealToInt32(v->real);
-  return bw::ToInt32Slow(v);
+  const RValue copy = *v;
+  return bw::ToInt32Slow(&copy);
 }
 int32_t RValue_AsInt32(const RValue* v);
 int64_t RValue_ToInt64(const RValue* v);

@@ -81,7 +81,11 @@ void RValue_Release(RValue* v);
 // reference (no value has them) find nothing to drop in RValue_Release, which decides by the
 // whole kind.
 inline void RValue_ReleaseIfRef(RValue* v) {
-  if (bw::KindMayBeReleased(v->kind)) RValue_Release(v);
+  if (v->kind != KIND_REAL && bw::KindMayBeReleased(v->kind)) {
+    RValue copy = *v;
+    RValue_Release(&copy);
+    *v = copy;
+  }
 }
 // The form used on unwinding paths: never lets an exception out.
 void RValue_ReleaseIfRefNoThrow(RValue* v) noexcept;
@@ -138,7 +142,9 @@ inline void RValue_Assign(RValue* dst, const RValue* src) {
     bw::CopyPlain(dst, src);
     return;
   }
-  bw::RValue_AssignSlow(dst, src);
+  if (dst == src) return;
+  const RValue snapshot = *src;
+  bw::RValue_AssignSlow(dst, &snapshot);
 }
 inline void RValue_AssignAlt(RValue* dst, const RValue* src) { RValue_Assign(dst, src); }
 

@@ -75,7 +75,10 @@ inline RValue* RValue_AddAssignInt(RValue* value, int32_t n) {
     value->real += double(n);
     return value;
   }
-  return bw::AddAssignIntSlow(value, n);
+  RValue v = *value;
+  bw::AddAssignIntSlow(&v, n);
+  *value = v;
+  return value;
 }
 
 // Reports "invalid type for %s lhs=%s (type=%d), rhs=%s (type=%d)".
@@ -95,6 +98,25 @@ RValue* SubSlow(RValue* dest, const RValue* left, const RValue* right);
 RValue* MulSlow(RValue* dest, const RValue* left, const RValue* right);
 RValue* MulRealSlow(RValue* dest, const RValue* left, double right);
 RValue* DivSlow(RValue* dest, const RValue* left, const RValue* right);
+
+// The out-of-line forms as the inline ones call them: on copies of the operands, into a value of
+// their own that becomes dest when they return (rvalue.h says why; dest is taken only then).
+#define BW_TWO_VALUE_SLOW_OF(name, RightType, rightCopy)                        \
+  inline RValue* name##Of(RValue* dest, const RValue* left, RightType right) { \
+    const RValue l = *left;                                                   \
+    rightCopy;                                                                \
+    RValue out;                                                               \
+    name(&out, &l, r);                                                        \
+    *dest = out;                                                              \
+    return dest;                                                              \
+  }
+BW_TWO_VALUE_SLOW_OF(AddSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(SubSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(MulSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(DivSlow, const RValue*, const RValue rc = *right; const RValue* r = &rc)
+BW_TWO_VALUE_SLOW_OF(AddIntSlow, int32_t, const int32_t r = right)
+BW_TWO_VALUE_SLOW_OF(MulRealSlow, double, const double r = right)
+#undef BW_TWO_VALUE_SLOW_OF
 
 // Results of the inline paths. The payload is computed before dest is written, so dest may be
 // either operand.
@@ -121,13 +143,13 @@ inline RValue* RValue_Add(RValue* dest, const RValue* left, const RValue* right)
     return bw::StoreRealResult(dest, left->real + right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right->i32), left->flags);
-  return bw::AddSlow(dest, left, right);
+  return bw::AddSlowOf(dest, left, right);
 }
 inline RValue* RValue_AddInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real + double(right), left->flags);
   if (left->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) + uint32_t(right), left->flags);
-  return bw::AddIntSlow(dest, left, right);
+  return bw::AddIntSlowOf(dest, left, right);
 }
 inline RValue* RValue_IntAdd(RValue* dest, int32_t left, const RValue* right) {
   const RValue l = bw::RealConstant(double(left));
@@ -143,7 +165,7 @@ inline RValue* RValue_Sub(RValue* dest, const RValue* left, const RValue* right)
     return bw::StoreRealResult(dest, left->real - right->real, left->flags);
   if (left->kind == KIND_INT32 && right->kind == KIND_INT32)
     return bw::StoreInt32Result(dest, uint32_t(left->i32) - uint32_t(right->i32), left->flags);
-  return bw::SubSlow(dest, left, right);
+  return bw::SubSlowOf(dest, left, right);
 }
 inline RValue* RValue_SubInt(RValue* dest, const RValue* left, int32_t right) {
   const RValue r = bw::RealConstant(double(right));
@@ -160,21 +182,21 @@ inline RValue* RValue_RealSub(RValue* dest, double left, const RValue* right) {
 inline RValue* RValue_Mul(RValue* dest, const RValue* left, const RValue* right) {
   if (bw::BothPlainReals(left, right))
     return bw::StoreRealResult(dest, left->real * right->real, left->flags);
-  return bw::MulSlow(dest, left, right);
+  return bw::MulSlowOf(dest, left, right);
 }
 inline RValue* RValue_MulInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real * double(right), left->flags);
   const RValue r = bw::RealConstant(double(right));
-  return bw::MulSlow(dest, left, &r);
+  return bw::MulSlowOf(dest, left, &r);
 }
 inline RValue* RValue_MulReal(RValue* dest, const RValue* left, double right) {
   if (left->kind == KIND_REAL) return bw::StoreRealResult(dest, left->real * right, left->flags);
-  return bw::MulRealSlow(dest, left, right);
+  return bw::MulRealSlowOf(dest, left, right);
 }
 inline RValue* RValue_Div(RValue* dest, const RValue* left, const RValue* right) {
   if (bw::BothPlainReals(left, right))
     return bw::StoreRealResult(dest, left->real / right->real, left->flags);
-  return bw::DivSlow(dest, left, right);
+  return bw::DivSlowOf(dest, left, right);
 }
 inline RValue* RValue_DivReal(RValue* dest, const RValue* left, double right) {
   const RValue r = bw::RealConstant(right);
@@ -214,7 +236,11 @@ inline RValue* RValue_ModInt(RValue* dest, const RValue* left, int32_t right) {
   if (left->kind == KIND_REAL && right != 0)
     return bw::StoreRealResult(dest, bw::RealModInt(left->real, right), left->flags);
   const RValue r = bw::RealConstant(double(right));
-  return RValue_Mod(dest, left, &r);
+  const RValue l = *left;
+  RValue out;
+  RValue_Mod(&out, &l, &r);
+  *dest = out;
+  return dest;
 }
 
 // value++ in place: numbers add one in their own kind (a bool turns real), a string becomes the

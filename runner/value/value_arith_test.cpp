@@ -223,6 +223,48 @@ TEST(ValueArith, TwoValueFormsCopyTheLeftAndReleaseTheDestinationOnError) {
   EXPECT_EQ(difference.real, 7.0);
 }
 
+// A two-value form whose destination is one of its operands reads both operands as they were:
+// the forms the inline paths pass on (strings, 64-bit integers, mixed kinds) give what they give
+// into a fresh destination.
+TEST(ValueArith, TwoValueFormsReadBothOperandsBeforeWritingADestinationThatIsOne) {
+  using Form = RValue* (*)(RValue*, const RValue*, const RValue*);
+  const struct {
+    const char* name;
+    Form form;
+  } forms[] = {{"+", RValue_Add}, {"-", RValue_Sub}, {"*", RValue_Mul}, {"/", RValue_Div}};
+  Str ab("ab"), cd("cd");
+  const struct {
+    const char* name;
+    RValue left, right;
+    bool strings;
+  } pairs[] = {{"int64, int64", I64(20), I64(4), false},
+               {"int64, real", I64(9), Real(2), false},
+               {"int32, int64", I32(-6), I64(3), false},
+               {"bool, int32", Bool(true), I32(7), false},
+               {"string, string", ab.v, cd.v, true}};
+  for (const auto& f : forms) {
+    for (const auto& p : pairs) {
+      if (p.strings && f.form != RValue_Add) continue;
+      for (const bool intoRight : {true, false}) {
+        SCOPED_TRACE(std::string(p.name) + " " + f.name + (intoRight ? " into the right" : " into the left"));
+        RValue fresh{};
+        f.form(&fresh, &p.left, &p.right);
+        RValue operand{};
+        RValue_CopyInit(&operand, intoRight ? &p.right : &p.left);
+        f.form(&operand, intoRight ? &p.left : &operand, intoRight ? &operand : &p.right);
+        EXPECT_EQ(operand.kind, fresh.kind);
+        if (p.strings) {
+          EXPECT_EQ(std::string(bw::StringText(&operand)), std::string(bw::StringText(&fresh)));
+        } else {
+          EXPECT_EQ(operand.i64, fresh.i64);
+        }
+        RValue_ReleaseIfRef(&operand);
+        RValue_ReleaseIfRef(&fresh);
+      }
+    }
+  }
+}
+
 // A real modulo a constant gives fmod's result bit for bit, sign of zero included, whatever path
 // the left value takes (whole within 32 bits, beyond, fractional, not finite).
 TEST(ValueArith, RealModuloAConstantIsFmodBitForBit) {

@@ -18,6 +18,13 @@
 extern double MathEpsilon;
 
 int RValue_Compare(const RValue* left, const RValue* right, double epsilon, bool strict);
+namespace bw {
+// RValue_Compare as the inline tests call it: on copies of the operands (rvalue.h says why).
+inline int CompareCopies(const RValue* left, const RValue* right, double epsilon, bool strict) {
+  const RValue l = *left, r = *right;
+  return RValue_Compare(&l, &r, epsilon, strict);
+}
+}  // namespace bw
 
 namespace bw {
 
@@ -37,7 +44,7 @@ inline int CompareFast(const RValue* left, const RValue* right, bool strict) {
   if ((left->kind | right->kind) == KIND_REAL) {  // two plain reals: one test of both kind words
     return CompareReals(left->real, right->real, MathEpsilon);
   }
-  return RValue_Compare(left, right, MathEpsilon, strict);
+  return bw::CompareCopies(left, right, MathEpsilon, strict);
 }
 
 // The ordering tests on two plain reals, each exactly CompareReals' answer tested: the sign of the
@@ -89,39 +96,39 @@ inline bool RValue_EqualsInt(const RValue* value, int32_t n) {
 }
 inline bool RValue_Greater(const RValue* left, const RValue* right) {
   if ((left->kind | right->kind) == KIND_REAL) return bw::RealsGreater(left->real, right->real, MathEpsilon);
-  return RValue_Compare(left, right, MathEpsilon, true) == 1;
+  return bw::CompareCopies(left, right, MathEpsilon, true) == 1;
 }
 inline bool RValue_GreaterEqual(const RValue* left, const RValue* right) {
   if ((left->kind | right->kind) == KIND_REAL)
     return bw::RealsGreaterEqual(left->real, right->real, MathEpsilon);
-  const int c = RValue_Compare(left, right, MathEpsilon, true);
+  const int c = bw::CompareCopies(left, right, MathEpsilon, true);
   return c == 0 || c == 1;
 }
 inline bool RValue_Less(const RValue* left, const RValue* right) {
   if ((left->kind | right->kind) == KIND_REAL) return bw::RealsLess(left->real, right->real, MathEpsilon);
-  return RValue_Compare(left, right, MathEpsilon, true) == -1;
+  return bw::CompareCopies(left, right, MathEpsilon, true) == -1;
 }
 inline bool RValue_GreaterInt(const RValue* value, int32_t n) {
   if (value->kind == KIND_REAL) return bw::RealsGreater(value->real, double(n), MathEpsilon);
   const RValue right = bw::RealOperand(double(n));
-  return RValue_Compare(value, &right, MathEpsilon, true) == 1;
+  return bw::CompareCopies(value, &right, MathEpsilon, true) == 1;
 }
 inline bool RValue_EqualsInt64(const RValue* value, int64_t n) {
   const RValue right = bw::Int64Operand(n);
-  return RValue_Compare(value, &right, MathEpsilon, false) == 0;
+  return bw::CompareCopies(value, &right, MathEpsilon, false) == 0;
 }
 inline bool RValue_NotEqualsInt64(const RValue* value, int64_t n) {
   const RValue right = bw::Int64Operand(n);
-  return RValue_Compare(value, &right, MathEpsilon, false) != 0;
+  return bw::CompareCopies(value, &right, MathEpsilon, false) != 0;
 }
 // The 64-bit integer a against any value, the integer on the left: true unless they compare equal.
 inline bool RValue_Int64NotEquals(int64_t a, const RValue* value) {
   const RValue left = bw::Int64Operand(a);
-  return RValue_Compare(&left, value, MathEpsilon, false) != 0;
+  return bw::CompareCopies(&left, value, MathEpsilon, false) != 0;
 }
 inline bool RValue_GreaterEqualInt64(const RValue* value, int64_t n) {
   const RValue right = bw::Int64Operand(n);
-  const int c = RValue_Compare(value, &right, MathEpsilon, true);
+  const int c = bw::CompareCopies(value, &right, MathEpsilon, true);
   return c == 0 || c == 1;
 }
 // value <= d, strictly: an unordered pair (-2) is not less or equal.
