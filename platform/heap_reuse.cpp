@@ -33,6 +33,11 @@ void KeepFreedHeapMemory() {
   // The heap is grown now, untouched, and its span advised for large pages; freed, it stays in
   // the heap (below the trim threshold) and later blocks are cut from it. Only the pages touched
   // become resident, 2 MiB at a time where the system has large pages to give.
+  // Faulting the span in ahead on a thread of its own (MADV_POPULATE_WRITE, 2 MiB steps in the
+  // order the heap is cut) was timed against this and did not shorten start-up: where the system
+  // has recently freed pages the main thread's own faults are cheap and the thread only adds
+  // processor time on the same cores and 15 MB resident (the span start-up does not reach), and
+  // where the host must back the pages afresh a second thread does not back them any faster.
 #if !defined(__SANITIZE_ADDRESS__)  // the address sanitizer keeps its own heap
   void* blocks[d::kAdvisedBytes / d::kGrowBlock] = {};
   for (void*& b : blocks) {
