@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "runner/base/command_line.h"
 #include "runner/base/instance.h"
@@ -352,19 +354,38 @@ void StateLineReader::Item::Append(std::string& out) {
 
 StateLineReader::StateLineReader(const std::string& spec) {
   if (spec.empty()) return;
-  for (std::string_view item : state_lines_detail::Split(spec, ','))
-    if (!item.empty()) items_.push_back(ReadItem(item));
+  std::unordered_map<std::string_view, size_t> first;
+  for (std::string_view text : state_lines_detail::Split(spec, ',')) {
+    if (text.empty()) continue;
+    const auto [found, added] = first.try_emplace(text, items_.size());
+    if (added) items_.push_back(ReadItem(text));
+    itemAt_.push_back(found->second);
+  }
 }
 
 StateLineReader::~StateLineReader() = default;
 
 void StateLineReader::AppendLine(std::string* out) {
-  for (size_t i = 0; i < items_.size(); ++i) {
-    if (i > 0) *out += ' ';
-    items_[i].Append(*out);
+  constexpr size_t kUnread = SIZE_MAX;
+  valueAt_.assign(items_.size(), {kUnread, 0});
+  for (size_t place = 0; place < itemAt_.size(); ++place) {
+    if (place > 0) *out += ' ';
+    const size_t i = itemAt_[place];
+    Item& item = items_[i];
+    if (valueAt_[i].first != kUnread) {
+      *out += item.text;
+      *out += '=';
+      // The value read at the item's first place, copied from the line once it has room for it.
+      const auto [from, length] = valueAt_[i];
+      out->reserve(out->size() + length);
+      out->append(out->data() + from, length);
+      continue;
+    }
+    const size_t start = out->size() + item.text.size() + 1;
+    item.Append(*out);
+    valueAt_[i] = {start, out->size() - start};
   }
 }
-
 
 std::string StateLines_Format(const std::string& spec) {
   std::string out;

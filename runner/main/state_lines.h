@@ -30,7 +30,8 @@ namespace bw {
 // A spec's items read once for the lines of many steps: each item is split into its path and
 // names when the reader is made, and the variable id and object index each name was found at are
 // kept and taken again while the tables still give that answer (a name not found yet is looked
-// for again on every line, since code may bring it in later).
+// for again on every line, since code may bring it in later). An item the spec names again is
+// read once a line: its later places show the value its first one read.
 class StateLineReader {
  public:
   explicit StateLineReader(const std::string& spec);
@@ -44,6 +45,9 @@ class StateLineReader {
 
  private:
   std::vector<Item> items_;
+  // For each place of the spec: the item read there, and where its value lies in the line.
+  std::vector<size_t> itemAt_;
+  std::vector<std::pair<size_t, size_t>> valueAt_;
 };
 
 // The lines of one step with `spec`'s items, without the "state STEP " head: for tests of the
