@@ -31,6 +31,34 @@ TEST(PlaythroughStateLine, ItemsNumbersAndQuotedTexts) {
   EXPECT_EQ(s.Text("not.there"), "none");
 }
 
+// A driver reads every line of a run into the one state: what it holds after each line is what
+// that line alone gives, whether the line names the items the one before named, others, fewer,
+// or one of them twice.
+TEST(PlaythroughStateLine, ALineReadIntoAUsedStateGivesWhatItGivesANewOne) {
+  const char* lines[] = {
+      "state 1 room=3 oTavin.x=896 oTavin.y=10 #oIntro=1",
+      "state 2 room=4 oTavin.x=900.5 oTavin.y=\"a b\" #oIntro=0",
+      "state 3 room=4 oTavin.x=901 #oIntro=0 oEnemy[x|y]=1:2",
+      "state 4 room=5 oTavin.x=1 oTavin.x=2 #oIntro=0 oEnemy[x|y]=none",
+      "state 5 room=5 oTavin.x=3 #oIntro=0 oEnemy[x|y]=none",
+      "state 6",
+      "state 7 room=6 oTavin.x=4 oTavin.y=5 #oIntro=1",
+  };
+  GameState used;
+  for (const char* line : lines) {
+    GameState fresh;
+    ASSERT_TRUE(GameState::Parse(line, &fresh));
+    ASSERT_TRUE(GameState::Parse(line, &used));
+    EXPECT_EQ(used.step, fresh.step) << line;
+    EXPECT_EQ(used.values, fresh.values) << line;
+    EXPECT_EQ(used.line, line);
+  }
+  GameState twice;
+  ASSERT_TRUE(GameState::Parse(lines[3], &twice));
+  EXPECT_EQ(twice.Text("oTavin.x"), "2") << "the value given last";
+  EXPECT_EQ(twice.values.size(), 4u);
+}
+
 TEST(PlaythroughStateLine, OtherLinesAreNoStateLines) {
   GameState s;
   s.step = 9;

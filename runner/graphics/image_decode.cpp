@@ -210,7 +210,7 @@ bool Image_Decode(const uint8_t* data, size_t size, CBitmap32* out) {
 }
 
 bool Png_WriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfiltered, PngSink sink, void* user,
-                   int* stage) {
+                   int* stage, int level) {
   namespace d = image_decode_detail;
   if (stage != nullptr) *stage = kPngNotMade;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -235,6 +235,7 @@ bool Png_WriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfi
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
                  PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (unfiltered) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    if (level >= 0) png_set_compression_level(png, level);
     png_write_info(png, info);
     reached = kPngRows;
     png_write_image(png, rows.data());

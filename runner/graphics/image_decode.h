@@ -23,12 +23,13 @@ bool Image_EncodePng(const CBitmap32& image, std::vector<uint8_t>* out);
 
 // The PNG writer under Image_EncodePng and the file saves: `height` rows of `width` 8-bit RGBA
 // pixels, one after the other from `rgba`, handed to `sink` (with `user`) as the library writes
-// them. Rows are left unfiltered when asked, else filtered as the library chooses. False when the
-// library fails; `*stage`, when given, is how far the write got.
+// them. Rows are left unfiltered when asked, else filtered as the library chooses; `level` is
+// zlib's compression level (-1 its default, 1 the fastest). False when the library fails;
+// `*stage`, when given, is how far the write got.
 using PngSink = void (*)(void* user, const uint8_t* data, size_t length);
 enum PngStage : int { kPngNotMade = -2, kPngInfoNotMade = -1, kPngSettingUp = 1, kPngHeader, kPngRows, kPngEnd };
 bool Png_WriteRgba(const uint8_t* rgba, int32_t width, int32_t height, bool unfiltered, PngSink sink, void* user,
-                   int* stage);
+                   int* stage, int level = -1);
 
 // The factor decodes that may downscale shrink their images by (a positive power of two, 1 by
 // default). Read by decode jobs on worker threads.

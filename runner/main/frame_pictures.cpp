@@ -63,7 +63,11 @@ bool Save(const std::string& path, std::string* why) {
   const size_t count = size_t(width) * size_t(height);
   for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
   std::string png;
-  const bool encoded = Png_WriteRgba(reinterpret_cast<const uint8_t*>(pixels), width, height, false, &PngToString, &png, nullptr);
+  // Unfiltered rows at zlib's fastest level: the picture is read back once by the run that asked
+  // for it, so its size matters less than the time the step it stops spends making it (the
+  // library's row filters and its default level took most of that).
+  const bool encoded =
+      Png_WriteRgba(reinterpret_cast<const uint8_t*>(pixels), width, height, true, &PngToString, &png, nullptr, 1);
   std::free(pixels);
   if (!encoded) {
     *why = "the PNG could not be made";

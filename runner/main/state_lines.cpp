@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -29,9 +30,47 @@ namespace bw::state_lines_detail {
 // "[*]": every element of the array, one after the other.
 constexpr int32_t kEveryElement = INT32_MIN;
 
+// A variable name of an item, with the id it was last found at (-1 none yet) and the count of
+// table changes it was found under.
+struct Name {
+  std::string text;
+  int32_t id = -1;
+  uint32_t generation = 0;
+
+  // The id Variable_FindId gives the name now. A found id is kept while the tables have not
+  // changed; a name without one is looked for again, as code may bring it in later.
+  int32_t Id() {
+    const uint32_t now = Variable_NamesGeneration();
+    if (id >= 0 && generation == now) return id;
+    id = Variable_FindId(text.c_str());
+    generation = now;
+    return id;
+  }
+};
+
+// An object named by an item, with the index it was last found at (-1 none yet). A new game in
+// the same process may number its objects otherwise, so the index is taken again only while the
+// table still has that name there.
+struct ObjectName {
+  std::string text;
+  int32_t index = -1;
+
+  int32_t Index() {
+    if (index >= 0) {
+      const char* there = ObjectTable_GetName(index);
+      if (there != nullptr && text == there) return index;
+    }
+    int32_t type = -1;
+    const int32_t found = Asset_FindByName(text.c_str(), &type);
+    if (found < 0 || type != ASSET_OBJECT) return -1;
+    index = found;
+    return index;
+  }
+};
+
 // One name of a path with the array indexes after it.
 struct PathPart {
-  std::string name;
+  Name name;
   std::vector<int32_t> indexes;
 };
 
@@ -49,7 +88,7 @@ std::vector<std::string_view> Split(std::string_view text, char by) {
 // "Bags[0][2]" -> Bags, {0, 2}; false when the indexes do not read as numbers.
 bool ReadPart(std::string_view text, PathPart* part) {
   const size_t open = text.find('[');
-  part->name = std::string(text.substr(0, open));
+  part->name.text = std::string(text.substr(0, open));
   part->indexes.clear();
   for (size_t at = open; at != std::string_view::npos; at = text.find('[', at + 1)) {
     const size_t close = text.find(']', at);
@@ -63,24 +102,7 @@ bool ReadPart(std::string_view text, PathPart* part) {
     if (error != std::errc() || end != text.data() + close) return false;
     part->indexes.push_back(index);
   }
-  return !part->name.empty();
-}
-
-// The object of that name, -1 when no object has it. Every step's line asks for the objects of
-// its items, so a name found is kept with its index, and taken again while the table still has
-// that name there (a new game in the same process may number its objects otherwise).
-int32_t ObjectIndex(const std::string& name) {
-  static std::unordered_map<std::string, int32_t> found;
-  const auto kept = found.find(name);
-  if (kept != found.end()) {
-    const char* there = ObjectTable_GetName(kept->second);
-    if (there != nullptr && name == there) return kept->second;
-  }
-  int32_t type = -1;
-  const int32_t index = Asset_FindByName(name.c_str(), &type);
-  if (index < 0 || type != ASSET_OBJECT) return -1;
-  found[name] = index;
-  return index;
+  return !part->name.text.empty();
 }
 
 // The live instances of an object and its children, in the iterator's order.
@@ -111,9 +133,9 @@ struct HeldValue {
 
 // Member `name` of an object into *out; false when the object has none. The name is looked up
 // without being added, so a name no code uses finds nothing.
-bool ReadMember(VxObjectBase* object, const std::string& name, HeldValue* out) {
+bool ReadMember(VxObjectBase* object, Name& name, HeldValue* out) {
   if (object == nullptr) return false;
-  const int32_t id = Variable_FindId(name.c_str());
+  const int32_t id = name.Id();
   if (id < 0) return false;
   RValue_ReleaseIfRefNoThrow(&out->v);
   out->v.kind = KIND_UNDEFINED;
@@ -168,7 +190,7 @@ void AppendValue(std::string& out, const RValue& v) {
 
 // The value `v` found at part `p` of a path, its indexes from `i` on, then the rest of the path;
 // "[*]" gives every element's value, joined by '/'.
-void AppendRest(std::string& out, const RValue& v, const std::vector<PathPart>& parts, size_t p, size_t i) {
+void AppendRest(std::string& out, const RValue& v, std::vector<PathPart>& parts, size_t p, size_t i) {
   const PathPart& part = parts[p];
   if (i < part.indexes.size()) {
     const ScriptArray* array = v.Kind() == KIND_ARRAY ? v.arr : nullptr;
@@ -198,53 +220,104 @@ void AppendRest(std::string& out, const RValue& v, const std::vector<PathPart>& 
   AppendRest(out, member.v, parts, p + 1, 0);
 }
 
-// The value of a path: "global" or an object's name, then member names.
-void AppendPath(std::string& out, std::string_view item) {
-  std::vector<PathPart> parts;
-  for (std::string_view text : Split(item, '.')) {
-    PathPart part;
-    if (!ReadPart(text, &part)) {
-      out += "none";
-      return;
+}  // namespace bw::state_lines_detail
+
+namespace bw {
+
+// One item of a spec as read when the reader was made.
+struct StateLineReader::Item {
+  enum class Kind { kRoom, kGui, kCount, kList, kPath, kNone };
+  std::string text;  // as the spec writes it: the line's "ITEM="
+  Kind kind = Kind::kNone;
+  // #OBJECT, OBJECT[...] and OBJECT.NAME...: the object; a path from "global" has none.
+  state_lines_detail::ObjectName object;
+  bool global = false;
+  std::vector<state_lines_detail::PathPart> parts;  // a path: its parts, the object's or "global" first
+  std::vector<state_lines_detail::Name> names;      // a list: the variables of each instance
+
+  void Append(std::string& out);
+  void AppendPath(std::string& out);
+  void AppendList(std::string& out);
+};
+
+namespace {
+
+StateLineReader::Item ReadItem(std::string_view text) {
+  namespace d = state_lines_detail;
+  using Kind = StateLineReader::Item::Kind;
+  StateLineReader::Item item;
+  item.text = std::string(text);
+  if (text == "room") {
+    item.kind = Kind::kRoom;
+  } else if (text == "gui") {
+    item.kind = Kind::kGui;
+  } else if (text.front() == '#') {
+    item.kind = Kind::kCount;
+    item.object.text = std::string(text.substr(1));
+  } else if (text.find('[') != std::string_view::npos && text.find('.') == std::string_view::npos) {
+    // OBJECT[NAME|NAME]
+    const size_t open = text.find('[');
+    item.object.text = std::string(text.substr(0, open));
+    if (text.back() != ']') return item;
+    item.kind = Kind::kList;
+    for (std::string_view name : d::Split(text.substr(open + 1, text.size() - open - 2), '|'))
+      item.names.push_back({std::string(name)});
+  } else {
+    // "global" or an object's name, then member names.
+    for (std::string_view t : d::Split(text, '.')) {
+      d::PathPart part;
+      if (!d::ReadPart(t, &part)) {
+        item.parts.clear();
+        return item;
+      }
+      item.parts.push_back(std::move(part));
     }
-    parts.push_back(std::move(part));
+    if (item.parts.size() < 2 || !item.parts[0].indexes.empty()) {
+      item.parts.clear();
+      return item;
+    }
+    item.kind = Kind::kPath;
+    item.global = item.parts[0].name.text == "global";
+    if (!item.global) item.object.text = item.parts[0].name.text;
   }
-  if (parts.size() < 2 || !parts[0].indexes.empty()) {
-    out += "none";
-    return;
-  }
+  return item;
+}
+
+}  // namespace
+
+void StateLineReader::Item::AppendPath(std::string& out) {
+  namespace d = state_lines_detail;
   VxObjectBase* root = nullptr;
-  if (parts[0].name == "global") {
+  if (global) {
     root = GlobalObject();
-  } else if (const int32_t object = ObjectIndex(parts[0].name); object >= 0) {
-    root = FirstLive(object);
+  } else if (const int32_t index = object.Index(); index >= 0) {
+    root = d::FirstLive(index);
   }
-  HeldValue value;
-  if (!ReadMember(root, parts[1].name, &value)) {
+  d::HeldValue value;
+  if (!d::ReadMember(root, parts[1].name, &value)) {
     out += "none";
     return;
   }
-  AppendRest(out, value.v, parts, 1, 0);
+  d::AppendRest(out, value.v, parts, 1, 0);
 }
 
 // OBJECT[NAME|NAME]: the named variables of every live instance.
-void AppendList(std::string& out, std::string_view item) {
-  const size_t open = item.find('[');
-  const int32_t object = ObjectIndex(std::string(item.substr(0, open)));
-  if (object < 0 || item.back() != ']') {
+void StateLineReader::Item::AppendList(std::string& out) {
+  namespace d = state_lines_detail;
+  const int32_t index = object.Index();
+  if (index < 0) {
     out += "none";
     return;
   }
-  const std::vector<std::string_view> names = Split(item.substr(open + 1, item.size() - open - 2), '|');
   bool first = true;
-  EachLive(object, [&](CInstance* inst) {
+  d::EachLive(index, [&](CInstance* inst) {
     if (!first) out += '/';
     first = false;
     for (size_t n = 0; n < names.size(); ++n) {
       if (n > 0) out += ':';
-      HeldValue value;
-      if (ReadMember(inst, std::string(names[n]), &value))
-        AppendValue(out, value.v);
+      d::HeldValue value;
+      if (d::ReadMember(inst, names[n], &value))
+        d::AppendValue(out, value.v);
       else
         out += "none";
     }
@@ -252,36 +325,71 @@ void AppendList(std::string& out, std::string_view item) {
   if (first) out += "none";
 }
 
-void AppendItem(std::string& out, std::string_view item) {
-  out += item;
+void StateLineReader::Item::Append(std::string& out) {
+  out += text;
   out += '=';
-  if (item == "room") {
-    out += std::to_string(g_currentRoomIndex);
-  } else if (item == "gui") {
-    out += std::to_string(Gui_Width()) + ':' + std::to_string(Gui_Height());
-  } else if (item.front() == '#') {
-    const int32_t object = ObjectIndex(std::string(item.substr(1)));
-    out += object >= 0 ? std::to_string(Instance_CountTarget(object)) : "none";
-  } else if (item.find('[') != std::string_view::npos && item.find('.') == std::string_view::npos) {
-    AppendList(out, item);
-  } else {
-    AppendPath(out, item);
+  switch (kind) {
+    case Kind::kRoom:
+      out += std::to_string(g_currentRoomIndex);
+      return;
+    case Kind::kGui:
+      out += std::to_string(Gui_Width()) + ':' + std::to_string(Gui_Height());
+      return;
+    case Kind::kCount: {
+      const int32_t index = object.Index();
+      out += index >= 0 ? std::to_string(Instance_CountTarget(index)) : "none";
+      return;
+    }
+    case Kind::kList:
+      AppendList(out);
+      return;
+    case Kind::kPath:
+      AppendPath(out);
+      return;
+    case Kind::kNone:
+      out += "none";
+      return;
   }
 }
 
-}  // namespace bw::state_lines_detail
+StateLineReader::StateLineReader(const std::string& spec) {
+  if (spec.empty()) return;
+  std::unordered_map<std::string_view, size_t> first;
+  for (std::string_view text : state_lines_detail::Split(spec, ',')) {
+    if (text.empty()) continue;
+    const auto [found, added] = first.try_emplace(text, items_.size());
+    if (added) items_.push_back(ReadItem(text));
+    itemAt_.push_back(found->second);
+  }
+}
 
-namespace bw {
+StateLineReader::~StateLineReader() = default;
+
+void StateLineReader::AppendLine(std::string* out) {
+  constexpr size_t kUnread = SIZE_MAX;
+  valueAt_.assign(items_.size(), {kUnread, 0});
+  for (size_t place = 0; place < itemAt_.size(); ++place) {
+    if (place > 0) *out += ' ';
+    const size_t i = itemAt_[place];
+    Item& item = items_[i];
+    if (valueAt_[i].first != kUnread) {
+      *out += item.text;
+      *out += '=';
+      // The value read at the item's first place, copied from the line once it has room for it.
+      const auto [from, length] = valueAt_[i];
+      out->reserve(out->size() + length);
+      out->append(out->data() + from, length);
+      continue;
+    }
+    const size_t start = out->size() + item.text.size() + 1;
+    item.Append(*out);
+    valueAt_[i] = {start, out->size() - start};
+  }
+}
 
 std::string StateLines_Format(const std::string& spec) {
-  namespace d = state_lines_detail;
   std::string out;
-  if (spec.empty()) return out;
-  for (std::string_view item : d::Split(spec, ',')) {
-    if (item.empty()) continue;
-    if (!out.empty()) out += ' ';
-    d::AppendItem(out, item);
-  }
+  StateLineReader(spec).AppendLine(&out);
   return out;
 }
 
@@ -305,15 +413,21 @@ bool StateLines_Spec(const std::string& value, std::string* spec, std::string* e
 }
 
 void StateLines_PrintStep() {
+  if (Switches().stateLines.empty()) return;
   // The list is read once; an unreadable one is reported once, and its lines hold no item.
-  static const std::string spec = [] {
+  static StateLineReader reader([] {
     std::string resolved, error;
     if (!StateLines_Spec(Switches().stateLines, &resolved, &error)) std::fprintf(stderr, "%s\n", error.c_str());
     return resolved;
-  }();
-  if (Switches().stateLines.empty()) return;
+  }());
+  // One text for every step's line: a line is as long as the one before it, give or take.
+  static std::string line;
+  line = "state ";
+  line += std::to_string(IO_StepCount());
+  line += ' ';
+  reader.AppendLine(&line);
+  line += '\n';
   // Written and flushed at once: the program reading the lines answers each before the next step.
-  const std::string line = "state " + std::to_string(IO_StepCount()) + " " + StateLines_Format(spec) + "\n";
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }

@@ -21,10 +21,34 @@
 // "array(LENGTH)", a struct as "struct", a reference to an asset or an instance as its index; a
 // path that finds nothing prints "none".
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace bw {
+
+// A spec's items read once for the lines of many steps: each item is split into its path and
+// names when the reader is made, and the variable id and object index each name was found at are
+// kept and taken again while the tables still give that answer (a name not found yet is looked
+// for again on every line, since code may bring it in later). An item the spec names again is
+// read once a line: its later places show the value its first one read.
+class StateLineReader {
+ public:
+  explicit StateLineReader(const std::string& spec);
+  ~StateLineReader();
+  StateLineReader(const StateLineReader&) = delete;
+  StateLineReader& operator=(const StateLineReader&) = delete;
+  // The line's items as StateLines_Format gives them, appended to *out.
+  void AppendLine(std::string* out);
+
+  struct Item;
+
+ private:
+  std::vector<Item> items_;
+  // For each place of the spec: the item read there, and where its value lies in the line.
+  std::vector<size_t> itemAt_;
+  std::vector<std::pair<size_t, size_t>> valueAt_;
+};
 
 // The lines of one step with `spec`'s items, without the "state STEP " head: for tests of the
 // reader; an empty spec gives an empty text.

@@ -105,6 +105,11 @@ TEST_F(StateLines, EachItemReadsItsValue) {
       {"#oGuard", "#oGuard=0"},
       {"oHero[x|y|hp]", "oHero[x|y|hp]=896:1291.5:6/12:-3:none"},
       {"room,#oHeroChild,global.Bombs", "room=3 #oHeroChild=1 global.Bombs=3"},
+      // An item named again shows the same value at each place.
+      {"oHero[x|y],global.Level.Name,room,oHero[x|y],global.Level.Name,oHero[x|y]",
+       "oHero[x|y]=896:1291.5/12:-3 global.Level.Name=\"Castle \\\"gate\\\"\" room=3 oHero[x|y]=896:1291.5/12:-3 "
+       "global.Level.Name=\"Castle \\\"gate\\\"\" oHero[x|y]=896:1291.5/12:-3"},
+      {"oGuard.x,,oGuard.x", "oGuard.x=none oGuard.x=none"},
       // What finds nothing.
       {"oGuard.x", "oGuard.x=none"},
       {"oGuard[x]", "oGuard[x]=none"},
@@ -156,6 +161,39 @@ TEST_F(StateLines, AnObjectIsReadWhereTheTableNowHasIt) {
   AddObject(1, "oGuard");
   AddInstance(hero, 100003);
   EXPECT_EQ(StateLines_Format("#oHero,#oGuard"), "#oHero=1 #oGuard=0");
+}
+
+// The reader a run keeps for all its lines reads each line anew: a name no code used at the first
+// line is found once code brings it in, an object is read where the table has it now, and a name
+// the tables give another id is read under that id.
+TEST_F(StateLines, AKeptReaderReadsEachLineAsTheTablesAreThen) {
+  StateLineReader reader("oHero.shield,global.shield,#oHero,#oGuard,oHero[hp],oHero.hp,oHero.shield");
+  const auto line = [&] {
+    std::string out;
+    reader.AppendLine(&out);
+    return out;
+  };
+  EXPECT_EQ(line(), "oHero.shield=none global.shield=none #oHero=2 #oGuard=0 oHero[hp]=6/none oHero.hp=6 oHero.shield=none");
+  EXPECT_EQ(line(), "oHero.shield=none global.shield=none #oHero=2 #oGuard=0 oHero[hp]=6/none oHero.hp=6 oHero.shield=none");
+  Set(a_, "shield", Real(2));
+  Set(GlobalObject(), "shield", Real(5));
+  EXPECT_EQ(line(), "oHero.shield=2 global.shield=5 #oHero=2 #oGuard=0 oHero[hp]=6/none oHero.hp=6 oHero.shield=2");
+
+  // New name tables, where "hp" has another id and "shield" none: the hero's hp is set under its
+  // new id, and his old members stay under the old ones.
+  const int32_t oldHp = Variable_FindId("hp");
+  ASSERT_TRUE(Variable_InitNameTables(0, 16));
+  // (Past the ids the fixture's names had, which its instances hold members under.)
+  for (int i = 0; i < 64; ++i) Variable_GetOrAddId(("filler" + std::to_string(i)).c_str());
+  ASSERT_NE(Variable_GetOrAddId("hp"), oldHp);
+  Set(a_, "hp", Real(9));
+  EXPECT_EQ(line(), "oHero.shield=none global.shield=none #oHero=2 #oGuard=0 oHero[hp]=9/none oHero.hp=9 oHero.shield=none");
+
+  ObjectTable_Clear();
+  ObjectAsset* hero = AddObject(3, "oHero");  // where the guard was
+  AddObject(1, "oGuard");
+  AddInstance(hero, 100003);
+  EXPECT_EQ(line(), "oHero.shield=none global.shield=none #oHero=1 #oGuard=0 oHero[hp]=none oHero.hp=none oHero.shield=none");
 }
 
 // A list too long for one command-line token comes from a file: "@FILE" names it; the value

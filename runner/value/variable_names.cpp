@@ -162,6 +162,10 @@ int32_t Variable_FindReadIdOfLastingText(const char* text) {
 
 void Variable_NamesChanged() { bw::variable_names_detail::g_tablesGeneration.fetch_add(1, std::memory_order_relaxed); }
 
+uint32_t Variable_NamesGeneration() {
+  return bw::variable_names_detail::g_tablesGeneration.load(std::memory_order_relaxed);
+}
+
 int32_t Variable_FindId(const char* name) {
   const int32_t mapped = Variable_FindIdInNameMap(name);
   if (mapped >= 0) return mapped;

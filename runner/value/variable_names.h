@@ -59,6 +59,9 @@ int32_t Variable_FindReadId(const char* name);
 int32_t Variable_FindReadIdOfLastingText(const char* text);
 // Forgets the ids kept above: the built-in table or the name tables changed.
 void Variable_NamesChanged();
+// Counts those changes: an id Variable_FindId found is its answer for as long as this count stays
+// the same (names are only added meanwhile, and a found name keeps its id).
+uint32_t Variable_NamesGeneration();
 // The name map only; -1 when absent.
 int32_t Variable_FindIdInNameMap(const char* name);
 // Older-format binding of a global name.

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,11 +37,12 @@ double GameState::Number(const std::string& item) const {
 
 bool GameState::Parse(const std::string& line, GameState* state) {
   if (line.rfind("state ", 0) != 0) return false;
-  GameState parsed;
-  parsed.line = line;
+  // The items as the line gives them, in its order.
+  thread_local std::vector<std::pair<std::string_view, std::string_view>> items;
+  items.clear();
   size_t at = 6;
   const size_t stepEnd = line.find(' ', at);
-  parsed.step = std::atoi(line.substr(at, stepEnd - at).c_str());
+  const int step = std::atoi(line.substr(at, stepEnd - at).c_str());
   at = stepEnd;
   while (at != std::string::npos && at < line.size()) {
     ++at;
@@ -52,10 +54,30 @@ bool GameState::Parse(const std::string& line, GameState* state) {
       if (line[end] == '\\') ++end;
       else if (line[end] == '"') quoted = !quoted;
     }
-    parsed.values[line.substr(at, equals - at)] = line.substr(equals + 1, end - equals - 1);
+    const std::string_view view(line);
+    items.emplace_back(view.substr(at, equals - at), view.substr(equals + 1, std::min(end, line.size()) - equals - 1));
     at = end < line.size() ? end : std::string::npos;
   }
-  *state = std::move(parsed);
+  // By name, the last of a name given twice first; a run's lines name the same items line after
+  // line, so when the state already holds just those names their values are written over in
+  // place, and the map is made anew only when the names differ.
+  std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  size_t names = 0;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (i + 1 == items.size() || items[i + 1].first != items[i].first) items[names++] = items[i];
+  items.resize(names);
+  bool same = state->values.size() == items.size();
+  size_t n = 0;
+  for (auto it = state->values.begin(); same && it != state->values.end(); ++it) same = it->first == items[n++].first;
+  if (same) {
+    size_t i = 0;
+    for (auto& [name, value] : state->values) value.assign(items[i++].second);
+  } else {
+    state->values.clear();
+    for (const auto& [name, value] : items) state->values.emplace_hint(state->values.end(), name, value);
+  }
+  state->step = step;
+  state->line = line;
   return true;
 }
 

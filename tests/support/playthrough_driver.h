@@ -37,7 +37,8 @@ class XClient;
 // One state line: the step and the value text of each item.
 struct GameState {
   int step = -1;
-  std::map<std::string, std::string> values;
+  // (Found by a text or a view of one: a line is read without a copy of each item's name.)
+  std::map<std::string, std::string, std::less<>> values;
   std::string line;  // the whole line as printed
 
   // The item's text; "none" when the line does not hold it.
@@ -45,6 +46,7 @@ struct GameState {
   // The item's number; NaN when it is missing or no number.
   double Number(const std::string& item) const;
   // Reads "state STEP ITEM=VALUE ..." (a quoted value may hold blanks); false for another line.
+  // An item named twice has the value it is given last.
   static bool Parse(const std::string& line, GameState* state);
 };
 

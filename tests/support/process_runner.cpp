@@ -109,7 +109,8 @@ bool ProcessRunner::NextLine(std::string* line, int timeoutMs) {
     polled = true;
     pollfd p{out_, POLLIN, 0};
     if (poll(&p, 1, int(std::max<int64_t>(0, left.count()))) <= 0) continue;
-    char buffer[4096];
+    // As much as a pipe holds: a walk's state line is some kilobytes long, and comes in one read.
+    char buffer[65536];
     const ssize_t n = read(out_, buffer, sizeof buffer);
     if (n <= 0) {
       closed_ = true;
