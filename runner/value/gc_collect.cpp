@@ -1,6 +1,7 @@
 // One pass of a collection (GC_RunCollection): start, roots, budgeted marking, finalisers,
 // sweep, remembered-set shift, compaction with promotion, statistics.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -88,7 +89,11 @@ void FetchUnmarkedAhead(const GCCollector& gc, int32_t base, int32_t end, int g,
   }
 }
 
+// The clock put in the steady clock's place, if any (the collector's thread reads it too).
+std::atomic<int64_t (*)()> g_clock{nullptr};
+
 int64_t NowMicros() {
+  if (int64_t (*now)() = g_clock.load(std::memory_order_relaxed); now != nullptr) [[unlikely]] return now();
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
@@ -619,6 +624,8 @@ int64_t bw::GC_MarkNext(bool limited) {
 }
 
 int64_t bw::GC_NowMicros() { return gc_collect_detail::NowMicros(); }
+
+void bw::GC_SetClock(int64_t (*now)()) { gc_collect_detail::g_clock.store(now, std::memory_order_relaxed); }
 
 void bw::GC_MarkUntilEmpty() {
   GCCollector& gc = g_gc;

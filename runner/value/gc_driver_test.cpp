@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include "runner/value/gc_state.h"
@@ -215,10 +217,23 @@ void FinishAndDrop(VxObjectBase* global, int frame) {
   StoreObject(global, 100001, nullptr);
 }
 
+// A clock that moves one microsecond each time it is read. On it a pass does the same work on an
+// idle machine as on a busy one, where the steady clock may run past the ceiling on owed work
+// while the test waits for a core, and the pass stops short of what it owes.
+std::atomic<int64_t> g_ticks{0};
+int64_t TickingClock() { return g_ticks.fetch_add(1, std::memory_order_relaxed) + 1; }
+struct TickingClockInUse {
+  TickingClockInUse() { GC_SetClock(TickingClock); }
+  ~TickingClockInUse() { GC_SetClock(nullptr); }
+  TickingClockInUse(const TickingClockInUse&) = delete;
+  TickingClockInUse& operator=(const TickingClockInUse&) = delete;
+};
+
 // While the collection keeps up with the heap's growth, promotions owe no work past the budget:
 // a pass with a zero budget stops at its first look at the clock, however many objects left
 // generation 0 before it. Once the heap has outgrown the collection, they owe work again.
 TEST_F(CollectorDriver, PromotionsOweWorkPastTheBudgetOnlyOnceTheCollectionFallsBehind) {
+  const TickingClockInUse clock;
   int frame = StartMarkingOverLeaves(global, 0, true);
   ASSERT_FALSE(GC_IsBehind());
   g_gc.promotedSincePass = 800;
@@ -241,6 +256,7 @@ TEST_F(CollectorDriver, PromotionsOweWorkPastTheBudgetOnlyOnceTheCollectionFalls
 // with nothing promoted meanwhile, keep marking past a zero budget until it is paid. The heap has
 // outgrown the collection, or nothing would be owed.
 TEST_F(CollectorDriver, TheWorkABurstOfPromotionsOwesIsSharedByTheFollowingPasses) {
+  const TickingClockInUse clock;
   int frame = StartMarkingOverLeaves(global, 0, false);
   VxObjectBase* growth = NewStruct();
   StoreObject(global, 100001, growth);

@@ -386,6 +386,10 @@ void GC_MarkUntilEmpty();
 int64_t GC_MarkNext(bool limited);
 // The collector's clock, in microseconds.
 int64_t GC_NowMicros();
+// Puts `now` in the steady clock's place as the collector's clock (nullptr: the steady clock
+// again). A pass's budget and its ceiling on owed work are read off this clock, so a test of how
+// much a pass does gets the same answer however often the machine takes the core away.
+void GC_SetClock(int64_t (*now)());
 
 // Moves a survivor of a collection up to generation `to`: its slot's generation byte and the
 // generation's slot range; its own remembered entry is dropped, and each younger object it refers
