@@ -218,6 +218,14 @@ void Draw(State& s, const Set& set) {
   if (set.shader >= 0 && shader == nullptr) return;
   // A shader that samples only its base stage needs one set per size.
   if (shader != nullptr && set.otherSize != 0 && !SamplesOtherStages(shader)) return;
+  // A shader with switches is drawn with all its code here, for play to draw with while a
+  // program for new values waits; once play draws with it (a game continued before the list is
+  // through), play makes those programs as it needs them, and the rest of its sets (the longest
+  // the rasteriser makes, near 50 ms each) would only land on frames of play.
+  if (shader != nullptr) {
+    const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
+    if (compiled != nullptr && !compiled->switches.empty() && compiled->drawnInPlay) return;
+  }
   GPUTexture* texture = set.textured ? Texture(s, set.size, set.surface) : nullptr;
   GPUTexture* other = shader != nullptr ? Texture(s, set.otherSize) : nullptr;
   if (set.textured && texture == nullptr) return;

@@ -407,6 +407,31 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     ASSERT_NE(compiled, nullptr);
     EXPECT_EQ(compiled->specialised.size(), 1u) << "one program made, for the value drawn";
   }
+  // A game continued before the list is through: once play has drawn with the shader, the rest
+  // of its own program's sets are left out (play makes the programs it needs), the others go on.
+  {
+    SCOPED_TRACE("play draws with the shader before its sets");
+    GR_EndFrame(false);
+    Shaders_Clear();
+    for (auto& asset : Shader_Assets()) {
+      asset->compiledIndex = -1;
+      asset->compileOnFirstUse = true;
+      asset->errorText.clear();
+    }
+    DrawAhead_Reset();
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    ASSERT_TRUE(Graphics::Shader_Compile(shader));
+    shader->compileOnFirstUse = false;
+    EXPECT_EQ(draw(1, picture), 0xff0000ffu);
+    ASSERT_GT(StepAll(), 0);
+    int32_t switchedSets = 0, otherShaderSets = 0;
+    for (const std::string& name : DrawAhead_Drawn()) {
+      if (name.rfind("shSwitched", 0) == 0 && name.find(" switches ") == std::string::npos) ++switchedSets;
+      if (name.rfind("shTwoTextures", 0) == 0) ++otherShaderSets;
+    }
+    EXPECT_EQ(switchedSets, 0);
+    EXPECT_EQ(otherShaderSets, 64);
+  }
   Graphics::FreeTexture(picture);
   Graphics::FreeTexture(surface);
 }

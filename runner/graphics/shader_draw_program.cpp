@@ -303,6 +303,7 @@ CompiledShader* Shader_ProgramForDraw(CompiledShader* shader) {
   }
   ShaderSpecialisation* found = Made(shader, values);
   if (!ahead.active) {
+    shader->drawnInPlay = true;
     // A frame of play: a program not drawn in this kind yet waits for the draw-ahead while the
     // shader's own program draws, when that one has been drawn in the kind.
     const ShaderDrawKind kind = ShaderDrawKind_Now(shader);

@@ -426,6 +426,7 @@ void CompiledShader::ReleaseDeviceObjects() {
   specialised.clear();
   bw::ShaderDrawAhead_Forget(this);
   drawnKinds.reset();
+  drawnInPlay = false;
   bw::GlDevice_DeleteProgram(program);
   program = 0;
   for (ShaderConstantBuffer& b : buffers) {

@@ -144,6 +144,8 @@ struct CompiledShader {
   // The kinds of draw (shader_draw_program.h) this program has been drawn with, one bit each:
   // the rasteriser has made its code for them.
   std::bitset<256> drawnKinds;
+  // Whether a frame of play has drawn with the shader (any of its programs).
+  bool drawnInPlay = false;
   std::vector<std::unique_ptr<ShaderSpecialisation>> specialised;
   const CompiledShader* specialisedFrom = nullptr;
 
