@@ -159,6 +159,34 @@ GPUTexture* Texture(State& s, int32_t size, bool surface = false) {
   return s.textures[size];
 }
 
+// A bit for a kind of texture: its size kind (into kSizes) and whether it holds room for mips.
+uint32_t KindBit(int32_t size, bool mipRoom) { return 1u << (size * 2 + (mipRoom ? 1 : 0)); }
+
+// The kinds the game's textures come in now (the draw-ahead's own and depth buffers left out): a
+// picture's holds room for mips once made, a surface's does not.
+uint32_t GameTextureKinds(const State& s) {
+  struct Visit {
+    const State* s;
+    uint32_t kinds = 0;
+  } visit{&s};
+  Graphics_ForEachTexture(
+      [](const GPUTexture& t, void* context) {
+        auto& v = *static_cast<Visit*>(context);
+        const State& s = *v.s;
+        if (&t == s.target || &t == s.depth || &t == Graphics_DefaultTexture() || (t.flags & 0x200u) != 0) return;
+        for (int32_t k = 0; k < 4; ++k)
+          if (&t == s.textures[k] || &t == s.surfaceTextures[k]) return;
+        if (t.width <= 0 || t.height <= 0) return;
+        const auto pot = [](int32_t n) { return (n & (n - 1)) == 0; };
+        const int32_t size = (pot(t.width) ? 0 : 2) + (pot(t.height) ? 0 : 1);
+        const bool mipRoom = t.resources != nullptr ? (t.resources->flags & 0x4u) != 0
+                                                    : t.sourceData != nullptr || t.pixelBlock != nullptr;
+        v.kinds |= KindBit(size, mipRoom);
+      },
+      &visit);
+  return visit.kinds;
+}
+
 // The shader of a set ready to draw, or null when it has none or it did not compile (its first
 // use reports that).
 ShaderAsset* Ready(int32_t index) {
@@ -224,7 +252,14 @@ void Draw(State& s, const Set& set) {
   // the rasteriser makes, near 50 ms each) would only land on frames of play.
   if (shader != nullptr) {
     const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
-    if (compiled != nullptr && !compiled->switches.empty() && compiled->drawnInPlay) return;
+    if (compiled != nullptr && !compiled->switches.empty()) {
+      if (compiled->drawnInPlay) return;
+      // Nor is it drawn in a kind no texture of the game's comes in: those sets are most of its
+      // list, each a long frame of the title's, and play would never draw in their kinds.
+      const uint32_t kinds = GameTextureKinds(s);
+      if ((kinds & KindBit(set.size, !set.surface)) == 0) return;
+      if (SamplesOtherStages(shader) && (kinds & KindBit(set.otherSize, true)) == 0) return;
+    }
   }
   GPUTexture* texture = set.textured ? Texture(s, set.size, set.surface) : nullptr;
   GPUTexture* other = shader != nullptr ? Texture(s, set.otherSize) : nullptr;

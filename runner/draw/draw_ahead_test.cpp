@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -361,12 +362,16 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     int32_t mode;
     bool fromSurface;
     uint32_t colour;
+    // A picture of a kind no texture of the game's came in while the list was drawn (made after).
+    bool lateKind = false;
   };
   const Case cases[] = {
       {"a value's program, from a picture's texture", true, 1, false, 0xff0000ffu},
       {"another value's program, from a surface's texture", true, 2, true, 0xffff0000u},
       {"the value the switch starts at", true, 0, false, 0xffffffffu},
       {"a kind the own program was not drawn in: made and drawn at once", false, 1, false, 0xff0000ffu},
+      {"a kind no texture came in while the list was drawn: made and drawn at once", true, 1, false, 0xff0000ffu,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -379,14 +384,29 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     }
     DrawAhead_Reset();
     ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
-    if (c.drawnAhead) ASSERT_GT(StepAll(), 0);
-    else ASSERT_TRUE(Graphics::Shader_Compile(shader));
+    if (c.drawnAhead) {
+      ASSERT_GT(StepAll(), 0);
+      // The own program only in the kinds the textures there are come in (the picture; the
+      // surface; the frame's target, a surface of sides a power of two), into targets with and
+      // without a depth buffer: none from a picture of sides not powers of two, say.
+      std::set<std::string> own;
+      for (const std::string& name : DrawAhead_Drawn())
+        if (name.rfind("shSwitched", 0) == 0) own.insert(name);
+      EXPECT_EQ(own, (std::set<std::string>{"shSwitched normal depth 2x2", "shSwitched normal plain 2x2",
+                                            "shSwitched normal depth surface 2x2", "shSwitched normal plain surface 2x2",
+                                            "shSwitched normal depth surface 3x3",
+                                            "shSwitched normal plain surface 3x3"}));
+    } else {
+      ASSERT_TRUE(Graphics::Shader_Compile(shader));
+    }
     const size_t drawnBefore = DrawAhead_Drawn().size();
     Shader_FirstDrawsInPlay() = 0;
-    GPUTexture* texture = c.fromSurface ? surface : picture;
+    GPUTexture* late = c.lateKind ? Graphics::CreateTextureFromPixels(white.data(), 3 * 2 * 4, 3, 2, nullptr, 6) : nullptr;
+    GPUTexture* texture = late != nullptr ? late : c.fromSurface ? surface : picture;
 
     EXPECT_EQ(draw(c.mode, texture), c.colour) << "the first frame that needs the value";
-    if (!c.drawnAhead) {
+    if (late != nullptr) Graphics::FreeTexture(late);
+    if (!c.drawnAhead || c.lateKind) {
       EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
       EXPECT_EQ(Shader_FirstDrawsInPlay(), 1) << "drawn at once, one first draw";
       continue;

@@ -986,6 +986,9 @@ GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot) {
 GPUTexture* Stage_Texture(int32_t stage) {
   return stage >= 0 && stage < gtx::kStages ? gtx::S().stage[stage] : nullptr;
 }
+void Graphics_ForEachTexture(void (*visit)(const GPUTexture& texture, void* context), void* context) {
+  for (const GPUTexture* t : gtx::S().live) visit(*t, context);
+}
 bool RenderTarget_DepthAttached() {
   const gtx::State& s = gtx::S();
   if (s.frameDepth != nullptr) return true;
