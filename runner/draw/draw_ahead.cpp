@@ -163,12 +163,14 @@ GPUTexture* Texture(State& s, int32_t size, bool surface = false) {
 uint32_t KindBit(int32_t size, bool mipRoom) { return 1u << (size * 2 + (mipRoom ? 1 : 0)); }
 
 // The kinds the game's textures come in now (the draw-ahead's own and depth buffers left out): a
-// picture's holds room for mips once made, a surface's does not.
-uint32_t GameTextureKinds(const State& s) {
+// picture's holds room for mips once made, a surface's does not. `madeOnly`: only those made on
+// the device already.
+uint32_t GameTextureKinds(const State& s, bool madeOnly = false) {
   struct Visit {
     const State* s;
+    bool madeOnly;
     uint32_t kinds = 0;
-  } visit{&s};
+  } visit{&s, madeOnly};
   Graphics_ForEachTexture(
       [](const GPUTexture& t, void* context) {
         auto& v = *static_cast<Visit*>(context);
@@ -176,7 +178,7 @@ uint32_t GameTextureKinds(const State& s) {
         if (&t == s.target || &t == s.depth || &t == Graphics_DefaultTexture() || (t.flags & 0x200u) != 0) return;
         for (int32_t k = 0; k < 4; ++k)
           if (&t == s.textures[k] || &t == s.surfaceTextures[k]) return;
-        if (t.width <= 0 || t.height <= 0) return;
+        if (t.width <= 0 || t.height <= 0 || (v.madeOnly && t.resources == nullptr)) return;
         const auto pot = [](int32_t n) { return (n & (n - 1)) == 0; };
         const int32_t size = (pot(t.width) ? 0 : 2) + (pot(t.height) ? 0 : 1);
         const bool mipRoom = t.resources != nullptr ? (t.resources->flags & 0x4u) != 0
@@ -258,7 +260,10 @@ void Draw(State& s, const Set& set) {
       // list, each a long frame of the title's, and play would never draw in their kinds.
       const uint32_t kinds = GameTextureKinds(s);
       if ((kinds & KindBit(set.size, !set.surface)) == 0) return;
-      if (SamplesOtherStages(shader) && (kinds & KindBit(set.otherSize, true)) == 0) return;
+      // Another stage samples a texture the game sets up for it (a palette, a map), drawn from
+      // by the time the shader is: only the kinds of textures already made on the device count
+      // there, each of which multiplies the base stage's sets.
+      if (SamplesOtherStages(shader) && (GameTextureKinds(s, true) & KindBit(set.otherSize, true)) == 0) return;
     }
   }
   GPUTexture* texture = set.textured ? Texture(s, set.size, set.surface) : nullptr;
