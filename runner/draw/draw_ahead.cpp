@@ -15,6 +15,7 @@
 #include "runner/graphics/frame_on_window.h"
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shader_draw_program.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_batch.h"
 
@@ -49,6 +50,9 @@ struct Set {
   uint32_t partialClear = 0;
   // The set's place in the order of need across both lists: lower first.
   int32_t rank = 0;
+  // A shader's base stage from a surface's texture (made without room for mips), which the
+  // rasteriser samples with code of its own.
+  bool surface = false;
 };
 
 struct State {
@@ -63,6 +67,7 @@ struct State {
   // The frame that drew a set: one set a frame, wherever it is drawn.
   int64_t drawnFrame = -1;
   GPUTexture* textures[4] = {};
+  GPUTexture* surfaceTextures[4] = {};
   GPUTexture* target = nullptr;
   GPUTexture* depth = nullptr;
   std::vector<std::string> drawn;
@@ -112,6 +117,15 @@ void List(State& s) {
     for (const int32_t index : shaders)
       for (int32_t size = 0; size < 4; ++size)
         for (int32_t other = 0; other < 4; ++other) add(Set{index, true, 0, depth, false, size, other});
+  // Then each shader drawing a surface (a room's picture, a light's) as the game does.
+  for (const bool depth : {true, false})
+    for (const int32_t index : shaders)
+      for (int32_t size = 0; size < 4; ++size)
+        for (int32_t other = 0; other < 4; ++other) {
+          Set set{index, true, 0, depth, false, size, other};
+          set.surface = true;
+          add(set);
+        }
   for (const int32_t blend : {kOpaque, 0}) builtIns(blend, true, true, false);
   builtIns(kOpaque, false, true, true);
   for (const int32_t blend : {1, 3}) {
@@ -129,8 +143,13 @@ bool SamplesOtherStages(const ShaderAsset* shader) {
   return false;
 }
 
-GPUTexture* Texture(State& s, int32_t size) {
+GPUTexture* Texture(State& s, int32_t size, bool surface = false) {
   if (size == kDefaultTexture) return Graphics_DefaultTexture();
+  if (surface) {
+    if (s.surfaceTextures[size] == nullptr)
+      s.surfaceTextures[size] = Graphics::CreateTexture(kSizes[size][0], kSizes[size][1], 0, 0x2, kSurfaceFormat);
+    return s.surfaceTextures[size];
+  }
   if (s.textures[size] == nullptr) {
     const int32_t w = kSizes[size][0], h = kSizes[size][1];
     std::vector<uint32_t> pixels(static_cast<size_t>(w * h), 0xFFFFFFFFu);
@@ -138,6 +157,36 @@ GPUTexture* Texture(State& s, int32_t size) {
     s.textures[size] = Graphics::CreateTextureFromPixels(pixels.data(), w * h * 4, w, h, &info, kSurfaceFormat);
   }
   return s.textures[size];
+}
+
+// A bit for a kind of texture: its size kind (into kSizes) and whether it holds room for mips.
+uint32_t KindBit(int32_t size, bool mipRoom) { return 1u << (size * 2 + (mipRoom ? 1 : 0)); }
+
+// The kinds the game's textures come in now (the draw-ahead's own and depth buffers left out): a
+// picture's holds room for mips once made, a surface's does not. `madeOnly`: only those made on
+// the device already.
+uint32_t GameTextureKinds(const State& s, bool madeOnly = false) {
+  struct Visit {
+    const State* s;
+    bool madeOnly;
+    uint32_t kinds = 0;
+  } visit{&s, madeOnly};
+  Graphics_ForEachTexture(
+      [](const GPUTexture& t, void* context) {
+        auto& v = *static_cast<Visit*>(context);
+        const State& s = *v.s;
+        if (&t == s.target || &t == s.depth || &t == Graphics_DefaultTexture() || (t.flags & 0x200u) != 0) return;
+        for (int32_t k = 0; k < 4; ++k)
+          if (&t == s.textures[k] || &t == s.surfaceTextures[k]) return;
+        if (t.width <= 0 || t.height <= 0 || (v.madeOnly && t.resources == nullptr)) return;
+        const auto pot = [](int32_t n) { return (n & (n - 1)) == 0; };
+        const int32_t size = (pot(t.width) ? 0 : 2) + (pot(t.height) ? 0 : 1);
+        const bool mipRoom = t.resources != nullptr ? (t.resources->flags & 0x4u) != 0
+                                                    : t.sourceData != nullptr || t.pixelBlock != nullptr;
+        v.kinds |= KindBit(size, mipRoom);
+      },
+      &visit);
+  return visit.kinds;
 }
 
 // The shader of a set ready to draw, or null when it has none or it did not compile (its first
@@ -162,7 +211,7 @@ std::string Name(const Set& set, const ShaderAsset* shader) {
   const bool opaque = set.blend == kOpaque || (set.blend == 0 && !set.ordered && StateManager::OpaqueSource());
   name += opaque ? std::string(" opaque") : blends[set.blend];
   name += set.window ? (set.ordered ? " ordered window" : " window") : set.ordered ? " ordered" : set.depth ? " depth" : " plain";
-  if (set.textured) name += " " + size(set.size);
+  if (set.textured) name += (set.surface ? " surface " : " ") + size(set.size);
   if (shader != nullptr && SamplesOtherStages(shader)) name += "+" + size(set.otherSize);
   return name;
 }
@@ -199,7 +248,25 @@ void Draw(State& s, const Set& set) {
   if (set.shader >= 0 && shader == nullptr) return;
   // A shader that samples only its base stage needs one set per size.
   if (shader != nullptr && set.otherSize != 0 && !SamplesOtherStages(shader)) return;
-  GPUTexture* texture = set.textured ? Texture(s, set.size) : nullptr;
+  // A shader with switches is drawn with all its code here, for play to draw with while a
+  // program for new values waits; once play draws with it (a game continued before the list is
+  // through), play makes those programs as it needs them, and the rest of its sets (the longest
+  // the rasteriser makes, near 50 ms each) would only land on frames of play.
+  if (shader != nullptr) {
+    const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
+    if (compiled != nullptr && !compiled->switches.empty()) {
+      if (compiled->drawnInPlay) return;
+      // Nor is it drawn in a kind no texture of the game's comes in: those sets are most of its
+      // list, each a long frame of the title's, and play would never draw in their kinds.
+      const uint32_t kinds = GameTextureKinds(s);
+      if ((kinds & KindBit(set.size, !set.surface)) == 0) return;
+      // Another stage samples a texture the game sets up for it (a palette, a map), drawn from
+      // by the time the shader is: only the kinds of textures already made on the device count
+      // there, each of which multiplies the base stage's sets.
+      if (SamplesOtherStages(shader) && (GameTextureKinds(s, true) & KindBit(set.otherSize, true)) == 0) return;
+    }
+  }
+  GPUTexture* texture = set.textured ? Texture(s, set.size, set.surface) : nullptr;
   GPUTexture* other = shader != nullptr ? Texture(s, set.otherSize) : nullptr;
   if (set.textured && texture == nullptr) return;
   if (s.target == nullptr) s.target = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x2, kSurfaceFormat);
@@ -231,7 +298,12 @@ void Draw(State& s, const Set& set) {
     Graphics_SetViewport(0, 0, kTargetSize / 2, kTargetSize / 2);
     Graphics::Clear(0xff000000u, 1.0f, 0, set.partialClear);
   } else {
+    // A shader's own program, not one made for its switches' values: play draws with it while
+    // the program for new values waits for its turn here (shader_draw_program.h).
+    if (shader != nullptr) ShaderDrawAhead_Begin(true, nullptr);
     Quad(texture, set.blend != kOpaque && !set.ordered);
+    Graphics::FlushBatch();
+    if (shader != nullptr) ShaderDrawAhead_End();
   }
   Graphics::FlushBatch();
   const std::string name = Name(set, shader);
@@ -245,6 +317,75 @@ void Draw(State& s, const Set& set) {
   Graphics_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h);
   Graphics_SetScissor(scissor.x, scissor.y, scissor.w, scissor.h);
   s.drawn.push_back(name);
+}
+
+// The size kind (into kSizes) of a stage's texture in a kind of draw.
+int32_t SizeOf(const ShaderDrawKind& kind, int32_t stage) {
+  return (kind.powerOfTwo[stage][0] ? 0 : 2) + (kind.powerOfTwo[stage][1] ? 0 : 1);
+}
+
+// The shader of the game's table whose program `compiled` is, or null.
+ShaderAsset* AssetOf(const CompiledShader* compiled) {
+  std::vector<int32_t> shaders;
+  Shader_ListIndices(shaders);
+  for (const int32_t index : shaders)
+    if (ShaderAsset* shader = Ready(index); shader != nullptr && Shader_Compiled(shader->compiledIndex) == compiled)
+      return shader;
+  return nullptr;
+}
+
+// A program for a shader's switch values that play needed in a kind it had not been drawn in:
+// made, and drawn once in that kind, as the sets are.
+bool DrawWait(State& s, const ShaderDrawAheadWait& wait) {
+  ShaderAsset* shader = AssetOf(wait.shader);
+  if (shader == nullptr) return false;
+  Set set{shader->index, true, wait.kind.blended ? 0 : kOpaque, wait.kind.depth, false, SizeOf(wait.kind, 0),
+          SizeOf(wait.kind, 1)};
+  set.surface = !wait.kind.mipStorage[0];
+  GPUTexture* texture = Texture(s, set.size, set.surface);
+  GPUTexture* other = Texture(s, set.otherSize, !wait.kind.mipStorage[1]);
+  if (texture == nullptr || other == nullptr) return false;
+  if (s.target == nullptr) s.target = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x2, kSurfaceFormat);
+  if (set.depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
+
+  Graphics::FlushBatch();
+  const DeviceViewportRecord viewport = Device_Viewport(), scissor = Device_Scissor();
+  const int32_t baseStage = Graphics::BaseTextureStage();
+  RenderStateManager& states = RenderStates();
+  states.PushStates();
+  if (!Graphics::PushRenderTarget()) {
+    states.PopStates(true);
+    return false;
+  }
+  Graphics::SetRenderTarget(0, s.target, set.depth ? s.depth : nullptr);
+  Graphics_SetViewport(0, 0, kTargetSize, kTargetSize);
+  if (set.depth) Graphics::MakeBoundDepth();
+  states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
+  GR_SetBlendMode(0);
+  Shader_SetPending(shader);
+  Shader_Commit();
+  if (const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex))
+    for (const ShaderSampler& sampler : compiled->samplers)
+      if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
+  ShaderDrawAhead_Begin(false, &wait.values);
+  Quad(texture, set.blend != kOpaque);
+  Graphics::FlushBatch();
+  ShaderDrawAhead_End();
+  ShaderDrawAhead_Drawn(wait);
+  std::string name = Name(set, shader) + " switches";
+  for (size_t k = 0; k < wait.values.size(); k += 4) {
+    name += k == 0 ? " " : ";";
+    for (size_t c = 0; c < 4; ++c) name += (c == 0 ? "" : ",") + std::to_string(wait.values[k + c]);
+  }
+  Shader_SetPending(nullptr);
+  Shader_Commit();
+  Graphics::PopRenderTarget();
+  states.PopStates(true);
+  Graphics::BaseTextureStage() = baseStage;
+  Graphics_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h);
+  Graphics_SetScissor(scissor.x, scissor.y, scissor.w, scissor.h);
+  s.drawn.push_back(name);
+  return true;
 }
 
 // The frame is drawn on the window's back buffer now: moved there by a cover (frame_on_window.h)
@@ -301,6 +442,13 @@ bool DrawAhead_Step() {
   dad::State& s = dad::S();
   if (!dad::MayDraw(s)) return false;
   if (!s.listed) dad::List(s);
+  // What play is waiting for comes first.
+  while (!ShaderDrawAhead_Waiting().empty()) {
+    if (dad::DrawWait(s, ShaderDrawAhead_Take())) {
+      s.drawnFrame = Draw_FrameCounter();
+      return true;
+    }
+  }
   if (s.next >= s.sets.size()) return false;
   // While frames go on on the window, a set of its needed sooner takes the frame
   // (DrawAhead_StepOnWindow).
@@ -340,9 +488,14 @@ void DrawAhead_Reset() {
     if (t != nullptr) Graphics::FreeTexture(t);
     t = nullptr;
   }
+  for (GPUTexture*& t : s.surfaceTextures) {
+    if (t != nullptr) Graphics::FreeTexture(t);
+    t = nullptr;
+  }
   if (s.target != nullptr) Graphics::FreeTexture(s.target);
   if (s.depth != nullptr) Graphics::FreeTexture(s.depth);
   s = dad::State{};
+  ShaderDrawAhead_Reset();
 }
 
 }  // namespace bw

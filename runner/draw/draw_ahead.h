@@ -17,6 +17,10 @@
 // interface drawn after), the built-in programs with each blending are drawn there too, as a quad
 // of no area, later in the same frame. One set a frame in all, in the order play needs them
 // (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones drawn).
+// A shader is drawn with its own program (not one made for its switches' values), from textures
+// and from surfaces' textures of each kind (a shader with switches only in the kinds the game's
+// textures come in: its own program is the longest to make); a program for switch values that play waits for
+// (shader_draw_program.h) is drawn before the list, the step after it is needed, in its kind.
 // Nothing of the frame changes: its targets, states, viewport, pixels and shader are put back,
 // and a shader that does not compile is left for its first use to report.
 
@@ -40,7 +44,9 @@ int32_t DrawAhead_Left();
 // Test support: every set drawn so far, as "PROGRAM BLEND TARGET TEXTURE": PROGRAM "textured",
 // "untextured" or the shader's name; BLEND "normal", "add", "subtract" or "opaque"; TARGET
 // "depth", "plain" or "window" (a clear of part of a target: "partial clear BUFFERS depth"); TEXTURE (none for the untextured program) "WxH" or "default", followed by
-// "+WxH", the other stages' size, for a shader that samples more than its base stage; and a fresh
+// "+WxH", the other stages' size, for a shader that samples more than its base stage (TEXTURE
+// "surface WxH" from a surface's texture; a program for switch values ends in "switches" and each
+// switch's four words, "1,0,0,0;0,0,0,0"); and a fresh
 // start (the tiny targets and textures freed, the list made again at the next step).
 const std::vector<std::string>& DrawAhead_Drawn();
 void DrawAhead_Reset();

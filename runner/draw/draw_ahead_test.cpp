@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/render_state_manager.h"
+#include "runner/graphics/shader_draw_program.h"
 #include "runner/graphics/shaders.h"
 #include "runner/graphics/vertex_batch.h"
 #include "tests/fixtures/runner/draw/shader_test_support.h"
@@ -42,6 +44,21 @@ const char kOneTexturePixel[] =
     "in vec4 v_Colour;\n"
     "out vec4 o;\n"
     "void main() { o = v_Colour * texture(bw_BaseTexture, vec2(0.5)); }\n";
+
+// A shader with a switch: its program for each value draws only that value's colour.
+const char kSwitchedPixel[] =
+    "#version 330 core\n"
+    "#pragma bw_switches Mode\n"
+    "uniform sampler2D bw_BaseTexture;\n"
+    "uniform int Mode;\n"
+    "in vec4 v_Colour;\n"
+    "out vec4 o;\n"
+    "void main() {\n"
+    "  vec4 c = texture(bw_BaseTexture, vec2(0.5)) * v_Colour;\n"
+    "  if (Mode == 1) c.rgb *= vec3(1.0, 0.0, 0.0);\n"
+    "  if (Mode == 2) c.rgb *= vec3(0.0, 0.0, 1.0);\n"
+    "  o = c;\n"
+    "}\n";
 
 struct ColourVertex {
   float x, y, z;
@@ -130,11 +147,14 @@ TEST_F(DrawAhead, EverySetIsDrawnOnceOneAStepWithTheShadersCompiledAsAtTheirFirs
     expected.push_back("textured" + std::string(blend) + " ordered default");
     for (const char* size : sizes) expected.push_back("textured" + std::string(blend) + " ordered " + size);
   }
-  for (const char* size : sizes)
-    for (const char* target : {" plain ", " depth "}) {
-      for (const char* other : sizes) expected.push_back(std::string("shTwoTextures normal") + target + size + "+" + other);
-      expected.push_back(std::string("shOneTexture normal") + target + size);
-    }
+  // Each shader from a texture of each kind and from a surface's of each kind.
+  for (const char* base : {"", "surface "})
+    for (const char* size : sizes)
+      for (const char* target : {" plain ", " depth "}) {
+        for (const char* other : sizes)
+          expected.push_back(std::string("shTwoTextures normal") + target + base + size + "+" + other);
+        expected.push_back(std::string("shOneTexture normal") + target + base + size);
+      }
   std::vector<std::string> drawn = DrawAhead_Drawn();
   std::sort(drawn.begin(), drawn.end());
   std::sort(expected.begin(), expected.end());
@@ -293,6 +313,147 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
   FrameMove_Allowed() = true;
   Graphics::RecreateFrameTarget();
   ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+}
+
+// A program made for a shader's switch values is drawn by the draw-ahead, in the kind of draw
+// play needs it in, before any frame of play draws with it: the frame that first needs it draws
+// with the shader's own program (the draw-ahead drew that one in every kind), which lays the
+// same pixels; the next frame draws with the program made for the values. Where the own program
+// has not been drawn in the kind either, the program for the values is made and drawn at once.
+TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWithIt) {
+  auto switched = std::make_unique<ShaderAsset>();
+  switched->index = 3;
+  switched->name = "shSwitched";
+  switched->vertexText = shader_test_support::kColourVertex;
+  switched->pixelText = kSwitchedPixel;
+  switched->compileOnFirstUse = true;
+  ShaderAsset* shader = switched.get();
+  Shader_Assets().push_back(std::move(switched));
+  const std::vector<uint32_t> white(9, 0xffffffffu);
+  GPUTexture* picture = Graphics::CreateTextureFromPixels(white.data(), 2 * 2 * 4, 2, 2, nullptr, 6);
+  GPUTexture* surface = Graphics::CreateTexture(3, 3, 0, 0x2, 6);
+  ASSERT_NE(picture, nullptr);
+  ASSERT_NE(surface, nullptr);
+  {  // the surface is white too
+    ASSERT_TRUE(Graphics::PushRenderTarget());
+    Graphics::SetRenderTarget(0, surface, nullptr);
+    Graphics::Clear(0xffffffffu, 1.0f, 0, 1);
+    Graphics::PopRenderTarget();
+  }
+  // A frame's draw of the shader over the whole frame with MODE, from TEXTURE; the centre's pixel.
+  const auto draw = [&](int32_t mode, GPUTexture* texture) {
+    Shader_SetPending(shader);
+    Shader_Commit();
+    const double value = mode;
+    Graphics::Shader_SetUniformI(Graphics::Shader_GetUniformIndex(shader, "Mode"), 1, &value);
+    RenderStates().SetRenderState(kRsBlendEnable, 1);
+    GR_SetBlendMode(0);
+    auto* v = static_cast<Graphics::TexturedVertex*>(Graphics::AllocVerts(4, texture, Graphics::kFormatTextured, 6));
+    const float corners[6][2] = {{0, 0}, {kSize, 0}, {0, kSize}, {kSize, 0}, {kSize, kSize}, {0, kSize}};
+    for (int32_t i = 0; i < 6; ++i) v[i] = {corners[i][0] / kSize, corners[i][1] / kSize, 0xffffffffu, corners[i][0], corners[i][1], 0};
+    Graphics::FlushBatch();
+    Shader_SetPending(nullptr);
+    Shader_Commit();
+    return device_test_support::BackBufferPixel(kSize / 2, kSize / 2);
+  };
+  struct Case {
+    const char* name;
+    bool drawnAhead;  // the draw-ahead's list drawn before the frames
+    int32_t mode;
+    bool fromSurface;
+    uint32_t colour;
+    // A picture of a kind no texture of the game's came in while the list was drawn (made after).
+    bool lateKind = false;
+  };
+  const Case cases[] = {
+      {"a value's program, from a picture's texture", true, 1, false, 0xff0000ffu},
+      {"another value's program, from a surface's texture", true, 2, true, 0xffff0000u},
+      {"the value the switch starts at", true, 0, false, 0xffffffffu},
+      {"a kind the own program was not drawn in: made and drawn at once", false, 1, false, 0xff0000ffu},
+      {"a kind no texture came in while the list was drawn: made and drawn at once", true, 1, false, 0xff0000ffu,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GR_EndFrame(false);
+    Shaders_Clear();  // every program made again
+    for (auto& asset : Shader_Assets()) {
+      asset->compiledIndex = -1;
+      asset->compileOnFirstUse = true;
+      asset->errorText.clear();
+    }
+    DrawAhead_Reset();
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    if (c.drawnAhead) {
+      ASSERT_GT(StepAll(), 0);
+      // The own program only in the kinds the textures there are come in (the picture; the
+      // surface; the frame's target, a surface of sides a power of two), into targets with and
+      // without a depth buffer: none from a picture of sides not powers of two, say.
+      std::set<std::string> own;
+      for (const std::string& name : DrawAhead_Drawn())
+        if (name.rfind("shSwitched", 0) == 0) own.insert(name);
+      EXPECT_EQ(own, (std::set<std::string>{"shSwitched normal depth 2x2", "shSwitched normal plain 2x2",
+                                            "shSwitched normal depth surface 2x2", "shSwitched normal plain surface 2x2",
+                                            "shSwitched normal depth surface 3x3",
+                                            "shSwitched normal plain surface 3x3"}));
+    } else {
+      ASSERT_TRUE(Graphics::Shader_Compile(shader));
+    }
+    const size_t drawnBefore = DrawAhead_Drawn().size();
+    Shader_FirstDrawsInPlay() = 0;
+    GPUTexture* late = c.lateKind ? Graphics::CreateTextureFromPixels(white.data(), 3 * 2 * 4, 3, 2, nullptr, 6) : nullptr;
+    GPUTexture* texture = late != nullptr ? late : c.fromSurface ? surface : picture;
+
+    EXPECT_EQ(draw(c.mode, texture), c.colour) << "the first frame that needs the value";
+    if (late != nullptr) Graphics::FreeTexture(late);
+    if (!c.drawnAhead || c.lateKind) {
+      EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
+      EXPECT_EQ(Shader_FirstDrawsInPlay(), 1) << "drawn at once, one first draw";
+      continue;
+    }
+    ASSERT_EQ(ShaderDrawAhead_Waiting().size(), 1u) << "the program waits for the draw-ahead";
+    // The next frame's step draws it ahead, and play then draws with it.
+    ++Draw_FrameCounter();
+    ASSERT_TRUE(DrawAhead_Step());
+    ASSERT_EQ(DrawAhead_Drawn().size(), drawnBefore + 1);
+    const std::string expected = std::string("shSwitched normal depth ") + (c.fromSurface ? "surface 3x3" : "2x2") +
+                                 " switches " + std::to_string(c.mode) + ",0,0,0";
+    EXPECT_EQ(DrawAhead_Drawn().back(), expected);
+    EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
+    EXPECT_EQ(draw(c.mode, texture), c.colour) << "the frame that draws with the value's program";
+    EXPECT_TRUE(ShaderDrawAhead_Waiting().empty()) << "nothing more waits";
+    EXPECT_EQ(Shader_FirstDrawsInPlay(), 0) << "no frame of play drew a program for the values first";
+    const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
+    ASSERT_NE(compiled, nullptr);
+    EXPECT_EQ(compiled->specialised.size(), 1u) << "one program made, for the value drawn";
+  }
+  // A game continued before the list is through: once play has drawn with the shader, the rest
+  // of its own program's sets are left out (play makes the programs it needs), the others go on.
+  {
+    SCOPED_TRACE("play draws with the shader before its sets");
+    GR_EndFrame(false);
+    Shaders_Clear();
+    for (auto& asset : Shader_Assets()) {
+      asset->compiledIndex = -1;
+      asset->compileOnFirstUse = true;
+      asset->errorText.clear();
+    }
+    DrawAhead_Reset();
+    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    ASSERT_TRUE(Graphics::Shader_Compile(shader));
+    shader->compileOnFirstUse = false;
+    EXPECT_EQ(draw(1, picture), 0xff0000ffu);
+    ASSERT_GT(StepAll(), 0);
+    int32_t switchedSets = 0, otherShaderSets = 0;
+    for (const std::string& name : DrawAhead_Drawn()) {
+      if (name.rfind("shSwitched", 0) == 0 && name.find(" switches ") == std::string::npos) ++switchedSets;
+      if (name.rfind("shTwoTextures", 0) == 0) ++otherShaderSets;
+    }
+    EXPECT_EQ(switchedSets, 0);
+    EXPECT_EQ(otherShaderSets, 64);
+  }
+  Graphics::FreeTexture(picture);
+  Graphics::FreeTexture(surface);
 }
 
 }  // namespace bw::draw_ahead_test

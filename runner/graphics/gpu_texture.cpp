@@ -986,6 +986,15 @@ GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot) {
 GPUTexture* Stage_Texture(int32_t stage) {
   return stage >= 0 && stage < gtx::kStages ? gtx::S().stage[stage] : nullptr;
 }
+void Graphics_ForEachTexture(void (*visit)(const GPUTexture& texture, void* context), void* context) {
+  for (const GPUTexture* t : gtx::S().live) visit(*t, context);
+}
+bool RenderTarget_DepthAttached() {
+  const gtx::State& s = gtx::S();
+  if (s.frameDepth != nullptr) return true;
+  const GPUTexture* d = s.levels[s.level].depth;
+  return d != nullptr && d->resources != nullptr && s.waitingDepth != d;
+}
 GPUTexture* Graphics_DefaultTexture() { return gtx::S().defaultTexture; }
 GPUTexture* Graphics_FrameTarget() { return gtx::S().frameTarget; }
 bool Graphics_FrameOnWindow() {

@@ -144,6 +144,10 @@ int32_t& Graphics_MipMode();
 int32_t RenderTarget_Level();
 GPUTexture* RenderTarget_Colour(int32_t level, int32_t slot);
 GPUTexture* Stage_Texture(int32_t stage);
+// Calls `visit` with every texture there is (not freed), in no order.
+void Graphics_ForEachTexture(void (*visit)(const GPUTexture& texture, void* context), void* context);
+// Whether the bound target has a depth buffer attached now (not one waiting to be made).
+bool RenderTarget_DepthAttached();
 GPUTexture* Graphics_DefaultTexture();
 GPUTexture* Graphics_FrameTarget();
 // The frame target is drawn on the window's back buffer itself (nothing to copy at the present):

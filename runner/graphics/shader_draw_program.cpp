@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "runner/graphics/device_state.h"
+#include "runner/graphics/gpu_texture.h"
 #include "runner/graphics/shaders.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -219,32 +221,105 @@ std::unique_ptr<ShaderSpecialisation> Specialise(CompiledShader* shader, const s
 
 }  // namespace
 
+namespace {
+
+struct AheadState {
+  std::vector<ShaderDrawAheadWait> waits;
+  // Inside a draw of the draw-ahead: what it draws.
+  bool active = false, ownProgram = false;
+  const std::vector<int32_t>* values = nullptr;
+};
+AheadState& Ahead() {
+  static AheadState a;
+  return a;
+}
+
+bool PowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
+
+// The values and kind wait for the draw-ahead, once.
+void Wait(CompiledShader* shader, const std::vector<int32_t>& values, const ShaderDrawKind& kind) {
+  for (const ShaderDrawAheadWait& w : Ahead().waits)
+    if (w.shader == shader && w.values == values && w.kind.Bits() == kind.Bits()) return;
+  Ahead().waits.push_back({shader, values, kind});
+}
+
+// The program made for `values`, or null when none has been made.
+ShaderSpecialisation* Made(CompiledShader* shader, const std::vector<int32_t>& values) {
+  for (auto& made : shader->specialised)
+    if (made->values == values) return made.get();
+  return nullptr;
+}
+
+// The shader's own program for a draw: every light of its lists evaluated, where a light that is
+// off adds nothing.
+CompiledShader* OwnProgram(CompiledShader* shader) {
+  for (const CompiledShader::LightList& list : shader->lightLists) {
+    const int32_t all = shader->uniforms[static_cast<size_t>(list.positions)].elements;
+    shader->SetUniformData(list.count, &all, 4);
+  }
+  return shader;
+}
+
+}  // namespace
+
+int32_t ShaderDrawKind::Bits() const {
+  return (blended ? 1 : 0) | (depth ? 2 : 0) | (powerOfTwo[0][0] ? 0 : 4) | (powerOfTwo[0][1] ? 0 : 8) |
+         (powerOfTwo[1][0] ? 0 : 16) | (powerOfTwo[1][1] ? 0 : 32) | (mipStorage[0] ? 64 : 0) | (mipStorage[1] ? 128 : 0);
+}
+
+ShaderDrawKind ShaderDrawKind_Now(const CompiledShader* shader) {
+  ShaderDrawKind kind;
+  kind.blended = D3DState_Desc().blendEnable != 0;
+  kind.depth = RenderTarget_DepthAttached();
+  const CompiledShader* own = shader->specialisedFrom != nullptr ? shader->specialisedFrom : shader;
+  int32_t stages = 1;
+  for (const ShaderSampler& sampler : own->samplers)
+    if (sampler.slot == 1) stages = 2;
+  for (int32_t stage = 0; stage < stages; ++stage) {
+    const GPUTexture* t = Stage_Texture(stage);
+    if (t == nullptr) t = Graphics_DefaultTexture();
+    if (t == nullptr) continue;
+    kind.powerOfTwo[stage][0] = PowerOfTwo(t->width);
+    kind.powerOfTwo[stage][1] = PowerOfTwo(t->height);
+    kind.mipStorage[stage] = t->resources != nullptr && (t->resources->flags & 0x4u) != 0;
+  }
+  return kind;
+}
+
 CompiledShader* Shader_ProgramForDraw(CompiledShader* shader) {
   if (shader->switches.empty() && shader->lightLists.empty()) return shader;
+  AheadState& ahead = Ahead();
+  if (ahead.active && ahead.ownProgram) return OwnProgram(shader);
   // Four words a switch, whatever its size, so that one set of values compares as a whole.
   std::vector<int32_t>& values = shader->switchValues;
-  values.assign(shader->switches.size() * 4, 0);
-  for (size_t k = 0; k < shader->switches.size(); ++k) {
-    const ShaderUniform& u = shader->uniforms[static_cast<size_t>(shader->switches[k])];
-    std::memcpy(&values[k * 4], u.data, static_cast<size_t>(u.columns) * 4);
+  if (ahead.active && ahead.values != nullptr) {
+    values = *ahead.values;
+  } else {
+    values.assign(shader->switches.size() * 4, 0);
+    for (size_t k = 0; k < shader->switches.size(); ++k) {
+      const ShaderUniform& u = shader->uniforms[static_cast<size_t>(shader->switches[k])];
+      std::memcpy(&values[k * 4], u.data, static_cast<size_t>(u.columns) * 4);
+    }
   }
-  ShaderSpecialisation* found = nullptr;
-  for (auto& made : shader->specialised)
-    if (made->values == values) found = made.get();
+  ShaderSpecialisation* found = Made(shader, values);
+  if (!ahead.active) {
+    shader->drawnInPlay = true;
+    // A frame of play: a program not drawn in this kind yet waits for the draw-ahead while the
+    // shader's own program draws, when that one has been drawn in the kind.
+    const ShaderDrawKind kind = ShaderDrawKind_Now(shader);
+    const int32_t bit = kind.Bits();
+    const bool ready = found != nullptr && (found->program == nullptr || found->program->drawnKinds.test(bit));
+    if (!ready && shader->drawnKinds.test(bit)) {
+      Wait(shader, values, kind);
+      return OwnProgram(shader);
+    }
+  }
   if (found == nullptr) {
     shader->specialised.push_back(Specialise(shader, values));
     found = shader->specialised.back().get();
   }
   CompiledShader* program = found->program.get();
-  if (program == nullptr) {
-    // The shader's own program draws every pixel as the texts say, only slower: each list is
-    // evaluated whole, where a light that is off adds nothing.
-    for (const CompiledShader::LightList& list : shader->lightLists) {
-      const int32_t all = shader->uniforms[static_cast<size_t>(list.positions)].elements;
-      shader->SetUniformData(list.count, &all, 4);
-    }
-    return shader;
-  }
+  if (program == nullptr) return OwnProgram(shader);
   for (const auto& [from, to] : found->shared) {
     const ShaderUniform& a = shader->uniforms[static_cast<size_t>(from)];
     const ShaderUniform& b = program->uniforms[static_cast<size_t>(to)];
@@ -257,5 +332,53 @@ CompiledShader* Shader_ProgramForDraw(CompiledShader* shader) {
   }
   return program;
 }
+
+void Shader_ProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind) {
+  const size_t bit = static_cast<size_t>(kind.Bits());
+  if (!program->drawnKinds.test(bit) && program->specialisedFrom != nullptr && !Ahead().active) ++Shader_FirstDrawsInPlay();
+  program->drawnKinds.set(bit);
+}
+
+int32_t& Shader_FirstDrawsInPlay() {
+  static int32_t n = 0;
+  return n;
+}
+
+const std::vector<ShaderDrawAheadWait>& ShaderDrawAhead_Waiting() { return Ahead().waits; }
+
+ShaderDrawAheadWait ShaderDrawAhead_Take() {
+  AheadState& a = Ahead();
+  if (a.waits.empty()) return {};
+  ShaderDrawAheadWait first = std::move(a.waits.front());
+  a.waits.erase(a.waits.begin());
+  return first;
+}
+
+void ShaderDrawAhead_Begin(bool ownProgram, const std::vector<int32_t>* values) {
+  AheadState& a = Ahead();
+  a.active = true;
+  a.ownProgram = ownProgram;
+  a.values = values;
+}
+
+void ShaderDrawAhead_End() {
+  AheadState& a = Ahead();
+  a.active = false;
+  a.ownProgram = false;
+  a.values = nullptr;
+}
+
+void ShaderDrawAhead_Drawn(const ShaderDrawAheadWait& wait) {
+  if (wait.shader == nullptr) return;
+  if (ShaderSpecialisation* made = Made(wait.shader, wait.values); made != nullptr && made->program != nullptr)
+    Shader_ProgramDrawn(made->program.get(), wait.kind);
+}
+
+void ShaderDrawAhead_Forget(const CompiledShader* shader) {
+  std::vector<ShaderDrawAheadWait>& w = Ahead().waits;
+  std::erase_if(w, [&](const ShaderDrawAheadWait& x) { return x.shader == shader; });
+}
+
+void ShaderDrawAhead_Reset() { Ahead().waits.clear(); }
 
 }  // namespace bw

@@ -44,9 +44,56 @@ ShaderDirectives ShaderDirectives_Read(const std::string& vertexText, const std:
 std::string ShaderDirectives_Specialise(const std::string& text, const std::vector<std::string>& names,
                                         const std::vector<int32_t>& components, const std::vector<int32_t>& values);
 
+// The kind of a draw as the software rasteriser tells draws apart when it makes a program's code:
+// whether blending is on, whether the target has a depth buffer, and for the base stage and the
+// next one whether the texture's sides are powers of two and whether it is made to hold a mip
+// chain (a picture's texture; a surface's is not). A number under 256.
+struct ShaderDrawKind {
+  bool blended = false, depth = false;
+  bool powerOfTwo[2][2] = {{true, true}, {true, true}};  // [stage][across, down]
+  bool mipStorage[2] = {true, true};
+  int32_t Bits() const;
+};
+// The kind of `shader`'s draw about to be made with the bound target, textures and blending (the
+// next stage's texture counts where the shader samples it).
+ShaderDrawKind ShaderDrawKind_Now(const CompiledShader* shader);
+
 // The program the current draw runs for `shader`: itself when it has no directives (or the
 // program for its switches' values cannot be made), else the one made for those values, with the
 // shader's uniforms written into it and its light lists packed.
+//
+// The rasteriser makes a program's code inside its first draw of each kind, tens of milliseconds
+// a time; so a frame of play never makes a program for new values nor draws one first in a kind:
+// when the shader's own program has been drawn in that kind already, it draws (the same pixels,
+// only slower), and the values and kind wait for the draw-ahead to make the program and draw it
+// once in that kind (ShaderDrawAhead_*). Where the shader's own program has not been drawn in the
+// kind either, the program for the values is made and drawn now: one first draw either way.
 CompiledShader* Shader_ProgramForDraw(CompiledShader* shader);
+// After a draw with the program Shader_ProgramForDraw gave: it has been drawn in this kind.
+void Shader_ProgramDrawn(CompiledShader* program, const ShaderDrawKind& kind);
+// Test support: the times a program made for switch values was first drawn in a kind by a draw
+// of play rather than by the draw-ahead.
+int32_t& Shader_FirstDrawsInPlay();
+
+// The draw-ahead's side. A program and kind waiting to be drawn ahead: the shader it is made
+// from, the switch values (as Shader_ProgramForDraw packs them) and the kind.
+struct ShaderDrawAheadWait {
+  CompiledShader* shader = nullptr;
+  std::vector<int32_t> values;
+  ShaderDrawKind kind;
+};
+// The waits, oldest first; the draw-ahead takes the first with ShaderDrawAhead_Take.
+const std::vector<ShaderDrawAheadWait>& ShaderDrawAhead_Waiting();
+ShaderDrawAheadWait ShaderDrawAhead_Take();
+// While a draw-ahead draw is made: the shader's own program (`ownProgram`), or the program for
+// `values` (null: the switches as they stand), is drawn, whatever has been drawn before.
+void ShaderDrawAhead_Begin(bool ownProgram, const std::vector<int32_t>* values);
+void ShaderDrawAhead_End();
+// After the draw-ahead drew a wait: its program counts as drawn in the wait's kind.
+void ShaderDrawAhead_Drawn(const ShaderDrawAheadWait& wait);
+// The waits of a shader whose programs go (its device objects released, or it is freed).
+void ShaderDrawAhead_Forget(const CompiledShader* shader);
+// Test support: every wait dropped.
+void ShaderDrawAhead_Reset();
 
 }  // namespace bw

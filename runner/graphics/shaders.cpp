@@ -417,13 +417,16 @@ void CompiledShader::FindDrawDirectives() {
 }
 
 CompiledShader::CompiledShader() = default;
-CompiledShader::~CompiledShader() = default;
+CompiledShader::~CompiledShader() { bw::ShaderDrawAhead_Forget(this); }
 
 void CompiledShader::ReleaseDeviceObjects() {
   // The programs made for switch values are made again from the texts when a draw needs them.
   for (auto& made : specialised)
     if (made->program != nullptr) made->program->ReleaseDeviceObjects();
   specialised.clear();
+  bw::ShaderDrawAhead_Forget(this);
+  drawnKinds.reset();
+  drawnInPlay = false;
   bw::GlDevice_DeleteProgram(program);
   program = 0;
   for (ShaderConstantBuffer& b : buffers) {

@@ -11,6 +11,7 @@
 // their semantic ("in_Position", "in_Colour", "in_Normal", "in_TextureCoord", or a semantic name
 // such as "in_BLENDWEIGHT", a trailing number being the semantic index).
 
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -140,6 +141,11 @@ struct CompiledShader {
   };
   std::vector<LightList> lightLists;
   std::vector<int32_t> switchValues;  // the values of the draw being made
+  // The kinds of draw (shader_draw_program.h) this program has been drawn with, one bit each:
+  // the rasteriser has made its code for them.
+  std::bitset<256> drawnKinds;
+  // Whether a frame of play has drawn with the shader (any of its programs).
+  bool drawnInPlay = false;
   std::vector<std::unique_ptr<ShaderSpecialisation>> specialised;
   const CompiledShader* specialisedFrom = nullptr;
 

@@ -691,6 +691,9 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     // A user shader draws with its own program (the one made for its switches' values), the
     // input layout of the format for its inputs and its constant buffers; the fixed-function
     // buffers wait for the built-in programs.
+    // The target's depth first: whether it has one is part of the kind of draw the program is
+    // chosen for.
+    if (D3DState_Desc().depthEnable != 0 || D3DState_Desc().stencilEnable != 0) Graphics::MakeBoundDepth();
     CompiledShader* shader = bw::Shader_ProgramForDraw(current);
     const DeviceInputLayout* layout = shader->GetInputLayout(format);
     if (layout == nullptr || stride <= 0) {
@@ -705,7 +708,6 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
       VertexBatchDetail::g_boundFormat = format;
       VertexBatchDetail::g_boundProgram = key;
     }
-    if (D3DState_Desc().depthEnable != 0 || D3DState_Desc().stencilEnable != 0) Graphics::MakeBoundDepth();
     bw::DepthOrder_BeforeDraw(D3DState_Desc().depthEnable != 0, D3DState_Desc().depthWrite != 0);
     bw::GlDevice_UseProgram(shader->program);
     shader->BindConstantBuffers();
@@ -715,6 +717,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     StateManager::SetDepthOrdered(false);
     StateManager::Apply(false);
     bw::GlDevice_Draw(type, offset / stride, n);
+    bw::Shader_ProgramDrawn(shader, bw::ShaderDrawKind_Now(shader));
     return;
   }
   bw::GlVertexAttrib attribs[8];
