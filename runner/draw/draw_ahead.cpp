@@ -243,6 +243,55 @@ void Quad(GPUTexture* texture, bool blended, bool noArea = false) {
   }
 }
 
+// A draw into the draw-ahead's own target: the target (and depth buffer) made on first need, the
+// frame's batch flushed, and on leaving the frame's target, states, base stage, viewport and
+// scissor as they were. `open` is false when no target could be pushed (nothing is drawn then).
+class AheadTarget {
+ public:
+  AheadTarget(State& s, bool depth) : states_(RenderStates()) {
+    if (s.target == nullptr) s.target = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x2, kSurfaceFormat);
+    if (depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
+    Graphics::FlushBatch();
+    viewport_ = Device_Viewport(), scissor_ = Device_Scissor();
+    baseStage_ = Graphics::BaseTextureStage();
+    states_.PushStates();
+    if (!Graphics::PushRenderTarget()) {
+      states_.PopStates(true);
+      return;
+    }
+    open_ = true;
+    Graphics::SetRenderTarget(0, s.target, depth ? s.depth : nullptr);
+    Graphics_SetViewport(0, 0, kTargetSize, kTargetSize);
+  }
+  ~AheadTarget() {
+    if (!open_) return;
+    Graphics::PopRenderTarget();
+    states_.PopStates(true);
+    Graphics::BaseTextureStage() = baseStage_;
+    Graphics_SetViewport(viewport_.x, viewport_.y, viewport_.w, viewport_.h);
+    Graphics_SetScissor(scissor_.x, scissor_.y, scissor_.w, scissor_.h);
+  }
+  AheadTarget(const AheadTarget&) = delete;
+  AheadTarget& operator=(const AheadTarget&) = delete;
+  bool open() const { return open_; }
+  RenderStateManager& states() { return states_; }
+
+ private:
+  RenderStateManager& states_;
+  DeviceViewportRecord viewport_{}, scissor_{};
+  int32_t baseStage_ = 0;
+  bool open_ = false;
+};
+
+// Makes `shader` the one drawn with, `other` bound to each stage past the base one it samples.
+void UseShader(ShaderAsset* shader, GPUTexture* other) {
+  Shader_SetPending(shader);
+  Shader_Commit();
+  if (const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex))
+    for (const ShaderSampler& sampler : compiled->samplers)
+      if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
+}
+
 void Draw(State& s, const Set& set) {
   ShaderAsset* shader = set.shader >= 0 ? Ready(set.shader) : nullptr;
   if (set.shader >= 0 && shader == nullptr) return;
@@ -269,53 +318,33 @@ void Draw(State& s, const Set& set) {
   GPUTexture* texture = set.textured ? Texture(s, set.size, set.surface) : nullptr;
   GPUTexture* other = shader != nullptr ? Texture(s, set.otherSize) : nullptr;
   if (set.textured && texture == nullptr) return;
-  if (s.target == nullptr) s.target = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x2, kSurfaceFormat);
-  if (set.depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
-
-  Graphics::FlushBatch();
-  const DeviceViewportRecord viewport = Device_Viewport(), scissor = Device_Scissor();
-  const int32_t baseStage = Graphics::BaseTextureStage();
-  RenderStateManager& states = RenderStates();
-  states.PushStates();
-  if (!Graphics::PushRenderTarget()) {
-    states.PopStates(true);
-    return;
-  }
-  Graphics::SetRenderTarget(0, s.target, set.depth ? s.depth : nullptr);
-  Graphics_SetViewport(0, 0, kTargetSize, kTargetSize);
-  if (set.ordered) Graphics::Clear(0, 1.0f, 0, 7);
-  else if (set.depth) Graphics::MakeBoundDepth();
-  states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
-  GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
-  if (shader != nullptr) {
-    Shader_SetPending(shader);
-    Shader_Commit();
-    if (const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex))
-      for (const ShaderSampler& sampler : compiled->samplers)
-        if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
-  }
-  if (set.partialClear != 0) {
-    Graphics_SetViewport(0, 0, kTargetSize / 2, kTargetSize / 2);
-    Graphics::Clear(0xff000000u, 1.0f, 0, set.partialClear);
-  } else {
-    // A shader's own program, not one made for its switches' values: play draws with it while
-    // the program for new values waits for its turn here (shader_draw_program.h).
-    if (shader != nullptr) ShaderDrawAhead_Begin(true, nullptr);
-    Quad(texture, set.blend != kOpaque && !set.ordered);
+  std::string name;
+  {
+    AheadTarget target(s, set.depth);
+    if (!target.open()) return;
+    if (set.ordered) Graphics::Clear(0, 1.0f, 0, 7);
+    else if (set.depth) Graphics::MakeBoundDepth();
+    target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
+    GR_SetBlendMode(set.blend == kOpaque ? 0 : set.blend);
+    if (shader != nullptr) UseShader(shader, other);
+    if (set.partialClear != 0) {
+      Graphics_SetViewport(0, 0, kTargetSize / 2, kTargetSize / 2);
+      Graphics::Clear(0xff000000u, 1.0f, 0, set.partialClear);
+    } else {
+      // A shader's own program, not one made for its switches' values: play draws with it while
+      // the program for new values waits for its turn here (shader_draw_program.h).
+      if (shader != nullptr) ShaderDrawAhead_Begin(true, nullptr);
+      Quad(texture, set.blend != kOpaque && !set.ordered);
+      Graphics::FlushBatch();
+      if (shader != nullptr) ShaderDrawAhead_End();
+    }
     Graphics::FlushBatch();
-    if (shader != nullptr) ShaderDrawAhead_End();
+    name = Name(set, shader);
+    if (shader != nullptr) {
+      Shader_SetPending(nullptr);
+      Shader_Commit();
+    }
   }
-  Graphics::FlushBatch();
-  const std::string name = Name(set, shader);
-  if (shader != nullptr) {
-    Shader_SetPending(nullptr);
-    Shader_Commit();
-  }
-  Graphics::PopRenderTarget();
-  states.PopStates(true);
-  Graphics::BaseTextureStage() = baseStage;
-  Graphics_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h);
-  Graphics_SetScissor(scissor.x, scissor.y, scissor.w, scissor.h);
   s.drawn.push_back(name);
 }
 
@@ -345,45 +374,27 @@ bool DrawWait(State& s, const ShaderDrawAheadWait& wait) {
   GPUTexture* texture = Texture(s, set.size, set.surface);
   GPUTexture* other = Texture(s, set.otherSize, !wait.kind.mipStorage[1]);
   if (texture == nullptr || other == nullptr) return false;
-  if (s.target == nullptr) s.target = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x2, kSurfaceFormat);
-  if (set.depth && s.depth == nullptr) s.depth = Graphics::CreateTexture(kTargetSize, kTargetSize, 0, 0x4, kDepthFormat);
-
-  Graphics::FlushBatch();
-  const DeviceViewportRecord viewport = Device_Viewport(), scissor = Device_Scissor();
-  const int32_t baseStage = Graphics::BaseTextureStage();
-  RenderStateManager& states = RenderStates();
-  states.PushStates();
-  if (!Graphics::PushRenderTarget()) {
-    states.PopStates(true);
-    return false;
+  std::string name;
+  {
+    AheadTarget target(s, set.depth);
+    if (!target.open()) return false;
+    if (set.depth) Graphics::MakeBoundDepth();
+    target.states().SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
+    GR_SetBlendMode(0);
+    UseShader(shader, other);
+    ShaderDrawAhead_Begin(false, &wait.values);
+    Quad(texture, set.blend != kOpaque);
+    Graphics::FlushBatch();
+    ShaderDrawAhead_End();
+    ShaderDrawAhead_Drawn(wait);
+    name = Name(set, shader) + " switches";
+    for (size_t k = 0; k < wait.values.size(); k += 4) {
+      name += k == 0 ? " " : ";";
+      for (size_t c = 0; c < 4; ++c) name += (c == 0 ? "" : ",") + std::to_string(wait.values[k + c]);
+    }
+    Shader_SetPending(nullptr);
+    Shader_Commit();
   }
-  Graphics::SetRenderTarget(0, s.target, set.depth ? s.depth : nullptr);
-  Graphics_SetViewport(0, 0, kTargetSize, kTargetSize);
-  if (set.depth) Graphics::MakeBoundDepth();
-  states.SetRenderState(kRsBlendEnable, set.blend == kOpaque ? 0 : 1);
-  GR_SetBlendMode(0);
-  Shader_SetPending(shader);
-  Shader_Commit();
-  if (const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex))
-    for (const ShaderSampler& sampler : compiled->samplers)
-      if (sampler.slot > 0 && sampler.slot < kTextureStageCount) Graphics::SetTexture(sampler.slot, other);
-  ShaderDrawAhead_Begin(false, &wait.values);
-  Quad(texture, set.blend != kOpaque);
-  Graphics::FlushBatch();
-  ShaderDrawAhead_End();
-  ShaderDrawAhead_Drawn(wait);
-  std::string name = Name(set, shader) + " switches";
-  for (size_t k = 0; k < wait.values.size(); k += 4) {
-    name += k == 0 ? " " : ";";
-    for (size_t c = 0; c < 4; ++c) name += (c == 0 ? "" : ",") + std::to_string(wait.values[k + c]);
-  }
-  Shader_SetPending(nullptr);
-  Shader_Commit();
-  Graphics::PopRenderTarget();
-  states.PopStates(true);
-  Graphics::BaseTextureStage() = baseStage;
-  Graphics_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h);
-  Graphics_SetScissor(scissor.x, scissor.y, scissor.w, scissor.h);
   s.drawn.push_back(name);
   return true;
 }
