@@ -224,10 +224,10 @@ void AppendRest(std::string& out, const RValue& v, std::vector<PathPart>& parts,
 
 namespace bw {
 
-// One item of a spec as read when the reader was made.
+// One item of the list as read when the reader was made.
 struct StateLineReader::Item {
   enum class Kind { kRoom, kGui, kCount, kList, kPath, kNone };
-  std::string text;  // as the spec writes it: the line's "ITEM="
+  std::string text;  // as the list writes it: the line's "ITEM="
   Kind kind = Kind::kNone;
   // #OBJECT, OBJECT[...] and OBJECT.NAME...: the object; a path from "global" has none.
   state_lines_detail::ObjectName object;
@@ -352,10 +352,10 @@ void StateLineReader::Item::Append(std::string& out) {
   }
 }
 
-StateLineReader::StateLineReader(const std::string& spec) {
-  if (spec.empty()) return;
+StateLineReader::StateLineReader(const std::string& list) {
+  if (list.empty()) return;
   std::unordered_map<std::string_view, size_t> first;
-  for (std::string_view text : state_lines_detail::Split(spec, ',')) {
+  for (std::string_view text : state_lines_detail::Split(list, ',')) {
     if (text.empty()) continue;
     const auto [found, added] = first.try_emplace(text, items_.size());
     if (added) items_.push_back(ReadItem(text));
@@ -387,9 +387,9 @@ void StateLineReader::AppendLine(std::string* out) {
   }
 }
 
-std::string StateLines_Format(const std::string& spec) {
+std::string StateLines_Format(const std::string& list) {
   std::string out;
-  StateLineReader(spec).AppendLine(&out);
+  StateLineReader(list).AppendLine(&out);
   return out;
 }
 

@@ -27,14 +27,14 @@
 
 namespace bw {
 
-// A spec's items read once for the lines of many steps: each item is split into its path and
+// A list's items read once for the lines of many steps: each item is split into its path and
 // names when the reader is made, and the variable id and object index each name was found at are
 // kept and taken again while the tables still give that answer (a name not found yet is looked
-// for again on every line, since code may bring it in later). An item the spec names again is
+// for again on every line, since code may bring it in later). An item the list names again is
 // read once a line: its later places show the value its first one read.
 class StateLineReader {
  public:
-  explicit StateLineReader(const std::string& spec);
+  explicit StateLineReader(const std::string& list);
   ~StateLineReader();
   StateLineReader(const StateLineReader&) = delete;
   StateLineReader& operator=(const StateLineReader&) = delete;
@@ -45,14 +45,14 @@ class StateLineReader {
 
  private:
   std::vector<Item> items_;
-  // For each place of the spec: the item read there, and where its value lies in the line.
+  // For each place of the list: the item read there, and where its value lies in the line.
   std::vector<size_t> itemAt_;
   std::vector<std::pair<size_t, size_t>> valueAt_;
 };
 
-// The lines of one step with `spec`'s items, without the "state STEP " head: for tests of the
-// reader; an empty spec gives an empty text.
-std::string StateLines_Format(const std::string& spec);
+// The lines of one step with the items of `list`, without the "state STEP " head: for tests of the
+// reader; an empty list gives an empty text.
+std::string StateLines_Format(const std::string& list);
 // The list a "-statelines" value names: the value itself, or with "@FILE" the text of FILE
 // without its line ends; false with the reason when FILE cannot be read.
 bool StateLines_Spec(const std::string& value, std::string* spec, std::string* error);
