@@ -60,6 +60,20 @@ const char kSwitchedPixel[] =
     "  o = c;\n"
     "}\n";
 
+// Ends the frame, forgets every program and the draw-ahead's list, and begins a black frame: each
+// shader is compiled again at its first use, as in a game just started.
+void StartAgainWithNoProgram() {
+  GR_EndFrame(false);
+  Shaders_Clear();
+  for (auto& asset : Shader_Assets()) {
+    asset->compiledIndex = -1;
+    asset->compileOnFirstUse = true;
+    asset->errorText.clear();
+  }
+  DrawAhead_Reset();
+  ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+}
+
 struct ColourVertex {
   float x, y, z;
   uint32_t colour;
@@ -375,15 +389,7 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GR_EndFrame(false);
-    Shaders_Clear();  // every program made again
-    for (auto& asset : Shader_Assets()) {
-      asset->compiledIndex = -1;
-      asset->compileOnFirstUse = true;
-      asset->errorText.clear();
-    }
-    DrawAhead_Reset();
-    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
     if (c.drawnAhead) {
       ASSERT_GT(StepAll(), 0);
       // The own program only in the kinds the textures there are come in (the picture; the
@@ -431,15 +437,7 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
   // of its own program's sets are left out (play makes the programs it needs), the others go on.
   {
     SCOPED_TRACE("play draws with the shader before its sets");
-    GR_EndFrame(false);
-    Shaders_Clear();
-    for (auto& asset : Shader_Assets()) {
-      asset->compiledIndex = -1;
-      asset->compileOnFirstUse = true;
-      asset->errorText.clear();
-    }
-    DrawAhead_Reset();
-    ASSERT_NO_FATAL_FAILURE(device_test_support::BeginBlackFrame(kSize));
+    ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
     ASSERT_TRUE(Graphics::Shader_Compile(shader));
     shader->compileOnFirstUse = false;
     EXPECT_EQ(draw(1, picture), 0xff0000ffu);

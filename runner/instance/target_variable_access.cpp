@@ -100,6 +100,20 @@ bool ManagedWriteRefused(CInstance* inst, int32_t id, const RValue* value) {
   return false;
 }
 
+// Whether a target of this kind names an instance or an object by number (its value an id).
+bool IsNumberTarget(uint32_t kind) {
+  switch (kind) {
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL:
+    case KIND_REF:
+      return true;
+    default:
+      return false;
+  }
+}
+
 void DirectStore(CInstance* inst, int32_t id, int32_t arrayIndex, RValue* value) {
   VxObjectBase* obj = inst;
   GCRoots_Push(obj);
@@ -141,16 +155,8 @@ bool bw::GetFromTargetValueChecked(RValue target, int32_t id, int32_t arrayIndex
 }
 
 bool bw::SetOnOtherTarget(RValue target, int32_t id, int32_t arrayIndex, RValue* value) {
-  switch (target.Kind()) {
-    case KIND_REAL:
-    case KIND_INT32:
-    case KIND_INT64:
-    case KIND_BOOL:
-    case KIND_REF:
-      return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
-    default:
-      return false;
-  }
+  if (!target_variable_access_detail::IsNumberTarget(target.Kind())) return false;
+  return Variable_SetOnTargetId(RValue_ToInt32(&target), id, arrayIndex, value);
 }
 
 bool bw::GetFromObjectTargetChecked(VxObjectBase* obj, int32_t id, int32_t arrayIndex, RValue* out,
@@ -239,16 +245,7 @@ bool Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex
                             CInstance* self, CInstance* other) {
   if (target.Kind() == KIND_OBJECT)
     return bw::Object_GetVariable(target.obj, id, arrayIndex, out, false, false);
-  switch (target.Kind()) {
-    case KIND_REAL:
-    case KIND_INT32:
-    case KIND_INT64:
-    case KIND_BOOL:
-    case KIND_REF:
-      break;
-    default:
-      return false;
-  }
+  if (!bw::target_variable_access_detail::IsNumberTarget(target.Kind())) return false;
   int32_t t = RValue_ToInt32(&target);
   if (t == bw::kTargetOther && other != nullptr) t = other->id;
   if (t == bw::kTargetSelf && self != nullptr) t = self->id;
