@@ -32,8 +32,8 @@ struct RunnerSwitches {
   // Tokens that look like options (a leading '-') and are none of the runner's, in order; the
   // first token of a line that is the program's own path is not one.
   std::vector<std::string> unknownOptions;
-  // Test runs only. "-statelines SPEC": after every step, one line on standard output with the
-  // values SPEC names, read and never written (runner/main/state_lines.h); empty: no lines.
+  // Test runs only. "-statelines LIST": after every step, one line on standard output with the
+  // values LIST names, read and never written (runner/main/state_lines.h); empty: no lines.
   std::string stateLines;
   // "-randomseed N": the seed `randomize` takes instead of the clock's, so that a run on recorded
   // input builds the same levels every time.

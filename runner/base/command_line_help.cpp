@@ -29,7 +29,7 @@ const std::vector<RunnerOption>& RunnerOptions() {
       {"-record", "FILE", "record the input of this run to FILE"},
       {"-playback", "FILE", "play back input recorded in FILE"},
       {"-randomseed", "N", "seed the random numbers with N instead of the clock"},
-      {"-statelines", "SPEC", "after every step, print a line of the values SPEC names (tests)"},
+      {"-statelines", "LIST", "after every step, print a line of the values LIST names (tests)"},
       {"-framefigures", "FILE", "write frame and collector figures to FILE once a second"},
       {"-coverage", "FILE", "count the calls of every game routine and append them to FILE at the end"},
       {"-profiledump", "FILE FRAMES", "write the profiler's figures for FRAMES frames to FILE"},

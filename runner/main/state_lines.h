@@ -1,11 +1,11 @@
 #pragma once
-// State lines for test runs ("-statelines SPEC"): after every step, one line on standard output,
+// State lines for test runs ("-statelines LIST"): after every step, one line on standard output,
 //   state STEP ITEM=VALUE ITEM=VALUE ...
-// with the values SPEC names, so that a program driving the game by its input frames can see
+// with the values LIST names, so that a program driving the game by its input frames can see
 // where the game is. Every value is read the way the debugger reads one: no variable, member or
 // instance is made, no script or getter of the game runs, nothing is written.
 //
-// SPEC is a comma-separated list of items; "@FILE" stands for the list that FILE holds (a list
+// LIST is a comma-separated list of items; "@FILE" stands for the list that FILE holds (a list
 // longer than the 4095 characters a command-line token keeps):
 //   room                 the current room's index
 //   gui                  the GUI layer's width and height, joined by ':' (what the game's
