@@ -6,7 +6,8 @@
 
 #include "runner/audio/library/audio_emitter.h"
 #include "runner/audio/library/audio_noise.h"
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_listener.h"
+#include "runner/audio/library/vxal_result.h"
 #include "runner/audio/library/vxal_voices.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
@@ -18,7 +19,6 @@ namespace bw {
 namespace vxal_emitters {
 constexpr const char* kEmitterFile = "VxAL/src/Audio_Emitter";
 std::vector<std::unique_ptr<AudioEmitter>> g_emitter_emitters;
-uint32_t g_emitter_global_mask = 1;
 
 int32_t EmitterMissing() {
   return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
@@ -76,13 +76,13 @@ int32_t VxAL_EmitterCreate(int32_t* out_id) {
   for (size_t i = 0; i < g_emitter_emitters.size(); ++i)
     if (!g_emitter_emitters[i]->in_use) {
       g_emitter_emitters[i]->Reset();
-      g_emitter_emitters[i]->listener_mask = g_emitter_global_mask;
+      VxAL_ListenerGetGlobalMask(&g_emitter_emitters[i]->listener_mask);
       g_emitter_emitters[i]->in_use = true;
       *out_id = static_cast<int32_t>(i);
       return VxAL_Ok;
     }
   g_emitter_emitters.push_back(std::make_unique<AudioEmitter>());
-  g_emitter_emitters.back()->listener_mask = g_emitter_global_mask;
+  VxAL_ListenerGetGlobalMask(&g_emitter_emitters.back()->listener_mask);
   g_emitter_emitters.back()->in_use = true;
   *out_id = static_cast<int32_t>(g_emitter_emitters.size() - 1);
   return VxAL_Ok;
@@ -229,38 +229,5 @@ int32_t VxAL_EngineGetNumEmitters(int32_t* out_highest, int32_t* out_slots, int3
   *out_highest = highest;
   *out_slots = static_cast<int32_t>(g_emitter_emitters.size());
   *out_in_use = in_use;
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerGetCount(int32_t* out) {
-  if (!out) return EmitterMissing();
-  *out = 1;
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerGetInfo(int32_t index, VxAL_ListenerInfo* out) {
-  if (!out) return EmitterMissing();
-  if (int32_t r = bw::Audio_CheckListener(index)) return r;
-  out->name = "default listener";
-  out->mask = 1 << index;
-  out->index = index;
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerGetData(int32_t index, float out[12]) {
-  if (!out) return EmitterMissing();
-  if (int32_t r = bw::Audio_CheckListener(index)) return r;
-  bw::Audio_Listener()->GetData(out);
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerGetGlobalMask(uint32_t* out) {
-  if (!out) return EmitterMissing();
-  *out = g_emitter_global_mask;
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerSetGlobalMask(uint32_t mask) {
-  g_emitter_global_mask = mask;
   return VxAL_Ok;
 }

@@ -2,7 +2,7 @@
 
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_result.h"
 
 namespace bw::vxal_groups {
 int32_t GroupMissing() {

@@ -14,6 +14,7 @@
 #include "runner/audio/library/vxal_emitters.h"
 #include "runner/audio/library/vxal_groups.h"
 #include "runner/audio/library/vxal_inputs.h"
+#include "runner/audio/library/vxal_listener.h"
 #include "tests/fixtures/runner/audio/library/vxal_library_test_fixture.h"
 #include "runner/audio/library/vxal_platform.h"
 #include "runner/audio/library/vxal_queues.h"

@@ -5,7 +5,7 @@
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_result.h"
 #include "runner/audio/library/vxal_voices.h"
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"

@@ -10,7 +10,6 @@
 struct AudioNoise;
 struct AudioSound;
 struct SoundPlayRequest;
-class ListenerState;
 
 struct VoiceDebugInfo {
   int32_t source_id;
@@ -68,7 +67,4 @@ void Audio_VoicesReclaimStopped();
 void Audio_VoicesApplyGains();
 // Destroys every voice record (their ramps leave the moving list first).
 void Audio_DestroyVoices();
-// The library-wide listener check (codes 2 and 5 with their texts).
-int32_t Audio_CheckListener(int32_t index);
-::ListenerState* Audio_Listener();
 }  // namespace bw
