@@ -24,6 +24,12 @@ void LoadThread(void* arg) {
 
 using bw::audio_group_table::LogState;
 
+void AudioGroup_LoadSounds(int32_t group_id) {
+  if (!AudioGroups().Find(group_id)) return;
+  for (auto& s : bw::AudioSounds().assets)
+    if (s && s->group_id == group_id) s->Prepare();
+}
+
 AudioGroup::AudioGroup(int32_t group_id, const char* group_name)
     : id(group_id), name(group_name ? group_name : "") {
   gain_.Init(1.0f);
@@ -130,7 +136,6 @@ bool AudioGroupTable::Unload(int32_t id) {
   if (!g || g->state != 2) return false;
   g->state = 3;
   LogState(id, 3);
-  AudioGroup_StopVoices(id);
   return true;
 }
 
@@ -138,15 +143,23 @@ void AudioGroupTable::Update() {
   for (auto& [id, g] : groups_) {
     g->Gain().Update();
     if (id == 0) continue;
-    if (g->state == 3) {
-      if (!AudioGroup_IsIdle(id)) continue;
-      g->ReleaseData();
-      g->state = 0;
-      LogState(id, 0);
-    } else if (g->state == 1 && g->done.load()) {
-      g->SetState(2);
-    }
+    if (g->state == 1 && g->done.load()) g->SetState(2);
   }
+}
+
+std::vector<int32_t> AudioGroupTable::Unloading() const {
+  std::vector<int32_t> ids;
+  for (const auto& [id, g] : groups_)
+    if (id != 0 && g->state == 3) ids.push_back(id);
+  return ids;
+}
+
+void AudioGroupTable::FinishUnload(int32_t id) {
+  AudioGroup* g = Find(id);
+  if (!g || g->state != 3) return;
+  g->ReleaseData();
+  g->state = 0;
+  LogState(id, 0);
 }
 
 int32_t AudioGroupTable::PopLoadedGroup() {

@@ -1,16 +1,10 @@
 #include "runner/audio/library/decoding_task.h"
 
-#include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/decoder_pool.h"
-#include "runner/audio/mixer/al_codes.h"
-#include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/buffer_queue.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 
-DecodingTask* DecodingTask::Create(AudioSound* sound, AudioNoise* voice) {
-  BufferQueue* queue = AudioCore_TakeBufferQueue();
-  if (!queue) return nullptr;
+DecodingTask* DecodingTask::Create(AudioSound* sound, BufferQueue* queue, int32_t instance_id) {
   auto* task = new DecodingTask();
   if (sound->streamed && !sound->file_path.empty()) {
     task->stream_ = std::make_unique<VorbisFileStream>(sound->file_path.c_str());
@@ -21,13 +15,7 @@ DecodingTask* DecodingTask::Create(AudioSound* sound, AudioNoise* voice) {
   task->queue_ = queue;
   queue->AddRef();
   queue->SetName(sound->name.c_str());
-  vxalSourcePointer(voice->source_id, AL_SOURCE_BUFFER_QUEUE, queue);
-  task->instance_id_ = voice->sound_instance_id;
-  const double offset = voice->start_offset != -1.0f ? voice->start_offset : sound->start_position;
-  task->messages_.push_back({kDecodeSetLooping, voice->loop ? 1.0 : 0.0});
-  task->messages_.push_back({kDecodeSetLoopStart, voice->loop_start});
-  task->messages_.push_back({kDecodeSetLoopEnd, voice->loop_end});
-  task->messages_.push_back({kDecodeSeek, offset});
+  task->instance_id_ = instance_id;
   return task;
 }
 
@@ -105,17 +93,3 @@ void DecodingTask::Process() {
       break;
   }
 }
-
-namespace bw {
-bool DecodingTask_StartForVoice(AudioNoise* voice, AudioSound* sound) {
-  if (!AudioCore_GetDecoderPool()) return false;
-  DecodingTask* task = DecodingTask::Create(sound, voice);
-  if (!task) return false;
-  AudioCore_AddDecodingTask(task);
-  return true;
-}
-
-void Audio_PostVoiceMessage(AudioNoise* voice, int message, double value) {
-  if (voice && voice->compressed) AudioCore_PostDecodingMessage(voice->sound_instance_id, {message, value});
-}
-}  // namespace bw

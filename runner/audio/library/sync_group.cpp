@@ -4,9 +4,9 @@
 
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/decoding_task.h"
 #include "runner/audio/library/playback_event_queue.h"
-#include "runner/audio/library/vxal_voices.h"
+#include "runner/audio/library/voice_playback.h"
+#include "runner/audio/library/voice_table.h"
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
@@ -60,7 +60,7 @@ void SyncGroup::Play() {
     track.voice = voice;
     track.sound_instance_id = voice->sound_instance_id;
     if (voice->compressed) {
-      bw::DecodingTask_StartForVoice(voice, sound);
+      bw::Audio_StartVoiceDecoding(voice, sound);
     } else {
       vxalBufferSetName(sound->device_buffer, sound->name.c_str());
       SyncCheck("Setting source buffer name", __LINE__);

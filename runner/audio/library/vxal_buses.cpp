@@ -1,7 +1,6 @@
 #include "runner/audio/library/vxal_buses.h"
 
 #include "runner/audio/library/audio_emitter.h"
-#include "runner/audio/library/vxal_emitters.h"
 #include "runner/audio/library/vxal_result.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/audio_bus.h"

@@ -2,14 +2,17 @@
 
 #include <cmath>
 
+#include "runner/audio/library/audio_core.h"
+#include "runner/audio/library/audio_emitter.h"
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/decoder_pool.h"
 #include "runner/audio/library/playback_event_queue.h"
 #include "runner/audio/library/sync_group.h"
 #include "runner/audio/library/voice_sources.h"
+#include "runner/audio/library/voice_table.h"
 #include "runner/audio/library/vxal_emitters.h"
+#include "runner/audio/library/vxal_groups.h"
 #include "runner/audio/library/vxal_inputs.h"
 #include "runner/audio/library/vxal_listener.h"
 #include "runner/audio/library/vxal_queues.h"
@@ -62,7 +65,7 @@ int32_t VxAL_Init() {
 }
 
 int32_t VxAL_SubTick() {
-  if (AudioCore_Enabled()) bw::DecoderPool_MainThreadPass();
+  if (AudioCore_Enabled()) bw::AudioCore_DecoderPass();
   return VxAL_Ok;
 }
 
@@ -85,9 +88,9 @@ int32_t VxAL_Tick() {
   const int64_t now = Clock_NowNs();
   bw::Audio_SetLastTickNs(now);
   if (bw::SoundMixer_LastMixNs() == 0) bw::SoundMixer_SetLastMixNs(now);
-  AudioGroups().Update();
+  bw::Audio_GroupsTick();
   if (ListenerState* listener = bw::Audio_Listener()) listener->Update();
-  bw::DecoderPool_HandleFailedTasks();
+  bw::Audio_EndFailedDecodes();
   bw::ActiveGainRamps::UpdateAll();
   bw::Audio_VoicesApplyGains();
   bw::Audio_EmittersTick();
@@ -99,6 +102,7 @@ int32_t VxAL_Quit() {
   ALCcontext* context = vxalcGetCurrentContext();
   VxAL_AudioStopAll(true);
   Audio_DeleteSources();
+  if (AudioCore_Enabled()) SyncGroup_Clear();  // playing groups stop at once, before the pools go
   AudioCore_Destroy();
   g_enabled = false;
   if (context && context->device) {

@@ -3,8 +3,6 @@
 // indexes; slots are reused.
 #include <cstdint>
 
-class AudioEmitter;
-
 int32_t VxAL_EmitterCreate(int32_t* out_id);
 int32_t VxAL_EmitterExists(int32_t id, int32_t* out_flag);
 int32_t VxAL_EmitterFree(int32_t id);
@@ -21,16 +19,7 @@ int32_t VxAL_EmitterSetPitch(int32_t id, double pitch);
 int32_t VxAL_EmitterSetListenerMask(int32_t id, uint32_t mask);
 int32_t VxAL_EngineGetNumEmitters(int32_t* out_highest, int32_t* out_slots, int32_t* out_in_use);
 
-// The emitter in use at the index; null for -1, an empty slot or an emitter not in use.
-AudioEmitter* VxAL_FindEmitter(int32_t index);
-// The emitter record at the index whether in use or not, null when none.
-AudioEmitter* VxAL_EmitterAt(int32_t index);
-
 namespace bw {
-// Number of emitter slots (in use or not).
-int32_t Audio_EmitterSlots();
-// Releases every emitter record.
-void Audio_ClearEmitters();
 // Moves the source of every voice of every emitter in use to its emitter (the tick's step).
 void Audio_EmittersTick();
 }  // namespace bw

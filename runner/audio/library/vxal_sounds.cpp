@@ -6,7 +6,7 @@
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/vxal_result.h"
-#include "runner/audio/library/vxal_voices.h"
+#include "runner/audio/library/voice_table.h"
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
