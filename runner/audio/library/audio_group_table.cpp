@@ -14,6 +14,8 @@ void LogState(int32_t id, int32_t state) {
   Audio_Hooks().logger(5, "Audio group %d -> %s\n", id, AudioGroupStateNames[state & 3]);
 }
 
+// Runs on the group's own thread and reports only through the group's atomics (progress, done):
+// the main thread's Update turns done into the loaded state, so the state changes on one thread.
 void LoadThread(void* arg) {
   auto* group = static_cast<AudioGroup*>(arg);
   AudioGroup_LoadSounds(group->id);

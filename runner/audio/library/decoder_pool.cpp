@@ -50,6 +50,8 @@ void DecoderWorker::Loop(void* self) {
 }
 
 void DecoderWorker::Pass() {
+  // New tasks and messages are taken under the lock in one go at the start of the pass; the
+  // tasks then step without it, so the game's thread waits on a worker for a list copy at most.
   {
     bw::AudioLock lock(mutex_);
     active_.insert(active_.end(), fresh_.begin(), fresh_.end());
@@ -84,6 +86,8 @@ void DecoderPool::Wake() {
   wake.notify_all();
 }
 
+// A new task goes to the worker with the fewest tasks; a task stays on its worker for life, which
+// is why a message is looked for worker by worker.
 void DecoderPool::AddTask(DecodingTask* task) {
   DecoderWorker* best = nullptr;
   size_t best_load = 0;

@@ -30,6 +30,8 @@ void DecodingTask::Destroy() {
 }
 
 void DecodingTask::Step() {
+  // Opening a stream may read a file, so it happens on the decoder's thread, not in the play
+  // call; the task decodes only once the stream reports itself open.
   switch (state_) {
     case 0:
       state_ = 1;
@@ -60,12 +62,16 @@ void DecodingTask::Process() {
       default: break;
     }
   }
+  // The source holds the queue's second reference while it plays; once it has let go nobody will
+  // hear what is decoded, so the stream closes and the task finishes.
   if (stream_->IsOpen() && queue_->GetRefCount() < 2) stream_->Close();
   switch (stream_->GetState()) {
     case kStreamClosed:
       state_ = 3;
       break;
     case kStreamOpen:
+      // Decode into every free buffer the queue has (two at most): the task never runs further
+      // ahead of the source than the queue's two buffers.
       while (PcmBuffer* buffer = queue_->PopFree()) {
         stream_->Decode(buffer);
         const StreamState s = stream_->GetState();

@@ -39,6 +39,9 @@ void SyncGroup::AddAsset(int32_t sound_asset_index) {
   stop_flags_.push_back(0);
 }
 
+// Every track takes its voice and is set up first; the sources start in one call with the first
+// track's source as their sync master, so the mixer releases them in the same pass once each has
+// data. A track that cannot be played ends the call with an error before any source starts.
 void SyncGroup::Play() {
   if (state_ == 3) ForceStop();
   if (state_ == 1 || state_ == 2) return SyncError("SyncError: Cannot play a sync group that isn't stopped\n");
@@ -87,6 +90,8 @@ void SyncGroup::Resume() {
   state_ = 1;
 }
 
+// A fading stop: tracks whose fade ended at once are reclaimed now; otherwise the group waits in
+// state 3 until Update sees every track's voice gone.
 void SyncGroup::Stop() {
   if (state_ != 1 && state_ != 2) return SyncError("SyncError: Cannot stop a sync group that isn't playing\n");
   for (SyncGroupTrack& t : tracks_) SyncMarkStopped(t.voice);
@@ -126,6 +131,7 @@ float SyncGroup::GetPlaybackPosition() const {
   return seconds;
 }
 
+// A voice reused for another instance no longer belongs to the group: the instance id tells.
 void SyncGroup::Update() {
   if (state_ == 0) return;
   for (const SyncGroupTrack& t : tracks_)

@@ -115,6 +115,9 @@ bool Audio_NoiseIsPaused(const AudioNoise* voice) {
   return pending == AL_PAUSED;
 }
 
+// An audio queue plays on one voice only: its voice is reused while it does not play, and a
+// second play while it plays is refused. A queue's voice with buffers still queued is never
+// taken for another sound, active or not.
 AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
   AudioSound* sound = AudioSound_Find(sound_id);
   if (!sound) return nullptr;
@@ -193,6 +196,8 @@ bool Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice) {
   return started;
 }
 
+// The playback-ended event is marked at the first stop call, not when the fade ends, so it
+// reports was_stopped; a queue's voice reports nothing (its buffers report instead).
 void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
   if (!voice) return;
   const bool queue = Audio_IsQueueId(voice->sound_asset_index);
