@@ -1,6 +1,7 @@
 #include "runner/audio/library/sync_group.h"
 
 #include <cfloat>
+#include <vector>
 
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
@@ -39,27 +40,42 @@ void SyncGroup::AddAsset(int32_t sound_asset_index) {
   stop_flags_.push_back(0);
 }
 
-// Every track takes its voice and is set up first; the sources start in one call with the first
-// track's source as their sync master, so the mixer releases them in the same pass once each has
-// data. A track that cannot be played ends the call with an error before any source starts.
+// Every track takes its voice before any is set up: a track that cannot be played ends the call
+// with an error and gives back the voices taken so far, so a refused play holds no voice and
+// leaves no source waiting on a group that never starts. The sources then start in one call with
+// the first track's source as their sync master, so the mixer releases them in the same pass
+// once each has data.
 void SyncGroup::Play() {
   if (state_ == 3) ForceStop();
   if (state_ == 1 || state_ == 2) return SyncError("SyncError: Cannot play a sync group that isn't stopped\n");
   if (tracks_.empty()) return SyncError("SyncError: Cannot play a sync group that contains no tracks\n");
-  for (SyncGroupTrack& track : tracks_) {
-    PlaybackConfiguration config;
-    config.ForAsset(track.sound_asset_index, FLT_MAX, loop_);
-    if (config.IsInvalid())
-      return SyncError("SyncError: Failed to play sync group - playback configuration was invalid\n");
-    AudioNoise* voice = Audio_GetSoundSourceToPlay(track.sound_asset_index, FLT_MAX);
+  std::vector<PlaybackConfiguration> configs(tracks_.size());
+  std::vector<AudioNoise*> voices;
+  const auto refuse = [&voices](const char* text) {
+    for (AudioNoise* v : voices) Audio_ReclaimVoice(v);
+    SyncError(text);
+  };
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    configs[i].ForAsset(tracks_[i].sound_asset_index, FLT_MAX, loop_);
+    if (configs[i].IsInvalid())
+      return refuse("SyncError: Failed to play sync group - playback configuration was invalid\n");
+    AudioNoise* voice = Audio_GetSoundSourceToPlay(tracks_[i].sound_asset_index, FLT_MAX);
     if (!voice)
-      return SyncError("SyncError: Failed to play sync group - could not acquire voice for channel\n");
+      return refuse("SyncError: Failed to play sync group - could not acquire voice for channel\n");
+    // Held (active, and as important as a track can be) so that the next track neither takes nor
+    // steals it.
+    voice->active = true;
+    voice->priority = FLT_MAX;
+    voices.push_back(voice);
+  }
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    SyncGroupTrack& track = tracks_[i];
+    AudioNoise* voice = voices[i];
     source_ids_.push_back(voice->source_id);
     vxalSourcei(voice->source_id, AL_SYNC_MASTER, source_ids_.front());
-    AudioSound* sound = config.sound;
+    AudioSound* sound = configs[i].sound;
     voice->compressed = sound->streamed || sound->compressed;
-    voice->Start(config);
-    voice->active = true;
+    voice->Start(configs[i]);
     track.voice = voice;
     track.sound_instance_id = voice->sound_instance_id;
     if (voice->compressed) {

@@ -121,6 +121,32 @@ TEST_F(VxalLibrary, SyncGroupTracksStartInTheSameFrame) {
   EXPECT_EQ(VxAL_SyncGroupFree(group), VxAL_InvalidHandle);
 }
 
+TEST_F(VxalLibrary, ARefusedSyncGroupPlayHoldsNoVoiceAndPlaysLater) {
+  ASSERT_EQ(VxAL_EngineSetNumVoices(1), VxAL_Ok);
+  const int32_t a = Dc(8000, 8000), b = Dc(8000, 8000), c = Dc(4000, 4000);
+  int32_t group = 0, track = 0, flag = 0;
+  ASSERT_EQ(VxAL_SyncGroupCreate(0, &group), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupAddSound(group, a, &track), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupAddSound(group, b, &track), VxAL_Ok);
+  // One voice for two tracks: the second cannot get one, and the first gives its voice back.
+  ASSERT_EQ(VxAL_SyncGroupPlay(group), VxAL_Ok);
+  EXPECT_TRUE(Logged("could not acquire voice for channel"));
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 0);
+  const int32_t voice = Play(c);
+  EXPECT_GE(voice, kFirstVoiceId);
+  EXPECT_FLOAT_EQ(Mix(64)[0], 4000 / 32768.0f);
+  ASSERT_EQ(VxAL_AudioStop(voice), VxAL_Ok);
+  Mix(512);
+  VxAL_Tick();
+  // With voices enough, the same group plays both tracks in step.
+  ASSERT_EQ(VxAL_EngineSetNumVoices(4), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupPlay(group), VxAL_Ok);
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_FLOAT_EQ(Mix(64)[0], 16000 / 32768.0f);
+}
+
 TEST_F(VxalLibrary, EmittersAreReusedAndCarryGainAndPosition) {
   int32_t ids[3];
   for (int32_t& id : ids) ASSERT_EQ(VxAL_EmitterCreate(&id), VxAL_Ok);
