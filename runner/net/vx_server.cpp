@@ -182,11 +182,14 @@ bool vxServer::Accept() {
   client->acceptTime = Platform_TimeMicroseconds();
   int nonBlocking = 1;
   ioctl(fd, FIONBIO, &nonBlocking);
+  // A client counts against the limit from its accept on, before its handshake, so a burst of
+  // connects that never greet is refused at the limit instead of taking every row.
   if (clientCount >= maxClients) {
     Refuse(client);
     return true;
   }
   int32_t row = -1;
+  // The debugger link's client takes no row of the socket table: scripts never see it.
   if (listener->debuggerLink) {
     client->debuggerLink = true;
     client->id = -1;

@@ -319,6 +319,11 @@ int32_t vxSocket::ReadExact(uint8_t* block, int32_t n) {
   return Recv(block, n, 0) == n ? 2 : 0;
 }
 
+// Invariants of the walk: each call consumes at least one byte or returns false, so a caller's
+// loop always ends; on a stream, bytes that do not yet make a whole message stay in `pending`
+// and lead the next read; a datagram is never kept (whatever it holds is handed on as it is).
+// A stream that announces a message larger than Net_MaxMessageBytes is marked broken rather
+// than held, since waiting for it would hold memory for bytes that may never come.
 bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint8_t** message,
                          int32_t* length) {
   if (pendingCount > 0) {
@@ -343,6 +348,8 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
     *cursor = *end;
     return false;
   };
+  // A server's client mid-handshake: the upgrade request goes to the server whole, and the
+  // 16-byte client block is cut off exactly, since packets may follow it in the same read.
   if (owner != nullptr && state == bw::kStateWaitingUpgrade) return avail > 0 && yield(c, avail, avail);
   if (owner != nullptr && state == bw::kStateWaitingBlock) {
     if (avail >= 16) return yield(c, 16, 16);
@@ -374,6 +381,7 @@ bool vxSocket::UnpackBWT(const uint8_t** cursor, const uint8_t** end, const uint
       }
       if (avail >= size) return yield(c, size, size);
     } else if (stream) {
+      // Without a header there is no telling where the next message starts: the read is dropped.
       Console_DebugPrintf("WARNING: Discarding malformed data on socket %d - are you mixing raw/non-raw network APIs?\n",
                           id);
       *cursor = *end;

@@ -46,6 +46,9 @@ uint64_t Seed() {
   return s | 1;
 }
 
+// A client must mask every frame with a key the network cannot predict (RFC 6455 10.3), so the
+// keys come from a generator seeded by the system's random source; xorshift is enough, since
+// the mask guards against caching proxies, not against the server.
 uint32_t NextMask(uint64_t& state) {
   state ^= state << 13;
   state ^= state >> 7;
@@ -134,6 +137,8 @@ int32_t SocketWebSocketClient::RawWrite(const uint8_t* bytes, int32_t length) {
   return 0;
 }
 
+// Writes what is queued without blocking: true when it is all out or the socket would block
+// (the rest goes out on a later send or poll), false only when the connection is gone.
 bool SocketWebSocketClient::Flush() {
   while (outSent_ < out_.size()) {
     const size_t chunk = out_.size() - outSent_ > (1u << 20) ? (1u << 20) : out_.size() - outSent_;
@@ -301,6 +306,8 @@ bool SocketWebSocketClient::StepResponse() {
   return true;
 }
 
+// The connection's stages run in one poll as far as the socket lets them without blocking (TCP
+// connect, TLS, request, response); the game's frame never waits on a slow server.
 void SocketWebSocketClient::Advance() {
   for (;;) {
     bool moved = false;
@@ -381,6 +388,8 @@ bool SocketWebSocketClient::DecodeNext() {
         QueueFrame(10, reader_.Control(), reader_.ControlSize());
         break;
       case bw::WebSocketReader::Result::kClose:
+        // The close is echoed once, as the closing handshake asks; the connection is then lost
+        // to the game whether or not the echo leaves.
         if (!closeSent_) {
           QueueFrame(8, reader_.Control(), reader_.ControlSize());
           closeSent_ = true;

@@ -18,6 +18,12 @@ struct InputDefinition {
   int32_t keyCode = 0;
 };
 
+// The bit string's layout: the definition's entries in order, each Rollback_InputWidth bits wide,
+// most significant bit first, with no padding between entries; a player's record is the string
+// rounded up to whole bytes. Saved states hold these bytes, so the definition must not change
+// while a state written under it may still be loaded. Capture stops at the first entry that does
+// not fit the record.
+//
 // Bits a key code takes in the bit string.
 int32_t Rollback_InputWidth(int32_t keyCode);
 
@@ -35,6 +41,8 @@ const std::vector<uint8_t>& Rollback_CaptureLocalInput();
 std::vector<uint8_t>& Rollback_SynchronisedInput();
 // The synchronised input of the frame before: part of every saved state.
 std::vector<uint8_t>& Rollback_PreviousInput();
+// Each player's buffers that scripts read take this frame's synchronised bytes (current) and the
+// frame before's (before); this frame's bytes then become the frame before's for the next one.
 void Rollback_ShiftInputs();
 void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out);
 void Rollback_ClearInputState();

@@ -89,6 +89,10 @@ BwSessionListener& SessionListenerInstance() {
   return listener;
 }
 
+// The state's layout, which LoadState reads back in the same order: the frame number, the room,
+// the instances (RollbackState_Save), the frame before's synchronised input, then the
+// simulation's random generator. The input and the generator are part of the state because
+// re-running a frame must see the same inputs and draw the same numbers to give the same state.
 bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** idList, int32_t* idListLength) {
   RollbackState& s = Rollback_State();
   IBuffer buffer(128, buffer_grow, 1);
@@ -132,6 +136,8 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   }
   std::vector<uint8_t>& previous = Rollback_PreviousInput();
   bw::RandomState random{};
+  // The generator is restored only once the whole state has read well, so a damaged state never
+  // leaves the game drawing from half a state.
   ok = ok && bw::RollbackGet(b, previous.data(), static_cast<int32_t>(previous.size())) &&
        rld::GetRandomState(b, &random);
   if (!ok) {

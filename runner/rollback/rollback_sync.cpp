@@ -118,6 +118,7 @@ uint32_t Sync_Checksum(const uint8_t* bytes, int32_t length) {
   int32_t sum1 = 0xffff, sum2 = 0xffff;
   int32_t words = length > 0 ? length / 2 : 0;
   const uint8_t* p = bytes;
+  // Blocks of 360 words: the run the 32-bit sums take without overflowing before they are folded.
   while (words > 0) {
     const int32_t block = words > 360 ? 360 : words;
     words -= block;

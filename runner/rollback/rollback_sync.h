@@ -43,6 +43,11 @@ struct SavedFrame {
   uint32_t checksum = 0;
 };
 
+// Invariants: frame f's state lives in ring slot f % 22, so only the 22 newest frames can be
+// loaded back; RestoreFrame of an older one finds another frame in its slot and ends the process
+// through the assertion rather than load the wrong state. A slot's state and id list are the
+// listener's blocks: SaveFrame frees the slot's old pair before the listener writes the new one,
+// and the destructor frees what is left, so each block has exactly one owner at a time.
 class Sync {
  public:
   static constexpr int32_t kRingSize = 22;
@@ -70,6 +75,9 @@ class Sync {
   std::vector<InputQueue> queues_;
 };
 
+// Fletcher's 32-bit sum over the state's 16-bit words (a trailing odd byte alone). The sync test
+// tells two runs of a frame apart by it alone; only a mismatch makes it log and diff the bytes,
+// so two states that differ yet sum alike pass unseen.
 uint32_t Sync_Checksum(const uint8_t* bytes, int32_t length);
 
 void Rollback_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));

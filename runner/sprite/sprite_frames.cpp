@@ -45,6 +45,8 @@ void CSprite::SetBitmapCount(int32_t n) {
   bitmapCount = n;
 }
 
+// Only the sprite's own run-time entries are deleted: the frame arrays of a sprite read from the
+// game data are shared with its copies and freed with the table, never one sprite at a time.
 void CSprite::FreeOwnedFrames() {
   if (frames != nullptr && ownsFrames) {
     for (int32_t i = 0; i < frameEntryCount; ++i) delete frames[i];

@@ -1,7 +1,8 @@
 #pragma once
 // The sprite table: every sprite by asset index, a parallel array of the table's own copies of
 // their names, and a name map from name to index. Slots are appended and never reused: a deleted
-// sprite leaves an empty slot.
+// sprite leaves an empty slot, so an index a script still holds names nothing rather than the
+// next sprite made.
 
 #include <cstdint>
 #include <vector>

@@ -85,7 +85,9 @@ std::unordered_map<int32_t, AudioBusStruct*>& BusMap() {
   static std::unordered_map<int32_t, AudioBusStruct*> map;
   return map;
 }
-// Library work of collected structs, done by the next tick on the main thread.
+// Library work of collected structs, done by the next tick on the main thread. A struct may be
+// freed on the collector's thread, and the library's buses and effects may be touched only on
+// the main thread, so a freed struct only records its handle here, under Lock().
 std::vector<int32_t>& DeadBuses() {
   static std::vector<int32_t> ids;
   return ids;

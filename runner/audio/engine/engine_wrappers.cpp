@@ -5,6 +5,7 @@
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/audio/library/vxal_core.h"
 #include "runner/audio/library/vxal_emitters.h"
+#include "runner/audio/library/vxal_listener.h"
 #include "runner/audio/library/vxal_voices.h"
 #include "runner/ds/ds_services.h"
 #include "runner/base/command_line.h"

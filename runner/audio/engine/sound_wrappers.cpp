@@ -15,6 +15,9 @@ using bw::Audio_Ok;
 
 int32_t Audio_SoundPlay(const SoundPlayRequest& request) {
   BW_AUDIO_GUARD(-1);
+  // The library never tests a streamed sound's path: the engine looks for the file at each play
+  // until it has been found once, and reports it missing; the play still goes to the library,
+  // where the voice's decoding task fails and ends the voice.
   const char* path = nullptr;
   Audio_Ok(VxAL_AudioGetFilePath(request.sound, &path));
   if (path != nullptr && !bw::Audio_StreamedSoundKnown(request.sound)) {

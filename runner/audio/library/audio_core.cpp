@@ -1,8 +1,9 @@
+#include "runner/audio/library/audio_core.h"
+
 #include <algorithm>
 #include <memory>
 
 #include "runner/audio/library/decoder_pool.h"
-#include "runner/audio/library/sync_group.h"
 #include "runner/audio/mixer/buffer_queue.h"
 
 namespace bw::audio_core {
@@ -25,7 +26,6 @@ void AudioCore_Create() {
 
 void AudioCore_Destroy() {
   if (!g_core) return;
-  SyncGroup_Clear();
   g_core->decoders.reset();
   g_core->queues.reset();
   g_core.reset();
@@ -55,3 +55,7 @@ void AudioCore_PostDecodingMessage(int32_t sound_instance_id, const DecodingMess
 }
 
 DecoderPool* AudioCore_GetDecoderPool() { return g_core ? g_core->decoders.get() : nullptr; }
+
+void bw::AudioCore_DecoderPass() {
+  if (DecoderPool* pool = AudioCore_GetDecoderPool()) pool->RunPassInline();
+}

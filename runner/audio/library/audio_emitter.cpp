@@ -51,3 +51,28 @@ void AudioEmitter::SetBus(AudioBus* bus) {
   for (AudioNoise* v : voices)
     if (v && v->source_index >= 0) vxalSourcePointer(v->source_id, AL_SOURCE_BUS, bus);
 }
+
+namespace bw::audio_emitter {
+std::vector<std::unique_ptr<AudioEmitter>> g_emitters;
+}  // namespace bw::audio_emitter
+
+std::vector<std::unique_ptr<AudioEmitter>>& bw::Audio_Emitters() { return audio_emitter::g_emitters; }
+
+int32_t bw::Audio_EmitterSlots() { return static_cast<int32_t>(Audio_Emitters().size()); }
+
+void bw::Audio_ClearEmitters() {
+  for (auto& e : Audio_Emitters())
+    if (AudioMixer* m = AudioMixer_Get()) m->SetEmitterBus(e.get(), nullptr);
+  Audio_Emitters().clear();
+}
+
+AudioEmitter* VxAL_EmitterAt(int32_t index) {
+  auto& emitters = bw::Audio_Emitters();
+  if (index < 0 || static_cast<size_t>(index) >= emitters.size()) return nullptr;
+  return emitters[static_cast<size_t>(index)].get();
+}
+
+AudioEmitter* VxAL_FindEmitter(int32_t index) {
+  AudioEmitter* e = VxAL_EmitterAt(index);
+  return e && e->in_use ? e : nullptr;
+}

@@ -1,7 +1,11 @@
 #pragma once
 // An emitter: a positioned input of a bus that voices attach to, with its falloff, gain, pitch
-// and listener mask. Moving an emitter to another bus moves its voices' sources with it.
+// and listener mask, and the library's table of emitters. Moving an emitter to another bus moves
+// its voices' sources with it. The emitter reads the voice record (its slot and source) but
+// never calls the voice code: what a voice takes from its emitter is read from above
+// (voice_playback.cpp), so the two never include each other both ways.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runner/audio/mixer/audio_bus.h"
@@ -30,3 +34,18 @@ class AudioEmitter : public AudioBusInput {
  private:
   void Defaults();
 };
+
+// The emitter in use at the index; null for -1, an empty slot or an emitter not in use.
+AudioEmitter* VxAL_FindEmitter(int32_t index);
+// The emitter record at the index whether in use or not, null when none.
+AudioEmitter* VxAL_EmitterAt(int32_t index);
+
+namespace bw {
+// The emitter table: an emitter's id is its slot, and slots are reused, never removed while the
+// library runs (a freed emitter is only marked not in use).
+std::vector<std::unique_ptr<AudioEmitter>>& Audio_Emitters();
+// Number of emitter slots (in use or not).
+int32_t Audio_EmitterSlots();
+// Takes every emitter off its bus and releases every emitter record.
+void Audio_ClearEmitters();
+}  // namespace bw

@@ -14,6 +14,8 @@ void LogState(int32_t id, int32_t state) {
   Audio_Hooks().logger(5, "Audio group %d -> %s\n", id, AudioGroupStateNames[state & 3]);
 }
 
+// Runs on the group's own thread and reports only through the group's atomics (progress, done):
+// the main thread's Update turns done into the loaded state, so the state changes on one thread.
 void LoadThread(void* arg) {
   auto* group = static_cast<AudioGroup*>(arg);
   AudioGroup_LoadSounds(group->id);
@@ -23,6 +25,12 @@ void LoadThread(void* arg) {
 }  // namespace bw::audio_group_table
 
 using bw::audio_group_table::LogState;
+
+void AudioGroup_LoadSounds(int32_t group_id) {
+  if (!AudioGroups().Find(group_id)) return;
+  for (auto& s : bw::AudioSounds().assets)
+    if (s && s->group_id == group_id) s->Prepare();
+}
 
 AudioGroup::AudioGroup(int32_t group_id, const char* group_name)
     : id(group_id), name(group_name ? group_name : "") {
@@ -130,7 +138,6 @@ bool AudioGroupTable::Unload(int32_t id) {
   if (!g || g->state != 2) return false;
   g->state = 3;
   LogState(id, 3);
-  AudioGroup_StopVoices(id);
   return true;
 }
 
@@ -138,15 +145,23 @@ void AudioGroupTable::Update() {
   for (auto& [id, g] : groups_) {
     g->Gain().Update();
     if (id == 0) continue;
-    if (g->state == 3) {
-      if (!AudioGroup_IsIdle(id)) continue;
-      g->ReleaseData();
-      g->state = 0;
-      LogState(id, 0);
-    } else if (g->state == 1 && g->done.load()) {
-      g->SetState(2);
-    }
+    if (g->state == 1 && g->done.load()) g->SetState(2);
   }
+}
+
+std::vector<int32_t> AudioGroupTable::Unloading() const {
+  std::vector<int32_t> ids;
+  for (const auto& [id, g] : groups_)
+    if (id != 0 && g->state == 3) ids.push_back(id);
+  return ids;
+}
+
+void AudioGroupTable::FinishUnload(int32_t id) {
+  AudioGroup* g = Find(id);
+  if (!g || g->state != 3) return;
+  g->ReleaseData();
+  g->state = 0;
+  LogState(id, 0);
 }
 
 int32_t AudioGroupTable::PopLoadedGroup() {

@@ -65,8 +65,14 @@ class AudioGroupTable {
   double GetProgress(int32_t id);
   bool IsLoaded(int32_t id);
   bool Load(int32_t id, const void* data);
+  // Marks a loaded group as unloading; its voices are the caller's to stop.
   bool Unload(int32_t id);
+  // Moves every group's gain and marks the groups whose loading thread is done as loaded.
   void Update();
+  // The groups being unloaded, and the step that frees one once no voice plays its sounds:
+  // only the voices above know that, so the table waits for the caller to say.
+  std::vector<int32_t> Unloading() const;
+  void FinishUnload(int32_t id);
   int32_t PopLoadedGroup();
   const void* PopFreedData();
   size_t Count() const { return groups_.size(); }
@@ -83,8 +89,5 @@ class AudioGroupTable {
 
 AudioGroupTable& AudioGroups();
 
-// Implemented by the voices: every sound of the group prepared; whether no active voice plays a
-// sound of the group; stopping those voices with a fade.
+// Prepares every sound of the group (its loading thread, and group 0 at start-up).
 void AudioGroup_LoadSounds(int32_t group_id);
-bool AudioGroup_IsIdle(int32_t group_id);
-void AudioGroup_StopVoices(int32_t group_id);

@@ -1,6 +1,9 @@
 #pragma once
-// A voice: the record that plays one sound instance on one AL source, and the configuration a
-// play starts it from. A voice keeps its source for as long as the library's voice table lives.
+// A voice: the record that plays one sound instance on one AL source. A voice keeps its source for
+// as long as the library's voice table lives. Invariants a caller keeps: a voice is "live" (its
+// setters reach the source) only while active, not stopping and holding a slot; a voice decoded
+// while playing (compressed) is never set on its source directly for loop points or position,
+// only through messages to its decoding task, which owns the stream.
 #include <cstdint>
 
 #include "runner/audio/mixer/gain_ramp.h"
@@ -8,32 +11,8 @@
 class AudioBus;
 class AudioEmitter;
 struct AudioSound;
-struct SoundPlayRequest;
 
-struct PlaybackConfiguration {
-  int32_t kind = 0;  // 0 plain, 1 at a position, 2 on an emitter
-  float position[3] = {0, 0, 0};
-  float reference_distance = 0;
-  float max_distance = 1.0f;
-  float rolloff_factor = 1.0f;
-  AudioSound* sound = nullptr;
-  int32_t sound_asset_index = 0;
-  AudioEmitter* emitter = nullptr;
-  int32_t emitter_index = -1;
-  float priority = 0;
-  bool loop = false;
-  float gain = 1.0f;
-  float offset = -1.0f;
-  float pitch = 1.0f;
-  uint32_t listener_mask = 1;
-
-  void Init(int32_t sound_index, int32_t emitter_index, float priority, bool loop);
-  // A plain configuration of a sound alone (sync groups and audio queues).
-  void ForAsset(int32_t sound_index, float priority, bool loop);
-  void FromRequest(const SoundPlayRequest& request);
-  // True (and the reason logged) when the play must be refused.
-  bool IsInvalid() const;
-};
+struct PlaybackConfiguration;
 
 struct AudioNoise {
   bool active = false;
@@ -59,14 +38,17 @@ struct AudioNoise {
   AudioNoise(const AudioNoise&) = delete;
   AudioNoise& operator=(const AudioNoise&) = delete;
 
+  // Start, ConfigureSource, GetGain, GetPitch and GetBus read the emitter and the audio group, so
+  // they are defined above them, in voice_playback.cpp: the emitter reads this record, and a
+  // file that it reads must not read it back.
   void Start(const PlaybackConfiguration& config);
   void ConfigureSource(const PlaybackConfiguration& config);
   // voice gain x sound gain x emitter gain x audio group gain.
   float GetGain() const;
   // The composed pitch clipped to [1/256, 256] (4 for a voice decoded while playing).
   float GetPitch() const;
-  float GetStartOffset() const;
   AudioBus* GetBus() const;
+  float GetStartOffset() const;
   uint32_t GetListenerMask() const { return listener_mask; }
   void SetLoopStart(double seconds);
   void SetLoopEnd(double seconds);
@@ -84,6 +66,10 @@ struct AudioNoise {
 namespace bw {
 // The next sound instance id (400,001 first; the counter only grows).
 int32_t Audio_NextInstanceId();
+// Starts decoding the sound for the voice: a buffer queue from the core wired to the voice's
+// source, a decoding task told the voice's loop and start offset, handed to the decoder pool.
+// False when there is no decoder pool or no free buffer queue (the voice then does not start).
+bool Audio_StartVoiceDecoding(AudioNoise* voice, AudioSound* sound);
 // Posts a message to a voice's decoding task: 0 loop state, 1 loop start, 2 loop end, 3 seek,
 // 4 stop. Does nothing for a voice that is not decoded while playing.
 void Audio_PostVoiceMessage(AudioNoise* voice, int message, double value);

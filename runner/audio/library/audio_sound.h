@@ -74,6 +74,7 @@ constexpr int32_t kFirstBufferSoundId = 100000;
 constexpr int32_t kFirstQueueId = 200000;
 constexpr int32_t kFirstStreamId = 300000;
 constexpr int32_t kFirstVoiceId = 400000;
+inline bool Audio_IsQueueId(int32_t id) { return id >= kFirstQueueId && id < kFirstStreamId; }
 
 struct AudioSoundTables {
   std::vector<std::unique_ptr<AudioSound>> assets;

@@ -3,12 +3,6 @@
 #include <algorithm>
 #include <chrono>
 
-#include "runner/audio/library/audio_noise.h"
-#include "runner/audio/library/playback_event_queue.h"
-#include "runner/audio/library/vxal_voices.h"
-#include "runner/audio/mixer/al_context.h"
-#include "runner/audio/mixer/al_source.h"
-#include "runner/audio/mixer/compressed_audio_stream.h"
 #include "runner/audio/mixer/mix_clock.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
@@ -56,6 +50,8 @@ void DecoderWorker::Loop(void* self) {
 }
 
 void DecoderWorker::Pass() {
+  // New tasks and messages are taken under the lock in one go at the start of the pass; the
+  // tasks then step without it, so the game's thread waits on a worker for a list copy at most.
   {
     bw::AudioLock lock(mutex_);
     active_.insert(active_.end(), fresh_.begin(), fresh_.end());
@@ -90,6 +86,8 @@ void DecoderPool::Wake() {
   wake.notify_all();
 }
 
+// A new task goes to the worker with the fewest tasks; a task stays on its worker for life, which
+// is why a message is looked for worker by worker.
 void DecoderPool::AddTask(DecodingTask* task) {
   DecoderWorker* best = nullptr;
   size_t best_load = 0;
@@ -148,30 +146,3 @@ void DecoderPool::AddWorkers() {
   while (workers_.size() < bw::decoder_pool::kWorkers)
     workers_.push_back(std::make_unique<DecoderWorker>(this, threaded_));
 }
-
-namespace bw {
-void DecoderPool_MainThreadPass() {
-  if (DecoderPool* pool = AudioCore_GetDecoderPool()) pool->RunPassInline();
-}
-
-void DecoderPool_HandleFailedTasks() {
-  DecoderPool* pool = AudioCore_GetDecoderPool();
-  if (!pool) return;
-  for (DecodingTask* task : pool->CollectFinished()) {
-    if (task->GetState() == 4) {
-      Audio_Hooks().logger(2, "Error: %s", task->GetStream()->error.c_str());
-      for (auto& v : Audio_Voices()) {
-        if (!v->active || v->stopping || v->sound_instance_id != task->GetSoundInstanceId())
-          continue;
-        if (PlaybackEventQueue* q = PlaybackEventQueue_Get()) q->MarkStopped(v->source_index);
-        vxalSourceStop(v->source_id);
-        VxAL_CheckError("Stopping source", "VxAL/src/Audio_Main", "HandleFailedDecodingTask",
-                        __LINE__);
-        Audio_ReclaimVoice(v.get());
-        break;
-      }
-    }
-    task->Destroy();
-  }
-}
-}  // namespace bw

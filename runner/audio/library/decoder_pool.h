@@ -61,24 +61,3 @@ class DecoderPool {
   bool threaded_;
   std::vector<std::unique_ptr<DecoderWorker>> workers_;
 };
-
-class BufferQueue;
-class BufferQueuePool;
-
-void AudioCore_Create();
-void AudioCore_Destroy();
-bool AudioCore_Enabled();
-int32_t AudioCore_GetVoiceCount();
-void AudioCore_SetVoiceCount(int32_t count);
-BufferQueue* AudioCore_TakeBufferQueue();
-BufferQueuePool* AudioCore_GetBufferQueuePool();
-void AudioCore_AddDecodingTask(DecodingTask* task);
-void AudioCore_PostDecodingMessage(int32_t sound_instance_id, const DecodingMessage& message);
-DecoderPool* AudioCore_GetDecoderPool();
-
-namespace bw {
-// One inline pass (the library's sub-tick); the threaded pool runs on its own.
-void DecoderPool_MainThreadPass();
-// Collects finished tasks: a failed one logs its error and ends its voice; all are destroyed.
-void DecoderPool_HandleFailedTasks();
-}  // namespace bw

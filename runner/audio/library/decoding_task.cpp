@@ -1,16 +1,10 @@
 #include "runner/audio/library/decoding_task.h"
 
-#include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/decoder_pool.h"
-#include "runner/audio/mixer/al_codes.h"
-#include "runner/audio/mixer/al_source.h"
 #include "runner/audio/mixer/buffer_queue.h"
 #include "runner/audio/mixer/compressed_audio_stream.h"
 
-DecodingTask* DecodingTask::Create(AudioSound* sound, AudioNoise* voice) {
-  BufferQueue* queue = AudioCore_TakeBufferQueue();
-  if (!queue) return nullptr;
+DecodingTask* DecodingTask::Create(AudioSound* sound, BufferQueue* queue, int32_t instance_id) {
   auto* task = new DecodingTask();
   if (sound->streamed && !sound->file_path.empty()) {
     task->stream_ = std::make_unique<VorbisFileStream>(sound->file_path.c_str());
@@ -21,13 +15,7 @@ DecodingTask* DecodingTask::Create(AudioSound* sound, AudioNoise* voice) {
   task->queue_ = queue;
   queue->AddRef();
   queue->SetName(sound->name.c_str());
-  vxalSourcePointer(voice->source_id, AL_SOURCE_BUFFER_QUEUE, queue);
-  task->instance_id_ = voice->sound_instance_id;
-  const double offset = voice->start_offset != -1.0f ? voice->start_offset : sound->start_position;
-  task->messages_.push_back({kDecodeSetLooping, voice->loop ? 1.0 : 0.0});
-  task->messages_.push_back({kDecodeSetLoopStart, voice->loop_start});
-  task->messages_.push_back({kDecodeSetLoopEnd, voice->loop_end});
-  task->messages_.push_back({kDecodeSeek, offset});
+  task->instance_id_ = instance_id;
   return task;
 }
 
@@ -42,6 +30,8 @@ void DecodingTask::Destroy() {
 }
 
 void DecodingTask::Step() {
+  // Opening a stream may read a file, so it happens on the decoder's thread, not in the play
+  // call; the task decodes only once the stream reports itself open.
   switch (state_) {
     case 0:
       state_ = 1;
@@ -72,12 +62,16 @@ void DecodingTask::Process() {
       default: break;
     }
   }
+  // The source holds the queue's second reference while it plays; once it has let go nobody will
+  // hear what is decoded, so the stream closes and the task finishes.
   if (stream_->IsOpen() && queue_->GetRefCount() < 2) stream_->Close();
   switch (stream_->GetState()) {
     case kStreamClosed:
       state_ = 3;
       break;
     case kStreamOpen:
+      // Decode into every free buffer the queue has (two at most): the task never runs further
+      // ahead of the source than the queue's two buffers.
       while (PcmBuffer* buffer = queue_->PopFree()) {
         stream_->Decode(buffer);
         const StreamState s = stream_->GetState();
@@ -105,17 +99,3 @@ void DecodingTask::Process() {
       break;
   }
 }
-
-namespace bw {
-bool DecodingTask_StartForVoice(AudioNoise* voice, AudioSound* sound) {
-  if (!AudioCore_GetDecoderPool()) return false;
-  DecodingTask* task = DecodingTask::Create(sound, voice);
-  if (!task) return false;
-  AudioCore_AddDecodingTask(task);
-  return true;
-}
-
-void Audio_PostVoiceMessage(AudioNoise* voice, int message, double value) {
-  if (voice && voice->compressed) AudioCore_PostDecodingMessage(voice->sound_instance_id, {message, value});
-}
-}  // namespace bw

@@ -8,7 +8,6 @@
 
 class BufferQueue;
 class CompressedAudioStream;
-struct AudioNoise;
 struct AudioSound;
 
 enum DecodingMessageKind : int32_t {
@@ -27,7 +26,9 @@ struct DecodingMessage {
 class DecodingTask {
  public:
   // 0 new, 1 starting, 2 decoding, 3 finished, 4 failed.
-  static DecodingTask* Create(AudioSound* sound, AudioNoise* voice);
+  // A task for the sound's stream that fills the queue (one reference taken) under the instance
+  // id that messages name. The voice's source and its start messages are the caller's to set.
+  static DecodingTask* Create(AudioSound* sound, BufferQueue* queue, int32_t instance_id);
   // Releases the queue and the stream and frees the task.
   void Destroy();
   int32_t GetState() const { return state_; }
@@ -48,9 +49,3 @@ class DecodingTask {
   std::deque<DecodingMessage> messages_;
   int32_t instance_id_ = 0;
 };
-
-namespace bw {
-// Creates the voice's decoding task for the sound and hands it to the decoder pool; false when
-// there is no decoder pool or no compressed data (the voice then does not start).
-bool DecodingTask_StartForVoice(AudioNoise* voice, AudioSound* sound);
-}  // namespace bw

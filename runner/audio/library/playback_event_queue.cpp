@@ -1,8 +1,8 @@
 #include "runner/audio/library/playback_event_queue.h"
 
+#include "runner/audio/library/voice_sources.h"
 #include <algorithm>
 
-#include "runner/audio/library/vxal_core.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
 namespace bw {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "runner/audio/library/voice_sources.h"
 #include "runner/audio/library/vxal_core.h"
 #include "tests/fixtures/runner/audio/mixer/audio_test_fixture.h"
 

@@ -1,12 +1,13 @@
 #include "runner/audio/library/sync_group.h"
 
 #include <cfloat>
+#include <vector>
 
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/decoding_task.h"
 #include "runner/audio/library/playback_event_queue.h"
-#include "runner/audio/library/vxal_voices.h"
+#include "runner/audio/library/voice_playback.h"
+#include "runner/audio/library/voice_table.h"
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
@@ -39,28 +40,46 @@ void SyncGroup::AddAsset(int32_t sound_asset_index) {
   stop_flags_.push_back(0);
 }
 
+// Every track takes its voice before any is set up: a track that cannot be played ends the call
+// with an error and gives back the voices taken so far, so a refused play holds no voice and
+// leaves no source waiting on a group that never starts. The sources then start in one call with
+// the first track's source as their sync master, so the mixer releases them in the same pass
+// once each has data.
 void SyncGroup::Play() {
   if (state_ == 3) ForceStop();
   if (state_ == 1 || state_ == 2) return SyncError("SyncError: Cannot play a sync group that isn't stopped\n");
   if (tracks_.empty()) return SyncError("SyncError: Cannot play a sync group that contains no tracks\n");
-  for (SyncGroupTrack& track : tracks_) {
-    PlaybackConfiguration config;
-    config.ForAsset(track.sound_asset_index, FLT_MAX, loop_);
-    if (config.IsInvalid())
-      return SyncError("SyncError: Failed to play sync group - playback configuration was invalid\n");
-    AudioNoise* voice = Audio_GetSoundSourceToPlay(track.sound_asset_index, FLT_MAX);
+  std::vector<PlaybackConfiguration> configs(tracks_.size());
+  std::vector<AudioNoise*> voices;
+  const auto refuse = [&voices](const char* text) {
+    for (AudioNoise* v : voices) Audio_ReclaimVoice(v);
+    SyncError(text);
+  };
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    configs[i].ForAsset(tracks_[i].sound_asset_index, FLT_MAX, loop_);
+    if (configs[i].IsInvalid())
+      return refuse("SyncError: Failed to play sync group - playback configuration was invalid\n");
+    AudioNoise* voice = Audio_GetSoundSourceToPlay(tracks_[i].sound_asset_index, FLT_MAX);
     if (!voice)
-      return SyncError("SyncError: Failed to play sync group - could not acquire voice for channel\n");
+      return refuse("SyncError: Failed to play sync group - could not acquire voice for channel\n");
+    // Held (active, and as important as a track can be) so that the next track neither takes nor
+    // steals it.
+    voice->active = true;
+    voice->priority = FLT_MAX;
+    voices.push_back(voice);
+  }
+  for (size_t i = 0; i < tracks_.size(); ++i) {
+    SyncGroupTrack& track = tracks_[i];
+    AudioNoise* voice = voices[i];
     source_ids_.push_back(voice->source_id);
     vxalSourcei(voice->source_id, AL_SYNC_MASTER, source_ids_.front());
-    AudioSound* sound = config.sound;
+    AudioSound* sound = configs[i].sound;
     voice->compressed = sound->streamed || sound->compressed;
-    voice->Start(config);
-    voice->active = true;
+    voice->Start(configs[i]);
     track.voice = voice;
     track.sound_instance_id = voice->sound_instance_id;
     if (voice->compressed) {
-      bw::DecodingTask_StartForVoice(voice, sound);
+      bw::Audio_StartVoiceDecoding(voice, sound);
     } else {
       vxalBufferSetName(sound->device_buffer, sound->name.c_str());
       SyncCheck("Setting source buffer name", __LINE__);
@@ -87,6 +106,8 @@ void SyncGroup::Resume() {
   state_ = 1;
 }
 
+// A fading stop: tracks whose fade ended at once are reclaimed now; otherwise the group waits in
+// state 3 until Update sees every track's voice gone.
 void SyncGroup::Stop() {
   if (state_ != 1 && state_ != 2) return SyncError("SyncError: Cannot stop a sync group that isn't playing\n");
   for (SyncGroupTrack& t : tracks_) SyncMarkStopped(t.voice);
@@ -126,6 +147,7 @@ float SyncGroup::GetPlaybackPosition() const {
   return seconds;
 }
 
+// A voice reused for another instance no longer belongs to the group: the instance id tells.
 void SyncGroup::Update() {
   if (state_ == 0) return;
   for (const SyncGroupTrack& t : tracks_)

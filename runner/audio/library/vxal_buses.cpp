@@ -1,8 +1,7 @@
 #include "runner/audio/library/vxal_buses.h"
 
 #include "runner/audio/library/audio_emitter.h"
-#include "runner/audio/library/vxal_core.h"
-#include "runner/audio/library/vxal_emitters.h"
+#include "runner/audio/library/vxal_result.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/mixer/audio_device.h"

@@ -1,5 +1,7 @@
 #include "runner/audio/library/vxal_core.h"
 
+#include "runner/audio/library/voice_sources.h"
+#include "runner/audio/library/vxal_listener.h"
 #include <gtest/gtest.h>
 
 #include <chrono>

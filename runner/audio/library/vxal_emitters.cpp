@@ -6,7 +6,8 @@
 
 #include "runner/audio/library/audio_emitter.h"
 #include "runner/audio/library/audio_noise.h"
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_listener.h"
+#include "runner/audio/library/vxal_result.h"
 #include "runner/audio/library/vxal_voices.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
@@ -17,8 +18,6 @@
 namespace bw {
 namespace vxal_emitters {
 constexpr const char* kEmitterFile = "VxAL/src/Audio_Emitter";
-std::vector<std::unique_ptr<AudioEmitter>> g_emitter_emitters;
-uint32_t g_emitter_global_mask = 1;
 
 int32_t EmitterMissing() {
   return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
@@ -38,15 +37,8 @@ void EmitterForLiveVoices(AudioEmitter* e, Fn fn) {
 }
 }  // namespace vxal_emitters
 
-int32_t Audio_EmitterSlots() { return static_cast<int32_t>(vxal_emitters::g_emitter_emitters.size()); }
-void Audio_ClearEmitters() {
-  for (auto& e : vxal_emitters::g_emitter_emitters)
-    if (AudioMixer* m = AudioMixer_Get()) m->SetEmitterBus(e.get(), nullptr);
-  vxal_emitters::g_emitter_emitters.clear();
-}
-
 void Audio_EmittersTick() {
-  for (auto& e : vxal_emitters::g_emitter_emitters) {
+  for (auto& e : Audio_Emitters()) {
     if (!e || !e->in_use) continue;
     for (AudioNoise* v : e->voices) {
       if (!v || v->source_index < 0) continue;
@@ -61,30 +53,21 @@ void Audio_EmittersTick() {
 
 using namespace bw::vxal_emitters;
 
-AudioEmitter* VxAL_EmitterAt(int32_t index) {
-  if (index < 0 || static_cast<size_t>(index) >= g_emitter_emitters.size()) return nullptr;
-  return g_emitter_emitters[static_cast<size_t>(index)].get();
-}
-
-AudioEmitter* VxAL_FindEmitter(int32_t index) {
-  AudioEmitter* e = VxAL_EmitterAt(index);
-  return e && e->in_use ? e : nullptr;
-}
-
 int32_t VxAL_EmitterCreate(int32_t* out_id) {
   if (!out_id) return EmitterMissing();
-  for (size_t i = 0; i < g_emitter_emitters.size(); ++i)
-    if (!g_emitter_emitters[i]->in_use) {
-      g_emitter_emitters[i]->Reset();
-      g_emitter_emitters[i]->listener_mask = g_emitter_global_mask;
-      g_emitter_emitters[i]->in_use = true;
+  auto& emitters = bw::Audio_Emitters();
+  for (size_t i = 0; i < emitters.size(); ++i)
+    if (!emitters[i]->in_use) {
+      emitters[i]->Reset();
+      VxAL_ListenerGetGlobalMask(&emitters[i]->listener_mask);
+      emitters[i]->in_use = true;
       *out_id = static_cast<int32_t>(i);
       return VxAL_Ok;
     }
-  g_emitter_emitters.push_back(std::make_unique<AudioEmitter>());
-  g_emitter_emitters.back()->listener_mask = g_emitter_global_mask;
-  g_emitter_emitters.back()->in_use = true;
-  *out_id = static_cast<int32_t>(g_emitter_emitters.size() - 1);
+  emitters.push_back(std::make_unique<AudioEmitter>());
+  VxAL_ListenerGetGlobalMask(&emitters.back()->listener_mask);
+  emitters.back()->in_use = true;
+  *out_id = static_cast<int32_t>(emitters.size() - 1);
   return VxAL_Ok;
 }
 
@@ -221,46 +204,13 @@ int32_t VxAL_EmitterSetListenerMask(int32_t id, uint32_t mask) {
 int32_t VxAL_EngineGetNumEmitters(int32_t* out_highest, int32_t* out_slots, int32_t* out_in_use) {
   if (!out_highest || !out_slots || !out_in_use) return EmitterMissing();
   int32_t highest = -1, in_use = 0;
-  for (size_t i = 0; i < g_emitter_emitters.size(); ++i) {
-    if (!g_emitter_emitters[i]) continue;
+  for (size_t i = 0; i < bw::Audio_Emitters().size(); ++i) {
+    if (!bw::Audio_Emitters()[i]) continue;
     highest = static_cast<int32_t>(i);
-    in_use += g_emitter_emitters[i]->in_use ? 1 : 0;
+    in_use += bw::Audio_Emitters()[i]->in_use ? 1 : 0;
   }
   *out_highest = highest;
-  *out_slots = static_cast<int32_t>(g_emitter_emitters.size());
+  *out_slots = static_cast<int32_t>(bw::Audio_Emitters().size());
   *out_in_use = in_use;
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerGetCount(int32_t* out) {
-  if (!out) return EmitterMissing();
-  *out = 1;
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerGetInfo(int32_t index, VxAL_ListenerInfo* out) {
-  if (!out) return EmitterMissing();
-  if (int32_t r = bw::Audio_CheckListener(index)) return r;
-  out->name = "default listener";
-  out->mask = 1 << index;
-  out->index = index;
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerGetData(int32_t index, float out[12]) {
-  if (!out) return EmitterMissing();
-  if (int32_t r = bw::Audio_CheckListener(index)) return r;
-  bw::Audio_Listener()->GetData(out);
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerGetGlobalMask(uint32_t* out) {
-  if (!out) return EmitterMissing();
-  *out = g_emitter_global_mask;
-  return VxAL_Ok;
-}
-
-int32_t VxAL_ListenerSetGlobalMask(uint32_t mask) {
-  g_emitter_global_mask = mask;
   return VxAL_Ok;
 }

@@ -1,15 +1,7 @@
 #pragma once
-// The audio library's emitters (positioned sources that voices attach to), the listener queries
-// and the global listener mask. Emitter ids are slot indexes; slots are reused.
+// The audio library's emitters (positioned sources that voices attach to). Emitter ids are slot
+// indexes; slots are reused.
 #include <cstdint>
-
-class AudioEmitter;
-
-struct VxAL_ListenerInfo {
-  const char* name;
-  int32_t mask;
-  int32_t index;
-};
 
 int32_t VxAL_EmitterCreate(int32_t* out_id);
 int32_t VxAL_EmitterExists(int32_t id, int32_t* out_flag);
@@ -27,22 +19,7 @@ int32_t VxAL_EmitterSetPitch(int32_t id, double pitch);
 int32_t VxAL_EmitterSetListenerMask(int32_t id, uint32_t mask);
 int32_t VxAL_EngineGetNumEmitters(int32_t* out_highest, int32_t* out_slots, int32_t* out_in_use);
 
-int32_t VxAL_ListenerGetCount(int32_t* out);
-int32_t VxAL_ListenerGetInfo(int32_t index, VxAL_ListenerInfo* out);
-int32_t VxAL_ListenerGetData(int32_t index, float out[12]);
-int32_t VxAL_ListenerGetGlobalMask(uint32_t* out);
-int32_t VxAL_ListenerSetGlobalMask(uint32_t mask);
-
-// The emitter in use at the index; null for -1, an empty slot or an emitter not in use.
-AudioEmitter* VxAL_FindEmitter(int32_t index);
-// The emitter record at the index whether in use or not, null when none.
-AudioEmitter* VxAL_EmitterAt(int32_t index);
-
 namespace bw {
-// Number of emitter slots (in use or not).
-int32_t Audio_EmitterSlots();
-// Releases every emitter record.
-void Audio_ClearEmitters();
 // Moves the source of every voice of every emitter in use to its emitter (the tick's step).
 void Audio_EmittersTick();
 }  // namespace bw

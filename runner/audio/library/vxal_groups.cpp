@@ -2,7 +2,8 @@
 
 #include "runner/audio/library/audio_group_table.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/voice_table.h"
+#include "runner/audio/library/vxal_result.h"
 
 namespace bw::vxal_groups {
 int32_t GroupMissing() {
@@ -92,6 +93,7 @@ int32_t VxAL_GroupLoad(int32_t group, const void* data) {
 int32_t VxAL_GroupUnload(int32_t group) {
   if (!AudioGroups().Unload(group))
     return VxAL_SetLastError(VxAL_InvalidOperation, "Failed to unload audio group\n");
+  AudioGroup_StopVoices(group);  // the group's data is freed once the last of them has ended
   return VxAL_Ok;
 }
 
@@ -127,3 +129,8 @@ int32_t VxAL_GroupNextReleasedData(const void** out_data) {
   return VxAL_Ok;
 }
 
+void bw::Audio_GroupsTick() {
+  AudioGroups().Update();
+  for (int32_t id : AudioGroups().Unloading())
+    if (AudioGroup_IsIdle(id)) AudioGroups().FinishUnload(id);
+}

@@ -20,3 +20,8 @@ int32_t VxAL_GroupSetAssetData(int32_t group, int32_t index, const uint8_t* imag
 int32_t VxAL_GroupNextLoaded(int32_t* out_group);
 int32_t VxAL_GroupNextReleasedData(const void** out_data);
 
+namespace bw {
+// The tick's step: group gains move, finished loads are noted, and an unloading group whose
+// voices have all ended lets its data go.
+void Audio_GroupsTick();
+}  // namespace bw

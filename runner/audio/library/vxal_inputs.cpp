@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/audio/library/handle_pool.h"
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_result.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/audio_device.h"
 #include "runner/audio/mixer/capture_device.h"

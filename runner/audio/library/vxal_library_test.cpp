@@ -14,6 +14,7 @@
 #include "runner/audio/library/vxal_emitters.h"
 #include "runner/audio/library/vxal_groups.h"
 #include "runner/audio/library/vxal_inputs.h"
+#include "runner/audio/library/vxal_listener.h"
 #include "tests/fixtures/runner/audio/library/vxal_library_test_fixture.h"
 #include "runner/audio/library/vxal_platform.h"
 #include "runner/audio/library/vxal_queues.h"
@@ -118,6 +119,32 @@ TEST_F(VxalLibrary, SyncGroupTracksStartInTheSameFrame) {
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(VxAL_SyncGroupFree(group), VxAL_Ok);
   EXPECT_EQ(VxAL_SyncGroupFree(group), VxAL_InvalidHandle);
+}
+
+TEST_F(VxalLibrary, ARefusedSyncGroupPlayHoldsNoVoiceAndPlaysLater) {
+  ASSERT_EQ(VxAL_EngineSetNumVoices(1), VxAL_Ok);
+  const int32_t a = Dc(8000, 8000), b = Dc(8000, 8000), c = Dc(4000, 4000);
+  int32_t group = 0, track = 0, flag = 0;
+  ASSERT_EQ(VxAL_SyncGroupCreate(0, &group), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupAddSound(group, a, &track), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupAddSound(group, b, &track), VxAL_Ok);
+  // One voice for two tracks: the second cannot get one, and the first gives its voice back.
+  ASSERT_EQ(VxAL_SyncGroupPlay(group), VxAL_Ok);
+  EXPECT_TRUE(Logged("could not acquire voice for channel"));
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 0);
+  const int32_t voice = Play(c);
+  EXPECT_GE(voice, kFirstVoiceId);
+  EXPECT_FLOAT_EQ(Mix(64)[0], 4000 / 32768.0f);
+  ASSERT_EQ(VxAL_AudioStop(voice), VxAL_Ok);
+  Mix(512);
+  VxAL_Tick();
+  // With voices enough, the same group plays both tracks in step.
+  ASSERT_EQ(VxAL_EngineSetNumVoices(4), VxAL_Ok);
+  ASSERT_EQ(VxAL_SyncGroupPlay(group), VxAL_Ok);
+  VxAL_SyncGroupIsPlaying(group, &flag);
+  EXPECT_EQ(flag, 1);
+  EXPECT_FLOAT_EQ(Mix(64)[0], 16000 / 32768.0f);
 }
 
 TEST_F(VxalLibrary, EmittersAreReusedAndCarryGainAndPosition) {

@@ -1,6 +1,6 @@
 #include "runner/audio/library/vxal_platform.h"
 
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/vxal_result.h"
 
 namespace bw::vxal_platform {
 int32_t Refuse(const char* text) { return VxAL_SetLastError(VxAL_MissingArgument, "%s", text); }

@@ -6,9 +6,10 @@
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
 #include "runner/audio/library/sync_group.h"
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/voice_playback.h"
+#include "runner/audio/library/voice_table.h"
+#include "runner/audio/library/vxal_result.h"
 #include "runner/audio/library/vxal_sounds.h"
-#include "runner/audio/library/vxal_voices.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
 #include "runner/audio/mixer/al_source.h"
@@ -30,11 +31,6 @@ AudioSound* QueueQueue(int32_t id) {
   const int64_t slot = int64_t{id} - kFirstQueueId;
   if (slot < 0 || slot >= static_cast<int64_t>(table.size())) return nullptr;
   return table[static_cast<size_t>(slot)].get();
-}
-AudioNoise* QueueFirstNotStopping(int32_t sound_id) {
-  for (auto& v : Audio_Voices())
-    if (v->sound_asset_index == sound_id && !v->stopping) return v.get();
-  return nullptr;
 }
 int32_t QueueNoGroup() {
   return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio sync group\n");
@@ -74,7 +70,7 @@ void Audio_QueuesTick() {
   for (size_t i = 0; i < table.size(); ++i) {
     if (!table[i]) continue;
     const int32_t id = kFirstQueueId + static_cast<int32_t>(i);
-    Audio_RecycleProcessedBuffers(vxal_queues::QueueFirstNotStopping(id), id, 0);
+    Audio_RecycleProcessedBuffers(Audio_FirstVoiceNotStopping(id), id, 0);
   }
 }
 }  // namespace bw
@@ -115,7 +111,7 @@ int32_t VxAL_QueueBuffer(int32_t queue_id, const void* data, int32_t buffer_id,
   AudioSound* buffer_sound = AudioSound_Find(sound);
   // Found through the voice table rather than the stored pointer, which a change of the voice
   // count would leave dangling.
-  AudioNoise* voice = QueueFirstNotStopping(queue_id);
+  AudioNoise* voice = Audio_FirstVoiceNotStopping(queue_id);
   if (!voice) {
     PlaybackConfiguration config;
     config.ForAsset(queue_id, 10.0f, false);
@@ -139,7 +135,7 @@ int32_t VxAL_QueueBuffer(int32_t queue_id, const void* data, int32_t buffer_id,
 int32_t VxAL_QueueFree(int32_t queue_id) {
   AudioSound* q = QueueQueue(queue_id);
   if (!q) return QueueNoQueue();
-  if (AudioNoise* voice = QueueFirstNotStopping(queue_id)) {
+  if (AudioNoise* voice = Audio_FirstVoiceNotStopping(queue_id)) {
     vxalSourcePlay(voice->source_id);
     VxAL_CheckError("Playing source", kQueueFile, "VxAL_QueueFree", __LINE__);
     vxalSourceStop(voice->source_id);
@@ -155,7 +151,7 @@ int32_t VxAL_QueueGetNumBuffers(int32_t queue_id, int32_t* out_count) {
   if (!out_count) return QueueMissing();
   if (!AudioSound_Find(queue_id)) return QueueNoQueue();
   *out_count = 0;
-  if (AudioNoise* v = QueueFirstNotStopping(queue_id)) {
+  if (AudioNoise* v = Audio_FirstVoiceNotStopping(queue_id)) {
     vxalGetSourcei(v->source_id, AL_BUFFERS_QUEUED, out_count);
     VxAL_CheckError("Getting source buffers queued", kQueueFile, "VxAL_QueueGetNumBuffers", __LINE__);
   }

@@ -3,16 +3,16 @@
 #include <cfloat>
 #include <cmath>
 
-#include "runner/audio/library/audio_emitter.h"
-#include "runner/audio/library/audio_group_table.h"
+#include "runner/audio/library/audio_core.h"
 #include "runner/audio/library/audio_noise.h"
 #include "runner/audio/library/audio_sound.h"
-#include "runner/audio/library/decoder_pool.h"
-#include "runner/audio/library/decoding_task.h"
 #include "runner/audio/library/playback_event_queue.h"
 #include "runner/audio/library/sound_play_request.h"
 #include "runner/audio/library/sync_group.h"
-#include "runner/audio/library/vxal_core.h"
+#include "runner/audio/library/voice_playback.h"
+#include "runner/audio/library/voice_sources.h"
+#include "runner/audio/library/voice_table.h"
+#include "runner/audio/library/vxal_result.h"
 #include "runner/audio/mixer/al_buffer.h"
 #include "runner/audio/mixer/al_codes.h"
 #include "runner/audio/mixer/al_context.h"
@@ -20,10 +20,8 @@
 #include "runner/audio/mixer/audio_bus.h"
 #include "runner/audio/mixer/vxal_hooks.h"
 
-namespace bw {
-namespace vxal_voices {
+namespace bw::vxal_voices {
 constexpr const char* kVoiceFile = "VxAL/src/Audio_Main";
-std::vector<std::unique_ptr<AudioNoise>> g_voice_voices;
 
 int32_t VoiceMissing() {
   return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
@@ -38,203 +36,17 @@ int32_t VoiceNoAsset() {
 int32_t VoiceAssetGone() {
   return VxAL_SetLastError(VxAL_Failed, "Sound instance did not map to a valid audio asset\n");
 }
-bool VoiceIsQueueId(int32_t id) { return id >= kFirstQueueId && id < kFirstStreamId; }
-bool VoiceDecodedWhilePlaying(const AudioSound* s) { return s && (s->streamed || s->compressed); }
 bool VoiceLive(const AudioNoise* v) { return v->active && !v->stopping && v->source_index >= 0; }
-
-int VoiceSourceState(const AudioNoise* v) {
-  int state = 0;
-  vxalGetSourcei(v->source_id, AL_SOURCE_STATE, &state);
-  return state;
-}
 
 template <typename Fn>
 void VoiceForVoicesOf(int32_t sound_id, Fn fn) {
-  for (auto& v : g_voice_voices)
+  for (auto& v : Audio_Voices())
     if (v->sound_asset_index == sound_id) fn(v.get());
 }
-
-// The first voice of a sound id that is not stopping.
-AudioNoise* VoiceFirstNotStopping(int32_t sound_id) {
-  for (auto& v : g_voice_voices)
-    if (v->sound_asset_index == sound_id && !v->stopping) return v.get();
-  return nullptr;
-}
-}  // namespace vxal_voices
-
-std::vector<std::unique_ptr<AudioNoise>>& Audio_Voices() { return vxal_voices::g_voice_voices; }
-
-AudioNoise* Audio_FindVoice(int32_t instance_id) {
-  for (auto& v : vxal_voices::g_voice_voices)
-    if (v->sound_instance_id == instance_id) return v.get();
-  return nullptr;
-}
-
-void Audio_VoicesReclaimStopped() {
-  for (auto& v : vxal_voices::g_voice_voices)
-    if (v->active && vxal_voices::VoiceSourceState(v.get()) == AL_STOPPED) Audio_ReclaimVoice(v.get());
-}
-
-void Audio_VoicesApplyGains() {
-  for (auto& v : vxal_voices::g_voice_voices)
-    if (v->active && !v->stopping) {
-      vxalSourcef(v->source_id, AL_GAIN, v->GetGain());
-      VxAL_CheckError("Setting source gain", vxal_voices::kVoiceFile, "VxAL_Tick", __LINE__);
-    }
-}
-
-void Audio_DestroyVoices() {
-  // Records are destroyed here only; their ramps leave the moving list in the destructor.
-  vxal_voices::g_voice_voices.clear();
-}
-}  // namespace bw
+}  // namespace bw::vxal_voices
 
 using namespace bw;
 using namespace bw::vxal_voices;
-
-void Audio_ReclaimVoice(AudioNoise* voice) {
-  if (!voice) return;
-  voice->active = false;
-  voice->stopping = false;
-  if (voice->emitter) {
-    voice->emitter->RemoveVoice(voice);
-    voice->emitter = nullptr;
-  }
-}
-
-bool Audio_NoiseIsPlaying(const AudioNoise* voice) {
-  if (!voice || !voice->active) return false;
-  const int state = VoiceSourceState(voice);
-  return state == AL_PLAYING || state == AL_PAUSED || state == AL_PENDING;
-}
-
-bool Audio_NoiseIsPaused(const AudioNoise* voice) {
-  if (!voice || !voice->active) return false;
-  const int state = VoiceSourceState(voice);
-  if (state == AL_PAUSED) return true;
-  if (state != AL_PENDING) return false;
-  int pending = 0;
-  vxalGetSourcei(voice->source_id, AL_PENDING_STATE, &pending);
-  return pending == AL_PAUSED;
-}
-
-AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority) {
-  AudioSound* sound = AudioSound_Find(sound_id);
-  if (!sound) return nullptr;
-  if (sound->is_queue) {
-    if (AudioNoise* v = VoiceFirstNotStopping(sound_id)) {
-      if (!Audio_NoiseIsPlaying(v)) return v;
-      Audio_Hooks().logger(3, "Warning: Can only play one instance of each audio queue.\n");
-      return nullptr;
-    }
-  }
-  const size_t n = g_voice_voices.size();
-  for (auto& v : g_voice_voices) {
-    if (VoiceIsQueueId(v->sound_asset_index)) {
-      int queued = 0;
-      vxalGetSourcei(v->source_id, AL_BUFFERS_QUEUED, &queued);
-      VxAL_CheckError("Getting buffers queued", kVoiceFile, "Audio_GetSoundSourceToPlay", __LINE__);
-      if (queued > 0) continue;
-    }
-    if (!v->active && !v->stopping) return v.get();
-  }
-  if (static_cast<int64_t>(n) < AudioCore_GetVoiceCount()) {
-    int count = 0;
-    const int32_t* names = Audio_SourceNames(&count);
-    auto voice = std::make_unique<AudioNoise>();
-    voice->source_index = static_cast<int32_t>(n);
-    voice->source_id = static_cast<int>(n) < count ? names[n] : 0;
-    voice->listener_mask = 1;
-    g_voice_voices.push_back(std::move(voice));
-    return g_voice_voices.back().get();
-  }
-  if (n == 0) return nullptr;
-  // Steal the least important voice; a voice decoded while playing only gives way to a sound
-  // that is decoded while playing too.
-  const bool may_take_decoded = VoiceDecodedWhilePlaying(sound);
-  AudioNoise* best = nullptr;
-  float lowest = priority;
-  for (auto& v : g_voice_voices) {
-    if (v->priority < lowest && (may_take_decoded || !v->compressed)) {
-      best = v.get();
-      lowest = v->priority;
-    }
-  }
-  if (!best) return nullptr;
-  Audio_StopSoundNoise(best, true);
-  return best;
-}
-
-bool Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice) {
-  bool started = false;
-  if (sound->is_queue) {
-    vxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
-    vxalSourcePlay(voice->source_id);
-    VxAL_CheckError("Playing source", kVoiceFile, "Audio_StartSoundNoise", __LINE__);
-    started = true;
-  } else if (VoiceDecodedWhilePlaying(sound)) {
-    voice->compressed = true;
-    if (DecodingTask_StartForVoice(voice, sound)) {
-      vxalSourcePlay(voice->source_id);
-      VxAL_CheckError("Playing source", kVoiceFile, "Audio_StartSoundNoise", __LINE__);
-      started = true;
-    }
-  } else if (sound->device_buffer > 0) {
-    vxalBufferSetName(sound->device_buffer, sound->name.c_str());
-    VxAL_CheckError("Setting source buffer name", kVoiceFile, "Audio_StartSoundNoise", __LINE__);
-    vxalSourcePlay(voice->source_id);
-    VxAL_CheckError("Playing source", kVoiceFile, "Audio_StartSoundNoise", __LINE__);
-    started = true;
-  }
-  if (started) {
-    voice->compressed = VoiceDecodedWhilePlaying(sound);
-    voice->active = true;
-  } else if (voice->emitter) {
-    voice->emitter->RemoveVoice(voice);
-    voice->emitter = nullptr;
-  }
-  return started;
-}
-
-void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
-  if (!voice) return;
-  const bool queue = VoiceIsQueueId(voice->sound_asset_index);
-  if (!voice->active && !queue) return;
-  if (!immediate && voice->stopping) return;
-  if (!voice->stopping) {
-    if (!queue)
-      if (PlaybackEventQueue* q = PlaybackEventQueue_Get()) q->MarkStopped(voice->source_index);
-    if (voice->compressed) Audio_PostVoiceMessage(voice, 4, 0);
-  }
-  if (immediate) {
-    vxalSourceStop(voice->source_id);
-    VxAL_CheckError("Stopping source", kVoiceFile, "Audio_StopSoundNoise", __LINE__);
-    Audio_ReclaimVoice(voice);
-    return;
-  }
-  bool stopped_now = false;
-  vxalSourceFade(voice->source_id, &stopped_now);
-  VxAL_CheckError("Fading source", kVoiceFile, "Audio_StopSoundNoise", __LINE__);
-  if (stopped_now) {
-    Audio_ReclaimVoice(voice);
-  } else {
-    voice->stopping = true;
-    voice->priority = -FLT_MAX;
-  }
-}
-
-void Audio_PauseSoundNoise(AudioNoise* voice) {
-  if (!voice || !voice->active || voice->stopping) return;
-  vxalSourcePause(voice->source_id);
-  VxAL_CheckError("Pausing source", kVoiceFile, "Audio_PauseSoundNoise", __LINE__);
-}
-
-void Audio_ResumeSoundNoise(AudioNoise* voice) {
-  if (!voice || !voice->active || voice->stopping) return;
-  vxalcSetListenerMask(static_cast<int32_t>(voice->listener_mask));
-  vxalSourcePlay(voice->source_id);
-  VxAL_CheckError("Getting source state", kVoiceFile, "Audio_ResumeSoundNoise", __LINE__);
-}
 
 void setGainForNoiseImmediate(AudioNoise* voice, float gain) {
   voice->gain.Start(gain, 0);
@@ -263,7 +75,7 @@ int32_t VxAL_AudioPlay(const SoundPlayRequest* request, int32_t* out_voice) {
   if (!voice) return VxAL_Ok;
   voice->Start(config);
   if (!Audio_StartSoundNoise(config.sound, voice)) return VxAL_Ok;
-  if (!VoiceIsQueueId(request->sound))
+  if (!Audio_IsQueueId(request->sound))
     if (PlaybackEventQueue* q = PlaybackEventQueue_Get())
       q->Register(voice->source_index, voice->sound_instance_id, request->sound);
   *out_voice = voice->sound_instance_id;
@@ -280,7 +92,7 @@ int32_t VxAL_AudioStop(int32_t id) {
 }
 
 int32_t VxAL_AudioStopAll(bool immediate) {
-  for (auto& v : g_voice_voices) Audio_StopSoundNoise(v.get(), immediate);
+  for (auto& v : Audio_Voices()) Audio_StopSoundNoise(v.get(), immediate);
   return VxAL_Ok;
 }
 
@@ -309,7 +121,7 @@ int32_t VxAL_AudioResume(int32_t id) {
 int32_t VxAL_AudioPauseAll() {
   for (auto& g : SyncGroup_Table())
     if (g && g->GetState() == 1) g->Pause();
-  for (auto& v : g_voice_voices)
+  for (auto& v : Audio_Voices())
     if (v->active) Audio_PauseSoundNoise(v.get());
   return VxAL_Ok;
 }
@@ -317,7 +129,7 @@ int32_t VxAL_AudioPauseAll() {
 int32_t VxAL_AudioResumeAll() {
   for (auto& g : SyncGroup_Table())
     if (g && g->GetState() == 2) g->Resume();
-  for (auto& v : g_voice_voices)
+  for (auto& v : Audio_Voices())
     if (v->active) Audio_ResumeSoundNoise(v.get());
   return VxAL_Ok;
 }
@@ -451,8 +263,8 @@ int32_t VxAL_AudioGetPlaybackPosition(int32_t id, float* out_seconds) {
   AudioNoise* v = nullptr;
   if (id >= kFirstVoiceId) {
     v = Audio_FindVoice(id);
-  } else if (VoiceIsQueueId(id)) {
-    v = VoiceFirstNotStopping(id);
+  } else if (Audio_IsQueueId(id)) {
+    v = Audio_FirstVoiceNotStopping(id);
   } else if (id >= 0) {
     AudioSound* s = AudioSound_Find(id);
     if (!s) return VoiceNoAsset();
@@ -462,7 +274,7 @@ int32_t VxAL_AudioGetPlaybackPosition(int32_t id, float* out_seconds) {
   if (!v) return VoiceNoVoice();
   AudioSound* s = AudioSound_Find(v->sound_asset_index);
   if (!s) return VoiceAssetGone();
-  const int state = VoiceSourceState(v);
+  const int state = Audio_VoiceSourceState(v);
   VxAL_CheckError("Getting source state", kVoiceFile, "VxAL_AudioGetPlaybackPosition", __LINE__);
   if (state != AL_PENDING) {
     vxalGetSourcef(v->source_id, AL_SEC_OFFSET, out_seconds);
@@ -476,7 +288,7 @@ int32_t VxAL_AudioGetPlaybackPosition(int32_t id, float* out_seconds) {
 int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
   const float value = seconds >= 0 ? static_cast<float>(seconds) : 0.0f;
   if (id < kFirstVoiceId) {
-    if (VoiceIsQueueId(id))
+    if (Audio_IsQueueId(id))
       return VxAL_SetLastError(VxAL_InvalidHandle, "Audio queues do not support seek operations\n");
     AudioSound* s = AudioSound_Find(id);
     if (!s) return VoiceNoAsset();
@@ -490,7 +302,7 @@ int32_t VxAL_AudioSetPlaybackPosition(int32_t id, double seconds) {
   AudioNoise* v = Audio_FindVoice(id);
   if (!v) return VoiceNoVoice();
   if (!AudioSound_Find(v->sound_asset_index)) return VoiceAssetGone();
-  const int state = VoiceSourceState(v);
+  const int state = Audio_VoiceSourceState(v);
   VxAL_CheckError("Getting source state", kVoiceFile, "VxAL_AudioSetPlaybackPosition", __LINE__);
   if (state == AL_PENDING) v->start_offset = value;
   if (v->compressed) {
@@ -579,28 +391,4 @@ int32_t VxAL_LoopGetState(int32_t voice_id, int32_t* out_flag) {
   if (int32_t r = VoiceLoopVoice(voice_id, &v)) return r;
   *out_flag = v->GetLoopState();
   return VxAL_Ok;
-}
-
-void AudioGroup_LoadSounds(int32_t group_id) {
-  if (!AudioGroups().Find(group_id)) return;
-  for (auto& s : AudioSounds().assets)
-    if (s && s->group_id == group_id) s->Prepare();
-}
-
-bool AudioGroup_IsIdle(int32_t group_id) {
-  for (auto& v : g_voice_voices) {
-    if (!v->active) continue;
-    const AudioSound* s = AudioSound_Find(v->sound_asset_index);
-    if (s && v->sound_asset_index < kFirstBufferSoundId && s->group_id == group_id) return false;
-  }
-  return true;
-}
-
-void AudioGroup_StopVoices(int32_t group_id) {
-  for (auto& v : g_voice_voices) {
-    if (!v->active) continue;
-    const AudioSound* s = AudioSound_Find(v->sound_asset_index);
-    if (s && v->sound_asset_index < kFirstBufferSoundId && s->group_id == group_id)
-      Audio_StopSoundNoise(v.get(), false);
-  }
 }

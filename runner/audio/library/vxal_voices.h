@@ -1,16 +1,13 @@
 #pragma once
-// The audio library's voices: one per device source slot, chosen for every play (a free one, a
-// new one up to the voice limit, or the least important one stolen), started, stopped, faded,
-// paused and resumed, with gain, pitch, listener masks and playback positions applied to sounds
-// (every voice of the sound) or to single voices (ids from 400,000 up).
+// The audio library's voice entry points: plays, stops, fades, pauses and resumes, with gain,
+// pitch, listener masks and playback positions applied to sounds (every voice of the sound) or
+// to single voices (ids from 400,000 up), and the engine's voice count and debug view. The voice
+// records and their table are voice_table.h's; these entry points check ids and turn the
+// table's answers into result codes.
 #include <cstdint>
-#include <memory>
-#include <vector>
 
 struct AudioNoise;
-struct AudioSound;
 struct SoundPlayRequest;
-class ListenerState;
 
 struct VoiceDebugInfo {
   int32_t source_id;
@@ -48,27 +45,5 @@ int32_t VxAL_EngineGetDebugInfo(VoiceDebugInfo* out);
 int32_t VxAL_LoopSetState(int32_t voice_id, int32_t flag);
 int32_t VxAL_LoopGetState(int32_t voice_id, int32_t* out_flag);
 
-AudioNoise* Audio_GetSoundSourceToPlay(int32_t sound_id, float priority);
-bool Audio_StartSoundNoise(AudioSound* sound, AudioNoise* voice);
-void Audio_StopSoundNoise(AudioNoise* voice, bool immediate);
-void Audio_PauseSoundNoise(AudioNoise* voice);
-void Audio_ResumeSoundNoise(AudioNoise* voice);
-void Audio_ReclaimVoice(AudioNoise* voice);
-bool Audio_NoiseIsPlaying(const AudioNoise* voice);
-bool Audio_NoiseIsPaused(const AudioNoise* voice);
 void setGainForNoiseImmediate(AudioNoise* voice, float gain);
 void setGainForSoundImmediate(int32_t sound_id, float gain);
-
-namespace bw {
-std::vector<std::unique_ptr<AudioNoise>>& Audio_Voices();
-// The voice playing the instance id, null when none.
-AudioNoise* Audio_FindVoice(int32_t instance_id);
-// Tick steps: releases voices whose source stopped; sets every live voice's source gain.
-void Audio_VoicesReclaimStopped();
-void Audio_VoicesApplyGains();
-// Destroys every voice record (their ramps leave the moving list first).
-void Audio_DestroyVoices();
-// The library-wide listener check (codes 2 and 5 with their texts).
-int32_t Audio_CheckListener(int32_t index);
-::ListenerState* Audio_Listener();
-}  // namespace bw

@@ -56,6 +56,8 @@ void AL_StopSource(ALCcontext* context, ALsource* source) {
   for (ALsource* member : source->sync_members) member->sync_master = nullptr;
   source->sync_members.clear();
   bw::Context_RemovePlaying(context, source);
+  // Handed to the stopped-source handler at the end of the next source update; the list keeps
+  // room for two stops per source, so this push does not allocate on the mixing thread.
   context->stopped_ids.push_back(source->id);
 }
 
@@ -102,7 +104,8 @@ void Pause(ALCcontext* context, ALsource* s) {
     s->pending_state = AL_PAUSED;
 }
 
-// Returns 1 when stopped now, 0 when fading, -1 when nothing happened.
+// Returns 1 when stopped now, 0 when fading, -1 when nothing happened. Only a playing source
+// with gain left fades: a paused or pending one has no mix to ramp down, so it stops at once.
 int Fade(ALCcontext* context, ALsource* s) {
   if (s->state == AL_PLAYING && s->gain != 0.0f) {
     s->state = AL_STOPPING;

@@ -1,6 +1,15 @@
 #pragma once
 // Audio sources: one record per source of the current context, configured through parameter
 // codes, played, paused, faded and stopped; the mixer reads and advances the same records.
+//
+// States: INITIAL or STOPPED --play--> PENDING, which waits for data and keeps in pending_state
+// what the source becomes once it has some (PLAYING, or PAUSED when paused meanwhile); a fade
+// of a playing source makes it STOPPING until its gain reaches 0; every stop ends in STOPPED,
+// which also drops the source's buffers, bus and sync group and queues its id for the
+// playback-ended records. Only PLAYING and STOPPING sources are on the context's playing list,
+// the mixer's whole view: a source off that list costs the mix nothing. A sync group's members
+// leave PENDING together, when the master and every member have data (TryStartGroup).
+// Every change happens under the context's lock, which the mixing thread takes per block.
 #include <cstdint>
 #include <vector>
 

@@ -172,6 +172,9 @@ void ALCdevice_struct::SetupSpeakers() {
   SetOutputChannelOrder();
 }
 
+// A device opened to replace a removed one first moves the sources on by the frames that came
+// due since the old device's last block, so the sounds go on where they would have been by now
+// rather than from where the old device stopped.
 int ALCdevice_struct::CatchUpAfterSwitch(int frames) {
   if (!replaces_earlier_device) return frames;
   const int surplus = MixClock_WaitFrames(frames, static_cast<int>(frequency));

@@ -49,6 +49,9 @@ bool vxalcCloseDevice(ALCdevice_struct* device);
 void vxalcGetIntegerv(ALCdevice_struct* device, int parameter, int size, int32_t* values);
 const char* vxalcGetString(ALCdevice_struct* device, int parameter);
 
+// The device-change flag: SDL's event watch (any thread) signals a removed device; the library's
+// tick takes the signal on the main thread and reopens the default device. One atomic exchange
+// each way, so a signal is taken exactly once however the two threads interleave.
 bool AudioDevice_NoChangeSeen();
 int32_t AudioDevice_SignalChanged();
 bool AudioDevice_TakeChanged();

@@ -27,6 +27,8 @@ void CaptureThread(void* arg) {
       const int got = room > 0 ? SdlCapture_Dequeue(d->sdl_device, d->scratch, room) : 0;
       if (got <= 0) break;
       const int frames = got / frame_bytes;
+      // A stopped input still drains the device, so SDL's queue never fills while nothing is
+      // recorded; what it drains reaches the ring as silence.
       if (!d->capturing) std::memset(d->scratch, 0, size_t(got));
       const int n = Capture_ConvertPacket(d->scratch, frames, d->stream_channels, d->stream_bits,
                                           d->stream_rate, d->output, 2048);
@@ -103,6 +105,9 @@ int CaptureRingBuffer::Read(void* destination, int bytes) {
   return n;
 }
 
+// One byte of the ring always stays empty, so read == write means empty and never full. A write
+// that does not fit is cut short: the capture thread drops what the game has not read rather
+// than wait for it, and the samples lost are the newest.
 int CaptureRingBuffer::Write(const void* source, int bytes) {
   bw::AudioLock lock(mutex_);
   if (capacity_ == 0) return 0;

@@ -239,6 +239,9 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
                                  sc, FormatBytesPerSample(b->format));
         continue;
       }
+      // A new source begins as far into this block as the library tick that started it came
+      // after the last mix, so sounds started on successive frames keep the frames' spacing
+      // rather than each landing on the first frame of a block.
       int offset = 0;
       if (s->sample_offset == 0 && last_mix != 0) {
         const double d = double(s->start_time - last_mix) / 1e9 * b->frequency;
@@ -305,6 +308,7 @@ void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
     next = s->playing_next;
     if (s->state == AL_PLAYING && s->current_buffer) {
       const uint64_t step = SoundMixer_Step(*s, *s->current_buffer, *device);
+      // A source that began inside the block moves by the frames it mixed, not the whole block.
       const uint64_t n = s->frames_mixed > 0 ? uint64_t(s->frames_mixed) : uint64_t(frames);
       const uint64_t total = n * step + s->offset_fraction;
       uint64_t old = s->sample_offset;

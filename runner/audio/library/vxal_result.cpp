@@ -1,0 +1,18 @@
+#include "runner/audio/library/vxal_result.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+namespace bw::vxal_result {
+char g_last_error[1024] = "";
+}  // namespace bw::vxal_result
+
+int32_t VxAL_SetLastError(int32_t code, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(bw::vxal_result::g_last_error, sizeof bw::vxal_result::g_last_error, format, args);
+  va_end(args);
+  return code;
+}
+
+const char* VxAL_GetLastError() { return bw::vxal_result::g_last_error; }
