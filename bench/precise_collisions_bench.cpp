@@ -17,7 +17,7 @@
 #include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/launch.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_motion.h"
 

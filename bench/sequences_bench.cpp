@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/track_key_kinds.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"

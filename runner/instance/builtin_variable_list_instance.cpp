@@ -29,7 +29,7 @@
 #include "runner/base/instance.h"
 #include "runner/value/array_access.h"
 #include "runner/value/variable_names.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::instance_vars_detail {

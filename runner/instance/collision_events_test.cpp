@@ -11,7 +11,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::event_test {
 namespace {

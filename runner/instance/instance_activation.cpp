@@ -11,7 +11,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::instance_activation_detail {
 

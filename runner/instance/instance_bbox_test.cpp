@@ -12,7 +12,7 @@
 #include "runner/sprite/sprite.h"
 #include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/base/profiler.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::instance_test {
 

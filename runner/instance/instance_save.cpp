@@ -10,7 +10,7 @@
 #include "runner/io/buffer.h"
 #include "runner/value/arg_readers.h"
 #include "runner/base/instance.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/io/rvalue_stream.h"

@@ -8,7 +8,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/instance/instance_save.h"
 
 namespace bw::instance_test {

@@ -1,4 +1,4 @@
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/base/instance.h"
 
 #include <gtest/gtest.h>

@@ -27,7 +27,7 @@
 #include "runner/room/layer_script_instance.h"
 #include "runner/layers/layer_records.h"
 #include "runner/layers/layer_instances.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 bool ForcedDrawDepth = false;
 float ForcedDrawDepthValue = 0;

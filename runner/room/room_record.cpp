@@ -28,7 +28,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/base/frame_clock.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::room_record_detail {
 

@@ -20,7 +20,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_eval_stack.h"
-#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/track_key_kinds.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_evaluation.h"
 #include "runner/sequence/track_links.h"

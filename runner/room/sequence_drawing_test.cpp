@@ -4,8 +4,8 @@
 // invisible one; clip masks, nested too; the instances an instance track drives; the live
 // particle system a particle track keeps.
 
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/room/sequence_drawing.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/particle_chunks.h"
 #include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::sprite_draw_test {
 

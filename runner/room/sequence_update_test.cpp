@@ -1,8 +1,8 @@
 // Playing sequence elements of a room frame by frame: the loop modes folding the head, moments
 // and broadcast messages firing once each whichever way the head passes them, the instance
 // table's ids, and the driven instances an instance track makes and moves.
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_update.h"
 
 #include <gtest/gtest.h>

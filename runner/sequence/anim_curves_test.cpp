@@ -1,4 +1,4 @@
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_script_classes.h"
 

@@ -2,8 +2,8 @@
 // alignment, broadcast messages and sequence references.
 #include <gtest/gtest.h>
 
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
 #include "tests/fixtures/runner/sequence/sequence_test_support.h"

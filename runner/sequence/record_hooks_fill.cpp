@@ -2,7 +2,7 @@
 
 #include "runner/base/sequence_record_hooks.h"
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/gc.h"
 

@@ -1,8 +1,8 @@
 // Sequence built-ins: sequences made, found and destroyed by scripts, the objects a sequence uses,
 // overriding the object a playing sequence instance shows, and the constructors of keyframes,
 // keys and tracks.
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/value/handle_type.h"
 #include "runner/sequence/sequence_builtins.h"
 

@@ -1,5 +1,5 @@
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_builtins.h"
 
 #include "runner/sequence/anim_curves.h"

@@ -1,6 +1,6 @@
 // The sequence object model: the track classes of each type and their factory, the track model
 // names, a track's owned curves and the sequence table.
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_model.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // keyframe list replacement and the clip-mask sub-tracks.
 #include <gtest/gtest.h>
 
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_model.h"
 #include "tests/fixtures/runner/sequence/sequence_test_support.h"
 

@@ -1,8 +1,8 @@
 // sprite_get_info, sprite_get_uvs and sprite_get_texture: the info struct's members, the UV
 // values of a frame on its page, and texture handles that the texture built-ins accept.
 
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/draw/sprite_info_builtins.h"
 
 #include <gtest/gtest.h>

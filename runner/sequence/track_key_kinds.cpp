@@ -1,4 +1,4 @@
-#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/track_key_kinds.h"
 
 #include "runner/base/sequence_keys.h"
 

@@ -1,11 +1,11 @@
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 
 #include "runner/base/keyframe_store.h"
 
 #include <algorithm>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/track_key_kinds.h"
 #include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"

@@ -3,7 +3,7 @@
 // physics body. The record itself is runner/base's; motion lives in instance_motion.cpp, boxes and
 // collisions in instance_bbox.cpp, the saved form in instance_save.cpp.
 
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 #include "runner/base/instance.h"
 

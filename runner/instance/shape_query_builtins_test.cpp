@@ -9,7 +9,7 @@
 #include "tests/fixtures/runner/instance/game_family_test_support.h"
 #include "runner/instance/instance_motion.h"
 
-namespace bw::shape_builtins_test {
+namespace bw::shape_query_builtins_test {
 
 using testing_game::CallAs;
 using testing_game::Real;
@@ -102,4 +102,4 @@ TEST_F(Distances, FromTheCallersBoxToPointsAndInstances) {
   EXPECT_EQ(CallAs(nullptr, "distance_to_object", {Num(2)}).error, "current self is not an instance");
 }
 
-}  // namespace bw::shape_builtins_test
+}  // namespace bw::shape_query_builtins_test
