@@ -48,7 +48,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
 
 }  // namespace bw::room_state_detail
 
-void Room_SaveState(CRoom* room, IBuffer* buffer) {
+void bw::Room_SaveState(CRoom* room, IBuffer* buffer) {
   using bw::SavedState_PutInt;
   if (room->physics) Runtime_ReportError("ERROR: game_save unavailable for rooms using physics");
   buffer->WriteString(room->caption);
@@ -69,7 +69,7 @@ void Room_SaveState(CRoom* room, IBuffer* buffer) {
   bw::room_state_detail::SaveList(buffer, room->firstDeactivated);
 }
 
-bool Room_LoadState(CRoom* room, IBuffer* buffer, bool isCurrent) {
+bool bw::Room_LoadState(CRoom* room, IBuffer* buffer, bool isCurrent) {
   namespace d = bw::room_state_detail;
   using bw::SavedState_GetBool;
   using bw::SavedState_GetInt;
