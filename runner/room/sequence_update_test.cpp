@@ -74,17 +74,17 @@ class SequencePlayback : public layer_test::LayerWorld {
   }
   // A moment at frame and a broadcast message key with the texts at frame, both one frame long.
   static void AddEvents(CSequence* s, float momentFrame, float messageFrame, std::vector<std::string> texts) {
-    auto* moment = static_cast<CMomentEventKey*>(SequenceTrackKey_Create(16));
+    auto* moment = static_cast<CMomentEventKey*>(bw::SequenceTrackKey_Create(16));
     RValue method;
     Method_CreateFromRoutine(&method, OnMoment, nullptr);
     moment->SetObject("event", method.obj, 0);
-    KeyframeBase* m = SequenceKeyframe_Create(16);
+    KeyframeBase* m = bw::SequenceKeyframe_Create(16);
     m->frame = momentFrame;
     m->channelMap.Insert(0, moment);
     s->momentKeyframes->keyframes.push_back(m);
-    auto* message = static_cast<CMessageEventKey*>(SequenceTrackKey_Create(15));
+    auto* message = static_cast<CMessageEventKey*>(bw::SequenceTrackKey_Create(15));
     message->messages = std::move(texts);
-    KeyframeBase* k = SequenceKeyframe_Create(15);
+    KeyframeBase* k = bw::SequenceKeyframe_Create(15);
     k->frame = messageFrame;
     k->channelMap.Insert(0, message);
     s->messageEventKeyframes->keyframes.push_back(k);

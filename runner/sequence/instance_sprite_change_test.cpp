@@ -23,7 +23,7 @@ TEST_F(InstanceRecord, SpriteChangeResetsImageIndexOnlyPastTheLastFrame) {
   // Its sequence starts with a sprite-frames track whose first keyframe starts at 4.5.
   auto* sequence = new CSequence();
   CSequenceBaseTrack* frames = SequenceTrack_Create(13);
-  KeyframeBase* key = SequenceKeyframe_Create(13);
+  KeyframeBase* key = bw::SequenceKeyframe_Create(13);
   key->frame = 4.5f;
   frames->store->keyframes.push_back(key);
   sequence->AddTrack(frames);

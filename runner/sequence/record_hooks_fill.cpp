@@ -12,7 +12,7 @@ void Sequence_FillRecordHooks() {
   SequenceRecordHooks& hooks = Sequence_RecordHooks();
   hooks.bindSequence = &Sequence_BindScriptClass;
   hooks.bindTrackKey = &TrackKey_BindScriptClass;
-  hooks.newKeyframeStore = &KeyframeStore_Create;
+  hooks.newKeyframeStore = &bw::KeyframeStore_Create;
   hooks.markOwnedCurve = [](CAnimCurve* curve, VxObjectBase* track) { GC_MarkObject(curve, false, track); };
   hooks.unlistOwnedCurve = &AnimCurve_Unlist;
 }

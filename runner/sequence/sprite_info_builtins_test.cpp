@@ -176,11 +176,11 @@ TEST_F(SpriteInfo, InfoReadsTheSpritesSequence) {
   CSequenceBaseTrack* track = SequenceTrack_Create(13);
   ASSERT_NE(track, nullptr);
   seq->AddTrack(track);
-  KeyframeBase* kf = SequenceKeyframe_Create(13);
+  KeyframeBase* kf = bw::SequenceKeyframe_Create(13);
   ASSERT_NE(kf, nullptr);
   kf->frame = 2;
   kf->length = 3;
-  auto* key = static_cast<CSpriteFramesTrackKey*>(SequenceTrackKey_Create(13));
+  auto* key = static_cast<CSpriteFramesTrackKey*>(bw::SequenceTrackKey_Create(13));
   ASSERT_NE(key, nullptr);
   key->imageIndex = 1;
   kf->channelMap.Insert(0, key);
