@@ -55,8 +55,8 @@ struct Pair {
     b = new CInstance(bx, by, id + 1, -1, false);
     Instance_SetSpriteIndex(a, sprite);
     Instance_SetSpriteIndex(b, sprite);
-    Instance_SetImageAngle(a, 30);
-    Instance_SetImageAngle(b, 45);
+    bw::Instance_SetImageAngle(a, 30);
+    bw::Instance_SetImageAngle(b, 45);
     Instance_ComputeBoundingBox(a, false);
     Instance_ComputeBoundingBox(b, false);
   }

@@ -22,7 +22,7 @@ void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
     Runtime_ReportError("path_start :: function cannot be called from outside the scope of an instance");
     return;
   }
-  Instance_StartPath(self, path, speed, 1, 0, !absolute, endAction);
+  bw::Instance_StartPath(self, path, speed, 1, 0, !absolute, endAction);
 }
 
 void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
@@ -30,7 +30,7 @@ void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
     Runtime_ReportError("path_end :: function cannot be called from outside the scope of an instance");
     return;
   }
-  Instance_StartPath(self, -1, 0, 1, 0, false, 0);
+  bw::Instance_StartPath(self, -1, 0, 1, 0, false, 0);
 }
 
 }  // namespace bw::path_motion_builtins_detail

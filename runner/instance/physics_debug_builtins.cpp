@@ -49,7 +49,7 @@ BW_PHYSICS_BUILTIN(physics_draw_debug) {
   BW_PHYSICS_UNUSED;
   PhysicsWorld* w = WorldOrReport();
   if (w == nullptr || self == nullptr || self->objectKind != OBJECT_KIND_INSTANCE) return;
-  PhysicsBody_DrawDebug(w, self);
+  bw::PhysicsBody_DrawDebug(w, self);
 }
 
 BW_PHYSICS_BUILTIN(physics_raycast) {

@@ -107,7 +107,7 @@ void PhysicsWorld::Init() {
   listener = std::make_unique<bw::physics_world_detail::ContactListener>(this);
   world->SetContactListener(listener.get());
   world->SetDestructionListener(&bw::physics_world_detail::g_destructionListener);
-  debugRender = PhysicsDebugRender_Create(this);
+  debugRender = bw::PhysicsDebugRender_Create(this);
   world->SetDebugDraw(debugRender.get());
 }
 
@@ -151,7 +151,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
       if (inst->pathTimeline != nullptr) {
-        if (Instance_AdvancePath(inst)) PerformEventCatching(inst, inst, kOtherEvent, kEndOfPath);
+        if (bw::Instance_AdvancePath(inst)) PerformEventCatching(inst, inst, kOtherEvent, kEndOfPath);
         PhysicsBody* pb = inst->physicsBody;
         if (pb != nullptr && pb->body != nullptr && pb->body->GetType() != b2_dynamicBody)
           pb->SetPosition(scale * inst->x, scale * inst->y);
@@ -195,7 +195,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     }
     inst->x = b->GetPosition().x / scale + ox;
     inst->y = b->GetPosition().y / scale + oy;
-    Instance_SetImageAngle(inst, -a * 180 / kPhysicsPi);
+    bw::Instance_SetImageAngle(inst, -a * 180 / kPhysicsPi);
     inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_QueueCollisionUpdate(inst);
   }

@@ -394,7 +394,7 @@ TEST_F(Physics, DebugDrawingFollowsTheFlags) {
     VertexBatch_Pending(&pending);
     EXPECT_EQ(pending > 0 || VertexBatch_FlushCount() != flushes, c.any) << c.flags;
   }
-  EXPECT_EQ(PhysicsDebug_Colour(b2Color(0.9f, 0.5f, 0)), Colour_MakeRGB(230, 128, 0));
+  EXPECT_EQ(bw::PhysicsDebug_Colour(b2Color(0.9f, 0.5f, 0)), Colour_MakeRGB(230, 128, 0));
   Graphics::FlushBatch();
   Call("physics_draw_debug", {}, inst);
   const auto* ends = static_cast<const Graphics::ColourVertex*>(VertexBatch_Pending(&pending));

@@ -92,7 +92,7 @@ TEST_F(Distances, FromTheCallersBoxToPointsAndInstances) {
   Add(150, 100, 2);  // gap 40 along x
   CInstance* near = Add(114, 114, 2);  // gaps 4 and 4
   EXPECT_FLOAT_EQ(static_cast<float>(CallAs(me, "distance_to_object", {Num(2)}).real()), std::sqrt(32.0f));
-  Instance_SetPosition(near, 105, 105);  // overlapping
+  bw::Instance_SetPosition(near, 105, 105);  // overlapping
   EXPECT_EQ(CallAs(me, "distance_to_object", {Num(2)}).real(), 0);
   near->instanceFlags |= INSTANCE_DEACTIVATED;
   EXPECT_EQ(CallAs(me, "distance_to_object", {Num(-3)}).real(), 40) << "deactivated instances are skipped";

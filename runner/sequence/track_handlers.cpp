@@ -128,11 +128,11 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
   const uint64_t flags = node->setFlags;
   const bool layerOffset = ctx.layer != nullptr && (ctx.layer->xoffset != 0 || ctx.layer->yoffset != 0);
   if (((flags | changed) & ParamBit(kParamPosition)) || layerOffset)
-    Instance_SetPosition(inst, x, y);
-  if ((flags | changed) & ParamBit(kParamRotation)) Instance_SetImageAngle(inst, angle);
+    bw::Instance_SetPosition(inst, x, y);
+  if ((flags | changed) & ParamBit(kParamRotation)) bw::Instance_SetImageAngle(inst, angle);
   if ((flags | changed) & ParamBit(kParamScale)) {
-    Instance_SetImageXScale(inst, xscale);
-    Instance_SetImageYScale(inst, yscale);
+    bw::Instance_SetImageXScale(inst, xscale);
+    bw::Instance_SetImageYScale(inst, yscale);
   }
   const uint32_t blend = element != nullptr ? (element->blend & 0xFFFFFFu) : 0xFFFFFFu;
   const float alpha = element != nullptr ? element->alpha : 1.0f;
