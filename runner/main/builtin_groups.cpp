@@ -62,7 +62,7 @@ const Group kGroups[] = {
       &ShapeBuiltins_Register /* runner/instance: shape tests and distances */}},
     {"Math..", {&MathGroup_Register /* runner/builtins: math, strings, arrays, types */}},
     {"Graphic..",
-     {&GraphicsBuiltins_Register /* runner/draw: drawing, with the skeleton built-ins */,
+     {&bw::GraphicsBuiltins_Register /* runner/draw: drawing, with the skeleton built-ins */,
       &DisplayBuiltins_Register /* runner/main: display, window */}},
     {"File..", {&FileFunctions_Register /* runner/io: files, ini, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
