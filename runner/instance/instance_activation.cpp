@@ -165,7 +165,7 @@ void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) 
   }
 }
 
-void ActivationBuiltins_Register() {
+void bw::ActivationBuiltins_Register() {
   namespace d = bw::instance_activation_detail;
   Function_Add("instance_deactivate_all", d::F_instance_deactivate_all, 1);
   Function_Add("instance_deactivate_object", d::F_instance_deactivate_object, 1);

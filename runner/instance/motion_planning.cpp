@@ -306,7 +306,7 @@ bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, floa
   return success;
 }
 
-void MotionPlanningBuiltins_Register() {
+void bw::MotionPlanningBuiltins_Register() {
   namespace d = bw::motion_planning_detail;
   Function_Add("mp_linear_step", d::F_mp_linear_step, 4);
   Function_Add("mp_linear_step_object", d::F_mp_linear_step_object, 4);

@@ -35,7 +35,7 @@ void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
 
 }  // namespace bw::path_motion_builtins_detail
 
-void PathMotionBuiltins_Register() {
+void bw::PathMotionBuiltins_Register() {
   namespace d = bw::path_motion_builtins_detail;
   Function_Add("path_start", d::F_path_start, 4);
   Function_Add("path_end", d::F_path_end, 0);

@@ -54,7 +54,7 @@ BW_PHYSICS_BUILTIN(physics_draw_debug) {
 
 BW_PHYSICS_BUILTIN(physics_raycast) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld_Current() == nullptr) {
+  if (bw::PhysicsWorld_Current() == nullptr) {
     Runtime_ReportError("physics_raycast() %s", kNoWorld);
     return;
   }
