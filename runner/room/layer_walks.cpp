@@ -223,7 +223,7 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
   } else {
     const int32_t id = kind == KIND_REF ? RefIndex(script.i64) : RValue_ToInt32(&script);
     if (id == -1) return;
-    LayerScript_Ensure();
+    bw::LayerScript_Ensure();
     CInstance* self = LayerScript_Instance();
     self->SetFlag(INSTANCE_ON_LAYER, true);
     self->layer = layerId;
