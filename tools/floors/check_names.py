@@ -38,6 +38,9 @@ import check_floors  # noqa: E402  (the folder rules)
 import floor_symbols  # noqa: E402  (the build's objects, by folder)
 
 EXCEPTIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "names_exceptions.txt")
+HEADER = ("# Names that break the scheme, not yet mended (check_names.py): file NAME, global FOLDER\n"
+          "# FUNCTION, prefix FOLDER PREFIX, bare FOLDER FUNCTION. Sorted; the check fails on any other\n"
+          "# break and on a line here that no longer occurs, so the list only shrinks.\n")
 FILE_TOPS = ("runner", "platform")
 NOT_NAMED = {"README.md"}
 # A folder whose prefix is not its name in CamelCase. Empty: every folder is named for its prefix.
@@ -235,6 +238,7 @@ def run(root, build=None, counts=False, verbose=False, write_exceptions=False, e
                       f"{c['prefix']} foreign prefixes, {c['bare']} without a prefix")
     if write_exceptions:
         with open(exceptions_path, "w", encoding="utf-8") as out:
+            out.write(HEADER)
             for line in sorted(entry_text(e) for e in found):
                 out.write(line + "\n")
         print(f"names: wrote {len(found)} exceptions")
