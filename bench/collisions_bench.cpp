@@ -207,7 +207,7 @@ void BM_StepInstances(benchmark::State& state) {
   CollisionTrees_Rebuild(true);
   for (auto _ : state) {
     boxes.Step();
-    for (int i = 0; i < kBoxes; ++i) Instance_SetPosition(instances[i], boxes.x[i], boxes.y[i]);
+    for (int i = 0; i < kBoxes; ++i) bw::Instance_SetPosition(instances[i], boxes.x[i], boxes.y[i]);
     CollisionTrees_RefreshQueued();
   }
   state.SetItemsProcessed(state.iterations() * kBoxes);

@@ -53,7 +53,7 @@
 #include "runner/value/launch_exit.h"
 #include "runner/value/vx_exception.h"
 #include "tests/fixtures/runner/builtins/misc_test_support.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::game::enemy_species_step_bench {
 

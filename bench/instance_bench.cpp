@@ -34,11 +34,11 @@ struct InstanceBenchRoom {
     for (int i = 0; i < count; ++i) {
       auto* inst = new CInstance(static_cast<float>(i % 640), static_cast<float>(i / 640 * 16),
                                  100000 + i, 900, false);
-      Instance_SetDirection(inst, static_cast<float>(i * 7 % 360));
-      Instance_SetSpeed(inst, 2);
+      bw::Instance_SetDirection(inst, static_cast<float>(i * 7 % 360));
+      bw::Instance_SetSpeed(inst, 2);
       inst->friction = 0.01f;
       inst->gravity = 0.05f;
-      if (i % 4 == 0) Instance_SetImageAngle(inst, static_cast<float>(i % 90));
+      if (i % 4 == 0) bw::Instance_SetImageAngle(inst, static_cast<float>(i % 90));
       instances.push_back(inst);
     }
   }

@@ -95,7 +95,7 @@ class RoomWorld {
     PhysicsFixture_Delete(box->id);
   }
   void Clear() {
-    for (CInstance* inst : instances_) PhysicsBody_Release(inst);
+    for (CInstance* inst : instances_) bw::PhysicsBody_Release(inst);
     for (CInstance* inst : instances_) delete inst;
     instances_.clear();
     room_.firstActive = nullptr;

@@ -17,7 +17,7 @@
 #include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/launch.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/instance/instance_bbox.h"
 #include "runner/instance/instance_motion.h"
 
@@ -55,8 +55,8 @@ struct Pair {
     b = new CInstance(bx, by, id + 1, -1, false);
     Instance_SetSpriteIndex(a, sprite);
     Instance_SetSpriteIndex(b, sprite);
-    Instance_SetImageAngle(a, 30);
-    Instance_SetImageAngle(b, 45);
+    bw::Instance_SetImageAngle(a, 30);
+    bw::Instance_SetImageAngle(b, 45);
     Instance_ComputeBoundingBox(a, false);
     Instance_ComputeBoundingBox(b, false);
   }

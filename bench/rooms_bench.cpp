@@ -81,7 +81,7 @@ static void BM_RoomDuplicate(benchmark::State& state) {
   for (auto _ : state) {
     CRoom copy;
     copy.ownsRecord = true;
-    Room_CopyFrom(&copy, Room_Get(0), false, false);
+    bw::Room_CopyFrom(&copy, Room_Get(0), false, false);
     benchmark::DoNotOptimize(copy.storedInstances.data());
   }
 }

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/track_key_kinds.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
@@ -35,7 +35,7 @@ CSequenceBaseTrack* Parameter(const char* name, std::vector<std::pair<float, std
   for (const auto& [frame, values] : keys) {
     ChannelMap channels;
     for (size_t c = 0; c < values.size(); ++c) {
-      auto* key = static_cast<CRealTrackKey*>(SequenceTrackKey_Create(3));
+      auto* key = static_cast<CRealTrackKey*>(bw::SequenceTrackKey_Create(3));
       key->value = values[c];
       channels.Insert(static_cast<int32_t>(c), key);
     }
@@ -53,7 +53,7 @@ CSequence* MakeSequence(int32_t n) {
   for (int32_t t = 0; t < kTracks; ++t) {
     CSequenceBaseTrack* track = SequenceTrack_Create(t % 5 == 4 ? 11 : 1);
     if (track->type == 1) {
-      auto* key = static_cast<CGraphicTrackKey*>(SequenceTrackKey_Create(1));
+      auto* key = static_cast<CGraphicTrackKey*>(bw::SequenceTrackKey_Create(1));
       key->spriteIndex = 0;
       ChannelMap channels;
       channels.Insert(0, key);

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/base/frame_clock.h"
 #include "runner/base/instance.h"
 #include "runner/instance/instance_animation.h"
@@ -66,11 +66,11 @@ class SequenceAnimation : public Animation {
       key->imageIndex = i;
       sequence_test::AddKeyframe(frames, static_cast<float>(i), 1, {key});
     }
-    auto* moment = static_cast<CMomentEventKey*>(SequenceTrackKey_Create(16));
+    auto* moment = static_cast<CMomentEventKey*>(bw::SequenceTrackKey_Create(16));
     RValue method;
     Method_CreateFromRoutine(&method, OnMoment, nullptr);
     moment->SetObject("event", method.obj, 0);
-    KeyframeBase* m = SequenceKeyframe_Create(16);
+    KeyframeBase* m = bw::SequenceKeyframe_Create(16);
     m->frame = 1.5f;
     m->channelMap.Insert(0, moment);
     sequence_->momentKeyframes->keyframes.push_back(m);

@@ -11,7 +11,7 @@
 // instance_state.cpp); construction and release reach runner/instance through the instance
 // hooks (instance_hooks.h). What an instance does with the rest of the runner is declared by
 // the folders that define it: its object type, activation, sprite and physics in
-// runner/instance/instance.h, its saved form in runner/instance/instance_save.h, its sprite
+// runner/instance/instance_ties.h, its saved form in runner/instance/instance_save.h, its sprite
 // skeleton and frame queries in runner/sprite/instance_sprite_skeleton.h, and its motion,
 // bounding box, collision, placement and planning, which file the instance in the collision
 // trees, in runner/instance's instance_motion.h, instance_bbox.h, instance_placement.h,

@@ -4,7 +4,7 @@
 // answers the searches playback uses: the keyframes one step of the head crossed, the keyframe
 // covering a position and a keyframe's effective length. Scripts see the list through the
 // store's own "keyframes" member, an accessor over it. The stores and keyframes of each key class
-// (which give them their script classes and that member) are runner/sequence/keyframe_store.h's.
+// (which give them their script classes and that member) are runner/sequence/keyframe_kinds.h's.
 
 #include <cstdint>
 #include <memory>

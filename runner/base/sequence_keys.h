@@ -2,7 +2,7 @@
 // Track keys (object kind 16): the value one channel of a keyframe holds for its track type — a
 // sprite, a sound, a number or colour with an optional driving curve, a text, broadcast messages,
 // a moment's function. Each key class is bound to its own script class when it is made. The keys
-// with a driving curve and the sequence key are runner/sequence/sequence_keys.h's.
+// with a driving curve and the sequence key are runner/sequence/track_key_kinds.h's.
 
 #include <cstdint>
 #include <string>

@@ -97,7 +97,7 @@ bool CSequenceBaseTrack::IsEnabled() const { return Tag(2) == nullptr; }
 
 CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrackStep() const {
   const auto* link = static_cast<const TagLink*>(Tag(0));
-  return link != nullptr ? SequenceTrack_FindById(link->linkedId) : nullptr;
+  return link != nullptr ? bw::SequenceTrack_FindById(link->linkedId) : nullptr;
 }
 
 CSequenceBaseTrack* CSequenceBaseTrack::GetLinkedTrack() const {
@@ -160,7 +160,7 @@ CSequenceBaseTrack* CSequenceBaseTrack::FirstChildOfType(int32_t childType) cons
   return nullptr;
 }
 
-CSequenceBaseTrack* SequenceTrack_FindById(int32_t id) {
+CSequenceBaseTrack* bw::SequenceTrack_FindById(int32_t id) {
   return static_cast<CSequenceBaseTrack*>(srd::TrackMap().Find(id));
 }
 

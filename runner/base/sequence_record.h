@@ -90,8 +90,10 @@ class CSequenceBaseTrack : public CSequenceBaseClass {
  private:
   void LeaveTables();
 };
+namespace bw {
 // The track of an id, null when no live track has it.
 CSequenceBaseTrack* SequenceTrack_FindById(int32_t id);
+}  // namespace bw
 
 // ---- sequences (8) and sequence instances (9) ----
 

@@ -48,7 +48,7 @@ void F_DrawHighscore(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw::highscore_builtins_detail
 
-void HighscoreBuiltins_Register() {
+void bw::HighscoreBuiltins_Register() {
   using namespace bw::highscore_builtins_detail;
   Function_Add("highscore_clear", F_HighscoreClear, 0);
   Function_Add("highscore_add", F_HighscoreAdd, 2);

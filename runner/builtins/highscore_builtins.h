@@ -4,4 +4,6 @@
 // draw_highscore, registered in that order as
 // entries 8 to 12 of the interaction group.
 
+namespace bw {
 void HighscoreBuiltins_Register();
+}  // namespace bw

@@ -21,7 +21,7 @@ class HighscoreBuiltins : public ::testing::Test {
  protected:
   void SetUp() override {
     Function_Clear();
-    HighscoreBuiltins_Register();
+    bw::HighscoreBuiltins_Register();
     Highscore_Clear();
   }
   void TearDown() override {

@@ -10,9 +10,9 @@
 #include "runner/io/dialog_builtins.h"
 #include "runner/io/direct_keyboard.h"
 
-void InteractionBuiltins_Register() {
+void bw::InteractionBuiltins_Register() {
   DialogMessageBuiltins_Register();  // 1-7
-  HighscoreBuiltins_Register();      // 8-12
+  bw::HighscoreBuiltins_Register();      // 8-12
   DialogInputBuiltins_Register();    // 13-21
   DirectKeyboardBuiltins_RegisterKeys();  // 22-25
   InputCheckBuiltins_RegisterKeyboard();  // 26-31

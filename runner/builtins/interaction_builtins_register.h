@@ -1,4 +1,6 @@
 #pragma once
 // The interaction group: dialogs, high scores, keyboard and mouse built-ins, in one fixed order.
 
+namespace bw {
 void InteractionBuiltins_Register();
+}  // namespace bw

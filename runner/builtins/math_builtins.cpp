@@ -157,7 +157,7 @@ void abs(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, std::fabs(Arg_GetReal(args, 0)));
 }
 
-bool abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue*, const RValue*) {
+bool bw::abs_Direct(RValue& result, const RValue* a, const RValue*, const RValue*, const RValue*) {
   if ((a->kind & KIND_MASK) != KIND_REAL) return false;
   RValue_InitReal(&result, std::fabs(a->real));
   return true;
@@ -361,7 +361,7 @@ void point_distance(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, mbd::PointDistance(x1, y1, x2, y2));
 }
 
-bool point_distance_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
+bool bw::point_distance_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
   if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
   RValue_InitReal(&result, mbd::PointDistance(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
   return true;
@@ -375,7 +375,7 @@ void point_direction(RValue& result, CInstance*, CInstance*, int, RValue* args) 
   mbd::SetReal(result, bw::PointDirection(x1, y1, x2, y2));
 }
 
-bool point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
+bool bw::point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2) {
   if (((x1->kind | y1->kind | x2->kind | y2->kind) & KIND_MASK) != KIND_REAL) return false;
   RValue_InitReal(&result, bw::PointDirection(float(x1->real), float(y1->real), float(x2->real), float(y2->real)));
   return true;
@@ -393,13 +393,13 @@ void lengthdir_y(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   mbd::SetReal(result, bw::LengthDirY(length, direction));
 }
 
-bool lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
+bool bw::lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
   if (((length->kind | direction->kind) & KIND_MASK) != KIND_REAL) return false;
   RValue_InitReal(&result, bw::LengthDirX(float(length->real), float(direction->real)));
   return true;
 }
 
-bool lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
+bool bw::lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*) {
   if (((length->kind | direction->kind) & KIND_MASK) != KIND_REAL) return false;
   RValue_InitReal(&result, bw::LengthDirY(float(length->real), float(direction->real)));
   return true;

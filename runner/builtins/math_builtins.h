@@ -62,6 +62,7 @@ BW_MATH_BUILTIN(angle_difference)
 
 #undef BW_MATH_BUILTIN
 
+namespace bw {
 // Direct forms (function_registry.h) of those the enemies' steps call every frame (their aim and
 // their heading): plain real arguments are answered from the caller's values; anything else takes
 // the routine.
@@ -70,8 +71,6 @@ bool point_distance_Direct(RValue& result, const RValue* x1, const RValue* y1, c
 bool point_direction_Direct(RValue& result, const RValue* x1, const RValue* y1, const RValue* x2, const RValue* y2);
 bool lengthdir_x_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*);
 bool lengthdir_y_Direct(RValue& result, const RValue* length, const RValue* direction, const RValue*, const RValue*);
-
-namespace bw {
 
 // The shared formulas, used by the built-ins and by the typed entry points of compiled code.
 double MathRound(double x);

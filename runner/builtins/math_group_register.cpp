@@ -16,7 +16,7 @@
 #define BW_MATH_REG(name, argc) Function_Add(#name, &name, argc);
 #define BW_MATH_REG_NAMED(text, routine, argc) Function_Add(text, &routine, argc);
 
-void MathGroup_Register() {
+void bw::MathGroup_Register() {
   BW_MATH_REG(is_bool, 1)
   BW_MATH_REG(is_real, 1)
   BW_MATH_REG(is_numeric, 1)
@@ -113,9 +113,9 @@ void MathGroup_Register() {
   BW_MATH_REG(weak_ref_create, 1)
   BW_MATH_REG(weak_ref_alive, 1)
   BW_MATH_REG(weak_ref_any_alive, -1)
-  bw::Function_SetDirectForm("abs", 1, &abs_Direct);
-  bw::Function_SetDirectForm("point_distance", 4, &point_distance_Direct);
-  bw::Function_SetDirectForm("point_direction", 4, &point_direction_Direct);
-  bw::Function_SetDirectForm("lengthdir_x", 2, &lengthdir_x_Direct);
-  bw::Function_SetDirectForm("lengthdir_y", 2, &lengthdir_y_Direct);
+  bw::Function_SetDirectForm("abs", 1, &bw::abs_Direct);
+  bw::Function_SetDirectForm("point_distance", 4, &bw::point_distance_Direct);
+  bw::Function_SetDirectForm("point_direction", 4, &bw::point_direction_Direct);
+  bw::Function_SetDirectForm("lengthdir_x", 2, &bw::lengthdir_x_Direct);
+  bw::Function_SetDirectForm("lengthdir_y", 2, &bw::lengthdir_y_Direct);
 }

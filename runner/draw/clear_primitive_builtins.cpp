@@ -158,7 +158,7 @@ void F_draw_primitive_end(RValue&, CInstance*, CInstance*, int, RValue*) { Draw_
 
 }  // namespace bw
 
-void ClearPrimitiveBuiltins_Register() {
+void bw::ClearPrimitiveBuiltins_Register() {
   using namespace bw;
   Function_Add("draw_clear_ext", F_draw_clear_ext, -1);
   Function_Add("draw_clear", F_draw_clear, 1);

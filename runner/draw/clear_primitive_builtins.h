@@ -4,9 +4,9 @@
 
 #include "runner/value/rvalue.h"
 
+namespace bw {
 void ClearPrimitiveBuiltins_Register();
 
-namespace bw {
 #define BW_CLEAR_PRIMITIVE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 BW_CLEAR_PRIMITIVE_BUILTIN(draw_clear)

@@ -3,9 +3,9 @@
 
 #include "runner/value/rvalue.h"
 
+namespace bw {
 void ColourBuiltins_Register();
 
-namespace bw {
 void F_colour_get_red(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_colour_get_green(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_colour_get_blue(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);

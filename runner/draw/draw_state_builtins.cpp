@@ -82,7 +82,7 @@ void F_is_mouse_over_debug_overlay(RValue& result, CInstance*, CInstance*, int, 
 
 }  // namespace bw
 
-void DrawStateBuiltins_Register() {
+void bw::DrawStateBuiltins_Register() {
   using namespace bw;
   Function_Add("draw_set_color", F_draw_set_colour, 1);
   Function_Add("draw_set_colour", F_draw_set_colour, 1);

@@ -4,9 +4,9 @@
 
 #include "runner/value/rvalue.h"
 
+namespace bw {
 void DrawStateBuiltins_Register();
 
-namespace bw {
 #define BW_DRAW_STATE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 BW_DRAW_STATE_BUILTIN(draw_set_colour)

@@ -105,7 +105,7 @@ TEST(DrawState, SwitchesAndLevelsReachTheirRenderers) {
 }
 
 TEST(DrawBuiltinRegistration, ColourNamesHaveColorTwinsWithTheSameRoutineAndCount) {
-  GraphicsBuiltins_Register();
+  bw::GraphicsBuiltins_Register();
   struct Case {
     const char* colour;
     const char* color;

@@ -234,7 +234,7 @@ void F_font_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) 
 
 }  // namespace bw
 
-void FontGraphicsBuiltins_Register() {
+void bw::FontGraphicsBuiltins_Register() {
   Function_Add("font_cache_glyph", bw::F_font_cache_glyph, 2);
   Function_Add("font_enable_effects", bw::F_font_enable_effects, 2);
   Function_Add("font_enable_sdf", bw::F_font_enable_sdf, 2);

@@ -5,9 +5,9 @@
 struct RValue;
 class CInstance;
 
+namespace bw {
 void FontGraphicsBuiltins_Register();
 
-namespace bw {
 #define BW_FONT_GRAPHICS_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 BW_FONT_GRAPHICS_BUILTIN(font_cache_glyph);

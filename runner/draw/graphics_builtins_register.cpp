@@ -17,28 +17,28 @@
 #include "runner/draw/texture_builtins.h"
 #include "runner/sprite/skeleton_builtins.h"
 
-void GraphicsBuiltins_Register() {
-  ColourBuiltins_Register();  // colour words
+void bw::GraphicsBuiltins_Register() {
+  bw::ColourBuiltins_Register();  // colour words
 
-  DrawStateBuiltins_Register();  // draw state and switches
+  bw::DrawStateBuiltins_Register();  // draw state and switches
 
-  DrawShapeBuiltins_Register();  // shapes
+  bw::DrawShapeBuiltins_Register();  // shapes
 
-  ClearPrimitiveBuiltins_Register();  // clears, pixels, prims
+  bw::ClearPrimitiveBuiltins_Register();  // clears, pixels, prims
 
   SpriteDrawBuiltins_Register();  // sprite drawing
 
   SpriteInfoBuiltins_Register();  // sprite information
 
-  TextureBuiltins_Register();  // textures and tilesets
+  bw::TextureBuiltins_Register();  // textures and tilesets
 
   SurfaceBuiltins_Register();  // surfaces
 
-  SurfaceDrawBuiltins_Register();  // surface drawing
+  bw::SurfaceDrawBuiltins_Register();  // surface drawing
 
   TextBuiltins_Register();
 
-  FontGraphicsBuiltins_Register();  // fonts
+  bw::FontGraphicsBuiltins_Register();  // fonts
 
   SkeletonBuiltins_Register();
 }

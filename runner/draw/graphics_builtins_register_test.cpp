@@ -21,7 +21,7 @@ class GraphicsRegistration : public CodeTest {
  protected:
   void SetUp() override {
     CodeTest::SetUp();
-    GraphicsBuiltins_Register();
+    bw::GraphicsBuiltins_Register();
   }
   struct Entry {
     std::string name;

@@ -9,7 +9,7 @@
 #include "runner/base/path_asset.h"
 #include "runner/graphics/vertex_batch.h"
 
-void Path_Draw(const PathAsset* path, float x, float y, bool absolute, uint32_t colour) {
+void bw::Path_Draw(const PathAsset* path, float x, float y, bool absolute, uint32_t colour) {
   float ox = x, oy = y;
   if (!absolute) {
     float sx, sy, ss;

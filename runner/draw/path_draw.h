@@ -5,6 +5,8 @@
 
 class PathAsset;
 
+namespace bw {
 // Draws the path as a line strip in the colour given (0xAABBGGRR) at the drawing depth; with
 // absolute false it is moved so that it starts at (x, y).
 void Path_Draw(const PathAsset* path, float x, float y, bool absolute, uint32_t colour);
+}  // namespace bw

@@ -99,12 +99,12 @@ void F_draw_path(RValue&, CInstance*, CInstance*, int, RValue* a) {
   const bool absolute = shape_b_d::B(a, 3);
   const float x = absolute ? 0.0f : shape_b_d::F(a, 1);
   const float y = absolute ? 0.0f : shape_b_d::F(a, 2);
-  Path_Draw(path, x, y, absolute, Draw_GetColour());
+  bw::Path_Draw(path, x, y, absolute, Draw_GetColour());
 }
 
 }  // namespace bw
 
-void DrawShapeBuiltins_Register() {
+void bw::DrawShapeBuiltins_Register() {
   using namespace bw;
   Function_Add("draw_point", F_draw_point, 2);
   Function_Add("draw_point_color", F_draw_point_colour, 3);

@@ -3,9 +3,9 @@
 
 #include "runner/value/rvalue.h"
 
+namespace bw {
 void DrawShapeBuiltins_Register();
 
-namespace bw {
 #define BW_DRAW_SHAPE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 BW_DRAW_SHAPE_BUILTIN(draw_point)

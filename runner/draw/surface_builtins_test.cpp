@@ -307,7 +307,7 @@ TEST_F(SurfaceBuiltinsHeadless, UnsupportedFormatsAndTargetsAreRefused) {
 // The names and registered argument counts of both surface families, each bound to a routine.
 TEST_F(SurfaceBuiltinsHeadless, FamiliesRegisterTheirNamesAndCounts) {
   SurfaceBuiltins_Register();
-  SurfaceDrawBuiltins_Register();
+  bw::SurfaceDrawBuiltins_Register();
   const std::pair<const char*, int> names[] = {
       {"surface_create", -1},           {"surface_create_ext", 3},
       {"surface_free", 1},              {"surface_exists", 1},

@@ -107,7 +107,7 @@ void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
                     surfdraw::F(args, 6));
 }
 
-void SurfaceDrawBuiltins_Register() {
+void bw::SurfaceDrawBuiltins_Register() {
   Function_Add("draw_surface", F_DrawSurface, 3);
   Function_Add("draw_surface_ext", F_DrawSurfaceExt, 8);
   Function_Add("draw_surface_general", F_DrawSurfaceGeneral, 15);

@@ -6,7 +6,9 @@
 
 class CInstance;
 
+namespace bw {
 void SurfaceDrawBuiltins_Register();
+}  // namespace bw
 
 #define BW_SURFACE_IMAGE_BUILTIN(name) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

@@ -50,7 +50,7 @@ void F_texture_set_priority(RValue&, CInstance*, CInstance*, int, RValue* args) 
   GR_Texture_Get(Arg_GetInt32(args, 0), false, false, false, true);
 }
 
-void TextureBuiltins_Register() {
+void bw::TextureBuiltins_Register() {
   Function_Add("texture_get_width", F_texture_get_width, 1);
   Function_Add("texture_get_height", F_texture_get_height, 1);
   Function_Add("texture_preload", F_texture_preload, 1);

@@ -7,7 +7,9 @@
 struct RValue;
 class CInstance;
 
+namespace bw {
 void TextureBuiltins_Register();
+}  // namespace bw
 
 #define BW_TEXTURE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)

@@ -196,6 +196,6 @@ const BuiltinProgramText kPrograms[kBuiltinProgramCount] = {
 
 }  // namespace bw::builtin_programs_detail
 
-const BuiltinProgramText& BuiltinProgram_Text(BuiltinProgram program) {
+const BuiltinProgramText& bw::BuiltinProgram_Text(BuiltinProgram program) {
   return bw::builtin_programs_detail::kPrograms[program];
 }

@@ -36,4 +36,6 @@ struct BuiltinProgramText {
   const char* vertex;
   const char* fragment;
 };
+namespace bw {
 const BuiltinProgramText& BuiltinProgram_Text(BuiltinProgram program);
+}  // namespace bw

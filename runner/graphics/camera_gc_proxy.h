@@ -19,5 +19,7 @@ class Camera_GCProxy : public VxObjectBase {
   bw::ViewCamera* camera;
 };
 
+namespace bw {
 // The camera is gone: the proxy forgets it and leaves the global object container.
 void CameraProxy_Release(Camera_GCProxy* proxy);
+}  // namespace bw

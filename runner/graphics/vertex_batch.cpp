@@ -433,7 +433,7 @@ uint32_t Program(int32_t variant, int32_t p) {
   uint32_t& name = g_programs[variant][p];
   if (name != 0 || g_programTried[variant][p]) return name;
   g_programTried[variant][p] = true;
-  const BuiltinProgramText& text = BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
+  const BuiltinProgramText& text = bw::BuiltinProgram_Text(static_cast<BuiltinProgram>(p));
   std::string vertex = text.vertex, fragment = text.fragment;
   if (variant >= 1) {
     // After the version line, which must come first.

@@ -31,7 +31,7 @@ void ViewCamera::Init() {
 }
 
 void ViewCamera::Release() {
-  CameraProxy_Release(proxy);
+  bw::CameraProxy_Release(proxy);
   proxy = nullptr;
   for (RValue* v : {&beginScript, &endScript, &updateScript}) {
     RValue_Release(v);

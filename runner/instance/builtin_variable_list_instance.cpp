@@ -29,7 +29,7 @@
 #include "runner/base/instance.h"
 #include "runner/value/array_access.h"
 #include "runner/value/variable_names.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::instance_vars_detail {
@@ -58,9 +58,9 @@ inline int32_t ClampIndex(int32_t index, int32_t limit) {
 }
 
 bool GetX(CInstance* i, int32_t, RValue* o) { return Real(o, i->x), true; }
-bool SetX(CInstance* i, int32_t, RValue* v) { return Instance_SetPosition(i, float(Num(v)), i->y), true; }
+bool SetX(CInstance* i, int32_t, RValue* v) { return bw::Instance_SetPosition(i, float(Num(v)), i->y), true; }
 bool GetY(CInstance* i, int32_t, RValue* o) { return Real(o, i->y), true; }
-bool SetY(CInstance* i, int32_t, RValue* v) { return Instance_SetPosition(i, i->x, float(Num(v))), true; }
+bool SetY(CInstance* i, int32_t, RValue* v) { return bw::Instance_SetPosition(i, i->x, float(Num(v))), true; }
 
 #define BW_INSTANCE_FIELD(name, field)                                                  \
   bool Get_##name(CInstance* i, int32_t, RValue* o) { return Real(o, i->field), true; } \

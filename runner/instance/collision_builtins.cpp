@@ -76,7 +76,7 @@ CInstance* Engine(const Query& q, int32_t target, CDS_List* list) {
       return Collision_LineQuery(q.self, q.x1, q.y1, q.x2, q.y2, q.tree, target, q.precise,
                                  q.notme, list);
     case Shape::Place:
-      return Instance_PlaceQuery(q.self, q.x1, q.y1, target, list);
+      return bw::Instance_PlaceQuery(q.self, q.x1, q.y1, target, list);
     case Shape::Position:
       return Collision_PositionQuery(q.x1, q.y1, q.tree, target, list);
   }
@@ -350,7 +350,7 @@ BW_COLLISION_BUILTIN(instance_place_list) {
     if (dest == nullptr) return;
     const bool ordered = args[4].Kind() == KIND_BOOL ? args[4].real != 0.0 : Arg_GetBool(args, 4);
     GatherList found;
-    Instance_PlaceQuery(self, x, y, Arg_GetInt32(args, 2), found.Get());
+    bw::Instance_PlaceQuery(self, x, y, Arg_GetInt32(args, 2), found.Get());
     const int32_t n = found->Size();
     Result_SetReal(result, n);
     if (n != 0) CollisionList_Transfer(found.Get(), dest, x, y, ordered);
@@ -386,7 +386,7 @@ BW_COLLISION_BUILTIN(place_meeting) {
 BW_COLLISION_BUILTIN(place_free) {
   (void)other, (void)argc;
   Result_SetReal(result,
-                 Instance_PlaceFree(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1 : 0);
+                 bw::Instance_PlaceFree(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1)) ? 1 : 0);
 }
 BW_COLLISION_BUILTIN(place_empty) {
   (void)other;
@@ -395,7 +395,7 @@ BW_COLLISION_BUILTIN(place_empty) {
     Result_SetReal(result, Instance_PlaceMeetingTarget(self, x, y, args[2]) == -1 ? 1 : 0);
     return;
   }
-  Result_SetReal(result, Instance_PlaceEmpty(self, x, y, -3) ? 1 : 0);
+  Result_SetReal(result, bw::Instance_PlaceEmpty(self, x, y, -3) ? 1 : 0);
 }
 
 bool SnappedAxis(double value, double snap) {
@@ -466,7 +466,7 @@ int64_t Instance_PlaceMeetingTarget(CInstance* self, float px, float py, const R
   if (kind == KIND_REAL ||
       (kind == KIND_REF && (cbd::RefType(target) == bw::kHandleObject || cbd::RefType(target) == bw::kHandleInstance))) {
     const int32_t n = kind == KIND_REAL ? Arg_GetInt32(&target, 0) : cbd::RefIndex(target);
-    CInstance* hit = Instance_PlaceQuery(self, px, py, n, nullptr);
+    CInstance* hit = bw::Instance_PlaceQuery(self, px, py, n, nullptr);
     return hit != nullptr ? cbd::Payload(bw::kHandleInstance, hit->id) : -1;
   }
   const cbd::Query q = cbd::Make(cbd::Shape::Place, self, px, py, px, py, true, false);

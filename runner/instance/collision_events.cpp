@@ -44,7 +44,7 @@ void AddPair(CInstance* a, CInstance* b) {
 }
 
 void MoveBack(CInstance* inst) {
-  Instance_SetPosition(inst, inst->xprevious, inst->yprevious);
+  bw::Instance_SetPosition(inst, inst->xprevious, inst->yprevious);
   if (inst->pathTimeline != nullptr && inst->pathTimeline->pathIndex >= 0)
     inst->SetPathPosition(inst->pathTimeline->pathPositionPrevious);
 }
@@ -109,10 +109,10 @@ void bw::collision_events_detail::RunPair(CInstance* first, CInstance* second) {
   PerformEventCatching(first, second, ced::kCollisionEvent, second->objectIndex);
   PerformEventCatching(second, first, ced::kCollisionEvent, first->objectIndex);
   if (bw::g_integerCollisionMode && solid) {
-    Instance_AdvancePath(first);
-    Instance_AdvancePath(second);
-    Instance_SetPosition(first, first->x + first->hspeed, first->y + first->vspeed);
-    Instance_SetPosition(second, second->x + second->hspeed, second->y + second->vspeed);
+    bw::Instance_AdvancePath(first);
+    bw::Instance_AdvancePath(second);
+    bw::Instance_SetPosition(first, first->x + first->hspeed, first->y + first->vspeed);
+    bw::Instance_SetPosition(second, second->x + second->hspeed, second->y + second->vspeed);
     if (Instance_CollidesWithInstance(first, second, true)) {
       ced::MoveBack(first);
       ced::MoveBack(second);

@@ -11,7 +11,7 @@
 #include "runner/base/frame_state.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::event_test {
 namespace {
@@ -109,8 +109,8 @@ TEST_F(CollisionPass, SolidsAreMovedBackBeforeTheEventsAndAgainWhenStillTouching
     // Moving right at 2 per step from x = 20 into the wall at 30.
     mover->xprevious = 20;
     mover->yprevious = 0;
-    Instance_SetHSpeed(mover, 2);
-    Instance_SetPosition(mover, 25, 0);
+    bw::Instance_SetHSpeed(mover, 2);
+    bw::Instance_SetPosition(mover, 25, 0);
     float seenX = -1;
     OnEvent() = [&](CInstance* self, CInstance*) { seenX = self->x; };
     Collision_ProcessEvents();

@@ -115,8 +115,8 @@ TEST_F(CollisionQueries, PlacementTestsMoveTheCallerAndPutItBack) {
   CInstance* wall = Add(100, 0, 2);
   Instance_ComputeBoundingBox(a, true);
   const float box[4] = {a->bboxLeft, a->bboxTop, a->bboxRight, a->bboxBottom};
-  EXPECT_EQ(Instance_PlaceQuery(a, 15, 0, 1, nullptr), b);
-  EXPECT_EQ(Instance_PlaceQuery(a, 35, 0, 1, nullptr), nullptr) << "c is in another tree";
+  EXPECT_EQ(bw::Instance_PlaceQuery(a, 15, 0, 1, nullptr), b);
+  EXPECT_EQ(bw::Instance_PlaceQuery(a, 35, 0, 1, nullptr), nullptr) << "c is in another tree";
   EXPECT_EQ(a->x, 0);
   EXPECT_EQ(a->y, 0);
   const float after[4] = {a->bboxLeft, a->bboxTop, a->bboxRight, a->bboxBottom};
@@ -132,7 +132,7 @@ TEST_F(CollisionQueries, PlacementTestsMoveTheCallerAndPutItBack) {
         Instance_QueueCollisionUpdate(a);
       }
       const bool wasMarked = a->HasFlag(INSTANCE_BBOX_DIRTY);
-      Instance_PlaceQuery(a, 0, 0, target, nullptr);
+      bw::Instance_PlaceQuery(a, 0, 0, target, nullptr);
       EXPECT_EQ(a->x, 0);
       EXPECT_EQ(a->y, 0);
       const bool nowMarked = a->HasFlag(INSTANCE_BBOX_DIRTY);
@@ -142,22 +142,22 @@ TEST_F(CollisionQueries, PlacementTestsMoveTheCallerAndPutItBack) {
     }
   }
 
-  EXPECT_TRUE(Instance_PlaceMeeting(a, 100002, 15, 0));
-  EXPECT_FALSE(Instance_PlaceMeeting(a, 100002, 60, 0));
-  EXPECT_TRUE(Instance_PlaceFree(a, 15, 0)) << "b overlaps but is not solid";
-  EXPECT_FALSE(Instance_PlaceFree(a, 95, 0));
-  EXPECT_FALSE(Instance_PlaceEmpty(a, 15, 0, -3));
-  EXPECT_TRUE(Instance_PlaceEmpty(a, 60, 0, -3));
-  EXPECT_FALSE(Instance_PlaceEmpty(a, 95, 0, wall->id));
-  EXPECT_TRUE(Instance_PlaceEmpty(a, 60, 0, 77)) << "no such object: empty";
+  EXPECT_TRUE(bw::Instance_PlaceMeeting(a, 100002, 15, 0));
+  EXPECT_FALSE(bw::Instance_PlaceMeeting(a, 100002, 60, 0));
+  EXPECT_TRUE(bw::Instance_PlaceFree(a, 15, 0)) << "b overlaps but is not solid";
+  EXPECT_FALSE(bw::Instance_PlaceFree(a, 95, 0));
+  EXPECT_FALSE(bw::Instance_PlaceEmpty(a, 15, 0, -3));
+  EXPECT_TRUE(bw::Instance_PlaceEmpty(a, 60, 0, -3));
+  EXPECT_FALSE(bw::Instance_PlaceEmpty(a, 95, 0, wall->id));
+  EXPECT_TRUE(bw::Instance_PlaceEmpty(a, 60, 0, 77)) << "no such object: empty";
   CDS_List list;
-  EXPECT_EQ(Instance_PlaceQuery(a, 95, 0, -3, &list), nullptr);
+  EXPECT_EQ(bw::Instance_PlaceQuery(a, 95, 0, -3, &list), nullptr);
   EXPECT_EQ(Listed(list), std::vector<CInstance*>{wall});
 
   // While rollback runs the room is walked instead of the tree, with the same answers.
   RollbackGameRunning = true;
-  EXPECT_TRUE(Instance_PlaceFree(a, 15, 0));
-  EXPECT_FALSE(Instance_PlaceFree(a, 95, 0));
+  EXPECT_TRUE(bw::Instance_PlaceFree(a, 15, 0));
+  EXPECT_FALSE(bw::Instance_PlaceFree(a, 95, 0));
   RollbackGameRunning = false;
 
   // Still consistent after the tests: the tree answers for a's real position.
@@ -170,18 +170,18 @@ TEST_F(CollisionQueries, PlacementFromANonInstanceReportsAndFindsNothing) {
   const uint32_t kind = notInstance->objectKind;
   notInstance->objectKind = 0;
   for (const auto& call : std::vector<std::function<void()>>{
-           [&] { Instance_PlaceQuery(notInstance, 15, 0, 1, nullptr); },
-           [&] { Instance_PlaceFree(notInstance, 15, 0); },
-           [&] { Instance_MoveSnap(notInstance, 4, 4); }}) {
+           [&] { bw::Instance_PlaceQuery(notInstance, 15, 0, 1, nullptr); },
+           [&] { bw::Instance_PlaceFree(notInstance, 15, 0); },
+           [&] { bw::Instance_MoveSnap(notInstance, 4, 4); }}) {
     EXPECT_EQ(value_test::CaughtError(call), "current self is not an instance");
   }
   {
     // When the run goes on, the answer is that nothing was found.
     ErrorSuppressionScope quiet;
-    EXPECT_EQ(Instance_PlaceQuery(notInstance, 15, 0, 1, nullptr), nullptr);
-    EXPECT_TRUE(Instance_PlaceFree(notInstance, 15, 0));
-    EXPECT_TRUE(Instance_PlaceEmpty(notInstance, 15, 0, -3));
-    EXPECT_FALSE(Instance_PlaceMeeting(notInstance, 1, 15, 0));
+    EXPECT_EQ(bw::Instance_PlaceQuery(notInstance, 15, 0, 1, nullptr), nullptr);
+    EXPECT_TRUE(bw::Instance_PlaceFree(notInstance, 15, 0));
+    EXPECT_TRUE(bw::Instance_PlaceEmpty(notInstance, 15, 0, -3));
+    EXPECT_FALSE(bw::Instance_PlaceMeeting(notInstance, 1, 15, 0));
     SetErrorPending(false);
   }
   notInstance->objectKind = kind;

@@ -90,9 +90,9 @@ TEST_F(CollisionTrees, MovesAreQueuedAndAppliedWhenTheQueueIsDrained) {
   CollisionTrees_RefreshQueued();
   EXPECT_EQ(CollisionQueue_RefreshHead(), nullptr);
 
-  Instance_SetPosition(a, 200, 200);
-  Instance_SetPosition(b, 300, 300);
-  Instance_SetPosition(a, 210, 200);  // queued again: moves to the head
+  bw::Instance_SetPosition(a, 200, 200);
+  bw::Instance_SetPosition(b, 300, 300);
+  bw::Instance_SetPosition(a, 210, 200);  // queued again: moves to the head
   EXPECT_EQ(CollisionQueue_RefreshHead(), a);
   EXPECT_EQ(CollisionQueue_Next(a, false), b);
   EXPECT_EQ(CollisionQueue_CheckHead(), a);
@@ -137,7 +137,7 @@ TEST_F(CollisionTrees, ManagedInstancesStayOutWhileRollbackRuns) {
   RollbackGameRunning = true;
   CollisionTrees_BeginRollbackMode();
   CollisionTrees_RefreshQueued();
-  Instance_SetPosition(a, 5, 5);
+  bw::Instance_SetPosition(a, 5, 5);
   CollisionTrees_RefreshQueued();
   EXPECT_FALSE(a->HasFlag(INSTANCE_IN_COLLISION_TREE));
   EXPECT_EQ(CollisionTrees_PrepareTarget(3, nullptr), 2) << "managed objects are walked";

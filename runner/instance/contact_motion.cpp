@@ -20,7 +20,7 @@ bool RequireInstance(const CInstance* self) {
 }
 
 bool Free(CInstance* self, float x, float y, bool all) {
-  return all ? Instance_PlaceEmpty(self, x, y, -3) : Instance_PlaceFree(self, x, y);
+  return all ? bw::Instance_PlaceEmpty(self, x, y, -3) : bw::Instance_PlaceFree(self, x, y);
 }
 
 int32_t StepCount(float maxDistance) {
@@ -31,11 +31,11 @@ int32_t StepCount(float maxDistance) {
 
 namespace cmd = bw::contact_motion_detail;
 
-void Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
+void bw::Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
   if (!cmd::RequireInstance(self)) return;
   bool blocked = false;
   if (!cmd::Free(self, self->x, self->y, all)) {
-    Instance_SetPosition(self, self->xprevious, self->yprevious);
+    bw::Instance_SetPosition(self, self->xprevious, self->yprevious);
     blocked = true;
   }
   const float X = self->x, Y = self->y;
@@ -44,15 +44,15 @@ void Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
     const bool f = cmd::Free(self, X, Y + self->vspeed, all);
     const bool h = cmd::Free(self, X + self->hspeed, Y + self->vspeed, all);
     if (!g) {
-      Instance_SetHSpeed(self, -self->hspeed);
-      if (!f) Instance_SetVSpeed(self, -self->vspeed);
+      bw::Instance_SetHSpeed(self, -self->hspeed);
+      if (!f) bw::Instance_SetVSpeed(self, -self->vspeed);
     } else if (f) {
       if (!h) {
-        Instance_SetHSpeed(self, -self->hspeed);
-        Instance_SetVSpeed(self, -self->vspeed);
+        bw::Instance_SetHSpeed(self, -self->hspeed);
+        bw::Instance_SetVSpeed(self, -self->vspeed);
       }
     } else {
-      Instance_SetVSpeed(self, -self->vspeed);
+      bw::Instance_SetVSpeed(self, -self->vspeed);
     }
     return;
   }
@@ -76,10 +76,10 @@ void Instance_MoveBounce(CInstance* self, bool advanced, bool all) {
     }
     blocked = true;
   }
-  Instance_SetDirection(self, a1 + a2 + 180.0f - base);
+  bw::Instance_SetDirection(self, a1 + a2 + 180.0f - base);
 }
 
-void Instance_MoveContact(CInstance* self, float dir, float maxDistance, bool all) {
+void bw::Instance_MoveContact(CInstance* self, float dir, float maxDistance, bool all) {
   const float r = bw::DegToRad(dir);
   const float dx = std::cos(r), dy = -std::sin(r);
   if (!cmd::RequireInstance(self)) return;
@@ -87,31 +87,31 @@ void Instance_MoveContact(CInstance* self, float dir, float maxDistance, bool al
   const int32_t n = cmd::StepCount(maxDistance);
   for (int32_t i = 0; i < n; ++i) {
     if (!cmd::Free(self, self->x + dx, self->y + dy, all)) return;
-    Instance_SetPosition(self, self->x + dx, self->y + dy);
+    bw::Instance_SetPosition(self, self->x + dx, self->y + dy);
   }
 }
 
-void Instance_MoveOutside(CInstance* self, float dir, float maxDistance, bool all) {
+void bw::Instance_MoveOutside(CInstance* self, float dir, float maxDistance, bool all) {
   const float r = bw::DegToRad(dir);
   const float dx = std::cos(r), dy = -std::sin(r);
   if (!cmd::RequireInstance(self)) return;
   if (cmd::Free(self, self->x, self->y, all)) return;
   const int32_t n = cmd::StepCount(maxDistance);
   for (int32_t i = 0; i < n; ++i) {
-    Instance_SetPosition(self, self->x + dx, self->y + dy);
+    bw::Instance_SetPosition(self, self->x + dx, self->y + dy);
     if (cmd::Free(self, self->x, self->y, all)) return;
   }
 }
 
-void Instance_MoveTowardsPoint(CInstance* self, float tx, float ty, float towardsSpeed) {
-  Instance_SetHSpeed(self, tx - self->x);
-  Instance_SetVSpeed(self, ty - self->y);
-  Instance_SetSpeed(self, towardsSpeed);
+void bw::Instance_MoveTowardsPoint(CInstance* self, float tx, float ty, float towardsSpeed) {
+  bw::Instance_SetHSpeed(self, tx - self->x);
+  bw::Instance_SetVSpeed(self, ty - self->y);
+  bw::Instance_SetSpeed(self, towardsSpeed);
 }
 
-void Instance_MoveSnap(CInstance* self, float hsnap, float vsnap) {
+void bw::Instance_MoveSnap(CInstance* self, float hsnap, float vsnap) {
   if (!cmd::RequireInstance(self)) return;
   const float nx = hsnap > 0.0f ? std::nearbyint(self->x / hsnap) * hsnap : self->x;
   const float ny = vsnap > 0.0f ? std::nearbyint(self->y / vsnap) * vsnap : self->y;
-  Instance_SetPosition(self, nx, ny);
+  bw::Instance_SetPosition(self, nx, ny);
 }

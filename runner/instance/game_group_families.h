@@ -4,7 +4,9 @@
 // potential-field planning, activation, shape tests and distances (room and game control:
 // runner/main/room_game_builtins.h).
 
+namespace bw {
 void PathMotionBuiltins_Register();
 void MotionPlanningBuiltins_Register();
 void ActivationBuiltins_Register();
 void ShapeBuiltins_Register();
+}  // namespace bw

@@ -11,7 +11,7 @@
 #include "runner/sprite/sprite_table.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/function_registry.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::instance_activation_detail {
 
@@ -165,7 +165,7 @@ void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) 
   }
 }
 
-void ActivationBuiltins_Register() {
+void bw::ActivationBuiltins_Register() {
   namespace d = bw::instance_activation_detail;
   Function_Add("instance_deactivate_all", d::F_instance_deactivate_all, 1);
   Function_Add("instance_deactivate_object", d::F_instance_deactivate_object, 1);

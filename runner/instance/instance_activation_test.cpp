@@ -8,7 +8,7 @@
 #include "tests/fixtures/runner/instance/collision_world_test_support.h"
 #include "tests/fixtures/runner/instance/game_family_test_support.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::instance_activation_test {
 

@@ -22,7 +22,7 @@
 #include "runner/sprite/sprite_mask.h"
 #include "runner/sprite/sprite_table.h"
 #include "runner/base/profiler.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::instance_bbox_detail {

@@ -12,7 +12,7 @@
 #include "runner/sprite/sprite.h"
 #include "tests/fixtures/runner/sprite/sprite_mask_test_support.h"
 #include "runner/base/profiler.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::instance_test {
 
@@ -44,15 +44,15 @@ TEST_F(InstanceBBox, ScaleOriginAndRotation) {
   CInstance* inst = Make(100, 100);
   Instance_SetSpriteIndex(inst, 1);
 
-  Instance_SetImageXScale(inst, -2);  // mirrored: edges swap back into order
+  bw::Instance_SetImageXScale(inst, -2);  // mirrored: edges swap back into order
   Instance_ComputeBoundingBox(inst, false);
   EXPECT_FLOAT_EQ(inst->bboxLeft, 90);
   EXPECT_FLOAT_EQ(inst->bboxRight, 110);
   EXPECT_FLOAT_EQ(inst->bboxTop, 90);
   EXPECT_FLOAT_EQ(inst->bboxBottom, 110);
 
-  Instance_SetImageXScale(inst, 1);
-  Instance_SetImageAngle(inst, 90);  // a quarter turn swaps the extents
+  bw::Instance_SetImageXScale(inst, 1);
+  bw::Instance_SetImageAngle(inst, 90);  // a quarter turn swaps the extents
   Instance_ComputeBoundingBox(inst, false);
   EXPECT_NEAR(inst->bboxLeft, 90, 1e-4);
   EXPECT_NEAR(inst->bboxRight, 110, 1e-4);
@@ -216,7 +216,7 @@ TEST_F(InstanceBBox, InstanceOverlapRules) {
     SCOPED_TRACE(c.what);
     g_integerCollisionMode = c.integer;
     a->instanceFlags |= INSTANCE_BBOX_DIRTY;
-    Instance_SetPosition(b, c.bx, 0);
+    bw::Instance_SetPosition(b, c.bx, 0);
     EXPECT_EQ(Instance_CollidesWithInstance(a, b, true), c.want);
     EXPECT_EQ(Instance_CollidesWithInstance(b, a, true), c.want);
   }
@@ -226,7 +226,7 @@ TEST_F(InstanceBBox, RotatedRectangleMaskRefinesTheBox) {
   Sprite(1, 20, 2, 1, 10, 1, 2);  // a thin bar, rotated-rectangle mask
   CInstance* bar = Make(50, 50);
   Instance_SetSpriteIndex(bar, 1);
-  Instance_SetImageAngle(bar, 45);
+  bw::Instance_SetImageAngle(bar, 45);
   // Inside the diagonal bar's box but far from the bar itself.
   EXPECT_FALSE(Instance_CollidesWithPoint(bar, 43, 43, false));
   EXPECT_TRUE(Instance_CollidesWithPoint(bar, 50, 50, false));
@@ -260,7 +260,7 @@ TEST_F(InstanceBBox, PreciseTestsUseThePixelMask) {
   Sprite(2, 2, 2);
   Instance_SetSpriteIndex(other, 2);
   EXPECT_FALSE(Instance_CollidesWithInstance(inst, other, true));
-  Instance_SetPosition(other, 0, 0);
+  bw::Instance_SetPosition(other, 0, 0);
   EXPECT_TRUE(Instance_CollidesWithInstance(inst, other, true));
 }
 
@@ -298,11 +298,11 @@ TEST_F(InstanceBBox, PreciseTestsBetweenRotatedAndScaledSprites) {
   CInstance* b = Make(100, 100, -1, 100002);
   Instance_SetSpriteIndex(a, 1);
   Instance_SetSpriteIndex(b, 1);
-  Instance_SetImageAngle(a, 30);
-  Instance_SetImageXScale(a, 1.5f);
-  Instance_SetImageYScale(a, 1.5f);
-  Instance_SetImageAngle(b, 45);
-  Instance_SetImageXScale(b, -1);
+  bw::Instance_SetImageAngle(a, 30);
+  bw::Instance_SetImageXScale(a, 1.5f);
+  bw::Instance_SetImageYScale(a, 1.5f);
+  bw::Instance_SetImageAngle(b, 45);
+  bw::Instance_SetImageXScale(b, -1);
   struct Case {
     float dx, dy;
     bool hit;
@@ -311,7 +311,7 @@ TEST_F(InstanceBBox, PreciseTestsBetweenRotatedAndScaledSprites) {
   for (bool edgeRules : {true, false}) {
     g_integerCollisionMode = edgeRules;
     for (const Case& c : cases) {
-      Instance_SetPosition(b, 100 + c.dx, 100 + c.dy);
+      bw::Instance_SetPosition(b, 100 + c.dx, 100 + c.dy);
       Instance_ComputeBoundingBox(a, false);
       Instance_ComputeBoundingBox(b, false);
       EXPECT_EQ(Instance_CollidesWithInstance(a, b, false), c.hit)

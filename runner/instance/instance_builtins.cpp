@@ -16,7 +16,7 @@
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/rvalue_convert.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::instance_builtins_detail {
 

@@ -8,7 +8,7 @@
 #include "tests/fixtures/runner/instance/instance_lifecycle_test_support.h"
 #include "runner/instance/object_changes.h"
 #include "runner/instance/with_iteration.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::registries_test {
 

@@ -16,7 +16,7 @@
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/variable_access.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw {
 int32_t g_destroyedInstanceCount = 0;

@@ -14,7 +14,7 @@
 #include "runner/value/entry_points.h"
 #include "runner/value/method.h"
 #include "runner/value/variable_names.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::registries_test {
 

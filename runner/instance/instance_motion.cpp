@@ -20,10 +20,10 @@ float SnapToWhole(float v) {
 }
 
 void Instance_StepMotion(CInstance* inst, int64_t phaseStamp) {
-  Instance_ApplyFrictionAndGravity(inst);
-  if (Instance_AdvancePath(inst) && inst->creationStamp <= phaseStamp)
+  bw::Instance_ApplyFrictionAndGravity(inst);
+  if (bw::Instance_AdvancePath(inst) && inst->creationStamp <= phaseStamp)
     PerformEventCatching(inst, inst, 7, 8);
-  Instance_SetPosition(inst, inst->x + inst->hspeed, inst->y + inst->vspeed);
+  bw::Instance_SetPosition(inst, inst->x + inst->hspeed, inst->y + inst->vspeed);
 }
 
 namespace {
@@ -38,7 +38,7 @@ void ChangeDrawTransform(CInstance* inst, float CInstance::*field, float v) {
 
 }  // namespace bw
 
-void Instance_UpdateSpeedDirection(CInstance* inst) {
+void bw::Instance_UpdateSpeedDirection(CInstance* inst) {
   float h = inst->hspeed, v = inst->vspeed;
   if (h != 0.0f || std::isnan(h)) {
     float a = std::atan2(v, h) * 180.0f / bw::kMotionPi;
@@ -54,7 +54,7 @@ void Instance_UpdateSpeedDirection(CInstance* inst) {
   Instance_QueueCollisionUpdate(inst);
 }
 
-void Instance_UpdateHVSpeed(CInstance* inst) {
+void bw::Instance_UpdateHVSpeed(CInstance* inst) {
   float r = bw::DegToRad(inst->direction);
   inst->hspeed = bw::SnapToWhole(std::cos(r) * inst->speed);
   inst->vspeed = bw::SnapToWhole(-std::sin(r) * inst->speed);
@@ -63,39 +63,39 @@ void Instance_UpdateHVSpeed(CInstance* inst) {
 }
 
 // A NaN never compares equal, so it always counts as a change.
-void Instance_SetHSpeed(CInstance* inst, float v) {
+void bw::Instance_SetHSpeed(CInstance* inst, float v) {
   if (v == inst->hspeed) return;
   inst->hspeed = v;
-  Instance_UpdateSpeedDirection(inst);
+  bw::Instance_UpdateSpeedDirection(inst);
 }
 
-void Instance_SetVSpeed(CInstance* inst, float v) {
+void bw::Instance_SetVSpeed(CInstance* inst, float v) {
   if (v == inst->vspeed) return;
   inst->vspeed = v;
-  Instance_UpdateSpeedDirection(inst);
+  bw::Instance_UpdateSpeedDirection(inst);
 }
 
-void Instance_SetSpeed(CInstance* inst, float v) {
+void bw::Instance_SetSpeed(CInstance* inst, float v) {
   if (v == inst->speed) return;
   inst->speed = v;
-  Instance_UpdateHVSpeed(inst);
+  bw::Instance_UpdateHVSpeed(inst);
 }
 
-void Instance_SetDirection(CInstance* inst, float d) {
+void bw::Instance_SetDirection(CInstance* inst, float d) {
   d = std::fmod(d, 360.0f);
   if (d < 0.0f) d += 360.0f;
   inst->direction = d;
-  Instance_UpdateHVSpeed(inst);
+  bw::Instance_UpdateHVSpeed(inst);
 }
 
-void Instance_AddMotion(CInstance* inst, float dir, float spd) {
+void bw::Instance_AddMotion(CInstance* inst, float dir, float spd) {
   float r = bw::DegToRad(dir);
   inst->hspeed += std::cos(r) * spd;
   inst->vspeed -= std::sin(r) * spd;
-  Instance_UpdateSpeedDirection(inst);
+  bw::Instance_UpdateSpeedDirection(inst);
 }
 
-void Instance_SetPosition(CInstance* inst, float nx, float ny) {
+void bw::Instance_SetPosition(CInstance* inst, float nx, float ny) {
   // A skeletal sprite re-poses even without a move, so it still marks the box.
   if (nx == inst->x && ny == inst->y && !Instance_GetSkeletonInstance(inst)) return;
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
@@ -104,44 +104,44 @@ void Instance_SetPosition(CInstance* inst, float nx, float ny) {
   Instance_QueueCollisionUpdate(inst);
 }
 
-void Instance_SetImageAngle(CInstance* inst, float a) {
+void bw::Instance_SetImageAngle(CInstance* inst, float a) {
   if (a == inst->angle) return;
   if (std::isnan(a)) Runtime_ReportError("Attempting to set image angle to NaN");
   bw::ChangeDrawTransform(inst, &CInstance::angle, a);
 }
 
-void Instance_SetImageXScale(CInstance* inst, float s) {
+void bw::Instance_SetImageXScale(CInstance* inst, float s) {
   if (s == inst->xscale) return;
   bw::ChangeDrawTransform(inst, &CInstance::xscale, s);
 }
 
-void Instance_SetImageYScale(CInstance* inst, float s) {
+void bw::Instance_SetImageYScale(CInstance* inst, float s) {
   if (s == inst->yscale) return;
   bw::ChangeDrawTransform(inst, &CInstance::yscale, s);
 }
 
-void Instance_ApplyFrictionAndGravity(CInstance* inst) {
+void bw::Instance_ApplyFrictionAndGravity(CInstance* inst) {
   if (inst->friction != 0.0f) {
     float s = inst->speed;
     float n = s > 0.0f ? s - inst->friction : s + inst->friction;
     // Friction brings the speed to rest; it never reverses it.
     if ((s > 0.0f && n < 0.0f) || (s < 0.0f && n > 0.0f)) {
       inst->speed = 0.0f;
-      Instance_UpdateHVSpeed(inst);
+      bw::Instance_UpdateHVSpeed(inst);
     } else if (s != 0.0f && n != s) {
       inst->speed = n;
-      Instance_UpdateHVSpeed(inst);
+      bw::Instance_UpdateHVSpeed(inst);
     }
   }
   if (inst->gravity != 0.0f) {
     float t = bw::DegToRad(inst->gravityDirection);
     inst->hspeed = std::cos(t) * inst->gravity + inst->hspeed;
     inst->vspeed = inst->vspeed - std::sin(t) * inst->gravity;
-    Instance_UpdateSpeedDirection(inst);
+    bw::Instance_UpdateSpeedDirection(inst);
   }
 }
 
-void Instance_StartPath(CInstance* inst, int32_t path, float spd, float scale, float orientation,
+void bw::Instance_StartPath(CInstance* inst, int32_t path, float spd, float scale, float orientation,
                         bool relative, int32_t endAction) {
   inst->SetPathIndex(path);
   if (path < 0) return;
@@ -167,14 +167,14 @@ void Instance_StartPath(CInstance* inst, int32_t path, float spd, float scale, f
   } else {
     float px, py, pf;
     asset->GetPosition(spd < 0.0f ? 1.0f : 0.0f, &px, &py, &pf);
-    Instance_SetPosition(inst, px, py);
+    bw::Instance_SetPosition(inst, px, py);
     asset->GetPosition(0.0f, &px, &py, &pf);
     p->pathXStart = px;
     p->pathYStart = py;
   }
 }
 
-bool Instance_AdvancePath(CInstance* inst) {
+bool bw::Instance_AdvancePath(CInstance* inst) {
   PathTimelineState* p = inst->pathTimeline;
   if (!p) return false;
   PathAsset* asset = PathAsset_Get(p->pathIndex);
@@ -249,16 +249,16 @@ bool Instance_AdvancePath(CInstance* inst) {
   // Direction follows the path; speed, hspeed and vspeed end at 0 so the step adds nothing.
   if (inst->hspeed != tx - inst->x) {
     inst->hspeed = tx - inst->x;
-    Instance_UpdateSpeedDirection(inst);
+    bw::Instance_UpdateSpeedDirection(inst);
   }
   if (inst->vspeed != ty - inst->y) {
     inst->vspeed = ty - inst->y;
-    Instance_UpdateSpeedDirection(inst);
+    bw::Instance_UpdateSpeedDirection(inst);
   }
   if (inst->speed != 0.0f) {
     inst->speed = 0.0f;
-    Instance_UpdateHVSpeed(inst);
+    bw::Instance_UpdateHVSpeed(inst);
   }
-  Instance_SetPosition(inst, tx, ty);
+  bw::Instance_SetPosition(inst, tx, ty);
   return ended;
 }

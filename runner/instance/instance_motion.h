@@ -20,8 +20,6 @@ float SnapToWhole(float v);
 // (end-of-path event for instances that existed before the phase began), then position.
 void Instance_StepMotion(CInstance* inst, int64_t phaseStamp);
 
-}  // namespace bw
-
 // The motion setters: each keeps speed/direction and hspeed/vspeed describing the same velocity
 // and, where the box may change, marks it and queues the instance's collision update.
 void Instance_SetHSpeed(CInstance* inst, float v);
@@ -39,3 +37,5 @@ void Instance_ApplyFrictionAndGravity(CInstance* inst);
 bool Instance_AdvancePath(CInstance* inst);
 void Instance_StartPath(CInstance* inst, int32_t path, float speed, float scale, float orientation,
                         bool relative, int32_t endAction);
+
+}  // namespace bw

@@ -32,10 +32,10 @@ TEST_F(InstanceMotion, VelocityFormsStayConsistent) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CInstance* inst = Make(0, 0);
-    if (!std::isnan(c.h)) Instance_SetHSpeed(inst, c.h);
-    if (!std::isnan(c.v)) Instance_SetVSpeed(inst, c.v);
-    if (!std::isnan(c.dir)) Instance_SetDirection(inst, c.dir);
-    if (!std::isnan(c.spd)) Instance_SetSpeed(inst, c.spd);
+    if (!std::isnan(c.h)) bw::Instance_SetHSpeed(inst, c.h);
+    if (!std::isnan(c.v)) bw::Instance_SetVSpeed(inst, c.v);
+    if (!std::isnan(c.dir)) bw::Instance_SetDirection(inst, c.dir);
+    if (!std::isnan(c.spd)) bw::Instance_SetSpeed(inst, c.spd);
     EXPECT_EQ(inst->hspeed, c.wantH);
     EXPECT_EQ(inst->vspeed, c.wantV);
     EXPECT_FLOAT_EQ(inst->speed, c.wantSpeed);
@@ -45,18 +45,18 @@ TEST_F(InstanceMotion, VelocityFormsStayConsistent) {
 
 TEST_F(InstanceMotion, ZeroVelocityKeepsDirection) {
   CInstance* inst = Make(0, 0);
-  Instance_SetDirection(inst, 45);
-  Instance_SetHSpeed(inst, 0);
+  bw::Instance_SetDirection(inst, 45);
+  bw::Instance_SetHSpeed(inst, 0);
   inst->hspeed = 1;  // make the next setter see a change
-  Instance_SetHSpeed(inst, 0);
+  bw::Instance_SetHSpeed(inst, 0);
   EXPECT_EQ(inst->speed, 0.0f);
   EXPECT_EQ(inst->direction, 45.0f);
 }
 
 TEST_F(InstanceMotion, AddMotionCombinesVectors) {
   CInstance* inst = Make(0, 0);
-  Instance_AddMotion(inst, 0, 3);
-  Instance_AddMotion(inst, 90, 4);
+  bw::Instance_AddMotion(inst, 0, 3);
+  bw::Instance_AddMotion(inst, 90, 4);
   EXPECT_FLOAT_EQ(inst->hspeed, 3);
   EXPECT_FLOAT_EQ(inst->vspeed, -4);
   EXPECT_FLOAT_EQ(inst->speed, 5);
@@ -70,10 +70,10 @@ TEST_F(InstanceMotion, FrictionStopsWithoutReversing) {
   const Case cases[] = {{0.5f, 1, 0}, {-0.5f, 1, 0}, {0, 1, 0}, {3, 1, 2}, {-3, 1, -2}};
   for (const Case& c : cases) {
     CInstance* inst = Make(0, 0);
-    Instance_SetDirection(inst, 0);
+    bw::Instance_SetDirection(inst, 0);
     inst->speed = c.speed;
     inst->friction = c.friction;
-    Instance_ApplyFrictionAndGravity(inst);
+    bw::Instance_ApplyFrictionAndGravity(inst);
     EXPECT_EQ(inst->speed, c.want) << c.speed;
     EXPECT_EQ(inst->hspeed, c.want) << c.speed;
   }
@@ -92,24 +92,24 @@ TEST_F(InstanceMotion, GravityAccumulatesAlongItsDirection) {
 TEST_F(InstanceMotion, ImageTransformSettersMarkTheBox) {
   CInstance* inst = Make(0, 0);
   inst->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
-  Instance_SetImageXScale(inst, 1);  // unchanged: nothing
+  bw::Instance_SetImageXScale(inst, 1);  // unchanged: nothing
   EXPECT_FALSE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
-  Instance_SetImageAngle(inst, 30);
+  bw::Instance_SetImageAngle(inst, 30);
   EXPECT_TRUE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
   EXPECT_FALSE(inst->HasFlag(INSTANCE_PLAIN_DRAW));
-  Instance_SetImageAngle(inst, 0);
+  bw::Instance_SetImageAngle(inst, 0);
   EXPECT_TRUE(inst->HasFlag(INSTANCE_PLAIN_DRAW));
 
-  std::string text = ReportedError([&] { Instance_SetImageAngle(inst, NAN); });
+  std::string text = ReportedError([&] { bw::Instance_SetImageAngle(inst, NAN); });
   EXPECT_NE(text, "<none>");
   if (text != "<reported>") {
     EXPECT_EQ(text, "Attempting to set image angle to NaN");
   }
 
   inst->instanceFlags &= ~INSTANCE_BBOX_DIRTY;
-  Instance_SetPosition(inst, inst->x, inst->y);
+  bw::Instance_SetPosition(inst, inst->x, inst->y);
   EXPECT_FALSE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
-  Instance_SetPosition(inst, 1, 0);
+  bw::Instance_SetPosition(inst, 1, 0);
   EXPECT_TRUE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
 }
 
@@ -136,7 +136,7 @@ class InstancePath : public InstanceTest {
 
 TEST_F(InstancePath, StepMovesAlongThePathWithZeroSpeed) {
   CInstance* inst = Make(10, 10);
-  Instance_StartPath(inst, 3, 4, 1, 0, true, 0);
+  bw::Instance_StartPath(inst, 3, 4, 1, 0, true, 0);
   Instance_StepMotion(inst, 0);
   EXPECT_FLOAT_EQ(inst->x, 14);
   EXPECT_FLOAT_EQ(inst->y, 10);
@@ -149,7 +149,7 @@ TEST_F(InstancePath, StepMovesAlongThePathWithZeroSpeed) {
 
 TEST_F(InstancePath, AbsoluteStartPlacesTheInstanceOnThePath) {
   CInstance* inst = Make(50, 50);
-  Instance_StartPath(inst, 3, -2, 1, 0, false, 0);
+  bw::Instance_StartPath(inst, 3, -2, 1, 0, false, 0);
   EXPECT_EQ(inst->x, 100.0f);
   EXPECT_EQ(inst->y, 0.0f);
   EXPECT_EQ(inst->pathTimeline->pathPosition, 1.0f);
@@ -160,12 +160,12 @@ TEST_F(InstancePath, StartPathRejectsMissingPathsAndNegativeScale) {
   Path(4, {});
   CInstance* inst = Make(0, 0);
   for (int32_t path : {4, 99}) {
-    Instance_StartPath(inst, path, 1, 1, 0, true, 0);
+    bw::Instance_StartPath(inst, path, 1, 1, 0, true, 0);
     EXPECT_EQ(inst->pathTimeline->pathIndex, -1) << path;
   }
-  Instance_StartPath(inst, 3, 1, -1, 0, true, 0);
+  bw::Instance_StartPath(inst, 3, 1, -1, 0, true, 0);
   EXPECT_EQ(inst->pathTimeline->pathIndex, -1);
-  EXPECT_FALSE(Instance_AdvancePath(inst));
+  EXPECT_FALSE(bw::Instance_AdvancePath(inst));
 }
 
 TEST_F(InstancePath, EndActions) {
@@ -187,7 +187,7 @@ TEST_F(InstancePath, EndActions) {
     SCOPED_TRACE(c.what);
     event_test::Records().clear();
     CInstance* inst = Make(0, 0);
-    Instance_StartPath(inst, 3, c.speed, 1, 0, true, c.action);
+    bw::Instance_StartPath(inst, 3, c.speed, 1, 0, true, c.action);
     Instance_StepMotion(inst, 0);  // 0.6
     Instance_StepMotion(inst, 0);  // 1.2: the end
     EXPECT_EQ(EndOfPathEvents(), 1);
@@ -202,12 +202,12 @@ TEST_F(InstancePath, EndActions) {
 
 TEST_F(InstancePath, ReverseTurnsAroundAtBothEnds) {
   CInstance* inst = Make(0, 0);
-  Instance_StartPath(inst, 3, 60, 1, 0, true, 3);
-  EXPECT_FALSE(Instance_AdvancePath(inst));  // 0.6
-  EXPECT_TRUE(Instance_AdvancePath(inst));   // the end: turn back
+  bw::Instance_StartPath(inst, 3, 60, 1, 0, true, 3);
+  EXPECT_FALSE(bw::Instance_AdvancePath(inst));  // 0.6
+  EXPECT_TRUE(bw::Instance_AdvancePath(inst));   // the end: turn back
   EXPECT_EQ(inst->pathTimeline->pathSpeed, -60.0f);
-  EXPECT_FALSE(Instance_AdvancePath(inst));  // 0.4
-  EXPECT_TRUE(Instance_AdvancePath(inst));   // the start: forward again
+  EXPECT_FALSE(bw::Instance_AdvancePath(inst));  // 0.4
+  EXPECT_TRUE(bw::Instance_AdvancePath(inst));   // the start: forward again
   EXPECT_EQ(inst->pathTimeline->pathSpeed, 60.0f);
   EXPECT_EQ(inst->pathTimeline->pathPosition, 0.0f);
   EXPECT_EQ(inst->x, 0.0f);
@@ -216,7 +216,7 @@ TEST_F(InstancePath, ReverseTurnsAroundAtBothEnds) {
 TEST_F(InstancePath, EndOfPathEventSkipsInstancesMadeDuringThePhase) {
   CInstance* inst = Make(0, 0);
   inst->creationStamp = 5;
-  Instance_StartPath(inst, 3, 200, 1, 0, true, 0);
+  bw::Instance_StartPath(inst, 3, 200, 1, 0, true, 0);
   Instance_StepMotion(inst, 4);
   EXPECT_EQ(EndOfPathEvents(), 0);
   EXPECT_EQ(inst->pathTimeline->pathIndex, -1);
@@ -224,7 +224,7 @@ TEST_F(InstancePath, EndOfPathEventSkipsInstancesMadeDuringThePhase) {
 
 TEST_F(InstancePath, OrientationAndScaleTransformThePath) {
   CInstance* inst = Make(10, 10);
-  Instance_StartPath(inst, 3, 10, 2, 90, true, 0);
+  bw::Instance_StartPath(inst, 3, 10, 2, 90, true, 0);
   Instance_StepMotion(inst, 0);
   // Rotated 90° (up on screen) and scaled 2: 10 path pixels at half the rate become 10 up.
   EXPECT_NEAR(inst->x, 10, 1e-4);

@@ -40,7 +40,7 @@ class TrialMove {
         y_(inst->y),
         box_{inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom},
         wasMarked_(inst->HasFlag(INSTANCE_BBOX_DIRTY)) {
-    Instance_SetPosition(inst, x, y);
+    bw::Instance_SetPosition(inst, x, y);
     // A test at the instance's own position that found no skeleton to re-pose changed nothing:
     // the move back would be the same no-op (the position, the sprite and its skeleton stay as
     // they are while the test runs).
@@ -48,7 +48,7 @@ class TrialMove {
   }
   ~TrialMove() {
     if (!stayed_ || inst_->spriteSkeleton != nullptr || inst_->x != x_ || inst_->y != y_)
-      Instance_SetPosition(inst_, x_, y_);
+      bw::Instance_SetPosition(inst_, x_, y_);
     if (wasMarked_) {
       inst_->instanceFlags |= INSTANCE_BBOX_DIRTY;
       Instance_QueueCollisionUpdate(inst_);
@@ -269,7 +269,7 @@ void TakeBack(CDS_List* list, int32_t size) {
 
 namespace ipd = bw::instance_placement_detail;
 
-CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target,
+CInstance* bw::Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target,
                                CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
   if (!bw::IsInstanceObject(self)) {
@@ -351,15 +351,15 @@ CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t targ
   return ipd::WalkMoved(self, px, py, target, tree, list);
 }
 
-bool Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py) {
+bool bw::Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py) {
   if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return false;
   }
-  return Instance_PlaceQuery(self, px, py, target, nullptr) != nullptr;
+  return bw::Instance_PlaceQuery(self, px, py, target, nullptr) != nullptr;
 }
 
-bool Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target) {
+bool bw::Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target) {
   if (bw::g_currentRoom == nullptr) return true;
   if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
@@ -396,7 +396,7 @@ bool Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target) {
   return true;
 }
 
-bool Instance_PlaceFree(CInstance* self, float px, float py) {
+bool bw::Instance_PlaceFree(CInstance* self, float px, float py) {
   if (!bw::IsInstanceObject(self)) {
     Runtime_ReportError("%s", ipd::kNotInstance);
     return true;

@@ -6,12 +6,12 @@
 class CDS_List;
 class CInstance;
 
+namespace bw {
+
 CInstance* Instance_PlaceQuery(CInstance* self, float px, float py, int32_t target, CDS_List* list);
 bool Instance_PlaceMeeting(CInstance* self, int32_t target, float px, float py);
 bool Instance_PlaceEmpty(CInstance* self, float px, float py, int32_t target);
 bool Instance_PlaceFree(CInstance* self, float px, float py);
-
-namespace bw {
 
 // Set by tests only: every placement test then moves the instance there and back, so that the
 // answers given from the box at the trial position can be compared with those of the move.

@@ -4,7 +4,7 @@
 #include "runner/base/instance.h"
 #include "runner/value/object_container.h"
 #include "runner/base/instance_id_map.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw {
 

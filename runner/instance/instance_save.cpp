@@ -10,7 +10,7 @@
 #include "runner/io/buffer.h"
 #include "runner/value/arg_readers.h"
 #include "runner/base/instance.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/value/property_map.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/io/rvalue_stream.h"
@@ -57,7 +57,7 @@ uint32_t GetU32(IBuffer* buffer) {
 
 }  // namespace bw::instance_save_detail
 
-void Instance_SaveState(CInstance* inst, IBuffer* buffer) {
+void bw::Instance_SaveState(CInstance* inst, IBuffer* buffer) {
   using bw::instance_save_detail::Put;
   if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
 
@@ -112,7 +112,7 @@ void Instance_SaveState(CInstance* inst, IBuffer* buffer) {
   }
 }
 
-void Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLists) {
+void bw::Instance_LoadState(CInstance* inst, IBuffer* buffer, bool addToObjectLists) {
   using namespace bw::instance_save_detail;
   inst->id = GetS32(buffer);
   uint32_t loaded = GetU32(buffer);

@@ -8,7 +8,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/instance/instance_motion.h"
 #include "runner/instance/object_types.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/instance/instance_save.h"
 
 namespace bw::instance_test {
@@ -22,12 +22,12 @@ constexpr int32_t kInstanceRecordFieldBytes = 4;  // every record field is 32 bi
 TEST_F(InstanceSave, RecordHoldsFixedFieldsThenOptionalPathBlock) {
   CInstance* inst = Make(1, 2);
   Buffer_Standard plain(16, buffer_grow, 1);
-  Instance_SaveState(inst, &plain);
+  bw::Instance_SaveState(inst, &plain);
   EXPECT_EQ(plain.m_Position, (45 + 2) * kInstanceRecordFieldBytes);
 
   inst->SetPathSpeed(3);
   Buffer_Standard withPath(16, buffer_grow, 1);
-  Instance_SaveState(inst, &withPath);
+  bw::Instance_SaveState(inst, &withPath);
   EXPECT_EQ(withPath.m_Position, (58 + 2) * kInstanceRecordFieldBytes);
 }
 
@@ -39,14 +39,14 @@ TEST_F(InstanceSave, RoundTripRestoresTheRecord) {
   Instance_SetSpriteIndex(src, 2);
   src->imageIndex = 0.5f;
   src->imageSpeed = 0.25f;
-  Instance_SetImageXScale(src, 2);
-  Instance_SetImageAngle(src, 30);
+  bw::Instance_SetImageXScale(src, 2);
+  bw::Instance_SetImageAngle(src, 30);
   src->alpha = 0.5f;
   src->blend = 0x123456;
   src->maskIndex = 1;
   src->depth = -7;
-  Instance_SetDirection(src, 45);
-  Instance_SetSpeed(src, 3);
+  bw::Instance_SetDirection(src, 45);
+  bw::Instance_SetSpeed(src, 3);
   src->friction = 0.1f;
   src->gravity = 0.2f;
   src->gravityDirection = 180;
@@ -55,7 +55,7 @@ TEST_F(InstanceSave, RoundTripRestoresTheRecord) {
   src->layer = 33;
   src->instanceFlags |= INSTANCE_PERSISTENT | INSTANCE_SOLID | INSTANCE_CREATED;
   src->instanceFlags &= ~INSTANCE_VISIBLE;
-  Instance_StartPath(src, -1, 0, 0, 0, true, 0);
+  bw::Instance_StartPath(src, -1, 0, 0, 0, true, 0);
   src->SetPathPosition(0.25f);
   src->SetPathSpeed(-2);
   src->SetPathEndAction(3);
@@ -72,12 +72,12 @@ TEST_F(InstanceSave, RoundTripRestoresTheRecord) {
   c->kind = KIND_UNDEFINED;
 
   Buffer_Standard buf(16, buffer_grow, 1);
-  Instance_SaveState(src, &buf);
+  bw::Instance_SaveState(src, &buf);
   EXPECT_FALSE(src->HasFlag(INSTANCE_BBOX_DIRTY));
 
   buf.m_Position = 0;
   CInstance* dst = Make(0, 0, -1, 1);
-  Instance_LoadState(dst, &buf, true);
+  bw::Instance_LoadState(dst, &buf, true);
   EXPECT_EQ(buf.m_Position, static_cast<int32_t>(buf.m_UsedSize));
   EXPECT_EQ(dst->id, 100042);
   EXPECT_EQ(dst->object, o);
@@ -125,22 +125,22 @@ TEST_F(InstanceSave, LayerFlagIsTheInstancesOwnAndDeactivatedSkipsObjectLists) {
   CInstance* src = Make(0, 0, 4);
   src->instanceFlags |= INSTANCE_ON_LAYER | INSTANCE_DEACTIVATED;
   Buffer_Standard buf(16, buffer_grow, 1);
-  Instance_SaveState(src, &buf);
+  bw::Instance_SaveState(src, &buf);
 
   buf.m_Position = 0;
   CInstance* plain = Make(0, 0, -1, 2);
-  Instance_LoadState(plain, &buf, true);
+  bw::Instance_LoadState(plain, &buf, true);
   EXPECT_FALSE(plain->HasFlag(INSTANCE_ON_LAYER));
   EXPECT_TRUE(plain->HasFlag(INSTANCE_DEACTIVATED));
   EXPECT_EQ(o->instances.size(), 1u) << "a deactivated record joins no object list";
 
   src->instanceFlags &= ~(INSTANCE_ON_LAYER | INSTANCE_DEACTIVATED);
   Buffer_Standard again(16, buffer_grow, 1);
-  Instance_SaveState(src, &again);
+  bw::Instance_SaveState(src, &again);
   again.m_Position = 0;
   CInstance* onLayer = Make(0, 0, -1, 3);
   onLayer->instanceFlags |= INSTANCE_ON_LAYER;
-  Instance_LoadState(onLayer, &again, true);
+  bw::Instance_LoadState(onLayer, &again, true);
   EXPECT_TRUE(onLayer->HasFlag(INSTANCE_ON_LAYER));
   EXPECT_EQ(o->instances.size(), 2u);
 }
@@ -149,10 +149,10 @@ TEST_F(InstanceSave, SavingRecomputesAStaleBox) {
   Sprite(1, 8, 8);
   CInstance* inst = Make(0, 0);
   Instance_SetSpriteIndex(inst, 1);
-  Instance_SetPosition(inst, 100, 50);
+  bw::Instance_SetPosition(inst, 100, 50);
   ASSERT_TRUE(inst->HasFlag(INSTANCE_BBOX_DIRTY));
   Buffer_Standard buf(16, buffer_grow, 1);
-  Instance_SaveState(inst, &buf);
+  bw::Instance_SaveState(inst, &buf);
   // Flags are the second field; the box edges are fields 27 to 30 (left, right, top, bottom).
   buf.m_Position = 1 * kInstanceRecordFieldBytes;
   RValue v{};
@@ -172,7 +172,7 @@ TEST_F(InstanceSave, NegativeVariableIdIsDroppedWithoutCorruptingTheMap) {
   a->kind = KIND_REAL;
   a->real = 1;
   Buffer_Standard buf(16, buffer_grow, 1);
-  Instance_SaveState(src, &buf);
+  bw::Instance_SaveState(src, &buf);
   // Rewrite the one variable id (just before its 12-byte value) as -1.
   int32_t idAt = buf.m_Position - 4 - 4 - 8;
   RValue bad{};
@@ -182,7 +182,7 @@ TEST_F(InstanceSave, NegativeVariableIdIsDroppedWithoutCorruptingTheMap) {
 
   buf.m_Position = 0;
   CInstance* dst = Make(0, 0, -1, 2);
-  EXPECT_EQ(ConsoleLinesDuring([&] { Instance_LoadState(dst, &buf, true); }), 1);
+  EXPECT_EQ(ConsoleLinesDuring([&] { bw::Instance_LoadState(dst, &buf, true); }), 1);
   EXPECT_EQ(buf.m_Position, buf.m_UsedSize);
   EXPECT_EQ(dst->FindMapSlot(-1), nullptr);
 }
@@ -206,10 +206,10 @@ TEST_F(InstanceSave, ArrayOfStringsSurvivesTheRoundTrip) {
   slot->arr = a;
 
   Buffer_Standard buf(16, buffer_grow, 1);
-  Instance_SaveState(src, &buf);
+  bw::Instance_SaveState(src, &buf);
   buf.m_Position = 0;
   CInstance* dst = Make(0, 0, -1, 2);
-  Instance_LoadState(dst, &buf, true);
+  bw::Instance_LoadState(dst, &buf, true);
   RValue* got = dst->FindMapSlot(100004);
   ASSERT_NE(got, nullptr);
   ASSERT_EQ(got->Kind(), KIND_ARRAY);
@@ -226,7 +226,7 @@ namespace bw::instance_test {
 TEST_F(InstanceSave, DamagedVariableCountStopsAtTheEnd) {
   CInstance* src = Make(0, 0);
   Buffer_Standard buf(16, buffer_grow, 1);
-  Instance_SaveState(src, &buf);
+  bw::Instance_SaveState(src, &buf);
   // The count is the last field of a record without variables.
   RValue huge{};
   huge.kind = KIND_REAL;
@@ -234,7 +234,7 @@ TEST_F(InstanceSave, DamagedVariableCountStopsAtTheEnd) {
   buf.Poke(buf.m_Position - kInstanceRecordFieldBytes, buffer_s32, huge);
   Buffer_Standard exact(buf.m_pData, buf.m_UsedSize, buffer_fixed, 1, false);
   CInstance* dst = Make(0, 0, -1, 2);
-  EXPECT_EQ(ConsoleLinesDuring([&] { Instance_LoadState(dst, &exact, true); }), 1);
+  EXPECT_EQ(ConsoleLinesDuring([&] { bw::Instance_LoadState(dst, &exact, true); }), 1);
   EXPECT_EQ(dst->map, nullptr);
 }
 
@@ -251,7 +251,7 @@ TEST_F(InstanceSave, RepeatedVariableIdReleasesTheEarlierValue) {
   second->kind = KIND_REAL;
   second->real = 2;
   Buffer_Standard buf(16, buffer_grow, 1);
-  Instance_SaveState(src, &buf);
+  bw::Instance_SaveState(src, &buf);
   // The second variable's id sits before its 12-byte value: make it repeat the first id.
   RValue same{};
   same.kind = KIND_REAL;
@@ -260,7 +260,7 @@ TEST_F(InstanceSave, RepeatedVariableIdReleasesTheEarlierValue) {
 
   buf.m_Position = 0;
   CInstance* dst = Make(0, 0, -1, 2);
-  Instance_LoadState(dst, &buf, true);
+  bw::Instance_LoadState(dst, &buf, true);
   ASSERT_NE(dst->FindMapSlot(100001), nullptr);
   EXPECT_EQ(dst->FindMapSlot(100001)->Kind(), KIND_REAL);
   EXPECT_EQ(dst->FindMapSlot(100001)->real, 2.0);

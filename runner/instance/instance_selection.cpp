@@ -49,7 +49,7 @@ int32_t CurrentInstanceObjectIndex() {
 }
 
 void Instance_DestroyPhysicsBody(VxObjectBase* obj) {
-  PhysicsBody_Release(static_cast<CInstance*>(obj));
+  bw::PhysicsBody_Release(static_cast<CInstance*>(obj));
 }
 
 }  // namespace bw

@@ -1,4 +1,4 @@
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/base/instance.h"
 
 #include <gtest/gtest.h>
@@ -280,7 +280,7 @@ TEST_F(InstanceRecord, PhysicsBodyFollowsShapeData) {
   for (const Case& c : cases) {
     o->physics.points = c.points;
     inst->yscale = c.yscale;
-    PhysicsBody_Release(inst);
+    bw::PhysicsBody_Release(inst);
     std::string text = ReportedError([&] { Instance_CreatePhysicsBody(inst, &room); });
     if (text != "<reported>") {
       EXPECT_EQ(text, c.error);

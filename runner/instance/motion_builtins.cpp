@@ -37,46 +37,46 @@ bool RequireInstance(const CInstance* self) {
 BW_MOTION_BUILTIN(motion_set) {
   BW_UNUSED;
   if (!RequireInstance(self)) return;
-  Instance_SetDirection(self, Arg_GetFloat(args, 0));
-  Instance_SetSpeed(self, Arg_GetFloat(args, 1));
+  bw::Instance_SetDirection(self, Arg_GetFloat(args, 0));
+  bw::Instance_SetSpeed(self, Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(motion_add) {
   BW_UNUSED;
   if (!RequireInstance(self)) return;
-  Instance_AddMotion(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+  bw::Instance_AddMotion(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(move_towards_point) {
   BW_UNUSED;
-  Instance_MoveTowardsPoint(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
+  bw::Instance_MoveTowardsPoint(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1),
                             Arg_GetFloat(args, 2));
 }
 BW_MOTION_BUILTIN(move_snap) {
   BW_UNUSED;
-  Instance_MoveSnap(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
+  bw::Instance_MoveSnap(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1));
 }
 BW_MOTION_BUILTIN(move_contact_solid) {
   BW_UNUSED;
-  Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
+  bw::Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
 }
 BW_MOTION_BUILTIN(move_contact_all) {
   BW_UNUSED;
-  Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
+  bw::Instance_MoveContact(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
 }
 BW_MOTION_BUILTIN(move_outside_solid) {
   BW_UNUSED;
-  Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
+  bw::Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), false);
 }
 BW_MOTION_BUILTIN(move_outside_all) {
   BW_UNUSED;
-  Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
+  bw::Instance_MoveOutside(self, Arg_GetFloat(args, 0), Arg_GetFloat(args, 1), true);
 }
 BW_MOTION_BUILTIN(move_bounce_solid) {
   BW_UNUSED;
-  Instance_MoveBounce(self, Arg_GetBool(args, 0), false);
+  bw::Instance_MoveBounce(self, Arg_GetBool(args, 0), false);
 }
 BW_MOTION_BUILTIN(move_bounce_all) {
   BW_UNUSED;
-  Instance_MoveBounce(self, Arg_GetBool(args, 0), true);
+  bw::Instance_MoveBounce(self, Arg_GetBool(args, 0), true);
 }
 
 // One axis of move_wrap: strict tests on the position, not the box.
@@ -95,7 +95,7 @@ BW_MOTION_BUILTIN(move_wrap) {
   float nx = self->x, ny = self->y;
   if (horizontal) nx = Wrap(nx, static_cast<float>(room->width), margin);
   if (vertical) ny = Wrap(ny, static_cast<float>(room->height), margin);
-  Instance_SetPosition(self, nx, ny);
+  bw::Instance_SetPosition(self, nx, ny);
 }
 
 // A value drawn from [lower, upper), snapped down to the grid; false for an empty range.
@@ -126,8 +126,8 @@ BW_MOTION_BUILTIN(move_random) {
     if (!RandomAxis(static_cast<int32_t>(xl), static_cast<int32_t>(xu), hsnap, &nx) ||
         !RandomAxis(static_cast<int32_t>(yl), static_cast<int32_t>(yu), vsnap, &ny))
       return;
-    if (Instance_PlaceFree(self, nx, ny)) {
-      Instance_SetPosition(self, nx, ny);
+    if (bw::Instance_PlaceFree(self, nx, ny)) {
+      bw::Instance_SetPosition(self, nx, ny);
       return;
     }
   }
@@ -212,7 +212,7 @@ BW_MOTION_BUILTIN(move_and_collide) {
     py = clampY(py);
     const int64_t hit = Instance_PlaceMeetingTarget(self, px, py, target);
     if (hit == -1) {
-      Instance_SetPosition(self, px, py);
+      bw::Instance_SetPosition(self, px, py);
       return true;
     }
     add(hit);

@@ -104,7 +104,7 @@ TEST_F(MotionBuiltins, WrapAroundTheRoom) {
   };
   CInstance* m = Add(0, 10, 1);
   for (const Case& c : {Case{-1, 639}, Case{641, 1}, Case{640, 640}, Case{0, 0}}) {
-    Instance_SetPosition(m, c.x, 10);
+    bw::Instance_SetPosition(m, c.x, 10);
     Call("move_wrap", m, {Num(1), Num(0), Num(0)});
     EXPECT_EQ(m->x, c.want) << c.x;
     EXPECT_EQ(m->y, 10);
@@ -123,9 +123,9 @@ TEST_F(MotionBuiltins, RandomPlacesLandOnTheGridOrNowhere) {
   room_.width = 20;
   room_.height = 20;
   CInstance* wall = Add(0, 0, 2);
-  Instance_SetImageXScale(wall, 3);
-  Instance_SetImageYScale(wall, 3);
-  Instance_SetPosition(m, 7, 7);
+  bw::Instance_SetImageXScale(wall, 3);
+  bw::Instance_SetImageYScale(wall, 3);
+  bw::Instance_SetPosition(m, 7, 7);
   Call("move_random", m, {Num(0), Num(0)});
   EXPECT_EQ(m->x, 7);
   EXPECT_EQ(m->y, 7);
@@ -142,9 +142,9 @@ TEST_F(MotionBuiltins, MoveAndCollideStepsAndSlides) {
   EXPECT_FLOAT_EQ(m->x, 110);
 
   // A wall straight ahead: it stops before it, probes sideways, and lists the wall once.
-  Instance_SetPosition(m, 100, 100);
+  bw::Instance_SetPosition(m, 100, 100);
   CInstance* wall = Add(115, 60, 2);
-  Instance_SetImageYScale(wall, 10);  // one wall, 100 tall
+  bw::Instance_SetImageYScale(wall, 10);  // one wall, 100 tall
   const std::vector<int32_t> met = Ids(Call("move_and_collide", m, {Num(20), Num(0), Num(2)}));
   ASSERT_EQ(met.size(), 1u) << "the piece ahead, once, though every probe met it";
   EXPECT_EQ(met[0], wall->id);
@@ -162,7 +162,7 @@ TEST_F(MotionBuiltins, MoveAndCollideLimitsAndSlideVector) {
   EXPECT_FLOAT_EQ(m->x, 103) << "at most 3 from the start on x";
 
   // A slide vector given, limits undefined: the probes slide down past a block ahead.
-  Instance_SetPosition(m, 100, 100);
+  bw::Instance_SetPosition(m, 100, 100);
   Add(112, 92, 2);
   Call("move_and_collide", m, {Num(8), Num(0), Num(2), Num(4), Num(0), Num(1), Undef(), Undef()});
   EXPECT_GT(m->y, 102) << "the slide vector points down";
@@ -178,7 +178,7 @@ TEST_F(MotionBuiltins, MoveCommandsThroughTheirBuiltins) {
   EXPECT_EQ(m->x, 25);
   Call("move_towards_point", m, {Num(25), Num(100), Num(2)});
   EXPECT_FLOAT_EQ(m->vspeed, 2);
-  Instance_SetPosition(m, 35, 0);
+  bw::Instance_SetPosition(m, 35, 0);
   Call("move_outside_all", m, {Num(180), Num(0)});
   EXPECT_FLOAT_EQ(m->x, 30);
 }

@@ -26,8 +26,8 @@ MotionPlanSettings g_settings;
 // target there.
 bool FreeAt(CInstance* inst, float x, float y, int32_t target, bool checkAll) {
   if (target == -3)
-    return checkAll ? Instance_PlaceEmpty(inst, x, y, -3) : Instance_PlaceFree(inst, x, y);
-  return !Instance_PlaceMeeting(inst, target, x, y);
+    return checkAll ? bw::Instance_PlaceEmpty(inst, x, y, -3) : bw::Instance_PlaceFree(inst, x, y);
+  return !bw::Instance_PlaceMeeting(inst, target, x, y);
 }
 
 // Into [0, 360): 360 added while 0 or less, then taken off while 360 or more. Values far outside
@@ -55,7 +55,7 @@ bool FanOut(CInstance* inst, float g, float stepSize, int32_t target, bool check
     if (MotionPlan_TryDirection(g - m, inst, stepSize, target, checkAll)) return true;
     if (MotionPlan_TryDirection(g + m, inst, stepSize, target, checkAll)) return true;
   }
-  if (g_settings.turnOnSpot) Instance_SetDirection(inst, inst->direction + g_settings.maxTurn);
+  if (g_settings.turnOnSpot) bw::Instance_SetDirection(inst, inst->direction + g_settings.maxTurn);
   return false;
 }
 
@@ -180,8 +180,8 @@ bool MotionPlan_TryDirection(float direction, CInstance* inst, float stepSize, i
   if (!d::FreeAt(inst, inst->x + c * ahead, inst->y - s * ahead, target, checkAll)) return false;
   const float nx = inst->x + c * stepSize, ny = inst->y - s * stepSize;
   if (!d::FreeAt(inst, nx, ny, target, checkAll)) return false;
-  Instance_SetDirection(inst, t);
-  Instance_SetPosition(inst, nx, ny);
+  bw::Instance_SetDirection(inst, t);
+  bw::Instance_SetPosition(inst, nx, ny);
   return true;
 }
 
@@ -213,8 +213,8 @@ bool Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, in
     reached = false;
   }
   if (d::FreeAt(inst, cx, cy, target, checkAll)) {
-    Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, cx, cy));
-    Instance_SetPosition(inst, cx, cy);
+    bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, cx, cy));
+    bw::Instance_SetPosition(inst, cx, cy);
   }
   return reached;
 }
@@ -225,8 +225,8 @@ bool Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize,
   if (d::OnGoal(inst, gx, gy)) return true;
   if (d::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
     if (d::FreeAt(inst, gx, gy, target, checkAll)) {
-      Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
-      Instance_SetPosition(inst, gx, gy);
+      bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
+      bw::Instance_SetPosition(inst, gx, gy);
     }
     return true;
   }
@@ -258,8 +258,8 @@ bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float g
     rec.Add(inst->x, inst->y);
   }
   rec.End();
-  Instance_SetPosition(inst, startX, startY);
-  Instance_SetDirection(inst, startDirection);
+  bw::Instance_SetPosition(inst, startX, startY);
+  bw::Instance_SetDirection(inst, startDirection);
   return success;
 }
 
@@ -282,8 +282,8 @@ bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, floa
     }
     if (d::Distance(inst->x, inst->y, gx, gy) <= stepSize) {
       if (d::FreeAt(inst, gx, gy, target, checkAll)) {
-        Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
-        Instance_SetPosition(inst, gx, gy);
+        bw::Instance_SetDirection(inst, Motion_PointDirection(inst->x, inst->y, gx, gy));
+        bw::Instance_SetPosition(inst, gx, gy);
       }
       rec.Add(gx, gy);
       success = true;
@@ -301,12 +301,12 @@ bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, floa
     previousLength = rec.length;
   }
   rec.End();
-  Instance_SetPosition(inst, startX, startY);
-  Instance_SetDirection(inst, startDirection);
+  bw::Instance_SetPosition(inst, startX, startY);
+  bw::Instance_SetDirection(inst, startDirection);
   return success;
 }
 
-void MotionPlanningBuiltins_Register() {
+void bw::MotionPlanningBuiltins_Register() {
   namespace d = bw::motion_planning_detail;
   Function_Add("mp_linear_step", d::F_mp_linear_step, 4);
   Function_Add("mp_linear_step_object", d::F_mp_linear_step_object, 4);

@@ -75,7 +75,7 @@ TEST_F(Planning, LinearStepsStopAtObstacles) {
 }
 
 TEST_F(Planning, LinearPathsRecordTheWalkAndPutTheInstanceBack) {
-  Instance_SetDirection(me_, 123);
+  bw::Instance_SetDirection(me_, 123);
   EXPECT_EQ(Call("mp_linear_path", {Num(path_), Num(120), Num(100), Num(7), Num(0)}), 1);
   EXPECT_EQ(Points(), (Route{{100, 100}, {107, 100}, {114, 100}, {120, 100}}));
   EXPECT_FLOAT_EQ(PathAsset_Get(path_)->GetLength(), 20);
@@ -107,13 +107,13 @@ TEST_F(Planning, SettingsAreAtLeastOne) {
 
 TEST_F(Planning, PotentialStepsTurnNoMoreThanTheMaximum) {
   // Facing right with the goal at 45 degrees: 45, 35 and 55 turn too far; 25 is the first try.
-  Instance_SetDirection(me_, 0);
+  bw::Instance_SetDirection(me_, 0);
   EXPECT_EQ(Call("mp_potential_step", {Num(200), Num(0), Num(5), Num(0)}), 0);
   EXPECT_NEAR(me_->direction, 25, 1e-4);
   EXPECT_NEAR(me_->x, 100 + 5 * std::cos(25 * 3.1415927f / 180), 1e-4);
   EXPECT_NEAR(me_->y, 100 - 5 * std::sin(25 * 3.1415927f / 180), 1e-4);
   // Within reach of the goal: straight onto it.
-  Instance_SetPosition(me_, 100, 100);
+  bw::Instance_SetPosition(me_, 100, 100);
   EXPECT_EQ(Call("mp_potential_step", {Num(103), Num(104), Num(5), Num(0)}), 1);
   EXPECT_EQ(me_->x, 103);
   EXPECT_EQ(me_->y, 104);
@@ -123,12 +123,12 @@ TEST_F(Planning, PotentialDeadEndTurnsOnTheSpotAndThePathGivesUp) {
   for (float dx : {-10.0f, 0.0f, 10.0f})
     for (float dy : {-10.0f, 0.0f, 10.0f})
       if (dx != 0 || dy != 0) Wall(100 + dx, 100 + dy);
-  Instance_SetDirection(me_, 0);
+  bw::Instance_SetDirection(me_, 0);
   EXPECT_EQ(Call("mp_potential_step", {Num(300), Num(100), Num(4), Num(0)}), 0);
   EXPECT_EQ(me_->x, 100);
   EXPECT_EQ(me_->direction, 30) << "turned on the spot by the maximum turn";
 
-  Instance_SetDirection(me_, 10);
+  bw::Instance_SetDirection(me_, 10);
   EXPECT_EQ(Call("mp_potential_path", {Num(path_), Num(300), Num(100), Num(4), Num(4), Num(0)}), 0);
   const Route r = Points();
   ASSERT_EQ(r.size(), 102u) << "the start and 101 passes without progress";
@@ -143,7 +143,7 @@ TEST_F(Planning, PotentialDeadEndTurnsOnTheSpotAndThePathGivesUp) {
 TEST_F(Planning, PotentialPathsWalkAroundObstaclesToTheExactGoal) {
   // A wall straight ahead; the walk bends around it and ends on the goal.
   for (float y : {80.0f, 90.0f, 100.0f, 110.0f, 120.0f}) Wall(140, y);
-  Instance_SetDirection(me_, 0);
+  bw::Instance_SetDirection(me_, 0);
   EXPECT_EQ(Call("mp_potential_path", {Num(path_), Num(200), Num(105), Num(4), Num(3), Num(0)}), 1);
   const Route r = Points();
   EXPECT_EQ(r.front(), (std::pair<float, float>{100, 100}));

@@ -5,7 +5,7 @@
 #include "runner/base/instance.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_state.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw {
 

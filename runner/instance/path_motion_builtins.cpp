@@ -22,7 +22,7 @@ void F_path_start(RValue&, CInstance* self, CInstance*, int, RValue* args) {
     Runtime_ReportError("path_start :: function cannot be called from outside the scope of an instance");
     return;
   }
-  Instance_StartPath(self, path, speed, 1, 0, !absolute, endAction);
+  bw::Instance_StartPath(self, path, speed, 1, 0, !absolute, endAction);
 }
 
 void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
@@ -30,12 +30,12 @@ void F_path_end(RValue&, CInstance* self, CInstance*, int, RValue*) {
     Runtime_ReportError("path_end :: function cannot be called from outside the scope of an instance");
     return;
   }
-  Instance_StartPath(self, -1, 0, 1, 0, false, 0);
+  bw::Instance_StartPath(self, -1, 0, 1, 0, false, 0);
 }
 
 }  // namespace bw::path_motion_builtins_detail
 
-void PathMotionBuiltins_Register() {
+void bw::PathMotionBuiltins_Register() {
   namespace d = bw::path_motion_builtins_detail;
   Function_Add("path_start", d::F_path_start, 4);
   Function_Add("path_end", d::F_path_end, 0);

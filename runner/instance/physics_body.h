@@ -33,6 +33,8 @@ struct PhysicsBody {
                float* fraction) const;
 };
 
+namespace bw {
 // Destroys the instance's library body (and the joints and contacts that name it) in the world
 // that owns it and frees the record; the instance's pointer is cleared.
 void PhysicsBody_Release(CInstance* inst);
+}  // namespace bw

@@ -17,7 +17,7 @@ int32_t Bind(CInstance* self, CInstance* other, const RValue* args, float ox, fl
     Runtime_ReportError("The physics fixture does not exist");
     return -1;
   }
-  PhysicsWorld* w = PhysicsWorld_Current();
+  PhysicsWorld* w = bw::PhysicsWorld_Current();
   if (w == nullptr) {
     Runtime_ReportError("Cannot bind a fixture if no physics world exists for the current room");
     return -1;
@@ -157,7 +157,7 @@ BW_PHYSICS_BUILTIN(physics_set_restitution) {
 BW_PHYSICS_BUILTIN(physics_remove_fixture) {
   BW_PHYSICS_UNUSED;
   Result_SetReal(result, -1);
-  if (PhysicsWorld_Current() == nullptr) {
+  if (bw::PhysicsWorld_Current() == nullptr) {
     Runtime_ReportError("Cannot bind a fixture if no physics world exists for the current room");
     return;
   }

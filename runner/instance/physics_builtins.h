@@ -55,6 +55,6 @@ namespace bw {
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc_, RValue* args);
 BW_PHYSICS_BUILTINS(BW_PHYSICS_DECLARE)
 #undef BW_PHYSICS_DECLARE
-}  // namespace bw
 
 void PhysicsBuiltins_Register();
+}  // namespace bw

@@ -4,7 +4,7 @@
 
 #include "runner/value/function_registry.h"
 
-void PhysicsBuiltins_Register() {
+void bw::PhysicsBuiltins_Register() {
 #define BW_PHYSICS_REGISTER(name, argc) Function_Add(#name, &bw::F_##name, argc);
   BW_PHYSICS_BUILTINS(BW_PHYSICS_REGISTER)
 #undef BW_PHYSICS_REGISTER

@@ -40,7 +40,7 @@ bool Bodies(CInstance* self, CInstance* other, const RValue* args, const char* b
     Runtime_ReportError("Unable to find instance: %d", static_cast<int>(Arg_GetInt32(args, 1)));
     return false;
   }
-  PhysicsWorld* w = PhysicsWorld_Current();
+  PhysicsWorld* w = bw::PhysicsWorld_Current();
   if (i1->physicsBody == nullptr || i2->physicsBody == nullptr) {
     Runtime_ReportError("%s", w != nullptr ? bodyError : kNoWorld);
     return false;

@@ -81,11 +81,11 @@ int32_t PartnerCount(int32_t object) {
 
 }  // namespace bw::physics_world_detail
 
-PhysicsWorld* PhysicsWorld_Current() {
+PhysicsWorld* bw::PhysicsWorld_Current() {
   return bw::g_currentRoom != nullptr ? bw::g_currentRoom->physicsWorld : nullptr;
 }
 
-CInstance* PhysicsFixture_Instance(const b2Fixture* fixture) {
+CInstance* bw::PhysicsFixture_Instance(const b2Fixture* fixture) {
   return fixture == nullptr ? nullptr : bw::physics_world_detail::BodyInstance(fixture->GetBody());
 }
 
@@ -107,7 +107,7 @@ void PhysicsWorld::Init() {
   listener = std::make_unique<bw::physics_world_detail::ContactListener>(this);
   world->SetContactListener(listener.get());
   world->SetDestructionListener(&bw::physics_world_detail::g_destructionListener);
-  debugRender = PhysicsDebugRender_Create(this);
+  debugRender = bw::PhysicsDebugRender_Create(this);
   world->SetDebugDraw(debugRender.get());
 }
 
@@ -151,7 +151,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
       if (inst->pathTimeline != nullptr) {
-        if (Instance_AdvancePath(inst)) PerformEventCatching(inst, inst, kOtherEvent, kEndOfPath);
+        if (bw::Instance_AdvancePath(inst)) PerformEventCatching(inst, inst, kOtherEvent, kEndOfPath);
         PhysicsBody* pb = inst->physicsBody;
         if (pb != nullptr && pb->body != nullptr && pb->body->GetType() != b2_dynamicBody)
           pb->SetPosition(scale * inst->x, scale * inst->y);
@@ -165,7 +165,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     CInstance* inst = BodyInstance(b);
     if (inst != nullptr && inst->physicsBody != nullptr) {
       if (inst->HasFlag(INSTANCE_DESTROYED)) {
-        PhysicsBody_Release(inst);
+        bw::PhysicsBody_Release(inst);
       } else {
         inst->physicsBody->prevX = b->GetPosition().x;
         inst->physicsBody->prevY = b->GetPosition().y;
@@ -195,7 +195,7 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
     }
     inst->x = b->GetPosition().x / scale + ox;
     inst->y = b->GetPosition().y / scale + oy;
-    Instance_SetImageAngle(inst, -a * 180 / kPhysicsPi);
+    bw::Instance_SetImageAngle(inst, -a * 180 / kPhysicsPi);
     inst->instanceFlags |= INSTANCE_BBOX_DIRTY;
     Instance_QueueCollisionUpdate(inst);
   }
@@ -203,8 +203,8 @@ void PhysicsWorld::Step(int32_t fps, bool anyPath) {
   // A popped entry keeps its storage while its events run (nothing pushes then), and a fixture
   // an event removes is cleared from it too, so the collision queries never see a freed one.
   while (PhysicsContactEntry* entry = contacts.Pop()) {
-    CInstance* a = PhysicsFixture_Instance(entry->fixtureA);
-    CInstance* b = PhysicsFixture_Instance(entry->fixtureB);
+    CInstance* a = bw::PhysicsFixture_Instance(entry->fixtureA);
+    CInstance* b = bw::PhysicsFixture_Instance(entry->fixtureB);
     if (a == nullptr || b == nullptr) continue;
     currentContact = entry;
     constexpr uint32_t kGone = INSTANCE_DESTROYED | INSTANCE_DESTROY_DEFERRED;
@@ -369,11 +369,11 @@ void PhysicsWorld::ForgetFixture(const b2Fixture* fixture) {
 const PhysicsContactEntry* PhysicsWorld::EntryFor(const CInstance* inst, bool* isB) const {
   const PhysicsContactEntry* e = currentContact;
   if (e == nullptr) return nullptr;
-  if (e->fixtureB != nullptr && PhysicsFixture_Instance(e->fixtureB) == inst) {
+  if (e->fixtureB != nullptr && bw::PhysicsFixture_Instance(e->fixtureB) == inst) {
     *isB = true;
     return e;
   }
-  if (e->fixtureA != nullptr && PhysicsFixture_Instance(e->fixtureA) == inst) {
+  if (e->fixtureA != nullptr && bw::PhysicsFixture_Instance(e->fixtureA) == inst) {
     *isB = false;
     return e;
   }

@@ -117,7 +117,9 @@ struct PhysicsWorld {
   void RefreshFilters();
 };
 
+namespace bw {
 // The current room's world, or null.
 PhysicsWorld* PhysicsWorld_Current();
 // The instance whose body owns the fixture, or null.
 CInstance* PhysicsFixture_Instance(const b2Fixture* fixture);
+}  // namespace bw

@@ -62,7 +62,7 @@ BW_PHYSICS_BUILTIN(physics_world_update_iterations) {
 }
 BW_PHYSICS_BUILTIN(physics_pause_enable) {
   BW_PHYSICS_UNUSED;
-  PhysicsWorld* w = PhysicsWorld_Current();
+  PhysicsWorld* w = bw::PhysicsWorld_Current();
   if (w == nullptr) {
     Runtime_ReportError("physics_pause_enable() %s", kNoWorld);
     return;
@@ -71,7 +71,7 @@ BW_PHYSICS_BUILTIN(physics_pause_enable) {
 }
 BW_PHYSICS_BUILTIN(physics_world_draw_debug) {
   BW_PHYSICS_UNUSED;
-  if (PhysicsWorld* w = WorldOrReport()) PhysicsWorld_DrawDebug(w, Arg_GetUInt32(args, 0));
+  if (PhysicsWorld* w = WorldOrReport()) bw::PhysicsWorld_DrawDebug(w, Arg_GetUInt32(args, 0));
 }
 
 BW_PHYSICS_BUILTIN(physics_fixture_create) {

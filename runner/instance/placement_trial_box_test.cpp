@@ -89,7 +89,7 @@ class PlacementTrialBox : public CollisionWorld {
     g_placementAlwaysMoves = alwaysMoves;
     CDS_List list;
     const int32_t target = k.target != 0 ? k.target : walls[0]->id;
-    CInstance* hit = Instance_PlaceQuery(mover, k.px, k.py, target, k.list ? &list : nullptr);
+    CInstance* hit = bw::Instance_PlaceQuery(mover, k.px, k.py, target, k.list ? &list : nullptr);
     g_placementAlwaysMoves = false;
 
     auto number = [&](const CInstance* inst) {
@@ -180,7 +180,7 @@ TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
   auto listed = [&](float px, float py, bool alwaysMoves) {
     g_placementAlwaysMoves = alwaysMoves;
     CDS_List list;
-    Instance_PlaceQuery(mover, px, py, kWall, &list);
+    bw::Instance_PlaceQuery(mover, px, py, kWall, &list);
     g_placementAlwaysMoves = false;
     std::vector<int> out;
     for (CInstance* inst : Listed(list))
@@ -190,9 +190,9 @@ TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
   int hits = 0;
   for (int step = 0; step < 60; ++step) {
     if (step == 30) {
-      Instance_SetPosition(walls[1], 16,
+      bw::Instance_SetPosition(walls[1], 16,
                            30);  // out of the way of the first half's places, into the second's
-      Instance_SetPosition(walls[3], 2, 4);
+      bw::Instance_SetPosition(walls[3], 2, 4);
     }
     const float px = float(step % 30) * 0.5f, py = 4 + float(step % 7) * 0.75f;
     const std::vector<int> walk = listed(px, py, true);
@@ -205,9 +205,9 @@ TEST_F(PlacementTrialBox, RepeatedTestsInAStillTreeAnswerAsTheWalk) {
   // Standing by the place where a wall comes to stand.
   EXPECT_EQ(listed(3, 20, false), std::vector<int>{});
   EXPECT_EQ(listed(3, 20, false), std::vector<int>{});
-  Instance_SetPosition(walls[4], 6, 22);
+  bw::Instance_SetPosition(walls[4], 6, 22);
   EXPECT_EQ(listed(3.5f, 20, false), std::vector<int>{4});
-  Instance_SetPosition(walls[4], 60, 60);
+  bw::Instance_SetPosition(walls[4], 60, 60);
   EXPECT_EQ(listed(3, 20, false), std::vector<int>{});
 }
 

@@ -22,7 +22,7 @@
 #include "runner/value/object_container.h"
 #include "runner/value/invariant.h"
 #include "runner/value/runtime_error.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::room_lists {
 

@@ -3,7 +3,7 @@
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_hooks.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/instance/instance_selection.h"
 #include "runner/instance/target_variable_access.h"
 #include "runner/instance/with_iteration.h"

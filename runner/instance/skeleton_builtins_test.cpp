@@ -27,7 +27,7 @@
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/sprite_chunk.h"
 #include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::skeleton_builtins_test {

@@ -294,8 +294,8 @@ TEST_F(VariableAccess, NooneGivesUndefinedAndAllReadsTheFirstLiveInstance) {
   RValue out = Real(1);
   EXPECT_TRUE(Variable_GetFromTargetIdChecked(-4, score_, ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.Kind(), KIND_UNDEFINED);
-  Instance_SetPosition(a_, 10, 0);
-  Instance_SetPosition(b_, 20, 0);
+  bw::Instance_SetPosition(a_, 10, 0);
+  bw::Instance_SetPosition(b_, 20, 0);
   a_->instanceFlags |= bw::INSTANCE_DEACTIVATED;
   EXPECT_TRUE(Variable_GetFromTargetIdChecked(-3, Id("x"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 20);
@@ -350,8 +350,8 @@ TEST_F(VariableAccess, InterpreterReadSetsTargetNotFound) {
 }
 
 TEST_F(VariableAccess, SelfAndOtherTargetsOfTheValueFormBecomeInstanceIds) {
-  Instance_SetPosition(a_, 3, 0);
-  Instance_SetPosition(b_, 8, 0);
+  bw::Instance_SetPosition(a_, 3, 0);
+  bw::Instance_SetPosition(b_, 8, 0);
   RValue out = Unset();
   EXPECT_FALSE(Variable_GetFromTarget(Real(-2), Id("x"), ARRAY_INDEX_NONE, &out, a_, b_));
   EXPECT_EQ(out.real, 8);

@@ -42,7 +42,7 @@ class BuiltinVariableList : public bw::registries_test::World {
   }
   void TearDown() override {
     InterpreterArguments = {};
-    PhysicsBody_Release(self_);
+    bw::PhysicsBody_Release(self_);
     World::TearDown();
   }
   std::vector<std::unique_ptr<CEvent>> events_;
@@ -368,8 +368,8 @@ TEST_F(BuiltinVariableList, PhysicsVariablesNeedABodyAndAWorld) {
   EXPECT_TRUE(BuiltinVariable_Get(self_, Id("phy_collision_x"), 5, &missing));
   EXPECT_EQ(missing.Kind(), KIND_UNSET);
   world.currentContact = nullptr;
-  PhysicsBody_Release(self_);
-  PhysicsBody_Release(partner);
+  bw::PhysicsBody_Release(self_);
+  bw::PhysicsBody_Release(partner);
   room_->physicsWorld = nullptr;
 }
 

@@ -155,7 +155,7 @@ TEST_F(Phases, ViewEventsFollowTheCameraQuadrilateral) {
   ViewCamera* camera = CameraRegistry::GetCamera(room_->views[0].cameraId);
   camera->angle = 45;
   camera->dirty = true;
-  Instance_SetPosition(inside, 45, 45);
+  bw::Instance_SetPosition(inside, 45, 45);
   CInstance* corner = AddInstance(o, 0, 0);
   EventPhase_Other();
   EXPECT_EQ(count(corner, 40), 1);

@@ -1,4 +1,4 @@
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/main/game_state_save.h"
 
 #include <cstdio>
@@ -189,7 +189,7 @@ bool ReadRooms(IBuffer* b) {
     if (!GetFlag(b, &present)) return false;
     if (!present) continue;
     table[i] = new CRoom();
-    if (!Room_LoadState(table[i], b, i == g_currentRoomIndex)) return false;
+    if (!bw::Room_LoadState(table[i], b, i == g_currentRoomIndex)) return false;
   }
 
   const int32_t index = g_currentRoomIndex;
@@ -237,7 +237,7 @@ void GameState_Write(IBuffer* b) {
   bw::Buffer_WriteNumber(b, buffer_s32, static_cast<int32_t>(g_GameData.lastTileId));
   for (CRoom* room : table) {
     bw::Buffer_WriteNumber(b, buffer_s32, room != nullptr ? 1 : 0);
-    if (room != nullptr) Room_SaveState(room, b);
+    if (room != nullptr) bw::Room_SaveState(room, b);
   }
   VirtualKey_SaveState(b);
   d::QueueDebugMessage("Save game");

@@ -1,4 +1,4 @@
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/main/game_state_save.h"
 
 #include <gtest/gtest.h>

@@ -250,7 +250,7 @@ TEST_F(LayerFile, LayersOfARoomRoundTrip) {
 
   // A copy (a started room) keeps ids, owns decoded cells, and shares texts of the data.
   CRoom copy;
-  Room_CopyFrom(&copy, room, false, false);
+  bw::Room_CopyFrom(&copy, room, false, false);
   const RoomLayer* copied = RoomLayers_FindLayerById(&copy, 12);
   ASSERT_NE(copied, nullptr);
   const auto* copiedMap = static_cast<const TilemapElement*>(copied->firstElement);

@@ -163,7 +163,7 @@ TEST(PathDrawing, OneVertexEveryFourPixels) {
   };
   auto drawn = [](const PathAsset& p, float x, float y, bool absolute) {
     Graphics::FlushBatch();
-    Path_Draw(&p, x, y, absolute, 0xFF00FF00u);
+    bw::Path_Draw(&p, x, y, absolute, 0xFF00FF00u);
     int32_t count = 0;
     const auto* v = static_cast<const Vertex*>(bw::VertexBatch_Pending(&count));
     std::vector<Vertex> out(v, v + count);
@@ -188,7 +188,7 @@ TEST(PathDrawing, OneVertexEveryFourPixels) {
   // batch can hold, each continuing from the last.
   const PathAsset huge = Make(0, false, 4, {{0, 0, 100}, {1e12f, 0, 100}});
   Graphics::FlushBatch();
-  Path_Draw(&huge, 0, 0, true, 0);
+  bw::Path_Draw(&huge, 0, 0, true, 0);
   int32_t pending = 0;
   bw::VertexBatch_Pending(&pending);
   EXPECT_LE(pending, Graphics::GetMaxBatchVerts());

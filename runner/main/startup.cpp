@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/sdl_window.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/input/device_change.h"
 #include "runner/io/wallpaper_link.h"
 #include "runner/io/direct_keyboard.h"

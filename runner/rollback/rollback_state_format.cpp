@@ -26,7 +26,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/variable_names.h"
 #include "runner/value/vx_object.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw {
 

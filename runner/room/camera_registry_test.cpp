@@ -113,7 +113,7 @@ TEST_F(Cameras, RoomClonesDieWithANonPersistentRoom) {
   room.views[0].cameraId = 1;
   room.views[1].cameraId = 2;
   CRoom running;
-  Room_CopyFrom(&running, &room, false, true);
+  bw::Room_CopyFrom(&running, &room, false, true);
   const int32_t clone0 = running.views[0].cameraId, clone1 = running.views[1].cameraId;
   ASSERT_NE(CameraRegistry::GetCamera(clone0), nullptr);
   EXPECT_TRUE(CameraRegistry::GetCamera(clone0)->roomCopy);

@@ -27,7 +27,7 @@
 #include "runner/room/layer_script_instance.h"
 #include "runner/layers/layer_records.h"
 #include "runner/layers/layer_instances.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 bool ForcedDrawDepth = false;
 float ForcedDrawDepthValue = 0;
@@ -358,7 +358,7 @@ BW_LAYER_BUILTIN(F_layer_script_begin) {
   RoomLayer* layer = lbd::Layer(args, 0);
   if (layer == nullptr) return;
   layer->SetBeginScript(args[1], "layer_script_begin");
-  if (layer->HasBeginScript()) LayerScript_Ensure();
+  if (layer->HasBeginScript()) bw::LayerScript_Ensure();
   (void)self;
   (void)other;
 }
@@ -369,7 +369,7 @@ BW_LAYER_BUILTIN(F_layer_script_end) {
   RoomLayer* layer = lbd::Layer(args, 0);
   if (layer == nullptr) return;
   layer->SetEndScript(args[1], "layer_script_end");
-  if (layer->HasEndScript()) LayerScript_Ensure();
+  if (layer->HasEndScript()) bw::LayerScript_Ensure();
   (void)self;
   (void)other;
 }

@@ -499,7 +499,7 @@ TEST(LayerScriptInstance, IsARootWhileHeld) {
   EXPECT_EQ(Layer_CollectorRoots(roots), 0);
   CRoom* previous = g_currentRoom;
   g_currentRoom = nullptr;
-  LayerScript_Ensure();
+  bw::LayerScript_Ensure();
   ASSERT_EQ(Layer_CollectorRoots(roots), 1);
   EXPECT_EQ(roots[0], LayerScript_Instance());
   LayerScript_Forget();

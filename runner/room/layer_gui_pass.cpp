@@ -21,7 +21,7 @@ constexpr int32_t kRoomViewCount = 8;
 
 using namespace bw::layer_gui_pass_detail;
 
-void Layer_EnterGuiPass(RoomLayer* layer) {
+void bw::Layer_EnterGuiPass(RoomLayer* layer) {
   if (layer->drawPassBits != kViewPortSpacePass) return;
   const bw::DeviceViewportRecord& viewport = bw::Device_Viewport();
   layer->savedViewport[0] = viewport.x;
@@ -54,7 +54,7 @@ void Layer_EnterGuiPass(RoomLayer* layer) {
   bw::Camera_SetViewArea(0, 0, width, height, 0, bw::CameraRegistry::GetActiveCamera());
 }
 
-void Layer_LeaveGuiPass(RoomLayer* layer) {
+void bw::Layer_LeaveGuiPass(RoomLayer* layer) {
   if (layer->drawPassBits != kViewPortSpacePass) return;
   const int32_t* saved = layer->savedViewport;
   GR_SetViewport(saved[0], saved[1], saved[2], saved[3]);

@@ -85,7 +85,7 @@ TEST_F(LayerGuiPass, PortSpaceLayerDrawsInTheScaledPortAndPutsViewportAndCameraB
     float matrices[16];
     for (int i = 0; i < 16; ++i) matrices[i] = Camera()->viewProjection.m[i];
 
-    Layer_EnterGuiPass(&layer_);
+    bw::Layer_EnterGuiPass(&layer_);
     EXPECT_EQ(Viewport(), c.port);
     EXPECT_EQ(CameraRegistry::GetActiveCamera(), Camera());
     ExpectArea(Camera(), 0, 0, static_cast<float>(c.port.w), static_cast<float>(c.port.h), 0);
@@ -93,7 +93,7 @@ TEST_F(LayerGuiPass, PortSpaceLayerDrawsInTheScaledPortAndPutsViewportAndCameraB
 
     // Whatever the layer's drawing made active, the camera from before comes back.
     CameraRegistry::SetActiveCamera(DefaultCameraId);
-    Layer_LeaveGuiPass(&layer_);
+    bw::Layer_LeaveGuiPass(&layer_);
     EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
     EXPECT_EQ(CameraRegistry::GetActiveCamera(), Camera());
     ExpectArea(Camera(), 100, 50, 320, 240, 30);
@@ -108,12 +108,12 @@ TEST_F(LayerGuiPass, OtherLayersLeaveViewportAndCameraAlone) {
     SCOPED_TRACE(bits);
     layer_.drawPassBits = bits;
     CameraRegistry::SetActiveCamera(camera_);
-    Layer_EnterGuiPass(&layer_);
+    bw::Layer_EnterGuiPass(&layer_);
     EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
     EXPECT_EQ(Camera()->viewW, 320.0f);
     EXPECT_EQ(layer_.savedCamera, -1);
     CameraRegistry::SetActiveCamera(DefaultCameraId);
-    Layer_LeaveGuiPass(&layer_);
+    bw::Layer_LeaveGuiPass(&layer_);
     EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
     EXPECT_EQ(CameraRegistry::GetActiveCamera(), CameraRegistry::GetCamera(DefaultCameraId));
   }
@@ -122,13 +122,13 @@ TEST_F(LayerGuiPass, OtherLayersLeaveViewportAndCameraAlone) {
 // With no active camera only the viewport follows the port, and none is active afterwards.
 TEST_F(LayerGuiPass, WithoutAnActiveCameraOnlyTheViewportMoves) {
   CameraRegistry::SetActiveCamera(-1);
-  Layer_EnterGuiPass(&layer_);
+  bw::Layer_EnterGuiPass(&layer_);
   EXPECT_EQ(Viewport(), (Rect{20, 10, 300, 200}));
   EXPECT_EQ(layer_.savedCamera, -1);
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
   ExpectArea(Camera(), 100, 50, 320, 240, 30);
   CameraRegistry::SetActiveCamera(camera_);
-  Layer_LeaveGuiPass(&layer_);
+  bw::Layer_LeaveGuiPass(&layer_);
   EXPECT_EQ(Viewport(), (Rect{1, 2, 640, 480}));
   EXPECT_EQ(CameraRegistry::GetActiveCamera(), nullptr);
 }

@@ -626,7 +626,7 @@ void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {
     l->shaderIndex = from->shaderIndex;
     if (from->effect.Kind() == KIND_OBJECT) target->AddEffectLayer(l->id);
     l->effectInfo = LayerEffectInfo_Copy(from->effectInfo);
-    if (l->HasBeginScript() || l->HasEndScript()) LayerScript_Ensure();
+    if (l->HasBeginScript() || l->HasEndScript()) bw::LayerScript_Ensure();
     l->ownsName = from->ownsName;
     l->name = from->ownsName ? CopyText(from->name) : from->name;
     for (const LayerElement* e = from->firstElement; e != nullptr; e = e->next) {

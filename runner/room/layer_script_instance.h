@@ -2,5 +2,7 @@
 // The shared instance layer scripts run with, made when a layer first has a script (the base
 // keeps it: LayerScript_Instance, runner/base/layers.h).
 
+namespace bw {
 // Makes the instance unless one is held.
 void LayerScript_Ensure();
+}  // namespace bw

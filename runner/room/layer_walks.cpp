@@ -57,7 +57,7 @@ struct Wrapping {
 };
 
 void Begin(RoomLayer* layer, const Wrapping& w) {
-  if (w.guiPass) Layer_EnterGuiPass(layer);
+  if (w.guiPass) bw::Layer_EnterGuiPass(layer);
   Effects_DrawLayerBegin(layer, w.subtype);
   Layer_SetShader(layer->shaderIndex);
   if (w.scripts) Layer_RunScript(layer->id, layer->beginScript, kDrawEventType, w.subtype);
@@ -68,7 +68,7 @@ void End(RoomLayer* layer, const Wrapping& w) {
   if (w.scripts) Layer_RunScript(layer->id, layer->endScript, kDrawEventType, w.subtype);
   if (layer->shaderIndex != -1) Direct_shader_reset();
   Effects_DrawLayerEnd(layer, w.subtype);
-  if (w.guiPass) Layer_LeaveGuiPass(layer);
+  if (w.guiPass) bw::Layer_LeaveGuiPass(layer);
 }
 
 // Runs the event on one instance. The pre-draw walk clears the target first, once.
@@ -223,7 +223,7 @@ void Layer_RunScript(int32_t layerId, const RValue& script, int32_t type, int32_
   } else {
     const int32_t id = kind == KIND_REF ? RefIndex(script.i64) : RValue_ToInt32(&script);
     if (id == -1) return;
-    LayerScript_Ensure();
+    bw::LayerScript_Ensure();
     CInstance* self = LayerScript_Instance();
     self->SetFlag(INSTANCE_ON_LAYER, true);
     self->layer = layerId;

@@ -13,7 +13,7 @@
 #include "runner/layers/layer_instances.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/instance/room_instance_lists.h"
 
 namespace bw::layer_test {

@@ -43,7 +43,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/value/function_registry.h"
 #include "runner/layers/layer_records.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/instance/room_instance_lists.h"
 
 namespace bw::room_drawing_test {

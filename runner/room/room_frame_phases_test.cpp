@@ -35,8 +35,8 @@ TEST_F(RoomPhases, MotionMovesLiveInstancesBySpeedAndPreStepRemembersWhereTheyWe
   CInstance* a = Room_CreateInstance(room_.get(), 10, 20, 0);
   CInstance* b = Room_CreateInstance(room_.get(), 50, 20, 0);
   CInstance* gone = Room_CreateInstance(room_.get(), 90, 20, 0);
-  for (CInstance* inst : {a, b, gone}) Instance_SetHSpeed(inst, 4);
-  Instance_SetVSpeed(b, -2);
+  for (CInstance* inst : {a, b, gone}) bw::Instance_SetHSpeed(inst, 4);
+  bw::Instance_SetVSpeed(b, -2);
   gone->SetFlag(INSTANCE_DESTROYED, true);
 
   Room_StepMotion(room_.get());

@@ -280,7 +280,7 @@ TEST_F(RoomLists, ACopyTakesTheLiveInstancesOfItsSource) {
   b->SetFlag(INSTANCE_DEACTIVATED, true);
   Room_ApplyActivationChanges(&source);
   CRoom copy;
-  Room_CopyFrom(&copy, &source, false, false);
+  bw::Room_CopyFrom(&copy, &source, false, false);
   ASSERT_EQ(copy.instanceCount, 1);
   ASSERT_EQ(copy.deactivatedCount, 1);
   EXPECT_NE(copy.firstActive, a);
@@ -339,11 +339,11 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
   Room_ApplyActivationChanges(&r);
 
   IBuffer* buffer = new IBuffer();
-  Room_SaveState(&r, buffer);
+  bw::Room_SaveState(&r, buffer);
   const int32_t written = buffer->m_Position;
   buffer->m_Position = 0;
   CRoom back;
-  ASSERT_TRUE(Room_LoadState(&back, buffer, false));
+  ASSERT_TRUE(bw::Room_LoadState(&back, buffer, false));
   EXPECT_EQ(buffer->m_Position, written);
   EXPECT_STREQ(back.caption, "\x04") << "a missing caption reads back as the text of code 4";
   EXPECT_EQ(back.speed, 45);
@@ -391,7 +391,7 @@ TEST_F(RoomLists, SavedStateReadsBackIntoAFreshRoom) {
     buffer->m_Position = 0;
     buffer->m_Size = cut;
     CRoom damaged;
-    EXPECT_FALSE(Room_LoadState(&damaged, buffer, false)) << cut;
+    EXPECT_FALSE(bw::Room_LoadState(&damaged, buffer, false)) << cut;
     Room_RemoveAllActiveInstances(&damaged);
   }
   Room_RemoveAllActiveInstances(&back);

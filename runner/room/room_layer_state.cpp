@@ -234,7 +234,7 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
   RValue_InitRealFromInt(&v, r.Int());
   layer->SetEffect(v);
   layer->shaderIndex = r.Int();
-  if (layer->HasBeginScript() || layer->HasEndScript()) LayerScript_Ensure();
+  if (layer->HasBeginScript() || layer->HasEndScript()) bw::LayerScript_Ensure();
   if (room != nullptr) bw::Layers_InsertByDepth(room, layer);
   const bool current = room != nullptr && room == bw::g_currentRoom;
   for (int32_t kind : {kElementBackground, kElementTilemap, kElementSprite, kElementTile}) {

@@ -28,7 +28,7 @@
 #include "runner/value/builtin_variable_state.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/base/frame_clock.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::room_record_detail {
 
@@ -235,7 +235,7 @@ void Destroy(CRoom* room) {
   // Carried-over persistent instances survive into the next room.
   for (CInstance* inst : bw::Room_CarriedInstances()) Room_DetachInstance(room, inst, true);
   bw::room_record_detail::ResetSettings(room);
-  Room_Reset(room);
+  bw::Room_Reset(room);
   if (room->ownsPhysicsWorld) delete room->physicsWorld;
   room->physicsWorld = nullptr;
   bw::g_currentRoom = previous == room ? nullptr : previous;
@@ -245,7 +245,7 @@ void Destroy(CRoom* room) {
 
 void bw::Rooms_FillRoomHooks() { Room_Hooks().destroy = &room_record_detail::Destroy; }
 
-void Room_Reset(CRoom* room) {
+void bw::Room_Reset(CRoom* room) {
   bw::room_record_detail::ResetSettings(room);
   Room_RemoveAllActiveInstances(room);
   Room_RemoveAllDeactivatedInstances(room);
@@ -255,14 +255,14 @@ void Room_Reset(CRoom* room) {
   bw::Room_ResetCollisionState();
 }
 
-bool Room_LoadFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage) {
-  Room_Reset(room);
+bool bw::Room_LoadFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage) {
+  bw::Room_Reset(room);
   const bw::RoomRecordIds ids = bw::Room_RegisterRecord(roomRecord, gameImage);
-  Room_FillFromData(room, roomRecord, gameImage, ids);
+  bw::Room_FillFromData(room, roomRecord, gameImage, ids);
   return true;
 }
 
-void Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage,
+void bw::Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage,
                        const bw::RoomRecordIds& ids) {
   using namespace bw::room_record_detail;
   const uint8_t* p = roomRecord;
@@ -339,9 +339,9 @@ void Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* ga
   if (version >= 3) room->sequenceData = RefAt(gameImage, p, 92);
 }
 
-void Room_InitBlankData(CRoom* room) {
+void bw::Room_InitBlankData(CRoom* room) {
   using namespace bw::room_record_detail;
-  Room_Reset(room);
+  bw::Room_Reset(room);
   auto* own = static_cast<uint8_t*>(std::calloc(1, bw::RoomRecord_Size(3)));
   const int32_t defaultSpeed = 30;
   std::memcpy(own + 16, &defaultSpeed, 4);
@@ -350,14 +350,14 @@ void Room_InitBlankData(CRoom* room) {
   room->speed = defaultSpeed;
 }
 
-void Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool createInstances) {
+void bw::Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool createInstances) {
   using namespace bw::room_record_detail;
   if (source == room || source == nullptr) return;
   if (clearFirst) {
     const bool keepOwn = room->ownsRecord;
     const uint8_t* keptRecord = room->record;
     room->ownsRecord = false;  // the room's own record survives the reset
-    Room_Reset(room);
+    bw::Room_Reset(room);
     room->record = keptRecord;
     room->ownsRecord = keepOwn;
   }

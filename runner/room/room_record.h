@@ -42,7 +42,6 @@ void Room_ResetCollisionState();
 void Room_CreateStoredInstances(CRoom* room);
 // Sets the room record's destructor hook (Room_Hooks, runner/base/room.h).
 void Rooms_FillRoomHooks();
-}  // namespace bw
 
 // Restores the construction defaults and empties the room (instances, layers, lists).
 void Room_Reset(CRoom* room);
@@ -52,6 +51,7 @@ bool Room_LoadFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* ga
 // The room part of Room_LoadFromData, for a fresh room whose record was registered already
 // (Room_RegisterRecord), whose code slots it takes.
 void Room_FillFromData(CRoom* room, const uint8_t* roomRecord, const uint8_t* gameImage,
-                       const bw::RoomRecordIds& ids);
+                       const RoomRecordIds& ids);
 void Room_InitBlankData(CRoom* room);
 void Room_CopyFrom(CRoom* room, const CRoom* source, bool clearFirst, bool createInstances);
+}  // namespace bw

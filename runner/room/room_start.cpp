@@ -191,7 +191,7 @@ void Room_Start(int32_t index, bool firstRoom) {
       InstanceIdMap::Insert(inst);
   } else {
     auto room = std::make_unique<CRoom>();
-    Room_CopyFrom(room.get(), asset, false, true);
+    bw::Room_CopyFrom(room.get(), asset, false, true);
     slot = room.release();
   }
   CRoom* room = slot;

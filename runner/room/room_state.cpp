@@ -22,7 +22,7 @@ void SaveList(IBuffer* buffer, CInstance* first) {
   int32_t count = 0;
   for (const CInstance* i = first; i != nullptr; i = i->roomNext) ++count;
   SavedState_PutInt(buffer, count);
-  for (CInstance* i = first; i != nullptr; i = i->roomNext) Instance_SaveState(i, buffer);
+  for (CInstance* i = first; i != nullptr; i = i->roomNext) bw::Instance_SaveState(i, buffer);
 }
 
 // Each instance takes more than 4 bytes: a count beyond what is left is a damaged state.
@@ -32,7 +32,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
   if (count < 0 || count > (buffer->m_Size - buffer->m_Position) / 4) return false;
   for (int32_t n = 0; n < count; ++n) {
     auto* inst = new CInstance(0, 0, 0, -1, false);
-    Instance_LoadState(inst, buffer, isCurrent && !deactivated);
+    bw::Instance_LoadState(inst, buffer, isCurrent && !deactivated);
     // Live instances are pinned for the collector until they are taken out of the game, as the
     // room's own instances are: nothing else refers to a loaded one.
     GlobalObjectContainer_Add(inst);
@@ -48,7 +48,7 @@ bool LoadList(CRoom* room, IBuffer* buffer, bool deactivated, bool isCurrent) {
 
 }  // namespace bw::room_state_detail
 
-void Room_SaveState(CRoom* room, IBuffer* buffer) {
+void bw::Room_SaveState(CRoom* room, IBuffer* buffer) {
   using bw::SavedState_PutInt;
   if (room->physics) Runtime_ReportError("ERROR: game_save unavailable for rooms using physics");
   buffer->WriteString(room->caption);
@@ -69,7 +69,7 @@ void Room_SaveState(CRoom* room, IBuffer* buffer) {
   bw::room_state_detail::SaveList(buffer, room->firstDeactivated);
 }
 
-bool Room_LoadState(CRoom* room, IBuffer* buffer, bool isCurrent) {
+bool bw::Room_LoadState(CRoom* room, IBuffer* buffer, bool isCurrent) {
   namespace d = bw::room_state_detail;
   using bw::SavedState_GetBool;
   using bw::SavedState_GetInt;

@@ -245,7 +245,7 @@ int32_t AppendRoom(CRoom* room) {
 CRoom* MakePending(size_t index) {
   PendingRoom& pending = g_pending[index];
   AssetRoomPtr room = MakeAssetRoom();
-  Room_FillFromData(room.get(), g_pendingImage + pending.record, g_pendingImage, UnpackPending(pending));
+  bw::Room_FillFromData(room.get(), g_pendingImage + pending.record, g_pendingImage, UnpackPending(pending));
   pending = PendingRoom{};
   g_rooms[index] = room.release();
   return g_rooms[index];
@@ -297,7 +297,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
       g_roomNames[i] = NameOf(c, record);
       if (PackPending(record, ids, &g_pending[i])) continue;
       AssetRoomPtr room = MakeAssetRoom();
-      Room_FillFromData(room.get(), p, c.Image(), ids);
+      bw::Room_FillFromData(room.get(), p, c.Image(), ids);
       g_rooms[i] = room.release();
       // A room made here may leave the collision state changed: the next waiting room resets it.
       collisionReset = false;
@@ -305,7 +305,7 @@ void Rooms_LoadChunk(const ChunkView& c) {
     }
     collisionReset = false;
     AssetRoomPtr room = MakeAssetRoom();
-    Room_LoadFromData(room.get(), c.Image() + record, c.Image());
+    bw::Room_LoadFromData(room.get(), c.Image() + record, c.Image());
     if (room->layerData != nullptr)
       RoomLayers_BuildFromRoomData(room.get(), c, static_cast<uint32_t>(room->layerData - c.Image()));
     if (room->sequenceData != nullptr)
@@ -404,7 +404,7 @@ int Room_Previous(int room) {
 
 int Rooms_Add() {
   auto room = bw::rooms_detail::MakeAssetRoom();
-  Room_InitBlankData(room.get());
+  bw::Room_InitBlankData(room.get());
   return bw::rooms_detail::AppendRoom(room.release());
 }
 
@@ -414,7 +414,7 @@ int Rooms_Duplicate(int index) {
   auto room = bw::rooms_detail::MakeAssetRoom();
   // The copy owns its record, so it gets a stored instance list of its own.
   room->ownsRecord = true;
-  Room_CopyFrom(room.get(), source, false, false);
+  bw::Room_CopyFrom(room.get(), source, false, false);
   return bw::rooms_detail::AppendRoom(room.release());
 }
 
@@ -425,7 +425,7 @@ bool Rooms_Assign(int destination, int source) {
   // A room asset holds no live instances: they are made when the room is entered. Made here
   // they would join their objects' lists and the id map while no room runs them, and the
   // room's later entry would find their ids taken.
-  Room_CopyFrom(room.get(), from, false, false);
+  bw::Room_CopyFrom(room.get(), from, false, false);
   // The room the slot held goes with its slot; nothing else refers to an asset room.
   CRoom*& slot = bw::rooms_detail::g_rooms[destination];
   bw::rooms_detail::FreeRoom(slot);

@@ -20,7 +20,7 @@
 #include "runner/sequence/sequence_events.h"
 #include "runner/sequence/sequence_instance.h"
 #include "runner/sequence/sequence_eval_stack.h"
-#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/track_key_kinds.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/track_evaluation.h"
 #include "runner/sequence/track_links.h"
@@ -76,13 +76,13 @@ Matrix4 Translation(float x, float y) {
 // found by the store's own search so that drawing pairs the keys evaluation used.
 const KeyframeBase* ActiveKey(const CSequenceBaseTrack* track, float head, float sequenceLength) {
   const IKeyframeStore* store = track != nullptr ? track->GetLinkedKeyframeStore() : nullptr;
-  return KeyframeStore_At(store, KeyframeStore_FindKeyframeAt(store, head, sequenceLength));
+  return bw::KeyframeStore_At(store, bw::KeyframeStore_FindKeyframeAt(store, head, sequenceLength));
 }
 
 // The keyframe's first key when it belongs to that track type.
 template <class K>
 const K* ChannelKey(const KeyframeBase* frame, int32_t type) {
-  return TrackKey_As<const K>(Keyframe_FirstKey(frame), type);
+  return TrackKey_As<const K>(bw::Keyframe_FirstKey(frame), type);
 }
 
 // The element's blend colour scaled by the node's factors, and its alpha likewise (at most 1).

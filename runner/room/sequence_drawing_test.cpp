@@ -4,8 +4,8 @@
 // invisible one; clip masks, nested too; the instances an instance track drives; the live
 // particle system a particle track keeps.
 
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/room/sequence_drawing.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@
 #include "tools/datawin/datawin_writer.h"
 #include "tools/datawin/particle_chunks.h"
 #include "tests/fixtures/tools/datawin/written_chunks_test_support.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 namespace bw::sprite_draw_test {
 
@@ -72,9 +72,9 @@ class SequenceDrawing : public SpriteDrawTest {
   static CSequenceBaseTrack* Track(int32_t type, Key** key, float length = 1000) {
     CSequenceBaseTrack* track = SequenceTrack_Create(type);
     if (key != nullptr) {
-      KeyframeBase* frame = SequenceKeyframe_Create(type);
+      KeyframeBase* frame = bw::SequenceKeyframe_Create(type);
       frame->length = length;
-      *key = static_cast<Key*>(SequenceTrackKey_Create(type));
+      *key = static_cast<Key*>(bw::SequenceTrackKey_Create(type));
       frame->channelMap.Insert(0, *key);
       track->store->keyframes.push_back(frame);
     }
@@ -177,8 +177,8 @@ TEST_F(SequenceDrawing, AnEvaluatedSpriteTrackShowsWhereItsTracksPutIt) {
   position->subType = SequenceTrack_ParameterKindOfName("position");
   static_cast<CSequenceParameterTrack*>(position)->interpolation = 1;
   for (const auto& [frame, x] : {std::pair{0.0f, 10.0f}, std::pair{10.0f, 30.0f}}) {
-    auto* px = static_cast<CRealTrackKey*>(SequenceTrackKey_Create(3));
-    auto* py = static_cast<CRealTrackKey*>(SequenceTrackKey_Create(3));
+    auto* px = static_cast<CRealTrackKey*>(bw::SequenceTrackKey_Create(3));
+    auto* py = static_cast<CRealTrackKey*>(bw::SequenceTrackKey_Create(3));
     px->value = x, py->value = 20;
     ChannelMap channels;
     channels.Insert(0, px);
@@ -188,7 +188,7 @@ TEST_F(SequenceDrawing, AnEvaluatedSpriteTrackShowsWhereItsTracksPutIt) {
   CSequenceBaseTrack* tint = SequenceTrack_Create(4);
   tint->name = "blend_multiply";
   tint->subType = SequenceTrack_ParameterKindOfName("blend_multiply");
-  auto* red = static_cast<CColorTrackKey*>(SequenceTrackKey_Create(4));
+  auto* red = static_cast<CColorTrackKey*>(bw::SequenceTrackKey_Create(4));
   red->colour = 0xFF0000FFu;
   ChannelMap tintChannels;
   tintChannels.Insert(0, red);
@@ -267,10 +267,10 @@ TEST_F(SequenceDrawing, SpriteMadeFromASequenceShowsItsFramesTrack) {
   own->loopmode = 1;
   CSequenceBaseTrack* frames = SequenceTrack_Create(13);
   for (const auto& [start, value] : {std::pair{0.0f, 3}, std::pair{2.0f, 1}}) {
-    KeyframeBase* frame = SequenceKeyframe_Create(13);
+    KeyframeBase* frame = bw::SequenceKeyframe_Create(13);
     frame->frame = start;
     frame->length = 2;
-    auto* key = static_cast<CSpriteFramesTrackKey*>(SequenceTrackKey_Create(13));
+    auto* key = static_cast<CSpriteFramesTrackKey*>(bw::SequenceTrackKey_Create(13));
     key->imageIndex = value;
     frame->channelMap.Insert(0, key);
     frames->store->keyframes.push_back(frame);
@@ -520,7 +520,7 @@ class SequenceTracks : public layer_test::LayerWorld {
   CSequenceBaseTrack* Track(int32_t type, const std::vector<std::vector<CTrackKeyBase*>>& frames) {
     CSequenceBaseTrack* track = SequenceTrack_Create(type);
     for (size_t i = 0; i < frames.size(); ++i) {
-      KeyframeBase* frame = SequenceKeyframe_Create(type);
+      KeyframeBase* frame = bw::SequenceKeyframe_Create(type);
       frame->frame = 10.0f * float(i);
       frame->length = 10;
       for (size_t c = 0; c < frames[i].size(); ++c) frame->channelMap.Insert(int32_t(c), frames[i][c]);
@@ -578,7 +578,7 @@ TEST_F(SequenceTracks, InstanceTrackDrawsTheInstancesItDrives) {
     Instance_SetSpriteIndex(inst, sprite);
     inst->SetFlag(INSTANCE_DRAWN_BY_SEQUENCE, p.drivenBySequence);
     inst->SetFlag(INSTANCE_VISIBLE, p.visible);
-    auto* key = static_cast<CInstanceTrackKey*>(SequenceTrackKey_Create(14));
+    auto* key = static_cast<CInstanceTrackKey*>(bw::SequenceTrackKey_Create(14));
     key->objectIndex = p.object->index;
     keys.push_back(key);
     ids.push_back(inst->id);
@@ -628,7 +628,7 @@ TEST_F(SequenceTracks, ParticleTrackFollowsItsKeysAsset) {
 
   std::vector<CTrackKeyBase*> keys;
   for (int32_t asset : {0, 1}) {
-    auto* key = static_cast<CParticleTrackKey*>(SequenceTrackKey_Create(18));
+    auto* key = static_cast<CParticleTrackKey*>(bw::SequenceTrackKey_Create(18));
     key->particleSystemIndex = asset;
     keys.push_back(key);
   }

@@ -1,8 +1,8 @@
 // Playing sequence elements of a room frame by frame: the loop modes folding the head, moments
 // and broadcast messages firing once each whichever way the head passes them, the instance
 // table's ids, and the driven instances an instance track makes and moves.
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_update.h"
 
 #include <gtest/gtest.h>
@@ -74,17 +74,17 @@ class SequencePlayback : public layer_test::LayerWorld {
   }
   // A moment at frame and a broadcast message key with the texts at frame, both one frame long.
   static void AddEvents(CSequence* s, float momentFrame, float messageFrame, std::vector<std::string> texts) {
-    auto* moment = static_cast<CMomentEventKey*>(SequenceTrackKey_Create(16));
+    auto* moment = static_cast<CMomentEventKey*>(bw::SequenceTrackKey_Create(16));
     RValue method;
     Method_CreateFromRoutine(&method, OnMoment, nullptr);
     moment->SetObject("event", method.obj, 0);
-    KeyframeBase* m = SequenceKeyframe_Create(16);
+    KeyframeBase* m = bw::SequenceKeyframe_Create(16);
     m->frame = momentFrame;
     m->channelMap.Insert(0, moment);
     s->momentKeyframes->keyframes.push_back(m);
-    auto* message = static_cast<CMessageEventKey*>(SequenceTrackKey_Create(15));
+    auto* message = static_cast<CMessageEventKey*>(bw::SequenceTrackKey_Create(15));
     message->messages = std::move(texts);
-    KeyframeBase* k = SequenceKeyframe_Create(15);
+    KeyframeBase* k = bw::SequenceKeyframe_Create(15);
     k->frame = messageFrame;
     k->channelMap.Insert(0, message);
     s->messageEventKeyframes->keyframes.push_back(k);

@@ -1,4 +1,4 @@
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_script_classes.h"
 
@@ -181,7 +181,7 @@ TEST_F(CurveHeap, ACurveKeepsItsChannelsAndPointsAliveAndTheyGoWithIt) {
   curve->channels.push_back(channel);
   GC_WriteBarrier(curve, channel);
   auto* store = new CKeyFrameStore<CRealTrackKey>();
-  KeyframeBase* keyframe = SequenceKeyframe_Create(3);
+  KeyframeBase* keyframe = bw::SequenceKeyframe_Create(3);
   store->keyframes.push_back(keyframe);
   GC_WriteBarrier(store, keyframe);
   testing_support::StoreObject(global, 1, curve);

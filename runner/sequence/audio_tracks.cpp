@@ -80,7 +80,7 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
     const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
     if (t->type == kAudio) {
       for (int32_t i = 0; i < n; ++i) {
-        KeyframeBase* frame = KeyframeStore_At(store, i);
+        KeyframeBase* frame = bw::KeyframeStore_At(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         for (const auto& [channel, key] : frame->channelMap) {
           const auto* audioKey = TrackKey_As<const CAudioTrackKey>(key, kAudio);
@@ -95,7 +95,7 @@ void CreateEmitters(CSequenceInstance* instance, CSequenceBaseTrack* first, int3
       }
     } else if (t->type == kSequence) {
       for (int32_t i = 0; i < n; ++i) {
-        KeyframeBase* frame = KeyframeStore_At(store, i);
+        KeyframeBase* frame = bw::KeyframeStore_At(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         for (const auto& [channel, key] : frame->channelMap) {
           const auto* sequenceKey = TrackKey_As<const CSequenceTrackKey>(key, kSequence);
@@ -128,11 +128,11 @@ void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequen
   if (store == nullptr || instance == nullptr) return;
   const float gain = node->gain * instance->volume * sequence->volume;
   const float x = world.m[12], y = world.m[13];
-  int32_t cur = KeyframeStore_FindKeyframeAt(store, head, sequence->length);
+  int32_t cur = bw::KeyframeStore_FindKeyframeAt(store, head, sequence->length);
   if (instance->finished || instance->paused || !track->IsVisible()) cur = -1;
   const int32_t n = store->GetKeyframeCount();
   for (int32_t i = 0; i < n; ++i) {
-    KeyframeBase* frame = KeyframeStore_At(store, i);
+    KeyframeBase* frame = bw::KeyframeStore_At(store, i);
     bw::SequenceEvalStackScope onFrame(frame);
     for (const auto& [channel, keyBase] : frame->channelMap) {
       if (keyBase == nullptr) continue;

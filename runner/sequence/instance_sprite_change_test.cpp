@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/base/instance.h"
 #include "tests/fixtures/runner/instance/instance_test_fixture.h"
 #include "runner/sequence/sequence_model.h"
 #include "runner/sprite/sprite.h"
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "runner/sprite/instance_sprite_skeleton.h"
 
 namespace bw::instance_sprite_change_test {
@@ -23,7 +23,7 @@ TEST_F(InstanceRecord, SpriteChangeResetsImageIndexOnlyPastTheLastFrame) {
   // Its sequence starts with a sprite-frames track whose first keyframe starts at 4.5.
   auto* sequence = new CSequence();
   CSequenceBaseTrack* frames = SequenceTrack_Create(13);
-  KeyframeBase* key = SequenceKeyframe_Create(13);
+  KeyframeBase* key = bw::SequenceKeyframe_Create(13);
   key->frame = 4.5f;
   frames->store->keyframes.push_back(key);
   sequence->AddTrack(frames);

@@ -2,8 +2,8 @@
 // alignment, broadcast messages and sequence references.
 #include <gtest/gtest.h>
 
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/anim_curves.h"
 #include "runner/sequence/sequence_model.h"
 #include "tests/fixtures/runner/sequence/sequence_test_support.h"
@@ -14,7 +14,7 @@ class KeyframeProperties : public sequence_test::SequenceTest {
  protected:
   template <class K>
   static K* KeyOf(int32_t type, int32_t channel = 0) {
-    auto* k = static_cast<K*>(SequenceTrackKey_Create(type));
+    auto* k = static_cast<K*>(bw::SequenceTrackKey_Create(type));
     k->channel = channel;
     return k;
   }
@@ -37,13 +37,13 @@ TEST_F(KeyframeProperties, ClassesByKeyType) {
                {16, "SequenceKeyframeData"}, {17, "SequenceTextKeyframeData"},
                {18, "SequenceParticleKeyframeData"}};
   for (const Case& c : cases) {
-    CTrackKeyBase* k = SequenceTrackKey_Create(c.type);
+    CTrackKeyBase* k = bw::SequenceTrackKey_Create(c.type);
     ASSERT_NE(k, nullptr) << c.type;
     EXPECT_STREQ(k->className, c.className);
     EXPECT_EQ(k->objectKind, 16);
     EXPECT_EQ(Number(k, "channel"), -1);
   }
-  EXPECT_EQ(Number(SequenceTrackKey_Create(16), "event"), -1);
+  EXPECT_EQ(Number(bw::SequenceTrackKey_Create(16), "event"), -1);
   auto* colour = KeyOf<CColorTrackKey>(4);
   EXPECT_EQ(colour->colour, 0xFFFFFFFFu);
   auto* audio = KeyOf<CAudioTrackKey>(2);
@@ -53,7 +53,7 @@ TEST_F(KeyframeProperties, ClassesByKeyType) {
 }
 
 TEST_F(KeyframeProperties, KeyframeFieldsAndChannels) {
-  KeyframeBase* kf = SequenceKeyframe_Create(1);
+  KeyframeBase* kf = bw::SequenceKeyframe_Create(1);
   Set(kf, "frame", Real(4.5));
   Set(kf, "stretch", Real(1));
   EXPECT_EQ(Number(kf, "frame"), 4.5);

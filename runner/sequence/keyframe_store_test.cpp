@@ -1,5 +1,5 @@
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/base/keyframe_store.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +20,7 @@ namespace bw::keyframe_store_test {
 
 class KeyframeStores : public sequence_test::SequenceTest {
  protected:
-  static VxObjectBase* Keyframe() { return SequenceKeyframe_Create(1); }
+  static VxObjectBase* Keyframe() { return bw::SequenceKeyframe_Create(1); }
   // Reads or writes the store's "keyframes" member as compiled code does.
   static RValue Read(IKeyframeStore* store, int32_t index) {
     RValue* slot = store->FindMapSlot(Variable_GetOrAddId("keyframes"));
@@ -115,7 +115,7 @@ struct Frame {
   bool stretch;
 };
 IKeyframeStore* StoreOf(std::initializer_list<Frame> frames) {
-  IKeyframeStore* store = KeyframeStore_Create(1);
+  IKeyframeStore* store = bw::KeyframeStore_Create(1);
   for (const Frame& f : frames) {
     ChannelMap map;
     EXPECT_TRUE(store->AddKeyframe(f.frame, f.length, f.stretch, false, &map));
@@ -124,11 +124,11 @@ IKeyframeStore* StoreOf(std::initializer_list<Frame> frames) {
 }
 
 TEST_F(KeyframeStores, AddingKeepsFrameOrderAndRefusesASecondKeyframeAtAFrame) {
-  IKeyframeStore* store = KeyframeStore_Create(1);
+  IKeyframeStore* store = bw::KeyframeStore_Create(1);
   const int32_t before = store->changeStamp;
   for (float f : {10.0f, 0.0f, 5.0f}) {
     ChannelMap map;
-    map.Insert(0, SequenceTrackKey_Create(1));
+    map.Insert(0, bw::SequenceTrackKey_Create(1));
     ASSERT_TRUE(store->AddKeyframe(f, 1, false, false, &map));
     EXPECT_EQ(map.Count(), 0) << "the store took the map";
   }
@@ -141,7 +141,7 @@ TEST_F(KeyframeStores, AddingKeepsFrameOrderAndRefusesASecondKeyframeAtAFrame) {
   EXPECT_GT(store->changeStamp, before);
 
   ChannelMap kept;
-  kept.Insert(3, SequenceTrackKey_Create(1));
+  kept.Insert(3, bw::SequenceTrackKey_Create(1));
   EXPECT_FALSE(store->AddKeyframe(5, 2, false, false, &kept));
   EXPECT_EQ(store->GetKeyframeCount(), 3);
   EXPECT_EQ(kept.Count(), 1) << "a refused map stays the caller's";
@@ -151,11 +151,11 @@ TEST_F(KeyframeStores, ChannelMapsWalkInSlotOrderAndKeepTheLaterKeyOfAChannel) {
   ChannelMap map;
   CTrackKeyBase* keys[4];
   for (int32_t c = 0; c < 4; ++c) {
-    keys[c] = SequenceTrackKey_Create(1);
+    keys[c] = bw::SequenceTrackKey_Create(1);
     keys[c]->channel = c;
     map.Insert(c, keys[c]);
   }
-  CTrackKeyBase* replacement = SequenceTrackKey_Create(1);
+  CTrackKeyBase* replacement = bw::SequenceTrackKey_Create(1);
   map.Insert(2, replacement);
   EXPECT_EQ(map.Count(), 4);
   EXPECT_EQ(map.Find(2), replacement);
@@ -202,7 +202,7 @@ TEST_F(KeyframeStores, KeyframesCrossedByOneStep) {
     }
   }
   int32_t a = -1, b = -1;
-  EXPECT_FALSE(KeyframeStore_Create(1)->FindKeyframesBetween(0, 10, &a, &b, 1, true, 10));
+  EXPECT_FALSE(bw::KeyframeStore_Create(1)->FindKeyframesBetween(0, 10, &a, &b, 1, true, 10));
 }
 
 TEST_F(KeyframeStores, StepsUnderTheThreePlaybackModes) {
@@ -249,7 +249,7 @@ TEST_F(KeyframeStores, TheKeyframeCoveringAPositionAndEffectiveLengths) {
       {StoreOf({{50, 10, false}}), 60, 60, 0},
       {StoreOf({{50, 10, false}}), 60, 70, -1},
       {StoreOf({{0, 2, false}, {5, 1, false}}), 3, 60, -1},
-      {KeyframeStore_Create(1), 0, 60, -1},
+      {bw::KeyframeStore_Create(1), 0, 60, -1},
   };
   for (const Case& c : cases) EXPECT_EQ(c.store->FindKeyframeAt(c.position, c.end), c.index) << c.position;
   EXPECT_EQ(stretched->GetKeyframeLength(0, 60), 9);
@@ -260,9 +260,9 @@ TEST_F(KeyframeStores, TheKeyframeCoveringAPositionAndEffectiveLengths) {
 }
 
 TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
-  IKeyframeStore* graphic = KeyframeStore_Create(1);
+  IKeyframeStore* graphic = bw::KeyframeStore_Create(1);
   ChannelMap map;
-  CTrackKeyBase* key = SequenceTrackKey_Create(1);
+  CTrackKeyBase* key = bw::SequenceTrackKey_Create(1);
   map.Insert(0, key);
   graphic->AddKeyframe(0, 1, false, false, &map);
   const int32_t seen = graphic->changeStamp;
@@ -272,9 +272,9 @@ TEST_F(KeyframeStores, StampsFollowKeysAndForRealKeyframesTheirTableCurves) {
 
   AnimCurve_DestroyAll();
   CAnimCurve* curve = AnimCurve_Create();
-  IKeyframeStore* real = KeyframeStore_Create(3);
+  IKeyframeStore* real = bw::KeyframeStore_Create(3);
   ChannelMap realMap;
-  auto* realKey = static_cast<CCurveDrivenKey*>(SequenceTrackKey_Create(3));
+  auto* realKey = static_cast<CCurveDrivenKey*>(bw::SequenceTrackKey_Create(3));
   realKey->curveIndex = curve->index;
   realMap.Insert(0, realKey);
   real->AddKeyframe(0, 1, false, false, &realMap);
@@ -292,9 +292,9 @@ TEST_F(KeyframeStores, ARealKeyframeFollowsNoCurveThroughAKeyOfAnotherType) {
   AnimCurve_DestroyAll();
   CAnimCurve* curve = AnimCurve_Create();
   ASSERT_EQ(curve->index, 0);
-  IKeyframeStore* real = KeyframeStore_Create(3);
+  IKeyframeStore* real = bw::KeyframeStore_Create(3);
   ChannelMap map;
-  CTrackKeyBase* message = SequenceTrackKey_Create(15);
+  CTrackKeyBase* message = bw::SequenceTrackKey_Create(15);
   ASSERT_EQ(message->keyType, 15);
   map.Insert(0, message);
   real->AddKeyframe(0, 1, false, false, &map);

@@ -2,7 +2,7 @@
 
 #include "runner/base/sequence_record_hooks.h"
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/gc.h"
 
@@ -12,7 +12,7 @@ void Sequence_FillRecordHooks() {
   SequenceRecordHooks& hooks = Sequence_RecordHooks();
   hooks.bindSequence = &Sequence_BindScriptClass;
   hooks.bindTrackKey = &TrackKey_BindScriptClass;
-  hooks.newKeyframeStore = &KeyframeStore_Create;
+  hooks.newKeyframeStore = &bw::KeyframeStore_Create;
   hooks.markOwnedCurve = [](CAnimCurve* curve, VxObjectBase* track) { GC_MarkObject(curve, false, track); };
   hooks.unlistOwnedCurve = &AnimCurve_Unlist;
 }

@@ -1,8 +1,8 @@
 // Sequence built-ins: sequences made, found and destroyed by scripts, the objects a sequence uses,
 // overriding the object a playing sequence instance shows, and the constructors of keyframes,
 // keys and tracks.
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/value/handle_type.h"
 #include "runner/sequence/sequence_builtins.h"
 
@@ -149,13 +149,13 @@ void F_sequence_exists(RValue& result, CInstance*, CInstance*, int argc, RValue*
 void F_sequence_keyframe_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   sqd::Construct(result, argc, args, "sequencekeyframe_new() - requires a type parameter",
                  "Unsupported keyframe type",
-                 [](int32_t type) -> VxObjectBase* { return SequenceKeyframe_Create(type); });
+                 [](int32_t type) -> VxObjectBase* { return bw::SequenceKeyframe_Create(type); });
 }
 
 void F_sequence_keyframedata_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   sqd::Construct(result, argc, args, "sequencekeyframedata_new() - requires a type parameter",
                  "Unsupported keyframe type",
-                 [](int32_t type) -> VxObjectBase* { return SequenceTrackKey_Create(type); });
+                 [](int32_t type) -> VxObjectBase* { return bw::SequenceTrackKey_Create(type); });
 }
 
 void F_sequence_track_new(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {

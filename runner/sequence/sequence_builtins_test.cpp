@@ -1,5 +1,5 @@
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_builtins.h"
 
 #include "runner/sequence/anim_curves.h"
@@ -36,8 +36,8 @@ class SequenceBuiltins : public SpriteTest {
   static CSequenceBaseTrack* InstanceTrack(std::initializer_list<int32_t> objects) {
     CSequenceBaseTrack* track = SequenceTrack_Create(14);
     for (int32_t object : objects) {
-      KeyframeBase* frame = SequenceKeyframe_Create(14);
-      auto* key = static_cast<CInstanceTrackKey*>(SequenceTrackKey_Create(14));
+      KeyframeBase* frame = bw::SequenceKeyframe_Create(14);
+      auto* key = static_cast<CInstanceTrackKey*>(bw::SequenceTrackKey_Create(14));
       key->objectIndex = object;
       frame->channelMap.Insert(0, key);
       track->store->keyframes.push_back(frame);
@@ -141,8 +141,8 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
   group->tracks = InstanceTrack({5, 9});
   outer->AddTrack(group);
   CSequenceBaseTrack* nested = SequenceTrack_Create(7);
-  KeyframeBase* frame = SequenceKeyframe_Create(7);
-  auto* key = static_cast<CSequenceTrackKey*>(SequenceTrackKey_Create(7));
+  KeyframeBase* frame = bw::SequenceKeyframe_Create(7);
+  auto* key = static_cast<CSequenceTrackKey*>(bw::SequenceTrackKey_Create(7));
   key->sequence = inner->index;
   frame->channelMap.Insert(0, key);
   nested->store->keyframes.push_back(frame);
@@ -161,8 +161,8 @@ TEST_F(SequenceBuiltins, ObjectsAreListedOnceInTheOrderFirstMet) {
 
   // A sequence track that leads back to a sequence being walked ends the walk there.
   CSequenceBaseTrack* back = SequenceTrack_Create(7);
-  KeyframeBase* backFrame = SequenceKeyframe_Create(7);
-  auto* backKey = static_cast<CSequenceTrackKey*>(SequenceTrackKey_Create(7));
+  KeyframeBase* backFrame = bw::SequenceKeyframe_Create(7);
+  auto* backKey = static_cast<CSequenceTrackKey*>(bw::SequenceTrackKey_Create(7));
   backKey->sequence = outer->index;
   backFrame->channelMap.Insert(0, backKey);
   back->store->keyframes.push_back(backFrame);
@@ -260,10 +260,10 @@ TEST_F(SequenceCollection, TheCollectorTracesASequencesParts) {
     CSequence* seq = SequenceManager::CreateSequence();
     CSequenceBaseTrack* track = SequenceTrack_Create(14);
     seq->AddTrack(track);
-    KeyframeBase* frame = SequenceKeyframe_Create(14);
+    KeyframeBase* frame = bw::SequenceKeyframe_Create(14);
     track->store->keyframes.push_back(frame);
     GC_WriteBarrier(track->store, frame);
-    CTrackKeyBase* key = SequenceTrackKey_Create(14);
+    CTrackKeyBase* key = bw::SequenceTrackKey_Create(14);
     frame->channelMap.Insert(0, key);
     GC_WriteBarrier(frame, key);
     *keyRef = new CWeakRef();

@@ -99,14 +99,14 @@ void Queue(std::vector<QueuedKeyframe>* queue, const IKeyframeStore* store, cons
   if (store == nullptr || store->GetKeyframeCount() == 0) return;
   if (speed < 0) speed = -speed, direction = -direction;
   int32_t first[2], last[2];
-  if (!KeyframeStore_FindKeyframesInRange(store, sequence->loopmode, speed != 0 ? 1 / speed : 0, sequence->length,
+  if (!bw::KeyframeStore_FindKeyframesInRange(store, sequence->loopmode, speed != 0 ? 1 / speed : 0, sequence->length,
                                           from, to, direction, first, last, inclusiveEnds, wrapped))
     return;
   for (int32_t r = 0; r < 2; ++r) {
     if (first[r] == -1) continue;
     const int32_t step = first[r] <= last[r] ? 1 : -1;
     for (int32_t i = first[r];; i += step) {
-      KeyframeBase* k = KeyframeStore_At(store, i);
+      KeyframeBase* k = bw::KeyframeStore_At(store, i);
       if (k != nullptr && Passed(k->frame, from, to, direction, wrapped, sequence->loopmode, sequence->length))
         queue->push_back(QueuedKeyframe{k, instance, value});
       if (i == last[r]) break;
@@ -124,7 +124,7 @@ float Speed(const CSequence* s, float fps, float multiplier) {
 void Dispatch(const std::vector<QueuedKeyframe>& queue, const char* eventType) {
   // The queue may grow while its events run (a script playing a sequence): walk by index.
   for (size_t i = 0; i < queue.size(); ++i) {
-    const auto* key = TrackKey_As<const CMessageEventKey>(Keyframe_FirstKey(queue[i].keyframe), 15);
+    const auto* key = TrackKey_As<const CMessageEventKey>(bw::Keyframe_FirstKey(queue[i].keyframe), 15);
     if (key == nullptr) continue;
     const double id = queue[i].value;
     for (size_t m = 0; m < key->messages.size(); ++m) {
@@ -200,7 +200,7 @@ void Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float
   const int32_t eventId = sed::MemberId("event");
   if (eventId < 0) return;
   for (const sed::QueuedKeyframe& q : passed) {
-    CTrackKeyBase* key = Keyframe_FirstKey(q.keyframe);
+    CTrackKeyBase* key = bw::Keyframe_FirstKey(q.keyframe);
     if (key != nullptr) sed::CallMethodSlot(key->FindMapSlot(eventId), self);
   }
 }
@@ -221,7 +221,7 @@ void SequenceMoments_Run() {
   if (eventId < 0) return;
   for (size_t i = 0; i < sed::g_moments.size(); ++i) {
     const sed::QueuedKeyframe q = sed::g_moments[i];
-    CTrackKeyBase* key = Keyframe_FirstKey(q.keyframe);
+    CTrackKeyBase* key = bw::Keyframe_FirstKey(q.keyframe);
     if (key == nullptr || q.instance == nullptr) continue;
     sed::CallMethodSlot(key->FindMapSlot(eventId), q.instance);
   }
@@ -248,7 +248,7 @@ bool Sequences_BindEventScripts() {
     // A moment key is bound once: its function's name goes whether or not it was found.
     const IKeyframeStore* moments = s->momentKeyframes;
     for (int32_t k = 0; moments != nullptr && k < moments->GetKeyframeCount(); ++k) {
-      auto* key = TrackKey_As<CMomentEventKey>(Keyframe_FirstKey(moments->At(k)), 16);
+      auto* key = TrackKey_As<CMomentEventKey>(bw::Keyframe_FirstKey(moments->At(k)), 16);
       if (key == nullptr || key->eventName.empty()) continue;
       int32_t function = -1;
       if (Function_Find(key->eventName.c_str(), &function)) {

@@ -205,7 +205,7 @@ const NativeAccessorEntry kInstanceAccessors[] = {
 
 void Rebuild(TrackEvalNode* n) {
   Matrix_Identity(&n->matrix);
-  TrackEvalNode_BuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
+  bw::TrackEvalNode_BuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
                                  n->yorigin);
 }
 

@@ -1,6 +1,6 @@
 // The sequence object model: the track classes of each type and their factory, the track model
 // names, a track's owned curves and the sequence table.
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_model.h"
 
 #include <algorithm>
@@ -41,7 +41,7 @@ template <class Base, int32_t Type, bool HasStore>
 class SequenceTrackOf : public Base {
  public:
   SequenceTrackOf() : Base(Type) {
-    if constexpr (HasStore) this->SetStore(KeyframeStore_Create(Type));
+    if constexpr (HasStore) this->SetStore(bw::KeyframeStore_Create(Type));
   }
 };
 class CSequenceGraphicTrack : public SequenceTrackOf<CSequenceBaseTrack, 1, true> {};
@@ -59,7 +59,7 @@ class CSequenceInstanceTrack : public SequenceTrackOf<CSequenceBaseTrack, 14, tr
 class CSequenceTextTrack : public SequenceTrackOf<CSequenceBaseTrack, 17, true> {};
 class CSequenceParticleTrack : public SequenceTrackOf<CSequenceBaseTrack, 18, true> {};
 
-CSequenceAudioTrack::CSequenceAudioTrack() : CSequenceBaseTrack(2) { SetStore(KeyframeStore_Create(2)); }
+CSequenceAudioTrack::CSequenceAudioTrack() : CSequenceBaseTrack(2) { SetStore(bw::KeyframeStore_Create(2)); }
 
 bool CSequenceAudioTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   if (!CSequenceBaseTrack::GCMarkTree(bits, bitCount)) return false;
@@ -68,7 +68,7 @@ bool CSequenceAudioTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
 }
 
 CSequenceAudioEffectTrack::CSequenceAudioEffectTrack() : CSequenceParameterTrack(19) {
-  SetStore(KeyframeStore_Create(19));
+  SetStore(bw::KeyframeStore_Create(19));
 }
 
 bool CSequenceAudioEffectTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runner/base/sequence_record.h"
-#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/track_key_kinds.h"
 #include "runner/value/vx_object.h"
 
 class AudioBusStruct;

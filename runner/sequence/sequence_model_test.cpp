@@ -45,8 +45,8 @@ TEST_F(SequenceModel, LinkChainsEndAtTheirLastTrackAndCyclesCountAsNoLink) {
   EXPECT_EQ(SequenceTrack_Create(11)->GetKeyframeCount(), 0) << "no store";
   CSequenceBaseTrack* gone = SequenceTrack_Create(1);
   Link(a, gone);
-  EXPECT_EQ(SequenceTrack_FindById(gone->id), gone);
-  EXPECT_EQ(SequenceTrack_FindById(-5), nullptr);
+  EXPECT_EQ(bw::SequenceTrack_FindById(gone->id), gone);
+  EXPECT_EQ(bw::SequenceTrack_FindById(-5), nullptr);
 }
 
 TEST_F(SequenceModel, AReleasedTrackTakesItsOwnedCurvesOutOfTheTableOnce) {
@@ -59,7 +59,7 @@ TEST_F(SequenceModel, AReleasedTrackTakesItsOwnedCurvesOutOfTheTableOnce) {
   t->PrepareRelease();
   EXPECT_EQ(AnimCurve_Get(1), nullptr);
   EXPECT_NE(AnimCurve_Get(0), nullptr);
-  EXPECT_EQ(SequenceTrack_FindById(id), nullptr);
+  EXPECT_EQ(bw::SequenceTrack_FindById(id), nullptr);
   t->PrepareRelease();  // nothing more
   EXPECT_NE(AnimCurve_Get(0), nullptr);
   EXPECT_EQ(AnimCurve_Create()->index, 1) << "the freed slot is taken again";

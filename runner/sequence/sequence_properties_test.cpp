@@ -2,7 +2,7 @@
 // keyframe list replacement and the clip-mask sub-tracks.
 #include <gtest/gtest.h>
 
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/sequence/sequence_model.h"
 #include "tests/fixtures/runner/sequence/sequence_test_support.h"
 
@@ -121,8 +121,8 @@ TEST_F(SequenceProperties, TrackFlagsTagsAndLinks) {
 
 TEST_F(SequenceProperties, KeyframeListsAreReplacedWholeThroughTheEffectiveStore) {
   CSequenceBaseTrack* t = SequenceTrack_Create(1);
-  KeyframeBase* own = SequenceKeyframe_Create(1);
-  KeyframeBase* other = SequenceKeyframe_Create(5);  // another type is accepted
+  KeyframeBase* own = bw::SequenceKeyframe_Create(1);
+  KeyframeBase* other = bw::SequenceKeyframe_Create(5);  // another type is accepted
   Set(t, "keyframes", ArrayOf({Object(own), Object(other)}));
   EXPECT_EQ(Objects(Get(t, "keyframes")), (std::vector<VxObjectBase*>{own, other}));
   EXPECT_EQ(Set(t, "keyframes", ArrayOf({Real(1)})),
@@ -143,7 +143,7 @@ TEST_F(SequenceProperties, KeyframeListsAreReplacedWholeThroughTheEffectiveStore
   EXPECT_EQ(Set(group, "keyframes", ArrayOf({})), "Track data is corrupted");
   // The sequence's event stores.
   auto* s = new CSequence();
-  KeyframeBase* message = SequenceKeyframe_Create(15);
+  KeyframeBase* message = bw::SequenceKeyframe_Create(15);
   Set(s, "messageEventKeyframes", ArrayOf({Object(message)}));
   EXPECT_EQ(Objects(Get(s, "messageEventKeyframes")), (std::vector<VxObjectBase*>{message}));
   EXPECT_EQ(Set(s, "momentKeyframes", ArrayOf({}), 0),

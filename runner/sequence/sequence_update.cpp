@@ -73,7 +73,7 @@ namespace bw::sequence_update_detail {
 void ElementMatrix(const SequenceElement* e, const RoomLayer* layer, const CSequence* s, Matrix4* m) {
   const float lx = layer != nullptr ? layer->xoffset : 0, ly = layer != nullptr ? layer->yoffset : 0;
   Matrix_Identity(m);
-  TrackEvalNode_BuildLocalMatrix(m, lx + e->x, ly + e->y, e->xscale, e->yscale, e->angle, s->xorigin, s->yorigin);
+  bw::TrackEvalNode_BuildLocalMatrix(m, lx + e->x, ly + e->y, e->xscale, e->yscale, e->angle, s->xorigin, s->yorigin);
 }
 
 void StopSoundsAtFinish(CSequenceInstance* instance) {

@@ -1,8 +1,8 @@
 // sprite_get_info, sprite_get_uvs and sprite_get_texture: the info struct's members, the UV
 // values of a frame on its page, and texture handles that the texture built-ins accept.
 
-#include "runner/sequence/sequence_keys.h"
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/track_key_kinds.h"
+#include "runner/sequence/keyframe_kinds.h"
 #include "runner/draw/sprite_info_builtins.h"
 
 #include <gtest/gtest.h>
@@ -176,11 +176,11 @@ TEST_F(SpriteInfo, InfoReadsTheSpritesSequence) {
   CSequenceBaseTrack* track = SequenceTrack_Create(13);
   ASSERT_NE(track, nullptr);
   seq->AddTrack(track);
-  KeyframeBase* kf = SequenceKeyframe_Create(13);
+  KeyframeBase* kf = bw::SequenceKeyframe_Create(13);
   ASSERT_NE(kf, nullptr);
   kf->frame = 2;
   kf->length = 3;
-  auto* key = static_cast<CSpriteFramesTrackKey*>(SequenceTrackKey_Create(13));
+  auto* key = static_cast<CSpriteFramesTrackKey*>(bw::SequenceTrackKey_Create(13));
   ASSERT_NE(key, nullptr);
   key->imageIndex = 1;
   kf->channelMap.Insert(0, key);

@@ -58,7 +58,7 @@ bool HeadForImageIndex(const CInstance* inst, const IKeyframeStore* frames, floa
   }
   if (k > keys - 1) k = keys - 1;
   if (k < 0) k = 0;
-  const KeyframeBase* key = KeyframeStore_At(frames, k);
+  const KeyframeBase* key = bw::KeyframeStore_At(frames, k);
   if (key == nullptr) return false;
   *head = key->frame + t * key->length;
   return true;

@@ -40,7 +40,7 @@ bool TrackEvalNode::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   return true;
 }
 
-void TrackEvalNode_BuildLocalMatrix(Matrix4* matrix, float posx, float posy, float scalex, float scaley,
+void bw::TrackEvalNode_BuildLocalMatrix(Matrix4* matrix, float posx, float posy, float scalex, float scaley,
                                     float rotation, float xorigin, float yorigin) {
   Matrix4 step, product;
   if (xorigin != 0 || yorigin != 0) {

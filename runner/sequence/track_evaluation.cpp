@@ -56,7 +56,7 @@ bool Accepts(int32_t type, int32_t kind) {
 // The end of the parameter track's link chain; null when the chain ends on a track without
 // channels (a link may name a track of any type), which then gives no value.
 CSequenceParameterTrack* LinkedParameter(CSequenceBaseTrack* p) {
-  CSequenceBaseTrack* last = SequenceTrack_GetLinkedTrack(p);
+  CSequenceBaseTrack* last = bw::SequenceTrack_GetLinkedTrack(p);
   const int32_t type = last != nullptr ? last->type : 0;
   return type == kReal || type == kColour || type == kAudioEffect ? static_cast<CSequenceParameterTrack*>(last)
                                                                     : nullptr;
@@ -89,7 +89,7 @@ void ImageTime(CSequenceBaseTrack* owner, CSequenceParameterTrack* speed, float 
                TrackEvalNode* node) {
   if (owner->type != kGraphic && owner->type != kInstance) return;
   const IKeyframeStore* store = owner->GetLinkedKeyframeStore();
-  const KeyframeBase* key = KeyframeStore_At(store, KeyframeStore_FindKeyframeAt(store, head, length));
+  const KeyframeBase* key = bw::KeyframeStore_At(store, bw::KeyframeStore_FindKeyframeAt(store, head, length));
   node->imageTime = -1;
   if (key == nullptr) return;
   CSequenceParameterTrack* last = LinkedParameter(speed);
@@ -198,7 +198,7 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
     SequenceTrack_Evaluate(ctx, sequence, n, world, t, head, previousHead, direction, false, changed);
   if (changed) {
     Matrix_Identity(&n->matrix);
-    TrackEvalNode_BuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
+    bw::TrackEvalNode_BuildLocalMatrix(&n->matrix, n->posx, n->posy, n->scalex, n->scaley, n->rotation, n->xorigin,
                                    n->yorigin);
     if (parent != nullptr && (parentTrack == nullptr || (parentTrack->traits & 1) == 0)) {
       Matrix4 shift, product;

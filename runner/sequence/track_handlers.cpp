@@ -32,16 +32,16 @@ constexpr uint32_t kDriven = bw::INSTANCE_SEQUENCE_OWNED | bw::INSTANCE_SEQUENCE
 // The keyframe covering the head on the track's linked store, and its index.
 KeyframeBase* Covering(const CSequenceBaseTrack* track, float head, float length, int32_t* index = nullptr) {
   const IKeyframeStore* store = track != nullptr ? track->GetLinkedKeyframeStore() : nullptr;
-  const int32_t i = KeyframeStore_FindKeyframeAt(store, head, length);
+  const int32_t i = bw::KeyframeStore_FindKeyframeAt(store, head, length);
   if (index != nullptr) *index = i;
-  return KeyframeStore_At(store, i);
+  return bw::KeyframeStore_At(store, i);
 }
 
 // The sprite-frames value of the sprite sequence's first track at its time t, -1 for none.
 float SpriteSequenceImage(const CSequence* q, float t) {
   const CSequenceBaseTrack* first = q->tracks;
   if (first == nullptr || first->type != kSpriteFrames) return -1;
-  const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(Keyframe_FirstKey(Covering(first, t, q->length)), kSpriteFrames);
+  const auto* key = TrackKey_As<const CSpriteFramesTrackKey>(bw::Keyframe_FirstKey(Covering(first, t, q->length)), kSpriteFrames);
   return key != nullptr ? static_cast<float>(key->imageIndex) : -1;
 }
 
@@ -97,7 +97,7 @@ void CreateInstances(CSequenceInstance* instance, CSequenceBaseTrack* first, int
     const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
     if (t->type == kInstance || t->type == kSequence) {
       for (int32_t i = 0; i < n; ++i) {
-        KeyframeBase* frame = KeyframeStore_At(store, i);
+        KeyframeBase* frame = bw::KeyframeStore_At(store, i);
         bw::SequenceEvalStackScope onFrame(frame);
         // By position, as making an instance runs scripts that may edit the keyframe.
         for (int32_t c = 0; c < frame->channelMap.Count(); ++c) {
@@ -128,11 +128,11 @@ void DriveInstance(const SequenceEvalContext& ctx, const CSequence* sequence, co
   const uint64_t flags = node->setFlags;
   const bool layerOffset = ctx.layer != nullptr && (ctx.layer->xoffset != 0 || ctx.layer->yoffset != 0);
   if (((flags | changed) & ParamBit(kParamPosition)) || layerOffset)
-    Instance_SetPosition(inst, x, y);
-  if ((flags | changed) & ParamBit(kParamRotation)) Instance_SetImageAngle(inst, angle);
+    bw::Instance_SetPosition(inst, x, y);
+  if ((flags | changed) & ParamBit(kParamRotation)) bw::Instance_SetImageAngle(inst, angle);
   if ((flags | changed) & ParamBit(kParamScale)) {
-    Instance_SetImageXScale(inst, xscale);
-    Instance_SetImageYScale(inst, yscale);
+    bw::Instance_SetImageXScale(inst, xscale);
+    bw::Instance_SetImageYScale(inst, yscale);
   }
   const uint32_t blend = element != nullptr ? (element->blend & 0xFFFFFFu) : 0xFFFFFFu;
   const float alpha = element != nullptr ? element->alpha : 1.0f;
@@ -171,7 +171,7 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
   node->spriteIndex = -1;
   int32_t index = -1;
   const KeyframeBase* frame = thd::Covering(track, head, sequence->length, &index);
-  const auto* key = TrackKey_As<const CGraphicTrackKey>(Keyframe_FirstKey(frame), 1);
+  const auto* key = TrackKey_As<const CGraphicTrackKey>(bw::Keyframe_FirstKey(frame), 1);
   if (key == nullptr || !Sprite_Exists(key->spriteIndex)) return;
   const CSprite* sprite = Sprite_Get(key->spriteIndex);
   node->spriteIndex = key->spriteIndex;
@@ -181,7 +181,7 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
   const CSequence* own = sprite->sequence;
   if (own == nullptr || (node->valueFlags & kNodeImageIndexSet) || sprite->frameCount < 2) return;
   const IKeyframeStore* store = track->GetLinkedKeyframeStore();
-  const float span = KeyframeStore_GetKeyframeLength(store, index, own->length);
+  const float span = bw::KeyframeStore_GetKeyframeLength(store, index, own->length);
   const auto local = [&](float h) { return std::clamp(h, frame->frame, frame->frame + span) - frame->frame; };
   float t = local(head), t0 = local(previousHead);
   if ((node->valueFlags & kNodeImageSpeedSet) && node->imageTime >= 0) t = node->imageTime;
@@ -199,15 +199,15 @@ float SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x
   // The last keyframe starting at or before x, kept even when x lies past its end.
   int32_t low = 0, high = n, mid = n / 2;
   while (mid != low) {
-    if (KeyframeStore_At(store, mid)->frame <= x) low = mid;
+    if (bw::KeyframeStore_At(store, mid)->frame <= x) low = mid;
     else high = mid;
     mid = (low + high) / 2;
   }
-  const KeyframeBase* k = KeyframeStore_At(store, mid);
+  const KeyframeBase* k = bw::KeyframeStore_At(store, mid);
   if (k->frame > x) return -1;
-  const KeyframeBase* next = KeyframeStore_At(store, mid + 1);
-  const auto* kk = TrackKey_As<const CSpriteFramesTrackKey>(Keyframe_FirstKey(k), thd::kSpriteFrames);
-  const auto* nk = TrackKey_As<const CSpriteFramesTrackKey>(Keyframe_FirstKey(next), thd::kSpriteFrames);
+  const KeyframeBase* next = bw::KeyframeStore_At(store, mid + 1);
+  const auto* kk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Keyframe_FirstKey(k), thd::kSpriteFrames);
+  const auto* nk = TrackKey_As<const CSpriteFramesTrackKey>(bw::Keyframe_FirstKey(next), thd::kSpriteFrames);
   if (kk != nullptr && nk != nullptr && next->frame != k->frame)
     return static_cast<float>(kk->imageIndex) +
            (x - k->frame) / (next->frame - k->frame) * static_cast<float>(nk->imageIndex - kk->imageIndex);
@@ -229,15 +229,15 @@ void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, T
   const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   int32_t first[2], last[2];
   const float d = parent->playbackSpeed < 0 ? -direction : direction;
-  if (!KeyframeStore_FindKeyframesInRange(store, parent->loopmode, std::fabs(parent->playbackSpeed), parent->length,
+  if (!bw::KeyframeStore_FindKeyframesInRange(store, parent->loopmode, std::fabs(parent->playbackSpeed), parent->length,
                                           previousHead, head, d, first, last, false, false))
     return;
   const float whole = std::trunc(head);
   for (int32_t r = 0; r < 2; ++r) {
     if (first[r] < 0 || first[r] > last[r]) continue;
     for (int32_t i = first[r]; i <= last[r]; ++i) {
-      KeyframeBase* frame = KeyframeStore_At(store, i);
-      auto* key = TrackKey_As<CSequenceTrackKey>(Keyframe_FirstKey(frame), thd::kSequence);
+      KeyframeBase* frame = bw::KeyframeStore_At(store, i);
+      auto* key = TrackKey_As<CSequenceTrackKey>(bw::Keyframe_FirstKey(frame), thd::kSequence);
       CSequence* nested = key != nullptr ? Sequence_Get(key->sequence) : nullptr;
       if (nested == nullptr) continue;
       bw::SequenceEvalStackScope onFrame(frame);
@@ -246,7 +246,7 @@ void SequenceTrack_Evaluate(const SequenceEvalContext& ctx, CSequence* parent, T
       const float start = frame->frame;
       float span = frame->length;
       if (frame->stretch) {
-        const KeyframeBase* next = KeyframeStore_At(store, i + 1);
+        const KeyframeBase* next = bw::KeyframeStore_At(store, i + 1);
         span = (next != nullptr ? next->frame : parent->length) - start;
       }
       if (!(start <= whole && whole < start + span)) continue;
@@ -280,7 +280,7 @@ void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
   CSequenceInstance* instance = ctx.instance;
   const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   if (instance == nullptr || store == nullptr) return;
-  const int32_t cur = KeyframeStore_FindKeyframeAt(store, head, sequence->length);
+  const int32_t cur = bw::KeyframeStore_FindKeyframeAt(store, head, sequence->length);
   const float* m = world.m;
   float angle = -57.295776f * std::atan2(m[1], m[0]);
   float xscale = std::sqrt(m[0] * m[0] + m[1] * m[1]);
@@ -291,7 +291,7 @@ void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
   }
   const int32_t n = store->GetKeyframeCount();
   for (int32_t i = 0; i < n; ++i) {
-    KeyframeBase* frame = KeyframeStore_At(store, i);
+    KeyframeBase* frame = bw::KeyframeStore_At(store, i);
     bw::SequenceEvalStackScope onFrame(frame);
     for (const auto& [channel, key] : frame->channelMap) {
       if (key == nullptr) continue;
@@ -317,7 +317,7 @@ void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
 
 void ParticleTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode*,
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
-  if (ctx.instance == nullptr || Keyframe_FirstKey(thd::Covering(track, head, sequence->length)) == nullptr) return;
+  if (ctx.instance == nullptr || bw::Keyframe_FirstKey(thd::Covering(track, head, sequence->length)) == nullptr) return;
   const int32_t system = TrackParticleMap_Get(ctx.instance->particleMap, track->id);
   PartSystem* s = PartSystem_Get(system);
   if (s == nullptr) return;

@@ -11,6 +11,7 @@ class CTrackKeyBase;
 class IKeyframeStore;
 class KeyframeBase;
 
+namespace bw {
 // The end of the track's link chain; the track itself without a link.
 CSequenceBaseTrack* SequenceTrack_GetLinkedTrack(CSequenceBaseTrack* track);
 
@@ -23,3 +24,4 @@ bool KeyframeStore_FindKeyframesInRange(const IKeyframeStore* store, int32_t mod
                                         bool inclusiveEnds, bool wrapped);
 // The key of the keyframe's first live channel, null for none.
 CTrackKeyBase* Keyframe_FirstKey(const KeyframeBase* frame);
+}  // namespace bw

@@ -1,7 +1,7 @@
 // Using an item: what each class does, what counts as a refusal (the refusal sound and false), and
 // what a use that the world does not allow right now leaves alone.
 
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 #include "tests/fixtures/game/items/inventory/inventory_test_world.h"
 #include "tests/fixtures/runner/sprite/box_sprite_test_support.h"
 

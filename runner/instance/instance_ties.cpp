@@ -3,7 +3,7 @@
 // physics body. The record itself is runner/base's; motion lives in instance_motion.cpp, boxes and
 // collisions in instance_bbox.cpp, the saved form in instance_save.cpp.
 
-#include "runner/instance/instance.h"
+#include "runner/instance/instance_ties.h"
 
 #include "runner/base/instance.h"
 
@@ -56,7 +56,7 @@ void MarkRoomListsDirty() {
 // skeletons. Every step tests for null so it can run more than once.
 void Instance_DetachFromEverything(CInstance* inst) {
   Instance_RemoveFromPendingLists(inst);
-  PhysicsBody_Release(inst);
+  bw::PhysicsBody_Release(inst);
   Instance_RemoveFromCollision(inst);
   bw::instance_detail::LeaveObjectLists(inst);
   delete inst->spriteSkeleton;
@@ -131,7 +131,7 @@ void Instance_ChangeObject(CInstance* inst, int32_t index) {
   if (bw::g_countInstancesMade) ++obj->instancesMade;
   inst->maskIndex = obj->maskIndex;
   bw::instance_detail::ApplyObjectCollisionFlags(inst, obj);
-  PhysicsBody_Release(inst);
+  bw::PhysicsBody_Release(inst);
   if (obj->usesPhysics) Instance_CreatePhysicsBody(inst, bw::g_currentRoom);
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   Instance_QueueCollisionUpdate(inst);
@@ -386,6 +386,6 @@ void Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
 }
 
 void Instance_RecreatePhysicsBody(CInstance* inst, CRoom* room) {
-  PhysicsBody_Release(inst);
+  bw::PhysicsBody_Release(inst);
   if (inst->object && inst->object->usesPhysics) Instance_CreatePhysicsBody(inst, room);
 }

@@ -58,6 +58,8 @@ class CSequenceTrackKey : public CTrackKeyBase {
   int32_t sequence = -1;  // index in the sequence table
 };
 
+namespace bw {
 // The key of a type number (15 messages, 16 moments) with its defaults; null for a type without
 // a key class.
 CTrackKeyBase* SequenceTrackKey_Create(int32_t type);
+}  // namespace bw

@@ -57,6 +57,7 @@ extern template class CKeyFrameStore<CSpriteFramesTrackKey>;
 extern template class CKeyFrameStore<CStringTrackKey>;
 extern template class CKeyFrameStore<CTextTrackKey>;
 
+namespace bw {
 // The store of a key type number, null for a type without keys.
 IKeyframeStore* KeyframeStore_Create(int32_t keyType);
 // The keyframe of a key type with an empty channel map; null for a type without keys.
@@ -68,3 +69,4 @@ RValue& KeyframeStore_KeyframesGetter(CInstance* self, CInstance* other, RValue&
                                       RValue** args);
 RValue& KeyframeStore_KeyframesSetter(CInstance* self, CInstance* other, RValue& result, int argc,
                                       RValue** args);
+}  // namespace bw

@@ -1,5 +1,5 @@
 #pragma once
-// An instance's ties to the rest of the runner (instance.cpp): what it is detached from as it
+// An instance's ties to the rest of the runner (instance_ties.cpp): what it is detached from as it
 // goes, its object type, copying, activation, its sprite and mask, its mask skeleton and its
 // physics body; and the instances' end: every instance still registered by id deleted at
 // shutdown or before a saved game replaces them.

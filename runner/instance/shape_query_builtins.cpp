@@ -14,7 +14,7 @@
 #include "runner/value/function_registry.h"
 #include "runner/value/runtime_error.h"
 
-namespace bw::shape_builtins_detail {
+namespace bw::shape_query_builtins_detail {
 
 #define BW_SHAPE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
@@ -188,10 +188,10 @@ BW_SHAPE_BUILTIN(distance_to_object) {
   Result_SetReal(result, best);
 }
 
-}  // namespace bw::shape_builtins_detail
+}  // namespace bw::shape_query_builtins_detail
 
-void ShapeBuiltins_Register() {
-  namespace d = bw::shape_builtins_detail;
+void bw::ShapeBuiltins_Register() {
+  namespace d = bw::shape_query_builtins_detail;
   Function_Add("point_in_rectangle", d::F_point_in_rectangle, 6);
   Function_Add("point_in_circle", d::F_point_in_circle, 5);
   Function_Add("point_in_triangle", d::F_point_in_triangle, 8);

@@ -1,11 +1,11 @@
-#include "runner/sequence/keyframe_store.h"
+#include "runner/sequence/keyframe_kinds.h"
 
 #include "runner/base/keyframe_store.h"
 
 #include <algorithm>
 
 #include "runner/sequence/anim_curves.h"
-#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/track_key_kinds.h"
 #include "runner/sequence/sequence_script_classes.h"
 #include "runner/value/array_access.h"
 #include "runner/value/entry_points.h"
@@ -57,7 +57,7 @@ namespace bw::keyframe_store_detail {
 // the keyframe list as a script array.
 void InstallKeyframesAccessor(IKeyframeStore* store) {
   VxObjectBase* accessor =
-      Accessor_Create(store, KeyframeStore_KeyframesGetter, KeyframeStore_KeyframesSetter);
+      Accessor_Create(store, bw::KeyframeStore_KeyframesGetter, bw::KeyframeStore_KeyframesSetter);
   RValue* slot = store->GetOwnSlot(Variable_GetOrAddId("keyframes"));
   RValue_ReleaseIfRef(slot);
   slot->obj = accessor;
@@ -123,24 +123,24 @@ VxObjectBase* MakeByType(int32_t type, bool store) {
 }
 }  // namespace bw::keyframe_store_detail
 
-IKeyframeStore* KeyframeStore_Create(int32_t keyType) {
+IKeyframeStore* bw::KeyframeStore_Create(int32_t keyType) {
   return static_cast<IKeyframeStore*>(ksd::MakeByType(keyType, true));
 }
 
-KeyframeBase* SequenceKeyframe_Create(int32_t type) {
+KeyframeBase* bw::SequenceKeyframe_Create(int32_t type) {
   // Scripts make keyframes of every key class but the audio-effect one.
   if (type == 19) return nullptr;
   return static_cast<KeyframeBase*>(ksd::MakeByType(type, false));
 }
 
-RValue& KeyframeStore_KeyframesGetter(CInstance* self, CInstance*, RValue& result, int argc,
+RValue& bw::KeyframeStore_KeyframesGetter(CInstance* self, CInstance*, RValue& result, int argc,
                                       RValue** args) {
   auto* store = static_cast<IKeyframeStore*>(bw::AsObject(self));
   bw::KeyframeList_Read(store, result, argc >= 1 ? args[0] : nullptr);
   return result;
 }
 
-RValue& KeyframeStore_KeyframesSetter(CInstance* self, CInstance*, RValue& result, int,
+RValue& bw::KeyframeStore_KeyframesSetter(CInstance* self, CInstance*, RValue& result, int,
                                       RValue** args) {
   auto* store = static_cast<IKeyframeStore*>(bw::AsObject(self));
   if (args == nullptr || args[0] == nullptr) return result;

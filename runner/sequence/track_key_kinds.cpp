@@ -1,4 +1,4 @@
-#include "runner/sequence/sequence_keys.h"
+#include "runner/sequence/track_key_kinds.h"
 
 #include "runner/base/sequence_keys.h"
 
@@ -36,7 +36,7 @@ CColorTrackKey::CColorTrackKey() : CCurveDrivenKey(4) { InitScriptAccessors(); }
 CSequenceTrackKey::CSequenceTrackKey() : CTrackKeyBase(7) { InitScriptAccessors(); }
 CAudioEffectTrackKey::CAudioEffectTrackKey() : CCurveDrivenKey(19) { InitScriptAccessors(); }
 
-CTrackKeyBase* SequenceTrackKey_Create(int32_t type) {
+CTrackKeyBase* bw::SequenceTrackKey_Create(int32_t type) {
   switch (type) {
     case 1: return new CGraphicTrackKey();
     case 2: return new CAudioTrackKey();

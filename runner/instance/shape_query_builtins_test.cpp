@@ -9,7 +9,7 @@
 #include "tests/fixtures/runner/instance/game_family_test_support.h"
 #include "runner/instance/instance_motion.h"
 
-namespace bw::shape_builtins_test {
+namespace bw::shape_query_builtins_test {
 
 using testing_game::CallAs;
 using testing_game::Real;
@@ -92,7 +92,7 @@ TEST_F(Distances, FromTheCallersBoxToPointsAndInstances) {
   Add(150, 100, 2);  // gap 40 along x
   CInstance* near = Add(114, 114, 2);  // gaps 4 and 4
   EXPECT_FLOAT_EQ(static_cast<float>(CallAs(me, "distance_to_object", {Num(2)}).real()), std::sqrt(32.0f));
-  Instance_SetPosition(near, 105, 105);  // overlapping
+  bw::Instance_SetPosition(near, 105, 105);  // overlapping
   EXPECT_EQ(CallAs(me, "distance_to_object", {Num(2)}).real(), 0);
   near->instanceFlags |= INSTANCE_DEACTIVATED;
   EXPECT_EQ(CallAs(me, "distance_to_object", {Num(-3)}).real(), 40) << "deactivated instances are skipped";
@@ -102,4 +102,4 @@ TEST_F(Distances, FromTheCallersBoxToPointsAndInstances) {
   EXPECT_EQ(CallAs(nullptr, "distance_to_object", {Num(2)}).error, "current self is not an instance");
 }
 
-}  // namespace bw::shape_builtins_test
+}  // namespace bw::shape_query_builtins_test
