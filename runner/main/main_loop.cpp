@@ -30,7 +30,7 @@
 #include "runner/base/frame_hooks.h"
 #include "runner/main/frame_steps.h"
 #include "runner/main/frame_wiring.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/graphics_frame.h"
@@ -150,21 +150,6 @@ void Frame_SetStandIn(FrameStandIn standIn) { main_loop_detail::g_standIn = stan
 
 bool Game_IsRunning() { return main_loop_detail::g_running; }
 void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
-
-void Frame_NoteWindowResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
-  FrameTiming& t = Frame_Timing();
-  if (dragEnd) {
-    t.requestedWidth = std::max(width, 1);
-    t.requestedHeight = std::max(height, 1);
-  } else {
-    if (fullscreen || t.resizeCountdown != 0) return;
-    const bool empty = width == 0 || height == 0;
-    t.requestedWidth = empty ? -1 : width;
-    t.requestedHeight = empty ? -1 : height;
-  }
-  t.resizedByUser = true;
-  t.resizeCountdown = 10;
-}
 
 FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
                             float refreshRate, bool vsyncReverted) {

@@ -11,10 +11,6 @@
 
 namespace bw {
 
-// A resize reported by the window (a size change, or the end of a sizing drag when `dragEnd`).
-// Ignored while full screen or while a countdown runs, unless it ends a drag.
-void Frame_NoteWindowResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd);
-
 // When the game is prepared: the first room's speed, the game-wide values, and the cursor the
 // options ask for.
 void Prepare_ResetTiming();

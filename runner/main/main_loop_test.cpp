@@ -16,6 +16,7 @@
 #include "runner/main/frame_steps.h"
 #include "runner/main/options.h"
 #include "runner/base/room_draw_state.h"
+#include "runner/input/window_events.h"
 #include "runner/input/window_mouse.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/base/room_change.h"
