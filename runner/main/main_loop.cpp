@@ -343,7 +343,8 @@ void Game_RunStart() {
   }
   t.debuggerHold = false;
   const int64_t now = Platform_TimeMicroseconds();
-  t.frameStart = t.previousStart = bw::GameClock_LockedToFrames() ? 0 : now;
+  t.time.start = t.time.previousStart = bw::GameClock_LockedToFrames() ? 0 : now;
+  t.time.delta = 0;
   t.waitFrom = t.secondStart = now;
   t.framesThisSecond = 0;
   Window_PumpMessages();
@@ -366,17 +367,16 @@ int32_t MainLoop_RunFrame() {
   Nursery_Reset();
   bw::Profiler::BeginFrame();
   const int64_t now = Platform_TimeMicroseconds();
-  // The frame's start on the clock the game reads (the runner's clock, or in a run of recorded
-  // input one period of the game's speed after the last frame's); the wait below is the wall's.
-  const double periodRate = FrameClock::GetFPS();
-  t.previousStart = t.frameStart;
-  t.frameStart = bw::GameClock_FrameStarts(now, int64_t(1000000.0 / (periodRate > 0 ? periodRate : 60.0)));
+  // The frame's time, made once from the three clocks: its start on the clock the game reads (the
+  // runner's clock, or in a run of recorded input one period of the game's speed after the last
+  // frame's), the delta every reader counts by, and the frame clock's rate; the wait below is the
+  // wall's.
+  const bw::FrameTime& time = bw::FrameTime_Begin(now);
   t.waitFrom = std::min(t.waitFrom, now);
   // Time sources count the game's time from one frame start to the next.
-  TimeSource_TickRoots(t.frameStart - t.previousStart);
+  TimeSource_TickRoots();
 
-  FrameClock::Tick();
-  const double speed = FrameClock::GetFPS();
+  const double speed = time.rate;
   t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;
 
   // A display that presents without waiting for the vertical blank cannot pace the game.
