@@ -253,19 +253,36 @@ void MainLoop_CollectStep(MainLoop_FrameContext*) {
 
 bool MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendingChange(); }
 
+namespace bw::main_loop_detail {
+
+// The frame body's phases in their order (frame_context.h), each answering whether the body ends
+// after it: the body walks them, and so does an installed frame callback.
+constexpr FramePhaseList kPhases = {
+    {
+        [](MainLoop_FrameContext* c) { return MainLoop_FrameStart(c), false; },
+        [](MainLoop_FrameContext* c) { return MainLoop_InputStep(c), false; },
+        [](MainLoop_FrameContext*) { return Ask(FrameStep::kPausedWhileInactive, &Window_PausedWhileInactive); },
+        [](MainLoop_FrameContext* c) { return MainLoop_UpdateStep(c), g_pendingRoomChange != kRoomChangeNone; },
+        [](MainLoop_FrameContext* c) { return MainLoop_Draw(c), false; },
+        [](MainLoop_FrameContext* c) { return MainLoop_CollectStep(c), false; },
+    },
+    &MainLoop_RoomChangeStep,
+};
+
+}  // namespace bw::main_loop_detail
+
+const bw::FramePhaseList& MainLoop_Phases() { return bw::main_loop_detail::kPhases; }
+
 void MainLoop_UpdateAndDraw() {
+  const bw::FramePhaseList& list = bw::main_loop_detail::kPhases;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
   if (MainLoop_FrameCallback callback = MainLoop_GetFrameCallback()) {
-    callback(context);
+    callback(context, list);
     return;
   }
-  MainLoop_FrameStart(context);
-  MainLoop_InputStep(context);
-  if (bw::main_loop_detail::Ask(bw::FrameStep::kPausedWhileInactive, &bw::Window_PausedWhileInactive)) return;
-  MainLoop_UpdateStep(context);
-  if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  MainLoop_Draw(context);
-  MainLoop_CollectStep(context);
+  for (bw::FramePhaseList::Work work : list.phases) {
+    if (work(context)) return;
+  }
 }
 
 bool Room_ProcessPendingChange() {

@@ -35,9 +35,8 @@ int32_t MainLoop_RunFrame();
 void MainLoop_UpdateAndDraw();
 void MainLoop_Update();
 
-// The frame body's pieces, in the order the body runs them. A frame callback (frame_context.h)
-// runs them in its own order: the rollback frame reaches them through the table of its steps
-// (runner/rollback/rollback_frame.h), which Runner_FillRuntimeHooks fills with these.
+// The frame body's pieces, in the order the body runs them; the list of the body's phases
+// (MainLoop_Phases, frame_context.h) runs them, and a frame callback walks the same list.
 // Elapsed-time bookkeeping and render state flush (the frame-start hook), a queued game load.
 void MainLoop_FrameStart(MainLoop_FrameContext* context);
 // Input update and paused state.
@@ -50,6 +49,8 @@ void MainLoop_Draw(MainLoop_FrameContext* context);
 void MainLoop_CollectStep(MainLoop_FrameContext* context);
 // Carries out the pending room change; true when the game ends.
 bool MainLoop_RoomChangeStep(MainLoop_FrameContext* context);
+// The list of the body's phases that the body walks and hands to an installed frame callback.
+const bw::FramePhaseList& MainLoop_Phases();
 
 // True when the game ends.
 bool Room_ProcessPendingChange();
