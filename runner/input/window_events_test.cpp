@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl_window.h"
-#include "runner/main/main_loop.h"
-#include "runner/main/options.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/game_options.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
