@@ -14,7 +14,7 @@ struct FrameClock {
   static void SetFPS(double fps);
   // Restarts the clock keeping the speed.
   static void Reset();
-  // One frame, on the runner's clock read at the frame's start (FrameTime_Begin, frame_timing.h),
+  // One frame, on the runner's clock read at the frame's start (Frame_BeginTime, frame_timing.h),
   // before the frame works out its wait.
   static void Tick(int64_t runnerNow);
   // One frame on a fresh reading of the runner's clock (tests).

@@ -10,7 +10,7 @@ FrameTiming& Frame_Timing() {
   return timing;
 }
 
-const FrameTime& FrameTime_Begin(int64_t runnerNow) {
+const FrameTime& Frame_BeginTime(int64_t runnerNow) {
   FrameTiming& t = Frame_Timing();
   FrameTime& time = t.time;
   // The period is the speed's before this frame's tick: the game clock moves on by the step the

@@ -7,7 +7,7 @@
 
 namespace bw {
 
-// One frame's time, made once at the frame's start by the main loop (FrameTime_Begin) from the
+// One frame's time, made once at the frame's start by the main loop (Frame_BeginTime) from the
 // three clocks: the runner's clock, the game's clock (game_clock.h) and the frame clock of the game
 // speed (frame_clock.h). Everything that counts by the frame's time reads it here (Frame_Time()),
 // so within a frame every reader sees the same delta.
@@ -23,7 +23,7 @@ struct FrameTime {
 
 // Frame timing state of the run.
 struct FrameTiming {
-  FrameTime time;              // this frame's time (written only by FrameTime_Begin, and tests)
+  FrameTime time;              // this frame's time (written only by Frame_BeginTime, and tests)
   int64_t waitFrom = 0;        // the point the timing wait measures from
   int64_t secondStart = 0;     // start of the second the fps counter is counting
   int32_t framesThisSecond = 0;
@@ -54,6 +54,6 @@ inline const FrameTime& Frame_Time() { return Frame_Timing().time; }
 // Makes this frame's time from the runner's clock read at its start: the game's clock gives the
 // start (moved on by one period when locked to frames), the frame clock ticks once on the same
 // reading. Called once a frame, before anything reads the frame's time.
-const FrameTime& FrameTime_Begin(int64_t runnerNow);
+const FrameTime& Frame_BeginTime(int64_t runnerNow);
 
 }  // namespace bw

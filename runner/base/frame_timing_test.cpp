@@ -36,7 +36,7 @@ TEST(FrameTime, OneReadingMakesTheFramesStartDeltaAndRate) {
     GameClock_LockToFrames(c.locked);
     t.time = FrameTime{};
     const FrameTime* time = nullptr;
-    for (int64_t reading : c.readings) time = &FrameTime_Begin(reading);
+    for (int64_t reading : c.readings) time = &Frame_BeginTime(reading);
     EXPECT_EQ(time, &Frame_Time()) << c.what;
     EXPECT_EQ(time->runnerNow, c.readings.back()) << c.what;
     EXPECT_EQ(time->start, c.start) << c.what;

@@ -170,7 +170,7 @@ void Resized(const PlatformEvent& e, bool byUser) {
   Display_RefreshSizes();
   const SharedRunnerBlock* b = Window_Block();
   const bool fullscreen = b->fullscreen != 0 || Display_GetState().fullscreenApplied;
-  Frame_NoteWindowResized(e.width, e.height, fullscreen, byUser);
+  Window_NoteResized(e.width, e.height, fullscreen, byUser);
 }
 
 // The game option that stops the frame while the window is not the active one.
@@ -180,7 +180,7 @@ bool PausedWhileInactive() { return g_Options.pauseInBackground && !RawInputFile
 
 namespace bw {
 
-void Frame_NoteWindowResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
+void Window_NoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
   FrameTiming& t = Frame_Timing();
   if (dragEnd) {
     t.requestedWidth = std::max(width, 1);

@@ -13,7 +13,7 @@ struct PlatformEvent;
 
 // A resize reported by the window (a size change, or the end of a sizing drag when `dragEnd`).
 // Ignored while full screen or while a countdown runs, unless it ends a drag.
-void Frame_NoteWindowResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd);
+void Window_NoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd);
 
 // Called when a joystick or game controller is added or removed; null does nothing.
 using DeviceChangeHandler = void (*)();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "runner/io/async_request.h"
 #include "runner/io/buffer_table.h"
@@ -269,9 +270,23 @@ constexpr FramePhaseList kPhases = {
     &MainLoop_RoomChangeStep,
 };
 
+// The body's walk of the list, phase after phase until one ends the body. Each entry is a
+// constant here, so each is a direct call the compiler can inline, as the body's own calls were.
+template <size_t Phase>
+inline bool RunPhase(MainLoop_FrameContext* context) {
+  constexpr FramePhaseList::Work work = kPhases.phases[Phase];
+  return work(context);
+}
+template <size_t... Phase>
+inline void WalkPhases(MainLoop_FrameContext* context, std::index_sequence<Phase...>) {
+  (void)(... || RunPhase<Phase>(context));
+}
+
 }  // namespace bw::main_loop_detail
 
-const bw::FramePhaseList& MainLoop_Phases() { return bw::main_loop_detail::kPhases; }
+namespace bw {
+const FramePhaseList& MainLoop_Phases() { return main_loop_detail::kPhases; }
+}  // namespace bw
 
 void MainLoop_UpdateAndDraw() {
   const bw::FramePhaseList& list = bw::main_loop_detail::kPhases;
@@ -280,9 +295,7 @@ void MainLoop_UpdateAndDraw() {
     callback(context, list);
     return;
   }
-  for (bw::FramePhaseList::Work work : list.phases) {
-    if (work(context)) return;
-  }
+  bw::main_loop_detail::WalkPhases(context, std::make_index_sequence<bw::kFramePhaseCount>());
 }
 
 bool Room_ProcessPendingChange() {
@@ -388,7 +401,7 @@ int32_t MainLoop_RunFrame() {
   // runner's clock, or in a run of recorded input one period of the game's speed after the last
   // frame's), the delta every reader counts by, and the frame clock's rate; the wait below is the
   // wall's.
-  const bw::FrameTime& time = bw::FrameTime_Begin(now);
+  const bw::FrameTime& time = bw::Frame_BeginTime(now);
   t.waitFrom = std::min(t.waitFrom, now);
   // Time sources count the game's time from one frame start to the next.
   TimeSource_TickRoots();

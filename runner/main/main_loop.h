@@ -11,6 +11,9 @@
 
 namespace bw {
 
+// The list of the body's phases that the body walks and hands to an installed frame callback.
+const FramePhaseList& MainLoop_Phases();
+
 // When the game is prepared: the first room's speed, the game-wide values, and the cursor the
 // options ask for.
 void Prepare_ResetTiming();
@@ -49,8 +52,6 @@ void MainLoop_Draw(MainLoop_FrameContext* context);
 void MainLoop_CollectStep(MainLoop_FrameContext* context);
 // Carries out the pending room change; true when the game ends.
 bool MainLoop_RoomChangeStep(MainLoop_FrameContext* context);
-// The list of the body's phases that the body walks and hands to an installed frame callback.
-const bw::FramePhaseList& MainLoop_Phases();
 
 // True when the game ends.
 bool Room_ProcessPendingChange();

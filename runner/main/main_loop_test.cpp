@@ -295,18 +295,18 @@ TEST_F(FrameTest, DebuggerHoldSkipsUpdateDrawAndRoomChange) {
 }
 
 TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
-  bw::Frame_NoteWindowResized(800, 0, false, false);
+  bw::Window_NoteResized(800, 0, false, false);
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
-  bw::Frame_NoteWindowResized(1024, 768, false, false);  // ignored while counting down
+  bw::Window_NoteResized(1024, 768, false, false);  // ignored while counting down
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
-  bw::Frame_NoteWindowResized(1024, 0, false, true);     // a drag's end always counts
+  bw::Window_NoteResized(1024, 0, false, true);     // a drag's end always counts
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, 1024);
   EXPECT_EQ(bw::Frame_Timing().requestedHeight, 1);
   for (int i = 0; i < 12; ++i) MainLoop_RunFrame();
   EXPECT_EQ(g_windowSizesApplied, 9);
   EXPECT_EQ(g_displayResets, 1);
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
-  bw::Frame_NoteWindowResized(640, 480, true, false);  // full screen: ignored
+  bw::Window_NoteResized(640, 480, true, false);  // full screen: ignored
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
 }
 
