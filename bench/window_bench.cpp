@@ -7,7 +7,7 @@
 #include "tests/fixtures/runner/room/camera_test_support.h"
 #include "runner/graphics/display_state.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/graphics/view_ports.h"
 #include "runner/input/room_coords.h"

@@ -33,11 +33,12 @@ void FrameClock::SetFPS(double fps) {
 
 void FrameClock::Reset() { Restart(g_fps.load()); }
 
-void FrameClock::Tick() {
+void FrameClock::Tick() { Tick(Platform_TimeMicroseconds()); }
+
+void FrameClock::Tick(int64_t runnerNow) {
   const double fps = g_fps.load();
   const int64_t last = g_lastTick.load();
-  const int64_t now =
-      fps > 0 ? last + static_cast<int64_t>(1000000.0 / fps) : Platform_TimeMicroseconds();
+  const int64_t now = fps > 0 ? last + static_cast<int64_t>(1000000.0 / fps) : runnerNow;
   g_lastFrameTime.exchange(now - last);
   g_lastTick.exchange(now);
 }

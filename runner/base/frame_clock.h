@@ -14,7 +14,10 @@ struct FrameClock {
   static void SetFPS(double fps);
   // Restarts the clock keeping the speed.
   static void Reset();
-  // One frame: called once per frame by the frame loop before it works out its wait.
+  // One frame, on the runner's clock read at the frame's start (Frame_BeginTime, frame_timing.h),
+  // before the frame works out its wait.
+  static void Tick(int64_t runnerNow);
+  // One frame on a fresh reading of the runner's clock (tests).
   static void Tick();
   // Test support: the clock's fields.
   static int64_t LastTick();

@@ -1,5 +1,8 @@
 #include "runner/base/frame_timing.h"
 
+#include "runner/base/frame_clock.h"
+#include "runner/base/game_clock.h"
+
 namespace bw {
 
 FrameTiming& Frame_Timing() {
@@ -7,9 +10,21 @@ FrameTiming& Frame_Timing() {
   return timing;
 }
 
-int64_t Frame_MicrosSinceLastPass() {
-  const FrameTiming& t = Frame_Timing();
-  return t.frameStart - t.previousStart;
+const FrameTime& Frame_BeginTime(int64_t runnerNow) {
+  FrameTiming& t = Frame_Timing();
+  FrameTime& time = t.time;
+  // The period is the speed's before this frame's tick: the game clock moves on by the step the
+  // last frame was timed at.
+  const double periodRate = FrameClock::GetFPS();
+  time.number = t.frameNumber;
+  time.runnerNow = runnerNow;
+  time.periodMicros = static_cast<int64_t>(1000000.0 / (periodRate > 0 ? periodRate : 60.0));
+  time.previousStart = time.start;
+  time.start = GameClock_FrameStarts(runnerNow, time.periodMicros);
+  time.delta = time.start - time.previousStart;
+  FrameClock::Tick(runnerNow);
+  time.rate = FrameClock::GetFPS();
+  return time;
 }
 
 }  // namespace bw

@@ -1,16 +1,29 @@
 #pragma once
-// The frame's timing record: when this frame and the last began, the measured rate, the wait
-// method and the window-resize countdown. The main loop writes it; the device, drawing and time
-// sources read it.
+// The frame's timing record: the frame's time (one record of it a frame), the measured rate, the
+// wait method and the window-resize countdown. The main loop writes it; the device, drawing and
+// time sources read it.
 
 #include <cstdint>
 
 namespace bw {
 
+// One frame's time, made once at the frame's start by the main loop (Frame_BeginTime) from the
+// three clocks: the runner's clock, the game's clock (game_clock.h) and the frame clock of the game
+// speed (frame_clock.h). Everything that counts by the frame's time reads it here (Frame_Time()),
+// so within a frame every reader sees the same delta.
+struct FrameTime {
+  int64_t number = 0;          // the frame's number, from 0 (as frameNumber was when it began)
+  int64_t runnerNow = 0;       // the runner's clock at the frame's start; the wait measures from it
+  int64_t start = 0;           // the frame's start on the game's clock
+  int64_t previousStart = 0;   // the last frame's start on the same clock
+  int64_t delta = 0;           // start - previousStart: delta_time, the time sources, particles
+  int64_t periodMicros = 0;    // one step of the game speed, which the locked game clock moves by
+  double rate = 0;             // the frame clock's rate after this frame's tick, frames a second
+};
+
 // Frame timing state of the run.
 struct FrameTiming {
-  int64_t frameStart = 0;      // current frame's start
-  int64_t previousStart = 0;   // previous frame's start
+  FrameTime time;              // this frame's time (written only by Frame_BeginTime, and tests)
   int64_t waitFrom = 0;        // the point the timing wait measures from
   int64_t secondStart = 0;     // start of the second the fps counter is counting
   int32_t framesThisSecond = 0;
@@ -35,7 +48,12 @@ struct FrameTiming {
 
 FrameTiming& Frame_Timing();
 
-// Microseconds from the previous frame's start to this one's; the time sources count by it.
-int64_t Frame_MicrosSinceLastPass();
+// The current frame's time.
+inline const FrameTime& Frame_Time() { return Frame_Timing().time; }
+
+// Makes this frame's time from the runner's clock read at its start: the game's clock gives the
+// start (moved on by one period when locked to frames), the frame clock ticks once on the same
+// reading. Called once a frame, before anything reads the frame's time.
+const FrameTime& Frame_BeginTime(int64_t runnerNow);
 
 }  // namespace bw

@@ -695,9 +695,10 @@ double Time_SecondsToBpm(double x) {
   return x > 0 ? 60.0 / x : std::numeric_limits<double>::infinity();
 }
 
-void TimeSource_TickRoots(int64_t elapsedMicros) {
+void TimeSource_TickRoots() {
   namespace d = bw::time_source_detail;
   if (d::g_roots[0] == nullptr) return;
+  const int64_t elapsedMicros = bw::Frame_Time().delta;
   d::g_roots[0]->Tick(elapsedMicros);
   d::g_roots[2]->Tick(elapsedMicros);
 }
@@ -707,7 +708,7 @@ void EventPhase_TimeSources() {
   if (d::g_roots[0] == nullptr) return;
   d::g_roots[0]->TickChildren();
   d::g_roots[2]->TickChildren();
-  d::g_roots[1]->accumulator += bw::Frame_MicrosSinceLastPass();
+  d::g_roots[1]->accumulator += bw::Frame_Time().delta;
   d::g_roots[1]->TickChildren();
   d::g_roots[0]->FireDue();
   d::g_roots[2]->FireDue();

@@ -186,7 +186,9 @@ void TimeSource_DestroyAll();
 double Time_BpmToSeconds(double x);
 double Time_SecondsToBpm(double x);
 
-// The frame's clock step: credits the global and call_later roots with real time.
-void TimeSource_TickRoots(int64_t elapsedMicros);
+// The frame's clock step: credits the global and call_later roots with the frame's delta
+// (Frame_Time(), frame_timing.h). Runs every frame, paused or not; the update's phase below credits
+// the game root with the same delta.
+void TimeSource_TickRoots();
 // The per-step time-source phase.
 void EventPhase_TimeSources();

@@ -30,7 +30,7 @@ class ParticleEmitters : public ::testing::Test {
   void TearDown() override {
     PartSystem_DestroyAll();
     PartType_FreeAll();
-    bw::Frame_Timing().previousStart = bw::Frame_Timing().frameStart = 0;
+    bw::Frame_Timing().time = bw::FrameTime{};
   }
   PartEmitter& E(int32_t emitter) { return *PartEmitter_Get(system_, emitter); }
   // The console text of a call.
@@ -188,8 +188,7 @@ TEST_F(ParticleEmitters, StreamBurstDelayAndInterval) {
 
   // An interval in seconds counts the frame's delta time.
   Particles_Clear(system_);
-  bw::Frame_Timing().previousStart = 0;
-  bw::Frame_Timing().frameStart = 250000;  // a frame a quarter of a second after the last
+  bw::Frame_Timing().time.delta = 250000;  // a frame a quarter of a second after the last
   PartEmitter_SetInterval(system_, 0, 1, 1, kPartUnitSeconds);
   for (int step = 0; step < 8; ++step) PartSystem_Update(system_);
   EXPECT_EQ(Particles_Count(system_), 2);

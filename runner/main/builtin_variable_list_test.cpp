@@ -275,8 +275,7 @@ TEST_F(BuiltinVariableList, FrameRateAndDeltaTimeReadTheMainLoopsTiming) {
   bw::FrameTiming& t = bw::Frame_Timing();
   const bw::FrameTiming kept = t;
   t.fps = 48;
-  t.previousStart = 5000000;
-  t.frameStart = 5016667;
+  t.time.delta = 16667;
   EXPECT_EQ(GetReal("fps"), 48);
   EXPECT_EQ(GetReal("delta_time"), 16667);
   t = kept;

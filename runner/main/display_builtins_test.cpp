@@ -11,7 +11,7 @@
 #include "runner/input/input_state.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/input/window_mouse.h"
 #include "runner/value/function_registry.h"

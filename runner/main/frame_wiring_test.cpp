@@ -11,7 +11,7 @@
 #include "runner/graphics/render_state_manager.h"
 #include "runner/input/input_state.h"
 #include "runner/main/main_loop.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 
 namespace bw::frame_wiring_test {
 

@@ -15,7 +15,7 @@
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/value/builtin_variable_state.h"
 

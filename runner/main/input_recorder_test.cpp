@@ -15,7 +15,7 @@
 #include "runner/base/command_line.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
 
 namespace bw::input_recorder_test {

@@ -9,7 +9,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/main/window_create.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/value/function_registry.h"
 

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 #include "runner/io/async_request.h"
 #include "runner/io/buffer_table.h"
@@ -30,7 +31,7 @@
 #include "runner/base/frame_hooks.h"
 #include "runner/main/frame_steps.h"
 #include "runner/main/frame_wiring.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/graphics/display_state.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/graphics_frame.h"
@@ -151,21 +152,6 @@ void Frame_SetStandIn(FrameStandIn standIn) { main_loop_detail::g_standIn = stan
 bool Game_IsRunning() { return main_loop_detail::g_running; }
 void Game_SetRunning(bool running) { main_loop_detail::g_running = running; }
 
-void Frame_NoteWindowResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
-  FrameTiming& t = Frame_Timing();
-  if (dragEnd) {
-    t.requestedWidth = std::max(width, 1);
-    t.requestedHeight = std::max(height, 1);
-  } else {
-    if (fullscreen || t.resizeCountdown != 0) return;
-    const bool empty = width == 0 || height == 0;
-    t.requestedWidth = empty ? -1 : width;
-    t.requestedHeight = empty ? -1 : height;
-  }
-  t.resizedByUser = true;
-  t.resizeCountdown = 10;
-}
-
 FrameWait Frame_ComputeWait(int64_t busy, double fps, int32_t method, bool vsync,
                             float refreshRate, bool vsyncReverted) {
   FrameWait w;
@@ -268,19 +254,48 @@ void MainLoop_CollectStep(MainLoop_FrameContext*) {
 
 bool MainLoop_RoomChangeStep(MainLoop_FrameContext*) { return Room_ProcessPendingChange(); }
 
+namespace bw::main_loop_detail {
+
+// The frame body's phases in their order (frame_context.h), each answering whether the body ends
+// after it: the body walks them, and so does an installed frame callback.
+constexpr FramePhaseList kPhases = {
+    {
+        [](MainLoop_FrameContext* c) { return MainLoop_FrameStart(c), false; },
+        [](MainLoop_FrameContext* c) { return MainLoop_InputStep(c), false; },
+        [](MainLoop_FrameContext*) { return Ask(FrameStep::kPausedWhileInactive, &Window_PausedWhileInactive); },
+        [](MainLoop_FrameContext* c) { return MainLoop_UpdateStep(c), g_pendingRoomChange != kRoomChangeNone; },
+        [](MainLoop_FrameContext* c) { return MainLoop_Draw(c), false; },
+        [](MainLoop_FrameContext* c) { return MainLoop_CollectStep(c), false; },
+    },
+    &MainLoop_RoomChangeStep,
+};
+
+// The body's walk of the list, phase after phase until one ends the body. Each entry is a
+// constant here, so each is a direct call the compiler can inline, as the body's own calls were.
+template <size_t Phase>
+inline bool RunPhase(MainLoop_FrameContext* context) {
+  constexpr FramePhaseList::Work work = kPhases.phases[Phase];
+  return work(context);
+}
+template <size_t... Phase>
+inline void WalkPhases(MainLoop_FrameContext* context, std::index_sequence<Phase...>) {
+  (void)(... || RunPhase<Phase>(context));
+}
+
+}  // namespace bw::main_loop_detail
+
+namespace bw {
+const FramePhaseList& MainLoop_Phases() { return main_loop_detail::kPhases; }
+}  // namespace bw
+
 void MainLoop_UpdateAndDraw() {
+  const bw::FramePhaseList& list = bw::main_loop_detail::kPhases;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
   if (MainLoop_FrameCallback callback = MainLoop_GetFrameCallback()) {
-    callback(context);
+    callback(context, list);
     return;
   }
-  MainLoop_FrameStart(context);
-  MainLoop_InputStep(context);
-  if (bw::main_loop_detail::Ask(bw::FrameStep::kPausedWhileInactive, &bw::Window_PausedWhileInactive)) return;
-  MainLoop_UpdateStep(context);
-  if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
-  MainLoop_Draw(context);
-  MainLoop_CollectStep(context);
+  bw::main_loop_detail::WalkPhases(context, std::make_index_sequence<bw::kFramePhaseCount>());
 }
 
 bool Room_ProcessPendingChange() {
@@ -358,7 +373,8 @@ void Game_RunStart() {
   }
   t.debuggerHold = false;
   const int64_t now = Platform_TimeMicroseconds();
-  t.frameStart = t.previousStart = bw::GameClock_LockedToFrames() ? 0 : now;
+  t.time.start = t.time.previousStart = bw::GameClock_LockedToFrames() ? 0 : now;
+  t.time.delta = 0;
   t.waitFrom = t.secondStart = now;
   t.framesThisSecond = 0;
   Window_PumpMessages();
@@ -381,17 +397,16 @@ int32_t MainLoop_RunFrame() {
   Nursery_Reset();
   bw::Profiler::BeginFrame();
   const int64_t now = Platform_TimeMicroseconds();
-  // The frame's start on the clock the game reads (the runner's clock, or in a run of recorded
-  // input one period of the game's speed after the last frame's); the wait below is the wall's.
-  const double periodRate = FrameClock::GetFPS();
-  t.previousStart = t.frameStart;
-  t.frameStart = bw::GameClock_FrameStarts(now, int64_t(1000000.0 / (periodRate > 0 ? periodRate : 60.0)));
+  // The frame's time, made once from the three clocks: its start on the clock the game reads (the
+  // runner's clock, or in a run of recorded input one period of the game's speed after the last
+  // frame's), the delta every reader counts by, and the frame clock's rate; the wait below is the
+  // wall's.
+  const bw::FrameTime& time = bw::Frame_BeginTime(now);
   t.waitFrom = std::min(t.waitFrom, now);
   // Time sources count the game's time from one frame start to the next.
-  TimeSource_TickRoots(t.frameStart - t.previousStart);
+  TimeSource_TickRoots();
 
-  FrameClock::Tick();
-  const double speed = FrameClock::GetFPS();
+  const double speed = time.rate;
   t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;
 
   // A display that presents without waiting for the vertical blank cannot pace the game.

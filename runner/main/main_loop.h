@@ -11,9 +11,8 @@
 
 namespace bw {
 
-// A resize reported by the window (a size change, or the end of a sizing drag when `dragEnd`).
-// Ignored while full screen or while a countdown runs, unless it ends a drag.
-void Frame_NoteWindowResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd);
+// The list of the body's phases that the body walks and hands to an installed frame callback.
+const FramePhaseList& MainLoop_Phases();
 
 // When the game is prepared: the first room's speed, the game-wide values, and the cursor the
 // options ask for.
@@ -39,9 +38,8 @@ int32_t MainLoop_RunFrame();
 void MainLoop_UpdateAndDraw();
 void MainLoop_Update();
 
-// The frame body's pieces, in the order the body runs them. A frame callback (frame_context.h)
-// runs them in its own order: the rollback frame reaches them through the table of its steps
-// (runner/rollback/rollback_frame.h), which Runner_FillRuntimeHooks fills with these.
+// The frame body's pieces, in the order the body runs them; the list of the body's phases
+// (MainLoop_Phases, frame_context.h) runs them, and a frame callback walks the same list.
 // Elapsed-time bookkeeping and render state flush (the frame-start hook), a queued game load.
 void MainLoop_FrameStart(MainLoop_FrameContext* context);
 // Input update and paused state.

@@ -16,6 +16,7 @@
 #include "runner/main/frame_steps.h"
 #include "runner/main/options.h"
 #include "runner/base/room_draw_state.h"
+#include "runner/input/window_events.h"
 #include "runner/input/window_mouse.h"
 #include "runner/value/builtin_variable_state.h"
 #include "runner/base/room_change.h"
@@ -33,6 +34,7 @@ std::vector<std::string> g_trace;
 int g_changeAtPhase = -1;
 int32_t g_changeTo = -1;
 bool g_timelinesRunning = false;
+bool g_pausedWhileInactive = false;  // the stand-in's answer to the paused question
 int g_windowSizesApplied = 0;
 int g_displayResets = 0;
 void (*g_onStep)() = nullptr;  // the step phase's work, when a test gives it one
@@ -60,7 +62,7 @@ bool StandIn(FrameStep step) {
   }
   switch (step) {
     case FrameStep::kTimelinesRunning: return g_timelinesRunning;
-    case FrameStep::kPausedWhileInactive: return false;
+    case FrameStep::kPausedWhileInactive: return g_pausedWhileInactive;
     case FrameStep::kGraphicsBegin: g_trace.push_back("begin"); break;
     case FrameStep::kFrameStart: g_trace.push_back("frameStart"); break;
     case FrameStep::kInput: g_trace.push_back("input"); break;
@@ -85,6 +87,7 @@ class FrameTest : public ::testing::Test {
     g_changeAtPhase = -1;
     g_changeTo = -1;
     g_timelinesRunning = true;
+    g_pausedWhileInactive = false;
     g_windowSizesApplied = g_displayResets = 0;
     g_onStep = nullptr;
     bw::g_pendingRoomChange = -1;
@@ -292,18 +295,18 @@ TEST_F(FrameTest, DebuggerHoldSkipsUpdateDrawAndRoomChange) {
 }
 
 TEST_F(FrameTest, ResizeAppliesNineTimesThenResetsTheDisplay) {
-  bw::Frame_NoteWindowResized(800, 0, false, false);
+  bw::Window_NoteResized(800, 0, false, false);
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
-  bw::Frame_NoteWindowResized(1024, 768, false, false);  // ignored while counting down
+  bw::Window_NoteResized(1024, 768, false, false);  // ignored while counting down
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, -1);
-  bw::Frame_NoteWindowResized(1024, 0, false, true);     // a drag's end always counts
+  bw::Window_NoteResized(1024, 0, false, true);     // a drag's end always counts
   EXPECT_EQ(bw::Frame_Timing().requestedWidth, 1024);
   EXPECT_EQ(bw::Frame_Timing().requestedHeight, 1);
   for (int i = 0; i < 12; ++i) MainLoop_RunFrame();
   EXPECT_EQ(g_windowSizesApplied, 9);
   EXPECT_EQ(g_displayResets, 1);
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
-  bw::Frame_NoteWindowResized(640, 480, true, false);  // full screen: ignored
+  bw::Window_NoteResized(640, 480, true, false);  // full screen: ignored
   EXPECT_EQ(bw::Frame_Timing().resizeCountdown, 0);
 }
 
@@ -389,16 +392,20 @@ TEST(PrepareResetTiming, ResetsGameValuesAndCursor) {
 namespace {
 
 
-// A frame callback that runs the frame's steps itself, drawing and collecting twice.
-void StepsTwice(MainLoop_FrameContext* context) {
+// A frame callback that walks the list it is handed, drawing and collecting twice.
+void StepsTwice(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
   g_trace.push_back("callback");
-  MainLoop_FrameStart(context);
-  MainLoop_InputStep(context);
-  MainLoop_UpdateStep(context);
-  MainLoop_Draw(context);
-  MainLoop_CollectStep(context);
-  MainLoop_Draw(context);
-  MainLoop_CollectStep(context);
+  for (bw::FramePhaseList::Work work : phases.phases) work(context);
+  phases.Run(bw::FramePhase::kDraw, context);
+  phases.Run(bw::FramePhase::kCollect, context);
+}
+
+// A frame callback that walks the list as the body does, stopping where a phase ends the body.
+void WalksLikeTheBody(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
+  g_trace.push_back("callback");
+  for (bw::FramePhaseList::Work work : phases.phases) {
+    if (work(context)) return;
+  }
 }
 
 class FrameStepTest : public FrameTest {
@@ -421,6 +428,39 @@ TEST_F(FrameStepTest, StepsInTheBodysOrderGiveTheBodysFrame) {
   MainLoop_Draw(context);
   MainLoop_CollectStep(context);
   EXPECT_EQ(Joined(), body);
+}
+
+// The callback is handed the body's own list: walked as the body walks it, it gives the body's
+// frame, in each of the frame's ways out (a whole frame, the paused question answered yes, an
+// update that asks for a room change).
+TEST_F(FrameStepTest, ACallbackWalkingItsListGivesTheBodysFrame) {
+  struct Case {
+    const char* what;
+    bool paused;
+    int changeAtPhase;  // the update phase that asks for a room change, -1 none
+    const char* bodyEnds;  // how the body's trace ends
+  };
+  const Case cases[] = {
+      {"a whole frame", false, -1, "drawEnd collect "},
+      {"paused while inactive", true, -1, "frameStart input "},
+      {"a room change asked in the update", false, 2, "phase2 safe "},
+  };
+  for (const Case& c : cases) {
+    g_pausedWhileInactive = c.paused;
+    g_changeAtPhase = c.changeAtPhase;
+    g_changeTo = 4;
+    bw::g_pendingRoomChange = -1;
+    g_trace.clear();
+    MainLoop_UpdateAndDraw();
+    const std::string body = Joined();
+    EXPECT_TRUE(body.ends_with(c.bodyEnds)) << c.what << ": " << body;
+    bw::g_pendingRoomChange = -1;
+    g_trace.clear();
+    MainLoop_SetFrameCallback(&WalksLikeTheBody);
+    MainLoop_UpdateAndDraw();
+    MainLoop_SetFrameCallback(nullptr);
+    EXPECT_EQ(Joined(), "callback " + body) << c.what;
+  }
 }
 
 TEST_F(FrameStepTest, AnInstalledCallbackReplacesTheBody) {

@@ -26,7 +26,7 @@
 #include "runner/room/run_state.h"
 #include "runner/base/scheduler_resolution.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"

@@ -1,6 +1,6 @@
 // runner/main's part of the value runtime's hook table, and the other tables that lower floors own
 // for their calls up (the sprites', the sequence records', the effects', the extension record's,
-// the release-mode switch's, the rollback frame's).
+// the release-mode switch's).
 
 #include "runner/builtins/ds_grid_builtins.h"
 #include "runner/io/runner_interface.h"
@@ -32,7 +32,6 @@
 #include "runner/base/error_report.h"
 #include "runner/main/game_data.h"
 #include "runner/main/main_loop.h"
-#include "runner/rollback/rollback_frame.h"
 #include "runner/base/launch.h"
 #include "runner/main/launch_stages.h"
 #include "runner/base/room_change.h"
@@ -111,14 +110,6 @@ void Runner_FillRuntimeHooks() {
   up.headerOptionFlag16 = [] { return g_Options.extensionFlag; };
   // The grid built-ins follow the release-mode switch.
   ReleaseMode_Hooks().selectGridAccessors = &DsGrid_SelectAccessors;
-  // The frame's steps, which a rollback game's frame runs in its own order.
-  RollbackFrameSteps& steps = Rollback_FrameSteps();
-  steps.frameStart = &MainLoop_FrameStart;
-  steps.input = &MainLoop_InputStep;
-  steps.update = &MainLoop_UpdateStep;
-  steps.draw = &MainLoop_Draw;
-  steps.collect = &MainLoop_CollectStep;
-  steps.roomChange = &MainLoop_RoomChangeStep;
 }
 
 }  // namespace bw

@@ -17,7 +17,6 @@
 #include "runner/base/sequence_record_hooks.h"
 #include "runner/input/system_builtins.h"
 #include "runner/layers/layer_hooks.h"
-#include "runner/rollback/rollback_frame.h"
 #include "runner/sprite/sprite_hooks.h"
 
 namespace bw::runtime_hooks_fill_test {
@@ -25,7 +24,6 @@ namespace bw::runtime_hooks_fill_test {
 TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const SpriteHooks savedSprite = Sprite_Hooks();
   const EffectsRoomHooks savedEffects = Effects_RoomHooks();
-  const RollbackFrameSteps savedSteps = Rollback_FrameSteps();
   const ReleaseModeHooks savedReleaseMode = ReleaseMode_Hooks();
   const LayerTargetHooks savedTarget = Layer_TargetHooks();
   const LayerHooks savedLayers = Layers_Hooks();
@@ -34,7 +32,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   const SequenceRecordHooks savedSequenceRecords = Sequence_RecordHooks();
   Sprite_Hooks() = SpriteHooks{};
   Effects_RoomHooks() = EffectsRoomHooks{};
-  Rollback_FrameSteps() = RollbackFrameSteps{};
   ReleaseMode_Hooks() = ReleaseModeHooks{};
   Layer_TargetHooks() = LayerTargetHooks{};
   Layers_Hooks() = LayerHooks{};
@@ -43,7 +40,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   Sequence_RecordHooks() = SequenceRecordHooks{};
   Runner_FillRuntimeHooks();
   const SpriteHooks& s = Sprite_Hooks();
-  const RollbackFrameSteps& r = Rollback_FrameSteps();
   const SequenceRecordHooks& q = Sequence_RecordHooks();
   const std::vector<std::pair<std::string, bool>> entries = {
       {"Sprite_Hooks().markInstancesDirty", s.markInstancesDirty != nullptr},
@@ -53,12 +49,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
       {"Sprite_Hooks().readSequence", s.readSequence != nullptr},
       {"Effects_RoomHooks().forEachRoom", Effects_RoomHooks().forEachRoom != nullptr},
       {"ReleaseMode_Hooks().selectGridAccessors", ReleaseMode_Hooks().selectGridAccessors != nullptr},
-      {"Rollback_FrameSteps().frameStart", r.frameStart != nullptr},
-      {"Rollback_FrameSteps().input", r.input != nullptr},
-      {"Rollback_FrameSteps().update", r.update != nullptr},
-      {"Rollback_FrameSteps().draw", r.draw != nullptr},
-      {"Rollback_FrameSteps().collect", r.collect != nullptr},
-      {"Rollback_FrameSteps().roomChange", r.roomChange != nullptr},
       {"Layer_TargetHooks().roomOf", Layer_TargetHooks().roomOf != nullptr},
       {"Layers_Hooks().instantiateElement", Layers_Hooks().instantiateElement != nullptr},
       {"Layers_Hooks().releaseElement", Layers_Hooks().releaseElement != nullptr},
@@ -75,7 +65,6 @@ TEST(UpwardHookTables, EveryEntryIsFilledAtStartUp) {
   for (const auto& [name, filled] : entries) EXPECT_TRUE(filled) << name << " is left empty";
   Sprite_Hooks() = savedSprite;
   Effects_RoomHooks() = savedEffects;
-  Rollback_FrameSteps() = savedSteps;
   ReleaseMode_Hooks() = savedReleaseMode;
   Layer_TargetHooks() = savedTarget;
   Layers_Hooks() = savedLayers;

@@ -87,7 +87,7 @@
 #include "runner/base/time_source_builtins.h"
 #include "platform/gl_device.h"
 #include "runner/main/window_create.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/memory_manager.h"

@@ -32,7 +32,7 @@ class TimeSources : public code_test::CodeTest {
     TimeSources_Shutdown();
     TimeSources_Init();
     TimeFunctions_Register();
-    Frame_Timing().previousStart = Frame_Timing().frameStart;
+    Frame_Timing().time.delta = 0;
     g_fired.clear();
     g_onFire = nullptr;
     RValue_InitMethod(&callback_, RecordingCallback, nullptr);
@@ -44,8 +44,8 @@ class TimeSources : public code_test::CodeTest {
 
   // One frame: real time to the roots at frame start, then the update's time-source phase.
   static void Step(int64_t micros) {
-    TimeSource_TickRoots(micros);
-    Frame_Timing().previousStart = Frame_Timing().frameStart - micros;
+    Frame_Timing().time.delta = micros;
+    TimeSource_TickRoots();
     EventPhase_TimeSources();
   }
 
@@ -248,7 +248,8 @@ TEST_F(TimeSources, GameSourceLosesTimeTheGlobalSourceKeeps) {
   TimeSource_Start(game);
   TimeSource_Start(global);
   // Three skipped frames: real time reaches the roots, no update runs.
-  for (int i = 0; i < 3; ++i) TimeSource_TickRoots(1000000);
+  Frame_Timing().time.delta = 1000000;
+  for (int i = 0; i < 3; ++i) TimeSource_TickRoots();
   Step(1000);
   EXPECT_EQ(TimeSource_GetRepsCompleted(global), 1.0);  // one catch-up firing
   EXPECT_EQ(TimeSource_GetRepsCompleted(game), 0.0);

@@ -10,7 +10,7 @@
 #include "runner/main/options.h"
 #include "runner/graphics/display_state.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/graphics/view_ports.h"
 #include "runner/input/window_mouse.h"

@@ -11,7 +11,7 @@
 #include "runner/graphics/window_record.h"
 #include "runner/main/game_data.h"
 #include "runner/main/window_create.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/base/room.h"
 #include "runner/room/room_views.h"
 

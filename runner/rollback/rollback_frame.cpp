@@ -67,7 +67,20 @@ class ManagedLock {
   const char* saved_;
 };
 
-RollbackFrameSteps g_steps;
+// The phases of the frame the hook is walking; the back end's frames simulated anew run its update.
+const FramePhaseList* g_phases = nullptr;
+
+// Points g_phases at a frame's list while the hook walks it.
+class WalkingFrame {
+ public:
+  explicit WalkingFrame(const FramePhaseList& phases) : saved_(g_phases) { g_phases = &phases; }
+  ~WalkingFrame() { g_phases = saved_; }
+  WalkingFrame(const WalkingFrame&) = delete;
+  WalkingFrame& operator=(const WalkingFrame&) = delete;
+
+ private:
+  const FramePhaseList* saved_;
+};
 
 bool RoomChangePending() { return g_pendingRoomChange != kRoomChangeNone; }
 
@@ -80,10 +93,6 @@ RoomLayer* PlayerLayer() {
 }  // namespace bw::rollback_frame_detail
 
 namespace rfd = bw::rollback_frame_detail;
-
-namespace bw {
-RollbackFrameSteps& Rollback_FrameSteps() { return rollback_frame_detail::g_steps; }
-}  // namespace bw
 
 void Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
   RollbackState& s = Rollback_State();
@@ -174,14 +183,15 @@ bool Rollback_RunFrame() {
   RollbackState& s = Rollback_State();
   // A session that is ending (a state failed to load) simulates nothing more.
   if (!s.session || s.resetRequested) return false;
+  const bw::FramePhaseList* phases = rfd::g_phases;
+  if (phases == nullptr) return false;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
-  const bw::RollbackFrameSteps& steps = rfd::g_steps;
   std::vector<uint8_t>& input = Rollback_SynchronisedInput();
   int32_t disconnected = 0;
   if (s.session->SynchronizeInput(input.data(), static_cast<int32_t>(input.size()), &disconnected) != RB_OK)
     return false;
   Rollback_ShiftInputs();
-  steps.update(context);
+  phases->Run(bw::FramePhase::kUpdate, context);
   if (s.resetRequested || !s.session) return false;
   if (rfd::RoomChangePending()) {
     if (s.session->SyncOnFrame(true) != RB_OK) {
@@ -197,7 +207,7 @@ bool Rollback_RunFrame() {
   Rollback_SetFrame(s.currentFrame);
   Rollback_SetConfirmedFrame(s.session->CurrentFrame());
   if (rfd::RoomChangePending()) {
-    if (steps.roomChange(context)) return false;
+    if (phases->roomChange(context)) return false;
     Rollback_CheckRoomReferences();
     Rollback_CreatePlayerObjects();
     Rollback_PostStartEvent(false, false);
@@ -206,57 +216,94 @@ bool Rollback_RunFrame() {
   return true;
 }
 
-void Rollback_FrameHook(MainLoop_FrameContext* context) {
+namespace bw::rollback_frame_detail {
+
+// The update of a rollback game: before the game starts, under the managed lock; once it runs, the
+// start event, the player objects, and the frame once every player's input is in.
+void Update(MainLoop_FrameContext* context, const FramePhaseList& phases) {
   RollbackState& s = Rollback_State();
-  const bw::RollbackFrameSteps& steps = rfd::g_steps;
+  if (!s.running) {
+    ManagedLock lock(kRollbackLockBeforeStart);
+    phases.Run(FramePhase::kUpdate, context);
+    return;
+  }
+  if (!s.startEventPosted) {
+    s.startEventPosted = true;
+    Rollback_PostStartEvent(true, s.lateJoin);
+    if (RoomChangePending()) return;
+  }
+  if (s.playerObjectsPending) {
+    s.playerObjectsPending = false;
+    Rollback_CheckRoomReferences();
+    if (!s.lateJoin) Rollback_CreatePlayerObjects();
+  }
+  if (s.localPlayerId == -1) {
+    Rollback_RunFrame();
+  } else if (s.session) {
+    const std::vector<uint8_t>& local = Rollback_CaptureLocalInput();
+    if (s.session->AddLocalInput(s.localPlayerId, local.data(), static_cast<int32_t>(local.size())) == RB_OK)
+      Rollback_RunFrame();
+  }
+}
+
+// One phase of the frame with the game's own work around it; false skips the phases up to the
+// closing collection (the session waits for the other players' time).
+bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhaseList& phases) {
+  RollbackState& s = Rollback_State();
+  switch (phase) {
+    case FramePhase::kStart: {
+      std::optional<SimulationRandom> simulation;
+      if (s.session) simulation.emplace();
+      phases.Run(phase, context);
+      if (s.session) s.session->Poll();
+      if (s.timeSyncWait > 0) {
+        if (Platform_TimeMicroseconds() < s.timeSyncWait) return false;
+        s.timeSyncWait = 0;
+      }
+      return true;
+    }
+    case FramePhase::kInput: {
+      std::optional<SimulationRandom> simulation;
+      if (s.session) simulation.emplace();
+      phases.Run(phase, context);
+      return true;
+    }
+    case FramePhase::kPausedWhileInactive: return true;
+    case FramePhase::kUpdate: {
+      std::optional<SimulationRandom> simulation;
+      if (s.session) simulation.emplace();
+      Update(context, phases);
+      return true;
+    }
+    case FramePhase::kDraw: {
+      ManagedLock lock(kRollbackLockDrawing);
+      phases.Run(phase, context);
+      return true;
+    }
+    case FramePhase::kCollect: {
+      SimulationRandom simulation;
+      phases.Run(phase, context);
+      return true;
+    }
+  }
+  return true;
+}
+
+}  // namespace bw::rollback_frame_detail
+
+void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
+  RollbackState& s = Rollback_State();
   if (s.resetRequested) {
     Rollback_Console("Resetting the game state\n");
     RollbackState_Reset();
     return;
   }
-  {
-    std::optional<rfd::SimulationRandom> simulation;
-    if (s.session) simulation.emplace();
-    steps.frameStart(context);
-    if (s.session) s.session->Poll();
-    if (s.timeSyncWait > 0) {
-      if (Platform_TimeMicroseconds() < s.timeSyncWait) {
-        steps.collect(context);
-        return;
-      }
-      s.timeSyncWait = 0;
-    }
-    steps.input(context);
-    if (!s.running) {
-      rfd::ManagedLock lock(bw::kRollbackLockBeforeStart);
-      steps.update(context);
-    } else {
-      bool skip = false;
-      if (!s.startEventPosted) {
-        s.startEventPosted = true;
-        Rollback_PostStartEvent(true, s.lateJoin);
-        skip = rfd::RoomChangePending();
-      }
-      if (!skip) {
-        if (s.playerObjectsPending) {
-          s.playerObjectsPending = false;
-          Rollback_CheckRoomReferences();
-          if (!s.lateJoin) Rollback_CreatePlayerObjects();
-        }
-        if (s.localPlayerId == -1) {
-          Rollback_RunFrame();
-        } else if (s.session) {
-          const std::vector<uint8_t>& local = Rollback_CaptureLocalInput();
-          if (s.session->AddLocalInput(s.localPlayerId, local.data(), static_cast<int32_t>(local.size())) == RB_OK)
-            Rollback_RunFrame();
-        }
-      }
-    }
+  const rfd::WalkingFrame walking(phases);
+  // The body's phases in the body's order; a session waiting for time skips to the collection.
+  bool skipping = false;
+  for (int32_t i = 0; i < bw::kFramePhaseCount; ++i) {
+    const auto phase = static_cast<bw::FramePhase>(i);
+    if (skipping && phase != bw::FramePhase::kCollect) continue;
+    if (!rfd::RunPhase(phase, context, phases)) skipping = true;
   }
-  {
-    rfd::ManagedLock lock(bw::kRollbackLockDrawing);
-    steps.draw(context);
-  }
-  rfd::SimulationRandom simulation;
-  steps.collect(context);
 }

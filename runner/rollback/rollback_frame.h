@@ -1,38 +1,26 @@
 #pragma once
-// The frame of a rollback game. While a game exists its hook replaces the runner's frame body:
-// the back end polls, the local input is submitted, the update runs only once the back end has
-// every player's input for the frame, and the drawing follows with the simulation's random
-// generator state set aside, so that random numbers drawn while drawing never change the
-// simulation. The hook also makes the player objects, posts the rollback start event, turns room
-// changes into frame-synchronised ones and resets everything once the game ends.
+// The frame of a rollback game. While a game exists its hook walks the runner's frame phases in
+// the body's stead, in the body's order (the list the main loop hands it, frame_context.h), and
+// wraps each in the game's own work: the back end polls after the frame's start, the local input
+// is submitted, the update runs only once the back end has every player's input for the frame, and
+// the drawing follows with the simulation's random generator state set aside, so that random
+// numbers drawn while drawing never change the simulation. A rollback game never pauses for an
+// inactive window: the other players go on. The hook also makes the player objects, posts the
+// rollback start event, turns room changes into frame-synchronised ones and resets everything once
+// the game ends.
 
 #include <cstdint>
 
 struct MainLoop_FrameContext;
 struct RoomLayer;
-
 namespace bw {
+struct FramePhaseList;
+}
 
-// The runner's frame steps that the hook runs, in its own order, and the update again for each
-// frame the back end simulates anew. runner/main owns them and fills the table at start-up
-// (Runner_FillRuntimeHooks), before any game can install the hook.
-struct RollbackFrameSteps {
-  // Elapsed-time bookkeeping, render state flush, a queued game load.
-  void (*frameStart)(MainLoop_FrameContext* context) = nullptr;
-  void (*input)(MainLoop_FrameContext* context) = nullptr;       // input update and paused state
-  void (*update)(MainLoop_FrameContext* context) = nullptr;      // the update and its phases
-  void (*draw)(MainLoop_FrameContext* context) = nullptr;        // nothing while a room change waits
-  void (*collect)(MainLoop_FrameContext* context) = nullptr;     // the closing collection step
-  bool (*roomChange)(MainLoop_FrameContext* context) = nullptr;  // the pending change; true: game over
-};
-
-RollbackFrameSteps& Rollback_FrameSteps();
-
-}  // namespace bw
-
-void Rollback_FrameHook(MainLoop_FrameContext* context);
+void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases);
 // Synchronises the inputs, runs the update and advances the frame; true when it did. The back
-// end calls it again for frames it simulates anew.
+// end calls it again, from within the frame's update, for frames it simulates anew; outside a
+// frame of the hook there is no update to run and it answers false.
 bool Rollback_RunFrame();
 void Rollback_CreatePlayerObjects();
 void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId);

@@ -1,6 +1,8 @@
 #pragma once
 // The game window's event handling: what the window system reports becomes keyboard, mouse and
-// touch input, focus changes, resize requests and the close request.
+// touch input, focus changes, resize requests and the close request. It stands with the input
+// state it writes, so a key press goes from the platform layer straight into this floor's keyboard
+// state; the launch loop only pumps (runner/main/process_entry.cpp).
 
 #include <cstdint>
 
@@ -8,6 +10,10 @@
 
 namespace bw {
 struct PlatformEvent;
+
+// A resize reported by the window (a size change, or the end of a sizing drag when `dragEnd`).
+// Ignored while full screen or while a countdown runs, unless it ends a drag.
+void Window_NoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd);
 
 // Called when a joystick or game controller is added or removed; null does nothing.
 using DeviceChangeHandler = void (*)();

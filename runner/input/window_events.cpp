@@ -1,14 +1,14 @@
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/sdl_window.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/game_options.h"
 #include "runner/base/launch.h"
-#include "runner/main/main_loop.h"
-#include "runner/main/options.h"
+#include "runner/base/consoles.h"
 #include "runner/graphics/display_state.h"
-#include "runner/instance/input_event_dispatch.h"
 #include "runner/input/input_phase.h"
 #include "runner/input/overlay_capture.h"
 #include "runner/input/virtual_keys.h"
@@ -17,7 +17,7 @@
 #include "runner/input/raw_input_file.h"
 #include "runner/base/shared_runner_block.h"
 #include "runner/graphics/window_placement.h"
-#include "runner/value/runtime_hooks.h"
+#include "runner/graphics/window_record.h"
 
 namespace bw::window_events_detail {
 
@@ -170,7 +170,7 @@ void Resized(const PlatformEvent& e, bool byUser) {
   Display_RefreshSizes();
   const SharedRunnerBlock* b = Window_Block();
   const bool fullscreen = b->fullscreen != 0 || Display_GetState().fullscreenApplied;
-  Frame_NoteWindowResized(e.width, e.height, fullscreen, byUser);
+  Window_NoteResized(e.width, e.height, fullscreen, byUser);
 }
 
 // The game option that stops the frame while the window is not the active one.
@@ -179,6 +179,21 @@ bool PausedWhileInactive() { return g_Options.pauseInBackground && !RawInputFile
 }  // namespace bw::window_events_detail
 
 namespace bw {
+
+void Window_NoteResized(int32_t width, int32_t height, bool fullscreen, bool dragEnd) {
+  FrameTiming& t = Frame_Timing();
+  if (dragEnd) {
+    t.requestedWidth = std::max(width, 1);
+    t.requestedHeight = std::max(height, 1);
+  } else {
+    if (fullscreen || t.resizeCountdown != 0) return;
+    const bool empty = width == 0 || height == 0;
+    t.requestedWidth = empty ? -1 : width;
+    t.requestedHeight = empty ? -1 : height;
+  }
+  t.resizedByUser = true;
+  t.resizeCountdown = 10;
+}
 
 DeviceChangeHandler& Window_DeviceChangeHandler() { return window_events_detail::g_deviceChange; }
 int32_t Window_HeldButtonCount() { return window_events_detail::g_heldButtons; }

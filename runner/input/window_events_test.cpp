@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl_window.h"
-#include "runner/main/main_loop.h"
-#include "runner/main/options.h"
+#include "runner/base/frame_timing.h"
+#include "runner/base/game_options.h"
 #include "runner/graphics/display_state.h"
 #include "runner/input/input_state.h"
 #include "runner/input/os_pause_state.h"
 #include "runner/base/shared_runner_block.h"
-#include "runner/main/window_events.h"
+#include "runner/input/window_events.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/input/window_mouse.h"
 #include "runner/value/builtin_variable_state.h"
