@@ -1,4 +1,4 @@
-#include "runner/debug/vm_exec.h"
+#include "runner/interp/vm_exec.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -12,16 +12,16 @@
 #include <type_traits>
 #include <vector>
 
-#include "runner/debug/bytecode_index.h"
-#include "runner/debug/debugger_breakpoints.h"
-#include "runner/debug/disassembler.h"
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_decode.h"
-#include "runner/debug/vm_family.h"
-#include "runner/debug/vm_run.h"
-#include "runner/debug/vm_try.h"
-#include "runner/debug/vm_verify.h"
+#include "runner/interp/bytecode_index.h"
+#include "runner/interp/vm_breakpoints.h"
+#include "runner/interp/disassembler.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_decode.h"
+#include "runner/interp/vm_family.h"
+#include "runner/interp/vm_run.h"
+#include "runner/interp/vm_try.h"
+#include "runner/interp/vm_verify.h"
 #include "runner/base/command_line.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
@@ -1387,7 +1387,7 @@ struct Run : VMRun {
         Disasm_Instruction(code, pc, &line);
         DebugConsole_Write(line.c_str());
       }
-      if (g_vmDebuggerActive) w = Debugger_BeforeInstruction(&frame, code + pc, w);
+      if (g_vmDebuggerActive) w = VM_BeforeInstruction(&frame, code + pc, w);
       if (g_vmEvaluationStepsLeft >= 0) {
         if (g_vmEvaluationStepsLeft == 0) {
           Error("%s", "The debugger's evaluation ran past its bound of instructions");
