@@ -16,6 +16,7 @@
 #include "runner/interp/vm_exec.h"
 #include "tests/fixtures/runner/interp/vm_test_support.h"
 #include "runner/value/code_unit.h"
+#include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
 #include "tests/fixtures/runner/value/globals_test_support.h"
 #include "runner/value/rvalue_convert.h"

@@ -62,6 +62,7 @@ class Decoded : public globals_test::GlobalsWorld {
   }
   void TearDown() override {
     g_vmDebuggerActive = false;
+    VM_DebuggerHooks().beforeInstruction = nullptr;
     VMBreakpoints_Clear();
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
@@ -525,6 +526,48 @@ TEST_F(Decoded, ErrorsInsideJoinedRunsStopAtTheirOwnInstruction) {
     }
   }
   g_vmDebuggerActive = false;
+}
+
+int g_hookCalls = 0;
+bool g_hookSawBreak = false;
+
+// A debugger's test that lets every instruction run: the replaced word for a break word.
+uint32_t CountingHook(VM_Frame*, const uint8_t* at, uint32_t word) {
+  ++g_hookCalls;
+  if (word != kBreakWord) return word;
+  g_hookSawBreak = true;
+  return VMBreakpoints_Find(at)->savedWord;
+}
+
+// While a debugger runs, the debugger-aware loop asks the interpreter's hook about every
+// instruction, a break word included; with the hook unfilled an armed break word runs the
+// instruction it replaced, and the word stays armed.
+TEST_F(Decoded, TheDebuggerHookIsAskedAboutEachInstructionAndUnfilledRunsTheReplacedOne) {
+  auto unit = Unit(Assemble("push.d 1\npop.v.d local.i\npushloc i\npush.d 2\nadd.d.v\nret.v"));
+  uint8_t* code = unit->bytecode->bytecode;
+  const double two = 2;
+  int32_t at = -1;
+  for (int32_t pc = 4; pc + 8 <= unit->bytecode->size; pc += 4)
+    if (std::memcmp(code + pc, &two, 8) == 0) at = pc - 4;
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(Describe(Run(unit.get())), "real 3");  // verified and decoded before any word changes
+  for (const bool filled : {false, true}) {
+    g_hookCalls = 0;
+    g_hookSawBreak = false;
+    VM_DebuggerHooks().beforeInstruction = filled ? &CountingHook : nullptr;
+    ASSERT_TRUE(VMBreakpoints_Add(code + at, {}));
+    VMBreakpoints_ArmAll();
+    g_vmDebuggerActive = true;
+    EXPECT_EQ(Describe(Run(unit.get())), "real 3") << filled;
+    EXPECT_FALSE(g_vmErrorHappened) << filled;
+    uint32_t word;
+    std::memcpy(&word, code + at, 4);
+    EXPECT_EQ(word, kBreakWord) << filled;
+    EXPECT_EQ(g_hookCalls, filled ? 6 : 0);
+    EXPECT_EQ(g_hookSawBreak, filled);
+    g_vmDebuggerActive = false;
+    VMBreakpoints_Clear();
+  }
 }
 
 }  // namespace bw::vm_decode_test
