@@ -4,8 +4,8 @@
 // A breakpoint is armed by writing the break word (kBreakWord, interp_frame.h) over the
 // instruction at its address and disarmed by writing the saved word back; the walks that type a
 // run's stack after the fact set armed words aside. The run loop asks about every instruction only
-// while a debugger runs (`g_vmDebuggerActive`), so a game without one pays one predictable branch
-// per branch taken.
+// while a debugger runs (`g_vmDebuggerActive`), so a game without one pays one predictable test
+// at each branch taken and each general step.
 //
 // The debugger stands above the interpreter and drives it (it reads the frames, runs evaluations),
 // so the one call the other way, the test before an instruction, is a hook the interpreter owns
