@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_exec.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"
 #include "runner/value/entry_points.h"

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/debug/vm_exec.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/asset_refs.h"
 #include "runner/base/consoles.h"

@@ -5,23 +5,14 @@
 #include "platform/monotonic_clock.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_read.h"
-#include "runner/debug/interp_frame.h"
+#include "runner/interp/interp_frame.h"
 #include "runner/base/profiler.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/shared_string.h"
 
-namespace bw {
-bool g_vmDebuggerActive = false;
-int64_t g_vmEvaluationStepsLeft = -1;
-}
-
 namespace bw::debugger_breakpoints_detail {
-
-VMBreakpointSlot g_slots[kDebuggerBreakpointSlots];
-bool g_armed = false;
-bool g_rearmPending = false;  // a hit ran its instruction; the words go back before the next one
 
 constexpr int32_t kPollInstructions = 20000;
 constexpr int64_t kPollInterval = 500000;
@@ -31,8 +22,6 @@ uint32_t LoadWord(const uint8_t* p) {
   std::memcpy(&w, p, 4);
   return w;
 }
-
-void StoreWord(uint8_t* p, uint32_t w) { std::memcpy(p, &w, 4); }
 
 // Whether a step under way stops before this instruction of the frame.
 bool StepStops(const VM_Frame* frame) {
@@ -67,64 +56,11 @@ namespace bw {
 
 using namespace debugger_breakpoints_detail;
 
-VMBreakpointSlot* VMBreakpoints_Find(const uint8_t* address) {
-  if (address == nullptr) return nullptr;
-  for (VMBreakpointSlot& s : g_slots)
-    if (s.address == address) return &s;
-  return nullptr;
-}
-
-bool VMBreakpoints_Add(uint8_t* address, std::vector<uint8_t> condition) {
-  if (address == nullptr || VMBreakpoints_Find(address) != nullptr) return false;
-  for (VMBreakpointSlot& s : g_slots) {
-    if (s.address != nullptr) continue;
-    s.savedWord = LoadWord(address);
-    s.address = address;
-    s.condition = std::move(condition);
-    if (g_armed) StoreWord(address, kBreakWord);
-    return true;
-  }
-  return false;
-}
-
-void VMBreakpoints_Remove(const uint8_t* address) {
-  VMBreakpointSlot* s = VMBreakpoints_Find(address);
-  if (s == nullptr) return;
-  if (g_armed) StoreWord(s->address, s->savedWord);
-  *s = VMBreakpointSlot{};
-}
-
-void VMBreakpoints_Clear() {
-  VMBreakpoints_RestoreAll();
-  for (VMBreakpointSlot& s : g_slots) s = VMBreakpointSlot{};
-  g_rearmPending = false;
-}
-
-void VMBreakpoints_RestoreAll() {
-  if (!g_armed) return;
-  for (VMBreakpointSlot& s : g_slots)
-    if (s.address != nullptr) StoreWord(s.address, s.savedWord);
-  g_armed = false;
-}
-
-void VMBreakpoints_ArmAll() {
-  if (g_armed) return;
-  for (VMBreakpointSlot& s : g_slots) {
-    if (s.address == nullptr) continue;
-    s.savedWord = LoadWord(s.address);
-    StoreWord(s.address, kBreakWord);
-  }
-  g_armed = true;
-  g_rearmPending = false;
-}
-
-bool VMBreakpoints_Armed() { return g_armed; }
-
 uint32_t Debugger_BeforeInstruction(VM_Frame* frame, const uint8_t* at, uint32_t word) {
   DebugLinkState& link = Debug_Link();
   // Before an instruction runs the frame's ip names it, for line lookups and stepping.
   frame->ip = int32_t(at - frame->code->bytecode);
-  if (g_rearmPending && !link.restartPending) VMBreakpoints_ArmAll();
+  if (VMBreakpoints_RearmPending() && !link.restartPending) VMBreakpoints_ArmAll();
   if (++link.pollCounter > kPollInstructions) {
     link.pollCounter = 0;
     if (Platform_TimeMicroseconds() - link.lastServiceTime > kPollInterval) {
@@ -141,7 +77,7 @@ uint32_t DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
   DebugLinkState& link = Debug_Link();
   const VMBreakpointSlot* slot = stepEnded ? nullptr : VMBreakpoints_Find(at);
   const bool stop = slot == nullptr || slot->condition.empty() || ConditionStops(slot->condition);
-  const bool wasArmed = g_armed;
+  const bool wasArmed = VMBreakpoints_Armed();
   VMBreakpoints_RestoreAll();
   if (stop) {
     link.stepKind = -1;
@@ -151,7 +87,7 @@ uint32_t DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
     VM_CurrentFrame = saved;
   }
   // The replaced instruction runs now; the words go back before the next one.
-  g_rearmPending = wasArmed;
+  VMBreakpoints_SetRearmPending(wasArmed);
   return LoadWord(at);
 }
 
@@ -159,5 +95,6 @@ uint32_t DoBreakpoint(VM_Frame* frame, const uint8_t* at, bool stepEnded) {
 
 void Breakpoints_Init() {
   bw::VMBreakpoints_Clear();
+  bw::VM_DebuggerHooks().beforeInstruction = &bw::Debugger_BeforeInstruction;
   bw::Debug_Link().pollCounter = 0;
 }

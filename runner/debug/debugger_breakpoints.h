@@ -1,56 +1,18 @@
 #pragma once
-// The breakpoint slot table and the interpreter's per-instruction debugger test.
+// The debugger link's test before each instruction: breakpoints hit, steps ended, the link polled.
 //
-// A breakpoint is armed by writing the break word over the instruction at its address and
-// disarmed by writing the saved word back. The run loop asks `Debugger_BeforeInstruction` about
-// every instruction only while the debugger link is running (`g_vmDebuggerActive`), so a game
-// without a debugger pays one predictable branch per instruction.
+// The slot table and the break word are the interpreter's (runner/interp/vm_breakpoints.h); the
+// interpreter reaches the test through its hook (VM_DebuggerHooks), which Breakpoints_Init and the
+// link's server start fill.
 
 #include <cstdint>
-#include <vector>
 
-#include "runner/debug/interp_frame.h"
+#include "runner/interp/vm_breakpoints.h"
 
 struct VM_Frame;
 
-namespace bw {
-
-// The debugger link's table (the break word is the interpreter's, interp_frame.h).
-constexpr int32_t kDebuggerBreakpointSlots = 256;
-
-struct VMBreakpointSlot {
-  uint32_t savedWord = 0;
-  uint8_t* address = nullptr;  // null: a free slot
-  std::vector<uint8_t> condition;  // a compiled expression; empty: unconditional
-};
-
-// Set while the debugger link runs; the run loop then calls Debugger_BeforeInstruction.
-extern bool g_vmDebuggerActive;
-
-// The instructions a debugger evaluation (a watch, a breakpoint condition), the scripts it calls
-// included, may still run; -1 outside one. Its code comes from the link and may loop: once the
-// bound is spent, every further instruction is the run's error, which ends it.
-extern int64_t g_vmEvaluationStepsLeft;
-
-// The slot of an address, or null.
-VMBreakpointSlot* VMBreakpoints_Find(const uint8_t* address);
-// Places a breakpoint in the first free slot; an address already present keeps its slot and
-// condition; false when the table is full or the address is already there.
-bool VMBreakpoints_Add(uint8_t* address, std::vector<uint8_t> condition);
-// Frees the slot of the address (nothing when none has it).
-void VMBreakpoints_Remove(const uint8_t* address);
-// Frees every slot, writing armed words back first.
-void VMBreakpoints_Clear();
-// Writes every armed slot's saved word back (the slots stay).
-void VMBreakpoints_RestoreAll();
-// Writes the break word over every slot's instruction.
-void VMBreakpoints_ArmAll();
-bool VMBreakpoints_Armed();
-
-}  // namespace bw
-
-// The start-up entry of the same table; it also restarts the instruction count between debugger
-// polls.
+// The start-up entry of the breakpoint table: clears it, fills the interpreter's hook and
+// restarts the instruction count between debugger polls.
 void Breakpoints_Init();
 
 namespace bw {

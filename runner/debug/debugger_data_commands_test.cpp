@@ -28,7 +28,7 @@
 #include "runner/instance/timelines.h"
 #include "runner/room/rooms.h"
 #include "runner/base/cevent.h"
-#include "tests/fixtures/runner/debug/vm_test_support.h"
+#include "tests/fixtures/runner/interp/vm_test_support.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/function_registry.h"
 #include "runner/value/scripts.h"

@@ -11,10 +11,10 @@
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_game_data.h"
 #include "runner/debug/debugger_read.h"
-#include "runner/debug/interp_frame.h"
+#include "runner/interp/interp_frame.h"
 #include "runner/base/profiler.h"
 #include "runner/debug/source_lines.h"
-#include "runner/debug/vm_exec.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
 #include "runner/base/launch.h"
@@ -138,6 +138,7 @@ int32_t Debug_StartServer(int32_t port, const char* ideAddress, uint32_t idePort
     return -1;
   }
   g_link.server = server;
+  VM_DebuggerHooks().beforeInstruction = &Debugger_BeforeInstruction;
   g_vmDebuggerActive = true;
   if (idePort != 0 && ideAddress != nullptr) {
     g_link.ideAddress = ideAddress;

@@ -8,7 +8,7 @@
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_read.h"
 #include "runner/debug/debugger_value_writer.h"
-#include "runner/debug/interp_frame.h"
+#include "runner/interp/interp_frame.h"
 #include "runner/graphics/render_state_manager.h"
 #include "runner/graphics/surface_table.h"
 #include "runner/graphics/texture_table.h"

@@ -15,9 +15,9 @@
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_packet.h"
 #include "runner/debug/debugger_read.h"
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_exec.h"
-#include "runner/debug/vm_try.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_exec.h"
+#include "runner/interp/vm_try.h"
 #include "runner/base/error_report.h"
 #include "runner/base/launch.h"
 #include "runner/ds/ds_list.h"
@@ -72,6 +72,7 @@ bool Setup() {
   Buffer_Create(2000, 1, 1);
   // Watches run through the debugger-aware loop, as they do while the link is up; their bound is
   // smaller than the game's, so that a looping watch ends soon.
+  Breakpoints_Init();
   g_vmDebuggerActive = true;
   g_debugEvaluationStepBound = 20000;
   SetErrorReportingSuppressed(true);

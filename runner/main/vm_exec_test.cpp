@@ -1,4 +1,4 @@
-#include "runner/debug/vm_exec.h"
+#include "runner/interp/vm_exec.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "runner/debug/debugger_breakpoints.h"
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_bytecode.h"
-#include "tests/fixtures/runner/debug/vm_test_support.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_bytecode.h"
+#include "tests/fixtures/runner/interp/vm_test_support.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/builtin_variables.h"

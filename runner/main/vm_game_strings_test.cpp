@@ -1,4 +1,4 @@
-#include "runner/debug/vm_game_strings.h"
+#include "runner/interp/vm_game_strings.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_exec.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/main/game_data.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/compiled_code.h"

@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "runner/debug/vm_bytecode.h"
+#include "runner/interp/vm_bytecode.h"
 
 namespace bw::datawin::bytecode_assembler_detail {
 

@@ -62,6 +62,7 @@ FLOORS = {
     "runner/room": 8,
     "runner/sequence": 8,
     "runner/builtins": 9,
+    "runner/interp": 9,
     "runner/debug": 9,
     "runner/rollback": 9,
     "runner/main": 10,

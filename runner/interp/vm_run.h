@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "runner/debug/interp_frame.h"
+#include "runner/interp/interp_frame.h"
 
 class CCode;
 class VMBuffer;

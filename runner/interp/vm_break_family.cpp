@@ -4,9 +4,9 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_family.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_family.h"
 #include "runner/value/array_access.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"

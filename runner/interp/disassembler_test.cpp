@@ -1,8 +1,8 @@
-#include "runner/debug/disassembler.h"
+#include "runner/interp/disassembler.h"
 
 #include <gtest/gtest.h>
 
-#include "runner/debug/vm_exec.h"
+#include "runner/interp/vm_exec.h"
 
 #include <algorithm>
 #include <string>

@@ -1,12 +1,12 @@
-#include "runner/debug/disassembler.h"
+#include "runner/interp/disassembler.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <algorithm>
 #include <cstring>
 
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_exec.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/value/variable_names.h"
 
 namespace bw {

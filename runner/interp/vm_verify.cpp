@@ -1,12 +1,12 @@
-#include "runner/debug/vm_verify.h"
+#include "runner/interp/vm_verify.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <initializer_list>
 #include <cstring>
 
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_family.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_family.h"
 #include "runner/value/variable_names.h"
 
 namespace bw::vm_verify_detail {

@@ -1,4 +1,4 @@
-#include "runner/debug/interp_frame.h"
+#include "runner/interp/interp_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/debug/debugger_breakpoints.h"
-#include "runner/debug/debugger_link.h"
+#include "runner/interp/vm_breakpoints.h"
 #include "runner/value/code_unit.h"
 #include "tests/fixtures/runner/instance/instance_world_test_support.h"
 #include "tests/fixtures/runner/value/registries_test_support.h"
@@ -16,7 +15,7 @@
 namespace {
 
 TEST(Breakpoints, OneSlotPerAddressAndArmingWritesTheBreakWord) {
-  Breakpoints_Init();
+  bw::VMBreakpoints_Clear();
   uint32_t code[3] = {0x11111111, 0x22222222, 0x33333333};
   auto* at = reinterpret_cast<uint8_t*>(&code[1]);
   EXPECT_TRUE(bw::VMBreakpoints_Add(at, {}));
@@ -34,7 +33,7 @@ TEST(Breakpoints, OneSlotPerAddressAndArmingWritesTheBreakWord) {
 
 // The interpreter's entries and the debugger link's packets fill one table of 256 slots.
 TEST(Breakpoints, AFullTableChangesNothing) {
-  Breakpoints_Init();
+  bw::VMBreakpoints_Clear();
   std::vector<uint32_t> code(bw::kDebuggerBreakpointSlots + 1, 7);
   auto* at = reinterpret_cast<uint8_t*>(code.data());
   for (int i = 0; i < bw::kDebuggerBreakpointSlots; ++i) EXPECT_TRUE(bw::VMBreakpoints_Add(at + 4 * i, {}));

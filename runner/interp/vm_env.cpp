@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_family.h"
-#include "runner/debug/vm_verify.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_family.h"
+#include "runner/interp/vm_verify.h"
 #include "runner/instance/with_iteration.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "runner/debug/debugger_breakpoints.h"
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_exec.h"
-#include "runner/debug/vm_try.h"
-#include "runner/debug/vm_verify.h"
+#include "runner/interp/vm_breakpoints.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_exec.h"
+#include "runner/interp/vm_try.h"
+#include "runner/interp/vm_verify.h"
 #include "runner/base/error_report.h"
 #include "runner/value/builtin_variables.h"
 #include "runner/value/code_unit.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_family.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_family.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/io/extension_packages.h"
 #include "runner/base/command_line.h"

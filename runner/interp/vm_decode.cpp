@@ -1,9 +1,9 @@
-#include "runner/debug/vm_decode.h"
+#include "runner/interp/vm_decode.h"
 
 #include <cstring>
 #include <unordered_map>
 
-#include "runner/debug/vm_bytecode.h"
+#include "runner/interp/vm_bytecode.h"
 
 namespace bw::vm_decode_detail {
 

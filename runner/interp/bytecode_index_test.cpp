@@ -1,4 +1,4 @@
-#include "runner/debug/bytecode_index.h"
+#include "runner/interp/bytecode_index.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "runner/value/memory_manager.h"
-#include "runner/debug/bytecode_index.h"
+#include "runner/interp/bytecode_index.h"
 
 #include <cstring>
 #include <utility>

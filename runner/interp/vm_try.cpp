@@ -1,14 +1,14 @@
-#include "runner/debug/vm_try.h"
+#include "runner/interp/vm_try.h"
 
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_exec.h"
-#include "runner/debug/vm_run.h"
-#include "runner/debug/vm_verify.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_exec.h"
+#include "runner/interp/vm_run.h"
+#include "runner/interp/vm_verify.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_thread.h"
 #include "runner/value/rvalue_copy.h"

@@ -1,4 +1,4 @@
-#include "runner/debug/vm_error_values.h"
+#include "runner/interp/vm_error_values.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "runner/debug/debugger_breakpoints.h"
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_exec.h"
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_family.h"
-#include "tests/fixtures/runner/debug/vm_test_support.h"
+#include "runner/interp/vm_breakpoints.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_exec.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_family.h"
+#include "tests/fixtures/runner/interp/vm_test_support.h"
 #include "tests/fixtures/runner/instance/room_instances_test_support.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"

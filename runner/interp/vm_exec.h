@@ -1,7 +1,7 @@
 #pragma once
 // The bytecode interpreter: runs a code unit that has bytecode and no compiled routine.
 //
-// A block is verified once (runner/debug/vm_verify.h) before its first run; a block the verifier
+// A block is verified once (runner/interp/vm_verify.h) before its first run; a block the verifier
 // refuses never runs: the run stops with the interpreter's error "Bytecode of %s is damaged at
 // offset %d: %s". A sound block runs over a typed stack without further checks.
 //

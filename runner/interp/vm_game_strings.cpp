@@ -1,8 +1,8 @@
-#include "runner/debug/vm_game_strings.h"
+#include "runner/interp/vm_game_strings.h"
 
 #include <vector>
 
-#include "runner/debug/vm_exec.h"
+#include "runner/interp/vm_exec.h"
 #include "runner/base/game_data_view.h"
 
 namespace bw::vm_game_strings_detail {

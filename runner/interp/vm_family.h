@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/debug/vm_run.h"
+#include "runner/interp/vm_run.h"
 
 class CCode;
 class CInstance;

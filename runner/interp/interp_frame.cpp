@@ -1,6 +1,6 @@
 #include "runner/value/process_exit.h"
 #include "runner/value/memory_manager.h"
-#include "runner/debug/interp_frame.h"
+#include "runner/interp/interp_frame.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -9,7 +9,7 @@
 
 #include "runner/value/code_unit.h"
 #include "runner/base/profiler.h"
-#include "runner/debug/vm_try.h"
+#include "runner/interp/vm_try.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

@@ -1,4 +1,4 @@
-#include "runner/debug/vm_error_values.h"
+#include "runner/interp/vm_error_values.h"
 
 #include "runner/value/exception_struct.h"
 #include "runner/value/memory_manager.h"

@@ -1,4 +1,4 @@
-#include "runner/debug/vm_decode.h"
+#include "runner/interp/vm_decode.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "runner/debug/debugger_breakpoints.h"
-#include "runner/debug/debugger_link.h"
-#include "runner/debug/interp_frame.h"
-#include "runner/debug/vm_bytecode.h"
-#include "runner/debug/vm_exec.h"
-#include "tests/fixtures/runner/debug/vm_test_support.h"
+#include "runner/interp/vm_breakpoints.h"
+#include "runner/interp/interp_frame.h"
+#include "runner/interp/vm_bytecode.h"
+#include "runner/interp/vm_exec.h"
+#include "tests/fixtures/runner/interp/vm_test_support.h"
 #include "runner/value/code_unit.h"
 #include "runner/value/entry_points.h"
 #include "runner/value/function_registry.h"
@@ -42,7 +41,6 @@ std::string Describe(const RValue& v) {
 }
 
 int32_t g_seenIp = -1;
-int g_calls = 0;
 
 class Decoded : public globals_test::GlobalsWorld {
  public:
@@ -64,8 +62,8 @@ class Decoded : public globals_test::GlobalsWorld {
   }
   void TearDown() override {
     g_vmDebuggerActive = false;
+    VM_DebuggerHooks().beforeInstruction = nullptr;
     VMBreakpoints_Clear();
-    Debug_Link().stepKind = -1;
     g_vmErrorsSuppressed = false;
     g_vmErrorHappened = false;
     Function_Clear();
@@ -530,48 +528,45 @@ TEST_F(Decoded, ErrorsInsideJoinedRunsStopAtTheirOwnInstruction) {
   g_vmDebuggerActive = false;
 }
 
+int g_hookCalls = 0;
+bool g_hookSawBreak = false;
 
-// A breakpoint on an instruction that the decoded loop runs together with the one before it
-// stops there once the debugger runs, and every instruction still runs exactly once; a debugger
-// that starts while a run is in the decoded loop takes over at the next branch.
-TEST_F(Decoded, BreakpointsInsideDecodedRunsStop) {
-  const std::string program =
-      "call vm_decode_struct 0\npop.v.v local.s\npush.d 0\npushloc s\npop.v.d stack.x\n"
-      "push.d 0\npop.v.d local.i\n"
-      "top:\npushloc s\npush.v stack.x\npush.d 2\nadd.d.v\npushloc s\npop.v.v stack.x\n"
-      "call vm_decode_attach 0\npopz.v\npushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\n"
-      "pushloc i\npush.d 3\nset.d.v lt\nbt top\npushloc s\npush.v stack.x\nret.v";
-  Function_Add("vm_decode_attach", [](RValue& result, CInstance*, CInstance*, int, RValue*) {
-    ++g_calls;
-    if (g_calls == 1 && !g_vmDebuggerActive) {  // the debugger starts during the first round
-      g_vmDebuggerActive = true;
-      Debug_Link().stepKind = 1;
-    }
-    RValue_InitReal(&result, 0);
-  }, 0);
-  auto unit = Unit(Assemble(program));
-  RValue r = Run(unit.get());  // decoded and run without a debugger
-  EXPECT_EQ(Describe(r), "real 6");
-  // `push.v stack.x` of the loop's first line, fused with the `pushloc s` before it.
-  const int32_t memberRead = 8 + 8 + 12 + 8 + 8 + 12 + 8 + 8;
-  uint32_t word;
-  std::memcpy(&word, unit->bytecode->bytecode + memberRead, 4);
-  ASSERT_EQ(vm::OpOf(word), uint32_t(vm::kPush));
-  uint8_t* at = unit->bytecode->bytecode + memberRead;
-  for (bool startsAttached : {true, false}) {
-    g_calls = startsAttached ? 1 : 0;
-    g_vmDebuggerActive = startsAttached;
-    Debug_Link().stepKind = startsAttached ? 1 : -1;
-    ASSERT_TRUE(VMBreakpoints_Add(at, {}));
+// A debugger's test that lets every instruction run: the replaced word for a break word.
+uint32_t CountingHook(VM_Frame*, const uint8_t* at, uint32_t word) {
+  ++g_hookCalls;
+  if (word != kBreakWord) return word;
+  g_hookSawBreak = true;
+  return VMBreakpoints_Find(at)->savedWord;
+}
+
+// While a debugger runs, the debugger-aware loop asks the interpreter's hook about every
+// instruction, a break word included; with the hook unfilled an armed break word runs the
+// instruction it replaced, and the word stays armed.
+TEST_F(Decoded, TheDebuggerHookIsAskedAboutEachInstructionAndUnfilledRunsTheReplacedOne) {
+  auto unit = Unit(Assemble("push.d 1\npop.v.d local.i\npushloc i\npush.d 2\nadd.d.v\nret.v"));
+  uint8_t* code = unit->bytecode->bytecode;
+  const double two = 2;
+  int32_t at = -1;
+  for (int32_t pc = 4; pc + 8 <= unit->bytecode->size; pc += 4)
+    if (std::memcmp(code + pc, &two, 8) == 0) at = pc - 4;
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(Describe(Run(unit.get())), "real 3");  // verified and decoded before any word changes
+  for (const bool filled : {false, true}) {
+    g_hookCalls = 0;
+    g_hookSawBreak = false;
+    VM_DebuggerHooks().beforeInstruction = filled ? &CountingHook : nullptr;
+    ASSERT_TRUE(VMBreakpoints_Add(code + at, {}));
     VMBreakpoints_ArmAll();
-    r = Run(unit.get());
-    EXPECT_EQ(Describe(r), "real 6") << startsAttached;
-    EXPECT_FALSE(g_vmErrorHappened) << startsAttached;
-    EXPECT_EQ(Debug_Link().stepKind, -1) << startsAttached;  // the breakpoint stopped the run
+    g_vmDebuggerActive = true;
+    EXPECT_EQ(Describe(Run(unit.get())), "real 3") << filled;
+    EXPECT_FALSE(g_vmErrorHappened) << filled;
+    uint32_t word;
+    std::memcpy(&word, code + at, 4);
+    EXPECT_EQ(word, kBreakWord) << filled;
+    EXPECT_EQ(g_hookCalls, filled ? 6 : 0);
+    EXPECT_EQ(g_hookSawBreak, filled);
     g_vmDebuggerActive = false;
     VMBreakpoints_Clear();
-    std::memcpy(&word, at, 4);
-    EXPECT_NE(word, kBreakWord);
   }
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 // Services the bytecode interpreter and the debugger link rely on: leaving an interpreted call,
 // asking whether any active frame can catch, interpreter errors, the error-text console, the
-// selection list of instances and the statics cache. (The breakpoint table is the debugger
-// link's, debugger_breakpoints.h.)
+// selection list of instances and the statics cache. (The breakpoint table is vm_breakpoints.h.)
 //
 // The frame and call records are the interpreter's; this header holds the fields these services
 // use. Each call record starts with the guard word 0xAABBCCDD; any other value there means the
@@ -10,7 +9,7 @@
 
 #include <cstdint>
 
-#include "runner/debug/bytecode_index.h"
+#include "runner/interp/bytecode_index.h"
 #include "runner/base/instance.h"
 
 struct RValue;
