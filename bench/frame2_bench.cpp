@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/json_convert.h"
+#include "runner/exchange/json_convert.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
 #include "runner/builtins/runtime_hooks_fill.h"

@@ -5,7 +5,7 @@
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
 #include "tests/fixtures/runner/builtins/ds_test_support.h"
-#include "runner/io/ds_access.h"
+#include "runner/exchange/ds_access.h"
 
 namespace bw::ds_services_test {
 

@@ -11,7 +11,7 @@
 #include "runner/ds/ds_services.h"
 #include "runner/builtins/runtime_hooks_fill.h"
 #include "runner/debug/flex_nodes.h"
-#include "runner/io/json_convert.h"
+#include "runner/exchange/json_convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

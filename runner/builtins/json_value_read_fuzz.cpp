@@ -10,8 +10,8 @@
 #include <string>
 
 #include "runner/builtins/runtime_hooks_fill.h"
-#include "runner/io/json_convert.h"
-#include "runner/io/json_value_read.h"
+#include "runner/exchange/json_convert.h"
+#include "runner/exchange/json_value_read.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -3,7 +3,7 @@
 // the release-mode switch's, the rollback frame's).
 
 #include "runner/builtins/ds_grid_builtins.h"
-#include "runner/io/runner_interface.h"
+#include "runner/exchange/runner_interface.h"
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
 #include "runner/ds/ds_grid_checks.h"
@@ -36,8 +36,8 @@
 #include "runner/base/launch.h"
 #include "runner/main/launch_stages.h"
 #include "runner/base/room_change.h"
-#include "runner/io/dialog_builtins.h"
-#include "runner/io/extension_packages.h"
+#include "runner/exchange/dialog_builtins.h"
+#include "runner/exchange/extension_packages.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/base/profiler.h"
 #include "runner/value/code_unit.h"
