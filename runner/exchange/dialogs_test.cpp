@@ -9,6 +9,7 @@
 
 #include "platform/imgui_overlay.h"
 #include "runner/exchange/async_request.h"
+#include "runner/exchange/ds_access.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/exchange/dialog_builtins.h"
 #include "runner/io/file_sandbox.h"

@@ -19,6 +19,7 @@
 #include "runner/io/buffer_table.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/exchange/http_builtins.h"
+#include "runner/exchange/ds_access.h"
 #include "tests/fixtures/runner/exchange/http_test_server.h"
 #include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "runner/value/runtime_hooks.h"

@@ -25,7 +25,7 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/misc_builtins_register.h"
 #include "runner/io/buffer_table.h"
-#include "runner/exchange/buffer_builtins_register.h"
+#include "runner/graphics/buffer_builtins_register.h"
 #include "runner/exchange/file_builtins_register.h"
 #include "runner/io/inert_platform_builtins.h"
 #include "runner/exchange/wallpaper_link.h"
@@ -81,7 +81,7 @@ const Group kGroups[] = {
     {"Physics..", {&PhysicsBuiltins_Register /* runner/instance: physics */}},
     {"Gamepad..", {&GamepadBuiltins_Register /* runner/input: gamepads */}},
     {"Buffers..",
-     {&Buffer_RegisterBuiltins /* runner/io and runner/exchange: buffers */,
+     {&Buffer_RegisterBuiltins /* runner/io, runner/exchange, runner/graphics: buffers */,
       &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
     {"Networking..", {&Network_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",

@@ -59,8 +59,6 @@ void Runner_FillRuntimeHooks() {
   Rooms_FillEffectsHooks();
   Rooms_FillLayerHooks();
   Rooms_FillRoomHooks();
-  VertexBuffers_FillRuntimeHooks();
-  Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();
   Extension_FillRuntimeHooks();
   Dialogs_FillRuntimeHooks();

@@ -3,7 +3,7 @@
 // subsystems above them (the built-in variable families, instances and object types, error
 // reporting, the consoles, the main loop, the loader's debug records, the interpreter and the
 // debugger link, asset names, the asynchronous event dispatch, the window's message pump,
-// extensions and dialogs, the device's surfaces). The runtime is the bottom layer and includes nothing of theirs: each
+// extensions and dialogs). The runtime is the bottom layer and includes nothing of theirs: each
 // entry is a plain function pointer that its owner sets when it starts, and a null entry gives
 // the answer written beside it, so the runtime also works alone (tools, tests of this folder).
 //
@@ -22,21 +22,6 @@ class VxObjectBase;
 struct RValue;
 
 namespace bw {
-
-// What the buffer built-ins read of a surface and of a vertex buffer (see the runner/graphics
-// group below). Depth values are 32-bit floats whatever the colour format.
-constexpr int32_t kSurfaceDepthBytesPerPixel = 4;
-struct SurfacePixels {
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t format = 6;  // surface_rgba8unorm
-};
-struct VertexBufferView {
-  const uint8_t* bytes = nullptr;
-  int32_t vertexCount = 0;
-  int32_t stride = 0;  // 0 when the buffer has no vertex format
-  bool frozen = false;
-};
 
 struct RuntimeHooks {
   // --- runner/instance: instance variables (filled by Instance_FillRuntimeHooks) ---
@@ -176,20 +161,6 @@ struct RuntimeHooks {
   // The current room's sequences receive an asynchronous event before the instances do. Null:
   // the room has no sequences.
   void (*asyncDispatchToRoomSequences)(int32_t subtype) = nullptr;
-
-  // --- runner/graphics: surfaces and vertex buffers (filled by Graphics_FillRuntimeHooks) ---
-  // Whether the id names a live surface, its texture ready or not. Null: no surface exists.
-  bool (*surfaceExists)(int32_t surface) = nullptr;
-  // True when the surface exists and has a ready texture; fills its size and format. Null: false.
-  bool (*surfaceDescribe)(int32_t surface, SurfacePixels& out) = nullptr;
-  // Reads back or replaces the whole colour texture (width*height*bpp bytes) or depth texture
-  // (width*height*kSurfaceDepthBytesPerPixel bytes); false unless size is exactly that. Null:
-  // false.
-  bool (*surfaceReadPixels)(int32_t surface, bool depth, uint8_t* dst, int32_t size) = nullptr;
-  bool (*surfaceWritePixels)(int32_t surface, bool depth, const uint8_t* src,
-                             int32_t size) = nullptr;
-  // True when the vertex buffer exists; fills its view. Null: false.
-  bool (*vertexBufferDescribe)(int32_t index, VertexBufferView& out) = nullptr;
 
   // --- runner/builtins: the handle check, for JSON references (filled by Builtins_FillRuntimeHooks)
   // Whether a handle of the type names a live thing. Null: none does.
