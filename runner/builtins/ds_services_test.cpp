@@ -1,6 +1,6 @@
 // The services other subsystems and extensions use, and the access table io reaches them by.
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/runtime_hooks_fill.h"
+#include "runner/builtins/handle_validity.h"
 
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"

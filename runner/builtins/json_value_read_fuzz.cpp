@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/runtime_hooks_fill.h"
+#include "runner/builtins/handle_validity.h"
 #include "runner/exchange/json_convert.h"
 #include "runner/exchange/json_value_read.h"
 #include "runner/value/gc.h"

@@ -9,11 +9,11 @@
 #include "runner/instance/with_iteration.h"
 #include "runner/value/runtime_hooks.h"
 
-namespace bw::runtime_hooks_fill_detail {
+namespace bw::instance_runtime_hooks_detail {
 
 CInstance* ScratchInstance() { return new CInstance(0, 0, 0, -1, false); }
 
-}  // namespace bw::runtime_hooks_fill_detail
+}  // namespace bw::instance_runtime_hooks_detail
 
 namespace bw {
 
@@ -24,7 +24,7 @@ void Instance_FillRuntimeHooks() {
   Runtime_Hooks().instanceId = &Instance_Id;
   Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
   Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
-  Runtime_Hooks().scratchInstance = &runtime_hooks_fill_detail::ScratchInstance;
+  Runtime_Hooks().scratchInstance = &instance_runtime_hooks_detail::ScratchInstance;
   Instance_Hooks().setObjectIndex = &Instance_SetObjectIndex;
   Instance_Hooks().detach = &Instance_DetachFromEverything;
 }
