@@ -30,16 +30,27 @@ TEST(DsAccess, AnIndexThatNamesNoContainerFindsAndChangesNothing) {
   ds_access::ListDestroy(kNone);
   ds_access::GridSetString(kNone, 0, 0, "x");
   int visits = 0;
-  ds_access::MapForEach(kNone, [](void* user, const RValue*, const RValue*) { ++*static_cast<int*>(user); },
-                        &visits);
-  ds_access::ListForEach(kNone, [](void* user, int32_t, const RValue*) { ++*static_cast<int*>(user); },
-                         &visits);
+  ds_access::MapForEach(
+      kNone, [](void* user, const RValue*, const RValue*) { ++*static_cast<int*>(user); }, &visits);
+  ds_access::ListForEach(
+      kNone, [](void* user, int32_t, const RValue*) { ++*static_cast<int*>(user); }, &visits);
   EXPECT_EQ(visits, 0);
 }
 
-// The handle check is the one entry still answered from above: unfilled, no handle is valid.
+// The containers need no entry of the runtime table: a program that fills none still gets its
+// maps and grids. The handle check is the one entry still answered from above: unfilled, no
+// handle is valid.
 using HooksUnfilled = testing_hooks::UnfilledRuntimeHooks;
-TEST_F(HooksUnfilled, NoHandleIsValid) { EXPECT_FALSE(ds_access::HandleIsValid(0x2000002u, 0)); }
+TEST_F(HooksUnfilled, ContainersAreMadeButNoHandleIsValid) {
+  const int32_t map = ds_access::MapFromTriples(1, "id", 4.0, nullptr);
+  ASSERT_GE(map, 0);
+  RValue id;
+  ASSERT_TRUE(ds_access::MapFind(map, "id", &id));
+  EXPECT_EQ(id.real, 4.0);
+  ds_access::MapDestroy(map);
+  EXPECT_GE(ds_access::GridCreate(1, 1), 0);
+  EXPECT_FALSE(ds_access::HandleIsValid(0x2000002u, map));
+}
 
 // A found value is a copy that outlives the map; lists and grids take what is added.
 TEST(DsAccess, FoundValuesAreCopiesThatOutliveTheirMap) {

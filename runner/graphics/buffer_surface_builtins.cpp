@@ -31,7 +31,8 @@ void Bool(RValue& r, bool b) {
 }
 
 // The whole colour or depth texture, row by row at the buffer's position (get), or from an
-// offset of the buffer (set); nothing when the surface has no ready texture or the sizes do not fit.
+// offset of the buffer (set); nothing when the surface has no ready texture or the sizes do not
+// fit.
 void GetSurface(IBuffer* b, int32_t surface) {
   SurfacePixels info;
   if (!Surface_Describe(surface, info)) return;

@@ -147,7 +147,8 @@ struct RuntimeHooks {
   // The name of an existing asset, null when there is none. Null: no asset has a name (null).
   const char* (*assetGetName)(int32_t index, int32_t assetType) = nullptr;
 
-  // --- runner/main: event dispatch, for the asynchronous pass (runner/exchange) (filled by Runner_FillRuntimeHooks)
+  // --- runner/main: event dispatch, for runner/exchange's asynchronous pass (filled by
+  // Runner_FillRuntimeHooks) ---
   // Performs event (7, subtype) on every instance of every object type that has it, skipping
   // destroyed, deactivated and newly created instances. Null: no instance receives it.
   void (*asyncDispatchToInstances)(int32_t subtype) = nullptr;
@@ -157,12 +158,14 @@ struct RuntimeHooks {
   // pump.
   void (*pumpMessages)() = nullptr;
 
-  // --- runner/sequence: the room's sequences, for the asynchronous pass (runner/exchange) (filled by Runner_FillRuntimeHooks)
+  // --- runner/sequence: the room's sequences, for runner/exchange's asynchronous pass (filled by
+  // Runner_FillRuntimeHooks) ---
   // The current room's sequences receive an asynchronous event before the instances do. Null:
   // the room has no sequences.
   void (*asyncDispatchToRoomSequences)(int32_t subtype) = nullptr;
 
-  // --- runner/builtins: the handle check, for JSON references (filled by Builtins_FillRuntimeHooks)
+  // --- runner/builtins: the handle check, for JSON references (filled by
+  // Builtins_FillRuntimeHooks) ---
   // Whether a handle of the type names a live thing. Null: none does.
   bool (*handleIsValid)(uint32_t typeCode, int32_t index) = nullptr;
 };
