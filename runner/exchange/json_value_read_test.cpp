@@ -10,6 +10,7 @@
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "runner/exchange/json_convert.h"
 #include "runner/value/rvalue_copy.h"
+#include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
 
 namespace bw {
