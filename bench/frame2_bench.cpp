@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "runner/io/json_convert.h"
+#include "runner/exchange/json_convert.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/runtime_hooks_fill.h"
+#include "runner/builtins/handle_validity.h"
 #include "runner/main/main_loop.h"
 #include "runner/value/object_pool.h"
 #include "runner/value/rvalue_copy.h"

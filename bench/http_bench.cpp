@@ -11,9 +11,9 @@
 #include <string>
 #include <thread>
 
-#include "runner/io/async_request.h"
-#include "runner/io/http_requests.h"
-#include "tests/fixtures/runner/io/http_test_server.h"
+#include "runner/exchange/async_request.h"
+#include "runner/exchange/http_requests.h"
+#include "tests/fixtures/runner/exchange/http_test_server.h"
 
 namespace {
 

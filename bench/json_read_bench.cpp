@@ -8,7 +8,7 @@
 #include <string>
 
 #include "bench/bench_process.h"
-#include "runner/io/json_convert.h"
+#include "runner/exchange/json_convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runner/io/error_dialog.h"
+#include "runner/exchange/error_dialog.h"
 #include "runner/base/command_line.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/launch.h"

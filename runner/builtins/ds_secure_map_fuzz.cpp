@@ -9,7 +9,7 @@
 
 #include "runner/builtins/ds_secure_map.h"
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/runtime_hooks_fill.h"
+#include "runner/builtins/handle_validity.h"
 #include "runner/value/gc.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,11 +1,11 @@
 // The services other subsystems and extensions use, and the access table io reaches them by.
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/runtime_hooks_fill.h"
+#include "runner/builtins/handle_validity.h"
 
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
 #include "tests/fixtures/runner/builtins/ds_test_support.h"
-#include "runner/io/ds_access.h"
+#include "runner/exchange/ds_access.h"
 
 namespace bw::ds_services_test {
 

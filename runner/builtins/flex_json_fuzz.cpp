@@ -9,9 +9,9 @@
 #include <string>
 
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/runtime_hooks_fill.h"
+#include "runner/builtins/handle_validity.h"
 #include "runner/debug/flex_nodes.h"
-#include "runner/io/json_convert.h"
+#include "runner/exchange/json_convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"

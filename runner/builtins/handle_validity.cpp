@@ -45,3 +45,9 @@ bool Handle_IsValid(uint32_t typeCode, int32_t index) {
   const uint32_t family = typeCode >> 24;
   return (family != 0x04 && family != 0x08) || index >= 0;
 }
+
+namespace bw {
+
+void Builtins_FillRuntimeHooks() { Runtime_Hooks().handleIsValid = &Handle_IsValid; }
+
+}  // namespace bw

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
-#include "runner/io/json_convert.h"
+#include "runner/exchange/json_convert.h"
 #include "runner/ds/ds_list.h"
 #include "runner/ds/ds_map.h"
 #include "runner/ds/ds_services.h"

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "runner/ds/ds_services.h"
-#include "runner/builtins/runtime_hooks_fill.h"
-#include "runner/io/json_convert.h"
+#include "runner/builtins/handle_validity.h"
+#include "runner/exchange/json_convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/runtime_hooks_fill.h"
-#include "runner/io/json_convert.h"
-#include "runner/io/json_value_read.h"
+#include "runner/builtins/handle_validity.h"
+#include "runner/exchange/json_convert.h"
+#include "runner/exchange/json_value_read.h"
 #include "runner/value/gc.h"
 #include "runner/value/rvalue_copy.h"
 

@@ -9,7 +9,7 @@
 #include "runner/debug/debug_callstack.h"
 #include "runner/debug/flex_panel_builtins.h"
 #include "runner/io/desktop_builtins.h"
-#include "runner/io/extension_builtins.h"
+#include "runner/exchange/extension_builtins.h"
 #include "runner/base/command_line.h"
 #include "runner/base/game_data_state.h"
 #include "runner/value/function_registry.h"

@@ -10,7 +10,6 @@
 #include "runner/ds/ds_stack.h"
 #include "runner/value/handle_type.h"
 #include "runner/value/runtime_error.h"
-#include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 
 namespace bw::ds_services_detail {
@@ -214,72 +213,6 @@ int32_t ListCreate() {
   DsListTable().slots[index] = new CDS_List;
   return index;
 }
-
-int32_t GridCreate(int32_t width, int32_t height) {
-  if (width < 0) width = 0;
-  if (height < 0) height = 0;
-  const int32_t index = DsGridTable().AllocIndex();
-  DsGridTable().slots[index] = new CDS_Array2D(width, height);
-  return index;
-}
-
-void GridSetString(int32_t grid, int32_t x, int32_t y, const char* text) {
-  CDS_Array2D* g = DsGridTable().Get(grid);
-  if (g == nullptr || !g->Contains(x, y)) return;
-  RValue v;
-  v.flags = 0;
-  RValue_InitString(&v, text != nullptr ? text : "");
-  g->StoreAt(x, y, &v);
-  RValue_ReleaseIfRef(&v);
-}
 }  // namespace ds_services_detail
-
-void Ds_FillRuntimeHooks() {
-  RuntimeHooks& hooks = Runtime_Hooks();
-  hooks.dsLock = &DsMutexLock;
-  hooks.dsUnlock = &DsMutexUnlock;
-  hooks.dsMapCreate = &DsMap_Create;
-  hooks.dsListCreate = &ds_services_detail::ListCreate;
-  hooks.dsMapCreateFromTriples = &DsMap_CreateFromTripleList;
-  hooks.dsMapExists = [](int32_t map) {
-    DsLock hold;
-    return DsMapTable().Get(map) != nullptr;
-  };
-  hooks.dsListExists = [](int32_t list) {
-    DsLock hold;
-    return DsListTable().Get(list) != nullptr;
-  };
-  hooks.dsMapAdd = [](int32_t map, const RValue* key, const RValue* value) {
-    DsLock hold;
-    CDS_Dictionary* m = DsMapTable().Get(map);
-    return m != nullptr && m->Add(key, value);
-  };
-  hooks.dsListAdd = [](int32_t list, const RValue* value) {
-    DsLock hold;
-    if (CDS_List* l = DsListTable().Get(list)) l->Add(value);
-  };
-  hooks.dsMapFind = [](int32_t map, const RValue* key) -> const RValue* {
-    DsLock hold;
-    const CDS_Dictionary* m = DsMapTable().Get(map);
-    const DsMapEntry* e = m != nullptr ? m->Find(key) : nullptr;
-    return e != nullptr ? &e->value : nullptr;
-  };
-  hooks.dsMapDestroy = &DsMapDestroyIndex;
-  hooks.dsListDestroy = &DsListDestroyIndex;
-  hooks.dsMapForEach = [](int32_t map, void (*fn)(void* user, const RValue* key, const RValue* value),
-                          void* user) {
-    DsLock hold;
-    const CDS_Dictionary* m = DsMapTable().Get(map);
-    if (m != nullptr) m->ForEach([&](const DsMapEntry& e) { fn(user, &e.key, &e.value); });
-  };
-  hooks.dsListForEach = [](int32_t list, void (*fn)(void* user, int32_t i, const RValue* value), void* user) {
-    DsLock hold;
-    const CDS_List* l = DsListTable().Get(list);
-    if (l == nullptr) return;
-    for (int32_t i = 0; i < l->Size(); ++i) fn(user, i, l->GetItem(i));
-  };
-  hooks.dsGridCreate = &ds_services_detail::GridCreate;
-  hooks.dsGridSetString = &ds_services_detail::GridSetString;
-}
 
 }  // namespace bw

@@ -56,6 +56,4 @@ void DsMap_Clear(int32_t map);
 namespace bw {
 // A new empty map in the first free slot; its index.
 int32_t DsMap_Create();
-// Sets the data-structure entries of the runtime hook table (io's access table).
-void Ds_FillRuntimeHooks();
 }  // namespace bw

@@ -9,6 +9,8 @@
 #include "runner/value/handle_type.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_builtins.h"
+#include "runner/graphics/buffer_surface_builtins.h"
+#include "runner/graphics/surface_pixels.h"
 #include "runner/io/buffer_table.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"
 #include "platform/sdl_window.h"
@@ -216,6 +218,16 @@ TEST_F(BufferGraphics, SurfaceWithoutADeviceMovesNothing) {
   Surface_Free(5, false);
   EXPECT_EQ(Call(Builtin_buffer_set_surface_depth, {Num(b), Surf(5), Num(0)}).error,
             "surface does not exist 5");
+}
+
+// A surface or vertex buffer never made is reported by each transfer.
+TEST_F(BufferGraphics, SurfacesAndVertexBuffersThatDoNotExistAreReported) {
+  const int32_t b = Filled(8, buffer_fixed, 0);
+  EXPECT_EQ(Call(Builtin_buffer_get_surface, {Num(b), Surf(3), Num(0)}).error, "surface does not exist 3");
+  EXPECT_EQ(Call(Builtin_buffer_create_from_vertex_buffer, {Vb(0), Num(0), Num(1)}).error,
+            "buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.");
+  EXPECT_EQ(Call(Builtin_buffer_copy_from_vertex_buffer, {Vb(0), Num(0), Num(1), Num(b), Num(0)}).error,
+            "buffer_copy_from_vertex_buffer: Illegal Vertex Buffer Index");
 }
 
 // Vertex buffer 0: 3 vertices of 4 bytes with a format.

@@ -19,6 +19,7 @@
 #include "runner/value/rvalue_convert.h"
 #include "runner/value/rvalue_copy.h"
 #include "runner/value/runtime_error.h"
+#include "runner/exchange/ds_access.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/script_array.h"
 #include "runner/value/shared_string.h"
@@ -533,16 +534,14 @@ void AddEntry(int32_t map, const char* key, double value) {
   k.flags = v.flags = 0;
   RValue_InitString(&k, key);
   RValue_InitReal(&v, value);
-  Runtime_Hooks().dsMapAdd(map, &k, &v);
+  ds_access::MapAdd(map, &k, &v);
   RValue_ReleaseIfRef(&k);
 }
 
 void F_GetState(RValue& r, CInstance*, CInstance*, int, Args) {
   Real(r, -1);
-  RuntimeHooks& h = Runtime_Hooks();
-  if (h.dsMapCreate == nullptr || h.dsMapAdd == nullptr) return;
-  if (h.dsLock) h.dsLock();
-  const int32_t map = h.dsMapCreate();
+  ds_access::Hold hold;
+  const int32_t map = ds_access::MapCreate();
   for (int i = 0; i < 26; ++i) {
     const int32_t v = Rs().GetRenderState(kStateIndexes[i]);
     AddEntry(map, kStateKeys[i], IsFloatState(kStateIndexes[i]) ? BitsFloat(v) : double(static_cast<uint32_t>(v)));
@@ -555,7 +554,6 @@ void F_GetState(RValue& r, CInstance*, CInstance*, int, Args) {
       AddEntry(map, key, IsFloatSampler(kSamplerStates[s]) ? BitsFloat(v) : double(static_cast<uint32_t>(v)));
     }
   }
-  if (h.dsUnlock) h.dsUnlock();
   Real(r, map);
 }
 
@@ -586,16 +584,15 @@ void F_SetState(RValue& r, CInstance*, CInstance*, int argc, Args args) {
     return;
   }
   Real(r, -1);
-  RuntimeHooks& h = Runtime_Hooks();
   const int32_t map = Arg_GetInt32(args, 0);
-  if (h.dsLock) h.dsLock();
-  if (h.dsMapExists == nullptr || !h.dsMapExists(map) || h.dsMapForEach == nullptr) {
-    if (h.dsUnlock) h.dsUnlock();
-    Runtime_ReportError("gpu_set_state() - ds_map index is invalid");
-    return;
+  {
+    ds_access::Hold hold;
+    if (ds_access::MapExists(map)) {
+      ds_access::MapForEach(map, &ApplyEntry, nullptr);
+      return;
+    }
   }
-  h.dsMapForEach(map, &ApplyEntry, nullptr);
-  if (h.dsUnlock) h.dsUnlock();
+  Runtime_ReportError("gpu_set_state() - ds_map index is invalid");
 }
 
 }  // namespace bw::gpu_builtins_detail

@@ -128,7 +128,6 @@ TEST_F(GpuBuiltins, RangesMasksAndFog) {
 }
 
 TEST_F(GpuBuiltins, StateSnapshotsRoundTripAndPushPop) {
-  if (Runtime_Hooks().dsMapCreate == nullptr) GTEST_SKIP() << "no data structures in this program";
   Run("gpu_set_blendmode", {Num(1)});
   Run("gpu_set_tex_mip_bias_ext", {Num(3), Num(0.5)});
   const double map = Run("gpu_get_state", {}).real();

@@ -61,12 +61,4 @@ bool Surface_WritePixels(int32_t surface, bool depth, const uint8_t* src, int32_
   return true;
 }
 
-void Surfaces_FillRuntimeHooks() {
-  RuntimeHooks& hooks = Runtime_Hooks();
-  hooks.surfaceExists = &Surface_Exists;
-  hooks.surfaceDescribe = &Surface_Describe;
-  hooks.surfaceReadPixels = &Surface_ReadPixels;
-  hooks.surfaceWritePixels = &Surface_WritePixels;
-}
-
 }  // namespace bw

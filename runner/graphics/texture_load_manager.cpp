@@ -13,7 +13,7 @@
 #include "runner/graphics/texture_load_lock.h"
 #include "runner/graphics/texture_table.h"
 #include "runner/graphics/vertex_batch.h"
-#include "runner/io/async_request.h"
+#include "runner/exchange/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "runner/value/runtime_hooks.h"
 

@@ -171,7 +171,6 @@ bool VertexBuffer_Describe(int32_t index, VertexBufferView& out) {
   return true;
 }
 
-void VertexBuffers_FillRuntimeHooks() { Runtime_Hooks().vertexBufferDescribe = &VertexBuffer_Describe; }
 
 void VertexBuffers_Free() {
   for (size_t i = 0; i < VertexBufferDetail::g_table.size(); ++i) VertexBuffer_Delete(static_cast<int32_t>(i));

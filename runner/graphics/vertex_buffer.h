@@ -40,10 +40,14 @@ void Vertex_SelectWriters(bool checksOn);
 void VertexBufferBuiltins_Register();
 
 namespace bw {
-// What the buffer built-ins read of a vertex buffer (through the runtime hook table).
+// What the buffer built-ins read of a vertex buffer.
+struct VertexBufferView {
+  const uint8_t* bytes = nullptr;
+  int32_t vertexCount = 0;
+  int32_t stride = 0;  // 0 when the buffer has no vertex format
+  bool frozen = false;
+};
 bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
-// Lets io's buffer built-ins read vertex buffers through the runtime hook table.
-void VertexBuffers_FillRuntimeHooks();
 // Game end: every vertex buffer deleted.
 void VertexBuffers_Free();
 }  // namespace bw

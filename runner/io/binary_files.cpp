@@ -2,7 +2,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "runner/io/async_request.h"
 #include "runner/io/file_builtins.h"
 #include "runner/io/file_handles.h"
 #include "runner/io/file_sandbox.h"
@@ -47,8 +46,6 @@ void File_CloseAllBinaryFiles() {
     if (bf::g_files[id].handle) LoadSave_fclose(bf::g_files[id].handle);
     bf::Clear(id);
   }
-  // Requests of a finished game must never complete into the next one.
-  AsyncRequestList = nullptr;
 }
 
 BW_FILE_BUILTIN(file_bin_open) {

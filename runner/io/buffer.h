@@ -88,10 +88,6 @@ class IBuffer {
   virtual void CopyTo(int32_t srcOffset, int32_t count, IBuffer* dst, int32_t dstOffset);
   virtual void Fill(int32_t offset, int32_t count, int32_t type, const RValue& value,
                     int32_t stride, bool zeroGaps);
-  virtual void GetSurface(int32_t surface);
-  virtual bool GetSurfaceDepth(int32_t surface);
-  virtual void SetSurface(int32_t surface, int32_t offset);
-  virtual bool SetSurfaceDepth(int32_t surface, int32_t offset);
   // Returns a malloc'd zlib stream (caller frees with std::free) or null.
   virtual uint8_t* Compress(int32_t offset, int32_t count, int32_t& outSize);
   // Inflates the used bytes; malloc'd block or null.

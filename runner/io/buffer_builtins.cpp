@@ -6,14 +6,12 @@
 #include <cstring>
 
 #include "runner/value/handle_type.h"
-#include "runner/io/async_buffer_io.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_builtins.h"
 #include "runner/io/buffer_internal.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/mutex.h"
 #include "runner/io/base64.h"
-#include "runner/io/device_access.h"
 #include "runner/value/arg_readers.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/function_registry.h"
@@ -339,6 +337,10 @@ void Builtin_buffer_base64_decode_ext(RValue&, CInstance*, CInstance*, int, RVal
   b->Base64DecodeInto(Arg_GetString(args, 1), Arg_GetInt32(args, 2), -1);
 }
 
+IBuffer* Buffer_BuiltinArg(RValue* args, int i, int32_t* indexOut, bool report) {
+  return bbd::BufferArg(args, i, indexOut, report);
+}
+
 void Builtin_buffer_sizeof(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   bbd::Real(result, Buffer_DataTypeSize(Arg_GetInt32(args, 0)));
 }
@@ -349,55 +351,6 @@ void Builtin_buffer_get_address(RValue& result, CInstance*, CInstance*, int, RVa
   result.ptr = b ? b->m_pData : nullptr;
   result.flags = 0;
   result.kind = KIND_PTR;
-}
-
-namespace buffer_builtins_detail {
-
-// Reads the buffer and the surface of the surface built-ins; false after a report.
-bool SurfaceArgs(RValue* args, IBuffer** b, int32_t* surface) {
-  *b = BufferArg(args, 0);
-  if (*b == nullptr) return false;
-  *surface = Arg_GetHandle(args, 1, bw::kHandleSurface, false);
-  // A surface whose texture is not ready exists; the transfer itself then does nothing.
-  if (!bw::device_access::SurfaceExists(*surface)) {
-    Runtime_ReportError("surface does not exist %d", *surface);
-    return false;
-  }
-  return true;
-}
-
-}  // namespace buffer_builtins_detail
-
-void Builtin_buffer_get_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b;
-  int32_t surface;
-  if (!bbd::SurfaceArgs(args, &b, &surface)) return;
-  b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
-  b->GetSurface(surface);
-}
-
-void Builtin_buffer_get_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bbd::Bool(result, false);
-  IBuffer* b;
-  int32_t surface;
-  if (!bbd::SurfaceArgs(args, &b, &surface)) return;
-  b->Seek(buffer_seek_start, Arg_GetInt32(args, 2));
-  bbd::Bool(result, b->GetSurfaceDepth(surface));
-}
-
-void Builtin_buffer_set_surface(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  IBuffer* b;
-  int32_t surface;
-  if (!bbd::SurfaceArgs(args, &b, &surface)) return;
-  b->SetSurface(surface, Arg_GetInt32(args, 2));
-}
-
-void Builtin_buffer_set_surface_depth(RValue& result, CInstance*, CInstance*, int, RValue* args) {
-  bbd::Bool(result, false);
-  IBuffer* b;
-  int32_t surface;
-  if (!bbd::SurfaceArgs(args, &b, &surface)) return;
-  bbd::Bool(result, b->SetSurfaceDepth(surface, Arg_GetInt32(args, 2)));
 }
 
 void Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValue* args) {
@@ -411,123 +364,6 @@ void Builtin_buffer_set_used_size(RValue&, CInstance*, CInstance*, int, RValue* 
   b->m_UsedSize = std::min(std::max(b->m_UsedSize, size), b->m_Size);
 }
 
-namespace buffer_builtins_detail {
-
-// The checks shared by the vertex-buffer creators; false after a report.
-bool CheckVertexSource(RValue* args, const char* prefix, VertexBufferView& vb, bool ext) {
-  const int32_t index = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
-  if (!bw::device_access::VertexBufferDescribe(index, vb)) {
-    Runtime_ReportError("%sSpecified vertex buffer doesn't exist.", prefix);
-    return false;
-  }
-  if (vb.frozen) {
-    Runtime_ReportError("%sCan't create buffer from frozen vertex buffer.", prefix);
-    return false;
-  }
-  if (vb.bytes == nullptr || vb.vertexCount <= 0 || (!ext && vb.stride <= 0)) {
-    Runtime_ReportError("%sCan't create buffer from empty vertex buffer.", prefix);
-    return false;
-  }
-  const int32_t alignment = Arg_GetInt32(args, 2);
-  if (alignment < 1 || alignment > 1024) {
-    Runtime_ReportError("%sIllegal alignment size", prefix);
-    return false;
-  }
-  return true;
-}
-
-// The vertex range of the ranged forms, counted from start and cut to the vertices there are;
-// false after reporting a count, start or format that cannot give one.
-bool CheckVertexRange(const char* prefix, const VertexBufferView& vb, int32_t start,
-                      int32_t* count) {
-  if (*count <= 0) {
-    Runtime_ReportError("%sSpecified number of verts invalid.", prefix);
-    return false;
-  }
-  if (start < 0 || start >= vb.vertexCount) {
-    Runtime_ReportError("%sSpecified start vertex out of range.", prefix);
-    return false;
-  }
-  if (vb.stride <= 0) {
-    Runtime_ReportError("%svertex format is invalid.", prefix);
-    return false;
-  }
-  *count = std::min(*count, vb.vertexCount - start);
-  return true;
-}
-
-void MakeFromVertices(RValue& result, const VertexBufferView& vb, int32_t kind, int32_t alignment,
-                      int32_t start, int32_t count) {
-  const int64_t bytes = int64_t(vb.stride) * count;
-  if (bytes > INT32_MAX) return;
-  const int32_t index = Buffer_Create(static_cast<int32_t>(bytes), kind, alignment);
-  if (index < 0) return;
-  Buffer_MakeReference(result, index);
-  IBuffer* b = Buffer_Get(index);
-  if (b == nullptr) {
-    Runtime_ReportError("buffer_create_from_vertex_buffer: Error occurred created buffer");
-    return;
-  }
-  const int64_t total = int64_t(vb.stride) * vb.vertexCount;
-  Buffer_CopyFromMemory(b, vb.bytes, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)),
-                        static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes), 0,
-                        false, false, false);
-}
-
-}  // namespace buffer_builtins_detail
-
-void Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance*, CInstance*, int,
-                                              RValue* args) {
-  bbd::Real(result, -1);
-  VertexBufferView vb;
-  if (!bbd::CheckVertexSource(args, "buffer_create_from_vertex_buffer: ", vb, false)) return;
-  bbd::MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), 0, vb.vertexCount);
-}
-
-void Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance*, CInstance*, int,
-                                                  RValue* args) {
-  bbd::Real(result, -1);
-  VertexBufferView vb;
-  const char* prefix = "buffer_create_from_vertex_buffer_ext: ";
-  if (!bbd::CheckVertexSource(args, prefix, vb, true)) return;
-  const int32_t start = Arg_GetInt32(args, 3);
-  int32_t count = Arg_GetInt32(args, 4);
-  if (!bbd::CheckVertexRange(prefix, vb, start, &count)) return;
-  bbd::MakeFromVertices(result, vb, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), start, count);
-}
-
-void Builtin_buffer_copy_from_vertex_buffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
-  const char* prefix = "buffer_copy_from_vertex_buffer: ";
-  VertexBufferView vb;
-  const int32_t vbIndex = Arg_GetHandle(args, 0, bw::kHandleVertexBuffer, false);
-  if (!bw::device_access::VertexBufferDescribe(vbIndex, vb)) {
-    Runtime_ReportError("%sIllegal Vertex Buffer Index", prefix);
-    return;
-  }
-  if (vb.frozen) {
-    Runtime_ReportError("%sCan't copy from frozen vertex buffer.", prefix);
-    return;
-  }
-  if (vb.bytes == nullptr || vb.vertexCount <= 0) {
-    Runtime_ReportError("%sCan't copy from empty vertex buffer.", prefix);
-    return;
-  }
-  const int32_t start = Arg_GetInt32(args, 1);
-  int32_t count = Arg_GetInt32(args, 2);
-  if (!bbd::CheckVertexRange(prefix, vb, start, &count)) return;
-  IBuffer* dst = bbd::BufferArg(args, 3, nullptr, false);
-  if (dst == nullptr) {
-    Runtime_ReportError("%sIllegal Destination Buffer Index", prefix);
-    return;
-  }
-  const int64_t total = int64_t(vb.stride) * vb.vertexCount;
-  const int64_t bytes = int64_t(vb.stride) * count;
-  if (total > INT32_MAX) return;
-  Buffer_CopyFromMemory(dst, vb.bytes, static_cast<int32_t>(total),
-                        static_cast<int32_t>(int64_t(start) * vb.stride), static_cast<int32_t>(bytes),
-                        Arg_GetInt32(args, 4), dst->m_Kind == buffer_grow, dst->m_Kind == buffer_wrap,
-                        false);
-}
 
 namespace buffer_builtins_detail {
 
@@ -579,60 +415,3 @@ void Buffer_DecompressSoundPart(RValue& result, const RValue& buffer) {
 }
 
 }  // namespace bw
-
-void Buffer_RegisterBuiltins() {
-  if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");
-  Buffer_Get(-1);  // makes "Buffer_Alloc"
-  struct Entry {
-    const char* name;
-    BuiltinRoutine routine;
-    int argc;
-  };
-  static const Entry kTable[] = {
-      {"buffer_create", bw::Builtin_buffer_create, 3},
-      {"buffer_delete", bw::Builtin_buffer_delete, 1},
-      {"buffer_write", bw::Builtin_buffer_write, 3},
-      {"buffer_read", bw::Builtin_buffer_read, 2},
-      {"buffer_poke", bw::Builtin_buffer_poke, 4},
-      {"buffer_peek", bw::Builtin_buffer_peek, 3},
-      {"buffer_seek", bw::Builtin_buffer_seek, 3},
-      {"buffer_save", bw::Builtin_buffer_save, 2},
-      {"buffer_save_ext", bw::Builtin_buffer_save_ext, 4},
-      {"buffer_load", bw::Builtin_buffer_load, 1},
-      {"buffer_load_ext", bw::Builtin_buffer_load_ext, 3},
-      {"buffer_load_partial", bw::Builtin_buffer_load_partial, 5},
-      {"buffer_save_async", bw::Builtin_buffer_save_async, 4},
-      {"buffer_load_async", bw::Builtin_buffer_load_async, 4},
-      {"buffer_async_group_begin", bw::Builtin_buffer_async_group_begin, 1},
-      {"buffer_async_group_end", bw::Builtin_buffer_async_group_end, 0},
-      {"buffer_async_group_option", bw::Builtin_buffer_async_group_option, 2},
-      {"buffer_copy", bw::Builtin_buffer_copy, 5},
-      {"buffer_copy_stride", bw::Builtin_buffer_copy_stride, 8},
-      {"buffer_exists", bw::Builtin_buffer_exists, 1},
-      {"buffer_get_type", bw::Builtin_buffer_get_type, 1},
-      {"buffer_get_alignment", bw::Builtin_buffer_get_alignment, 1},
-      {"buffer_fill", bw::Builtin_buffer_fill, 5},
-      {"buffer_get_size", bw::Builtin_buffer_get_size, 1},
-      {"buffer_tell", bw::Builtin_buffer_tell, 1},
-      {"buffer_resize", bw::Builtin_buffer_resize, 2},
-      {"buffer_md5", bw::Builtin_buffer_md5, 3},
-      {"buffer_sha1", bw::Builtin_buffer_sha1, 3},
-      {"buffer_crc32", bw::Builtin_buffer_crc32, 3},
-      {"buffer_base64_encode", bw::Builtin_buffer_base64_encode, 3},
-      {"buffer_base64_decode", bw::Builtin_buffer_base64_decode, 1},
-      {"buffer_base64_decode_ext", bw::Builtin_buffer_base64_decode_ext, 3},
-      {"buffer_sizeof", bw::Builtin_buffer_sizeof, 1},
-      {"buffer_get_address", bw::Builtin_buffer_get_address, 1},
-      {"buffer_get_surface", bw::Builtin_buffer_get_surface, 3},
-      {"buffer_get_surface_depth", bw::Builtin_buffer_get_surface_depth, 3},
-      {"buffer_set_surface", bw::Builtin_buffer_set_surface, 3},
-      {"buffer_set_surface_depth", bw::Builtin_buffer_set_surface_depth, 3},
-      {"buffer_set_used_size", bw::Builtin_buffer_set_used_size, 2},
-      {"buffer_create_from_vertex_buffer", bw::Builtin_buffer_create_from_vertex_buffer, 3},
-      {"buffer_create_from_vertex_buffer_ext", bw::Builtin_buffer_create_from_vertex_buffer_ext, 5},
-      {"buffer_copy_from_vertex_buffer", bw::Builtin_buffer_copy_from_vertex_buffer, 5},
-      {"buffer_compress", bw::Builtin_buffer_compress, 3},
-      {"buffer_decompress", bw::Builtin_buffer_decompress, 1},
-  };
-  for (const Entry& e : kTable) Function_Add(e.name, e.routine, e.argc);
-}

@@ -1,9 +1,16 @@
 #pragma once
-// The buffer built-ins (registered by Buffer_RegisterBuiltins in this order of the table).
+// The buffer built-ins of io (registered by Buffer_RegisterBuiltins,
+// runner/graphics/buffer_builtins_register.h, in this order of the table).
 
 #include "runner/value/rvalue.h"
 
+class IBuffer;
+
 namespace bw {
+// The buffer argument of a buffer built-in, through the handle reader; null (after "Illegal Buffer
+// Index %d" when report) when the index holds no buffer. The index read goes to *indexOut.
+IBuffer* Buffer_BuiltinArg(RValue* args, int i, int32_t* indexOut = nullptr, bool report = true);
+
 void Builtin_buffer_create(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtin_buffer_delete(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtin_buffer_write(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
@@ -33,14 +40,7 @@ void Builtin_buffer_base64_decode(RValue& result, CInstance* self, CInstance* ot
 void Builtin_buffer_base64_decode_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtin_buffer_sizeof(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtin_buffer_get_address(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_get_surface(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_get_surface_depth(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_set_surface(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_set_surface_depth(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtin_buffer_set_used_size(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_create_from_vertex_buffer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_create_from_vertex_buffer_ext(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
-void Builtin_buffer_copy_from_vertex_buffer(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtin_buffer_compress(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void Builtin_buffer_decompress(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 

@@ -407,16 +407,8 @@ TEST_F(BufferBuiltins, CopiesAndStridedCopies) {
   EXPECT_EQ(Buffer_Get(small)->m_pData[7], 9);
 }
 
-TEST_F(BufferBuiltins, SurfacesAndVertexBuffersThatDoNotExistAreReported) {
+TEST_F(BufferBuiltins, GetAddressIsTheBuffersBytes) {
   const int32_t b = Create(8, buffer_fixed, 1);
-  EXPECT_EQ(Call(bw::Builtin_buffer_get_surface, {Num(b), Ref(0x8000004, 3), Num(0)}).error,
-            "surface does not exist 3");
-  EXPECT_EQ(Call(bw::Builtin_buffer_create_from_vertex_buffer, {Ref(0x8000002, 0), Num(0), Num(1)}).error,
-            "buffer_create_from_vertex_buffer: Specified vertex buffer doesn't exist.");
-  EXPECT_EQ(Call(bw::Builtin_buffer_copy_from_vertex_buffer,
-                 {Ref(0x8000002, 0), Num(0), Num(1), Num(b), Num(0)})
-                .error,
-            "buffer_copy_from_vertex_buffer: Illegal Vertex Buffer Index");
   Call address(bw::Builtin_buffer_get_address, {Num(b)});
   EXPECT_EQ(address.result.Kind(), KIND_PTR);
   EXPECT_EQ(address.result.ptr, Buffer_Get(b)->m_pData);

@@ -14,7 +14,6 @@
 #include "runner/io/file_sandbox.h"
 #include "runner/io/base64.h"
 #include "runner/io/crc32.h"
-#include "runner/io/device_access.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/value/shared_string.h"
 
@@ -366,46 +365,4 @@ void IBuffer::Fill(int32_t offset, int32_t count, int32_t type, const RValue& va
     valueDue = t + w <= count;
     if (!valueDue) break;
   }
-}
-
-void IBuffer::GetSurface(int32_t surface) {
-  bw::SurfacePixels info;
-  if (!bw::device_access::SurfaceDescribe(surface, info)) return;
-  const int64_t row = int64_t(info.width) * Surface_FormatBytesPerPixel(info.format);
-  const int64_t total = row * info.height;
-  if (row <= 0 || total > INT32_MAX) return;
-  std::vector<uint8_t> pixels(static_cast<size_t>(total));
-  if (!bw::device_access::SurfaceReadPixels(surface, false, pixels.data(), static_cast<int32_t>(total))) return;
-  for (int32_t y = 0; y < info.height; ++y)
-    WriteBytes(buffer_u8, pixels.data() + y * row, static_cast<int32_t>(row));
-}
-
-bool IBuffer::GetSurfaceDepth(int32_t surface) {
-  bw::SurfacePixels info;
-  if (!bw::device_access::SurfaceDescribe(surface, info)) return false;
-  // The depth texture holds one 32-bit value per pixel, whatever the colour format.
-  const int64_t row = int64_t(info.width) * bw::kSurfaceDepthBytesPerPixel;
-  const int64_t total = row * info.height;
-  if (row <= 0 || total > INT32_MAX) return false;
-  std::vector<uint8_t> pixels(static_cast<size_t>(total));
-  if (!bw::device_access::SurfaceReadPixels(surface, true, pixels.data(), static_cast<int32_t>(total))) return false;
-  for (int32_t y = 0; y < info.height; ++y)
-    WriteBytes(buffer_u8, pixels.data() + y * row, static_cast<int32_t>(row));
-  return true;
-}
-
-void IBuffer::SetSurface(int32_t surface, int32_t offset) {
-  bw::SurfacePixels info;
-  if (!bw::device_access::SurfaceDescribe(surface, info) || offset < 0) return;
-  const int64_t total = int64_t(info.width) * info.height * Surface_FormatBytesPerPixel(info.format);
-  if (int64_t(offset) + total > m_Size) return;
-  bw::device_access::SurfaceWritePixels(surface, false, m_pData + offset, static_cast<int32_t>(total));
-}
-
-bool IBuffer::SetSurfaceDepth(int32_t surface, int32_t offset) {
-  bw::SurfacePixels info;
-  if (!bw::device_access::SurfaceDescribe(surface, info) || offset < 0) return false;
-  const int64_t total = int64_t(info.width) * info.height * bw::kSurfaceDepthBytesPerPixel;
-  if (int64_t(offset) + total > m_Size) return false;
-  return bw::device_access::SurfaceWritePixels(surface, true, m_pData + offset, static_cast<int32_t>(total));
 }

@@ -33,7 +33,6 @@ int32_t Buffer_Write(int32_t index, int32_t type, const RValue& value);
 int32_t Buffer_WriteBytes(int32_t index, const void* bytes, int32_t count);
 int32_t Buffer_CountUsed(int32_t* highestUsed, int32_t* capacity);
 void Buffer_DeleteAll();
-void Buffer_RegisterBuiltins();
 
 namespace bw {
 // Places an existing buffer at a new index (buffer_load, base64 decode, the vertex creators).

@@ -1,6 +1,7 @@
 #pragma once
-// The file group of built-ins: binary and text files by id, names and folders, ini files,
-// JSON and zip archives. FileFunctions_Register adds them all to the built-in table.
+// The file group of built-ins: binary and text files by id, names and folders, ini files.
+// FileFunctions_Register (runner/exchange/file_builtins_register.h) adds them all to the built-in
+// table, with the JSON, CSV, HTTP and zip ones of runner/exchange.
 
 #include <string>
 #include <string_view>
@@ -8,7 +9,6 @@
 
 #include "runner/value/rvalue.h"
 
-void FileFunctions_Register();
 // The file search list: the matches of the save-area pattern, then those of the program-area
 // pattern not listed yet; directories only when the attributes ask for them (16).
 void FileFind_Collect(std::vector<std::string>& list, const char* savePattern,
@@ -63,7 +63,6 @@ BW_FILE_BUILTIN(filename_change_ext);
 BW_FILE_BUILTIN(parameter_count);
 BW_FILE_BUILTIN(parameter_string);
 BW_FILE_BUILTIN(environment_get_variable);
-BW_FILE_BUILTIN(load_csv);
 BW_FILE_BUILTIN(ini_open_from_string);
 BW_FILE_BUILTIN(ini_open);
 BW_FILE_BUILTIN(ini_close);

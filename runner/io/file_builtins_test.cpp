@@ -273,7 +273,6 @@ TEST(ProcessBuiltins, ParametersAndEnvironment) {
   EXPECT_EQ(Call(parameter_string, {Num(-1)}).text(), "");
   EXPECT_EQ(Call(parameter_string, {Num(3)}).text(), "");
   EXPECT_EQ(Call(environment_get_variable, {Str("BW_SURELY_NOT_SET")}).text(), "");
-  EXPECT_EQ(Call(load_csv, {Num(3)}).error, "load_csv - parameter should be a filename");
 }
 
 using IniBuiltins = testing_io::GameFolders;

@@ -319,13 +319,3 @@ BW_FILE_BUILTIN(environment_get_variable) {
   (void)self, (void)other, (void)argc;
   fsb::AssignOwnedText(result, Platform_GetEnv(Arg_GetString(args, 0)));
 }
-
-BW_FILE_BUILTIN(load_csv) {
-  (void)self, (void)other;
-  bw::AssignReal(&result, -1);
-  if (argc < 1 || args[0].Kind() != KIND_STRING) {
-    Runtime_ReportErrorText("load_csv - parameter should be a filename");
-    return;
-  }
-  bw::AssignReal(&result, CSV_LoadToGrid(bw::StringText(&args[0])));
-}

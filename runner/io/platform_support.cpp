@@ -11,7 +11,6 @@
 #include <string>
 
 #include "runner/io/file_sandbox.h"
-#include "runner/io/ds_access.h"
 #include "runner/value/runtime_hooks.h"
 
 extern char** environ;
@@ -215,23 +214,3 @@ CsvTable ParseCsv(const char* data, int32_t length) {
 }
 
 }  // namespace bw
-
-int32_t CSV_LoadToGrid(const char* fileName) {
-  if (!fileName) return -1;
-  int32_t size = 0;
-  uint8_t* data = nullptr;
-  if (LoadSave_SaveFileExists(fileName)) data = LoadSave_ReadSaveFile(fileName, &size);
-  if (!data) data = LoadSave_ReadBundleFile(fileName, &size);
-  if (!data) return -1;
-  bw::CsvTable table = bw::ParseCsv(reinterpret_cast<const char*>(data), size);
-  std::free(data);
-  if (table.rows.empty()) return -1;
-  int32_t grid = bw::ds_access::GridCreate(table.width, static_cast<int32_t>(table.rows.size()));
-  for (size_t y = 0; y < table.rows.size(); ++y) {
-    const auto& fields = table.rows[y];
-    for (size_t x = 0; x < fields.size() && x < static_cast<size_t>(table.width); ++x)
-      bw::ds_access::GridSetString(grid, static_cast<int32_t>(x), static_cast<int32_t>(y),
-                           fields[x].c_str());
-  }
-  return grid;
-}

@@ -32,10 +32,6 @@ char* Path_GetDirectory(const char* path, bool keepSeparator);
 uint32_t NextPowerOfTwo(uint32_t n);
 bool Platform_NeedsByteSwap();
 
-// Reads a CSV file (save area, else bundle) into a new ds_grid of strings; -1 when the file is
-// in neither area or holds no row.
-int32_t CSV_LoadToGrid(const char* fileName);
-
 namespace bw {
 
 // The frame timing's sleep margin in milliseconds (10 by default, never below 0).

@@ -4,14 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "tests/fixtures/runner/io/io_files_test_support.h"
 #include "tests/support/scoped_variable.h"
-#include "runner/value/runtime_hooks.h"
 
 namespace bw {
 namespace {
@@ -81,57 +78,6 @@ TEST(CsvParse, QuotesLineEndsAndRowWidths) {
   EXPECT_EQ(ParseCsv("a\"b\nc\"\nd", 9).rows.size(), 2u);  // quoted line break
   EXPECT_EQ(ParseCsv("x\0y\nz", 5).rows.size(), 1u);     // stops at NUL
   EXPECT_EQ(ParseCsv("\"unterminated", 13).rows.size(), 1u);
-}
-
-// The grids load_csv makes through the runtime hooks: each grid's size and the texts put in it.
-struct CsvGrid {
-  int32_t width, height;
-  std::map<std::pair<int32_t, int32_t>, std::string> cells;
-};
-std::vector<CsvGrid> g_csvGrids;
-
-class CsvFile : public testing_io::GameFolders {
- protected:
-  void SetUp() override {
-    GameFolders::SetUp();
-    saved_ = Runtime_Hooks();
-    g_csvGrids.clear();
-    Runtime_Hooks().dsGridCreate = [](int32_t width, int32_t height) {
-      g_csvGrids.push_back({width, height, {}});
-      return static_cast<int32_t>(g_csvGrids.size() - 1);
-    };
-    Runtime_Hooks().dsGridSetString = [](int32_t grid, int32_t x, int32_t y, const char* text) {
-      g_csvGrids.at(static_cast<size_t>(grid)).cells[{x, y}] = text;
-    };
-  }
-  void TearDown() override {
-    Runtime_Hooks() = saved_;
-    GameFolders::TearDown();
-  }
-  // The text put in a cell; null for a cell left at its default.
-  static const char* Cell(int32_t grid, int32_t x, int32_t y) {
-    const CsvGrid& g = g_csvGrids.at(static_cast<size_t>(grid));
-    auto it = g.cells.find({x, y});
-    return it == g.cells.end() ? nullptr : it->second.c_str();
-  }
-  RuntimeHooks saved_;
-};
-
-TEST_F(CsvFile, LoadsIntoAGridFromSaveAreaThenBundle) {
-  Write(game_ + "t.csv", "a,b\n1,2,3\nonly\n");
-  int32_t g = CSV_LoadToGrid("t.csv");
-  ASSERT_GE(g, 0);
-  EXPECT_EQ(g_csvGrids.at(static_cast<size_t>(g)).width, 2);
-  EXPECT_EQ(g_csvGrids.at(static_cast<size_t>(g)).height, 3);
-  EXPECT_STREQ(Cell(g, 1, 0), "b");
-  EXPECT_STREQ(Cell(g, 1, 1), "2");
-  EXPECT_EQ(Cell(g, 2, 1), nullptr);  // beyond the width: dropped
-  EXPECT_EQ(Cell(g, 1, 2), nullptr);  // short line keeps the default
-  Write(save_ + "t.csv", "s\n");
-  EXPECT_STREQ(Cell(CSV_LoadToGrid("t.csv"), 0, 0), "s");
-  EXPECT_EQ(CSV_LoadToGrid("missing.csv"), -1);
-  Write(game_ + "empty.csv", "\n\n");
-  EXPECT_EQ(CSV_LoadToGrid("empty.csv"), -1);
 }
 
 }  // namespace

@@ -25,9 +25,10 @@
 #include "runner/input/gamepad_builtins.h"
 #include "runner/input/misc_builtins_register.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/file_builtins.h"
+#include "runner/graphics/buffer_builtins_register.h"
+#include "runner/exchange/file_builtins_register.h"
 #include "runner/io/inert_platform_builtins.h"
-#include "runner/io/wallpaper_link.h"
+#include "runner/exchange/wallpaper_link.h"
 #include "runner/base/consoles.h"
 #include "runner/main/display_builtins.h"
 #include "runner/main/launch_stages.h"
@@ -64,7 +65,7 @@ const Group kGroups[] = {
     {"Graphic..",
      {&bw::GraphicsBuiltins_Register /* runner/draw: drawing, with the skeleton built-ins */,
       &DisplayBuiltins_Register /* runner/main: display, window */}},
-    {"File..", {&FileFunctions_Register /* runner/io: files, ini, HTTP, parameters */}},
+    {"File..", {&FileFunctions_Register /* runner/io and runner/exchange: files, ini, JSON, HTTP, parameters */}},
     {"Resource..", {&ResourceBuiltins_Register /* runner/main: the asset built-ins */}},
     {"Interaction..",
      {&bw::InteractionBuiltins_Register /* runner/builtins: dialogs, high scores, keyboard, mouse */}},
@@ -80,7 +81,7 @@ const Group kGroups[] = {
     {"Physics..", {&bw::PhysicsBuiltins_Register /* runner/instance: physics */}},
     {"Gamepad..", {&GamepadBuiltins_Register /* runner/input: gamepads */}},
     {"Buffers..",
-     {&Buffer_RegisterBuiltins /* runner/io: buffers */,
+     {&Buffer_RegisterBuiltins /* runner/io, runner/exchange, runner/graphics: buffers */,
       &VertexBufferBuiltins_Register /* runner/graphics: vertex buffers */}},
     {"Networking..", {&Network_RegisterBuiltins /* runner/net: sockets */}},
     {"Shaders..",

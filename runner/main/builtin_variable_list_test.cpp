@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "runner/io/async_request.h"
+#include "runner/exchange/async_request.h"
 #include "runner/io/file_sandbox.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/value/builtin_variable_state.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/io/async_request.h"
+#include "runner/exchange/async_request.h"
 #include "runner/base/command_line.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "tests/fixtures/runner/room/camera_test_support.h"

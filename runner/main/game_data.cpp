@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/tiles/backgrounds.h"
-#include "runner/io/file_dialog.h"
+#include "runner/exchange/file_dialog.h"
 #include "runner/base/consoles.h"
 #include "runner/main/default_game_file.h"
 #include "runner/main/function_binding.h"
@@ -40,9 +40,9 @@
 #include "runner/graphics/textures_chunk.h"
 #include "runner/instance/objects_chunk.h"
 #include "runner/base/path_asset.h"
-#include "runner/io/extension_packages.h"
+#include "runner/exchange/extension_packages.h"
 #include "runner/main/main_loop.h"
-#include "runner/io/dialogs.h"
+#include "runner/exchange/dialogs.h"
 #include "runner/graphics/camera_registry.h"
 #include "runner/room/camera_view_area.h"
 #include "runner/sequence/sequence_chunks.h"

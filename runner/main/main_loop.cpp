@@ -1,6 +1,6 @@
 #include "runner/audio/engine/audio_interface.h"
 #include "runner/audio/engine/audio_wrappers.h"
-#include "runner/io/wallpaper_link.h"
+#include "runner/exchange/wallpaper_link.h"
 #include "runner/base/room_change.h"
 #include "runner/base/room.h"
 #include "runner/room/room_layer_update.h"
@@ -20,7 +20,7 @@
 #include <cmath>
 #include <utility>
 
-#include "runner/io/async_request.h"
+#include "runner/exchange/async_request.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/job_manager.h"
 #include "runner/io/mutex.h"

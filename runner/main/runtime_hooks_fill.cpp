@@ -3,19 +3,16 @@
 // the release-mode switch's).
 
 #include "runner/builtins/ds_grid_builtins.h"
-#include "runner/io/runner_interface.h"
+#include "runner/exchange/runner_interface.h"
 #include "runner/main/options.h"
 #include "runner/sprite/sprite_web_load.h"
 #include "runner/ds/ds_grid_checks.h"
-#include "runner/ds/ds_services.h"
-#include "runner/builtins/runtime_hooks_fill.h"
+#include "runner/builtins/handle_validity.h"
 #include "runner/interp/vm_exec.h"
 #include "runner/interp/vm_try.h"
 #include "runner/interp/bytecode_index.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
-#include "runner/graphics/surface_table.h"
-#include "runner/graphics/vertex_buffer.h"
 #include "runner/input/system_builtins.h"
 #include "runner/instance/builtin_variable_lists.h"
 #include "runner/instance/sprite_hooks_fill.h"
@@ -35,8 +32,8 @@
 #include "runner/base/launch.h"
 #include "runner/main/launch_stages.h"
 #include "runner/base/room_change.h"
-#include "runner/io/dialog_builtins.h"
-#include "runner/io/extension_packages.h"
+#include "runner/exchange/dialog_builtins.h"
+#include "runner/exchange/extension_packages.h"
 #include "runner/value/runtime_hooks.h"
 #include "runner/base/profiler.h"
 #include "runner/value/code_unit.h"
@@ -58,8 +55,6 @@ void Runner_FillRuntimeHooks() {
   Rooms_FillEffectsHooks();
   Rooms_FillLayerHooks();
   Rooms_FillRoomHooks();
-  VertexBuffers_FillRuntimeHooks();
-  Surfaces_FillRuntimeHooks();
   Builtins_FillRuntimeHooks();
   Extension_FillRuntimeHooks();
   Dialogs_FillRuntimeHooks();

@@ -7,11 +7,12 @@
 #include "platform/sdl_window.h"
 #include "runner/instance/instance_ties.h"
 #include "runner/input/device_change.h"
-#include "runner/io/wallpaper_link.h"
+#include "runner/exchange/wallpaper_link.h"
+#include "runner/exchange/async_request.h"
 #include "runner/io/direct_keyboard.h"
-#include "runner/io/extension_packages.h"
-#include "runner/io/http_builtins.h"
-#include "runner/io/native_calls.h"
+#include "runner/exchange/extension_packages.h"
+#include "runner/exchange/http_builtins.h"
+#include "runner/exchange/native_calls.h"
 #include "runner/base/room_change.h"
 #include "runner/io/buffer_table.h"
 #include "runner/io/file_builtins.h"
@@ -292,6 +293,8 @@ void Runner_Shutdown() {
     Fonts_Clear();
     ReadBack_Free();
     File_CloseAllBinaryFiles();
+    // Requests of a finished game must never complete into the next one.
+    AsyncRequestList = nullptr;
     Timelines_Free();
     TimeSources_Shutdown();
     GameData_Free();

@@ -1,8 +1,8 @@
 #include "runner/net/socket_table.h"
 
-#include "runner/io/async_request.h"
+#include "runner/exchange/async_request.h"
 #include "runner/io/buffer_table.h"
-#include "runner/io/ds_access.h"
+#include "runner/exchange/ds_access.h"
 #include "runner/io/mutex.h"
 #include "runner/net/network_interfaces.h"
 #include "runner/net/reliable_udp.h"

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "runner/ds/ds_services.h"
-#include "runner/io/async_request.h"
-#include "runner/io/http_requests.h"
+#include "runner/exchange/async_request.h"
+#include "runner/exchange/http_requests.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_builtins.h"
 #include "runner/sprite/sprite_table.h"

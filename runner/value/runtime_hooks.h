@@ -1,9 +1,9 @@
 #pragma once
-// The calls the value runtime and the platform services (runner/io) make into subsystems above
-// them (the built-in variable families, instances and object types, error reporting, the
-// consoles, the main loop, the loader's debug records, the interpreter and the debugger link,
-// asset names, the asynchronous event dispatch, the window's message pump, extensions and
-// dialogs). The runtime is the bottom layer and includes nothing of theirs: each
+// The calls the value runtime and the floors just above it (runner/io, runner/exchange) make into
+// subsystems above them (the built-in variable families, instances and object types, error
+// reporting, the consoles, the main loop, the loader's debug records, the interpreter and the
+// debugger link, asset names, the asynchronous event dispatch, the window's message pump,
+// extensions and dialogs). The runtime is the bottom layer and includes nothing of theirs: each
 // entry is a plain function pointer that its owner sets when it starts, and a null entry gives
 // the answer written beside it, so the runtime also works alone (tools, tests of this folder).
 //
@@ -12,7 +12,6 @@
 // and built-in calls never call through this table (a method call only tests whether the
 // interpreter is unwinding).
 
-#include <cstdarg>
 #include <cstdint>
 
 class CCode;
@@ -23,21 +22,6 @@ class VxObjectBase;
 struct RValue;
 
 namespace bw {
-
-// What the buffer built-ins read of a surface and of a vertex buffer (see the runner/graphics
-// group below). Depth values are 32-bit floats whatever the colour format.
-constexpr int32_t kSurfaceDepthBytesPerPixel = 4;
-struct SurfacePixels {
-  int32_t width = 0;
-  int32_t height = 0;
-  int32_t format = 6;  // surface_rgba8unorm
-};
-struct VertexBufferView {
-  const uint8_t* bytes = nullptr;
-  int32_t vertexCount = 0;
-  int32_t stride = 0;  // 0 when the buffer has no vertex format
-  bool frozen = false;
-};
 
 struct RuntimeHooks {
   // --- runner/instance: instance variables (filled by Instance_FillRuntimeHooks) ---
@@ -149,7 +133,7 @@ struct RuntimeHooks {
   // The source text of a code number, null when there is none. Null: no code has source text.
   const char* (*debugCodeText)(int32_t codeNumber) = nullptr;
 
-  // --- runner/io: extensions and dialogs ---
+  // --- runner/exchange: extensions and dialogs ---
   // The function id of the first extension function named `name`, -1 when none. Null: no
   // extension package is loaded (-1).
   int (*extensionFindFunctionId)(const char* name) = nullptr;
@@ -163,7 +147,8 @@ struct RuntimeHooks {
   // The name of an existing asset, null when there is none. Null: no asset has a name (null).
   const char* (*assetGetName)(int32_t index, int32_t assetType) = nullptr;
 
-  // --- runner/main: event dispatch, for io's asynchronous pass (filled by Runner_FillRuntimeHooks)
+  // --- runner/main: event dispatch, for runner/exchange's asynchronous pass (filled by
+  // Runner_FillRuntimeHooks) ---
   // Performs event (7, subtype) on every instance of every object type that has it, skipping
   // destroyed, deactivated and newly created instances. Null: no instance receives it.
   void (*asyncDispatchToInstances)(int32_t subtype) = nullptr;
@@ -173,58 +158,14 @@ struct RuntimeHooks {
   // pump.
   void (*pumpMessages)() = nullptr;
 
-  // --- runner/sequence: the room's sequences, for io's asynchronous pass (filled by Runner_FillRuntimeHooks)
+  // --- runner/sequence: the room's sequences, for runner/exchange's asynchronous pass (filled by
+  // Runner_FillRuntimeHooks) ---
   // The current room's sequences receive an asynchronous event before the instances do. Null:
   // the room has no sequences.
   void (*asyncDispatchToRoomSequences)(int32_t subtype) = nullptr;
 
-  // --- runner/graphics: surfaces and vertex buffers (filled by Graphics_FillRuntimeHooks) ---
-  // Whether the id names a live surface, its texture ready or not. Null: no surface exists.
-  bool (*surfaceExists)(int32_t surface) = nullptr;
-  // True when the surface exists and has a ready texture; fills its size and format. Null: false.
-  bool (*surfaceDescribe)(int32_t surface, SurfacePixels& out) = nullptr;
-  // Reads back or replaces the whole colour texture (width*height*bpp bytes) or depth texture
-  // (width*height*kSurfaceDepthBytesPerPixel bytes); false unless size is exactly that. Null:
-  // false.
-  bool (*surfaceReadPixels)(int32_t surface, bool depth, uint8_t* dst, int32_t size) = nullptr;
-  bool (*surfaceWritePixels)(int32_t surface, bool depth, const uint8_t* src,
-                             int32_t size) = nullptr;
-  // True when the vertex buffer exists; fills its view. Null: false.
-  bool (*vertexBufferDescribe)(int32_t index, VertexBufferView& out) = nullptr;
-
-  // --- runner/builtins: the data structures (filled by Builtins_FillRuntimeHooks) ---
-  // Every async_load map, JSON map tree and load_csv grid lives in their tables. A nested map
-  // or list is held as a real index whose kind word carries bit 31 (ds_map) or bit 30
-  // (ds_list); destroying a container destroys those marked inside it. dsLock and dsUnlock hold
-  // the recursive "DsMutex" around a walk. Null entries: there are no data structures (nothing
-  // to lock, creation gives -1, lookups find nothing, additions are refused).
-  void (*dsLock)() = nullptr;
-  void (*dsUnlock)() = nullptr;
-  // A new empty map or list in the first free slot; its index.
-  int32_t (*dsMapCreate)() = nullptr;
-  int32_t (*dsListCreate)() = nullptr;
-  // A new map of `count` triples {const char* key, double real, const char* text-or-null}: key
-  // -> the text when one is given, else key -> the real; a repeated key keeps its first value.
-  int32_t (*dsMapCreateFromTriples)(int32_t count, va_list triples) = nullptr;
-  bool (*dsMapExists)(int32_t map) = nullptr;
-  bool (*dsListExists)(int32_t list) = nullptr;
-  // Copies of key and value; false when the key is present (the first value stays) or there is
-  // no such map.
-  bool (*dsMapAdd)(int32_t map, const RValue* key, const RValue* value) = nullptr;
-  // Appends a copy; nothing when there is no such list.
-  void (*dsListAdd)(int32_t list, const RValue* value) = nullptr;
-  // The value stored under the key, null when none.
-  const RValue* (*dsMapFind)(int32_t map, const RValue* key) = nullptr;
-  void (*dsMapDestroy)(int32_t map) = nullptr;
-  void (*dsListDestroy)(int32_t list) = nullptr;
-  // Calls fn for every entry of the map in bucket order, for every element of the list in order.
-  void (*dsMapForEach)(int32_t map, void (*fn)(void* user, const RValue* key, const RValue* value),
-                       void* user) = nullptr;
-  void (*dsListForEach)(int32_t list, void (*fn)(void* user, int32_t i, const RValue* value),
-                        void* user) = nullptr;
-  // A new ds_grid whose cells start as the real 0; a copy of the text stored in one cell.
-  int32_t (*dsGridCreate)(int32_t width, int32_t height) = nullptr;
-  void (*dsGridSetString)(int32_t grid, int32_t x, int32_t y, const char* text) = nullptr;
+  // --- runner/builtins: the handle check, for JSON references (filled by
+  // Builtins_FillRuntimeHooks) ---
   // Whether a handle of the type names a live thing. Null: none does.
   bool (*handleIsValid)(uint32_t typeCode, int32_t index) = nullptr;
 };

@@ -50,6 +50,7 @@ FLOORS = {
     "runner/io": 2,
     "runner/base": 3,
     "runner/ds": 3,
+    "runner/exchange": 3,
     "runner/graphics": 4,
     "runner/audio": 4,
     "runner/sprite": 5,

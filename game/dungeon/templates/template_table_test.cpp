@@ -15,7 +15,7 @@
 #include <string>
 
 #include "tests/fixtures/game/game_test_world.h"
-#include "runner/io/json_convert.h"
+#include "runner/exchange/json_convert.h"
 #include "tools/datawin/objects_chunk.h"
 
 namespace bw::game::template_table_test {

@@ -6,7 +6,7 @@
 #include "runner/audio/library/vxal_queues.h"
 #include "runner/audio/library/vxal_sounds.h"
 #include "runner/ds/ds_services.h"
-#include "runner/io/async_request.h"
+#include "runner/exchange/async_request.h"
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/value/runtime_error.h"

@@ -1,7 +1,0 @@
-#pragma once
-// runner/builtins' part of the value runtime's hook table: the data structures (io's access
-// table) and the handle check.
-
-namespace bw {
-void Builtins_FillRuntimeHooks();
-}  // namespace bw

@@ -1,0 +1,32 @@
+// runner/instance's part of the value runtime's hook table, and the instance record's hooks.
+
+#include "runner/instance/builtin_variable_lists.h"
+#include "runner/base/instance.h"
+#include "runner/base/instance_hooks.h"
+#include "runner/instance/instance_ties.h"
+#include "runner/instance/instance_selection.h"
+#include "runner/instance/target_variable_access.h"
+#include "runner/instance/with_iteration.h"
+#include "runner/value/runtime_hooks.h"
+
+namespace bw::instance_runtime_hooks_detail {
+
+CInstance* ScratchInstance() { return new CInstance(0, 0, 0, -1, false); }
+
+}  // namespace bw::instance_runtime_hooks_detail
+
+namespace bw {
+
+void Instance_FillRuntimeHooks() {
+  Runtime_Hooks().registerInstanceVariables = &BuiltinVariables_RegisterInstance;
+  Runtime_Hooks().instanceWriteRefused = &Instance_WriteRefused;
+  Runtime_Hooks().instanceVariableCount = &InstanceVariableCount;
+  Runtime_Hooks().instanceId = &Instance_Id;
+  Runtime_Hooks().firstInstanceOf = &Instance_FirstOfTarget;
+  Runtime_Hooks().destroyPhysicsBody = &Instance_DestroyPhysicsBody;
+  Runtime_Hooks().scratchInstance = &instance_runtime_hooks_detail::ScratchInstance;
+  Instance_Hooks().setObjectIndex = &Instance_SetObjectIndex;
+  Instance_Hooks().detach = &Instance_DetachFromEverything;
+}
+
+}  // namespace bw
