@@ -305,6 +305,12 @@ void Draw(State& s, const Set& set) {
     const CompiledShader* compiled = Shader_Compiled(shader->compiledIndex);
     if (compiled != nullptr && !compiled->switches.empty()) {
       if (compiled->drawnInPlay) return;
+      // Nor from a surface's texture: the surfaces there are while the first screens show (the
+      // frame, the views) are drawn by the built-in programs, and those such a shader draws from
+      // (a light's, a room's picture) are made later by play, in sizes of their own, where the
+      // program for the values is made and drawn at once (one first draw). Each of these sets
+      // was a long frame of the title that no frame of play drew with.
+      if (set.surface) return;
       // Nor is it drawn in a kind no texture of the game's comes in: those sets are most of its
       // list, each a long frame of the title's, and play would never draw in their kinds.
       const uint32_t kinds = GameTextureKinds(s);
