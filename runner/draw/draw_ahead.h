@@ -18,9 +18,10 @@
 // of no area, later in the same frame. One set a frame in all, in the order play needs them
 // (draw_ahead.cpp's list: a game continued soon after start-up finds the first ones drawn).
 // A shader is drawn with its own program (not one made for its switches' values), from textures
-// and from surfaces' textures of each kind (a shader with switches only in the kinds the game's
-// textures come in: its own program is the longest to make); a program for switch values that play waits for
-// (shader_draw_program.h) is drawn before the list, the step after it is needed, in its kind.
+// and from surfaces' textures of each kind (a shader with switches only from pictures' textures,
+// in the kinds the game's pictures come in: its own program is the longest to make); a program
+// for switch values that play waits for (shader_draw_program.h) is drawn before the list, the
+// step after it is needed, in its kind.
 // Nothing of the frame changes: its targets, states, viewport, pixels and shader are put back,
 // and a shader that does not compile is left for its first use to report.
 

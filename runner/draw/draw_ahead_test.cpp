@@ -331,9 +331,10 @@ TEST_F(DrawAhead, TheBackBuffersSetsAreDrawnOnItWhereTheFrameGoesOnThereTouching
 
 // A program made for a shader's switch values is drawn by the draw-ahead, in the kind of draw
 // play needs it in, before any frame of play draws with it: the frame that first needs it draws
-// with the shader's own program (the draw-ahead drew that one in every kind), which lays the
-// same pixels; the next frame draws with the program made for the values. Where the own program
-// has not been drawn in the kind either, the program for the values is made and drawn at once.
+// with the shader's own program (the draw-ahead drew that one in the kinds of the game's
+// pictures), which lays the same pixels; the next frame draws with the program made for the
+// values. Where the own program has not been drawn in the kind either (from a surface's texture,
+// or a picture of a kind made later), the program for the values is made and drawn at once.
 TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWithIt) {
   auto switched = std::make_unique<ShaderAsset>();
   switched->index = 3;
@@ -378,30 +379,30 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     uint32_t colour;
     // A picture of a kind no texture of the game's came in while the list was drawn (made after).
     bool lateKind = false;
+    // No own program drawn in its kind: the values' program is made and drawn at once.
+    bool atOnce = false;
   };
   const Case cases[] = {
       {"a value's program, from a picture's texture", true, 1, false, 0xff0000ffu},
-      {"another value's program, from a surface's texture", true, 2, true, 0xffff0000u},
+      {"another value's program, from a surface's texture: made and drawn at once", true, 2, true, 0xffff0000u, false,
+       true},
       {"the value the switch starts at", true, 0, false, 0xffffffffu},
       {"a kind the own program was not drawn in: made and drawn at once", false, 1, false, 0xff0000ffu},
       {"a kind no texture came in while the list was drawn: made and drawn at once", true, 1, false, 0xff0000ffu,
-       true},
+       true, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(StartAgainWithNoProgram());
     if (c.drawnAhead) {
       ASSERT_GT(StepAll(), 0);
-      // The own program only in the kinds the textures there are come in (the picture; the
-      // surface; the frame's target, a surface of sides a power of two), into targets with and
-      // without a depth buffer: none from a picture of sides not powers of two, say.
+      // The own program only in the kinds the pictures there are come in, into targets with and
+      // without a depth buffer: none from a picture of sides not powers of two, say, nor from a
+      // surface's texture (the surface's, the frame's target's).
       std::set<std::string> own;
       for (const std::string& name : DrawAhead_Drawn())
         if (name.rfind("shSwitched", 0) == 0) own.insert(name);
-      EXPECT_EQ(own, (std::set<std::string>{"shSwitched normal depth 2x2", "shSwitched normal plain 2x2",
-                                            "shSwitched normal depth surface 2x2", "shSwitched normal plain surface 2x2",
-                                            "shSwitched normal depth surface 3x3",
-                                            "shSwitched normal plain surface 3x3"}));
+      EXPECT_EQ(own, (std::set<std::string>{"shSwitched normal depth 2x2", "shSwitched normal plain 2x2"}));
     } else {
       ASSERT_TRUE(Graphics::Shader_Compile(shader));
     }
@@ -412,7 +413,7 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
 
     EXPECT_EQ(draw(c.mode, texture), c.colour) << "the first frame that needs the value";
     if (late != nullptr) Graphics::FreeTexture(late);
-    if (!c.drawnAhead || c.lateKind) {
+    if (!c.drawnAhead || c.atOnce) {
       EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
       EXPECT_EQ(Shader_FirstDrawsInPlay(), 1) << "drawn at once, one first draw";
       continue;
@@ -422,8 +423,7 @@ TEST_F(DrawAhead, AProgramForSwitchValuesIsDrawnAheadBeforeAFrameOfPlayDrawsWith
     ++Draw_FrameCounter();
     ASSERT_TRUE(DrawAhead_Step());
     ASSERT_EQ(DrawAhead_Drawn().size(), drawnBefore + 1);
-    const std::string expected = std::string("shSwitched normal depth ") + (c.fromSurface ? "surface 3x3" : "2x2") +
-                                 " switches " + std::to_string(c.mode) + ",0,0,0";
+    const std::string expected = "shSwitched normal depth 2x2 switches " + std::to_string(c.mode) + ",0,0,0";
     EXPECT_EQ(DrawAhead_Drawn().back(), expected);
     EXPECT_TRUE(ShaderDrawAhead_Waiting().empty());
     EXPECT_EQ(draw(c.mode, texture), c.colour) << "the frame that draws with the value's program";
