@@ -1,6 +1,7 @@
 #include "game/compiled_routines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +15,34 @@
 namespace bw::game_routines_detail {
 
 bool NameLess(const char* a, const char* b) { return std::strcmp(a, b) < 0; }
+
+// A name's first eight bytes as one number, the first byte highest and missing bytes zero: two
+// names compare as their keys do unless the keys are equal, and then they share those bytes.
+uint64_t NameKey(const char* name) {
+  uint64_t key = 0;
+  for (int i = 0; i < 8 && name[i] != '\0'; ++i) key |= uint64_t{static_cast<unsigned char>(name[i])} << (56 - 8 * i);
+  return key;
+}
+
+// Sorts name records by name as strcmp orders them, records of one name kept in their order. The
+// records lie scattered through the program's data, one per place a name is used, so the sort
+// compares keys held beside the pointers and reads a name only where eight bytes tie.
+template <class Named>
+void StableSortByName(std::vector<Named*>& items) {
+  struct Keyed {
+    uint64_t key;
+    Named* item;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(items.size());
+  for (Named* n : items) keyed.push_back({NameKey(n->Name()), n});
+  std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    // Equal keys whose last byte is zero are names that ended within them: the same name.
+    return (a.key & 0xff) != 0 && std::strcmp(a.item->Name() + 8, b.item->Name() + 8) < 0;
+  });
+  for (size_t i = 0; i < keyed.size(); ++i) items[i] = keyed[i].item;
+}
 
 // Built once: the registrations are all made before main and never change.
 struct Tables {
@@ -38,8 +67,7 @@ struct Tables {
 
     std::vector<game::VariableName*> vars;
     for (game::VariableName* v = game::VariableNames_Head(); v != nullptr; v = v->Next()) vars.push_back(v);
-    std::stable_sort(vars.begin(), vars.end(),
-                     [](game::VariableName* a, game::VariableName* b) { return NameLess(a->Name(), b->Name()); });
+    StableSortByName(vars);
     // One record per name, the loader binding built-ins to their table index and user names taking
     // the next fixed id. A name that any file declares built-in is built-in everywhere: struct
     // members named like built-ins (x, y) take the built-in's index in the runtime too.
@@ -61,8 +89,7 @@ struct Tables {
 
     std::vector<game::FunctionName*> fns;
     for (game::FunctionName* f = game::FunctionNames_Head(); f != nullptr; f = f->Next()) fns.push_back(f);
-    std::stable_sort(fns.begin(), fns.end(),
-                     [](game::FunctionName* a, game::FunctionName* b) { return NameLess(a->Name(), b->Name()); });
+    StableSortByName(fns);
     CompiledNameRef* first = nullptr;
     for (game::FunctionName* f : fns) {
       if (first == nullptr || std::strcmp(first->name, f->Name()) != 0) {

@@ -44,17 +44,30 @@ TEST(GameRoutineTable, EachNameIsOneRecordWithAFixedUserIdOrABuiltinToBind) {
   std::set<std::string> seen;
   std::set<int32_t> ids;
   int32_t users = 0;
+  // The records come in name order as strcmp has it (a user id is its name's place in that
+  // order), each name once.
+  int32_t lastUserId = VARIABLE_ID_USER_BASE - 1;
   for (CompiledNameRef** p = info.variables; *p != nullptr; ++p) {
     EXPECT_TRUE(seen.insert((*p)->name).second) << (*p)->name;
+    if (p != info.variables) {
+      EXPECT_LT(std::strcmp(p[-1]->name, (*p)->name), 0) << "out of order: " << p[-1]->name << ", " << (*p)->name;
+    }
     if ((*p)->id >= VARIABLE_ID_USER_BASE) {
       EXPECT_LT((*p)->id, VARIABLE_ID_USER_BASE + info.instanceCount) << (*p)->name;
+      EXPECT_GT((*p)->id, lastUserId) << (*p)->name;
+      lastUserId = (*p)->id;
       EXPECT_TRUE(ids.insert((*p)->id).second) << (*p)->name;
       ++users;
     }
   }
   EXPECT_EQ(users, info.instanceCount);
   seen.clear();
-  for (CompiledNameRef** p = info.functions; *p != nullptr; ++p) EXPECT_TRUE(seen.insert((*p)->name).second) << (*p)->name;
+  for (CompiledNameRef** p = info.functions; *p != nullptr; ++p) {
+    EXPECT_TRUE(seen.insert((*p)->name).second) << (*p)->name;
+    if (p != info.functions) {
+      EXPECT_LT(std::strcmp(p[-1]->name, (*p)->name), 0) << "out of order: " << p[-1]->name << ", " << (*p)->name;
+    }
+  }
   // Every record of a name reads the one bound record's id; a name declared built-in anywhere is
   // left to the loader in every file.
   std::set<std::string> builtins;

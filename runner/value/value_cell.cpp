@@ -1,9 +1,9 @@
 #include "runner/value/value_cell.h"
 #include "runner/value/memory_manager.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
 
 #include "runner/value/gc_thread.h"
@@ -20,14 +20,17 @@ struct CellLink {
   CellLink* next;
 };
 
-// The page pool: its counts are read by the memory view from another thread, hence the lock.
+// The page pool. Only the main thread takes cells from it; the memory view and the debugger read
+// its counts from other threads, so the counts are atomic, each written by the main thread alone
+// (a plain store, no lock). A page's cells are handed out from its end down, the last cell first,
+// and a cell is written (the fill byte) only when it is handed out: a page costs its memory only
+// as its cells are used, and no cell is written twice on the way out.
 struct PagePool {
-  std::mutex lock;
   void* pages = nullptr;
-  CellLink* freeList = nullptr;
-  int64_t handedOut = 0;
-  int64_t freeCount = 0;
-  int64_t pageCount = 0;
+  uint8_t* lowest = nullptr;  // the page's first cell
+  uint8_t* next = nullptr;    // one past the next cell to hand out (lowest: the page is used up)
+  std::atomic<int64_t> freeCount{0};
+  std::atomic<int64_t> pageCount{0};
 };
 
 PagePool& Pages() {
@@ -39,21 +42,15 @@ PagePool& Pages() {
 CellLink* g_fastHead = nullptr;
 int64_t g_fastCount = 0;
 
-void AddPageLocked(PagePool& pool, uint8_t* page) {
-  std::memset(page + 16, kPageFill, kPageBytes + kPageHeader - 16);
+void AddPage(PagePool& pool, uint8_t* page) {
   *reinterpret_cast<void**>(page) = pool.pages;
   pool.pages = page;
-  ++pool.pageCount;
+  pool.pageCount.store(pool.pageCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
   uintptr_t first = reinterpret_cast<uintptr_t>(page) + kPageHeader;
   first = (first + 15) & ~uintptr_t{15};
-  auto* cells = reinterpret_cast<RValue*>(first);
-  // Pushed in address order, so the last cell of the page is handed out first.
-  for (int i = 0; i < kCellsPerPage; ++i) {
-    auto* link = reinterpret_cast<CellLink*>(&cells[i]);
-    link->next = pool.freeList;
-    pool.freeList = link;
-    ++pool.freeCount;
-  }
+  pool.lowest = reinterpret_cast<uint8_t*>(first);
+  pool.next = pool.lowest + size_t{kCellsPerPage} * sizeof(RValue);
+  pool.freeCount.store(pool.freeCount.load(std::memory_order_relaxed) + kCellsPerPage, std::memory_order_relaxed);
 }
 
 }  // namespace bw::value_cell_detail
@@ -67,21 +64,15 @@ RValue* ValueSlotPool_Alloc() {
     return reinterpret_cast<RValue*>(cell);
   }
   d::PagePool& pool = d::Pages();
-  std::unique_lock<std::mutex> guard(pool.lock);
-  if (!pool.freeList) {
-    // The page is allocated with the pool unlocked: a failure is reported as a runtime error,
-    // whose report makes values itself.
-    guard.unlock();
+  if (pool.next == pool.lowest) {
     auto* page = static_cast<uint8_t*>(BW_ALLOC(d::kPageBytes + d::kPageHeader));
     if (!page) throw std::bad_alloc();
-    guard.lock();
-    d::AddPageLocked(pool, page);
+    d::AddPage(pool, page);
   }
-  d::CellLink* cell = pool.freeList;
-  pool.freeList = cell->next;
-  --pool.freeCount;
-  ++pool.handedOut;
-  return reinterpret_cast<RValue*>(cell);
+  pool.next -= sizeof(RValue);
+  std::memset(pool.next, d::kPageFill, sizeof(RValue));
+  pool.freeCount.store(pool.freeCount.load(std::memory_order_relaxed) - 1, std::memory_order_relaxed);
+  return reinterpret_cast<RValue*>(pool.next);
 }
 
 void ValueSlot_Free(RValue* cell, GCDeferredRelease* list) {
@@ -111,19 +102,11 @@ void bw::ValueSlotPool_SpliceFree(RValue* head, RValue* tail, int64_t count) {
 
 int64_t ValueSlotPool_FreeBytes() {
   namespace d = bw::value_cell_detail;
-  d::PagePool& pool = d::Pages();
-  int64_t pageFree;
-  {
-    std::lock_guard<std::mutex> guard(pool.lock);
-    pageFree = pool.freeCount;
-  }
-  return pageFree * 16 + d::g_fastCount * 16;
+  return d::Pages().freeCount.load(std::memory_order_relaxed) * 16 + d::g_fastCount * 16;
 }
 
 int64_t bw::ValueSlotPool_PageCount() {
-  namespace d = bw::value_cell_detail;
-  std::lock_guard<std::mutex> guard(d::Pages().lock);
-  return d::Pages().pageCount;
+  return bw::value_cell_detail::Pages().pageCount.load(std::memory_order_relaxed);
 }
 
 int64_t bw::ValueSlotPool_FastFreeCount() { return bw::value_cell_detail::g_fastCount; }

@@ -1,9 +1,11 @@
 #pragma once
 // Value cells: the 16-byte RValue cells that hold every member of every object.
 //
-// A fast free list (no lock, main thread only) sits in front of a page pool of 1 MiB pages, each
-// carved into 65,535 cells; pages are never returned. A free cell is linked through its first 8
-// bytes; whoever frees a cell leaves it undefined (kind 5) and the pool touches only the link.
+// A fast free list (main thread only) sits in front of a page pool of 1 MiB pages, each carved
+// into 65,535 cells as they are handed out, the last first; pages are never returned. Only the
+// main thread takes cells; the pool's counts may be read from any thread. A free cell is linked
+// through its first 8 bytes; whoever frees a cell leaves it undefined (kind 5) and the pool
+// touches only the link.
 // The collector thread frees cells onto a deferred-release chain instead, spliced into the fast
 // list by the main thread (GC_ProcessDecrefList).
 
