@@ -1,10 +1,8 @@
 #pragma once
-// The calls that lower floors make up into the subsystems the frame drives, and the optional parts
-// the frame reaches only when they are present. The frame itself (runner/main/main_loop.cpp) calls
-// its phases directly; this table holds only what a floor below the main loop must call (the safe
-// point, the room change, the error report's input clear) and what may be absent (the audio).
-// Each is a plain function pointer that the owning subsystem sets when it starts; a null entry is
-// skipped.
+// The calls that lower floors make up into the subsystems the frame drives. The frame itself
+// (runner/main/main_loop.cpp) calls its phases directly; this table holds only what a floor below
+// the main loop must call (the room change, the error report's input clear). Each is a plain
+// function pointer that the owning subsystem sets when it starts; a null entry is skipped.
 
 #include <cstdint>
 
@@ -13,15 +11,7 @@ namespace bw {
 using FrameHook = void (*)();
 
 struct FrameHooks {
-  FrameHook purgeDestroyed = nullptr;    // the current room's destroyed instances leave its lists
   FrameHook audioTick = nullptr;         // set only while the audio runs
-
-  // The safe point's pieces, in order (purgeDestroyed above closes it).
-  FrameHook applyActivationChanges = nullptr;
-  FrameHook commitObjectChanges = nullptr;
-  FrameHook applyDepthChanges = nullptr;
-  FrameHook applyParticleDepths = nullptr;  // particle systems whose depth was set this phase
-  FrameHook audioDeferredWork = nullptr;    // set only while the audio runs
 
   // Rooms and game.
   void (*roomEnd)(bool gameEnding) = nullptr;
@@ -37,7 +27,3 @@ struct FrameHooks {
 FrameHooks& Frame_Hooks();
 
 }  // namespace bw
-
-// The safe point between phases: activation changes, object changes, depth changes, particle
-// depths, the audio's deferred work, then the destroyed instances leave the room's lists.
-void Room_ProcessPendingLists();

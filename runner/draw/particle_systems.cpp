@@ -13,7 +13,6 @@
 #include "runner/draw/particle_engine.h"
 #include "runner/draw/particle_shapes.h"
 #include "runner/draw/particle_types.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
@@ -313,6 +312,3 @@ void Particles_Shutdown() {
   Particles_FreeShapeTextures();
 }
 
-void bw::Particles_InstallFrameHooks() {
-  Frame_Hooks().applyParticleDepths = &PartSystems_ApplyPendingDepths;
-}

@@ -34,9 +34,11 @@ enum class FrameStep : int32_t {
   kCollision,          // outside physics rooms, which report contacts from their world
   kEndStep,
   kParticles,          // particle systems
+  kSafePoint,          // after each phase that can change lists (runner/room/safe_point.h)
 
   // The draw and what follows it.
   kDrawBegin,          // the texture loader's step
+  kPurgeDestroyed,     // the destroyed instances leave the room's lists before drawing
   kDrawViews,          // the room's views (only with draw events on)
   kDrawEnd,            // the video clock
   kCollect,            // one automatic collection step

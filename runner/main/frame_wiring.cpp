@@ -42,10 +42,8 @@ void Frame_EndTarget(bool present) {
 
 void Runner_WireFrame() {
   namespace d = frame_wiring_detail;
-  // The safe point's pieces and the room change, from their owners: rooms, instances, particles.
-  Particles_InstallFrameHooks();
+  // The room change, from its owner.
   Rooms_InstallFrameHooks();
-  Instances_InstallFrameHooks();
 
   FrameHooks& h = Frame_Hooks();
   h.gameInit = &Graphics_GameInit;

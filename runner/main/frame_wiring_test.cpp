@@ -22,7 +22,6 @@ struct Optional {
 };
 const Optional kOptional[] = {
     {"audioTick", "audio off or not started: no voices to advance"},
-    {"audioDeferredWork", "audio off or not started: no deferred audio work"},
     {"gameLoadFromFile", "nothing sets the load code: game_load queues its load directly"},
 };
 
@@ -55,13 +54,7 @@ class FrameWiring : public ::testing::Test {
 TEST_F(FrameWiring, EveryHookTheMainLoopCallsIsFilled) {
   const FrameHooks& h = Frame_Hooks();
   std::vector<std::pair<std::string, bool>> hooks = {
-      {"purgeDestroyed", h.purgeDestroyed != nullptr},
       {"audioTick", h.audioTick != nullptr},
-      {"applyActivationChanges", h.applyActivationChanges != nullptr},
-      {"commitObjectChanges", h.commitObjectChanges != nullptr},
-      {"applyDepthChanges", h.applyDepthChanges != nullptr},
-      {"applyParticleDepths", h.applyParticleDepths != nullptr},
-      {"audioDeferredWork", h.audioDeferredWork != nullptr},
       {"roomEnd", h.roomEnd != nullptr},
       {"roomStart", h.roomStart != nullptr},
       {"firstRoom", h.firstRoom != nullptr},

@@ -42,6 +42,7 @@
 #include "runner/net/socket_table.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_frame_phases.h"
+#include "runner/room/safe_point.h"
 #include "runner/main/frame_pictures.h"
 #include "runner/main/state_lines.h"
 #include "runner/main/coverage.h"
@@ -93,7 +94,7 @@ inline bool Ask(FrameStep step, Answer answer) {
 
 // The safe point after a phase; false when a room change was asked, which ends the update there.
 inline bool SafePoint() {
-  Room_ProcessPendingLists();
+  Run(FrameStep::kSafePoint, &Room_ProcessPendingLists);
   return g_pendingRoomChange == kRoomChangeNone;
 }
 
@@ -245,12 +246,12 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
   using bw::main_loop_detail::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   Run(bw::FrameStep::kDrawBegin, &bw::Graphics_DrawBegin);
-  bw::main_loop_detail::Call(bw::Frame_Hooks().purgeDestroyed);
+  Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
     // One set of device states drawn ahead of the play that will need it (draw_ahead.h).
     bw::DrawAhead_Step();
     Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
-    Room_ProcessPendingLists();
+    Run(bw::FrameStep::kSafePoint, &Room_ProcessPendingLists);
     // And one of the back buffer's, while the frame is drawn there.
     bw::DrawAhead_StepOnWindow();
   }

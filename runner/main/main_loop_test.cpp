@@ -48,8 +48,8 @@ constexpr FrameStep kUpdatePhases[] = {
     FrameStep::kEndStep,    FrameStep::kParticles,
 };
 
-// Takes every step of the frame and writes it down; the safe point and the room change run for
-// real, through the frame hooks the fixture fills.
+// Takes every step of the frame and writes it down, the safe points and the purge before drawing
+// included; the room change runs for real, through the frame hooks the fixture fills.
 bool StandIn(FrameStep step) {
   for (int n = 0; n < static_cast<int>(std::size(kUpdatePhases)); ++n) {
     if (kUpdatePhases[n] != step) continue;
@@ -64,7 +64,9 @@ bool StandIn(FrameStep step) {
     case FrameStep::kGraphicsBegin: g_trace.push_back("begin"); break;
     case FrameStep::kFrameStart: g_trace.push_back("frameStart"); break;
     case FrameStep::kInput: g_trace.push_back("input"); break;
+    case FrameStep::kSafePoint: g_trace.push_back("safe"); break;
     case FrameStep::kDrawBegin: g_trace.push_back("drawBegin"); break;
+    case FrameStep::kPurgeDestroyed: g_trace.push_back("purge"); break;
     case FrameStep::kDrawViews: g_trace.push_back("drawViews"); break;
     case FrameStep::kDrawEnd: g_trace.push_back("drawEnd"); break;
     case FrameStep::kCollect: g_trace.push_back("collect"); break;
@@ -91,7 +93,6 @@ class FrameTest : public ::testing::Test {
     bw::FrameHooks& h = bw::Frame_Hooks();
     h = bw::FrameHooks();
     bw::Frame_SetStandIn(&StandIn);
-    h.applyActivationChanges = [] { g_trace.push_back("safe"); };
     h.roomEnd = [](bool ending) { g_trace.push_back(ending ? "roomEnd(game)" : "roomEnd"); };
     h.roomStart = [](int32_t index, bool first) {
       g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
@@ -123,13 +124,15 @@ class FrameTest : public ::testing::Test {
 
 // One whole frame, step by step: the pre-step and the scroll change no list; the sequences'
 // messages (phase11) and the particles (phase17) end at no safe point; every other phase does.
+// The destroyed instances leave the room's lists before drawing. What a safe point does, in its
+// order, is the room's (runner/room/room_frame_phases_test.cpp).
 TEST_F(FrameTest, AFrameRunsEveryStepInOrderWithSafePoints) {
   MainLoop_RunFrame();
   EXPECT_EQ(Joined(),
             "begin frameStart input phase0 phase1 phase2 safe phase3 safe phase4 safe phase5 safe "
             "phase6 safe phase7 safe phase8 safe phase9 safe phase10 safe phase11 phase12 safe "
             "phase13 safe phase14 safe phase15 safe phase16 safe phase17 "
-            "drawBegin drawViews safe drawEnd collect present ");
+            "drawBegin purge drawViews safe drawEnd collect present ");
 }
 
 TEST_F(FrameTest, SkippedTimelinesStillReachTheirSafePoint) {
@@ -173,19 +176,6 @@ TEST_F(FrameTest, TheFrameWaitIsSleptOrInAnUnpacedRunAddedToTheClock) {
   t.timingMethod = method;
 }
 
-TEST_F(FrameTest, DestroyedInstancesArePurgedAtTheEndOfEverySafePointAndBeforeDrawing) {
-  bw::Frame_Hooks().purgeDestroyed = [] { g_trace.push_back("purge"); };
-  bw::Frame_Hooks().audioDeferredWork = [] { g_trace.push_back("audio"); };
-  MainLoop_RunFrame();
-  const std::string s = Joined();
-  EXPECT_NE(s.find("phase16 safe audio purge phase17 drawBegin purge drawViews safe audio purge "
-                   "drawEnd collect"),
-            std::string::npos)
-      << s;
-  EXPECT_NE(s.find("phase2 safe audio purge phase3"), std::string::npos) << s;
-  EXPECT_NE(s.find("phase0 phase1 phase2"), std::string::npos) << "no safe point after the pre-step and scroll" << s;
-}
-
 TEST_F(FrameTest, ProfiledFramesCountTheStepAndItsPhases) {
   bw::Profiler::Init(nullptr, 0);
   bw::Profiler::SetActive(true);
@@ -207,7 +197,7 @@ TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
   MainLoop_RunFrame();
   bw::Frame_Timing().drawEventsEnabled = true;
   const std::string s = Joined();
-  EXPECT_NE(s.find("phase17 drawBegin drawEnd collect noPresent "), std::string::npos) << s;
+  EXPECT_NE(s.find("phase17 drawBegin purge drawEnd collect noPresent "), std::string::npos) << s;
 }
 
 TEST_F(FrameTest, RoomChangeCodes) {
@@ -429,7 +419,7 @@ TEST_F(FrameStepTest, AnInstalledCallbackReplacesTheBody) {
   MainLoop_RunFrame();
   const std::string s = Joined();
   EXPECT_EQ(s.rfind("begin callback frameStart input phase0 ", 0), 0u) << s;
-  EXPECT_NE(s.find("drawEnd collect drawBegin drawViews safe drawEnd collect present "), std::string::npos) << s;
+  EXPECT_NE(s.find("drawEnd collect drawBegin purge drawViews safe drawEnd collect present "), std::string::npos) << s;
   MainLoop_SetFrameCallback(nullptr);
   g_trace.clear();
   MainLoop_UpdateAndDraw();

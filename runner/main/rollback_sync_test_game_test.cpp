@@ -59,6 +59,8 @@ class SyncTestGame : public event_test::EventWorld {
         case FrameStep::kScrollElements:
         case FrameStep::kStep:
         case FrameStep::kMotion:
+        case FrameStep::kSafePoint:
+        case FrameStep::kPurgeDestroyed:
         case FrameStep::kTimelinesRunning:
         case FrameStep::kPausedWhileInactive: return false;
         default: return true;

@@ -15,7 +15,7 @@
 #include "runner/room/room_commands.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_hooks.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/room/safe_point.h"
 #include "runner/base/frame_state.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
@@ -135,15 +135,6 @@ void Rooms_InstallFrameHooks() {
   h.roomStart = &Room_Start;
   h.roomEnd = &Room_End;
   h.firstRoom = [] { return static_cast<int32_t>(Room_First()); };
-  h.applyActivationChanges = [] {
-    if (g_currentRoom != nullptr && !g_pendingLists.activation.empty())
-      Room_ApplyActivationChanges(g_currentRoom);
-    g_pendingLists.activation.clear();
-  };
-  h.purgeDestroyed = [] {
-    if (g_currentRoom != nullptr) Room_PurgeDestroyedInstances(g_currentRoom, false);
-  };
-  h.applyDepthChanges = &RoomLayers_ApplyDepthChanges;
 }
 
 CRoom* Room_GetLive(int32_t index) {

@@ -52,9 +52,7 @@ void Audio_Init() {
   Audio_ReportError(VxAL_Init(), nullptr);
   bw::Audio_SetInitialised(true);
   AudioBus_CreateMainStruct();
-  bw::FrameHooks& hooks = bw::Frame_Hooks();
-  hooks.audioTick = &Audio_Tick;
-  hooks.audioDeferredWork = &Audio_SubTick;
+  bw::Frame_Hooks().audioTick = &Audio_Tick;
 }
 
 namespace bw::audio_interface_detail {
