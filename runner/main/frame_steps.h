@@ -47,6 +47,12 @@ enum class FrameStep : int32_t {
   kEndUnpresented,     // the frame ends and is not shown (a room change, draw events off)
   kApplyWindowSize,    // a resize countdown's frame: the display follows the window
   kResetDisplay,       // the countdown's end: the display set up anew
+
+  // The room change codes' work and the game's start and end.
+  kInputClear,         // a load: every key and button let go
+  kInputReset,         // a restart: every input device reset
+  kGameInit,           // the game's render states (Graphics_GameInit)
+  kGameTeardown,       // the render states and the collision trees freed at the game's end
 };
 
 // Sees each step before it runs. Returning true takes the step: its own work is skipped. For a

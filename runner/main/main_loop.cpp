@@ -43,6 +43,7 @@
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_frame_phases.h"
 #include "runner/room/safe_point.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/main/frame_pictures.h"
 #include "runner/main/state_lines.h"
 #include "runner/main/coverage.h"
@@ -74,10 +75,6 @@ namespace bw::main_loop_detail {
 bool g_running = false;
 
 FrameStandIn g_standIn = nullptr;
-
-inline void Call(FrameHook hook) {
-  if (hook != nullptr) hook();
-}
 
 // One step of the frame: its own work, unless a stand-in takes it.
 template <typename Work>
@@ -285,8 +282,7 @@ void MainLoop_UpdateAndDraw() {
 }
 
 bool Room_ProcessPendingChange() {
-  using bw::main_loop_detail::Call;
-  const bw::FrameHooks& h = bw::Frame_Hooks();
+  using bw::main_loop_detail::Run;
   const int32_t code = bw::g_pendingRoomChange;
   switch (code) {
     case bw::kRoomChangeEndAfterError:
@@ -295,14 +291,14 @@ bool Room_ProcessPendingChange() {
       return true;
     case bw::kRoomChangeLoadGame:
       bw::g_pendingRoomChange = bw::kRoomChangeNone;
-      Call(h.inputClear);
-      Call(h.gameLoadFromFile);
+      // The load itself is queued by game_load and applied at the next frame's start.
+      Run(bw::FrameStep::kInputClear, &IO_Clear);
       return false;
     case bw::kRoomChangeRestartGame:
       // A restart the debugger asked for holds its breakpoints disarmed until now.
       bw::Debug_RearmAfterRestart();
       Game_Teardown();
-      Call(h.inputReset);
+      Run(bw::FrameStep::kInputReset, &IO_ResetDevices);
       Game_Init();
       return false;
     case bw::kRoomChangeNone:
@@ -318,14 +314,14 @@ bool Game_Init() {
   EffectsManager::Init();
   bw::MainConsole_Printf("Done g_EffectsManager.Init()\n");
   EventLists_Build();
-  bw::main_loop_detail::Call(h.gameInit);
+  bw::main_loop_detail::Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError || bw::g_pendingRoomChange == bw::kRoomChangeEndGame) {
     bw::ErrorConsole_Write("Game ended before loading first room\n");
     bw::Game_SetRunning(false);
     return true;
   }
   if (bw::g_pendingRoomChange == bw::kRoomChangeRestartGame || bw::g_pendingRoomChange == bw::kRoomChangeNone) {
-    bw::g_pendingRoomChange = h.firstRoom != nullptr ? h.firstRoom() : 0;
+    bw::g_pendingRoomChange = Room_First();
   }
   bw::MainConsole_Printf("About to startroom\n");
   const int32_t first = bw::g_pendingRoomChange;
@@ -345,7 +341,11 @@ void Game_Teardown() {
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.
     if (bw::Audio_IsInitialised()) Audio_SoundStopAll(true);
-    bw::main_loop_detail::Call(h.gameTeardown);
+    // What the game's end frees besides the rooms: the render states and the collision trees.
+    bw::main_loop_detail::Run(bw::FrameStep::kGameTeardown, [] {
+      bw::Graphics_GameTeardown();
+      CollisionTrees_Reset();
+    });
   } catch (const VxBWSException& e) {
     Exception_ReportUnhandled(e.Value());
   }
@@ -373,11 +373,9 @@ void Game_RunStart() {
 }
 
 int32_t MainLoop_RunFrame() {
-  using bw::main_loop_detail::Call;
   using bw::main_loop_detail::Run;
   using bw::FrameStep;
   bw::FrameTiming& t = bw::Frame_Timing();
-  const bw::FrameHooks& h = bw::Frame_Hooks();
 
   Nursery_Reset();
   bw::Profiler::BeginFrame();
@@ -435,7 +433,7 @@ int32_t MainLoop_RunFrame() {
   if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");
   g_pBufferMutex->Lock();
   try {
-    Call(h.audioTick);
+    if (bw::Audio_IsInitialised()) Audio_Tick();
     if (!t.debuggerHold) {
       if (t.resizeCountdown > 1) {
         // A size the user gave the window is already the window's: the display only follows it.

@@ -36,6 +36,7 @@ bool g_timelinesRunning = false;
 int g_windowSizesApplied = 0;
 int g_displayResets = 0;
 void (*g_onStep)() = nullptr;  // the step phase's work, when a test gives it one
+bool g_gameInitEndsGame = false;  // the game's start asks for the game's end
 
 using bw::FrameStep;
 
@@ -74,6 +75,12 @@ bool StandIn(FrameStep step) {
     case FrameStep::kEndUnpresented: g_trace.push_back("noPresent"); break;
     case FrameStep::kApplyWindowSize: ++g_windowSizesApplied; break;
     case FrameStep::kResetDisplay: ++g_displayResets; break;
+    case FrameStep::kGameInit:
+      g_trace.push_back("gameInit");
+      if (g_gameInitEndsGame) bw::g_pendingRoomChange = -100;
+      break;
+    case FrameStep::kInputClear: g_trace.push_back("inputClear"); break;
+    case FrameStep::kInputReset: g_trace.push_back("inputReset"); break;
     default: break;  // the queued load and the virtual keys: nothing to see here
   }
   return true;
@@ -97,11 +104,9 @@ class FrameTest : public ::testing::Test {
     h.roomStart = [](int32_t index, bool first) {
       g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
     };
-    h.gameInit = [] { g_trace.push_back("gameInit"); };
-    h.inputClear = [] { g_trace.push_back("inputClear"); };
-    h.inputReset = [] { g_trace.push_back("inputReset"); };
-    h.gameLoadFromFile = [] { g_trace.push_back("loadQueued"); };
-    h.firstRoom = [] { return int32_t{3}; };
+    const int32_t order[] = {3, 1};
+    bw::RoomOrder_Set(order, 2);
+    g_gameInitEndsGame = false;
     FrameClock::SetFPS(1000000);  // the timing wait stays negligible
     bw::Frame_Timing().frameLimiting = false;
     bw::Game_SetRunning(true);
@@ -109,6 +114,7 @@ class FrameTest : public ::testing::Test {
   void TearDown() override {
     bw::Frame_SetStandIn(nullptr);
     bw::Frame_Hooks() = saved_;
+    bw::RoomOrder_Set(nullptr, 0);
     bw::Game_SetRunning(false);
     bw::g_pendingRoomChange = -1;
     bw::Frame_Timing().frameLimiting = true;
@@ -212,7 +218,7 @@ TEST_F(FrameTest, RoomChangeCodes) {
       {4, false, true, -1, "roomEnd roomStart4 "},
       {-100, true, false, -100, ""},
       {-400, true, false, -400, ""},
-      {-300, false, true, -1, "inputClear loadQueued "},
+      {-300, false, true, -1, "inputClear "},
       {-200, false, true, -1, "roomEnd(game) inputReset gameInit roomStart3(first) "},
   };
   for (const Case& c : cases) {
@@ -238,10 +244,10 @@ TEST_F(FrameTest, ARestartClearsTheDebuggersPendingRestart) {
 }
 
 TEST_F(FrameTest, GameEndedBeforeTheFirstRoom) {
-  bw::Frame_Hooks().gameInit = [] { bw::g_pendingRoomChange = -100; };
+  g_gameInitEndsGame = true;
   Game_Init();
   EXPECT_FALSE(bw::Game_IsRunning());
-  EXPECT_EQ(Joined(), "");
+  EXPECT_EQ(Joined(), "gameInit ") << "no room starts";
 }
 
 TEST_F(FrameTest, RoomChangeAskedDuringFirstRoomStartSwitchesAtOnce) {

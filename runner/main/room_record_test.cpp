@@ -562,7 +562,7 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     (&object)->events.Insert(ObjectEventMap::Key(7, 4), roomStart.get());
     event_test::Records().clear();
     const int32_t fitsBefore = Room_WindowFitCount();
-    Room_Start(Frame_Hooks().firstRoom(), true);
+    Room_Start(Room_First(), true);
     ASSERT_NE(g_currentRoom, nullptr);
     // The window is fitted to the room.
     EXPECT_EQ(Room_WindowFitCount(), fitsBefore + 1);

@@ -16,6 +16,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/room/safe_point.h"
+#include "runner/input/input_state.h"
 #include "runner/base/frame_state.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
@@ -134,7 +135,6 @@ void Rooms_InstallFrameHooks() {
   FrameHooks& h = Frame_Hooks();
   h.roomStart = &Room_Start;
   h.roomEnd = &Room_End;
-  h.firstRoom = [] { return static_cast<int32_t>(Room_First()); };
 }
 
 CRoom* Room_GetLive(int32_t index) {
@@ -155,7 +155,7 @@ void Rooms_FreeLive() {
 void Room_Start(int32_t index, bool firstRoom) {
   using namespace room_start_detail;
   g_pendingRoomChange = bw::kRoomChangeNone;
-  if (firstRoom && Frame_Hooks().inputClear != nullptr) Frame_Hooks().inputClear();
+  if (firstRoom) IO_Clear();
   const CRoom* asset = Room_Get(index);
   if (index < 0 || asset == nullptr) {
     char line[96];
