@@ -49,6 +49,9 @@ enum class FrameStep : int32_t {
   kResetDisplay,       // the countdown's end: the display set up anew
 
   // The room change codes' work and the game's start and end.
+  kRoomSwitch,         // the pending room change to a room: the room ends, the next one starts
+  kFirstRoomStart,     // the game's first room starts
+  kLastRoomEnd,        // the room ends with the game
   kInputClear,         // a load: every key and button let go
   kInputReset,         // a restart: every input device reset
   kGameInit,           // the game's render states (Graphics_GameInit)

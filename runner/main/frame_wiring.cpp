@@ -8,7 +8,6 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/input/input_state.h"
 #include "runner/main/game_change.h"
-#include "runner/room/rooms.h"
 
 namespace bw {
 
@@ -28,8 +27,7 @@ void Frame_EndTarget(bool present) {
 }
 
 void Runner_WireFrame() {
-  // The room change, from its owner; the error report's input clear.
-  Rooms_InstallFrameHooks();
+  // The error report's input clear.
   Frame_Hooks().inputClear = &IO_Clear;
 }
 

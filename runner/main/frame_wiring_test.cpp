@@ -37,8 +37,6 @@ class FrameWiring : public ::testing::Test {
 TEST_F(FrameWiring, EveryHookIsFilled) {
   const FrameHooks& h = Frame_Hooks();
   const std::pair<const char*, bool> hooks[] = {
-      {"roomEnd", h.roomEnd != nullptr},
-      {"roomStart", h.roomStart != nullptr},
       {"inputClear", h.inputClear != nullptr},
   };
   // The table above names every entry of the record: a hook added to it without a line here

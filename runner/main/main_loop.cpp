@@ -27,7 +27,6 @@
 #include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/game_state_save.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/main/frame_steps.h"
 #include "runner/main/frame_wiring.h"
 #include "runner/main/window_events.h"
@@ -304,17 +303,17 @@ bool Room_ProcessPendingChange() {
     case bw::kRoomChangeNone:
       return false;
     default:
-      Room_Switch(code);
+      Run(bw::FrameStep::kRoomSwitch, [code] { Room_Switch(code); });
       return false;
   }
 }
 
 bool Game_Init() {
-  const bw::FrameHooks& h = bw::Frame_Hooks();
+  using bw::main_loop_detail::Run;
   EffectsManager::Init();
   bw::MainConsole_Printf("Done g_EffectsManager.Init()\n");
   EventLists_Build();
-  bw::main_loop_detail::Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
+  Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError || bw::g_pendingRoomChange == bw::kRoomChangeEndGame) {
     bw::ErrorConsole_Write("Game ended before loading first room\n");
     bw::Game_SetRunning(false);
@@ -324,17 +323,16 @@ bool Game_Init() {
     bw::g_pendingRoomChange = Room_First();
   }
   bw::MainConsole_Printf("About to startroom\n");
-  const int32_t first = bw::g_pendingRoomChange;
-  bw::g_pendingRoomChange = bw::kRoomChangeNone;
-  if (h.roomStart != nullptr) h.roomStart(first, true);
-  if (bw::g_pendingRoomChange >= 0) Room_Switch(bw::g_pendingRoomChange);
+  // The first room starts from the pending change, which its start takes.
+  Run(bw::FrameStep::kFirstRoomStart, [] { bw::Room_Start(bw::g_pendingRoomChange, true); });
+  if (const int32_t next = bw::g_pendingRoomChange; next >= 0)
+    Run(bw::FrameStep::kRoomSwitch, [next] { Room_Switch(next); });
   return true;
 }
 
 void Game_Teardown() {
-  const bw::FrameHooks& h = bw::Frame_Hooks();
   try {
-    if (h.roomEnd != nullptr) h.roomEnd(true);
+    bw::main_loop_detail::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
     Window_SetCursor(0);
     EffectsManager::Clear();
     Text_ResetState();

@@ -37,6 +37,16 @@ int g_windowSizesApplied = 0;
 int g_displayResets = 0;
 void (*g_onStep)() = nullptr;  // the step phase's work, when a test gives it one
 bool g_gameInitEndsGame = false;  // the game's start asks for the game's end
+void (*g_onRoomStart)(int32_t index, bool first) = nullptr;  // a room start's work, when a test gives it one
+
+// The room change's steps stand in for the rooms: the room ends, the change is taken, the next
+// room starts (Room_Switch, runner/room).
+void StartRoom(bool first) {
+  const int32_t index = bw::g_pendingRoomChange;
+  bw::g_pendingRoomChange = bw::kRoomChangeNone;
+  g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
+  if (g_onRoomStart != nullptr) g_onRoomStart(index, first);
+}
 
 using bw::FrameStep;
 
@@ -50,7 +60,7 @@ constexpr FrameStep kUpdatePhases[] = {
 };
 
 // Takes every step of the frame and writes it down, the safe points and the purge before drawing
-// included; the room change runs for real, through the frame hooks the fixture fills.
+// included; the room change stands in for the rooms (StartRoom above).
 bool StandIn(FrameStep step) {
   for (int n = 0; n < static_cast<int>(std::size(kUpdatePhases)); ++n) {
     if (kUpdatePhases[n] != step) continue;
@@ -80,6 +90,12 @@ bool StandIn(FrameStep step) {
       if (g_gameInitEndsGame) bw::g_pendingRoomChange = -100;
       break;
     case FrameStep::kInputClear: g_trace.push_back("inputClear"); break;
+    case FrameStep::kRoomSwitch:
+      g_trace.push_back("roomEnd");
+      StartRoom(false);
+      break;
+    case FrameStep::kFirstRoomStart: StartRoom(true); break;
+    case FrameStep::kLastRoomEnd: g_trace.push_back("roomEnd(game)"); break;
     case FrameStep::kInputReset: g_trace.push_back("inputReset"); break;
     default: break;  // the queued load and the virtual keys: nothing to see here
   }
@@ -97,13 +113,9 @@ class FrameTest : public ::testing::Test {
     g_windowSizesApplied = g_displayResets = 0;
     g_onStep = nullptr;
     bw::g_pendingRoomChange = -1;
-    bw::FrameHooks& h = bw::Frame_Hooks();
-    h = bw::FrameHooks();
+    bw::Frame_Hooks() = bw::FrameHooks();
     bw::Frame_SetStandIn(&StandIn);
-    h.roomEnd = [](bool ending) { g_trace.push_back(ending ? "roomEnd(game)" : "roomEnd"); };
-    h.roomStart = [](int32_t index, bool first) {
-      g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
-    };
+    g_onRoomStart = nullptr;
     const int32_t order[] = {3, 1};
     bw::RoomOrder_Set(order, 2);
     g_gameInitEndsGame = false;
@@ -251,8 +263,7 @@ TEST_F(FrameTest, GameEndedBeforeTheFirstRoom) {
 }
 
 TEST_F(FrameTest, RoomChangeAskedDuringFirstRoomStartSwitchesAtOnce) {
-  bw::Frame_Hooks().roomStart = [](int32_t index, bool first) {
-    g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
+  g_onRoomStart = [](int32_t, bool first) {
     if (first) bw::g_pendingRoomChange = 5;
   };
   Game_Init();
@@ -260,8 +271,7 @@ TEST_F(FrameTest, RoomChangeAskedDuringFirstRoomStartSwitchesAtOnce) {
 }
 
 TEST_F(FrameTest, RoomChangeAskedDuringARoomSwitchWaitsForTheNextFrame) {
-  bw::Frame_Hooks().roomStart = [](int32_t index, bool) {
-    g_trace.push_back("roomStart" + std::to_string(index));
+  g_onRoomStart = [](int32_t index, bool) {
     if (index == 4) bw::g_pendingRoomChange = 6;
   };
   bw::g_pendingRoomChange = 4;

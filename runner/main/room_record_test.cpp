@@ -10,7 +10,6 @@
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"  // ThrownMessage
-#include "runner/base/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"

@@ -37,7 +37,6 @@ class RoomLists : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    Rooms_InstallFrameHooks();
     object_ = AddObject(0);
     g_destroyedInstanceCount = 0;
   }

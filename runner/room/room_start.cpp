@@ -14,7 +14,6 @@
 #include "runner/base/room_change.h"
 #include "runner/room/room_commands.h"
 #include "runner/instance/event_dispatch.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/room/safe_point.h"
 #include "runner/input/input_state.h"
 #include "runner/base/frame_state.h"
@@ -131,11 +130,17 @@ std::vector<CRoom*>& RoomTable() {
   return table;
 }
 
-void Rooms_InstallFrameHooks() {
-  FrameHooks& h = Frame_Hooks();
-  h.roomStart = &Room_Start;
-  h.roomEnd = &Room_End;
+}  // namespace bw
+
+void Room_Switch(int32_t index) {
+  bw::Room_End(false);
+  // The change is taken before the room starts, so one asked for during its start stays pending
+  // for the next frame.
+  bw::g_pendingRoomChange = bw::kRoomChangeNone;
+  bw::Room_Start(index, false);
 }
+
+namespace bw {
 
 CRoom* Room_GetLive(int32_t index) {
   const auto& live = RoomTable();

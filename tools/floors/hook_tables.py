@@ -70,7 +70,7 @@ def top_level_lines(body):
             depth -= 1
         elif depth == 0:
             line.append(ch)
-            if ch in ";\n":
+            if ch == ";":
                 out.append("".join(line))
                 line = []
     return out
@@ -88,6 +88,7 @@ def find_tables(files):
 
     def entries(name, seen=()):
         _path, body = structs[name]
+        body = re.sub(r"//[^\n]*", "", body)
         found = []
         for line in top_level_lines(body):
             code = line.split("//")[0]
@@ -137,7 +138,7 @@ def setters(files, table, header):
     names = set()
     for path in (header, header[:-2] + ".cpp" if header.endswith(".h") else header):
         text = files.get(path, "")
-        for m in re.finditer(r"\b(\w*Set\w*)\s*\(([^)]*)\)\s*\{([^}]*)\}", text):
+        for m in re.finditer(r"\b(\w*Set\w*)\s*\(([^{;]*)\)\s*\{([^}]*)\}", text):
             name, params, body = m.groups()
             if table in params or (table.startswith("g_") and re.search(r"\b" + table + r"\s*=", body)):
                 names.add(name)
@@ -209,7 +210,8 @@ def classify(header, fill, call):
     if not above:
         return "same-floor"
     product_call = [p for p in call if not is_test(p) and p not in fill]
-    if product_call and all(check_floors.folder_of(p) == check_floors.folder_of(product_fill[0]) for p in product_call):
+    lowest_fill = min(rank_of(p) for p in above)
+    if product_call and all(rank_of(p) >= lowest_fill for p in product_call):
         return "called-by-filler-only"
     return "inversion"
 
