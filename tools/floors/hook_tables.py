@@ -107,7 +107,7 @@ def find_tables(files):
 
     tables = {}
     for name, (path, _body) in structs.items():
-        if not re.search(r"(Hooks|Steps|CollectorView)$", name):
+        if not re.search(r"(Hooks|Steps|Upcalls|Callbacks|CollectorView)$", name):
             continue
         names = entries(name)
         if names:
@@ -240,6 +240,14 @@ def main():
         print(f"{n:3d} {table:24s} {header}  " + " ".join(f"{k}={v}" for k, v in sorted(counts.items())))
     total = sum(n for _h, _t, n, _c in by_table)
     print(f"{total} hook pointers in {len(by_table)} tables: " + ", ".join(f"{k} {v}" for k, v in sorted(kinds.items())))
+    # Entries filled only inside their own folder keep the folder's files calling one way; the
+    # rest carry calls between folders (or a layered folder's layers).
+    inside = sum(c["same-floor"] for _h, _t, _n, c in by_table)
+    across = total - inside
+    runtime = sum(n for h, _t, n, _c in by_table if h == "runner/value/runtime_hooks.h")
+    needless = across - kinds["inversion"]
+    print(f"across folders or layers: {across} ({runtime} in the runtime table, {across - runtime} in the others); "
+          f"true inversions {kinds['inversion']}, needing no hook {needless}; inside one folder: {inside}")
 
 
 if __name__ == "__main__":
