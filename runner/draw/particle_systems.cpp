@@ -190,6 +190,8 @@ void PartSystem_ApplyDepth(int32_t system) {
 }
 
 void PartSystems_ApplyPendingDepths() {
+  // Every safe point of the frame asks; most find nothing pending.
+  if (psys::T().pendingDepth.empty()) return;
   std::vector<int32_t> listed;
   listed.swap(psys::T().pendingDepth);
   for (int32_t system : listed) PartSystem_ApplyDepth(system);
