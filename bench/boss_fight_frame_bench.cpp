@@ -20,7 +20,7 @@
 #include "game/core/routine.h"
 #include "tests/fixtures/game/enemies/enemy_objects_test_support.h"
 #include "tests/fixtures/game/game_data_in_process.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/room/safe_point.h"
 #include "runner/base/instance.h"
 #include "runner/base/instance_id_map.h"
 #include "runner/base/layers.h"

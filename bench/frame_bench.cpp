@@ -27,13 +27,16 @@ int64_t CpuMicros() {
 bool OpenWindow() {
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   if (!bw::Window_Exists() && !bw::Window_Create(640, 480, "frame bench", nullptr)) return false;
-  // The frame clears and presents; every other step is taken and does nothing.
+  // The frame clears and presents and runs its safe points; every other step is taken and does
+  // nothing.
   bw::Frame_SetStandIn([](bw::FrameStep step) {
     switch (step) {
       case bw::FrameStep::kGraphicsBegin: bw::Window_Clear(0xff000000u); return true;
       case bw::FrameStep::kPresent: bw::Window_Present(0); return true;  // pacing comes from the frame wait alone
       case bw::FrameStep::kTimelinesRunning:
-      case bw::FrameStep::kPausedWhileInactive: return false;
+      case bw::FrameStep::kPausedWhileInactive:
+      case bw::FrameStep::kSafePoint:
+      case bw::FrameStep::kPurgeDestroyed: return false;
       default: return true;
     }
   });

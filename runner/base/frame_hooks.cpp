@@ -3,7 +3,7 @@
 namespace bw {
 
 // The table lives on the floor that declares it, so the floors below the main loop link without
-// it; the subsystems above fill their entries when they start.
+// it; runner/main fills its entry at start-up.
 FrameHooks& Frame_Hooks() {
   static FrameHooks hooks;
   return hooks;

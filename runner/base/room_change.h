@@ -20,7 +20,3 @@ extern int32_t g_pendingRoomChange;
 bool GameEndRequested();
 
 }  // namespace bw
-
-// Ends the current room and starts room `index` now, not at the frame's end; the pending change
-// is dropped.
-void Room_Switch(int32_t index);

@@ -13,7 +13,6 @@
 #include "runner/draw/particle_engine.h"
 #include "runner/draw/particle_shapes.h"
 #include "runner/draw/particle_types.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/base/room.h"
@@ -191,6 +190,8 @@ void PartSystem_ApplyDepth(int32_t system) {
 }
 
 void PartSystems_ApplyPendingDepths() {
+  // Every safe point of the frame asks; most find nothing pending.
+  if (psys::T().pendingDepth.empty()) return;
   std::vector<int32_t> listed;
   listed.swap(psys::T().pendingDepth);
   for (int32_t system : listed) PartSystem_ApplyDepth(system);
@@ -313,6 +314,3 @@ void Particles_Shutdown() {
   Particles_FreeShapeTextures();
 }
 
-void bw::Particles_InstallFrameHooks() {
-  Frame_Hooks().applyParticleDepths = &PartSystems_ApplyPendingDepths;
-}

@@ -76,7 +76,3 @@ void PartSystems_RoomStart();
 void Particles_Reset();
 void Particles_Shutdown();
 
-namespace bw {
-// The deferred-work point's hook (the pending depths).
-void Particles_InstallFrameHooks();
-}  // namespace bw

@@ -14,6 +14,7 @@ extern "C" {
 #include <vector>
 
 #include "tests/fixtures/runner/audio/builtins/sound_engine_test_fixture.h"
+#include "tests/fixtures/runner/graphics/video_clip_test_support.h"
 #include "runner/audio/engine/audio_wrappers.h"
 #include "runner/ds/ds_services.h"
 #include "runner/ds/ds_map.h"
@@ -25,103 +26,10 @@ extern "C" {
 
 namespace bw::video_player_test {
 
-constexpr int kFrames = 6;
-
-constexpr int kSoundRate = 8000;
-constexpr int kSoundPacket = 100;  // samples per sound packet: 80 packets over the clip
-// The sound track's sample n.
-int16_t SoundSample(int n) { return static_cast<int16_t>((n % 50) * 300 - 7000); }
-
-// A 16 x 16 clip of kFrames frames at 10 frames per second, alternately black and white, written
-// with libavcodec's MPEG-4 encoder into a NUT file; with sound, a mono 16-bit track at 8 kHz as
-// long as the pictures. False when an encoder is missing.
-bool WriteClip(const std::string& path, bool withSound = false) {
-  const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
-  if (codec == nullptr) return false;
-  AVFormatContext* out = nullptr;
-  if (avformat_alloc_output_context2(&out, nullptr, "nut", path.c_str()) < 0) return false;
-  AVStream* stream = avformat_new_stream(out, nullptr);
-  AVCodecContext* enc = avcodec_alloc_context3(codec);
-  enc->width = 16;
-  enc->height = 16;
-  enc->pix_fmt = AV_PIX_FMT_YUV420P;
-  enc->time_base = AVRational{1, 10};
-  enc->framerate = AVRational{10, 1};
-  enc->gop_size = 1;
-  if (out->oformat->flags & AVFMT_GLOBALHEADER) enc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-  bool ok = avcodec_open2(enc, codec, nullptr) >= 0 &&
-            avcodec_parameters_from_context(stream->codecpar, enc) >= 0 &&
-            avio_open(&out->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
-  stream->time_base = enc->time_base;
-  AVStream* soundStream = nullptr;
-  AVCodecContext* soundEnc = nullptr;
-  if (ok && withSound) {
-    const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
-    soundStream = avformat_new_stream(out, nullptr);
-    soundEnc = pcm != nullptr ? avcodec_alloc_context3(pcm) : nullptr;
-    ok = soundEnc != nullptr;
-    if (ok) {
-      soundEnc->sample_fmt = AV_SAMPLE_FMT_S16;
-      soundEnc->sample_rate = kSoundRate;
-      av_channel_layout_default(&soundEnc->ch_layout, 1);
-      soundEnc->time_base = AVRational{1, kSoundRate};
-      ok = avcodec_open2(soundEnc, pcm, nullptr) >= 0 &&
-           avcodec_parameters_from_context(soundStream->codecpar, soundEnc) >= 0;
-      soundStream->time_base = soundEnc->time_base;
-    }
-  }
-  if (ok) ok = avformat_write_header(out, nullptr) >= 0;
-  if (ok && withSound) {
-    // The raw samples go straight into packets, interleaved with the pictures by the muxer.
-    AVPacket* sp = av_packet_alloc();
-    for (int first = 0; first < kFrames * kSoundRate / 10; first += kSoundPacket) {
-      av_new_packet(sp, kSoundPacket * 2);
-      for (int i = 0; i < kSoundPacket; ++i) {
-        const int16_t v = SoundSample(first + i);
-        std::memcpy(sp->data + 2 * i, &v, 2);
-      }
-      sp->pts = sp->dts = av_rescale_q(first, AVRational{1, kSoundRate}, soundStream->time_base);
-      sp->duration = av_rescale_q(kSoundPacket, AVRational{1, kSoundRate}, soundStream->time_base);
-      sp->stream_index = soundStream->index;
-      av_interleaved_write_frame(out, sp);
-    }
-    av_packet_free(&sp);
-  }
-  AVFrame* frame = av_frame_alloc();
-  frame->format = enc->pix_fmt;
-  frame->width = 16;
-  frame->height = 16;
-  av_frame_get_buffer(frame, 0);
-  AVPacket* packet = av_packet_alloc();
-  auto drain = [&] {
-    while (avcodec_receive_packet(enc, packet) == 0) {
-      av_packet_rescale_ts(packet, enc->time_base, stream->time_base);
-      packet->stream_index = stream->index;
-      av_interleaved_write_frame(out, packet);
-    }
-  };
-  for (int i = 0; ok && i <= kFrames; ++i) {
-    if (i == kFrames) {
-      avcodec_send_frame(enc, nullptr);
-    } else {
-      av_frame_make_writable(frame);
-      for (int p = 0; p < 3; ++p)
-        for (int y = 0; y < (p ? 8 : 16); ++y)
-          std::memset(frame->data[p] + y * frame->linesize[p], p ? 128 : (i % 2 ? 235 : 16), p ? 8 : 16);
-      frame->pts = i;
-      avcodec_send_frame(enc, frame);
-    }
-    drain();
-  }
-  if (ok) av_write_trailer(out);
-  av_packet_free(&packet);
-  av_frame_free(&frame);
-  avcodec_free_context(&enc);
-  avcodec_free_context(&soundEnc);
-  avio_closep(&out->pb);
-  avformat_free_context(out);
-  return ok;
-}
+using video_clip::kFrames;
+using video_clip::kSoundPacket;
+using video_clip::SoundSample;
+using video_clip::WriteClip;
 
 class Video : public ::testing::Test {
  protected:

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "runner/base/instance.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/base/frame_state.h"
 #include "runner/instance/instance_ties.h"
 
@@ -22,7 +21,5 @@ void Instance_CommitObjectChanges() {
   }
   changed.clear();
 }
-
-void Instances_InstallFrameHooks() { Frame_Hooks().commitObjectChanges = &Instance_CommitObjectChanges; }
 
 }  // namespace bw

@@ -4,6 +4,4 @@
 
 namespace bw {
 void Instance_CommitObjectChanges();
-// Puts the commit into the frame's safe point.
-void Instances_InstallFrameHooks();
 }  // namespace bw

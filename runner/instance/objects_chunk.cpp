@@ -125,7 +125,6 @@ void Objects_LoadChunk(const bw::ChunkView& c) {
 void Objects_Init() {
   ObjectTable_Free();
   ObjectTable_Create();
-  bw::Instances_InstallFrameHooks();
 }
 
 bool Objects_Prepare() {

@@ -34,9 +34,11 @@ enum class FrameStep : int32_t {
   kCollision,          // outside physics rooms, which report contacts from their world
   kEndStep,
   kParticles,          // particle systems
+  kSafePoint,          // after each phase that can change lists (runner/room/safe_point.h)
 
   // The draw and what follows it.
   kDrawBegin,          // the texture loader's step
+  kPurgeDestroyed,     // the destroyed instances leave the room's lists before drawing
   kDrawViews,          // the room's views (only with draw events on)
   kDrawEnd,            // the video clock
   kCollect,            // one automatic collection step
@@ -45,6 +47,15 @@ enum class FrameStep : int32_t {
   kEndUnpresented,     // the frame ends and is not shown (a room change, draw events off)
   kApplyWindowSize,    // a resize countdown's frame: the display follows the window
   kResetDisplay,       // the countdown's end: the display set up anew
+
+  // The room change codes' work and the game's start and end.
+  kRoomSwitch,         // the pending room change to a room: the room ends, the next one starts
+  kFirstRoomStart,     // the game's first room starts
+  kLastRoomEnd,        // the room ends with the game
+  kInputClear,         // a load: every key and button let go
+  kInputReset,         // a restart: every input device reset
+  kGameInit,           // the game's render states (Graphics_GameInit)
+  kGameTeardown,       // the render states and the collision trees freed at the game's end
 };
 
 // Sees each step before it runs. Returning true takes the step: its own work is skipped. For a

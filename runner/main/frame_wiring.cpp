@@ -3,25 +3,11 @@
 #include "platform/sdl_window.h"
 #include "runner/base/frame_hooks.h"
 #include "runner/base/frame_timing.h"
-#include "runner/draw/particle_systems.h"
 #include "runner/graphics/graphics_device.h"
 #include "runner/graphics/graphics_frame.h"
 #include "runner/graphics/vertex_batch.h"
 #include "runner/input/input_state.h"
-#include "runner/instance/collision_trees.h"
-#include "runner/instance/object_changes.h"
 #include "runner/main/game_change.h"
-#include "runner/room/rooms.h"
-
-namespace bw::frame_wiring_detail {
-
-// What the game's end frees besides the rooms: the render states and the collision trees.
-void GameTeardown() {
-  Graphics_GameTeardown();
-  CollisionTrees_Reset();
-}
-
-}  // namespace bw::frame_wiring_detail
 
 namespace bw {
 
@@ -41,17 +27,8 @@ void Frame_EndTarget(bool present) {
 }
 
 void Runner_WireFrame() {
-  namespace d = frame_wiring_detail;
-  // The safe point's pieces and the room change, from their owners: rooms, instances, particles.
-  Particles_InstallFrameHooks();
-  Rooms_InstallFrameHooks();
-  Instances_InstallFrameHooks();
-
-  FrameHooks& h = Frame_Hooks();
-  h.gameInit = &Graphics_GameInit;
-  h.gameTeardown = &d::GameTeardown;
-  h.inputClear = &IO_Clear;
-  h.inputReset = &IO_ResetDevices;
+  // The error report's input clear.
+  Frame_Hooks().inputClear = &IO_Clear;
 }
 
 }  // namespace bw

@@ -1,7 +1,7 @@
 #pragma once
-// Where the frame hooks are wired: the entries that floors below the main loop call up through
-// (the safe point's pieces, the room change, the game's start and end, the input clear) are filled
-// here from the routines of their owners. The frame's own graphics begin and end live here too.
+// Where the frame hooks are wired: the one entry a floor below the main loop calls up through (the
+// error report's input clear) is filled here from its owner, runner/input. The frame's own
+// graphics begin and end live here too.
 
 namespace bw {
 

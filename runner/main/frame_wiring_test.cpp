@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include <iterator>
+#include <utility>
 
 #include "runner/base/frame_hooks.h"
 #include "runner/base/room_change.h"
@@ -14,23 +14,6 @@
 #include "runner/input/window_events.h"
 
 namespace bw::frame_wiring_test {
-
-// Hooks the running program may leave empty, each with what its null entry means.
-struct Optional {
-  const char* name;
-  const char* nullAnswer;
-};
-const Optional kOptional[] = {
-    {"audioTick", "audio off or not started: no voices to advance"},
-    {"audioDeferredWork", "audio off or not started: no deferred audio work"},
-    {"gameLoadFromFile", "nothing sets the load code: game_load queues its load directly"},
-};
-
-bool IsOptional(const std::string& name) {
-  for (const Optional& o : kOptional)
-    if (name == o.name) return true;
-  return false;
-}
 
 class FrameWiring : public ::testing::Test {
  protected:
@@ -50,32 +33,16 @@ class FrameWiring : public ::testing::Test {
   FrameHooks saved_;
 };
 
-// Start-up wires the frame with this one routine; every hook the main loop calls is then filled,
-// or is one the program may leave empty.
-TEST_F(FrameWiring, EveryHookTheMainLoopCallsIsFilled) {
+// Start-up wires the frame with this one routine: every entry of the table is then filled.
+TEST_F(FrameWiring, EveryHookIsFilled) {
   const FrameHooks& h = Frame_Hooks();
-  std::vector<std::pair<std::string, bool>> hooks = {
-      {"purgeDestroyed", h.purgeDestroyed != nullptr},
-      {"audioTick", h.audioTick != nullptr},
-      {"applyActivationChanges", h.applyActivationChanges != nullptr},
-      {"commitObjectChanges", h.commitObjectChanges != nullptr},
-      {"applyDepthChanges", h.applyDepthChanges != nullptr},
-      {"applyParticleDepths", h.applyParticleDepths != nullptr},
-      {"audioDeferredWork", h.audioDeferredWork != nullptr},
-      {"roomEnd", h.roomEnd != nullptr},
-      {"roomStart", h.roomStart != nullptr},
-      {"firstRoom", h.firstRoom != nullptr},
-      {"gameInit", h.gameInit != nullptr},
-      {"gameTeardown", h.gameTeardown != nullptr},
+  const std::pair<const char*, bool> hooks[] = {
       {"inputClear", h.inputClear != nullptr},
-      {"inputReset", h.inputReset != nullptr},
-      {"gameLoadFromFile", h.gameLoadFromFile != nullptr},
   };
   // The table above names every entry of the record: a hook added to it without a line here
   // changes the record's size and fails this.
-  EXPECT_EQ(sizeof(FrameHooks), sizeof(void*) * hooks.size());
-  for (const auto& [name, filled] : hooks)
-    EXPECT_TRUE(filled || IsOptional(name)) << name << " is empty after the frame is wired";
+  EXPECT_EQ(sizeof(FrameHooks), sizeof(void*) * std::size(hooks));
+  for (const auto& [name, filled] : hooks) EXPECT_TRUE(filled) << name << " is empty after the frame is wired";
 }
 
 // A load (code -300) lets go of every key and button before the saved state comes in.
@@ -100,7 +67,7 @@ TEST_F(FrameWiring, ARestartResetsEveryInputDevice) {
   ASSERT_TRUE(IO_MouseButtonDown(1, 3));
   Frame_Hooks().inputClear();  // the load's clear keeps the other devices
   EXPECT_TRUE(IO_MouseButtonDown(1, 3));
-  Frame_Hooks().inputReset();
+  IO_ResetDevices();  // the restart's (main_loop_test: after the game's end, before its start)
   EXPECT_FALSE(IO_KeyDown(66));
   EXPECT_FALSE(IO_MouseButtonDown(1, 3));
 }
@@ -117,9 +84,9 @@ TEST_F(FrameWiring, RenderStatesAtTheFrameStartAndAroundAGame) {
   Graphics_FrameStart();
   EXPECT_EQ(rs.anyDirty, 0u);
   EXPECT_EQ(rs.GetRenderState(kRsFillMode), before + 1);
-  Frame_Hooks().gameTeardown();
+  Graphics_GameTeardown();
   EXPECT_EQ(rs.GetRenderState(kRsFillMode), before);
-  Frame_Hooks().gameInit();
+  Graphics_GameInit();
   EXPECT_EQ(rs.anyDirty, 0u);
 }
 

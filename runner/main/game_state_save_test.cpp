@@ -211,7 +211,6 @@ TEST_F(GameState, SaveToABufferAndLoadItBackOnTheNextFrame) {
 // `with` and the object selection walk the room's own active list: after a load they visit the
 // loaded instances with their saved values, never the ones the load released.
 TEST_F(GameState, WithVisitsTheLoadedInstancesAfterALoad) {
-  Rooms_InstallFrameHooks();  // as start-up does: the room fills the value runtime's room entry
   struct Visit {
     CInstance* inst;
     int32_t id;

@@ -28,7 +28,6 @@
 #include "runner/instance/event_lists.h"
 #include "runner/main/event_phases.h"
 #include "runner/main/game_state_save.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/main/frame_steps.h"
 #include "runner/main/frame_wiring.h"
 #include "runner/input/window_events.h"
@@ -43,6 +42,8 @@
 #include "runner/net/socket_table.h"
 #include "runner/room/room_drawing.h"
 #include "runner/room/room_frame_phases.h"
+#include "runner/room/safe_point.h"
+#include "runner/instance/collision_trees.h"
 #include "runner/main/frame_pictures.h"
 #include "runner/main/state_lines.h"
 #include "runner/main/coverage.h"
@@ -75,10 +76,6 @@ bool g_running = false;
 
 FrameStandIn g_standIn = nullptr;
 
-inline void Call(FrameHook hook) {
-  if (hook != nullptr) hook();
-}
-
 // One step of the frame: its own work, unless a stand-in takes it.
 template <typename Work>
 inline void Run(FrameStep step, Work work) {
@@ -94,7 +91,7 @@ inline bool Ask(FrameStep step, Answer answer) {
 
 // The safe point after a phase; false when a room change was asked, which ends the update there.
 inline bool SafePoint() {
-  Room_ProcessPendingLists();
+  Run(FrameStep::kSafePoint, &Room_ProcessPendingLists);
   return g_pendingRoomChange == kRoomChangeNone;
 }
 
@@ -231,12 +228,12 @@ void MainLoop_Draw(MainLoop_FrameContext*) {
   using bw::main_loop_detail::Run;
   if (bw::g_pendingRoomChange != bw::kRoomChangeNone) return;
   Run(bw::FrameStep::kDrawBegin, &bw::Graphics_DrawBegin);
-  bw::main_loop_detail::Call(bw::Frame_Hooks().purgeDestroyed);
+  Run(bw::FrameStep::kPurgeDestroyed, &bw::Room_PurgeDestroyed);
   if (bw::Frame_Timing().drawEventsEnabled) {
     // One set of device states drawn ahead of the play that will need it (draw_ahead.h).
     bw::DrawAhead_Step();
     Run(bw::FrameStep::kDrawViews, &bw::Room_DrawViews);
-    Room_ProcessPendingLists();
+    Run(bw::FrameStep::kSafePoint, &Room_ProcessPendingLists);
     // And one of the back buffer's, while the frame is drawn there.
     bw::DrawAhead_StepOnWindow();
   }
@@ -299,8 +296,7 @@ void MainLoop_UpdateAndDraw() {
 }
 
 bool Room_ProcessPendingChange() {
-  using bw::main_loop_detail::Call;
-  const bw::FrameHooks& h = bw::Frame_Hooks();
+  using bw::main_loop_detail::Run;
   const int32_t code = bw::g_pendingRoomChange;
   switch (code) {
     case bw::kRoomChangeEndAfterError:
@@ -309,57 +305,60 @@ bool Room_ProcessPendingChange() {
       return true;
     case bw::kRoomChangeLoadGame:
       bw::g_pendingRoomChange = bw::kRoomChangeNone;
-      Call(h.inputClear);
-      Call(h.gameLoadFromFile);
+      // The load itself is queued by game_load and applied at the next frame's start.
+      Run(bw::FrameStep::kInputClear, &IO_Clear);
       return false;
     case bw::kRoomChangeRestartGame:
       // A restart the debugger asked for holds its breakpoints disarmed until now.
       bw::Debug_RearmAfterRestart();
       Game_Teardown();
-      Call(h.inputReset);
+      Run(bw::FrameStep::kInputReset, &IO_ResetDevices);
       Game_Init();
       return false;
     case bw::kRoomChangeNone:
       return false;
     default:
-      Room_Switch(code);
+      Run(bw::FrameStep::kRoomSwitch, [code] { Room_Switch(code); });
       return false;
   }
 }
 
 bool Game_Init() {
-  const bw::FrameHooks& h = bw::Frame_Hooks();
+  using bw::main_loop_detail::Run;
   EffectsManager::Init();
   bw::MainConsole_Printf("Done g_EffectsManager.Init()\n");
   EventLists_Build();
-  bw::main_loop_detail::Call(h.gameInit);
+  Run(bw::FrameStep::kGameInit, &bw::Graphics_GameInit);
   if (bw::g_pendingRoomChange == bw::kRoomChangeEndAfterError || bw::g_pendingRoomChange == bw::kRoomChangeEndGame) {
     bw::ErrorConsole_Write("Game ended before loading first room\n");
     bw::Game_SetRunning(false);
     return true;
   }
   if (bw::g_pendingRoomChange == bw::kRoomChangeRestartGame || bw::g_pendingRoomChange == bw::kRoomChangeNone) {
-    bw::g_pendingRoomChange = h.firstRoom != nullptr ? h.firstRoom() : 0;
+    bw::g_pendingRoomChange = Room_First();
   }
   bw::MainConsole_Printf("About to startroom\n");
-  const int32_t first = bw::g_pendingRoomChange;
-  bw::g_pendingRoomChange = bw::kRoomChangeNone;
-  if (h.roomStart != nullptr) h.roomStart(first, true);
-  if (bw::g_pendingRoomChange >= 0) Room_Switch(bw::g_pendingRoomChange);
+  // The first room starts from the pending change, which its start takes.
+  Run(bw::FrameStep::kFirstRoomStart, [] { bw::Room_Start(bw::g_pendingRoomChange, true); });
+  if (const int32_t next = bw::g_pendingRoomChange; next >= 0)
+    Run(bw::FrameStep::kRoomSwitch, [next] { Room_Switch(next); });
   return true;
 }
 
 void Game_Teardown() {
-  const bw::FrameHooks& h = bw::Frame_Hooks();
   try {
-    if (h.roomEnd != nullptr) h.roomEnd(true);
+    bw::main_loop_detail::Run(bw::FrameStep::kLastRoomEnd, [] { bw::Room_End(true); });
     Window_SetCursor(0);
     EffectsManager::Clear();
     Text_ResetState();
     TimeSource_DestroyTree(TIME_SOURCE_GAME);
     // The game's end silences every voice at once, without fades.
     if (bw::Audio_IsInitialised()) Audio_SoundStopAll(true);
-    bw::main_loop_detail::Call(h.gameTeardown);
+    // What the game's end frees besides the rooms: the render states and the collision trees.
+    bw::main_loop_detail::Run(bw::FrameStep::kGameTeardown, [] {
+      bw::Graphics_GameTeardown();
+      CollisionTrees_Reset();
+    });
   } catch (const VxBWSException& e) {
     Exception_ReportUnhandled(e.Value());
   }
@@ -388,11 +387,9 @@ void Game_RunStart() {
 }
 
 int32_t MainLoop_RunFrame() {
-  using bw::main_loop_detail::Call;
   using bw::main_loop_detail::Run;
   using bw::FrameStep;
   bw::FrameTiming& t = bw::Frame_Timing();
-  const bw::FrameHooks& h = bw::Frame_Hooks();
 
   Nursery_Reset();
   bw::Profiler::BeginFrame();
@@ -449,7 +446,7 @@ int32_t MainLoop_RunFrame() {
   if (g_pBufferMutex == nullptr) g_pBufferMutex = new Mutex("g_pBufferMutex");
   g_pBufferMutex->Lock();
   try {
-    Call(h.audioTick);
+    if (bw::Audio_IsInitialised()) Audio_Tick();
     if (!t.debuggerHold) {
       if (t.resizeCountdown > 1) {
         // A size the user gave the window is already the window's: the display only follows it.

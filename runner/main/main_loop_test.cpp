@@ -38,6 +38,17 @@ bool g_pausedWhileInactive = false;  // the stand-in's answer to the paused ques
 int g_windowSizesApplied = 0;
 int g_displayResets = 0;
 void (*g_onStep)() = nullptr;  // the step phase's work, when a test gives it one
+bool g_gameInitEndsGame = false;  // the game's start asks for the game's end
+void (*g_onRoomStart)(int32_t index, bool first) = nullptr;  // a room start's work, when a test gives it one
+
+// The room change's steps stand in for the rooms: the room ends, the change is taken, the next
+// room starts (Room_Switch, runner/room).
+void StartRoom(bool first) {
+  const int32_t index = bw::g_pendingRoomChange;
+  bw::g_pendingRoomChange = bw::kRoomChangeNone;
+  g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
+  if (g_onRoomStart != nullptr) g_onRoomStart(index, first);
+}
 
 using bw::FrameStep;
 
@@ -50,8 +61,8 @@ constexpr FrameStep kUpdatePhases[] = {
     FrameStep::kEndStep,    FrameStep::kParticles,
 };
 
-// Takes every step of the frame and writes it down; the safe point and the room change run for
-// real, through the frame hooks the fixture fills.
+// Takes every step of the frame and writes it down, the safe points and the purge before drawing
+// included; the room change stands in for the rooms (StartRoom above).
 bool StandIn(FrameStep step) {
   for (int n = 0; n < static_cast<int>(std::size(kUpdatePhases)); ++n) {
     if (kUpdatePhases[n] != step) continue;
@@ -66,7 +77,9 @@ bool StandIn(FrameStep step) {
     case FrameStep::kGraphicsBegin: g_trace.push_back("begin"); break;
     case FrameStep::kFrameStart: g_trace.push_back("frameStart"); break;
     case FrameStep::kInput: g_trace.push_back("input"); break;
+    case FrameStep::kSafePoint: g_trace.push_back("safe"); break;
     case FrameStep::kDrawBegin: g_trace.push_back("drawBegin"); break;
+    case FrameStep::kPurgeDestroyed: g_trace.push_back("purge"); break;
     case FrameStep::kDrawViews: g_trace.push_back("drawViews"); break;
     case FrameStep::kDrawEnd: g_trace.push_back("drawEnd"); break;
     case FrameStep::kCollect: g_trace.push_back("collect"); break;
@@ -74,6 +87,18 @@ bool StandIn(FrameStep step) {
     case FrameStep::kEndUnpresented: g_trace.push_back("noPresent"); break;
     case FrameStep::kApplyWindowSize: ++g_windowSizesApplied; break;
     case FrameStep::kResetDisplay: ++g_displayResets; break;
+    case FrameStep::kGameInit:
+      g_trace.push_back("gameInit");
+      if (g_gameInitEndsGame) bw::g_pendingRoomChange = -100;
+      break;
+    case FrameStep::kInputClear: g_trace.push_back("inputClear"); break;
+    case FrameStep::kRoomSwitch:
+      g_trace.push_back("roomEnd");
+      StartRoom(false);
+      break;
+    case FrameStep::kFirstRoomStart: StartRoom(true); break;
+    case FrameStep::kLastRoomEnd: g_trace.push_back("roomEnd(game)"); break;
+    case FrameStep::kInputReset: g_trace.push_back("inputReset"); break;
     default: break;  // the queued load and the virtual keys: nothing to see here
   }
   return true;
@@ -91,19 +116,12 @@ class FrameTest : public ::testing::Test {
     g_windowSizesApplied = g_displayResets = 0;
     g_onStep = nullptr;
     bw::g_pendingRoomChange = -1;
-    bw::FrameHooks& h = bw::Frame_Hooks();
-    h = bw::FrameHooks();
+    bw::Frame_Hooks() = bw::FrameHooks();
     bw::Frame_SetStandIn(&StandIn);
-    h.applyActivationChanges = [] { g_trace.push_back("safe"); };
-    h.roomEnd = [](bool ending) { g_trace.push_back(ending ? "roomEnd(game)" : "roomEnd"); };
-    h.roomStart = [](int32_t index, bool first) {
-      g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
-    };
-    h.gameInit = [] { g_trace.push_back("gameInit"); };
-    h.inputClear = [] { g_trace.push_back("inputClear"); };
-    h.inputReset = [] { g_trace.push_back("inputReset"); };
-    h.gameLoadFromFile = [] { g_trace.push_back("loadQueued"); };
-    h.firstRoom = [] { return int32_t{3}; };
+    g_onRoomStart = nullptr;
+    const int32_t order[] = {3, 1};
+    bw::RoomOrder_Set(order, 2);
+    g_gameInitEndsGame = false;
     FrameClock::SetFPS(1000000);  // the timing wait stays negligible
     bw::Frame_Timing().frameLimiting = false;
     bw::Game_SetRunning(true);
@@ -111,6 +129,7 @@ class FrameTest : public ::testing::Test {
   void TearDown() override {
     bw::Frame_SetStandIn(nullptr);
     bw::Frame_Hooks() = saved_;
+    bw::RoomOrder_Set(nullptr, 0);
     bw::Game_SetRunning(false);
     bw::g_pendingRoomChange = -1;
     bw::Frame_Timing().frameLimiting = true;
@@ -126,13 +145,15 @@ class FrameTest : public ::testing::Test {
 
 // One whole frame, step by step: the pre-step and the scroll change no list; the sequences'
 // messages (phase11) and the particles (phase17) end at no safe point; every other phase does.
+// The destroyed instances leave the room's lists before drawing. What a safe point does, in its
+// order, is the room's (runner/room/room_frame_phases_test.cpp).
 TEST_F(FrameTest, AFrameRunsEveryStepInOrderWithSafePoints) {
   MainLoop_RunFrame();
   EXPECT_EQ(Joined(),
             "begin frameStart input phase0 phase1 phase2 safe phase3 safe phase4 safe phase5 safe "
             "phase6 safe phase7 safe phase8 safe phase9 safe phase10 safe phase11 phase12 safe "
             "phase13 safe phase14 safe phase15 safe phase16 safe phase17 "
-            "drawBegin drawViews safe drawEnd collect present ");
+            "drawBegin purge drawViews safe drawEnd collect present ");
 }
 
 TEST_F(FrameTest, SkippedTimelinesStillReachTheirSafePoint) {
@@ -176,19 +197,6 @@ TEST_F(FrameTest, TheFrameWaitIsSleptOrInAnUnpacedRunAddedToTheClock) {
   t.timingMethod = method;
 }
 
-TEST_F(FrameTest, DestroyedInstancesArePurgedAtTheEndOfEverySafePointAndBeforeDrawing) {
-  bw::Frame_Hooks().purgeDestroyed = [] { g_trace.push_back("purge"); };
-  bw::Frame_Hooks().audioDeferredWork = [] { g_trace.push_back("audio"); };
-  MainLoop_RunFrame();
-  const std::string s = Joined();
-  EXPECT_NE(s.find("phase16 safe audio purge phase17 drawBegin purge drawViews safe audio purge "
-                   "drawEnd collect"),
-            std::string::npos)
-      << s;
-  EXPECT_NE(s.find("phase2 safe audio purge phase3"), std::string::npos) << s;
-  EXPECT_NE(s.find("phase0 phase1 phase2"), std::string::npos) << "no safe point after the pre-step and scroll" << s;
-}
-
 TEST_F(FrameTest, ProfiledFramesCountTheStepAndItsPhases) {
   bw::Profiler::Init(nullptr, 0);
   bw::Profiler::SetActive(true);
@@ -210,7 +218,7 @@ TEST_F(FrameTest, DrawEventsOffSkipViewsAndPresent) {
   MainLoop_RunFrame();
   bw::Frame_Timing().drawEventsEnabled = true;
   const std::string s = Joined();
-  EXPECT_NE(s.find("phase17 drawBegin drawEnd collect noPresent "), std::string::npos) << s;
+  EXPECT_NE(s.find("phase17 drawBegin purge drawEnd collect noPresent "), std::string::npos) << s;
 }
 
 TEST_F(FrameTest, RoomChangeCodes) {
@@ -225,7 +233,7 @@ TEST_F(FrameTest, RoomChangeCodes) {
       {4, false, true, -1, "roomEnd roomStart4 "},
       {-100, true, false, -100, ""},
       {-400, true, false, -400, ""},
-      {-300, false, true, -1, "inputClear loadQueued "},
+      {-300, false, true, -1, "inputClear "},
       {-200, false, true, -1, "roomEnd(game) inputReset gameInit roomStart3(first) "},
   };
   for (const Case& c : cases) {
@@ -251,15 +259,14 @@ TEST_F(FrameTest, ARestartClearsTheDebuggersPendingRestart) {
 }
 
 TEST_F(FrameTest, GameEndedBeforeTheFirstRoom) {
-  bw::Frame_Hooks().gameInit = [] { bw::g_pendingRoomChange = -100; };
+  g_gameInitEndsGame = true;
   Game_Init();
   EXPECT_FALSE(bw::Game_IsRunning());
-  EXPECT_EQ(Joined(), "");
+  EXPECT_EQ(Joined(), "gameInit ") << "no room starts";
 }
 
 TEST_F(FrameTest, RoomChangeAskedDuringFirstRoomStartSwitchesAtOnce) {
-  bw::Frame_Hooks().roomStart = [](int32_t index, bool first) {
-    g_trace.push_back("roomStart" + std::to_string(index) + (first ? "(first)" : ""));
+  g_onRoomStart = [](int32_t, bool first) {
     if (first) bw::g_pendingRoomChange = 5;
   };
   Game_Init();
@@ -267,8 +274,7 @@ TEST_F(FrameTest, RoomChangeAskedDuringFirstRoomStartSwitchesAtOnce) {
 }
 
 TEST_F(FrameTest, RoomChangeAskedDuringARoomSwitchWaitsForTheNextFrame) {
-  bw::Frame_Hooks().roomStart = [](int32_t index, bool) {
-    g_trace.push_back("roomStart" + std::to_string(index));
+  g_onRoomStart = [](int32_t index, bool) {
     if (index == 4) bw::g_pendingRoomChange = 6;
   };
   bw::g_pendingRoomChange = 4;
@@ -469,7 +475,7 @@ TEST_F(FrameStepTest, AnInstalledCallbackReplacesTheBody) {
   MainLoop_RunFrame();
   const std::string s = Joined();
   EXPECT_EQ(s.rfind("begin callback frameStart input phase0 ", 0), 0u) << s;
-  EXPECT_NE(s.find("drawEnd collect drawBegin drawViews safe drawEnd collect present "), std::string::npos) << s;
+  EXPECT_NE(s.find("drawEnd collect drawBegin purge drawViews safe drawEnd collect present "), std::string::npos) << s;
   MainLoop_SetFrameCallback(nullptr);
   g_trace.clear();
   MainLoop_UpdateAndDraw();

@@ -48,9 +48,7 @@ class SyncTestGame : public event_test::EventWorld {
   void SetUp() override {
     EventWorld::SetUp();
     savedHooks_ = Frame_Hooks();
-    FrameHooks& h = Frame_Hooks();
-    h = FrameHooks();
-    Rooms_InstallFrameHooks();
+    Frame_Hooks() = FrameHooks();
     // The game's frames run the room's motion and the step events; the rest of the frame (the
     // draw, the window's input, the other event phases) stays out of the way.
     Frame_SetStandIn([](FrameStep step) {
@@ -59,6 +57,11 @@ class SyncTestGame : public event_test::EventWorld {
         case FrameStep::kScrollElements:
         case FrameStep::kStep:
         case FrameStep::kMotion:
+        case FrameStep::kSafePoint:
+        case FrameStep::kPurgeDestroyed:
+        case FrameStep::kRoomSwitch:
+        case FrameStep::kFirstRoomStart:
+        case FrameStep::kLastRoomEnd:
         case FrameStep::kTimelinesRunning:
         case FrameStep::kPausedWhileInactive: return false;
         default: return true;

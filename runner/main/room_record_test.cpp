@@ -10,7 +10,6 @@
 #include "runner/base/game_data_state.h"
 #include "runner/base/game_data_view.h"
 #include "tests/fixtures/runner/io/builtin_call_test_support.h"  // ThrownMessage
-#include "runner/base/frame_hooks.h"
 #include "runner/main/main_loop.h"
 #include "runner/debug/debugger_link.h"
 #include "runner/debug/debugger_messages.h"
@@ -562,7 +561,7 @@ TEST_F(RoomFile, RoomStartCreatesInstancesAndRunsCreationCode) {
     (&object)->events.Insert(ObjectEventMap::Key(7, 4), roomStart.get());
     event_test::Records().clear();
     const int32_t fitsBefore = Room_WindowFitCount();
-    Room_Start(Frame_Hooks().firstRoom(), true);
+    Room_Start(Room_First(), true);
     ASSERT_NE(g_currentRoom, nullptr);
     // The window is fitted to the room.
     EXPECT_EQ(Room_WindowFitCount(), fitsBefore + 1);

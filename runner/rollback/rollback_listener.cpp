@@ -13,6 +13,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/base/frame_context.h"
 #include "runner/base/room_change.h"
+#include "runner/room/rooms.h"
 #include "runner/rollback/rollback_diff.h"
 #include "runner/rollback/rollback_frame.h"
 #include "runner/rollback/rollback_input.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runner/draw/particle_builtins.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/room/safe_point.h"
 #include "tests/fixtures/runner/room/layer_test_support.h"
 #include "runner/base/room.h"
 #include "runner/value/handle_type.h"
@@ -142,7 +142,6 @@ TEST_F(ParticleSystems, ClearRestoresDefaultsAndMovesOffLayersNotAtDepthZero) {
 }
 
 TEST_F(ParticleSystems, DepthMovesAtTheDeferredWorkPointOnce) {
-  Particles_InstallFrameHooks();
   RoomLayer* fx = RoomLayers_CreateLayer(Room(), 100, "Fx");
   const int32_t s = PartSystem_CreateOnLayer(fx->id, true);
   Invoke(F_part_system_depth, {Num(s), Num(40.7)});

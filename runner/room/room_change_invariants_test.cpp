@@ -17,7 +17,6 @@ class RoomChangeInvariants : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    Rooms_InstallFrameHooks();
     AddObject(0);
   }
   void TearDown() override {

@@ -17,7 +17,7 @@
 #include "runner/graphics/vertex_batch.h"
 #include "runner/graphics/view_area.h"
 #include "runner/input/display_gui_builtins.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/room/safe_point.h"
 #include "runner/graphics/window_placement.h"
 #include "runner/input/window_mouse.h"
 #include "runner/graphics/camera_registry.h"

@@ -8,7 +8,7 @@
 #include "runner/instance/instance_lifecycle.h"
 #include "runner/instance/instance_motion.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/room/safe_point.h"
 #include "runner/base/room.h"
 #include "runner/instance/room_instance_lists.h"
 #include "runner/room/room_frame_phases.h"
@@ -20,15 +20,12 @@ class RoomPhases : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    saved_ = Frame_Hooks();
     AddObject(0);
   }
   void TearDown() override {
-    Frame_Hooks() = saved_;
     Room_RemoveAllActiveInstances(room_.get());
     EventWorld::TearDown();
   }
-  FrameHooks saved_;
 };
 
 TEST_F(RoomPhases, MotionMovesLiveInstancesBySpeedAndPreStepRemembersWhereTheyWere) {
@@ -57,17 +54,21 @@ TEST_F(RoomPhases, MotionMovesLiveInstancesBySpeedAndPreStepRemembersWhereTheyWe
   room_->physics = false;
 }
 
-TEST_F(RoomPhases, TheRoomsPurgeTakesTheDestroyedInstancesOut) {
-  Frame_Hooks() = FrameHooks();
-  Rooms_InstallFrameHooks();
-  ASSERT_NE(Frame_Hooks().purgeDestroyed, nullptr);
-
-  CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
-  Room_CreateInstance(room_.get(), 0, 0, 0)->SetFlag(INSTANCE_DESTROYED, true);
-  g_destroyedInstanceCount = 1;
-  Frame_Hooks().purgeDestroyed();
-  EXPECT_EQ(room_->instanceCount, 1);
-  EXPECT_EQ(room_->firstActive, a);
+// The frame's purge before drawing, and the safe point, whose last piece it is.
+TEST_F(RoomPhases, TheSafePointAndTheFramesPurgeTakeTheDestroyedInstancesOut) {
+  struct Case {
+    const char* name;
+    void (*purge)();
+  };
+  for (const Case& k : {Case{"the safe point", &Room_ProcessPendingLists}, Case{"the purge", &Room_PurgeDestroyed}}) {
+    CInstance* a = Room_CreateInstance(room_.get(), 0, 0, 0);
+    Room_CreateInstance(room_.get(), 0, 0, 0)->SetFlag(INSTANCE_DESTROYED, true);
+    g_destroyedInstanceCount = 1;
+    k.purge();
+    EXPECT_EQ(room_->instanceCount, 1) << k.name;
+    EXPECT_EQ(room_->firstActive, a) << k.name;
+    Room_RemoveAllActiveInstances(room_.get());
+  }
 }
 
 }  // namespace bw::room_frame_phases_test

@@ -13,7 +13,7 @@
 #include "runner/io/buffer.h"
 #include "tests/fixtures/runner/instance/event_test_support.h"
 #include "runner/base/frame_state.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/room/safe_point.h"
 #include "runner/base/layers.h"
 #include "runner/layers/layer_records.h"
 #include "runner/instance/instance_lifecycle.h"
@@ -37,7 +37,6 @@ class RoomLists : public event_test::EventWorld {
  protected:
   void SetUp() override {
     EventWorld::SetUp();
-    Rooms_InstallFrameHooks();
     object_ = AddObject(0);
     g_destroyedInstanceCount = 0;
   }

@@ -14,8 +14,8 @@
 #include "runner/base/room_change.h"
 #include "runner/room/room_commands.h"
 #include "runner/instance/event_dispatch.h"
-#include "runner/base/frame_hooks.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/room/safe_point.h"
+#include "runner/input/input_state.h"
 #include "runner/base/frame_state.h"
 #include "runner/instance/object_types.h"
 #include "runner/room/rooms.h"
@@ -130,21 +130,17 @@ std::vector<CRoom*>& RoomTable() {
   return table;
 }
 
-void Rooms_InstallFrameHooks() {
-  FrameHooks& h = Frame_Hooks();
-  h.roomStart = &Room_Start;
-  h.roomEnd = &Room_End;
-  h.firstRoom = [] { return static_cast<int32_t>(Room_First()); };
-  h.applyActivationChanges = [] {
-    if (g_currentRoom != nullptr && !g_pendingLists.activation.empty())
-      Room_ApplyActivationChanges(g_currentRoom);
-    g_pendingLists.activation.clear();
-  };
-  h.purgeDestroyed = [] {
-    if (g_currentRoom != nullptr) Room_PurgeDestroyedInstances(g_currentRoom, false);
-  };
-  h.applyDepthChanges = &RoomLayers_ApplyDepthChanges;
+}  // namespace bw
+
+void Room_Switch(int32_t index) {
+  bw::Room_End(false);
+  // The change is taken before the room starts, so one asked for during its start stays pending
+  // for the next frame.
+  bw::g_pendingRoomChange = bw::kRoomChangeNone;
+  bw::Room_Start(index, false);
 }
+
+namespace bw {
 
 CRoom* Room_GetLive(int32_t index) {
   const auto& live = RoomTable();
@@ -164,7 +160,7 @@ void Rooms_FreeLive() {
 void Room_Start(int32_t index, bool firstRoom) {
   using namespace room_start_detail;
   g_pendingRoomChange = bw::kRoomChangeNone;
-  if (firstRoom && Frame_Hooks().inputClear != nullptr) Frame_Hooks().inputClear();
+  if (firstRoom) IO_Clear();
   const CRoom* asset = Room_Get(index);
   if (index < 0 || asset == nullptr) {
     char line[96];

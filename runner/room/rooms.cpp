@@ -258,7 +258,6 @@ void Rooms_InitTables() {
   rooms_detail::ClearRooms();
   rooms_detail::g_roomOrder.clear();
   Gui_ResetSettings();
-  Rooms_InstallFrameHooks();
 }
 
 void RoomOrder_Set(const int32_t* order, uint32_t count) {

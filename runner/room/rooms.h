@@ -14,9 +14,8 @@ class ChunkView;
 void Rooms_LoadChunk(const ChunkView& c);
 void Rooms_InitTables();
 void RoomOrder_Set(const int32_t* order, uint32_t count);
-// Room start and end: the frame's room hooks, the live room table (one room per index while it
-// lives; persistent rooms keep theirs), freed at shutdown.
-void Rooms_InstallFrameHooks();
+// Room start and end, the live room table (one room per index while it lives; persistent rooms
+// keep theirs), freed at shutdown.
 void Room_Start(int32_t index, bool firstRoom);
 void Room_End(bool gameEnding);
 // The persistent instances carried from the room that ended into the next one.
@@ -27,6 +26,10 @@ CRoom* Room_GetLive(int32_t index);
 std::vector<CRoom*>& RoomTable();
 void Rooms_FreeLive();
 }  // namespace bw
+
+// Ends the current room and starts room `index` now, not at the frame's end; the pending change
+// is dropped. The frame's room change and the rollback frame's load of another room's state.
+void Room_Switch(int32_t index);
 
 // The persistent instances still carried between rooms, handed to the collector.
 void PersistentInstances_Free();

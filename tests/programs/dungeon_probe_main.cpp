@@ -80,7 +80,7 @@
 #include "game/core/routine.h"
 #include "platform/gl_no_raster.h"
 #include "runner/base/consoles.h"
-#include "runner/base/frame_hooks.h"
+#include "runner/room/safe_point.h"
 #include "runner/base/frame_state.h"
 #include "runner/main/function_binding.h"
 #include "runner/main/asset_ids.h"

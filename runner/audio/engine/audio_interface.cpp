@@ -19,7 +19,6 @@
 #include "runner/io/buffer.h"
 #include "runner/io/buffer_table.h"
 #include "runner/base/command_line.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/value/runtime_error.h"
 #include "runner/value/runtime_hooks.h"
 
@@ -52,9 +51,6 @@ void Audio_Init() {
   Audio_ReportError(VxAL_Init(), nullptr);
   bw::Audio_SetInitialised(true);
   AudioBus_CreateMainStruct();
-  bw::FrameHooks& hooks = bw::Frame_Hooks();
-  hooks.audioTick = &Audio_Tick;
-  hooks.audioDeferredWork = &Audio_SubTick;
 }
 
 namespace bw::audio_interface_detail {

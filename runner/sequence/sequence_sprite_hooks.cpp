@@ -1,4 +1,4 @@
-#include "runner/sequence/sprite_hooks_fill.h"
+#include "runner/sequence/sequence_sprite_hooks.h"
 
 #include "runner/sequence/sequence_model.h"
 #include "runner/sequence/sequence_record_reader.h"

@@ -1,4 +1,4 @@
-#include "runner/draw/sprite_hooks_fill.h"
+#include "runner/draw/draw_sprite_hooks.h"
 
 #include "runner/draw/shapes.h"
 #include "runner/sprite/sprite_hooks.h"

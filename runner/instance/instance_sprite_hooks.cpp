@@ -1,4 +1,4 @@
-#include "runner/instance/sprite_hooks_fill.h"
+#include "runner/instance/instance_sprite_hooks.h"
 
 #include "runner/base/instance.h"
 #include "runner/base/room.h"
