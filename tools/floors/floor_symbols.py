@@ -30,6 +30,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_floors  # noqa: E402  (the floor table and the folder rules live there)
 
 # The targets whose objects are the runner's and the platform's library code.
+# An object's build statement in a Ninja file: "build CMakeFiles/x.dir/a.cpp.o: CXX_COMPILER ...".
+NINJA_OBJECT = re.compile(r"^build ((?:[^:$\s]|\$.)+\.o):")
 LIBRARY_DIR = re.compile(r"^(bw_platform|bw_(?:runner|platform)_.*_objects)\.dir$")
 NOT_LIBRARY = re.compile(r"(_test|_bench|_fuzz|/main|_main)\.(cpp|cc|c)$")
 COMPILED = (".cpp", ".cc", ".c")  # a unity batch may name a precompiled header too
@@ -71,14 +73,31 @@ def unit_of(path):
     return folder, (layer[0] if layer and layer[1] >= 0 else None)
 
 
+def built_objects(build):
+    """The objects the build's Ninja file still makes, as paths inside the build folder, or None
+    without one. A folder built before files moved or unity batches shrank keeps the old objects
+    on disk; read as current, they would report calls the sources no longer make."""
+    path = os.path.join(build, "build.ninja")
+    if not os.path.isfile(path):
+        return None
+    found = set()
+    with open(path, encoding="utf-8", errors="replace") as f:
+        for line in f:
+            m = NINJA_OBJECT.match(line)
+            if m:
+                found.add(os.path.normpath(m.group(1).replace("$:", ":").replace("$ ", " ")))
+    return found
+
+
 def library_objects(build, root):
     """(object path, folder, layer, source paths) for every object of the runner's and platform's
-    libraries."""
+    libraries that the build still makes."""
     result = []
     errors = []
     base = os.path.join(build, "CMakeFiles")
     if not os.path.isdir(base):
         return result, [f"symbols: {build} is not a build folder (no CMakeFiles)"]
+    current = built_objects(build)
     for entry in sorted(os.listdir(base)):
         if not LIBRARY_DIR.match(entry):
             continue
@@ -88,6 +107,8 @@ def library_objects(build, root):
                 if not name.endswith(".o"):
                     continue
                 obj = os.path.join(dirpath, name)
+                if current is not None and os.path.relpath(obj, build) not in current:
+                    continue
                 sources = [s for s in object_sources(obj, target_dir, root)
                            if s and s.endswith(COMPILED) and not NOT_LIBRARY.search(s)]
                 units = {unit_of(s) for s in sources}

@@ -95,6 +95,28 @@ class FloorSymbols(unittest.TestCase):
         self.assertIn("circles across folders: 1\n  2 files in runner/draw, runner/sprite: "
                       "runner/draw/x.cpp runner/sprite/y.cpp\n", text)
 
+    def test_an_object_the_build_no_longer_makes_is_not_read(self):
+        # A folder's old object (a file since moved up a floor, a unity batch since gone) stays on
+        # disk after the build changes; only what build.ninja still makes counts.
+        with tempfile.TemporaryDirectory() as root:
+            build = self.build(root, {"runner/value/low.cpp": LOW_CALLS_UP, "runner/main/high.cpp": HIGH})
+            listed = os.path.join(root, "none.txt")
+            kept = "CMakeFiles/bw_runner_main_objects.dir/runner/main/high.cpp.o"
+            for ninja, status in ((None, 1), ([kept], 0), ([kept, "CMakeFiles/bw_runner_value_objects."
+                                                        "dir/runner/value/low.cpp.o"], 1)):
+                with self.subTest(ninja=ninja):
+                    path = os.path.join(build, "build.ninja")
+                    if ninja is None:
+                        if os.path.exists(path):
+                            os.remove(path)
+                    else:
+                        with open(path, "w", encoding="utf-8") as f:
+                            f.writelines(f"build {o}: CXX_COMPILER__x_RelWithDebInfo /src/x.cpp\n" for o in ninja)
+                    out = io.StringIO()
+                    with contextlib.redirect_stdout(out):
+                        got = floor_symbols.run(build, root, exceptions_path=listed)
+                    self.assertEqual(got, status, out.getvalue())
+
     def test_object_mixing_folders_is_refused(self):
         # A unity batch that spans two folders would hide a call between them.
         with tempfile.TemporaryDirectory() as root:
