@@ -71,13 +71,7 @@ class Decoded : public globals_test::GlobalsWorld {
   }
 
   static std::unique_ptr<CCode> Unit(const std::vector<uint32_t>& words) { return vm_test_support::Unit(words, 4); }
-  // Runs the unit; the result starts as the real -999.
-  static RValue Run(CCode* unit) {
-    RValue result = globals_test::Unset();
-    RValue_InitReal(&result, -999);
-    VM_RunCode(unit, nullptr, nullptr, &result, nullptr, 0, nullptr);
-    return result;
-  }
+  static RValue Run(CCode* unit) { return vm_test_support::RunUnit(unit); }
   RValue Run(const std::string& text) { return Run(Unit(Assemble(text)).get()); }
 };
 

@@ -62,14 +62,7 @@ class Interpreter : public globals_test::GlobalsWorld {
 
   static std::unique_ptr<CCode> Unit(const std::vector<uint32_t>& words) { return vm_test_support::Unit(words, 4); }
   static std::vector<uint32_t> Assemble(const std::string& text) { return vm_test_support::Assemble(text); }
-  // Runs the program; the result starts as the real -999.
-  RValue Run(const std::string& text) {
-    auto unit = Unit(Assemble(text));
-    RValue result = globals_test::Unset();
-    RValue_InitReal(&result, -999);
-    VM_RunCode(unit.get(), nullptr, nullptr, &result, nullptr, 0, nullptr);
-    return result;
-  }
+  RValue Run(const std::string& text) { return vm_test_support::RunUnit(Unit(Assemble(text)).get()); }
   static std::string Text(const RValue& v) {
     char out[128];
     switch (v.kind & KIND_MASK) {
