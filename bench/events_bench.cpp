@@ -47,7 +47,7 @@ static void BM_TimeSourceTick(benchmark::State& state) {
     EventPhase_TimeSources();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  TimeSources_Shutdown();
+  bw::TimeSources_Shutdown();
 }
 BENCHMARK(BM_TimeSourceTick)->Arg(100)->Arg(1000)->Arg(10000);
 
@@ -58,6 +58,6 @@ static void BM_TimeSourceTickAllFiring(benchmark::State& state) {
     EventPhase_TimeSources();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  TimeSources_Shutdown();
+  bw::TimeSources_Shutdown();
 }
 BENCHMARK(BM_TimeSourceTickAllFiring)->Arg(1000);

@@ -468,7 +468,7 @@ double InUnits(const CConfigurableTimeSource* c, int64_t amount) {
 
 }  // namespace bw::time_source_detail
 
-void TimeSources_Init() {
+void bw::TimeSources_Init() {
   namespace d = bw::time_source_detail;
   if (d::g_roots[0] != nullptr) return;
   d::g_nextId = 0;
@@ -479,7 +479,7 @@ void TimeSources_Init() {
   d::g_registry[TIME_SOURCE_GAME] = d::g_roots[1];
 }
 
-void TimeSources_Shutdown() {
+void bw::TimeSources_Shutdown() {
   namespace d = bw::time_source_detail;
   for (CTimeSource*& root : d::g_roots) {
     delete root;

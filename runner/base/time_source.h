@@ -148,10 +148,12 @@ class CSelfDestructingTimeSource : public CConfigurableTimeSource {
 constexpr int32_t TIME_SOURCE_GLOBAL = 0;
 constexpr int32_t TIME_SOURCE_GAME = 1;
 
+namespace bw {
 // Makes the three roots (once per run; again after TimeSources_Shutdown).
 void TimeSources_Init();
 // Deletes the roots and everything under them and empties the registry.
 void TimeSources_Shutdown();
+}  // namespace bw
 // The registered source of that id; prints the index error and gives null otherwise.
 CTimeSource* TimeSource_Find(int32_t id);
 CTimeSource* TimeSource_Root(int32_t which);  // 0 global, 1 game, 2 call_later

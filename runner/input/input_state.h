@@ -15,6 +15,7 @@ int32_t IO_OnMouseButtonDown(int32_t button, int32_t x, int32_t y);
 void IO_OnMouseButtonUp(int32_t button, int32_t x, int32_t y);
 void IO_OnWheelUp();
 void IO_OnWheelDown();
+namespace bw {
 void IO_OnMouseMove(int32_t x, int32_t y);
 // The wheel's turn in notches; a positive vertical turn is "up".
 void IO_OnWheelDelta(float horizontal, float vertical);
@@ -24,6 +25,7 @@ void IO_OnLockedMotion(int32_t dx, int32_t dy);
 void IO_OnTouchContact(int32_t slot, int32_t x, int32_t y, bool down);
 // The mouse-lock switch: the next ten steps report no movement.
 void IO_NoteMouseLockChanged();
+}  // namespace bw
 
 // Step side.
 void IO_Init();

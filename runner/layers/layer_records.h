@@ -21,10 +21,12 @@ ParticleSystemElement* ElementPool_TakeParticleSystem();
 TileElement* ElementPool_TakeTile();
 SequenceElement* ElementPool_TakeSequence();
 TextElement* ElementPool_TakeText();
+namespace bw {
 // Back to its kind's pool with the kind's defaults (what it owns must be freed already); the
 // tilemap cell records forget it.
 void ElementPool_Return(LayerElement* element);
 void ElementPool_ReturnLayer(RoomLayer* layer);
+}  // namespace bw
 // The pools' first fill (once; it also resets the global tile mask), and the shared layer-script
 // instance forgotten.
 void RoomLayers_InitPools();

@@ -94,8 +94,8 @@ RoomLayer* PlayerLayer() {
 
 namespace rfd = bw::rollback_frame_detail;
 
-void Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
-  RollbackState& s = Rollback_State();
+void bw::Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
+  RollbackState& s = bw::Rollback_State();
   RValue v;
   v.flags = 0;
   RValue_InitNewStruct(&v);
@@ -111,14 +111,14 @@ void Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
 }
 
 void Rollback_CheckRoomReferences() {
-  const std::vector<CInstance*> live = RollbackState_SavedInstances();
+  const std::vector<CInstance*> live = bw::RollbackState_SavedInstances();
   RollbackRefCheck check(live);
   for (CInstance* inst : live)
     if (inst->HasFlag(bw::INSTANCE_PERSISTENT)) check.CheckInstance(inst);
 }
 
 void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   Rollback_Console("Creating player object for player %d.\n", playerId);
   if (s.playerObject == -1) {
     Rollback_Console(
@@ -131,7 +131,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
     return;
   }
   if (bw::g_currentRoom == nullptr) return;
-  CInstance* inst = Room_CreateInstanceOnLayer(bw::g_currentRoom, 0, 0, layer, s.playerObject);
+  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, 0, 0, layer, s.playerObject);
   if (inst == nullptr) return;
   if (!inst->HasFlag(bw::INSTANCE_MANAGED))
     Runtime_ReportError("Player objects must be managed when running multiplayer games.");
@@ -165,7 +165,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
 }
 
 void Rollback_CreatePlayerObjects() {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   Rollback_Console("Creating %d player objects in room.\n", static_cast<int32_t>(s.playerObjects.size()));
   RoomLayer* layer = rfd::PlayerLayer();
   if (layer == nullptr) {
@@ -180,7 +180,7 @@ void Rollback_CreatePlayerObjects() {
 }
 
 bool Rollback_RunFrame() {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   // A session that is ending (a state failed to load) simulates nothing more.
   if (!s.session || s.resetRequested) return false;
   const bw::FramePhaseList* phases = rfd::g_phases;
@@ -210,7 +210,7 @@ bool Rollback_RunFrame() {
     if (phases->roomChange(context)) return false;
     Rollback_CheckRoomReferences();
     Rollback_CreatePlayerObjects();
-    Rollback_PostStartEvent(false, false);
+    bw::Rollback_PostStartEvent(false, false);
   }
   if (s.session) s.session->AdvanceFrame();
   return true;
@@ -292,10 +292,10 @@ bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhase
 }  // namespace bw::rollback_frame_detail
 
 void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   if (s.resetRequested) {
     Rollback_Console("Resetting the game state\n");
-    RollbackState_Reset();
+    bw::RollbackState_Reset();
     return;
   }
   const rfd::WalkingFrame walking(phases);

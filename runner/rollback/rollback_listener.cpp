@@ -95,7 +95,7 @@ BwSessionListener& SessionListenerInstance() {
 // simulation's random generator. The input and the generator are part of the state because
 // re-running a frame must see the same inputs and draw the same numbers to give the same state.
 bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** idList, int32_t* idListLength) {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   IBuffer buffer(128, buffer_grow, 1);
   bw::RollbackPutScalar<uint64_t>(&buffer, static_cast<uint64_t>(s.currentFrame));
   bw::RollbackPutScalar<int32_t>(&buffer, bw::g_currentRoomIndex);
@@ -116,7 +116,7 @@ bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** id
 }
 
 bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const int32_t* idList, int32_t idListLength) {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   rld::StateBuffer state(bytes, length);
   IBuffer* b = &state.buffer;
   uint64_t frame = 0;
@@ -129,7 +129,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   try {
     if (ok && idList == nullptr) {
       if (room != bw::g_currentRoomIndex) Room_Switch(room);
-      if (bw::g_currentRoom != nullptr) Room_RemoveManagedInstances(bw::g_currentRoom);
+      if (bw::g_currentRoom != nullptr) bw::Room_RemoveManagedInstances(bw::g_currentRoom);
     }
     ok = ok && RollbackState_Load(b, idList, idList != nullptr ? idListLength : 0);
   } catch (const VxBWSException&) {
@@ -214,7 +214,7 @@ void BwSessionListener::FreeBlock(void* block) { std::free(block); }
 bool BwSessionListener::AdvanceFrame() { return Rollback_RunFrame(); }
 
 bool BwSessionListener::PlayersReady() {
-  const RollbackState& s = Rollback_State();
+  const RollbackState& s = bw::Rollback_State();
   if (s.running) return true;
   for (const auto& [id, object] : s.playerObjects) {
     (void)object;
@@ -228,7 +228,7 @@ bool BwSessionListener::PlayersReady() {
 
 bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   using bw::g_currentRoom;
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   VxObjectBase* params = rld::NewStruct();
   GCRoots_Push(params);
   struct Unroot {
@@ -263,7 +263,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       Rollback_SetFrame(s.currentFrame);
       if (!s.lateJoin) {
         Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
-        for (CInstance* inst : RollbackState_SavedInstances()) inst->imageIndex = 0;
+        for (CInstance* inst : bw::RollbackState_SavedInstances()) inst->imageIndex = 0;
       }
       return true;
     case 1004: {
@@ -438,5 +438,5 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
     }
     Rollback_Console("%s\n", line.c_str());
   }
-  RollbackState_DeleteDetached(&instances);
+  bw::RollbackState_DeleteDetached(&instances);
 }

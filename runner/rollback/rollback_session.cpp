@@ -104,13 +104,13 @@ int32_t RollbackSession::StartSyncTest(SessionListener* listener, const char* ga
 
 // ---- the state record ----
 
-RollbackState& Rollback_State() {
+RollbackState& bw::Rollback_State() {
   static RollbackState state;
   return state;
 }
 
-void RollbackState_Reset() {
-  RollbackState& s = Rollback_State();
+void bw::RollbackState_Reset() {
+  RollbackState& s = bw::Rollback_State();
   s.playerObjectsPending = true;
   s.startEventPosted = s.created = s.resetRequested = s.connected = s.running = s.lateJoin = false;
   s.session.reset();
@@ -165,7 +165,7 @@ int32_t PlaceholderAvatar() {
 }  // namespace bw::rollback_session_detail
 
 void Rollback_AddPlayerInfo(int32_t playerId, bool guest) {
-  RollbackPlayerInfo& info = Rollback_State().players[playerId];
+  RollbackPlayerInfo& info = bw::Rollback_State().players[playerId];
   info.playerId = playerId;
   info.name = "player " + std::to_string(playerId);
   info.avatarUrl.clear();
@@ -176,12 +176,12 @@ void Rollback_AddPlayerInfo(int32_t playerId, bool guest) {
 }
 
 void Rollback_SetPlayerStatus(int32_t playerId, const char* status) {
-  auto it = Rollback_State().players.find(playerId);
-  if (it != Rollback_State().players.end()) it->second.status = status;
+  auto it = bw::Rollback_State().players.find(playerId);
+  if (it != bw::Rollback_State().players.end()) it->second.status = status;
 }
 
 void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
-  const RollbackState& s = Rollback_State();
+  const RollbackState& s = bw::Rollback_State();
   RValue_ReleaseIfRef(out);
   out->flags = 0;
   RValue_InitNewStruct(out);
@@ -209,7 +209,7 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
 }
 
 void Rollback_SetEventParameters(VxObjectBase* parameters) {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   if (s.eventParameters == parameters) return;
   if (s.eventParameters != nullptr) GlobalObjectContainer_Remove(s.eventParameters);
   s.eventParameters = parameters;

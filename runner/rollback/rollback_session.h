@@ -112,12 +112,14 @@ struct RollbackState {
   std::string frontendHost = "play.lumora.example";
 };
 
+namespace bw {
 RollbackState& Rollback_State();
 
 // The reset a finished game gets: everything but the settings that outlive a game (display
 // events, random input, manual start, late join, the player object and layer, the frame delay,
 // the latency and the input definition).
 void RollbackState_Reset();
+}  // namespace bw
 
 // The rollback mode flag with the managed bit of the instance exclusion mask.
 void Rollback_SetManagedMode(bool on);
