@@ -101,7 +101,7 @@ void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 namespace icb = bw::input_check_builtins_detail;
 
-bool Direct_keyboard_check(int32_t key) { return icb::KeyRule(IO_KeyDown, IO_AnyKeyDown, key); }
+bool Direct_keyboard_check(int32_t key) { return icb::KeyRule(IO_KeyDown, bw::IO_AnyKeyDown, key); }
 
 void MouseButton_Check(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
   bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonDown, button, device) ? 1 : 0);

@@ -339,7 +339,7 @@ void IO_Shutdown() {
   bw::VirtualKey_FreeTable();
 }
 
-int32_t IO_StepCount() { return d::g_stepCount; }
+int32_t bw::IO_StepCount() { return d::g_stepCount; }
 
 void IO_PollWindowState() {
   bw::InputStepState& s = d::g_step;
@@ -445,9 +445,9 @@ bool AnyFlagSet(const uint8_t (&flags)[256]) {
 }
 }  // namespace
 
-bool IO_AnyKeyDown() { return AnyFlagSet(d::g_step.keyHeld); }
-bool IO_AnyKeyPressed() { return AnyFlagSet(d::g_step.keyPressed); }
-bool IO_AnyKeyReleased() { return AnyFlagSet(d::g_step.keyReleased); }
+bool bw::IO_AnyKeyDown() { return AnyFlagSet(d::g_step.keyHeld); }
+bool bw::IO_AnyKeyPressed() { return AnyFlagSet(d::g_step.keyPressed); }
+bool bw::IO_AnyKeyReleased() { return AnyFlagSet(d::g_step.keyReleased); }
 
 bool IO_MouseButtonDown(int32_t button, int32_t device) {
   return d::ValidButton(button, device) && d::g_step.buttonHeld[device * 5 + button - 1];
@@ -522,7 +522,7 @@ void IO_ResetDevices() {
   for (int32_t device = 1; device < d::kDevices; ++device) IO_ClearMouseDevice(device);
 }
 
-std::string IO_GetKeyboardString() {
+std::string bw::IO_GetKeyboardString() {
   int32_t length = 0;
   while (length < d::kTextCells - 1 && d::g_step.text[length] != 0) ++length;
   return d::TextToUtf8(d::g_step.text, length);

@@ -137,10 +137,10 @@ constexpr int kProfileBoundingBox = 2;
 // ---- OrientedRect ----
 
 OrientedRect OrientedRect_FromInstance(const CInstance* inst) {
-  return OrientedRect_FromInstanceAt(inst, inst->x, inst->y);
+  return bw::OrientedRect_FromInstanceAt(inst, inst->x, inst->y);
 }
 
-OrientedRect OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y) {
+OrientedRect bw::OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y) {
   OrientedRect r{};
   float o[4] = {0, 0, 0, 0};
   if (const CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst))

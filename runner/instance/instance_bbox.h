@@ -37,8 +37,6 @@ struct OrientedRect {
 };
 
 OrientedRect OrientedRect_FromInstance(const CInstance* inst);
-// The same rectangle with the instance standing at (x, y).
-OrientedRect OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y);
 
 // The first rule of the instance-against-instance test: box a (left, top, right, bottom) of the
 // instance tested and box b of the other are apart, the far edges widened by e (1 in integer
@@ -48,6 +46,8 @@ inline bool Instance_BoxesApart(const float a[4], const float b[4], float e) {
 }
 
 namespace bw {
+// OrientedRect_FromInstance's rectangle with the instance standing at (x, y).
+OrientedRect OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y);
 // Whether the instance's box and its test against another instance follow from its position
 // alone: no skeleton state, no skeletal sprite that would make one, no mask asking for the
 // skeleton test. For such an instance, with compute, also the box (left, top, right, bottom) that

@@ -113,7 +113,7 @@ void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* ins
   }
   if (e == nullptr) {
     e = ElementPool_TakeInstance();
-    e->id = RoomLayers_NextElementId();
+    e->id = bw::RoomLayers_NextElementId();
     e->instanceId = inst->id;
   }
   e->instance = inst;

@@ -218,13 +218,13 @@ void RoomLayers_InitPools() {
 
 // ---- counters ----
 
-int32_t RoomLayers_NextElementId() { return g_nextElementId++; }
+int32_t bw::RoomLayers_NextElementId() { return g_nextElementId++; }
 
 void RoomLayers_SetHighestLoadedLayerId(int32_t id) {
   if (id > g_highestLoadedLayerId) g_highestLoadedLayerId = id;
 }
 
-int32_t RoomLayers_NewLayerId() {
+int32_t bw::RoomLayers_NewLayerId() {
   g_lastCreatedLayerId =
       (g_lastCreatedLayerId > g_highestLoadedLayerId ? g_lastCreatedLayerId : g_highestLoadedLayerId) + 1;
   return g_lastCreatedLayerId;
@@ -325,7 +325,7 @@ void bw::Layer_UnlinkElement(LayerElement* e) {
 
 int32_t RoomLayers_AddElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool instantiate) {
   if (room == nullptr || layer == nullptr || e == nullptr) return -1;
-  e->id = RoomLayers_NextElementId();
+  e->id = bw::RoomLayers_NextElementId();
   RoomLayers_AttachElement(room, layer, e, false);
   if (instantiate && bw::Layers_Hooks().instantiateElement != nullptr)
     bw::Layers_Hooks().instantiateElement(room, layer, e);

@@ -32,9 +32,11 @@ void ElementPool_ReturnLayer(RoomLayer* layer);
 void RoomLayers_InitPools();
 
 // ---- process-wide counters ----
-int32_t RoomLayers_NextElementId();
 void RoomLayers_SetHighestLoadedLayerId(int32_t id);
+namespace bw {
+int32_t RoomLayers_NextElementId();
 int32_t RoomLayers_NewLayerId();
+}  // namespace bw
 
 // ---- layers ----
 RoomLayer* RoomLayers_CreateLayer(CRoom* room, int32_t depth, const char* name);

@@ -401,7 +401,7 @@ int32_t MainLoop_RunFrame() {
   const bw::FrameTime& time = bw::Frame_BeginTime(now);
   t.waitFrom = std::min(t.waitFrom, now);
   // Time sources count the game's time from one frame start to the next.
-  TimeSource_TickRoots();
+  bw::TimeSource_TickRoots();
 
   const double speed = time.rate;
   t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;

@@ -119,15 +119,15 @@ void Rollback_CheckRoomReferences() {
 
 void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
   RollbackState& s = bw::Rollback_State();
-  Rollback_Console("Creating player object for player %d.\n", playerId);
+  bw::Rollback_Console("Creating player object for player %d.\n", playerId);
   if (s.playerObject == -1) {
-    Rollback_Console(
+    bw::Rollback_Console(
         "If player objects are created manually, make sure they are managed or multiplayer may not "
         "work correctly.\n");
     return;
   }
   if (!ObjectTable_Exists(s.playerObject)) {
-    Rollback_Console("Could not find the provided player object: %d.\n", s.playerObject);
+    bw::Rollback_Console("Could not find the provided player object: %d.\n", s.playerObject);
     return;
   }
   if (bw::g_currentRoom == nullptr) return;
@@ -166,7 +166,7 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
 
 void Rollback_CreatePlayerObjects() {
   RollbackState& s = bw::Rollback_State();
-  Rollback_Console("Creating %d player objects in room.\n", static_cast<int32_t>(s.playerObjects.size()));
+  bw::Rollback_Console("Creating %d player objects in room.\n", static_cast<int32_t>(s.playerObjects.size()));
   RoomLayer* layer = rfd::PlayerLayer();
   if (layer == nullptr) {
     Runtime_ReportError(
@@ -195,12 +195,12 @@ bool Rollback_RunFrame() {
   if (s.resetRequested || !s.session) return false;
   if (rfd::RoomChangePending()) {
     if (s.session->SyncOnFrame(true) != RB_OK) {
-      Rollback_Console("Failed sync_on_frame: %ld, skip changing rooms to %d and rerun the frame.\n",
+      bw::Rollback_Console("Failed sync_on_frame: %ld, skip changing rooms to %d and rerun the frame.\n",
                        static_cast<long>(s.currentFrame), bw::g_pendingRoomChange);
       bw::g_pendingRoomChange = bw::kRoomChangeNone;
       return false;
     }
-    Rollback_Console("Success sync_on_frame: %ld, change room to %d.\n", static_cast<long>(s.currentFrame),
+    bw::Rollback_Console("Success sync_on_frame: %ld, change room to %d.\n", static_cast<long>(s.currentFrame),
                      bw::g_pendingRoomChange);
   }
   ++s.currentFrame;
@@ -294,7 +294,7 @@ bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhase
 void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
   RollbackState& s = bw::Rollback_State();
   if (s.resetRequested) {
-    Rollback_Console("Resetting the game state\n");
+    bw::Rollback_Console("Resetting the game state\n");
     bw::RollbackState_Reset();
     return;
   }

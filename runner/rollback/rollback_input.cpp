@@ -163,7 +163,7 @@ void Rollback_ParseInputDefinition(VxObjectBase* definition) {
     if (!used.insert(code).second)
       Runtime_ReportError("Input definition contains constant %d twice which is not allowed.", code);
     s.totalBits += Rollback_InputWidth(code);
-    Rollback_Console("Pushing '%s' with keycode '%d' to input definition, size %d bits.\n", label, code,
+    bw::Rollback_Console("Pushing '%s' with keycode '%d' to input definition, size %d bits.\n", label, code,
                      s.totalBits);
     s.definition.push_back({label, code});
   };
@@ -206,7 +206,7 @@ void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition) {
     const char* label = Variable_GetName(e.key);
     if (e.slot->Kind() != KIND_REAL) Runtime_ReportError("Mock definition contains non-real value.");
     const int32_t code = bw::TruncateToInt32(RValue_ToReal(e.slot));
-    Rollback_Console("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", label,
+    bw::Rollback_Console("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", label,
                      code, playerId);
     pairs.push_back({label, code});
   }
@@ -369,7 +369,7 @@ void Rollback_ClearInputState() {
   s.playerCount = 0;
 }
 
-void Rollback_ResetInputDefinition() {
+void bw::Rollback_ResetInputDefinition() {
   Rollback_ClearInputState();
   auto& s = rid::State();
   s.definition.clear();

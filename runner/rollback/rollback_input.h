@@ -46,10 +46,10 @@ std::vector<uint8_t>& Rollback_PreviousInput();
 void Rollback_ShiftInputs();
 void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out);
 void Rollback_ClearInputState();
+namespace bw {
 // Everything, the definition too (tests and the launch's reset).
 void Rollback_ResetInputDefinition();
 
-namespace bw {
 // Writes the low `width` bits of value at bit position p, most significant bit first.
 void RollbackBits_Put(uint8_t* bytes, int32_t position, int32_t width, uint32_t value);
 uint32_t RollbackBits_Get(const uint8_t* bytes, int32_t position, int32_t width);

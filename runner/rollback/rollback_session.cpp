@@ -142,7 +142,7 @@ void Rollback_SetManagedMode(bool on) {
     CollisionTrees_EndRollbackMode();
 }
 
-std::string Rollback_GetLaunchSetting(const char* name) {
+std::string bw::Rollback_GetLaunchSetting(const char* name) {
   const size_t n = std::strlen(name);
   for (int32_t i = 1; i < CommandLine_Count(); ++i) {
     char* arg = CommandLine_GetCopy(i);
@@ -208,7 +208,7 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
   Runtime_ReportError("Failed to get user info for player_id %d.", playerId);
 }
 
-void Rollback_SetEventParameters(VxObjectBase* parameters) {
+void bw::Rollback_SetEventParameters(VxObjectBase* parameters) {
   RollbackState& s = bw::Rollback_State();
   if (s.eventParameters == parameters) return;
   if (s.eventParameters != nullptr) GlobalObjectContainer_Remove(s.eventParameters);
@@ -218,7 +218,7 @@ void Rollback_SetEventParameters(VxObjectBase* parameters) {
 
 void Rollback_DisplayEvent(const char*, ...) {}
 
-void Rollback_Console(const char* format, ...) {
+void bw::Rollback_Console(const char* format, ...) {
   char text[4096];
   va_list args;
   va_start(args, format);

@@ -241,7 +241,7 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
     const int32_t n = r.Count();
     for (int32_t i = 0; i < n && r.ok; ++i) {
       LayerElement* e = ReadElement(r, kind, buffer);
-      e->id = RoomLayers_NextElementId();
+      e->id = bw::RoomLayers_NextElementId();
       RoomLayers_AttachElement(room, layer, e, false);
       if (current) RoomLayers_InstantiateElement(room, layer, e);
     }
