@@ -65,11 +65,9 @@ inline MainLoop_FrameContext* MainLoop_GetFrameContext() { return &bw::g_frameCo
 // The rollback values kept in the context.
 int64_t Rollback_GetFrame();
 void Rollback_SetFrame(int64_t frame);
+void Rollback_SetConfirmedFrame(int64_t frame);
+void Rollback_SetDeferDestroys(bool defer);
 namespace bw {
 int64_t Rollback_GetConfirmedFrame();
-}  // namespace bw
-void Rollback_SetConfirmedFrame(int64_t frame);
-namespace bw {
 bool Rollback_GetDeferDestroys();
 }  // namespace bw
-void Rollback_SetDeferDestroys(bool defer);

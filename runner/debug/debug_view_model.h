@@ -93,9 +93,6 @@ bool DebugView_ViewExists(const DBGView* view);
 DBGSection* DebugView_AddSection(const char* name, bool open);
 bool DebugView_DeleteSection(const DBGSection* section);
 bool DebugView_SectionExists(const DBGSection* section);
-namespace bw {
-const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views();
-}  // namespace bw
 
 // The control adders: each appends one control to the last section of the last view (a
 // "Default" view and section are made when missing). A null label takes the ref's name. An
@@ -122,6 +119,7 @@ void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t cou
 void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* specifier);
 
 namespace bw {
+const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views();
 // Forgets every view (end of game, tests); refs stay.
 void DebugOverlay_ClearViews();
 }  // namespace bw

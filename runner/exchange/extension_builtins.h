@@ -28,9 +28,7 @@ void ExtensionBuiltins_RegisterNativeCalls();
 void ExtensionBuiltins_RegisterQueries();
 
 std::string Extension_GetVersionText(const char* extension);
+std::string Extension_GetOptionText(const char* extension, const char* option);
 }  // namespace bw
 void Extension_GetOptionValueByName(RValue* result, const char* extension, const char* option);
 double Extension_GetOptionReal(const char* extension, const char* option);
-namespace bw {
-std::string Extension_GetOptionText(const char* extension, const char* option);
-}  // namespace bw

@@ -32,16 +32,14 @@ struct GamepadMapping {
   void UsedAxes(uint8_t* used, int32_t length) const;
 };
 
-namespace bw {
-// The input names in entry order ("a" ... "misc6").
-const char* GamepadMapping_InputName(int32_t entry);
-}  // namespace bw
 // A new mapping that is not in the database (the caller owns it), or null.
 GamepadMapping* GamepadMapping_Parse(const char* text);
 int32_t GamepadMapping_AddText(const char* text, int32_t length);
 int32_t GamepadMapping_AddFile(const char* fileName);
 GamepadMapping* GamepadMapping_Find(const uint8_t guid[16]);
 namespace bw {
+// The input names in entry order ("a" ... "misc6").
+const char* GamepadMapping_InputName(int32_t entry);
 std::string GamepadMapping_AllText();
 // Fills the database with its defaults: the built-in list, the mappings file, then the
 // environment's mapping, so the later win. Once until the database is emptied: the built-ins are

@@ -71,13 +71,11 @@ CAnimCurve* AnimCurve_Create();                // a new curve in the first free 
 CAnimCurve* AnimCurve_Get(int32_t index);      // null outside the table or for an empty slot
 bool AnimCurve_Exists(const CAnimCurve* curve);  // this very curve occupies a slot
 void AnimCurve_Destroy(CAnimCurve* curve);     // out of the table, left to the collector
+void AnimCurve_DestroyAll();
 namespace bw {
 // Takes the curve out of the table when a slot holds this very pointer; the curve is not read
 // unless it is found.
 void AnimCurve_Unlist(const CAnimCurve* curve);
-}  // namespace bw
-void AnimCurve_DestroyAll();
-namespace bw {
 int32_t AnimCurve_Capacity();
 }  // namespace bw
 // Asset-id queries by index and name.

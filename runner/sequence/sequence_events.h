@@ -35,11 +35,9 @@ void Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float
                             float direction, float previousPosition, float position, bool wrapped);
 
 void SequenceEvents_ClearQueues();  // the moment and sequence message queues
-}  // namespace bw
-void SequenceMessages_Dispatch();
-namespace bw {
 void SequenceMoments_Run();
 }  // namespace bw
+void SequenceMessages_Dispatch();
 void SpriteMessages_Dispatch();
 void SpriteMessages_Clear();
 // Binds each sequence's event scripts and moment keys' functions (once, after loading).
