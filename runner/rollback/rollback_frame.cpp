@@ -186,7 +186,7 @@ bool Rollback_RunFrame() {
   const bw::FramePhaseList* phases = rfd::g_phases;
   if (phases == nullptr) return false;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
-  std::vector<uint8_t>& input = Rollback_SynchronisedInput();
+  std::vector<uint8_t>& input = bw::Rollback_SynchronisedInput();
   int32_t disconnected = 0;
   if (s.session->SynchronizeInput(input.data(), static_cast<int32_t>(input.size()), &disconnected) != RB_OK)
     return false;

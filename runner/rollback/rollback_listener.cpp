@@ -106,7 +106,7 @@ bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** id
     s.session->statistics.instanceBytes = buffer.m_Position - before;
     s.session->statistics.instanceCount = count;
   }
-  const std::vector<uint8_t>& previous = Rollback_PreviousInput();
+  const std::vector<uint8_t>& previous = bw::Rollback_PreviousInput();
   if (!previous.empty()) bw::RollbackPut(&buffer, previous.data(), static_cast<int32_t>(previous.size()));
   rld::PutRandomState(&buffer);
   *length = buffer.m_UsedSize;
@@ -135,7 +135,7 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   } catch (const VxBWSException&) {
     ok = false;
   }
-  std::vector<uint8_t>& previous = Rollback_PreviousInput();
+  std::vector<uint8_t>& previous = bw::Rollback_PreviousInput();
   bw::RandomState random{};
   // The generator is restored only once the whole state has read well, so a damaged state never
   // leaves the game drawing from half a state.
@@ -415,7 +415,7 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
       bw::Rollback_Console("- %s, x: %4f, y: %4f\n", ObjectTable_GetName(inst->objectIndex), inst->x, inst->y);
     bw::Rollback_Console("\n");
     bw::Rollback_Console("\ninput data:\n");
-    const int32_t inputBytes = static_cast<int32_t>(Rollback_PreviousInput().size());
+    const int32_t inputBytes = static_cast<int32_t>(bw::Rollback_PreviousInput().size());
     std::string line;
     for (int32_t i = 0; i < inputBytes && b->m_Position < b->m_Size; ++i) {
       uint8_t byte = 0;
