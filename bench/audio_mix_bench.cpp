@@ -28,7 +28,7 @@ void BM_AudioMix(benchmark::State& state) {
   ALCcontext* context = vxalcCreateContext(&device, nullptr);
   vxalcMakeContextCurrent(context);
   auto* mixer = new AudioMixer();
-  AudioMixer_Set(mixer);
+  bw::AudioMixer_Set(mixer);
   const double gain_params[] = {0, 0.8};
   std::vector<AudioBus*> buses = {mixer->GetMainBus()};
   for (int i = 0; i < 3; ++i) buses.push_back(mixer->FindBus(mixer->CreateBus()));
@@ -83,7 +83,7 @@ void BM_AudioMix(benchmark::State& state) {
   vxalSourceStopv(voices, sources.data());
   vxalDeleteSources(voices, sources.data());
   vxalDeleteBuffers(2, buffers);
-  AudioMixer_Set(nullptr);
+  bw::AudioMixer_Set(nullptr);
   for (auto& e : emitters) mixer->SetEmitterBus(&e, nullptr);
   delete mixer;
   vxalcMakeContextCurrent(nullptr);

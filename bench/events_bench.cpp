@@ -43,21 +43,21 @@ void BuildTree(int64_t count, double period) {
 static void BM_TimeSourceTick(benchmark::State& state) {
   bw::events_bench_detail::BuildTree(state.range(0), 1e12);
   for (auto _ : state) {
-    TimeSource_TickRoots();
+    bw::TimeSource_TickRoots();
     EventPhase_TimeSources();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  TimeSources_Shutdown();
+  bw::TimeSources_Shutdown();
 }
 BENCHMARK(BM_TimeSourceTick)->Arg(100)->Arg(1000)->Arg(10000);
 
 static void BM_TimeSourceTickAllFiring(benchmark::State& state) {
   bw::events_bench_detail::BuildTree(state.range(0), 1);
   for (auto _ : state) {
-    TimeSource_TickRoots();
+    bw::TimeSource_TickRoots();
     EventPhase_TimeSources();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
-  TimeSources_Shutdown();
+  bw::TimeSources_Shutdown();
 }
 BENCHMARK(BM_TimeSourceTickAllFiring)->Arg(1000);

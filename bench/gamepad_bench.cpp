@@ -167,9 +167,9 @@ BENCHMARK(BM_Sdl2DatabaseLibraryRead)->Unit(benchmark::kMillisecond);
 static void BM_Sdl2DatabaseRunnerRead(benchmark::State& state) {
   const std::string& text = gpb::DatabaseText();
   for (auto _ : state) {
-    GamepadMapping_Clear();
+    bw::GamepadMapping_Clear();
     benchmark::DoNotOptimize(GamepadMapping_AddText(text.c_str(), static_cast<int32_t>(text.size())));
   }
-  GamepadMapping_Clear();
+  bw::GamepadMapping_Clear();
 }
 BENCHMARK(BM_Sdl2DatabaseRunnerRead)->Unit(benchmark::kMillisecond);

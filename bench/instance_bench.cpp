@@ -55,7 +55,7 @@ void BM_InstanceMotionAndBBox(benchmark::State& state) {
   for (auto _ : state) {
     for (CInstance* inst : room.instances) {
       bw::Instance_StepMotion(inst, stamp);
-      Instance_RefreshBoundingBox(inst, true);
+      bw::Instance_RefreshBoundingBox(inst, true);
     }
     ++stamp;
   }
@@ -65,12 +65,12 @@ BENCHMARK(BM_InstanceMotionAndBBox)->Arg(1000)->Arg(10000);
 
 void BM_InstanceBoxAgainstBox(benchmark::State& state) {
   InstanceBenchRoom room(static_cast<int>(state.range(0)));
-  for (CInstance* inst : room.instances) Instance_ComputeBoundingBox(inst, false);
+  for (CInstance* inst : room.instances) bw::Instance_ComputeBoundingBox(inst, false);
   CInstance* probe = room.instances.front();
   for (auto _ : state) {
     int hits = 0;
     for (CInstance* inst : room.instances)
-      hits += Instance_CollidesWithInstance(probe, inst, false);
+      hits += bw::Instance_CollidesWithInstance(probe, inst, false);
     benchmark::DoNotOptimize(hits);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));

@@ -53,12 +53,12 @@ struct Pair {
     bw::Runner_FillRuntimeHooks();
     a = new CInstance(100, 100, id, -1, false);
     b = new CInstance(bx, by, id + 1, -1, false);
-    Instance_SetSpriteIndex(a, sprite);
-    Instance_SetSpriteIndex(b, sprite);
+    bw::Instance_SetSpriteIndex(a, sprite);
+    bw::Instance_SetSpriteIndex(b, sprite);
     bw::Instance_SetImageAngle(a, 30);
     bw::Instance_SetImageAngle(b, 45);
-    Instance_ComputeBoundingBox(a, false);
-    Instance_ComputeBoundingBox(b, false);
+    bw::Instance_ComputeBoundingBox(a, false);
+    bw::Instance_ComputeBoundingBox(b, false);
   }
 };
 
@@ -76,8 +76,8 @@ Scene& TheScene(bool edgeRules) {
   static Scene* scene = new Scene();
   bw::g_integerCollisionMode = edgeRules;
   for (Pair* p : {&scene->preciseHit, &scene->preciseMiss, &scene->boxHit, &scene->boxMiss}) {
-    Instance_ComputeBoundingBox(p->a, false);
-    Instance_ComputeBoundingBox(p->b, false);
+    bw::Instance_ComputeBoundingBox(p->a, false);
+    bw::Instance_ComputeBoundingBox(p->b, false);
   }
   return *scene;
 }
@@ -85,7 +85,7 @@ Scene& TheScene(bool edgeRules) {
 void Run(benchmark::State& state, bool edgeRules, Pair Scene::*pair, bool expect) {
   Pair& p = TheScene(edgeRules).*pair;
   int64_t hits = 0;
-  for (auto _ : state) hits += Instance_CollidesWithInstance(p.a, p.b, false);
+  for (auto _ : state) hits += bw::Instance_CollidesWithInstance(p.a, p.b, false);
   benchmark::DoNotOptimize(hits);
   if ((hits > 0) != expect) state.SkipWithError("unexpected result");
   state.SetItemsProcessed(state.iterations());

@@ -25,7 +25,7 @@ struct RegistriesBenchWorld {
     object.name = "oBench";
     bw::ObjectTable_Put(&object);
     inst = new CInstance(0, 0, 100500, 2, true);
-    InstanceIdMap_Add(100500, inst);
+    bw::InstanceIdMap_Add(100500, inst);
     global = new VxObjectBase(4, KIND_UNSET);
     bw::g_globalObject = global;
     xId = BuiltinVariable_Find("x");

@@ -46,7 +46,7 @@ struct ManagedRoom {
       inst->SetReal("ammo", i % 13, 0);
       inst->SetReal("cooldown", 0.5, 0);
       inst->SetString("state", "idle", 0);
-      InstanceIdMap_Add(inst->id, inst);
+      bw::InstanceIdMap_Add(inst->id, inst);
       inst->roomPrev = previous;
       if (previous != nullptr)
         previous->roomNext = inst;

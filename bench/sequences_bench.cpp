@@ -28,9 +28,9 @@ constexpr int32_t kElements = 1000, kTracks = 10;
 
 // A real parameter track of the kind's name with a keyframe at each (frame, values) given.
 CSequenceBaseTrack* Parameter(const char* name, std::vector<std::pair<float, std::vector<float>>> keys) {
-  auto* p = static_cast<CSequenceParameterTrack*>(SequenceTrack_Create(3));
+  auto* p = static_cast<CSequenceParameterTrack*>(bw::SequenceTrack_Create(3));
   p->name = name;
-  p->subType = SequenceTrack_ParameterKindOfName(name);
+  p->subType = bw::SequenceTrack_ParameterKindOfName(name);
   p->interpolation = 1;
   for (const auto& [frame, values] : keys) {
     ChannelMap channels;
@@ -51,7 +51,7 @@ CSequence* MakeSequence(int32_t n) {
   s->playbackSpeed = 1 + static_cast<float>(n % 3);
   s->playbackSpeedType = 1;
   for (int32_t t = 0; t < kTracks; ++t) {
-    CSequenceBaseTrack* track = SequenceTrack_Create(t % 5 == 4 ? 11 : 1);
+    CSequenceBaseTrack* track = bw::SequenceTrack_Create(t % 5 == 4 ? 11 : 1);
     if (track->type == 1) {
       auto* key = static_cast<CGraphicTrackKey*>(bw::SequenceTrackKey_Create(1));
       key->spriteIndex = 0;

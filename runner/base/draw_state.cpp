@@ -44,7 +44,7 @@ uint32_t Draw_SetAlpha(float alpha) {
 
 uint32_t Draw_GetColour() { return draw_state_d::g_colour; }
 float Draw_GetAlpha() { return static_cast<float>(draw_state_d::g_alphaByte) / 255.0f; }
-uint32_t Draw_GetAlphaByte() { return draw_state_d::g_alphaByte; }
+uint32_t bw::Draw_GetAlphaByte() { return draw_state_d::g_alphaByte; }
 
 void Draw_SetCirclePrecision(int32_t n) {
   if (n < 4) n = 4;
@@ -55,19 +55,19 @@ void Draw_SetCirclePrecision(int32_t n) {
 
 void Draw_InitCircleTables() { draw_state_d::BuildTables(24); }
 int32_t Draw_GetCirclePrecision() { return draw_state_d::g_precision; }
-const float* Draw_CircleCos() { return draw_state_d::g_cos; }
-const float* Draw_CircleSin() { return draw_state_d::g_sin; }
+const float* bw::Draw_CircleCos() { return draw_state_d::g_cos; }
+const float* bw::Draw_CircleSin() { return draw_state_d::g_sin; }
 
-void Draw_SetDefaultColour(uint32_t colour) {
+void bw::Draw_SetDefaultColour(uint32_t colour) {
   draw_state_d::g_defaultColour = colour;
   draw_state_d::g_colour = colour;
 }
 
-uint32_t Draw_GetDefaultColour() { return draw_state_d::g_defaultColour; }
+uint32_t bw::Draw_GetDefaultColour() { return draw_state_d::g_defaultColour; }
 
-void Draw_ApplyDefaultColour() { Draw_SetColour(draw_state_d::g_defaultColour); }
+void bw::Draw_ApplyDefaultColour() { Draw_SetColour(draw_state_d::g_defaultColour); }
 
-void Draw_ResetColourAndAlpha() {
+void bw::Draw_ResetColourAndAlpha() {
   draw_state_d::g_alphaByte = 255;
   Draw_SetColour(draw_state_d::g_defaultColour);
 }

@@ -13,14 +13,15 @@ uint32_t Draw_SetAlpha(float alpha);
 uint32_t Draw_GetColour();
 // The alpha byte / 255.
 float Draw_GetAlpha();
-// The alpha byte 0..255.
-uint32_t Draw_GetAlphaByte();
 
 // n below 4 becomes 4, above 64 becomes 64, else rounded down to a multiple of 4; the tables
 // are rebuilt for it.
 void Draw_SetCirclePrecision(int32_t n);
 void Draw_InitCircleTables();
 int32_t Draw_GetCirclePrecision();
+namespace bw {
+// The alpha byte 0..255.
+uint32_t Draw_GetAlphaByte();
 // precision + 1 entries: cos and sin of 2kπ / precision, the last closing the circle.
 const float* Draw_CircleCos();
 const float* Draw_CircleSin();
@@ -33,3 +34,4 @@ uint32_t Draw_GetDefaultColour();
 void Draw_ApplyDefaultColour();
 // End of a game: the default colour and an opaque alpha.
 void Draw_ResetColourAndAlpha();
+}  // namespace bw

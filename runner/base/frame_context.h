@@ -65,7 +65,9 @@ inline MainLoop_FrameContext* MainLoop_GetFrameContext() { return &bw::g_frameCo
 // The rollback values kept in the context.
 int64_t Rollback_GetFrame();
 void Rollback_SetFrame(int64_t frame);
-int64_t Rollback_GetConfirmedFrame();
 void Rollback_SetConfirmedFrame(int64_t frame);
-bool Rollback_GetDeferDestroys();
 void Rollback_SetDeferDestroys(bool defer);
+namespace bw {
+int64_t Rollback_GetConfirmedFrame();
+bool Rollback_GetDeferDestroys();
+}  // namespace bw

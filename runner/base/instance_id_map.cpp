@@ -51,7 +51,7 @@ void Grow() {
 
 int32_t Instance_LastId = 100000;
 
-void InstanceIdMap_Add(int32_t id, CInstance* inst) {
+void bw::InstanceIdMap_Add(int32_t id, CInstance* inst) {
   namespace d = bw::instance_id_map_detail;
   if (d::g_buckets == nullptr || d::g_count >= 2 * (d::g_mask + 1)) d::Grow();
   // An id enters once: filing an instance again (a carried or restored one) replaces the node's
@@ -66,7 +66,7 @@ void InstanceIdMap_Add(int32_t id, CInstance* inst) {
   ++d::g_count;
 }
 
-CInstance* InstanceIdMap_Find(int32_t id) {
+CInstance* bw::InstanceIdMap_Find(int32_t id) {
   namespace d = bw::instance_id_map_detail;
   if (d::g_buckets == nullptr) return nullptr;
   for (d::Node* n = d::g_buckets[id & d::g_mask].head; n != nullptr; n = n->next)
@@ -74,7 +74,7 @@ CInstance* InstanceIdMap_Find(int32_t id) {
   return nullptr;
 }
 
-void InstanceIdMap_Remove(int32_t id) {
+void bw::InstanceIdMap_Remove(int32_t id) {
   namespace d = bw::instance_id_map_detail;
   if (d::g_buckets == nullptr) return;
   d::Bucket& b = d::g_buckets[id & d::g_mask];
@@ -88,7 +88,7 @@ void InstanceIdMap_Remove(int32_t id) {
   }
 }
 
-CInstance* Instance_FindById(int32_t id) { return id < 0 ? nullptr : InstanceIdMap_Find(id); }
+CInstance* Instance_FindById(int32_t id) { return id < 0 ? nullptr : bw::InstanceIdMap_Find(id); }
 
 namespace bw {
 
@@ -114,11 +114,11 @@ int32_t InstanceIdMap_Count() { return instance_id_map_detail::g_count; }
 
 }  // namespace bw
 
-void InstanceIdMap::Insert(CInstance* inst) { InstanceIdMap_Add(inst->id, inst); }
+void InstanceIdMap::Insert(CInstance* inst) { bw::InstanceIdMap_Add(inst->id, inst); }
 void InstanceIdMap::Remove(const CInstance* inst) {
   // The node may hold another instance filed under the same id since (a restored one): taking
   // it out would leave that live instance unreachable by its id.
-  BW_ASSERT(InstanceIdMap_Find(inst->id) == nullptr || InstanceIdMap_Find(inst->id) == inst,
+  BW_ASSERT(bw::InstanceIdMap_Find(inst->id) == nullptr || bw::InstanceIdMap_Find(inst->id) == inst,
             "an instance takes only its own node out of the id map");
-  InstanceIdMap_Remove(inst->id);
+  bw::InstanceIdMap_Remove(inst->id);
 }

@@ -11,11 +11,13 @@ class CInstance;
 // The instance id counter: a new instance takes the counter plus 1.
 extern int32_t Instance_LastId;
 
+namespace bw {
 // Files the instance under its id; an id already filed takes the new instance.
 void InstanceIdMap_Add(int32_t id, CInstance* inst);
 CInstance* InstanceIdMap_Find(int32_t id);
 // Takes out the first node with that id.
 void InstanceIdMap_Remove(int32_t id);
+}  // namespace bw
 // The map as the room files instances: by the instance's own id.
 struct InstanceIdMap {
   // Files the instance under its id (see InstanceIdMap_Add).

@@ -8,10 +8,10 @@
 
 // Asks the launch loop to stop after the current pass (the error path's quit).
 void Window_PostQuit();
+namespace bw {
 // True once after Window_PostQuit: the launch loop takes the posted quit (or drops a stale one).
 bool Window_TakePostedQuit();
 
-namespace bw {
 // The launch's quit: set once the window's pump takes a posted quit (the close request, an end
 // signal, a fatal error), cleared as the next launch begins.
 bool Launch_QuitReceived();

@@ -102,11 +102,11 @@ void RoomLayer::SetEffect(const RValue& value) { Store(this, &effect, value); }
 bool RoomLayer::HasBeginScript() const { return Names(beginScript); }
 bool RoomLayer::HasEndScript() const { return Names(endScript); }
 
-CInstance* LayerScript_Instance() { return g_scriptInstance; }
+CInstance* bw::LayerScript_Instance() { return g_scriptInstance; }
 
-void LayerScript_Hold(CInstance* instance) { g_scriptInstance = instance; }
+void bw::LayerScript_Hold(CInstance* instance) { g_scriptInstance = instance; }
 
-void LayerScript_Forget() { g_scriptInstance = nullptr; }
+void bw::LayerScript_Forget() { g_scriptInstance = nullptr; }
 
 namespace bw {
 // The collector's extra roots of the rooms: the shared layer-script instance while it is held

@@ -213,6 +213,7 @@ RoomLayer* RoomLayers_FindLayerAtDepth(CRoom* room, int32_t depth, bool autoOnly
 // Through the room's element-id map, answering at once for the element found last.
 LayerElement* RoomLayers_FindElement(CRoom* room, int32_t elementId, RoomLayer** layerOut);
 
+namespace bw {
 // ---- the shared layer-script instance (layer_script_values.cpp) ----
 // The instance layer scripts run with, while one is held; runner/room makes it when a layer
 // first has a script (LayerScript_Ensure, runner/room/layer_script_instance.h) and hands it here.
@@ -220,7 +221,6 @@ CInstance* LayerScript_Instance();
 void LayerScript_Hold(CInstance* instance);
 void LayerScript_Forget();
 
-namespace bw {
 class ChunkView;
 // What the layer target room asks of the rooms, a floor above: runner/room fills it at start-up
 // (Rooms_FillLayerHooks, from Runner_FillRuntimeHooks).

@@ -15,7 +15,7 @@ void Launch_SetQuitReceived(bool received) { posted_quit_detail::g_received = re
 
 void Window_PostQuit() { bw::posted_quit_detail::g_posted = true; }
 
-bool Window_TakePostedQuit() {
+bool bw::Window_TakePostedQuit() {
   const bool posted = bw::posted_quit_detail::g_posted;
   bw::posted_quit_detail::g_posted = false;
   return posted;

@@ -468,7 +468,7 @@ double InUnits(const CConfigurableTimeSource* c, int64_t amount) {
 
 }  // namespace bw::time_source_detail
 
-void TimeSources_Init() {
+void bw::TimeSources_Init() {
   namespace d = bw::time_source_detail;
   if (d::g_roots[0] != nullptr) return;
   d::g_nextId = 0;
@@ -479,7 +479,7 @@ void TimeSources_Init() {
   d::g_registry[TIME_SOURCE_GAME] = d::g_roots[1];
 }
 
-void TimeSources_Shutdown() {
+void bw::TimeSources_Shutdown() {
   namespace d = bw::time_source_detail;
   for (CTimeSource*& root : d::g_roots) {
     delete root;
@@ -488,7 +488,7 @@ void TimeSources_Shutdown() {
   d::g_registry.clear();
 }
 
-CTimeSource* TimeSource_Root(int32_t which) {
+CTimeSource* bw::TimeSource_Root(int32_t which) {
   return which >= 0 && which < 3 ? bw::time_source_detail::g_roots[which] : nullptr;
 }
 
@@ -527,7 +527,7 @@ int32_t TimeSource_Create(int32_t parentId, double period, int32_t units, const 
 }
 
 int32_t TimeSource_CallLater(double period, int32_t units, const RValue* callback, bool loop) {
-  CTimeSource* root = TimeSource_Root(2);
+  CTimeSource* root = bw::TimeSource_Root(2);
   if (root == nullptr) {
     bw::MainConsole_Printf("Error: Failed to create the time source\n");
     return -1;
@@ -546,7 +546,7 @@ int32_t TimeSource_CallLater(double period, int32_t units, const RValue* callbac
 
 void TimeSource_CancelCall(int32_t id) {
   namespace d = bw::time_source_detail;
-  CTimeSource* root = TimeSource_Root(2);
+  CTimeSource* root = bw::TimeSource_Root(2);
   // The root itself (id 2) is not a call, so the search starts at its children.
   CTimeSource* s = nullptr;
   if (root != nullptr)
@@ -695,7 +695,7 @@ double Time_SecondsToBpm(double x) {
   return x > 0 ? 60.0 / x : std::numeric_limits<double>::infinity();
 }
 
-void TimeSource_TickRoots() {
+void bw::TimeSource_TickRoots() {
   namespace d = bw::time_source_detail;
   if (d::g_roots[0] == nullptr) return;
   const int64_t elapsedMicros = bw::Frame_Time().delta;

@@ -148,13 +148,15 @@ class CSelfDestructingTimeSource : public CConfigurableTimeSource {
 constexpr int32_t TIME_SOURCE_GLOBAL = 0;
 constexpr int32_t TIME_SOURCE_GAME = 1;
 
+namespace bw {
 // Makes the three roots (once per run; again after TimeSources_Shutdown).
 void TimeSources_Init();
 // Deletes the roots and everything under them and empties the registry.
 void TimeSources_Shutdown();
+CTimeSource* TimeSource_Root(int32_t which);  // 0 global, 1 game, 2 call_later
+}  // namespace bw
 // The registered source of that id; prints the index error and gives null otherwise.
 CTimeSource* TimeSource_Find(int32_t id);
-CTimeSource* TimeSource_Root(int32_t which);  // 0 global, 1 game, 2 call_later
 void TimeSource_Unregister(int32_t id);
 
 int32_t TimeSource_Create(int32_t parentId, double period, int32_t units, const RValue* callback,
@@ -186,9 +188,11 @@ void TimeSource_DestroyAll();
 double Time_BpmToSeconds(double x);
 double Time_SecondsToBpm(double x);
 
+namespace bw {
 // The frame's clock step: credits the global and call_later roots with the frame's delta
 // (Frame_Time(), frame_timing.h). Runs every frame, paused or not; the update's phase below credits
 // the game root with the same delta.
 void TimeSource_TickRoots();
+}  // namespace bw
 // The per-step time-source phase.
 void EventPhase_TimeSources();

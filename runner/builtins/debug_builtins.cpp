@@ -387,7 +387,7 @@ void debug_event(RValue& result, CInstance*, CInstance*, int argc, RValue* args)
     case dbg::Command::GCThreadOff: bw::GC_SetMultithreadedRelease(false); break;
     case dbg::Command::OutputOn: bw::Switches().outputDebugString = true; break;
     case dbg::Command::OutputOff: bw::Switches().outputDebugString = false; break;
-    case dbg::Command::BreakOnError: ErrorDialog_SetBreakOnError(); break;
+    case dbg::Command::BreakOnError: bw::ErrorDialog_SetBreakOnError(); break;
     case dbg::Command::ResourceCounts: dbg::ResourceCounts(report, quiet); break;
     case dbg::Command::DumpInstances: dbg::DumpInstances(); break;
     case dbg::Command::UsedMemory: MemoryReport_SetField(report, "usedMem", dbg::PrivateBytes()); break;

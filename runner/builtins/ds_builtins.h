@@ -56,6 +56,7 @@ DS_BUILTINS(DS_DECLARE_BUILTIN)
 void DsGrid_SetFast(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void DsGrid_GetFast(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 
+namespace bw {
 // Direct forms (function_registry.h) of ds_list_size, ds_list_clear, ds_list_find_value and
 // ds_list_delete.
 bool DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*);
@@ -64,6 +65,7 @@ bool DsListFindValue_Direct(RValue& result, const RValue* list, const RValue* in
                             const RValue*);
 bool DsListDelete_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
                          const RValue*);
+}  // namespace bw
 
 // Typed entry points of compiled scripts.
 RValue* Direct_ds_grid_create(RValue* result, int32_t width, int32_t height);

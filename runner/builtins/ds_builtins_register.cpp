@@ -6,8 +6,8 @@ void Ds_RegisterBuiltins() {
 #define DS_REGISTER_BUILTIN(name, argc) Function_Add(#name, &name, argc);
   DS_BUILTINS(DS_REGISTER_BUILTIN)
 #undef DS_REGISTER_BUILTIN
-  bw::Function_SetDirectForm("ds_list_size", 1, &DsListSize_Direct);
-  bw::Function_SetDirectForm("ds_list_clear", 1, &DsListClear_Direct);
-  bw::Function_SetDirectForm("ds_list_find_value", 2, &DsListFindValue_Direct);
-  bw::Function_SetDirectForm("ds_list_delete", 2, &DsListDelete_Direct);
+  bw::Function_SetDirectForm("ds_list_size", 1, &bw::DsListSize_Direct);
+  bw::Function_SetDirectForm("ds_list_clear", 1, &bw::DsListClear_Direct);
+  bw::Function_SetDirectForm("ds_list_find_value", 2, &bw::DsListFindValue_Direct);
+  bw::Function_SetDirectForm("ds_list_delete", 2, &bw::DsListDelete_Direct);
 }

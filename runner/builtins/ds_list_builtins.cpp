@@ -57,7 +57,7 @@ using bw::ds_list_builtins_detail::ListArg;
 
 // Movers size, empty and read their collision lists every step; these answer those calls
 // without the general call's argument copies (function_registry.h).
-bool DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
+bool bw::DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
   const CDS_List* l = DirectList(list);
   if (l == nullptr) return false;
   // The result holds no reference (the direct form's contract): the real is written in place.
@@ -69,7 +69,7 @@ bool DsListSize_Direct(RValue& result, const RValue* list, const RValue*, const 
 // Only a list whose clear releases nothing: no tracking, no marked item (a nested container goes
 // with it) and no item of a kind with a count. Movers clear their collision lists of instance
 // references before every query; a clear with more to do takes the built-in.
-bool DsListClear_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
+bool bw::DsListClear_Direct(RValue& result, const RValue* list, const RValue*, const RValue*, const RValue*) {
   CDS_List* l = DirectList(list);
   if (l == nullptr || !l->ClearPlain()) return false;
   bw::InitUndefined(&result);
@@ -78,7 +78,7 @@ bool DsListClear_Direct(RValue& result, const RValue* list, const RValue*, const
 
 // A deletion of a plain item (one that releases nothing) from a live list, at an index in the
 // readers' fast range; an index outside the list deletes nothing, as the built-in's does.
-bool DsListDelete_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
+bool bw::DsListDelete_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
                          const RValue*) {
   CDS_List* l = DirectList(list);
   if (l == nullptr || (index->kind & KIND_MASK) != KIND_REAL || !(index->real > -2147483649.0) ||
@@ -92,7 +92,7 @@ bool DsListDelete_Direct(RValue& result, const RValue* list, const RValue* index
   return true;
 }
 
-bool DsListFindValue_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
+bool bw::DsListFindValue_Direct(RValue& result, const RValue* list, const RValue* index, const RValue*,
                             const RValue*) {
   const CDS_List* l = DirectList(list);
   if (l == nullptr || (index->kind & KIND_MASK) != KIND_REAL || !(index->real > -2147483649.0) ||

@@ -34,10 +34,10 @@ void Sha1Of(const char* text, size_t bytes, uint32_t out[5]) {
 
 namespace dsm = bw::ds_secure_map_detail;
 
-const DsSecureKey& DsMap_SecureKey() { return dsm::g_key; }
-void DsMap_SetSecureKey(const DsSecureKey& key) { dsm::g_key = key; }
+const DsSecureKey& bw::DsMap_SecureKey() { return dsm::g_key; }
+void bw::DsMap_SetSecureKey(const DsSecureKey& key) { dsm::g_key = key; }
 
-bool DsMap_ParseSecureKey(const char* text, DsSecureKey* key) {
+bool bw::DsMap_ParseSecureKey(const char* text, DsSecureKey* key) {
   if (text == nullptr) return false;
   int index = 0, even = 0, odd = 0, used = 0;
   if (std::sscanf(text, " %d , %d , %d %n", &index, &even, &odd, &used) != 3 || text[used] != 0) return false;
@@ -49,7 +49,7 @@ bool DsMap_ParseSecureKey(const char* text, DsSecureKey* key) {
 }
 
 char* DsMap_BuildSecureHeader() {
-  const std::string id = OS_GetMachineId();
+  const std::string id = bw::OS_GetMachineId();
   const int32_t n = static_cast<int32_t>(id.size());
   const DsSecureKey& key = dsm::g_key;
   const int32_t at = ((key.index % n) + n) % n;
@@ -75,7 +75,7 @@ bool DsMap_CheckSecureHeader(const char* text) {
   return same;
 }
 
-char* DsMap_SecureText(int32_t map, int32_t* length) {
+char* bw::DsMap_SecureText(int32_t map, int32_t* length) {
   char* header = DsMap_BuildSecureHeader();
   char* json = nullptr;
   DsMap_EncodeJSON(map, &json);
@@ -95,7 +95,7 @@ char* DsMap_SecureText(int32_t map, int32_t* length) {
   return joined;
 }
 
-int32_t DsMap_FromSecureText(const char* bytes, int64_t length) {
+int32_t bw::DsMap_FromSecureText(const char* bytes, int64_t length) {
   if (length < 80) return -2;
   char head[81] = {0};
   std::memcpy(head, bytes, 80);
@@ -116,7 +116,7 @@ void ds_map_secure_save(RValue& result, CInstance*, CInstance*, int, RValue* arg
   bw::DsArg(args, 0, bw::DsMapTable(), DS_TYPE_MAP, &map);  // a failed check still saves "{ }"
   const std::string name = Arg_GetString(args, 1);
   int32_t length = 0;
-  char* text = DsMap_SecureText(map, &length);
+  char* text = bw::DsMap_SecureText(map, &length);
   LoadSave_WriteSaveFile(name.c_str(), text, length);
   std::free(text);
 }
@@ -127,7 +127,7 @@ void ds_map_secure_save_buffer(RValue& result, CInstance*, CInstance*, int, RVal
   bw::DsArg(args, 0, bw::DsMapTable(), DS_TYPE_MAP, &map);
   const int32_t buffer = Arg_GetInt32(args, 1);
   int32_t length = 0;
-  char* text = DsMap_SecureText(map, &length);
+  char* text = bw::DsMap_SecureText(map, &length);
   RValue v;
   v.flags = 0;
   RValue_InitString(&v, text);
@@ -154,7 +154,7 @@ void ds_map_secure_load(RValue& result, CInstance*, CInstance*, int, RValue* arg
   std::string bytes(static_cast<size_t>(length > 0 ? length : 0), '\0');
   const int32_t got = length > 0 ? LoadSave_fread(bytes.data(), 1, static_cast<int32_t>(length), f) : 0;
   LoadSave_fclose(f);
-  dsm::LoadResult(result, DsMap_FromSecureText(bytes.data(), got));
+  dsm::LoadResult(result, bw::DsMap_FromSecureText(bytes.data(), got));
 }
 
 void ds_map_secure_load_buffer(RValue& result, CInstance*, CInstance*, int, RValue* args) {
@@ -165,5 +165,5 @@ void ds_map_secure_load_buffer(RValue& result, CInstance*, CInstance*, int, RVal
   if (available < 80) return;
   std::string bytes(static_cast<size_t>(available), '\0');
   const int32_t got = b->ReadBlock(bytes.data(), 1, available);
-  dsm::LoadResult(result, DsMap_FromSecureText(bytes.data(), got));
+  dsm::LoadResult(result, bw::DsMap_FromSecureText(bytes.data(), got));
 }

@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FlexNode_ApplyStruct(node, &value);
   RValue_ReleaseIfRef(&value);
   const auto dir = (size & 4) != 0 ? bw::flex::DIRECTION_RTL : bw::flex::DIRECTION_LTR;
-  FlexNode_CalculateLayout(node, (size & 1) != 0 ? 320.0f : NAN, (size & 2) != 0 ? 240.0f : NAN, dir);
-  FlexNode_CalculateLayout(node, 100.0f, 100.0f, dir);
+  bw::FlexNode_CalculateLayout(node, (size & 1) != 0 ? 320.0f : NAN, (size & 2) != 0 ? 240.0f : NAN, dir);
+  bw::FlexNode_CalculateLayout(node, 100.0f, 100.0f, dir);
   RValue out;
   FlexNode_ToStruct(node, &out);
   RValue_ReleaseIfRef(&out);
-  FlexNode_Delete(node, true);
+  bw::FlexNode_Delete(node, true);
   static int inputs = 0;
   if (++inputs % 256 == 0) GC_CollectAll();
   return 0;

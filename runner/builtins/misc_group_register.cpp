@@ -24,10 +24,10 @@ bool NativeCallsRestricted() {
 
 void MiscFunctions_Register() {
 #define MISC_REGISTER(name, argc) Function_Add(#name, &name, argc);
-  FlexPanelBuiltins_Register();
+  bw::FlexPanelBuiltins_Register();
   EVENT_BUILTINS(MISC_REGISTER)
-  if (!bw::NativeCallsRestricted()) ExtensionBuiltins_RegisterNativeCalls();
-  DesktopBuiltins_RegisterHandles();
+  if (!bw::NativeCallsRestricted()) bw::ExtensionBuiltins_RegisterNativeCalls();
+  bw::DesktopBuiltins_RegisterHandles();
   DEBUG_BUILTINS(MISC_REGISTER)
   Function_Add("debug_get_callstack", &debug_get_callstack, 0);
   Function_Add("gif_add_surface", &gif_add_surface, 3);
@@ -69,9 +69,9 @@ void MiscFunctions_Register() {
   Function_Add("static_get", &static_get, 1);
   Function_Add("static_set", &static_set, 2);
   GC_BUILTINS(MISC_REGISTER)
-  DesktopBuiltins_RegisterClipboard();
+  bw::DesktopBuiltins_RegisterClipboard();
   DATE_BUILTINS(MISC_REGISTER)
   GAME_SPEED_BUILTINS(MISC_REGISTER)
-  ExtensionBuiltins_RegisterQueries();
+  bw::ExtensionBuiltins_RegisterQueries();
 #undef MISC_REGISTER
 }

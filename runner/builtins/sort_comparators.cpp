@@ -17,7 +17,7 @@ int Sort_CompareAscending(const RValue* a, const RValue* b) { return RValue_Comp
 
 int Sort_CompareDescending(const RValue* a, const RValue* b) { return -RValue_Compare(a, b, MathEpsilon, false); }
 
-void SortComparator_Push(const RValue* callee, CInstance* self, CInstance* other) {
+void bw::SortComparator_Push(const RValue* callee, CInstance* self, CInstance* other) {
   SortComparatorEntry e;
   RValue_CopyInit(&e.callee, callee);
   e.self = self;
@@ -25,7 +25,7 @@ void SortComparator_Push(const RValue* callee, CInstance* self, CInstance* other
   bw::sort_comparators_detail::g_stack.push_back(e);
 }
 
-void SortComparator_Pop() {
+void bw::SortComparator_Pop() {
   auto& stack = bw::sort_comparators_detail::g_stack;
   if (stack.empty()) return;
   RValue_ReleaseIfRef(&stack.back().callee);

@@ -17,9 +17,11 @@ int Sort_CompareAscending(const RValue* a, const RValue* b);
 int Sort_CompareDescending(const RValue* a, const RValue* b);
 // The script function on top of the comparator stack, called with copies of a and b.
 int Sort_CompareByScript(const RValue* a, const RValue* b);
+namespace bw {
 // array_sort pushes its comparison function before sorting and pops it after.
 void SortComparator_Push(const RValue* callee, CInstance* self, CInstance* other);
 void SortComparator_Pop();
+}  // namespace bw
 
 // r with |r| < |n| and the sign of n, from two 32-bit draws; 0 for n = 0.
 int64_t Random_Int64Below(int64_t n);

@@ -56,7 +56,7 @@ ImVec4 StateColour(int32_t state) {
 namespace awd = bw::audio_window_detail;
 
 void BwAudioWindow::Draw() {
-  Audio_MixerCaptureEnable(true);
+  bw::Audio_MixerCaptureEnable(true);
   ImGui::SetNextWindowSize(ImVec2(500, 400), ImGuiCond_Once);
   if (ImGui::Begin("Audio", &visible)) {
     ImGui::BeginChild("##Audio");

@@ -202,13 +202,13 @@ void DebugOverlay_BeginFrame() {
   if (h.windows == nullptr) {
     if (!h.initialised) dod::Initialise();
     bw::DebugOverlayContextScope scope;
-    h.windows = DebugWindows_Create();
+    h.windows = bw::DebugWindows_Create();
   }
   if (h.initialised && h.guiFrameOpen == 0) {
     bw::DebugOverlayContextScope scope;
     dod::ProcessFontQueue();
     DebugOverlay_FeedInput();
-    if (DebugOverlay_FontTexture() == nullptr) DebugOverlay_CreateFontTexture();
+    if (bw::DebugOverlay_FontTexture() == nullptr) DebugOverlay_CreateFontTexture();
     ImGui::NewFrame();
     h.guiFrameOpen = 1;
   }
@@ -254,4 +254,4 @@ void DebugOverlay_QueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int3
   dod::H().fontQueue.push_back(FontGlyphRequest{std::move(bytes), size, range});
 }
 
-const std::vector<FontGlyphRequest>& DebugOverlay_FontGlyphQueue() { return dod::H().fontQueue; }
+const std::vector<FontGlyphRequest>& bw::DebugOverlay_FontGlyphQueue() { return dod::H().fontQueue; }

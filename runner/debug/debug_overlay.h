@@ -31,10 +31,10 @@ struct FontGlyphRequest {
   int32_t range = 0;
 };
 void DebugOverlay_QueueFontGlyphs(std::vector<uint8_t> bytes, int32_t size, int32_t range);
+namespace bw {
 // The requests waiting, oldest first.
 const std::vector<FontGlyphRequest>& DebugOverlay_FontGlyphQueue();
 
-namespace bw {
 // The GUI zoom (0.5 to 4) and the built-in windows' background alpha (0 to 1).
 struct DebugOverlayState {
   float scale = 1.0f;

@@ -41,7 +41,7 @@ void SettingsMenu() {
 
 }  // namespace bw::debug_overlay_menu_detail
 
-void DebugOverlay_MainMenuBar(BwDebugWindowBase* windows) {
+void bw::DebugOverlay_MainMenuBar(BwDebugWindowBase* windows) {
   namespace d = bw::debug_overlay_menu_detail;
   if (!ImGui::BeginMainMenuBar()) return;
   if (ImGui::BeginMenu("Debug")) {
@@ -50,7 +50,7 @@ void DebugOverlay_MainMenuBar(BwDebugWindowBase* windows) {
   }
   if (ImGui::BeginMenu("Views")) {
     int id = 0;
-    for (const auto& view : DebugOverlay_Views()) {
+    for (const auto& view : bw::DebugOverlay_Views()) {
       // Views may share a name; each item keeps its own identity.
       ImGui::PushID(id++);
       ImGui::MenuItem(view->name.c_str(), nullptr, &view->visible);

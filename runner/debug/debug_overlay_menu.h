@@ -4,4 +4,6 @@
 
 class BwDebugWindowBase;
 
+namespace bw {
 void DebugOverlay_MainMenuBar(BwDebugWindowBase* windows);
+}  // namespace bw

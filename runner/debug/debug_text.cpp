@@ -38,12 +38,12 @@ int32_t Count(const char* text, int32_t maxChars) {
 
 namespace dtd = bw::debug_text_detail;
 
-GPUTexture* DebugText_Texture() {
+GPUTexture* bw::DebugText_Texture() {
   if (dtd::Texture() == nullptr) dtd::Texture() = EmbeddedImage_CreateTexture(dtd::kFontImage);
   return dtd::Texture();
 }
 
-int32_t DebugText_LineHeight() { return bw::DebugTextFont_Get().glyphs['@'].height + 2; }
+int32_t bw::DebugText_LineHeight() { return bw::DebugTextFont_Get().glyphs['@'].height + 2; }
 
 int32_t DebugText_Draw(float x, float y, float xScale, float yScale, uint32_t colour, const char* text,
                        int32_t maxChars) {
@@ -53,7 +53,7 @@ int32_t DebugText_Draw(float x, float y, float xScale, float yScale, uint32_t co
   const DebugTextGlyph* glyphs = bw::DebugTextFont_Get().glyphs;
   constexpr float kImageWidth = float(bw::kDebugTextImageWidth), kImageHeight = float(bw::kDebugTextImageHeight);
   auto* out = static_cast<Graphics::TexturedVertex*>(
-      Graphics::AllocVerts(dtd::kTriangleList, DebugText_Texture(), Graphics::kFormatTextured, n * 6));
+      Graphics::AllocVerts(dtd::kTriangleList, bw::DebugText_Texture(), Graphics::kFormatTextured, n * 6));
   float cursor = float(dtd::Truncate(x));
   const float top = float(dtd::Truncate(y));
   int32_t drawn = 0;

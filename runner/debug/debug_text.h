@@ -7,10 +7,12 @@
 
 struct GPUTexture;
 
+namespace bw {
 // The font's texture, made from the built-in image table the first time it is asked for.
 GPUTexture* DebugText_Texture();
 // The height of the at sign plus two pixels.
 int32_t DebugText_LineHeight();
+}  // namespace bw
 
 // Draws up to `maxChars` characters at (x, y) scaled by (xScale, yScale) in `colour`
 // (0xAABBGGRR); a tab moves on to the next multiple of 64 pixels. Returns the width drawn.

@@ -316,7 +316,7 @@ void dbg_add_font_glyphs(RValue&, CInstance*, CInstance*, int argc, RValue* args
   const int32_t size = dvb::OptionalInt(argc, args, 1, 8);
   const int32_t range = dvb::OptionalInt(argc, args, 2, -1);
   int32_t length = 0;
-  uint8_t* bytes = LoadSave_ReadFile(file, &length);
+  uint8_t* bytes = bw::LoadSave_ReadFile(file, &length);
   if (bytes == nullptr) return;
   std::vector<uint8_t> data(bytes, bytes + (length > 0 ? length : 0));
   std::free(bytes);
@@ -378,7 +378,7 @@ void ref_create(RValue& result, CInstance* self, CInstance* other, int argc, RVa
   bw::InitRef(&result, bw::kHandleDbgRef, made);
 }
 
-void DebugViewBuiltins_Register() {
+void bw::DebugViewBuiltins_Register() {
   Function_Add("dbg_view", &dbg_view, -1);
   Function_Add("dbg_view_delete", &dbg_view_delete, 1);
   Function_Add("dbg_view_exists", &dbg_view_exists, 1);

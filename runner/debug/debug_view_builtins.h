@@ -29,10 +29,10 @@ BW_DEBUG_VIEW_BUILTIN(dbg_drop_down);
 BW_DEBUG_VIEW_BUILTIN(dbg_add_font_glyphs);
 BW_DEBUG_VIEW_BUILTIN(ref_create);
 
+namespace bw {
 // Registers the family (dbg_color is a second name of dbg_colour).
 void DebugViewBuiltins_Register();
 
-namespace bw {
 // The hidden globals that hold buttons' functions are numbered from 0 again (tests).
 void DebugView_ResetHiddenGlobalCounter();
 }  // namespace bw

@@ -467,5 +467,5 @@ void DebugView_Draw(DBGView* view) {
 }  // namespace bw
 
 void BwDebugViewControl::Draw() {
-  for (const auto& view : DebugOverlay_Views()) bw::DebugView_Draw(view.get());
+  for (const auto& view : bw::DebugOverlay_Views()) bw::DebugView_Draw(view.get());
 }

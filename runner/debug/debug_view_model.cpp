@@ -78,9 +78,9 @@ DBGControl* DebugView_AddControl(std::unique_ptr<DBGControl> control) {
   return raw;
 }
 
-int32_t DbgRef_Count() { return int32_t(dvm::Refs().size()); }
+int32_t bw::DbgRef_Count() { return int32_t(dvm::Refs().size()); }
 
-const DbgRef* DbgRef_Get(int32_t ref) { return dvm::ValidRef(ref) ? &dvm::Refs()[size_t(ref)] : nullptr; }
+const DbgRef* bw::DbgRef_Get(int32_t ref) { return dvm::ValidRef(ref) ? &dvm::Refs()[size_t(ref)] : nullptr; }
 
 int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index) {
   DbgRef r;
@@ -267,7 +267,7 @@ bool DebugView_SectionExists(const DBGSection* section) {
   return false;
 }
 
-const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views() { return dvm::Views(); }
+const std::vector<std::unique_ptr<DBGView>>& bw::DebugOverlay_Views() { return dvm::Views(); }
 
 void DebugView_AddSameLine() { dvm::Add(DBGControlKind::kSameLine, nullptr); }
 

@@ -29,8 +29,10 @@ struct DbgRef {
   int32_t indexRef = -1;  // ref index, -1 none
 };
 
+namespace bw {
 int32_t DbgRef_Count();
 const DbgRef* DbgRef_Get(int32_t ref);
+}  // namespace bw
 // The makers answer the new ref's index. Names: the variable name, plus "@" and the index (or
 // the index ref's name) for an element.
 int32_t DbgRef_CreateRoot(const char* name, VxObjectBase* object, int32_t variableId, int32_t index);
@@ -91,7 +93,6 @@ bool DebugView_ViewExists(const DBGView* view);
 DBGSection* DebugView_AddSection(const char* name, bool open);
 bool DebugView_DeleteSection(const DBGSection* section);
 bool DebugView_SectionExists(const DBGSection* section);
-const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views();
 
 // The control adders: each appends one control to the last section of the last view (a
 // "Default" view and section are made when missing). A null label takes the ref's name. An
@@ -118,6 +119,7 @@ void DebugView_AddDropDownFromValues(const char* label, int32_t ref, int32_t cou
 void DebugView_AddDropDownFromText(const char* label, int32_t ref, const char* specifier);
 
 namespace bw {
+const std::vector<std::unique_ptr<DBGView>>& DebugOverlay_Views();
 // Forgets every view (end of game, tests); refs stay.
 void DebugOverlay_ClearViews();
 }  // namespace bw

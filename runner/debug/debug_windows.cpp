@@ -8,7 +8,7 @@
 #include "runner/debug/memory_view.h"
 #include "runner/debug/texture_view.h"
 
-BwDebugWindowBase* DebugWindows_Create() {
+BwDebugWindowBase* bw::DebugWindows_Create() {
   // Made once and kept for the process.
   BwDebugWindowBase* windows[] = {new BwFPSWindow(), new BwLogWindow(), new BwAudioWindow(), new BwMemoryView(),
                                   new BwTextureView(), new BwFlexPanelView(), new BwDebugViewControl()};

@@ -3,9 +3,11 @@
 
 class BwDebugWindowBase;
 
+namespace bw {
 // Makes the windows and answers the first; they are linked by `next` in the order of the Debug
 // menu and of drawing: FPS, Log, Audio, Memory, Texture, FlexPanel, DebugView.
 BwDebugWindowBase* DebugWindows_Create();
 
 // Routes every debug console line to the log window as well (from any thread).
 void LogWindow_InstallHook();
+}  // namespace bw

@@ -52,7 +52,7 @@ FlexNode* FlexNode_Create() {
   return node;
 }
 
-void FlexNode_Delete(FlexNode* node, bool recursive) {
+void bw::FlexNode_Delete(FlexNode* node, bool recursive) {
   if (FlexNode* parent = node->Parent()) parent->RemoveChild(node);
   if (recursive) {
     FlexReleaseSubtree(node);
@@ -62,16 +62,16 @@ void FlexNode_Delete(FlexNode* node, bool recursive) {
   FlexReleaseNode(node);
 }
 
-FlexNodeContext* FlexNode_Context(const FlexNode* node) { return FlexContextOf(node); }
+FlexNodeContext* bw::FlexNode_Context(const FlexNode* node) { return FlexContextOf(node); }
 
-void FlexNode_SetName(FlexNode* node, const char* name) {
+void bw::FlexNode_SetName(FlexNode* node, const char* name) {
   FlexNodeContext* ctx = FlexContextOf(node);
   std::free(ctx->name);
   ctx->name = strdup(name != nullptr ? name : "");
   ctx->nameId = Variable_GetOrAddId(ctx->name);
 }
 
-void FlexNode_SetData(FlexNode* node, VxObjectBase* data) {
+void bw::FlexNode_SetData(FlexNode* node, VxObjectBase* data) {
   FlexNodeContext* ctx = FlexContextOf(node);
   if (ctx->data == data) return;
   if (data != nullptr) GlobalObjectContainer_Add(data);
@@ -89,14 +89,14 @@ FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t name
   return nullptr;
 }
 
-void FlexNode_CalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction) {
+void bw::FlexNode_CalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction) {
   bw::flex::CalculateLayout(node, width, height, direction);
 }
 
-int32_t FlexNodeTable_Count() { return static_cast<int32_t>(FlexTable().size()); }
+int32_t bw::FlexNodeTable_Count() { return static_cast<int32_t>(FlexTable().size()); }
 
-FlexNode* FlexNodeTable_Get(int32_t index) {
-  return index >= 0 && index < FlexNodeTable_Count() ? FlexTable()[index] : nullptr;
+FlexNode* bw::FlexNodeTable_Get(int32_t index) {
+  return index >= 0 && index < bw::FlexNodeTable_Count() ? FlexTable()[index] : nullptr;
 }
 
-void* const* FlexNodeTable_Slots() { return reinterpret_cast<void* const*>(FlexTable().data()); }
+void* const* bw::FlexNodeTable_Slots() { return reinterpret_cast<void* const*>(FlexTable().data()); }

@@ -34,6 +34,7 @@ void FlexNode_ToStruct(FlexNode* node, RValue* out);
 // Depth-first pre-order: the first of the node and its descendants whose name equals name (when
 // given) or whose name id equals nameId.
 FlexNode* FlexNode_FindByNameOrId(FlexNode* node, const char* name, int32_t nameId);
+namespace bw {
 // Frees the node's context and slot and the node itself (with every descendant when recursive;
 // otherwise its children are detached and stay live).
 void FlexNode_Delete(FlexNode* node, bool recursive);
@@ -48,6 +49,7 @@ void FlexNode_SetData(FlexNode* node, VxObjectBase* data);
 const std::string& FlexPanel_LastError();
 
 void FlexNode_CalculateLayout(FlexNode* node, float width, float height, bw::flex::FlexDirection direction);
+}  // namespace bw
 // The computed rectangle, relative to the parent's border box.
 inline float FlexNode_GetLayoutLeft(const FlexNode* node) { return node->Layout().left; }
 inline float FlexNode_GetLayoutTop(const FlexNode* node) { return node->Layout().top; }
@@ -56,9 +58,11 @@ inline float FlexNode_GetLayoutHeight(const FlexNode* node) { return node->Layou
 inline int FlexNode_GetChildCount(const FlexNode* node) { return node->ChildCount(); }
 inline FlexNode* FlexNode_GetChild(const FlexNode* node, int index) { return node->Child(index); }
 
+namespace bw {
 // Node table access for the built-ins: slot count and the node of a slot (null when deleted or
 // out of range).
 int32_t FlexNodeTable_Count();
 FlexNode* FlexNodeTable_Get(int32_t index);
 // The table's slot array (for the handle reader's null-slot test).
 void* const* FlexNodeTable_Slots();
+}  // namespace bw

@@ -424,7 +424,7 @@ FLEX_SIZE_SETTERS(FLEX_SIZE_SETTER_DEFINE)
 
 }  // namespace bw::flex_panel_builtins_detail
 
-void FlexPanelBuiltins_Register() {
+void bw::FlexPanelBuiltins_Register() {
   using namespace bw::flex_panel_builtins_detail;
   Function_Add("flexpanel_create_node", &flexpanel_create_node, -1);
   Function_Add("flexpanel_delete_node", &flexpanel_delete_node, -1);

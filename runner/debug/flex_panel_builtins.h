@@ -2,4 +2,6 @@
 // The flex panel built-ins: nodes, the tree, names and user data, style getters and setters,
 // layout and its results. Their registrar opens the miscellaneous group.
 
+namespace bw {
 void FlexPanelBuiltins_Register();
+}  // namespace bw

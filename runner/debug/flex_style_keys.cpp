@@ -262,7 +262,7 @@ void FlexStyleKeys_Intern() {
 
 }  // namespace bw
 
-const std::string& FlexPanel_LastError() { return bw::flex_style_keys_detail::LastError(); }
+const std::string& bw::FlexPanel_LastError() { return bw::flex_style_keys_detail::LastError(); }
 
 bool FlexNode_ApplyStruct(FlexNode* node, const RValue* value) {
   using namespace bw;
@@ -295,7 +295,7 @@ void FlexNode_ToStruct(FlexNode* node, RValue* out) {
   InitUndefined(out);
   RValue_InitNewObject(out);
   VxObjectBase* o = out->obj;
-  const FlexNodeContext* ctx = FlexNode_Context(node);
+  const FlexNodeContext* ctx = bw::FlexNode_Context(node);
   if (ctx->name != nullptr) o->SetString("name", ctx->name, 0);
   if (ctx->data != nullptr) o->SetObject("data", ctx->data, 0);
 

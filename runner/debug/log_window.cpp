@@ -66,7 +66,7 @@ void DebugOverlay_OnDebugOutput(const char* text) {
   if (log.size() > bw::kLogTextLimit) log.erase(0, lwd::CutPoint(log, log.size() - bw::kLogTextLimit));
 }
 
-void LogWindow_InstallHook() { bw::Console_SetHostCallback(&DebugOverlay_OnDebugOutput); }
+void bw::LogWindow_InstallHook() { bw::Console_SetHostCallback(&DebugOverlay_OnDebugOutput); }
 
 namespace bw {
 std::string LogWindow_Text() {

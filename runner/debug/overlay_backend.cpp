@@ -89,7 +89,7 @@ void DrawCommand(const ImDrawList* list, const ImDrawCmd& cmd, float sx, float s
 
 namespace obd = bw::overlay_backend_detail;
 
-void DebugOverlay_InitBackend() {
+void bw::DebugOverlay_InitBackend() {
   ImGuiIO& io = ImGui::GetIO();
   io.BackendPlatformName = "imgui_impl_Bw";
   io.BackendPlatformUserData = const_cast<char*>("");
@@ -146,7 +146,7 @@ bool DebugOverlay_CreateFontTexture() {
   unsigned char* pixels = nullptr;
   int w = 0, h = 0;
   io.Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
-  DebugOverlay_DestroyFontTexture();
+  bw::DebugOverlay_DestroyFontTexture();
   TextureInfo info;
   GPUTexture* t = Graphics::CreateTextureFromPixels(pixels, w * h * 4, w, h, &info, 6);
   obd::Renderer().fontTexture = t;
@@ -154,7 +154,7 @@ bool DebugOverlay_CreateFontTexture() {
   return true;
 }
 
-void DebugOverlay_DestroyFontTexture() {
+void bw::DebugOverlay_DestroyFontTexture() {
   GPUTexture*& t = obd::Renderer().fontTexture;
   if (t == nullptr) return;
   bw::VertexBatch_FlushTexture(t);
@@ -163,7 +163,7 @@ void DebugOverlay_DestroyFontTexture() {
   if (ImGui::GetCurrentContext() != nullptr) ImGui::GetIO().Fonts->SetTexID(nullptr);
 }
 
-GPUTexture* DebugOverlay_FontTexture() { return obd::Renderer().fontTexture; }
+GPUTexture* bw::DebugOverlay_FontTexture() { return obd::Renderer().fontTexture; }
 
 void DebugOverlay_SetupRenderState(const ImDrawData*) {
   int32_t w = 0, h = 0;
@@ -228,7 +228,7 @@ void DebugOverlay_Begin2D() {
   RenderStates().PushStates();
   obd::SaveMatrices();
   DebugOverlay_SetupRenderState(nullptr);
-  Graphics::SetTexture(Graphics::BaseTextureStage(), DebugText_Texture());
+  Graphics::SetTexture(Graphics::BaseTextureStage(), bw::DebugText_Texture());
 }
 
 void DebugOverlay_End2D() {

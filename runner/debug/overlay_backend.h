@@ -18,13 +18,17 @@ void DebugOverlay_AddInputCharacter(uint32_t character);
 int32_t DebugOverlay_KeyFromVirtualKey(int32_t virtualKey);
 // Makes the GUI font atlas's texture (dropping the previous one) and hands it to the atlas.
 bool DebugOverlay_CreateFontTexture();
+namespace bw {
 // Drops the GUI font texture (before the atlas is rebuilt).
 void DebugOverlay_DestroyFontTexture();
 GPUTexture* DebugOverlay_FontTexture();
+}  // namespace bw
 void DebugOverlay_RenderDrawData(const ImDrawData* data);
 void DebugOverlay_SetupRenderState(const ImDrawData* data);
 // A pass of 2-D drawing in window pixels with the debug-text texture bound.
 void DebugOverlay_Begin2D();
 void DebugOverlay_End2D();
+namespace bw {
 // Names the back ends, declares what they honour and fills the GUI's key map.
 void DebugOverlay_InitBackend();
+}  // namespace bw

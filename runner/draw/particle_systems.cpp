@@ -107,13 +107,13 @@ int32_t PartSystem_CreateOnLayer(int32_t layerId, bool persistent) {
     CRoom* room = Layer_GetTargetRoom();
     RoomLayer* layer = RoomLayers_FindLayerById(room, layerId);
     if (layer == nullptr) {
-      ElementPool_Return(e);
+      bw::ElementPool_Return(e);
       return -1;
     }
     if (room != bw::g_currentRoom) {
       if (psys::PlaceAtDepth(e, 0) == -1) e = nullptr;
     } else if (RoomLayers_AddElement(room, layer, e, true) == -1) {
-      ElementPool_Return(e);
+      bw::ElementPool_Return(e);
       return -1;
     }
   }

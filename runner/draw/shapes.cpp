@@ -181,8 +181,8 @@ void Draw_RoundRectShape(float left, float top, float right, float bottom, float
   const float dx = w / 2 - cw / 2, dy = h / 2 - ch / 2;
   const float rx = cw / 2, ry = ch / 2;
   const int32_t n = Draw_GetCirclePrecision(), q = n / 4;
-  const float* cs = Draw_CircleCos();
-  const float* sn = Draw_CircleSin();
+  const float* cs = bw::Draw_CircleCos();
+  const float* sn = bw::Draw_CircleSin();
   // The four arcs share their boundary angles, which draws the straight edges between them;
   // the outline closes on its first point: n + 5 points, at most 69.
   float px[64 + 6], py[64 + 6];
@@ -221,8 +221,8 @@ void Draw_EllipseColour(float x1, float y1, float x2, float y2, uint32_t centreW
   const float cx = (ax + bx) * 0.5f, cy = (ay + by) * 0.5f;
   const float rx = std::fabs((ax - bx) * 0.5f), ry = std::fabs((ay - by) * 0.5f);
   const int32_t n = Draw_GetCirclePrecision();
-  const float* cs = Draw_CircleCos();
-  const float* sn = Draw_CircleSin();
+  const float* cs = bw::Draw_CircleCos();
+  const float* sn = bw::Draw_CircleSin();
   const float z = bw::Draw_GetDepth();
   if (outline) {
     shapes_d::Plain* v = shapes_d::PlainVerts(shapes_d::kLineStrip, n + 1);

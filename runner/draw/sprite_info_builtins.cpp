@@ -311,7 +311,7 @@ void F_sprite_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance*, int, RValue* args) {
   int32_t frame = Arg_GetInt32(args, 1);
   if (frame < 0 && bw::IsInstanceObject(self))
-    frame = static_cast<int32_t>(std::floor(Instance_GetImageIndex(self)));
+    frame = static_cast<int32_t>(std::floor(bw::Instance_GetImageIndex(self)));
   const CSprite* s = Sprite_Get(bw::SpriteArg_Strict(args, 0));
   if (s == nullptr) {
     Runtime_ReportError("%s", sib::kNoSprite);

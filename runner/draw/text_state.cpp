@@ -41,7 +41,7 @@ void Text_ResetState() {
   s.font = -1;
   s.hAlign = 0;
   s.vAlign = 0;
-  Draw_ResetColourAndAlpha();
+  bw::Draw_ResetColourAndAlpha();
 }
 
 // A current font deleted since it was set falls back to the default font here, silently.

@@ -85,12 +85,12 @@ int32_t Ds_GetStackUsage(int32_t* h, int32_t* n) { return bw::DsStackTable().Usa
 int32_t DsMap_CreateFromTriples(int32_t count, ...) {
   va_list ap;
   va_start(ap, count);
-  const int32_t index = DsMap_CreateFromTripleList(count, ap);
+  const int32_t index = bw::DsMap_CreateFromTripleList(count, ap);
   va_end(ap);
   return index;
 }
 
-int32_t DsMap_CreateFromTripleList(int32_t count, va_list triples) {
+int32_t bw::DsMap_CreateFromTripleList(int32_t count, va_list triples) {
   auto* map = new CDS_Dictionary;
   for (int32_t i = 0; i < count; ++i) {
     const char* key = va_arg(triples, const char*);

@@ -34,7 +34,9 @@ int32_t Ds_GetStackUsage(int32_t* highest, int32_t* length);
 // Maps of count triples {const char* key, double real, const char* text-or-null}; a repeated key
 // keeps its first value. The index of the new map.
 int32_t DsMap_CreateFromTriples(int32_t count, ...);
+namespace bw {
 int32_t DsMap_CreateFromTripleList(int32_t count, va_list triples);
+}  // namespace bw
 bool DsMap_AddRealSafe(int32_t map, const char* key, double value);
 bool DsMap_AddBoolSafe(int32_t map, const char* key, bool value);
 void DsMap_Destroy(int32_t map);

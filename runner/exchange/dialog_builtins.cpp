@@ -139,7 +139,7 @@ void get_save_filename(RValue& result, CInstance*, CInstance*, int, RValue* args
 void get_open_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, false, args, true); }
 void get_save_filename_ext(RValue& result, CInstance*, CInstance*, int, RValue* args) { dbd::FileName(result, true, args, true); }
 
-void DialogMessageBuiltins_Register() {
+void bw::DialogMessageBuiltins_Register() {
   dbd::g_caption = bw::g_gameVars.displayName;
   Function_Add("show_message", show_message, 1);
   Function_Add("show_question", show_question, 1);
@@ -150,7 +150,7 @@ void DialogMessageBuiltins_Register() {
   Function_Add("load_info", load_info, 1);
 }
 
-void DialogInputBuiltins_Register() {
+void bw::DialogInputBuiltins_Register() {
   Function_Add("get_integer", get_integer, 2);
   Function_Add("get_integer_async", get_integer_async, 2);
   Function_Add("get_string", get_string, 2);

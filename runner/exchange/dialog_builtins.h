@@ -24,11 +24,11 @@ BW_DIALOG_BUILTIN(get_save_filename);
 BW_DIALOG_BUILTIN(get_open_filename_ext);
 BW_DIALOG_BUILTIN(get_save_filename_ext);
 
+namespace bw {
 // Entries 1-7 and 13-21 of the interaction group; the first takes the dialog caption.
 void DialogMessageBuiltins_Register();
 void DialogInputBuiltins_Register();
 
-namespace bw {
 // The runtime hook that shows a message box.
 void Dialogs_FillRuntimeHooks();
 }  // namespace bw

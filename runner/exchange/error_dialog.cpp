@@ -54,9 +54,9 @@ int32_t NextButton(const ErrorDialogRecord& record, const char* shown, bool* set
 
 }  // namespace bw::error_dialog_detail
 
-void ErrorDialog_SetBreakOnError() { bw::error_dialog_detail::g_breakOnError.store(true); }
+void bw::ErrorDialog_SetBreakOnError() { bw::error_dialog_detail::g_breakOnError.store(true); }
 
-bool ErrorDialog_BreakOnError() { return bw::error_dialog_detail::g_breakOnError.load(); }
+bool bw::ErrorDialog_BreakOnError() { return bw::error_dialog_detail::g_breakOnError.load(); }
 
 int32_t ErrorDialog_Show(ErrorDialogRecord* record) {
   namespace d = bw::error_dialog_detail;

@@ -29,6 +29,8 @@ constexpr int32_t kErrorDialogUnanswered = -1;
 // With the break-on-error switch on, an attached native debugger stops first.
 int32_t ErrorDialog_Show(ErrorDialogRecord* record);
 
+namespace bw {
 // The break-on-error switch: debug_event("BreakOnError") turns it on, and nothing turns it off.
 void ErrorDialog_SetBreakOnError();
 bool ErrorDialog_BreakOnError();
+}  // namespace bw

@@ -116,13 +116,13 @@ void external_free(RValue&, CInstance*, CInstance*, int, RValue* args) {
   DLL_Free(Arg_GetString(args, 0));
 }
 
-void ExtensionBuiltins_RegisterNativeCalls() {
+void bw::ExtensionBuiltins_RegisterNativeCalls() {
   Function_Add("external_define", external_define, -1);
   Function_Add("external_call", external_call, -1);
   Function_Add("external_free", external_free, 1);
 }
 
-void ExtensionBuiltins_RegisterQueries() {
+void bw::ExtensionBuiltins_RegisterQueries() {
   Function_Add("extension_exists", extension_exists, 1);
   Function_Add("extension_get_version", extension_get_version, 1);
   Function_Add("extension_get_options", extension_get_options, 1);
@@ -131,7 +131,7 @@ void ExtensionBuiltins_RegisterQueries() {
   Function_Add("extension_get_option_value", extension_get_option_value, 2);
 }
 
-std::string Extension_GetVersionText(const char* extension) {
+std::string bw::Extension_GetVersionText(const char* extension) {
   RValue v;
   v.flags = 0;
   Extension_GetVersion(Extension_FindByName(extension), &v);
@@ -153,7 +153,7 @@ double Extension_GetOptionReal(const char* extension, const char* option) {
   return d;
 }
 
-std::string Extension_GetOptionText(const char* extension, const char* option) {
+std::string bw::Extension_GetOptionText(const char* extension, const char* option) {
   RValue v;
   v.flags = 0;
   Extension_GetOptionValue(Extension_FindByName(extension), option, &v);

@@ -20,6 +20,7 @@ BW_EXTENSION_BUILTIN(external_define);
 BW_EXTENSION_BUILTIN(external_call);
 BW_EXTENSION_BUILTIN(external_free);
 
+namespace bw {
 // The miscellaneous group's io runs, each in its table order with its argument counts: the
 // native-library built-ins (left out while native calls are restricted) and the extension
 // queries. The window handles and the clipboard are desktop_builtins.h's runs.
@@ -27,6 +28,7 @@ void ExtensionBuiltins_RegisterNativeCalls();
 void ExtensionBuiltins_RegisterQueries();
 
 std::string Extension_GetVersionText(const char* extension);
+std::string Extension_GetOptionText(const char* extension, const char* option);
+}  // namespace bw
 void Extension_GetOptionValueByName(RValue* result, const char* extension, const char* option);
 double Extension_GetOptionReal(const char* extension, const char* option);
-std::string Extension_GetOptionText(const char* extension, const char* option);

@@ -75,7 +75,7 @@ void WriteFileOf(const char* name, const uint8_t* bytes, int32_t size, bool* ok)
 
 namespace hbd = bw::http_builtins_detail;
 
-int32_t Http_TextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad) {
+int32_t bw::Http_TextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad) {
   RValue text;
   text.flags = 0;
   // The text ends at the first NUL, as a terminated copy of the bytes would.
@@ -88,7 +88,7 @@ int32_t Http_TextResult(HTTP_REQ_CONTEXT* r, void*, int32_t* asyncLoad) {
   return hbd::kHttpSubtype;
 }
 
-int32_t Http_FileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
+int32_t bw::Http_FileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
   char* name = static_cast<char*>(userData);
   bool ok = false;
   hbd::WriteFileOf(name ? name : "", r->m_pData, std::max(r->m_Received, 0), &ok);
@@ -102,7 +102,7 @@ int32_t Http_FileResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad)
   return hbd::kHttpSubtype;
 }
 
-int32_t Http_BufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
+int32_t bw::Http_BufferResult(HTTP_REQ_CONTEXT* r, void* userData, int32_t* asyncLoad) {
   const int32_t index = static_cast<int32_t>(reinterpret_cast<intptr_t>(userData));
   int32_t position = 0;
   if (IBuffer* b = Buffer_Get(index)) {
@@ -172,7 +172,7 @@ void http_get(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const char* url = Arg_GetString(args, 0);
   if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpGet(url, Http_TextResult, nullptr, nullptr, bw::Http_ConnectTimeout());
+  LoadSave_HttpGet(url, bw::Http_TextResult, nullptr, nullptr, bw::Http_ConnectTimeout());
   hbd::SetId(result, id);
 }
 
@@ -184,7 +184,7 @@ void http_get_file(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const std::string resolved = bw::ResolveSavePath(file ? file : "");
   if (!resolved.empty()) File_CreateParentDirectory(resolved.c_str());
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpGet(url, Http_FileResult, nullptr, strdup(file ? file : ""), bw::Http_ConnectTimeout());
+  LoadSave_HttpGet(url, bw::Http_FileResult, nullptr, strdup(file ? file : ""), bw::Http_ConnectTimeout());
   hbd::SetId(result, id);
 }
 
@@ -194,7 +194,7 @@ void http_post_string(RValue& result, CInstance*, CInstance*, int, RValue* args)
   const char* body = Arg_GetString(args, 1);
   if (!hbd::IsWebAddress(url)) return hbd::SetId(result, -1);
   const int32_t id = bw::Async_NextRequestId();
-  LoadSave_HttpPost(url, body, Http_TextResult, nullptr, nullptr, bw::Http_ConnectTimeout());
+  LoadSave_HttpPost(url, body, bw::Http_TextResult, nullptr, nullptr, bw::Http_ConnectTimeout());
   hbd::SetId(result, id);
 }
 
@@ -220,20 +220,20 @@ void http_request(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = bw::Async_NextRequestId();
   const int32_t timeout = bw::Http_ConnectTimeout();
   if (bodyText) {
-    LoadSave_HttpRequest(url, method, headers.c_str(), bodyText, Http_TextResult, nullptr, nullptr,
+    LoadSave_HttpRequest(url, method, headers.c_str(), bodyText, bw::Http_TextResult, nullptr, nullptr,
                          timeout, -1, hasCookie);
   } else if (buffer && buffer->m_UsedSize != 0) {
     // Never more than the buffer holds, whatever a header claimed.
     const int32_t size = std::clamp(contentLength, 0, buffer->m_UsedSize);
-    LoadSave_HttpRequest(url, method, headers.c_str(), buffer->m_pData, Http_TextResult, nullptr,
+    LoadSave_HttpRequest(url, method, headers.c_str(), buffer->m_pData, bw::Http_TextResult, nullptr,
                          nullptr, timeout, size, hasCookie);
   } else if (buffer) {
     ++buffer->m_UserCount;
-    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, Http_BufferResult, nullptr,
+    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Http_BufferResult, nullptr,
                          reinterpret_cast<void*>(static_cast<intptr_t>(bufferIndex)), timeout, 0,
                          hasCookie);
   } else {
-    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, Http_TextResult, nullptr, nullptr,
+    LoadSave_HttpRequest(url, method, headers.c_str(), nullptr, bw::Http_TextResult, nullptr, nullptr,
                          timeout, 0, hasCookie);
   }
   hbd::SetId(result, id);

@@ -19,13 +19,13 @@ BW_HTTP_BUILTIN(http_set_request_crossorigin);
 BW_HTTP_BUILTIN(http_get_connect_timeout);
 BW_HTTP_BUILTIN(http_set_connect_timeout);
 
+namespace bw {
 // Result callbacks: the received bytes as text, written to the file named by the user data (a
 // std::malloc'd text, freed here), or written into the buffer named by the user data.
 int32_t Http_TextResult(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
 int32_t Http_FileResult(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
 int32_t Http_BufferResult(HTTP_REQ_CONTEXT* record, void* userData, int32_t* asyncLoad);
 
-namespace bw {
 // The header text of a ds_map of headers: "Key: value\r\n" per entry. The first "Content-Length"
 // (any case) lowers *contentLength to its number; a key written exactly "Content-Length" is
 // sent with *contentLength; a "Cookie" key (any case) sets *hasCookie.

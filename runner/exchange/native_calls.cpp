@@ -261,7 +261,7 @@ void* DLL_Load(const char* name, char* pathOut, int32_t pathSize) {
   const int code = errno;
   if (first != ncd::g_lastInspectedPath) {
     ncd::g_lastInspectedPath = first;
-    ncd::g_lastInspection = DLL_InspectFile(first.c_str());
+    ncd::g_lastInspection = bw::DLL_InspectFile(first.c_str());
   }
   bw::MainConsole_Printf("LoadLibraryW(\"%s\") failed with error code %d (\"%s\")%s%s\n", first.c_str(),
                          code, system.empty() ? "?" : system.c_str(),
@@ -407,7 +407,7 @@ void DLL_Free(const char* library) {
   }
 }
 
-std::string DLL_InspectFile(const char* path) {
+std::string bw::DLL_InspectFile(const char* path) {
   struct stat st;
   if (path == nullptr || stat(path, &st) != 0) return "File doesn't exist.";
   if (S_ISDIR(st.st_mode)) return "Path points to a directory, not a file.";

@@ -40,8 +40,10 @@ void* DLL_FindSymbol(void* module, const char* name, int32_t* callKind, int32_t 
 // bare name is the game folder's file, else the save area's, else left bare for the system's
 // loader to find. Empty (refused) for anything else and for an empty name.
 void Extension_ResolvePath(const char* name, char* out, int32_t size);
+namespace bw {
 // Why a file cannot be a loadable library of this runner; empty when no problem is found.
 std::string DLL_InspectFile(const char* path);
+}  // namespace bw
 const char* PE_MachineName(uint32_t machine);
 // Binds the functions of every package read from the extension chunk.
 void Extension_BindNative();

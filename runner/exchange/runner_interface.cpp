@@ -130,7 +130,7 @@ namespace bw {
 RunnerInterfaceUpcalls& RunnerInterface_Upcalls() { return rid::g_upcalls; }
 }  // namespace bw
 
-void RunnerInterface_Fill(VxRunnerInterface* record) {
+void bw::RunnerInterface_Fill(VxRunnerInterface* record) {
   using namespace bw;
   using rid::Entry;
   void** e = record->entries;
@@ -406,7 +406,7 @@ void RunnerInterface_Fill(VxRunnerInterface* record) {
   });
   e[99] = Entry([](const char* extension) -> const char* {
     thread_local std::string kept;
-    kept = Extension_GetVersionText(extension);
+    kept = bw::Extension_GetVersionText(extension);
     return kept.c_str();
   });
 }

@@ -25,9 +25,9 @@ enum RunnerInterfaceEntry : int32_t {
   kRunnerInterfaceVersionText = 99,
 };
 
+namespace bw {
 void RunnerInterface_Fill(VxRunnerInterface* record);
 
-namespace bw {
 // What the record offers that lives above io, filled at start-up by the owners (null entries
 // stay null in the record's routines' answers: no sprite, no flag).
 struct RunnerInterfaceUpcalls {

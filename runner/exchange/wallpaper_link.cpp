@@ -296,9 +296,9 @@ NetworkManager* NetworkManager_Create(int32_t port) {
   return wld::g_manager;
 }
 
-NetworkManager* NetworkManager_Get() { return wld::g_manager; }
+NetworkManager* bw::NetworkManager_Get() { return wld::g_manager; }
 
-void NetworkManager_Destroy() {
+void bw::NetworkManager_Destroy() {
   delete wld::g_manager;
   wld::g_manager = nullptr;
 }

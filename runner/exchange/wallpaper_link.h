@@ -63,8 +63,10 @@ class NetworkManager {
 
 // Made at start-up in live-wallpaper mode; live-wallpaper mode is exactly while it exists.
 NetworkManager* NetworkManager_Create(int32_t port = NetworkManager::kPort);
+namespace bw {
 NetworkManager* NetworkManager_Get();
 void NetworkManager_Destroy();
+}  // namespace bw
 
 // Builds a configuration struct (`into`, a struct value) from a definition array; false after
 // its runtime error (when reporting returns).

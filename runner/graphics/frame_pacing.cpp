@@ -72,7 +72,7 @@ bool WaitForVsync() {
     } else {
       const int64_t sleep = std::clamp<int64_t>(framePeriod - 1500 - elapsed + p.drift, 0, 1000000);
       const int64_t left = DeferredWork_Run(sleep);
-      if (left > 0) Platform_FrameWait(left);
+      if (left > 0) bw::Platform_FrameWait(left);
       // The blank itself is waited for by the present (swap interval 1), which times the wait.
       if (bw::Window_DisplayIndex() < 0) {
         bw::FramePacing_Fallback(

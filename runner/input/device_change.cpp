@@ -3,7 +3,7 @@
 #include "runner/input/dinput_backend.h"
 #include "runner/input/xinput_backend.h"
 
-void Input_OnDeviceChange() {
+void bw::Input_OnDeviceChange() {
   XInput_Scan();
   DInput_Rescan();
 }

@@ -92,7 +92,7 @@ void F_SaveInputPlayback(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw::device_mouse_builtins_detail
 
-void DeviceMouseBuiltins_Register() {
+void bw::DeviceMouseBuiltins_Register() {
   using namespace bw::device_mouse_builtins_detail;
   Function_Add("device_mouse_check_button", F_CheckButton, 2);
   Function_Add("device_mouse_check_button_pressed", F_CheckButtonPressed, 2);

@@ -1,4 +1,6 @@
 #pragma once
 // The pointer device, virtual key and input playback built-ins.
 
+namespace bw {
 void DeviceMouseBuiltins_Register();
+}  // namespace bw

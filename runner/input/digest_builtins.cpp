@@ -121,7 +121,7 @@ void F_Base64Decode(RValue& r, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw::digest_builtins_detail
 
-void DigestBuiltins_Register() {
+void bw::DigestBuiltins_Register() {
   using namespace bw::digest_builtins_detail;
   Function_Add("md5_string_unicode", F_Md5Unicode, 1);
   Function_Add("md5_string_utf8", F_Md5Utf8, 1);

@@ -161,7 +161,7 @@ int32_t DInput_Init() {
 }
 
 void DInput_LendRecords(int32_t firstSlot, int32_t count) {
-  for (int32_t k = 0; k < count && k < dbd::kPoolSize; ++k) Gamepad_SetSlot(firstSlot + k, &dbd::g_pool[k]);
+  for (int32_t k = 0; k < count && k < dbd::kPoolSize; ++k) bw::Gamepad_SetSlot(firstSlot + k, &dbd::g_pool[k]);
   for (auto& d : dbd::g_devices) dbd::Lend(d.get());
 }
 

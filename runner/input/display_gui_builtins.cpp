@@ -128,7 +128,7 @@ double OS_GetDpiY() {
   return y;
 }
 
-void DisplayGuiBuiltins_Register() {
+void bw::DisplayGuiBuiltins_Register() {
   using namespace bw::display_gui_builtins_detail;
   Function_Add("application_surface_enable", F_AppSurfaceEnable, 1);
   Function_Add("application_surface_is_enabled", F_AppSurfaceIsEnabled, 0);

@@ -26,4 +26,6 @@ int32_t Gui_Height();
 
 double OS_GetDpiX();
 double OS_GetDpiY();
+namespace bw {
 void DisplayGuiBuiltins_Register();
+}  // namespace bw

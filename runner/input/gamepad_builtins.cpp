@@ -144,7 +144,7 @@ void F_SetOption(RValue& r, CInstance*, CInstance*, int, RValue* a) {
 
 }  // namespace bw::gamepad_builtins_detail
 
-void GamepadBuiltins_Register() {
+void bw::GamepadBuiltins_Register() {
   using namespace bw::gamepad_builtins_detail;
   Function_Add("gamepad_is_supported", F_IsSupported, 0);
   Function_Add("gamepad_get_device_count", F_DeviceCount, 0);
@@ -176,5 +176,5 @@ void GamepadBuiltins_Register() {
   Function_Add("gamepad_enumerate", F_Nothing, 0);
   Function_Add("gamepad_get_option", F_GetOption, 2);
   Function_Add("gamepad_set_option", F_SetOption, 3);
-  GamepadMapping_LoadDefaults(bw::GamepadMappings_BuiltinText(), bw::GamepadMappings_BuiltinLength());
+  bw::GamepadMapping_LoadDefaults(bw::GamepadMappings_BuiltinText(), bw::GamepadMappings_BuiltinLength());
 }

@@ -88,7 +88,7 @@ const char* PlatformName(int32_t platform) {
 
 namespace gmd = bw::gamepad_mapping_detail;
 
-const char* GamepadMapping_InputName(int32_t entry) {
+const char* bw::GamepadMapping_InputName(int32_t entry) {
   return entry >= 0 && entry < bw::kGamepadMappingInputs ? gmd::kNames[entry] : "";
 }
 
@@ -165,13 +165,13 @@ GamepadMapping* GamepadMapping_Find(const uint8_t guid[16]) {
   return nullptr;
 }
 
-std::string GamepadMapping_AllText() {
+std::string bw::GamepadMapping_AllText() {
   std::string out;
   for (GamepadMapping* m = gmd::g_database; m != nullptr; m = m->next) out += m->ToText() + "\n";
   return out;
 }
 
-void GamepadMapping_LoadDefaults(const char* builtinText, int32_t builtinLength) {
+void bw::GamepadMapping_LoadDefaults(const char* builtinText, int32_t builtinLength) {
   if (gmd::g_defaultsLoaded) return;
   gmd::g_defaultsLoaded = true;
   GamepadMapping_AddText(builtinText, builtinLength);
@@ -180,7 +180,7 @@ void GamepadMapping_LoadDefaults(const char* builtinText, int32_t builtinLength)
     GamepadMapping_AddText(env, static_cast<int32_t>(std::strlen(env)));
 }
 
-void GamepadMapping_Clear() {
+void bw::GamepadMapping_Clear() {
   gmd::g_defaultsLoaded = false;
   while (gmd::g_database != nullptr) {
     GamepadMapping* next = gmd::g_database->next;

@@ -32,13 +32,14 @@ struct GamepadMapping {
   void UsedAxes(uint8_t* used, int32_t length) const;
 };
 
-// The input names in entry order ("a" ... "misc6").
-const char* GamepadMapping_InputName(int32_t entry);
 // A new mapping that is not in the database (the caller owns it), or null.
 GamepadMapping* GamepadMapping_Parse(const char* text);
 int32_t GamepadMapping_AddText(const char* text, int32_t length);
 int32_t GamepadMapping_AddFile(const char* fileName);
 GamepadMapping* GamepadMapping_Find(const uint8_t guid[16]);
+namespace bw {
+// The input names in entry order ("a" ... "misc6").
+const char* GamepadMapping_InputName(int32_t entry);
 std::string GamepadMapping_AllText();
 // Fills the database with its defaults: the built-in list, the mappings file, then the
 // environment's mapping, so the later win. Once until the database is emptied: the built-ins are
@@ -47,6 +48,7 @@ std::string GamepadMapping_AllText();
 void GamepadMapping_LoadDefaults(const char* builtinText, int32_t builtinLength);
 // Empties the database.
 void GamepadMapping_Clear();
+}  // namespace bw
 float getMappedPadValueForMappingInput(const GamepadMapping* mapping, int32_t input, const float* axes,
                                        int32_t axisCount, const float* buttons, int32_t buttonCount,
                                        const int32_t* hats, int32_t hatCount);

@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     delete m;
   }
   GamepadMapping_AddText(text.data(), static_cast<int32_t>(text.size()));
-  (void)GamepadMapping_AllText();
-  GamepadMapping_Clear();
+  (void)bw::GamepadMapping_AllText();
+  bw::GamepadMapping_Clear();
   return 0;
 }

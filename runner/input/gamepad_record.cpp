@@ -199,14 +199,14 @@ void Gamepad_SetCount(int32_t count) {
   grd::g_slots.resize(static_cast<size_t>(count), nullptr);
 }
 
-int32_t Gamepad_Count() { return static_cast<int32_t>(grd::g_slots.size()); }
+int32_t bw::Gamepad_Count() { return static_cast<int32_t>(grd::g_slots.size()); }
 
-GamepadRecord* Gamepad_Get(int32_t slot) {
-  return slot >= 0 && slot < Gamepad_Count() ? grd::g_slots[static_cast<size_t>(slot)] : nullptr;
+GamepadRecord* bw::Gamepad_Get(int32_t slot) {
+  return slot >= 0 && slot < bw::Gamepad_Count() ? grd::g_slots[static_cast<size_t>(slot)] : nullptr;
 }
 
-void Gamepad_SetSlot(int32_t slot, GamepadRecord* record) {
-  if (slot < 0 || slot >= Gamepad_Count()) return;
+void bw::Gamepad_SetSlot(int32_t slot, GamepadRecord* record) {
+  if (slot < 0 || slot >= bw::Gamepad_Count()) return;
   GamepadRecord*& place = grd::g_slots[static_cast<size_t>(slot)];
   if (place != nullptr) place->slot = -1;
   place = record;
@@ -233,8 +233,8 @@ int32_t Gamepad_TranslateAxis(int32_t slot, int32_t code) {
 }
 
 void Gamepad_PostDiscoveredAll() {
-  for (int32_t s = 0; s < Gamepad_Count(); ++s) {
-    const GamepadRecord* r = Gamepad_Get(s);
+  for (int32_t s = 0; s < bw::Gamepad_Count(); ++s) {
+    const GamepadRecord* r = bw::Gamepad_Get(s);
     if (r == nullptr || !r->Connected()) continue;
     Async_PostEvent(DsMap_CreateFromTriples(2, "event_type", 0.0, "gamepad discovered", "pad_index",
                                             static_cast<double>(s), nullptr),
@@ -247,5 +247,5 @@ void Gamepad_Shutdown() {
     if (r != nullptr) r->Destroy();
   Gamepad_SetCount(0);
   DInput_Shutdown();
-  XInput_Shutdown();
+  bw::XInput_Shutdown();
 }

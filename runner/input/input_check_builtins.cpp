@@ -101,7 +101,7 @@ void F_BrowserInputCapture(RValue&, CInstance*, CInstance*, int, RValue*) {}
 
 namespace icb = bw::input_check_builtins_detail;
 
-bool Direct_keyboard_check(int32_t key) { return icb::KeyRule(IO_KeyDown, IO_AnyKeyDown, key); }
+bool Direct_keyboard_check(int32_t key) { return icb::KeyRule(IO_KeyDown, bw::IO_AnyKeyDown, key); }
 
 void MouseButton_Check(RValue& result, CInstance*, CInstance*, int32_t button, int32_t device) {
   bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonDown, button, device) ? 1 : 0);
@@ -113,7 +113,7 @@ void MouseButton_CheckReleased(RValue& result, CInstance*, CInstance*, int32_t b
   bw::AssignReal(&result, icb::ButtonRule(IO_MouseButtonReleased, button, device) ? 1 : 0);
 }
 
-void InputCheckBuiltins_RegisterKeyboard() {
+void bw::InputCheckBuiltins_RegisterKeyboard() {
   Function_Add("keyboard_set_map", icb::F_KeyboardSetMap, 2);
   Function_Add("keyboard_get_map", icb::F_KeyboardGetMap, 1);
   Function_Add("keyboard_unset_map", icb::F_KeyboardUnsetMap, 0);
@@ -122,7 +122,7 @@ void InputCheckBuiltins_RegisterKeyboard() {
   Function_Add("keyboard_check_released", icb::F_KeyboardCheckReleased, 1);
 }
 
-void InputCheckBuiltins_RegisterMouse() {
+void bw::InputCheckBuiltins_RegisterMouse() {
   Function_Add("mouse_check_button", icb::F_MouseCheckButton, 1);
   Function_Add("mouse_check_button_pressed", icb::F_MouseCheckButtonPressed, 1);
   Function_Add("mouse_check_button_released", icb::F_MouseCheckButtonReleased, 1);
@@ -130,7 +130,7 @@ void InputCheckBuiltins_RegisterMouse() {
   Function_Add("mouse_wheel_down", icb::F_MouseWheelDown, 0);
 }
 
-void InputCheckBuiltins_RegisterClearing() {
+void bw::InputCheckBuiltins_RegisterClearing() {
   Function_Add("keyboard_clear", icb::F_KeyboardClear, 1);
   Function_Add("mouse_clear", icb::F_MouseClear, 1);
   Function_Add("io_clear", icb::F_IoClear, 0);

@@ -14,8 +14,10 @@ void MouseButton_Check(RValue& result, CInstance* self, CInstance* other, int32_
 void MouseButton_CheckPressed(RValue& result, CInstance* self, CInstance* other, int32_t button, int32_t device);
 void MouseButton_CheckReleased(RValue& result, CInstance* self, CInstance* other, int32_t button, int32_t device);
 
+namespace bw {
 // Registers the family in the interaction group's order: the key map and the key checks, the
 // mouse button checks, the wheel, then the clearing built-ins.
 void InputCheckBuiltins_RegisterKeyboard();
 void InputCheckBuiltins_RegisterMouse();
 void InputCheckBuiltins_RegisterClearing();
+}  // namespace bw

@@ -286,29 +286,29 @@ void IO_OnMouseButtonUp(int32_t button, int32_t x, int32_t y) {
 void IO_OnWheelUp() { d::g_window.wheelUp = 1; }
 void IO_OnWheelDown() { d::g_window.wheelDown = 1; }
 
-void IO_OnMouseMove(int32_t x, int32_t y) {
+void bw::IO_OnMouseMove(int32_t x, int32_t y) {
   d::g_window.mouseX = x;
   d::g_window.mouseY = y;
 }
 
-void IO_OnWheelDelta(float horizontal, float vertical) {
+void bw::IO_OnWheelDelta(float horizontal, float vertical) {
   d::g_window.wheelH = horizontal;
   d::g_window.wheelV = vertical;
 }
 
-void IO_OnLockedMotion(int32_t dx, int32_t dy) {
+void bw::IO_OnLockedMotion(int32_t dx, int32_t dy) {
   d::g_window.lockedDx += dx;
   d::g_window.lockedDy += dy;
 }
 
-void IO_OnTouchContact(int32_t slot, int32_t x, int32_t y, bool down) {
+void bw::IO_OnTouchContact(int32_t slot, int32_t x, int32_t y, bool down) {
   if (slot < 0 || slot >= d::kDevices) return;
   d::g_extras.pointerX[slot] = x;
   d::g_extras.pointerY[slot] = y;
   d::g_extras.contact[slot] = down ? 1 : 0;
 }
 
-void IO_NoteMouseLockChanged() {
+void bw::IO_NoteMouseLockChanged() {
   d::g_extras.lockSkip = 10;
   d::g_extras.wasLocked = Window_GetMouseLocked();
 }
@@ -339,7 +339,7 @@ void IO_Shutdown() {
   bw::VirtualKey_FreeTable();
 }
 
-int32_t IO_StepCount() { return d::g_stepCount; }
+int32_t bw::IO_StepCount() { return d::g_stepCount; }
 
 void IO_PollWindowState() {
   bw::InputStepState& s = d::g_step;
@@ -445,9 +445,9 @@ bool AnyFlagSet(const uint8_t (&flags)[256]) {
 }
 }  // namespace
 
-bool IO_AnyKeyDown() { return AnyFlagSet(d::g_step.keyHeld); }
-bool IO_AnyKeyPressed() { return AnyFlagSet(d::g_step.keyPressed); }
-bool IO_AnyKeyReleased() { return AnyFlagSet(d::g_step.keyReleased); }
+bool bw::IO_AnyKeyDown() { return AnyFlagSet(d::g_step.keyHeld); }
+bool bw::IO_AnyKeyPressed() { return AnyFlagSet(d::g_step.keyPressed); }
+bool bw::IO_AnyKeyReleased() { return AnyFlagSet(d::g_step.keyReleased); }
 
 bool IO_MouseButtonDown(int32_t button, int32_t device) {
   return d::ValidButton(button, device) && d::g_step.buttonHeld[device * 5 + button - 1];
@@ -522,7 +522,7 @@ void IO_ResetDevices() {
   for (int32_t device = 1; device < d::kDevices; ++device) IO_ClearMouseDevice(device);
 }
 
-std::string IO_GetKeyboardString() {
+std::string bw::IO_GetKeyboardString() {
   int32_t length = 0;
   while (length < d::kTextCells - 1 && d::g_step.text[length] != 0) ++length;
   return d::TextToUtf8(d::g_step.text, length);

@@ -15,6 +15,7 @@ int32_t IO_OnMouseButtonDown(int32_t button, int32_t x, int32_t y);
 void IO_OnMouseButtonUp(int32_t button, int32_t x, int32_t y);
 void IO_OnWheelUp();
 void IO_OnWheelDown();
+namespace bw {
 void IO_OnMouseMove(int32_t x, int32_t y);
 // The wheel's turn in notches; a positive vertical turn is "up".
 void IO_OnWheelDelta(float horizontal, float vertical);
@@ -24,6 +25,7 @@ void IO_OnLockedMotion(int32_t dx, int32_t dy);
 void IO_OnTouchContact(int32_t slot, int32_t x, int32_t y, bool down);
 // The mouse-lock switch: the next ten steps report no movement.
 void IO_NoteMouseLockChanged();
+}  // namespace bw
 
 // Step side.
 void IO_Init();
@@ -34,16 +36,10 @@ void IO_Shutdown();
 void IO_EndRun();
 void IO_Update();
 void IO_PollWindowState();
-int32_t IO_StepCount();
 
 bool IO_KeyDown(int32_t key);
 bool IO_KeyPressed(int32_t key);
 bool IO_KeyReleased(int32_t key);
-// Whether any of the 256 keys answers the test above (the any-key checks), in one pass over the
-// flags instead of a test per key.
-bool IO_AnyKeyDown();
-bool IO_AnyKeyPressed();
-bool IO_AnyKeyReleased();
 bool IO_MouseButtonDown(int32_t button, int32_t device);
 bool IO_MouseButtonPressed(int32_t button, int32_t device);
 bool IO_MouseButtonReleased(int32_t button, int32_t device);
@@ -62,7 +58,6 @@ void IO_Clear();
 // A restart: the keyboard, the typed text and every mouse and touch device let go.
 void IO_ResetDevices();
 
-std::string IO_GetKeyboardString();
 void IO_SetKeyboardString(const char* text);
 int32_t IO_GetKey();
 void IO_SetKey(int32_t key);
@@ -101,5 +96,13 @@ int32_t Input_PointerY(int32_t device);
 void Input_SetPointer(int32_t device, int32_t x, int32_t y);
 int32_t Input_MouseDeltaX();
 int32_t Input_MouseDeltaY();
+
+int32_t IO_StepCount();
+// Whether any of the 256 keys answers IO_KeyDown, IO_KeyPressed or IO_KeyReleased (the any-key
+// checks), in one pass over the flags instead of a test per key.
+bool IO_AnyKeyDown();
+bool IO_AnyKeyPressed();
+bool IO_AnyKeyReleased();
+std::string IO_GetKeyboardString();
 
 }  // namespace bw

@@ -12,13 +12,13 @@
 #include "runner/value/script_calls.h"
 
 void Misc_RegisterBuiltins() {
-  SystemBuiltins_Register();
-  DisplayGuiBuiltins_Register();
-  DeviceMouseBuiltins_Register();
-  UrlBuiltins_Register();
-  DigestBuiltins_Register();
-  VideoBuiltins_Register();
-  PlatformStubBuiltins_Register();
+  bw::SystemBuiltins_Register();
+  bw::DisplayGuiBuiltins_Register();
+  bw::DeviceMouseBuiltins_Register();
+  bw::UrlBuiltins_Register();
+  bw::DigestBuiltins_Register();
+  bw::VideoBuiltins_Register();
+  bw::PlatformStubBuiltins_Register();
   // Last, the value runtime's internal built-ins ("@@...@@", "$PRINT" and the rest).
   InternalBuiltins_Register();
 }

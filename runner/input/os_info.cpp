@@ -94,7 +94,7 @@ void OS_LocaleCodes(const char* locale, std::string* language, std::string* regi
 namespace osd = bw::os_info_detail;
 
 
-std::string OS_GetMachineId() {
+std::string bw::OS_GetMachineId() {
   for (const char* path : {"/etc/machine-id", "/var/lib/dbus/machine-id"}) {
     std::ifstream in(path);
     std::string text;

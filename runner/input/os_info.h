@@ -7,8 +7,10 @@
 
 #include "runner/base/os_identity.h"
 
+namespace bw {
 // The machine identifier as 8-4-4-4-12 hex digits, or "NOT SUPPORTED".
 std::string OS_GetMachineId();
+}  // namespace bw
 const char* OS_GetLanguageCode();
 const char* OS_GetRegionCode();
 // A new ds_map of the adapter's description, ids, memories and the drawing context's handles;

@@ -22,4 +22,4 @@ void OS_UpdatePausedState() {
   }
 }
 
-bool OS_IsPaused() { return ops::g_paused; }
+bool bw::OS_IsPaused() { return ops::g_paused; }

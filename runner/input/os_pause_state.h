@@ -5,4 +5,6 @@
 void OS_RequestPauseEvent();
 // Run by the frame once per step, right after the input update.
 void OS_UpdatePausedState();
+namespace bw {
 bool OS_IsPaused();
+}  // namespace bw

@@ -7,17 +7,17 @@ OverlayCaptureHooks& Overlay_CaptureHooks() {
 }
 }  // namespace bw
 
-bool Overlay_WantsKeyboard() {
+bool bw::Overlay_WantsKeyboard() {
   const bw::OverlayCaptureHooks& h = bw::Overlay_CaptureHooks();
   return h.wantsKeyboard != nullptr && h.wantsKeyboard();
 }
 
-bool Overlay_WantsMouse() {
+bool bw::Overlay_WantsMouse() {
   const bw::OverlayCaptureHooks& h = bw::Overlay_CaptureHooks();
   return h.wantsMouse != nullptr && h.wantsMouse();
 }
 
-void Overlay_AddInputCharacter(uint32_t character) {
+void bw::Overlay_AddInputCharacter(uint32_t character) {
   const bw::OverlayCaptureHooks& h = bw::Overlay_CaptureHooks();
   if (h.addCharacter != nullptr) h.addCharacter(character);
 }

@@ -12,8 +12,8 @@ struct OverlayCaptureHooks {
   void (*addCharacter)(uint32_t c) = nullptr;    // null: nothing
 };
 OverlayCaptureHooks& Overlay_CaptureHooks();
-}  // namespace bw
 
 bool Overlay_WantsKeyboard();
 bool Overlay_WantsMouse();
 void Overlay_AddInputCharacter(uint32_t character);
+}  // namespace bw

@@ -346,7 +346,7 @@ void F_ExtensionStubString(RValue& r, CInstance*, CInstance*, int, RValue*) { RV
 void Builtin_StubMinusOne(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::AssignReal(&result, -1); }
 void Builtin_StubZero(RValue& result, CInstance*, CInstance*, int, RValue*) { bw::AssignReal(&result, 0); }
 
-void PlatformStubBuiltins_Register() {
+void bw::PlatformStubBuiltins_Register() {
   namespace d = bw::platform_stub_builtins_detail;
   Function_Add("cloud_file_save", d::F_CloudFileSave, 2);
   Function_Add("cloud_string_save", d::F_CloudStringSave, 2);

@@ -9,4 +9,6 @@ class CInstance;
 void Builtin_StubMinusOne(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 // Result real 0.
 void Builtin_StubZero(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+namespace bw {
 void PlatformStubBuiltins_Register();
+}  // namespace bw

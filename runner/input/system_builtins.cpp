@@ -86,7 +86,7 @@ void ReleaseMode_Set(bool release) {
   VertexBuilder_SetReleaseMode(release);
 }
 
-void SystemBuiltins_Register() {
+void bw::SystemBuiltins_Register() {
   using namespace bw::system_builtins_detail;
   Function_Add("os_get_info", F_GetInfo, 0);
   Function_Add("os_get_language", F_Language, 0);

@@ -1,7 +1,9 @@
 #pragma once
 // The system and device information built-ins.
 
+namespace bw {
 void SystemBuiltins_Register();
+}  // namespace bw
 
 // The release-mode switch (bws_release_mode): the data-structure and vertex-builder built-ins
 // follow it.

@@ -132,7 +132,7 @@ double OS_OpenUrl(const char* address) {
   return 1;
 }
 
-void UrlBuiltins_Register() {
+void bw::UrlBuiltins_Register() {
   using namespace bw::url_builtins_detail;
   Function_Add("url_open", F_UrlOpen, 1);
   Function_Add("url_open_ext", F_UrlOpenExt, 2);

@@ -5,9 +5,9 @@
 
 // 0 when the browser was started, 1 otherwise.
 double OS_OpenUrl(const char* address);
+namespace bw {
 void UrlBuiltins_Register();
 
-namespace bw {
 // The address as it is handed on: backslashes become slashes and runs of slashes fold to one,
 // except the run right after a ':'.
 std::string Url_FoldSlashes(const std::string& address);

@@ -138,7 +138,7 @@ namespace bw {
 void VideoBuiltins_Reset() { video_builtins_detail::ForgetSurface(); }
 }  // namespace bw
 
-void VideoBuiltins_Register() {
+void bw::VideoBuiltins_Register() {
   using namespace bw::video_builtins_detail;
   Function_Add("video_open", F_Open, 1);
   Function_Add("video_close", F_Close, 0);

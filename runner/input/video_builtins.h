@@ -3,9 +3,9 @@
 // (runner/graphics/video_player.h) and copy its current frame into a surface scripts can draw;
 // with no player every built-in answers as for "no video".
 
+namespace bw {
 void VideoBuiltins_Register();
 
-namespace bw {
 // Test support: lets go of video_draw's surface and frame.
 void VideoBuiltins_Reset();
 }  // namespace bw

@@ -57,7 +57,7 @@ void Window_SetMouseLocked(bool locked) {
   bw::WindowState& st = bw::Window_State();
   if (st.mouseLocked == locked) return;
   st.mouseLocked = locked;
-  IO_NoteMouseLockChanged();
+  bw::IO_NoteMouseLockChanged();
   bw::PlatformWindow_SetMouseRelative(locked);
   Window_SetCursor(st.cursorKind);
 }

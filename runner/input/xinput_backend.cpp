@@ -85,14 +85,14 @@ void XInput_StartSlots(int32_t joystickSlots) {
   for (int32_t u = 0; u < xbd::kUsers; ++u) {
     xbd::g_device[u] = -1;
     xbd::g_records[u].Construct(16, 4);
-    Gamepad_SetSlot(u, &xbd::g_records[u]);
+    bw::Gamepad_SetSlot(u, &xbd::g_records[u]);
   }
   if (joystickSlots > 0) DInput_LendRecords(4, joystickSlots);
   XInput_Scan();
 }
 
 void XInput_Scan() {
-  if (!xbd::Enabled() || Gamepad_Count() < xbd::kUsers) return;
+  if (!xbd::Enabled() || bw::Gamepad_Count() < xbd::kUsers) return;
   bw::PadSource_List(&xbd::g_list);
   for (int32_t u = 0; u < xbd::kUsers; ++u) {
     if (xbd::g_device[u] >= 0 && !bw::PadSource_Attached(xbd::g_device[u])) xbd::Lose(u);
@@ -118,7 +118,7 @@ void XInput_Scan() {
 
 void XInput_Poll() {
   if (!bw::Switches().noDirectInput) DInput_Poll();
-  if (!xbd::Enabled() || Gamepad_Count() < xbd::kUsers) return;
+  if (!xbd::Enabled() || bw::Gamepad_Count() < xbd::kUsers) return;
   // While the game window is not active the pads keep their values and their edges.
   if (!xbd::WindowActive()) return;
   bw::PadSource_Update();
@@ -150,7 +150,7 @@ void XInput_WarnMissing() {
   bw::Console_Main()->Output("!!!!! %s not found. Gamepad support disabled", "xinput1_3.dll");
 }
 
-void XInput_Shutdown() {
+void bw::XInput_Shutdown() {
   for (int32_t u = 0; u < xbd::kUsers; ++u) {
     if (xbd::g_device[u] >= 0) bw::PadSource_Close(xbd::g_device[u]);
     xbd::g_device[u] = -1;

@@ -17,10 +17,10 @@ void XInput_Poll();
 bool XInput_IsAvailable();
 // Prints that gamepad support is off, once, when the controller subsystem could not start.
 void XInput_WarnMissing();
+namespace bw {
 // Closes the controllers (gamepad shutdown).
 void XInput_Shutdown();
 
-namespace bw {
 // The description of a controller of the given subtype ("XInput STANDARD GAMEPAD", ...).
 const char* XInput_DescriptionForSubType(int32_t subType);
 // A stick value (signed 16-bit, up positive) as -1..1.

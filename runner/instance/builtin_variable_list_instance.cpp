@@ -344,7 +344,7 @@ void BuiltinVariables_RegisterInstance() {
   // The getters that give a float field whole, so that compiled code may read it in place.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
-#define BW_FLOAT_FIELD(name, field) BuiltinVariable_SetFloatField(name, int32_t(offsetof(CInstance, field)));
+#define BW_FLOAT_FIELD(name, field) bw::BuiltinVariable_SetFloatField(name, int32_t(offsetof(CInstance, field)));
   BW_FLOAT_FIELD("x", x)
   BW_FLOAT_FIELD("y", y)
   BW_FLOAT_FIELD("xprevious", xprevious)

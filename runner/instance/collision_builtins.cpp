@@ -460,7 +460,7 @@ int32_t Collision_EllipseTargetList(CInstance* self, float x1, float y1, float x
   return count;
 }
 
-int64_t Instance_PlaceMeetingTarget(CInstance* self, float px, float py, const RValue& target) {
+int64_t bw::Instance_PlaceMeetingTarget(CInstance* self, float px, float py, const RValue& target) {
   // A number, an object or an instance (the common targets) goes straight to the placement query.
   const uint32_t kind = target.Kind();
   if (kind == KIND_REAL ||

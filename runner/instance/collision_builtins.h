@@ -12,10 +12,10 @@ class CInstance;
 namespace bw {
 void CollisionBuiltins_Register();
 void MotionBuiltins_Register();
-}  // namespace bw
 
 // The payload of the first instance or tilemap reference met at (px, py), -1 when none.
 int64_t Instance_PlaceMeetingTarget(CInstance* self, float px, float py, const RValue& target);
+}  // namespace bw
 
 // Moves the gathered hits into the caller's list: instance pointers become instance references,
 // tilemap references stay; ordered sorts them by squared distance from (refX, refY).

@@ -94,7 +94,7 @@ bool Collision_GatherPair(CInstance* found, void* context) {
 }
 
 void Collision_DispatchPair(CInstance* first, CInstance* second) {
-  if (!Instance_CollidesWithInstance(first, second, false)) return;
+  if (!bw::Instance_CollidesWithInstance(first, second, false)) return;
   if (first->HasFlag(bw::INSTANCE_DEACTIVATED) || second->HasFlag(bw::INSTANCE_DEACTIVATED)) return;
   Instance_QueueCollisionCheck(second);
   ced::RunPair(first, second);
@@ -120,7 +120,7 @@ void bw::collision_events_detail::RunPair(CInstance* first, CInstance* second) {
   }
 }
 
-void Collision_Phase() {
+void bw::Collision_Phase() {
   const CRoom* room = bw::g_currentRoom;
   if (room == nullptr || (!room->physics && room->physicsWorld == nullptr)) Collision_ProcessEvents();
 }
@@ -147,7 +147,7 @@ void Collision_ProcessEvents() {
   for (CInstance* inst : ced::g_carryOver) Instance_QueueCollisionCheck(inst);
   for (size_t i = 0; i < ced::g_pairs.size(); ++i)
     Collision_DispatchPair(ced::g_pairs[i].first, ced::g_pairs[i].second);
-  if (RollbackGameRunning && CollisionPairSet_Size() > 0)
-    CollisionPairSet_ForEach(ced::DispatchManagedPair, nullptr);
+  if (RollbackGameRunning && bw::CollisionPairSet_Size() > 0)
+    bw::CollisionPairSet_ForEach(ced::DispatchManagedPair, nullptr);
   if (profiled) bw::Profiler::EndSection();
 }

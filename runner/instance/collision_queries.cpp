@@ -150,13 +150,13 @@ bool Collision_LineMeetsRect(float ox, float oy, float dx, float dy, const bw::R
 CInstance* Collision_PointQuery(CInstance* self, float x, float y, int32_t target, bool precise,
                                 bool notme, CDS_List* list) {
   return cqd::Walk(self, target, notme, cqd::kAnyTree, list,
-                   [&](CInstance* c) { return Instance_CollidesWithPoint(c, x, y, precise); });
+                   [&](CInstance* c) { return bw::Instance_CollidesWithPoint(c, x, y, precise); });
 }
 
 CInstance* Collision_EllipseQuery(CInstance* self, float x1, float y1, float x2, float y2,
                                   int32_t target, bool precise, bool notme, CDS_List* list) {
   return cqd::Walk(self, target, notme, cqd::kAnyTree, list, [&](CInstance* c) {
-    return Instance_CollidesWithEllipse(c, x1, y1, x2, y2, precise);
+    return bw::Instance_CollidesWithEllipse(c, x1, y1, x2, y2, precise);
   });
 }
 
@@ -167,14 +167,14 @@ CInstance* Collision_RectangleQuery(CInstance* self, float x1, float y1, float x
   if (notme && self != nullptr && target == self->id) return nullptr;
   return cqd::Query(
       self, cqd::Normalised(x1, y1, x2, y2), tree, target, notme, list,
-      [&](CInstance* c) { return Instance_CollidesWithRectangle(c, x1, y1, x2, y2, precise); });
+      [&](CInstance* c) { return bw::Instance_CollidesWithRectangle(c, x1, y1, x2, y2, precise); });
 }
 
 CInstance* Collision_LineQuery(CInstance* self, float x1, float y1, float x2, float y2,
                                int32_t tree, int32_t target, bool precise, bool notme,
                                CDS_List* list) {
   if (bw::g_currentRoom == nullptr) return nullptr;
-  auto test = [&](CInstance* c) { return Instance_CollidesWithLine(c, x1, y1, x2, y2, precise); };
+  auto test = [&](CInstance* c) { return bw::Instance_CollidesWithLine(c, x1, y1, x2, y2, precise); };
   const int how = CollisionTrees_PrepareTarget(target, nullptr);
   if (how == -1) return nullptr;
   if (how == 2) return cqd::Walk(self, target, notme, tree, list, test);
@@ -196,7 +196,7 @@ CInstance* Collision_LineQuery(CInstance* self, float x1, float y1, float x2, fl
 
 CInstance* Collision_PositionQuery(float x, float y, int32_t tree, int32_t target, CDS_List* list) {
   return cqd::Walk(nullptr, target, false, tree, list,
-                   [&](CInstance* c) { return Instance_CollidesWithPoint(c, x, y, true); });
+                   [&](CInstance* c) { return bw::Instance_CollidesWithPoint(c, x, y, true); });
 }
 
 bool Collision_PositionOccupied(float x, float y, int32_t tree, int32_t target) {

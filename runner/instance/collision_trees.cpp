@@ -208,11 +208,11 @@ void Instance_QueueCollisionCheck(CInstance* inst) {
 }
 
 void Instance_RefreshCollision(CInstance* inst) {
-  Instance_ComputeBoundingBox(inst, true);
+  bw::Instance_ComputeBoundingBox(inst, true);
   Instance_QueueCollisionCheck(inst);
 }
 
-bool Instance_TreeEntryFollowsBox(const CInstance* inst) {
+bool bw::Instance_TreeEntryFollowsBox(const CInstance* inst) {
   const ObjectAsset* obj = inst->object;
   if (obj == nullptr) return false;
   if (!inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE) && (inst->instanceFlags & d::kGone)) return false;
@@ -226,7 +226,7 @@ bool Instance_TreeEntryFollowsBox(const CInstance* inst) {
 }
 
 void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]) {
-  if (!Instance_TreeEntryFollowsBox(inst)) return;
+  if (!bw::Instance_TreeEntryFollowsBox(inst)) return;
   if (inst->HasFlag(bw::INSTANCE_IN_COLLISION_TREE)) {
     bw::RTreeRect prev{prevBox[0] < prevBox[2] ? prevBox[0] : prevBox[2],
                        prevBox[1] < prevBox[3] ? prevBox[1] : prevBox[3],
@@ -249,7 +249,7 @@ void Instance_RemoveFromCollision(CInstance* inst) {
 void CollisionTrees_RefreshQueued() {
   while (CInstance* inst = d::Head(d::g_refreshQueue, d::kBboxLinkOffset)) {
     d::Unlink(&inst->bboxLink);
-    if (!(inst->instanceFlags & d::kGone)) Instance_ComputeBoundingBox(inst, true);
+    if (!(inst->instanceFlags & d::kGone)) bw::Instance_ComputeBoundingBox(inst, true);
   }
 }
 
@@ -280,7 +280,7 @@ void CollisionTrees_Rebuild(bool clear) {
       Instance_QueueCollisionCheck(inst);
     }
     if (!(inst->instanceFlags & d::g_exclusionMask) && (obj->flags & bw::OBJECT_MAY_ENTER_TREES))
-      Instance_ComputeBoundingBox(inst, true);
+      bw::Instance_ComputeBoundingBox(inst, true);
   }
   for (CInstance* inst = room->firstDeactivated; inst != nullptr; inst = inst->roomNext)
     inst->instanceFlags &= ~bw::INSTANCE_IN_COLLISION_TREE;

@@ -29,9 +29,11 @@ void Instance_QueueCollisionCheck(CInstance* inst);
 void Instance_RefreshCollision(CInstance* inst);
 // Called after every box recomputation with tree update; prevBox is left, top, right, bottom.
 void Instance_UpdateTreeEntry(CInstance* inst, const float prevBox[4]);
+namespace bw {
 // Whether Instance_UpdateTreeEntry would move the instance's entry now; false: its box may
 // change without any tree hearing of it.
 bool Instance_TreeEntryFollowsBox(const CInstance* inst);
+}  // namespace bw
 void Instance_RemoveFromCollision(CInstance* inst);
 void CollisionTrees_RefreshQueued();
 void CollisionTrees_Reset();

@@ -88,7 +88,7 @@ void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_
   d::Dispatch(self, other, objectIndex, type, number);
 }
 
-void PerformInheritedEvent(CInstance* self, CInstance* other) {
+void bw::PerformInheritedEvent(CInstance* self, CInstance* other) {
   namespace d = bw::event_dispatch_detail;
   const bw::EventContext context = bw::EventContext_Get();
   const ObjectAsset* owner = ObjectTable_Find(context.object);

@@ -22,10 +22,12 @@ int32_t EventDispatch_Depth();
 
 void PerformEvent(CInstance* self, CInstance* other, int32_t objectIndex, int32_t type,
                   int32_t number);
+namespace bw {
 // The parent's version of the running event (the event context's type and number, the parent of
 // the object that owns it) on self, as event_inherited runs it: outside an event, or on a record
 // that is not an instance, the report PerformEvent gives; nothing for an owner without a parent.
 void PerformInheritedEvent(CInstance* self, CInstance* other);
+}  // namespace bw
 // PerformEvent with the instance's own object; an escaping script exception is reported as
 // unhandled. A null instance does nothing.
 void PerformEventCatching(CInstance* self, CInstance* other, int type, int subtype);

@@ -141,15 +141,15 @@ void CreateColPairs() {
       pairs ? withCollisions : 0, 0, static_cast<int>(d::g_pairs.size()));
 }
 
-bool CollisionPairSet_Contains(int32_t objectA, int32_t objectB) {
+bool bw::CollisionPairSet_Contains(int32_t objectA, int32_t objectB) {
   return bw::event_lists_detail::g_pairs.count(bw::CollisionPairKey(objectA, objectB)) != 0;
 }
 
-int32_t CollisionPairSet_Size() {
+int32_t bw::CollisionPairSet_Size() {
   return static_cast<int32_t>(bw::event_lists_detail::g_pairs.size());
 }
 
-void CollisionPairSet_ForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user) {
+void bw::CollisionPairSet_ForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user) {
   for (uint64_t key : bw::event_lists_detail::g_pairs)
     fn(user, static_cast<int32_t>(key & 0xFFFFFFFF), static_cast<int32_t>(key >> 32));
 }

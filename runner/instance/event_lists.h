@@ -49,13 +49,14 @@ void EventLists_Build();
 void EventLists_Free();
 void CreateColPairs();
 
+namespace bw {
 // The collision pair set: one key per collision event (object, other), the larger index in the
 // high 32 bits.
 bool CollisionPairSet_Contains(int32_t objectA, int32_t objectB);
 int32_t CollisionPairSet_Size();
 // Every pair of the set in the set's order, as (lower object index, higher object index).
 void CollisionPairSet_ForEach(void (*fn)(void* user, int32_t lower, int32_t higher), void* user);
-namespace bw {
+
 inline uint64_t CollisionPairKey(int32_t a, int32_t b) {
   const uint32_t hi = static_cast<uint32_t>(a > b ? a : b);
   const uint32_t lo = static_cast<uint32_t>(a > b ? b : a);

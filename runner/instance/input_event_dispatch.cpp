@@ -78,7 +78,7 @@ void Events_DispatchEnterLeave() {
 
 void Events_DispatchKeyboard() {
   // The keys still change state; only the instances do not hear of them while the overlay uses them.
-  if (Overlay_WantsKeyboard()) return;
+  if (bw::Overlay_WantsKeyboard()) return;
   const uint8_t* any = bw::Input_AnyKeyFlags();  // pressed, released, held (playback only)
   bool anyHeld = any[2] || any[0];
   bool anyPressed = any[0] != 0;
@@ -108,7 +108,7 @@ void Events_DispatchMouse() {
   Gesture_Update();
   ied::g_roomX = Mouse_GetRoomX(0);
   ied::g_roomY = Mouse_GetRoomY(0);
-  if (Overlay_WantsMouse()) return;
+  if (bw::Overlay_WantsMouse()) return;
   for (int32_t b = 1; b <= 3; ++b) {
     if (IO_MouseButtonPressed(b, 0)) {
       Events_DispatchAtMouse(b + 3);

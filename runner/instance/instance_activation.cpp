@@ -151,17 +151,17 @@ void Instance_ActivateTarget(CInstance* self, CInstance* other, int32_t target) 
   namespace d = bw::instance_activation_detail;
   if (target == -1 || target == -2) {
     CInstance* inst = target == -1 ? self : other;
-    if (bw::IsInstanceObject(inst) && !d::IsGoing(inst)) Instance_Activate(inst);
+    if (bw::IsInstanceObject(inst) && !d::IsGoing(inst)) bw::Instance_Activate(inst);
     return;
   }
   if (target >= 100000) {
-    CInstance* inst = InstanceIdMap_Find(target);
-    if (inst != nullptr && !d::IsGoing(inst) && inst->HasFlag(bw::INSTANCE_DEACTIVATED)) Instance_Activate(inst);
+    CInstance* inst = bw::InstanceIdMap_Find(target);
+    if (inst != nullptr && !d::IsGoing(inst) && inst->HasFlag(bw::INSTANCE_DEACTIVATED)) bw::Instance_Activate(inst);
     return;
   }
   for (CInstance* inst : bw::Activation_DeactivatedSnapshot()) {
     if (!d::IsExactlyDeactivated(inst)) continue;
-    if (target == -3 || bw::Instance_IsOfObject(inst, target)) Instance_Activate(inst);
+    if (target == -3 || bw::Instance_IsOfObject(inst, target)) bw::Instance_Activate(inst);
   }
 }
 

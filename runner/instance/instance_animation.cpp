@@ -11,13 +11,13 @@ constexpr int kOtherEvent = 7;
 constexpr int kAnimationEnd = 7;
 }  // namespace bw::instance_animation_detail
 
-SpriteSequenceHooks& Instance_SpriteSequenceHooks() {
+SpriteSequenceHooks& bw::Instance_SpriteSequenceHooks() {
   static SpriteSequenceHooks hooks;
   return hooks;
 }
 
 void Instance_SetSequenceHead(CInstance* inst, float position, bool noEvents) {
-  if (Instance_SpriteSequenceHooks().setHead != nullptr) Instance_SpriteSequenceHooks().setHead(inst, position, noEvents);
+  if (bw::Instance_SpriteSequenceHooks().setHead != nullptr) bw::Instance_SpriteSequenceHooks().setHead(inst, position, noEvents);
 }
 
 void Instance_AdvanceAnimation(CInstance* inst) {
@@ -25,7 +25,7 @@ void Instance_AdvanceAnimation(CInstance* inst) {
   const CSprite* sprite = Sprite_Get(inst->spriteIndex);
   if (sprite != nullptr && sprite->sequence != nullptr) {
     // The sequences, a floor above, move the head (see Instance_SpriteSequenceHooks).
-    if (Instance_SpriteSequenceHooks().advance != nullptr) Instance_SpriteSequenceHooks().advance(inst, sprite->sequence);
+    if (bw::Instance_SpriteSequenceHooks().advance != nullptr) bw::Instance_SpriteSequenceHooks().advance(inst, sprite->sequence);
     return;
   }
   if (sprite == nullptr) {

@@ -25,4 +25,6 @@ struct SpriteSequenceHooks {
   void (*advance)(CInstance* inst, const CSequence* sequence) = nullptr;
   void (*setHead)(CInstance* inst, float position, bool noEvents) = nullptr;
 };
+namespace bw {
 SpriteSequenceHooks& Instance_SpriteSequenceHooks();
+}  // namespace bw

@@ -137,10 +137,10 @@ constexpr int kProfileBoundingBox = 2;
 // ---- OrientedRect ----
 
 OrientedRect OrientedRect_FromInstance(const CInstance* inst) {
-  return OrientedRect_FromInstanceAt(inst, inst->x, inst->y);
+  return bw::OrientedRect_FromInstanceAt(inst, inst->x, inst->y);
 }
 
-OrientedRect OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y) {
+OrientedRect bw::OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y) {
   OrientedRect r{};
   float o[4] = {0, 0, 0, 0};
   if (const CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst))
@@ -214,7 +214,7 @@ bool OrientedRect::IntersectsEllipse(float cx, float cy, float rx, float ry) {
 
 // ---- bounding box ----
 
-float Instance_GetCollisionFrame(CInstance* inst, bool consume) {
+float bw::Instance_GetCollisionFrame(CInstance* inst, bool consume) {
   if (inst->maskIndex >= 0) {
     CSprite* mask = Sprite_Get(inst->maskIndex);
     if (mask && mask->collisionKind == 3) return 0.0f;
@@ -227,22 +227,22 @@ float Instance_GetCollisionFrame(CInstance* inst, bool consume) {
   return frame;
 }
 
-bool Instance_RefreshBoundingBox(CInstance* inst, bool updateTree) {
-  Instance_GetMaskSkeleton(inst);
+bool bw::Instance_RefreshBoundingBox(CInstance* inst, bool updateTree) {
+  bw::Instance_GetMaskSkeleton(inst);
   if (!inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) {
-    if (!Instance_HasSkeletonCollision(inst)) return false;
-    SkeletonState* sk = Instance_GetCollisionSkeleton(inst);
+    if (!bw::Instance_HasSkeletonCollision(inst)) return false;
+    SkeletonState* sk = bw::Instance_GetCollisionSkeleton(inst);
     if (!sk) return false;
-    float frame = Instance_GetCollisionFrame(inst, sk == inst->spriteSkeleton);
+    float frame = bw::Instance_GetCollisionFrame(inst, sk == inst->spriteSkeleton);
     if (!sk->UpdateToFrame(
             frame, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, nullptr,
             Sprite_Get(sk == inst->spriteSkeleton ? inst->spriteIndex : inst->maskIndex)))
       return false;
   }
-  return Instance_ComputeBoundingBox(inst, updateTree);
+  return bw::Instance_ComputeBoundingBox(inst, updateTree);
 }
 
-bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
+bool bw::Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
   namespace d = bw::instance_bbox_detail;
   bw::ProfiledScope timed(d::kProfileGroupCollision, d::kProfileBoundingBox);
   const float oldBox[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
@@ -274,7 +274,7 @@ bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
     float frame = boxSprite && boxSprite->collisionKind != 3 ? inst->imageIndex : 0.0f;
     skeletonBox(inst->maskSkeleton, frame);
   } else if (inst->maskIndex < 0 && inst->spriteSkeleton != nullptr &&
-             Instance_KeepSpriteSkeletonFor(inst, boxSprite) && boxSprite->collisionKind == 3) {
+             bw::Instance_KeepSpriteSkeletonFor(inst, boxSprite) && boxSprite->collisionKind == 3) {
     float frame = inst->imageIndex + inst->frameDelta;
     inst->frameDelta = 0;
     SkeletonInstanceScope current(inst);
@@ -317,7 +317,7 @@ bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree) {
   return true;
 }
 
-bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, float box[4],
+bool bw::Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, float box[4],
                          bool* precise) {
   if (inst->spriteSkeleton != nullptr || inst->maskSkeleton != nullptr) return false;
   const CSprite* spr = Sprite_Get(inst->spriteIndex);
@@ -325,7 +325,7 @@ bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, floa
   // Without a sprite skeleton only a mask can ask for the skeleton test.
   const CSprite* boxSprite = spr;
   if (inst->maskIndex >= 0) {
-    if (Instance_HasSkeletonCollision(inst)) return false;
+    if (bw::Instance_HasSkeletonCollision(inst)) return false;
     boxSprite = Sprite_Get(inst->maskIndex);
   }
   if (!compute) return true;
@@ -344,8 +344,8 @@ bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, floa
 
 // ---- collision tests against shapes ----
 
-bool Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool precise) {
-  Instance_RefreshBoundingBox(inst, true);
+bool bw::Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool precise) {
+  bw::Instance_RefreshBoundingBox(inst, true);
   const float e = bw::g_integerCollisionMode ? 1.0f : 0.0f;
   if (px >= inst->bboxRight + e || px < inst->bboxLeft || py >= inst->bboxBottom + e ||
       py < inst->bboxTop)
@@ -360,8 +360,8 @@ bool Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool precis
     px = std::rint(px);
     py = std::rint(py);
   }
-  if (SkeletonState* sk = Instance_GetCollisionSkeleton(inst))
-    return sk->CollidesWithPoint(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+  if (SkeletonState* sk = bw::Instance_GetCollisionSkeleton(inst))
+    return sk->CollidesWithPoint(bw::Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
                                  inst->xscale, inst->yscale, inst->angle, px, py);
   if (spr->collisionKind != 1) return true;
   if (bw::g_integerCollisionMode)
@@ -373,9 +373,9 @@ bool Instance_CollidesWithPoint(CInstance* inst, float px, float py, bool precis
                                          inst->angle, px, py);
 }
 
-bool Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x2, float y2,
+bool bw::Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x2, float y2,
                                     bool precise) {
-  Instance_RefreshBoundingBox(inst, true);
+  bw::Instance_RefreshBoundingBox(inst, true);
   const bool integerMode = bw::g_integerCollisionMode;
   const float e = integerMode ? 1.0f : 0.0f;
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
@@ -397,8 +397,8 @@ bool Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x
       x2 = std::rint(x2);
       y2 = std::rint(y2);
     }
-    if (SkeletonState* sk = Instance_GetCollisionSkeleton(inst))
-      return sk->CollidesWithRectangle(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+    if (SkeletonState* sk = bw::Instance_GetCollisionSkeleton(inst))
+      return sk->CollidesWithRectangle(bw::Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
                                        inst->xscale, inst->yscale, inst->angle, x1, y1, x2, y2);
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     const float rect[4] = {std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
@@ -419,9 +419,9 @@ bool Instance_CollidesWithRectangle(CInstance* inst, float x1, float y1, float x
   return true;
 }
 
-bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2, float y2,
+bool bw::Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2, float y2,
                                   bool precise) {
-  Instance_RefreshBoundingBox(inst, true);
+  bw::Instance_RefreshBoundingBox(inst, true);
   const bool integerMode = bw::g_integerCollisionMode;
   const float e = integerMode ? 1.0f : -0.00001f;
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
@@ -430,7 +430,7 @@ bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2,
       inst->bboxTop > maxY)
     return false;
   if (std::rint(x1) == std::rint(x2) || std::rint(y1) == std::rint(y2))
-    return Instance_CollidesWithRectangle(inst, x1, y1, x2, y2, precise);
+    return bw::Instance_CollidesWithRectangle(inst, x1, y1, x2, y2, precise);
   if (bw::instance_bbox_detail::Excluded(inst)) return false;
   CSprite* spr = bw::instance_bbox_detail::BoxSprite(inst);
   if (!spr || spr->frameCount < 1) return false;
@@ -458,9 +458,9 @@ bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2,
       return false;
   }
   if (precise && inst->HasFlag(bw::INSTANCE_PRECISE_MASK)) {
-    if (SkeletonState* sk = Instance_GetCollisionSkeleton(inst)) {
+    if (SkeletonState* sk = bw::Instance_GetCollisionSkeleton(inst)) {
       const float rect[4] = {g, o, l, u};
-      return sk->CollidesWithEllipse(Instance_GetCollisionFrame(inst, true), std::rint(inst->x),
+      return sk->CollidesWithEllipse(bw::Instance_GetCollisionFrame(inst, true), std::rint(inst->x),
                                      std::rint(inst->y), inst->xscale, inst->yscale, inst->angle,
                                      rect);
     }
@@ -473,9 +473,9 @@ bool Instance_CollidesWithEllipse(CInstance* inst, float x1, float y1, float x2,
   return true;
 }
 
-bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, float y2,
+bool bw::Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, float y2,
                                bool precise) {
-  Instance_RefreshBoundingBox(inst, true);
+  bw::Instance_RefreshBoundingBox(inst, true);
   const bool integerMode = bw::g_integerCollisionMode;
   float minX = std::min(x1, x2), maxX = std::max(x1, x2);
   float minY = std::min(y1, y2), maxY = std::max(y1, y2);
@@ -517,8 +517,8 @@ bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, fl
       xR = std::rint(xR);
       yR = std::rint(yR);
     }
-    if (SkeletonState* sk = Instance_GetCollisionSkeleton(inst))
-      return sk->CollidesWithLine(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+    if (SkeletonState* sk = bw::Instance_GetCollisionSkeleton(inst))
+      return sk->CollidesWithLine(bw::Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
                                   inst->xscale, inst->yscale, inst->angle, x1, y1, xR, yR);
     const float box[4] = {inst->bboxLeft, inst->bboxTop, inst->bboxRight, inst->bboxBottom};
     if (integerMode)
@@ -534,23 +534,23 @@ bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, fl
 
 // ---- instance against instance ----
 
-bool Instance_CollidesWithInstance(CInstance* inst, CInstance* other, bool refresh) {
+bool bw::Instance_CollidesWithInstance(CInstance* inst, CInstance* other, bool refresh) {
   namespace d = bw::instance_bbox_detail;
   bw::ProfiledScope timed(d::kProfileGroupCollision, d::kProfileInstanceCollision);
   if (other == inst || bw::instance_bbox_detail::Excluded(inst) ||
       bw::instance_bbox_detail::Excluded(other))
     return false;
-  if (Instance_HasSkeletonCollision(inst)) return Instance_CollidesBySkeleton(inst, other, true);
-  if (Instance_HasSkeletonCollision(other)) return Instance_CollidesBySkeleton(other, inst, true);
+  if (bw::Instance_HasSkeletonCollision(inst)) return bw::Instance_CollidesBySkeleton(inst, other, true);
+  if (bw::Instance_HasSkeletonCollision(other)) return bw::Instance_CollidesBySkeleton(other, inst, true);
   if (refresh) {
-    if (other->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(other, true);
-    if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
+    if (other->HasFlag(bw::INSTANCE_BBOX_DIRTY)) bw::Instance_ComputeBoundingBox(other, true);
+    if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) bw::Instance_ComputeBoundingBox(inst, true);
   }
   const float theirs[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
-  return Instance_MeetsAt(inst, other, theirs, other->x, other->y);
+  return bw::Instance_MeetsAt(inst, other, theirs, other->x, other->y);
 }
 
-bool Instance_MeetsAt(CInstance* inst, const CInstance* other, const float otherBox[4], float ox,
+bool bw::Instance_MeetsAt(CInstance* inst, const CInstance* other, const float otherBox[4], float ox,
                       float oy) {
   const bool integerMode = bw::g_integerCollisionMode;
   const float e = integerMode ? 1.0f : 0.0f;
@@ -584,9 +584,9 @@ bool Instance_MeetsAt(CInstance* inst, const CInstance* other, const float other
   return true;
 }
 
-bool Instance_CollidesBySkeleton(CInstance* inst, CInstance* other, bool precise) {
-  Instance_RefreshBoundingBox(inst, true);
-  Instance_RefreshBoundingBox(other, true);
+bool bw::Instance_CollidesBySkeleton(CInstance* inst, CInstance* other, bool precise) {
+  bw::Instance_RefreshBoundingBox(inst, true);
+  bw::Instance_RefreshBoundingBox(other, true);
   const float e = bw::g_integerCollisionMode ? 1.0f : -0.00001f;
   if (other->bboxLeft >= inst->bboxRight + e || inst->bboxLeft >= other->bboxRight + 1.0f ||
       other->bboxTop >= inst->bboxBottom + e || inst->bboxTop >= other->bboxBottom + 1.0f)
@@ -594,18 +594,18 @@ bool Instance_CollidesBySkeleton(CInstance* inst, CInstance* other, bool precise
   CSprite* ob = bw::instance_bbox_detail::BoxSprite(other);
   if (!ob || ob->frameCount < 1) return false;
   if (!precise) return true;
-  SkeletonState* mine = Instance_GetCollisionSkeleton(inst);
+  SkeletonState* mine = bw::Instance_GetCollisionSkeleton(inst);
   if (!mine) return false;
-  if (SkeletonState* theirs = Instance_GetCollisionSkeleton(other)) {
-    float f1 = Instance_GetCollisionFrame(inst, true);
-    float f2 = Instance_GetCollisionFrame(other, true);
+  if (SkeletonState* theirs = bw::Instance_GetCollisionSkeleton(other)) {
+    float f1 = bw::Instance_GetCollisionFrame(inst, true);
+    float f2 = bw::Instance_GetCollisionFrame(other, true);
     return mine->CollidesWithSkeleton(f1, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle,
                                       theirs, f2, other->x, other->y, other->xscale, other->yscale,
                                       other->angle);
   }
   if (ob->collisionKind != 1) return true;
   const float box[4] = {other->bboxLeft, other->bboxTop, other->bboxRight, other->bboxBottom};
-  return mine->CollidesWithMask(Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
+  return mine->CollidesWithMask(bw::Instance_GetCollisionFrame(inst, true), inst->x, inst->y,
                                 inst->xscale, inst->yscale, inst->angle, ob, box, other->imageIndex,
                                 other->x, other->y, other->xscale, other->yscale, other->angle);
 }

@@ -8,6 +8,7 @@
 
 class CInstance;
 
+namespace bw {
 // Bounding box and collisions.
 bool Instance_ComputeBoundingBox(CInstance* inst, bool updateTree);
 bool Instance_RefreshBoundingBox(CInstance* inst, bool updateTree);
@@ -21,6 +22,7 @@ bool Instance_CollidesWithLine(CInstance* inst, float x1, float y1, float x2, fl
                                bool precise);
 bool Instance_CollidesWithInstance(CInstance* inst, CInstance* other, bool refresh);
 bool Instance_CollidesBySkeleton(CInstance* inst, CInstance* other, bool precise);
+}  // namespace bw
 
 struct OrientedRect {
   float x[4];
@@ -35,8 +37,6 @@ struct OrientedRect {
 };
 
 OrientedRect OrientedRect_FromInstance(const CInstance* inst);
-// The same rectangle with the instance standing at (x, y).
-OrientedRect OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y);
 
 // The first rule of the instance-against-instance test: box a (left, top, right, bottom) of the
 // instance tested and box b of the other are apart, the far edges widened by e (1 in integer
@@ -45,6 +45,9 @@ inline bool Instance_BoxesApart(const float a[4], const float b[4], float e) {
   return b[0] >= a[2] + e || a[0] >= b[2] + e || b[1] >= a[3] + e || a[1] >= b[3] + e;
 }
 
+namespace bw {
+// OrientedRect_FromInstance's rectangle with the instance standing at (x, y).
+OrientedRect OrientedRect_FromInstanceAt(const CInstance* inst, float x, float y);
 // Whether the instance's box and its test against another instance follow from its position
 // alone: no skeleton state, no skeletal sprite that would make one, no mask asking for the
 // skeleton test. For such an instance, with compute, also the box (left, top, right, bottom) that
@@ -57,3 +60,4 @@ bool Instance_PlainBoxAt(CInstance* inst, float px, float py, bool compute, floa
 // box otherBox (its own, or those of a trial position it is not moved to).
 bool Instance_MeetsAt(CInstance* inst, const CInstance* other, const float otherBox[4], float ox,
                       float oy);
+}  // namespace bw

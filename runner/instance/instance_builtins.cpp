@@ -72,7 +72,7 @@ void Instance_DestroyTarget(CInstance* self, CInstance* other, int32_t target,
           "rollback start event.");
     }
     if (inst->HasFlag(bw::INSTANCE_DESTROYED | bw::INSTANCE_DEACTIVATED)) continue;
-    if (!noDeferral && inst->HasFlag(bw::INSTANCE_MANAGED) && Rollback_GetDeferDestroys()) {
+    if (!noDeferral && inst->HasFlag(bw::INSTANCE_MANAGED) && bw::Rollback_GetDeferDestroys()) {
       if (!inst->HasFlag(bw::INSTANCE_DESTROY_DEFERRED)) {
         inst->instanceFlags |= bw::INSTANCE_DESTROY_DEFERRED;
         ++bw::g_deferredDestroyCount;
@@ -280,7 +280,7 @@ void F_position_destroy(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw
 
-void InstanceBuiltins_Register() {
+void bw::InstanceBuiltins_Register() {
   using namespace bw;
   Function_Add("instance_create_depth", F_instance_create_depth, 4);
   Function_Add("instance_create_layer", F_instance_create_layer, 4);

@@ -10,8 +10,10 @@
 
 class CInstance;
 
+namespace bw {
 // Registers the family in its fixed order (the "Game.." group).
 void InstanceBuiltins_Register();
+}  // namespace bw
 
 // Destroys every instance the target selects (deactivated ones excluded), in iteration order:
 // with its destroy event or with its clean-up event alone; a rollback-managed instance is only

@@ -95,7 +95,7 @@ CInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int32_t
     Runtime_ReportError("Creating instance for non-existing object: %d", objectIndex);
     return nullptr;
   }
-  CInstance* inst = Room_CreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
+  CInstance* inst = bw::Room_CreateInstanceAtDepth(bw::g_currentRoom, x, y, depth, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 
@@ -113,7 +113,7 @@ CInstance* Instance_CreateOnLayerId(int32_t objectIndex, float x, float y, int32
     bw::MainConsole_Printf("Specified layer does not exist\n");
     return nullptr;
   }
-  CInstance* inst = Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
+  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 
@@ -132,7 +132,7 @@ CInstance* Instance_CreateOnLayerName(int32_t objectIndex, float x, float y, con
                         layerName != nullptr ? layerName : "");
     return nullptr;
   }
-  CInstance* inst = Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
+  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, x, y, layer, objectIndex);
   return RunCreation(inst, sequenceInstance, fromStruct);
 }
 
@@ -171,7 +171,7 @@ void Instance_Change(CInstance* inst, int32_t objectIndex, bool performEvents) {
     PerformEventCatching(inst, inst, kDestroy, 0);
     PerformEventCatching(inst, inst, kCleanUp, 0);
   }
-  Instance_ChangeObject(inst, objectIndex);
+  bw::Instance_ChangeObject(inst, objectIndex);
   if (performEvents) {
     PerformEventCatching(inst, inst, kPreCreate, 0);
     PerformEventCatching(inst, inst, kCreate, 0);

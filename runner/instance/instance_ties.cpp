@@ -54,7 +54,7 @@ void MarkRoomListsDirty() {
 
 // Everything that ties the instance to the frame, the collision system, its object and its
 // skeletons. Every step tests for null so it can run more than once.
-void Instance_DetachFromEverything(CInstance* inst) {
+void bw::Instance_DetachFromEverything(CInstance* inst) {
   Instance_RemoveFromPendingLists(inst);
   bw::PhysicsBody_Release(inst);
   Instance_RemoveFromCollision(inst);
@@ -66,7 +66,7 @@ void Instance_DetachFromEverything(CInstance* inst) {
   Instance_RemoveFromCollision(inst);
 }
 
-void Instance_UnlinkFromRoom(CInstance* inst) {
+void bw::Instance_UnlinkFromRoom(CInstance* inst) {
   Instance_RemoveFromPendingLists(inst);
   Instance_RemoveFromCollision(inst);
   bw::instance_detail::LeaveObjectLists(inst);
@@ -98,7 +98,7 @@ void ApplyObjectCollisionFlags(CInstance* inst, const ObjectAsset* obj) {
 
 }  // namespace bw::instance_detail
 
-void Instance_SetObjectIndex(CInstance* inst, int32_t index, bool addToObjectLists) {
+void bw::Instance_SetObjectIndex(CInstance* inst, int32_t index, bool addToObjectLists) {
   inst->objectIndex = index == -1 ? 0 : index;
   bw::instance_detail::LeaveObjectLists(inst);
   ObjectAsset* obj = ObjectTable_Find(index);
@@ -116,7 +116,7 @@ void Instance_SetObjectIndex(CInstance* inst, int32_t index, bool addToObjectLis
   Instance_QueueCollisionUpdate(inst);
 }
 
-void Instance_ChangeObject(CInstance* inst, int32_t index) {
+void bw::Instance_ChangeObject(CInstance* inst, int32_t index) {
   bw::instance_detail::AddUnique(bw::g_pendingLists.changed, inst);
   inst->instanceFlags |= bw::INSTANCE_OBJECT_CHANGED;
   if (!inst->preChangeObject) inst->preChangeObject = inst->object;
@@ -132,12 +132,12 @@ void Instance_ChangeObject(CInstance* inst, int32_t index) {
   inst->maskIndex = obj->maskIndex;
   bw::instance_detail::ApplyObjectCollisionFlags(inst, obj);
   bw::PhysicsBody_Release(inst);
-  if (obj->usesPhysics) Instance_CreatePhysicsBody(inst, bw::g_currentRoom);
+  if (obj->usesPhysics) bw::Instance_CreatePhysicsBody(inst, bw::g_currentRoom);
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
   Instance_QueueCollisionUpdate(inst);
 }
 
-void Instance_CommitObjectChange(CInstance* inst) {
+void bw::Instance_CommitObjectChange(CInstance* inst) {
   if (inst->preChangeObject) {
     inst->preChangeObject->RemoveInstance(inst);
     inst->preChangeObject = nullptr;
@@ -145,7 +145,7 @@ void Instance_CommitObjectChange(CInstance* inst) {
   if (inst->object) inst->object->AddInstance(inst);
 }
 
-void Instance_CopyFrom(CInstance* inst, const CInstance* src, bool addToObjectLists) {
+void bw::Instance_CopyFrom(CInstance* inst, const CInstance* src, bool addToObjectLists) {
   bw::instance_detail::LeaveObjectLists(inst);
   inst->skeletonFrameCount = -1.0f;
 
@@ -239,7 +239,7 @@ void Instance_CopyFrom(CInstance* inst, const CInstance* src, bool addToObjectLi
 
 // ---- activation ----
 
-void Instance_Activate(CInstance* inst) {
+void bw::Instance_Activate(CInstance* inst) {
   bool was = inst->HasFlag(bw::INSTANCE_DEACTIVATED);
   inst->instanceFlags &= ~bw::INSTANCE_DEACTIVATED;
   if (was) Instance_QueueCollisionUpdate(inst);
@@ -248,7 +248,7 @@ void Instance_Activate(CInstance* inst) {
   if (was) bw::instance_detail::MarkRoomListsDirty();
 }
 
-void Instance_Deactivate(CInstance* inst) {
+void bw::Instance_Deactivate(CInstance* inst) {
   bool was = inst->HasFlag(bw::INSTANCE_DEACTIVATED);
   inst->instanceFlags |= bw::INSTANCE_DEACTIVATED;
   if (!inst->HasFlag(bw::INSTANCE_DEACTIVATED_COMMITTED))
@@ -256,7 +256,7 @@ void Instance_Deactivate(CInstance* inst) {
   if (!was) bw::instance_detail::MarkRoomListsDirty();
 }
 
-void Instance_SetDeactivated(CInstance* inst, bool deactivated) {
+void bw::Instance_SetDeactivated(CInstance* inst, bool deactivated) {
   bool was = inst->HasFlag(bw::INSTANCE_DEACTIVATED);
   inst->SetFlag(bw::INSTANCE_DEACTIVATED, deactivated);
   if (was && !deactivated) Instance_QueueCollisionUpdate(inst);
@@ -265,7 +265,7 @@ void Instance_SetDeactivated(CInstance* inst, bool deactivated) {
 
 // ---- sprite and mask ----
 
-void Instance_SetSpriteIndex(CInstance* inst, int32_t index) {
+void bw::Instance_SetSpriteIndex(CInstance* inst, int32_t index) {
   if (index == inst->spriteIndex) return;
   inst->skeletonFrameCount = -1.0f;
   inst->spriteIndex = index;
@@ -275,7 +275,7 @@ void Instance_SetSpriteIndex(CInstance* inst, int32_t index) {
   int32_t n = 0;
   if (spr) {
     n = spr->frameCount;
-    if (spr->kind == 2) Instance_GetSkeletonInstance(inst);
+    if (spr->kind == 2) bw::Instance_GetSkeletonInstance(inst);
   }
   if (static_cast<int64_t>(inst->imageIndex) >= n) {
     float start = 0;
@@ -287,7 +287,7 @@ void Instance_SetSpriteIndex(CInstance* inst, int32_t index) {
   Instance_QueueCollisionUpdate(inst);
 }
 
-void Instance_SetMaskIndex(CInstance* inst, int32_t index) {
+void bw::Instance_SetMaskIndex(CInstance* inst, int32_t index) {
   if (index == inst->maskIndex) return;
   inst->maskIndex = index;
   inst->instanceFlags |= bw::INSTANCE_BBOX_DIRTY;
@@ -296,7 +296,7 @@ void Instance_SetMaskIndex(CInstance* inst, int32_t index) {
 
 // ---- skeletons ----
 
-SkeletonState* Instance_GetMaskSkeleton(CInstance* inst) {
+SkeletonState* bw::Instance_GetMaskSkeleton(CInstance* inst) {
   CSprite* mask = inst->maskIndex >= 0 ? Sprite_Get(inst->maskIndex) : nullptr;
   bool wanted = mask && mask->collisionKind == 3;
   if (inst->maskSkeleton && (!wanted || inst->maskSkeleton->spriteData != mask->skeleton)) {
@@ -313,16 +313,16 @@ SkeletonState* Instance_GetMaskSkeleton(CInstance* inst) {
   return inst->maskSkeleton;
 }
 
-SkeletonState* Instance_GetCollisionSkeleton(CInstance* inst) {
-  if (inst->maskIndex >= 0) return Instance_GetMaskSkeleton(inst);
+SkeletonState* bw::Instance_GetCollisionSkeleton(CInstance* inst) {
+  if (inst->maskIndex >= 0) return bw::Instance_GetMaskSkeleton(inst);
   CSprite* spr = Sprite_Get(inst->spriteIndex);
-  Instance_KeepSpriteSkeletonFor(inst, spr);
+  bw::Instance_KeepSpriteSkeletonFor(inst, spr);
   return spr && spr->collisionKind == 3 ? inst->spriteSkeleton : nullptr;
 }
 
 // ---- physics ----
 
-void Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
+void bw::Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
   ObjectAsset* object = inst->object;
   if (!object || !object->usesPhysics || !Sprite_Get(inst->spriteIndex) || !room ||
       !room->physicsWorld)
@@ -385,7 +385,7 @@ void Instance_CreatePhysicsBody(CInstance* inst, CRoom* room) {
   world->BindFixture(fixture, inst, ox, oy, true);
 }
 
-void Instance_RecreatePhysicsBody(CInstance* inst, CRoom* room) {
+void bw::Instance_RecreatePhysicsBody(CInstance* inst, CRoom* room) {
   bw::PhysicsBody_Release(inst);
-  if (inst->object && inst->object->usesPhysics) Instance_CreatePhysicsBody(inst, room);
+  if (inst->object && inst->object->usesPhysics) bw::Instance_CreatePhysicsBody(inst, room);
 }

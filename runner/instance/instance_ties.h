@@ -10,6 +10,7 @@ class CInstance;
 class SkeletonState;
 struct CRoom;
 
+namespace bw {
 // Everything that ties the instance to the frame, the collision system, its object and its
 // skeletons undone; every step tests for null so it can run more than once. The record's release
 // and destruction call it (the instance hooks).
@@ -36,6 +37,7 @@ SkeletonState* Instance_GetCollisionSkeleton(CInstance* inst);
 
 void Instance_CreatePhysicsBody(CInstance* inst, CRoom* room);
 void Instance_RecreatePhysicsBody(CInstance* inst, CRoom* room);
+}  // namespace bw
 
 // Deletes every instance still registered by id (shutdown).
 void InstanceIdMap_DeleteAll();

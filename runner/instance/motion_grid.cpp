@@ -135,7 +135,7 @@ void CGrid::AddInstances(int32_t target, bool precise, CInstance* self, CInstanc
   it.Begin(target, self, other, false);
   for (CInstance* inst = it.Current(); inst != nullptr; it.Next(), inst = it.Current()) {
     if (!bw::Instance_IsLive(inst)) continue;
-    Instance_RefreshBoundingBox(inst, true);
+    bw::Instance_RefreshBoundingBox(inst, true);
     using bw::motion_grid_detail::Truncate;
     const float w = static_cast<float>(cellWidth), hgt = static_cast<float>(cellHeight);
     const int64_t firstColumn = std::max<int64_t>(0, Truncate((inst->bboxLeft + e - left) / w));
@@ -159,7 +159,7 @@ void CGrid::AddInstances(int32_t target, bool precise, CInstance* self, CInstanc
         const float y1 = static_cast<float>(top + v * cellHeight);
         const float x2 = static_cast<float>(left + (h + 1) * cellWidth - 1);
         const float y2 = static_cast<float>(top + (v + 1) * cellHeight - 1);
-        if (Instance_CollidesWithRectangle(inst, x1, y1, x2, y2, true)) cell = -1;
+        if (bw::Instance_CollidesWithRectangle(inst, x1, y1, x2, y2, true)) cell = -1;
       }
     }
   }
@@ -254,7 +254,7 @@ bool CGrid::FindPath(PathAsset* path, int32_t xStart, int32_t yStart, int32_t xG
 
 // ---- the grid table ----------------------------------------------------------------------------
 
-int32_t MotionGrid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth,
+int32_t bw::MotionGrid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth,
                           int32_t cellHeight) {
   int32_t slot = 0;
   while (slot < g_gridCount && g_grids[slot] != nullptr) ++slot;
@@ -268,10 +268,10 @@ int32_t MotionGrid_Create(int32_t left, int32_t top, int32_t columns, int32_t ro
   return slot;
 }
 
-CGrid* MotionGrid_Get(int32_t index) { return index >= 0 && index < g_gridCount ? g_grids[index] : nullptr; }
+CGrid* bw::MotionGrid_Get(int32_t index) { return index >= 0 && index < g_gridCount ? g_grids[index] : nullptr; }
 
-void MotionGrid_Destroy(int32_t index) {
-  if (CGrid* grid = MotionGrid_Get(index)) {
+void bw::MotionGrid_Destroy(int32_t index) {
+  if (CGrid* grid = bw::MotionGrid_Get(index)) {
     delete grid;
     g_grids[index] = nullptr;
   }
@@ -298,7 +298,7 @@ void MotionGrid_Stats(int32_t* count, int32_t* maxIndex, int32_t* allocated) {
 
 void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function) {
   const CDS_Array2D* source = bw::DsGridTable().Get(dsGrid);
-  CGrid* target = MotionGrid_Get(grid);
+  CGrid* target = bw::MotionGrid_Get(grid);
   if (source == nullptr || target == nullptr) {
     Runtime_ReportError("ds_grid_to_mp_grid :: Invalid source or destination grid");
     return;
@@ -327,7 +327,7 @@ void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function)
         RValue_ReleaseIfRef(&result);
         // The function may have destroyed or resized either grid; the fill ends there rather
         // than touch cells that are gone.
-        if (MotionGrid_Get(grid) != target) return;
+        if (bw::MotionGrid_Get(grid) != target) return;
         if (bw::DsGridTable().Get(dsGrid) != source || source->Width() != target->columns ||
             source->Height() != target->rows) {
           target->Set(x, y, blocked ? -1 : 0);

@@ -56,6 +56,7 @@ class CGrid {
   bool CellOf(int32_t x, int32_t y, int32_t* column, int32_t* row) const;
 };
 
+namespace bw {
 // The grid table: a new grid takes the first empty slot, else the table grows by one slot.
 int32_t MotionGrid_Create(int32_t left, int32_t top, int32_t columns, int32_t rows, int32_t cellWidth,
                           int32_t cellHeight);
@@ -63,6 +64,7 @@ int32_t MotionGrid_Create(int32_t left, int32_t top, int32_t columns, int32_t ro
 void MotionGrid_Destroy(int32_t index);
 // Null for an index outside the table or an empty slot.
 CGrid* MotionGrid_Get(int32_t index);
+}  // namespace bw
 // Deletes every grid and the table.
 void MotionGrid_FreeAll();
 // The number of grids, the highest filled index (-1 when none) and the table's length.
@@ -73,5 +75,7 @@ void MotionGrid_Stats(int32_t* count, int32_t* maxIndex, int32_t* allocated);
 // Reports a missing grid or differing sizes and changes nothing then.
 void MotionGrid_FromDsGrid(int32_t dsGrid, int32_t grid, const RValue* function);
 
+namespace bw {
 // The mp_grid built-ins, registered in the game group.
 void MotionGridBuiltins_Register();
+}  // namespace bw

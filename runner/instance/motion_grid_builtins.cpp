@@ -153,7 +153,7 @@ BW_MP_GRID_BUILTIN(mp_grid_to_ds_grid) {
 
 }  // namespace bw::motion_grid_builtins_detail
 
-void MotionGridBuiltins_Register() {
+void bw::MotionGridBuiltins_Register() {
   namespace d = bw::motion_grid_builtins_detail;
   Function_Add("mp_grid_create", d::F_mp_grid_create, 6);
   Function_Add("mp_grid_destroy", d::F_mp_grid_destroy, 1);

@@ -185,7 +185,7 @@ bool MotionPlan_TryDirection(float direction, CInstance* inst, float stepSize, i
   return true;
 }
 
-void MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, bool turnOnSpot) {
+void bw::MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, bool turnOnSpot) {
   auto& s = bw::motion_planning_detail::g_settings;
   // NaN is not above 1, so it stores 1 too: a turn step must move the fan on.
   s.maxTurn = maxTurn > 1.0f ? maxTurn : 1.0f;
@@ -194,9 +194,9 @@ void MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, bool
   s.turnOnSpot = turnOnSpot;
 }
 
-const MotionPlanSettings& MotionPlan_Settings() { return bw::motion_planning_detail::g_settings; }
+const MotionPlanSettings& bw::MotionPlan_Settings() { return bw::motion_planning_detail::g_settings; }
 
-bool Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
+bool bw::Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
                          bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (d::OnGoal(inst, gx, gy)) return true;
@@ -219,7 +219,7 @@ bool Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, in
   return reached;
 }
 
-bool Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
+bool bw::Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
                             bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (d::OnGoal(inst, gx, gy)) return true;
@@ -234,7 +234,7 @@ bool Instance_PotentialStep(CInstance* inst, float gx, float gy, float stepSize,
   return false;
 }
 
-bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize,
+bool bw::Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float gy, float stepSize,
                              int32_t target, bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (!(stepSize > 0)) return false;
@@ -249,7 +249,7 @@ bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float g
       break;
     }
     const float beforeX = inst->x, beforeY = inst->y;
-    if (Instance_LinearStep(inst, gx, gy, stepSize, target, checkAll)) {
+    if (bw::Instance_LinearStep(inst, gx, gy, stepSize, target, checkAll)) {
       rec.Add(gx, gy);  // also when the goal itself was blocked
       success = true;
       break;
@@ -263,7 +263,7 @@ bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float g
   return success;
 }
 
-bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy,
+bool bw::Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy,
                                 float stepSize, float factor, int32_t target, bool checkAll) {
   namespace d = bw::motion_planning_detail;
   if (!(factor >= 1) || !(stepSize > 0)) return false;

@@ -7,6 +7,7 @@
 class CInstance;
 class PathAsset;
 
+namespace bw {
 // The step forms move the instance and return whether the goal was within the step; the path
 // forms record the walk into a path and put the instance back.
 bool Instance_LinearStep(CInstance* inst, float gx, float gy, float stepSize, int32_t target,
@@ -17,6 +18,7 @@ bool Instance_PlanLinearPath(CInstance* inst, PathAsset* path, float gx, float g
                              int32_t target, bool checkAll);
 bool Instance_PlanPotentialPath(CInstance* inst, PathAsset* path, float gx, float gy,
                                 float stepSize, float factor, int32_t target, bool checkAll);
+}  // namespace bw
 
 struct MotionPlanSettings {
   float maxTurn = 30;    // the largest turn in degrees from the current direction
@@ -25,9 +27,11 @@ struct MotionPlanSettings {
   bool turnOnSpot = true;  // turn by the maximum when no direction works
 };
 
+namespace bw {
 // Each number is stored as at least 1.
 void MotionPlan_SetSettings(float maxTurn, float turnStep, float lookAhead, bool turnOnSpot);
 const MotionPlanSettings& MotionPlan_Settings();
+}  // namespace bw
 
 // The direction from the first point to the second in degrees (0 right, 90 up; screen y grows
 // downwards), 0 for the same point.

@@ -124,7 +124,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     b = next;
   }
-  PhysicsJoint_ForgetWorld(this);
+  bw::PhysicsJoint_ForgetWorld(this);
   world->SetDebugDraw(nullptr);
   world.reset();
 }
@@ -244,7 +244,7 @@ int32_t PhysicsWorld::AssignCategory(int32_t objectIndex) {
   }
   std::vector<int32_t> partners(static_cast<size_t>(k));
   PartnerScan scan{objectIndex, 0, partners.data()};
-  CollisionPairSet_ForEach(&CountPartners, &scan);
+  bw::CollisionPairSet_ForEach(&CountPartners, &scan);
   for (int32_t p : partners)
     for (CategorySlot& s : categories)
       if (s.objectIndex == p && p != -1) {
@@ -431,7 +431,7 @@ bool PhysicsWorld::CollisionNormal(const CInstance* inst, int32_t index, float* 
 
 PhysicsJoint* PhysicsWorld::CreateJoint(const b2JointDef& def) {
   b2Joint* joint = world->CreateJoint(&def);
-  return joint == nullptr ? nullptr : PhysicsJoint_Add(this, joint);
+  return joint == nullptr ? nullptr : bw::PhysicsJoint_Add(this, joint);
 }
 
 void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
@@ -441,7 +441,7 @@ void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
       auto* gear = static_cast<b2GearJoint*>(j);
       if (gear->GetJoint1() == joint || gear->GetJoint2() == joint) {
         if (next == j) next = nullptr;
-        if (PhysicsJoint* r = PhysicsJoint_FindByJoint(j)) PhysicsJoint_Forget(r->id);
+        if (PhysicsJoint* r = PhysicsJoint_FindByJoint(j)) bw::PhysicsJoint_Forget(r->id);
         world->DestroyJoint(j);
         j = world->GetJointList();  // the list changed under the walk
         continue;
@@ -449,7 +449,7 @@ void PhysicsWorld::DestroyJointAndGears(b2Joint* joint) {
     }
     j = next;
   }
-  if (PhysicsJoint* r = PhysicsJoint_FindByJoint(joint)) PhysicsJoint_Forget(r->id);
+  if (PhysicsJoint* r = PhysicsJoint_FindByJoint(joint)) bw::PhysicsJoint_Forget(r->id);
   world->DestroyJoint(joint);
 }
 

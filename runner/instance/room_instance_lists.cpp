@@ -124,38 +124,38 @@ void ReportManagedLocked(const CInstance* inst) {
 
 }  // namespace bw::room_lists
 
-CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex) {
+CInstance* bw::Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
-  Instance_CreatePhysicsBody(inst, room);
+  bw::Instance_CreatePhysicsBody(inst, room);
   return bw::room_lists::File(room, inst, nullptr);
 }
 
 // The locked-managed report may throw to a script's handler: it comes once the instance is filed,
 // so that the instance is created either way and nothing is left half made.
-CInstance* Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex) {
+CInstance* bw::Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex) {
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   inst->depth = static_cast<float>(depth);
-  Instance_CreatePhysicsBody(inst, room);
+  bw::Instance_CreatePhysicsBody(inst, room);
   bw::room_lists::File(room, inst, nullptr);
   bw::room_lists::ReportManagedLocked(inst);
   return inst;
 }
 
-CInstance* Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer, int32_t objectIndex) {
+CInstance* bw::Room_CreateInstanceOnLayer(CRoom* room, float x, float y, RoomLayer* layer, int32_t objectIndex) {
   if (layer == nullptr) return nullptr;
   auto* inst = new CInstance(x, y, ++Instance_LastId, objectIndex, true);
   inst->depth = static_cast<float>(layer->depth);
   inst->layer = layer->id;
-  Instance_CreatePhysicsBody(inst, room);
+  bw::Instance_CreatePhysicsBody(inst, room);
   bw::room_lists::File(room, inst, layer);
   bw::room_lists::ReportManagedLocked(inst);
   return inst;
 }
 
-void Room_AdoptInstance(CRoom* room, CInstance* inst) { bw::room_lists::File(room, inst, nullptr); }
+void bw::Room_AdoptInstance(CRoom* room, CInstance* inst) { bw::room_lists::File(room, inst, nullptr); }
 
-void Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer, bool check) {
-  if (withdraw || takeOffLayer) Room_RemoveInstanceFromLayer(room, inst);
+void bw::Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeOffLayer, bool check) {
+  if (withdraw || takeOffLayer) bw::Room_RemoveInstanceFromLayer(room, inst);
   bw::room_lists::Withdraw(inst);
   const bool deactivated = (inst->instanceFlags & bw::INSTANCE_DEACTIVATED) != 0;
   if (!bw::room_lists::Unlink(room, inst, deactivated) && !check) {
@@ -165,18 +165,18 @@ void Room_RemoveInstance(CRoom* room, CInstance* inst, bool withdraw, bool takeO
   if (withdraw) bw::Instance_ReleaseToCollector(inst);
 }
 
-void Room_DetachInstance(CRoom* room, CInstance* inst, bool takeOffLayer) {
+void bw::Room_DetachInstance(CRoom* room, CInstance* inst, bool takeOffLayer) {
   ObjectAsset* object = inst->object;
-  Room_RemoveInstance(room, inst, false, takeOffLayer, true);
+  bw::Room_RemoveInstance(room, inst, false, takeOffLayer, true);
   inst->object = object;
 }
 
-void Room_TakeOutInstance(CRoom* room, CInstance* inst) {
+void bw::Room_TakeOutInstance(CRoom* room, CInstance* inst) {
   if (!bw::room_lists::Unlink(room, inst, false)) bw::room_lists::Unlink(room, inst, true);
   GlobalObjectContainer_Remove(inst);
 }
 
-void Room_RemoveAllActiveInstances(CRoom* room) {
+void bw::Room_RemoveAllActiveInstances(CRoom* room) {
   auto& depth = bw::g_depthChangeList;
   if (!depth.empty()) {
     std::unordered_set<const CInstance*> leaving;
@@ -187,20 +187,20 @@ void Room_RemoveAllActiveInstances(CRoom* room) {
   bw::room_lists::RemoveAll(room, false);
 }
 
-void Room_RemoveAllDeactivatedInstances(CRoom* room) { bw::room_lists::RemoveAll(room, true); }
+void bw::Room_RemoveAllDeactivatedInstances(CRoom* room) { bw::room_lists::RemoveAll(room, true); }
 
-void Room_RemoveManagedInstances(CRoom* room) {
+void bw::Room_RemoveManagedInstances(CRoom* room) {
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if ((inst->instanceFlags & bw::INSTANCE_MANAGED) != 0) {
       inst->instanceFlags &= ~bw::INSTANCE_PERSISTENT;
-      Room_RemoveInstance(room, inst, true, true, true);
+      bw::Room_RemoveInstance(room, inst, true, true, true);
     }
     inst = next;
   }
 }
 
-void Room_RunPersistentCleanUp(CRoom* room) {
+void bw::Room_RunPersistentCleanUp(CRoom* room) {
   for (CInstance* inst = room->firstActive; inst != nullptr;) {
     CInstance* next = inst->roomNext;
     if ((inst->instanceFlags & bw::INSTANCE_PERSISTENT) != 0)

@@ -10,6 +10,7 @@ class CInstance;
 struct CRoom;
 struct RoomLayer;
 
+namespace bw {
 CInstance* Room_CreateInstance(CRoom* room, float x, float y, int32_t objectIndex);
 CInstance* Room_CreateInstanceAtDepth(CRoom* room, float x, float y, int32_t depth, int32_t objectIndex);
 // Null (and nothing made) when the layer is null.
@@ -24,6 +25,7 @@ void Room_RemoveAllDeactivatedInstances(CRoom* room);
 void Room_RemoveManagedInstances(CRoom* room);
 void Room_RunPersistentCleanUp(CRoom* room);
 void Room_PurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame);
+}  // namespace bw
 void Room_ApplyActivationChanges(CRoom* room);
 
 namespace bw::room_lists {

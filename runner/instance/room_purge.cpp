@@ -14,9 +14,9 @@
 #include "runner/instance/room_instance_lists.h"
 #include "runner/layers/layer_instances.h"
 
-void Room_PurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame) {
+void bw::Room_PurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame) {
   using namespace bw;
-  const int64_t due = includeCurrentFrame ? Rollback_GetFrame() + 1 : Rollback_GetConfirmedFrame();
+  const int64_t due = includeCurrentFrame ? Rollback_GetFrame() + 1 : bw::Rollback_GetConfirmedFrame();
   if (g_deferredDestroyCount > 0) {
     for (CInstance* inst = room->firstActive; inst != nullptr;) {
       CInstance* next = inst->roomNext;
@@ -43,7 +43,7 @@ void Room_PurgeDestroyedInstances(CRoom* room, bool includeCurrentFrame) {
       CInstance* next = inst->roomNext;
       if ((inst->instanceFlags & INSTANCE_DESTROYED) != 0) {
         std::erase(g_depthChangeList, inst);
-        Room_RemoveInstanceFromLayer(room, inst);
+        bw::Room_RemoveInstanceFromLayer(room, inst);
         room_lists::Withdraw(inst);
         room_lists::Unlink(room, inst, (inst->instanceFlags & INSTANCE_DEACTIVATED) != 0);
         Instance_ReleaseToCollector(inst);

@@ -173,7 +173,7 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
   namespace d = bw::target_variable_access_detail;
   bool ok = false;
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = InstanceIdMap_Find(target);
+    CInstance* inst = bw::InstanceIdMap_Find(target);
     if (inst == nullptr || !d::IsUsableById(inst)) return true;
     ok = bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
@@ -195,12 +195,12 @@ bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIn
   return false;
 }
 
-CInstance* Variable_TargetInstanceForRead(const RValue& target) {
+CInstance* bw::Variable_TargetInstanceForRead(const RValue& target) {
   namespace d = bw::target_variable_access_detail;
   if (target.Kind() == KIND_OBJECT) return nullptr;
   const int32_t id = bw::Variable_TargetIdFromValue(target);
   if (id >= bw::kFirstInstanceId) {
-    CInstance* inst = InstanceIdMap_Find(id);
+    CInstance* inst = bw::InstanceIdMap_Find(id);
     return inst != nullptr && d::IsUsableById(inst) ? inst : nullptr;
   }
   return id >= 0 ? d::FirstLiveOfObject(id) : nullptr;
@@ -231,7 +231,7 @@ bool Variable_GetFromTargetId(int32_t target, int32_t id, int32_t arrayIndex, RV
     CInstance* inst = bw::g_currentRoom != nullptr ? d::FirstLiveOfRoom() : nullptr;
     if (inst != nullptr) return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = InstanceIdMap_Find(target);
+    CInstance* inst = bw::InstanceIdMap_Find(target);
     if (inst != nullptr && d::IsUsableById(inst))
       return bw::Object_GetVariable(inst, id, arrayIndex, out, byReference, grow);
   } else if (target >= 0) {
@@ -276,7 +276,7 @@ CInstance* Instance_FindFirstOfObject(int32_t n) {
         if (d::IsLive(inst) && bw::Instance_IsOfObject(inst, n)) return inst;
       return choice;
     }
-  } else if (CInstance* inst = InstanceIdMap_Find(n)) {
+  } else if (CInstance* inst = bw::InstanceIdMap_Find(n)) {
     return inst;
   }
   Runtime_ReportError("Unable to find any instance for object index '%d' name '%s'", n,
@@ -330,7 +330,7 @@ bool Variable_SetOnTargetId(int32_t target, int32_t id, int32_t arrayIndex, RVal
     return result;
   }
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = InstanceIdMap_Find(target);
+    CInstance* inst = bw::InstanceIdMap_Find(target);
     if (inst == nullptr) {
       Runtime_ReportError("Unable to find any instance for object index '%d'", target);
       return false;
@@ -381,7 +381,7 @@ bool Variable_SetOnTargetIdDirect(int32_t target, int32_t id, int32_t arrayIndex
   }
   if (target < 0) return false;
   if (target >= bw::kFirstInstanceId) {
-    CInstance* inst = InstanceIdMap_Find(target);
+    CInstance* inst = bw::InstanceIdMap_Find(target);
     if (inst != nullptr && d::IsUsableById(inst)) d::DirectStore(inst, id, arrayIndex, value);
     return true;
   }

@@ -42,10 +42,12 @@ inline bool Variable_GetFromTargetChecked(const RValue& target, int32_t id, int3
 }
 bool Variable_GetFromTargetIdChecked(int32_t target, int32_t id, int32_t arrayIndex, RValue* out,
                                      bool byReference, bool grow);
+namespace bw {
 // The instance whose variable Variable_GetFromTargetChecked reads for `target` when the target is
 // an instance id or an object index and that instance exists; null for every other target (a
 // struct, global, noone, all) and when none exists, whose reads take that routine's full path.
 CInstance* Variable_TargetInstanceForRead(const RValue& target);
+}  // namespace bw
 bool Variable_GetFromObjectIndexChecked(int32_t objectIndex, int32_t id, int32_t arrayIndex,
                                         RValue* out, bool byReference, bool grow);
 bool Variable_GetFromTarget(const RValue& target, int32_t id, int32_t arrayIndex, RValue* out,

@@ -68,9 +68,9 @@ TEST_F(VariableAccess, TheInstanceAReadOfATargetReadsFrom) {
     CInstance* expected;
   } cases[] = {{Real(100002), b_}, {Real(3), a_}, {Real(7), b_}, {Real(9), nullptr}, {Real(123456), nullptr},
                {Real(-4), nullptr}, {Real(-5), nullptr}, {Real(-3), nullptr}, {self, nullptr}};
-  for (const auto& c : cases) EXPECT_EQ(Variable_TargetInstanceForRead(c.target), c.expected) << c.target.real;
+  for (const auto& c : cases) EXPECT_EQ(bw::Variable_TargetInstanceForRead(c.target), c.expected) << c.target.real;
   b_->instanceFlags |= bw::INSTANCE_DESTROYED;
-  EXPECT_EQ(Variable_TargetInstanceForRead(Real(100002)), nullptr) << "being destroyed";
+  EXPECT_EQ(bw::Variable_TargetInstanceForRead(Real(100002)), nullptr) << "being destroyed";
   b_->instanceFlags &= ~bw::INSTANCE_DESTROYED;
 }
 

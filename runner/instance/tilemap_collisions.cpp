@@ -305,7 +305,7 @@ bool Tilemap_InstancePlace(CInstance* inst, float x, float y, int32_t elementId,
     return false;
   inst->x = x;
   inst->y = y;
-  Instance_ComputeBoundingBox(inst, false);
+  bw::Instance_ComputeBoundingBox(inst, false);
   const CSprite* own = Sprite_Get(inst->maskIndex >= 0 ? inst->maskIndex : inst->spriteIndex);
   if (own == nullptr) return false;
   const float mapRight = m.ox + static_cast<float>(m.t->width * m.tw);

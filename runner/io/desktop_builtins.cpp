@@ -41,12 +41,12 @@ void ClipboardSetText(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 namespace dsk = bw::desktop_builtins_detail;
 
-void DesktopBuiltins_RegisterHandles() {
+void bw::DesktopBuiltins_RegisterHandles() {
   Function_Add("window_handle", dsk::WindowHandle, 0);
   Function_Add("window_device", dsk::WindowDevice, 0);
 }
 
-void DesktopBuiltins_RegisterClipboard() {
+void bw::DesktopBuiltins_RegisterClipboard() {
   Function_Add("clipboard_has_text", dsk::ClipboardHasText, 0);
   Function_Add("clipboard_set_text", dsk::ClipboardSetText, 1);
   Function_Add("clipboard_get_text", dsk::ClipboardGetText, 0);

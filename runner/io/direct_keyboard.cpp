@@ -80,16 +80,16 @@ void VirtualHeight(RValue& result, CInstance*, CInstance*, int, RValue*) { RValu
 
 namespace dkd = bw::direct_keyboard_detail;
 
-void DirectKeyboardBuiltins_RegisterKeys() {
+void bw::DirectKeyboardBuiltins_RegisterKeys() {
   Function_Add("keyboard_get_numlock", dkd::GetNumLock, 0);
   Function_Add("keyboard_set_numlock", dkd::SetNumLock, 1);
   Function_Add("keyboard_key_press", dkd::KeyPress, 1);
   Function_Add("keyboard_key_release", dkd::KeyRelease, 1);
 }
 
-void DirectKeyboardBuiltins_RegisterCheck() { Function_Add("keyboard_check_direct", dkd::CheckDirect, 1); }
+void bw::DirectKeyboardBuiltins_RegisterCheck() { Function_Add("keyboard_check_direct", dkd::CheckDirect, 1); }
 
-void DirectKeyboardBuiltins_RegisterVirtual() {
+void bw::DirectKeyboardBuiltins_RegisterVirtual() {
   Function_Add("keyboard_virtual_show", dkd::VirtualShow, 4);
   Function_Add("keyboard_virtual_hide", dkd::VirtualHide, 0);
   Function_Add("keyboard_virtual_status", dkd::VirtualStatus, 0);

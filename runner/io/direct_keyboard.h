@@ -5,10 +5,12 @@
 
 #include "runner/value/rvalue.h"
 
+namespace bw {
 // Entries 22-25, 32 and 38-41 of the interaction group.
 void DirectKeyboardBuiltins_RegisterKeys();
 void DirectKeyboardBuiltins_RegisterCheck();
 void DirectKeyboardBuiltins_RegisterVirtual();
+}  // namespace bw
 
 // Releases every key a script pressed and has not released.
 void Keyboard_ReleaseSyntheticKeys();

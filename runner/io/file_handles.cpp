@@ -90,7 +90,7 @@ LoadSaveFile* LoadSave_fopen(const char* name, const char* mode) {
   return handle;
 }
 
-LoadSaveFile* LoadSave_fopenMemory(const void* data, int32_t size) {
+LoadSaveFile* bw::LoadSave_fopenMemory(const void* data, int32_t size) {
   auto* handle = new LoadSaveFile;
   if (data && size > 0) {
     const auto* bytes = static_cast<const uint8_t*>(data);

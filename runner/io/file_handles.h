@@ -23,8 +23,10 @@ struct LoadSaveFile {
 };
 
 LoadSaveFile* LoadSave_fopen(const char* name, const char* mode);
+namespace bw {
 // Makes a read-only handle over a copy of the bytes (file_text_open_from_string).
 LoadSaveFile* LoadSave_fopenMemory(const void* data, int32_t size);
+}  // namespace bw
 bool LoadSave_fclose(LoadSaveFile* handle);
 int32_t LoadSave_fread(void* destination, int32_t elementSize, int32_t count, LoadSaveFile* h);
 int32_t LoadSave_fwrite(const void* source, int32_t elementSize, int32_t count, LoadSaveFile* h);

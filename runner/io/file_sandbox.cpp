@@ -338,7 +338,7 @@ uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size) {
   return path.empty() ? nullptr : File_ReadWhole(path.c_str(), size);
 }
 
-uint8_t* LoadSave_ReadFile(const char* name, int32_t* size) {
+uint8_t* bw::LoadSave_ReadFile(const char* name, int32_t* size) {
   if (size) *size = 0;
   if (LoadSave_SaveFileExists(name)) return LoadSave_ReadSaveFile(name, size);
   if (LoadSave_BundleFileExists(name)) return LoadSave_ReadBundleFile(name, size);

@@ -47,8 +47,10 @@ bool LoadSave_BundleFileExists(const char* name);
 bool LoadSave_SaveFileExists(const char* name);
 uint8_t* LoadSave_ReadBundleFile(const char* name, int32_t* size);
 uint8_t* LoadSave_ReadSaveFile(const char* name, int32_t* size);
+namespace bw {
 // The save area's file of that name when there is one, else the game's own; null in neither.
 uint8_t* LoadSave_ReadFile(const char* name, int32_t* size);
+}  // namespace bw
 bool LoadSave_WriteSaveFile(const char* name, const void* data, int32_t size);
 bool LoadSave_DeleteSaveFile(const char* name);
 

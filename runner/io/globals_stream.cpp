@@ -266,7 +266,7 @@ bool GlobalVariables_Load(IBuffer* buffer) {
     RValue_ReleaseIfRef(&v);
   }
   const int32_t m = r.S32();
-  GlobalVariableFlags_Free();
+  bw::GlobalVariableFlags_Free();
   if (m > 0) {
     GlobalVariableFlags.bytes = static_cast<uint8_t*>(BW_ALLOC_ZERO(size_t(m)));
     GlobalVariableFlags.length = GlobalVariableFlags.bytes != nullptr ? m : 0;

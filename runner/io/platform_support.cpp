@@ -62,9 +62,9 @@ namespace bw::platform_support_detail {
 int64_t g_frameWaitTotal = 0;
 }  // namespace bw::platform_support_detail
 
-int64_t Platform_FrameWaitTotal() { return bw::platform_support_detail::g_frameWaitTotal; }
+int64_t bw::Platform_FrameWaitTotal() { return bw::platform_support_detail::g_frameWaitTotal; }
 
-void Platform_FrameWait(int64_t microseconds) {
+void bw::Platform_FrameWait(int64_t microseconds) {
   if (microseconds > 0) bw::platform_support_detail::g_frameWaitTotal += microseconds;
   if (!Platform_Unpaced()) {
     Platform_SleepMicroseconds(microseconds, true);

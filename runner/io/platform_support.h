@@ -13,12 +13,14 @@
 // Sleeps at most 3 seconds. Precise mode sleeps on the timer until the sleep margin before the
 // target, then spins to the target pumping window messages (only the main thread pumps).
 void Platform_SleepMicroseconds(int64_t microseconds, bool precise);
+namespace bw {
 // The wait between two frames: a precise sleep, or in an unpaced run (Platform_Unpaced) the
 // clock moved on by as much at once, window messages pumped as the sleep's spin pumps them.
 void Platform_FrameWait(int64_t microseconds);
 // The microseconds every Platform_FrameWait so far was asked to wait, slept or skipped: what a
 // frame's own work leaves out.
 int64_t Platform_FrameWaitTotal();
+}  // namespace bw
 
 // A new text (std::free) with the variable's value, or null when it is not set. Names are
 // matched exactly, then ignoring case, and the per-user names Windows always sets (USERNAME,

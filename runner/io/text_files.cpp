@@ -128,7 +128,7 @@ BW_FILE_BUILTIN(file_text_open_from_string) {
   }
   const char* text = bw::StringText(&args[0]);
   uint32_t length = args[0].str ? bw::StringLength(args[0].str) : 0;
-  tf::Take(id, "FileFromString", LoadSave_fopenMemory(text, static_cast<int32_t>(length)),
+  tf::Take(id, "FileFromString", bw::LoadSave_fopenMemory(text, static_cast<int32_t>(length)),
            tf::kReading, result);
 }
 

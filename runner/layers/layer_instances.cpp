@@ -113,7 +113,7 @@ void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* ins
   }
   if (e == nullptr) {
     e = ElementPool_TakeInstance();
-    e->id = RoomLayers_NextElementId();
+    e->id = bw::RoomLayers_NextElementId();
     e->instanceId = inst->id;
   }
   e->instance = inst;
@@ -146,12 +146,12 @@ void RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst) {
   room->instanceElementIds.Remove(inst->id);
   if (room->lastFoundElement == e) room->lastFoundElement = nullptr;
   Layer_UnlinkElement(e);
-  ElementPool_Return(e);
+  bw::ElementPool_Return(e);
   ClearLayerFlags(inst);
   if (layer->autoCreated && layer->elementCount == 0) RoomLayers_DestroyLayer(room, layer->id);
 }
 
-void Room_RemoveInstanceFromLayer(CRoom* room, CInstance* inst) {
+void bw::Room_RemoveInstanceFromLayer(CRoom* room, CInstance* inst) {
   if (inst == nullptr) return;
   RoomLayer* layer = RoomLayers_FindLayerById(room, inst->layer);
   if (layer == nullptr) {
@@ -232,7 +232,7 @@ void RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool
   }
 }
 
-void RoomLayers_ApplyDepthChanges() {
+void bw::RoomLayers_ApplyDepthChanges() {
   std::vector<CInstance*>& list = bw::g_depthChangeList;
   if (list.empty()) return;
   CRoom* room = bw::g_currentRoom;

@@ -12,12 +12,16 @@ class CInstance;
 void RoomLayers_AddInstance(CRoom* room, CInstance* inst);
 void RoomLayers_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CInstance* inst);
 void RoomLayers_RemoveInstance(CRoom* room, RoomLayer* layer, CInstance* inst);
+namespace bw {
 // Takes an instance off the layer its layer id names; when that layer is gone only its
 // on-layer and collision-tree flags go and its layer id becomes -1.
 void Room_RemoveInstanceFromLayer(CRoom* room, CInstance* inst);
+}  // namespace bw
 int32_t RoomLayers_GetInstanceLayerId(CRoom* room, int32_t instanceId);
 void RoomLayers_RefreshInstanceElement(CRoom* room, CInstance* inst);
 void RoomLayers_UpdateInstanceDepth(CRoom* room, CInstance* inst);
 void RoomLayers_SetLayerDepth(CRoom* room, RoomLayer* layer, int32_t depth, bool merge);
+namespace bw {
 // The frame's depth-change list applied to the current room (the safe point's pass).
 void RoomLayers_ApplyDepthChanges();
+}  // namespace bw

@@ -166,7 +166,7 @@ RoomLayer* ElementPool_TakeLayer() {
   return l;
 }
 
-void ElementPool_ReturnLayer(RoomLayer* layer) {
+void bw::ElementPool_ReturnLayer(RoomLayer* layer) {
   layer->Reset();
   ThePools().freeLayers.push_back(layer);
 }
@@ -181,7 +181,7 @@ TileElement* ElementPool_TakeTile() { return ThePools().tile.Take(); }
 SequenceElement* ElementPool_TakeSequence() { return ThePools().sequence.Take(); }
 TextElement* ElementPool_TakeText() { return ThePools().text.Take(); }
 
-void ElementPool_Return(LayerElement* e) {
+void bw::ElementPool_Return(LayerElement* e) {
   bw::TilemapCells_ForgetMap(e);
   Pools& p = ThePools();
   switch (e->kind) {
@@ -213,18 +213,18 @@ void RoomLayers_InitPools() {
     p.text.Fill(32);
     bw::Tilemap_ResetGlobalMask();
   }
-  LayerScript_Forget();
+  bw::LayerScript_Forget();
 }
 
 // ---- counters ----
 
-int32_t RoomLayers_NextElementId() { return g_nextElementId++; }
+int32_t bw::RoomLayers_NextElementId() { return g_nextElementId++; }
 
 void RoomLayers_SetHighestLoadedLayerId(int32_t id) {
   if (id > g_highestLoadedLayerId) g_highestLoadedLayerId = id;
 }
 
-int32_t RoomLayers_NewLayerId() {
+int32_t bw::RoomLayers_NewLayerId() {
   g_lastCreatedLayerId =
       (g_lastCreatedLayerId > g_highestLoadedLayerId ? g_lastCreatedLayerId : g_highestLoadedLayerId) + 1;
   return g_lastCreatedLayerId;
@@ -256,7 +256,7 @@ void RoomLayers_DestroyLayer(CRoom* room, int32_t id) {
   room->layerIds.Remove(layer->id);
   room->RemoveEffectLayer(layer->id);
   FreeLayerParts(layer);
-  ElementPool_ReturnLayer(layer);
+  bw::ElementPool_ReturnLayer(layer);
 }
 
 void RoomLayers_DestroyAll(CRoom* room) {
@@ -274,7 +274,7 @@ void RoomLayers_DestroyAll(CRoom* room) {
     }
     UnlinkLayerImpl(room, layer);
     FreeLayerParts(layer);
-    ElementPool_ReturnLayer(layer);
+    bw::ElementPool_ReturnLayer(layer);
   }
   room->layerIds.Clear();
   room->elementIds.Clear();
@@ -325,7 +325,7 @@ void bw::Layer_UnlinkElement(LayerElement* e) {
 
 int32_t RoomLayers_AddElement(CRoom* room, RoomLayer* layer, LayerElement* e, bool instantiate) {
   if (room == nullptr || layer == nullptr || e == nullptr) return -1;
-  e->id = RoomLayers_NextElementId();
+  e->id = bw::RoomLayers_NextElementId();
   RoomLayers_AttachElement(room, layer, e, false);
   if (instantiate && bw::Layers_Hooks().instantiateElement != nullptr)
     bw::Layers_Hooks().instantiateElement(room, layer, e);
@@ -407,7 +407,7 @@ void RoomLayers_DestroyElement(CRoom* room, RoomLayer* layer, LayerElement* e,
     e->layer = layer;
     bw::Layer_UnlinkElement(e);
   }
-  ElementPool_Return(e);
+  bw::ElementPool_Return(e);
   // The instance's destroy event runs once the element is gone: its code may touch the layer.
   if (destroyId >= 0 && bw::Layers_Hooks().destroyInstance != nullptr)
     bw::Layers_Hooks().destroyInstance(destroyId);

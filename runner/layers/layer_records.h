@@ -21,18 +21,22 @@ ParticleSystemElement* ElementPool_TakeParticleSystem();
 TileElement* ElementPool_TakeTile();
 SequenceElement* ElementPool_TakeSequence();
 TextElement* ElementPool_TakeText();
+namespace bw {
 // Back to its kind's pool with the kind's defaults (what it owns must be freed already); the
 // tilemap cell records forget it.
 void ElementPool_Return(LayerElement* element);
 void ElementPool_ReturnLayer(RoomLayer* layer);
+}  // namespace bw
 // The pools' first fill (once; it also resets the global tile mask), and the shared layer-script
 // instance forgotten.
 void RoomLayers_InitPools();
 
 // ---- process-wide counters ----
-int32_t RoomLayers_NextElementId();
 void RoomLayers_SetHighestLoadedLayerId(int32_t id);
+namespace bw {
+int32_t RoomLayers_NextElementId();
 int32_t RoomLayers_NewLayerId();
+}  // namespace bw
 
 // ---- layers ----
 RoomLayer* RoomLayers_CreateLayer(CRoom* room, int32_t depth, const char* name);

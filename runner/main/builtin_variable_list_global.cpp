@@ -582,6 +582,6 @@ void BuiltinVariables_RegisterGlobal() {
   Variable_Add("font_texture_page_size", d::GetFontTexturePageSize, d::SetFontTexturePageSize);
   Variable_Add("audio_bus_main", d::GetAudioBusMain, nullptr);
   OS_RegisterVariables();
-  RollbackVariables_Register();
+  bw::RollbackVariables_Register();
   Wallpaper_RegisterVariables();
 }

@@ -153,7 +153,7 @@ void F_WindowViewsMouseGetY(RValue& r, CInstance*, CInstance*, int, Args) { Real
 
 }  // namespace bw::display_builtins_detail
 
-void DisplayBuiltins_Register() {
+void bw::DisplayBuiltins_Register() {
   namespace d = bw::display_builtins_detail;
   Function_Add("display_get_width", d::F_DisplayGetWidth, 0);
   Function_Add("display_get_height", d::F_DisplayGetHeight, 0);

@@ -2,4 +2,6 @@
 // The display and window built-ins ("display_" and "window_"), registered with the graphics
 // group.
 
+namespace bw {
 void DisplayBuiltins_Register();
+}  // namespace bw

@@ -24,7 +24,7 @@ void F_GameLoadBuffer(RValue&, CInstance*, CInstance*, int, RValue* args) {
 
 }  // namespace bw::game_state_builtins_detail
 
-void GameStateBuiltins_Register() {
+void bw::GameStateBuiltins_Register() {
   namespace d = bw::game_state_builtins_detail;
   Function_Add("game_save", d::F_GameSave, 1);
   Function_Add("game_save_buffer", d::F_GameSaveBuffer, 1);

@@ -29,5 +29,7 @@ bool GameLoad_FromBuffer(int32_t index);
 // Applies the queued load, if any; true only when every part of the state was read.
 bool GameLoad_ApplyQueued();
 
+namespace bw {
 // game_save, game_save_buffer, game_load, game_load_buffer.
 void GameStateBuiltins_Register();
+}  // namespace bw

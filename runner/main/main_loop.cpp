@@ -205,7 +205,7 @@ void MainLoop_Update() {
   if (!PhaseThenSafePoint(FrameStep::kMotion, &Motion)) return;
   if (!PhaseThenSafePoint(FrameStep::kOther, &EventPhase_Other)) return;
   if (!PhaseThenSafePoint(FrameStep::kAsync, &EventPhase_Async)) return;
-  if (!PhaseThenSafePoint(FrameStep::kCollision, &Collision_Phase)) return;
+  if (!PhaseThenSafePoint(FrameStep::kCollision, &bw::Collision_Phase)) return;
   if (!PhaseThenSafePoint(FrameStep::kEndStep, &EndStep)) return;
   Run(FrameStep::kParticles, &PartSystem_UpdateAll);
 }
@@ -221,7 +221,7 @@ void MainLoop_InputStep(MainLoop_FrameContext*) { bw::main_loop_detail::Run(bw::
 void MainLoop_UpdateStep(MainLoop_FrameContext*) {
   MainLoop_Update();
   // The live-wallpaper host link (made only in live-wallpaper mode).
-  if (NetworkManager* link = NetworkManager_Get()) link->Process();
+  if (NetworkManager* link = bw::NetworkManager_Get()) link->Process();
 }
 
 void MainLoop_Draw(MainLoop_FrameContext*) {
@@ -401,7 +401,7 @@ int32_t MainLoop_RunFrame() {
   const bw::FrameTime& time = bw::Frame_BeginTime(now);
   t.waitFrom = std::min(t.waitFrom, now);
   // Time sources count the game's time from one frame start to the next.
-  TimeSource_TickRoots();
+  bw::TimeSource_TickRoots();
 
   const double speed = time.rate;
   t.targetFps = speed > 0 ? static_cast<int32_t>(speed) : 60;
@@ -422,7 +422,7 @@ int32_t MainLoop_RunFrame() {
     if (g_pJobManager != nullptr) left = g_pJobManager->RunMainThreadJobs(left);
     if (left > 0) left = DeferredWork_Run(left);
     if (left > 0) {
-      Platform_FrameWait(left);
+      bw::Platform_FrameWait(left);
       t.lastSleepMicros = left;
     }
     DebugOverlay_EndMarker();
@@ -433,7 +433,7 @@ int32_t MainLoop_RunFrame() {
   }
 
   const int64_t after = Platform_TimeMicroseconds();
-  const int64_t waitedBefore = Platform_FrameWaitTotal();
+  const int64_t waitedBefore = bw::Platform_FrameWaitTotal();
   const int64_t cpuAfter = bw::Switches().frameFigures.empty() ? 0 : bw::FrameFigures_ThreadCpuMicros();
   t.waitFrom = after;
   ++t.framesThisSecond;

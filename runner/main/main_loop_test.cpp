@@ -504,8 +504,8 @@ TEST(FrameContext, RollbackValuesAreKeptInTheContext) {
   EXPECT_EQ(c->rollbackFrame, 12);
   EXPECT_EQ(Rollback_GetFrame(), 12);
   EXPECT_EQ(c->confirmedFrame, 9);
-  EXPECT_EQ(Rollback_GetConfirmedFrame(), 9);
-  EXPECT_TRUE(Rollback_GetDeferDestroys());
+  EXPECT_EQ(bw::Rollback_GetConfirmedFrame(), 9);
+  EXPECT_TRUE(bw::Rollback_GetDeferDestroys());
   Rollback_SetFrame(0);
   Rollback_SetConfirmedFrame(0);
   Rollback_SetDeferDestroys(false);

@@ -33,7 +33,7 @@ bool PrepareGame() {
   Audio_Init();
   bw::MainConsole_Printf("Game_Prepare()\n");
   bw::Prepare_ResetTiming();
-  Draw_ApplyDefaultColour();
+  bw::Draw_ApplyDefaultColour();
   bw::MainConsole_Printf("Script_Prepare() \n");
   if (!bw::Prepare_Scripts()) return Fail("Failed to compile the scripts.");
   bw::MainConsole_Printf("TimeLine_Prepare() \n");

@@ -77,7 +77,7 @@ void Window_PumpMessages() {
     quit.kind = bw::PlatformEventKind::kQuit;
     bw::Window_HandleEvent(quit);
   }
-  if (Window_TakePostedQuit()) d::Quit();
+  if (bw::Window_TakePostedQuit()) d::Quit();
 }
 
 namespace bw {

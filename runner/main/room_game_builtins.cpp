@@ -88,7 +88,7 @@ void Direct_game_end(int argc, RValue** args) {
 
 void Direct_room_goto_next() { Room_GotoNext(); }
 
-void RoomGameBuiltins_Register() {
+void bw::RoomGameBuiltins_Register() {
   namespace d = bw::room_game_builtins_detail;
   Function_Add("room_goto", d::F_room_goto, 1);
   Function_Add("room_goto_next", d::F_room_goto_next, 0);
@@ -99,7 +99,7 @@ void RoomGameBuiltins_Register() {
   Function_Add("game_end", d::F_game_end, -1);
   Function_Add("game_restart", d::F_game_restart, 0);
   // game_save, game_save_buffer, game_load, game_load_buffer, in their places here.
-  GameStateBuiltins_Register();
+  bw::GameStateBuiltins_Register();
   Function_Add("game_change", d::F_game_change, 2);
   Function_Add("scheduler_resolution_set", d::F_scheduler_resolution_set, 1);
   Function_Add("scheduler_resolution_get", d::F_scheduler_resolution_get, 0);

@@ -6,8 +6,10 @@
 
 struct RValue;
 
+namespace bw {
 // Registers the family in its fixed order, between the planning and the activation families.
 void RoomGameBuiltins_Register();
+}  // namespace bw
 
 // game_end with the exit code read from the first of argc values, when there is one.
 void Direct_game_end(int argc, RValue** args);

@@ -133,7 +133,7 @@ bool Runner_Init() {
     bw::g_pendingLists = Instance_PendingLists{};
     bw::g_pendingRoomChange = bw::kRoomChangeNone;
     CameraRegistry_Init();
-    TimeSources_Init();
+    bw::TimeSources_Init();
     Window_PumpMessages();
     return true;
   } catch (const VxBWSException& e) {
@@ -166,7 +166,7 @@ void Runner_StartUp() {
     d::Log("Create Window\n");
     // Joysticks plugged in or out are looked for again by the gamepads and the joystick events.
     bw::Window_DeviceChangeHandler() = [] {
-      Input_OnDeviceChange();
+      bw::Input_OnDeviceChange();
       Joystick_Redetect();
     };
     // A game handed over to this one opens where the other game's window was.
@@ -241,10 +241,10 @@ void Runner_StartUp() {
     } else {
       d::g_startUpFailed = true;
     }
-    if (const int32_t errors = Skeleton_LoadErrorCount(); errors > 0) {
+    if (const int32_t errors = bw::Skeleton_LoadErrorCount(); errors > 0) {
       Runtime_ReportError(
           "Spine Errors Detected: %d errors found - last error:\n%s\n see console output for further errors",
-          errors, Skeleton_LastLoadError());
+          errors, bw::Skeleton_LastLoadError());
     }
   } catch (const VxBWSException& e) {
     Exception_ReportUnhandled(e.Value());
@@ -262,7 +262,7 @@ void Runner_EndOfRun() {
 void Runner_Shutdown() {
   try {
     Extension_Finalize();
-    NetworkManager_Destroy();
+    bw::NetworkManager_Destroy();
     bw::Wallpaper_Reset();
     // No key a script pressed stays down on the desktop after the game.
     Keyboard_ReleaseSyntheticKeys();
@@ -296,7 +296,7 @@ void Runner_Shutdown() {
     // Requests of a finished game must never complete into the next one.
     AsyncRequestList = nullptr;
     Timelines_Free();
-    TimeSources_Shutdown();
+    bw::TimeSources_Shutdown();
     GameData_Free();
     bw::Profiler::Shutdown();
     Audio_Quit();

@@ -59,8 +59,8 @@ void Ini_ApplyStartupSettings(IniFile* ini) {
   if (s.trace >= 0) switches.trace = s.trace == 1;
   if (s.secureMapKey != nullptr) {
     DsSecureKey key;
-    if (DsMap_ParseSecureKey(s.secureMapKey, &key)) {
-      DsMap_SetSecureKey(key);
+    if (bw::DsMap_ParseSecureKey(s.secureMapKey, &key)) {
+      bw::DsMap_SetSecureKey(key);
     } else {
       bw::MainConsole_Printf("options.ini: SecureMapKey \"%s\" is not index,even,odd (even and odd 0 to 255); the "
                              "key stays as it was\n",

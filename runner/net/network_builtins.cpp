@@ -416,7 +416,7 @@ int32_t Network_SendUDP(int32_t id, const char* address, int32_t port, int32_t b
   if (size < 0) size = 0;
   if (size > b->m_Size) size = b->m_Size;
   if (withHeader && row->socket != nullptr && row->socket->reliable) {
-    const int32_t sent = Rely_Send(id, address, port, b->m_pData, size);
+    const int32_t sent = bw::Rely_Send(id, address, port, b->m_pData, size);
     if (sent < 0) return sent;
     return sent <= 12 ? -4 : sent - 12;
   }

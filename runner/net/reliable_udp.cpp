@@ -91,7 +91,7 @@ void RelyPeer::SendAck() {
 
 namespace rud = bw::reliable_udp_detail;
 
-int32_t Rely_Send(int32_t socketId, const char* address, int32_t port, const uint8_t* payload, int32_t size) {
+int32_t bw::Rely_Send(int32_t socketId, const char* address, int32_t port, const uint8_t* payload, int32_t size) {
   const uint32_t packetId = rud::g_nextId++;
   const int32_t buffer = rud::BuildDatagram(1, packetId, payload, size);
   if (buffer < 0) return -1;
@@ -177,7 +177,7 @@ const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t le
   return nullptr;
 }
 
-void Rely_ProcessTimers() {
+void bw::Rely_ProcessTimers() {
   for (auto& peer : rud::g_peers)
     if (rud::SecondsSince(peer.lastAck) > rud::kAckSeconds) peer.SendAck();
   while (!rud::g_pending.empty() && rud::SecondsSince(rud::g_pending.front().lastSend) > rud::kResendSeconds) {

@@ -128,7 +128,7 @@ int32_t FreeSocket(vxSocket* socket) {
   return -1;
 }
 
-void Network_EnsureStarted() {
+void bw::Network_EnsureStarted() {
   if (g_winsock_started) return;
   Winsock_Init();
   g_winsock_started = true;
@@ -169,7 +169,7 @@ void Network_Poll() {
       row.server->Process();
     }
   }
-  Rely_ProcessTimers();
+  bw::Rely_ProcessTimers();
 }
 
 void Network_Shutdown() {

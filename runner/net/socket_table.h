@@ -35,8 +35,10 @@ int32_t FreeSocket(vxSocket* socket);
 void Network_Poll();
 void Network_PollServers();
 void Network_Shutdown();
+namespace bw {
 // Starts the socket layer once.
 void Network_EnsureStarted();
+}  // namespace bw
 
 // The three asynchronous network event maps (subtype 68). Message type -1 means none.
 void Network_PostConnectEvent(int32_t serverId, int32_t socketId, int32_t port, int32_t otherPort,

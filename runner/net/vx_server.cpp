@@ -71,14 +71,14 @@ bool PollSet_IsSet(const PollSet* set, int32_t position, int32_t list) {
 vxSocket* PollSet_Get(const PollSet* set, int32_t position) { return set->sockets[size_t(position)]; }
 int32_t PollSet_Count(const PollSet* set) { return static_cast<int32_t>(set->sockets.size()); }
 
-DebuggerLinkHooks& VxServer_DebuggerLinkHooks() {
+DebuggerLinkHooks& bw::VxServer_DebuggerLinkHooks() {
   static DebuggerLinkHooks hooks;
   return hooks;
 }
 
 vxServer::vxServer(bool rawFlag) : raw(rawFlag) {
   receiveBuffer.resize(65536);
-  Network_EnsureStarted();
+  bw::Network_EnsureStarted();
 }
 
 vxServer::~vxServer() { Destroy(); }
@@ -239,7 +239,7 @@ void vxServer::ClientGone(vxSocket* client) {
     client->Close();
     client->state = bw::kStateClosed;
     delete client;
-    const DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+    const DebuggerLinkHooks& link = bw::VxServer_DebuggerLinkHooks();
     if (loggedIn && link.gone != nullptr) link.gone();
     return;
   }
@@ -303,7 +303,7 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
         client->Send(reply, 12);
       client->state = bw::kStateConnected;
       if (client->debuggerLink) {
-        const DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+        const DebuggerLinkHooks& link = bw::VxServer_DebuggerLinkHooks();
         if (link.loggedIn != nullptr) link.loggedIn();
       } else {
         Network_PostConnectEvent(id, client->id, client->port, client->otherPort, client->addressText, true);
@@ -318,7 +318,7 @@ bool vxServer::HandlePacket(vxSocket* client, const uint8_t* bytes, int32_t leng
     if (client->debuggerLink && length >= 44 && bw::ReadU32LE(bytes) == bw::kPacketMagicB &&
         bw::ReadU32LE(bytes + 4) == 44) {
       if (client->debugBuffer != nullptr) client->debugBuffer->m_Position = 0;
-      const DebuggerLinkHooks& link = VxServer_DebuggerLinkHooks();
+      const DebuggerLinkHooks& link = bw::VxServer_DebuggerLinkHooks();
       if (link.packet != nullptr) link.packet(client, bytes, length);
       return true;
     }

@@ -38,7 +38,9 @@ struct DebuggerLinkHooks {
   void (*loggedIn)() = nullptr;
   void (*gone)() = nullptr;
 };
+namespace bw {
 DebuggerLinkHooks& VxServer_DebuggerLinkHooks();
+}  // namespace bw
 
 class vxServer {
  public:

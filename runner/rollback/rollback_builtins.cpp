@@ -318,7 +318,7 @@ void F_rollback_chat(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
 
 }  // namespace bw
 
-void Rollback_RegisterBuiltins() {
+void bw::Rollback_RegisterBuiltins() {
   using namespace bw;
   Function_Add("rollback_define_player", F_rollback_define_player, 1);
   Function_Add("rollback_define_input", F_rollback_define_input, 1);
@@ -342,7 +342,7 @@ void Rollback_RegisterBuiltins() {
   Function_Add("rollback_chat", F_rollback_chat, 2);
 }
 
-void RollbackVariables_Register() {
+void bw::RollbackVariables_Register() {
   namespace d = bw::rollback_builtins_detail;
   Variable_Add("rollback_current_frame", d::GetCurrentFrame, nullptr);
   Variable_Add("rollback_confirmed_frame", d::GetConfirmedFrame, nullptr);

@@ -354,7 +354,7 @@ void RollbackState_Diff(const uint8_t* orig, int32_t origLength, const uint8_t* 
   }
   delete a;
   delete b;
-  RollbackState_DeleteDetached(&ia);
-  RollbackState_DeleteDetached(&ib);
+  bw::RollbackState_DeleteDetached(&ia);
+  bw::RollbackState_DeleteDetached(&ib);
   d::Print("=========== End Diff ===========\n");
 }

@@ -94,8 +94,8 @@ RoomLayer* PlayerLayer() {
 
 namespace rfd = bw::rollback_frame_detail;
 
-void Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
-  RollbackState& s = Rollback_State();
+void bw::Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
+  RollbackState& s = bw::Rollback_State();
   RValue v;
   v.flags = 0;
   RValue_InitNewStruct(&v);
@@ -111,27 +111,27 @@ void Rollback_PostStartEvent(bool firstStart, bool lateJoin) {
 }
 
 void Rollback_CheckRoomReferences() {
-  const std::vector<CInstance*> live = RollbackState_SavedInstances();
+  const std::vector<CInstance*> live = bw::RollbackState_SavedInstances();
   RollbackRefCheck check(live);
   for (CInstance* inst : live)
     if (inst->HasFlag(bw::INSTANCE_PERSISTENT)) check.CheckInstance(inst);
 }
 
 void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
-  RollbackState& s = Rollback_State();
-  Rollback_Console("Creating player object for player %d.\n", playerId);
+  RollbackState& s = bw::Rollback_State();
+  bw::Rollback_Console("Creating player object for player %d.\n", playerId);
   if (s.playerObject == -1) {
-    Rollback_Console(
+    bw::Rollback_Console(
         "If player objects are created manually, make sure they are managed or multiplayer may not "
         "work correctly.\n");
     return;
   }
   if (!ObjectTable_Exists(s.playerObject)) {
-    Rollback_Console("Could not find the provided player object: %d.\n", s.playerObject);
+    bw::Rollback_Console("Could not find the provided player object: %d.\n", s.playerObject);
     return;
   }
   if (bw::g_currentRoom == nullptr) return;
-  CInstance* inst = Room_CreateInstanceOnLayer(bw::g_currentRoom, 0, 0, layer, s.playerObject);
+  CInstance* inst = bw::Room_CreateInstanceOnLayer(bw::g_currentRoom, 0, 0, layer, s.playerObject);
   if (inst == nullptr) return;
   if (!inst->HasFlag(bw::INSTANCE_MANAGED))
     Runtime_ReportError("Player objects must be managed when running multiplayer games.");
@@ -165,8 +165,8 @@ void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId) {
 }
 
 void Rollback_CreatePlayerObjects() {
-  RollbackState& s = Rollback_State();
-  Rollback_Console("Creating %d player objects in room.\n", static_cast<int32_t>(s.playerObjects.size()));
+  RollbackState& s = bw::Rollback_State();
+  bw::Rollback_Console("Creating %d player objects in room.\n", static_cast<int32_t>(s.playerObjects.size()));
   RoomLayer* layer = rfd::PlayerLayer();
   if (layer == nullptr) {
     Runtime_ReportError(
@@ -180,13 +180,13 @@ void Rollback_CreatePlayerObjects() {
 }
 
 bool Rollback_RunFrame() {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   // A session that is ending (a state failed to load) simulates nothing more.
   if (!s.session || s.resetRequested) return false;
   const bw::FramePhaseList* phases = rfd::g_phases;
   if (phases == nullptr) return false;
   MainLoop_FrameContext* context = MainLoop_GetFrameContext();
-  std::vector<uint8_t>& input = Rollback_SynchronisedInput();
+  std::vector<uint8_t>& input = bw::Rollback_SynchronisedInput();
   int32_t disconnected = 0;
   if (s.session->SynchronizeInput(input.data(), static_cast<int32_t>(input.size()), &disconnected) != RB_OK)
     return false;
@@ -195,12 +195,12 @@ bool Rollback_RunFrame() {
   if (s.resetRequested || !s.session) return false;
   if (rfd::RoomChangePending()) {
     if (s.session->SyncOnFrame(true) != RB_OK) {
-      Rollback_Console("Failed sync_on_frame: %ld, skip changing rooms to %d and rerun the frame.\n",
+      bw::Rollback_Console("Failed sync_on_frame: %ld, skip changing rooms to %d and rerun the frame.\n",
                        static_cast<long>(s.currentFrame), bw::g_pendingRoomChange);
       bw::g_pendingRoomChange = bw::kRoomChangeNone;
       return false;
     }
-    Rollback_Console("Success sync_on_frame: %ld, change room to %d.\n", static_cast<long>(s.currentFrame),
+    bw::Rollback_Console("Success sync_on_frame: %ld, change room to %d.\n", static_cast<long>(s.currentFrame),
                      bw::g_pendingRoomChange);
   }
   ++s.currentFrame;
@@ -210,7 +210,7 @@ bool Rollback_RunFrame() {
     if (phases->roomChange(context)) return false;
     Rollback_CheckRoomReferences();
     Rollback_CreatePlayerObjects();
-    Rollback_PostStartEvent(false, false);
+    bw::Rollback_PostStartEvent(false, false);
   }
   if (s.session) s.session->AdvanceFrame();
   return true;
@@ -292,10 +292,10 @@ bool RunPhase(FramePhase phase, MainLoop_FrameContext* context, const FramePhase
 }  // namespace bw::rollback_frame_detail
 
 void Rollback_FrameHook(MainLoop_FrameContext* context, const bw::FramePhaseList& phases) {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   if (s.resetRequested) {
-    Rollback_Console("Resetting the game state\n");
-    RollbackState_Reset();
+    bw::Rollback_Console("Resetting the game state\n");
+    bw::RollbackState_Reset();
     return;
   }
   const rfd::WalkingFrame walking(phases);

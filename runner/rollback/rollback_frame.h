@@ -25,10 +25,10 @@ bool Rollback_RunFrame();
 void Rollback_CreatePlayerObjects();
 void Rollback_CreatePlayerObject(RoomLayer* layer, int32_t playerId);
 void Rollback_CheckRoomReferences();
+namespace bw {
 // The rollback start event (other event 77) on every instance of the room.
 void Rollback_PostStartEvent(bool firstStart, bool lateJoin);
 
-namespace bw {
 constexpr const char* kRollbackLockBeforeStart = "Managed object can't be changed before the game has started";
 constexpr const char* kRollbackLockDrawing = "Managed object can't be changed during the draw event";
 }  // namespace bw

@@ -135,7 +135,7 @@ uint32_t RollbackBits_Get(const uint8_t* bytes, int32_t position, int32_t width)
 
 }  // namespace bw
 
-int32_t Rollback_InputWidth(int32_t code) {
+int32_t bw::Rollback_InputWidth(int32_t code) {
   switch (rid::SourceOf(code)) {
     case rid::Source::PadValue: return rid::kButtonValueBits;
     case rid::Source::PadAxis: return rid::kAxisBits;
@@ -147,8 +147,8 @@ int32_t Rollback_InputWidth(int32_t code) {
   }
 }
 
-const std::vector<InputDefinition>& Rollback_InputDefinition() { return rid::State().definition; }
-int32_t Rollback_InputBytesPerPlayer() { return rid::State().bytesPerPlayer; }
+const std::vector<InputDefinition>& bw::Rollback_InputDefinition() { return rid::State().definition; }
+int32_t bw::Rollback_InputBytesPerPlayer() { return rid::State().bytesPerPlayer; }
 
 void Rollback_ParseInputDefinition(VxObjectBase* definition) {
   auto& s = rid::State();
@@ -162,8 +162,8 @@ void Rollback_ParseInputDefinition(VxObjectBase* definition) {
   auto push = [&](const char* label, int32_t code) {
     if (!used.insert(code).second)
       Runtime_ReportError("Input definition contains constant %d twice which is not allowed.", code);
-    s.totalBits += Rollback_InputWidth(code);
-    Rollback_Console("Pushing '%s' with keycode '%d' to input definition, size %d bits.\n", label, code,
+    s.totalBits += bw::Rollback_InputWidth(code);
+    bw::Rollback_Console("Pushing '%s' with keycode '%d' to input definition, size %d bits.\n", label, code,
                      s.totalBits);
     s.definition.push_back({label, code});
   };
@@ -206,7 +206,7 @@ void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition) {
     const char* label = Variable_GetName(e.key);
     if (e.slot->Kind() != KIND_REAL) Runtime_ReportError("Mock definition contains non-real value.");
     const int32_t code = bw::TruncateToInt32(RValue_ToReal(e.slot));
-    Rollback_Console("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", label,
+    bw::Rollback_Console("Pushing '%s' with keycode '%d' to mock input definition for player_id %d.\n", label,
                      code, playerId);
     pairs.push_back({label, code});
   }
@@ -223,7 +223,7 @@ void Rollback_EnsureInputDefinition() {
   std::stable_sort(s.definition.begin(), s.definition.end(),
                    [](const InputDefinition& a, const InputDefinition& b) { return a.keyCode < b.keyCode; });
   s.totalBits = 0;
-  for (const InputDefinition& d : s.definition) s.totalBits += Rollback_InputWidth(d.keyCode);
+  for (const InputDefinition& d : s.definition) s.totalBits += bw::Rollback_InputWidth(d.keyCode);
   s.bytesPerPlayer = (s.totalBits + 7) / 8;
 }
 
@@ -249,7 +249,7 @@ const std::vector<uint8_t>& Rollback_CaptureLocalInput() {
   int32_t p = 0;
   const int32_t limit = static_cast<int32_t>(s.capture.size()) * 8;
   for (const InputDefinition& d : s.definition) {
-    const int32_t width = Rollback_InputWidth(d.keyCode);
+    const int32_t width = bw::Rollback_InputWidth(d.keyCode);
     if (p + width > limit) break;
     bw::RollbackBits_Put(s.capture.data(), p, width, rid::Capture(d.keyCode));
     p += width;
@@ -257,8 +257,8 @@ const std::vector<uint8_t>& Rollback_CaptureLocalInput() {
   return s.capture;
 }
 
-std::vector<uint8_t>& Rollback_SynchronisedInput() { return rid::State().synchronised; }
-std::vector<uint8_t>& Rollback_PreviousInput() { return rid::State().previous; }
+std::vector<uint8_t>& bw::Rollback_SynchronisedInput() { return rid::State().synchronised; }
+std::vector<uint8_t>& bw::Rollback_PreviousInput() { return rid::State().previous; }
 
 void Rollback_ShiftInputs() {
   auto& s = rid::State();
@@ -290,7 +290,7 @@ void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValu
   const int32_t limit = s.bytesPerPlayer * 8;
   int32_t p = 0;
   for (const InputDefinition& d : s.definition) {
-    const int32_t width = Rollback_InputWidth(d.keyCode);
+    const int32_t width = bw::Rollback_InputWidth(d.keyCode);
     if (p + width > limit) break;
     const uint32_t v = bw::RollbackBits_Get(cur, p, width);
     switch (rid::SourceOf(d.keyCode)) {
@@ -369,7 +369,7 @@ void Rollback_ClearInputState() {
   s.playerCount = 0;
 }
 
-void Rollback_ResetInputDefinition() {
+void bw::Rollback_ResetInputDefinition() {
   Rollback_ClearInputState();
   auto& s = rid::State();
   s.definition.clear();

@@ -18,6 +18,20 @@ struct InputDefinition {
   int32_t keyCode = 0;
 };
 
+void Rollback_ParseInputDefinition(VxObjectBase* definition);
+void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition);
+void Rollback_EnsureInputDefinition();
+
+void Rollback_SetupInputBuffers(int32_t playerCount);
+// Packs the local devices; the capture buffer's bytes.
+const std::vector<uint8_t>& Rollback_CaptureLocalInput();
+// Each player's buffers that scripts read take this frame's synchronised bytes (current) and the
+// frame before's (before); this frame's bytes then become the frame before's for the next one.
+void Rollback_ShiftInputs();
+void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out);
+void Rollback_ClearInputState();
+
+namespace bw {
 // The bit string's layout: the definition's entries in order, each Rollback_InputWidth bits wide,
 // most significant bit first, with no padding between entries; a player's record is the string
 // rounded up to whole bytes. Saved states hold these bytes, so the definition must not change
@@ -26,31 +40,17 @@ struct InputDefinition {
 //
 // Bits a key code takes in the bit string.
 int32_t Rollback_InputWidth(int32_t keyCode);
+// Writes the low `width` bits of value at bit position p, most significant bit first.
+void RollbackBits_Put(uint8_t* bytes, int32_t position, int32_t width, uint32_t value);
+uint32_t RollbackBits_Get(const uint8_t* bytes, int32_t position, int32_t width);
 
-void Rollback_ParseInputDefinition(VxObjectBase* definition);
-void Rollback_ParseMockDefinition(int32_t playerId, VxObjectBase* definition);
-void Rollback_EnsureInputDefinition();
 const std::vector<InputDefinition>& Rollback_InputDefinition();
 // Input bytes per player: (total bits + 7) / 8.
 int32_t Rollback_InputBytesPerPlayer();
-
-void Rollback_SetupInputBuffers(int32_t playerCount);
-// Packs the local devices; the capture buffer's bytes.
-const std::vector<uint8_t>& Rollback_CaptureLocalInput();
 // The buffer SynchronizeInput fills (players × bytes per player).
 std::vector<uint8_t>& Rollback_SynchronisedInput();
 // The synchronised input of the frame before: part of every saved state.
 std::vector<uint8_t>& Rollback_PreviousInput();
-// Each player's buffers that scripts read take this frame's synchronised bytes (current) and the
-// frame before's (before); this frame's bytes then become the frame before's for the next one.
-void Rollback_ShiftInputs();
-void Rollback_GetPlayerInputStruct(int32_t playerId, bool applyMockInputs, RValue* out);
-void Rollback_ClearInputState();
 // Everything, the definition too (tests and the launch's reset).
 void Rollback_ResetInputDefinition();
-
-namespace bw {
-// Writes the low `width` bits of value at bit position p, most significant bit first.
-void RollbackBits_Put(uint8_t* bytes, int32_t position, int32_t width, uint32_t value);
-uint32_t RollbackBits_Get(const uint8_t* bytes, int32_t position, int32_t width);
 }  // namespace bw

@@ -95,7 +95,7 @@ BwSessionListener& SessionListenerInstance() {
 // simulation's random generator. The input and the generator are part of the state because
 // re-running a frame must see the same inputs and draw the same numbers to give the same state.
 bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** idList, int32_t* idListLength) {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   IBuffer buffer(128, buffer_grow, 1);
   bw::RollbackPutScalar<uint64_t>(&buffer, static_cast<uint64_t>(s.currentFrame));
   bw::RollbackPutScalar<int32_t>(&buffer, bw::g_currentRoomIndex);
@@ -106,7 +106,7 @@ bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** id
     s.session->statistics.instanceBytes = buffer.m_Position - before;
     s.session->statistics.instanceCount = count;
   }
-  const std::vector<uint8_t>& previous = Rollback_PreviousInput();
+  const std::vector<uint8_t>& previous = bw::Rollback_PreviousInput();
   if (!previous.empty()) bw::RollbackPut(&buffer, previous.data(), static_cast<int32_t>(previous.size()));
   rld::PutRandomState(&buffer);
   *length = buffer.m_UsedSize;
@@ -116,7 +116,7 @@ bool BwSessionListener::SaveState(uint8_t** bytes, int32_t* length, int32_t** id
 }
 
 bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const int32_t* idList, int32_t idListLength) {
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   rld::StateBuffer state(bytes, length);
   IBuffer* b = &state.buffer;
   uint64_t frame = 0;
@@ -129,13 +129,13 @@ bool BwSessionListener::LoadState(const uint8_t* bytes, int32_t length, const in
   try {
     if (ok && idList == nullptr) {
       if (room != bw::g_currentRoomIndex) Room_Switch(room);
-      if (bw::g_currentRoom != nullptr) Room_RemoveManagedInstances(bw::g_currentRoom);
+      if (bw::g_currentRoom != nullptr) bw::Room_RemoveManagedInstances(bw::g_currentRoom);
     }
     ok = ok && RollbackState_Load(b, idList, idList != nullptr ? idListLength : 0);
   } catch (const VxBWSException&) {
     ok = false;
   }
-  std::vector<uint8_t>& previous = Rollback_PreviousInput();
+  std::vector<uint8_t>& previous = bw::Rollback_PreviousInput();
   bw::RandomState random{};
   // The generator is restored only once the whole state has read well, so a damaged state never
   // leaves the game drawing from half a state.
@@ -184,9 +184,9 @@ bool BwSessionListener::DecompressState(const uint8_t* bytes, int32_t length, ui
 }
 
 bool BwSessionListener::LogState(const char*, const uint8_t* bytes, int32_t length) {
-  Rollback_Console("--------------------------\n");
+  bw::Rollback_Console("--------------------------\n");
   Rollback_LogStateSummary(bytes, length);
-  Rollback_Console("\n");
+  bw::Rollback_Console("\n");
   std::string line;
   for (int32_t i = 0; i < length; ++i) {
     char hex[8];
@@ -194,12 +194,12 @@ bool BwSessionListener::LogState(const char*, const uint8_t* bytes, int32_t leng
     line += hex;
     if ((i + 1) % 32 == 0) {
       line += "\n";
-      Rollback_Console("%s", line.c_str());
+      bw::Rollback_Console("%s", line.c_str());
       line.clear();
     }
   }
-  if (!line.empty()) Rollback_Console("%s", line.c_str());
-  Rollback_Console("\n--------------------------\n");
+  if (!line.empty()) bw::Rollback_Console("%s", line.c_str());
+  bw::Rollback_Console("\n--------------------------\n");
   return false;
 }
 
@@ -214,7 +214,7 @@ void BwSessionListener::FreeBlock(void* block) { std::free(block); }
 bool BwSessionListener::AdvanceFrame() { return Rollback_RunFrame(); }
 
 bool BwSessionListener::PlayersReady() {
-  const RollbackState& s = Rollback_State();
+  const RollbackState& s = bw::Rollback_State();
   if (s.running) return true;
   for (const auto& [id, object] : s.playerObjects) {
     (void)object;
@@ -228,7 +228,7 @@ bool BwSessionListener::PlayersReady() {
 
 bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   using bw::g_currentRoom;
-  RollbackState& s = Rollback_State();
+  RollbackState& s = bw::Rollback_State();
   VxObjectBase* params = rld::NewStruct();
   GCRoots_Push(params);
   struct Unroot {
@@ -236,24 +236,24 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
   } unroot;
   switch (e.id) {
     case 1000:
-      Rollback_Console("Connected to player %d.\n", e.first);
+      bw::Rollback_Console("Connected to player %d.\n", e.first);
       params->SetReal("player_id", e.first, 0);
       s.playerObjects[e.first] = -1;
       break;
     case 1001:
       if (e.second == 1)
-        Rollback_Console("Synchronizing with player %d, progress: %d%%\n", e.first,
+        bw::Rollback_Console("Synchronizing with player %d, progress: %d%%\n", e.first,
                          e.third != 0 ? 100 / e.third : 0);
       params->SetReal("player_id", e.first, 0);
       params->SetReal("count", e.second, 0);
       params->SetReal("total", e.third, 0);
       break;
     case 1002:
-      Rollback_Console("Synchronized with player %d.\n", e.first);
+      bw::Rollback_Console("Synchronized with player %d.\n", e.first);
       params->SetReal("player_id", e.first, 0);
       break;
     case 1003:
-      Rollback_Console("Game is running! You are player %u.\n", static_cast<uint32_t>(s.localPlayerId));
+      bw::Rollback_Console("Game is running! You are player %u.\n", static_cast<uint32_t>(s.localPlayerId));
       if (!s.lateJoin) s.playerObjects[s.localPlayerId] = -1;
       if (s.gameKind == kRollbackSyncTest)
         for (int32_t i = 0; i < s.playerCount; ++i) s.playerObjects[i] = -1;
@@ -263,11 +263,11 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       Rollback_SetFrame(s.currentFrame);
       if (!s.lateJoin) {
         Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
-        for (CInstance* inst : RollbackState_SavedInstances()) inst->imageIndex = 0;
+        for (CInstance* inst : bw::RollbackState_SavedInstances()) inst->imageIndex = 0;
       }
       return true;
     case 1004: {
-      Rollback_Console("Disconnected from player %u.\n", static_cast<uint32_t>(e.first));
+      bw::Rollback_Console("Disconnected from player %u.\n", static_cast<uint32_t>(e.first));
       params->SetReal("player_id", e.first, 0);
       auto it = s.playerObjects.find(e.first);
       if (it != s.playerObjects.end()) {
@@ -285,24 +285,24 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       return true;
     }
     case 1006:
-      Rollback_Console("Connection to player %u interrupted, timeout: %d\n", static_cast<uint32_t>(e.first),
+      bw::Rollback_Console("Connection to player %u interrupted, timeout: %d\n", static_cast<uint32_t>(e.first),
                        e.second);
       params->SetReal("player_id", e.first, 0);
       params->SetReal("timeout", e.second, 0);
       Rollback_SetPlayerStatus(e.first, "INTERRUPTED");
       break;
     case 1007:
-      Rollback_Console("Connection to player %u resumed.\n", static_cast<uint32_t>(e.first));
+      bw::Rollback_Console("Connection to player %u resumed.\n", static_cast<uint32_t>(e.first));
       params->SetReal("player_id", e.first, 0);
       Rollback_SetPlayerStatus(e.first, "RESUMED");
       break;
     case 1008:
-      Rollback_Console("Game is full!\n");
+      bw::Rollback_Console("Game is full!\n");
       rld::RequestReset();
       break;
     case 1009:
       Random_SetSeed(static_cast<uint32_t>(s.randomSeed));
-      Rollback_Console("Server says you are player %d of total %d players.\n", e.first, e.second);
+      bw::Rollback_Console("Server says you are player %d of total %d players.\n", e.first, e.second);
       params->SetReal("player_id", e.first, 0);
       params->SetReal("num_players", e.second, 0);
       s.currentFrame = 0;
@@ -322,16 +322,16 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       Rollback_SetupInputBuffers(s.playerCount);
       break;
     case 1010:
-      Rollback_Console("Client version unsupported\n");
+      bw::Rollback_Console("Client version unsupported\n");
       rld::RequestReset();
       break;
     case 1011:
-      Rollback_Console("Unsupported protocol version. Error: %s\n", e.text + 1);
+      bw::Rollback_Console("Unsupported protocol version. Error: %s\n", e.text + 1);
       if (s.displayEvents) Rollback_DisplayEvent("%s", e.text + 1);
       rld::RequestReset();
       break;
     case 1012:
-      Rollback_Console("The game has ended. Error: %s\n", e.text);
+      bw::Rollback_Console("The game has ended. Error: %s\n", e.text);
       if (s.displayEvents) Rollback_DisplayEvent("%s", e.text);
       Rollback_SetManagedMode(false);
       rld::RequestReset();
@@ -340,16 +340,16 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       char text[sizeof e.text + 1] = {};
       std::memcpy(text, e.text, sizeof e.text);
       if (e.second == -1)
-        Rollback_Console("Received chat message from player %d to everyone: \"%s\".\n", e.first, text);
+        bw::Rollback_Console("Received chat message from player %d to everyone: \"%s\".\n", e.first, text);
       else
-        Rollback_Console("Received chat message from player %d to %d: \"%s\".\n", e.first, e.second, text);
+        bw::Rollback_Console("Received chat message from player %d to %d: \"%s\".\n", e.first, e.second, text);
       params->SetString("message", text, 0);
       params->SetReal("from", e.first, 0);
       params->SetReal("to", e.second, 0);
       break;
     }
     case 1014: {
-      Rollback_Console("Preferences set for player %d.\n", e.first);
+      bw::Rollback_Console("Preferences set for player %d.\n", e.first);
       RollbackPreferences& record = s.preferences[e.first];
       const int32_t size = e.dataSize < 0 ? 0 : (e.dataSize > kRollbackPreferencesBytes ? kRollbackPreferencesBytes : e.dataSize);
       record.size = static_cast<uint32_t>(size);
@@ -365,11 +365,11 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       break;
     }
     case 1015:
-      Rollback_Console("Latency too high, not allowed to join game.\n");
+      bw::Rollback_Console("Latency too high, not allowed to join game.\n");
       rld::RequestReset();
       break;
     case 1016: {
-      Rollback_Console("Player %d joined the game.\n", e.first);
+      bw::Rollback_Console("Player %d joined the game.\n", e.first);
       const char* name = s.playerLayer.empty() ? "Instances" : s.playerLayer.c_str();
       RoomLayer* layer = g_currentRoom != nullptr ? RoomLayers_FindLayerByName(g_currentRoom, name) : nullptr;
       if (layer == nullptr)
@@ -384,7 +384,7 @@ bool BwSessionListener::OnEvent(const RollbackEvent& e) {
       break;
   }
   s.eventId = e.id;
-  Rollback_SetEventParameters(params);
+  bw::Rollback_SetEventParameters(params);
   PerformEventAll(rld::kOtherEvent, rld::kRollbackEvent);
   return true;
 }
@@ -398,9 +398,9 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
   int32_t room = 0;
   bw::RollbackGetScalar(b, &frame);
   bw::RollbackGetScalar(b, &room);
-  Rollback_Console("** state summary **\n");
-  Rollback_Console("current frame: %d, current room: %d\n", static_cast<int32_t>(frame), room);
-  Rollback_Console("size: %d bytes\n\n", length);
+  bw::Rollback_Console("** state summary **\n");
+  bw::Rollback_Console("current frame: %d, current room: %d\n", static_cast<int32_t>(frame), room);
+  bw::Rollback_Console("size: %d bytes\n\n", length);
   std::vector<CInstance*> instances;
   bool ok = false;
   try {
@@ -410,12 +410,12 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
     ok = false;
   }
   if (ok) {
-    Rollback_Console("number of instances: %d\n", static_cast<int32_t>(instances.size()));
+    bw::Rollback_Console("number of instances: %d\n", static_cast<int32_t>(instances.size()));
     for (CInstance* inst : instances)
-      Rollback_Console("- %s, x: %4f, y: %4f\n", ObjectTable_GetName(inst->objectIndex), inst->x, inst->y);
-    Rollback_Console("\n");
-    Rollback_Console("\ninput data:\n");
-    const int32_t inputBytes = static_cast<int32_t>(Rollback_PreviousInput().size());
+      bw::Rollback_Console("- %s, x: %4f, y: %4f\n", ObjectTable_GetName(inst->objectIndex), inst->x, inst->y);
+    bw::Rollback_Console("\n");
+    bw::Rollback_Console("\ninput data:\n");
+    const int32_t inputBytes = static_cast<int32_t>(bw::Rollback_PreviousInput().size());
     std::string line;
     for (int32_t i = 0; i < inputBytes && b->m_Position < b->m_Size; ++i) {
       uint8_t byte = 0;
@@ -424,19 +424,19 @@ void Rollback_LogStateSummary(const uint8_t* bytes, int32_t length) {
       std::snprintf(hex, sizeof hex, "%02x ", byte);
       line += hex;
     }
-    Rollback_Console("%s\n", line.c_str());
+    bw::Rollback_Console("%s\n", line.c_str());
     bw::RandomState random{};
     rld::GetRandomState(b, &random);
-    Rollback_Console("random state:\n");
-    Rollback_Console("seed: %d\n", static_cast<int32_t>(random.seed));
-    Rollback_Console("index: %d\n", random.index);
+    bw::Rollback_Console("random state:\n");
+    bw::Rollback_Console("seed: %d\n", static_cast<int32_t>(random.seed));
+    bw::Rollback_Console("index: %d\n", random.index);
     line = "state: ";
     for (uint32_t w : random.words) {
       char hex[16];
       std::snprintf(hex, sizeof hex, "%04x ", w);
       line += hex;
     }
-    Rollback_Console("%s\n", line.c_str());
+    bw::Rollback_Console("%s\n", line.c_str());
   }
-  RollbackState_DeleteDetached(&instances);
+  bw::RollbackState_DeleteDetached(&instances);
 }

@@ -104,13 +104,13 @@ int32_t RollbackSession::StartSyncTest(SessionListener* listener, const char* ga
 
 // ---- the state record ----
 
-RollbackState& Rollback_State() {
+RollbackState& bw::Rollback_State() {
   static RollbackState state;
   return state;
 }
 
-void RollbackState_Reset() {
-  RollbackState& s = Rollback_State();
+void bw::RollbackState_Reset() {
+  RollbackState& s = bw::Rollback_State();
   s.playerObjectsPending = true;
   s.startEventPosted = s.created = s.resetRequested = s.connected = s.running = s.lateJoin = false;
   s.session.reset();
@@ -142,7 +142,7 @@ void Rollback_SetManagedMode(bool on) {
     CollisionTrees_EndRollbackMode();
 }
 
-std::string Rollback_GetLaunchSetting(const char* name) {
+std::string bw::Rollback_GetLaunchSetting(const char* name) {
   const size_t n = std::strlen(name);
   for (int32_t i = 1; i < CommandLine_Count(); ++i) {
     char* arg = CommandLine_GetCopy(i);
@@ -165,7 +165,7 @@ int32_t PlaceholderAvatar() {
 }  // namespace bw::rollback_session_detail
 
 void Rollback_AddPlayerInfo(int32_t playerId, bool guest) {
-  RollbackPlayerInfo& info = Rollback_State().players[playerId];
+  RollbackPlayerInfo& info = bw::Rollback_State().players[playerId];
   info.playerId = playerId;
   info.name = "player " + std::to_string(playerId);
   info.avatarUrl.clear();
@@ -176,12 +176,12 @@ void Rollback_AddPlayerInfo(int32_t playerId, bool guest) {
 }
 
 void Rollback_SetPlayerStatus(int32_t playerId, const char* status) {
-  auto it = Rollback_State().players.find(playerId);
-  if (it != Rollback_State().players.end()) it->second.status = status;
+  auto it = bw::Rollback_State().players.find(playerId);
+  if (it != bw::Rollback_State().players.end()) it->second.status = status;
 }
 
 void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
-  const RollbackState& s = Rollback_State();
+  const RollbackState& s = bw::Rollback_State();
   RValue_ReleaseIfRef(out);
   out->flags = 0;
   RValue_InitNewStruct(out);
@@ -208,8 +208,8 @@ void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out) {
   Runtime_ReportError("Failed to get user info for player_id %d.", playerId);
 }
 
-void Rollback_SetEventParameters(VxObjectBase* parameters) {
-  RollbackState& s = Rollback_State();
+void bw::Rollback_SetEventParameters(VxObjectBase* parameters) {
+  RollbackState& s = bw::Rollback_State();
   if (s.eventParameters == parameters) return;
   if (s.eventParameters != nullptr) GlobalObjectContainer_Remove(s.eventParameters);
   s.eventParameters = parameters;
@@ -218,7 +218,7 @@ void Rollback_SetEventParameters(VxObjectBase* parameters) {
 
 void Rollback_DisplayEvent(const char*, ...) {}
 
-void Rollback_Console(const char* format, ...) {
+void bw::Rollback_Console(const char* format, ...) {
   char text[4096];
   va_list args;
   va_start(args, format);

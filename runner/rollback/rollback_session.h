@@ -112,6 +112,7 @@ struct RollbackState {
   std::string frontendHost = "play.lumora.example";
 };
 
+namespace bw {
 RollbackState& Rollback_State();
 
 // The reset a finished game gets: everything but the settings that outlive a game (display
@@ -119,12 +120,17 @@ RollbackState& Rollback_State();
 // the latency and the input definition).
 void RollbackState_Reset();
 
-// The rollback mode flag with the managed bit of the instance exclusion mask.
-void Rollback_SetManagedMode(bool on);
-
 // Launch parameter "name=value": the text after the first "=" of the first parameter after the
 // program path that begins with the name and holds "="; empty when none.
 std::string Rollback_GetLaunchSetting(const char* name);
+// The struct of the last rollback event (kept alive while it is the last).
+void Rollback_SetEventParameters(VxObjectBase* parameters);
+// The runner's debug console.
+void Rollback_Console(const char* format, ...) __attribute__((format(printf, 1, 2)));
+}  // namespace bw
+
+// The rollback mode flag with the managed bit of the instance exclusion mask.
+void Rollback_SetManagedMode(bool on);
 
 // Finds or makes the player's record and fills it as a newly joined player.
 void Rollback_AddPlayerInfo(int32_t playerId, bool guest);
@@ -132,9 +138,5 @@ void Rollback_AddPlayerInfo(int32_t playerId, bool guest);
 void Rollback_SetPlayerStatus(int32_t playerId, const char* status);
 // The struct rollback_get_info gives.
 void Rollback_GetPlayerInfoStruct(int32_t playerId, RValue* out);
-// The struct of the last rollback event (kept alive while it is the last).
-void Rollback_SetEventParameters(VxObjectBase* parameters);
 // Messages the game may show on screen; shows nothing here.
 void Rollback_DisplayEvent(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// The runner's debug console.
-void Rollback_Console(const char* format, ...) __attribute__((format(printf, 1, 2)));

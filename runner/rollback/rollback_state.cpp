@@ -53,7 +53,7 @@ bool PeekObjectIndex(IBuffer* buffer, int32_t* objectIndex) {
 
 namespace rsd = bw::rollback_state_detail;
 
-std::vector<CInstance*> RollbackState_SavedInstances() {
+std::vector<CInstance*> bw::RollbackState_SavedInstances() {
   std::vector<CInstance*> saved;
   InstanceIterator it;
   it.Begin(rsd::kAllInstances, nullptr, nullptr, false);
@@ -64,7 +64,7 @@ std::vector<CInstance*> RollbackState_SavedInstances() {
 
 bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
                         int32_t* count) {
-  const std::vector<CInstance*> saved = RollbackState_SavedInstances();
+  const std::vector<CInstance*> saved = bw::RollbackState_SavedInstances();
   const int32_t n = static_cast<int32_t>(saved.size());
   auto* list = static_cast<int32_t*>(std::malloc(sizeof(int32_t) * (1 + saved.size())));
   list[0] = n;
@@ -111,7 +111,7 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
     int32_t objectIndex = 0;
     if (room == nullptr || !rsd::PeekObjectIndex(buffer, &objectIndex)) return false;
     if (!ObjectTable_Exists(objectIndex)) return false;
-    CInstance* inst = Room_CreateInstance(room, 0, 0, objectIndex);
+    CInstance* inst = bw::Room_CreateInstance(room, 0, 0, objectIndex);
     return inst != nullptr && reader.ReadInstance(buffer, inst, false);
   };
   if (idList != nullptr || n == 0) {
@@ -154,7 +154,7 @@ bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instan
   return true;
 }
 
-void RollbackState_DeleteDetached(std::vector<CInstance*>* instances) {
+void bw::RollbackState_DeleteDetached(std::vector<CInstance*>* instances) {
   for (CInstance* inst : *instances) {
     if ((inst->flags & VXOBJ_GC_REMEMBERED) != 0) GC_ForgetObject(inst);
     delete inst;

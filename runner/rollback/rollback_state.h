@@ -16,9 +16,11 @@ struct RValue;
 // by its keeper with std::free.
 using RollbackIdList = int32_t;
 
+namespace bw {
 // The managed instances a state holds: managed, neither destroyed nor awaiting a deferred
 // destruction, in the room's all-instances order.
 std::vector<CInstance*> RollbackState_SavedInstances();
+}  // namespace bw
 
 // Appends the instance count and records at the buffer's position.
 bool RollbackState_Save(IBuffer* buffer, RollbackIdList** idList, int32_t* idListBytes,
@@ -29,7 +31,9 @@ bool RollbackState_Load(IBuffer* buffer, const RollbackIdList* idList, int32_t i
 // Reads them into new instances outside any room, which the caller deletes
 // (RollbackState_DeleteDetached). Pending instance references stay unresolved.
 bool RollbackState_ReadDetached(IBuffer* buffer, std::vector<CInstance*>* instances);
+namespace bw {
 void RollbackState_DeleteDetached(std::vector<CInstance*>* instances);
+}  // namespace bw
 
 class RollbackRefCheck {
  public:

@@ -381,7 +381,7 @@ bool RollbackStateWriter::WriteValue(IBuffer* buffer, CInstance* root, const RVa
 
 bool RollbackStateWriter::WriteInstance(IBuffer* buffer, CInstance* inst) {
   using rsf::Put;
-  if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) Instance_ComputeBoundingBox(inst, true);
+  if (inst->HasFlag(bw::INSTANCE_BBOX_DIRTY)) bw::Instance_ComputeBoundingBox(inst, true);
   Put<uint32_t>(buffer, inst->instanceFlags & rsf::kSavedFlagMask);
   Put<int32_t>(buffer, inst->objectIndex);
   Put<int32_t>(buffer, inst->spriteIndex);
@@ -530,7 +530,7 @@ bool RollbackStateReader::ReadObject(IBuffer* buffer, CInstance* root, VxObjectB
   if (objectKind == OBJECT_KIND_INSTANCE) {
     int32_t id = 0, objectIndex = 0;
     if (!rsf::Get(buffer, &id) || !rsf::Get(buffer, &objectIndex)) return false;
-    CInstance* inst = id == -1 ? root : InstanceIdMap_Find(id);
+    CInstance* inst = id == -1 ? root : bw::InstanceIdMap_Find(id);
     if (inst == nullptr && id != -1) NotePending(container, id, objectIndex);
     rsf::SetObjectValue(out, kindWord, bw::AsObject(inst));
     return true;
@@ -742,7 +742,7 @@ bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool cr
   inst->instanceFlags = (flags & rsf::kSavedFlagMask) | live;
   if (creating) {
     if (!ObjectTable_Exists(objectIndex)) return false;
-    Instance_SetObjectIndex(inst, objectIndex, (flags & bw::INSTANCE_DEACTIVATED) == 0);
+    bw::Instance_SetObjectIndex(inst, objectIndex, (flags & bw::INSTANCE_DEACTIVATED) == 0);
     inst->instanceFlags = (flags & rsf::kSavedFlagMask) | live;
   }
   inst->spriteIndex = sprite;
@@ -798,7 +798,7 @@ bool RollbackStateReader::ReadInstance(IBuffer* buffer, CInstance* inst, bool cr
 
 void RollbackStateReader::ResolvePendingInstances() {
   for (const Pending& p : pending_) {
-    CInstance* inst = InstanceIdMap_Find(p.instanceId);
+    CInstance* inst = bw::InstanceIdMap_Find(p.instanceId);
     if (inst == nullptr) {
       Runtime_ReportError("Couldn't find instance %d of object %d (%s) referenced in rollback data.",
                           p.instanceId, p.objectIndex, ObjectTable_GetName(p.objectIndex));

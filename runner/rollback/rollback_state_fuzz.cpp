@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       RollbackState_ReadDetached(&buffer, &instances);
     } catch (const VxBWSException&) {
     }
-    RollbackState_DeleteDetached(&instances);
+    bw::RollbackState_DeleteDetached(&instances);
   }
   {
     IBuffer buffer(n, buffer_fixed, 1);

@@ -105,11 +105,11 @@ const SavedFrame& Sync::LastSaved() const {
 
 void Sync::RestoreFrame(int32_t frame) {
   SavedFrame& state = ring_[(frame < 0 ? 0 : frame) % kRingSize];
-  if (state.frame != frame) Rollback_AssertFailed("state->frame == frame", "multiplayer/lib/sync", 273);
+  if (state.frame != frame) bw::Rollback_AssertFailed("state->frame == frame", "multiplayer/lib/sync", 273);
   Rollback_Log("=== Loading frame info %d (size: %d  checksum: %08x).\n", frame, state.stateSize,
                state.checksum);
   if (state.state == nullptr || state.stateSize == 0)
-    Rollback_AssertFailed("state->state && state->state_size", "multiplayer/lib/sync", 277);
+    bw::Rollback_AssertFailed("state->state && state->state_size", "multiplayer/lib/sync", 277);
   listener_->LoadState(state.state, state.stateSize, state.idList, state.idListSize);
   frameCount_ = lastSavedFrame_ = state.frame;
 }
@@ -172,7 +172,7 @@ void Rollback_Log(const char* format, ...) {
   std::fflush(out);
 }
 
-void Rollback_AssertFailed(const char* expression, const char* file, int line) {
+void bw::Rollback_AssertFailed(const char* expression, const char* file, int line) {
   char text[1024];
   std::snprintf(text, sizeof text, "Assertion: %s @ %s:%d (pid:%d)", expression, file, line,
                 static_cast<int>(getpid()));

@@ -83,10 +83,12 @@ uint32_t Sync_Checksum(const uint8_t* bytes, int32_t length);
 void Rollback_Log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool Rollback_EnvFlag(const char* name);
 
+namespace bw {
 // Logs "Assertion: ..." with the process id, shows it in a box when one can be shown, and ends
 // the process with code 0.
 [[noreturn]] void Rollback_AssertFailed(const char* expression, const char* file, int line);
+}  // namespace bw
 #define ROLLBACK_ASSERT(expr) \
   do {                        \
-    if (!(expr)) Rollback_AssertFailed(#expr, __FILE__, __LINE__); \
+    if (!(expr)) bw::Rollback_AssertFailed(#expr, __FILE__, __LINE__); \
   } while (0)

@@ -465,7 +465,7 @@ uint32_t RoomLayers_DecodeTiles(const uint8_t* source, uint32_t sourceLength, ui
   return at;
 }
 
-void Tilemap_EnsureOwnCells(TilemapElement* map) {
+void bw::Tilemap_EnsureOwnCells(TilemapElement* map) {
   if (map->cells != nullptr || map->packed == nullptr) return;
   bw::TilemapCells_ForgetMap(map);
   const int64_t n = int64_t{map->width > 0 ? map->width : 0} * (map->height > 0 ? map->height : 0);
@@ -475,10 +475,10 @@ void Tilemap_EnsureOwnCells(TilemapElement* map) {
   map->packedLength = 0;
 }
 
-void Tilemap_Resize(TilemapElement* map, int32_t newWidth, int32_t newHeight) {
+void bw::Tilemap_Resize(TilemapElement* map, int32_t newWidth, int32_t newHeight) {
   if (newWidth == map->width && newHeight == map->height) return;
   bw::TilemapCells_ForgetMap(map);
-  Tilemap_EnsureOwnCells(map);
+  bw::Tilemap_EnsureOwnCells(map);
   if (newWidth < 2) newWidth = 1;
   if (newHeight < 2) newHeight = 1;
   if (int64_t{newWidth} * newHeight > kMaxTilemapCells) return;
@@ -602,7 +602,7 @@ void RoomLayers_ReleaseAll(CRoom* room) {
       for (LayerElement* e = l->firstElement; e != nullptr; e = e->next) RoomLayers_ReleaseElement(room, e);
     }
   }
-  LayerScript_Forget();
+  bw::LayerScript_Forget();
 }
 
 void RoomLayers_CopyLayers(CRoom* target, const CRoom* source) {

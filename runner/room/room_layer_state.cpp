@@ -139,7 +139,7 @@ LayerElement* ReadElement(StateReader& r, int32_t kind, IBuffer* buffer) {
 
 }  // namespace bw::room_layer_state_detail
 
-void Layer_SaveState(RoomLayer* layer, IBuffer* b) {
+void bw::Layer_SaveState(RoomLayer* layer, IBuffer* b) {
   using namespace bw::room_layer_state_detail;
   Int(b, layer->id);
   b->WriteString(layer->name);
@@ -173,7 +173,7 @@ void Layer_SaveState(RoomLayer* layer, IBuffer* b) {
         Int(b, d.speedType);
       } else if (kind == kElementTilemap) {
         auto* t = static_cast<TilemapElement*>(e);
-        Tilemap_EnsureOwnCells(t);
+        bw::Tilemap_EnsureOwnCells(t);
         Int(b, t->tileset);
         b->WriteString(t->name);
         Float(b, t->x);
@@ -241,7 +241,7 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
     const int32_t n = r.Count();
     for (int32_t i = 0; i < n && r.ok; ++i) {
       LayerElement* e = ReadElement(r, kind, buffer);
-      e->id = RoomLayers_NextElementId();
+      e->id = bw::RoomLayers_NextElementId();
       RoomLayers_AttachElement(room, layer, e, false);
       if (current) RoomLayers_InstantiateElement(room, layer, e);
     }
@@ -250,7 +250,7 @@ bool RoomLayers_ReadLayerState(CRoom* room, IBuffer* buffer) {
     // Nothing holds the layer: it goes back with its elements.
     while (LayerElement* e = layer->firstElement) RoomLayers_DestroyElement(nullptr, layer, e, false);
     bw::Layers_FreeParts(layer);
-    ElementPool_ReturnLayer(layer);
+    bw::ElementPool_ReturnLayer(layer);
   }
   return r.ok;
 }

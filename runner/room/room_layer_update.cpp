@@ -26,7 +26,7 @@ void WrapOnce(float* index, int32_t frames) {
 
 }  // namespace bw::room_layer_update_detail
 
-void Room_UpdateLayers(CRoom* room) {
+void bw::Room_UpdateLayers(CRoom* room) {
   using bw::room_layer_update_detail::WrapOnce;
   const float fps = static_cast<float>(FrameClock::GetFPS());
   for (RoomLayer* layer = room->firstLayer; layer != nullptr; layer = layer->next) {

@@ -3,7 +3,9 @@
 
 struct CRoom;
 
+namespace bw {
 // Layers scroll by their speeds, backgrounds and sprite elements advance their image index by
 // their speed, wrapped once into the sprite's frames, and tilemaps advance their tileset's
 // animation.
 void Room_UpdateLayers(CRoom* room);
+}  // namespace bw

@@ -333,7 +333,7 @@ CRoom* Room_Get(int index) {
   if (g_rooms[index] == nullptr && g_pending[index].record != 0) return MakePending(index);
   return g_rooms[index];
 }
-CRoom* Room_GetMade(int index) {
+CRoom* bw::Room_GetMade(int index) {
   using namespace bw::rooms_detail;
   return index >= 0 && static_cast<size_t>(index) < g_rooms.size() ? g_rooms[index] : nullptr;
 }
@@ -372,7 +372,7 @@ void Rooms_CollectIndices(std::vector<int>& out) {
   }
 }
 
-const std::vector<int32_t>& RoomOrder() { return bw::rooms_detail::g_roomOrder; }
+const std::vector<int32_t>& bw::RoomOrder() { return bw::rooms_detail::g_roomOrder; }
 
 int Room_First() {
   const auto& o = bw::rooms_detail::g_roomOrder;

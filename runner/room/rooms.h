@@ -37,9 +37,12 @@ void Rooms_Init();
 void Rooms_Free();
 bool Rooms_Prepare();
 CRoom* Room_Get(int index);
+namespace bw {
 // The room of an index as far as it is made: null for no room and for a room asset not asked for
 // since the load (it is made from its record on first use and holds no layers until then).
 CRoom* Room_GetMade(int index);
+const std::vector<int32_t>& RoomOrder();
+}  // namespace bw
 bool Room_Exists(int index);
 int Room_Count();
 const char* Room_GetName(int index);
@@ -50,7 +53,6 @@ int Room_First();
 int Room_Last();
 int Room_Next(int room);
 int Room_Previous(int room);
-const std::vector<int32_t>& RoomOrder();
 int Rooms_Add();
 int Rooms_Duplicate(int index);
 bool Rooms_Assign(int destination, int source);

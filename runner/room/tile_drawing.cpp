@@ -157,7 +157,7 @@ namespace tdd = bw::tile_drawing_detail;
 void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, float y, float depth) {
   const TilesetAsset* ts = Tileset_Get(map->tileset);
   if (!tdd::Drawable(ts)) return;
-  if (map->cells == nullptr) Tilemap_EnsureOwnCells(map);
+  if (map->cells == nullptr) bw::Tilemap_EnsureOwnCells(map);
   if (map->cells == nullptr || map->width <= 0 || map->height <= 0) return;
   if (layer != nullptr) {
     x = layer->xoffset + map->x;

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const bw::GameDataError&) {
   }
   float total = 0;
-  for (int32_t i = 0; i < AnimCurve_Capacity(); ++i) {
+  for (int32_t i = 0; i < bw::AnimCurve_Capacity(); ++i) {
     CAnimCurve* c = AnimCurve_Get(i);
     if (c == nullptr) continue;
     for (CAnimCurveChannel* ch : c->channels) {

@@ -290,7 +290,7 @@ void AnimCurve_Destroy(CAnimCurve* curve) {
   if (curve != nullptr) bw::anim_curves_detail::TakeOutOfTable(curve);
 }
 
-void AnimCurve_Unlist(const CAnimCurve* curve) {
+void bw::AnimCurve_Unlist(const CAnimCurve* curve) {
   for (CAnimCurve* c : bw::anim_curves_detail::Table().slots) {
     if (c != nullptr && c == curve) {
       bw::anim_curves_detail::TakeOutOfTable(c);
@@ -313,7 +313,7 @@ void AnimCurve_DestroyAll() {
   t.count = 0;
 }
 
-int32_t AnimCurve_Capacity() {
+int32_t bw::AnimCurve_Capacity() {
   return static_cast<int32_t>(bw::anim_curves_detail::Table().slots.size());
 }
 

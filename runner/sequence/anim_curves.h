@@ -71,11 +71,13 @@ CAnimCurve* AnimCurve_Create();                // a new curve in the first free 
 CAnimCurve* AnimCurve_Get(int32_t index);      // null outside the table or for an empty slot
 bool AnimCurve_Exists(const CAnimCurve* curve);  // this very curve occupies a slot
 void AnimCurve_Destroy(CAnimCurve* curve);     // out of the table, left to the collector
+void AnimCurve_DestroyAll();
+namespace bw {
 // Takes the curve out of the table when a slot holds this very pointer; the curve is not read
 // unless it is found.
 void AnimCurve_Unlist(const CAnimCurve* curve);
-void AnimCurve_DestroyAll();
 int32_t AnimCurve_Capacity();
+}  // namespace bw
 // Asset-id queries by index and name.
 bool AnimCurve_IndexExists(int32_t index);
 const char* AnimCurve_GetName(int32_t index);  // null when there is no such curve

@@ -180,7 +180,7 @@ void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequen
   }
 }
 
-void AudioEffectParameters_Evaluate(CSequenceBaseTrack* audioTrack, CSequenceParameterTrack* p, int32_t kind,
+void bw::AudioEffectParameters_Evaluate(CSequenceBaseTrack* audioTrack, CSequenceParameterTrack* p, int32_t kind,
                                     float head, float length, bool held) {
   if (audioTrack == nullptr || audioTrack->type != atd::kAudio || p == nullptr) return;
   if (kind == kParamAudioBus) {

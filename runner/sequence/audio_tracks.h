@@ -22,6 +22,8 @@ void SequenceInstance_CreateTrackEmitters(CSequenceInstance* instance, CSequence
 void AudioTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
                          const Matrix4& world, CSequenceBaseTrack* track, float head, float previousHead,
                          float direction);
+namespace bw {
 // The bus (kind 34) or effect (35-45) parameters of an audio-effect sub-track of the audio track.
 void AudioEffectParameters_Evaluate(CSequenceBaseTrack* audioTrack, CSequenceParameterTrack* effectTrack,
                                     int32_t kind, float head, float length, bool held);
+}  // namespace bw

@@ -85,7 +85,7 @@ CAnimCurve* AnimCurve_FromArg(RValue* args) {
     return o != nullptr && o->objectKind == 11 ? static_cast<CAnimCurve*>(o) : nullptr;
   }
   const int32_t index =
-      Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, AnimCurve_Capacity(), nullptr, false, false);
+      Arg_GetHandleInRange(args, 0, bw::kHandleAnimCurve, bw::AnimCurve_Capacity(), nullptr, false, false);
   return AnimCurve_Get(index);
 }
 

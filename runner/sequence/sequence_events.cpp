@@ -188,7 +188,7 @@ void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId,
              ownerId);
 }
 
-void Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float fps, float speedMultiplier,
+void bw::Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float fps, float speedMultiplier,
                             float direction, float previousPosition, float position, bool wrapped) {
   if (sequence == nullptr || self == nullptr) return;
   // Found here rather than queued: the instance's own animation step runs them at once. The list
@@ -205,7 +205,7 @@ void Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float
   }
 }
 
-void SequenceEvents_ClearQueues() {
+void bw::SequenceEvents_ClearQueues() {
   sed::g_moments.clear();
   sed::g_messages.clear();
 }
@@ -214,7 +214,7 @@ void SequenceMessages_Dispatch() { sed::Dispatch(sed::g_messages, "sequence even
 void SpriteMessages_Dispatch() { sed::Dispatch(sed::g_spriteMessages, "sprite event"); }
 void SpriteMessages_Clear() { sed::g_spriteMessages.clear(); }
 
-void SequenceMoments_Run() {
+void bw::SequenceMoments_Run() {
   if (sed::g_moments.empty()) return;
   // Found once for the queue: each key then reads its method by id.
   const int32_t eventId = sed::MemberId("event");

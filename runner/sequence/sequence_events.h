@@ -28,14 +28,16 @@ void SequenceInstance_QueueMomentKeyframes(CSequenceInstance* instance, const CS
 void Sequence_QueueBroadcastMessages(const CSequence* sequence, int32_t ownerId, float fps, float speedMultiplier,
                                      float direction, float previousPosition, float position);
 
+namespace bw {
 // A sprite's own sequence moving an object instance's head from one position to another: the
 // moment keyframes the move crossed call their method at once with `self` as self.
 void Sequence_RunMomentsFor(const CSequence* sequence, VxObjectBase* self, float fps, float speedMultiplier,
                             float direction, float previousPosition, float position, bool wrapped);
 
 void SequenceEvents_ClearQueues();  // the moment and sequence message queues
-void SequenceMessages_Dispatch();
 void SequenceMoments_Run();
+}  // namespace bw
+void SequenceMessages_Dispatch();
 void SpriteMessages_Dispatch();
 void SpriteMessages_Clear();
 // Binds each sequence's event scripts and moment keys' functions (once, after loading).

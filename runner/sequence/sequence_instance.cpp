@@ -13,7 +13,9 @@
 #include "runner/value/gc.h"
 #include "runner/value/object_container.h"
 
+namespace bw {
 void SequenceInstance_InstallAccessors(CSequenceInstance* instance);  // sequence_instance_properties.cpp
+}  // namespace bw
 
 namespace bw::sequence_instance_detail {
 // Slots are ids; the table doubles when full and is never compacted.
@@ -35,7 +37,7 @@ namespace sid = bw::sequence_instance_detail;
 
 CSequenceInstance::CSequenceInstance() {
   objectKind = 9;
-  SequenceInstance_InstallAccessors(this);
+  bw::SequenceInstance_InstallAccessors(this);
 }
 
 bool CSequenceInstance::GCMarkTree(uint32_t* bits, int32_t bitCount) {
@@ -68,7 +70,7 @@ CSequenceInstance* SequenceInstance_Get(int32_t id) {
   return id >= 0 && static_cast<size_t>(id) < sid::g_table.size() ? sid::g_table[id] : nullptr;
 }
 
-int32_t SequenceInstance_Capacity() { return static_cast<int32_t>(sid::g_table.size()); }
+int32_t bw::SequenceInstance_Capacity() { return static_cast<int32_t>(sid::g_table.size()); }
 
 void SequenceManager::DestroyInstance(CSequenceInstance* instance) {
   if (instance == nullptr || SequenceInstance_Get(instance->index) != instance) return;
@@ -144,7 +146,7 @@ void SequenceInstance_Resume(CSequenceInstance* instance) {
   }
 }
 
-int32_t SequenceInstance_FindInstanceAtStack(CSequenceInstance* instance) {
+int32_t bw::SequenceInstance_FindInstanceAtStack(CSequenceInstance* instance) {
   if (instance == nullptr) return -1;
   const SequenceDrivenInstance* e =
       instance->instanceMap.Find(bw::SequenceEvalStack_Items(), bw::SequenceEvalStack_Depth());

@@ -61,7 +61,6 @@ void DestroyAll();
 }  // namespace SequenceManager
 // Null for a negative id, one past the table or an empty slot.
 CSequenceInstance* SequenceInstance_Get(int32_t id);
-int32_t SequenceInstance_Capacity();
 
 // Pausing pauses its sounds and lets its driven instances run on their own; resuming resumes
 // the sounds (the next evaluation attaches the instances again).
@@ -70,5 +69,8 @@ void SequenceInstance_Resume(CSequenceInstance* instance);
 // Marks every live driven instance as driven by this instance, or frees it from it.
 void SequenceInstance_SetInstancesAttached(CSequenceInstance* instance, bool attached);
 
+namespace bw {
+int32_t SequenceInstance_Capacity();
 // The driven instance id recorded for the evaluation stack's present path, -1 for none.
 int32_t SequenceInstance_FindInstanceAtStack(CSequenceInstance* instance);
+}  // namespace bw

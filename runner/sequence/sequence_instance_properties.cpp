@@ -495,13 +495,15 @@ const NativeAccessorEntry kNodeAccessors[] = {
 
 namespace sipd = bw::sequence_instance_properties_detail;
 
-void SequenceInstance_InstallAccessors(CSequenceInstance* instance) {
+void bw::SequenceInstance_InstallAccessors(CSequenceInstance* instance) {
   instance->InitNativeClass(&sipd::g_instancePrototype, "SequenceInstance", "SequenceInstancePrototype",
                             sipd::kInstanceAccessors,
                             static_cast<int>(sizeof(sipd::kInstanceAccessors) / sizeof(sipd::kInstanceAccessors[0])));
 }
 
+namespace bw {
 void TrackEvalNode_InstallAccessors(TrackEvalNode* node) {
   node->InitNativeClass(&sipd::g_nodePrototype, "SequenceEvalNode", "SequenceEvalNodePrototype", sipd::kNodeAccessors,
                         static_cast<int>(sizeof(sipd::kNodeAccessors) / sizeof(sipd::kNodeAccessors[0])));
 }
+}  // namespace bw

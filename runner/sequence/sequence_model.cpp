@@ -77,7 +77,7 @@ bool CSequenceAudioEffectTrack::GCMarkTree(uint32_t* bits, int32_t bitCount) {
   return true;
 }
 
-CSequenceBaseTrack* SequenceTrack_Create(int32_t type) {
+CSequenceBaseTrack* bw::SequenceTrack_Create(int32_t type) {
   CSequenceBaseTrack* t = nullptr;
   switch (type) {
     case 1: t = new CSequenceGraphicTrack(); break;
@@ -102,13 +102,13 @@ CSequenceBaseTrack* SequenceTrack_Create(int32_t type) {
   return t;
 }
 
-void SequenceTrack_AddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve) {
+void bw::SequenceTrack_AddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve) {
   if (curve == nullptr) return;
   track->ownedCurves.push_back(curve);
   GC_WriteBarrier(track, curve);
 }
 
-int32_t SequenceTrack_TypeOfModelName(const char* name) {
+int32_t bw::SequenceTrack_TypeOfModelName(const char* name) {
   if (name == nullptr) return 0;
   for (const auto& m : ssd::kModelNames) {
     if (std::strcmp(m.name, name) == 0) return m.type;

@@ -65,6 +65,7 @@ class CSequenceAudioEffectTrack : public CSequenceParameterTrack {
   AudioEffectStruct* effect = nullptr;
 };
 
+namespace bw {
 // The parameter kind a track's name gives (its subType); 0 for a name that names none.
 int32_t SequenceTrack_ParameterKindOfName(const char* name);
 
@@ -74,6 +75,7 @@ CSequenceBaseTrack* SequenceTrack_Create(int32_t type);
 int32_t SequenceTrack_TypeOfModelName(const char* name);
 // Appends a curve the track owns (with the write barrier).
 void SequenceTrack_AddOwnedCurve(CSequenceBaseTrack* track, CAnimCurve* curve);
+}  // namespace bw
 
 
 // ---- the sequence table ----

@@ -60,7 +60,7 @@ void Sequence_ApplyPlaybackMode(const CSequence* sequence, float* head, float* d
   }
 }
 
-float Sequence_FoldHead(const CSequence* sequence, float head) {
+float bw::Sequence_FoldHead(const CSequence* sequence, float head) {
   float direction = 1;
   bool finished = false, wrapped = false;
   Sequence_ApplyPlaybackMode(sequence, &head, &direction, &finished, &wrapped);
@@ -151,7 +151,7 @@ void SequenceManager::UpdateElement(SequenceElement* element, bool evaluateOnly,
 
 void Sequences_UpdateRoom(CRoom* room) {
   if (room == nullptr) return;
-  SequenceEvents_ClearQueues();
+  bw::SequenceEvents_ClearQueues();
   // An update may add or remove elements (scripts run from driven instances' events): walk by
   // index over the list as it stands.
   for (size_t i = 0; i < room->sequenceElementIds.size(); ++i) {
@@ -161,5 +161,5 @@ void Sequences_UpdateRoom(CRoom* room) {
       SequenceManager::UpdateElement(static_cast<SequenceElement*>(e), false, layer);
   }
   SequenceMessages_Dispatch();
-  SequenceMoments_Run();
+  bw::SequenceMoments_Run();
 }

@@ -16,8 +16,10 @@ struct SequenceElement;
 void Sequence_ApplyPlaybackMode(const CSequence* sequence, float* head, float* direction, bool* finished,
                                 bool* wrapped);
 
+namespace bw {
 // A nested or sprite sequence's own time brought inside it by its loop mode, no direction kept.
 float Sequence_FoldHead(const CSequence* sequence, float head);
+}  // namespace bw
 
 // Advances (unless evaluateOnly) and evaluates one element's instance; the layer is found in the
 // current room when not given.

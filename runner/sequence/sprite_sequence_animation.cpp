@@ -107,8 +107,8 @@ void Advance(CInstance* inst, const CSequence* sequence) {
 
 }  // namespace bw::sprite_sequence_animation_detail
 
-void SpriteSequence_InstallHooks() {
+void bw::SpriteSequence_InstallHooks() {
   namespace d = bw::sprite_sequence_animation_detail;
-  Instance_SpriteSequenceHooks().advance = &d::Advance;
-  Instance_SpriteSequenceHooks().setHead = &d::SetHead;
+  bw::Instance_SpriteSequenceHooks().advance = &d::Advance;
+  bw::Instance_SpriteSequenceHooks().setHead = &d::SetHead;
 }

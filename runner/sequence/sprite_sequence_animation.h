@@ -3,5 +3,7 @@
 // along it (image_index follows, moments run for the instance, animation end at an end), given
 // to the instances' animation step through its hooks.
 
+namespace bw {
 // Fills Instance_SpriteSequenceHooks (runner/instance/instance_animation.h).
 void SpriteSequence_InstallHooks();
+}  // namespace bw

@@ -3,11 +3,13 @@
 #include "runner/sequence/sequence_model.h"
 #include "runner/value/gc.h"
 
+namespace bw {
 void TrackEvalNode_InstallAccessors(TrackEvalNode* node);  // track_eval_node_properties.cpp
+}  // namespace bw
 
 TrackEvalNode::TrackEvalNode() {
   objectKind = 18;
-  TrackEvalNode_InstallAccessors(this);
+  bw::TrackEvalNode_InstallAccessors(this);
   ResetValues();
 }
 

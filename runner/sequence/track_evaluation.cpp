@@ -226,21 +226,21 @@ void EvaluateOne(const SequenceEvalContext& ctx, CSequence* sequence, TrackEvalN
 
 namespace ted = bw::track_evaluation_detail;
 
-bool SequenceTrack_EvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t channel, float head, float length,
+bool bw::SequenceTrack_EvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t channel, float head, float length,
                                          float* out) {
   CSequenceParameterTrack* last = ted::LinkedParameter(track);
   return last != nullptr && last->EvaluateValue(channel, head, length, out);
 }
 
 // Names are compared without case; the first match wins.
-int32_t SequenceTrack_ParameterKindOfName(const char* name) {
+int32_t bw::SequenceTrack_ParameterKindOfName(const char* name) {
   if (name == nullptr) return 0;
   for (const ted::KindName& k : ted::kKindNames)
     if (strcasecmp(name, k.name) == 0) return k.kind;
   return 0;
 }
 
-bool SequenceTrack_IsParameterTrack(const CSequenceBaseTrack* track) {
+bool bw::SequenceTrack_IsParameterTrack(const CSequenceBaseTrack* track) {
   const int32_t t = track->type;
   return t == ted::kReal || t == ted::kColour || t == ted::kBool || t == ted::kString || t == ted::kAudioEffect;
 }
@@ -252,7 +252,7 @@ void SequenceTracks_Evaluate(const SequenceEvalContext& ctx, CSequence* sequence
   // The slot's owner keeps new nodes alive: the parent node, or the instance for the roots.
   VxObjectBase* owner = parent != nullptr ? static_cast<VxObjectBase*>(parent) : ctx.instance;
   for (CSequenceBaseTrack* t = first; t != nullptr; t = t->next) {
-    if (SequenceTrack_IsParameterTrack(t) || !t->IsEnabled()) continue;
+    if (bw::SequenceTrack_IsParameterTrack(t) || !t->IsEnabled()) continue;
     bw::SequenceEvalStackScope onStack(t);
     TrackEvalNode* n = *slot;
     if (n == nullptr) {
@@ -282,7 +282,7 @@ void SequenceParameters_Evaluate(CSequenceBaseTrack* track, float head, float le
   const uint64_t never = ~ParamBit(kParamOrigin);
   uint64_t mask = n->appliedOnceMask & inherited & never;
   for (CSequenceBaseTrack* s = track->tracks; s != nullptr; s = s->next) {
-    if (!SequenceTrack_IsParameterTrack(s) || !s->IsEnabled()) continue;
+    if (!bw::SequenceTrack_IsParameterTrack(s) || !s->IsEnabled()) continue;
     if (s->type == ted::kBool || s->type == ted::kString) continue;
     auto* p = static_cast<CSequenceParameterTrack*>(s);
     const int32_t kind = p->subType;
@@ -296,7 +296,7 @@ void SequenceParameters_Evaluate(CSequenceBaseTrack* track, float head, float le
     }
     if (!ted::Accepts(p->type, kind) || (p->creationOnly && (n->setFlags & bit))) continue;
     if (kind >= kParamAudioBus) {
-      AudioEffectParameters_Evaluate(track, p, kind, head, length, false);
+      bw::AudioEffectParameters_Evaluate(track, p, kind, head, length, false);
       continue;
     }
     ted::EvaluateKind(track, p, kind, head, length, n);

@@ -60,11 +60,13 @@ struct SequenceEvalContext {
   float fps = 60;
 };
 
+namespace bw {
 bool SequenceTrack_IsParameterTrack(const CSequenceBaseTrack* track);
 // One channel of the end of the track's link chain; false when the chain ends on a track
 // without channels or that track gives no value.
 bool SequenceTrack_EvaluateLinkedChannel(CSequenceBaseTrack* track, int32_t channel, float head, float length,
                                          float* out);
+}  // namespace bw
 
 // Evaluates the sibling list from `first` into the node list at `slot` (made as needed, reused by
 // position). The caller's world matrix is left as it was.

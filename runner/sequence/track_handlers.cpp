@@ -186,13 +186,13 @@ void GraphicTrack_Evaluate(const SequenceEvalContext& ctx, TrackEvalNode* node, 
   float t = local(head), t0 = local(previousHead);
   if ((node->valueFlags & kNodeImageSpeedSet) && node->imageTime >= 0) t = node->imageTime;
   const float speed = own->playbackSpeedType == 0 && ctx.fps > 0 ? own->playbackSpeed / ctx.fps : own->playbackSpeed;
-  t = Sequence_FoldHead(own, t * speed);
-  t0 = Sequence_FoldHead(own, t0 * speed);
+  t = bw::Sequence_FoldHead(own, t * speed);
+  t0 = bw::Sequence_FoldHead(own, t0 * speed);
   if (own->tracks != nullptr && own->tracks->type == thd::kSpriteFrames && ctx.instance != nullptr)
     Sequence_QueueBroadcastMessages(own, ctx.instance->index, ctx.fps, 1, t >= t0 ? 1.0f : -1.0f, t0, t);
 }
 
-float SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x) {
+float bw::SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x) {
   const IKeyframeStore* store = track->GetLinkedKeyframeStore();
   const int32_t n = store != nullptr ? store->GetKeyframeCount() : 0;
   if (n == 0) return -1;

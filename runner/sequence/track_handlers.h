@@ -30,9 +30,11 @@ void InstanceTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
 void ParticleTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* sequence, TrackEvalNode* node,
                             const Matrix4& world, CSequenceBaseTrack* track, float head);
 void TextTrack_Evaluate(TrackEvalNode* node, CSequenceBaseTrack* track, float head, float length);
+namespace bw {
 // A sprite-frames track's frame at a position: the last key at or before it, blended toward the
 // next key's frame; -1 when no key starts at or before it.
 float SequenceTrack_EvaluateSpriteFrame(const CSequenceBaseTrack* track, float x);
+}  // namespace bw
 
 // Makes (or, for an object filter of -3 or a matching object, replaces) the instances the
 // instance tracks of the list drive, nested sequences included. A replacement above 9999 is an

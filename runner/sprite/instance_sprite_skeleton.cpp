@@ -9,10 +9,10 @@
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_table.h"
 
-float Instance_GetImageIndex(CInstance* inst) {
+float bw::Instance_GetImageIndex(CInstance* inst) {
   if (inst->spriteSkeleton) {
     CSprite* spr = Sprite_Get(inst->spriteIndex);
-    if (Instance_KeepSpriteSkeletonFor(inst, spr)) {
+    if (bw::Instance_KeepSpriteSkeletonFor(inst, spr)) {
       float n = inst->spriteSkeleton->GetTrackFrameCount(spr, 0);
       if (n > 0 && inst->skeletonFrameCount > 0 && inst->skeletonFrameCount != n) {
         float ratio = n / inst->skeletonFrameCount;
@@ -25,11 +25,11 @@ float Instance_GetImageIndex(CInstance* inst) {
   return inst->imageIndex;
 }
 
-float Instance_GetImageNumber(CInstance* inst) {
+float bw::Instance_GetImageNumber(CInstance* inst) {
   CSprite* spr = Sprite_Get(inst->spriteIndex);
   if (!spr) return 0;
   if (spr->kind == 2) {
-    SkeletonState* sk = Instance_GetSkeletonInstance(inst);
+    SkeletonState* sk = bw::Instance_GetSkeletonInstance(inst);
     return sk ? sk->GetTrackFrameCount(spr, 0) : 0;
   }
   return static_cast<float>(spr->frameCount);
@@ -37,7 +37,7 @@ float Instance_GetImageNumber(CInstance* inst) {
 
 // A sprite replaced at run time frees the skeleton data its instances' states were made from,
 // so a state is kept only while the sprite still holds that data.
-bool Instance_KeepSpriteSkeletonFor(CInstance* inst, const CSprite* spr) {
+bool bw::Instance_KeepSpriteSkeletonFor(CInstance* inst, const CSprite* spr) {
   if (inst->spriteSkeleton != nullptr &&
       (spr == nullptr || spr->kind != 2 || inst->spriteSkeleton->spriteData != spr->skeleton)) {
     delete inst->spriteSkeleton;
@@ -46,9 +46,9 @@ bool Instance_KeepSpriteSkeletonFor(CInstance* inst, const CSprite* spr) {
   return inst->spriteSkeleton != nullptr;
 }
 
-SkeletonState* Instance_GetSkeletonInstance(CInstance* inst) {
+SkeletonState* bw::Instance_GetSkeletonInstance(CInstance* inst) {
   CSprite* spr = Sprite_Get(inst->spriteIndex);
-  Instance_KeepSpriteSkeletonFor(inst, spr);
+  bw::Instance_KeepSpriteSkeletonFor(inst, spr);
   if (spr && spr->kind == 2 && !inst->spriteSkeleton)
     inst->spriteSkeleton = new SkeletonState(spr->skeleton);
   return inst->spriteSkeleton;
@@ -56,12 +56,12 @@ SkeletonState* Instance_GetSkeletonInstance(CInstance* inst) {
 
 // Kept beside Instance_KeepSpriteSkeletonFor: the bounding-box refresh asks this of every instance
 // it meets.
-bool Instance_HasSkeletonCollision(CInstance* inst) {
+bool bw::Instance_HasSkeletonCollision(CInstance* inst) {
   if (inst->maskIndex >= 0) {
     CSprite* mask = Sprite_Get(inst->maskIndex);
     return mask && mask->collisionKind == 3;
   }
   CSprite* spr = Sprite_Get(inst->spriteIndex);
-  if (!Instance_KeepSpriteSkeletonFor(inst, spr)) return false;
+  if (!bw::Instance_KeepSpriteSkeletonFor(inst, spr)) return false;
   return spr->collisionKind == 3;
 }

@@ -6,6 +6,7 @@ class CInstance;
 class SkeletonState;
 struct CSprite;
 
+namespace bw {
 // The frame the instance shows; a skeletal sprite's frame count changed since the last call
 // rescales it.
 float Instance_GetImageIndex(CInstance* inst);
@@ -17,3 +18,4 @@ SkeletonState* Instance_GetSkeletonInstance(CInstance* inst);
 // was made from; true when a state is left.
 bool Instance_KeepSpriteSkeletonFor(CInstance* inst, const CSprite* sprite);
 bool Instance_HasSkeletonCollision(CInstance* inst);
+}  // namespace bw

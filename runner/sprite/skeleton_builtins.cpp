@@ -610,7 +610,7 @@ void F_draw_skeleton_instance(RValue& result, CInstance*, CInstance*, int argc, 
 
 }  // namespace bw::skeleton_builtins_detail
 
-void SkeletonBuiltins_Register() {
+void bw::SkeletonBuiltins_Register() {
   namespace d = bw::skeleton_builtins_detail;
   Function_Add("skeleton_animation_set", d::F_skeleton_animation_set, 1);
   Function_Add("skeleton_animation_set_ext", d::F_skeleton_animation_set_ext, 2);

@@ -209,7 +209,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
       }
     }
 
-    const int32_t texture = region != nullptr ? SkeletonPage_Texture(region->page) : -1;
+    const int32_t texture = region != nullptr ? bw::SkeletonPage_Texture(region->page) : -1;
     TextureEntry* entry = texture >= 0 ? GR_Texture_Get(texture, false, false, false, true) : nullptr;
     if (vertexCount > 0 && triangleCount > 0 && entry != nullptr) {
       auto* out = static_cast<Graphics::TexturedVertex*>(
@@ -240,8 +240,8 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
 
 void SkeletonSpriteData::Draw(float f, float x, float y, float xscale, float yscale, float angle,
                               uint32_t colour, float alpha, CSprite* sprite) {
-  CInstance* inst = Skeleton_CurrentInstance();
-  SkeletonState* state = inst != nullptr ? Instance_GetSkeletonInstance(inst) : nullptr;
+  CInstance* inst = bw::Skeleton_CurrentInstance();
+  SkeletonState* state = inst != nullptr ? bw::Instance_GetSkeletonInstance(inst) : nullptr;
   if (state != nullptr) {
     bw::kit::Bone::SetYDown(true);
     if (state->skeleton != nullptr) {
@@ -260,7 +260,7 @@ void SkeletonSpriteData::DrawAnimation(const char* animation, const char* skin, 
                                        uint32_t colour, float alpha, CInstance* inst,
                                        CSprite* sprite) {
   bw::kit::Bone::SetYDown(true);
-  SkeletonState* own = inst != nullptr ? Instance_GetSkeletonInstance(inst) : nullptr;
+  SkeletonState* own = inst != nullptr ? bw::Instance_GetSkeletonInstance(inst) : nullptr;
   std::unique_ptr<SkeletonState> temporary;
   if (own == nullptr) {
     temporary = std::make_unique<SkeletonState>(this);

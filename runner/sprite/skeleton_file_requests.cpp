@@ -212,7 +212,7 @@ void SkeletonLoad_OnPageDecoded(uint32_t* pixels, int32_t width, int32_t height,
   r->pageHeights[size_t(page)] = height;
 }
 
-int32_t SkeletonLoad_ReadPages(SpriteImageRequest* r) {
+int32_t bw::SkeletonLoad_ReadPages(SpriteImageRequest* r) {
   namespace d = bw::skeleton_file_requests_detail;
   if (r->spriteDeleted) return 8;
   const size_t n = r->pages.size();
@@ -245,7 +245,7 @@ int32_t SkeletonLoad_ReadPages(SpriteImageRequest* r) {
   return 3;
 }
 
-int32_t SkeletonLoad_DecodePages(SpriteImageRequest* r) {
+int32_t bw::SkeletonLoad_DecodePages(SpriteImageRequest* r) {
   namespace d = bw::skeleton_file_requests_detail;
   if (r->spriteDeleted) return 8;
   if (r->skeleton == nullptr || r->pages.empty() || g_pJobManager == nullptr) return 12;
@@ -313,7 +313,7 @@ bool SkeletonLoad_CreatePageTextures(int32_t requestId) {
   return true;
 }
 
-void SkeletonLoad_FreeRequest(SpriteImageRequest* r) {
+void bw::SkeletonLoad_FreeRequest(SpriteImageRequest* r) {
   std::free(r->atlasText.exchange(nullptr));
   std::free(r->jsonText.exchange(nullptr));
   for (uint32_t* p : r->pagePixels) std::free(p);

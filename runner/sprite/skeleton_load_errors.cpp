@@ -12,7 +12,7 @@ constexpr const char* kRule =
     "!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!!\n";
 }  // namespace bw::skeleton_load_errors_detail
 
-void Skeleton_ReportLoadError(const char* spriteName) {
+void bw::Skeleton_ReportLoadError(const char* spriteName) {
   namespace d = bw::skeleton_load_errors_detail;
   char text[1024];
   std::snprintf(text, sizeof text, "Spine Error Detected: %s - %s\n",
@@ -26,11 +26,11 @@ void Skeleton_ReportLoadError(const char* spriteName) {
   bw::MainConsole_Printf("%s", d::kRule);
 }
 
-void Skeleton_SetLastError(const char* text) {
+void bw::Skeleton_SetLastError(const char* text) {
   bw::skeleton_load_errors_detail::g_last = text != nullptr ? text : "";
 }
-int32_t Skeleton_LoadErrorCount() { return bw::skeleton_load_errors_detail::g_count; }
-const char* Skeleton_LastLoadError() { return bw::skeleton_load_errors_detail::g_last.c_str(); }
+int32_t bw::Skeleton_LoadErrorCount() { return bw::skeleton_load_errors_detail::g_count; }
+const char* bw::Skeleton_LastLoadError() { return bw::skeleton_load_errors_detail::g_last.c_str(); }
 
 namespace bw {
 void Skeleton_ResetLoadErrors() {

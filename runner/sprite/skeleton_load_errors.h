@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace bw {
 // Formats "Spine Error Detected: <sprite> - <last error>" (the last error text being the one
 // recorded before), records it as the new last error text, counts it and writes it between
 // two rule lines, twice each, to the console.
@@ -12,6 +13,6 @@ int32_t Skeleton_LoadErrorCount();
 // The last error text: set by a skeleton load that fails (the kit's reason) and by each report.
 void Skeleton_SetLastError(const char* text);
 const char* Skeleton_LastLoadError();
-namespace bw {
+
 void Skeleton_ResetLoadErrors();  // a new game's load starts with none
 }  // namespace bw

@@ -18,12 +18,14 @@ void SkeletonPages_RecordForRequest(void* request, kit::AtlasPage* page, const c
 // Gives every recorded page of the request its texture (main thread); false when the request
 // has no record or its pages were already processed.
 bool SkeletonLoad_CreatePageTextures(int32_t requestId);
+namespace bw {
 // Frees the request's skeleton texts, pages and (unless the sprite took it) its record.
 void SkeletonLoad_FreeRequest(SpriteImageRequest* request);
 // The manager's skeleton steps: read every recorded page image (state 2), decode them (state 4).
 // Each returns the request's next state.
 int32_t SkeletonLoad_ReadPages(SpriteImageRequest* request);
 int32_t SkeletonLoad_DecodePages(SpriteImageRequest* request);
+}  // namespace bw
 void SkeletonLoad_OnAtlasFileRead(uint8_t* data, int32_t size, void* context);
 void SkeletonLoad_OnJsonFileRead(uint8_t* data, int32_t size, void* context);
 void SkeletonLoad_OnPageFileRead(uint8_t* data, int32_t size, void* context);

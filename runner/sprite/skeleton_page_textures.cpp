@@ -22,7 +22,7 @@ uint32_t Word(const uint8_t* p) {
 
 }  // namespace bw::skeleton_page_textures_detail
 
-int32_t SkeletonPage_Texture(const bw::kit::AtlasPage* page) {
+int32_t bw::SkeletonPage_Texture(const bw::kit::AtlasPage* page) {
   if (page == nullptr || page->rendererObject == nullptr) return -1;
   const auto* record = static_cast<const SkeletonPageRecord*>(page->rendererObject);
   return record->entry != nullptr ? record->entry->textureIndex : record->texture;
@@ -95,7 +95,7 @@ void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path)
   }
   if (d::g_table.empty()) {
     int32_t size = 0;
-    uint8_t* bytes = LoadSave_ReadFile(path != nullptr ? path : "", &size);
+    uint8_t* bytes = bw::LoadSave_ReadFile(path != nullptr ? path : "", &size);
     const int32_t texture = bw::SkeletonPages_TextureFromFile(page, bytes, size);
     std::free(bytes);
     if (texture >= 0) page->rendererObject = new SkeletonPageRecord{nullptr, texture, 0};

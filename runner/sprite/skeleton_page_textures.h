@@ -17,9 +17,11 @@ struct SkeletonPageRecord {
   uint8_t notOwned = 0;                     // 1: someone else frees the texture
 };
 
+namespace bw {
 // The texture index a page draws with: its entry's texture page, else its record's texture;
 // -1 for a page without a record.
 int32_t SkeletonPage_Texture(const bw::kit::AtlasPage* page);
+}  // namespace bw
 
 // The kit's page hooks (installed by SkeletonPages_InstallHooks).
 void SkeletonAtlas_CreatePageTexture(bw::kit::AtlasPage* page, const char* path);

@@ -101,7 +101,7 @@ bool SkeletonSpriteData::LoadFromChunk(const uint8_t* payload, size_t available,
   if (payload == nullptr || jsonLength < 0 || atlasLength < 0 ||
       uint64_t(uint32_t(jsonLength)) + uint32_t(atlasLength) > available) {
     error = "the skeleton payload is shorter than its texts";
-    Skeleton_SetLastError(error.c_str());
+    bw::Skeleton_SetLastError(error.c_str());
     return false;
   }
   // The texts are unscrambled in a copy: the game data image stays as it was read.
@@ -117,7 +117,7 @@ bool SkeletonSpriteData::LoadFromChunk(const uint8_t* payload, size_t available,
   const bool built = Build(texts.data(), size_t(jsonLength), texts.data() + jsonLength,
                            size_t(atlasLength), "", nullptr);
   bw::SkeletonPages_ClearTable();
-  if (!built) Skeleton_SetLastError(error.c_str());
+  if (!built) bw::Skeleton_SetLastError(error.c_str());
   return built;
 }
 
@@ -129,7 +129,7 @@ bool SkeletonSpriteData::LoadFromChunkPaged(const uint8_t* payload, size_t avail
   if (payload == nullptr || jsonLength < 0 || atlasLength < 0 || pageCount < 0 ||
       textEnd + uint64_t(uint32_t(pageCount)) * 12 > available) {
     error = "the skeleton payload is shorter than its texts and pages";
-    Skeleton_SetLastError(error.c_str());
+    bw::Skeleton_SetLastError(error.c_str());
     return false;
   }
   std::string texts(reinterpret_cast<const char*>(payload), size_t(textEnd));
@@ -147,7 +147,7 @@ bool SkeletonSpriteData::LoadFromChunkPaged(const uint8_t* payload, size_t avail
   const bool built = Build(texts.data(), size_t(jsonLength), texts.data() + jsonLength,
                            size_t(atlasLength), "", nullptr);
   bw::SkeletonPages_ClearTable();
-  if (!built) Skeleton_SetLastError(error.c_str());
+  if (!built) bw::Skeleton_SetLastError(error.c_str());
   return built;
 }
 
@@ -181,8 +181,8 @@ bool SkeletonSpriteData::LoadFromFilesSync(const std::string& baseName,
                                            const std::string& jsonExtension) {
   namespace d = bw::skeleton_sprite_data_detail;
   int32_t atlasSize = 0, jsonSize = 0;
-  uint8_t* atlasText = LoadSave_ReadFile((folder + baseName + ".atlas").c_str(), &atlasSize);
-  uint8_t* jsonText = LoadSave_ReadFile((folder + baseName + jsonExtension).c_str(), &jsonSize);
+  uint8_t* atlasText = bw::LoadSave_ReadFile((folder + baseName + ".atlas").c_str(), &atlasSize);
+  uint8_t* jsonText = bw::LoadSave_ReadFile((folder + baseName + jsonExtension).c_str(), &jsonSize);
   bool built = false;
   if (atlasText != nullptr && jsonText != nullptr) {
     bw::SkeletonPages_ClearTable();
@@ -221,7 +221,7 @@ int32_t SkeletonSpriteData::GetAtlasPageTexture(int32_t n) const {
   if (n <= 0 || n >= static_cast<int32_t>(atlas->pages.size())) n = 0;
   const bw::kit::AtlasPage* page = atlas->pages[size_t(n)].get();
   if (page->rendererObject == nullptr) return -1;
-  return SkeletonPage_Texture(page);
+  return bw::SkeletonPage_Texture(page);
 }
 
 std::vector<std::string> SkeletonSpriteData::GetSlotAttachmentNames(const char* slotName) const {

@@ -49,10 +49,10 @@ void RewindMixingFrom(kit::TrackEntry* entry, double step) {
 
 }  // namespace bw::skeleton_state_detail
 
-CInstance* Skeleton_CurrentInstance() { return bw::skeleton_state_detail::g_current; }
-void Skeleton_SetCurrentInstance(CInstance* inst) { bw::skeleton_state_detail::g_current = inst; }
+CInstance* bw::Skeleton_CurrentInstance() { return bw::skeleton_state_detail::g_current; }
+void bw::Skeleton_SetCurrentInstance(CInstance* inst) { bw::skeleton_state_detail::g_current = inst; }
 
-double Skeleton_SecondsPerFrame(const CSprite* sprite) {
+double bw::Skeleton_SecondsPerFrame(const CSprite* sprite) {
   if (sprite != nullptr && sprite->speedType != 1 && sprite->playbackSpeed != 0)
     return 1.0 / sprite->playbackSpeed;
   return 1.0 / FrameClock::GetFPS();
@@ -167,7 +167,7 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
   if (changed) {
     const CSprite* speedSprite = sprite;
     if (speedSprite == nullptr && inst != nullptr) speedSprite = Sprite_Get(inst->spriteIndex);
-    const double spf = Skeleton_SecondsPerFrame(speedSprite);
+    const double spf = bw::Skeleton_SecondsPerFrame(speedSprite);
     double L = 0;
     if (bw::kit::TrackEntry* t0 = TrackEntryAt(0); t0 != nullptr && t0->animation != nullptr)
       L = t0->animation->duration / spf;
@@ -222,7 +222,7 @@ bool SkeletonState::UpdateToFrame(float F, float x, float y, float xscale, float
 
 void SkeletonState::SyncWithInstance(CInstance* inst) {
   if (inst == nullptr) return;
-  const float f = Instance_GetImageIndex(inst) + inst->frameDelta;
+  const float f = bw::Instance_GetImageIndex(inst) + inst->frameDelta;
   inst->frameDelta = 0;
   SkeletonInstanceScope current(inst);
   UpdateToFrame(f, inst->x, inst->y, inst->xscale, inst->yscale, inst->angle, nullptr,
@@ -253,7 +253,7 @@ void SkeletonState::UpdateWorldAndBounds() {
 float SkeletonState::GetTrackFrameCount(const CSprite* sprite, int32_t track) const {
   bw::kit::TrackEntry* entry = TrackEntryAt(track);
   if (entry == nullptr || entry->animation == nullptr) return 0;
-  return static_cast<float>(entry->animation->duration / Skeleton_SecondsPerFrame(sprite));
+  return static_cast<float>(entry->animation->duration / bw::Skeleton_SecondsPerFrame(sprite));
 }
 
 float SkeletonState::GetTrackFrame(int32_t track) const {
@@ -401,7 +401,7 @@ void SkeletonState::CopyFrom(const SkeletonState& source) {
     if (r == nullptr) continue;
     const float colour[4] = {a.color.r, a.color.g, a.color.b, a.color.a};
     CreateCustomAttachment(a.name.c_str(), r->page != nullptr ? r->page->name.c_str() : "",
-                           SkeletonPage_Texture(r->page), static_cast<float>(r->width),
+                           bw::SkeletonPage_Texture(r->page), static_cast<float>(r->width),
                            static_cast<float>(r->height), r->u, r->v, r->u2, r->v2, a.x, a.y,
                            a.scaleX, a.scaleY, a.rotation, colour, false);
   }

@@ -140,16 +140,18 @@ class SkeletonState {
   CSkeletonSkin* skinObject = nullptr;
 };
 
+namespace bw {
 // The instance whose skeleton is being updated or drawn (null when none): skeleton events go to
 // it. Setters restore the previous value; SkeletonInstanceScope does that.
 CInstance* Skeleton_CurrentInstance();
 void Skeleton_SetCurrentInstance(CInstance* inst);
+}  // namespace bw
 class SkeletonInstanceScope {
  public:
-  explicit SkeletonInstanceScope(CInstance* inst) : previous_(Skeleton_CurrentInstance()) {
-    Skeleton_SetCurrentInstance(inst);
+  explicit SkeletonInstanceScope(CInstance* inst) : previous_(bw::Skeleton_CurrentInstance()) {
+    bw::Skeleton_SetCurrentInstance(inst);
   }
-  ~SkeletonInstanceScope() { Skeleton_SetCurrentInstance(previous_); }
+  ~SkeletonInstanceScope() { bw::Skeleton_SetCurrentInstance(previous_); }
   SkeletonInstanceScope(const SkeletonInstanceScope&) = delete;
   SkeletonInstanceScope& operator=(const SkeletonInstanceScope&) = delete;
 
@@ -157,9 +159,11 @@ class SkeletonInstanceScope {
   CInstance* previous_;
 };
 
+namespace bw {
 // Seconds per frame of a sprite: its own speed unless it counts frames per game frame, else the
 // game speed's.
 double Skeleton_SecondsPerFrame(const CSprite* sprite);
+}  // namespace bw
 void Skeleton_SetSlotsToSetupPose(bw::kit::Skeleton* skeleton);
 
 namespace bw::kit {

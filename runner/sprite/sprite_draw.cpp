@@ -226,7 +226,7 @@ void CSprite::RenderInstance(CInstance* instance) {
   const float xscale = instance->xscale, yscale = instance->yscale;
   if (kind != SpriteKind::Skeleton && spd::CulledOut(x, y, spd::ScaledRadius(this, xscale, yscale)))
     return;
-  const float imageIndex = Instance_GetImageIndex(instance);
+  const float imageIndex = bw::Instance_GetImageIndex(instance);
   const int32_t frame = spd::WrapFloor(imageIndex, frameCount);
   const float angle = instance->angle, alpha = instance->alpha;
   const auto colour = static_cast<int32_t>(instance->blend);
@@ -250,7 +250,7 @@ void CSprite::RenderInstanceSimple(CInstance* instance) {
   const float x = instance->x, y = instance->y;
   if (kind != SpriteKind::Skeleton && spd::CulledOut(x, y, float(cullRadius))) return;
   if (frameCount <= 0) return;
-  const float imageIndex = Instance_GetImageIndex(instance);
+  const float imageIndex = bw::Instance_GetImageIndex(instance);
   const int32_t frame = spd::Wrap(spd::IntegerPart(imageIndex), frameCount);
   // The index wrapped into [0, frameCount) as a float, for the skeleton and nine-slice paths.
   float wrapped = imageIndex;

@@ -254,7 +254,7 @@ bool CSprite::LoadFromFile(const char* path, int32_t n, bool precise, bool remov
     // Not a skeleton after all: the file is tried as an image, which normally refuses it.
   }
   int32_t size = 0;
-  uint8_t* data = LoadSave_ReadFile(path, &size);
+  uint8_t* data = bw::LoadSave_ReadFile(path, &size);
   if (data == nullptr) return false;
   bool ok = false;
   const auto has = [&](const char* sig, int32_t len) {

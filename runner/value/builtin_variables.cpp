@@ -38,7 +38,7 @@ void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSette
   e.floatField = -1;
   BuiltinVariableNameMap->Insert(name, BuiltinVariableCount);
   ++BuiltinVariableCount;
-  Variable_NamesChanged();
+  bw::Variable_NamesChanged();
 }
 
 // The lookup also compares the text, so two names whose 31-bit hashes coincide are never
@@ -49,7 +49,7 @@ int32_t BuiltinVariable_Find(const char* name) {
   return e ? e->value : -1;
 }
 
-void BuiltinVariable_SetFloatField(const char* name, int32_t offset) {
+void bw::BuiltinVariable_SetFloatField(const char* name, int32_t offset) {
   const int32_t index = BuiltinVariable_Find(name);
   if (index >= 0) BuiltinVariableTable[index].floatField = offset;
 }
@@ -75,7 +75,7 @@ void VariableTable_Init() {
   }
   BuiltinVariableCount = 0;
   InstanceBuiltinCount = 0;
-  Variable_NamesChanged();
+  bw::Variable_NamesChanged();
   // Instance variables first: their ids are 0 .. InstanceBuiltinCount - 1.
   const bw::RuntimeHooks& hooks = bw::Runtime_Hooks();
   if (hooks.registerInstanceVariables != nullptr) hooks.registerInstanceVariables();
@@ -90,6 +90,6 @@ void BuiltinVariable_ClearTable() {
   BuiltinVariableCount = 0;
   delete BuiltinVariableNameMap;
   BuiltinVariableNameMap = nullptr;
-  Variable_NamesChanged();
-  GlobalVariableFlags_Free();
+  bw::Variable_NamesChanged();
+  bw::GlobalVariableFlags_Free();
 }

@@ -39,9 +39,11 @@ extern NameMap* BuiltinVariableNameMap;
 void Variable_Add(const char* name, bw::VariableGetter getter, bw::VariableSetter setter,
                   bool settableHint = false);
 int32_t BuiltinVariable_Find(const char* name);
+namespace bw {
 // Marks the entry named `name` as reading the float at byte `offset` of the instance record (see
 // floatField); a later Variable_Add of any entry starts unmarked.
 void BuiltinVariable_SetFloatField(const char* name, int32_t offset);
+}  // namespace bw
 const char* BuiltinVariable_GetName(int32_t index);
 bool BuiltinVariable_Get(CInstance* self, int32_t index, int32_t arrayIndex, RValue* out);
 // Empties the table, then registers the instance family and the global family through the

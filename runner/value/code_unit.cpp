@@ -181,14 +181,14 @@ int32_t Code_Register(int32_t number, int32_t kind) {
   return slot;
 }
 
-void Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
+void bw::Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
   using namespace bw::code_unit_detail;
   const int64_t needed = int64_t{g_tableCount} + static_cast<int64_t>(count);
   if (needed > g_tableCapacity) {
     // Grown as the one-by-one registrations would have grown it, so many small batches stay
     // linear.
     const int64_t grown = (int64_t{g_tableCapacity} * 3 + 1) / 2;
-    Code_ReserveSlots(std::max(needed, grown) - g_tableCount);
+    bw::Code_ReserveSlots(std::max(needed, grown) - g_tableCount);
   }
   // Slots handed out one by one past a failed growth would name some other unit.
   if (needed > g_tableCapacity) throw std::bad_alloc();
@@ -201,7 +201,7 @@ void Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind) {
   }
 }
 
-void Code_ReserveSlots(int64_t more) {
+void bw::Code_ReserveSlots(int64_t more) {
   using namespace bw::code_unit_detail;
   if (more > 0) GrowTable(int64_t{g_tableCount} + more);
 }

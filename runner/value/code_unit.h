@@ -61,12 +61,14 @@ class CCode {
 // Registers a new unit (when the data has a CODE chunk or compiled mode is on and number != -1,
 // else a null slot); returns its registration number, or 0 when the table cannot grow.
 int32_t Code_Register(int32_t number, int32_t kind);
+namespace bw {
 // Registers `count` units at once, in slots that follow one another, each as Code_Register would:
 // numbers[i] becomes its slot. Throws std::bad_alloc, registering nothing, when they cannot fit.
 void Code_RegisterMany(int32_t* numbers, size_t count, int32_t kind);
 // Makes room for `more` registrations at once (a loader that knows how many it will make), so
 // the table grows once rather than step by step. Nothing happens when it cannot grow.
 void Code_ReserveSlots(int64_t more);
+}  // namespace bw
 // The unit, or null past the end of the table.
 CCode* Code_Get(int32_t registration);
 // Runs the unit; always true.

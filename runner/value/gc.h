@@ -145,8 +145,10 @@ void GC_CollectAll();
 // again.
 void GC_DropRuntimeRoots();
 
+namespace bw {
 // Generation records and their small operations.
 GCGeneration* GC_GetGeneration(int k);
+}  // namespace bw
 void GCGeneration_WidenSlotRange(GCGeneration* generation, int32_t slot);
 void GCRootList_AddIfGeneration(GCGeneration* generation, VxObjectBase* object, bool force);
 void GCRootList_Clear(GCGeneration* generation);

@@ -18,7 +18,7 @@ bw::GCCollector::GCCollector() {
 
 bw::GCCollector bw::g_gc;
 
-GCGeneration* GC_GetGeneration(int k) { return &bw::g_gc.generations[k]; }
+GCGeneration* bw::GC_GetGeneration(int k) { return &bw::g_gc.generations[k]; }
 
 int GC_GetAllocGeneration() { return bw::g_gc.allocGeneration; }
 

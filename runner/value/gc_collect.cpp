@@ -958,7 +958,7 @@ void GC_RunCollection(int g, int frame, bool force) {
   // What waits in the hand-over list (a sweep's dead the thread was too busy to take when the
   // sweep ended, the nursery's) goes once the thread is idle and it makes a turn; a sweep under
   // way keeps its dead for one turn.
-  if (bw::g_gcPhase != bw::GC_SWEEPING && GC_DeferredRelease()->handOverCount >= bw::kTurnAtLeast &&
+  if (bw::g_gcPhase != bw::GC_SWEEPING && bw::GC_DeferredRelease()->handOverCount >= bw::kTurnAtLeast &&
       !bw::GC_ThreadBusy())
     bw::GC_SubmitTurn();
   // The nursery's share first: the collection under way goes on, or a full nursery begins one.

@@ -167,7 +167,7 @@ void ThreadMain() {
 
 }  // namespace bw::gc_thread_detail
 
-GCDeferredRelease* GC_DeferredRelease() { return &bw::gc_thread_detail::g_release; }
+GCDeferredRelease* bw::GC_DeferredRelease() { return &bw::gc_thread_detail::g_release; }
 
 void DeferredReleaseList_Push(RValue* slot, uint8_t tag) {
   GCDeferredRelease& r = bw::gc_thread_detail::g_release;

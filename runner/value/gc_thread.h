@@ -67,7 +67,9 @@ struct GCDeferredRelease {
   std::atomic<int64_t> collectionTime{0};  // microseconds of the thread's last turn
 };
 
+namespace bw {
 GCDeferredRelease* GC_DeferredRelease();
+}  // namespace bw
 
 // Appends a value cell to the decref list (tag 1: a pool cell, 0: an array element).
 void DeferredReleaseList_Push(RValue* slot, uint8_t tag);

@@ -65,7 +65,7 @@ void Variable_Global_Init() {
   GlobalVariableFlags.length = GlobalVariableFlags.bytes != nullptr ? bw::kGlobalFlagCount : 0;
 }
 
-void GlobalVariableFlags_Free() {
+void bw::GlobalVariableFlags_Free() {
   MemoryManager::Free(GlobalVariableFlags.bytes);
   GlobalVariableFlags.bytes = nullptr;
   GlobalVariableFlags.length = 0;

@@ -26,7 +26,9 @@ constexpr int32_t kGlobalFlagCount = 10000;
 }  // namespace bw
 
 void Variable_Global_Init();
+namespace bw {
 void GlobalVariableFlags_Free();
+}  // namespace bw
 uint8_t GlobalVariable_GetFlag(int32_t id);
 bool GlobalVariable_Get(int32_t id, int32_t arrayIndex, RValue* out, bool byReference, bool grow);
 void GlobalVariable_Set(int32_t id, int32_t arrayIndex, RValue* value);

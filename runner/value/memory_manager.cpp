@@ -457,15 +457,15 @@ int MemoryManager::ReportStats(StatsCallback callback, void* user, bool quiet) {
   return result;
 }
 
-void* MemoryHook_Calloc(size_t count, size_t size) {
+void* bw::MemoryHook_Calloc(size_t count, size_t size) {
   if (size != 0 && count > SIZE_MAX / size) return nullptr;
   return MemoryManager::Alloc(count * size, __FILE__, __LINE__, true);
 }
-void* MemoryHook_Malloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); }
-void* MemoryHook_Realloc(void* block, size_t size) {
+void* bw::MemoryHook_Malloc(size_t size) { return MemoryManager::Alloc(size, __FILE__, __LINE__, false); }
+void* bw::MemoryHook_Realloc(void* block, size_t size) {
   return MemoryManager::Realloc(block, size, __FILE__, __LINE__);
 }
-char* MemoryHook_Strdup(const char* text) {
+char* bw::MemoryHook_Strdup(const char* text) {
   if (text == nullptr) return nullptr;
   const size_t n = std::strlen(text) + 1;
   char* copy = static_cast<char*>(MemoryManager::Alloc(n, __FILE__, __LINE__, false));

@@ -51,11 +51,13 @@ struct MemoryUsage {
 };
 void Memory_GetUsage(MemoryUsage* usage);
 
+namespace bw {
 // Library allocation hooks (for the libraries linked into the runner).
 void* MemoryHook_Calloc(size_t count, size_t size);
 void* MemoryHook_Malloc(size_t size);
 void* MemoryHook_Realloc(void* block, size_t size);
 char* MemoryHook_Strdup(const char* text);
+}  // namespace bw
 
 // Runtime-heap text buffers of the debugger's text output.
 struct HeapTextBuffer {

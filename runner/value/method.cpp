@@ -59,7 +59,7 @@ VxObjectBase* MethodPrototype_Get() {
   proto->getOwnHook = Object_GetOwnDefault;
   // Pinned before the "toString" function is made: making it allocates.
   GlobalObjectContainer_Add(proto);
-  Prototype_SetNativeToString(proto, MethodPrototype_ToString);
+  bw::Prototype_SetNativeToString(proto, MethodPrototype_ToString);
   return proto;
 }
 

@@ -401,7 +401,7 @@ VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bo
   return fn;
 }
 
-void Prototype_SetNativeToString(VxObjectBase* proto, BuiltinRoutine routine) {
+void bw::Prototype_SetNativeToString(VxObjectBase* proto, BuiltinRoutine routine) {
   VxObjectBase* fn = FunctionObject_CreateNative(routine, 0, false);
   RValue* slot = VxObjectBase::GetSlotByName(proto, "toString");
   RValue_ReleaseIfRef(slot);

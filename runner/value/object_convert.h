@@ -19,9 +19,11 @@ constexpr int JS_HINT_STRING = 1;
 void RValue_InitNewObject(RValue* out);
 VxObjectBase* ObjectPrototype_Create();
 VxObjectBase* FunctionObject_CreateNative(BuiltinRoutine routine, int length, bool constructor);
+namespace bw {
 // Gives a native prototype (already pinned: making the function allocates) a configurable,
 // writable "toString" member running the routine.
 void Prototype_SetNativeToString(VxObjectBase* proto, BuiltinRoutine routine);
+}  // namespace bw
 int Function_HasInstance(VxObjectBase* function, const RValue* value);
 bool JS_IsCallable(const RValue* v);
 

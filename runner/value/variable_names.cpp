@@ -119,7 +119,7 @@ bool Variable_InitNameTables(int32_t globalCount, int32_t variableCount) {
   GlobalSlotNameList = slots;
   VariableNameTable = table;
   VariableNameMap = map;
-  Variable_NamesChanged();
+  bw::Variable_NamesChanged();
   return true;
 }
 
@@ -137,7 +137,7 @@ int32_t Variable_GetOrAddId(const char* name) {
   return bw::variable_names_detail::AddUserName(name);
 }
 
-int32_t Variable_FindReadId(const char* name) {
+int32_t bw::Variable_FindReadId(const char* name) {
   if (name == nullptr) return -1;
   const int32_t hash = NameMap::Hash(name);
   if (BuiltinVariableNameMap != nullptr) {
@@ -148,21 +148,21 @@ int32_t Variable_FindReadId(const char* name) {
   return entry != nullptr ? entry->value : -1;
 }
 
-int32_t Variable_FindReadIdOfLastingText(const char* text) {
+int32_t bw::Variable_FindReadIdOfLastingText(const char* text) {
   namespace d = bw::variable_names_detail;
   thread_local d::KeptReadId kept[d::kKeptReadIds];
   d::KeptReadId& k = kept[(reinterpret_cast<uintptr_t>(text) >> 3) % d::kKeptReadIds];
   const uint32_t generation = d::g_tablesGeneration.load(std::memory_order_relaxed);
   if (k.text == text && k.generation == generation && text != nullptr) return k.id;
-  const int32_t id = Variable_FindReadId(text);
+  const int32_t id = bw::Variable_FindReadId(text);
   // A name without an id may get one later: only a found id is kept.
   if (id >= 0) k = {text, generation, id};
   return id;
 }
 
-void Variable_NamesChanged() { bw::variable_names_detail::g_tablesGeneration.fetch_add(1, std::memory_order_relaxed); }
+void bw::Variable_NamesChanged() { bw::variable_names_detail::g_tablesGeneration.fetch_add(1, std::memory_order_relaxed); }
 
-uint32_t Variable_NamesGeneration() {
+uint32_t bw::Variable_NamesGeneration() {
   return bw::variable_names_detail::g_tablesGeneration.load(std::memory_order_relaxed);
 }
 
@@ -197,7 +197,7 @@ int32_t Variable_FindOrAddInstanceName(const char* name) {
 void Variable_AddNameWithId(const char* name, int32_t id) {
   char* copy = bw::variable_names_detail::CopyName(name);
   if (copy != nullptr) bw::variable_names_detail::Map().Insert(copy, id);
-  Variable_NamesChanged();
+  bw::Variable_NamesChanged();
 }
 
 const char* Variable_GetName(int32_t id) {
@@ -237,4 +237,4 @@ int32_t Variable_FindIdForDebugger(const char* name, int32_t scopeKind) {
   }
 }
 
-void Variable_ShutdownNameTables() {}
+void bw::Variable_ShutdownNameTables() {}

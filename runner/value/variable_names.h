@@ -50,6 +50,7 @@ bool Variable_InitNameTables(int32_t globalCount, int32_t variableCount);
 int32_t Variable_GetOrAddId(const char* name);
 // The name map id, else the built-in index, else -1; never adds.
 int32_t Variable_FindId(const char* name);
+namespace bw {
 // The built-in index, else the name map id, else -1 (the order a read by name resolves in);
 // never adds. The name is hashed once for both tables.
 int32_t Variable_FindReadId(const char* name);
@@ -62,6 +63,7 @@ void Variable_NamesChanged();
 // Counts those changes: an id Variable_FindId found is its answer for as long as this count stays
 // the same (names are only added meanwhile, and a found name keeps its id).
 uint32_t Variable_NamesGeneration();
+}  // namespace bw
 // The name map only; -1 when absent.
 int32_t Variable_FindIdInNameMap(const char* name);
 // Older-format binding of a global name.
@@ -74,5 +76,7 @@ void Variable_AddNameWithId(const char* name, int32_t id);
 const char* Variable_GetName(int32_t id);
 // A built-in index, else for scope kinds 0, 1, 2 and 4 the name map id, else -1.
 int32_t Variable_FindIdForDebugger(const char* name, int32_t scopeKind);
+namespace bw {
 // Shutdown hook: the tables live for the whole run, so there is nothing to release.
 void Variable_ShutdownNameTables();
+}  // namespace bw

@@ -76,7 +76,7 @@ void VxObjectBase::RegisterWithCollector() {
   gcSlot = GC_RegisterObject(this);
   generation = GC_GetAllocGeneration();
   creationCycle = bw::g_gc.cycleCounter;
-  GCGeneration_WidenSlotRange(GC_GetGeneration(generation), gcSlot);
+  GCGeneration_WidenSlotRange(bw::GC_GetGeneration(generation), gcSlot);
 }
 
 RValue* VxObjectBase::FindOrCreateOwnSlot(int32_t id) {

@@ -79,6 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const bw::GameDataError&) {
   }
   bw::AudioSounds_Clear();
-  AudioGroups().Clear();
+  bw::AudioGroups().Clear();
   return 0;
 }

@@ -31,7 +31,7 @@ void AudioCore_Destroy() {
   g_core.reset();
 }
 
-bool AudioCore_Enabled() { return g_core != nullptr; }
+bool bw::AudioCore_Enabled() { return g_core != nullptr; }
 int32_t AudioCore_GetVoiceCount() { return g_core ? g_core->voice_count : 128; }
 
 void AudioCore_SetVoiceCount(int32_t count) {
@@ -44,7 +44,7 @@ void AudioCore_SetVoiceCount(int32_t count) {
 }
 
 BufferQueue* AudioCore_TakeBufferQueue() { return g_core ? g_core->queues->Acquire() : nullptr; }
-BufferQueuePool* AudioCore_GetBufferQueuePool() { return g_core ? g_core->queues.get() : nullptr; }
+BufferQueuePool* bw::AudioCore_GetBufferQueuePool() { return g_core ? g_core->queues.get() : nullptr; }
 
 void AudioCore_AddDecodingTask(DecodingTask* task) {
   if (g_core) g_core->decoders->AddTask(task);

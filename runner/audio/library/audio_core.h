@@ -13,13 +13,15 @@ struct DecodingMessage;
 
 void AudioCore_Create();
 void AudioCore_Destroy();
+namespace bw {
 bool AudioCore_Enabled();
+BufferQueuePool* AudioCore_GetBufferQueuePool();
+}  // namespace bw
 int32_t AudioCore_GetVoiceCount();
 // Resizes the buffer-queue pool for the new count (half the voices from 64 up, else at most 32)
 // with the decoder workers stopped, so that no worker holds a queue while the pool changes.
 void AudioCore_SetVoiceCount(int32_t count);
 BufferQueue* AudioCore_TakeBufferQueue();
-BufferQueuePool* AudioCore_GetBufferQueuePool();
 void AudioCore_AddDecodingTask(DecodingTask* task);
 void AudioCore_PostDecodingMessage(int32_t sound_instance_id, const DecodingMessage& message);
 DecoderPool* AudioCore_GetDecoderPool();

@@ -7,7 +7,7 @@
 
 AudioEmitter::AudioEmitter() {
   Defaults();
-  if (AudioMixer* m = AudioMixer_Get()) m->MoveEmitterToMainBus(this);
+  if (AudioMixer* m = bw::AudioMixer_Get()) m->MoveEmitterToMainBus(this);
 }
 
 void AudioEmitter::Defaults() {
@@ -24,7 +24,7 @@ void AudioEmitter::Defaults() {
 
 void AudioEmitter::Reset() {
   Defaults();
-  if (AudioMixer* m = AudioMixer_Get()) m->MoveEmitterToMainBus(this);
+  if (AudioMixer* m = bw::AudioMixer_Get()) m->MoveEmitterToMainBus(this);
 }
 
 int AudioEmitter::AddVoice(AudioNoise* voice) {
@@ -66,13 +66,13 @@ void bw::Audio_ClearEmitters() {
   Audio_Emitters().clear();
 }
 
-AudioEmitter* VxAL_EmitterAt(int32_t index) {
+AudioEmitter* bw::VxAL_EmitterAt(int32_t index) {
   auto& emitters = bw::Audio_Emitters();
   if (index < 0 || static_cast<size_t>(index) >= emitters.size()) return nullptr;
   return emitters[static_cast<size_t>(index)].get();
 }
 
 AudioEmitter* VxAL_FindEmitter(int32_t index) {
-  AudioEmitter* e = VxAL_EmitterAt(index);
+  AudioEmitter* e = bw::VxAL_EmitterAt(index);
   return e && e->in_use ? e : nullptr;
 }

@@ -37,10 +37,10 @@ class AudioEmitter : public AudioBusInput {
 
 // The emitter in use at the index; null for -1, an empty slot or an emitter not in use.
 AudioEmitter* VxAL_FindEmitter(int32_t index);
+namespace bw {
 // The emitter record at the index whether in use or not, null when none.
 AudioEmitter* VxAL_EmitterAt(int32_t index);
 
-namespace bw {
 // The emitter table: an emitter's id is its slot, and slots are reused, never removed while the
 // library runs (a freed emitter is only marked not in use).
 std::vector<std::unique_ptr<AudioEmitter>>& Audio_Emitters();

@@ -27,7 +27,7 @@ void LoadThread(void* arg) {
 using bw::audio_group_table::LogState;
 
 void AudioGroup_LoadSounds(int32_t group_id) {
-  if (!AudioGroups().Find(group_id)) return;
+  if (!bw::AudioGroups().Find(group_id)) return;
   for (auto& s : bw::AudioSounds().assets)
     if (s && s->group_id == group_id) s->Prepare();
 }
@@ -50,7 +50,7 @@ void AudioGroup::JoinThread() {
 
 void AudioGroup::ReleaseData() {
   for (AudioSound* s : sounds) s->FreeALBuffer();
-  AudioGroups().freed_data.push_back(data);
+  bw::AudioGroups().freed_data.push_back(data);
   data = nullptr;
 }
 
@@ -70,7 +70,7 @@ void AudioGroup::SetState(int32_t new_state) {
   LogState(id, state);
   if (state == 2) {
     JoinThread();
-    AudioGroups().loaded_ids.push_back(id);
+    bw::AudioGroups().loaded_ids.push_back(id);
   }
 }
 
@@ -78,7 +78,7 @@ AudioGroupTable::~AudioGroupTable() {
   if (ALCdevice_struct* device = vxalcGetContextsDevice(vxalcGetCurrentContext())) device->StopMixing();
 }
 
-AudioGroupTable& AudioGroups() {
+AudioGroupTable& bw::AudioGroups() {
   static AudioGroupTable table;
   return table;
 }

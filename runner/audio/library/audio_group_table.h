@@ -87,7 +87,9 @@ class AudioGroupTable {
   int32_t next_id_ = 0;
 };
 
+namespace bw {
 AudioGroupTable& AudioGroups();
+}  // namespace bw
 
 // Prepares every sound of the group (its loading thread, and group 0 at start-up).
 void AudioGroup_LoadSounds(int32_t group_id);

@@ -21,8 +21,8 @@ int32_t SourceOf(int voice_index) {
 
 using bw::playback_event_queue::SourceOf;
 
-PlaybackEventQueue* PlaybackEventQueue_Get() { return bw::playback_event_queue::g_queue; }
-void PlaybackEventQueue_Set(PlaybackEventQueue* q) { bw::playback_event_queue::g_queue = q; }
+PlaybackEventQueue* bw::PlaybackEventQueue_Get() { return bw::playback_event_queue::g_queue; }
+void bw::PlaybackEventQueue_Set(PlaybackEventQueue* q) { bw::playback_event_queue::g_queue = q; }
 
 PlaybackEventQueue::PlaybackEventQueue() : mutex_(bw::Audio_Hooks().mutex.create()) {
   due_.reserve(1024);

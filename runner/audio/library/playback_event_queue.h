@@ -37,6 +37,8 @@ class PlaybackEventQueue {
   std::deque<PlaybackEvent> events_;
 };
 
+namespace bw {
 // The library's queue, null while the library is not initialised.
 PlaybackEventQueue* PlaybackEventQueue_Get();
 void PlaybackEventQueue_Set(PlaybackEventQueue* queue);
+}  // namespace bw

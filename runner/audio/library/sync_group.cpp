@@ -84,7 +84,7 @@ void SyncGroup::Play() {
       vxalBufferSetName(sound->device_buffer, sound->name.c_str());
       SyncCheck("Setting source buffer name", __LINE__);
     }
-    if (PlaybackEventQueue* q = PlaybackEventQueue_Get())
+    if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get())
       q->Register(voice->source_index, voice->sound_instance_id, track.sound_asset_index);
   }
   vxalSourcePlayv(static_cast<int>(source_ids_.size()), source_ids_.data());
@@ -193,4 +193,4 @@ void SyncGroup_UpdateAll() {
     if (g) g->Update();
 }
 
-void SyncGroup_Clear() { g_sync_table.clear(); }
+void bw::SyncGroup_Clear() { g_sync_table.clear(); }

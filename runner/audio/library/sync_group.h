@@ -46,5 +46,7 @@ bool SyncGroup_Free(int32_t index);
 SyncGroup* SyncGroup_Get(int32_t index);
 std::vector<std::unique_ptr<SyncGroup>>& SyncGroup_Table();
 void SyncGroup_UpdateAll();
+namespace bw {
 // Destroys every group (playing ones are stopped at once).
 void SyncGroup_Clear();
+}  // namespace bw

@@ -63,12 +63,12 @@ void PlaybackConfiguration::FromRequest(const SoundPlayRequest& r) {
 bool PlaybackConfiguration::IsInvalid() const {
   const auto log = bw::Audio_Hooks().logger;
   if (!sound) return true;
-  if (!AudioGroups().IsLoaded(sound->group_id)) {
+  if (!bw::AudioGroups().IsLoaded(sound->group_id)) {
     log(2, "Error: Audio group for %s (%d) is not loaded\n", sound->name.c_str(), sound->group_id);
     return true;
   }
   if (kind == 2) {
-    AudioEmitter* e = VxAL_EmitterAt(emitter_index);
+    AudioEmitter* e = bw::VxAL_EmitterAt(emitter_index);
     if (!e) {
       log(2, "Error: No emitter found for index %d\n", emitter_index);
       return true;
@@ -182,7 +182,7 @@ float AudioNoise::GetGain() const {
   float g = gain.Value() * (s ? s->gain.Value() : 1.0f);
   if (emitter) g *= emitter->gain;
   if (s)
-    if (AudioGroup* group = AudioGroups().Find(s->group_id)) g *= group->GetGain();
+    if (AudioGroup* group = bw::AudioGroups().Find(s->group_id)) g *= group->GetGain();
   return g;
 }
 
@@ -203,6 +203,6 @@ float AudioNoise::GetPitch() const {
 
 AudioBus* AudioNoise::GetBus() const {
   if (emitter) return emitter->GetBus();
-  AudioMixer* m = AudioMixer_Get();
+  AudioMixer* m = bw::AudioMixer_Get();
   return m ? m->GetMainBus() : nullptr;
 }

@@ -205,7 +205,7 @@ void Audio_StopSoundNoise(AudioNoise* voice, bool immediate) {
   if (!immediate && voice->stopping) return;
   if (!voice->stopping) {
     if (!queue)
-      if (PlaybackEventQueue* q = PlaybackEventQueue_Get()) q->MarkStopped(voice->source_index);
+      if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get()) q->MarkStopped(voice->source_index);
     if (voice->compressed) Audio_PostVoiceMessage(voice, 4, 0);
   }
   if (immediate) {

@@ -49,23 +49,23 @@ int32_t VxAL_Init() {
   }
   AudioCore_Create();
   g_enabled = true;
-  if (!AudioMixer_Get()) AudioMixer_Set(new AudioMixer());
+  if (!bw::AudioMixer_Get()) bw::AudioMixer_Set(new AudioMixer());
   Audio_CreateSources(AudioCore_GetVoiceCount());
   vxalDistanceModel(AL_INVERSE_DISTANCE);
   VxAL_CheckError("Setting distance model", kFile, "VxAL_Init", __LINE__);
   bw::Audio_CreateListener();
-  if (AudioGroup* group0 = AudioGroups().Find(0)) {
+  if (AudioGroup* group0 = bw::AudioGroups().Find(0)) {
     AudioGroup_LoadSounds(0);
     group0->SetState(2);
   }
-  if (!PlaybackEventQueue_Get()) PlaybackEventQueue_Set(new PlaybackEventQueue());
+  if (!bw::PlaybackEventQueue_Get()) bw::PlaybackEventQueue_Set(new PlaybackEventQueue());
   bw::SoundMixer_SetStoppedHandler(SourcesStopped);
   g_initialised = true;
   return VxAL_Ok;
 }
 
 int32_t VxAL_SubTick() {
-  if (AudioCore_Enabled()) bw::AudioCore_DecoderPass();
+  if (bw::AudioCore_Enabled()) bw::AudioCore_DecoderPass();
   return VxAL_Ok;
 }
 
@@ -76,13 +76,13 @@ int32_t VxAL_Tick() {
     vxalcCloseDevice(context->device);
     context->SetDevice(nullptr);
     context->SetDevice(vxalcOpenDevice(nullptr));
-    if (AudioMixer* mixer = AudioMixer_Get()) {
+    if (AudioMixer* mixer = bw::AudioMixer_Get()) {
       int32_t format[2];
       VxAL_GetDeviceFormat(format);
       mixer->NotifyDeviceChanged({format[0], format[1]});
     }
   }
-  if (PlaybackEventQueue* q = PlaybackEventQueue_Get()) q->Drain();
+  if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get()) q->Drain();
   bw::Audio_VoicesReclaimStopped();
   SyncGroup_UpdateAll();
   const int64_t now = Clock_NowNs();
@@ -102,7 +102,7 @@ int32_t VxAL_Quit() {
   ALCcontext* context = vxalcGetCurrentContext();
   VxAL_AudioStopAll(true);
   Audio_DeleteSources();
-  if (AudioCore_Enabled()) SyncGroup_Clear();  // playing groups stop at once, before the pools go
+  if (bw::AudioCore_Enabled()) bw::SyncGroup_Clear();  // playing groups stop at once, before the pools go
   AudioCore_Destroy();
   g_enabled = false;
   if (context && context->device) {
@@ -111,7 +111,7 @@ int32_t VxAL_Quit() {
   }
   bw::Audio_StopAllInputs();
   bw::Audio_DestroyListener();
-  AudioGroups().Clear();
+  bw::AudioGroups().Clear();
   bw::Audio_ClearEmitters();
   bw::AudioSounds_Clear();  // while the context is current, so their buffers are deleted
   bw::Audio_DestroyVoices();
@@ -120,11 +120,11 @@ int32_t VxAL_Quit() {
     vxalcMakeContextCurrent(nullptr);
     vxalcDestroyContext(context);
   }
-  delete AudioMixer_Get();
-  AudioMixer_Set(nullptr);
+  delete bw::AudioMixer_Get();
+  bw::AudioMixer_Set(nullptr);
   bw::SoundMixer_SetStoppedHandler(nullptr);
-  delete PlaybackEventQueue_Get();
-  PlaybackEventQueue_Set(nullptr);
+  delete bw::PlaybackEventQueue_Get();
+  bw::PlaybackEventQueue_Set(nullptr);
   g_initialised = false;
   return VxAL_Ok;
 }
@@ -137,7 +137,7 @@ int32_t VxAL_EngineIsAvailable(int32_t* out) {
 
 int32_t VxAL_GetNextPlaybackEvent(PlaybackEvent* out) {
   if (!out) return VxAL_SetLastError(VxAL_MissingArgument, "A given parameter was nullptr\n");
-  PlaybackEventQueue* q = PlaybackEventQueue_Get();
+  PlaybackEventQueue* q = bw::PlaybackEventQueue_Get();
   if (!q || q->Events().empty()) return VxAL_NothingPending;
   *out = q->Events().front();
   q->Events().pop_front();

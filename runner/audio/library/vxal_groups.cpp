@@ -18,7 +18,7 @@ namespace vg = bw::vxal_groups;
 
 int32_t VxAL_GroupCreate(const char* name, int32_t* out_id) {
   if (!out_id) return vg::GroupMissing();
-  AudioGroup* g = AudioGroups().Create(name);
+  AudioGroup* g = bw::AudioGroups().Create(name);
   if (!g) return VxAL_SetLastError(VxAL_Failed, "Failed to create audio group\n");
   for (auto& s : bw::AudioSounds().assets)
     if (s && s->group_id == g->id) g->AddSound(s.get());
@@ -28,7 +28,7 @@ int32_t VxAL_GroupCreate(const char* name, int32_t* out_id) {
 
 int32_t VxAL_GroupGetCount(int32_t* out_count) {
   if (!out_count) return vg::GroupMissing();
-  *out_count = static_cast<int32_t>(AudioGroups().Count());
+  *out_count = static_cast<int32_t>(bw::AudioGroups().Count());
   return VxAL_Ok;
 }
 
@@ -42,7 +42,7 @@ int32_t VxAL_GroupGetAssetIds(int32_t group, int32_t* out_ids) {
 
 int32_t VxAL_GroupGetNumAssets(int32_t group, int32_t* out_count) {
   if (!out_count) return vg::GroupMissing();
-  AudioGroup* g = AudioGroups().Find(group);
+  AudioGroup* g = bw::AudioGroups().Find(group);
   if (!g) return vg::NoGroup();
   *out_count = static_cast<int32_t>(g->sounds.size());
   return VxAL_Ok;
@@ -50,14 +50,14 @@ int32_t VxAL_GroupGetNumAssets(int32_t group, int32_t* out_count) {
 
 int32_t VxAL_GroupGetGain(int32_t group, float* out_gain) {
   if (!out_gain) return vg::GroupMissing();
-  AudioGroup* g = AudioGroups().Find(group);
+  AudioGroup* g = bw::AudioGroups().Find(group);
   if (!g) return vg::NoGroup();
   *out_gain = g->GetGain();
   return VxAL_Ok;
 }
 
 int32_t VxAL_GroupSetGain(int32_t group, double gain, double ms) {
-  AudioGroup* g = AudioGroups().Find(group);
+  AudioGroup* g = bw::AudioGroups().Find(group);
   if (!g) return vg::NoGroup();
   g->SetGain(gain >= 0 ? static_cast<float>(gain) : 0.0f, ms > 0 ? static_cast<float>(ms) : 0.0f);
   return VxAL_Ok;
@@ -65,13 +65,13 @@ int32_t VxAL_GroupSetGain(int32_t group, double gain, double ms) {
 
 int32_t VxAL_GroupGetLoadProgress(int32_t group, double* out_percent) {
   if (!out_percent) return vg::GroupMissing();
-  *out_percent = AudioGroups().GetProgress(group);
+  *out_percent = bw::AudioGroups().GetProgress(group);
   return VxAL_Ok;
 }
 
 int32_t VxAL_GroupGetState(int32_t group, int32_t* out_state) {
   if (!out_state) return vg::GroupMissing();
-  AudioGroup* g = AudioGroups().Find(group);
+  AudioGroup* g = bw::AudioGroups().Find(group);
   if (!g) return vg::NoGroup();
   *out_state = g->state;
   return VxAL_Ok;
@@ -79,19 +79,19 @@ int32_t VxAL_GroupGetState(int32_t group, int32_t* out_state) {
 
 int32_t VxAL_GroupGetName(int32_t group, const char** out_name) {
   if (!out_name) return vg::GroupMissing();
-  AudioGroup* g = AudioGroups().Find(group);
+  AudioGroup* g = bw::AudioGroups().Find(group);
   *out_name = g ? g->name.c_str() : "";
   return VxAL_Ok;
 }
 
 int32_t VxAL_GroupLoad(int32_t group, const void* data) {
-  if (!AudioGroups().Load(group, data))
+  if (!bw::AudioGroups().Load(group, data))
     return VxAL_SetLastError(VxAL_InvalidOperation, "Failed to load audio group\n");
   return VxAL_Ok;
 }
 
 int32_t VxAL_GroupUnload(int32_t group) {
-  if (!AudioGroups().Unload(group))
+  if (!bw::AudioGroups().Unload(group))
     return VxAL_SetLastError(VxAL_InvalidOperation, "Failed to unload audio group\n");
   AudioGroup_StopVoices(group);  // the group's data is freed once the last of them has ended
   return VxAL_Ok;
@@ -116,7 +116,7 @@ int32_t VxAL_GroupSetAssetData(int32_t group, int32_t index, const uint8_t* imag
 
 int32_t VxAL_GroupNextLoaded(int32_t* out_group) {
   if (!out_group) return vg::GroupMissing();
-  const int32_t id = AudioGroups().PopLoadedGroup();
+  const int32_t id = bw::AudioGroups().PopLoadedGroup();
   if (id < 0) return VxAL_NothingPending;
   *out_group = id;
   return VxAL_Ok;
@@ -124,8 +124,8 @@ int32_t VxAL_GroupNextLoaded(int32_t* out_group) {
 
 int32_t VxAL_GroupNextReleasedData(const void** out_data) {
   if (!out_data) return vg::GroupMissing();
-  if (AudioGroups().freed_data.empty()) return VxAL_NothingPending;
-  *out_data = AudioGroups().PopFreedData();
+  if (bw::AudioGroups().freed_data.empty()) return VxAL_NothingPending;
+  *out_data = bw::AudioGroups().PopFreedData();
   return VxAL_Ok;
 }
 

@@ -184,7 +184,7 @@ int32_t VxAL_SyncGroupAddSound(int32_t index, int32_t sound_id, int32_t* out_tra
   AudioSound* s = sound_id < kFirstVoiceId ? AudioSound_Find(sound_id) : nullptr;
   if (!s)
     return VxAL_SetLastError(VxAL_InvalidHandle, "Index did not map to an existing audio asset\n");
-  if (!AudioGroups().IsLoaded(s->group_id))
+  if (!bw::AudioGroups().IsLoaded(s->group_id))
     return VxAL_SetLastError(VxAL_InvalidOperation, "Audio group for asset has not been loaded\n");
   SyncGroup* g = SyncGroup_Get(index);
   if (!g) return QueueNoGroup();

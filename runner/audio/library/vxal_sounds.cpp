@@ -110,7 +110,7 @@ int32_t VxAL_AudioCreate(const AudioSoundDesc* desc, int32_t* out_index) {
   t.names[slot] = sound->name;
   t.name_map.emplace(sound->name, static_cast<int32_t>(slot));  // the first holder keeps it
   t.assets[slot] = std::move(sound);
-  if (AudioGroup* group = AudioGroups().Find(t.assets[slot]->group_id))
+  if (AudioGroup* group = bw::AudioGroups().Find(t.assets[slot]->group_id))
     group->AddSound(t.assets[slot].get());
   *out_index = static_cast<int32_t>(slot);
   return VxAL_Ok;

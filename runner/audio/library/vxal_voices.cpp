@@ -76,7 +76,7 @@ int32_t VxAL_AudioPlay(const SoundPlayRequest* request, int32_t* out_voice) {
   voice->Start(config);
   if (!Audio_StartSoundNoise(config.sound, voice)) return VxAL_Ok;
   if (!Audio_IsQueueId(request->sound))
-    if (PlaybackEventQueue* q = PlaybackEventQueue_Get())
+    if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get())
       q->Register(voice->source_index, voice->sound_instance_id, request->sound);
   *out_voice = voice->sound_instance_id;
   return VxAL_Ok;
@@ -322,7 +322,7 @@ int32_t VxAL_EngineSetNumVoices(int32_t count) {
   AudioCore_SetVoiceCount(count);
   Audio_DeleteSources();
   Audio_DestroyVoices();
-  if (PlaybackEventQueue* q = PlaybackEventQueue_Get()) q->FlushAll();
+  if (PlaybackEventQueue* q = bw::PlaybackEventQueue_Get()) q->FlushAll();
   Audio_CreateSources(count);
   return VxAL_Ok;
 }

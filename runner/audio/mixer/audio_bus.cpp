@@ -16,8 +16,8 @@ std::atomic<AudioMixer*> g_mixer{nullptr};
 }  // namespace audio_bus
 }  // namespace bw
 
-AudioMixer* AudioMixer_Get() { return bw::audio_bus::g_mixer.load(std::memory_order_acquire); }
-void AudioMixer_Set(AudioMixer* mixer) {
+AudioMixer* bw::AudioMixer_Get() { return bw::audio_bus::g_mixer.load(std::memory_order_acquire); }
+void bw::AudioMixer_Set(AudioMixer* mixer) {
   bw::audio_bus::g_mixer.store(mixer, std::memory_order_release);
 }
 
@@ -37,7 +37,7 @@ void AudioBus::SetEffect(int slot, std::shared_ptr<AudioEffect> effect) {
   if (static_cast<unsigned>(slot) > 7) return;
   std::shared_ptr<AudioEffect> old;
   {
-    AudioMixer* mixer = AudioMixer_Get();
+    AudioMixer* mixer = bw::AudioMixer_Get();
     if (mixer) {
       bw::AudioLock lock(mixer->Mutex());
       old = std::move(slots_[slot]);

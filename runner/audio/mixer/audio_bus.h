@@ -86,6 +86,8 @@ class AudioMixer {
   std::unordered_map<int32_t, std::shared_ptr<AudioEffect>> registry_;
 };
 
+namespace bw {
 // The library's one mixer, null while the library is not initialised.
 AudioMixer* AudioMixer_Get();
 void AudioMixer_Set(AudioMixer* mixer);
+}  // namespace bw

@@ -12,9 +12,9 @@ std::vector<MixerCaptureBuffer> g_buffers;
 
 namespace mcd = bw::mixer_capture_detail;
 
-void Audio_MixerCaptureEnable(bool on) { mcd::g_on.store(on); }
+void bw::Audio_MixerCaptureEnable(bool on) { mcd::g_on.store(on); }
 
-void Audio_MixerCaptureRecord(int32_t mixer, const void* samples, int32_t frames, int32_t channels,
+void bw::Audio_MixerCaptureRecord(int32_t mixer, const void* samples, int32_t frames, int32_t channels,
                               int32_t bytesPerSample) {
   if (!mcd::g_on.load(std::memory_order_relaxed) || mixer < 0 || samples == nullptr || frames <= 0 ||
       channels <= 0 || bytesPerSample <= 0) {

@@ -149,7 +149,7 @@ void SoundMixer_SetStoppedHandler(StoppedSourcesHandler handler) {
 
 using namespace bw::sound_mixer;
 
-uint32_t SoundMixer_Step(const ALsource& s, const ALbuffer& b, const ALCdevice_struct& d) {
+uint32_t bw::SoundMixer_Step(const ALsource& s, const ALbuffer& b, const ALCdevice_struct& d) {
   const float step =
       s.pitch_factor * s.pitch * float(b.frequency) / float(d.frequency) * float(kOne);
   // Out-of-range steps (NaN, negative, absurd pitches) are held to what the position can take.
@@ -157,12 +157,12 @@ uint32_t SoundMixer_Step(const ALsource& s, const ALbuffer& b, const ALCdevice_s
   return step >= 1073741824.0f ? 1073741824u : static_cast<uint32_t>(step);
 }
 
-int SoundMixer_Fetch(float* out, int count, const ALsource& s, const ALCdevice_struct& d) {
+int bw::SoundMixer_Fetch(float* out, int count, const ALsource& s, const ALCdevice_struct& d) {
   const ALbuffer* b = s.current_buffer;
   if (!b || !b->data) return 0;
   FetchFn fetch = FetchFor(FormatChannels(b->format), FormatBytesPerSample(b->format));
   if (!fetch) return 0;
-  return fetch(out, count, s, SoundMixer_Step(s, *b, d));
+  return fetch(out, count, s, bw::SoundMixer_Step(s, *b, d));
 }
 
 float SoundMixer_ChannelGain(int sc, int oc, int j, int role) {
@@ -212,7 +212,7 @@ void SoundMixer_MixChannels(const ALCdevice_struct* device, int sc, const float*
 
 void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ramp) {
   ALCcontext* context = vxalcGetCurrentContext();
-  AudioMixer* mixer = AudioMixer_Get();
+  AudioMixer* mixer = bw::AudioMixer_Get();
   if (!context || !mixer || !mixer->GetMainBus() || !device || frames <= 0) return;
   bw::AudioLock mixer_lock(mixer->Mutex());
   const int oc = std::min(device->channel_count, 9);
@@ -261,7 +261,7 @@ void SoundMixer_Mix(ALCdevice_struct* device, void* output, int frames, bool ram
       s->first_mix = false;
       s->CalcMixParams(*context, *device, s->target_gain, &params, pan);
       s->pitch_factor = params.pitch_factor;
-      const int fetched = fetch(scratch, mixed, *s, SoundMixer_Step(*s, *b, *device));
+      const int fetched = fetch(scratch, mixed, *s, bw::SoundMixer_Step(*s, *b, *device));
       float* current = ramp ? s->previous_params : params.channel_gains;
       SoundMixer_MixChannels(device, sc, scratch, oc, s->bus->GetBuffer().Data(), current,
                              params.channel_gains, first ? 0 : mixed, offset,
@@ -307,7 +307,7 @@ void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
   for (ALsource* s = context->first_playing; s; s = next) {
     next = s->playing_next;
     if (s->state == AL_PLAYING && s->current_buffer) {
-      const uint64_t step = SoundMixer_Step(*s, *s->current_buffer, *device);
+      const uint64_t step = bw::SoundMixer_Step(*s, *s->current_buffer, *device);
       // A source that began inside the block moves by the frames it mixed, not the whole block.
       const uint64_t n = s->frames_mixed > 0 ? uint64_t(s->frames_mixed) : uint64_t(frames);
       const uint64_t total = n * step + s->offset_fraction;
@@ -350,6 +350,6 @@ void SoundMixer_UpdateSources(ALCdevice_struct* device, int frames) {
 void Mixer_MixToDevice(ALCdevice_struct* device, void* output, int frames, bool write) {
   SoundMixer_Mix(device, write ? output : nullptr, frames, true);
   if (write && device != nullptr) {
-    Audio_MixerCaptureRecord(0, output, frames, device->channel_count, FormatBytesPerSample(device->format));
+    bw::Audio_MixerCaptureRecord(0, output, frames, device->channel_count, FormatBytesPerSample(device->format));
   }
 }

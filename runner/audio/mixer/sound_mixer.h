@@ -22,6 +22,7 @@ void SoundMixer_MixChannels(const ALCdevice_struct* device, int source_channels,
                             const float* input, int output_channels, float* output,
                             float* current, const float* target, int ramp_length,
                             int first_frame, int frame_count);
+namespace bw {
 // Fetches up to count resampled frames of the source into out (interleaved by the buffer's
 // channel count) without moving the source; returns the frames written.
 int SoundMixer_Fetch(float* out, int count, const ALsource& source,
@@ -30,7 +31,6 @@ int SoundMixer_Fetch(float* out, int count, const ALsource& source,
 uint32_t SoundMixer_Step(const ALsource& source, const ALbuffer& buffer,
                          const ALCdevice_struct& device);
 
-namespace bw {
 // Time of the last mixed block (nanoseconds, 0 before the first); tests may set it.
 int64_t SoundMixer_LastMixNs();
 void SoundMixer_SetLastMixNs(int64_t ns);
