@@ -125,7 +125,7 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
                   1.0 - ((e.thickness - softness / 2) * f + 0.5)});
     d::SetColour(s.blurUniforms[d::kBlurCol], e.dropShadowColour, e.dropShadowAlpha);
   }
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = bw::RenderStates();
   s.savedStage = Graphics::BaseTextureStage();  // the committed shader's
   s.savedMag = states.GetSamplerState(s.savedStage, kSsMagFilter);
   s.savedMin = states.GetSamplerState(s.savedStage, kSsMinFilter);
@@ -138,7 +138,7 @@ void Font_EndSDF() {
   namespace d = bw::font_sdf_detail;
   d::SdfState& s = d::State();
   if (s.active == d::kNone) return;
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = bw::RenderStates();
   states.SetSamplerState(s.savedStage, kSsMagFilter, s.savedMag);
   states.SetSamplerState(s.savedStage, kSsMinFilter, s.savedMin);
   Shader_SetPending(nullptr);

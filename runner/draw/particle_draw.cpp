@@ -123,7 +123,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
   PartEmitter* e = PartEmitter_Get(system, emitter);
   if (s == nullptr || e == nullptr || step == 0) return;
   const float ox = s->globalSpace ? 0 : s->x, oy = s->globalSpace ? 0 : s->y;
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = bw::RenderStates();
   int32_t saved[4];
   for (int k = 0; k < 4; ++k) saved[k] = states.GetRenderState(pdd::kBlendStates[k]);
   bool additive = false;
@@ -201,7 +201,7 @@ void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
     // Global-space particles already hold room coordinates.
     Graphics::GetMatrix(kMatrixWorld, &world);
     Matrix4 identity;
-    Matrix_Identity(&identity);
+    bw::Matrix_Identity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
   }
   for (size_t i = 0; i < s->emitters.size(); ++i) {
@@ -219,7 +219,7 @@ void PartSystem_DrawIt(int32_t system) {
   if (s == nullptr) return;
   Matrix4 world, shift, turn, about, combined;
   Graphics::GetMatrix(kMatrixWorld, &world);
-  Matrix_Identity(&shift);
+  bw::Matrix_Identity(&shift);
   shift.m[12] = -s->x;
   shift.m[13] = -s->y;
   Matrix_BuildRotationZ(&turn, s->angle);

@@ -155,7 +155,7 @@ void Shader_Commit() {
     directions[i * 4 + 3] *= l.enabled;
     positions[i * 4 + 3] *= l.enabled;
   }
-  const uint32_t ambient = EngineLights_Ambient();
+  const uint32_t ambient = bw::EngineLights_Ambient();
   const double ambientRgba[4] = {(ambient & 0xff) / 255.0, ((ambient >> 8) & 0xff) / 255.0,
                                  ((ambient >> 16) & 0xff) / 255.0, ((ambient >> 24) & 0xff) / 255.0};
   const int32_t* b = s->builtins;
@@ -163,9 +163,9 @@ void Shader_Commit() {
   Graphics::Shader_SetUniformFArray(b[kShaderLightsDirection], 32, directions);
   Graphics::Shader_SetUniformFArray(b[kShaderLightsColour], 32, colours);
   Graphics::Shader_SetUniformFArray(b[kShaderLightsPosRange], 32, positions);
-  const double lighting = EngineLights_Switch() ? 1 : 0;
+  const double lighting = bw::EngineLights_Switch() ? 1 : 0;
   Graphics::Shader_SetUniformI(b[kShaderLightingEnabled], 1, &lighting);
-  const RenderStateManager& rs = RenderStates();
+  const RenderStateManager& rs = bw::RenderStates();
   const double fog = rs.GetRenderState(13) != 0 ? 1 : 0;
   Graphics::Shader_SetUniformI(b[kShaderVSFogEnabled], 1, &fog);
   Graphics::Shader_SetUniformI(b[kShaderPSFogEnabled], 1, &fog);

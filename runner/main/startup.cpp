@@ -112,7 +112,7 @@ int64_t Runner_GameStartTime() { return startup_detail::g_gameStartTime; }
 
 bool Runner_Init() {
   try {
-    EmbeddedImages_RegisterBuiltin();
+    bw::EmbeddedImages_RegisterBuiltin();
     bw::TextureLoader_Create();
     bw::Runner_WireFrame();
     Platform_InitClock();
