@@ -77,7 +77,11 @@ void Font_FindSDFShaders() {
   s.blurUniforms[d::kBlurCol] = d::FindUniform(s.shaders[d::kBlur], "bw_SDF_Blur_Col");
 }
 
+namespace bw {
+
 int32_t Font_ActiveSDFMode() { return bw::font_sdf_detail::State().active; }
+
+}  // namespace bw
 
 bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings) {
   if (font == nullptr || bw::Shader_Pending() != nullptr || !font->IsSDFEnabled()) return false;
@@ -88,9 +92,9 @@ bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings
 void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings) {
   namespace d = bw::font_sdf_detail;
   if (font == nullptr) return;
-  if (font->HasGlyphCache() && font->GetSDFSpread() != Font_CurrentSDFSpread()) {
+  if (font->HasGlyphCache() && font->GetSDFSpread() != bw::Font_CurrentSDFSpread()) {
     // Glyphs rendered during this draw take the font's spread.
-    if (!Font_SetCurrentSDFSpread(font->GetSDFSpread())) {
+    if (!bw::Font_SetCurrentSDFSpread(font->GetSDFSpread())) {
       bw::MainConsole_Printf("Could not set spread value of %d for SDF rendering of font %s\n",
                                  font->GetSDFSpread(),
                                  font->GetFaceName() != nullptr ? font->GetFaceName() : "unknown");

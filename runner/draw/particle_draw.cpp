@@ -119,8 +119,8 @@ namespace pdd = bw::particle_draw_detail;
 
 void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
                                int32_t step, uint32_t colour, float alpha) {
-  const PartSystem* s = PartSystem_Get(system);
-  PartEmitter* e = PartEmitter_Get(system, emitter);
+  const PartSystem* s = bw::PartSystem_Get(system);
+  PartEmitter* e = bw::PartEmitter_Get(system, emitter);
   if (s == nullptr || e == nullptr || step == 0) return;
   const float ox = s->globalSpace ? 0 : s->x, oy = s->globalSpace ? 0 : s->y;
   RenderStateManager& states = bw::RenderStates();
@@ -194,7 +194,7 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
 }
 
 void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
-  const PartSystem* s = PartSystem_Get(system);
+  const PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   Matrix4 world;
   if (s->globalSpace) {
@@ -214,6 +214,8 @@ void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
   if (s->globalSpace) Graphics::SetMatrix(kMatrixWorld, &world);
 }
 
+namespace bw {
+
 void PartSystem_DrawIt(int32_t system) {
   const PartSystem* s = PartSystem_Get(system);
   if (s == nullptr) return;
@@ -232,3 +234,5 @@ void PartSystem_DrawIt(int32_t system) {
   PartSystem_Draw(system, 0xFFFFFF, 1);
   Graphics::SetMatrix(kMatrixWorld, &world);
 }
+
+}  // namespace bw

@@ -290,7 +290,7 @@ void Runner_Shutdown() {
     GR_Texture_FreeAll();
     Script_Free();
     BuiltinVariable_ClearTable();
-    Fonts_Clear();
+    bw::Fonts_Clear();
     ReadBack_Free();
     File_CloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.
