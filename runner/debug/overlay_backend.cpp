@@ -170,14 +170,14 @@ void DebugOverlay_SetupRenderState(const ImDrawData*) {
   obd::ClientSize(&w, &h);
   Matrix4 projection, view, world;
   Matrix_BuildOrtho(&projection, float(w), -float(h), 1.0f, 32000.0f);
-  Matrix_Identity(&view);
-  Matrix_Identity(&world);
+  bw::Matrix_Identity(&view);
+  bw::Matrix_Identity(&world);
   const float fw = float(std::max(w, 1)), fh = float(std::max(h, 1));
   view.m[12] = -float(w / 2) - 1.0f / fw;
   view.m[13] = -float(h / 2) + 1.0f / fh;
   view.m[14] = 16000.0f;
   Graphics::SetMatrices(&world, &view, &projection);
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = bw::RenderStates();
   rs.SetRenderState(kRsCullMode, 0);
   rs.SetRenderState(kRsZTestEnable, 0);
   rs.SetRenderState(kRsLightingEnable, 0);
@@ -192,7 +192,7 @@ void DebugOverlay_RenderDrawData(const ImDrawData* data) {
   const float sx = data->FramebufferScale.x, sy = data->FramebufferScale.y;
   const int32_t fbw = int32_t(data->DisplaySize.x * sx), fbh = int32_t(data->DisplaySize.y * sy);
   if (fbw <= 0 || fbh <= 0) return;
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = bw::RenderStates();
   rs.PushStates();
   obd::SaveMatrices();
   DebugOverlay_SetupRenderState(data);
@@ -225,7 +225,7 @@ void DebugOverlay_RenderDrawData(const ImDrawData* data) {
 }
 
 void DebugOverlay_Begin2D() {
-  RenderStates().PushStates();
+  bw::RenderStates().PushStates();
   obd::SaveMatrices();
   DebugOverlay_SetupRenderState(nullptr);
   Graphics::SetTexture(Graphics::BaseTextureStage(), bw::DebugText_Texture());
@@ -233,7 +233,7 @@ void DebugOverlay_Begin2D() {
 
 void DebugOverlay_End2D() {
   Graphics::SetTexture(Graphics::BaseTextureStage(), nullptr);
-  RenderStates().SetRenderState(kRsBlendEnable, 1);
+  bw::RenderStates().SetRenderState(kRsBlendEnable, 1);
   obd::RestoreMatrices();
-  RenderStates().PopStates(true);
+  bw::RenderStates().PopStates(true);
 }

@@ -159,11 +159,11 @@ TEST(QuadColours, WhiteIsCachedAndCornersAreTaggedWhenAsked) {
       {0x0000FF, -0.2f, false, {0x000000FFu, 0x000000FFu, 0x000000FFu, 0x000000FFu}},
   };
   for (const Case& c : cases) {
-    Draw_SetCornerTags(c.tags);
+    bw::Draw_SetCornerTags(c.tags);
     const uint32_t* got = Draw_QuadColours(c.colour, c.alpha);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(got[i], c.corners[i]) << std::hex << c.colour << " corner " << i;
   }
-  Draw_SetCornerTags(false);
+  bw::Draw_SetCornerTags(false);
 }
 
 }  // namespace

@@ -211,9 +211,12 @@ void Effect_EnsureReady() {
 void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   epd::MakeExplosion(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor());
 }
+namespace bw {
+
 void Effect_Ring(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   epd::MakeRing(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
+
 void Effect_Ellipse(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   epd::MakeRing(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
@@ -229,12 +232,15 @@ void Effect_SmokeUp(int32_t system, float x, float y, int32_t size, uint32_t col
 void Effect_Star(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   epd::MakeShine(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), kEffectStar);
 }
+
 void Effect_Spark(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   epd::MakeShine(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), kEffectSpark);
 }
+
 void Effect_Flare(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   epd::MakeShine(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor(), kEffectFlare);
 }
+
 void Effect_Cloud(int32_t system, float x, float y, int32_t size, uint32_t colour) {
   epd::MakeCloud(system, x, y, epd::SizeClass(size), colour, Effect_SpeedFactor());
 }
@@ -242,15 +248,17 @@ void Effect_Cloud(int32_t system, float x, float y, int32_t size, uint32_t colou
 void Effect_Rain(int32_t system, float, float, int32_t size, uint32_t colour) {
   epd::MakeWeather(system, epd::SizeClass(size), colour, Effect_SpeedFactor(), false);
 }
+
+}  // namespace bw
 void Effect_Snow(int32_t system, float, float, int32_t size, uint32_t colour) {
   epd::MakeWeather(system, epd::SizeClass(size), colour, Effect_SpeedFactor(), true);
 }
 
 void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour) {
   using Preset = void (*)(int32_t, float, float, int32_t, uint32_t);
-  static constexpr Preset kPresets[] = {Effect_Explosion, Effect_Ring,  Effect_Ellipse, Effect_Firework,
-                                        Effect_Smoke,     Effect_SmokeUp, Effect_Star,  Effect_Spark,
-                                        Effect_Flare,     Effect_Cloud, Effect_Rain,    Effect_Snow};
+  static constexpr Preset kPresets[] = {Effect_Explosion, bw::Effect_Ring,  bw::Effect_Ellipse, bw::Effect_Firework,
+                                        bw::Effect_Smoke,     bw::Effect_SmokeUp, bw::Effect_Star,  bw::Effect_Spark,
+                                        bw::Effect_Flare,     bw::Effect_Cloud, bw::Effect_Rain,    Effect_Snow};
   Effect_EnsureReady();
   if (kind < kEffectExplosion || kind > kEffectSnow) return;
   kPresets[kind](system, x, y, size, colour);
@@ -261,7 +269,10 @@ void Effect_Clear() {
   Particles_Clear(epd::S().above);
 }
 
+namespace bw {
+
 int32_t Effect_SystemBelow() { return epd::S().below; }
+
 int32_t Effect_SystemAbove() { return epd::S().above; }
 
 int32_t Effect_LayerSystem(RoomLayer* layer) {
@@ -276,3 +287,5 @@ void Effect_Reset() {
   epd::S().below = -1;
   epd::S().above = -1;
 }
+
+}  // namespace bw

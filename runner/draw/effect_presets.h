@@ -29,6 +29,7 @@ void Effect_EnsureReady();
 void Effect_Create(int32_t system, int32_t kind, float x, float y, int32_t size, uint32_t colour);
 // Each preset by itself, with Effect_Create's arguments.
 void Effect_Explosion(int32_t system, float x, float y, int32_t size, uint32_t colour);
+namespace bw {
 void Effect_Ring(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Effect_Ellipse(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Effect_Firework(int32_t system, float x, float y, int32_t size, uint32_t colour);
@@ -39,20 +40,23 @@ void Effect_Spark(int32_t system, float x, float y, int32_t size, uint32_t colou
 void Effect_Flare(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Effect_Cloud(int32_t system, float x, float y, int32_t size, uint32_t colour);
 void Effect_Rain(int32_t system, float x, float y, int32_t size, uint32_t colour);
+}  // namespace bw
 void Effect_Snow(int32_t system, float x, float y, int32_t size, uint32_t colour);
 // The particles of the two effect systems freed (layers' effect systems are left alone).
 void Effect_Clear();
 // 1 at 30 frames per second or below; else 30 over the game speed, or over the frames counted
 // in the last second when the game falls well behind its speed.
 float Effect_SpeedFactor();
+struct RoomLayer;
+namespace bw {
 // The two effect systems' indexes (-1 while not made).
 int32_t Effect_SystemBelow();
 int32_t Effect_SystemAbove();
 // The effect system of a layer of the layer-target room (made on first use); -1 when none can
 // be made.
-struct RoomLayer;
 int32_t Effect_LayerSystem(RoomLayer* layer);
 // The preset types are gone (the type table was freed): the next effect makes them again.
 void Effect_ForgetTypes();
 // Both effect systems forgotten as well (the system table was emptied).
 void Effect_Reset();
+}  // namespace bw

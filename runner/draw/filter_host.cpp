@@ -84,9 +84,9 @@ FilterHost::FilterHost(ShaderAsset* shaderArg, const EffectDescription* descript
   fhd::AddNativeMember(this, "room_start", fhd::RoomStartMember);
   fhd::AddNativeMember(this, "room_end", fhd::RoomEndMember);
   fhd::AddNativeMember(this, "@@Dispose@@", fhd::Forget);
-  Matrix_Identity(&savedWorld);
-  Matrix_Identity(&savedView);
-  Matrix_Identity(&savedProjection);
+  bw::Matrix_Identity(&savedWorld);
+  bw::Matrix_Identity(&savedView);
+  bw::Matrix_Identity(&savedProjection);
   if (shader == nullptr) return;
   for (int32_t i = 0; i < kBuiltinUniformCount; ++i)
     builtinUniforms[i] = Graphics::Shader_GetUniformIndex(shader, fhd::kBuiltinUniformNames[i]);

@@ -177,7 +177,7 @@ void FilterHost::LayerBegin(int32_t) {
   Graphics::GetMatrix(kMatrixWorld, &savedWorld);
   Graphics::GetMatrix(kMatrixView, &savedView);
   Graphics::GetMatrix(kMatrixProjection, &savedProjection);
-  const ViewCullRectangle cull = GR_GetViewCullRect();
+  const ViewCullRectangle cull = bw::GR_GetViewCullRect();
   if (!Surface_PushTarget(0, tempSurface, -1)) {
     // The layer draws straight into the real target then; nothing is left to composite.
     if (tempSurface != -1) {
@@ -192,7 +192,7 @@ void FilterHost::LayerBegin(int32_t) {
   // its tiles and tiled backgrounds the culling rectangle of that view.
   fdd::SetMatrices(savedWorld, savedView, savedProjection);
   GR_SetViewCullRect(cull);
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = bw::RenderStates();
   rs.PushStates();
   if (rs.GetRenderState(kRsSepAlphaEnable) == 0 && rs.GetRenderState(kRsSrcBlend) == fdd::kBlendSrcAlpha &&
       rs.GetRenderState(kRsDestBlend) == fdd::kBlendInvSrcAlpha) {
@@ -207,7 +207,7 @@ void FilterHost::LayerEnd(int32_t) {
   if (!fdd::InDrawEvent()) return;
   const int32_t target = Surface_GetTarget();
   if (target == -1 || !Surface_Exists(target)) return;
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = bw::RenderStates();
   const bool single = tempSurface != -1;
   if (single && target != tempSurface) {
     // The layer's drawing left another surface as the target: the temporary surface cannot be

@@ -61,10 +61,14 @@ CFontBw::CFontBw(const BuiltinFontRecord& r) : CFontBw() {
   }
 }
 
+namespace bw {
+
 CFontBw* Font_GetBuiltin() {
   std::unique_ptr<CFontBw>& font = bw::font_builtin_detail::Instance();
   if (font == nullptr) font = std::make_unique<CFontBw>(kBuiltinFontRecord);
   return font.get();
 }
+
+}  // namespace bw
 
 void bw::Font_ReleaseBuiltin() { font_builtin_detail::Instance().reset(); }

@@ -450,7 +450,11 @@ float Along(float p, float w) { return w != 0.0f ? p / w : 0.0f; }
 
 }  // namespace bw::font_draw_text_detail
 
+namespace bw {
+
 bool& Font_DirectTexelSampling() { return bw::font_draw_text_detail::g_directTexelSampling; }
+
+}  // namespace bw
 
 template <class Release>
 FontGlyph* CFontBw::GetGlyphToDraw(uint32_t character, Release&& release) {

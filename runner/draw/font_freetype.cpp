@@ -63,6 +63,8 @@ bool FindFontFile(const char* name, std::vector<uint8_t>* bytes) {
 }
 }  // namespace bw::font_freetype_detail
 
+namespace bw {
+
 void* Font_FreeTypeLibrary() { return bw::font_freetype_detail::Library(); }
 
 int32_t Font_CurrentSDFSpread() { return bw::font_freetype_detail::g_currentSpread; }
@@ -91,6 +93,8 @@ void Font_StartFreeType() {
   }
   d::g_currentSpread = spread;
 }
+
+}  // namespace bw
 
 bool Font_SystemFileExists(const char* name) {
   return !bw::font_freetype_detail::SystemFontPath(name).empty();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace bw {
 // The library handle (a FT_Library), made at the first need; null when FreeType failed to start.
 void* Font_FreeTypeLibrary();
 // The spread FreeType's distance-field renderer uses now; every new font starts with it.
@@ -13,6 +14,7 @@ int32_t Font_CurrentSDFSpread();
 bool Font_SetCurrentSDFSpread(int32_t spread);
 // Starts FreeType when it has not started and reads its spread into the current spread.
 void Font_StartFreeType();
+}  // namespace bw
 
 // The system font folders (/usr/share/fonts and /usr/local/share/fonts, searched below) stand
 // in for the Windows fonts folder: a plain file name, or that name with ".ttf" appended.

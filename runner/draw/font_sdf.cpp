@@ -77,7 +77,11 @@ void Font_FindSDFShaders() {
   s.blurUniforms[d::kBlurCol] = d::FindUniform(s.shaders[d::kBlur], "bw_SDF_Blur_Col");
 }
 
+namespace bw {
+
 int32_t Font_ActiveSDFMode() { return bw::font_sdf_detail::State().active; }
+
+}  // namespace bw
 
 bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings) {
   if (font == nullptr || bw::Shader_Pending() != nullptr || !font->IsSDFEnabled()) return false;
@@ -88,9 +92,9 @@ bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings
 void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings) {
   namespace d = bw::font_sdf_detail;
   if (font == nullptr) return;
-  if (font->HasGlyphCache() && font->GetSDFSpread() != Font_CurrentSDFSpread()) {
+  if (font->HasGlyphCache() && font->GetSDFSpread() != bw::Font_CurrentSDFSpread()) {
     // Glyphs rendered during this draw take the font's spread.
-    if (!Font_SetCurrentSDFSpread(font->GetSDFSpread())) {
+    if (!bw::Font_SetCurrentSDFSpread(font->GetSDFSpread())) {
       bw::MainConsole_Printf("Could not set spread value of %d for SDF rendering of font %s\n",
                                  font->GetSDFSpread(),
                                  font->GetFaceName() != nullptr ? font->GetFaceName() : "unknown");
@@ -125,7 +129,7 @@ void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* set
                   1.0 - ((e.thickness - softness / 2) * f + 0.5)});
     d::SetColour(s.blurUniforms[d::kBlurCol], e.dropShadowColour, e.dropShadowAlpha);
   }
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = bw::RenderStates();
   s.savedStage = Graphics::BaseTextureStage();  // the committed shader's
   s.savedMag = states.GetSamplerState(s.savedStage, kSsMagFilter);
   s.savedMin = states.GetSamplerState(s.savedStage, kSsMinFilter);
@@ -138,7 +142,7 @@ void Font_EndSDF() {
   namespace d = bw::font_sdf_detail;
   d::SdfState& s = d::State();
   if (s.active == d::kNone) return;
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = bw::RenderStates();
   states.SetSamplerState(s.savedStage, kSsMagFilter, s.savedMag);
   states.SetSamplerState(s.savedStage, kSsMinFilter, s.savedMin);
   Shader_SetPending(nullptr);

@@ -18,8 +18,10 @@ bool Font_UsesShadowPass(const CFontBw* font, const FontEffectSettings* settings
 // the font's own. Every call is matched by Font_EndSDF in the same draw.
 void Font_BeginSDF(CFontBw* font, bool shadowPass, const FontEffectSettings* settings);
 void Font_EndSDF();
+namespace bw {
 // The active SDF mode: -1 none, 0 plain, 1 effects, 2 drop-shadow blur.
 int32_t Font_ActiveSDFMode();
+}  // namespace bw
 // Writes the struct's keys into the font's effect settings; a key of the wrong kind reports the
 // argument readers' error.
 void Font_ApplyEffectParams(CFontBw* font, VxObjectBase* params);

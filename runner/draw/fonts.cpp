@@ -67,7 +67,7 @@ bool ReplaceFont(int32_t index, std::unique_ptr<CFontBw> font) {
 }
 }  // namespace bw::fonts_detail
 
-CFontBw::CFontBw() : sdfSpread(Font_CurrentSDFSpread()) {}
+CFontBw::CFontBw() : sdfSpread(bw::Font_CurrentSDFSpread()) {}
 
 CFontBw::CFontBw(int32_t sprite, const char* characters, bool proportional, int32_t separation)
     : CFontBw() {
@@ -139,7 +139,7 @@ void CFontBw::Clear() {
   pageEntry = nullptr;
   size = 12.0f;
   ascenderOffset = ascender = 0;
-  sdfSpread = Font_CurrentSDFSpread();
+  sdfSpread = bw::Font_CurrentSDFSpread();
   effects = FontEffectSettings{};
   charset = antialias = 0;
   first = 32;
@@ -196,9 +196,13 @@ void Font_ListIds(std::vector<int32_t>& out) {
   }
 }
 
+namespace bw {
+
 void* const* Font_Table() {
   return reinterpret_cast<void* const*>(bw::fonts_detail::Table().fonts.data());
 }
+
+}  // namespace bw
 
 int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t first,
                  int32_t last) {
@@ -254,9 +258,11 @@ void bw::FontTable_Replace(std::vector<std::unique_ptr<CFontBw>> fonts,
 
 // Before a load the font table starts empty, with FreeType started and its spread read.
 void Font_Init() {
-  Font_StartFreeType();
-  Fonts_Clear();
+  bw::Font_StartFreeType();
+  bw::Fonts_Clear();
 }
+
+namespace bw {
 
 void Fonts_Clear() {
   auto& t = bw::fonts_detail::Table();
@@ -267,3 +273,5 @@ void Fonts_Clear() {
   // The built-in font's texture goes with the others; it is made again when next drawn.
   bw::Font_ReleaseBuiltin();
 }
+
+}  // namespace bw

@@ -164,8 +164,6 @@ int32_t Font_CountLoaded();  // fonts in the table
 const char* Font_GetName(int32_t index);  // "<undefined>" when there is no such font
 int32_t Font_Find(const char* name);
 void Font_ListIds(std::vector<int32_t>& out);
-// The table's slots, for the argument readers' validity test.
-void* const* Font_Table();
 
 // Each add gives the new font's index (its name "__newfont<index>"), or -1.
 int32_t Font_Add(const char* name, float size, bool bold, bool italic, int32_t first,
@@ -179,14 +177,6 @@ bool Font_ReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool propor
 bool Font_ReplaceSpriteExt(int32_t font, int32_t sprite, const char* characters,
                                bool proportional, int32_t separation);
 bool Font_Delete(int32_t index);
-// Destroys every font, the built-in one included, and empties the table.
-void Fonts_Clear();
-// Whether run-time glyphs drawn unscaled on whole pixels sample their texels directly rather
-// than through the interpolating filter, which gives the same pixels there at a lower cost
-// (test support: off, the filter in use samples them, the reference picture).
-bool& Font_DirectTexelSampling();
-// The built-in default font, made at its first use; drawn whenever no valid font is selected.
-CFontBw* Font_GetBuiltin();
 
 // Before a game data load: FreeType started and the table emptied.
 void Font_Init();
@@ -196,4 +186,14 @@ namespace bw {
 void Font_LoadChunk(const ChunkView& chunk, uint8_t formatVersion);
 // The table replaced by these slots (null slots stay empty) and their names.
 void FontTable_Replace(std::vector<std::unique_ptr<CFontBw>> fonts, std::vector<std::string> names);
+// The table's slots, for the argument readers' validity test.
+void* const* Font_Table();
+// Destroys every font, the built-in one included, and empties the table.
+void Fonts_Clear();
+// Whether run-time glyphs drawn unscaled on whole pixels sample their texels directly rather
+// than through the interpolating filter, which gives the same pixels there at a lower cost
+// (test support: off, the filter in use samples them, the reference picture).
+bool& Font_DirectTexelSampling();
+// The built-in default font, made at its first use; drawn whenever no valid font is selected.
+CFontBw* Font_GetBuiltin();
 }  // namespace bw

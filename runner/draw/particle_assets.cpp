@@ -91,6 +91,8 @@ int32_t ReadType(const ChunkView& c, uint64_t at) {
 
 namespace pad = bw::particle_assets_detail;
 
+namespace bw {
+
 void PartEmitters_LoadChunk(const bw::ChunkView& c) {
   const uint32_t count = c.ListCount(pad::kEntryList);
   auto& table = pad::T().emitters;
@@ -161,7 +163,11 @@ void PartSystemAssets_Free() {
   pad::T().systems.clear();
 }
 
-bool PartSystemAsset_Exists(int32_t asset) { return PartSystemAsset_Get(asset) != nullptr; }
+}  // namespace bw
+
+bool PartSystemAsset_Exists(int32_t asset) { return bw::PartSystemAsset_Get(asset) != nullptr; }
+
+namespace bw {
 
 const PartSystemAsset* PartSystemAsset_Get(int32_t asset) {
   const auto& t = pad::T().systems;
@@ -174,21 +180,23 @@ const PartEmitter* PartEmitterAsset_Get(int32_t index) {
   return &t[index]->record;
 }
 
+}  // namespace bw
+
 int32_t PartSystemAsset::Instantiate(int32_t layerId, bool persistent,
                                      ParticleSystemElement* element) const {
   const int32_t system = element != nullptr ? PartSystem_Create(-1, persistent, element)
                                             : PartSystem_CreateOnLayer(layerId, persistent);
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return -1;
   s->asset = id;
   s->oldToNew = drawOrder == 0;
   s->globalSpace = globalSpace;
   // The last listed emitter becomes emitter 0, as the info of a live system lists them back.
   for (size_t k = emitters.size(); k-- > 0;) {
-    const PartEmitter* from = PartEmitterAsset_Get(emitters[k]);
+    const PartEmitter* from = bw::PartEmitterAsset_Get(emitters[k]);
     if (from == nullptr) continue;
     const int32_t index = PartEmitter_Create(system);
-    PartEmitter* to = PartEmitter_Get(system, index);
+    PartEmitter* to = bw::PartEmitter_Get(system, index);
     if (to == nullptr) continue;
     to->name = from->name;
     to->enabled = from->enabled;
@@ -215,6 +223,8 @@ int32_t PartSystemAsset::Instantiate(int32_t layerId, bool persistent,
   return system;
 }
 
+namespace bw {
+
 int32_t PartSystemAsset_Instantiate(int32_t asset, int32_t layerId, bool persistent,
                                     ParticleSystemElement* element) {
   const PartSystemAsset* a = PartSystemAsset_Get(asset);
@@ -236,19 +246,21 @@ void PartSystemAsset_ListIds(std::vector<int32_t>& out) {
   for (const PartSystemAsset& a : pad::T().systems) out.push_back(a.id);
 }
 
+}  // namespace bw
+
 void Particles_BurstAsset(int32_t system, float x, float y, int32_t asset) {
   if (!PartSystem_Exists(system)) {
     bw::MainConsole_Printf("part_particles_burst :: particle system does not exist!\n");
     return;
   }
-  const PartSystemAsset* a = PartSystemAsset_Get(asset);
+  const PartSystemAsset* a = bw::PartSystemAsset_Get(asset);
   if (a == nullptr) {
     bw::MainConsole_Printf("part_particles_burst :: particle system asset does not exist!\n");
     return;
   }
   const size_t n = a->emitters.size();
   std::vector<int32_t> into;
-  for (int32_t i = 0; const PartEmitter* e = PartEmitter_Get(system, i); ++i)
+  for (int32_t i = 0; const PartEmitter* e = bw::PartEmitter_Get(system, i); ++i)
     if (e->enabled) into.push_back(i);
   while (into.size() < n) {
     const int32_t made = PartEmitter_Create(system);
@@ -256,7 +268,7 @@ void Particles_BurstAsset(int32_t system, float x, float y, int32_t asset) {
     into.push_back(made);
   }
   for (size_t k = 0; k < n; ++k) {
-    const PartEmitter* from = PartEmitterAsset_Get(a->emitters[n - 1 - k]);
+    const PartEmitter* from = bw::PartEmitterAsset_Get(a->emitters[n - 1 - k]);
     if (from == nullptr || !from->enabled) continue;
     PartEmitter_EmitInRegion(system, into[k], from->xmin + x, from->ymin + y,
                              from->xmax - from->xmin, from->ymax - from->ymin, from->shape,

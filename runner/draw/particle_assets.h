@@ -30,15 +30,18 @@ struct PartSystemAsset {
   int32_t Instantiate(int32_t layerId, bool persistent, ParticleSystemElement* element) const;
 };
 
+namespace bw {
 // ---- the chunk readers: every count, offset and text is checked against the file, and damage
 // ends the load with the loader's error ----
 void PartEmitters_LoadChunk(const bw::ChunkView& c);
 void PartSystems_LoadChunk(const bw::ChunkView& c);
 // Both tables emptied (a new load, or a test).
 void PartSystemAssets_Free();
+}  // namespace bw
 
 // ---- the asset tables ----
 bool PartSystemAsset_Exists(int32_t asset);
+namespace bw {
 const PartSystemAsset* PartSystemAsset_Get(int32_t asset);
 // The asset emitter of that entry index; null for an empty entry or one outside the table.
 const PartEmitter* PartEmitterAsset_Get(int32_t index);
@@ -49,6 +52,7 @@ int32_t PartSystemAsset_Instantiate(int32_t asset, int32_t layerId, bool persist
 const char* PartSystemAsset_GetName(int32_t asset);
 int32_t PartSystemAsset_FindByName(const char* name);
 void PartSystemAsset_ListIds(std::vector<int32_t>& out);
+}  // namespace bw
 
 // Fires each of the asset's enabled emitters once into the system's enabled emitters, the
 // regions moved by (x, y); failures are noted on the main console.

@@ -119,11 +119,11 @@ namespace pdd = bw::particle_draw_detail;
 
 void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
                                int32_t step, uint32_t colour, float alpha) {
-  const PartSystem* s = PartSystem_Get(system);
-  PartEmitter* e = PartEmitter_Get(system, emitter);
+  const PartSystem* s = bw::PartSystem_Get(system);
+  PartEmitter* e = bw::PartEmitter_Get(system, emitter);
   if (s == nullptr || e == nullptr || step == 0) return;
   const float ox = s->globalSpace ? 0 : s->x, oy = s->globalSpace ? 0 : s->y;
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = bw::RenderStates();
   int32_t saved[4];
   for (int k = 0; k < 4; ++k) saved[k] = states.GetRenderState(pdd::kBlendStates[k]);
   bool additive = false;
@@ -194,14 +194,14 @@ void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, i
 }
 
 void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
-  const PartSystem* s = PartSystem_Get(system);
+  const PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   Matrix4 world;
   if (s->globalSpace) {
     // Global-space particles already hold room coordinates.
     Graphics::GetMatrix(kMatrixWorld, &world);
     Matrix4 identity;
-    Matrix_Identity(&identity);
+    bw::Matrix_Identity(&identity);
     Graphics::SetMatrix(kMatrixWorld, &identity);
   }
   for (size_t i = 0; i < s->emitters.size(); ++i) {
@@ -214,12 +214,14 @@ void PartSystem_Draw(int32_t system, uint32_t colour, float alpha) {
   if (s->globalSpace) Graphics::SetMatrix(kMatrixWorld, &world);
 }
 
+namespace bw {
+
 void PartSystem_DrawIt(int32_t system) {
   const PartSystem* s = PartSystem_Get(system);
   if (s == nullptr) return;
   Matrix4 world, shift, turn, about, combined;
   Graphics::GetMatrix(kMatrixWorld, &world);
-  Matrix_Identity(&shift);
+  bw::Matrix_Identity(&shift);
   shift.m[12] = -s->x;
   shift.m[13] = -s->y;
   Matrix_BuildRotationZ(&turn, s->angle);
@@ -232,3 +234,5 @@ void PartSystem_DrawIt(int32_t system) {
   PartSystem_Draw(system, 0xFFFFFF, 1);
   Graphics::SetMatrix(kMatrixWorld, &world);
 }
+
+}  // namespace bw

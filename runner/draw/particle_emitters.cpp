@@ -64,11 +64,16 @@ double StepTime(int32_t unit) {
 
 namespace ped = bw::particle_emitters_detail;
 
+namespace bw {
+
 PartEmitter* PartEmitter_Get(int32_t system, int32_t emitter) { return ped::Slot(system, emitter); }
+
 int32_t PartEmitter_CountLive() { return ped::g_liveEmitters; }
 
+}  // namespace bw
+
 int32_t PartEmitter_Create(int32_t system) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return -1;
   size_t slot = 0;
   while (slot < s->emitters.size() && (s->emitters[slot]->exists || s->emitters[slot]->draining)) ++slot;
@@ -93,13 +98,13 @@ void PartEmitter_Destroy(int32_t system, int32_t emitter) {
 }
 
 void PartEmitter_DestroyAll(int32_t system) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   for (size_t i = s->emitters.size(); i-- > 0;) PartEmitter_Destroy(system, static_cast<int32_t>(i));
 }
 
 void PartSystem_FreeEmitters(int32_t system) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   for (PartEmitter* e : s->emitters) {
     if (e->exists) --ped::g_liveEmitters;
@@ -176,6 +181,8 @@ void PartEmitter_RerollInterval(PartEmitter& e) {
   e.intervalCountdown = ped::Countdown(e.intervalMin, e.intervalMax, e.intervalUnit);
 }
 
+namespace bw {
+
 void PartEmitter_StepTimers(int32_t system, int32_t emitter) {
   PartEmitter* e = ped::Slot(system, emitter);
   if (e == nullptr) return;
@@ -194,6 +201,8 @@ void PartEmitter_StepTimers(int32_t system, int32_t emitter) {
   if (e->count == 0) e->draining = false;
 }
 
+}  // namespace bw
+
 float Particle_RandomInRange(float min, float max, int32_t distribution) {
   const float span = max - min;
   if (!(span > 0)) return min;
@@ -209,7 +218,7 @@ float Particle_RandomInRange(float min, float max, int32_t distribution) {
 void PartEmitter_EmitInRegion(int32_t system, int32_t emitter, float left, float top, float width,
                               float height, int32_t shape, int32_t distribution, int32_t type,
                               float number) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   PartEmitter* e = ped::Slot(system, emitter);
   if (s == nullptr || e == nullptr) return;
   float n = number;
@@ -290,7 +299,7 @@ void Particles_CreateColour(int32_t system, float x, float y, int32_t type, uint
 }
 
 void Particles_Clear(int32_t system) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   for (PartEmitter* e : s->emitters) {
     e->particles.clear();
@@ -300,7 +309,7 @@ void Particles_Clear(int32_t system) {
 }
 
 int32_t Particles_Count(int32_t system) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return 0;
   int32_t total = 0;
   for (const PartEmitter* e : s->emitters) total += e->count;

@@ -83,10 +83,12 @@ void PartEmitter_DestroyAll(int32_t system);
 // Deletes every emitter record (callers free the particles first with Particles_Clear).
 void PartSystem_FreeEmitters(int32_t system);
 bool PartEmitter_Exists(int32_t system, int32_t emitter);
+namespace bw {
 // The emitter in that slot (existing, draining or free), null when outside the slots.
 PartEmitter* PartEmitter_Get(int32_t system, int32_t emitter);
 // The process-wide count of emitters created and not yet destroyed.
 int32_t PartEmitter_CountLive();
+}  // namespace bw
 
 // ---- emitter settings ----
 void PartEmitter_SetRegion(int32_t system, int32_t emitter, float xmin, float xmax, float ymin,
@@ -104,8 +106,10 @@ void PartEmitter_SetRelative(int32_t system, int32_t emitter, bool relative);
 // A countdown drawn from the range and unit.
 void PartEmitter_RerollDelay(PartEmitter& e);
 void PartEmitter_RerollInterval(PartEmitter& e);
+namespace bw {
 // The delay and stream timers of one step (run by the system's step after its particles).
 void PartEmitter_StepTimers(int32_t system, int32_t emitter);
+}  // namespace bw
 
 // ---- emission ----
 // Particles of the type at random points of the region, into the emitter's list.

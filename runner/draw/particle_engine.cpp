@@ -176,9 +176,9 @@ namespace pen = bw::particle_engine_detail;
 
 void Particle_Spawn(int32_t system, int32_t emitter, float x, float y, int32_t type, int32_t count,
                     bool colourGiven, uint32_t colour) {
-  PartSystem* s = PartSystem_Get(system);
-  PartEmitter* e = PartEmitter_Get(system, emitter);
-  const PartType* t = PartType_Get(type);
+  PartSystem* s = bw::PartSystem_Get(system);
+  PartEmitter* e = bw::PartEmitter_Get(system, emitter);
+  const PartType* t = bw::PartType_Get(type);
   if (s == nullptr || e == nullptr || t == nullptr || count <= 0) return;
   const auto needed = static_cast<size_t>(e->count) + static_cast<size_t>(count);
   if (needed >= e->particles.size()) e->particles.resize(needed + 100);
@@ -255,15 +255,15 @@ void Particle_UpdateColour(Particle& p) {
 }
 
 void PartEmitter_AgeParticles(int32_t system, int32_t emitter) {
-  if (PartEmitter* e = PartEmitter_Get(system, emitter)) pen::Age(system, *e, emitter);
+  if (PartEmitter* e = bw::PartEmitter_Get(system, emitter)) pen::Age(system, *e, emitter);
 }
 
 void PartEmitter_MoveParticles(int32_t system, int32_t emitter) {
-  if (PartEmitter* e = PartEmitter_Get(system, emitter)) pen::Move(*e);
+  if (PartEmitter* e = bw::PartEmitter_Get(system, emitter)) pen::Move(*e);
 }
 
 void PartSystem_Update(int32_t system) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   // Emitters made while stepping (by nothing here today) are reached through the index.
   for (size_t i = 0; i < s->emitters.size(); ++i) {
@@ -271,14 +271,14 @@ void PartSystem_Update(int32_t system) {
     if (!e->enabled || !(e->exists || e->draining)) continue;
     const auto emitter = static_cast<int32_t>(i);
     pen::Step(system, *e, emitter);
-    PartEmitter_StepTimers(system, emitter);
+    bw::PartEmitter_StepTimers(system, emitter);
   }
 }
 
 void PartSystem_UpdateAll() {
   bw::ProfiledScope section(bw::kProfileEngine, pen::kSectionUpdateAll);
   for (int32_t i = 0; i < PartSystem_TableSize(); ++i) {
-    const PartSystem* s = PartSystem_Get(i);
+    const PartSystem* s = bw::PartSystem_Get(i);
     if (s != nullptr && s->automaticUpdate) PartSystem_Update(i);
   }
 }

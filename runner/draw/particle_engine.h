@@ -26,5 +26,7 @@ void PartSystem_Draw(int32_t system, uint32_t colour, float alpha);
 // One emitter's particles from first towards end (exclusive) by step (1 or -1).
 void PartEmitter_DrawParticles(int32_t system, int32_t emitter, int32_t first, int32_t end,
                                int32_t step, uint32_t colour, float alpha);
+namespace bw {
 // Draws the system now, rotated about its position by its angle (part_system_drawit).
 void PartSystem_DrawIt(int32_t system);
+}  // namespace bw

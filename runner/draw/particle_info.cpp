@@ -104,8 +104,8 @@ void AppendEmitter(RValue* list, const PartEmitter& e) {
 
 void PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
   namespace pid = bw::particle_info_detail;
-  const PartSystem* system = live ? PartSystem_Get(index) : nullptr;
-  const PartSystemAsset* asset = live ? nullptr : PartSystemAsset_Get(index);
+  const PartSystem* system = live ? bw::PartSystem_Get(index) : nullptr;
+  const PartSystemAsset* asset = live ? nullptr : bw::PartSystemAsset_Get(index);
   if (system == nullptr && asset == nullptr) return;
   // The emitters first, so that the info struct is never left holding a half-built list.
   RValue emitters;
@@ -116,12 +116,12 @@ void PartSystem_GetInfo(RValue& result, int32_t index, bool live) {
     for (size_t i = system->emitters.size(); i-- > 0;) pid::AppendEmitter(&emitters, *system->emitters[i]);
   } else {
     for (int32_t e : asset->emitters)
-      if (const PartEmitter* from = PartEmitterAsset_Get(e)) pid::AppendEmitter(&emitters, *from);
+      if (const PartEmitter* from = bw::PartEmitterAsset_Get(e)) pid::AppendEmitter(&emitters, *from);
   }
   RValue_ReleaseIfRef(&result);
   VxObjectBase* s = pid::NewStruct(&result);
   if (live) {
-    const PartSystemAsset* from = PartSystemAsset_Get(system->asset);
+    const PartSystemAsset* from = bw::PartSystemAsset_Get(system->asset);
     s->SetString("name", from != nullptr ? from->name.c_str() : "", 0);
     s->SetReal("xorigin", system->x, 0);
     s->SetReal("yorigin", system->y, 0);

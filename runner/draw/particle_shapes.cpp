@@ -32,7 +32,7 @@ bool InRange(int32_t shape) { return shape >= 0 && shape < kParticleShapeCount; 
 namespace pshd = bw::particle_shapes_detail;
 
 void Particles_CreateShapeTextures() {
-  Particles_FreeShapeTextures();
+  bw::Particles_FreeShapeTextures();
   pshd::I().offered = true;
 }
 
@@ -42,6 +42,8 @@ void Particles_FindShapeTextures() {
     pshd::I().entries[i] = image != nullptr ? image->entry : nullptr;
   }
 }
+
+namespace bw {
 
 void Particles_FreeShapeTextures() {
   pshd::I().offered = false;
@@ -66,3 +68,5 @@ GPUTexture* ParticleShape_Texture(int32_t shape) {
 }
 
 bool ParticleShape_OneColour(int32_t shape) { return shape == 2; }
+
+}  // namespace bw

@@ -15,6 +15,7 @@ constexpr int32_t kParticleShapeCount = 14;
 void Particles_CreateShapeTextures();
 // Looks up the game data file's "pt_shape_" images, once its embedded images are read.
 void Particles_FindShapeTextures();
+namespace bw {
 // Frees the built-in shape textures and forgets the data file's images (game end).
 void Particles_FreeShapeTextures();
 // The game data file's image of the shape, null when it has none or the shape is out of range.
@@ -25,3 +26,4 @@ GPUTexture* ParticleShape_Texture(int32_t shape);
 // Whether the shape's built-in image is one colour throughout (the square: white, opaque), so
 // that it samples the same anywhere.
 bool ParticleShape_OneColour(int32_t shape);
+}  // namespace bw

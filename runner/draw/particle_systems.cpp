@@ -77,13 +77,17 @@ void FreeEmitters(int32_t system) {
 
 namespace psys = bw::particle_systems_detail;
 
+namespace bw {
+
 PartSystem* PartSystem_Get(int32_t system) {
   const auto& t = psys::T().systems;
   return system >= 0 && static_cast<size_t>(system) < t.size() ? t[system] : nullptr;
 }
 
 void* const* PartSystem_Slots() { return reinterpret_cast<void* const*>(psys::T().systems.data()); }
-bool PartSystem_Exists(int32_t system) { return PartSystem_Get(system) != nullptr; }
+
+}  // namespace bw
+bool PartSystem_Exists(int32_t system) { return bw::PartSystem_Get(system) != nullptr; }
 int32_t PartSystem_TableSize() { return static_cast<int32_t>(psys::T().systems.size()); }
 
 int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots) {
@@ -139,7 +143,7 @@ int32_t PartSystem_Create(int32_t layerId, bool persistent, ParticleSystemElemen
 }
 
 void PartSystem_Clear(int32_t system, bool moveToDepthZero) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   psys::FreeEmitters(system);
   const int32_t element = s->layerElement;
@@ -156,7 +160,7 @@ void PartSystem_Clear(int32_t system, bool moveToDepthZero) {
 }
 
 void PartSystem_Destroy(int32_t system) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   PartSystem_Clear(system, false);
   psys::RemoveElement(s);
@@ -175,7 +179,7 @@ void PartSystem_DestroyAll() {
 }
 
 void PartSystem_SetDepth(int32_t system, float depth) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   s->depth = depth;
   auto& pending = psys::T().pendingDepth;
@@ -183,11 +187,13 @@ void PartSystem_SetDepth(int32_t system, float depth) {
 }
 
 void PartSystem_ApplyDepth(int32_t system) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   psys::RemoveElement(s);
   s->layerElement = psys::PlaceAtDepth(psys::NewElement(system), s->depth);
 }
+
+namespace bw {
 
 void PartSystems_ApplyPendingDepths() {
   // Every safe point of the frame asks; most find nothing pending.
@@ -197,8 +203,10 @@ void PartSystems_ApplyPendingDepths() {
   for (int32_t system : listed) PartSystem_ApplyDepth(system);
 }
 
+}  // namespace bw
+
 void PartSystem_SetLayer(int32_t system, int32_t layerId) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   psys::RemoveElement(s);
   ParticleSystemElement* e = psys::NewElement(system);
@@ -216,7 +224,7 @@ void PartSystem_SetLayer(int32_t system, int32_t layerId) {
 }
 
 int32_t PartSystem_GetLayer(int32_t system) {
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return -1;
   RoomLayer* layer = nullptr;
   psys::FindElement(s, &layer);
@@ -224,8 +232,10 @@ int32_t PartSystem_GetLayer(int32_t system) {
 }
 
 void PartSystem_SetMatrix(int32_t system, const float matrix[16]) {
-  if (PartSystem* s = PartSystem_Get(system)) std::memcpy(s->transform, matrix, sizeof s->transform);
+  if (PartSystem* s = bw::PartSystem_Get(system)) std::memcpy(s->transform, matrix, sizeof s->transform);
 }
+
+namespace bw {
 
 void PartSystem_SetPosition(int32_t system, float x, float y) {
   if (PartSystem* s = PartSystem_Get(system)) {
@@ -233,6 +243,7 @@ void PartSystem_SetPosition(int32_t system, float x, float y) {
     s->y = y;
   }
 }
+
 void PartSystem_SetAngle(int32_t system, float angle) {
   if (PartSystem* s = PartSystem_Get(system)) s->angle = angle;
 }
@@ -245,15 +256,19 @@ void PartSystem_SetColour(int32_t system, uint32_t colour, float alpha) {
 void PartSystem_SetOldToNew(int32_t system, bool oldToNew) {
   if (PartSystem* s = PartSystem_Get(system)) s->oldToNew = oldToNew;
 }
+
 void PartSystem_SetAutomaticUpdate(int32_t system, bool on) {
   if (PartSystem* s = PartSystem_Get(system)) s->automaticUpdate = on;
 }
+
 void PartSystem_SetAutomaticDraw(int32_t system, bool on) {
   if (PartSystem* s = PartSystem_Get(system)) s->automaticDraw = on;
 }
 void PartSystem_SetGlobalSpace(int32_t system, bool on) {
   if (PartSystem* s = PartSystem_Get(system)) s->globalSpace = on;
 }
+
+}  // namespace bw
 
 void PartSystems_RoomEnd() {
   auto& names = psys::T().rememberedLayers;
@@ -301,16 +316,16 @@ void PartSystems_RoomStart() {
 void Particles_Reset() {
   PartType_FreeAll();
   PartSystem_DestroyAll();
-  Effect_Reset();
+  bw::Effect_Reset();
 }
 
 void Particles_Shutdown() {
   for (size_t i = 0; i < psys::T().systems.size(); ++i) psys::FreeEmitters(static_cast<int32_t>(i));
   PartType_FreeAll();
   PartSystem_DestroyAll();
-  Effect_Reset();
-  PartSystemAssets_Free();
+  bw::Effect_Reset();
+  bw::PartSystemAssets_Free();
   psys::T().rememberedLayers.clear();
-  Particles_FreeShapeTextures();
+  bw::Particles_FreeShapeTextures();
 }
 

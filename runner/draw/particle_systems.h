@@ -44,20 +44,21 @@ void PartSystem_DestroyAll();
 bool PartSystem_Exists(int32_t system);
 int32_t PartSystem_TableSize();
 int32_t PartSystem_CountLive(int32_t* highest, int32_t* slots);
+namespace bw {
 PartSystem* PartSystem_Get(int32_t system);
 // The slots as the handle readers check them (null marks an empty slot).
 void* const* PartSystem_Slots();
+}  // namespace bw
 
 // ---- depth and layers ----
 // Stores the depth; the element moves at the frame's next deferred-work point.
 void PartSystem_SetDepth(int32_t system, float depth);
 void PartSystem_ApplyDepth(int32_t system);
-// The deferred-work point's pass: every listed system moved, in listing order; the list emptied.
-void PartSystems_ApplyPendingDepths();
 void PartSystem_SetLayer(int32_t system, int32_t layerId);
 int32_t PartSystem_GetLayer(int32_t system);
 void PartSystem_SetMatrix(int32_t system, const float matrix[16]);
 
+namespace bw {
 // ---- plain setters ----
 void PartSystem_SetPosition(int32_t system, float x, float y);
 void PartSystem_SetAngle(int32_t system, float angle);
@@ -66,6 +67,9 @@ void PartSystem_SetOldToNew(int32_t system, bool oldToNew);
 void PartSystem_SetAutomaticUpdate(int32_t system, bool on);
 void PartSystem_SetAutomaticDraw(int32_t system, bool on);
 void PartSystem_SetGlobalSpace(int32_t system, bool on);
+// The deferred-work point's pass: every listed system moved, in listing order; the list emptied.
+void PartSystems_ApplyPendingDepths();
+}  // namespace bw
 
 // ---- room changes, start-up and game end ----
 // Before the room is left: systems that end with it are destroyed, the others leave it and

@@ -18,12 +18,16 @@ std::vector<PartType*>& Table() {
 
 namespace ptypes = bw::particle_types_detail;
 
+namespace bw {
+
 PartType* PartType_Get(int32_t type) {
   const auto& t = ptypes::Table();
   return type >= 0 && static_cast<size_t>(type) < t.size() ? t[type] : nullptr;
 }
 
 void* const* PartType_Slots() { return reinterpret_cast<void* const*>(ptypes::Table().data()); }
+
+}  // namespace bw
 
 int32_t PartType_Create() {
   auto& t = ptypes::Table();
@@ -35,13 +39,13 @@ int32_t PartType_Create() {
 }
 
 void PartType_Destroy(int32_t type) {
-  if (PartType_Get(type) == nullptr) return;
+  if (bw::PartType_Get(type) == nullptr) return;
   delete ptypes::Table()[type];
   ptypes::Table()[type] = nullptr;
 }
 
 void PartType_Clear(int32_t type) {
-  PartType* p = PartType_Get(type);
+  PartType* p = bw::PartType_Get(type);
   if (p == nullptr) return;
   const PartType kept = *p;
   *p = PartType();
@@ -49,7 +53,7 @@ void PartType_Clear(int32_t type) {
   p->additive = kept.additive;
 }
 
-bool PartType_Exists(int32_t type) { return PartType_Get(type) != nullptr; }
+bool PartType_Exists(int32_t type) { return bw::PartType_Get(type) != nullptr; }
 
 int32_t PartType_TableSize() { return static_cast<int32_t>(ptypes::Table().size()); }
 
@@ -70,8 +74,10 @@ void PartType_FreeAll() {
   for (PartType* p : ptypes::Table()) delete p;
   ptypes::Table().clear();
   ptypes::Table().shrink_to_fit();
-  Effect_ForgetTypes();
+  bw::Effect_ForgetTypes();
 }
+
+namespace bw {
 
 void PartType_SetShape(int32_t type, int32_t shape) {
   if (PartType* p = PartType_Get(type)) {
@@ -199,3 +205,5 @@ void PartType_SetAlpha3(int32_t type, float start, float middle, float end) {
 void PartType_SetBlend(int32_t type, bool additive) {
   if (PartType* p = PartType_Get(type)) p->additive = additive;
 }
+
+}  // namespace bw

@@ -51,6 +51,7 @@ int32_t PartType_TableSize();
 int32_t PartType_CountLive(int32_t* highest, int32_t* slots);
 // Every type and the table freed (slot count 0).
 void PartType_FreeAll();
+namespace bw {
 // The type in that slot, null for none (what the particle engine reads).
 PartType* PartType_Get(int32_t type);
 // The slots as the handle readers check them (null marks an empty slot).
@@ -79,3 +80,4 @@ void PartType_SetAlpha1(int32_t type, float alpha);
 void PartType_SetAlpha2(int32_t type, float start, float end);
 void PartType_SetAlpha3(int32_t type, float start, float middle, float end);
 void PartType_SetBlend(int32_t type, bool additive);
+}  // namespace bw

@@ -155,7 +155,7 @@ void Shader_Commit() {
     directions[i * 4 + 3] *= l.enabled;
     positions[i * 4 + 3] *= l.enabled;
   }
-  const uint32_t ambient = EngineLights_Ambient();
+  const uint32_t ambient = bw::EngineLights_Ambient();
   const double ambientRgba[4] = {(ambient & 0xff) / 255.0, ((ambient >> 8) & 0xff) / 255.0,
                                  ((ambient >> 16) & 0xff) / 255.0, ((ambient >> 24) & 0xff) / 255.0};
   const int32_t* b = s->builtins;
@@ -163,9 +163,9 @@ void Shader_Commit() {
   Graphics::Shader_SetUniformFArray(b[kShaderLightsDirection], 32, directions);
   Graphics::Shader_SetUniformFArray(b[kShaderLightsColour], 32, colours);
   Graphics::Shader_SetUniformFArray(b[kShaderLightsPosRange], 32, positions);
-  const double lighting = EngineLights_Switch() ? 1 : 0;
+  const double lighting = bw::EngineLights_Switch() ? 1 : 0;
   Graphics::Shader_SetUniformI(b[kShaderLightingEnabled], 1, &lighting);
-  const RenderStateManager& rs = RenderStates();
+  const RenderStateManager& rs = bw::RenderStates();
   const double fog = rs.GetRenderState(13) != 0 ? 1 : 0;
   Graphics::Shader_SetUniformI(b[kShaderVSFogEnabled], 1, &fog);
   Graphics::Shader_SetUniformI(b[kShaderPSFogEnabled], 1, &fog);
@@ -183,6 +183,8 @@ void Shader_Commit() {
   Graphics::Shader_SetUniformI(b[kShaderAlphaTestEnabled], 1, &alphaTest);
   Graphics::Shader_SetUniformF(b[kShaderAlphaRefValue], 1, &alphaRef);
 }
+
+namespace bw {
 
 void F_shader_set(RValue&, CInstance*, CInstance*, int, RValue* args) { sbd::Select(Arg_GetInt32(args, 0)); }
 
@@ -344,6 +346,8 @@ void F_texture_get_texel_height(RValue& result, CInstance*, CInstance*, int, RVa
   bw::Result_SetReal(result, e != nullptr ? e->texelHeight : 1.0);
 }
 
+}  // namespace bw
+
 void Direct_shader_set(int32_t index) { sbd::Select(index); }
 
 void Direct_shader_reset() {
@@ -360,22 +364,22 @@ void Direct_shader_set_uniform_f(int argc, RValue** args) { sbd::SetVectorDirect
 void Direct_shader_set_uniform_i(int argc, RValue** args) { sbd::SetVectorDirect(argc, args, true); }
 
 void Shader_RegisterBuiltins() {
-  Function_Add("shader_set", F_shader_set, 1);
-  Function_Add("shader_get_name", F_shader_get_name, 1);
-  Function_Add("shader_reset", F_shader_reset, 1);
-  Function_Add("shader_current", F_shader_current, 0);
-  Function_Add("shader_get_uniform", F_shader_get_uniform, 2);
-  Function_Add("shader_get_sampler_index", F_shader_get_sampler_index, 2);
-  Function_Add("shader_set_uniform_i", F_shader_set_uniform_i, -1);
-  Function_Add("shader_set_uniform_i_array", F_shader_set_uniform_i_array, 2);
-  Function_Add("shader_set_uniform_f", F_shader_set_uniform_f, -1);
-  Function_Add("shader_set_uniform_f_array", F_shader_set_uniform_f_array, 2);
-  Function_Add("shader_set_uniform_f_buffer", F_shader_set_uniform_f_buffer, 4);
-  Function_Add("shader_set_uniform_matrix", F_shader_set_uniform_matrix, 1);
-  Function_Add("shader_set_uniform_matrix_array", F_shader_set_uniform_matrix_array, 2);
-  Function_Add("shader_is_compiled", F_shader_is_compiled, 1);
-  Function_Add("shaders_are_supported", F_shaders_are_supported, 0);
-  Function_Add("texture_set_stage", F_texture_set_stage, 2);
-  Function_Add("texture_get_texel_width", F_texture_get_texel_width, 1);
-  Function_Add("texture_get_texel_height", F_texture_get_texel_height, 1);
+  Function_Add("shader_set", bw::F_shader_set, 1);
+  Function_Add("shader_get_name", bw::F_shader_get_name, 1);
+  Function_Add("shader_reset", bw::F_shader_reset, 1);
+  Function_Add("shader_current", bw::F_shader_current, 0);
+  Function_Add("shader_get_uniform", bw::F_shader_get_uniform, 2);
+  Function_Add("shader_get_sampler_index", bw::F_shader_get_sampler_index, 2);
+  Function_Add("shader_set_uniform_i", bw::F_shader_set_uniform_i, -1);
+  Function_Add("shader_set_uniform_i_array", bw::F_shader_set_uniform_i_array, 2);
+  Function_Add("shader_set_uniform_f", bw::F_shader_set_uniform_f, -1);
+  Function_Add("shader_set_uniform_f_array", bw::F_shader_set_uniform_f_array, 2);
+  Function_Add("shader_set_uniform_f_buffer", bw::F_shader_set_uniform_f_buffer, 4);
+  Function_Add("shader_set_uniform_matrix", bw::F_shader_set_uniform_matrix, 1);
+  Function_Add("shader_set_uniform_matrix_array", bw::F_shader_set_uniform_matrix_array, 2);
+  Function_Add("shader_is_compiled", bw::F_shader_is_compiled, 1);
+  Function_Add("shaders_are_supported", bw::F_shaders_are_supported, 0);
+  Function_Add("texture_set_stage", bw::F_texture_set_stage, 2);
+  Function_Add("texture_get_texel_width", bw::F_texture_get_texel_width, 1);
+  Function_Add("texture_get_texel_height", bw::F_texture_get_texel_height, 1);
 }

@@ -30,6 +30,8 @@ void Direct_shader_reset();
 void Direct_shader_set_uniform_f(int argc, RValue** args);
 void Direct_shader_set_uniform_i(int argc, RValue** args);
 
+namespace bw {
+
 #define BW_SHADER_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 BW_SHADER_BUILTIN(shader_set);
@@ -51,3 +53,5 @@ BW_SHADER_BUILTIN(texture_set_stage);
 BW_SHADER_BUILTIN(texture_get_texel_width);
 BW_SHADER_BUILTIN(texture_get_texel_height);
 #undef BW_SHADER_BUILTIN
+
+}  // namespace bw

@@ -103,6 +103,8 @@ void DrawPart(CSprite* s, float frame, const RValue* args) {
 
 namespace sdb = bw::sprite_draw_builtins_detail;
 
+namespace bw {
+
 void F_draw_self(RValue&, CInstance* self, CInstance*, int, RValue*) { sdb::DrawSelf(self); }
 
 void F_draw_sprite(RValue&, CInstance* self, CInstance*, int, RValue* args) {
@@ -203,6 +205,8 @@ void F_draw_sprite_tiled_ext(RValue&, CInstance* self, CInstance*, int, RValue* 
                  float(bw::g_currentRoom->height), sdb::Colour(args, 6), Arg_GetFloat(args, 7));
 }
 
+}  // namespace bw
+
 void Direct_draw_self(CInstance* instance) { sdb::DrawSelf(instance); }
 
 void Direct_draw_sprite(CInstance* instance, int32_t sprite, float subimg, float x, float y) {
@@ -235,6 +239,8 @@ void Direct_draw_sprite_part(CInstance* instance, int32_t sprite, float subimg, 
   s->RenderPart(subimg, left, top, width, height, x, y, 1, 1, sdb::kWhite, Draw_GetAlpha());
 }
 
+namespace bw {
+
 void SpriteDrawBuiltins_Register() {
   Function_Add("draw_self", F_draw_self, 0);
   Function_Add("draw_sprite", F_draw_sprite, 4);
@@ -248,3 +254,5 @@ void SpriteDrawBuiltins_Register() {
   Function_Add("draw_sprite_part_ext", F_draw_sprite_part_ext, 12);
   Function_Add("draw_sprite_general", F_draw_sprite_general, 16);
 }
+
+}  // namespace bw

@@ -8,6 +8,8 @@
 struct RValue;
 class CInstance;
 
+namespace bw {
+
 void SpriteDrawBuiltins_Register();
 
 #define BW_SPRITE_DRAW_BUILTIN(name) \
@@ -24,6 +26,8 @@ BW_SPRITE_DRAW_BUILTIN(draw_sprite_pos);
 BW_SPRITE_DRAW_BUILTIN(draw_sprite_part_ext);
 BW_SPRITE_DRAW_BUILTIN(draw_sprite_general);
 #undef BW_SPRITE_DRAW_BUILTIN
+
+}  // namespace bw
 
 // draw_self for that instance; nothing for null.
 void Direct_draw_self(CInstance* instance);

@@ -301,6 +301,8 @@ bool TexturelessKind(RValue& result, const CSprite* s) {
 
 namespace sib = bw::sprite_info_builtins_detail;
 
+namespace bw {
+
 void F_sprite_get_info(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const CSprite* s = Sprite_Get(bw::SpriteArg_Strict(args, 0));
   if (s == nullptr) return;
@@ -344,6 +346,8 @@ void F_sprite_get_texture(RValue& result, CInstance*, CInstance*, int, RValue* a
   sib::SetPointer(result, sib::FramePointer(s, frame));
 }
 
+}  // namespace bw
+
 void Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
   const CSprite* s = Sprite_Get(sprite);
   if (s == nullptr) {
@@ -354,8 +358,12 @@ void Direct_sprite_get_texture(RValue& result, int32_t sprite, int32_t frame) {
   sib::SetPointer(result, sib::FramePointer(s, frame));
 }
 
+namespace bw {
+
 void SpriteInfoBuiltins_Register() {
   Function_Add("sprite_get_info", F_sprite_get_info, 1);
   Function_Add("sprite_get_uvs", F_sprite_get_uvs, 2);
   Function_Add("sprite_get_texture", F_sprite_get_texture, 2);
 }
+
+}  // namespace bw

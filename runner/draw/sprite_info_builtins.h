@@ -8,11 +8,15 @@
 struct RValue;
 class CInstance;
 
+namespace bw {
+
 void SpriteInfoBuiltins_Register();
 
 void F_sprite_get_info(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_sprite_get_uvs(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_sprite_get_texture(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+}  // namespace bw
 
 // sprite_get_texture for compiled scripts: the same reports, but the pointer is also given for
 // vector and skeleton sprites when the reports return.

@@ -29,6 +29,8 @@ bool Direct_surface_set_target(int32_t surface, int32_t depthSurface) {
   return Surface_PushTarget(0, surface, depthSurface == -1 ? surface : depthSurface);
 }
 
+namespace bw {
+
 void F_SurfaceCreate(RValue& result, CInstance*, CInstance*, int argc, RValue* args) {
   const int32_t width = Arg_GetInt32(args, 0), height = Arg_GetInt32(args, 1);
   if (width <= 0 || height <= 0) {
@@ -207,3 +209,5 @@ void SurfaceBuiltins_Register() {
   Function_Add("surface_get_target_depth", F_SurfaceGetTargetDepth, 0);
   Function_Add("surface_get_target_ext", F_SurfaceGetTargetExt, 1);
 }
+
+}  // namespace bw

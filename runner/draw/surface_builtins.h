@@ -8,9 +8,10 @@
 
 class CInstance;
 
-void SurfaceBuiltins_Register();
 // The compiled scripts' entry for surface_set_target: depth surface -1 is the surface itself.
 bool Direct_surface_set_target(int32_t surface, int32_t depthSurface);
+
+namespace bw {
 
 #define BW_SURFACE_BUILTIN(name) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
@@ -35,3 +36,6 @@ BW_SURFACE_BUILTIN(F_SurfaceGetTarget);
 BW_SURFACE_BUILTIN(F_SurfaceGetTargetDepth);
 BW_SURFACE_BUILTIN(F_SurfaceGetTargetExt);
 #undef BW_SURFACE_BUILTIN
+
+void SurfaceBuiltins_Register();
+}  // namespace bw

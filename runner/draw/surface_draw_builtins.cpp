@@ -29,6 +29,8 @@ uint32_t Colour(const RValue* args, int i) { return static_cast<uint32_t>(Arg_Ge
 
 namespace surfdraw = bw::surface_draw_builtins_detail;
 
+namespace bw {
+
 void F_DrawSurface(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t id = surfdraw::DrawnSurface(args);
   if (id < 0) return;
@@ -106,6 +108,8 @@ void F_DrawSurfaceTiledExt(RValue&, CInstance*, CInstance*, int, RValue* args) {
                     static_cast<float>(room->height), surfdraw::Colour(args, 5),
                     surfdraw::F(args, 6));
 }
+
+}  // namespace bw
 
 void bw::SurfaceDrawBuiltins_Register() {
   Function_Add("draw_surface", F_DrawSurface, 3);

@@ -8,7 +8,6 @@ class CInstance;
 
 namespace bw {
 void SurfaceDrawBuiltins_Register();
-}  // namespace bw
 
 #define BW_SURFACE_IMAGE_BUILTIN(name) \
   void name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
@@ -32,3 +31,5 @@ BW_SURFACE_IMAGE_BUILTIN(F_SurfaceSavePart);
 BW_SURFACE_IMAGE_BUILTIN(F_ScreenSave);
 BW_SURFACE_IMAGE_BUILTIN(F_ScreenSavePart);
 #undef BW_SURFACE_IMAGE_BUILTIN
+
+}  // namespace bw

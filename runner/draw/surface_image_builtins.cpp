@@ -111,6 +111,8 @@ void SaveScreenRect(const char* name, int32_t x, int32_t y, int32_t width, int32
 
 namespace surfimg = bw::surface_image_builtins_detail;
 
+namespace bw {
+
 void F_SurfaceCopy(RValue&, CInstance*, CInstance*, int, RValue* args) {
   const int32_t destination = surfimg::SurfaceAt(args, 0), source = surfimg::SurfaceAt(args, 3);
   surfimg::CopyRegion(destination, Arg_GetInt32(args, 1), Arg_GetInt32(args, 2), source, 0, 0,
@@ -177,3 +179,5 @@ void F_ScreenSavePart(RValue&, CInstance*, CInstance*, int, RValue* args) {
   if (width <= 0 || height <= 0) return;
   surfimg::SaveScreenRect(name, x, y, width, height, "screen_save_part");
 }
+
+}  // namespace bw

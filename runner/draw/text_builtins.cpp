@@ -114,6 +114,8 @@ void F_draw_get_valign(RValue& result, CInstance*, CInstance*, int, RValue*) {
 
 }  // namespace bw::text_builtins_detail
 
+namespace bw {
+
 void TextBuiltins_Register() {
   using namespace bw::text_builtins_detail;
   Function_Add("draw_set_font", F_draw_set_font, 1);
@@ -139,6 +141,8 @@ void TextBuiltins_Register() {
   Function_Add("string_width_ext", F_string_width_ext, 3);
   Function_Add("string_height_ext", F_string_height_ext, 3);
 }
+
+}  // namespace bw
 
 void Direct_draw_set_font(int32_t font) { Text_SetFont(font); }
 void Direct_draw_set_halign(int32_t align) { Text_SetHAlign(align); }

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 
+namespace bw {
 // Registers the family's names with their argument counts, "color" twins included.
 void TextBuiltins_Register();
+}  // namespace bw
 
 // No checking: straight to the text state.
 void Direct_draw_set_font(int32_t font);

@@ -9,6 +9,8 @@
 #include "runner/value/result_setters.h"
 #include "runner/value/runtime_error.h"
 
+namespace bw {
+
 void F_texture_get_width(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const bw::ResolvedTexture t = bw::TextureArgument_Resolve(args, 0);
   bw::Result_SetReal(result, t.texture >= 0 ? GR_Texture_GetUVWidth(t.texture) : 1.0);
@@ -49,6 +51,8 @@ void F_texture_get_uvs(RValue& result, CInstance*, CInstance*, int, RValue* args
 void F_texture_set_priority(RValue&, CInstance*, CInstance*, int, RValue* args) {
   GR_Texture_Get(Arg_GetInt32(args, 0), false, false, false, true);
 }
+
+}  // namespace bw
 
 void bw::TextureBuiltins_Register() {
   Function_Add("texture_get_width", F_texture_get_width, 1);

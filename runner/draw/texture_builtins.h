@@ -9,7 +9,6 @@ class CInstance;
 
 namespace bw {
 void TextureBuiltins_Register();
-}  // namespace bw
 
 #define BW_TEXTURE_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
@@ -20,3 +19,5 @@ BW_TEXTURE_BUILTIN(texture_global_scale);
 BW_TEXTURE_BUILTIN(texture_get_uvs);
 BW_TEXTURE_BUILTIN(texture_set_priority);
 #undef BW_TEXTURE_BUILTIN
+
+}  // namespace bw

@@ -51,5 +51,9 @@ const uint32_t* Draw_QuadColours(uint32_t colour, float alpha) {
   return corners_d::g_scratch;
 }
 
+namespace bw {
+
 void Draw_SetCornerTags(bool on) { corners_d::g_cornerTags = on; }
 bool Draw_CornerTags() { return corners_d::g_cornerTags; }
+
+}  // namespace bw

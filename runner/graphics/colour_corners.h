@@ -10,6 +10,10 @@
 // rebuilt only when the alpha changes. The set is shared: read it before the next call.
 const uint32_t* Draw_QuadColours(uint32_t colour, float alpha);
 
+namespace bw {
+
 // Whether quads are drawn with tagged corners (off at start).
 void Draw_SetCornerTags(bool on);
 bool Draw_CornerTags();
+
+}  // namespace bw

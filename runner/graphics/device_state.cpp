@@ -157,9 +157,13 @@ int32_t CreateSamplers(uint32_t flags) {
 
 namespace DeviceStateDetail = bw::device_state_detail;
 
+namespace bw {
+
 D3DStateDesc& D3DState_Desc() { return DeviceStateDetail::g_desc; }
 uint8_t D3DState_LightingSelector() { return DeviceStateDetail::g_lightingSelector; }
 DeviceLightBlock& Device_Lights() { return DeviceStateDetail::g_lights; }
+
+}  // namespace bw
 
 void D3DState_SetRenderState(int32_t index, int32_t value) {
   D3DStateDesc& s = DeviceStateDetail::g_desc;

@@ -51,15 +51,17 @@ struct DeviceLightBlock {
   uint8_t enabled[8] = {};
 };
 
-D3DStateDesc& D3DState_Desc();
-uint8_t D3DState_LightingSelector();
 void D3DState_SetRenderState(int32_t index, int32_t value);
 void D3DState_SetSamplerState(int32_t stage, int32_t state, int32_t value);
 void D3DState_ResetDefaults();
 void D3DState_Save();
 void D3DState_Restore();
 
+namespace bw {
+D3DStateDesc& D3DState_Desc();
+uint8_t D3DState_LightingSelector();
 DeviceLightBlock& Device_Lights();
+}  // namespace bw
 
 namespace StateManager {
 // Once per draw after the programs are bound: fixedFunction is true while the built-in

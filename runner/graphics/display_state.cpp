@@ -78,7 +78,11 @@ namespace {
 CursorPositionSource g_cursorSource = nullptr;
 }  // namespace
 
+namespace bw {
+
 void Display_SetCursorPositionSource(CursorPositionSource source) { g_cursorSource = source; }
+
+}  // namespace bw
 
 bool GetCursorPos(int32_t* x, int32_t* y) {
   if (g_cursorSource != nullptr && g_cursorSource(x, y)) return true;

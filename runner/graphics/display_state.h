@@ -57,7 +57,9 @@ bool GetCursorPos(int32_t* x, int32_t* y);
 // A source of the cursor position that stands before the system's (played-back input sets one):
 // it answers false, leaving *x and *y, when it has no position to give. Null for none.
 using CursorPositionSource = bool (*)(int32_t* x, int32_t* y);
+namespace bw {
 void Display_SetCursorPositionSource(CursorPositionSource source);
+}  // namespace bw
 bool SetCursorPos(int32_t x, int32_t y);
 int32_t Display_GetMouseX();
 int32_t Display_GetMouseY();

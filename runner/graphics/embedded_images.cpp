@@ -119,6 +119,8 @@ std::vector<uint8_t> BuildTable() {
 
 namespace eid = bw::embedded_images_detail;
 
+namespace bw {
+
 bool EmbeddedTextures_LoadChunk(const bw::ChunkView& c) {
   if (c.BodyU32(0) != 1) return false;
   const uint32_t n = c.BodyU32(4);
@@ -132,6 +134,8 @@ bool EmbeddedTextures_LoadChunk(const bw::ChunkView& c) {
   eid::S().list = std::move(list);
   return true;
 }
+
+}  // namespace bw
 
 const EmbeddedImage* EmbeddedTexture_Find(const char* name, bool substring) {
   if (name == nullptr) return nullptr;
@@ -154,10 +158,14 @@ void EmbeddedImages_Register(const uint8_t* table) {
   for (uint32_t i = 0; i < n; ++i) s.span += eid::Word(table + 4 + 8 * i);
 }
 
+namespace bw {
+
 void EmbeddedImages_RegisterBuiltin() {
   EmbeddedImages_Register(nullptr);
   eid::S().builtinPending = true;
 }
+
+}  // namespace bw
 
 GPUTexture* EmbeddedImage_CreateTexture(int32_t image) {
   if (eid::S().builtinPending) EmbeddedImages_Register(bw::BuiltinImages_Table());

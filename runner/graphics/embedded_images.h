@@ -15,17 +15,12 @@ struct EmbeddedImage {
   const TexturePageEntry* entry = nullptr;
 };
 
-bool EmbeddedTextures_LoadChunk(const bw::ChunkView& chunk);
 // With substring matching, the first image whose name contains `name`; else an exact match.
 const EmbeddedImage* EmbeddedTexture_Find(const char* name, bool substring);
 
 // The built-in image table: a 32-bit count, then per image a 32-bit byte size and a 32-bit
 // offset from the table's start; each image a "RAW " block or a PNG file.
 void EmbeddedImages_Register(const uint8_t* table);
-// Registers the program's own table (bw::BuiltinImages_Table) without making it: it is made the
-// first time one of its images is asked for, so a run that draws no built-in image never pays
-// for drawing the shapes and the debug font.
-void EmbeddedImages_RegisterBuiltin();
 GPUTexture* EmbeddedImage_CreateTexture(int32_t image);
 bool EmbeddedImages_Contains(const void* address);
 
@@ -34,4 +29,9 @@ namespace bw {
 // 16 a 64 x 64 PNG).
 const uint8_t* BuiltinImages_Table();
 void EmbeddedTextures_Clear();
+bool EmbeddedTextures_LoadChunk(const bw::ChunkView& chunk);
+// Registers the program's own table (bw::BuiltinImages_Table) without making it: it is made the
+// first time one of its images is asked for, so a run that draws no built-in image never pays
+// for drawing the shapes and the debug font.
+void EmbeddedImages_RegisterBuiltin();
 }  // namespace bw

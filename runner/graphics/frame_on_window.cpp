@@ -232,7 +232,7 @@ void MoveFrameBeforeCover(float x0, float y0, float x1, float y1, float z) {
   // kept, when the quad covers the whole of it.
   const bool dropsClear = s.colourWaits && fow::FrameBound();
   if (!bw::Device_FrameOpen() || (!dropsClear && (!s.canMove || s.active))) return;
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = bw::RenderStates();
   if (states.GetRenderState(kRsBlendEnable) != 0 || states.GetRenderState(kRsAlphaTestEnable) != 0 ||
       states.GetRenderState(kRsStencilEnable) != 0 || states.GetRenderState(kRsZTestEnable) != 0 ||
       states.GetRenderState(kRsCullMode) != 0 || (states.GetRenderState(kRsColorWriteEnable) & 7) != 7)

@@ -599,7 +599,11 @@ void F_SetState(RValue& r, CInstance*, CInstance*, int argc, Args args) {
 
 namespace gpubd = bw::gpu_builtins_detail;
 
+namespace bw {
+
 bool Sprite_CullingOff() { return gpubd::g_spriteCullingOff; }
+
+}  // namespace bw
 
 void GpuFunctions_Register() {
   using namespace gpubd;
@@ -706,6 +710,6 @@ void GpuFunctions_Register() {
   Function_Add("draw_flush", &F_DrawFlush, 0);
   // Releasing the textures' device resources joins this with the texture table.
   Function_Add("draw_texture_flush", &F_DrawFlush, 0);
-  MatrixBuiltins_Register();
-  LightBuiltins_Register();
+  bw::MatrixBuiltins_Register();
+  bw::LightBuiltins_Register();
 }

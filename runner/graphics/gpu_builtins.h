@@ -4,5 +4,10 @@
 // drawing depth and sprite culling, registered together with the matrix and light built-ins.
 
 void GpuFunctions_Register();
+
+namespace bw {
+
 // Whether sprite drawing skips its culling against the view (gpu_set_sprite_cull off).
 bool Sprite_CullingOff();
+
+}  // namespace bw

@@ -609,7 +609,7 @@ void FreeTexture(GPUTexture* t) {
   gtx::ForgetTarget(t, true);
   for (int32_t stage = 0; stage < gtx::kStages; ++stage)
     if (s.stage[stage] == t) BindStageTexture(stage, nullptr, false);
-  RenderStates().ForgetTexture(t);
+  bw::RenderStates().ForgetTexture(t);
   gtx::ReleaseResources(t);
   if (t->sourceData != nullptr && t->ownsSource)
     std::free(const_cast<uint8_t*>(t->sourceData));
@@ -845,12 +845,12 @@ void BindStageTexture(int32_t stage, GPUTexture* texture, bool force) {
     }
   }
   // The state stack keeps the stage's texture whether or not a device is there to bind it.
-  RenderStates().SetStageTexture(stage, texture);
+  bw::RenderStates().SetStageTexture(stage, texture);
   if (!bw::GlContext_Current()) return;
   if (texture != nullptr) {
     s.stage[stage] = texture;
     // Textures are built with the mip setting the stage is about to sample with.
-    s.mipMode = RenderStates().GetSamplerState(stage, kSsMipEnable);
+    s.mipMode = bw::RenderStates().GetSamplerState(stage, kSsMipEnable);
     EnsureDeviceTexture(texture, true, s.mipMode, nullptr, 0, 0);
     if (texture->resources != nullptr) {
       bw::GlTexture_Bind(stage, texture->resources->texture, texture->resources->levels);

@@ -342,7 +342,7 @@ void RecoverLostDevice() {
   InitVertexBuilder();
   Shaders_RecreateDeviceObjects();
   StateManager::DirtyFlags() = ~0u;
-  RenderStates().Flush();
+  bw::RenderStates().Flush();
   d::BindFrameTarget();
   const bw::DeviceViewportRecord viewport = bw::Device_Viewport(), scissor = bw::Device_Scissor();
   bw::Device_SetViewport(viewport.x, viewport.y, viewport.w, viewport.h, 0.0f, 1.0f);
@@ -369,18 +369,18 @@ bool GR_D3D_Init(int32_t width, int32_t height, uint32_t flags) {
   GraphicsDeviceDetail::g_backHeight = height;
   const bool ok = Graphics::InitDisplay(width, height, flags);
   Matrix4 identity;
-  Matrix_Identity(&identity);
+  bw::Matrix_Identity(&identity);
   GR_Texture_ClearTable();
-  RenderStates().Reset();
+  bw::RenderStates().Reset();
   if (bw::Device_Record().exists) {
     Graphics::SetMatrix(kMatrixWorld, &identity);
     Graphics::BaseTextureStage() = 0;
     D3DState_ResetDefaults();
-    RenderStates().SetRenderState(kRsBlendEnable, 1);
+    bw::RenderStates().SetRenderState(kRsBlendEnable, 1);
     Graphics::SetTexture(0, nullptr);
     GR_SetTextureInterpolation(GraphicsDeviceDetail::g_interpolate);
     Graphics::FlushBatch();
-    RenderStates().Flush();
+    bw::RenderStates().Flush();
   }
   Graphics::Clear(0, 1.0f, 0, 7);
   if (bw::Device_Record().exists) {
@@ -447,7 +447,7 @@ bool GR_ResetDisplay() {
   ds.windowChanged = false;
   if (!bw::Device_Record().exists) return false;
   Graphics::Clear(0, 1.0f, 0, 7);
-  RenderStates().Flush();
+  bw::RenderStates().Flush();
   return true;
 }
 
@@ -472,7 +472,7 @@ void Timing_Sleep(int64_t microseconds, bool precise) { Platform_SleepMicrosecon
 
 void VertexBuilder_SetReleaseMode(bool release) { Vertex_SelectWriters(!release); }
 void ReadBack_Free() {}
-void RenderStates_Free() { RenderStates().Reset(); }
+void RenderStates_Free() { bw::RenderStates().Reset(); }
 
 namespace bw {
 

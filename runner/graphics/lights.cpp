@@ -35,14 +35,19 @@ bool IndexOk(int32_t index) {
 namespace ld = bw::lights_detail;
 
 EngineLight* EngineLightTable() { return ld::g_lights; }
+
+namespace bw {
+
 uint32_t& EngineLights_Ambient() { return ld::g_ambient; }
 bool& EngineLights_Switch() { return ld::g_switch; }
+
+}  // namespace bw
 
 namespace Graphics {
 
 void SetDirectionalLight(int32_t index, float nx, float ny, float nz, uint32_t colour) {
   if (static_cast<uint32_t>(index) > 7) return;
-  DeviceLightBlock& l = Device_Lights();
+  DeviceLightBlock& l = bw::Device_Lights();
   l.type[index] = 0;
   ld::DeviceColour(colour, l.colour[index]);
   l.vector[index][0] = nx, l.vector[index][1] = ny, l.vector[index][2] = nz;
@@ -51,7 +56,7 @@ void SetDirectionalLight(int32_t index, float nx, float ny, float nz, uint32_t c
 
 void SetPointLight(int32_t index, float x, float y, float z, float range, uint32_t colour) {
   if (static_cast<uint32_t>(index) > 7) return;
-  DeviceLightBlock& l = Device_Lights();
+  DeviceLightBlock& l = bw::Device_Lights();
   l.type[index] = 1;
   ld::DeviceColour(colour, l.colour[index]);
   l.vector[index][0] = x, l.vector[index][1] = y, l.vector[index][2] = z;
@@ -61,16 +66,18 @@ void SetPointLight(int32_t index, float x, float y, float z, float range, uint32
 
 void EnableLight(int32_t index, bool on) {
   if (static_cast<uint32_t>(index) > 7) return;  // callers test it; an index never reaches past the block
-  Device_Lights().enabled[index] = on ? 1 : 0;
+  bw::Device_Lights().enabled[index] = on ? 1 : 0;
   StateManager::DirtyFlags() |= kDirtyLights;
 }
 
 void SetAmbientLight(uint32_t colour) {
-  ld::DeviceColour(colour, Device_Lights().ambient);
+  ld::DeviceColour(colour, bw::Device_Lights().ambient);
   StateManager::DirtyFlags() |= kDirtyLights;
 }
 
 }  // namespace Graphics
+
+namespace bw {
 
 void F_DrawLightDefineDirection(RValue&, CInstance*, CInstance*, int argc, RValue* args) {
   if (argc < 5) return;
@@ -172,3 +179,5 @@ void LightBuiltins_Register() {
   Function_Add("draw_set_lighting", &F_DrawSetLighting, 1);
   Function_Add("draw_get_lighting", &F_DrawGetLighting, 0);
 }
+
+}  // namespace bw

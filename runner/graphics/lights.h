@@ -14,8 +14,6 @@ struct EngineLight {
 };
 
 EngineLight* EngineLightTable();
-uint32_t& EngineLights_Ambient();
-bool& EngineLights_Switch();
 
 namespace Graphics {
 void SetDirectionalLight(int32_t index, float nx, float ny, float nz, uint32_t colour);
@@ -24,10 +22,16 @@ void EnableLight(int32_t index, bool on);
 void SetAmbientLight(uint32_t colour);
 }  // namespace Graphics
 
-void LightBuiltins_Register();
-
 struct RValue;
 class CInstance;
+
+namespace bw {
+
+uint32_t& EngineLights_Ambient();
+bool& EngineLights_Switch();
+
+void LightBuiltins_Register();
+
 #define BW_LIGHT_BUILTIN(name) \
   void F_##name(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args)
 BW_LIGHT_BUILTIN(DrawLightDefineDirection);
@@ -39,3 +43,5 @@ BW_LIGHT_BUILTIN(DrawLightGet);
 BW_LIGHT_BUILTIN(DrawSetLighting);
 BW_LIGHT_BUILTIN(DrawGetLighting);
 #undef BW_LIGHT_BUILTIN
+
+}  // namespace bw

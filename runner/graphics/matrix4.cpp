@@ -23,10 +23,14 @@ void Zero(Matrix4* out) {
 
 namespace Matrix4Detail = bw::matrix4_detail;
 
+namespace bw {
+
 void Matrix_Identity(Matrix4* out) {
   Matrix4Detail::Zero(out);
   out->m[0] = out->m[5] = out->m[10] = out->m[15] = 1.0f;
 }
+
+}  // namespace bw
 
 void Matrix_Multiply(Matrix4* out, const Matrix4* a, const Matrix4* b) {
   const float* x = a->m;
@@ -60,7 +64,7 @@ void Matrix_BuildLookAt(Matrix4* out, float fromX, float fromY, float fromZ, flo
 
 void Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, float zfar) {
   if (width == 0.0f || height == 0.0f || znear == zfar) {
-    Matrix_Identity(out);
+    bw::Matrix_Identity(out);
     return;
   }
   Matrix4Detail::Zero(out);
@@ -73,7 +77,7 @@ void Matrix_BuildOrtho(Matrix4* out, float width, float height, float znear, flo
 
 void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znear, float zfar) {
   if (width == 0.0f || height == 0.0f || znear == zfar) {
-    Matrix_Identity(out);
+    bw::Matrix_Identity(out);
     return;
   }
   Matrix4Detail::Zero(out);
@@ -87,7 +91,7 @@ void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znea
 void Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, float znear,
                                 float zfar) {
   if (fovRadians == 0.0f || aspect == 0.0f || znear == zfar) {
-    Matrix_Identity(out);
+    bw::Matrix_Identity(out);
     return;
   }
   Matrix4Detail::Zero(out);
@@ -102,10 +106,12 @@ void Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, fl
 void Matrix_BuildRotationZ(Matrix4* out, float degrees) {
   const float a = degrees * 0.017453292f;
   const float c = std::cos(a), s = std::sin(a);
-  Matrix_Identity(out);
+  bw::Matrix_Identity(out);
   out->m[0] = c, out->m[1] = -s;
   out->m[4] = s, out->m[5] = c;
 }
+
+namespace bw {
 
 void Matrix_BuildTranslation(Matrix4* out, float x, float y, float z) {
   Matrix_Identity(out);
@@ -116,6 +122,8 @@ void Matrix_BuildScale(Matrix4* out, float x, float y, float z) {
   Matrix_Identity(out);
   out->m[0] = x, out->m[5] = y, out->m[10] = z;
 }
+
+}  // namespace bw
 
 bool Matrix_Invert(Matrix4* mat) {
   const float* m = mat->m;

@@ -18,7 +18,6 @@ enum MatrixKind : int32_t {
   kMatrixWorldViewProjection = 4,
 };
 
-void Matrix_Identity(Matrix4* out);
 // out = a x b (a applied first); out must not be a or b.
 void Matrix_Multiply(Matrix4* out, const Matrix4* a, const Matrix4* b);
 Matrix4* Matrix_Mul(Matrix4* out, const Matrix4* a, const Matrix4* b);
@@ -30,8 +29,14 @@ void Matrix_BuildPerspective(Matrix4* out, float width, float height, float znea
 void Matrix_BuildPerspectiveFov(Matrix4* out, float fovRadians, float aspect, float znear,
                                 float zfar);
 void Matrix_BuildRotationZ(Matrix4* out, float degrees);
+// Inverts m in place; false (m unchanged) when its determinant is 0.
+bool Matrix_Invert(Matrix4* m);
+
+namespace bw {
+
+void Matrix_Identity(Matrix4* out);
 // Identity moved by (x, y, z), and identity scaled by (x, y, z).
 void Matrix_BuildTranslation(Matrix4* out, float x, float y, float z);
 void Matrix_BuildScale(Matrix4* out, float x, float y, float z);
-// Inverts m in place; false (m unchanged) when its determinant is 0.
-bool Matrix_Invert(Matrix4* m);
+
+}  // namespace bw

@@ -39,10 +39,14 @@ void Return(RValue& result, const Matrix4& m) { Return(result, m.m, 16); }
 
 namespace mbd = bw::matrix_builtins_detail;
 
+namespace bw {
+
 void MatrixStack_Reset() {
   mbd::g_depth = 0;
   Matrix_Identity(&mbd::g_stack[0]);
 }
+
+}  // namespace bw
 
 void GR_SetMatrixFromArray(int32_t kind, const RValue& value) {
   if (static_cast<uint32_t>(kind) > 2) {
@@ -71,13 +75,15 @@ void GR_SetMatrixFromArray(int32_t kind, const RValue& value) {
     // The y flip that 2D projections carry is undone for the view area.
     Matrix4 p, flip, unflipped;
     Graphics::GetMatrix(kMatrixProjection, &p);
-    Matrix_Identity(&flip);
+    bw::Matrix_Identity(&flip);
     flip.m[5] = -1.0f;
     Matrix_Multiply(&unflipped, &p, &flip);
     Graphics::SetMatrix(kMatrixView, &m);
     GR_SetViewAreaFromMatrices(&m, &unflipped, nullptr, nullptr);
   }
 }
+
+namespace bw {
 
 void F_MatrixGet(RValue& result, CInstance*, CInstance*, int, RValue* args) {
   const int32_t kind = Arg_GetInt32(args, 0);
@@ -297,3 +303,5 @@ void MatrixBuiltins_Register() {
   Function_Add("matrix_stack_is_empty", &F_MatrixStackIsEmpty, 0);
   MatrixStack_Reset();
 }
+
+}  // namespace bw

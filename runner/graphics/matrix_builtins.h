@@ -12,6 +12,9 @@ class CInstance;
 
 // Sets the graphics layer's matrix of a kind (0-2) from a script matrix (matrix_set's work).
 void GR_SetMatrixFromArray(int32_t kind, const RValue& value);
+
+namespace bw {
+
 void MatrixBuiltins_Register();
 // The stack at depth 0 with an identity base.
 void MatrixStack_Reset();
@@ -36,3 +39,5 @@ BW_MATRIX_BUILTIN(MatrixStackClear);
 BW_MATRIX_BUILTIN(MatrixStackTop);
 BW_MATRIX_BUILTIN(MatrixStackIsEmpty);
 #undef BW_MATRIX_BUILTIN
+
+}  // namespace bw

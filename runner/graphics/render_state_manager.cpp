@@ -40,9 +40,10 @@ RenderStateHooks& RenderState_Hooks() {
   static RenderStateHooks hooks;
   return hooks;
 }
-}  // namespace bw
 
 RenderStateManager& RenderStates() { return RenderStateManagerDetail::Manager(); }
+
+}  // namespace bw
 
 void RenderStateManager::Reset() {
   renderDirty = ~0ull;
@@ -199,26 +200,30 @@ void GR_SetBlendMode(int32_t kind) {
     case 3: src = 1, dst = 4; break;
     default: break;
   }
-  RenderStateManager& m = RenderStates();
+  RenderStateManager& m = bw::RenderStates();
   m.SetRenderState(kRsSrcBlend, src);
   m.SetRenderState(kRsSrcBlendAlpha, src);
   m.SetRenderState(kRsDestBlend, dst);
   m.SetRenderState(kRsDestBlendAlpha, dst);
 }
 
-void GR_SetLighting(bool on) { RenderStates().SetRenderState(kRsLightingEnable, on ? 1 : 0); }
+void GR_SetLighting(bool on) { bw::RenderStates().SetRenderState(kRsLightingEnable, on ? 1 : 0); }
 
 void GR_SetTextureInterpolation(bool linear) {
-  RenderStateManager& m = RenderStates();
+  RenderStateManager& m = bw::RenderStates();
   for (int32_t s = 0; s < kTextureStageCount; ++s) {
     m.SetSamplerState(s, kSsMagFilter, linear ? 1 : 0);
     m.SetSamplerState(s, kSsMinFilter, linear ? 1 : 0);
   }
 }
 
-bool GR_IsTextureInterpolating() { return RenderStates().GetSamplerState(0, kSsMagFilter) == 1; }
+bool GR_IsTextureInterpolating() { return bw::RenderStates().GetSamplerState(0, kSsMagFilter) == 1; }
+
+namespace bw {
 
 bool GR_SamplesNearest() {
   const RenderStateManager& m = RenderStates();
   return m.GetSamplerState(0, kSsMagFilter) == 0 && m.GetSamplerState(0, kSsMinFilter) == 0;
 }
+
+}  // namespace bw

@@ -102,8 +102,6 @@ class RenderStateManager {
   RenderStateBlock stack[kStackLevels]{};
 };
 
-RenderStateManager& RenderStates();
-
 namespace bw {
 // A pop that restores the stage textures binds them through the texture layer, which stands
 // above the render states (it reads and records them as it binds) and fills this when the program
@@ -112,6 +110,10 @@ struct RenderStateHooks {
   void (*bindTexture)(int32_t stage, GPUTexture* texture) = nullptr;
 };
 RenderStateHooks& RenderState_Hooks();
+RenderStateManager& RenderStates();
+// Whether the first stage takes each pixel's colour from one texel, magnified and minified
+// alike: a picture drawn so keeps its hard edges.
+bool GR_SamplesNearest();
 }  // namespace bw
 
 // Blend kinds: 1 additive, 2 maximum, 3 subtractive, anything else normal.
@@ -119,6 +121,3 @@ void GR_SetBlendMode(int32_t kind);
 void GR_SetLighting(bool on);
 void GR_SetTextureInterpolation(bool linear);
 bool GR_IsTextureInterpolating();
-// Whether the first stage takes each pixel's colour from one texel, magnified and minified
-// alike: a picture drawn so keeps its hard edges.
-bool GR_SamplesNearest();

@@ -255,10 +255,14 @@ bool SetArray(int32_t uniform, int32_t count, const T* values, const char* tooLa
 
 namespace shd = bw::shaders_detail;
 
+namespace bw {
+
 CompiledShader* Shader_Compiled(int32_t index) {
   if (index < 0 || static_cast<size_t>(index) >= shd::g_shaders.size()) return nullptr;
   return shd::g_shaders[static_cast<size_t>(index)].get();
 }
+
+}  // namespace bw
 
 namespace bw::shaders_detail {
 
@@ -478,7 +482,7 @@ bool Shader_Compile(ShaderAsset* a) {
 }
 
 int32_t Shader_GetSamplerIndex(const ShaderAsset* asset, const char* name) {
-  const CompiledShader* s = asset != nullptr && name != nullptr ? Shader_Compiled(asset->compiledIndex) : nullptr;
+  const CompiledShader* s = asset != nullptr && name != nullptr ? bw::Shader_Compiled(asset->compiledIndex) : nullptr;
   if (s == nullptr) return -1;
   const std::string prefixed = std::string("sampler__") + name;
   for (const ShaderSampler& sampler : s->samplers) {
@@ -488,7 +492,7 @@ int32_t Shader_GetSamplerIndex(const ShaderAsset* asset, const char* name) {
 }
 
 int32_t Shader_GetUniformIndex(const ShaderAsset* asset, const char* name) {
-  const CompiledShader* s = asset != nullptr && name != nullptr ? Shader_Compiled(asset->compiledIndex) : nullptr;
+  const CompiledShader* s = asset != nullptr && name != nullptr ? bw::Shader_Compiled(asset->compiledIndex) : nullptr;
   if (s == nullptr) return -1;
   const std::string prefixed = std::string("_") + name;
   for (size_t i = 0; i < s->uniforms.size(); ++i) {

@@ -220,9 +220,9 @@ struct ShaderCompileContext {
   bool fragment = false;  // else a vertex shader
 };
 ShaderCompileContext& Shader_CompileContext();
+CompiledShader* Shader_Compiled(int32_t index);
 }  // namespace bw
 
 bool Shader_InitBuiltinUniforms(ShaderAsset* asset);
 // Reports the asset's stored compile error as a runtime error in the shader's context.
 void Shader_ReportCompileError(const ShaderAsset* asset);
-CompiledShader* Shader_Compiled(int32_t index);

@@ -225,6 +225,8 @@ int32_t Surface_GetTargetExt(int32_t stage) {
   return stage >= 0 && stage < sstk::kStages ? sstk::S().stageTargets[stage] : -1;
 }
 
+namespace bw {
+
 bool Surface_IsTarget(int32_t id) {
   const sstk::State& s = sstk::S();
   if (id < 0) return false;
@@ -234,9 +236,11 @@ bool Surface_IsTarget(int32_t id) {
   return false;
 }
 
+}  // namespace bw
+
 bool Surface_IsInUse(int32_t id) {
   if (id < 0) return false;
-  if (Surface_IsTarget(id)) return true;
+  if (bw::Surface_IsTarget(id)) return true;
   for (const sstk::SurfaceStackEntry& e : sstk::S().stack) {
     if (e.depthTarget == id) return true;
     for (const int32_t t : e.stageTargets)
@@ -244,6 +248,8 @@ bool Surface_IsInUse(int32_t id) {
   }
   return false;
 }
+
+namespace bw {
 
 void SurfaceStack_LetGo(int32_t id) {
   sstk::State& s = sstk::S();
@@ -256,6 +262,8 @@ void SurfaceStack_LetGo(int32_t id) {
   while ((s.stageTargets[0] == id || s.depthTarget == id) && !s.stack.empty())
     if (!Surface_PopTarget()) break;
 }
+
+}  // namespace bw
 
 void SurfaceStack_ForgetCamera(int32_t cameraId) {
   for (sstk::SurfaceStackEntry& e : sstk::S().stack)

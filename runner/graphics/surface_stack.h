@@ -19,12 +19,6 @@ int32_t Surface_GetTargetDepth();
 int32_t Surface_GetTargetExt(int32_t stage);
 // The surface is bound now (any stage or the depth target), or saved in any stack entry.
 bool Surface_IsInUse(int32_t id);
-// The surface is bound now as the depth target or on any stage.
-bool Surface_IsTarget(int32_t id);
-// Before a surface's textures are released: stages 1-3 that hold it are unbound, and the stack
-// is popped for as long as it is the stage-0 or depth target, so that no target is left bound
-// to a freed texture.
-void SurfaceStack_LetGo(int32_t id);
 // Entries that saved this camera restore the saved view without it.
 void SurfaceStack_ForgetCamera(int32_t cameraId);
 
@@ -34,5 +28,11 @@ int32_t SurfaceStack_Depth();
 // Room drawing while it runs the GUI draw events: when a pop empties the stack, this sets the
 // GUI view up again in place of the saved view (null: not drawing the GUI).
 void SurfaceStack_SetGuiViewSetup(void (*setUp)());
+// The surface is bound now as the depth target or on any stage.
+bool Surface_IsTarget(int32_t id);
+// Before a surface's textures are released: stages 1-3 that hold it are unbound, and the stack
+// is popped for as long as it is the stage-0 or depth target, so that no target is left bound
+// to a freed texture.
+void SurfaceStack_LetGo(int32_t id);
 }  // namespace bw
 

@@ -92,7 +92,7 @@ void Surface_Free(int32_t id, bool force) {
 
 void Surface_FreeAll() {
   stb::State& s = stb::S();
-  for (const int32_t id : Surface_Ids()) Surface_ReleaseTextures(id);
+  for (const int32_t id : bw::Surface_Ids()) Surface_ReleaseTextures(id);
   s.surfaces.clear();
   s.application.id = bw::kNoApplicationSurface;
 }
@@ -121,6 +121,8 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
 
 bool Surface_Exists(int32_t id) { return stb::S().surfaces.count(id) != 0; }
 
+namespace bw {
+
 int32_t Surface_Count() { return static_cast<int32_t>(stb::S().surfaces.size()); }
 
 std::vector<int32_t> Surface_Ids() {
@@ -128,6 +130,8 @@ std::vector<int32_t> Surface_Ids() {
   for (const auto& entry : stb::S().surfaces) ids.push_back(entry.first);
   return ids;
 }
+
+}  // namespace bw
 
 SurfaceEntry* Surface_Get(int32_t id) {
   auto& surfaces = stb::S().surfaces;

@@ -32,10 +32,6 @@ void Surface_Free(int32_t id, bool force);
 // application surface.
 void Surface_FreeAll();
 bool Surface_Exists(int32_t id);
-// The number of surfaces that exist.
-int32_t Surface_Count();
-// The ids of the surfaces that exist, in increasing order.
-std::vector<int32_t> Surface_Ids();
 SurfaceEntry* Surface_Get(int32_t id);
 // The application surface's tracked size for its id, else the entry's; -1 when absent.
 int32_t Surface_GetWidth(int32_t id);
@@ -87,4 +83,8 @@ struct SurfaceTableHooks {
   bool (*inUse)(int32_t id) = nullptr;
 };
 SurfaceTableHooks& SurfaceTable_Hooks();
+// The number of surfaces that exist.
+int32_t Surface_Count();
+// The ids of the surfaces that exist, in increasing order.
+std::vector<int32_t> Surface_Ids();
 }  // namespace bw

@@ -71,7 +71,7 @@ TextureEntry* GR_Texture_Get(int32_t index, bool alwaysTrue, bool force, bool sy
     bw::MainConsole_Printf("State error for texture %d\n", index);
     return e;
   }
-  if (TextureLoadManager* m = TextureLoader_Get(); m != nullptr && m->fallbackSprite >= 0) {
+  if (TextureLoadManager* m = bw::TextureLoader_Get(); m != nullptr && m->fallbackSprite >= 0) {
     const bw::TextureSpriteHooks& h = bw::Texture_SpriteHooks();
     int32_t from = -1;
     if (h.firstFrameTexture != nullptr && h.firstFrameTexture(m->fallbackSprite, &from)) {

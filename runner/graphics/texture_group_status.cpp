@@ -9,7 +9,7 @@ int32_t TextureGroup_GetStatus(int32_t group) {
   const TextureGroup* g = bw::TextureGroups_At(group);
   if (g == nullptr) return -1;
   if (g->fetched) return 3;
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = bw::TextureLoader_Get();
   if (m == nullptr) return -1;
   bw::MutexHold hold(&m->lock);
   const int32_t id = m->FindGroupRequest(group, 0);

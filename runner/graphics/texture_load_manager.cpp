@@ -395,7 +395,7 @@ SpriteImageRequest* TextureLoadManager::FindImageRequest(int32_t id) {
 }
 
 HeldImageRequest::HeldImageRequest(int32_t id)
-    : guard(TextureLoader_Get()),
+    : guard(bw::TextureLoader_Get()),
       request(guard.manager != nullptr ? guard.manager->FindImageRequest(id) : nullptr) {}
 
 void TextureLoadManager::CancelImageRequests(int32_t sprite) {
@@ -408,7 +408,7 @@ SpriteImageRequest::SpriteImageRequest(const char* name, int32_t sprite, int32_t
                                        int32_t x, int32_t y, bool keepPixels)
     : spriteIndex(sprite), frameCount(frames > 0 ? frames : 0), xOrigin(x), yOrigin(y),
       prefetch(keepPixels ? 1 : 0), fileName(name != nullptr ? name : "") {
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = bw::TextureLoader_Get();
   if (m != nullptr) {
     TextureLoadLockGuard hold(m);
     id = m->NextImageRequestId();
@@ -539,7 +539,7 @@ void TextureLoadManager::CancelTexture(int32_t textureIndex, bool alsoGroup) {
 }
 
 void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t requestId) {
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = bw::TextureLoader_Get();
   if (m == nullptr) {
     std::free(bytes);
     return;
@@ -563,7 +563,7 @@ void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t reque
 
 void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
                                          int32_t requestId) {
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = bw::TextureLoader_Get();
   if (m == nullptr) {
     std::free(pixels);
     return;
@@ -584,9 +584,10 @@ void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_
   }
 }
 
+namespace bw {
+
 TextureLoadManager* TextureLoader_Get() { return tlm::Manager().get(); }
 
-namespace bw {
 TextureSpriteHooks& Texture_SpriteHooks() {
   static TextureSpriteHooks hooks;
   return hooks;

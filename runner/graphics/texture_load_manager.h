@@ -152,9 +152,6 @@ void TextureLoadManager_OnFileLoaded(uint8_t* bytes, int32_t size, int32_t reque
 void TextureLoadManager_OnTextureDecoded(uint32_t* pixels, int32_t width, int32_t height,
                                          int32_t requestId);
 
-// The one manager, null before start-up makes it.
-TextureLoadManager* TextureLoader_Get();
-
 // The sprite image request with that id, found under the loading manager's lock, which stays
 // held for this object's life; `request` is null when there is no manager or no such request.
 struct HeldImageRequest {
@@ -184,4 +181,6 @@ TextureSpriteHooks& Texture_SpriteHooks();
 void TextureLoader_Create();
 // Test support: drops the manager and every request it holds.
 void TextureLoader_Destroy();
+// The one manager, null before start-up makes it.
+TextureLoadManager* TextureLoader_Get();
 }  // namespace bw

@@ -274,7 +274,7 @@ bool GR_TPE_DrawTiled(TexturePageEntry* p, float xo, float yo, float x, float y,
     GR_TPE_Draw(p, xo, yo, x, y, xs, ys, 0, colour, alpha);
     return true;
   }
-  const ViewCullRectangle r = GR_GetViewCullRect();
+  const ViewCullRectangle r = bw::GR_GetViewCullRect();
   const float stepx = p->boundingWidth * std::fabs(xs), stepy = p->boundingHeight * std::fabs(ys);
   float coverW = stepx, coverH = stepy;
   if (tileH) {

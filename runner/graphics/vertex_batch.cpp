@@ -501,7 +501,7 @@ void* AllocVerts(int32_t type, GPUTexture* texture, uint32_t format, int32_t n) 
   const int32_t old = b.count;
   int32_t keep;
   const bool continues = texture == b.texture && type == b.type && format == b.format &&
-                         RenderStates().anyDirty == 0 && !b.breakNext;
+                         bw::RenderStates().anyDirty == 0 && !b.breakNext;
   // A batch that continues grows rather than breaking while it is under the largest batch: a
   // first frame's buffer starts small, and a break there would split draws later frames keep whole.
   if (continues && (old + n <= b.capacity || old + n <= GetMaxBatchVerts())) {
@@ -693,7 +693,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     // buffers wait for the built-in programs.
     // The target's depth first: whether it has one is part of the kind of draw the program is
     // chosen for.
-    if (D3DState_Desc().depthEnable != 0 || D3DState_Desc().stencilEnable != 0) Graphics::MakeBoundDepth();
+    if (bw::D3DState_Desc().depthEnable != 0 || bw::D3DState_Desc().stencilEnable != 0) Graphics::MakeBoundDepth();
     CompiledShader* shader = bw::Shader_ProgramForDraw(current);
     const DeviceInputLayout* layout = shader->GetInputLayout(format);
     if (layout == nullptr || stride <= 0) {
@@ -708,7 +708,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
       VertexBatchDetail::g_boundFormat = format;
       VertexBatchDetail::g_boundProgram = key;
     }
-    bw::DepthOrder_BeforeDraw(D3DState_Desc().depthEnable != 0, D3DState_Desc().depthWrite != 0);
+    bw::DepthOrder_BeforeDraw(bw::D3DState_Desc().depthEnable != 0, bw::D3DState_Desc().depthWrite != 0);
     bw::GlDevice_UseProgram(shader->program);
     shader->BindConstantBuffers();
     // Blending and depth as the states give them: neither shortcut of the built-in programs
@@ -729,7 +729,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     const uint32_t mask = f != nullptr ? f->usageMask : 0;
     if (mask == 6) program = kProgramPositionColour;
     else if (mask == 22) program = kProgramTextured;
-    else if (mask == 30) program = D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit;
+    else if (mask == 30) program = bw::D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit;
     else if (f != nullptr && (mask & 6) == 6) program = kProgramPositionColour;
     else f = nullptr;
     if (f != nullptr) count = VertexBatchDetail::FormatLayout(*f, program, attribs);
@@ -742,7 +742,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
       case 20:
         program = bw::Stage_Texture(VertexBatchDetail::g_baseStage) == nullptr ? kProgramPointColour : kProgramPointSprite;
         break;
-      case 36: program = D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit; break;
+      case 36: program = bw::D3DState_LightingSelector() ? kProgramNormalLit : kProgramNormalUnlit; break;
       default: layoutKey = 36; break;
     }
     count = VertexBatchDetail::BuiltinLayout(layoutKey, attribs);
@@ -759,7 +759,7 @@ void DrawPrimitives(int32_t type, int32_t n, int32_t offset, uint32_t format, ui
     VertexBatchDetail::g_boundFormat = layoutKey;
     VertexBatchDetail::g_boundProgram = static_cast<uint32_t>(program);
   }
-  const D3DStateDesc& desc = D3DState_Desc();
+  const D3DStateDesc& desc = bw::D3DState_Desc();
   const int32_t order = VertexBatchDetail::g_orderedDraw >= 0 && VertexBatchDetail::OrderLocation(program) >= 0
                             ? VertexBatchDetail::g_orderedDraw
                             : -1;
@@ -833,7 +833,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
       waiting != nullptr && bw::RenderTarget_Colour(bw::RenderTarget_Level(), 0) == waiting) {
     // A clear of all its colour leaves nothing of a waiting picture to see.
     const bool whole = (flags & 1u) != 0 && vp.x == 0 && vp.y == 0 && vp.w == tw && vp.h == th &&
-                       (RenderStates().GetRenderState(kRsColorWriteEnable) & 15) == 15;
+                       (bw::RenderStates().GetRenderState(kRsColorWriteEnable) & 15) == 15;
     if (whole && bw::GpuTexture_Hooks().waitingTargetNeeded != nullptr) bw::GpuTexture_Hooks().waitingTargetNeeded(true);
     else bw::GpuTexture_NeedBoundTexels();
   }
@@ -862,7 +862,7 @@ void Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flags) {
   GetMatrix(0, &view);
   GetMatrix(1, &proj);
   GetMatrix(2, &world);
-  Matrix_Identity(&identity);
+  bw::Matrix_Identity(&identity);
   // The quad is given in the viewport's own clip space.
   const bool placed = bw::Device_Matrices().clipPlaced;
   bw::Device_Matrices().clipPlaced = false;

@@ -62,6 +62,8 @@ VertexBuffer* VertexBuffer_Get(int32_t index) {
   return VertexBufferDetail::g_table[static_cast<size_t>(index)];
 }
 
+namespace bw {
+
 void VertexBuffer_Delete(int32_t index) {
   VertexBuffer* vb = VertexBuffer_Get(index);
   if (vb == nullptr) return;
@@ -73,6 +75,8 @@ void VertexBuffer_Delete(int32_t index) {
   delete vb;
   VertexBufferDetail::g_table[static_cast<size_t>(index)] = nullptr;
 }
+
+}  // namespace bw
 
 void VertexBuffer_Resize(VertexBuffer* vb, int32_t capacity) {
   if (vb->capacity == capacity) return;

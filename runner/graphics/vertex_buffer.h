@@ -28,7 +28,6 @@ struct VertexBuffer {
 
 int32_t VertexBuffer_Create(int32_t capacity);
 VertexBuffer* VertexBuffer_Get(int32_t index);
-void VertexBuffer_Delete(int32_t index);
 int32_t VertexBuffer_Freeze(VertexBuffer* buffer);
 void VertexBuffer_Submit(int32_t index, int32_t type, const RValue& texture, int32_t first,
                          int32_t count);
@@ -36,8 +35,6 @@ void VertexBuffer_Resize(VertexBuffer* buffer, int32_t capacity);
 void VertexBuffer_ReleaseDeviceBuffers();
 // Registers the checked forms of the writers (checks on) or the fast forms.
 void Vertex_SelectWriters(bool checksOn);
-// The built-ins of the vertex buffers.
-void VertexBufferBuiltins_Register();
 
 namespace bw {
 // What the buffer built-ins read of a vertex buffer.
@@ -50,4 +47,7 @@ struct VertexBufferView {
 bool VertexBuffer_Describe(int32_t index, VertexBufferView& out);
 // Game end: every vertex buffer deleted.
 void VertexBuffers_Free();
+void VertexBuffer_Delete(int32_t index);
+// The built-ins of the vertex buffers.
+void VertexBufferBuiltins_Register();
 }  // namespace bw

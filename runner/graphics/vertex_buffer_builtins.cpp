@@ -579,6 +579,8 @@ void Vertex_SelectWriters(bool checksOn) {
   Function_Replace("vertex_freeze", checksOn ? &vbb::F_FreezeChecked : &vbb::F_FreezeFast);
 }
 
+namespace bw {
+
 void VertexBufferBuiltins_Register() {
   Function_Add("vertex_create_buffer", &vbb::F_CreateBuffer, 0);
   Function_Add("vertex_create_buffer_ext", &vbb::F_CreateBufferExt, 1);
@@ -596,3 +598,5 @@ void VertexBufferBuiltins_Register() {
   Function_Add("vertex_update_buffer_from_buffer", &vbb::F_UpdateFromBuffer, -1);
   Function_Add("vertex_update_buffer_from_vertex", &vbb::F_UpdateFromVertex, -1);
 }
+
+}  // namespace bw

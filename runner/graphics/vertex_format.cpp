@@ -32,6 +32,8 @@ VertexFormat* VertexFormat_Get(uint32_t id) {
   return nullptr;
 }
 
+namespace bw {
+
 int32_t VertexFormat_ElementSize(int32_t type) {
   switch (type) {
     case 1: return 4;
@@ -63,7 +65,6 @@ bool VertexFormat_Equal(const VertexFormat& a, const VertexFormat& b) {
   return true;
 }
 
-namespace bw {
 // Puts an ended format into the table (the builder's work).
 void VertexFormat_Insert(std::unique_ptr<VertexFormat> format) {
   VertexFormatDetail::Formats().buckets[format->id & 127].push_back(std::move(format));

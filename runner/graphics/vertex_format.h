@@ -32,24 +32,26 @@ struct VertexFormat {
 
 // The format of an id, or null; the last record found answers a repeated id at once.
 VertexFormat* VertexFormat_Get(uint32_t id);
+// Game end: every format released.
+void VertexFormats_Free();
+
+class CInstance;
+struct RValue;
+
+namespace bw {
+
 int32_t VertexFormat_ElementSize(int32_t type);
 int32_t VertexFormat_ComponentCount(int32_t type);
 int32_t VertexFormat_ComponentSize(int32_t type);
 bool VertexFormat_Equal(const VertexFormat& a, const VertexFormat& b);
-// Game end: every format released.
-void VertexFormats_Free();
 
 // The built-ins of the formats ("Buffer.." group).
 void VertexFormatBuiltins_Register();
 
-namespace bw {
 // The builder the built-ins drive, for the runner's own use: a format of the given elements
 // (types and usages as the custom add takes them); its id.
 uint32_t VertexFormat_Make(const int32_t* types, const int32_t* usages, int32_t count);
-}  // namespace bw
 
-class CInstance;
-struct RValue;
 void F_VertexFormatBegin(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_VertexFormatAddPosition(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_VertexFormatAddPosition3D(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
@@ -60,3 +62,5 @@ void F_VertexFormatAddCustom(RValue& result, CInstance* self, CInstance* other, 
 void F_VertexFormatEnd(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_VertexFormatDelete(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
 void F_VertexFormatGetInfo(RValue& result, CInstance* self, CInstance* other, int argc, RValue* args);
+
+}  // namespace bw

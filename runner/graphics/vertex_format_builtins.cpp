@@ -85,7 +85,6 @@ uint32_t VertexFormat_Make(const int32_t* types, const int32_t* usages, int32_t 
   vfb::g_nextBit = savedBit;
   return id;
 }
-}  // namespace bw
 
 void F_VertexFormatBegin(RValue& result, CInstance*, CInstance*, int argc, RValue*) {
   RValue_InitReal(&result, -1);
@@ -191,3 +190,5 @@ void VertexFormatBuiltins_Register() {
   Function_Add("vertex_format_delete", &F_VertexFormatDelete, 1);
   Function_Add("vertex_format_get_info", &F_VertexFormatGetInfo, 1);
 }
+
+}  // namespace bw

@@ -31,9 +31,13 @@ float Length(P3 a, P3 b) {
 
 namespace ViewAreaDetail = bw::view_area_detail;
 
+namespace bw {
+
 const ViewArea& GR_GetViewArea() { return ViewAreaDetail::g_area; }
 
 const ViewCullRectangle& GR_GetViewCullRect() { return ViewAreaDetail::g_cullRect; }
+
+}  // namespace bw
 
 void GR_SetViewCullRect(const ViewCullRectangle& rect) { ViewAreaDetail::g_cullRect = rect; }
 
@@ -56,9 +60,13 @@ void GR_SetViewArea(float x, float y, float width, float height, float angle) {
   GR_SetView2D(x, y, width, height, angle);
 }
 
+namespace bw {
+
 void GR_RecordViewArea(float x, float y, float width, float height, float angle) {
   ViewAreaDetail::g_area = {x, y, width, height, angle};
 }
+
+}  // namespace bw
 
 void GR_SetView2D(float x, float y, float width, float height, float angle) {
   const float cx = x + width / 2, cy = y + height / 2;

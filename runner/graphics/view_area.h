@@ -8,10 +8,6 @@
 struct ViewCullRectangle {
   float left, top, right, bottom;
 };
-// The culling rectangle: kept here alone and read through this function by whatever culls (tile
-// and tilemap drawing, tiled drawing, scripts' draw_tilemap), never handed down a call chain, so
-// that a built-in called while a view is drawn sees what the view's own layers see.
-const ViewCullRectangle& GR_GetViewCullRect();
 // The rectangle set as it is: the GUI's area, the window's around the pre- and post-draw, one a
 // surface pop or a layer's filter puts back.
 void GR_SetViewCullRect(const ViewCullRectangle& rect);
@@ -22,11 +18,8 @@ extern bool ViewCullOff;
 struct ViewArea {
   float x, y, width, height, angle;
 };
-const ViewArea& GR_GetViewArea();
 
 void GR_SetViewArea(float x, float y, float width, float height, float angle);
-// Only the area recorded: matrices and culling rectangle stay (a perspective camera's area).
-void GR_RecordViewArea(float x, float y, float width, float height, float angle);
 // The view and projection of a 2D view of the rectangle turned by angle degrees.
 void GR_SetView2D(float x, float y, float width, float height, float angle);
 // The view area of arbitrary camera matrices; the inverses may be null.
@@ -40,3 +33,15 @@ struct Frustum {
 };
 const Frustum& GR_GetFrustum();
 void Frustum_FromMatrix(Frustum* frustum, const Matrix4* m);
+
+namespace bw {
+
+// The culling rectangle: kept here alone and read through this function by whatever culls (tile
+// and tilemap drawing, tiled drawing, scripts' draw_tilemap), never handed down a call chain, so
+// that a built-in called while a view is drawn sees what the view's own layers see.
+const ViewCullRectangle& GR_GetViewCullRect();
+const ViewArea& GR_GetViewArea();
+// Only the area recorded: matrices and culling rectangle stay (a perspective camera's area).
+void GR_RecordViewArea(float x, float y, float width, float height, float angle);
+
+}  // namespace bw

@@ -462,7 +462,7 @@ bool GameData_ProcessChunks(uint8_t* image, uint32_t size) {
   bw::Timelines_InitTables();
   Objects_Init();
   bw::Rooms_InitTables();
-  PartSystemAssets_Free();
+  bw::PartSystemAssets_Free();
   Options_Reset();
   bw::CameraRegistry::Clear();
   bw::Camera_CreateDefault();

@@ -112,7 +112,7 @@ int64_t Runner_GameStartTime() { return startup_detail::g_gameStartTime; }
 
 bool Runner_Init() {
   try {
-    EmbeddedImages_RegisterBuiltin();
+    bw::EmbeddedImages_RegisterBuiltin();
     bw::TextureLoader_Create();
     bw::Runner_WireFrame();
     Platform_InitClock();
@@ -290,7 +290,7 @@ void Runner_Shutdown() {
     GR_Texture_FreeAll();
     Script_Free();
     BuiltinVariable_ClearTable();
-    Fonts_Clear();
+    bw::Fonts_Clear();
     ReadBack_Free();
     File_CloseAllBinaryFiles();
     // Requests of a finished game must never complete into the next one.

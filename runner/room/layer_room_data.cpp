@@ -508,7 +508,7 @@ void RoomLayers_InstantiateElement(CRoom* room, RoomLayer* layer, LayerElement* 
     case kElementParticleSystem: {
       // An element that names an asset gets a live system made from it, ending with the room.
       auto* p = static_cast<ParticleSystemElement*>(e);
-      if (p->system == -1 && p->asset != -1) PartSystemAsset_Instantiate(p->asset, layer->id, false, p);
+      if (p->system == -1 && p->asset != -1) bw::PartSystemAsset_Instantiate(p->asset, layer->id, false, p);
       break;
     }
     case kElementSequence: {

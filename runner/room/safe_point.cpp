@@ -23,7 +23,7 @@ void Room_ProcessPendingLists() {
   bw::g_pendingLists.activation.clear();
   bw::Instance_CommitObjectChanges();
   bw::RoomLayers_ApplyDepthChanges();
-  PartSystems_ApplyPendingDepths();
+  bw::PartSystems_ApplyPendingDepths();
   // The audio's deferred work runs only while the audio runs (none with audio off).
   if (bw::Audio_IsInitialised()) Audio_SubTick();
   // Instances destroyed during the phase leave the room's lists before the next one runs.

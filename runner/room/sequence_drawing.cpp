@@ -462,7 +462,7 @@ void Layer_DrawSequence(const RoomLayer* layer, SequenceElement* element) {
     return;
   }
   Matrix4 scale, rotate, placed;
-  Matrix_BuildScale(&scale, element->xscale, element->yscale, 1);
+  bw::Matrix_BuildScale(&scale, element->xscale, element->yscale, 1);
   Matrix_BuildRotationZ(&rotate, element->angle);
   Matrix_Multiply(&placed, &scale, &rotate);
   placed.m[12] = element->x;

@@ -189,7 +189,7 @@ void Layer_DrawTilemap(const RoomLayer* layer, TilemapElement* map, float x, flo
   int32_t column0 = 0, columnEnd = width, row0 = 0, rowEnd = map->height;
   if (!ViewCullOff) {
     // Culled from the whole-pixel origin, drawn at the exact one.
-    const ViewCullRectangle& visible = GR_GetViewCullRect();
+    const ViewCullRectangle& visible = bw::GR_GetViewCullRect();
     const float ox = std::trunc(x), oy = std::trunc(y);
     column0 = tdd::CellBound((visible.left - ox) / tw, width);
     columnEnd = tdd::CellBound((visible.right - ox + tw) / tw, width);

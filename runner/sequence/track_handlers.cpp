@@ -319,7 +319,7 @@ void ParticleTrack_Evaluate(const SequenceEvalContext& ctx, const CSequence* seq
                             const Matrix4& world, CSequenceBaseTrack* track, float head) {
   if (ctx.instance == nullptr || bw::Keyframe_FirstKey(thd::Covering(track, head, sequence->length)) == nullptr) return;
   const int32_t system = TrackParticleMap_Get(ctx.instance->particleMap, track->id);
-  PartSystem* s = PartSystem_Get(system);
+  PartSystem* s = bw::PartSystem_Get(system);
   if (s == nullptr) return;
   PartSystem_SetMatrix(system, world.m);
   if (ctx.instance->wrappedThisStep) {

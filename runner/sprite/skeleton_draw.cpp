@@ -99,7 +99,7 @@ void SkeletonSpriteData::RenderSkeleton(SkeletonSpriteData* data, bw::kit::Skele
   namespace d = bw::skeleton_draw_detail;
   namespace k = bw::kit;
   if (data == nullptr || skeleton == nullptr) return;
-  RenderStateManager& states = RenderStates();
+  RenderStateManager& states = bw::RenderStates();
   const bool blendModes = d::g_blendModes;
   int32_t saved[4] = {0, 0, 0, 0};
   if (blendModes) {

@@ -356,7 +356,7 @@ void CSprite::RenderGeneral(float subimg, float left, float top, float w, float 
   const int32_t frame = spd::WrapFloor(subimg, frameCount);
   if (kind != SpriteKind::Bitmap) return;
   const float radians = angle * 3.1415927f / 180.0f;
-  if (!Sprite_CullingOff() && !ViewCullOff) {
+  if (!bw::Sprite_CullingOff() && !ViewCullOff) {
     // The circle around the drawn part's centre.
     const float f = w * xscale, g = h * yscale;
     const float cs = std::cos(radians), sn = std::sin(radians);

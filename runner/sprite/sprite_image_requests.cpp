@@ -181,7 +181,7 @@ void SpriteRequestId_Free(HTTP_REQ_CONTEXT* record) {
 
 bool CSprite::LoadFromFileAsync(const char* name, int32_t frames, int32_t xOrigin, int32_t yOrigin,
                                 bool prefetch, bool fromGameFiles) {
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = bw::TextureLoader_Get();
   auto* r = new SpriteImageRequest(name, index, frames, xOrigin, yOrigin, prefetch);
   if (m == nullptr) {
     delete r;

@@ -165,7 +165,7 @@ int32_t Sprite_AddExt(const char* name, int32_t n, int32_t xOrigin, int32_t yOri
   if (n == 0) n = 1;
   auto* sprite = new CSprite();
   const int32_t index = bw::SpriteTable_AppendSlot(sprite, false);
-  TextureLoadManager* m = TextureLoader_Get();
+  TextureLoadManager* m = bw::TextureLoader_Get();
   if (srd::IsWebAddress(name) && m != nullptr) {
     auto* request = new SpriteImageRequest(name, index, n, xOrigin, yOrigin, prefetch);
     m->ProcessImageRequest(request, true);

@@ -127,7 +127,7 @@ int32_t Sprite_AddNew() { return bw::SpriteTable_AppendSlot(new CSprite(), true)
 
 bool Sprite_Delete(int32_t index) {
   if (Sprite_Get(index) == nullptr) return false;
-  if (TextureLoadManager* m = TextureLoader_Get()) m->CancelImageRequests(index);
+  if (TextureLoadManager* m = bw::TextureLoader_Get()) m->CancelImageRequests(index);
   stbl::DeleteSprite(index);
   stbl::ForgetName(index);
   return true;

@@ -141,7 +141,7 @@ void CSprite::RenderVector(int32_t frame, float xOrigin, float yOrigin, float x,
   const Matrix4 m = d::DrawMatrix(20 * xOrigin, 20 * yOrigin, xscale / 20, yscale / 20, angle, x, y);
   const Matrix4 base = d::GradientBase();
   const bool aa = bw::Vector_AntiAliasing().timelineOn;
-  RenderStateManager& rs = RenderStates();
+  RenderStateManager& rs = bw::RenderStates();
   const std::vector<VectorPlacement>& placements = t.frames[static_cast<size_t>(f)].placements;
   std::vector<const VectorPlacement*>& stack = d::MaskStack();
   stack.clear();
