@@ -312,12 +312,7 @@ TEST_F(Decoded, TheFrameNamesByteOffsetsOfTheBlock) {
 // A run that stops on an error inside the decoded loop releases its stack by the types at the
 // failed instruction's own offset: the string held below keeps exactly its one reference.
 TEST_F(Decoded, AStoppedRunReleasesItsStackByTheFailedInstruction) {
-  const int32_t held = Variable_GetOrAddId("held");
-  RValue text = globals_test::Unset();
-  RValue_InitStringBytes(&text, "kept", 4);
-  SharedString* record = text.str;
-  GlobalVariable_Set(held, vm::kNoIndex, &text);
-  RValue_ReleaseIfRef(&text);
+  SharedString* record = vm_test_support::HoldGlobalText("held", "kept");
   RValue r = Run(
       "push.v global.held\npush.d 0\npop.v.d local.i\ntop:\npushloc i\npush.d 1\nadd.d.v\npop.v.v local.i\n"
       "pushloc i\npush.d 3\nset.d.v lt\nbt top\ncall vm_decode_struct 0\npop.v.v local.s\n"
@@ -495,12 +490,7 @@ TEST_F(Decoded, FusedComparisonsAgreeWithTheGeneralComparison) {
 // A run that fails inside a joined run reports at the failing instruction's own offset: the
 // stack is released by the types there, so the string held below keeps exactly its reference.
 TEST_F(Decoded, ErrorsInsideJoinedRunsStopAtTheirOwnInstruction) {
-  const int32_t held = Variable_GetOrAddId("held");
-  RValue text = globals_test::Unset();
-  RValue_InitStringBytes(&text, "kept", 4);
-  SharedString* record = text.str;
-  GlobalVariable_Set(held, vm::kNoIndex, &text);
-  RValue_ReleaseIfRef(&text);
+  SharedString* record = vm_test_support::HoldGlobalText("held", "kept");
   const std::string setUp =
       "push.v global.held\ncall vm_decode_struct 0\npop.v.v local.s\npush.d 6\npushloc s\npop.v.d stack.a\n"
       "push.d 1\nconv.d.v\npush.i 0\npop.v.v local.arr[]\npush.d 0\npop.v.d local.k\npush.d 3\npop.v.d local.x\n";

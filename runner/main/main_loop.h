@@ -6,7 +6,6 @@
 
 #include "runner/base/deferred_work.h"
 #include "runner/base/frame_context.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/base/frame_timing.h"
 
 namespace bw {

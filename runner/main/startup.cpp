@@ -25,7 +25,6 @@
 #include "runner/main/display_builtins.h"
 #include "runner/base/error_report.h"
 #include "runner/main/event_phases.h"
-#include "runner/base/frame_hooks.h"
 #include "runner/main/game_change.h"
 #include "runner/main/game_state_save.h"
 #include "runner/main/launch_stages.h"

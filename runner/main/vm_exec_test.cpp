@@ -445,12 +445,7 @@ TEST_F(Interpreter, CodeFromADataFileRunsWithItsNamesBound) {
 // A run that an error stops still gives back what its stack holds: the global's text keeps
 // exactly the one reference the global owns.
 TEST_F(Interpreter, AStoppedRunReleasesWhatItsStackHolds) {
-  const int32_t held = Variable_GetOrAddId("held");
-  RValue text = globals_test::Unset();
-  RValue_InitStringBytes(&text, "kept", 4);
-  SharedString* record = text.str;
-  GlobalVariable_Set(held, vm::kNoIndex, &text);
-  RValue_ReleaseIfRef(&text);
+  SharedString* record = vm_test_support::HoldGlobalText("held", "kept");
   RValue undefined = globals_test::Unset();
   undefined.kind = KIND_UNDEFINED;
   GlobalVariable_Set(Variable_GetOrAddId("undef"), vm::kNoIndex, &undefined);

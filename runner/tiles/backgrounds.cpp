@@ -67,7 +67,6 @@ void Tileset_InitTextures() {
   }
 }
 bool Tileset_Exists(int i) { return Tileset_Get(i) != nullptr; }
-int bw::Tileset_Count() { return static_cast<int>(bw::backgrounds_detail::g_tilesets.size()); }
 const char* Tileset_GetName(int i) {
   auto& n = bw::backgrounds_detail::g_tilesetNames;
   if (i < 0 || static_cast<size_t>(i) >= n.size() || !n[i]) return "<undefined>";

@@ -33,6 +33,3 @@ bool Tileset_Exists(int index);
 const char* Tileset_GetName(int index);
 int Tileset_FindByName(const char* name);
 void Tilesets_CollectIndices(std::vector<int>& out);
-namespace bw {
-int Tileset_Count();
-}  // namespace bw
