@@ -1,3 +1,7 @@
+// The link-local interface set and the netlink socket that says when to rebuild it. The set and
+// the socket belong to the main thread (the poll, the multicast sockets); the "changed" mark is
+// atomic. Rebuilding costs a getifaddrs walk, so it runs only after a notice.
+
 #include "runner/net/network_interfaces.h"
 
 #include <ifaddrs.h>
@@ -15,8 +19,10 @@
 #include "runner/net/socket_errors.h"
 
 namespace bw::network_interfaces_detail {
+// 1 at start, so the first poll builds the set.
 std::atomic<uint8_t> g_changed{1};
 InterfaceSet g_set;
+// The netlink socket (link and IPv6 address changes), -1 when not open.
 int g_notices = -1;
 
 void DrainNotices() {

@@ -1,3 +1,8 @@
+// Reliable UDP's records: the peers heard from (with the ids waiting to be acknowledged) and the
+// datagrams sent and not yet acknowledged (each keeps its buffer for re-sending). Main thread
+// only, under SocketMutex (the poll and the send built-ins). Lists, since a record is used by
+// its address (RelyPending::Remove, a peer found then filled) and must not move.
+
 #include "runner/net/reliable_udp.h"
 
 #include <cstring>
@@ -15,10 +20,18 @@
 
 namespace bw::reliable_udp_detail {
 
+// A peer's ring holds the last 255 ids received: repeats among them are dropped, and 254 ids
+// waiting (the ring full) send the acknowledgement at once. An id older than the ring is no
+// longer recognised as a repeat.
 constexpr int32_t kRing = 255;
+// How long received ids wait to be acknowledged together, and how long a sent datagram waits
+// for its acknowledgement before it goes again. The re-send wait must stay well above the
+// acknowledgement wait plus a round trip, or every datagram would be sent twice.
 constexpr float kAckSeconds = 1.0f;
 constexpr float kResendSeconds = 3.0f;
 
+// One (socket, address, port) heard from. ring[read..write) are the ids received and not yet
+// acknowledged; every entry stays as a repeat guard until overwritten.
 struct RelyPeer {
   std::string address;
   int32_t port = 0;
@@ -30,6 +43,9 @@ struct RelyPeer {
   void SendAck();
 };
 
+// A datagram sent and not yet acknowledged; buffer (a buffer table index) is owned and freed
+// when the acknowledgement comes or the re-send fails. g_pending is in order of last send,
+// oldest first.
 struct RelyPending {
   uint32_t packetId = 0;
   int32_t buffer = -1;
@@ -41,6 +57,7 @@ struct RelyPending {
   void Remove();
 };
 
+// Packet ids start at 1: 0 fills an empty ring, so an id 0 would read as a repeat.
 uint32_t g_nextId = 1;
 std::list<RelyPeer> g_peers;
 std::list<RelyPending> g_pending;
@@ -71,6 +88,8 @@ void RelyPending::Remove() {
   }
 }
 
+// The acknowledgement is itself a reliable datagram (kind 2, with its own id), so it is
+// re-sent until acknowledged in turn.
 void RelyPeer::SendAck() {
   const int32_t n = ((write - read) % kRing + kRing) % kRing;
   if (n == 0) return;
@@ -177,6 +196,8 @@ const uint8_t* Rely_Unwrap(int32_t socketId, const uint8_t* datagram, int32_t le
   return nullptr;
 }
 
+// At most one re-send a poll, the oldest, so a backlog of lost datagrams is spread over frames
+// instead of flooding one.
 void bw::Rely_ProcessTimers() {
   for (auto& peer : rud::g_peers)
     if (rud::SecondsSince(peer.lastAck) > rud::kAckSeconds) peer.SendAck();

@@ -1,3 +1,7 @@
+// Resolving names and writing addresses as text. Resolving calls the system resolver, which
+// may wait on the network (for a name that is not numeric): callers on the main thread pay for
+// it in the frame.
+
 #include "runner/net/socket_address.h"
 
 #include <arpa/inet.h>
